@@ -1,0 +1,33 @@
+# Compiler settings shared by every target: warnings, ccache and sanitizers.
+
+# ccache, when present. The base directory is the source root and the directory
+# is not hashed, so a clean clone built in another folder hits the same cache.
+find_program(ORV_CCACHE ccache)
+if(ORV_CCACHE)
+    set(_launcher ${CMAKE_COMMAND} -E env
+        CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+        CCACHE_NOHASHDIR=true
+        CCACHE_SLOPPINESS=include_file_ctime,include_file_mtime,time_macros
+        ${ORV_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
+    set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
+endif()
+
+add_compile_options(-Wall -Wextra)
+# Debug information would make every object several times larger; tests only
+# need line numbers from a backtrace.
+string(REPLACE "-g" "-g1" CMAKE_CXX_FLAGS_DEBUG "${CMAKE_CXX_FLAGS_DEBUG}")
+add_compile_definitions(
+    QT_NO_CAST_TO_ASCII
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_DEPRECATED_WARNINGS_SINCE=0x050F00)
+
+if(ORV_SANITIZE STREQUAL "address")
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+elseif(ORV_SANITIZE STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+elseif(ORV_SANITIZE)
+    message(FATAL_ERROR "ORV_SANITIZE must be address, thread or empty")
+endif()

@@ -1,0 +1,56 @@
+# One library target per source folder, one test executable per test folder.
+#
+#   orv_add_library(<folder> [SHARED] LIBS <targets...>)
+#     Builds every .cpp/.h/.ui/.qrc file of the calling folder (and its
+#     sub-folders) into the target orv_<folder with / as _>. Includes name the
+#     folder from the source root: #include <core/cjsonhelper.h>.
+#
+#   orv_add_test_folder(<folder> LIBS <targets...> [GUI] [WEBENGINE])
+#     Builds every test class of tests/<folder> into one executable
+#     tst_<folder> run by CTest. Test classes register themselves with
+#     ORV_TEST_CLASS (tests/support/testregistry.h); the shared main runs them all.
+
+function(orv_target_name folder out)
+    string(REPLACE "/" "_" name "${folder}")
+    set(${out} "orv_${name}" PARENT_SCOPE)
+endfunction()
+
+function(orv_add_library folder)
+    cmake_parse_arguments(ARG "SHARED" "" "LIBS" ${ARGN})
+    orv_target_name(${folder} target)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.ui"
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+    if(ARG_SHARED)
+        add_library(${target} SHARED ${sources})
+    else()
+        add_library(${target} STATIC ${sources})
+    endif()
+    target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
+    target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+    # Forms live beside their classes; AUTOUIC looks there.
+    set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS "${CMAKE_CURRENT_SOURCE_DIR}")
+    set(ORV_LAST_TARGET ${target} PARENT_SCOPE)
+endfunction()
+
+function(orv_add_test_folder folder)
+    cmake_parse_arguments(ARG "GUI;WEBENGINE" "" "LIBS" ${ARGN})
+    string(REPLACE "/" "_" name "${folder}")
+    set(target "tst_${name}")
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
+        "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PRIVATE orv_testsupport ${ARG_LIBS})
+    target_compile_definitions(${target} PRIVATE
+        ORV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+    add_test(NAME ${name} COMMAND ${target})
+    set(env "QT_QPA_PLATFORM=offscreen")
+    if(ARG_WEBENGINE)
+        list(APPEND env "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
+endfunction()

@@ -1,0 +1,57 @@
+// Shared main of the test executables: runs every registered test class.
+#include "testregistry.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTest>
+
+namespace orvtest {
+
+std::vector<TestEntry> &registry()
+{
+    static std::vector<TestEntry> entries;
+    return entries;
+}
+
+QString dataPath(const QString &relative)
+{
+    return QStringLiteral(ORV_TEST_DATA_DIR "/") + relative;
+}
+
+} // namespace orvtest
+
+int main(int argc, char **argv)
+{
+    // Tests never touch the user's own settings, databases or caches.
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    app.setOrganizationName(QStringLiteral("OrvTest"));
+    app.setApplicationName(QStringLiteral("OrvClientTest"));
+
+    QStringList wanted;
+    QStringList qtestArgs;
+    const QStringList args = app.arguments();
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("-class") && i + 1 < args.size())
+            wanted << args.at(++i);
+        else
+            qtestArgs << args.at(i);
+    }
+
+    int failed = 0;
+    int ran = 0;
+    for (const orvtest::TestEntry &entry : orvtest::registry()) {
+        if (!wanted.isEmpty() && !wanted.contains(QLatin1String(entry.name)))
+            continue;
+        std::unique_ptr<QObject> test = entry.create();
+        failed += QTest::qExec(test.get(), qtestArgs) != 0 ? 1 : 0;
+        ++ran;
+    }
+    if (ran == 0) {
+        qWarning("no test class ran");
+        return 1;
+    }
+    return failed == 0 ? 0 : 1;
+}
