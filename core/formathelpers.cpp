@@ -81,22 +81,28 @@ bool isDigits(const QString &text)
     return true;
 }
 
-void toIntVariantList(const QList<int> &values, QVariant &out)
+namespace {
+
+template <typename Number>
+QVariantList decimalTexts(const QList<Number> &values)
 {
     QVariantList list;
     list.reserve(values.size());
-    for (const int value : values)
+    for (const Number value : values)
         list.append(QString::number(value));
-    out = list;
+    return list;
+}
+
+} // namespace
+
+void toIntVariantList(const QList<int> &values, QVariant &out)
+{
+    out = decimalTexts(values);
 }
 
 void toIdVariantList(const QList<qint64> &ids, QVariant &out)
 {
-    QVariantList list;
-    list.reserve(ids.size());
-    for (const qint64 id : ids)
-        list.append(QString::number(id));
-    out = list;
+    out = decimalTexts(ids);
 }
 
 int fileTypeOfSuffix(const QString &suffix)
