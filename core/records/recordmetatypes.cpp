@@ -3,6 +3,7 @@
 #include <core/records/activityrecords.h>
 #include <core/records/documentrecords.h>
 #include <core/records/organisationrecords.h>
+#include <core/records/taskbo.h>
 
 void registerRecordMetaTypes()
 {
@@ -13,4 +14,5 @@ void registerRecordMetaTypes()
     qRegisterMetaType<ShareLinkNode>("ShareLinkNode");
     qRegisterMetaType<PersonBean>("PersonBean");
     qRegisterMetaType<UserInfo>("UserInfo");
+    qRegisterMetaType<TaskBo>("TaskBo");
 }
