@@ -23,11 +23,13 @@ CTipMessage::~CTipMessage()
 
 void CTipMessage::showMessage(const QString &text)
 {
+    // Sized to the text first, so that it is centred as it will be shown.
+    ui->label_2->setText(text);
+    adjustSize();
     if (QWidget *mainWindow = CWidgetManager::instance()->mainWindow()) {
         move(mainWindow->pos()
              + QPoint((mainWindow->width() - width()) / 2, (mainWindow->height() - height()) / 2));
     }
-    ui->label_2->setText(text);
     m_timer.start(2000);
 }
 

@@ -387,7 +387,8 @@ QString CTools::textAfterKey(const QString &source, const QString &key, int from
     const int expected = from + key.size() + 2;
     int b = expected;
     if (!begin.isEmpty()) {
-        b = source.indexOf(begin, from, cs);
+        // Looked for past the key: the marker must follow it and its separator.
+        b = source.indexOf(begin, from + key.size(), cs);
         if (b != expected)
             return QString();
         b += begin.size();

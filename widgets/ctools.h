@@ -59,6 +59,8 @@ public:
 
     static QString textBetween(const QString &source, int from, const QString &begin, const QString &end,
                                Qt::CaseSensitivity cs = Qt::CaseSensitive);
+    // As textBetween for the key standing at `from`, but only when the begin
+    // marker follows the key after exactly two characters ("key: 'value'").
     static QString textAfterKey(const QString &source, const QString &key, int from, const QString &begin,
                                 const QString &end, Qt::CaseSensitivity cs = Qt::CaseSensitive);
     // Days from `second` to `first`; negative when `first` is earlier.
