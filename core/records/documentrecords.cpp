@@ -122,9 +122,8 @@ void FileSourcePage::fromMap(const QVariantMap &map)
     count = r.int32("count");
     r.appendRecords("list", list);
     // Plain text order, as the page shows it; equal texts in any order.
-    std::sort(list.begin(), list.end(), [](const FileSourceRecord &a, const FileSourceRecord &b) {
-        return a.createDate < b.createDate;
-    });
+    std::sort(list.begin(), list.end(),
+        [](const FileSourceRecord &a, const FileSourceRecord &b) { return a.createDate < b.createDate; });
 }
 
 void FileSourcePage::clear()

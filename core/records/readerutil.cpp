@@ -1,7 +1,5 @@
 #include "readerutil.h"
 
-namespace readerutil {
-
 namespace {
 
 bool isDigitText(const QString &text)
@@ -34,6 +32,8 @@ bool isNumber(const QVariant &value)
 }
 
 } // namespace
+
+namespace readerutil {
 
 qint64 toInt64(const QVariant &value)
 {

@@ -72,7 +72,10 @@ class MapReader
 {
 public:
     // Keeps its own (shared, cheap) copy of the map, so a temporary is fine.
-    explicit MapReader(const QVariantMap &map) : m_map(map) {}
+    explicit MapReader(const QVariantMap &map)
+        : m_map(map)
+    {
+    }
 
     const QVariantMap &map() const { return m_map; }
     bool has(const char *key) const { return m_map.contains(QLatin1String(key)); }

@@ -66,7 +66,8 @@ void TestDocumentRecords::fields_data()
     const auto d = read<DocumentRecord>("document");
     QTest::newRow("document id above 2^53") << QVariant(d.id) << QVariant(kBig);
     QTest::newRow("document size 3 GiB") << QVariant(d.asize) << QVariant(kThreeGiB);
-    QTest::newRow("document createDate ms") << QVariant(d.createDate) << QVariant(fromMillis(Q_INT64_C(1557477000000)));
+    QTest::newRow("document createDate ms")
+        << QVariant(d.createDate) << QVariant(fromMillis(Q_INT64_C(1557477000000)));
     QTest::newRow("document shareDate ISO")
         << QVariant(d.shareDate) << QVariant(QDateTime(QDate(2019, 5, 10), QTime(8, 30)));
     QTest::newRow("document parentId") << QVariant(d.parentId) << QVariant(Q_INT64_C(9007199254740991));
@@ -89,8 +90,10 @@ void TestDocumentRecords::fields_data()
     const auto a = read<FileAuditRecord>("audit");
     QTest::newRow("audit taskId") << QVariant(a.taskId) << QVariant(kBig);
     QTest::newRow("audit fileSize 3 GiB") << QVariant(a.fileSize) << QVariant(kThreeGiB);
-    QTest::newRow("audit createDate") << QVariant(a.createDate) << QVariant(fromMillis(Q_INT64_C(1557477000000)));
-    QTest::newRow("audit auditDate") << QVariant(a.auditDate) << QVariant(QDateTime(QDate(2019, 5, 11), QTime(10, 0)));
+    QTest::newRow("audit createDate")
+        << QVariant(a.createDate) << QVariant(fromMillis(Q_INT64_C(1557477000000)));
+    QTest::newRow("audit auditDate") << QVariant(a.auditDate)
+                                     << QVariant(QDateTime(QDate(2019, 5, 11), QTime(10, 0)));
     QTest::newRow("audit description") << QVariant(a.description) << QVariant(QStringLiteral("ok"));
 
     const auto l = read<ShareLinkRecord>("shareLink");
@@ -108,16 +111,18 @@ void TestDocumentRecords::fields_data()
     const auto b = read<BehSummaryBean>("behaviour");
     QTest::newRow("activity id") << QVariant(b.id) << QVariant(kBig);
     QTest::newRow("activity misspelt acrId") << QVariant(b.acrId) << QVariant(Q_INT64_C(9007199254740997));
-    QTest::newRow("activity createTimeText") << QVariant(b.createTimeText) << QVariant(QStringLiteral("1557477000000"));
-    QTest::newRow("activity createTime") << QVariant(b.createTime) << QVariant(fromMillis(Q_INT64_C(1557477000000)));
-    QTest::newRow("activity postResourceId text") << QVariant(b.postResourceId) << QVariant(QStringLiteral("123"));
+    QTest::newRow("activity createTimeText")
+        << QVariant(b.createTimeText) << QVariant(QStringLiteral("1557477000000"));
+    QTest::newRow("activity createTime")
+        << QVariant(b.createTime) << QVariant(fromMillis(Q_INT64_C(1557477000000)));
+    QTest::newRow("activity postResourceId text")
+        << QVariant(b.postResourceId) << QVariant(QStringLiteral("123"));
     QTest::newRow("activity tCategory") << QVariant(b.tCategory) << QVariant(5);
-    QTest::newRow("activity resources with non-object")
-        << QVariant(b.postResourceList.size()) << QVariant(3);
+    QTest::newRow("activity resources with non-object") << QVariant(b.postResourceList.size()) << QVariant(3);
     QTest::newRow("activity resource ten-digit key text")
         << QVariant(b.postResourceList.value(0).id) << QVariant(Q_INT64_C(1234567890));
-    QTest::newRow("activity resource long key") << QVariant(b.postResourceList.value(1).id)
-                                                << QVariant(Q_INT64_C(9007199254740999));
+    QTest::newRow("activity resource long key")
+        << QVariant(b.postResourceList.value(1).id) << QVariant(Q_INT64_C(9007199254740999));
     QTest::newRow("activity resource without value")
         << QVariant(b.postResourceList.value(1).name) << QVariant(QString());
     QTest::newRow("activity resource from number id")
@@ -126,7 +131,8 @@ void TestDocumentRecords::fields_data()
     const auto f = read<FriendRequestRecord>("friendRequest");
     QTest::newRow("friend fromId") << QVariant(f.fromId) << QVariant(kBig);
     QTest::newRow("friend fromPicon") << QVariant(f.fromPicon) << QVariant(QStringLiteral("http://p/a.png"));
-    QTest::newRow("friend sendTime text") << QVariant(f.sendTime) << QVariant(QStringLiteral("2019-05-10 08:30"));
+    QTest::newRow("friend sendTime text")
+        << QVariant(f.sendTime) << QVariant(QStringLiteral("2019-05-10 08:30"));
 
     const auto c = read<MyTaskCountBean>("taskCount");
     QTest::newRow("task counts") << QVariant(QList<QVariant> {c.totalNum, c.manageNum, c.participantNum})
@@ -201,7 +207,8 @@ void TestDocumentRecords::statusLists()
     FileSourcePage page;
     page.fromMap(fixture("status").value(QStringLiteral("taskFiles")).toMap());
     page.fromMap({{QStringLiteral("count"), 1},
-        {QStringLiteral("list"), QVariantList {QVariantMap {{QStringLiteral("createDate"), QStringLiteral("2000")}}}}});
+        {QStringLiteral("list"),
+            QVariantList {QVariantMap {{QStringLiteral("createDate"), QStringLiteral("2000")}}}}});
     QCOMPARE(page.count, 1);
     QCOMPARE(page.list.size(), 6);
     QCOMPARE(page.list.first().createDate, QStringLiteral("2000"));
@@ -234,10 +241,10 @@ void TestDocumentRecords::childIds_data()
     QTest::addColumn<int>("childCount");
     QTest::newRow("new ids counted") << QList<qint64> {kBig, 2} << QList<bool> {true, true}
                                      << QList<qint64> {kBig, 2} << 2;
-    QTest::newRow("repeat changes nothing") << QList<qint64> {3, 3, 3} << QList<bool> {true, true, false}
-                                            << QList<qint64> {3} << 1;
-    QTest::newRow("not counted") << QList<qint64> {5, 4} << QList<bool> {false, true}
-                                 << QList<qint64> {5, 4} << 1;
+    QTest::newRow("repeat changes nothing")
+        << QList<qint64> {3, 3, 3} << QList<bool> {true, true, false} << QList<qint64> {3} << 1;
+    QTest::newRow("not counted") << QList<qint64> {5, 4} << QList<bool> {false, true} << QList<qint64> {5, 4}
+                                 << 1;
 }
 
 void TestDocumentRecords::childIds()

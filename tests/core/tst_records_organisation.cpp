@@ -36,7 +36,10 @@ QDateTime fromMillis(qint64 ms)
 class FakeDirectory : public IUserDirectory
 {
 public:
-    explicit FakeDirectory(qint64 uid) : m_uid(uid) {}
+    explicit FakeDirectory(qint64 uid)
+        : m_uid(uid)
+    {
+    }
     qint64 currentUserId() const override { return m_uid; }
     bool isCurrentUser(qint64 personId) const override { return personId == m_uid; }
     bool personById(qint64, PersonBean &, bool) const override { return false; }
@@ -79,8 +82,10 @@ void TestOrganisationRecords::fields_data()
         << QVariant(s.orgCorporationId) << QVariant(Q_INT64_C(4611686018427387904));
     QTest::newRow("summary ptop narrowed") << QVariant(s.ptop) << QVariant(2);
     QTest::newRow("summary taskTypeId narrowed") << QVariant(s.taskTypeId) << QVariant(-1);
-    QTest::newRow("summary teamId as text") << QVariant(s.teamId) << QVariant(QStringLiteral("1234567890123"));
-    QTest::newRow("summary daysRemaining as text") << QVariant(s.daysRemaining) << QVariant(QStringLiteral("12"));
+    QTest::newRow("summary teamId as text")
+        << QVariant(s.teamId) << QVariant(QStringLiteral("1234567890123"));
+    QTest::newRow("summary daysRemaining as text")
+        << QVariant(s.daysRemaining) << QVariant(QStringLiteral("12"));
     QTest::newRow("summary participant keeps repeats")
         << QVariant(idText(s.participant)) << QVariant(QStringLiteral("9007199254740993,5,5,6"));
     QTest::newRow("summary follower empty") << QVariant(s.follower.size()) << QVariant(0);
@@ -102,7 +107,8 @@ void TestOrganisationRecords::fields_data()
     QTest::newRow("member id") << QVariant(m.id) << QVariant(Q_INT64_C(1000000000001));
     QTest::newRow("member resourceId") << QVariant(m.resourceId) << QVariant(Q_INT64_C(9007199254740997));
     QTest::newRow("member archived 64-bit") << QVariant(m.archived) << QVariant(Q_INT64_C(12345678901));
-    QTest::newRow("member readDate") << QVariant(m.readDate) << QVariant(fromMillis(Q_INT64_C(1557477000000)));
+    QTest::newRow("member readDate") << QVariant(m.readDate)
+                                     << QVariant(fromMillis(Q_INT64_C(1557477000000)));
     QTest::newRow("member departmentName") << QVariant(m.departmentName) << QVariant(QStringLiteral("研发"));
     QTest::newRow("second member missing keys") << QVariant(members.value(1).username) << QVariant(QString());
 
@@ -193,10 +199,22 @@ void TestOrganisationRecords::displayName_data()
     QTest::addColumn<QString>("pname");
     QTest::addColumn<QString>("phone1");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("remark wins") << "老张" << "张三" << "138" << "老张";
-    QTest::newRow("name without remark") << "" << "张三" << "138" << "张三";
-    QTest::newRow("phone as last resort") << "" << "" << "138" << "138";
-    QTest::newRow("nothing") << "" << "" << "" << "";
+    QTest::newRow("remark wins") << "老张"
+                                 << "张三"
+                                 << "138"
+                                 << "老张";
+    QTest::newRow("name without remark") << ""
+                                         << "张三"
+                                         << "138"
+                                         << "张三";
+    QTest::newRow("phone as last resort") << ""
+                                          << ""
+                                          << "138"
+                                          << "138";
+    QTest::newRow("nothing") << ""
+                             << ""
+                             << ""
+                             << "";
 }
 
 void TestOrganisationRecords::displayName()

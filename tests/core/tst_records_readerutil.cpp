@@ -38,8 +38,8 @@ void TestRecordReaderUtil::numbers_data()
     // half too, so plain 32-bit fields and narrowed ones agree.
     QTest::newRow("above 2^53") << QByteArray("bigId") << Q_INT64_C(9007199254740993) << 1 << 1;
     QTest::newRow("small number") << QByteArray("smallId") << Q_INT64_C(42) << 42 << 42;
-    QTest::newRow("negative long") << QByteArray("negId") << Q_INT64_C(-1234567890123)
-                                   << -1912276171 << -1912276171;
+    QTest::newRow("negative long") << QByteArray("negId") << Q_INT64_C(-1234567890123) << -1912276171
+                                   << -1912276171;
     QTest::newRow("not a number") << QByteArray("notNumber") << Q_INT64_C(0) << 0 << 0;
     QTest::newRow("2^32 + 1") << QByteArray("wide") << Q_INT64_C(4294967297) << 1 << 1;
     QTest::newRow("low half above 2^31") << QByteArray("wideNeg") << Q_INT64_C(8589934591) << -1 << -1;

@@ -54,41 +54,51 @@ void TestScheduleRecords::fields_data()
     plan.fromMap(fixture("plan"));
     const ScheduleSummaryBean &s = plan.summaryBean;
     QTest::newRow("plan id") << QVariant(s.id) << QVariant(kBig);
-    QTest::newRow("plan startDate ms") << QVariant(s.startDate) << QVariant(fromMillis(Q_INT64_C(1557477000000)));
-    QTest::newRow("plan endDate ISO") << QVariant(s.endDate) << QVariant(QDateTime(QDate(2019, 6, 30), QTime(18, 0)));
+    QTest::newRow("plan startDate ms")
+        << QVariant(s.startDate) << QVariant(fromMillis(Q_INT64_C(1557477000000)));
+    QTest::newRow("plan endDate ISO")
+        << QVariant(s.endDate) << QVariant(QDateTime(QDate(2019, 6, 30), QTime(18, 0)));
     QTest::newRow("plan participant keeps repeats")
         << QVariant(idText(s.participant)) << QVariant(QStringLiteral("7,7,9007199254740997"));
     QTest::newRow("plan spare numbers") << QVariant(s.extInt1 + s.extInt2) << QVariant(0);
     QTest::newRow("plan tasks: same id once, non-object skipped")
         << QVariant(idText(plan.items.keys())) << QVariant(QStringLiteral("3,9007199254741001"));
-    QTest::newRow("plan members by id") << QVariant(idText(plan.members.keys())) << QVariant(QStringLiteral("21,22"));
-    QTest::newRow("plan later member wins") << QVariant(plan.members.value(21).personId) << QVariant(Q_INT64_C(2));
+    QTest::newRow("plan members by id")
+        << QVariant(idText(plan.members.keys())) << QVariant(QStringLiteral("21,22"));
+    QTest::newRow("plan later member wins")
+        << QVariant(plan.members.value(21).personId) << QVariant(Q_INT64_C(2));
 
     const ScheduleItemBean t = plan.items.value(kTaskId);
     QTest::newRow("task later one wins") << QVariant(t.title) << QVariant(QStringLiteral("设计评审"));
     QTest::newRow("task resourceId") << QVariant(t.resourceId) << QVariant(kBig);
     QTest::newRow("task endDate blank ISO")
         << QVariant(t.endDate) << QVariant(QDateTime(QDate(2019, 5, 20), QTime(18, 0)));
-    QTest::newRow("task updateDate ms") << QVariant(t.updateDate) << QVariant(fromMillis(Q_INT64_C(1557477000000)));
+    QTest::newRow("task updateDate ms")
+        << QVariant(t.updateDate) << QVariant(fromMillis(Q_INT64_C(1557477000000)));
     QTest::newRow("task participant once, quotes removed")
         << QVariant(idText(t.participant)) << QVariant(QStringLiteral("9007199254740997,42,8"));
     QTest::newRow("task teamId 64-bit") << QVariant(t.teamId) << QVariant(Q_INT64_C(12345678902));
     QTest::newRow("task emergencyGrade") << QVariant(t.emergencyGrade) << QVariant(3);
     QTest::newRow("task members") << QVariant(t.memberList.size()) << QVariant(1);
-    QTest::newRow("task member personId") << QVariant(t.memberList.value(0).personId)
-                                          << QVariant(Q_INT64_C(9007199254740997));
-    QTest::newRow("task member createDate") << QVariant(t.memberList.value(0).createDate) << QVariant(QDate(2019, 5, 10));
+    QTest::newRow("task member personId")
+        << QVariant(t.memberList.value(0).personId) << QVariant(Q_INT64_C(9007199254740997));
+    QTest::newRow("task member createDate")
+        << QVariant(t.memberList.value(0).createDate) << QVariant(QDate(2019, 5, 10));
     QTest::newRow("task actions") << QVariant(t.actionList.size()) << QVariant(1);
     const ActionBean a = t.actionList.value(0);
     QTest::newRow("action id") << QVariant(a.id) << QVariant(Q_INT64_C(1000000000002));
     QTest::newRow("action summaryId") << QVariant(a.summaryId) << QVariant(kBig);
     QTest::newRow("action itemId") << QVariant(a.itemId) << QVariant(kTaskId);
-    QTest::newRow("action postResourceId text") << QVariant(a.postResourceId) << QVariant(QStringLiteral("77"));
-    QTest::newRow("action createDate") << QVariant(a.createDate) << QVariant(fromMillis(Q_INT64_C(1557477000000)));
+    QTest::newRow("action postResourceId text")
+        << QVariant(a.postResourceId) << QVariant(QStringLiteral("77"));
+    QTest::newRow("action createDate")
+        << QVariant(a.createDate) << QVariant(fromMillis(Q_INT64_C(1557477000000)));
     QTest::newRow("task documents") << QVariant(t.arcList.size()) << QVariant(1);
-    QTest::newRow("task document size 3 GiB") << QVariant(t.arcList.value(0).asize) << QVariant(Q_INT64_C(3221225472));
+    QTest::newRow("task document size 3 GiB")
+        << QVariant(t.arcList.value(0).asize) << QVariant(Q_INT64_C(3221225472));
     QTest::newRow("task project summary") << QVariant(t.taskBean.id) << QVariant(Q_INT64_C(9007199254740999));
-    QTest::newRow("task plan") << QVariant(t.scheduleSummaryBean.title) << QVariant(QStringLiteral("第一阶段"));
+    QTest::newRow("task plan") << QVariant(t.scheduleSummaryBean.title)
+                               << QVariant(QStringLiteral("第一阶段"));
 
     const ScheduleItemBean bare = plan.items.value(3);
     QTest::newRow("task without taskBean") << QVariant(bare.taskBean.id) << QVariant(Q_INT64_C(0));

@@ -169,13 +169,19 @@ void TestTaskBoRecord::cachedCompletion_data()
     QTest::addColumn<QString>("members");
     QTest::addColumn<QString>("documents");
     QTest::newRow("list entry keeps cached parts") << QByteArray("listEntry") << Q_INT64_C(100) << "1,2"
-                                                   << "11,12" << "13";
+                                                   << "11,12"
+                                                   << "13";
     QTest::newRow("empty members taken from cache")
-        << QByteArray("listEntryEmptyMembers") << Q_INT64_C(100) << "1,2" << "11,12" << "13";
+        << QByteArray("listEntryEmptyMembers") << Q_INT64_C(100) << "1,2"
+        << "11,12"
+        << "13";
     QTest::newRow("new parts replace cached ones")
-        << QByteArray("listEntryNewMembers") << Q_INT64_C(100) << "3" << "14" << "15";
+        << QByteArray("listEntryNewMembers") << Q_INT64_C(100) << "3"
+        << "14"
+        << "15";
     QTest::newRow("not cached stays empty") << QByteArray("uncachedEmptyMembers") << Q_INT64_C(200) << ""
-                                            << "" << "";
+                                            << ""
+                                            << "";
 }
 
 void TestTaskBoRecord::cachedCompletion()
@@ -255,10 +261,11 @@ void TestTaskBoRecord::admins_data()
     QTest::newRow("only self, an admin") << Q_INT64_C(31) << QList<qint64> {31} << false << true << false;
     QTest::newRow("empty list") << Q_INT64_C(31) << QList<qint64> {} << false << true << false;
     QTest::newRow("another admin") << Q_INT64_C(31) << QList<qint64> {31, 32} << true << true << false;
-    QTest::newRow("team manager among others") << Q_INT64_C(5) << QList<qint64> {6, 21} << true << false << false;
+    QTest::newRow("team manager among others")
+        << Q_INT64_C(5) << QList<qint64> {6, 21} << true << false << false;
     QTest::newRow("manager logged in") << kManager << QList<qint64> {kManager, 7} << false << true << true;
-    QTest::newRow("manager listed by someone else") << Q_INT64_C(5) << QList<qint64> {kManager} << true << false
-                                                    << false;
+    QTest::newRow("manager listed by someone else")
+        << Q_INT64_C(5) << QList<qint64> {kManager} << true << false << false;
     QTest::newRow("nobody logged in") << Q_INT64_C(0) << QList<qint64> {0, 31} << true << false << false;
 }
 
