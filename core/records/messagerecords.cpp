@@ -102,8 +102,8 @@ void DocumentNode::fromMap(const QVariantMap &map, QMap<qint64, DocumentNode> &i
     readDocumentNode(*this, map, index, nullptr);
 }
 
-void DocumentNode::fromMapIndexed(const QVariantMap &map, QMap<qint64, DocumentNode> &index,
-                                  QMap<qint64, DocumentNode> &second)
+void DocumentNode::fromMapIndexed(
+    const QVariantMap &map, QMap<qint64, DocumentNode> &index, QMap<qint64, DocumentNode> &second)
 {
     readDocumentNode(*this, map, index, &second);
 }

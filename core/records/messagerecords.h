@@ -39,9 +39,9 @@ struct PushMessageRecord
 // One page of activity entries of a project or company.
 struct BehSummaryPage
 {
-    qint64 resId = 0;       // the resId of the last entry read
+    qint64 resId = 0; // the resId of the last entry read
     BehSummaryList entries; // in order, each id once
-    int count = 0;          // the service's total
+    int count = 0; // the service's total
 
     // Reads "behSummaryBeanList": its count, and each object of its "list"
     // added to entries (a known id replaced in place).

@@ -52,9 +52,9 @@ struct SaleCustomerBean
     QString provinceCode;
     QString provinceName;
     QString address;
-    QString channel;     // the customer source
+    QString channel; // the customer source
     QString leavingDate; // a text, not a date
-    QString leavingMes;  // the customer's message
+    QString leavingMes; // the customer's message
     int state = 0;
     int callTag = 0;
     QDateTime createDate;
@@ -143,7 +143,7 @@ struct SaleDepartmentBean
     qint64 departmentId = 0;
     QString departmentName;
     qint64 memberId = 0; // the member id of the department's manager
-    QString memberName;  // the manager's name
+    QString memberName; // the manager's name
     QList<PersonBean> personList; // a person's spareVal holds its member id as text
 
     // Fills the scalar fields and appends the persons of "personList".
@@ -163,7 +163,7 @@ struct SaleRoleBean
 {
     int memberAuth = 0;
     QList<DictionaryBean> dictionaryList; // the tabs the user may see
-    bool departmanager = false;           // the user manages a department
+    bool departmanager = false; // the user manages a department
 
     // Replaces dictionaryList with the entries of the reply.
     void fromMap(const QVariantMap &map);

@@ -43,6 +43,29 @@ bool WorkHourStatBean::fromMap(const QVariantMap &map)
     return true;
 }
 
+bool MemberGroupBean::fromMap(const QVariantMap &map, QMap<qint64, PersonBean> &persons)
+{
+    const MapReader r(map);
+    id = r.int64("id");
+    name = r.text("name");
+    taskId = r.int64("taskId");
+    defaultType = r.int64("defaultType");
+    creatorId = r.int64("creatorId");
+    createDate = r.dateTime("createDate");
+    updateDate = r.dateTime("updateDate");
+    counter = r.int32("counter");
+    managerId = r.int64("managerId");
+    managerName = r.text("managerName");
+    r.forEachObject("memberList", [&](const QVariantMap &element) {
+        PersonBean person;
+        person.fromMap(element);
+        memberList.append(person.id);
+        persons.insert(person.id, person);
+    });
+    isSetSeeAuthority = r.int32("isSetSeeAuthority");
+    return true;
+}
+
 bool InvitationLinkBean::fromMap(const QVariantMap &map)
 {
     const MapReader r(map);
@@ -93,27 +116,4 @@ void TaskBoPage::clear()
 {
     count = 0;
     ids.clear();
-}
-
-bool MemberGroupBean::fromMap(const QVariantMap &map, QMap<qint64, PersonBean> &persons)
-{
-    const MapReader r(map);
-    id = r.int64("id");
-    name = r.text("name");
-    taskId = r.int64("taskId");
-    defaultType = r.int64("defaultType");
-    creatorId = r.int64("creatorId");
-    createDate = r.dateTime("createDate");
-    updateDate = r.dateTime("updateDate");
-    counter = r.int32("counter");
-    managerId = r.int64("managerId");
-    managerName = r.text("managerName");
-    r.forEachObject("memberList", [&](const QVariantMap &element) {
-        PersonBean person;
-        person.fromMap(element);
-        memberList.append(person.id);
-        persons.insert(person.id, person);
-    });
-    isSetSeeAuthority = r.int32("isSetSeeAuthority");
-    return true;
 }

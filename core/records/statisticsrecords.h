@@ -23,7 +23,7 @@ struct MemberAssessBean
     qint64 id = 0;
     qint64 taskId = 0;
     qint64 assessPersonEdId = 0; // the person evaluated
-    qint64 assessPersonId = 0;   // the person who evaluates
+    qint64 assessPersonId = 0; // the person who evaluates
     int efficiency = 0;
     int ability = 0;
     int performance = 0;
@@ -47,8 +47,8 @@ struct WorkHourStatBean
     qint64 taskId = 0;
     QString username;
     QString teamName;
-    double sumHaur = 0;  // hours; wire spelling
-    double sumDay = 0;   // days
+    double sumHaur = 0; // hours; wire spelling
+    double sumDay = 0; // days
     double sumMonth = 0; // months
     QString occupationName;
     double overtimeHaur = 0;
