@@ -19,18 +19,19 @@
 // wins), prefixes over regular expressions (first added wins); a request that
 // matches nothing gets the default answer, a 404 "no route for METHOD TARGET".
 // Routing again with the same method and path replaces the earlier route and
-// restarts its queue. The path
-// matched is the path as sent (percent-encoded) or, failing that, its decoded form;
-// the query never takes part.
+// restarts its queue. The path matched is the path as sent (percent-encoded) or,
+// failing that, its decoded form; the query never takes part.
 //
 // An Answer is a status, header lines and a body (bytes, a file, or a generated
 // pattern of any size), and how to deliver it: after a delay, in pieces with pauses
 // between them, cut off after some bytes (the Content-Length still names the whole
 // body, then the connection closes), never at all (the connection stays open), or
-// by dropping the connection. Bodies are written in slices as the socket drains, so
+// by dropping the connection. Delays and pauses run on precise timers: never
+// shorter than asked, never a sleep. Bodies are written in slices as the socket drains, so
 // a body of hundreds of megabytes costs no more than a few megabytes of buffers.
-// With ranges on (files and patterns by default), "Range: bytes=N-", "N-M" and "-N"
-// get 206 with Content-Range; a range past the end gets 416.
+// With ranges on (files and patterns by default, withRanges() for bytes), a 200
+// answer to "Range: bytes=N-", "N-M" or "-N" becomes 206 with Content-Range; a
+// range past the end gets 416; several ranges at once are ignored (whole body).
 //
 // Connections are HTTP/1.1 keep-alive (Qt reuses up to six per host); a request
 // with "Expect: 100-continue" gets its "100 Continue" before the body is read.
