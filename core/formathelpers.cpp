@@ -81,28 +81,13 @@ bool isDigits(const QString &text)
     return true;
 }
 
-namespace {
-
-template <typename Number>
-QVariantList decimalTexts(const QList<Number> &values)
+void toIntVariantList(const QList<int> &values, QVariant &out)
 {
     QVariantList list;
     list.reserve(values.size());
-    for (const Number value : values)
+    for (const int value : values)
         list.append(QString::number(value));
-    return list;
-}
-
-} // namespace
-
-void toIntVariantList(const QList<int> &values, QVariant &out)
-{
-    out = decimalTexts(values);
-}
-
-void toIdVariantList(const QList<qint64> &ids, QVariant &out)
-{
-    out = decimalTexts(ids);
+    out = list;
 }
 
 int fileTypeOfSuffix(const QString &suffix)

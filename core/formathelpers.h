@@ -1,6 +1,6 @@
 // Texts the pages and managers show or send: dates and times, days left or
 // overdue, numbers, file sizes, unread counts, plus the file-type code of a
-// suffix and lists of ids as request parameters.
+// suffix and lists of ints as request parameters.
 //
 // Pure functions; the lookup table is built once on first use and only read
 // afterwards, so every helper may be called on any thread.
@@ -39,11 +39,10 @@ QString badgeCountText(int count);
 // True when the text is not empty and every character is an ASCII digit.
 bool isDigits(const QString &text);
 
-// The list as a QVariantList of decimal texts, replacing what `out` held, so
-// that 64-bit ids keep every digit in the JSON of a request. An empty list
-// gives an empty QVariantList, not an empty variant.
+// The ints as a QVariantList of decimal texts, replacing what `out` held. An
+// empty list gives an empty QVariantList, not an empty variant. Lists of
+// 64-bit ids: toIdVariantList (core/cconfigmanager.h).
 void toIntVariantList(const QList<int> &values, QVariant &out);
-void toIdVariantList(const QList<qint64> &ids, QVariant &out);
 
 // File-type code of a suffix without the dot: 0 folder (the empty suffix),
 // 1 unknown, 2 word processing, 3 spreadsheet, 4 presentation, 5 PDF, 6 text,
