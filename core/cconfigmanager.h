@@ -45,6 +45,10 @@ extern QString g_shopMallUrl;  // %1 chosen by the shop page
 // part of config.ini.
 extern QString g_agreementPageUrl;
 
+// The ids as a list of decimal texts, so 64-bit ids keep every digit in the
+// JSON of a request. Replaces whatever `out` held; no ids give an empty list.
+void toIdVariantList(const QList<qint64> &ids, QVariant &out);
+
 class CConfigManager : public QObject
 {
     Q_OBJECT

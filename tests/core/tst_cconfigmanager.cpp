@@ -51,6 +51,8 @@ private slots:
     void findConfigFile();
     void loadsFromWorkingFolder();
     void shippedFileUsesLoopback();
+    void idLists_data();
+    void idLists();
 
 private:
     QTemporaryDir *m_dir = nullptr;
@@ -205,6 +207,32 @@ void TestConfigManager::shippedFileUsesLoopback()
     QVERIFY(!g_servicesUrl.endsWith(QLatin1Char('/')));
     QVERIFY(!g_versionNumber.isEmpty());
     QVERIFY(!g_versionText.isEmpty());
+}
+
+void TestConfigManager::idLists_data()
+{
+    QTest::addColumn<QList<qint64>>("ids");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("empty") << QList<qint64>() << QStringList();
+    QTest::newRow("long ids keep every digit")
+        << QList<qint64>({1234567890123456789LL, std::numeric_limits<qint64>::max()})
+        << QStringList({"1234567890123456789", "9223372036854775807"});
+    QTest::newRow("negative and zero") << QList<qint64>({-5, 0, 42}) << QStringList({"-5", "0", "42"});
+}
+
+void TestConfigManager::idLists()
+{
+    QFETCH(QList<qint64>, ids);
+    QFETCH(QStringList, texts);
+    QVariant out = QStringLiteral("was here");
+    toIdVariantList(ids, out);
+    QCOMPARE(out.userType(), int(QMetaType::QVariantList));
+    const QVariantList list = out.toList();
+    QCOMPARE(list.size(), texts.size());
+    for (int i = 0; i < list.size(); ++i) {
+        QCOMPARE(list.at(i).userType(), int(QMetaType::QString));
+        QCOMPARE(list.at(i).toString(), texts.at(i));
+    }
 }
 
 class TestServiceUrls : public QObject
