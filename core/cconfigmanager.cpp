@@ -56,15 +56,6 @@ const WebPage kWebPages[] = {
 
 } // namespace
 
-void toIdVariantList(const QList<qint64> &ids, QVariant &out)
-{
-    QVariantList list;
-    list.reserve(ids.size());
-    for (qint64 id : ids)
-        list << QString::number(id);
-    out = list;
-}
-
 CConfigManager::CConfigManager(QObject *parent)
     : QObject(parent)
 {

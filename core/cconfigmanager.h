@@ -10,10 +10,12 @@
 // thread alone reads and clears.
 #pragma once
 
-#include <QList>
+// toIdVariantList, the ids of a request as decimal texts, is shared with the
+// formatting helpers and declared there.
+#include <core/formathelpers.h>
+
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
 class CConfigDB;
 
@@ -44,10 +46,6 @@ extern QString g_shopMallUrl;  // %1 chosen by the shop page
 // The service agreement page: a build setting (ORV_AGREEMENT_PAGE_URL), not
 // part of config.ini.
 extern QString g_agreementPageUrl;
-
-// The ids as a list of decimal texts, so 64-bit ids keep every digit in the
-// JSON of a request. Replaces whatever `out` held; no ids give an empty list.
-void toIdVariantList(const QList<qint64> &ids, QVariant &out);
 
 class CConfigManager : public QObject
 {

@@ -1,5 +1,7 @@
 #include "serviceurls.h"
 
+#include <core/methodtype.h>
+
 #include <QDir>
 
 #define ORV_SERVICE_URL(name, path) QString name;
