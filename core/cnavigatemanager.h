@@ -10,9 +10,10 @@
 #include <QVariantMap>
 
 // One place to return to.
-struct NavigateEntry {
-    int kind = 0;       // see NavigateKind
-    qint64 id = 0;      // the object of the place (kind 1: the company id)
+struct NavigateEntry
+{
+    int kind = 0; // see NavigateKind
+    qint64 id = 0; // the object of the place (kind 1: the company id)
     QVariantMap params; // further parameters
 };
 

@@ -17,7 +17,8 @@ QString g_loadingGifPath;
 
 namespace {
 
-struct TypePath {
+struct TypePath
+{
     int type;
     const char *path;
 };
