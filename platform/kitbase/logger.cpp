@@ -1,6 +1,7 @@
 #include <platform/kitbase/logger.h>
 
-#include <QDateTime>
+#include <platform/kitbase/timeutil.h>
+
 #include <QSaveFile>
 
 #include <cstring>
@@ -66,11 +67,9 @@ void Logger::WriteLog(int level, const char *file, long line, const QString &mes
     const char *name = file ? file : "";
     if (const char *slash = std::strrchr(name, '/'))
         name = slash + 1;
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate date = now.date();
-    const QTime time = now.time();
-    const QString text = QString::asprintf("[%04d-%02d-%02d %02d:%02d:%02d %s:%ld %s] ", date.year(), date.month(),
-                                           date.day(), time.hour(), time.minute(), time.second(), name, line,
+    const LocalTimeFields now = LocalTimeNow();
+    const QString text = QString::asprintf("[%04d-%02d-%02d %02d:%02d:%02d %s:%ld %s] ", now.year, now.month,
+                                           now.dayOfMonth, now.hour, now.minute, now.second, name, line,
                                            LogLevelName(level))
         + message + QStringLiteral("\r\n");
     const QByteArray bytes = text.toUtf8();

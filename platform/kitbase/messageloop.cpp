@@ -87,10 +87,13 @@ void DefaultMessageLoop::Run()
             lock.lock();
             continue;
         }
-        if (m_delayed.empty())
+        if (m_delayed.empty()) {
             m_wake.wait(lock);
-        else
-            m_wake.wait_until(lock, m_delayed.top().due);
+        } else {
+            // A copy: a post while we wait may move the queue's elements.
+            const Clock::time_point due = m_delayed.top().due;
+            m_wake.wait_until(lock, due);
+        }
     }
     m_finished = true;
     // Dropped tasks are destroyed outside the lock: their captures may post.
