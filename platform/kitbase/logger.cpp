@@ -68,9 +68,9 @@ void Logger::WriteLog(int level, const char *file, long line, const QString &mes
     if (const char *slash = std::strrchr(name, '/'))
         name = slash + 1;
     const LocalTimeFields now = LocalTimeNow();
-    const QString text = QString::asprintf("[%04d-%02d-%02d %02d:%02d:%02d %s:%ld %s] ", now.year, now.month,
-                                           now.dayOfMonth, now.hour, now.minute, now.second, name, line,
-                                           LogLevelName(level))
+    const QString text
+        = QString::asprintf("[%04d-%02d-%02d %02d:%02d:%02d %s:%ld %s] ", now.year, now.month, now.dayOfMonth,
+              now.hour, now.minute, now.second, name, line, LogLevelName(level))
         + message + QStringLiteral("\r\n");
     const QByteArray bytes = text.toUtf8();
 
@@ -134,7 +134,10 @@ LogStream::LogStream(int level, const char *file, long line, const std::u16strin
 }
 
 LogStream::LogStream(int level, const char *file, long line, const QString &format)
-    : m_enabled(Logger::GetInstance()->IsEnabled(level)), m_level(level), m_file(file), m_line(line)
+    : m_enabled(Logger::GetInstance()->IsEnabled(level))
+    , m_level(level)
+    , m_file(file)
+    , m_line(line)
 {
     if (m_enabled)
         m_format = format;

@@ -3,7 +3,7 @@
 namespace kitbase {
 
 namespace {
-thread_local MessageLoop *t_currentLoop = nullptr;
+    thread_local MessageLoop *t_currentLoop = nullptr;
 }
 
 MessageLoop *MessageLoop::Current()
@@ -40,7 +40,8 @@ bool DefaultMessageLoop::PostDelayedTask(Closure task, int64_t delayMicros)
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_quitPosted)
             return false;
-        m_delayed.push({Clock::now() + std::chrono::microseconds(delayMicros), m_sequence++, std::move(task)});
+        m_delayed.push(
+            {Clock::now() + std::chrono::microseconds(delayMicros), m_sequence++, std::move(task)});
     }
     m_wake.notify_one();
     return true;

@@ -20,7 +20,9 @@ bool writeSetting(const std::string &path, const std::string &key, const std::st
     SQLiteDB db;
     if (!db.Open(path, key, kitdb::kOpenDefault))
         return false;
-    if (db.Execute("CREATE TABLE IF NOT EXISTS sessionformsettingdata(uid TEXT PRIMARY KEY, hideclip INTEGER)") != 0)
+    if (db.Execute(
+            "CREATE TABLE IF NOT EXISTS sessionformsettingdata(uid TEXT PRIMARY KEY, hideclip INTEGER)")
+        != 0)
         return false;
     SQLiteStatement stmt;
     if (db.Query(stmt, "INSERT OR REPLACE INTO sessionformsettingdata(uid, hideclip) VALUES (?, ?);") != 0)
@@ -84,7 +86,8 @@ void TestKitDb::keyedDatabaseNeedsItsKey()
     QVERIFY(!bytes.contains("sessionformsettingdata"));
 
     SQLiteDB db;
-    QVERIFY(db.Open(file, readKey.toStdString(), kitdb::kOpenDefault)); // the key is checked by the first read
+    QVERIFY(
+        db.Open(file, readKey.toStdString(), kitdb::kOpenDefault)); // the key is checked by the first read
     SQLiteStatement stmt;
     const int prepared = db.Query(stmt, "SELECT * FROM sessionformsettingdata WHERE uid=?");
     if (!readable) {
@@ -128,10 +131,14 @@ void TestKitDb::boundValuesRoundTrip()
     const std::string text(value.constData(), static_cast<size_t>(value.size()));
     SQLiteDB db;
     QVERIFY(db.Open(path("msg_extend.db"), "d41d8cd98f00b204e9800998ecf8427e"));
-    QCOMPARE(db.Execute("CREATE TABLE IF NOT EXISTS msg_local_file(msg_id TEXT PRIMARY KEY, path TEXT, extend TEXT)"),
-             0);
+    QCOMPARE(
+        db.Execute(
+            "CREATE TABLE IF NOT EXISTS msg_local_file(msg_id TEXT PRIMARY KEY, path TEXT, extend TEXT)"),
+        0);
     SQLiteStatement insert;
-    QCOMPARE(db.Query(insert, "INSERT OR REPLACE into msg_local_file (msg_id, path, extend) values (?, ?, ?);"), 0);
+    QCOMPARE(
+        db.Query(insert, "INSERT OR REPLACE into msg_local_file (msg_id, path, extend) values (?, ?, ?);"),
+        0);
     QCOMPARE(insert.BindText(1, text), 0);
     QCOMPARE(insert.BindText(2, text + "|path"), 0);
     QCOMPARE(insert.BindText(3, std::string()), 0);
@@ -160,10 +167,11 @@ void TestKitDb::numbersNullsAndStepCodes()
     QVERIFY(db.Open(path("n.db"), kKey));
     QCOMPARE(db.Execute("CREATE TABLE custom_msglog(serial INTEGER PRIMARY KEY, msg_type INTEGER, "
                         "msg_time INTEGER, msg_body TEXT, score REAL)"),
-             0);
+        0);
     SQLiteStatement insert;
     QCOMPARE(db.Query(insert, "INSERT INTO custom_msglog values(NULL, ?, ?, ?, ?);"), 0);
-    struct Row {
+    struct Row
+    {
         int32_t type;
         int64_t time;
     };
@@ -309,7 +317,7 @@ void TestKitDb::qtSqliteDriverRunsOnSqlcipher()
         // The same engine reads the kit's enciphered file once keyed.
         QVERIFY(query.exec(QStringLiteral("PRAGMA key = '%1'").arg(QString::fromStdString(kKey))));
         QVERIFY2(query.exec("SELECT hideclip FROM sessionformsettingdata WHERE uid = 'carol'"),
-                 qPrintable(query.lastError().text()));
+            qPrintable(query.lastError().text()));
         QVERIFY(query.next());
         QCOMPARE(query.value(0).toInt(), 1);
         qt.close();

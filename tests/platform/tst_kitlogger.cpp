@@ -85,7 +85,8 @@ void TestKitLogger::placeholders_data()
     QTest::newRow("missing value stays") << "id={0} code={1}" << QStringList {"7"} << "id=7 code={1}";
     QTest::newRow("extra value ignored") << "only {0}" << QStringList {"a", "b"} << "only a";
     QTest::newRow("value holding a placeholder") << "{0} {1}" << QStringList {"{1}", "v"} << "{1} v";
-    QTest::newRow("two digits") << "{10}" << QStringList {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "ten"}
+    QTest::newRow("two digits") << "{10}"
+                                << QStringList {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "ten"}
                                 << "ten";
     QTest::newRow("not a placeholder") << "{a} {} {0" << QStringList {"x"} << "{a} {} {0";
     QTest::newRow("no values") << "plain {0}" << QStringList {} << "plain {0}";
@@ -104,11 +105,11 @@ void TestKitLogger::streamedValueKinds()
 {
     const std::string utf8 = "张三's team";
     KITLOG_ERR(u"{0}|{1}|{2}|{3}|{4}|{5}|{6}|{7}")
-        << utf8 << std::u16string(u"宽字符") << int64_t(-9007199254740993LL) << uint64_t(18446744073709551615ULL)
-        << true << false << "text" << QStringLiteral("q");
-    QVERIFY2(readLog().endsWith(
-                 QString::fromUtf8("LV_ERR] 张三's team|宽字符|-9007199254740993|18446744073709551615|1|0|text|q\r\n")),
-             qPrintable(readLog()));
+        << utf8 << std::u16string(u"宽字符") << int64_t(-9007199254740993LL)
+        << uint64_t(18446744073709551615ULL) << true << false << "text" << QStringLiteral("q");
+    QVERIFY2(readLog().endsWith(QString::fromUtf8(
+                 "LV_ERR] 张三's team|宽字符|-9007199254740993|18446744073709551615|1|0|text|q\r\n")),
+        qPrintable(readLog()));
 }
 
 void TestKitLogger::levelFilter()
@@ -155,8 +156,8 @@ void TestKitLogger::trimKeepsNewestWholeLines()
     QVERIFY(content.endsWith(kept));
     QVERIFY(kept.startsWith("line "));
     QVERIFY(content.contains("\r\n" + kept.left(40)));
-    QVERIFY(kept.endsWith("line " + QByteArray::number(number - 1) + ' ' + QByteArray((number - 1) % 97, 'x')
-                          + "\r\n"));
+    QVERIFY(kept.endsWith(
+        "line " + QByteArray::number(number - 1) + ' ' + QByteArray((number - 1) % 97, 'x') + "\r\n"));
 
     // Writing goes on at the end of the trimmed file.
     KITLOG_APP("after trim");
@@ -182,7 +183,8 @@ void TestKitLogger::concurrentWritersKeepLinesWhole()
     for (int w = 0; w < kWriters; ++w) {
         writers.emplace_back([w] {
             for (int i = 0; i < kLines; ++i)
-                KITLOG_APP("writer {0} line {1} {2}") << w << i << std::string(static_cast<size_t>(i % 50), 'p');
+                KITLOG_APP("writer {0} line {1} {2}")
+                    << w << i << std::string(static_cast<size_t>(i % 50), 'p');
         });
     }
     // One trim in the middle of it all must not lose or break a line.

@@ -66,7 +66,8 @@ void TestKitUtil::utfConversionsRoundTrip()
 
 void TestKitUtil::invalidUtf8BecomesReplacement()
 {
-    const std::u16string wide = UTF8ToUTF16(std::string("a\xff" "b"));
+    const std::u16string wide = UTF8ToUTF16(std::string("a\xff"
+                                                        "b"));
     QCOMPARE(wide, std::u16string(u"a\uFFFDb"));
 }
 
@@ -142,7 +143,7 @@ void TestKitUtil::splitReplacePrintf()
 
     QCOMPARE(StringPrintf("%lf,%lf,15", 30.5, 120.25), std::string("30.500000,120.250000,15"));
     QCOMPARE(StringPrintf("IMG%04d%02d%02d_%02d%02d%02d", 2024, 1, 5, 9, 30, 12),
-             std::string("IMG20240105_093012"));
+        std::string("IMG20240105_093012"));
     const std::string longText(5000, 'k');
     QCOMPARE(StringPrintf("%s!", longText.c_str()), longText + "!");
 
@@ -160,13 +161,34 @@ void TestKitUtil::pathPieces_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("extension");
-    QTest::newRow("file") << "/a/b/c.txt" << "c.txt" << "/a/b/" << ".txt";
-    QTest::newRow("two dots") << "/a/b/c.tar.gz" << "c.tar.gz" << "/a/b/" << ".gz";
-    QTest::newRow("dot in folder only") << "/a.d/readme" << "readme" << "/a.d/" << "";
-    QTest::newRow("folder path") << "/a/b/" << "" << "/a/b/" << "";
-    QTest::newRow("bare name") << "photo.JPG" << "photo.JPG" << "" << ".JPG";
-    QTest::newRow("hidden file") << "/home/u/.profile" << ".profile" << "/home/u/" << ".profile";
-    QTest::newRow("trailing dot") << "/x/name." << "name." << "/x/" << ".";
+    QTest::newRow("file") << "/a/b/c.txt"
+                          << "c.txt"
+                          << "/a/b/"
+                          << ".txt";
+    QTest::newRow("two dots") << "/a/b/c.tar.gz"
+                              << "c.tar.gz"
+                              << "/a/b/"
+                              << ".gz";
+    QTest::newRow("dot in folder only") << "/a.d/readme"
+                                        << "readme"
+                                        << "/a.d/"
+                                        << "";
+    QTest::newRow("folder path") << "/a/b/"
+                                 << ""
+                                 << "/a/b/"
+                                 << "";
+    QTest::newRow("bare name") << "photo.JPG"
+                               << "photo.JPG"
+                               << ""
+                               << ".JPG";
+    QTest::newRow("hidden file") << "/home/u/.profile"
+                                 << ".profile"
+                                 << "/home/u/"
+                                 << ".profile";
+    QTest::newRow("trailing dot") << "/x/name."
+                                  << "name."
+                                  << "/x/"
+                                  << ".";
     QTest::newRow("chinese") << QString::fromUtf8("/云盘/文件.docx") << QString::fromUtf8("文件.docx")
                              << QString::fromUtf8("/云盘/") << ".docx";
 }
@@ -293,7 +315,8 @@ void TestKitUtil::aesPasswordColumn_data()
     QTest::newRow("short") << "secret" << key << 32;
     QTest::newRow("exactly one block") << "0123456789abcdef" << key << 64;
     QTest::newRow("chinese") << QString::fromUtf8("密码'\"; DROP TABLE") << key << 64;
-    QTest::newRow("short key") << "pw" << "k" << 32;
+    QTest::newRow("short key") << "pw"
+                               << "k" << 32;
 }
 
 void TestKitUtil::aesPasswordColumn()
@@ -310,7 +333,7 @@ void TestKitUtil::aesPasswordColumn()
     // A longer key is cut to 16 bytes.
     if (key.size() >= 16)
         QCOMPARE(AesEncryptToHex(plain.toStdString(), key.toStdString() + "tail"),
-                 AesEncryptToHex(plain.toStdString(), key.left(16).toStdString()));
+            AesEncryptToHex(plain.toStdString(), key.left(16).toStdString()));
 }
 
 void TestKitUtil::aesKnownBlock()
@@ -339,7 +362,8 @@ void TestKitUtil::aesRefusesWrongInput()
 
 void TestKitUtil::uuids()
 {
-    static const QRegularExpression pattern("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+    static const QRegularExpression pattern(
+        "^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
     std::set<std::string> seen;
     for (int i = 0; i < 200; ++i) {
         const std::string id = CreateUuid();

@@ -55,7 +55,8 @@ void TestKitWeakCallback::droppedAfterOwnerIsGone()
         return a + b;
     });
     auto moveOnly = window->ToWeakCallback([&ran](std::unique_ptr<int> p) { ran += *p; });
-    std::function<void(const std::string &)> text = window->ToWeakCallback([&ran](const std::string &) { ++ran; });
+    std::function<void(const std::string &)> text
+        = window->ToWeakCallback([&ran](const std::string &) { ++ran; });
     window.reset();
     QVERIFY(add.Expired());
     QCOMPARE(add(1, 2), 0); // a default value instead of a run
