@@ -1,0 +1,355 @@
+#include "testwindows.h"
+#include "widgetsfixture.h"
+
+#include <support/testregistry.h>
+#include <widgets/cshadewidget.h>
+#include <widgets/cwarnwidget.h>
+#include <widgets/cwidgetmanager.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QLabel>
+#include <QtTest>
+
+using widgetstest::resetRegistry;
+
+class TestWidgetManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { resetRegistry(); }
+
+    void needsShade_data();
+    void needsShade();
+    void beforeMainWindowNoShade();
+    void mainWindowRegistered();
+    void dialogsShareCountedShade();
+    void sameClassIsReused();
+    void derivedClassIsReused();
+    void clickOnShadeClosesAll();
+    void pressOnDialogBodyKeepsShade();
+    void releaseAndCloseShadeEdges();
+    void dismissShade();
+    void deletedMainWindowIsForgotten();
+    void framelessWindowCanBeDragged_data();
+    void framelessWindowCanBeDragged();
+    void selfManagedWindowDecidesItsClose();
+    void placement();
+    void textReachesOnlyFactoryClasses();
+};
+
+void TestWidgetManager::needsShade_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("shaded");
+    QTest::newRow("register") << "CRegisterWidget" << false;
+    QTest::newRow("main") << "CMainWindow" << false;
+    QTest::newRow("login") << "CLoginWidget" << false;
+    QTest::newRow("package") << "CPackageWidget" << false;
+    QTest::newRow("more") << "CMoreWidget" << false;
+    QTest::newRow("warn") << "CWarnWidget" << true;
+    QTest::newRow("other case") << "cmainwindow" << true;
+    QTest::newRow("empty") << "" << true;
+}
+
+void TestWidgetManager::needsShade()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, shaded);
+    QCOMPARE(CWidgetManager::needsShade(name), shaded);
+}
+
+void TestWidgetManager::beforeMainWindowNoShade()
+{
+    CWidgetManager *manager = CWidgetManager::instance();
+    QVERIFY(manager->isPopupActive());
+    QWidget parent;
+    QWidget *dialog = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"), QString(), &parent);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->parentWidget(), &parent);
+    QVERIFY(!manager->shadeWidget());
+    QCOMPARE(manager->shadeUsers(), 1);
+    QVERIFY(manager->isPopupActive());
+
+    // A parentless plain window is left where the window system puts it.
+    QWidget *plain = ShowWidgetByName<TestPlainPopup>(QStringLiteral("TestPlainPopup"));
+    QVERIFY(plain->isWindow());
+    QCOMPARE(plain->pos(), QPoint(0, 0));
+    delete plain;
+}
+
+void TestWidgetManager::mainWindowRegistered()
+{
+    CWidgetManager *manager = CWidgetManager::instance();
+    QWidget *main = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    QCOMPARE(manager->mainWindow(), main);
+    QVERIFY(main->isVisible());
+    QCOMPARE(manager->shadeUsers(), 0);
+    QVERIFY(!manager->shadeWidget());
+    // With the main window and nothing over it, no pop-up is active.
+    manager->dismissShade(true);
+    QVERIFY(manager->isPopupActive()); // the main window itself is the current pop-up
+    main->hide();
+    QVERIFY(!manager->isPopupActive());
+}
+
+void TestWidgetManager::dialogsShareCountedShade()
+{
+    CWidgetManager *manager = CWidgetManager::instance();
+    QWidget *main = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    main->move(40, 30);
+    QPointer<QWidget> a = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    QPointer<QWidget> shade = manager->shadeWidget();
+    QVERIFY(shade);
+    QCOMPARE(shade->size(), main->size());
+    QCOMPARE(shade->pos(), main->pos());
+    QCOMPARE(shade->windowTitle(), QStringLiteral("Lumora协作"));
+    QCOMPARE(a->parentWidget(), shade.data());
+    QVERIFY(manager->isPopupActive());
+
+    QPointer<QWidget> b = ShowWidgetByName<TestDialogB>(QStringLiteral("TestDialogB"));
+    QCOMPARE(b->parentWidget(), shade.data());
+    QCOMPARE(manager->shadeUsers(), 2);
+    QCOMPARE(manager->currentPopup(), b.data());
+
+    b->close();
+    QTRY_VERIFY(b.isNull());
+    QCOMPARE(manager->shadeUsers(), 1);
+    QCOMPARE(manager->shadeWidget(), shade.data());
+    QVERIFY(a->isVisible());
+
+    a->close();
+    QVERIFY(!manager->shadeWidget());
+    QCOMPARE(manager->shadeUsers(), 0);
+    QTRY_VERIFY(a.isNull() && shade.isNull());
+}
+
+void TestWidgetManager::sameClassIsReused()
+{
+    CWidgetManager *manager = CWidgetManager::instance();
+    ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    QWidget *first = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    first->move(1, 1);
+    QCOMPARE(manager->shadeUsers(), 1);
+    QWidget *second = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    QCOMPARE(second, first);
+    QCOMPARE(manager->shadeUsers(), 1);
+    // Placed again in the middle of the shade.
+    QWidget *shade = manager->shadeWidget();
+    QCOMPARE(first->pos(), QPoint((shade->width() - first->width()) / 2, (shade->height() - first->height()) / 2));
+
+    // The factory classes are always new.
+    QWidget *warn1 = ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("提示"));
+    QWidget *warn2 = ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("提示"));
+    QVERIFY(warn1 != warn2);
+    QCOMPARE(manager->shadeUsers(), 3);
+}
+
+void TestWidgetManager::derivedClassIsReused()
+{
+    ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    QWidget *derived = ShowWidgetByName<TestDialogADerived>(QStringLiteral("TestDialogADerived"));
+    QWidget *asBase = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    QCOMPARE(asBase, derived);
+    QCOMPARE(CWidgetManager::instance()->shadeUsers(), 1);
+}
+
+void TestWidgetManager::clickOnShadeClosesAll()
+{
+    CWidgetManager *manager = CWidgetManager::instance();
+    ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    QPointer<QWidget> a = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    QPointer<QWidget> b = ShowWidgetByName<TestDialogB>(QStringLiteral("TestDialogB"));
+    QPointer<QWidget> shade = manager->shadeWidget();
+    QSignalSpy spy(manager, &CWidgetManager::signal_closebypressshade);
+
+    // The user clicks the dark area, away from both dialogs.
+    auto *dark = shade->findChild<QWidget *>(QStringLiteral("widget"));
+    QVERIFY(dark);
+    QTest::mouseClick(dark, Qt::LeftButton, {}, QPoint(3, 3));
+
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!manager->shadeWidget());
+    QCOMPARE(manager->shadeUsers(), 0);
+    QVERIFY(!manager->currentPopup());
+    QVERIFY(!shade->isVisible());
+    QTRY_VERIFY(shade.isNull() && a.isNull() && b.isNull());
+    QCOMPARE(spy.count(), 1);
+
+    // The next dialog gets a fresh shade.
+    ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    QVERIFY(manager->shadeWidget());
+    QCOMPARE(manager->shadeUsers(), 1);
+}
+
+void TestWidgetManager::pressOnDialogBodyKeepsShade()
+{
+    CWidgetManager *manager = CWidgetManager::instance();
+    ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    QWidget *a = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    QSignalSpy spy(manager, &CWidgetManager::signal_closebypressshade);
+    QTest::mouseClick(a, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(spy.count(), 0);
+    QVERIFY(manager->shadeWidget());
+    QVERIFY(a->isVisible());
+}
+
+void TestWidgetManager::releaseAndCloseShadeEdges()
+{
+    CWidgetManager *manager = CWidgetManager::instance();
+    manager->releaseShade(true);
+    QCOMPARE(manager->shadeUsers(), 0);
+
+    ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    manager->showShade(true, nullptr);
+    QCOMPARE(manager->shadeUsers(), 1);
+    manager->releaseShade(false);
+    QCOMPARE(manager->shadeUsers(), 1);
+    manager->releaseShade(true);
+    QCOMPARE(manager->shadeUsers(), 0);
+    // With no users the shade stays, whatever closeShade is asked.
+    manager->closeShade();
+    QVERIFY(manager->shadeWidget());
+
+    manager->showShade(true, nullptr);
+    manager->showShade(true, nullptr);
+    QCOMPARE(manager->shadeUsers(), 2);
+    QPointer<QWidget> shade = manager->shadeWidget();
+    manager->closeShade();
+    QVERIFY(shade.isNull()); // deleted at once
+    QVERIFY(!manager->shadeWidget());
+    QCOMPARE(manager->shadeUsers(), 1);
+}
+
+void TestWidgetManager::dismissShade()
+{
+    CWidgetManager *manager = CWidgetManager::instance();
+    ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    QPointer<QWidget> a = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    QPointer<QWidget> shade = manager->shadeWidget();
+    manager->dismissShade(false);
+    QVERIFY(!manager->shadeWidget());
+    QCOMPARE(manager->shadeUsers(), 0);
+    QTRY_VERIFY(shade.isNull() && a.isNull());
+}
+
+void TestWidgetManager::deletedMainWindowIsForgotten()
+{
+    CWidgetManager *manager = CWidgetManager::instance();
+    QWidget *main = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    delete main;
+    QVERIFY(!manager->mainWindow());
+    QVERIFY(manager->isPopupActive());
+    // A shaded dialog afterwards must not touch the deleted window.
+    QWidget parent;
+    QWidget *dialog = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"), QString(), &parent);
+    QCOMPARE(dialog->parentWidget(), &parent);
+    QVERIFY(!manager->shadeWidget());
+
+    // A main window closed by the user goes the same way.
+    QPointer<QWidget> second = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    QVERIFY(second->close());
+    QTRY_VERIFY(second.isNull());
+    QVERIFY(!manager->mainWindow());
+}
+
+void TestWidgetManager::framelessWindowCanBeDragged_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("main") << "CMainWindow";
+    QTest::newRow("login") << "CLoginWidget";
+}
+
+void TestWidgetManager::framelessWindowCanBeDragged()
+{
+    QFETCH(QString, name);
+    QWidget *window = ShowWidgetByName<TestFramelessWindow>(name);
+    window->move(100, 100);
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPoint(60, 40), window->mapToGlobal(QPoint(60, 40)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &move);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(60, 40));
+    QCOMPARE(window->pos(), QPoint(150, 130));
+    if (name != QLatin1String("CMainWindow"))
+        delete window;
+}
+
+void TestWidgetManager::selfManagedWindowDecidesItsClose()
+{
+    CWidgetManager *manager = CWidgetManager::instance();
+    auto *main = static_cast<TestFramelessWindow *>(ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow")));
+    QPointer<TestFramelessWindow> login
+        = static_cast<TestFramelessWindow *>(ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CLoginWidget")));
+    ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    QCOMPARE(manager->shadeUsers(), 1);
+
+    // A main window that stays in the tray refuses the close and stays.
+    main->refuseClose = true;
+    QVERIFY(!main->close());
+    QCOMPARE(main->closeEvents, 1);
+    QCOMPARE(manager->mainWindow(), main);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(manager->mainWindow(), main);
+
+    // The login window closes itself; it never counted as a shade user.
+    QVERIFY(login->close());
+    QCOMPARE(login->closeEvents, 1);
+    QTRY_VERIFY(login.isNull());
+    QCOMPARE(manager->shadeUsers(), 1);
+    QVERIFY(manager->shadeWidget());
+}
+
+void TestWidgetManager::placement()
+{
+    CWidgetManager *manager = CWidgetManager::instance();
+    QWidget *main = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    main->move(0, 0);
+    // Built over the shade: a child dialog placed in the middle of it.
+    QWidget *a = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    QCOMPARE(a->pos(), QPoint((800 - 300) / 2, (600 - 200) / 2));
+
+    // A CUserDialog without a centring parent is centred on the shade by the registry.
+    auto *orphan = new TestDialogB(nullptr);
+    manager->showShade(true, nullptr);
+    manager->showPopup(orphan);
+    QWidget *shade = manager->shadeWidget();
+    QCOMPARE(orphan->pos(), shade->mapToGlobal(QPoint((800 - 200) / 2, (600 - 100) / 2)));
+    delete orphan;
+
+    // With a centring parent it places itself, in its own coordinates.
+    QWidget host;
+    host.resize(500, 300);
+    auto *own = new TestDialogB(&host);
+    manager->showPopup(own);
+    QCOMPARE(own->pos(), QPoint((500 - 200) / 2, (300 - 100) / 2));
+}
+
+void TestWidgetManager::textReachesOnlyFactoryClasses()
+{
+    auto *warn = qobject_cast<CWarnWidget *>(
+        ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("标题一")));
+    QVERIFY(warn);
+    QCOMPARE(warn->findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("标题一"));
+    QVERIFY(!CWidgetManager::instance()->createWidget(QStringLiteral("TestDialogA"), QStringLiteral("x"), nullptr,
+                                                      nullptr));
+    // The registration window registers its factory from the login code.
+    QVERIFY(!CWidgetManager::instance()->createWidget(QStringLiteral("CRegisterWidget"), QString(), nullptr, nullptr));
+    QWidget parent;
+    QString seenText;
+    QWidget *seenParent = nullptr;
+    CWidgetManager::instance()->registerFactory(
+        QStringLiteral("CRegisterWidget"), [&](const QString &text, QWidget *p, QWidget *) {
+            seenText = text;
+            seenParent = p;
+            return new TestFramelessWindow(p);
+        });
+    QWidget *reg = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CRegisterWidget"), QStringLiteral("t"), &parent);
+    QVERIFY(reg);
+    QCOMPARE(seenText, QStringLiteral("t"));
+    QCOMPARE(seenParent, &parent);
+    CWidgetManager::instance()->registerFactory(QStringLiteral("CRegisterWidget"), nullptr);
+    delete warn;
+}
+
+ORV_TEST_CLASS(TestWidgetManager);
+#include "tst_cwidgetmanager.moc"

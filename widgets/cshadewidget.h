@@ -1,0 +1,23 @@
+// The dark shade laid over the main window while dialogs are open on it.
+//
+// A frameless, translucent window as large as the main window whose only
+// child paints black at alpha 100. It has no behaviour of its own: the window
+// registry (CWidgetManager) creates it, watches its presses and removes it.
+#pragma once
+
+#include <QWidget>
+
+namespace Ui {
+class CShadeWidget;
+}
+
+class CShadeWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CShadeWidget(QWidget *parent = nullptr);
+    ~CShadeWidget() override;
+
+private:
+    Ui::CShadeWidget *ui;
+};

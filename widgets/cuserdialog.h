@@ -1,0 +1,31 @@
+// Frameless dialog base of the client's dialogs.
+//
+// Holds the parent it was built with as the widget to centre on and paints a
+// plain white body. Each dialog sets its own modality and window flags after
+// building its form; the base passes none to QDialog. GUI thread only.
+#pragma once
+
+#include <QDialog>
+
+class CUserDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CUserDialog(QWidget *parent = nullptr);
+
+    QWidget *parentWidgetForCenter() const { return m_centerParent; }
+
+    // Moves the dialog to the middle of its centring parent, in the
+    // coordinates of the dialog's own geometry; nothing without a parent.
+    virtual void moveToParentCenter();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+    // The shadow rings of dialogs that paint one: a white body inset 5 px and
+    // five 1 px outlines in that margin, fading outwards.
+    static void paintShadowFrame(QWidget *widget, const QColor &ringColor);
+
+private:
+    QWidget *m_centerParent = nullptr;
+};

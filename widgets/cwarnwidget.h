@@ -1,0 +1,57 @@
+// The client's confirmation and notice dialog.
+//
+// A white frameless box with a title bar, an icon, a message of up to three
+// short lines and up to three buttons. Opened through ShowWidgetByName with
+// the class name "CWarnWidget" and a title; the caller fills it and connects
+// its signals. Every button closes it; the answer comes only by the signals,
+// and the window registry deletes the dialog after its Close.
+#pragma once
+
+#include <widgets/cuserdialog.h>
+
+#include <QList>
+
+namespace Ui {
+class CWarnWidget;
+}
+
+class CWarnWidget : public CUserDialog
+{
+    Q_OBJECT
+public:
+    CWarnWidget(QWidget *parent, const QString &title);
+    ~CWarnWidget() override;
+
+    void setMessage(const QString &text);
+    void setButtonText(const QString &okText, const QString &cancelText);
+    void setParams(const QList<qint64> &params);
+    void showMiddleButton(const QString &text);
+    void setOkButtonWidth120();
+    void setSuccessIcon();
+    void fitMessageWidth();
+    void hideButtons();
+    void hideCancelButton();
+
+    void moveToParentCenter() override;
+
+    // Inserts line feeds at 28 and 57 characters unless the text has its own.
+    static QString breakLines(const QString &text);
+
+signals:
+    void signal_middleclicked();
+    void signal_okclicked();
+    void signal_okclicked_params(QList<qint64> params);
+    void signal_cancel();
+
+private slots:
+    void onBtnOkClicked();
+    void onBtnCancelClicked();
+    void onBtnMiddleClicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Ui::CWarnWidget *ui;
+    QList<qint64> m_params;
+};

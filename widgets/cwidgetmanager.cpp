@@ -1,0 +1,197 @@
+#include "cwidgetmanager.h"
+
+#include "cshadewidget.h"
+#include "ctipwidget.h"
+#include "cuserdialog.h"
+#include "cwarnwidget.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+CWidgetManager *CWidgetManager::instance()
+{
+    static CWidgetManager *manager = new CWidgetManager;
+    return manager;
+}
+
+CWidgetManager::CWidgetManager()
+{
+    registerFactory(QStringLiteral("CWarnWidget"),
+                    [](const QString &text, QWidget *, QWidget *host) { return new CWarnWidget(host, text); });
+    registerFactory(QStringLiteral("CTipWidget"),
+                    [](const QString &text, QWidget *, QWidget *host) { return new CTipWidget(host, text); });
+}
+
+bool CWidgetManager::needsShade(const QString &className)
+{
+    static const QStringList unshaded{QStringLiteral("CRegisterWidget"), QStringLiteral("CMainWindow"),
+                                      QStringLiteral("CLoginWidget"), QStringLiteral("CPackageWidget"),
+                                      QStringLiteral("CMoreWidget")};
+    return !unshaded.contains(className, Qt::CaseSensitive);
+}
+
+QWidget *CWidgetManager::showShade(bool needShade, QWidget *parent)
+{
+    if (!needShade)
+        return parent;
+    ++m_shadeUsers;
+    if (!m_mainWindow)
+        return parent;
+    if (m_shade)
+        return m_shade;
+    m_shade = new CShadeWidget(m_mainWindow);
+    m_shade->resize(m_mainWindow->width(), m_mainWindow->height());
+    m_shade->move(m_mainWindow->pos());
+    m_shade->show();
+    m_shade->installEventFilter(this);
+    m_shade->setWindowTitle(QStringLiteral("Lumora协作"));
+    return m_shade;
+}
+
+QWidget *CWidgetManager::shadeWidget() const
+{
+    return m_shade;
+}
+
+QWidget *CWidgetManager::createWidget(const QString &className, const QString &text, QWidget *parent,
+                                      QWidget *host)
+{
+    static const QStringList factoryNames{QStringLiteral("CRegisterWidget"), QStringLiteral("CWarnWidget"),
+                                          QStringLiteral("CTipWidget")};
+    if (!factoryNames.contains(className, Qt::CaseSensitive))
+        return nullptr;
+    const Factory factory = m_factories.value(className);
+    return factory ? factory(text, parent, host) : nullptr;
+}
+
+void CWidgetManager::registerFactory(const QString &className, Factory factory)
+{
+    m_factories.insert(className, std::move(factory));
+}
+
+void CWidgetManager::showPopup(QWidget *window)
+{
+    if (!window)
+        return;
+    m_currentPopup = window;
+    // A second install only moves the filter to the front of the list.
+    window->removeEventFilter(this);
+    window->installEventFilter(this);
+    window->show();
+    window->activateWindow();
+    window->raise();
+
+    auto *dialog = qobject_cast<CUserDialog *>(window);
+    if (dialog && dialog->parentWidgetForCenter()) {
+        dialog->moveToParentCenter();
+        return;
+    }
+    if (m_shade) {
+        const QPoint inShade((m_shade->width() - window->width()) / 2, (m_shade->height() - window->height()) / 2);
+        window->move(m_shade->mapToGlobal(inShade));
+    }
+}
+
+void CWidgetManager::releaseShade(bool counted)
+{
+    if (counted && m_shadeUsers > 0)
+        --m_shadeUsers;
+}
+
+void CWidgetManager::dismissShade(bool popupVisible)
+{
+    if (m_currentPopup && m_currentPopup->isEnabled())
+        m_currentPopup->setVisible(popupVisible);
+    if (m_shade) {
+        m_shadeUsers = 0;
+        // The Close reaches the filter, which removes the shade.
+        m_shade->close();
+        m_shade = nullptr;
+    }
+}
+
+void CWidgetManager::closeShade()
+{
+    if (m_shadeUsers <= 0 || !m_shade)
+        return;
+    --m_shadeUsers;
+    CShadeWidget *shade = m_shade;
+    m_shade = nullptr;
+    shade->hide();
+    delete shade;
+}
+
+bool CWidgetManager::isPopupActive() const
+{
+    if (!m_mainWindow || m_shade)
+        return true;
+    return m_currentPopup && m_currentPopup->isEnabled() && m_currentPopup->isVisible();
+}
+
+void CWidgetManager::setMainWindow(QWidget *window)
+{
+    m_mainWindow = window;
+}
+
+void CWidgetManager::setSelfManaged(QWidget *window)
+{
+    if (!window || m_selfManaged.contains(window))
+        return;
+    m_selfManaged.insert(window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &QObject::destroyed, this, [this, window] { m_selfManaged.remove(window); });
+}
+
+bool CWidgetManager::isSelfManaged(QObject *object) const
+{
+    return m_selfManaged.contains(object);
+}
+
+void CWidgetManager::removeShade()
+{
+    if (!m_shade)
+        return;
+    CShadeWidget *shade = m_shade;
+    m_shade = nullptr;
+    m_currentPopup = nullptr;
+    shade->hide();
+    shade->deleteLater();
+}
+
+bool CWidgetManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (m_shade && watched == m_shade) {
+            m_shadeUsers = 0;
+            removeShade();
+            emit signal_closebypressshade();
+            return true;
+        }
+        // A press on the empty body of a dialog drawn inside the shade must
+        // not fall through to the shade, where it would close every dialog.
+        // Windows of their own never pass presses to the shade, and they may
+        // need the press themselves (frameless windows drag by it).
+        auto *widget = qobject_cast<QWidget *>(watched);
+        return widget && !widget->isWindow() && !isSelfManaged(watched);
+    }
+    if (event->type() == QEvent::Close) {
+        // The main and login windows decide about their own close (a main
+        // window may stay in the tray); they are not counted shade users.
+        if (isSelfManaged(watched))
+            return QObject::eventFilter(watched, event);
+        QWidget *shade = m_shade;
+        if (watched != shade) {
+            if (m_shadeUsers > 0)
+                --m_shadeUsers;
+            if (auto *widget = qobject_cast<QWidget *>(watched)) {
+                widget->hide();
+                widget->deleteLater();
+            }
+        }
+        if (shade && m_shadeUsers == 0 && (watched == shade || watched->parent() == shade))
+            removeShade();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
