@@ -10,10 +10,6 @@
 // thread alone reads and clears.
 #pragma once
 
-// toIdVariantList, the ids of a request as decimal texts, is shared with the
-// formatting helpers and declared there.
-#include <core/formathelpers.h>
-
 #include <QObject>
 #include <QString>
 

@@ -1,6 +1,7 @@
 #include <core/cconfigdb.h>
 #include <core/cconfigmanager.h>
 #include <core/csqldb.h>
+#include <core/formathelpers.h>
 #include <core/serviceurls.h>
 #include <support/testregistry.h>
 
