@@ -39,6 +39,17 @@ inline QByteArray fixtureBytes(const QString &name)
     return file.readAll();
 }
 
+// The "data" of a fixture reply as JSON text, digits of long ids untouched.
+inline QByteArray dataJson(const QString &name)
+{
+    const QByteArray bytes = fixtureBytes(name);
+    const int key = bytes.indexOf("\"data\":");
+    const int end = bytes.lastIndexOf('}');
+    if (key < 0 || end < 0)
+        return QByteArray("null");
+    return bytes.mid(key + 7, end - key - 7).trimmed();
+}
+
 // The value at a slash-separated path ("data/list/0") of a fixture decoded
 // as replies are.
 inline QVariant fixtureAt(const QString &name, const QString &path)
