@@ -320,9 +320,10 @@ void TestExpenseManager::categoryRenameAndDelete()
     QCOMPARE(renamed.name, QStringLiteral("出行"));
 
     QStringList order;
-    connect(expenses(), &CExpenseManager::signal_deletetdfylx, this,
+    QObject listener; // the connections end with this test
+    connect(expenses(), &CExpenseManager::signal_deletetdfylx, &listener,
         [&order](qlonglong id) { order << QStringLiteral("delete %1").arg(id); });
-    connect(expenses(), &CExpenseManager::signal_gettdfylxlist, this,
+    connect(expenses(), &CExpenseManager::signal_gettdfylxlist, &listener,
         [&order](qlonglong id) { order << QStringLiteral("list %1").arg(id); });
     expenses()->requestDeleteConsumptionType(kProject, 501);
     QTRY_COMPARE(order, (QStringList {QStringLiteral("delete 55"), QStringLiteral("list 55")}));
