@@ -276,8 +276,15 @@ void TestXsglManager::readFailuresChangeNothing()
     for (const QString &path : {kListCustomer, kListTab, kListMember, kListCreator, kListDepartment, kListLabel,
              kApprovalRecord, kCustomerInfo, kSaleProcess})
         m_service.answer(path, "null", 500, QStringLiteral("服务器错误"));
-    ReplyWatcher watcher(&CWebService::signal_response_getxsgldspcountlist);
-    ReplyWatcher lastOfAll(&CWebService::signal_response_listSaleProcess);
+    ReplyWatcher pages(&CWebService::signal_response_getxszykhxxlist);
+    ReplyWatcher roles(&CWebService::signal_response_getxsglrole);
+    ReplyWatcher persons(&CWebService::signal_response_getxsglzrrlist);
+    ReplyWatcher creators(&CWebService::signal_response_getxsglkhcjrlist);
+    ReplyWatcher departmentReplies(&CWebService::signal_response_listDepartment);
+    ReplyWatcher labels(&CWebService::signal_response_listCustomerLabel);
+    ReplyWatcher countReplies(&CWebService::signal_response_getxsgldspcountlist);
+    ReplyWatcher infos(&CWebService::signal_response_getCustomerInfo);
+    ReplyWatcher processes(&CWebService::signal_response_listSaleProcess);
     sales()->requestListCustomer(7, QDate(), QDate(), 0, 0, QString(), QString(), 0, 0);
     sales()->requestListTab(7, 0);
     sales()->requestListCustomerMember(7, 0, QString());
@@ -287,7 +294,9 @@ void TestXsglManager::readFailuresChangeNothing()
     sales()->requestListApprovalRecord(0);
     sales()->requestGetCustomerInfo(7, 8, 0);
     sales()->requestListSaleProcess(8);
-    QTRY_COMPARE(watcher.count + lastOfAll.count, 2);
+    QTRY_COMPARE(pages.count + roles.count + persons.count + creators.count + departmentReplies.count
+            + labels.count + countReplies.count + infos.count + processes.count,
+        9);
 
     QCOMPARE(departments.count(), 1);
     QCOMPARE(counts.count(), 1);
@@ -312,13 +321,19 @@ void TestXsglManager::malformedDataChangesNothing()
     QSignalSpy persons(sales(), &CXsglManager::signal_getxsglzrrlist);
     QSignalSpy creators(sales(), &CXsglManager::signal_getxsglkhcjrlist);
     QSignalSpy counts(sales(), &CXsglManager::signal_getxsgldspcountlist);
-    ReplyWatcher last(&CWebService::signal_response_getxsgldspcountlist);
+    ReplyWatcher pageReplies(&CWebService::signal_response_getxszykhxxlist);
+    ReplyWatcher roleReplies(&CWebService::signal_response_getxsglrole);
+    ReplyWatcher personReplies(&CWebService::signal_response_getxsglzrrlist);
+    ReplyWatcher creatorReplies(&CWebService::signal_response_getxsglkhcjrlist);
+    ReplyWatcher countReplies(&CWebService::signal_response_getxsgldspcountlist);
     sales()->requestListCustomer(7, QDate(), QDate(), 0, 0, QString(), QString(), 0, 0);
     sales()->requestListTab(7, 0);
     sales()->requestListCustomerMember(7, 0, QString());
     sales()->requestListCustomerCreator(7, QString());
     sales()->requestListApprovalRecord(7);
-    QTRY_COMPARE(last.count, 1);
+    QTRY_COMPARE(pageReplies.count + roleReplies.count + personReplies.count + creatorReplies.count
+            + countReplies.count,
+        5);
     QCOMPARE(page.count() + role.count() + persons.count() + creators.count() + counts.count(), 0);
     QCOMPARE(sales()->pendingApprovalCount(0), 0);
 }
