@@ -44,7 +44,8 @@ QVariantMap pagingHeaders(const QVariantMap &params, int start, int pageSize)
     QVariantMap headers;
     for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
         const QVariant &value = it.value();
-        const bool keep = value.userType() == QMetaType::QVariantList || value.userType() == QMetaType::QStringList;
+        const bool keep
+            = value.userType() == QMetaType::QVariantList || value.userType() == QMetaType::QStringList;
         headers.insert(it.key(), keep ? value : QVariant(value.toString()));
     }
     headers.insert(datarequest::tokenHeaders());
@@ -70,9 +71,12 @@ void CApprovalManager::connectSignals()
     CWebService *s = CWebService::instance();
     connect(s, &CWebService::signal_response_findMyInitiateApproval, this,
         &CApprovalManager::onResponseFindMyInitiateApproval);
-    connect(s, &CWebService::signal_response_findMyApproval, this, &CApprovalManager::onResponseFindMyApproval);
-    connect(s, &CWebService::signal_response_getMonthApproval, this, &CApprovalManager::onResponseGetMonthApproval);
-    connect(s, &CWebService::signal_response_gettdytjjllist, this, &CApprovalManager::onResponseGetTaskRecordDates);
+    connect(
+        s, &CWebService::signal_response_findMyApproval, this, &CApprovalManager::onResponseFindMyApproval);
+    connect(s, &CWebService::signal_response_getMonthApproval, this,
+        &CApprovalManager::onResponseGetMonthApproval);
+    connect(s, &CWebService::signal_response_gettdytjjllist, this,
+        &CApprovalManager::onResponseGetTaskRecordDates);
     connect(s, &CWebService::signal_response_updateRecord, this, &CApprovalManager::onResponseUpdateRecord);
 }
 
@@ -114,7 +118,8 @@ bool CApprovalManager::requestEditTaskRecord(
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kTaskIdKey, number(taskId));
     headers.insert(QStringLiteral("attendanceStr"), attendanceStr);
-    datarequest::post(MethodType_EditTdxmRgsList, taskId, g_url_taskMemberService_editTaskRecord, headers, body);
+    datarequest::post(
+        MethodType_EditTdxmRgsList, taskId, g_url_taskMemberService_editTaskRecord, headers, body);
     return true;
 }
 
@@ -154,7 +159,8 @@ void CApprovalManager::requestGetMyApprovalDates(qint64 taskId, int year, int mo
     headers.insert(kTaskIdKey, number(taskId));
     headers.insert(QStringLiteral("year"), number(year));
     headers.insert(QStringLiteral("month"), number(month));
-    datarequest::post(MethodType_GetMonthApproval, taskId, g_url_taskMemberService_getMyApprovalDates, headers);
+    datarequest::post(
+        MethodType_GetMonthApproval, taskId, g_url_taskMemberService_getMyApprovalDates, headers);
 }
 
 void CApprovalManager::requestUpdateRecordType(const QList<qint64> &recordIds, int recordType)

@@ -35,7 +35,8 @@ public:
     // goes out with its hours and the days of its three dates; false, with
     // nothing sent, when an entry's date is missing (the service cannot file
     // hours on no day).
-    bool requestEditTaskRecord(qint64 taskId, const QString &attendanceStr, const QList<WorkHourEntry> &entries);
+    bool requestEditTaskRecord(
+        qint64 taskId, const QString &attendanceStr, const QList<WorkHourEntry> &entries);
     void requestGetTaskRecordDates(qint64 taskId, int year, int month);
     void requestFindPageTaskRecord(qint64 taskId, const QString &attendanceStr, int isApproval);
     // params: the page's filters with "taskId" (the key of the answer; 0 when

@@ -106,7 +106,8 @@ void CCrmManager::requestDelIndustryById(qint64 taskId, qint64 industryId)
     QVariantMap tag;
     tag.insert(kTaskIdKey, taskId);
     tag.insert(QStringLiteral("industryId"), industryId);
-    datarequest::post(MethodType_DelIndustry, tag, g_url_taskCRMService_delIndustryById, headers, emptyObject());
+    datarequest::post(
+        MethodType_DelIndustry, tag, g_url_taskCRMService_delIndustryById, headers, emptyObject());
 }
 
 void CCrmManager::requestUpdateIndustryName(const QVariantMap &change)
@@ -114,13 +115,14 @@ void CCrmManager::requestUpdateIndustryName(const QVariantMap &change)
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("industryId"), change.value(QStringLiteral("industryId")).toString());
     headers.insert(QStringLiteral("name"), change.value(QStringLiteral("name")).toString());
-    datarequest::post(
-        MethodType_UpdateIndustryName, change, g_url_taskCRMService_updateIndustryName, headers, emptyObject());
+    datarequest::post(MethodType_UpdateIndustryName, change, g_url_taskCRMService_updateIndustryName, headers,
+        emptyObject());
 }
 
 void CCrmManager::requestAddCustomer(const QVariantMap &form)
 {
-    datarequest::postUntagged(MethodType_AddCustomer, g_url_taskCRMService_addCustomer, datarequest::tokenHeaders(), form);
+    datarequest::postUntagged(
+        MethodType_AddCustomer, g_url_taskCRMService_addCustomer, datarequest::tokenHeaders(), form);
 }
 
 void CCrmManager::requestUpdateCustomer(const QVariantMap &form)
@@ -146,7 +148,8 @@ void CCrmManager::requestFindPageTaskCustomer(qint64 taskId, int start, int page
     headers.insert(QStringLiteral("start"), number(start));
     headers.insert(QStringLiteral("pageSize"), number(pageSize));
     headers.insert(kTaskIdKey, number(taskId));
-    datarequest::post(MethodType_FindTaskCustomer, headers, g_url_taskCRMService_findPageTaskCustomer, headers);
+    datarequest::post(
+        MethodType_FindTaskCustomer, headers, g_url_taskCRMService_findPageTaskCustomer, headers);
 }
 
 void CCrmManager::requestFindCustomerInfo(qint64 taskId, qint64 customerId)
@@ -169,22 +172,22 @@ void CCrmManager::requestFindIndustryOutLine(qint64 taskId)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kTaskIdKey, number(taskId));
-    datarequest::post(
-        MethodType_FindIndustryList, taskId, g_url_taskCRMService_findIndustryOutLine, headers, emptyObject());
+    datarequest::post(MethodType_FindIndustryList, taskId, g_url_taskCRMService_findIndustryOutLine, headers,
+        emptyObject());
 }
 
 void CCrmManager::requestGetCountriesList()
 {
-    datarequest::postUntagged(
-        MethodType_GetCountry, g_url_SystemService_getCountriesList, datarequest::tokenHeaders(), emptyObject());
+    datarequest::postUntagged(MethodType_GetCountry, g_url_SystemService_getCountriesList,
+        datarequest::tokenHeaders(), emptyObject());
 }
 
 void CCrmManager::requestFindDictionaryListByType(const QString &typeStr)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("typeStr"), typeStr);
-    datarequest::post(
-        MethodType_GetDictioncry, typeStr, g_url_SystemService_findDictionaryListByType, headers, emptyObject());
+    datarequest::post(MethodType_GetDictioncry, typeStr, g_url_SystemService_findDictionaryListByType,
+        headers, emptyObject());
 }
 
 void CCrmManager::requestGetAllCitys(const QString &)

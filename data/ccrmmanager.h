@@ -71,7 +71,10 @@ public:
     QList<CountryBean> countryList() const { return m_countryCache; }
     QList<ProvinceCityBean> provinceCities() const { return m_provinceCache; }
     QList<ProvinceCityBean> cityList(const QString &provinceCode) const;
-    QList<DictionaryBean> dictionaryByType(const QString &typeCode) const { return m_dictionaryCache.value(typeCode); }
+    QList<DictionaryBean> dictionaryByType(const QString &typeCode) const
+    {
+        return m_dictionaryCache.value(typeCode);
+    }
     bool findIndustry(qint64 industryId, TaskIndustryBean *out) const;
     bool findCustomer(qint64 customerId, TaskCustomerBean *out) const;
 

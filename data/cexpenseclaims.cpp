@@ -37,8 +37,8 @@ QDateTime serviceMidnight(const QDate &date)
 
 // The headers of the two claim lists of the user; false when a date is
 // invalid, which the service cannot take as a range.
-bool claimListHeaders(
-    QVariantMap &headers, qint64 taskId, const QDate &start, const QDate &end, int tstate, const char *operation)
+bool claimListHeaders(QVariantMap &headers, qint64 taskId, const QDate &start, const QDate &end, int tstate,
+    const char *operation)
 {
     if (!start.isValid() || !end.isValid()) {
         qCWarning(lcBusiness) << "CExpenseManager::" << operation << "refused: invalid date" << start << end;
@@ -65,7 +65,8 @@ bool CExpenseManager::requestListMyLaunchTrialRecord(
     return true;
 }
 
-bool CExpenseManager::requestListMyTrialRecord(qint64 taskId, const QDate &start, const QDate &end, int tstate)
+bool CExpenseManager::requestListMyTrialRecord(
+    qint64 taskId, const QDate &start, const QDate &end, int tstate)
 {
     QVariantMap headers;
     if (!claimListHeaders(headers, taskId, start, end, tstate, "requestListMyTrialRecord"))
@@ -105,7 +106,8 @@ void CExpenseManager::requestListTrialDetailed(qint64 approvalId)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("approvalId"), number(approvalId));
-    datarequest::post(MethodType_TrialDetailed, approvalId, g_url_taskAccountService_listTrialDetailed, headers);
+    datarequest::post(
+        MethodType_TrialDetailed, approvalId, g_url_taskAccountService_listTrialDetailed, headers);
 }
 
 void CExpenseManager::requestUpdateApprovalState(qint64 approvalId)

@@ -64,8 +64,10 @@ CExpenseManager::CExpenseManager()
 void CExpenseManager::connectSignals()
 {
     CWebService *s = CWebService::instance();
-    connect(s, &CWebService::signal_response_tasktrialmember, this, &CExpenseManager::onResponseGetTaskTrialMember);
-    connect(s, &CWebService::signal_response_edittrialmember, this, &CExpenseManager::onResponseEditTaskTrialMember);
+    connect(s, &CWebService::signal_response_tasktrialmember, this,
+        &CExpenseManager::onResponseGetTaskTrialMember);
+    connect(s, &CWebService::signal_response_edittrialmember, this,
+        &CExpenseManager::onResponseEditTaskTrialMember);
     connect(s, &CWebService::signal_response_gettdfylxlist, this, &CExpenseManager::onResponseGetTdFylxList);
     connect(s, &CWebService::signal_response_addtdfylx, this, &CExpenseManager::onResponseAddTdFylx);
     connect(s, &CWebService::signal_response_edittdfylx, this, &CExpenseManager::onResponseEditTdFylx);
@@ -80,9 +82,11 @@ void CExpenseManager::connectSignals()
     connect(s, &CWebService::signal_response_plspzm, this, &CExpenseManager::onResponsePlspzm);
     connect(s, &CWebService::signal_response_trialdetailed, this, &CExpenseManager::onResponseTrialDetailed);
     connect(s, &CWebService::signal_response_sqbxxmzm, this, &CExpenseManager::onResponseSqbxXmzm);
-    connect(s, &CWebService::signal_response_accountOutline, this, &CExpenseManager::onResponseAccountOutline);
+    connect(
+        s, &CWebService::signal_response_accountOutline, this, &CExpenseManager::onResponseAccountOutline);
     connect(s, &CWebService::signal_response_accountList, this, &CExpenseManager::onResponseAccountList);
-    connect(s, &CWebService::signal_response_updateApproval, this, &CExpenseManager::onResponseUpdateApproval);
+    connect(
+        s, &CWebService::signal_response_updateApproval, this, &CExpenseManager::onResponseUpdateApproval);
 }
 
 void CExpenseManager::resetForTesting()
@@ -116,7 +120,8 @@ void CExpenseManager::requestListConsumptionType(qint64 taskId, int kind)
     headers.insert(kTaskIdKey, number(taskId));
     if (kind != 0)
         headers.insert(kStrTypeKey, dictionaryCode(kind));
-    datarequest::post(MethodType_getTdFylxList, taskId, g_url_taskAccountService_listConsumptionType, headers);
+    datarequest::post(
+        MethodType_getTdFylxList, taskId, g_url_taskAccountService_listConsumptionType, headers);
 }
 
 void CExpenseManager::requestSaveConsumptionType(qint64 taskId, const QString &name, int kind)
@@ -136,7 +141,8 @@ void CExpenseManager::requestUpdateConsumptionTypeName(qint64 xmid, qint64 id, c
     headers.insert(QStringLiteral("name"), name);
     QVariantMap tag = headers;
     tag.insert(kXmidKey, xmid);
-    datarequest::post(MethodType_editTdFylx, tag, g_url_taskAccountService_updateConsumptionTypeName, headers);
+    datarequest::post(
+        MethodType_editTdFylx, tag, g_url_taskAccountService_updateConsumptionTypeName, headers);
 }
 
 void CExpenseManager::requestDeleteConsumptionType(qint64 xmid, qint64 id)
@@ -266,7 +272,8 @@ void CExpenseManager::requestSaveTempAccountRecord(qint64 taskId, int kind)
     headers.insert(kTaskIdKey, number(taskId));
     if (kind != 0)
         headers.insert(kStrTypeKey, dictionaryCode(kind));
-    datarequest::post(MethodType_createTmpZm, taskId, g_url_taskAccountService_saveTempAccountRecord, headers);
+    datarequest::post(
+        MethodType_createTmpZm, taskId, g_url_taskAccountService_saveTempAccountRecord, headers);
 }
 
 void CExpenseManager::requestListAccountRecord(
@@ -369,8 +376,8 @@ void CExpenseManager::onResponseGetXmZmList(const QVariant &tag, const QVariantM
     const qint64 key = bizrequest::toId(tag);
     QSet<qint64> &ids = m_projectEntryIdCache[key];
     ids.clear();
-    readerutil::forEachObject(
-        readerutil::toObject(replyData(dataMap)).value(QStringLiteral("list")), [this, &ids](const QVariantMap &element) {
+    readerutil::forEachObject(readerutil::toObject(replyData(dataMap)).value(QStringLiteral("list")),
+        [this, &ids](const QVariantMap &element) {
             AccountRecordBean entry;
             entry.fromMap(element);
             m_entryCache.insert(entry.id, entry);
@@ -424,7 +431,8 @@ void CExpenseManager::requestGetAccountRecordOutline(qint64 taskId)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kTaskIdKey, number(taskId));
-    datarequest::post(MethodType_getXmZmZjetj, taskId, g_url_taskAccountService_getAccountRecordOutline, headers);
+    datarequest::post(
+        MethodType_getXmZmZjetj, taskId, g_url_taskAccountService_getAccountRecordOutline, headers);
 }
 
 void CExpenseManager::requestListAccountRecordOutline(qint64 taskId)
@@ -518,7 +526,8 @@ void CExpenseManager::requestUploadOnlineArc(qint64 id, const QList<qint64> &arc
     headers.insert(QStringLiteral("autoRename"), QStringLiteral("true"));
     QVariant body;
     toIdVariantList(arcIds, body);
-    datarequest::post(MethodType_uploadZmOnlineFile, id, g_url_taskAccountService_uploadOnlineArc, headers, body);
+    datarequest::post(
+        MethodType_uploadZmOnlineFile, id, g_url_taskAccountService_uploadOnlineArc, headers, body);
 }
 
 void CExpenseManager::requestDeleteItemArc(qint64 id, qint64 wjid)

@@ -55,8 +55,8 @@ public:
     // Answered to the new-entry dialog through the web service's signal.
     void requestSaveTempAccountRecord(qint64 taskId, int kind);
     // Invalid dates, kind 0 and consumptionId 0 leave their filter out.
-    void requestListAccountRecord(qint64 taskId, int kind, qint64 consumptionId, const QDate &start,
-        const QDate &end);
+    void requestListAccountRecord(
+        qint64 taskId, int kind, qint64 consumptionId, const QDate &start, const QDate &end);
     void requestGetAccountRecord(qint64 id);
     // The amount travels with two decimals; the caches take the entry once
     // the service has accepted it (signal_updatezminfo).
@@ -110,9 +110,15 @@ public:
     void requestListTaskTrialMember(qint64 taskId, int trialType);
     void requestEditTaskTrial(qint64 taskId, int trialType, const QList<qint64> &approverIds);
 
-    QList<ApprovalSheetBean> launchedClaims(qint64 taskId) const { return m_launchedClaimCache.value(taskId); }
+    QList<ApprovalSheetBean> launchedClaims(qint64 taskId) const
+    {
+        return m_launchedClaimCache.value(taskId);
+    }
     bool findLaunchedClaim(ApprovalSheetBean &out, qint64 taskId, qint64 approvalId) const;
-    QList<ApprovalSheetBean> claimsToApprove(qint64 taskId) const { return m_pendingClaimCache.value(taskId); }
+    QList<ApprovalSheetBean> claimsToApprove(qint64 taskId) const
+    {
+        return m_pendingClaimCache.value(taskId);
+    }
     bool trialMembers(TrialMembersBean &out, qint64 taskId) const;
 
     // Drops every cache: the state right after creation. The program never

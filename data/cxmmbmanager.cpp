@@ -66,9 +66,12 @@ void CXmmbManager::connectSignals()
     connect(s, &CWebService::signal_response_addxmmbclass, this, &CXmmbManager::onResponseAddXmmbClass);
     connect(s, &CWebService::signal_response_editxmmbclass, this, &CXmmbManager::onResponseEditXmmbClass);
     connect(s, &CWebService::signal_response_deletexmmbclass, this, &CXmmbManager::onResponseDeleteXmmbClass);
-    connect(s, &CWebService::signal_response_getxmmbgrmblmlist, this, &CXmmbManager::onResponseGetXmmbGrmbLmList);
-    connect(s, &CWebService::signal_response_getxmmbXtmblmlist, this, &CXmmbManager::onResponseGetXmmbXtmbLmList);
-    connect(s, &CWebService::signal_response_getxmmballlmlist, this, &CXmmbManager::onResponseGetXmmbAllLmList);
+    connect(
+        s, &CWebService::signal_response_getxmmbgrmblmlist, this, &CXmmbManager::onResponseGetXmmbGrmbLmList);
+    connect(
+        s, &CWebService::signal_response_getxmmbXtmblmlist, this, &CXmmbManager::onResponseGetXmmbXtmbLmList);
+    connect(
+        s, &CWebService::signal_response_getxmmballlmlist, this, &CXmmbManager::onResponseGetXmmbAllLmList);
     connect(s, &CWebService::signal_response_addxmmb, this, &CXmmbManager::onResponseAddXmmb);
     connect(s, &CWebService::signal_response_editxmmb, this, &CXmmbManager::onResponseEditXmmb);
     connect(s, &CWebService::signal_response_editxmmblm, this, &CXmmbManager::onResponseEditXmmbLm);
@@ -137,15 +140,16 @@ void CXmmbManager::requestAddXmmb(qint64 classId, const QString &name)
     send(MethodType_AddXmmb, headers, headers);
 }
 
-void CXmmbManager::requestEditXmmb(
-    qint64 id, const QList<TemplateGroup> &groups, const QString &newName, qint64 classId, bool scheduleEdited)
+void CXmmbManager::requestEditXmmb(qint64 id, const QList<TemplateGroup> &groups, const QString &newName,
+    qint64 classId, bool scheduleEdited)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     if (id != 0)
         headers.insert(kIdKey, number(id));
     headers.insert(QStringLiteral("newName"), newName);
     headers.insert(kClassIdKey, number(classId));
-    headers.insert(QStringLiteral("scheduleEdited"), scheduleEdited ? QStringLiteral("true") : QStringLiteral("false"));
+    headers.insert(
+        QStringLiteral("scheduleEdited"), scheduleEdited ? QStringLiteral("true") : QStringLiteral("false"));
 
     QVariantList body;
     for (const TemplateGroup &group : groups) {

@@ -41,8 +41,8 @@ public:
     void requestGetXmmbAllLmList();
     void requestAddXmmb(qint64 classId, const QString &name);
     // Saves a whole template; id 0 saves a new one.
-    void requestEditXmmb(qint64 id, const QList<TemplateGroup> &groups, const QString &newName, qint64 classId,
-        bool scheduleEdited);
+    void requestEditXmmb(qint64 id, const QList<TemplateGroup> &groups, const QString &newName,
+        qint64 classId, bool scheduleEdited);
     // Moves template id into category classId.
     void requestEditXmmbLm(qint64 id, qint64 classId);
     void requestDeleteXmmb(qint64 id);
@@ -89,7 +89,8 @@ private:
     void connectSignals();
     void send(int type, const QVariant &tag, const QVariantMap &headers, const QVariant &body = QVariant());
     // Replaces the templates of the first category with the tag's id.
-    void readTemplates(QList<TemplateCategoryInfo> &categories, const QVariant &tag, const QVariantMap &dataMap);
+    void readTemplates(
+        QList<TemplateCategoryInfo> &categories, const QVariant &tag, const QVariantMap &dataMap);
 
     CategoryLists m_categories;
     TemplateDetail m_detail;

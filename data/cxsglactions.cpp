@@ -79,8 +79,8 @@ void CXsglManager::requestApprovalCustomer(qint64 taskId, int approvalType, cons
         if (id != 0)
             decided.append(id);
     }
-    datarequest::post(MethodType_ApprovalCustomer, number(taskId), g_url_saleService_approvalCustomer, headers,
-        bizrequest::idTexts(decided));
+    datarequest::post(MethodType_ApprovalCustomer, number(taskId), g_url_saleService_approvalCustomer,
+        headers, bizrequest::idTexts(decided));
 }
 
 void CXsglManager::requestAddCustomerOrder(const SaleOrderBean &order)

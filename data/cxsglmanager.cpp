@@ -55,18 +55,24 @@ void CXsglManager::connectSignals()
     connect(s, &CWebService::signal_response_getxszykhxxlist, this, &CXsglManager::onResponseGetXszyKhxxList);
     connect(s, &CWebService::signal_response_getxsglrole, this, &CXsglManager::onResponseGetXsglRole);
     connect(s, &CWebService::signal_response_getxsglzrrlist, this, &CXsglManager::onResponseGetXsglZrrList);
-    connect(s, &CWebService::signal_response_getxsglkhcjrlist, this, &CXsglManager::onResponseGetXsglKhcjrList);
+    connect(
+        s, &CWebService::signal_response_getxsglkhcjrlist, this, &CXsglManager::onResponseGetXsglKhcjrList);
     connect(s, &CWebService::signal_response_listDepartment, this, &CXsglManager::onResponseListDepartment);
-    connect(s, &CWebService::signal_response_editDepartManager, this, &CXsglManager::onResponseEditDepartManager);
+    connect(
+        s, &CWebService::signal_response_editDepartManager, this, &CXsglManager::onResponseEditDepartManager);
     connect(s, &CWebService::signal_response_uploadExcel, this, &CXsglManager::onResponseUploadExcel);
     connect(s, &CWebService::signal_response_creatCustomer, this, &CXsglManager::onResponseCreatCustomer);
     connect(s, &CWebService::signal_response_updateCustomer, this, &CXsglManager::onResponseUpdateCustomer);
     connect(s, &CWebService::signal_response_getCustomerInfo, this, &CXsglManager::onResponseGetCustomerInfo);
-    connect(s, &CWebService::signal_response_addCustomerOrder, this, &CXsglManager::onResponseAddCustomerOrder);
+    connect(
+        s, &CWebService::signal_response_addCustomerOrder, this, &CXsglManager::onResponseAddCustomerOrder);
     connect(s, &CWebService::signal_response_customerInDiscs, this, &CXsglManager::onResponseCustomerInDiscs);
-    connect(s, &CWebService::signal_response_customerPutDiscs, this, &CXsglManager::onResponseCustomerPutDiscs);
-    connect(s, &CWebService::signal_response_approvalCustomer, this, &CXsglManager::onResponseApprovalCustomer);
-    connect(s, &CWebService::signal_response_listCustomerLabel, this, &CXsglManager::onResponseListCustomerLabel);
+    connect(
+        s, &CWebService::signal_response_customerPutDiscs, this, &CXsglManager::onResponseCustomerPutDiscs);
+    connect(
+        s, &CWebService::signal_response_approvalCustomer, this, &CXsglManager::onResponseApprovalCustomer);
+    connect(
+        s, &CWebService::signal_response_listCustomerLabel, this, &CXsglManager::onResponseListCustomerLabel);
     connect(s, &CWebService::signal_response_listSaleProcess, this, &CXsglManager::onResponseListSaleProcess);
     connect(s, &CWebService::signal_response_allotCustomer, this, &CXsglManager::onResponseAllotCustomer);
     connect(s, &CWebService::signal_response_getxsgldspcountlist, this,
@@ -179,14 +185,16 @@ void CXsglManager::requestGetCustomerInfo(qint64 taskId, qint64 id, int state)
     QVariantMap tag;
     tag.insert(kTaskIdKey, number(taskId));
     tag.insert(QStringLiteral("id"), number(id));
-    datarequest::post(MethodType_GetCustomerInfo, tag, g_url_saleService_getCustomerInfo_GetCustomerInfo, headers);
+    datarequest::post(
+        MethodType_GetCustomerInfo, tag, g_url_saleService_getCustomerInfo_GetCustomerInfo, headers);
 }
 
 void CXsglManager::requestListSaleProcess(qint64 customerId)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("customerId"), number(customerId));
-    datarequest::post(MethodType_ListSaleProcess, number(customerId), g_url_saleService_listSaleProcess, headers);
+    datarequest::post(
+        MethodType_ListSaleProcess, number(customerId), g_url_saleService_listSaleProcess, headers);
 }
 
 // --- read answers

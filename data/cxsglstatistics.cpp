@@ -50,7 +50,8 @@ void CXsglManager::requestListChannelStatistics(
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kTaskIdKey, number(taskId));
     addPeriodAndPaging(headers, true, start, pageSize, year, month, day);
-    datarequest::post(MethodType_GetXsglQdzytjList, headers, g_url_saleService_listChannelStatistics, headers);
+    datarequest::post(
+        MethodType_GetXsglQdzytjList, headers, g_url_saleService_listChannelStatistics, headers);
 }
 
 void CXsglManager::requestGetChannelStatisticsOutLine(qint64 taskId, int year, int month, int day)
@@ -58,7 +59,8 @@ void CXsglManager::requestGetChannelStatisticsOutLine(qint64 taskId, int year, i
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kTaskIdKey, number(taskId));
     addPeriodAndPaging(headers, false, 0, 0, year, month, day);
-    datarequest::post(MethodType_GetXsglQdzytjXx, taskId, g_url_saleService_getChannelStatisticsOutLine, headers);
+    datarequest::post(
+        MethodType_GetXsglQdzytjXx, taskId, g_url_saleService_getChannelStatisticsOutLine, headers);
 }
 
 void CXsglManager::requestListCreatorStatistics(

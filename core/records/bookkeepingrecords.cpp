@@ -115,7 +115,8 @@ void TrialRecordBean::fromMap(const QVariantMap &map)
 void TaskTrialDetailedBo::fromMap(const QVariantMap &map)
 {
     const MapReader r(map);
-    appendEveryElement(r.object("accountRecordBeanList").value(QStringLiteral("list")), accountRecordBeanList);
+    appendEveryElement(
+        r.object("accountRecordBeanList").value(QStringLiteral("list")), accountRecordBeanList);
     approvalSheetBean.fromMap(r.object("approvalSheetBean"));
 }
 

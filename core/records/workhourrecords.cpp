@@ -36,7 +36,8 @@ void WorkHourRecord::fromMap(const QVariantMap &map)
 void WorkHourPage::fromMap(const QVariantMap &map)
 {
     const MapReader r(map);
-    const QVariantList list = readerutil::toObject(r.value("recordObj")).value(QStringLiteral("list")).toList();
+    const QVariantList list
+        = readerutil::toObject(r.value("recordObj")).value(QStringLiteral("list")).toList();
     float total = 0;
     for (const QVariant &element : list) {
         WorkHourRecord record;

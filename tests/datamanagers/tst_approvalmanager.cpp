@@ -42,7 +42,8 @@ WorkHourEntry entry(float hours)
 
 QByteArray entryJson(const char *hours)
 {
-    return QByteArray(R"({"id":"9007199254741025","taskId":"55","creatorId":"7","updateId":"8","manHaur":")") + hours
+    return QByteArray(R"({"id":"9007199254741025","taskId":"55","creatorId":"7","updateId":"8","manHaur":")")
+        + hours
         + R"(","recordCode":"GS-1","createDate":"2024-03-04T00:00:00.000+0800",)"
           R"("updateDate":"2024-03-05T00:00:00.000+0800","recordDate":"2024-03-05T00:00:00.000+0800"})";
 }
@@ -79,8 +80,10 @@ void TestApprovalManager::requests_data()
     const QByteArray none;
     const QString day = QStringLiteral("2024-03-05T00:00:00.000+0800");
     QTest::newRow("filing, half an hour and a full day")
-        << RequestCall([m, day] { m->requestEditTaskRecord(55, day, {entry(0.5f), entry(24.0f)}); }) << kEditRecord
-        << keys({"taskId", "55", "attendanceStr", "2024-03-05T00:00:00.000+0800"})
+        << RequestCall([m, day] {
+               m->requestEditTaskRecord(55, day, {entry(0.5f), entry(24.0f)});
+           })
+        << kEditRecord << keys({"taskId", "55", "attendanceStr", "2024-03-05T00:00:00.000+0800"})
         << QByteArray("[" + entryJson("0.5") + "," + entryJson("24") + "]");
     QTest::newRow("filing of 7.5 hours")
         << RequestCall([m, day] { m->requestEditTaskRecord(55, day, {entry(7.5f)}); }) << kEditRecord
@@ -101,18 +104,20 @@ void TestApprovalManager::requests_data()
                    0, 20);
            })
         << kMyApproval
-        << keys({"taskId", "9007199254740995", "recordType", "1", "memberPid", "9007199254740997", "start", "0",
-               "pageSize", "20"})
+        << keys({"taskId", "9007199254740995", "recordType", "1", "memberPid", "9007199254740997", "start",
+               "0", "pageSize", "20"})
         << none;
-    QTest::newRow("submitted")
-        << RequestCall([m] { m->requestFindPageMyInitiateApproval({{QStringLiteral("taskId"), QStringLiteral("7")}}, 20, 10); })
-        << kMyInitiate << keys({"taskId", "7", "start", "20", "pageSize", "10"}) << none;
+    QTest::newRow("submitted") << RequestCall([m] {
+        m->requestFindPageMyInitiateApproval({{QStringLiteral("taskId"), QStringLiteral("7")}}, 20, 10);
+    }) << kMyInitiate << keys({"taskId", "7", "start", "20", "pageSize", "10"})
+                               << none;
     QTest::newRow("month to approve")
         << RequestCall([m] { m->requestGetMyApprovalDates(7, 2024, 12); }) << kMonth
         << keys({"taskId", "7", "year", "2024", "month", "12"}) << none;
-    QTest::newRow("approve records")
-        << RequestCall([m] { m->requestUpdateRecordType({5, 9007199254741025LL}, 2); }) << kUpdate
-        << keys({"recordType", "2"}) << QByteArray(R"(["5","9007199254741025"])");
+    QTest::newRow("approve records") << RequestCall([m] {
+        m->requestUpdateRecordType({5, 9007199254741025LL}, 2);
+    }) << kUpdate << keys({"recordType", "2"})
+                                     << QByteArray(R"(["5","9007199254741025"])");
 }
 
 void TestApprovalManager::requests()
@@ -177,7 +182,8 @@ void TestApprovalManager::pagesKeptPerKey()
 
 void TestApprovalManager::initiatedApprovals()
 {
-    m_service.answer(kMyInitiate, R"({"list":[{"taskTitle":"甲","recordId":"9007199254741025","recordType":3},"bad"]})");
+    m_service.answer(
+        kMyInitiate, R"({"list":[{"taskTitle":"甲","recordId":"9007199254741025","recordType":3},"bad"]})");
     QSignalSpy spy(approvals(), &CApprovalManager::signal_findMyInitiateApproval);
     approvals()->requestFindPageMyInitiateApproval({{QStringLiteral("taskId"), QStringLiteral("7")}}, 0, 20);
     QVERIFY(spy.wait());

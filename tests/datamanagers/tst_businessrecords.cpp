@@ -33,10 +33,10 @@ T readAt(const QString &file, const QString &path)
 QVariantList customerFields(const TaskCustomerBean &c)
 {
     return {c.id, c.enterpriseName, c.beListed, c.jsonContacts, c.memberId, c.legalPerson, c.socialCode,
-        c.capital, c.countryId, c.asset, c.currency, c.jsonShareholder, c.registerPro, c.workPro, c.workAddress,
-        c.companySeat, c.parentCompany, c.companyLevel, c.dictionaryId, c.stockCode, c.businessScope,
-        c.creatorId, c.createDate, c.updateDate, c.taskId, c.industryId, c.industryName, c.pname, c.userPhone,
-        c.departmentName, c.contactsList.size(), c.shareholderList.size()};
+        c.capital, c.countryId, c.asset, c.currency, c.jsonShareholder, c.registerPro, c.workPro,
+        c.workAddress, c.companySeat, c.parentCompany, c.companyLevel, c.dictionaryId, c.stockCode,
+        c.businessScope, c.creatorId, c.createDate, c.updateDate, c.taskId, c.industryId, c.industryName,
+        c.pname, c.userPhone, c.departmentName, c.contactsList.size(), c.shareholderList.size()};
 }
 
 } // namespace
@@ -63,7 +63,8 @@ private slots:
 
 void TestBusinessRecords::entryIdsAndAmountsExact()
 {
-    const auto first = readAt<AccountRecordBean>(QStringLiteral("account_entries.json"), QStringLiteral("data/list/0"));
+    const auto first
+        = readAt<AccountRecordBean>(QStringLiteral("account_entries.json"), QStringLiteral("data/list/0"));
     QCOMPARE(first.id, kBig1);
     QCOMPARE(first.taskId, kBig3);
     QCOMPARE(first.accountMoney, 12345678.90);
@@ -73,7 +74,8 @@ void TestBusinessRecords::entryIdsAndAmountsExact()
     QCOMPARE(first.accountDate, QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
 
     // Participants given as numbers read the same as given as texts.
-    const auto third = readAt<AccountRecordBean>(QStringLiteral("account_entries.json"), QStringLiteral("data/list/2"));
+    const auto third
+        = readAt<AccountRecordBean>(QStringLiteral("account_entries.json"), QStringLiteral("data/list/2"));
     QCOMPARE(third.id, qint64(502));
     QCOMPARE(third.participants, first.participants);
     QCOMPARE(third.accountMoney, 0.1);
@@ -93,7 +95,8 @@ void TestBusinessRecords::entryDetails()
 
     // Without "accountRecordBean" the entry is all defaults, its participants
     // and attachments still read.
-    const auto bare = readAt<TaskAccountBO>(QStringLiteral("account_details_bare.json"), QStringLiteral("data"));
+    const auto bare
+        = readAt<TaskAccountBO>(QStringLiteral("account_details_bare.json"), QStringLiteral("data"));
     QCOMPARE(bare.id, qint64(0));
     QCOMPARE(bare.taskId, qint64(0));
     QCOMPARE(bare.accountMoney, 0.0);
@@ -108,7 +111,8 @@ void TestBusinessRecords::claimRowValidity_data()
     QTest::addColumn<bool>("valid");
     QTest::addColumn<qint64>("approvalId");
     QTest::addColumn<double>("money");
-    QTest::newRow("all three lists filled") << "data/list/0" << true << qint64(9007199254741007LL) << 12345678.90;
+    QTest::newRow("all three lists filled")
+        << "data/list/0" << true << qint64(9007199254741007LL) << 12345678.90;
     QTest::newRow("empty state list") << "data/list/1" << false << qint64(77) << 10.0;
 }
 
@@ -129,7 +133,8 @@ void TestBusinessRecords::claimRowValidity()
 
 void TestBusinessRecords::claimDetail()
 {
-    const auto detail = readAt<TaskTrialDetailedBo>(QStringLiteral("claim_detail.json"), QStringLiteral("data"));
+    const auto detail
+        = readAt<TaskTrialDetailedBo>(QStringLiteral("claim_detail.json"), QStringLiteral("data"));
     QCOMPARE(detail.accountRecordBeanList.size(), 3); // the malformed element gives a default entry
     QCOMPARE(detail.accountRecordBeanList.at(0).accountMoney, 10.25);
     QCOMPARE(detail.accountRecordBeanList.at(1).id, qint64(0));
@@ -139,7 +144,8 @@ void TestBusinessRecords::claimDetail()
     QCOMPARE(detail.approvalSheetBean.createDate, QDate(2024, 3, 5));
 
     // An entry array without the "list" level gives no entries.
-    const auto flat = readAt<TaskTrialDetailedBo>(QStringLiteral("claim_detail_flat.json"), QStringLiteral("data"));
+    const auto flat
+        = readAt<TaskTrialDetailedBo>(QStringLiteral("claim_detail_flat.json"), QStringLiteral("data"));
     QVERIFY(flat.accountRecordBeanList.isEmpty());
     QCOMPARE(flat.approvalSheetBean.recordCode, QStringLiteral("BX-002"));
 }
@@ -157,7 +163,8 @@ void TestBusinessRecords::approvers()
 
 void TestBusinessRecords::customerProfile()
 {
-    const auto customer = readAt<TaskCustomerBean>(QStringLiteral("customer_profiles.json"), QStringLiteral("data/list/0"));
+    const auto customer
+        = readAt<TaskCustomerBean>(QStringLiteral("customer_profiles.json"), QStringLiteral("data/list/0"));
     QCOMPARE(customer.id, kBig1);
     QCOMPARE(customer.taskId, kBig3);
     QCOMPARE(customer.creatorId, kBig5);
@@ -192,7 +199,8 @@ void TestBusinessRecords::contactNameContains()
 {
     QFETCH(QString, text);
     QFETCH(bool, found);
-    const auto customer = readAt<TaskCustomerBean>(QStringLiteral("customer_profiles.json"), QStringLiteral("data/list/0"));
+    const auto customer
+        = readAt<TaskCustomerBean>(QStringLiteral("customer_profiles.json"), QStringLiteral("data/list/0"));
     QCOMPARE(customer.contactNameContains(text), found);
     QVERIFY(!TaskCustomerBean().contactNameContains(QString()));
 }
@@ -214,7 +222,8 @@ void TestBusinessRecords::regions()
 
 void TestBusinessRecords::templateDetail()
 {
-    const auto detail = readAt<TemplateDetail>(QStringLiteral("template_detail.json"), QStringLiteral("data"));
+    const auto detail
+        = readAt<TemplateDetail>(QStringLiteral("template_detail.json"), QStringLiteral("data"));
     QCOMPARE(detail.id, 9007199254741017LL);
     QCOMPARE(detail.summaryList.size(), 2);
     QCOMPARE(detail.summaryList.first().itemList.size(), 2);

@@ -108,21 +108,18 @@ void TestCrmManager::requests_data()
     auto *m = crm();
     const QByteArray none;
     const QByteArray emptyObject("{}");
-    QTest::newRow("new industry")
-        << RequestCall([m] {
-               m->requestAddIndustry({{QStringLiteral("resourceId"), QStringLiteral("999")},
-                   {QStringLiteral("name"), QStringLiteral("软件业")}});
-           })
-        << kAddIndustry << keys({}) << QByteArray(R"({"resourceId":"999","name":"软件业"})");
-    QTest::newRow("deleted industry")
-        << RequestCall([m] { m->requestDelIndustryById(999, 301); }) << kDelIndustry
-        << keys({"industryId", "301"}) << emptyObject;
-    QTest::newRow("renamed industry")
-        << RequestCall([m] {
-               m->requestUpdateIndustryName({{QStringLiteral("industryId"), QStringLiteral("301")},
-                   {QStringLiteral("name"), QStringLiteral("软件")}, {QStringLiteral("taskId"), QStringLiteral("999")}});
-           })
-        << kRenameIndustry << keys({"industryId", "301", "name", "软件"}) << emptyObject;
+    QTest::newRow("new industry") << RequestCall([m] {
+        m->requestAddIndustry({{QStringLiteral("resourceId"), QStringLiteral("999")},
+            {QStringLiteral("name"), QStringLiteral("软件业")}});
+    }) << kAddIndustry << keys({}) << QByteArray(R"({"resourceId":"999","name":"软件业"})");
+    QTest::newRow("deleted industry") << RequestCall([m] { m->requestDelIndustryById(999, 301); })
+                                      << kDelIndustry << keys({"industryId", "301"}) << emptyObject;
+    QTest::newRow("renamed industry") << RequestCall([m] {
+        m->requestUpdateIndustryName({{QStringLiteral("industryId"), QStringLiteral("301")},
+            {QStringLiteral("name"), QStringLiteral("软件")},
+            {QStringLiteral("taskId"), QStringLiteral("999")}});
+    }) << kRenameIndustry << keys({"industryId", "301", "name", "软件"})
+                                      << emptyObject;
     QTest::newRow("new customer")
         << RequestCall([m] {
                m->requestAddCustomer({{QStringLiteral("taskId"), QStringLiteral("999")},
@@ -130,42 +127,38 @@ void TestCrmManager::requests_data()
            })
         << kAddCustomer << keys({})
         << QByteArray(R"({"taskId":"999","jsonContacts":"[{'id':'1','name':'A','phone':'1'}]"})");
-    QTest::newRow("edited customer")
-        << RequestCall([m] {
-               m->requestUpdateCustomer({{QStringLiteral("taskId"), QStringLiteral("999")},
-                   {QStringLiteral("id"), QStringLiteral("9007199254740993")}});
-           })
-        << QStringLiteral("/tc/taskCRMService/updateCustomer") << keys({})
-        << QByteArray(R"({"taskId":"999","id":"9007199254740993"})");
+    QTest::newRow("edited customer") << RequestCall([m] {
+        m->requestUpdateCustomer({{QStringLiteral("taskId"), QStringLiteral("999")},
+            {QStringLiteral("id"), QStringLiteral("9007199254740993")}});
+    }) << QStringLiteral("/tc/taskCRMService/updateCustomer")
+                                     << keys({}) << QByteArray(R"({"taskId":"999","id":"9007199254740993"})");
     QTest::newRow("deleted customer")
         << RequestCall([m] { m->requestDelCustomer(999, 9007199254740993LL); }) << kDelCustomer
         << keys({"taskId", "999", "customerId", "9007199254740993"}) << none;
-    QTest::newRow("customer page")
-        << RequestCall([m] { m->requestFindPageTaskCustomer(999, 0, 999); }) << kCustomers
-        << keys({"taskId", "999", "start", "0", "pageSize", "999"}) << none;
-    QTest::newRow("customer profile")
-        << RequestCall([m] { m->requestFindCustomerInfo(999, 5); }) << kCustomerInfo
-        << keys({"taskId", "999", "customerId", "5"}) << none;
-    QTest::newRow("change log")
-        << RequestCall([m] { m->requestFindTaskCustomerProcess(5); })
-        << QStringLiteral("/tc/taskCRMService/findTaskCustomerProcess") << keys({"customerId", "5"}) << none;
+    QTest::newRow("customer page") << RequestCall([m] { m->requestFindPageTaskCustomer(999, 0, 999); })
+                                   << kCustomers << keys({"taskId", "999", "start", "0", "pageSize", "999"})
+                                   << none;
+    QTest::newRow("customer profile") << RequestCall([m] { m->requestFindCustomerInfo(999, 5); })
+                                      << kCustomerInfo << keys({"taskId", "999", "customerId", "5"}) << none;
+    QTest::newRow("change log") << RequestCall([m] { m->requestFindTaskCustomerProcess(5); })
+                                << QStringLiteral("/tc/taskCRMService/findTaskCustomerProcess")
+                                << keys({"customerId", "5"}) << none;
     QTest::newRow("industries") << RequestCall([m] { m->requestFindIndustryOutLine(999); }) << kIndustries
                                 << keys({"taskId", "999"}) << emptyObject;
     QTest::newRow("countries") << RequestCall([m] { m->requestGetCountriesList(); }) << kCountries << keys({})
                                << emptyObject;
-    QTest::newRow("dictionary")
-        << RequestCall([m] { m->requestFindDictionaryListByType(QStringLiteral("T00009")); }) << kDictionary
-        << keys({"typeStr", "T00009"}) << emptyObject;
+    QTest::newRow("dictionary") << RequestCall(
+        [m] { m->requestFindDictionaryListByType(QStringLiteral("T00009")); })
+                                << kDictionary << keys({"typeStr", "T00009"}) << emptyObject;
     QTest::newRow("regions") << RequestCall([m] { m->requestGetAllCitys(); }) << kCities << keys({})
                              << emptyObject;
-    QTest::newRow("visibility departments")
-        << RequestCall([m] { m->requestFindDepartmentList(999, 5); })
-        << QStringLiteral("/tc/taskDepartmentService/findDepartmentList")
-        << keys({"taskId", "999", "customerId", "5"}) << none;
-    QTest::newRow("visibility set")
-        << RequestCall([m] { m->requestEditCustomerSeeArthrityBean(5, {1, 9007199254741001LL}); })
-        << QStringLiteral("/tc/taskCRMService/editCustomerSeeArthrityBean") << keys({"customerId", "5"})
-        << QByteArray(R"(["1","9007199254741001"])");
+    QTest::newRow("visibility departments") << RequestCall([m] { m->requestFindDepartmentList(999, 5); })
+                                            << QStringLiteral("/tc/taskDepartmentService/findDepartmentList")
+                                            << keys({"taskId", "999", "customerId", "5"}) << none;
+    QTest::newRow("visibility set") << RequestCall([m] {
+        m->requestEditCustomerSeeArthrityBean(5, {1, 9007199254741001LL});
+    }) << QStringLiteral("/tc/taskCRMService/editCustomerSeeArthrityBean")
+                                    << keys({"customerId", "5"}) << QByteArray(R"(["1","9007199254741001"])");
 }
 
 void TestCrmManager::requests()
@@ -256,7 +249,8 @@ void TestCrmManager::industryAddRenameDelete()
 
     m_service.server.route("POST", kAddIndustry,
         {orvtest::Answer::envelopeRaw(200, R"({"id":304,"name":"金融","resourceId":"9007199254740995"})"),
-            orvtest::Answer::envelopeRaw(200, R"({"id":304,"name":"金融业","resourceId":"9007199254740995"})")});
+            orvtest::Answer::envelopeRaw(
+                200, R"({"id":304,"name":"金融业","resourceId":"9007199254740995"})")});
     QSignalSpy added(crm(), &CCrmManager::signal_addindustry);
     crm()->requestAddIndustry({{QStringLiteral("resourceId"), QStringLiteral("9007199254740995")}});
     QVERIFY(added.wait());
@@ -270,7 +264,8 @@ void TestCrmManager::industryAddRenameDelete()
     QSignalSpy renamed(crm(), &CCrmManager::signal_updateIndustry);
     QSignalSpy customers(crm(), &CCrmManager::signal_findTaskCustomer);
     crm()->requestUpdateIndustryName({{QStringLiteral("industryId"), QStringLiteral("301")},
-        {QStringLiteral("name"), QStringLiteral("信息技术")}, {QStringLiteral("taskId"), QStringLiteral("9007199254740995")}});
+        {QStringLiteral("name"), QStringLiteral("信息技术")},
+        {QStringLiteral("taskId"), QStringLiteral("9007199254740995")}});
     QVERIFY(customers.wait());
     QCOMPARE(renamed.count(), 1);
     TaskIndustryBean industry;
@@ -283,8 +278,10 @@ void TestCrmManager::industryAddRenameDelete()
     m_service.answer(kDelIndustry, "null");
     QStringList order;
     QObject listener; // the connections end with this test
-    connect(crm(), &CCrmManager::signal_findIndustryList, &listener, [&order] { order << QStringLiteral("industries"); });
-    connect(crm(), &CCrmManager::signal_findTaskCustomer, &listener, [&order] { order << QStringLiteral("customers"); });
+    connect(crm(), &CCrmManager::signal_findIndustryList, &listener,
+        [&order] { order << QStringLiteral("industries"); });
+    connect(crm(), &CCrmManager::signal_findTaskCustomer, &listener,
+        [&order] { order << QStringLiteral("customers"); });
     m_service.server.clearRequests();
     crm()->requestDelIndustryById(kCompany, 301);
     QTRY_COMPARE(order, (QStringList {QStringLiteral("industries"), QStringLiteral("customers")}));
@@ -300,7 +297,8 @@ void TestCrmManager::renameOfUncachedIndustry()
     QSignalSpy renamed(crm(), &CCrmManager::signal_updateIndustry);
     QSignalSpy customers(crm(), &CCrmManager::signal_findTaskCustomer);
     crm()->requestUpdateIndustryName({{QStringLiteral("industryId"), QStringLiteral("301")},
-        {QStringLiteral("name"), QStringLiteral("新名字")}, {QStringLiteral("taskId"), QStringLiteral("9007199254740995")}});
+        {QStringLiteral("name"), QStringLiteral("新名字")},
+        {QStringLiteral("taskId"), QStringLiteral("9007199254740995")}});
     QVERIFY(customers.wait());
     QCOMPARE(renamed.count(), 0);
     QCOMPARE(crm()->customerList(kCompany).first().industryName, QStringLiteral("新名字"));

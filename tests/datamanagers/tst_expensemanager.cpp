@@ -133,24 +133,23 @@ void TestExpenseManager::requests_data()
     biztest::addRequestColumns();
     auto *m = expenses();
     const QByteArray none;
-    QTest::newRow("categories of every kind")
-        << RequestCall([m] { m->requestListConsumptionType(55, 0); }) << kCategories << keys({"taskId", "55"})
-        << none;
+    QTest::newRow("categories of every kind") << RequestCall([m] { m->requestListConsumptionType(55, 0); })
+                                              << kCategories << keys({"taskId", "55"}) << none;
     QTest::newRow("categories of one kind")
         << RequestCall([m] { m->requestListConsumptionType(55, 2); }) << kCategories
         << keys({"taskId", "55", "strType", "T00004"}) << none;
-    QTest::newRow("new category")
-        << RequestCall([m] { m->requestSaveConsumptionType(55, QStringLiteral("交通"), 1); }) << kSaveCategory
-        << keys({"taskId", "55", "name", "交通", "strType", "T00003"}) << none;
+    QTest::newRow("new category") << RequestCall([m] {
+        m->requestSaveConsumptionType(55, QStringLiteral("交通"), 1);
+    }) << kSaveCategory << keys({"taskId", "55", "name", "交通", "strType", "T00003"})
+                                  << none;
     QTest::newRow("renamed category")
         << RequestCall([m] { m->requestUpdateConsumptionTypeName(55, 501, QStringLiteral("出行")); })
         << kRenameCategory << keys({"id", "501", "name", "出行"}) << none;
-    QTest::newRow("deleted category")
-        << RequestCall([m] { m->requestDeleteConsumptionType(55, 501); }) << kDeleteCategory
-        << keys({"id", "501"}) << none;
-    QTest::newRow("draft entry")
-        << RequestCall([m] { m->requestSaveTempAccountRecord(55, 0); })
-        << QStringLiteral("/tc/taskAccountService/saveTempAccountRecord") << keys({"taskId", "55"}) << none;
+    QTest::newRow("deleted category") << RequestCall([m] { m->requestDeleteConsumptionType(55, 501); })
+                                      << kDeleteCategory << keys({"id", "501"}) << none;
+    QTest::newRow("draft entry") << RequestCall([m] { m->requestSaveTempAccountRecord(55, 0); })
+                                 << QStringLiteral("/tc/taskAccountService/saveTempAccountRecord")
+                                 << keys({"taskId", "55"}) << none;
     QTest::newRow("entries without filters")
         << RequestCall([m] { m->requestListAccountRecord(55, 0, 0, QDate(), QDate()); }) << kEntries
         << keys({"taskId", "55"}) << none;
@@ -160,37 +159,37 @@ void TestExpenseManager::requests_data()
         << keys({"taskId", "55", "startDate", "2024-03-05", "endDate", "2024-03-31", "recordType", "T00005",
                "consumptionId", "41"})
         << none;
-    QTest::newRow("entry details")
-        << RequestCall([m] { m->requestGetAccountRecord(9007199254740993LL); }) << kEntry
-        << keys({"id", "9007199254740993"}) << none;
+    QTest::newRow("entry details") << RequestCall([m] { m->requestGetAccountRecord(9007199254740993LL); })
+                                   << kEntry << keys({"id", "9007199254740993"}) << none;
     QTest::newRow("edited entry, amount with two decimals")
         << RequestCall([m] { m->requestUpdateAccountRecord(editedEntry()); }) << kUpdateEntry << keys({})
-        << QByteArray(R"({"id":"9007199254740993","taskId":"9007199254740995","creatorId":"7","updateId":"8",)"
-                      R"("consumptionId":"41","accountMoney":"12345678.90","recordType":"T00003",)"
-                      R"("remarks":"改过的","consumptionName":"交通","createName":"张三",)"
-                      R"("accountDate":"2024-03-05T09:30:00.000+0800","createDate":"",)"
-                      R"("updateDate":"2024-03-06T09:00:00.000+0800","participants":["9007199254740997","12"]})");
-    QTest::newRow("deleted entry")
-        << RequestCall([m] { m->requestDeleteAccountRecord(55, 9); }) << kDeleteEntry << keys({"id", "9"}) << none;
-    QTest::newRow("project totals")
-        << RequestCall([m] { m->requestGetAccountRecordOutline(55); })
-        << QStringLiteral("/tc/taskAccountService/getAccountRecordOutline") << keys({"taskId", "55"}) << none;
-    QTest::newRow("company entries")
-        << RequestCall([m] { m->requestListAccountRecordOutline(7); })
-        << QStringLiteral("/tc/taskStctisticsService/listAccountRecord") << keys({"taskId", "7"}) << none;
-    QTest::newRow("company totals")
-        << RequestCall([m] { m->requestAccountOutline(7); })
-        << QStringLiteral("/tc/taskStctisticsService/getAccountRecordOutline") << keys({"taskId", "7"}) << none;
-    QTest::newRow("cloud files attached")
-        << RequestCall([m] { m->requestUploadOnlineArc(9007199254740993LL, {1, 9007199254741001LL}); })
-        << kUploadOnline
-        << keys({"id", "9007199254740993", "allowSameTitle", "true", "autoRename", "true"})
-        << QByteArray(R"(["1","9007199254741001"])");
+        << QByteArray(
+               R"({"id":"9007199254740993","taskId":"9007199254740995","creatorId":"7","updateId":"8",)"
+               R"("consumptionId":"41","accountMoney":"12345678.90","recordType":"T00003",)"
+               R"("remarks":"改过的","consumptionName":"交通","createName":"张三",)"
+               R"("accountDate":"2024-03-05T09:30:00.000+0800","createDate":"",)"
+               R"("updateDate":"2024-03-06T09:00:00.000+0800","participants":["9007199254740997","12"]})");
+    QTest::newRow("deleted entry") << RequestCall([m] { m->requestDeleteAccountRecord(55, 9); })
+                                   << kDeleteEntry << keys({"id", "9"}) << none;
+    QTest::newRow("project totals") << RequestCall([m] { m->requestGetAccountRecordOutline(55); })
+                                    << QStringLiteral("/tc/taskAccountService/getAccountRecordOutline")
+                                    << keys({"taskId", "55"}) << none;
+    QTest::newRow("company entries") << RequestCall([m] { m->requestListAccountRecordOutline(7); })
+                                     << QStringLiteral("/tc/taskStctisticsService/listAccountRecord")
+                                     << keys({"taskId", "7"}) << none;
+    QTest::newRow("company totals") << RequestCall([m] { m->requestAccountOutline(7); })
+                                    << QStringLiteral("/tc/taskStctisticsService/getAccountRecordOutline")
+                                    << keys({"taskId", "7"}) << none;
+    QTest::newRow("cloud files attached") << RequestCall([m] {
+        m->requestUploadOnlineArc(9007199254740993LL, {1, 9007199254741001LL});
+    }) << kUploadOnline << keys({"id", "9007199254740993", "allowSameTitle", "true", "autoRename", "true"})
+                                          << QByteArray(R"(["1","9007199254741001"])");
     QTest::newRow("attachment removed")
         << RequestCall([m] { m->requestDeleteItemArc(3, 4); })
         << QStringLiteral("/tc/taskAccountService/deleteItemArc") << keys({}) << QByteArray(R"(["4"])");
     QTest::newRow("claims filed, dates at midnight +0800")
-        << RequestCall([m] { m->requestListMyLaunchTrialRecord(7, QDate(2024, 3, 5), QDate(2024, 3, 31), 1); })
+        << RequestCall(
+               [m] { m->requestListMyLaunchTrialRecord(7, QDate(2024, 3, 5), QDate(2024, 3, 31), 1); })
         << kLaunched
         << keys({"taskId", "7", "startDate", "2024-03-05T00:00:00.000+0800", "endDate",
                "2024-03-31T00:00:00.000+0800", "tstate", "1"})
@@ -208,25 +207,27 @@ void TestExpenseManager::requests_data()
     QTest::newRow("entries not yet claimed")
         << RequestCall([m] { m->requestListRecordByExpenditure(55); })
         << QStringLiteral("/tc/taskAccountService/listRecordByExpenditure") << keys({"taskId", "55"}) << none;
-    QTest::newRow("claim filed")
-        << RequestCall([m] { m->requestSaveTrialRecord(55, QVariantList {QStringLiteral("1"), QStringLiteral("2")}); })
-        << kSaveClaim << keys({"taskId", "55"}) << QByteArray(R"(["1","2"])");
-    QTest::newRow("claim details")
-        << RequestCall([m] { m->requestListTrialDetailed(9007199254741007LL); })
-        << QStringLiteral("/tc/taskAccountService/listTrialDetailed") << keys({"approvalId", "9007199254741007"})
-        << none;
-    QTest::newRow("claim sent on")
-        << RequestCall([m] { m->requestUpdateApprovalState(12); })
-        << QStringLiteral("/tc/taskAccountService/updateApprovalState") << keys({"approvalId", "12"}) << none;
-    QTest::newRow("claims approved in a batch")
-        << RequestCall([m] { m->requestUpdateApprovalTrialState(7, {1, 9007199254741007LL}, 2); })
-        << QStringLiteral("/tc/taskAccountService/updateApprovalTrialState") << keys({"tstate", "2"})
-        << QByteArray(R"(["1","9007199254741007"])");
+    QTest::newRow("claim filed") << RequestCall([m] {
+        m->requestSaveTrialRecord(55, QVariantList {QStringLiteral("1"), QStringLiteral("2")});
+    }) << kSaveClaim << keys({"taskId", "55"})
+                                 << QByteArray(R"(["1","2"])");
+    QTest::newRow("claim details") << RequestCall([m] { m->requestListTrialDetailed(9007199254741007LL); })
+                                   << QStringLiteral("/tc/taskAccountService/listTrialDetailed")
+                                   << keys({"approvalId", "9007199254741007"}) << none;
+    QTest::newRow("claim sent on") << RequestCall([m] { m->requestUpdateApprovalState(12); })
+                                   << QStringLiteral("/tc/taskAccountService/updateApprovalState")
+                                   << keys({"approvalId", "12"}) << none;
+    QTest::newRow("claims approved in a batch") << RequestCall([m] {
+        m->requestUpdateApprovalTrialState(7, {1, 9007199254741007LL}, 2);
+    }) << QStringLiteral("/tc/taskAccountService/updateApprovalTrialState")
+                                                << keys({"tstate", "2"})
+                                                << QByteArray(R"(["1","9007199254741007"])");
     QTest::newRow("approvers") << RequestCall([m] { m->requestListTaskTrialMember(7, 1); }) << kApprovers
                                << keys({"taskId", "7", "trialType", "1"}) << none;
-    QTest::newRow("approvers set")
-        << RequestCall([m] { m->requestEditTaskTrial(7, 0, {5, 6}); }) << kEditApprovers
-        << keys({"taskId", "7", "trialType", "0"}) << QByteArray(R"(["5","6"])");
+    QTest::newRow("approvers set") << RequestCall([m] {
+        m->requestEditTaskTrial(7, 0, {5, 6});
+    }) << kEditApprovers << keys({"taskId", "7", "trialType", "0"})
+                                   << QByteArray(R"(["5","6"])");
 }
 
 void TestExpenseManager::requests()
@@ -515,15 +516,18 @@ void TestExpenseManager::claimListRefusesInvalidDates()
     QVERIFY(send(QDate(2024, 3, 1), QDate(2024, 3, 31)));
     const auto requests = m_service.requestsTo(path);
     QCOMPARE(requests.size(), 1); // only the valid request went out
-    QCOMPARE(mgrtest::headerText(requests.first(), "startDate"), QStringLiteral("2024-03-01T00:00:00.000+0800"));
+    QCOMPARE(
+        mgrtest::headerText(requests.first(), "startDate"), QStringLiteral("2024-03-01T00:00:00.000+0800"));
     QCOMPARE(m_service.server.requestCount(), 1);
 }
 
 void TestExpenseManager::claimFilingAndDecisions()
 {
     m_service.server.route("POST", kSaveClaim,
-        {orvtest::Answer::envelopeRaw(500, "null", QStringLiteral("失败")), orvtest::Answer::envelopeRaw(200, "null")});
-    m_service.answer(QStringLiteral("/tc/taskAccountService/listTrialDetailed"), dataJson(QStringLiteral("claim_detail.json")));
+        {orvtest::Answer::envelopeRaw(500, "null", QStringLiteral("失败")),
+            orvtest::Answer::envelopeRaw(200, "null")});
+    m_service.answer(QStringLiteral("/tc/taskAccountService/listTrialDetailed"),
+        dataJson(QStringLiteral("claim_detail.json")));
     m_service.answer(QStringLiteral("/tc/taskAccountService/updateApprovalTrialState"), "null");
     m_service.answer(QStringLiteral("/tc/taskAccountService/updateApprovalState"), "null");
     QSignalSpy filed(expenses(), &CExpenseManager::signal_sqbxxmzm);
@@ -553,7 +557,8 @@ void TestExpenseManager::approvers()
 {
     m_service.server.route("POST", kApprovers,
         {orvtest::Answer::envelopeRaw(200, dataJson(QStringLiteral("approvers.json"))),
-            orvtest::Answer::envelopeRaw(200, R"({"trialMemberList":[{"id":9,"trialType":0}],"personBeanList":[]})")});
+            orvtest::Answer::envelopeRaw(
+                200, R"({"trialMemberList":[{"id":9,"trialType":0}],"personBeanList":[]})")});
     QSignalSpy spy(expenses(), &CExpenseManager::signal_getTaskTrialMember);
     TrialMembersBean members;
     QVERIFY(!expenses()->trialMembers(members, 7));

@@ -109,8 +109,8 @@ void TestXmmbManager::requests_data()
     QTest::newRow("new category") << RequestCall([m] { m->requestAddXmmbClass(QStringLiteral("我的模板")); })
                                   << kAddClass << keys({"name", "我的模板"}) << none;
     QTest::newRow("renamed category, capital Id")
-        << RequestCall([m] { m->requestEditXmmbClass(9007199254741021LL, QStringLiteral("常用")); }) << kRenameClass
-        << keys({"Id", "9007199254741021", "name", "常用"}) << none;
+        << RequestCall([m] { m->requestEditXmmbClass(9007199254741021LL, QStringLiteral("常用")); })
+        << kRenameClass << keys({"Id", "9007199254741021", "name", "常用"}) << none;
     QTest::newRow("deleted category, capital Id")
         << RequestCall([m] { m->requestDeleteXmmbClass(3); }) << kDeleteClass << keys({"Id", "3"}) << none;
     QTest::newRow("personal categories")
@@ -121,7 +121,8 @@ void TestXmmbManager::requests_data()
                                     << keys({}) << none;
     QTest::newRow("new template by name")
         << RequestCall([m] { m->requestAddXmmb(2, QStringLiteral("空模板")); })
-        << QStringLiteral("/tc/templateService/addTemplate") << keys({"classId", "2", "name", "空模板"}) << none;
+        << QStringLiteral("/tc/templateService/addTemplate") << keys({"classId", "2", "name", "空模板"})
+        << none;
     QTest::newRow("new template saved whole, ids of 0 left out")
         << RequestCall([m] { m->requestEditXmmb(0, groups(), QStringLiteral("软件项目"), 2, true); }) << kEdit
         << keys({"newName", "软件项目", "classId", "2", "scheduleEdited", "true"})
@@ -134,14 +135,14 @@ void TestXmmbManager::requests_data()
         << QByteArray("[]");
     QTest::newRow("template moved") << RequestCall([m] { m->requestEditXmmbLm(100, 2); }) << kMove
                                     << keys({"id", "100", "classId", "2"}) << none;
-    QTest::newRow("template deleted") << RequestCall([m] { m->requestDeleteXmmb(100); }) << kDelete
-                                      << keys({"id", "100"}) << none;
+    QTest::newRow("template deleted")
+        << RequestCall([m] { m->requestDeleteXmmb(100); }) << kDelete << keys({"id", "100"}) << none;
     QTest::newRow("template opened") << RequestCall([m] { m->requestGetXmmbInfo(100); }) << kDetail
                                      << keys({"id", "100"}) << none;
-    QTest::newRow("personal templates") << RequestCall([m] { m->requestGetXmmbGrmbList(2); }) << kPersonalTemplates
-                                        << keys({"classId", "2"}) << none;
-    QTest::newRow("system templates") << RequestCall([m] { m->requestGetXmmbXtmbList(1); }) << kSystemTemplates
-                                      << keys({"classId", "1"}) << none;
+    QTest::newRow("personal templates") << RequestCall([m] { m->requestGetXmmbGrmbList(2); })
+                                        << kPersonalTemplates << keys({"classId", "2"}) << none;
+    QTest::newRow("system templates") << RequestCall([m] { m->requestGetXmmbXtmbList(1); })
+                                      << kSystemTemplates << keys({"classId", "1"}) << none;
     QTest::newRow("project saved as template")
         << RequestCall([m] { m->requestXmToXmmb(9007199254740995LL, QStringLiteral("项目模板"), 2); })
         << kFromProject << keys({"id", "9007199254740995", "name", "项目模板", "classId", "2"}) << none;
@@ -199,15 +200,17 @@ void TestXmmbManager::addRenameDeleteCategories()
     m_service.answer(kDeleteClass, "null");
     QStringList order;
     QObject listener; // the connections end with this test
-    connect(templates(), &CXmmbManager::signal_getxmmblmlist, &listener, [&order] { order << QStringLiteral("lists"); });
+    connect(templates(), &CXmmbManager::signal_getxmmblmlist, &listener,
+        [&order] { order << QStringLiteral("lists"); });
     connect(templates(), &CXmmbManager::signal_deletexmmblm, &listener,
         [&order](qint64 id) { order << QStringLiteral("deleted %1").arg(id); });
     templates()->requestDeleteXmmbClass(3);
     QTRY_COMPARE(order.size(), 2);
     templates()->requestDeleteXmmbClass(99);
     QTRY_COMPARE(order.size(), 4);
-    QCOMPARE(order, (QStringList {QStringLiteral("lists"), QStringLiteral("deleted 3"), QStringLiteral("lists"),
-                        QStringLiteral("deleted 99")}));
+    QCOMPARE(order,
+        (QStringList {QStringLiteral("lists"), QStringLiteral("deleted 3"), QStringLiteral("lists"),
+            QStringLiteral("deleted 99")}));
     QCOMPARE(categoryIds(templates()->templateCategories().personal), (QList<qint64> {2, 7, 8}));
 }
 
@@ -289,8 +292,8 @@ void TestXmmbManager::projectSavedAsTemplateShowsTip()
 void TestXmmbManager::failuresChangeNothing()
 {
     loadAll();
-    for (const QString &path : {kAddClass, kRenameClass, kDeleteClass, kPersonalClasses, kAllClasses, kDetail,
-             kPersonalTemplates})
+    for (const QString &path :
+        {kAddClass, kRenameClass, kDeleteClass, kPersonalClasses, kAllClasses, kDetail, kPersonalTemplates})
         m_service.answer(path, "null", 500);
     QSignalSpy lists(templates(), &CXmmbManager::signal_getxmmblmlist);
     QSignalSpy deleted(templates(), &CXmmbManager::signal_deletexmmblm);

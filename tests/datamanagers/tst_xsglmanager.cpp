@@ -114,61 +114,59 @@ void TestXsglManager::requests_data()
            })
         << kListCustomer
         << keys({"taskId", "9007199254740995", "startDate", "2019-03-07T00:00:00.000+0800", "endDate",
-               "2019-12-31T00:00:00.000+0800", "start", "0", "pageSize", "20", "labelcode", "L1", "searchStr", "王",
-               "state", "3", "memberId", "9007199254740993"})
+               "2019-12-31T00:00:00.000+0800", "start", "0", "pageSize", "20", "labelcode", "L1", "searchStr",
+               "王", "state", "3", "memberId", "9007199254740993"})
         << none;
     QTest::newRow("role without code type")
         << RequestCall([m] { m->requestListTab(7, 0); }) << kListTab << keys({"taskId", "7"}) << none;
-    QTest::newRow("role with code type")
-        << RequestCall([m] { m->requestListTab(7, 2); }) << kListTab << keys({"taskId", "7", "codeType", "2"})
-        << none;
+    QTest::newRow("role with code type") << RequestCall([m] { m->requestListTab(7, 2); }) << kListTab
+                                         << keys({"taskId", "7", "codeType", "2"}) << none;
     QTest::newRow("responsible persons, state always")
         << RequestCall([m] { m->requestListCustomerMember(7, 0, QString()); }) << kListMember
         << keys({"taskId", "7", "state", "0"}) << none;
     QTest::newRow("customer creators by type url")
         << RequestCall([m] { m->requestListCustomerCreator(7, QStringLiteral("李")); }) << kListCreator
         << keys({"taskId", "7", "name", "李"}) << none;
-    QTest::newRow("departments")
-        << RequestCall([m] { m->requestListDepartment(7, 1); }) << kListDepartment
-        << keys({"taskId", "7", "isGetMemberList", "1"}) << none;
+    QTest::newRow("departments") << RequestCall([m] { m->requestListDepartment(7, 1); }) << kListDepartment
+                                 << keys({"taskId", "7", "isGetMemberList", "1"}) << none;
     QTest::newRow("labels") << RequestCall([m] { m->requestListCustomerLabel(); }) << kListLabel << keys({})
                             << none;
     QTest::newRow("counts of every company")
         << RequestCall([m] { m->requestListApprovalRecord(0); }) << kApprovalRecord << keys({}) << none;
-    QTest::newRow("counts of one company")
-        << RequestCall([m] { m->requestListApprovalRecord(7); }) << kApprovalRecord << keys({"taskId", "7"})
-        << none;
+    QTest::newRow("counts of one company") << RequestCall([m] { m->requestListApprovalRecord(7); })
+                                           << kApprovalRecord << keys({"taskId", "7"}) << none;
     QTest::newRow("customer record, capital Id")
         << RequestCall([m] { m->requestGetCustomerInfo(7, 8, 2); }) << kCustomerInfo
         << keys({"taskId", "7", "Id", "8", "state", "2"}) << none;
-    QTest::newRow("follow-up records")
-        << RequestCall([m] { m->requestListSaleProcess(9007199254740993LL); }) << kSaleProcess
-        << keys({"customerId", "9007199254740993"}) << none;
+    QTest::newRow("follow-up records") << RequestCall([m] { m->requestListSaleProcess(9007199254740993LL); })
+                                       << kSaleProcess << keys({"customerId", "9007199254740993"}) << none;
 
-    QTest::newRow("new customer sent unchanged")
-        << RequestCall([m] {
-               m->requestAddCustomer({{QStringLiteral("taskId"), QStringLiteral("7")},
-                   {QStringLiteral("name"), QStringLiteral("客户")}});
-           })
-        << kAddCustomer << keys({}) << QByteArray(R"({"taskId":"7","name":"客户"})");
+    QTest::newRow("new customer sent unchanged") << RequestCall([m] {
+        m->requestAddCustomer({{QStringLiteral("taskId"), QStringLiteral("7")},
+            {QStringLiteral("name"), QStringLiteral("客户")}});
+    }) << kAddCustomer << keys({}) << QByteArray(R"({"taskId":"7","name":"客户"})");
     QTest::newRow("assignment, id only when set")
-        << RequestCall([m] { m->requestAllotCustomer(7, {assign(0, 5, 6), assign(3, 8, 9)}); })
+        << RequestCall([m] {
+               m->requestAllotCustomer(7, {assign(0, 5, 6), assign(3, 8, 9)});
+           })
         << QStringLiteral("/tc/saleService/allotCustomer") << keys({})
         << QByteArray(R"([{"customerId":"5","memberId":"6"},{"customerId":"8","memberId":"9","id":"3"}])");
-    QTest::newRow("from the pool, every id")
-        << RequestCall([m] { m->requestInDiscs(7, {0, 9007199254740993LL}); }) << kInDiscs
-        << keys({"taskId", "7"}) << QByteArray(R"(["0","9007199254740993"])");
+    QTest::newRow("from the pool, every id") << RequestCall([m] {
+        m->requestInDiscs(7, {0, 9007199254740993LL});
+    }) << kInDiscs << keys({"taskId", "7"}) << QByteArray(R"(["0","9007199254740993"])");
     QTest::newRow("back to the pool")
         << RequestCall([m] { m->requestPutDiscs(7, {4}); }) << QStringLiteral("/tc/saleService/putDiscs")
         << keys({"taskId", "7"}) << QByteArray(R"(["4"])");
-    QTest::newRow("approval leaves zero ids out")
-        << RequestCall([m] { m->requestApprovalCustomer(7, 1, {0, 15, 0}); })
-        << QStringLiteral("/tc/saleService/approvalCustomer") << keys({"taskId", "7", "approvalType", "1"})
-        << QByteArray(R"(["15"])");
-    QTest::newRow("approval of only zeros still goes out")
-        << RequestCall([m] { m->requestApprovalCustomer(7, 2, {0, 0}); })
-        << QStringLiteral("/tc/saleService/approvalCustomer") << keys({"taskId", "7", "approvalType", "2"})
-        << QByteArray("[]");
+    QTest::newRow("approval leaves zero ids out") << RequestCall([m] {
+        m->requestApprovalCustomer(7, 1, {0, 15, 0});
+    }) << QStringLiteral("/tc/saleService/approvalCustomer")
+                                                  << keys({"taskId", "7", "approvalType", "1"})
+                                                  << QByteArray(R"(["15"])");
+    QTest::newRow("approval of only zeros still goes out") << RequestCall([m] {
+        m->requestApprovalCustomer(7, 2, {0, 0});
+    }) << QStringLiteral("/tc/saleService/approvalCustomer")
+                                                           << keys({"taskId", "7", "approvalType", "2"})
+                                                           << QByteArray("[]");
     QTest::newRow("deal of 12,345,678.90 keeps every digit")
         << RequestCall([m] { m->requestAddCustomerOrder(order(12345678.90, 0)); })
         << QStringLiteral("/tc/saleService/addCustomerOrder") << keys({})
@@ -180,7 +178,9 @@ void TestXsglManager::requests_data()
         << QByteArray(R"({"taskId":"7","customerId":"5","amount":"12.50","contractAmount":"99999999.99",)"
                       R"("num":"2","level":"A","remark":"首单"})");
     QTest::newRow("department managers, memberId only when set")
-        << RequestCall([m] { m->requestEditDepartmentManager(7, {assign(0, 4, 0), assign(2, 5, 6)}); })
+        << RequestCall([m] {
+               m->requestEditDepartmentManager(7, {assign(0, 4, 0), assign(2, 5, 6)});
+           })
         << QStringLiteral("/tc/saleService/editDepartmentManager") << keys({"taskId", "7"})
         << QByteArray(R"([{"id":"0","departmentId":"4"},{"id":"2","departmentId":"5","memberId":"6"}])");
     QTest::newRow("call tags") << RequestCall([m] { m->requestEditCustomerCallTag(7, 0); }) << kCallTag
@@ -188,7 +188,8 @@ void TestXsglManager::requests_data()
 
     QTest::newRow("work statistics, year only when month is 0")
         << RequestCall([m] { m->requestListWorkStatistics(7, 0, 0, 0, 2019, 0, 5); })
-        << QStringLiteral("/tc/saleService/listWorkStatistics") << keys({"taskId", "7", "year", "2019"}) << none;
+        << QStringLiteral("/tc/saleService/listWorkStatistics") << keys({"taskId", "7", "year", "2019"})
+        << none;
     QTest::newRow("channel statistics, no period without a year")
         << RequestCall([m] { m->requestListChannelStatistics(7, 0, 10, 0, 3, 0); })
         << QStringLiteral("/tc/saleService/listChannelStatistics")
@@ -201,25 +202,25 @@ void TestXsglManager::requests_data()
         << RequestCall([m] { m->requestListCreatorStatistics(7, 12, 0, 0, 2020, 1, 0); })
         << QStringLiteral("/tc/saleService/ListCreatorStatistics")
         << keys({"taskId", "7", "creator", "12", "year", "2020", "month", "1"}) << none;
-    QTest::newRow("customers of a channel cell, empty label left out")
-        << RequestCall([m] { m->requestListStatisticsCustomer(7, QStringLiteral("微信"), QString(), 0, 0, 0, 0, 0); })
-        << QStringLiteral("/tc/saleService/listStatisticsCustomer") << keys({"taskId", "7", "channel", "微信"})
-        << none;
+    QTest::newRow("customers of a channel cell, empty label left out") << RequestCall([m] {
+        m->requestListStatisticsCustomer(7, QStringLiteral("微信"), QString(), 0, 0, 0, 0, 0);
+    }) << QStringLiteral("/tc/saleService/listStatisticsCustomer") << keys({"taskId", "7", "channel", "微信"})
+                                                                       << none;
     QTest::newRow("customers of a work cell")
         << RequestCall([m] {
                m->requestListWorkStatisticsCustomer(
                    7, 0, QStringLiteral("网络"), QStringLiteral("L2"), 20, 10, 2021, 0, 0);
            })
         << QStringLiteral("/tc/saleService/listWorkStatisticsCustomer")
-        << keys({"taskId", "7", "channel", "网络", "memberId", "0", "labelcode", "L2", "start", "20", "pageSize",
-               "10", "year", "2021"})
+        << keys({"taskId", "7", "channel", "网络", "memberId", "0", "labelcode", "L2", "start", "20",
+               "pageSize", "10", "year", "2021"})
         << none;
-    QTest::newRow("customers of a source cell by type url")
-        << RequestCall([m] {
-               m->requestListStatisticsCreatorCustomer(7, 0, QStringLiteral("电话"), QString(), 0, 0, 0, 0, 0);
-           })
-        << QStringLiteral("/tc/saleService/listStatisticsCreatorCustomer")
-        << keys({"taskId", "7", "channel", "电话", "creator", "0"}) << none;
+    QTest::newRow("customers of a source cell by type url") << RequestCall([m] {
+        m->requestListStatisticsCreatorCustomer(7, 0, QStringLiteral("电话"), QString(), 0, 0, 0, 0, 0);
+    }) << QStringLiteral("/tc/saleService/listStatisticsCreatorCustomer")
+                                                            << keys({"taskId", "7", "channel", "电话",
+                                                                   "creator", "0"})
+                                                            << none;
 }
 
 void TestXsglManager::requests()
@@ -273,8 +274,8 @@ void TestXsglManager::readFailuresChangeNothing()
     QTRY_COMPARE(departments.count() + counts.count(), 2);
 
     QSignalSpy any(sales(), &CXsglManager::signal_getxsglrole);
-    for (const QString &path : {kListCustomer, kListTab, kListMember, kListCreator, kListDepartment, kListLabel,
-             kApprovalRecord, kCustomerInfo, kSaleProcess})
+    for (const QString &path : {kListCustomer, kListTab, kListMember, kListCreator, kListDepartment,
+             kListLabel, kApprovalRecord, kCustomerInfo, kSaleProcess})
         m_service.answer(path, "null", 500, QStringLiteral("服务器错误"));
     ReplyWatcher pages(&CWebService::signal_response_getxszykhxxlist);
     ReplyWatcher roles(&CWebService::signal_response_getxsglrole);
@@ -518,8 +519,8 @@ void TestXsglManager::excelImportAlwaysAnswers()
 
     m_service.answer(kReadExcel, R"({"repeat":3})", 500, QStringLiteral("表格格式错误"));
     QSignalSpy spy(sales(), &CXsglManager::signal_uploadExcel);
-    const QVariantMap upload {{QStringLiteral("param"), QVariantList {path}},
-        {QStringLiteral("guid"), QStringLiteral("import-1")}};
+    const QVariantMap upload {
+        {QStringLiteral("param"), QVariantList {path}}, {QStringLiteral("guid"), QStringLiteral("import-1")}};
     sales()->requestReadExcelFile(kCompany, upload, 0, 1);
     QVERIFY(spy.wait());
     QCOMPARE(spy.first().at(0).toLongLong(), kCompany);
