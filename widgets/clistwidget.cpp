@@ -90,12 +90,12 @@ void CListWidget::clearAll()
 {
     hideLoadingRow();
     while (count() > 0) {
-        QListWidgetItem *item = takeItem(0);
-        if (QWidget *row = itemWidget(item)) {
-            setItemWidget(item, nullptr);
+        // The row widget is reachable only while its item is in the view.
+        if (QWidget *row = itemWidget(item(0))) {
+            setItemWidget(item(0), nullptr);
             delete row;
         }
-        delete item;
+        delete takeItem(0);
     }
     clear();
     m_loadingRow = nullptr;

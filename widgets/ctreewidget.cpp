@@ -31,7 +31,7 @@ void CTreeWidget::setLoadMoreEnabled(bool enabled)
 
 bool CTreeWidget::isLoading() const
 {
-    return m_loadingMovie && m_loadingMovie->state() != QMovie::NotRunning;
+    return m_loading || (m_loadingMovie && m_loadingMovie->state() != QMovie::NotRunning);
 }
 
 QWidget *CTreeWidget::makeRowWidget(QWidget **movieLabel, const QString &text)
@@ -68,11 +68,13 @@ void CTreeWidget::showLoadingItem(QTreeWidgetItem *parent)
     static_cast<QLabel *>(movieLabel)->setMovie(m_loadingMovie);
     QTreeWidgetItem *item = appendItem(parent);
     setItemWidget(item, 0, row);
+    m_loading = true;
     m_loadingMovie->start();
 }
 
 void CTreeWidget::removeLoadingItem(QTreeWidgetItem *parent)
 {
+    m_loading = false;
     if (m_loadingMovie)
         m_loadingMovie->stop();
     QTreeWidgetItem *last = nullptr;

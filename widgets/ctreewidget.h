@@ -1,5 +1,8 @@
 // A tree with a loading row at the end of a level and paging by scrolling
-// (reachedBottom). A running or paused movie means a loading row is shown.
+// (reachedBottom). It is loading from showLoadingItem to the next
+// removeLoadingItem; the movie runs meanwhile. The state is kept apart from
+// the movie, which cannot start when its file is missing from the working
+// folder and would otherwise let every scroll emit reachedBottom again.
 #pragma once
 
 #include <QTreeWidget>
@@ -36,4 +39,5 @@ private:
     QScrollBar *m_vScrollBar = nullptr;
     QMovie *m_loadingMovie = nullptr;
     bool m_loadMoreEnabled = false;
+    bool m_loading = false;
 };
