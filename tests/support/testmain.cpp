@@ -2,6 +2,7 @@
 #include "testregistry.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
@@ -28,7 +29,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     app.setOrganizationName(QStringLiteral("OrvTest"));
-    app.setApplicationName(QStringLiteral("OrvClientTest"));
+    // One folder per test executable: CTest runs them side by side.
+    app.setApplicationName(QFileInfo(app.applicationFilePath()).baseName());
 
     QStringList wanted;
     QStringList qtestArgs;

@@ -1,0 +1,117 @@
+#include "cconfigmanager.h"
+
+#include <core/cconfigdb.h>
+#include <core/serviceurls.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+// Deployments supply their own address with -DORV_AGREEMENT_PAGE_URL=...
+#ifndef ORV_AGREEMENT_PAGE_URL
+#define ORV_AGREEMENT_PAGE_URL "http://127.0.0.1/document.html"
+#endif
+
+QString g_webUrl;
+QString g_dlwebUrl;
+QString g_servicesUrl;
+QString g_versionNumber;
+QString g_versionText;
+bool g_lookTip = false;
+
+QString g_officeEditUrl;
+QString g_officeReadUrl;
+QString g_officeEditByFileIdUrl;
+QString g_officeCompareUrl;
+QString g_officeReadByArcUrl;
+QString g_officeMergeUrl;
+QString g_pdfPreviewUrl;
+QString g_helpCenterUrl;
+QString g_shopIndexUrl;
+QString g_shopMallUrl;
+QString g_agreementPageUrl;
+
+namespace {
+
+const char kConfigFileName[] = "config.ini";
+
+struct WebPage
+{
+    QString *value;
+    const char *literal;
+};
+
+const WebPage kWebPages[] = {
+    {&g_officeEditUrl, "/tc_web/tc/office/open?m=edit&proxyUserToken=%1&arcId=%2"},
+    {&g_officeReadUrl, "/tc_web/tc/office/open?m=readOnly&proxyUserToken=%1&arcId=%2"},
+    {&g_officeEditByFileIdUrl, "/tc_web/tc/office/open?m=edit&proxyUserToken=%1&fileId=%2"},
+    {&g_officeCompareUrl, "/tc_web/tc/office/compare?fileId1=%1&fileId2=%2&proxyUserToken=%3"},
+    {&g_officeReadByArcUrl, "/tc_web/tc/office/open?m=readOnly&arcId=%1&proxyUserToken=%2"},
+    {&g_officeMergeUrl, "/tc_web/tc/office/merge?proxyUserToken=%1"},
+    {&g_pdfPreviewUrl, "/tc_web/tc/knowledge/previewPdf/?arcId=%1&title="},
+    {&g_helpCenterUrl, "/helpCenter.html"},
+    {&g_shopIndexUrl, "/saas/index?phone=%1&pname=%2&source=1"},
+    {&g_shopMallUrl, "/saasmall#/index/%1"},
+};
+
+} // namespace
+
+CConfigManager::CConfigManager(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString CConfigManager::findConfigFile(const QString &workingFolder, const QString &programFolder)
+{
+    for (const QString &folder : {workingFolder, programFolder}) {
+        if (folder.isEmpty())
+            continue;
+        const QFileInfo file(QDir(folder).filePath(QLatin1String(kConfigFileName)));
+        if (file.isFile())
+            return file.absoluteFilePath();
+    }
+    return QString();
+}
+
+void CConfigManager::loadConfig()
+{
+    loadConfig(
+        findConfigFile(QDir::currentPath(), QCoreApplication::applicationDirPath()), CConfigDB::instance());
+}
+
+void CConfigManager::loadConfig(const QString &iniFilePath, CConfigDB *preferences)
+{
+    g_webUrl.clear();
+    g_dlwebUrl.clear();
+    g_servicesUrl.clear();
+    g_versionNumber.clear();
+    g_versionText.clear();
+    if (!iniFilePath.isEmpty()) {
+        QSettings settings(iniFilePath, QSettings::IniFormat);
+        settings.setIniCodec("UTF-8");
+        settings.beginGroup(QStringLiteral("ServerIP"));
+        g_webUrl = settings.value(QStringLiteral("web_url")).toString();
+        g_dlwebUrl = settings.value(QStringLiteral("dlweb_url")).toString();
+        g_servicesUrl = settings.value(QStringLiteral("services_url")).toString();
+        settings.endGroup();
+        settings.beginGroup(QStringLiteral("VersionNumber"));
+        g_versionNumber = settings.value(QStringLiteral("VN")).toString();
+        g_versionText = settings.value(QStringLiteral("STR_VN")).toString();
+        settings.endGroup();
+    }
+
+    g_lookTip = preferences ? preferences->lookTip() : true;
+
+    ServiceUrls::build(g_servicesUrl);
+    for (const WebPage &page : kWebPages)
+        *page.value = g_webUrl + QLatin1String(page.literal);
+
+    g_agreementPageUrl = QStringLiteral(ORV_AGREEMENT_PAGE_URL);
+}
+
+QString CConfigManager::urlForType(int type)
+{
+    const auto found = g_typeUrls.constFind(type);
+    return found != g_typeUrls.constEnd() ? *found : QStringLiteral("");
+}

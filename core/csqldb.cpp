@@ -1,0 +1,190 @@
+#include "csqldb.h"
+
+#include <QAtomicInt>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QThreadStorage>
+
+namespace {
+
+QAtomicInt g_nextSerial;
+QAtomicInt g_nextConnection;
+
+// The connections one thread opened, by the serial of their CSqlDB. Deleted
+// on the thread itself when it ends, which removes its connections.
+struct ThreadConnections
+{
+    QHash<int, QString> names;
+    ~ThreadConnections()
+    {
+        for (const QString &name : qAsConst(names))
+            QSqlDatabase::removeDatabase(name);
+    }
+};
+
+// Never destroyed: the GUI thread's connections stay open until exit, and
+// worker threads clean up their own on ending.
+QThreadStorage<ThreadConnections *> &threadConnections()
+{
+    static auto *storage = new QThreadStorage<ThreadConnections *>;
+    return *storage;
+}
+
+bool containsTable(const QStringList &tables, const QString &name)
+{
+    return tables.contains(name, Qt::CaseInsensitive);
+}
+
+// A column counts as missing when a statement selecting only it cannot be
+// prepared. Table and column are fixed names of the schema.
+bool hasColumn(QSqlDatabase &db, const QString &table, const QString &column)
+{
+    QSqlQuery query(db);
+    return query.prepare(QStringLiteral("select %1 from %2").arg(column, table));
+}
+
+QSqlError runStatement(QSqlDatabase &db, const QString &statement)
+{
+    QSqlQuery query(db);
+    if (!query.exec(statement))
+        return query.lastError();
+    return QSqlError();
+}
+
+} // namespace
+
+CSqlDB *CSqlDB::instance()
+{
+    // Function-local statics are initialised once, and other threads wait
+    // for the set-up to finish before they get the object.
+    static CSqlDB *db = [] {
+        auto *created = new CSqlDB(defaultFilePath());
+        const QSqlError error = created->open();
+        if (error.isValid())
+            qDebug().noquote() << "filesdb.db set-up failed:" << error.text();
+        return created;
+    }();
+    return db;
+}
+
+CSqlDB::CSqlDB(const QString &filePath, QObject *parent)
+    : QObject(parent)
+    , m_filePath(filePath)
+    , m_serial(g_nextSerial.fetchAndAddRelaxed(1))
+{
+}
+
+CSqlDB::~CSqlDB()
+{
+    QMutexLocker locker(&m_namesLock);
+    for (const QString &name : qAsConst(m_connectionNames))
+        QSqlDatabase::removeDatabase(name);
+}
+
+QString CSqlDB::defaultFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/filesdb.db");
+}
+
+QSqlError CSqlDB::open()
+{
+    QMutexLocker locker(&m_setupLock);
+    // A folder that cannot be made shows up as the driver's open error.
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
+    QSqlDatabase db = database();
+    if (!db.isOpen())
+        return db.lastError();
+    return setUpSchema(db);
+}
+
+QSqlDatabase CSqlDB::database()
+{
+    QThreadStorage<ThreadConnections *> &storage = threadConnections();
+    if (!storage.hasLocalData())
+        storage.setLocalData(new ThreadConnections);
+    ThreadConnections *mine = storage.localData();
+
+    QString name = mine->names.value(m_serial);
+    if (name.isEmpty()) {
+        name = QStringLiteral("filesdb-%1-%2").arg(m_serial).arg(g_nextConnection.fetchAndAddRelaxed(1));
+        QSqlDatabase created = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        created.setDatabaseName(m_filePath);
+        created.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
+        mine->names.insert(m_serial, name);
+        QMutexLocker locker(&m_namesLock);
+        m_connectionNames << name;
+    }
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (!db.isOpen())
+        db.open(); // a failure stays in lastError(); statements then fail on their own
+    return db;
+}
+
+QSqlError CSqlDB::setUpSchema(QSqlDatabase &db)
+{
+    const QStringList tables = db.tables(QSql::Tables);
+    QSqlError error;
+
+    if (!containsTable(tables, QStringLiteral("files"))) {
+        error = runStatement(
+            db, QStringLiteral("create table files(id varchar(30) primary key, path varchar(255))"));
+        if (error.isValid())
+            return error;
+    }
+
+    if (containsTable(tables, QStringLiteral("download_table"))) {
+        if (!hasColumn(db, QStringLiteral("download_table"), QStringLiteral("isArcId"))) {
+            error = runStatement(db, QStringLiteral("alter table download_table add isArcId int"));
+            if (error.isValid())
+                return error;
+        }
+    } else {
+        error = runStatement(db,
+            QStringLiteral("create table download_table(strKey varchar(50) primary key, "
+                           "strFileName varchar(255), strFilePath varchar(255), lFileSize long, "
+                           "iFileType int, iFileState int, strDateTime varchar(20), isArcId int)"));
+        if (error.isValid())
+            return error;
+    }
+
+    if (containsTable(tables, QStringLiteral("config_table"))) {
+        if (!hasColumn(db, QStringLiteral("config_table"), QStringLiteral("balloontip"))) {
+            error = runStatement(db, QStringLiteral("alter table config_table add balloontip int"));
+            if (error.isValid())
+                return error;
+            QSqlQuery update(db);
+            if (!update.prepare(QStringLiteral("update config_table set balloontip=? where id=?")))
+                return update.lastError();
+            update.addBindValue(1);
+            update.addBindValue(0);
+            if (!update.exec())
+                return update.lastError();
+        }
+    } else {
+        error = runStatement(db,
+            QStringLiteral("create table config_table(id INTEGER primary key, tone INTEGER, "
+                           "lookTip INTEGER, exit INTEGER, saveExit INTEGER, newsflash INTEGER, "
+                           "balloontip INTEGER)"));
+        if (error.isValid())
+            return error;
+        QSqlQuery insert(db);
+        if (!insert.prepare(QStringLiteral("insert into config_table(id, tone, lookTip, exit, saveExit, "
+                                           "newsflash, balloontip) values(?, ?, ?, ?, ?, ?, ?)")))
+            return insert.lastError();
+        for (int value : {0, 1, 1, 0, 0, 1, 1})
+            insert.addBindValue(value);
+        insert.exec(); // a table without row 0 reads every preference as on
+    }
+
+    if (!containsTable(tables, QStringLiteral("downloadparam_table"))) {
+        error = runStatement(
+            db, QStringLiteral("create table downloadparam_table(guid varchar(50), id varchar(50))"));
+        if (error.isValid())
+            return error;
+    }
+    return QSqlError();
+}

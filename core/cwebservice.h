@@ -1,0 +1,513 @@
+// CWebService: the one HTTP client through which the program talks to the
+// service's JSON interface, and its transfers (pictures, uploads, streamed
+// downloads).
+//
+// Threads: the service lives on a thread of its own, the network thread.
+// The call operations (callService, callGetService, callGetBitMap,
+// callUploadFile, requestLookPicture, abortRequest) and the setters may be
+// called from any thread; the calls cross to the network thread as queued
+// signals, so the requests of one thread are sent in the order they were
+// called. Everything else runs on the network thread: the two network access
+// managers and every reply belong to it, as do the watch list, the transfer
+// table and the reply table. Every response signal is emitted there; receivers
+// on other threads get queued copies of the tag and the map.
+//
+// Locks: the call lock is held by the call operations while they emit. The
+// transfer lock guards the transfer table and the download sink; the network
+// thread holds it while it hands a chunk to the sink. abortRequest from
+// another thread waits until the network thread has carried the abort out.
+//
+// Replies: every request carries a kind (MethodType, call tag "type") and the
+// caller's tag (call tag "tag"). When it ends, the reply map (the JSON
+// envelope "code", "data", "message"; {"data": bytes} for pictures and
+// downloads) is emitted through the response signal that the reply table
+// assigns to the kind (dispatchResponse). Error codes of the envelope and
+// network failures are reported as texts through signal_network_errormsg; a
+// "402" code also raises signal_restartLogin. The GUI side turns these into
+// tips and the return to the login window.
+#pragma once
+
+#include <core/idownloadsink.h>
+
+#include <QAtomicInt>
+#include <QHash>
+#include <QList>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QObject>
+#include <QPair>
+#include <QSslError>
+#include <QVariant>
+#include <QVariantMap>
+#include <QVector>
+
+Q_DECLARE_LOGGING_CATEGORY(lcWebService)
+
+class QBuffer;
+class QNetworkAccessManager;
+
+class CWebService : public QObject
+{
+    Q_OBJECT
+public:
+    // A response signal: (the caller's tag, the reply map).
+    using ResponseSignal = void (CWebService::*)(const QVariant &, const QVariantMap &);
+
+    static constexpr int kDefaultRequestTimeoutMs = 30000;
+    static constexpr int kDefaultTransferTimeoutMs = 60000;
+
+    // The process-wide service, created with its network thread on the first call.
+    static CWebService *instance();
+
+    // A service without a thread of its own; the caller moves it to one
+    // (instance() does this). Tests make their own.
+    explicit CWebService(QObject *parent = nullptr);
+    ~CWebService() override;
+
+    // POST (callService) or GET (callGetService) of a JSON request. `tag` is
+    // the call tag {"type": kind, "tag": caller's value, "attach": transfer key
+    // of a streamed download}; `headerMap` is sent as headers (strings, 64-bit
+    // integers and lists of strings only); `varBody`, a map or a list, as the
+    // JSON body. Return at once.
+    void callService(const QVariant &tag, const QString &strUrl, const QVariantMap &headerMap,
+        const QVariant &varBody = QVariant());
+    void callGetService(const QVariant &tag, const QString &strUrl, const QVariantMap &headerMap,
+        const QVariant &varBody = QVariant());
+    // GET of a picture by id; answered by signal_response_getbitmap(id, {"data": bytes}).
+    void callGetBitMap(const QVariant &eMethodType, const QString &strUrl, const QVariant &strId,
+        const QVariantMap &headerMap);
+    // Multipart upload of each local file in `varBody` (a list of paths), one
+    // request per file; the transfer key is the text of the call tag's "tag".
+    void callUploadFile(
+        const QVariant &tag, const QString &strUrl, const QVariant &headerMap, const QVariant &varBody);
+
+    // Aborts the download or upload entered under `key`. Returns after the
+    // abort has been carried out; no byte of that download reaches the sink
+    // afterwards. Does nothing for an unknown key.
+    void abortRequest(const QVariant &key);
+
+    // Fetches the bytes at `url` for the picture viewer: signal_lookPicture.
+    void requestLookPicture(const QString &url);
+
+    // The downloader that receives the chunks of streamed downloads; may be
+    // null. Without a sink the whole body arrives with the final reply.
+    void setDownloadSink(IDownloadSink *sink);
+
+    // Inactivity time-outs in milliseconds for requests sent from now on:
+    // JSON requests, and transfers (pictures, uploads, downloads), which only
+    // time out while no data flows. 0 disables the time-out.
+    void setRequestTimeout(int ms);
+    int requestTimeout() const;
+    void setTransferTimeout(int ms);
+    int transferTimeout() const;
+
+    // Sets Content-Type, "Equipment-Type" and one percent-encoded header per
+    // entry of `headerMap` (a list value becomes one header line per string).
+    static void setRequestHeaders(QNetworkRequest &request, const QVariantMap &headerMap);
+
+    // Emits the response signal of kind `type` with the caller's tag taken
+    // from `request`. Network thread only.
+    void dispatchResponse(const QVariantMap &dataMap, int type, const QNetworkRequest &request);
+
+signals:
+    // Call signals, queued to the network thread.
+    void signal_callservice(
+        const QVariant &tag, const QString &strUrl, const QVariant &headerMap, const QVariant &varBody);
+    void signal_callGetService(
+        const QVariant &tag, const QString &strUrl, const QVariant &headerMap, const QVariant &varBody);
+    void signal_callgetbitmap(
+        const QVariant &eMethodType, const QString &strUrl, const QVariant &strId, const QVariant &headerMap);
+    void signal_calluploadfile(
+        const QVariant &tag, const QString &strUrl, const QVariant &headerMap, const QVariant &varBody);
+
+    void signal_response_uploadprogress(const QVariant &tag, qlonglong bytesSent, qlonglong bytesTotal);
+    void signal_response_downloadprogress(const QVariant &tag, qlonglong bytesReceived, qlonglong bytesTotal);
+    void signal_response_downloadexception();
+    void signal_response_uploadexception(const QVariant &tag);
+    void signal_lookPicture(const QByteArray &data);
+    void signal_restartLogin();
+    void signal_response_jumpToFriend();
+    void signal_network_errormsg(const QVariant &tag, const QString &strMsg);
+
+    // Declared for other parts of the program; the service never emits them.
+    void signal_response_uploade_filenotexist_exception(const QString &tag);
+    void signal_response_downloading(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_savespacedocument(const QVariant &tag, const QVariantMap &dataMap);
+
+    // Picture replies carry the picture's id instead of a tag.
+    void signal_response_getbitmap(qlonglong id, const QVariantMap &dataMap);
+
+    // The response signals of the reply table (core/cwebserviceresponses.cpp).
+    void signal_response_login(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_register(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_modifypwd(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getverificode(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getuserinfo(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updateuserinfo(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getdocumentcenter(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getdocument(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getdocumentbyrange(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getpackageversion(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_renamedocment(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_downloaddocment(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updatedocstatus(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updateLockStatus(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updatefilecolortag(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getdocversion(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getfolderpath(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deldocversion(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getprojecttemplate(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getprojectdoc(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getprojectdocbyrange(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getprojectcombinedoc(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deletedocument(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_shareDocument(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_removeminesharedoc(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getminesharedoc(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getothersharedoc(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_uploadprojectdoc(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_tempuploadminedoc(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_moveDocment(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_createfolder(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_mydoccreatefolder(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_createfile(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getprojectrootdoc(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_gettaskoutline(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_findExistFiles(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_checkoffice(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getofflinedoc(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getprojects(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getgsxms(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getzdgsxms(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getzjxms(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getMyItemList(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getMyZXItemList(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getMyCYItemList(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getwdrwstjxx(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getteams(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getchatgroups(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_quitchatgroups(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_agreeaddfriend(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_addfriend(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getfriendrequestmessage(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getprojectmessage(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getsharemessage(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_gettaskdynamicmessage(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getprojectsstatus(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_searchfriend(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_invitefriend(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_addfriendForce(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_delfriend(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_renamegroup(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_renameperson(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getcontacts(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getgroupmembers(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_addgroup(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_movefriend(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deletegroup(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_createproject(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_createSummary(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updaterwjh(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_createSummaryItem(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updateSummaryItem(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updaterwzt(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_uploadTaskdoc(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getrwjhlistex(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getrwjhlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getrwlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deleterwjh(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deleteSummaryItem(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_gettaskdocument(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_sendSummaryonlinefile(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_uploadzmonlinefile(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_uploadzmlocalfile(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deletezmfile(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_estimateTask(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_systemchecking(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_editAdminGroup(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updateestimateTask(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deleteestimateTask(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_copySummaryItem(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deleteArcItem(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_defaultTaskTeam(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_changeOrder(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_findestimate(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_createteam(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getdepartmentlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getbmcylist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getdepartmentkjxlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getgzdtxmtj(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getgzdtcyxmlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getgzdtgzpjlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getgsxmbmlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getgsxmbmxmlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_gettdxmlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_gettdxmgklist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_gettdxmgkxmstj(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_gettdxmcygslist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_gettdxmrwwcl(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_gettdcyxmstj(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxmjdlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_gettdxmwcd(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getzdzqtdxmtjlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_tdzpxm(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_gettdgstjlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_gettdcygstj(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_gettdcyxmgstj(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_createdepartment(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deletedepartment(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_renamedepartment(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_adddepartmentmember(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deletedepartmentmember(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updatedepartmentmember(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updatebmfzr(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_checkconflict(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_addconflict(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_delconflict(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getteaminvitelink(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_resetteaminvitelink(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_getTaskMembers(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_modifyproject(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updateqzmembers(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updateqzadmins(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deedproject(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deedteam(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_copyxm(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_modifyTeam(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_quitIMTeam(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getprojectprocess(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getprojectdetail(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getgsdetail(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_gettlzdetail(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getprojectmember(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getprojectdetailtemp(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getgsdetailtemp(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_isGoIntoTask(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_isGoIntoItem(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxmablemembers(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_cxcypj(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_editcypj(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_cxgzgk(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_uploadteaminfo(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deleteproject(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_querycopyproject(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deleteteam(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getPersonInfo(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_exitproject(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_finishedproject(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_sendToFriend(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getMyDirsDocument(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_recivedDocment(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_sendDocment(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_sendonlinefile(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_uploadsendfile(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deleteRecord(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_savemydecment(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_copyto(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_queryDocment(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_queryTeamDocment(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updatePassword(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_editarcpermission(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getarcpermission(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_checkCopyFiles(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_checkcontainsother(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_createsharelink(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getsharelinklist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getsharedocbyrange(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deletesharelink(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updatesharelink(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getsharelinkfilesbyrange(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getrsfolderfilesbyrange(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_moveto(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_findTeamBo(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getkqtjlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_findTeamAttendance(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_addIndustry(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_deleteIndustry(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_updateIndustry(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_addCustomer(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_deleteCustomer(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_findTaskCustomer(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_findCustomerInfo(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_getkhzlbgjllist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_findIndustryList(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_getCountry(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_getDictioncry(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_getCity(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_findMyInitiateApproval(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_findMyApproval(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updateRecord(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getMonthApproval(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_gettdxmrgslist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_edittdxmrgslist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_gettdytjjllist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_searchyss(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_searchqjppsl(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_searchqjxmtd(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_searchqjrw(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_searchqjwd(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_searchqjlxr(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_tasktrialmember(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_edittrialmember(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_gettdfylxlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_addtdfylx(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_edittdfylx(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deletetdfylx(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxmzmzjetj(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxmzmlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getzminfo(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deletezmjl(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxmwbxzmList(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxmbxjlList(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_sqbxxmzm(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_createtmpzm(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updatezminfo(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_mylaunchtrialrecord(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_mytrialrecord(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_trialdetailed(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_plspzm(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_accountOutline(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_accountList(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updateApproval(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_listDepartment(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_editDepartManager(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_uploadExcel(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_allotCustomer(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_creatCustomer(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updateCustomer(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getCustomerInfo(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getkhcjxx(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_addCustomerOrder(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_customerInDiscs(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_customerPutDiscs(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_approvalCustomer(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_listCustomerLabel(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_listSaleProcess(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxszykhxxlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxsglrole(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxsglzrrlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxsglkhcjrlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxsglqdzytjlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxsglqdzytjxx(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxsglgztjlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxsglkhlytjlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxsgldspcountlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getqdzykhxxlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getgztjkhxxlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getkhlytjkhxxlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_bjqxkhgjjl(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_sendemail(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getemailsetting(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_changeemailaddr(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_changeemailnotice(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_addxmmbclass(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_editxmmbclass(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deletexmmbclass(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxmmbgrmblmlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxmmbXtmblmlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxmmballlmlist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_addxmmb(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_editxmmb(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_editxmmblm(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_deletexmmb(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxmmbinfo(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxmmbgrmblist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getxmmbxtmblist(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_xmtoxmmb(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_movefiletorecyclebin(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_clearrecyclebin(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_getrecyclebinfilelist(const QVariant &tag, const QVariantMap &dataMap);
+
+private slots:
+    void slotCallService(
+        const QVariant &varTag, const QString &strUrl, const QVariant &headerMap, const QVariant &varBody);
+    void slotCallGetService(
+        const QVariant &varTag, const QString &strUrl, const QVariant &headerMap, const QVariant &varBody);
+    void slotGetBitMap(
+        const QVariant &eMethodType, const QString &strUrl, const QVariant &strId, const QVariant &headerMap);
+    void slotUpLoadFile(
+        const QVariant &varTag, const QString &strUrl, const QVariant &headerMap, const QVariant &varBody);
+
+    void slotFinished();
+    void slotFinished(QNetworkReply *reply);
+    void slotError(QNetworkReply::NetworkError code);
+    void slotSslErrors(const QList<QSslError> &errors);
+    void slotUploadProgress(qint64 bytesSent, qint64 bytesTotal);
+    void slotReadyRead();
+    void slotDownloadProgress(qint64 bytesReceived, qint64 bytesTotal);
+
+private:
+    // Holds the transfer lock on the network thread. Nested use on that thread
+    // (a chunk receiver that aborts, an abort that ends a reply) does not
+    // lock again.
+    class TransferLocker
+    {
+    public:
+        explicit TransferLocker(CWebService *service)
+            : m_service(service)
+            , m_owner(!service->m_transferLockHeld)
+        {
+            if (m_owner) {
+                m_service->m_transferLock.lock();
+                m_service->m_transferLockHeld = true;
+            }
+        }
+        ~TransferLocker()
+        {
+            if (m_owner) {
+                m_service->m_transferLockHeld = false;
+                m_service->m_transferLock.unlock();
+            }
+        }
+        TransferLocker(const TransferLocker &) = delete;
+        TransferLocker &operator=(const TransferLocker &) = delete;
+
+    private:
+        CWebService *m_service;
+        bool m_owner;
+    };
+
+    // Set on a reply that abortRequest cancelled, to tell that cancellation
+    // from the inactivity time-out, which the network layer reports the same way.
+    static constexpr const char *kAbortedProperty = "orvAborted";
+
+    void buildResponseTable();
+    QNetworkAccessManager *requestManager();
+    QNetworkAccessManager *pictureManager();
+    void sendJsonRequest(bool post, const QVariant &varTag, const QString &strUrl, const QVariant &headerMap,
+        const QVariant &varBody);
+    static QBuffer *makeBodyBuffer(const QVariant &varBody);
+    void watchReply(QNetworkReply *reply, int type, bool upload, bool download);
+    void releaseReply(QNetworkReply *reply);
+    void enterTransfer(const QVariant &key, QNetworkReply *reply);
+    QNetworkReply *takeTransfer(const QVariant &key);
+    bool hasTransferKey(QNetworkReply *reply, QVariant *key = nullptr);
+    void abortOnNetworkThread(const QVariant &key);
+    QString networkErrorText(int type, QNetworkReply::NetworkError code, bool timedOut) const;
+
+    QMutex m_callLock;
+    QMutex m_transferLock;
+    // Set on the network thread while it holds the transfer lock, so that an
+    // abort asked for from inside a chunk or progress receiver does not wait
+    // on a lock its own thread holds.
+    bool m_transferLockHeld = false;
+
+    QNetworkAccessManager *m_requestManager = nullptr;
+    QNetworkAccessManager *m_pictureManager = nullptr;
+
+    // Replies sent and not yet handled, with their kind.
+    QHash<QNetworkReply *, int> m_watchList;
+
+    // The transfer table in both directions; keys compare as QVariant values.
+    QVector<QPair<QVariant, QNetworkReply *>> m_transferByKey;
+    QHash<QNetworkReply *, QVariant> m_transferKeyByReply;
+
+    IDownloadSink *m_downloadSink = nullptr;
+
+    QHash<int, ResponseSignal> m_responseTable;
+
+    QAtomicInt m_requestTimeoutMs {kDefaultRequestTimeoutMs};
+    QAtomicInt m_transferTimeoutMs {kDefaultTransferTimeoutMs};
+};

@@ -1,0 +1,187 @@
+// CWebService: transfers whose payload is not a JSON envelope: pictures by id,
+// multipart uploads, streamed downloads into the download sink, aborts and
+// the picture viewer's fetch. Network thread, except where a function says.
+#include <core/cwebservice.h>
+
+#include <core/methodtype.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+QNetworkRequest::Attribute tagAttribute()
+{
+    return QNetworkRequest::Attribute(QNetworkRequest::User + 1);
+}
+
+// The boundary keeps the service's fixed text as its start; the random tail
+// makes sure that no line of an uploaded file can end the part early.
+QByteArray makeBoundary()
+{
+    quint32 random[4];
+    QRandomGenerator::system()->fillRange(random);
+    return QByteArrayLiteral("--------httppost")
+        + QByteArray(reinterpret_cast<const char *>(random), sizeof(random)).toHex();
+}
+
+} // namespace
+
+void CWebService::slotGetBitMap(
+    const QVariant &eMethodType, const QString &strUrl, const QVariant &strId, const QVariant &headerMap)
+{
+    const int type = eMethodType.toInt();
+    qCDebug(lcWebService, "start GetBitMap type:%d", type);
+    QNetworkRequest request(QUrl(strUrl, QUrl::TolerantMode));
+    setRequestHeaders(request, headerMap.toMap());
+    request.setAttribute(QNetworkRequest::User, eMethodType);
+    request.setAttribute(tagAttribute(), strId);
+    request.setTransferTimeout(transferTimeout());
+    request.setAttribute(
+        QNetworkRequest::Attribute(QNetworkRequest::User + 2), QDateTime::currentMSecsSinceEpoch());
+    QNetworkReply *reply = requestManager()->get(request);
+    watchReply(reply, type, false, false);
+}
+
+void CWebService::slotUpLoadFile(
+    const QVariant &varTag, const QString &strUrl, const QVariant &headerMap, const QVariant &varBody)
+{
+    const QVariantMap callTag = varTag.toMap();
+    const int type = callTag.value(QStringLiteral("type")).toInt();
+    const QVariant callerTag = callTag.value(QStringLiteral("tag"));
+    qCDebug(lcWebService, "start UpLoadFile type:%d", type);
+
+    QNetworkRequest request(QUrl(strUrl, QUrl::TolerantMode));
+    setRequestHeaders(request, headerMap.toMap());
+    request.setAttribute(QNetworkRequest::User, type);
+    request.setAttribute(tagAttribute(), callerTag);
+    request.setTransferTimeout(transferTimeout());
+    const QString key = callerTag.toString();
+
+    const QVariantList paths = varBody.toList();
+    for (const QVariant &pathValue : paths) {
+        const QString path = pathValue.toString();
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::ReadOnly)) {
+            // Tell the caller instead of leaving its upload waiting for ever.
+            qCWarning(lcWebService, "UpLoadFile type:%d cannot open the file", type);
+            emit signal_response_uploadexception(callerTag);
+            emit signal_network_errormsg(
+                QVariant(1), QStringLiteral("无法读取文件：%1").arg(QFileInfo(path).fileName()));
+            continue;
+        }
+
+        const QByteArray boundary = makeBoundary();
+        request.setHeader(
+            QNetworkRequest::ContentTypeHeader, QByteArray("multipart/form-data; boundary=" + boundary));
+        request.setAttribute(
+            QNetworkRequest::Attribute(QNetworkRequest::User + 2), QDateTime::currentMSecsSinceEpoch());
+
+        auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        multiPart->setBoundary(boundary);
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition",
+            "form-data; name=\"xls\";filename=\"" + QUrl::toPercentEncoding(QFileInfo(path).fileName())
+                + '"');
+        part.setBodyDevice(file.get());
+        file.release()->setParent(multiPart);
+        multiPart->append(part);
+
+        QNetworkReply *reply = requestManager()->post(request, multiPart);
+        multiPart->setParent(reply);
+        enterTransfer(key, reply);
+        watchReply(reply, type, true, false);
+    }
+}
+
+void CWebService::slotUploadProgress(qint64 bytesSent, qint64 bytesTotal)
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply)
+        return;
+    qCDebug(lcWebService) << "Total:  " << bytesTotal << "  current sent : " << bytesSent;
+    if (hasTransferKey(reply))
+        emit signal_response_uploadprogress(
+            reply->request().attribute(tagAttribute()), bytesSent, bytesTotal);
+}
+
+void CWebService::slotReadyRead()
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply)
+        return;
+    TransferLocker locker(this);
+    qCDebug(lcWebService, "reading MethodType: type:%d",
+        reply->request().attribute(QNetworkRequest::User).toInt());
+    // An aborted download has left the transfer table: none of its bytes may
+    // reach the sink any more. Without a sink the bytes stay in the reply and
+    // arrive with the final response.
+    if (!m_downloadSink || !m_transferKeyByReply.contains(reply))
+        return;
+    const QByteArray bytes = reply->readAll();
+    if (bytes.isEmpty())
+        return;
+    QVariantMap chunk;
+    chunk.insert(QStringLiteral("data"), bytes);
+    m_downloadSink->onResponseDownLoading(QString(), chunk);
+}
+
+void CWebService::slotDownloadProgress(qint64 bytesReceived, qint64 bytesTotal)
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender());
+    if (!reply)
+        return;
+    TransferLocker locker(this);
+    qCDebug(lcWebService) << "Total:  " << bytesTotal << "  current received : " << bytesReceived;
+    QVariant key;
+    if (hasTransferKey(reply, &key))
+        emit signal_response_downloadprogress(key, bytesReceived, bytesTotal);
+}
+
+void CWebService::abortRequest(const QVariant &key)
+{
+    if (QThread::currentThread() == thread() || !thread()->isRunning()) {
+        abortOnNetworkThread(key);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this, [this, key] { abortOnNetworkThread(key); }, Qt::BlockingQueuedConnection);
+}
+
+void CWebService::abortOnNetworkThread(const QVariant &key)
+{
+    // takeTransfer holds the transfer lock only for the look-up: the abort
+    // below runs the reply's handlers at once, and they take it again.
+    QNetworkReply *reply = takeTransfer(key);
+    if (!reply)
+        return;
+    reply->setProperty(kAbortedProperty, true);
+    reply->abort();
+    releaseReply(reply);
+}
+
+void CWebService::requestLookPicture(const QString &url)
+{
+    QMetaObject::invokeMethod(this, [this, url] {
+        QNetworkRequest request {QUrl(url)};
+        request.setTransferTimeout(transferTimeout());
+        pictureManager()->get(request);
+    });
+}
+
+void CWebService::slotFinished(QNetworkReply *reply)
+{
+    if (!reply)
+        return;
+    if (reply->error() == QNetworkReply::NoError)
+        emit signal_lookPicture(reply->readAll());
+    releaseReply(reply);
+}

@@ -1,0 +1,45 @@
+// File and path helpers of the IM kit. Paths are UTF-8 text with "/" as the
+// separator. Pure functions over the file system, safe from any thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kitbase {
+
+constexpr char kFilePathSeparator = '/';
+
+// A file or a folder exists at path.
+bool FilePathIsExist(const std::string &path, bool isFolder);
+bool FileExists(const std::string &path);
+bool FolderExists(const std::string &path);
+// Size in bytes of a file, -1 when there is none.
+int64_t GetFileSize(const std::string &path);
+// Creates the folder and every missing parent; true when it exists afterwards.
+bool CreateDirectoryRecursively(const std::string &path);
+// The running program's folder, ending in "/"; works before QCoreApplication exists.
+std::string GetProgramFolder();
+// The last piece of the path ("c.txt" of "/a/b/c.txt"; "" for "/a/b/").
+std::string GetFileName(const std::string &path);
+// The path up to and including the last "/" ("" when there is none).
+std::string GetFileFolder(const std::string &path);
+// The extension with its dot (".txt", ".gz" of "a.tar.gz"); "" when the file
+// name has no dot. A name that starts with its only dot (".profile") is all extension.
+std::string GetFileExtension(const std::string &path);
+// Joins a folder and a name with exactly one separator between them.
+std::string FilePathCompose(const std::string &folder, const std::string &name);
+
+// Copies a file; an existing target is replaced only when overwrite is set.
+bool CopyFilePath(const std::string &from, const std::string &to, bool overwrite);
+// Moves (renames, or copies and deletes across file systems) a file.
+bool MoveFilePath(const std::string &from, const std::string &to, bool overwrite);
+// Deletes a file; true when none is left.
+bool DeleteFilePath(const std::string &path);
+// Deletes a folder with its content; true when none is left.
+bool DeleteFolder(const std::string &path);
+
+bool ReadFileToString(const std::string &path, std::string *content);
+// Writes content to path, replacing the file atomically.
+bool WriteFileFromString(const std::string &path, const std::string &content);
+
+} // namespace kitbase

@@ -1,0 +1,204 @@
+// Reply routing of CWebService: every request kind reaches the response
+// signals listed for it in tests/data/core/methodtypes.tsv, in that order,
+// and no other signal; the name table gives every kind its name.
+#include <core/cwebservice.h>
+#include <core/methodtype.h>
+#include <support/testregistry.h>
+
+#include <QFile>
+#include <QMetaMethod>
+#include <QtTest>
+
+namespace {
+
+struct KindRow
+{
+    int value;
+    QString name;
+    QStringList signalNames;
+};
+
+// Rows of (value, name, signals in order or "-") as listed in the data file.
+QVector<KindRow> readKindRows()
+{
+    QVector<KindRow> rows;
+    QFile file(orvtest::dataPath(QStringLiteral("core/methodtypes.tsv")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return rows;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() != 3)
+            continue;
+        KindRow row;
+        row.value = fields.at(0).toInt();
+        row.name = fields.at(1);
+        if (fields.at(2) != QLatin1String("-"))
+            row.signalNames = fields.at(2).split(QLatin1Char(','));
+        rows.append(row);
+    }
+    return rows;
+}
+
+// Records, in emission order, every signal of the service that a reply can
+// produce, with its arguments.
+class SignalRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    struct Emission
+    {
+        QString name;
+        QVariantList args;
+    };
+
+    explicit SignalRecorder(CWebService *service)
+    {
+        const QMetaObject *meta = service->metaObject();
+        const QMetaObject *own = metaObject();
+        const QMetaMethod onResponse = own->method(own->indexOfSlot("onResponse(QVariant,QVariantMap)"));
+        const QMetaMethod onBitmap = own->method(own->indexOfSlot("onBitmap(qlonglong,QVariantMap)"));
+        const QMetaMethod onBare = own->method(own->indexOfSlot("onBare()"));
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() != QMetaMethod::Signal)
+                continue;
+            const QByteArray signature = method.methodSignature();
+            const QByteArray params = signature.mid(signature.indexOf('('));
+            if (params == "(QVariant,QVariantMap)")
+                connect(service, method, this, onResponse, Qt::DirectConnection);
+            else if (params == "(qlonglong,QVariantMap)")
+                connect(service, method, this, onBitmap, Qt::DirectConnection);
+            else if (params == "()")
+                connect(service, method, this, onBare, Qt::DirectConnection);
+            else
+                continue;
+            ++connectedCount;
+        }
+    }
+
+    QVector<Emission> emissions;
+    int connectedCount = 0;
+
+public slots:
+    void onResponse(const QVariant &tag, const QVariantMap &dataMap) { record({tag, dataMap}); }
+    void onBitmap(qlonglong id, const QVariantMap &dataMap) { record({id, dataMap}); }
+    void onBare() { record({}); }
+
+private:
+    void record(const QVariantList &args)
+    {
+        emissions.append(
+            {QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).name()), args});
+    }
+};
+
+} // namespace
+
+class TestWebServiceRouting : public QObject
+{
+    Q_OBJECT
+private slots:
+    void dataFileIsComplete();
+    void routesEveryKind_data();
+    void routesEveryKind();
+    void nameTable_data();
+    void nameTable();
+    void pictureTagThatIsNoNumber();
+};
+
+void TestWebServiceRouting::dataFileIsComplete()
+{
+    const QVector<KindRow> rows = readKindRows();
+    QCOMPARE(rows.size(), kMethodTypeCount);
+    for (int i = 0; i < rows.size(); ++i)
+        QCOMPARE(rows.at(i).value, i);
+}
+
+void TestWebServiceRouting::routesEveryKind_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("expected");
+    for (const KindRow &row : readKindRows())
+        QTest::addRow("%d %s", row.value, qPrintable(row.name)) << row.value << row.signalNames;
+    // Kinds the system never sends reach no signal.
+    QTest::newRow("unknown -1") << -1 << QStringList();
+    QTest::newRow("unknown 302") << 302 << QStringList();
+    QTest::newRow("unknown 100000") << 100000 << QStringList();
+}
+
+void TestWebServiceRouting::routesEveryKind()
+{
+    QFETCH(int, type);
+    QFETCH(QStringList, expected);
+
+    CWebService service;
+    SignalRecorder recorder(&service);
+    QVERIFY(recorder.connectedCount > 280);
+
+    // A numeric text, so that the picture rule can read an id from it.
+    const QVariant tag = QStringLiteral("4711");
+    QNetworkRequest request;
+    request.setAttribute(QNetworkRequest::Attribute(QNetworkRequest::User + 1), tag);
+    QVariantMap dataMap;
+    dataMap.insert(QStringLiteral("code"), QStringLiteral("200"));
+    dataMap.insert(QStringLiteral("data"), QVariantList {1, 2});
+    service.dispatchResponse(dataMap, type, request);
+
+    QStringList emitted;
+    for (const auto &emission : qAsConst(recorder.emissions))
+        emitted << emission.name;
+    QCOMPARE(emitted, expected);
+
+    for (const auto &emission : qAsConst(recorder.emissions)) {
+        if (emission.name == QLatin1String("signal_response_jumpToFriend")) {
+            QVERIFY(emission.args.isEmpty());
+        } else if (emission.name == QLatin1String("signal_response_getbitmap")) {
+            QCOMPARE(emission.args.at(0).toLongLong(), 4711LL);
+            QCOMPARE(emission.args.at(1).toMap(), dataMap);
+        } else {
+            QCOMPARE(emission.args.at(0), tag);
+            QCOMPARE(emission.args.at(1).toMap(), dataMap);
+        }
+    }
+}
+
+void TestWebServiceRouting::nameTable_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    for (const KindRow &row : readKindRows())
+        QTest::addRow("%d", row.value) << row.value << row.name;
+}
+
+void TestWebServiceRouting::nameTable()
+{
+    QFETCH(int, type);
+    QFETCH(QString, name);
+    QCOMPARE(methodTypeName(type), name);
+}
+
+void TestWebServiceRouting::pictureTagThatIsNoNumber()
+{
+    CWebService service;
+    SignalRecorder recorder(&service);
+    QNetworkRequest request;
+    request.setAttribute(QNetworkRequest::Attribute(QNetworkRequest::User + 1), QStringLiteral("abc"));
+    service.dispatchResponse({}, MethodType_GetBitMap, request);
+    QCOMPARE(recorder.emissions.size(), 1);
+    QCOMPARE(recorder.emissions.at(0).args.at(0).toLongLong(), 0LL);
+
+    // A request without a tag passes an invalid variant on.
+    recorder.emissions.clear();
+    service.dispatchResponse({}, MethodType_GetProjects, QNetworkRequest());
+    QCOMPARE(recorder.emissions.size(), 1);
+    QVERIFY(!recorder.emissions.at(0).args.at(0).isValid());
+
+    QVERIFY(methodTypeName(302) != methodTypeName(-1));
+    QVERIFY(methodTypeName(302).contains(QLatin1String("302")));
+}
+
+ORV_TEST_CLASS(TestWebServiceRouting);
+#include "tst_webservicerouting.moc"
