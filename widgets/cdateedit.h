@@ -57,7 +57,6 @@ protected:
     QValidator::State validate(QString &input, int &pos) const override;
 
 private:
-    friend class CDateEditPrivate;
     CDateEditPrivate *d;
     QCalendarWidget *m_calendar = nullptr;
     QWidget *controlWidget = nullptr;

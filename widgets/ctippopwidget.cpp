@@ -37,7 +37,7 @@ void CTipPopWidget::initUi()
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QStringLiteral("QLabel{background-color: rgb(0, 0, 0, 150);border-radius:5px;"
+    setStyleSheet(QStringLiteral("QLabel{background-color: rgba(0, 0, 0, 150);border-radius:5px;"
                                  "color: rgb(255, 255, 255);font: %1 %2pt;}")
                       .arg(m_fontArg1)
                       .arg(m_fontArg2));

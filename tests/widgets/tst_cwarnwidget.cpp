@@ -186,6 +186,11 @@ void TestWarnWidget::screenshot()
     // The body is white inside the shadow band, the title bar text is drawn.
     QCOMPARE(image.pixelColor(300, 150).rgb(), QColor(Qt::white).rgb());
     QVERIFY(image.size() == QSize(600, 250));
+
+    CTipWidget *tip = openTip();
+    tip->setMessage(QStringLiteral("确定 需求文档 修改完成，提交项目管理员:  张三  进行审核？"));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(tip->grab().save(widgetstest::screenshotPath(QStringLiteral("ctipwidget"))));
 }
 
 void TestWarnWidget::tipButtons_data()

@@ -34,6 +34,7 @@ private slots:
     void framelessWindowCanBeDragged();
     void selfManagedWindowDecidesItsClose();
     void placement();
+    void loginWindowAlwaysNew();
     void textReachesOnlyFactoryClasses();
 };
 
@@ -322,6 +323,18 @@ void TestWidgetManager::placement()
     auto *own = new TestDialogB(&host);
     manager->showPopup(own);
     QCOMPARE(own->pos(), QPoint((500 - 200) / 2, (300 - 100) / 2));
+}
+
+void TestWidgetManager::loginWindowAlwaysNew()
+{
+    QWidget *first = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CLoginWidget"));
+    QWidget *second = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CLoginWidget"));
+    QVERIFY(first != second);
+    QVERIFY(first->isWindow() && second->isWindow());
+    QVERIFY(!CWidgetManager::instance()->shadeWidget());
+    QCOMPARE(CWidgetManager::instance()->shadeUsers(), 0);
+    delete first;
+    delete second;
 }
 
 void TestWidgetManager::textReachesOnlyFactoryClasses()
