@@ -78,7 +78,8 @@ void CDateEdit::setupCalendarPopup()
         controlWidget = new QWidget(m_calendar);
         controlWidget->setObjectName(QStringLiteral("controlWidget"));
         controlWidget->setMinimumSize(0, 30);
-        controlWidget->setStyleSheet(QStringLiteral("QWidget#controlWidget{background-color: rgb(255, 255, 255);}"));
+        controlWidget->setStyleSheet(
+            QStringLiteral("QWidget#controlWidget{background-color: rgb(255, 255, 255);}"));
         auto *hLayout = new QHBoxLayout(controlWidget);
         hLayout->setObjectName(QStringLiteral("hLayout"));
         hLayout->setSpacing(6);
@@ -88,8 +89,9 @@ void CDateEdit::setupCalendarPopup()
         clearButton->setObjectName(QStringLiteral("clearButton"));
         clearButton->setMinimumSize(60, 25);
         clearButton->setMaximumSize(60, 25);
-        clearButton->setStyleSheet(QStringLiteral("QPushButton{background-color: rgb(255, 255, 255);border:1px solid #d6d6d6;}\n"
-                                                  "QPushButton:hover{background-color: #f8f8f8;border:1px solid #d6d6d6;}"));
+        clearButton->setStyleSheet(
+            QStringLiteral("QPushButton{background-color: rgb(255, 255, 255);border:1px solid #d6d6d6;}\n"
+                           "QPushButton:hover{background-color: #f8f8f8;border:1px solid #d6d6d6;}"));
         hLayout->addWidget(clearButton);
         connect(clearButton, &QPushButton::clicked, this, &CDateEdit::onBtnClearClicked);
         calendarLayout->addWidget(controlWidget);
@@ -178,8 +180,8 @@ bool CDateEdit::eventFilter(QObject *watched, QEvent *event)
     } else if (d->lineEdit && watched == d->lineEdit && event->type() == QEvent::MouseButtonPress) {
         // A click on the text opens the pop-up as a click on the arrow does.
         const QPoint corner(width() - 3, height() - 3);
-        QMouseEvent press(QEvent::MouseButtonPress, corner, mapToGlobal(corner), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, corner, mapToGlobal(corner), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(this, &press);
     }
     return QDateEdit::eventFilter(watched, event);

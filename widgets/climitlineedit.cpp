@@ -47,11 +47,13 @@ void CLimitLineEdit::setReadOnly(bool on)
     // Every caller passes true; an edit made read-only keeps that look.
     if (!on)
         return;
-    ui->widget->setStyleSheet(QStringLiteral("border:0px;color: rgb(102, 102, 102);background-color: rgb(255, 255, 255);"));
+    ui->widget->setStyleSheet(
+        QStringLiteral("border:0px;color: rgb(102, 102, 102);background-color: rgb(255, 255, 255);"));
     ui->label_num->hide();
     ui->lineEditPrjName->setReadOnly(true);
-    ui->lineEditPrjName->setStyleSheet(QStringLiteral("QLineEdit{font: 14px \"微软雅黑\";border:1px solid #ffffff;"
-                                                      "color: rgb(102, 102, 102);padding: 0 0px;}"));
+    ui->lineEditPrjName->setStyleSheet(
+        QStringLiteral("QLineEdit{font: 14px \"微软雅黑\";border:1px solid #ffffff;"
+                       "color: rgb(102, 102, 102);padding: 0 0px;}"));
 }
 
 QString CLimitLineEdit::counterText() const

@@ -13,11 +13,12 @@
 
 QString slimScrollBarStyle(Qt::Orientation orientation)
 {
-    return QStringLiteral("QScrollBar{background:transparent; %1: 10px;}"
-                          "QScrollBar::handle{ background:lightgray; border:2px solid transparent; border-radius:5px; }"
-                          "QScrollBar::handle:hover{ background:gray; }"
-                          "QScrollBar::sub-line{ background:transparent; }"
-                          "QScrollBar::add-line{ background:transparent; }")
+    return QStringLiteral(
+        "QScrollBar{background:transparent; %1: 10px;}"
+        "QScrollBar::handle{ background:lightgray; border:2px solid transparent; border-radius:5px; }"
+        "QScrollBar::handle:hover{ background:gray; }"
+        "QScrollBar::sub-line{ background:transparent; }"
+        "QScrollBar::add-line{ background:transparent; }")
         .arg(orientation == Qt::Vertical ? QStringLiteral("width") : QStringLiteral("height"));
 }
 

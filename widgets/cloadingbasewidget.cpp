@@ -55,8 +55,8 @@ void CLoadingBaseWidget::showResultPage(bool hasData)
         showNoDataPage();
 }
 
-void CLoadingBaseWidget::setNoDataInfo(const QString &iconStyleSheet, const QString &loadingMoviePath,
-                                       const QString &text)
+void CLoadingBaseWidget::setNoDataInfo(
+    const QString &iconStyleSheet, const QString &loadingMoviePath, const QString &text)
 {
     ui->labelnodata->setStyleSheet(iconStyleSheet);
     m_moviePath = loadingMoviePath;

@@ -8,7 +8,8 @@
 
 // One row the list holds: the owner's own 16 bytes (never read by the list),
 // the item and its row widget.
-struct PageListEntry {
+struct PageListEntry
+{
     QByteArray payload = QByteArray(16, '\0');
     QListWidgetItem *item = nullptr;
     QWidget *widget = nullptr;

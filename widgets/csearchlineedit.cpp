@@ -18,10 +18,11 @@ CSearchLineEdit::CSearchLineEdit(QWidget *parent)
     m_button->setFixedSize(38, 14);
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setToolTip(QStringLiteral("搜索"));
-    m_button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;"
-                                           "background-image:url(:/style/blue/search/search_icon_n.png);"
-                                           "background-position:center;background-repeat:no-repeat;}"
-                                           "QPushButton:hover{background-image:url(:/style/blue/search/search_icon_h.png);}"));
+    m_button->setStyleSheet(
+        QStringLiteral("QPushButton{border:none;background:transparent;"
+                       "background-image:url(:/style/blue/search/search_icon_n.png);"
+                       "background-position:center;background-repeat:no-repeat;}"
+                       "QPushButton:hover{background-image:url(:/style/blue/search/search_icon_h.png);}"));
     auto *layout = new QHBoxLayout(this);
     layout->setSpacing(2);
     layout->setContentsMargins(0, 0, 2, 0);

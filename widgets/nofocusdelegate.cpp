@@ -5,7 +5,8 @@ NoFocusDelegate::NoFocusDelegate(QObject *parent)
 {
 }
 
-void NoFocusDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void NoFocusDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem withoutFocus(option);
     withoutFocus.state &= ~QStyle::State_HasFocus;

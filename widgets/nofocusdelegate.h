@@ -10,5 +10,6 @@ class NoFocusDelegate : public QStyledItemDelegate
 public:
     explicit NoFocusDelegate(QObject *parent = nullptr);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(
+        QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };

@@ -15,7 +15,8 @@ namespace {
 
 // A table as the record pages fill it: a header row and data rows whose
 // check boxes report to the table.
-struct Table {
+struct Table
+{
     CCommonTableWidget table;
     TestCheckRow *header = nullptr;
     QList<TestCheckRow *> rows;
@@ -26,11 +27,11 @@ struct Table {
         static_cast<CListWidget *>(list)->setSelectAble(false);
         header = add(list, mode, false, 0);
         QObject::connect(header, &TestCheckRow::signal_checkstatechanged, &table,
-                         &CCommonTableWidget::onCheckAllStateChanged);
+            &CCommonTableWidget::onCheckAllStateChanged);
         for (int i = 0; i < locked.size(); ++i) {
             TestCheckRow *row = add(list, mode, locked.at(i), 100 + i);
             QObject::connect(row, &TestCheckRow::signal_checkstatechanged, &table,
-                             &CCommonTableWidget::onItemCheckStateChanged);
+                &CCommonTableWidget::onItemCheckStateChanged);
             rows << row;
         }
         table.resize(400, 400);
@@ -164,11 +165,11 @@ void TestCommonTable::selectedIds()
     click(t.rows[1]);
     QList<qint64> ids;
     t.table.selectedIds(ids);
-    QCOMPARE(ids, (QList<qint64>{101}));
+    QCOMPARE(ids, (QList<qint64> {101}));
     click(t.header);
     ids.clear();
     t.table.selectedIds(ids);
-    QCOMPARE(ids, (QList<qint64>{0, 100, 101}));
+    QCOMPARE(ids, (QList<qint64> {0, 100, 101}));
 }
 
 void TestCommonTable::pageListRevealsHeldEntries()

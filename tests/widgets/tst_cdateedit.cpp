@@ -10,7 +10,8 @@
 namespace {
 
 // A date edit as the forms set it up.
-struct Form {
+struct Form
+{
     QWidget window;
     CDateEdit *edit;
 
@@ -29,7 +30,10 @@ struct Form {
 
     QLineEdit *text() const { return edit->findChild<QLineEdit *>(QStringLiteral("qt_spinbox_lineedit")); }
     QCalendarWidget *calendar() const { return edit->calendarWidget(); }
-    QPushButton *clearButton() const { return calendar()->findChild<QPushButton *>(QStringLiteral("clearButton")); }
+    QPushButton *clearButton() const
+    {
+        return calendar()->findChild<QPushButton *>(QStringLiteral("clearButton"));
+    }
     void openByClickOnText() const { QTest::mouseClick(text(), Qt::LeftButton, {}, QPoint(10, 10)); }
 };
 
@@ -155,7 +159,7 @@ void TestDateEdit::wheelNeverSteps()
     Form form(false);
     form.edit->setDate(QDate(2019, 5, 20));
     QWheelEvent wheel(QPointF(10, 10), form.edit->mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(form.edit, &wheel);
     QCOMPARE(form.edit->date(), QDate(2019, 5, 20));
     QVERIFY(!wheel.isAccepted());

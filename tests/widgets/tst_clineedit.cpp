@@ -41,15 +41,24 @@ void TestLineEdits::nameRefusesCharacters_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("colon between letters") << "a:b" << "ab";
-    QTest::newRow("space") << " " << "";
-    QTest::newRow("percent") << "%" << "";
-    QTest::newRow("ampersand") << "&" << "";
-    QTest::newRow("apostrophe") << "'" << "";
-    QTest::newRow("caret") << "^" << "";
-    QTest::newRow("others") << "*?<>|/!" << "";
-    QTest::newRow("backslash key") << "\\" << "";
-    QTest::newRow("allowed") << "plan-1_(a).b#2" << "plan-1_(a).b#2";
+    QTest::newRow("colon between letters") << "a:b"
+                                           << "ab";
+    QTest::newRow("space") << " "
+                           << "";
+    QTest::newRow("percent") << "%"
+                             << "";
+    QTest::newRow("ampersand") << "&"
+                               << "";
+    QTest::newRow("apostrophe") << "'"
+                                << "";
+    QTest::newRow("caret") << "^"
+                           << "";
+    QTest::newRow("others") << "*?<>|/!"
+                            << "";
+    QTest::newRow("backslash key") << "\\"
+                                   << "";
+    QTest::newRow("allowed") << "plan-1_(a).b#2"
+                             << "plan-1_(a).b#2";
 }
 
 void TestLineEdits::nameRefusesCharacters()
@@ -110,7 +119,7 @@ void TestLineEdits::completerOnEveryClick()
     auto *first = new QLineEdit(&window); // takes the focus when the window opens
     auto *edit = new CLineEdit(&window);
     edit->move(0, 40);
-    auto *completer = new QCompleter(QStringList{QStringLiteral("设计部"), QStringLiteral("研发部")}, edit);
+    auto *completer = new QCompleter(QStringList {QStringLiteral("设计部"), QStringLiteral("研发部")}, edit);
     edit->setCompleter(completer);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));

@@ -124,7 +124,7 @@ void TestListWidget::loadingRowOnce()
     QCOMPARE(list.item(0)->data(CListWidget::LoadingRowRole).toBool(), true);
     const auto texts = list.itemWidget(list.item(0))->findChildren<QLabel *>();
     QVERIFY(std::any_of(texts.begin(), texts.end(),
-                        [](QLabel *l) { return l->text() == QStringLiteral("加载中, 请稍后..."); }));
+        [](QLabel *l) { return l->text() == QStringLiteral("加载中, 请稍后..."); }));
 }
 
 void TestListWidget::clearAllDeletesRowWidgets()
@@ -154,7 +154,8 @@ void TestListWidget::selectionForwarding()
     CListWidget list;
     auto *a = new TestHighlightRow;
     auto *b = new TestHighlightRow;
-    for (QWidget *w : {static_cast<QWidget *>(a), static_cast<QWidget *>(b), static_cast<QWidget *>(new QLabel(QStringLiteral("普通")))}) {
+    for (QWidget *w : {static_cast<QWidget *>(a), static_cast<QWidget *>(b),
+             static_cast<QWidget *>(new QLabel(QStringLiteral("普通")))}) {
         auto *item = new QListWidgetItem(&list);
         list.setItemWidget(item, w);
     }
@@ -184,8 +185,8 @@ void TestListWidget::dropFiles()
     CListWidget list;
     QSignalSpy drops(&list, &CListWidget::signal_dropFiles);
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/一.txt")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.doc")),
-                  QUrl::fromLocalFile(QStringLiteral("/tmp/c"))});
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/一.txt")),
+        QUrl::fromLocalFile(QStringLiteral("/tmp/b.doc")), QUrl::fromLocalFile(QStringLiteral("/tmp/c"))});
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list.viewport(), &enter);
     QVERIFY(enter.isAccepted());
@@ -193,7 +194,8 @@ void TestListWidget::dropFiles()
     QApplication::sendEvent(list.viewport(), &drop);
     QCOMPARE(drops.count(), 1);
     QCOMPARE(drops.at(0).at(0).toStringList(),
-             (QStringList{QStringLiteral("/tmp/一.txt"), QStringLiteral("/tmp/b.doc"), QStringLiteral("/tmp/c")}));
+        (QStringList {
+            QStringLiteral("/tmp/一.txt"), QStringLiteral("/tmp/b.doc"), QStringLiteral("/tmp/c")}));
     QCOMPARE(list.count(), 0); // nothing is moved into the list
 
     QMimeData text;
@@ -215,7 +217,7 @@ void TestListWidget::doubleClickBeforeItemSignal()
     const QPoint center = list.visualItemRect(list.item(1)).center();
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, center);
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, center);
-    QCOMPARE(order, (QStringList{QStringLiteral("list"), QStringLiteral("item")}));
+    QCOMPARE(order, (QStringList {QStringLiteral("list"), QStringLiteral("item")}));
 }
 
 void TestListWidget::loadingBasePages()
@@ -244,12 +246,13 @@ void TestListWidget::loadingBasePages()
     QVERIFY(page.listWidget()->isVisible());
 
     page.setNoDataInfo(QStringLiteral("image: url(:/style/blue/wushuju/No project_icon.png);"),
-                       QStringLiteral(":/style/blue/gif/loading_100.gif"), QStringLiteral("还没有任何项目，快去新建项目吧"));
+        QStringLiteral(":/style/blue/gif/loading_100.gif"), QStringLiteral("还没有任何项目，快去新建项目吧"));
     page.showNoDataPage();
     QCOMPARE(info->text(), QStringLiteral("还没有任何项目，快去新建项目吧"));
     QVERIFY(icon->styleSheet().contains(QStringLiteral("No project_icon.png")));
     page.setLoadingPageStyle(QStringLiteral("QWidget#emptypage{background-color:#f8f8f8;}"));
-    QCOMPARE(page.loadingPage()->styleSheet(), QStringLiteral("QWidget#emptypage{background-color:#f8f8f8;}"));
+    QCOMPARE(
+        page.loadingPage()->styleSheet(), QStringLiteral("QWidget#emptypage{background-color:#f8f8f8;}"));
 }
 
 void TestListWidget::loadingBaseMovieOnce()
