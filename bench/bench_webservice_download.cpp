@@ -15,7 +15,10 @@
 #include <QNetworkReply>
 #include <QThread>
 
+#include <QVector>
 #include <atomic>
+
+#include <algorithm>
 #include <cstdio>
 
 using orvtest::Answer;
@@ -117,17 +120,26 @@ int main(int argc, char **argv)
     CountingSink sink;
     st.service->setDownloadSink(&sink);
 
-    double bestService = 0;
-    double bestBare = 0;
+    // The machine may be busy with other work: rounds alternate the two paths,
+    // and the summary gives the median of the per-round ratios.
+    QVector<double> serviceRates;
+    QVector<double> bareRates;
+    QVector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
         const double service = runService(st.service, &sink, url, size);
         const double bare = runBare(url, size);
         std::printf(
             "round %d: CWebService %.1f MB/s, bare QNetworkReply %.1f MB/s\n", round + 1, service, bare);
-        bestService = qMax(bestService, service);
-        bestBare = qMax(bestBare, bare);
+        serviceRates << service;
+        bareRates << bare;
+        ratios << service / bare;
     }
-    std::printf("%lld MB best of %d: CWebService %.1f MB/s, bare %.1f MB/s, ratio %.3f\n",
-        qlonglong(size / (1024 * 1024)), rounds, bestService, bestBare, bestService / bestBare);
+    const auto median = [](QVector<double> values) {
+        std::sort(values.begin(), values.end());
+        const int n = values.size();
+        return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+    };
+    std::printf("%lld MB, %d rounds, medians: CWebService %.1f MB/s, bare %.1f MB/s, ratio %.3f\n",
+        qlonglong(size / (1024 * 1024)), rounds, median(serviceRates), median(bareRates), median(ratios));
     return 0;
 }

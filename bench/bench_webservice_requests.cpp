@@ -13,6 +13,9 @@
 #include <QNetworkReply>
 #include <QThread>
 
+#include <QVector>
+
+#include <algorithm>
 #include <cstdio>
 
 using orvtest::Answer;
@@ -107,17 +110,26 @@ int main(int argc, char **argv)
     runService(st.service, url, 200);
     runBare(url, 200);
 
-    double bestService = 0;
-    double bestBare = 0;
+    // The machine may be busy with other work: rounds alternate the two paths,
+    // and the summary gives the median of the per-round ratios.
+    QVector<double> serviceRates;
+    QVector<double> bareRates;
+    QVector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
         const double service = runService(st.service, url, n);
         const double bare = runBare(url, n);
         std::printf("round %d: CWebService %.0f req/s, bare QNetworkAccessManager %.0f req/s\n", round + 1,
             service, bare);
-        bestService = qMax(bestService, service);
-        bestBare = qMax(bestBare, bare);
+        serviceRates << service;
+        bareRates << bare;
+        ratios << service / bare;
     }
-    std::printf("N=%d best of %d: CWebService %.0f req/s, bare %.0f req/s, ratio %.3f\n", n, rounds,
-        bestService, bestBare, bestService / bestBare);
+    const auto median = [](QVector<double> values) {
+        std::sort(values.begin(), values.end());
+        const int n = values.size();
+        return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+    };
+    std::printf("N=%d, %d rounds, medians: CWebService %.0f req/s, bare %.0f req/s, ratio %.3f\n", n, rounds,
+        median(serviceRates), median(bareRates), median(ratios));
     return 0;
 }
