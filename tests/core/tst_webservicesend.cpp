@@ -62,6 +62,7 @@ private slots:
     void body_data();
     void body();
     void manyThreadsAtOnce();
+    void instanceRunsOnItsOwnThread();
     void secretsStayOutOfTheLog();
 
 private:
@@ -213,6 +214,35 @@ void TestWebServiceSend::manyThreadsAtOnce()
     QCOMPARE(duplicates, 0);
     QCOMPARE(mismatched, 0);
     QCOMPARE(server.requestCount(), kThreads * kPerThread);
+}
+
+// The process-wide service is made once, even when first asked for by several
+// threads at once, and serves from a thread of its own.
+void TestWebServiceSend::instanceRunsOnItsOwnThread()
+{
+    std::vector<std::thread> askers;
+    QMutex lock;
+    QSet<CWebService *> seen;
+    for (int i = 0; i < 4; ++i) {
+        askers.emplace_back([&] {
+            CWebService *service = CWebService::instance();
+            QMutexLocker locker(&lock);
+            seen.insert(service);
+        });
+    }
+    for (std::thread &asker : askers)
+        asker.join();
+    QCOMPARE(seen.size(), 1);
+    CWebService *service = CWebService::instance();
+    QVERIFY(seen.contains(service));
+    QVERIFY(service->thread() != QThread::currentThread());
+    QVERIFY(service->thread()->isRunning());
+
+    m_server->route("POST", "/api/i", Answer::envelope("200"));
+    ResponseRecorder recorder(service);
+    service->callService(callTag(MethodType_GetUserInfo, 3), m_server->baseUrl() + QStringLiteral("/api/i"), {});
+    QTRY_COMPARE(recorder.count(), 1);
+    QCOMPARE(recorder.names(), QStringList {QStringLiteral("signal_response_getuserinfo")});
 }
 
 // Neither the token, a password nor the header map reaches a log line, on
