@@ -120,14 +120,28 @@ int main(int argc, char **argv)
     CountingSink sink;
     st.service->setDownloadSink(&sink);
 
+    // Warm both paths up on a smaller body of its own.
+    const qint64 warmSize = qMin<qint64>(size, 20 * 1024 * 1024);
+    server.route("GET", "/warm", Answer::pattern(warmSize));
+    runService(st.service, &sink, server.baseUrl() + QStringLiteral("/warm"), warmSize);
+    runBare(server.baseUrl() + QStringLiteral("/warm"), warmSize);
+
     // The machine may be busy with other work: rounds alternate the two paths,
     // and the summary gives the median of the per-round ratios.
     QVector<double> serviceRates;
     QVector<double> bareRates;
     QVector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
-        const double service = runService(st.service, &sink, url, size);
-        const double bare = runBare(url, size);
+        // Each path goes first in every other round.
+        double service = 0;
+        double bare = 0;
+        if (round % 2 == 0) {
+            service = runService(st.service, &sink, url, size);
+            bare = runBare(url, size);
+        } else {
+            bare = runBare(url, size);
+            service = runService(st.service, &sink, url, size);
+        }
         std::printf(
             "round %d: CWebService %.1f MB/s, bare QNetworkReply %.1f MB/s\n", round + 1, service, bare);
         serviceRates << service;

@@ -116,8 +116,16 @@ int main(int argc, char **argv)
     QVector<double> bareRates;
     QVector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
-        const double service = runService(st.service, url, n);
-        const double bare = runBare(url, n);
+        // Each path goes first in every other round.
+        double service = 0;
+        double bare = 0;
+        if (round % 2 == 0) {
+            service = runService(st.service, url, n);
+            bare = runBare(url, n);
+        } else {
+            bare = runBare(url, n);
+            service = runService(st.service, url, n);
+        }
         std::printf("round %d: CWebService %.0f req/s, bare QNetworkAccessManager %.0f req/s\n", round + 1,
             service, bare);
         serviceRates << service;
