@@ -36,7 +36,8 @@ namespace {
 
 const char kConfigFileName[] = "config.ini";
 
-struct WebPage {
+struct WebPage
+{
     QString *value;
     const char *literal;
 };
@@ -75,8 +76,8 @@ QString CConfigManager::findConfigFile(const QString &workingFolder, const QStri
 
 void CConfigManager::loadConfig()
 {
-    loadConfig(findConfigFile(QDir::currentPath(), QCoreApplication::applicationDirPath()),
-        CConfigDB::instance());
+    loadConfig(
+        findConfigFile(QDir::currentPath(), QCoreApplication::applicationDirPath()), CConfigDB::instance());
 }
 
 void CConfigManager::loadConfig(const QString &iniFilePath, CConfigDB *preferences)

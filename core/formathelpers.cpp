@@ -84,25 +84,25 @@ bool isDigits(const QString &text)
 namespace {
 
 template <typename Number>
-QVariantList decimalTexts(const QList<Number> &values)
+void toDecimalTexts(const QList<Number> &values, QVariant &out)
 {
     QVariantList list;
     list.reserve(values.size());
     for (const Number value : values)
         list.append(QString::number(value));
-    return list;
+    out = list;
 }
 
 } // namespace
 
 void toIntVariantList(const QList<int> &values, QVariant &out)
 {
-    out = decimalTexts(values);
+    toDecimalTexts(values, out);
 }
 
 void toIdVariantList(const QList<qint64> &ids, QVariant &out)
 {
-    out = decimalTexts(ids);
+    toDecimalTexts(ids, out);
 }
 
 int fileTypeOfSuffix(const QString &suffix)

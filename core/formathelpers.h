@@ -1,6 +1,6 @@
 // Texts the pages and managers show or send: dates and times, days left or
 // overdue, numbers, file sizes, unread counts, plus the file-type code of a
-// suffix and lists of ids as request parameters.
+// suffix and lists of ints as request parameters.
 //
 // Pure functions; the lookup table is built once on first use and only read
 // afterwards, so every helper may be called on any thread.
@@ -39,9 +39,9 @@ QString badgeCountText(int count);
 // True when the text is not empty and every character is an ASCII digit.
 bool isDigits(const QString &text);
 
-// The list as a QVariantList of decimal texts, replacing what `out` held, so
-// that 64-bit ids keep every digit in the JSON of a request. An empty list
-// gives an empty QVariantList, not an empty variant.
+// The numbers as a QVariantList of decimal texts, replacing what `out` held,
+// so 64-bit ids keep every digit in a request. An empty list gives an empty
+// QVariantList, not an empty variant.
 void toIntVariantList(const QList<int> &values, QVariant &out);
 void toIdVariantList(const QList<qint64> &ids, QVariant &out);
 

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <climits>
+
 namespace {
 
 QString lookup(const QHash<int, QString> &table, qint64 key)

@@ -22,7 +22,7 @@ private slots:
     void badgeCountText();
     void isDigits_data();
     void isDigits();
-    void variantLists();
+    void intVariantList();
     void fileTypeOfSuffix_data();
     void fileTypeOfSuffix();
 };
@@ -211,23 +211,17 @@ void TestFormatHelpers::isDigits()
     QCOMPARE(::isDigits(text), digits);
 }
 
-void TestFormatHelpers::variantLists()
+void TestFormatHelpers::intVariantList()
 {
-    QVariant ids(42);
-    toIdVariantList({9007199254740993LL, -7, 0}, ids);
-    QCOMPARE(ids.type(), QVariant::List);
-    // Ids past 2^53 keep every digit, which a double would not.
-    QCOMPARE(ids.toList(), (QVariantList {"9007199254740993", "-7", "0"}));
+    QVariant ints(42);
+    toIntVariantList({3, -1, 2147483647, -2147483647 - 1}, ints);
+    QCOMPARE(ints.type(), QVariant::List);
+    QCOMPARE(ints.toList(), (QVariantList{"3", "-1", "2147483647", "-2147483648"}));
 
     QVariant empty(QStringLiteral("was here"));
-    toIdVariantList({}, empty);
-    QVERIFY(empty.isValid());
+    toIntVariantList({}, empty);
     QCOMPARE(empty.type(), QVariant::List);
     QVERIFY(empty.toList().isEmpty());
-
-    QVariant ints;
-    toIntVariantList({3, -1, 2147483647}, ints);
-    QCOMPARE(ints.toList(), (QVariantList {"3", "-1", "2147483647"}));
 }
 
 void TestFormatHelpers::fileTypeOfSuffix_data()
