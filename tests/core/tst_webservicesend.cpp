@@ -240,7 +240,8 @@ void TestWebServiceSend::instanceRunsOnItsOwnThread()
 
     m_server->route("POST", "/api/i", Answer::envelope("200"));
     ResponseRecorder recorder(service);
-    service->callService(callTag(MethodType_GetUserInfo, 3), m_server->baseUrl() + QStringLiteral("/api/i"), {});
+    service->callService(
+        callTag(MethodType_GetUserInfo, 3), m_server->baseUrl() + QStringLiteral("/api/i"), {});
     QTRY_COMPARE(recorder.count(), 1);
     QCOMPARE(recorder.names(), QStringList {QStringLiteral("signal_response_getuserinfo")});
 }
