@@ -66,12 +66,8 @@ double runService(CWebService *service, CountingSink *sink, const QString &url, 
     return megabytesPerSecond(size, ms);
 }
 
-double runBare(const QString &url, qint64 size)
+double runBare(QNetworkAccessManager *manager, const QString &url, qint64 size)
 {
-    QThread thread;
-    thread.start();
-    auto *manager = new QNetworkAccessManager;
-    manager->moveToThread(&thread);
     std::atomic<qint64> received {0};
     std::atomic<bool> finished {false};
     QElapsedTimer timer;
@@ -91,10 +87,6 @@ double runBare(const QString &url, qint64 size)
     if (!orvbench::waitUntil([&] { return finished.load(); }, 600000))
         qFatal("bare download did not end");
     const qint64 ms = timer.elapsed();
-    QMetaObject::invokeMethod(
-        manager, [manager] { delete manager; }, Qt::BlockingQueuedConnection);
-    thread.quit();
-    thread.wait();
     if (received != size)
         qFatal("bare download: %lld bytes of %lld", qlonglong(received.load()), qlonglong(size));
     return megabytesPerSecond(size, ms);
@@ -117,6 +109,7 @@ int main(int argc, char **argv)
     const QString url = server.baseUrl() + QStringLiteral("/big");
 
     orvbench::ServiceThread st;
+    orvbench::BareManagerThread bare;
     CountingSink sink;
     st.service->setDownloadSink(&sink);
 
@@ -124,7 +117,7 @@ int main(int argc, char **argv)
     const qint64 warmSize = qMin<qint64>(size, 20 * 1024 * 1024);
     server.route("GET", "/warm", Answer::pattern(warmSize));
     runService(st.service, &sink, server.baseUrl() + QStringLiteral("/warm"), warmSize);
-    runBare(server.baseUrl() + QStringLiteral("/warm"), warmSize);
+    runBare(bare.manager, server.baseUrl() + QStringLiteral("/warm"), warmSize);
 
     // The machine may be busy with other work: rounds alternate the two paths,
     // and the summary gives the median of the per-round ratios.
@@ -134,19 +127,19 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         // Each path goes first in every other round.
         double service = 0;
-        double bare = 0;
+        double bareRate = 0;
         if (round % 2 == 0) {
             service = runService(st.service, &sink, url, size);
-            bare = runBare(url, size);
+            bareRate = runBare(bare.manager, url, size);
         } else {
-            bare = runBare(url, size);
+            bareRate = runBare(bare.manager, url, size);
             service = runService(st.service, &sink, url, size);
         }
         std::printf(
-            "round %d: CWebService %.1f MB/s, bare QNetworkReply %.1f MB/s\n", round + 1, service, bare);
+            "round %d: CWebService %.1f MB/s, bare QNetworkReply %.1f MB/s\n", round + 1, service, bareRate);
         serviceRates << service;
-        bareRates << bare;
-        ratios << service / bare;
+        bareRates << bareRate;
+        ratios << service / bareRate;
     }
     const auto median = [](QVector<double> values) {
         std::sort(values.begin(), values.end());

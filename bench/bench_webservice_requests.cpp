@@ -50,12 +50,8 @@ double runService(CWebService *service, const QString &url, int n)
 
 // The same requests with a bare network access manager on a thread of its
 // own, with the same header lines, each body read.
-double runBare(const QString &url, int n)
+double runBare(QNetworkAccessManager *manager, const QString &url, int n)
 {
-    QThread thread;
-    thread.start();
-    auto *manager = new QNetworkAccessManager;
-    manager->moveToThread(&thread);
     QAtomicInt answered = 0;
     QElapsedTimer timer;
     timer.start();
@@ -77,12 +73,7 @@ double runBare(const QString &url, int n)
     }
     if (!orvbench::waitUntil([&] { return answered.loadRelaxed() == n; }, 300000))
         qFatal("bare manager: %d of %d answered", answered.loadRelaxed(), n);
-    const double rate = n * 1000.0 / qMax<qint64>(1, timer.elapsed());
-    QMetaObject::invokeMethod(
-        manager, [manager] { delete manager; }, Qt::BlockingQueuedConnection);
-    thread.quit();
-    thread.wait();
-    return rate;
+    return n * 1000.0 / qMax<qint64>(1, timer.elapsed());
 }
 
 } // namespace
@@ -106,9 +97,10 @@ int main(int argc, char **argv)
     const QString url = server.baseUrl() + QStringLiteral("/api/bench");
 
     orvbench::ServiceThread st;
+    orvbench::BareManagerThread bare;
     // Warm both paths up: connections, caches.
     runService(st.service, url, 200);
-    runBare(url, 200);
+    runBare(bare.manager, url, 200);
 
     // The machine may be busy with other work: rounds alternate the two paths,
     // and the summary gives the median of the per-round ratios.
@@ -118,19 +110,19 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         // Each path goes first in every other round.
         double service = 0;
-        double bare = 0;
+        double bareRate = 0;
         if (round % 2 == 0) {
             service = runService(st.service, url, n);
-            bare = runBare(url, n);
+            bareRate = runBare(bare.manager, url, n);
         } else {
-            bare = runBare(url, n);
+            bareRate = runBare(bare.manager, url, n);
             service = runService(st.service, url, n);
         }
         std::printf("round %d: CWebService %.0f req/s, bare QNetworkAccessManager %.0f req/s\n", round + 1,
-            service, bare);
+            service, bareRate);
         serviceRates << service;
-        bareRates << bare;
-        ratios << service / bare;
+        bareRates << bareRate;
+        ratios << service / bareRate;
     }
     const auto median = [](QVector<double> values) {
         std::sort(values.begin(), values.end());

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
 #include <QThread>
 
 #include <functional>
@@ -30,6 +31,31 @@ public:
         m_thread.wait();
     }
     CWebService *service = nullptr;
+
+private:
+    QThread m_thread;
+};
+
+// A bare QNetworkAccessManager on a thread of its own, kept for the whole
+// run as CWebService keeps its manager and connections.
+class BareManagerThread
+{
+public:
+    BareManagerThread()
+    {
+        manager = new QNetworkAccessManager;
+        manager->moveToThread(&m_thread);
+        m_thread.start();
+    }
+    ~BareManagerThread()
+    {
+        QNetworkAccessManager *doomed = manager;
+        QMetaObject::invokeMethod(
+            doomed, [doomed] { delete doomed; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+    QNetworkAccessManager *manager = nullptr;
 
 private:
     QThread m_thread;
