@@ -6,8 +6,13 @@
 // Table-driven tests name an object of a fixture by a path and read one field
 // of the record through a probe:
 //
+//     void readers_data() { orvtest::addRecordProbeColumns(); QTest::newRow(...) << ...; }
+//     void readers() { orvtest::checkRecordProbeRow(); }
+//
 //     QTest::newRow("id exact") << "picker.json" << "data/companys/0"
 //                               << RECORD_FIELD(DepartmentMembersBean, r.id) << QVariant(qint64(...));
+//
+// The path "none" reads the record from an empty object.
 #pragma once
 
 #include <core/cjsonhelper.h>
@@ -16,6 +21,7 @@
 #include <QFile>
 #include <QList>
 #include <QMetaType>
+#include <QTest>
 #include <QVariant>
 
 #include <functional>
@@ -64,6 +70,32 @@ inline QVariantList idVariants(const QList<qint64> &ids)
     for (qint64 id : ids)
         out << QVariant(id);
     return out;
+}
+
+// The columns of a probe table: file, path, probe, expected.
+inline void addRecordProbeColumns()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<RecordProbe>("probe");
+    QTest::addColumn<QVariant>("expected");
+}
+
+// Runs the current row of a probe table: the path must name an object of
+// the fixture, or be "none" for an empty object.
+inline void checkRecordProbeRow()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, path);
+    QFETCH(RecordProbe, probe);
+    QFETCH(QVariant, expected);
+    QVariantMap object;
+    if (path != QLatin1String("none")) {
+        const QVariant at = recordFixtureAt(file, path);
+        QVERIFY2(at.type() == QVariant::Map, qPrintable(file + QLatin1Char(':') + path));
+        object = at.toMap();
+    }
+    QCOMPARE(probe(object), expected);
 }
 
 } // namespace orvtest

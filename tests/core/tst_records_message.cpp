@@ -46,10 +46,7 @@ private slots:
 
 void TestMessageRecords::readers_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<RecordProbe>("probe");
-    QTest::addColumn<QVariant>("expected");
+    orvtest::addRecordProbeColumns();
 
     // Pushed system messages.
     const QString push = QStringLiteral("push_messages.json");
@@ -97,7 +94,7 @@ void TestMessageRecords::readers_data()
         << page << "data" << RECORD_FIELD(BehSummaryPage, (QVariantList {r.resId, r.count}))
         << QVariant(QVariantList {qint64(9007199254740997LL), 40});
     QTest::newRow("page without its list object")
-        << page << "message"
+        << page << "none"
         << RECORD_FIELD(BehSummaryPage, (QVariantList {r.count, r.entries.list.size(), r.resId}))
         << QVariant(QVariantList {0, 0, qint64(0)});
 
@@ -144,14 +141,7 @@ void TestMessageRecords::readers_data()
 
 void TestMessageRecords::readers()
 {
-    QFETCH(QString, file);
-    QFETCH(QString, path);
-    QFETCH(RecordProbe, probe);
-    QFETCH(QVariant, expected);
-    const QVariant object = orvtest::recordFixtureAt(file, path);
-    QVERIFY2(
-        object.type() == QVariant::Map || path == QLatin1String("message"), qPrintable(file + ':' + path));
-    QCOMPARE(probe(object.toMap()), expected);
+    orvtest::checkRecordProbeRow();
 }
 
 void TestMessageRecords::pageMergeKeepsOrderAndReplaces()

@@ -36,10 +36,7 @@ private slots:
 
 void TestSalesRecords::readers_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<RecordProbe>("probe");
-    QTest::addColumn<QVariant>("expected");
+    orvtest::addRecordProbeColumns();
 
     const qint64 big = 9007199254740993LL; // above 2^53: a double would lose it
 
@@ -216,13 +213,7 @@ void TestSalesRecords::readers_data()
 
 void TestSalesRecords::readers()
 {
-    QFETCH(QString, file);
-    QFETCH(QString, path);
-    QFETCH(RecordProbe, probe);
-    QFETCH(QVariant, expected);
-    const QVariant object = orvtest::recordFixtureAt(file, path);
-    QVERIFY2(object.type() == QVariant::Map, qPrintable(file + ':' + path));
-    QCOMPARE(probe(object.toMap()), expected);
+    orvtest::checkRecordProbeRow();
 }
 
 void TestSalesRecords::customerRowKeepsEveryKey()

@@ -26,10 +26,7 @@ private slots:
 
 void TestStatisticsRecords::readers_data()
 {
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<RecordProbe>("probe");
-    QTest::addColumn<QVariant>("expected");
+    orvtest::addRecordProbeColumns();
 
     const qint64 big = 9007199254740993LL; // above 2^53: a double would lose it
 
@@ -102,7 +99,7 @@ void TestStatisticsRecords::readers_data()
         << QVariant(QVariantList {QStringLiteral("https://orv.example.com/invite?code=a1b2c3"),
                QStringLiteral("张三"), QStringLiteral("北辰科技"), localTime(2019, 5, 10, 8, 30), 0});
     QTest::newRow("invitation from empty object")
-        << link << "nothing"
+        << link << "none"
         << RECORD_FIELD(InvitationLinkBean, (QVariantList {r.id, r.url, r.createDate.isNull()}))
         << QVariant(QVariantList {qint64(0), QString(), true});
 
@@ -192,14 +189,7 @@ void TestStatisticsRecords::readers_data()
 
 void TestStatisticsRecords::readers()
 {
-    QFETCH(QString, file);
-    QFETCH(QString, path);
-    QFETCH(RecordProbe, probe);
-    QFETCH(QVariant, expected);
-    const QVariant object = orvtest::recordFixtureAt(file, path);
-    QVERIFY2(
-        object.type() == QVariant::Map || path == QLatin1String("nothing"), qPrintable(file + ':' + path));
-    QCOMPARE(probe(object.toMap()), expected);
+    orvtest::checkRecordProbeRow();
 }
 
 void TestStatisticsRecords::outlineReadTwiceKeepsOnlySecondList()
