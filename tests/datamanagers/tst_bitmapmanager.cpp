@@ -31,7 +31,8 @@ QByteArray png(const QSize &size, const QColor &colour)
 
 bool sameImage(const QPixmap &pixmap, const QImage &image)
 {
-    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32) == image.convertToFormat(QImage::Format_ARGB32);
+    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32)
+        == image.convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace
@@ -60,7 +61,8 @@ void TestBitMapManager::init()
     m_updates.clear();
     disconnect(pictures(), &CBitMapManager::signal_updatebitmap, this, nullptr);
     // Queued to the GUI thread, as the widgets receive it.
-    connect(pictures(), &CBitMapManager::signal_updatebitmap, this, [this](qint64 id) { m_updates.append(id); });
+    connect(
+        pictures(), &CBitMapManager::signal_updatebitmap, this, [this](qint64 id) { m_updates.append(id); });
 }
 
 void TestBitMapManager::personPicture()
@@ -69,7 +71,8 @@ void TestBitMapManager::personPicture()
     const QImage contactsHead(QStringLiteral(":/style/blue/contacts/tongxunlu_icon_head_n.png"));
     QVERIFY(!navigationHead.isNull());
     QVERIFY(!contactsHead.isNull());
-    m_service.server.routePrefix("GET", kPersonPrefix, orvtest::Answer::raw(png(QSize(4, 3), Qt::red), "image/png").withDelay(300));
+    m_service.server.routePrefix(
+        "GET", kPersonPrefix, orvtest::Answer::raw(png(QSize(4, 3), Qt::red), "image/png").withDelay(300));
 
     QVERIFY(sameImage(pictures()->pixmap(3001, true), navigationHead));
     // Pending: the placeholder, and no second request.
@@ -104,7 +107,8 @@ void TestBitMapManager::undecodablePicture()
 
 void TestBitMapManager::coverPicture()
 {
-    m_service.server.routePrefix("GET", kCoverPrefix, orvtest::Answer::raw(png(QSize(188, 146), Qt::blue), "image/png").withDelay(300));
+    m_service.server.routePrefix("GET", kCoverPrefix,
+        orvtest::Answer::raw(png(QSize(188, 146), Qt::blue), "image/png").withDelay(300));
     QPixmap out(1, 1);
     QVERIFY(!pictures()->getPixmap(3002, out, 188, 146));
     QCOMPARE(out.size(), QSize(1, 1));
@@ -129,7 +133,8 @@ void TestBitMapManager::idZeroIgnored()
 
 void TestBitMapManager::directRequest()
 {
-    m_service.server.routePrefix("GET", kPersonPrefix, orvtest::Answer::raw(png(QSize(100, 100), Qt::green), "image/png"));
+    m_service.server.routePrefix(
+        "GET", kPersonPrefix, orvtest::Answer::raw(png(QSize(100, 100), Qt::green), "image/png"));
     pictures()->requestBitMap(3003, g_url_spaceService_showPersonIcon, 100, 100);
     QTRY_COMPARE(m_updates, QList<qint64> {3003});
     QCOMPARE(m_service.server.requests().at(0).decodedPath(), kPersonPrefix + QStringLiteral("3003/100/100"));
@@ -138,7 +143,8 @@ void TestBitMapManager::directRequest()
     QCOMPARE(sent.count(), 0);
 
     // A direct request replaces what is cached.
-    m_service.server.routePrefix("GET", kPersonPrefix, orvtest::Answer::raw(png(QSize(50, 50), Qt::green), "image/png"));
+    m_service.server.routePrefix(
+        "GET", kPersonPrefix, orvtest::Answer::raw(png(QSize(50, 50), Qt::green), "image/png"));
     pictures()->requestBitMap(3003, g_url_spaceService_showPersonIcon, 50, 50);
     QTRY_COMPARE(m_updates.size(), 2);
     QCOMPARE(pictures()->pixmap(3003, false).size(), QSize(50, 50));

@@ -25,7 +25,8 @@ void TestDataProvider::reachableByCastAndName_data()
     QTest::newRow("companies") << static_cast<QObject *>(CTeamManager::instance())
                                << static_cast<void *>(static_cast<IDataProvider *>(CTeamManager::instance()));
     QTest::newRow("projects") << static_cast<QObject *>(CProjectManager::instance())
-                              << static_cast<void *>(static_cast<IDataProvider *>(CProjectManager::instance()));
+                              << static_cast<void *>(
+                                     static_cast<IDataProvider *>(CProjectManager::instance()));
 }
 
 void TestDataProvider::reachableByCastAndName()
@@ -34,7 +35,8 @@ void TestDataProvider::reachableByCastAndName()
     QFETCH(void *, provider);
     QCOMPARE(static_cast<void *>(qobject_cast<IDataProvider *>(manager)), provider);
     QCOMPARE(manager->qt_metacast("IDataProvider"), provider);
-    QCOMPARE(qobject_cast<IDataProvider *>(static_cast<QObject *>(nullptr)), static_cast<IDataProvider *>(nullptr));
+    QCOMPARE(qobject_cast<IDataProvider *>(static_cast<QObject *>(nullptr)),
+        static_cast<IDataProvider *>(nullptr));
 }
 
 ORV_TEST_CLASS(TestDataProvider);

@@ -144,8 +144,10 @@ void TestUserManager::userInfoFailures_data()
 {
     QTest::addColumn<QVariant>("code");
     QTest::addColumn<QByteArray>("data");
-    QTest::newRow("envelope error") << QVariant(500) << QByteArray(R"({"result":200,"curUser":{"id":1001,"pname":"坏"}})");
-    QTest::newRow("result not 200") << QVariant(200) << QByteArray(R"({"result":401,"curUser":{"id":1001,"pname":"坏"}})");
+    QTest::newRow("envelope error") << QVariant(500)
+                                    << QByteArray(R"({"result":200,"curUser":{"id":1001,"pname":"坏"}})");
+    QTest::newRow("result not 200") << QVariant(200)
+                                    << QByteArray(R"({"result":401,"curUser":{"id":1001,"pname":"坏"}})");
 }
 
 void TestUserManager::userInfoFailures()
@@ -231,8 +233,10 @@ void TestUserManager::defaultGroup_data()
     QTest::addColumn<QByteArray>("first");
     QTest::addColumn<QByteArray>("second");
     QTest::addColumn<qint64>("expected");
-    const QByteArray idZero = R"([{"team":{"id":0,"tname":"零","ttype":2}},{"team":{"id":21,"tname":"好友","ttype":2}}])";
-    const QByteArray idMinus = R"([{"team":{"id":-1,"tname":"负","ttype":2}},{"team":{"id":22,"tname":"好友","ttype":2}}])";
+    const QByteArray idZero
+        = R"([{"team":{"id":0,"tname":"零","ttype":2}},{"team":{"id":21,"tname":"好友","ttype":2}}])";
+    const QByteArray idMinus
+        = R"([{"team":{"id":-1,"tname":"负","ttype":2}},{"team":{"id":22,"tname":"好友","ttype":2}}])";
     const QByteArray noFriends = R"([{"team":{"id":23,"tname":"同事","ttype":5}}])";
     const QByteArray other = R"([{"team":{"id":30,"tname":"新好友","ttype":2}}])";
     QTest::newRow("id 0 is never the default") << idZero << QByteArray() << qint64(21);
@@ -269,7 +273,8 @@ void TestUserManager::itemRows()
     const QVariantMap devices = rows.at(0).toMap();
     const QVariantMap device = devices.value(QStringLiteral("items")).toList().at(0).toMap();
     QCOMPARE(device.value(QStringLiteral("title")).toString(), QStringLiteral("我的手机"));
-    QCOMPARE(device.value(QStringLiteral("icon")).toString(), QStringLiteral(":/style/blue/index/device.png"));
+    QCOMPARE(
+        device.value(QStringLiteral("icon")).toString(), QStringLiteral(":/style/blue/index/device.png"));
     QVERIFY(!device.contains(QStringLiteral("iconid")));
     const QVariantList family = rows.at(2).toMap().value(QStringLiteral("items")).toList();
     QCOMPARE(family.at(0).toMap().value(QStringLiteral("title")).toString(), QStringLiteral("我自己"));
