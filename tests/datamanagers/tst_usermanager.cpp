@@ -11,6 +11,7 @@
 #include <support/testregistry.h>
 
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
 using namespace mgrtest;
@@ -67,6 +68,7 @@ private slots:
     void personInfo();
     void mergeAndSearchedPersons();
     void tokenNeverLogged();
+    void userRecordReadFromOtherThreads();
 
 private:
     void loadContacts();
@@ -414,6 +416,37 @@ void TestUserManager::tokenNeverLogged()
     QVERIFY(!capturedLog.isEmpty());
     for (const QString &line : qAsConst(capturedLog))
         QVERIFY2(!line.contains(kToken), qPrintable(line));
+}
+
+void TestUserManager::userRecordReadFromOtherThreads()
+{
+    // The document hub and the download worker read the user record on their
+    // own threads while the GUI thread may replace it.
+    UserInfo first = users()->currentUserInfo();
+    UserInfo second = first;
+    second.proxyUserToken = QStringLiteral("tok-second");
+    second.curUser.id = 1002;
+    QAtomicInt torn = 0;
+    QAtomicInt reads = 0;
+    QAtomicInt stop = 0;
+    QThread *reader = QThread::create([&] {
+        while (!stop.loadAcquire()) {
+            const UserInfo info = users()->currentUserInfo();
+            const bool firstUser = info.proxyUserToken == kToken && info.curUser.id == kUserId;
+            const bool secondUser = info.proxyUserToken == QLatin1String("tok-second") && info.curUser.id == 1002;
+            if (!firstUser && !secondUser)
+                torn.ref();
+            users()->isCurrentUser(kUserId);
+            reads.ref();
+        }
+    });
+    reader->start();
+    for (int i = 0; i < 2000 || reads.loadAcquire() < 1000; ++i)
+        users()->setUserInfo(i % 2 ? first : second);
+    stop.storeRelease(1);
+    QVERIFY(reader->wait(10000));
+    delete reader;
+    QCOMPARE(torn.loadAcquire(), 0);
 }
 
 ORV_TEST_CLASS(TestUserManager);
