@@ -6,15 +6,19 @@
 #include <widgets/cnavitem.h>
 
 #include <QEvent>
+#include <QRegularExpression>
 #include <QWheelEvent>
 
 CCalendar::CCalendar(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CCalendar)
 {
-    // The arrows reach their slots by name when the form is built; they are
-    // connected only there, so one click turns one month.
     ui->setupUi(this);
+    // Building the form connects the arrow slots by name, possibly to the
+    // month picker's arrows of the same names. The calendar's own arrows are
+    // connected here, once each, and nothing else reaches those slots.
+    for (QPushButton *arrow : findChildren<QPushButton *>(QRegularExpression(QStringLiteral("^(last|next)Mouth$"))))
+        disconnect(arrow, &QPushButton::clicked, this, nullptr);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -44,6 +48,8 @@ void CCalendar::init()
     ui->widget_ny->hide();
     ui->widget->show();
     connect(ui->widget_ny, &CNYCalendar::signal_checked, this, &CCalendar::signal_selectDate);
+    connect(ui->lastMouth, &QPushButton::clicked, this, &CCalendar::on_lastMouth_clicked);
+    connect(ui->nextMouth, &QPushButton::clicked, this, &CCalendar::on_nextMouth_clicked);
 }
 
 CCalItem *CCalendar::cell(int index) const
