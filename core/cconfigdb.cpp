@@ -20,7 +20,10 @@ CConfigDB::CConfigDB(CSqlDB *db, QObject *parent)
 bool CConfigDB::readFlag(const char *column) const
 {
     QSqlQuery query(m_db->database());
-    if (!query.exec(QStringLiteral("select * from config_table where id=0")) || !query.next())
+    if (!query.prepare(QStringLiteral("select * from config_table where id=?")))
+        return true;
+    query.addBindValue(0);
+    if (!query.exec() || !query.next())
         return true;
     return query.value(QLatin1String(column)).toInt() != 0;
 }
@@ -36,14 +39,57 @@ void CConfigDB::writeFlag(const char *column, bool on) const
     query.exec();
 }
 
-bool CConfigDB::tone() const { return readFlag("tone"); }
-void CConfigDB::setTone(bool on) { writeFlag("tone", on); }
-bool CConfigDB::lookTip() const { return readFlag("lookTip"); }
-void CConfigDB::setLookTip(bool on) { writeFlag("lookTip", on); }
-bool CConfigDB::exitOnClose() const { return readFlag("exit"); }
-void CConfigDB::setExitOnClose(bool on) { writeFlag("exit", on); }
-void CConfigDB::setSaveExit(bool on) { writeFlag("saveExit", on); }
-bool CConfigDB::newsFlash() const { return readFlag("newsflash"); }
-void CConfigDB::setNewsFlash(bool on) { writeFlag("newsflash", on); }
-bool CConfigDB::balloonTip() const { return readFlag("balloontip"); }
-void CConfigDB::setBalloonTip(bool on) { writeFlag("balloontip", on); }
+bool CConfigDB::tone() const
+{
+    return readFlag("tone");
+}
+
+void CConfigDB::setTone(bool on)
+{
+    writeFlag("tone", on);
+}
+
+bool CConfigDB::lookTip() const
+{
+    return readFlag("lookTip");
+}
+
+void CConfigDB::setLookTip(bool on)
+{
+    writeFlag("lookTip", on);
+}
+
+bool CConfigDB::exitOnClose() const
+{
+    return readFlag("exit");
+}
+
+void CConfigDB::setExitOnClose(bool on)
+{
+    writeFlag("exit", on);
+}
+
+void CConfigDB::setSaveExit(bool on)
+{
+    writeFlag("saveExit", on);
+}
+
+bool CConfigDB::newsFlash() const
+{
+    return readFlag("newsflash");
+}
+
+void CConfigDB::setNewsFlash(bool on)
+{
+    writeFlag("newsflash", on);
+}
+
+bool CConfigDB::balloonTip() const
+{
+    return readFlag("balloontip");
+}
+
+void CConfigDB::setBalloonTip(bool on)
+{
+    writeFlag("balloontip", on);
+}

@@ -36,7 +36,8 @@ namespace {
 
 const char kConfigFileName[] = "config.ini";
 
-struct WebPage {
+struct WebPage
+{
     QString *value;
     const char *literal;
 };
@@ -55,15 +56,6 @@ const WebPage kWebPages[] = {
 };
 
 } // namespace
-
-void toIdVariantList(const QList<qint64> &ids, QVariant &out)
-{
-    QVariantList list;
-    list.reserve(ids.size());
-    for (qint64 id : ids)
-        list << QString::number(id);
-    out = list;
-}
 
 CConfigManager::CConfigManager(QObject *parent)
     : QObject(parent)
@@ -84,8 +76,8 @@ QString CConfigManager::findConfigFile(const QString &workingFolder, const QStri
 
 void CConfigManager::loadConfig()
 {
-    loadConfig(findConfigFile(QDir::currentPath(), QCoreApplication::applicationDirPath()),
-        CConfigDB::instance());
+    loadConfig(
+        findConfigFile(QDir::currentPath(), QCoreApplication::applicationDirPath()), CConfigDB::instance());
 }
 
 void CConfigManager::loadConfig(const QString &iniFilePath, CConfigDB *preferences)

@@ -10,44 +10,38 @@
 // thread alone reads and clears.
 #pragma once
 
-#include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
 class CConfigDB;
 
 // [ServerIP]
-extern QString g_webUrl;      // web_url: base of the service's web pages
-extern QString g_dlwebUrl;    // dlweb_url: the app-download page
+extern QString g_webUrl; // web_url: base of the service's web pages
+extern QString g_dlwebUrl; // dlweb_url: the app-download page
 extern QString g_servicesUrl; // services_url: base of the JSON interface
 // [VersionNumber]
 extern QString g_versionNumber; // VN: the version as the service knows it
-extern QString g_versionText;   // STR_VN: the version shown to the user
+extern QString g_versionText; // STR_VN: the version shown to the user
 
 // The documents pages' tip flag, copied from the preferences at loading.
 extern bool g_lookTip;
 
 // Web pages: g_webUrl followed by a literal; the opener fills the
 // placeholders with QString::arg in the order noted.
-extern QString g_officeEditUrl;         // %1 token, %2 document id
-extern QString g_officeReadUrl;         // %1 token, %2 document id
+extern QString g_officeEditUrl; // %1 token, %2 document id
+extern QString g_officeReadUrl; // %1 token, %2 document id
 extern QString g_officeEditByFileIdUrl; // %1 token, %2 file id
-extern QString g_officeCompareUrl;      // %1, %2 file ids, %3 token
-extern QString g_officeReadByArcUrl;    // %1 document id, %2 token
-extern QString g_officeMergeUrl;        // %1 token
-extern QString g_pdfPreviewUrl;         // %1 document id
+extern QString g_officeCompareUrl; // %1, %2 file ids, %3 token
+extern QString g_officeReadByArcUrl; // %1 document id, %2 token
+extern QString g_officeMergeUrl; // %1 token
+extern QString g_pdfPreviewUrl; // %1 document id
 extern QString g_helpCenterUrl;
 extern QString g_shopIndexUrl; // %1 phone, %2 pname
-extern QString g_shopMallUrl;  // %1 chosen by the shop page
+extern QString g_shopMallUrl; // %1 chosen by the shop page
 
 // The service agreement page: a build setting (ORV_AGREEMENT_PAGE_URL), not
 // part of config.ini.
 extern QString g_agreementPageUrl;
-
-// The ids as a list of decimal texts, so 64-bit ids keep every digit in the
-// JSON of a request. Replaces whatever `out` held; no ids give an empty list.
-void toIdVariantList(const QList<qint64> &ids, QVariant &out);
 
 class CConfigManager : public QObject
 {

@@ -44,9 +44,10 @@ QSqlError CDownLoadFileDB::saveItem(const DownloadFileInfo &info)
 {
     const QSqlDatabase db = m_db->database();
     QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("insert into download_table(strKey, strFileName, strFilePath, lFileSize, "
-                                       "iFileType, iFileState, strDateTime, isArcId) "
-                                       "values(?, ?, ?, ?, ?, ?, ?, ?)")))
+    if (!insert.prepare(
+            QStringLiteral("insert into download_table(strKey, strFileName, strFilePath, lFileSize, "
+                           "iFileType, iFileState, strDateTime, isArcId) "
+                           "values(?, ?, ?, ?, ?, ?, ?, ?)")))
         return insert.lastError();
     insert.addBindValue(info.strKey);
     insert.addBindValue(info.strFileName);
@@ -60,8 +61,9 @@ QSqlError CDownLoadFileDB::saveItem(const DownloadFileInfo &info)
         // Most often the key exists already: replace that row instead.
         const QSqlError insertError = insert.lastError();
         QSqlQuery update(db);
-        if (!update.prepare(QStringLiteral("update download_table set strFileName=?, strFilePath=?, lFileSize=?, "
-                                           "iFileType=?, iFileState=?, strDateTime=? where strKey=?")))
+        if (!update.prepare(
+                QStringLiteral("update download_table set strFileName=?, strFilePath=?, lFileSize=?, "
+                               "iFileType=?, iFileState=?, strDateTime=? where strKey=?")))
             return update.lastError();
         update.addBindValue(info.strFileName);
         update.addBindValue(info.strFilePath);

@@ -17,24 +17,25 @@ class CSqlDB;
 class CDownLoadParamDB;
 
 // One download. Registered with the meta-type system as "DownloadFileInfo".
-struct DownloadFileInfo {
-    QString strKey;       // unique key; the downloader uses a braced UUID
-    QString strFileName;  // the name shown in the list
-    QString strFilePath;  // the full local path of the target file
+struct DownloadFileInfo
+{
+    QString strKey; // unique key; the downloader uses a braced UUID
+    QString strFileName; // the name shown in the list
+    QString strFilePath; // the full local path of the target file
     qint64 lFileSize = 0; // bytes, as the document's record gives it
-    int iFileType = 1;    // file-type code
-    int iFileState = 1;   // see DownloadState
-    QString strDateTime;  // when added, local time "yyyy-MM-dd hh:mm:ss"
-    bool isArcId = true;  // the ids are document ids (false: file ids)
+    int iFileType = 1; // file-type code
+    int iFileState = 1; // see DownloadState
+    QString strDateTime; // when added, local time "yyyy-MM-dd hh:mm:ss"
+    bool isArcId = true; // the ids are document ids (false: file ids)
 };
 Q_DECLARE_METATYPE(DownloadFileInfo)
 
 // Values of DownloadFileInfo::iFileState.
 enum DownloadState {
     DownloadState_Downloading = 0, // "正在下载"
-    DownloadState_Waiting = 1,     // "等待下载"
-    DownloadState_Done = 2,        // "下载成功"
-    DownloadState_Failed = 3,      // "下载失败"
+    DownloadState_Waiting = 1, // "等待下载"
+    DownloadState_Done = 2, // "下载成功"
+    DownloadState_Failed = 3, // "下载失败"
 };
 
 class CDownLoadFileDB : public QObject

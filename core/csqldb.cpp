@@ -16,7 +16,8 @@ QAtomicInt g_nextConnection;
 
 // The connections one thread opened, by the serial of their CSqlDB. Deleted
 // on the thread itself when it ends, which removes its connections.
-struct ThreadConnections {
+struct ThreadConnections
+{
     QHash<int, QString> names;
     ~ThreadConnections()
     {
@@ -86,8 +87,7 @@ CSqlDB::~CSqlDB()
 
 QString CSqlDB::defaultFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-        + QStringLiteral("/filesdb.db");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/filesdb.db");
 }
 
 QSqlError CSqlDB::open()
@@ -130,7 +130,8 @@ QSqlError CSqlDB::setUpSchema(QSqlDatabase &db)
     QSqlError error;
 
     if (!containsTable(tables, QStringLiteral("files"))) {
-        error = runStatement(db, QStringLiteral("create table files(id varchar(30) primary key, path varchar(255))"));
+        error = runStatement(
+            db, QStringLiteral("create table files(id varchar(30) primary key, path varchar(255))"));
         if (error.isValid())
             return error;
     }
@@ -180,7 +181,8 @@ QSqlError CSqlDB::setUpSchema(QSqlDatabase &db)
     }
 
     if (!containsTable(tables, QStringLiteral("downloadparam_table"))) {
-        error = runStatement(db, QStringLiteral("create table downloadparam_table(guid varchar(50), id varchar(50))"));
+        error = runStatement(
+            db, QStringLiteral("create table downloadparam_table(guid varchar(50), id varchar(50))"));
         if (error.isValid())
             return error;
     }

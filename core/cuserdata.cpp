@@ -29,7 +29,8 @@ QString configuredFolder()
 
 CUserSecret secret()
 {
-    return CUserSecret(g_keyFilePathOverride.isEmpty() ? CUserSecret::defaultKeyFilePath() : g_keyFilePathOverride);
+    return CUserSecret(
+        g_keyFilePathOverride.isEmpty() ? CUserSecret::defaultKeyFilePath() : g_keyFilePathOverride);
 }
 
 QString plainPassword(const QString &slot)

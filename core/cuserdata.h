@@ -15,12 +15,13 @@
 
 #include <QString>
 
-struct UserData {
-    QString account;                         // as typed at the last login, trimmed
-    QString password;                        // plain; emptied at logout unless remembered
-    QString rememberFlag = QStringLiteral("0");  // "1": fill the password at start
+struct UserData
+{
+    QString account; // as typed at the last login, trimmed
+    QString password; // plain; emptied at logout unless remembered
+    QString rememberFlag = QStringLiteral("0"); // "1": fill the password at start
     QString autoLoginFlag = QStringLiteral("0"); // "1": log in automatically
-    QString lastVersion;                     // VN at the last start of the main window
+    QString lastVersion; // VN at the last start of the main window
 
     // The flags count as on for any non-zero number.
     bool remember() const { return rememberFlag.toInt() != 0; }

@@ -27,7 +27,8 @@ const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 // Wipes a key held in a QByteArray when it goes out of scope.
-struct KeyWiper {
+struct KeyWiper
+{
     QByteArray &key;
     ~KeyWiper()
     {
@@ -110,7 +111,8 @@ CUserSecret::CUserSecret(const QString &keyFilePath)
 
 QString CUserSecret::defaultKeyFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/userdata.key");
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+        + QStringLiteral("/userdata.key");
 }
 
 bool CUserSecret::isProtected(const QString &text)
@@ -125,12 +127,12 @@ QByteArray CUserSecret::loadKey() const
         return QByteArray();
     QByteArray key = file.read(kKeySize + 1);
     if (key.size() != kKeySize) {
-        KeyWiper wipe{key};
+        KeyWiper wipe {key};
         return QByteArray();
     }
     // A key file that others could read is tightened again.
-    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-        | QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     if (file.permissions() & others)
         file.setPermissions(kOwnerOnly);
     return key;
@@ -149,7 +151,7 @@ QByteArray CUserSecret::loadOrCreateKey() const
     // never in a file that others may read.
     if (RAND_bytes(bytes(key), kKeySize) != 1 || !file.open(QIODevice::WriteOnly)
         || !file.setPermissions(kOwnerOnly) || file.write(key) != kKeySize || !file.commit()) {
-        KeyWiper wipe{key};
+        KeyWiper wipe {key};
         qWarning().noquote() << "user data key could not be created at" << m_keyFilePath;
         return QByteArray();
     }
@@ -159,11 +161,11 @@ QByteArray CUserSecret::loadOrCreateKey() const
 QString CUserSecret::protect(const QString &plain) const
 {
     QByteArray key = loadOrCreateKey();
-    KeyWiper wipeKey{key};
+    KeyWiper wipeKey {key};
     if (key.isEmpty())
         return QString();
     QByteArray utf8 = plain.toUtf8();
-    KeyWiper wipePlain{utf8};
+    KeyWiper wipePlain {utf8};
     const QByteArray sealed = seal(key, utf8);
     if (sealed.isEmpty())
         return QString();
@@ -176,12 +178,12 @@ QString CUserSecret::unprotect(const QString &protectedText, bool *ok) const
         *ok = false;
     if (!isProtected(protectedText))
         return QString();
-    const QByteArray sealed = QByteArray::fromBase64(protectedText.mid(int(sizeof(kPrefix) - 1)).toLatin1(),
-        QByteArray::AbortOnBase64DecodingErrors);
+    const QByteArray sealed = QByteArray::fromBase64(
+        protectedText.mid(int(sizeof(kPrefix) - 1)).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     QByteArray key = loadKey();
-    KeyWiper wipeKey{key};
+    KeyWiper wipeKey {key};
     QByteArray plain;
-    KeyWiper wipePlain{plain};
+    KeyWiper wipePlain {plain};
     if (key.isEmpty() || !open(key, sealed, plain))
         return QString();
     if (ok)

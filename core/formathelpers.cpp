@@ -81,13 +81,28 @@ bool isDigits(const QString &text)
     return true;
 }
 
-void toIntVariantList(const QList<int> &values, QVariant &out)
+namespace {
+
+template <typename Number>
+void toDecimalTexts(const QList<Number> &values, QVariant &out)
 {
     QVariantList list;
     list.reserve(values.size());
-    for (const int value : values)
+    for (const Number value : values)
         list.append(QString::number(value));
     out = list;
+}
+
+} // namespace
+
+void toIntVariantList(const QList<int> &values, QVariant &out)
+{
+    toDecimalTexts(values, out);
+}
+
+void toIdVariantList(const QList<qint64> &ids, QVariant &out)
+{
+    toDecimalTexts(ids, out);
 }
 
 int fileTypeOfSuffix(const QString &suffix)

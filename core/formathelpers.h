@@ -39,10 +39,11 @@ QString badgeCountText(int count);
 // True when the text is not empty and every character is an ASCII digit.
 bool isDigits(const QString &text);
 
-// The ints as a QVariantList of decimal texts, replacing what `out` held. An
-// empty list gives an empty QVariantList, not an empty variant. Lists of
-// 64-bit ids: toIdVariantList (core/cconfigmanager.h).
+// The numbers as a QVariantList of decimal texts, replacing what `out` held,
+// so 64-bit ids keep every digit in a request. An empty list gives an empty
+// QVariantList, not an empty variant.
 void toIntVariantList(const QList<int> &values, QVariant &out);
+void toIdVariantList(const QList<qint64> &ids, QVariant &out);
 
 // File-type code of a suffix without the dot: 0 folder (the empty suffix),
 // 1 unknown, 2 word processing, 3 spreadsheet, 4 presentation, 5 PDF, 6 text,

@@ -1,5 +1,7 @@
 #include "serviceurls.h"
 
+#include <core/methodtype.h>
+
 #include <QDir>
 
 #define ORV_SERVICE_URL(name, path) QString name;
@@ -15,7 +17,8 @@ QString g_loadingGifPath;
 
 namespace {
 
-struct TypePath {
+struct TypePath
+{
     int type;
     const char *path;
 };

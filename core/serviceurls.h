@@ -30,7 +30,8 @@ extern QString g_loadingGifPath;
 namespace ServiceUrls {
 
 // One named entry of the table, for code that walks the whole table.
-struct NamedEntry {
+struct NamedEntry
+{
     const char *name;
     const char *path; // with the placeholder %1 for the base address
     const char *args; // placeholders appended for the caller, or nullptr

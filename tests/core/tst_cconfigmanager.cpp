@@ -1,6 +1,7 @@
 #include <core/cconfigdb.h>
 #include <core/cconfigmanager.h>
 #include <core/csqldb.h>
+#include <core/formathelpers.h>
 #include <core/serviceurls.h>
 #include <support/testregistry.h>
 
@@ -87,8 +88,10 @@ void TestConfigManager::fullFile()
     QCOMPARE(g_officeEditUrl,
         QStringLiteral("http://web.example.test:81/tc_web/tc/office/open?m=edit&proxyUserToken=%1&arcId=%2"));
     QCOMPARE(g_officeCompareUrl,
-        QStringLiteral("http://web.example.test:81/tc_web/tc/office/compare?fileId1=%1&fileId2=%2&proxyUserToken=%3"));
-    QCOMPARE(g_pdfPreviewUrl, QStringLiteral("http://web.example.test:81/tc_web/tc/knowledge/previewPdf/?arcId=%1&title="));
+        QStringLiteral(
+            "http://web.example.test:81/tc_web/tc/office/compare?fileId1=%1&fileId2=%2&proxyUserToken=%3"));
+    QCOMPARE(g_pdfPreviewUrl,
+        QStringLiteral("http://web.example.test:81/tc_web/tc/knowledge/previewPdf/?arcId=%1&title="));
     QCOMPARE(g_helpCenterUrl, QStringLiteral("http://web.example.test:81/helpCenter.html"));
     QCOMPARE(g_shopMallUrl, QStringLiteral("http://web.example.test:81/saasmall#/index/%1"));
     QCOMPARE(g_url_userService_login, QStringLiteral("http://api.example.test:8443/tw/userService/login"));
@@ -174,12 +177,13 @@ void TestConfigManager::findConfigFile()
     // A folder named config.ini is not a configuration file.
     QVERIFY(root.mkpath(QStringLiteral("empty/config.ini")));
 
-    const QString found = CConfigManager::findConfigFile(root.filePath(QStringLiteral("working")),
-        root.filePath(QStringLiteral("program")));
+    const QString found = CConfigManager::findConfigFile(
+        root.filePath(QStringLiteral("working")), root.filePath(QStringLiteral("program")));
     if (expected.isEmpty())
         QVERIFY(found.isEmpty());
     else
-        QCOMPARE(found, QFileInfo(root.filePath(expected + QStringLiteral("/config.ini"))).absoluteFilePath());
+        QCOMPARE(
+            found, QFileInfo(root.filePath(expected + QStringLiteral("/config.ini"))).absoluteFilePath());
     QVERIFY(CConfigManager::findConfigFile(root.filePath(QStringLiteral("empty")), QString()).isEmpty());
 }
 
@@ -260,15 +264,20 @@ void TestServiceUrls::namedEntries_data()
 {
     QTest::addColumn<QString *>("entry");
     QTest::addColumn<QString>("path");
-    auto row = [](const char *name, QString *entry, const char *path) { QTest::newRow(name) << entry << path; };
+    auto row
+        = [](const char *name, QString *entry, const char *path) { QTest::newRow(name) << entry << path; };
     row("user", &g_url_userService_login, "/tw/userService/login");
-    row("org", &g_url_itOrgManagerService_getEmailAndRecvTypeById, "/tw/itOrgManagerService/getEmailAndRecvTypeById");
+    row("org", &g_url_itOrgManagerService_getEmailAndRecvTypeById,
+        "/tw/itOrgManagerService/getEmailAndRecvTypeById");
     row("sms", &g_url_sms_retrievePassWord, "/vedodoz/sms/retrievePassWord");
     row("wopi", &g_url_officeOnline_officeCheck, "/wopi/officeOnline/officeCheck");
-    row("mail, no area", &g_url_mailService_sendMailByDefaultAccount, "/mailService/sendMailByDefaultAccount");
-    row("arc summary", &g_url_IArcSumManagerService_findArcSummaryFolders, "/tc/IArcSumManagerService/findArcSummaryFolders");
+    row("mail, no area", &g_url_mailService_sendMailByDefaultAccount,
+        "/mailService/sendMailByDefaultAccount");
+    row("arc summary", &g_url_IArcSumManagerService_findArcSummaryFolders,
+        "/tc/IArcSumManagerService/findArcSummaryFolders");
     row("knowledge", &g_url_knowledgeService_overridArc, "/tc/knowledgeService/overridArc");
-    row("knowledge dynaic", &g_url_knowledgeService_getArchiveDynaic, "/tc/knowledgeService/getArchiveDynaic");
+    row("knowledge dynaic", &g_url_knowledgeService_getArchiveDynaic,
+        "/tc/knowledgeService/getArchiveDynaic");
     row("share", &g_url_KnowledgeShareService_linkShare, "/tc/KnowledgeShareService/linkShare");
     row("space", &g_url_spaceService_showPIcon, "/tc/spaceService/showPIcon");
     row("send", &g_url_sendReceiveService_findRecordByIdPage, "/tc/sendReceiveService/findRecordByIdPage");
@@ -279,14 +288,19 @@ void TestServiceUrls::namedEntries_data()
         "/tc/taskDepartmentService/delDepartmentKeepMembers");
     row("statistics", &g_url_taskStctisticsService_getTaskStctisticsOutline,
         "/tc/taskStctisticsService/getTaskStctisticsOutline");
-    row("authority", &g_url_taskAuthorityService_isAuthorityByType, "/tc/taskAuthorityService/isAuthorityByType");
+    row("authority", &g_url_taskAuthorityService_isAuthorityByType,
+        "/tc/taskAuthorityService/isAuthorityByType");
     row("contacts", &g_url_userContactService_findPersonByUName, "/tc/userContactService/findPersonByUName");
     row("system message", &g_url_systemMessageService_updateReadedMyTaskBehavoirs,
         "/tc/systemMessageService/updateReadedMyTaskBehavoirs");
-    row("task groups", &g_url_schedule_summaryService_changeOrderNo, "/tc/schedule/summaryService/changeOrderNo");
-    row("tasks", &g_url_schedule_itemService_findMyItemStaticticsBo, "/tc/schedule/itemService/findMyItemStaticticsBo");
-    row("account", &g_url_taskAccountService_getAccountRecordOutline, "/tc/taskAccountService/getAccountRecordOutline");
-    row("crm", &g_url_taskCRMService_editCustomerSeeArthrityBean, "/tc/taskCRMService/editCustomerSeeArthrityBean");
+    row("task groups", &g_url_schedule_summaryService_changeOrderNo,
+        "/tc/schedule/summaryService/changeOrderNo");
+    row("tasks", &g_url_schedule_itemService_findMyItemStaticticsBo,
+        "/tc/schedule/itemService/findMyItemStaticticsBo");
+    row("account", &g_url_taskAccountService_getAccountRecordOutline,
+        "/tc/taskAccountService/getAccountRecordOutline");
+    row("crm", &g_url_taskCRMService_editCustomerSeeArthrityBean,
+        "/tc/taskCRMService/editCustomerSeeArthrityBean");
     row("sale", &g_url_saleService_ListCustomerLabel, "/tc/saleService/ListCustomerLabel");
     row("system", &g_url_SystemService_findConflict, "/tc/SystemService/findConflict");
     row("latest doc with placeholders", &g_url_spaceService_downloadLatestDoc,
@@ -339,16 +353,20 @@ void TestServiceUrls::baseAddressForms_data()
     QTest::addColumn<QString>("base");
     QTest::addColumn<QString>("login");
     QTest::addColumn<QString>("latestDoc");
-    QTest::newRow("plain") << "http://h:1" << "http://h:1/tw/userService/login"
+    QTest::newRow("plain") << "http://h:1"
+                           << "http://h:1/tw/userService/login"
                            << "http://h:1/tc/spaceService/downloadLatestDoc/%1/%2/%3";
-    QTest::newRow("trailing slash doubles it")
-        << "http://h:1/" << "http://h:1//tw/userService/login"
-        << "http://h:1//tc/spaceService/downloadLatestDoc/%1/%2/%3";
-    QTest::newRow("with a path") << "https://h/api" << "https://h/api/tw/userService/login"
+    QTest::newRow("trailing slash doubles it") << "http://h:1/"
+                                               << "http://h:1//tw/userService/login"
+                                               << "http://h:1//tc/spaceService/downloadLatestDoc/%1/%2/%3";
+    QTest::newRow("with a path") << "https://h/api"
+                                 << "https://h/api/tw/userService/login"
                                  << "https://h/api/tc/spaceService/downloadLatestDoc/%1/%2/%3";
-    QTest::newRow("empty gives bare paths") << "" << "/tw/userService/login"
+    QTest::newRow("empty gives bare paths") << ""
+                                            << "/tw/userService/login"
                                             << "/tc/spaceService/downloadLatestDoc/%1/%2/%3";
-    QTest::newRow("no scheme kept") << "h:1" << "h:1/tw/userService/login"
+    QTest::newRow("no scheme kept") << "h:1"
+                                    << "h:1/tw/userService/login"
                                     << "h:1/tc/spaceService/downloadLatestDoc/%1/%2/%3";
 }
 
@@ -394,7 +412,8 @@ void TestServiceUrls::twoEntriesOfOnePath()
     ServiceUrls::build(kBase);
     const QList<QPair<QString *, QString *>> pairs = {
         {&g_url_taskService_findArcVersion_GetDocVersion, &g_url_taskService_findArcVersion_DeleteDocVersion},
-        {&g_url_taskMemberService_getTaskOutline_GetGzdtXmtj, &g_url_taskMemberService_getTaskOutline_GetTdcyXmstj},
+        {&g_url_taskMemberService_getTaskOutline_GetGzdtXmtj,
+            &g_url_taskMemberService_getTaskOutline_GetTdcyXmstj},
         {&g_url_taskStctisticsService_findTeamTaskSchedule_GetTdxmList,
             &g_url_taskStctisticsService_findTeamTaskSchedule_GetXmJdList},
         {&g_url_saleService_getCustomerInfo_GetCustomerInfo, &g_url_saleService_getCustomerInfo_GetKhcjxx},
@@ -418,7 +437,8 @@ void TestServiceUrls::lookalikesStayDistinct()
         {g_url_schedule_itemService_uploadOnlineArc, g_url_taskAccountService_uploadOnlineArc},
         {g_url_schedule_itemService_deleteItemArc, g_url_taskAccountService_deleteItemArc},
         {g_url_taskCRMService_addCustomer, g_url_saleService_addCustomer},
-        {g_url_taskAccountService_getAccountRecordOutline, g_url_taskStctisticsService_getAccountRecordOutline},
+        {g_url_taskAccountService_getAccountRecordOutline,
+            g_url_taskStctisticsService_getAccountRecordOutline},
         {g_url_taskAccountService_listAccountRecord, g_url_taskStctisticsService_listAccountRecord},
         {g_url_taskDepartmentService_delDepartment, g_url_taskDepartmentService_delDepartmentKeepMembers},
     };

@@ -186,7 +186,7 @@ void TestDownloadStores::loadAllAppends()
 {
     for (const char *key : {"{a}", "{b}", "{c}"})
         QVERIFY(!m_files->saveItem(sample(QLatin1String(key))).isValid());
-    QList<DownloadFileInfo> list{DownloadFileInfo()};
+    QList<DownloadFileInfo> list {DownloadFileInfo()};
     m_files->loadAll(list);
     QCOMPARE(list.size(), 4);
     QStringList keys;
@@ -218,7 +218,8 @@ void TestDownloadStores::updateState()
 void TestDownloadStores::failedStateUpdateIsNotReported()
 {
     QVERIFY(!m_files->saveItem(sample(QStringLiteral("{k}"))).isValid());
-    QVERIFY(exec("create trigger refuse before update on download_table begin select raise(abort, 'refused'); end"));
+    QVERIFY(exec(
+        "create trigger refuse before update on download_table begin select raise(abort, 'refused'); end"));
     QSignalSpy updated(m_files, &CDownLoadFileDB::signal_stateupdated);
     QVERIFY(m_files->updateState(QStringLiteral("{k}"), DownloadState_Done).isValid());
     QCOMPARE(updated.count(), 0);
@@ -235,7 +236,8 @@ void TestDownloadStores::stateFromWorkerThreadArrivesQueued()
         seenOn = QThread::currentThread();
     });
     bool ok = false;
-    QThread *worker = QThread::create([&] { ok = !m_files->updateState(QStringLiteral("{k}"), DownloadState_Done).isValid(); });
+    QThread *worker = QThread::create(
+        [&] { ok = !m_files->updateState(QStringLiteral("{k}"), DownloadState_Done).isValid(); });
     worker->start();
     QTRY_COMPARE(seen, QStringList({QStringLiteral("{k}=2")}));
     worker->wait();
@@ -265,12 +267,15 @@ void TestDownloadStores::removeItemTakesItsIds()
 
 void TestDownloadStores::paramsAsTexts()
 {
-    QVERIFY(!m_params->addParam(QStringLiteral("{k}"),
-        {QVariant(qint64(1234567890123456789LL)), QVariant(7), QVariant(QStringLiteral("42"))}).isValid());
-    QVariantList ids{QStringLiteral("kept")};
+    QVERIFY(!m_params
+                 ->addParam(QStringLiteral("{k}"),
+                     {QVariant(qint64(1234567890123456789LL)), QVariant(7), QVariant(QStringLiteral("42"))})
+                 .isValid());
+    QVariantList ids {QStringLiteral("kept")};
     QVERIFY(m_params->params(QStringLiteral("{k}"), ids));
-    QCOMPARE(ids, QVariantList({QStringLiteral("kept"), QStringLiteral("1234567890123456789"),
-                      QStringLiteral("7"), QStringLiteral("42")}));
+    QCOMPARE(ids,
+        QVariantList({QStringLiteral("kept"), QStringLiteral("1234567890123456789"), QStringLiteral("7"),
+            QStringLiteral("42")}));
     for (const QVariant &id : ids)
         QCOMPARE(id.userType(), int(QMetaType::QString));
 
@@ -300,9 +305,10 @@ void TestDownloadStores::rowOfOldFileIsNotArchive()
         raw.setDatabaseName(path);
         QVERIFY(raw.open());
         QSqlQuery query(raw);
-        QVERIFY(query.exec("create table download_table(strKey varchar(50) primary key, strFileName varchar(255), "
-                           "strFilePath varchar(255), lFileSize long, iFileType int, iFileState int, "
-                           "strDateTime varchar(20))"));
+        QVERIFY(query.exec(
+            "create table download_table(strKey varchar(50) primary key, strFileName varchar(255), "
+            "strFilePath varchar(255), lFileSize long, iFileType int, iFileState int, "
+            "strDateTime varchar(20))"));
         QVERIFY(query.exec("insert into download_table values('{old}', 'a', '/a', 1, 1, 2, '')"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("old"));

@@ -105,7 +105,8 @@ void TestSqlDB::freshFileGetsSchemaAndDefaultRow()
             "strDateTime", "isArcId"}));
     QCOMPARE(raw.columns("files"), QStringList({"id", "path"}));
     QCOMPARE(raw.columns("downloadparam_table"), QStringList({"guid", "id"}));
-    QCOMPARE(asInts(raw.row("select id, tone, lookTip, exit, saveExit, newsflash, balloontip from config_table")),
+    QCOMPARE(
+        asInts(raw.row("select id, tone, lookTip, exit, saveExit, newsflash, balloontip from config_table")),
         ints({0, 1, 1, 0, 0, 1, 1}));
 }
 
@@ -116,9 +117,10 @@ void TestSqlDB::oldFileGetsBothColumns()
     {
         RawDb raw(path);
         QVERIFY(raw.exec("create table files(id varchar(30) primary key, path varchar(255))"));
-        QVERIFY(raw.exec("create table download_table(strKey varchar(50) primary key, strFileName varchar(255), "
-                         "strFilePath varchar(255), lFileSize long, iFileType int, iFileState int, "
-                         "strDateTime varchar(20))"));
+        QVERIFY(
+            raw.exec("create table download_table(strKey varchar(50) primary key, strFileName varchar(255), "
+                     "strFilePath varchar(255), lFileSize long, iFileType int, iFileState int, "
+                     "strDateTime varchar(20))"));
         QVERIFY(raw.exec("insert into download_table values('{k}', 'a.doc', '/tmp/a.doc', 12, 2, 2, "
                          "'2020-01-02 03:04:05')"));
         QVERIFY(raw.exec("create table config_table(id INTEGER primary key, tone INTEGER, lookTip INTEGER, "
@@ -131,13 +133,15 @@ void TestSqlDB::oldFileGetsBothColumns()
 
     RawDb raw(path);
     QVERIFY(raw.columns("download_table").contains("isArcId"));
-    const QVariantList row = raw.row("select strKey, strFileName, lFileSize, iFileState, isArcId from download_table");
+    const QVariantList row
+        = raw.row("select strKey, strFileName, lFileSize, iFileState, isArcId from download_table");
     QCOMPARE(row.value(0).toString(), QStringLiteral("{k}"));
     QCOMPARE(row.value(1).toString(), QStringLiteral("a.doc"));
     QCOMPARE(row.value(2).toLongLong(), 12);
     QCOMPARE(row.value(3).toInt(), 2);
     QCOMPARE(row.value(4).toInt(), 0);
-    QCOMPARE(asInts(raw.row("select id, tone, lookTip, exit, saveExit, newsflash, balloontip from config_table")),
+    QCOMPARE(
+        asInts(raw.row("select id, tone, lookTip, exit, saveExit, newsflash, balloontip from config_table")),
         ints({0, 0, 1, 1, 1, 0, 1}));
     QVERIFY(raw.tables().contains("downloadparam_table"));
 }
@@ -168,9 +172,10 @@ void TestSqlDB::tableNamesInAnotherCase()
     {
         RawDb raw(path);
         QVERIFY(raw.exec("CREATE TABLE FILES(id varchar(30) primary key, path varchar(255))"));
-        QVERIFY(raw.exec("CREATE TABLE DOWNLOAD_TABLE(strKey varchar(50) primary key, strFileName varchar(255), "
-                         "strFilePath varchar(255), lFileSize long, iFileType int, iFileState int, "
-                         "strDateTime varchar(20), isArcId int)"));
+        QVERIFY(
+            raw.exec("CREATE TABLE DOWNLOAD_TABLE(strKey varchar(50) primary key, strFileName varchar(255), "
+                     "strFilePath varchar(255), lFileSize long, iFileType int, iFileState int, "
+                     "strDateTime varchar(20), isArcId int)"));
         // Present without row 0: it must not gain one.
         QVERIFY(raw.exec("CREATE TABLE CONFIG_TABLE(id INTEGER primary key, tone INTEGER, lookTip INTEGER, "
                          "exit INTEGER, saveExit INTEGER, newsflash INTEGER, balloontip INTEGER)"));

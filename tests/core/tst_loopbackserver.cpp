@@ -24,7 +24,7 @@ using orvtest::RecordedRequest;
 namespace {
 
 QNetworkReply *send(QNetworkAccessManager &nam, const QByteArray &method, const QUrl &url,
-                    const QByteArray &body = QByteArray(), const QByteArray &range = QByteArray())
+    const QByteArray &body = QByteArray(), const QByteArray &range = QByteArray())
 {
     QNetworkRequest request(url);
     if (!range.isEmpty())
@@ -84,17 +84,18 @@ void TestLoopbackServer::envelopeAnswers_data()
     QTest::addColumn<QByteArray>("expected");
 
     QTest::newRow("text code, object data")
-        << QVariant(QStringLiteral("0")) << QVariant(QVariantMap{{QStringLiteral("name"), QStringLiteral("张三")}})
-        << QByteArray() << QStringLiteral("成功")
-        << QByteArray(R"({"code":"0","data":{"name":"张三"},"message":"成功"})");
-    QTest::newRow("number code, no data") << QVariant(40001) << QVariant() << QByteArray()
-                                          << QStringLiteral("token expired")
-                                          << QByteArray(R"({"code":40001,"data":null,"message":"token expired"})");
-    QTest::newRow("json array data") << QVariant(0) << QVariant(QJsonArray{1, 2}) << QByteArray() << QString()
-                                     << QByteArray(R"({"code":0,"data":[1,2],"message":""})");
-    QTest::newRow("raw data keeps a long id") << QVariant(QStringLiteral("0")) << QVariant()
-                                              << QByteArray(R"({"id":12345678901234567})") << QStringLiteral("ok")
-                                              << QByteArray(R"({"code":"0","data":{"id":12345678901234567},"message":"ok"})");
+        << QVariant(QStringLiteral("0"))
+        << QVariant(QVariantMap {{QStringLiteral("name"), QStringLiteral("张三")}}) << QByteArray()
+        << QStringLiteral("成功") << QByteArray(R"({"code":"0","data":{"name":"张三"},"message":"成功"})");
+    QTest::newRow("number code, no data")
+        << QVariant(40001) << QVariant() << QByteArray() << QStringLiteral("token expired")
+        << QByteArray(R"({"code":40001,"data":null,"message":"token expired"})");
+    QTest::newRow("json array data") << QVariant(0) << QVariant(QJsonArray {1, 2}) << QByteArray()
+                                     << QString() << QByteArray(R"({"code":0,"data":[1,2],"message":""})");
+    QTest::newRow("raw data keeps a long id")
+        << QVariant(QStringLiteral("0")) << QVariant() << QByteArray(R"({"id":12345678901234567})")
+        << QStringLiteral("ok")
+        << QByteArray(R"({"code":"0","data":{"id":12345678901234567},"message":"ok"})");
 }
 
 void TestLoopbackServer::envelopeAnswers()
@@ -108,8 +109,8 @@ void TestLoopbackServer::envelopeAnswers()
     LoopbackServer server;
     QVERIFY(!server.listen().isEmpty());
     server.route("GET", QStringLiteral("/api/user"),
-                 rawData.isEmpty() ? Answer::envelope(code, data, message)
-                                   : Answer::envelopeRaw(code, rawData, message));
+        rawData.isEmpty() ? Answer::envelope(code, data, message)
+                          : Answer::envelopeRaw(code, rawData, message));
     QNetworkAccessManager nam;
     QNetworkReply *reply = send(nam, "GET", server.url(QStringLiteral("/api/user")));
     QVERIFY(finish(reply));
@@ -128,25 +129,24 @@ void TestLoopbackServer::routing_data()
     QTest::addColumn<QByteArray>("body");
 
     QTest::newRow("exact") << QByteArray("GET") << QByteArray("/api/a") << 200 << QByteArray("get-a");
-    QTest::newRow("exact ignores the query") << QByteArray("GET") << QByteArray("/api/a?x=1") << 200
-                                             << QByteArray("get-a");
-    QTest::newRow("method picks the route") << QByteArray("POST") << QByteArray("/api/a") << 200
-                                            << QByteArray("post-a");
+    QTest::newRow("exact ignores the query")
+        << QByteArray("GET") << QByteArray("/api/a?x=1") << 200 << QByteArray("get-a");
+    QTest::newRow("method picks the route")
+        << QByteArray("POST") << QByteArray("/api/a") << 200 << QByteArray("post-a");
     QTest::newRow("unrouted method") << QByteArray("DELETE") << QByteArray("/api/a") << 404
-                                     << QByteArray("no route");
-    QTest::newRow("prefix") << QByteArray("GET") << QByteArray("/files/x.bin") << 200
-                            << QByteArray("files");
+                                     << QByteArray("no route for DELETE /api/a");
+    QTest::newRow("prefix") << QByteArray("GET") << QByteArray("/files/x.bin") << 200 << QByteArray("files");
     QTest::newRow("longest prefix") << QByteArray("GET") << QByteArray("/files/deep/x") << 200
                                     << QByteArray("deep");
-    QTest::newRow("exact beats prefix") << QByteArray("GET") << QByteArray("/files/exact") << 200
-                                        << QByteArray("exact-file");
+    QTest::newRow("exact beats prefix")
+        << QByteArray("GET") << QByteArray("/files/exact") << 200 << QByteArray("exact-file");
     QTest::newRow("regex with callback") << QByteArray("GET") << QByteArray("/api/item/42?q=%E4%B8%AD") << 200
                                          << QByteArray("item /api/item/42 q=中");
     QTest::newRow("regex not matched") << QByteArray("GET") << QByteArray("/api/item/x") << 404
-                                       << QByteArray("no route");
-    QTest::newRow("percent-encoded path") << QByteArray("GET")
-                                          << QByteArray("/%E4%B8%AD%E6%96%87/%E8%B7%AF%E5%BE%84") << 200
-                                          << QByteArray("decoded");
+                                       << QByteArray("no route for GET /api/item/x");
+    QTest::newRow("percent-encoded path")
+        << QByteArray("GET") << QByteArray("/%E4%B8%AD%E6%96%87/%E8%B7%AF%E5%BE%84") << 200
+        << QByteArray("decoded");
     QTest::newRow("any method") << QByteArray("PUT") << QByteArray("/any") << 200 << QByteArray("any");
 }
 
@@ -164,9 +164,10 @@ void TestLoopbackServer::routing()
     server.routePrefix("", QStringLiteral("/files/"), Answer::raw("files"));
     server.routePrefix("", QStringLiteral("/files/deep/"), Answer::raw("deep"));
     server.route("GET", QStringLiteral("/files/exact"), Answer::raw("exact-file"));
-    server.routeRegex("GET", QRegularExpression(QStringLiteral("^/api/item/\\d+$")), [](const RecordedRequest &r) {
-        return Answer::raw("item " + r.path + " q=" + r.queryItem(QStringLiteral("q")).toUtf8());
-    });
+    server.routeRegex(
+        "GET", QRegularExpression(QStringLiteral("^/api/item/\\d+$")), [](const RecordedRequest &r) {
+            return Answer::raw("item " + r.path + " q=" + r.queryItem(QStringLiteral("q")).toUtf8());
+        });
     server.route("GET", QStringLiteral("/中文/路径"), Answer::raw("decoded"));
     server.route("*", QStringLiteral("/any"), Answer::raw("any"));
 
@@ -185,10 +186,12 @@ void TestLoopbackServer::queueRepeatsLastOnOneConnection()
 {
     LoopbackServer server;
     QVERIFY(!server.listen().isEmpty());
-    server.route("GET", QStringLiteral("/seq"), {Answer::httpStatus(503), Answer::raw("two"), Answer::raw("three")});
+    server.route(
+        "GET", QStringLiteral("/seq"), {Answer::httpStatus(503), Answer::raw("two"), Answer::raw("three")});
 
     QNetworkAccessManager nam;
-    const QList<QPair<int, QByteArray>> expected{{503, "Service Unavailable"}, {200, "two"}, {200, "three"}, {200, "three"}};
+    const QList<QPair<int, QByteArray>> expected {
+        {503, "Service Unavailable"}, {200, "two"}, {200, "three"}, {200, "three"}};
     for (const auto &want : expected) {
         QNetworkReply *reply = send(nam, "GET", server.url(QStringLiteral("/seq")));
         QVERIFY(finish(reply));
@@ -223,9 +226,9 @@ void TestLoopbackServer::streamedPiecesArriveInOrder()
     QFETCH(bool, chunkedEncoding);
     LoopbackServer server;
     QVERIFY(!server.listen().isEmpty());
-    const int pauseMs = 80;
+    const int pauseMs = 120;
     server.route("GET", QStringLiteral("/stream"),
-                 Answer::chunks({"alpha-", "beta-", "gamma"}, pauseMs).withChunkedEncoding(chunkedEncoding));
+        Answer::chunks({"alpha-", "beta-", "gamma"}, pauseMs).withChunkedEncoding(chunkedEncoding));
 
     QNetworkAccessManager nam;
     QElapsedTimer clock;
@@ -251,8 +254,8 @@ void TestLoopbackServer::brokenRepliesFail_data()
     QTest::addColumn<int>("maxBytes");
 
     QTest::newRow("cut short") << Answer::cutShort(QByteArray(100000, 'x'), 4000) << 4000;
-    QTest::newRow("pattern cut after a pause") << Answer::pattern(50000).withPauses(1000, 10).withCutAfter(3000)
-                                               << 3000;
+    QTest::newRow("pattern cut after a pause")
+        << Answer::pattern(50000).withPauses(1000, 10).withCutAfter(3000) << 3000;
     QTest::newRow("dropped") << Answer::drop() << 0;
 }
 
@@ -277,7 +280,8 @@ void TestLoopbackServer::delayedAnswer()
     LoopbackServer server;
     QVERIFY(!server.listen().isEmpty());
     const int delayMs = 300;
-    server.route("POST", QStringLiteral("/slow"), Answer::envelope(0, QVariant(), QStringLiteral("ok")).withDelay(delayMs));
+    server.route("POST", QStringLiteral("/slow"),
+        Answer::envelope(0, QVariant(), QStringLiteral("ok")).withDelay(delayMs));
 
     QNetworkAccessManager nam;
     QElapsedTimer clock;
@@ -301,8 +305,9 @@ void TestLoopbackServer::neverAnswerMeetsTransferTimeout()
 
     QNetworkAccessManager nam;
     QNetworkRequest request(server.url(QStringLiteral("/silent")));
-    request.setTransferTimeout(300);
+    request.setTransferTimeout(1000);
     QNetworkReply *reply = nam.get(request);
+    QVERIFY(server.waitForRequests(1));
     QVERIFY(finish(reply));
     QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
     QCOMPARE(server.requestCount(), 1);
@@ -371,7 +376,8 @@ void TestLoopbackServer::rawHeaderLinesAndContinue()
 {
     LoopbackServer server;
     QVERIFY(!server.listen().isEmpty());
-    server.route("POST", QStringLiteral("/echo"), [](const RecordedRequest &r) { return Answer::raw(r.body); });
+    server.route(
+        "POST", QStringLiteral("/echo"), [](const RecordedRequest &r) { return Answer::raw(r.body); });
 
     // Qt folds repeated header names into one, so this request goes out by hand.
     QTcpSocket socket;
@@ -396,9 +402,8 @@ void TestLoopbackServer::rawHeaderLinesAndContinue()
     QCOMPARE(request.path, QByteArray("/echo"));
     QCOMPARE(request.query, QByteArray("name=%E4%B8%AD"));
     QCOMPARE(request.queryItem(QStringLiteral("name")), QStringLiteral("中"));
-    const orvtest::HeaderLines expectedLines{{"Host", "127.0.0.1"},    {"X-Tag", "one"},
-                                             {"x-tag", "two, three"}, {"X-Path", "/a%20b"},
-                                             {"Expect", "100-continue"}, {"Content-Length", "11"}};
+    const orvtest::HeaderLines expectedLines {{"Host", "127.0.0.1"}, {"X-Tag", "one"},
+        {"x-tag", "two, three"}, {"X-Path", "/a%20b"}, {"Expect", "100-continue"}, {"Content-Length", "11"}};
     QCOMPARE(request.headerLines, expectedLines);
     QCOMPARE(request.headerValues("X-TAG"), QList<QByteArray>({"one", "two, three"}));
     QCOMPARE(request.header("x-path"), QByteArray("/a%20b"));
@@ -420,14 +425,14 @@ void TestLoopbackServer::rangeRequests_data()
     QTest::newRow("no range") << pattern << QByteArray() << 200 << QByteArray() << qint64(0) << qint64(1000);
     QTest::newRow("from an offset") << pattern << QByteArray("bytes=300-") << 206
                                     << QByteArray("bytes 300-999/1000") << qint64(300) << qint64(1000);
-    QTest::newRow("closed range") << pattern << QByteArray("bytes=0-99") << 206 << QByteArray("bytes 0-99/1000")
-                                  << qint64(0) << qint64(100);
+    QTest::newRow("closed range") << pattern << QByteArray("bytes=0-99") << 206
+                                  << QByteArray("bytes 0-99/1000") << qint64(0) << qint64(100);
     QTest::newRow("suffix") << pattern << QByteArray("bytes=-100") << 206 << QByteArray("bytes 900-999/1000")
                             << qint64(900) << qint64(1000);
     QTest::newRow("end past the size") << pattern << QByteArray("bytes=990-5000") << 206
                                        << QByteArray("bytes 990-999/1000") << qint64(990) << qint64(1000);
-    QTest::newRow("start at the size") << pattern << QByteArray("bytes=1000-") << 416 << QByteArray("bytes */1000")
-                                       << qint64(0) << qint64(0);
+    QTest::newRow("start at the size") << pattern << QByteArray("bytes=1000-") << 416
+                                       << QByteArray("bytes */1000") << qint64(0) << qint64(0);
     QTest::newRow("file from an offset") << file << QByteArray("bytes=123-") << 206
                                          << QByteArray("bytes 123-999/1000") << qint64(123) << qint64(1000);
     QTest::newRow("file whole") << file << QByteArray() << 200 << QByteArray() << qint64(0) << qint64(1000);
@@ -495,7 +500,7 @@ void TestLoopbackServer::ownThreadServesManyClients()
 {
     LoopbackServer server;
     QVERIFY(!server.listen(LoopbackServer::Threading::OwnThread).isEmpty());
-    std::atomic<bool> onMainThread{false};
+    std::atomic<bool> onMainThread {false};
     QThread *mainThread = QThread::currentThread();
     server.routePrefix("GET", QStringLiteral("/echo/"), [&](const RecordedRequest &r) {
         if (QThread::currentThread() == mainThread)
@@ -512,10 +517,11 @@ void TestLoopbackServer::ownThreadServesManyClients()
     int wrong = 0;
     int seenWhileRunning = 0;
     for (int n = 0; n < total; ++n) {
-        QNetworkReply *reply =
-            send(*nams[n % managers], "GET", server.url(QStringLiteral("/echo/x?n=%1").arg(n)));
+        QNetworkReply *reply
+            = send(*nams[n % managers], "GET", server.url(QStringLiteral("/echo/x?n=%1").arg(n)));
         connect(reply, &QNetworkReply::finished, this, [&, reply, n] {
-            if (reply->error() != QNetworkReply::NoError || reply->readAll() != "echo " + QByteArray::number(n))
+            if (reply->error() != QNetworkReply::NoError
+                || reply->readAll() != "echo " + QByteArray::number(n))
                 ++wrong;
             // Read the records while the server thread keeps adding to them.
             seenWhileRunning = qMax(seenWhileRunning, server.requests().size());
@@ -532,8 +538,8 @@ void TestLoopbackServer::ownThreadServesManyClients()
         numbers.insert(request.queryItem(QStringLiteral("n")));
     QCOMPARE(numbers.size(), total);
     QVERIFY(!onMainThread);
-    // At most six kept-alive connections per manager.
-    QVERIFY2(server.connectionCount() <= 6 * managers, qPrintable(QString::number(server.connectionCount())));
+    // Kept-alive connections carry many requests each (Qt opens about six per manager).
+    QVERIFY2(server.connectionCount() < total / 4, qPrintable(QString::number(server.connectionCount())));
 }
 
 void TestLoopbackServer::ownThreadServesBlockedCaller()

@@ -11,61 +11,69 @@ namespace orvtest {
 
 namespace {
 
-// Body bytes are handed to the socket in slices while its buffer holds less than
-// the high-water mark, so a large body never sits in memory twice.
-constexpr qint64 kSlice = 256 * 1024;
-constexpr qint64 kHighWater = 1024 * 1024;
-constexpr int kMaxHead = 1024 * 1024;
+    // Body bytes are handed to the socket in slices while its buffer holds less than
+    // the high-water mark, so a large body never sits in memory twice.
+    constexpr qint64 kSlice = 256 * 1024;
+    constexpr qint64 kHighWater = 1024 * 1024;
+    constexpr int kMaxHead = 1024 * 1024;
 
-bool sameName(const QByteArray &a, const QByteArray &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-bool hasHeaderLine(const HeaderLines &lines, const QByteArray &name)
-{
-    for (const auto &line : lines) {
-        if (sameName(line.first, name))
-            return true;
+    bool sameName(const QByteArray &a, const QByteArray &b)
+    {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
     }
-    return false;
-}
 
-void addLine(HeaderLines &lines, const QByteArray &name, const QByteArray &value)
-{
-    lines.append(qMakePair(name, value));
-}
+    bool hasHeaderLine(const HeaderLines &lines, const QByteArray &name)
+    {
+        for (const auto &line : lines) {
+            if (sameName(line.first, name))
+                return true;
+        }
+        return false;
+    }
+
+    void addLine(HeaderLines &lines, const QByteArray &name, const QByteArray &value)
+    {
+        lines.append(qMakePair(name, value));
+    }
 
 } // namespace
 
 QByteArray httpReason(int status)
 {
-    switch (status) {
-    case 100: return "Continue";
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 206: return "Partial Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 413: return "Payload Too Large";
-    case 416: return "Range Not Satisfiable";
-    case 429: return "Too Many Requests";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 501: return "Not Implemented";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "Status";
+    static const struct
+    {
+        int status;
+        const char *reason;
+    } reasons[] = {
+        {100, "Continue"},
+        {200, "OK"},
+        {201, "Created"},
+        {204, "No Content"},
+        {206, "Partial Content"},
+        {301, "Moved Permanently"},
+        {302, "Found"},
+        {304, "Not Modified"},
+        {400, "Bad Request"},
+        {401, "Unauthorized"},
+        {403, "Forbidden"},
+        {404, "Not Found"},
+        {405, "Method Not Allowed"},
+        {408, "Request Timeout"},
+        {413, "Payload Too Large"},
+        {416, "Range Not Satisfiable"},
+        {429, "Too Many Requests"},
+        {431, "Request Header Fields Too Large"},
+        {500, "Internal Server Error"},
+        {501, "Not Implemented"},
+        {502, "Bad Gateway"},
+        {503, "Service Unavailable"},
+        {504, "Gateway Timeout"},
+    };
+    for (const auto &entry : reasons) {
+        if (entry.status == status)
+            return entry.reason;
     }
+    return "Status";
 }
 
 void LoopbackState::choose(const RecordedRequest &request, Answer *answer, Handler *handler)
@@ -122,7 +130,10 @@ void LoopbackState::choose(const RecordedRequest &request, Answer *answer, Handl
     ++best->served;
 }
 
-LoopbackCore::LoopbackCore(std::shared_ptr<LoopbackState> state) : m_state(std::move(state)) {}
+LoopbackCore::LoopbackCore(std::shared_ptr<LoopbackState> state)
+    : m_state(std::move(state))
+{
+}
 
 quint16 LoopbackCore::start()
 {
@@ -168,7 +179,11 @@ void LoopbackCore::accept()
 }
 
 LoopbackConnection::LoopbackConnection(QTcpSocket *socket, int id, LoopbackCore *core)
-    : QObject(core), m_socket(socket), m_core(core), m_timer(new QTimer(this)), m_id(id)
+    : QObject(core)
+    , m_socket(socket)
+    , m_core(core)
+    , m_timer(new QTimer(this))
+    , m_id(id)
 {
     m_socket->setParent(this);
     m_timer->setSingleShot(true);
@@ -367,9 +382,9 @@ void LoopbackConnection::writeHead()
                 m_pos = m_end = 0;
             } else {
                 status = 206;
-                addLine(extra, "Content-Range", "bytes " + QByteArray::number(from) + '-'
-                                                   + QByteArray::number(to - 1) + '/'
-                                                   + QByteArray::number(total));
+                addLine(extra, "Content-Range",
+                    "bytes " + QByteArray::number(from) + '-' + QByteArray::number(to - 1) + '/'
+                        + QByteArray::number(total));
                 m_pos = from;
                 m_end = to;
             }
@@ -380,8 +395,8 @@ void LoopbackConnection::writeHead()
 
     m_stop = m_answer.cutAfter >= 0 ? qMin(m_end, m_pos + m_answer.cutAfter) : m_end;
     m_headOnly = m_request.method == "HEAD" || status == 204 || status == 304;
-    m_closeAfter = m_answer.closeAfter || m_stop < m_end
-        || m_request.header("Connection").toLower().contains("close");
+    m_closeAfter
+        = m_answer.closeAfter || m_stop < m_end || m_request.header("Connection").toLower().contains("close");
 
     const HeaderLines &given = m_answer.headers;
     if (m_answer.chunkedEncoding && !hasHeaderLine(given, "Transfer-Encoding"))
@@ -435,7 +450,7 @@ void LoopbackConnection::pump()
         }
     } else {
         while (m_pos < m_stop && m_socket->bytesToWrite() < kHighWater
-               && m_socket->state() == QAbstractSocket::ConnectedState)
+            && m_socket->state() == QAbstractSocket::ConnectedState)
             writeBodyBytes(qMin(kSlice, m_stop - m_pos));
         if (m_pos < m_stop)
             return;
@@ -495,8 +510,8 @@ void LoopbackConnection::fail(int status, const QByteArray &text)
 {
     m_phase = Phase::Answering;
     m_socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + httpReason(status)
-                    + "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(text.size())
-                    + "\r\nConnection: close\r\n\r\n" + text);
+        + "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(text.size())
+        + "\r\nConnection: close\r\n\r\n" + text);
     m_socket->disconnectFromHost();
 }
 

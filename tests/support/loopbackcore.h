@@ -21,17 +21,19 @@ namespace orvtest {
 // The usual reason phrase of a status code.
 QByteArray httpReason(int status);
 
-struct LoopbackRoute {
+struct LoopbackRoute
+{
     enum class Kind { Exact, Prefix, Regex };
     Kind kind = Kind::Exact;
     QByteArray method; // empty: any method
-    QString path;      // Exact and Prefix
+    QString path; // Exact and Prefix
     QRegularExpression pattern;
     Script script;
     int served = 0;
 };
 
-struct LoopbackState {
+struct LoopbackState
+{
     mutable QMutex mutex;
     QVector<LoopbackRoute> routes;
     LoopbackRoute fallback;

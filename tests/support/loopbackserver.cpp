@@ -17,86 +17,86 @@ namespace orvtest {
 
 namespace {
 
-QList<QByteArray> valuesOf(const HeaderLines &lines, const QByteArray &name)
-{
-    QList<QByteArray> values;
-    for (const auto &line : lines) {
-        if (line.first.compare(name, Qt::CaseInsensitive) == 0)
-            values.append(line.second);
+    QList<QByteArray> valuesOf(const HeaderLines &lines, const QByteArray &name)
+    {
+        QList<QByteArray> values;
+        for (const auto &line : lines) {
+            if (line.first.compare(name, Qt::CaseInsensitive) == 0)
+                values.append(line.second);
+        }
+        return values;
     }
-    return values;
-}
 
-// A single JSON value as compact text ("0", "\"0\"", "null").
-QByteArray jsonText(const QJsonValue &value)
-{
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
-}
-
-QByteArray boundaryOf(const QByteArray &contentType)
-{
-    const QList<QByteArray> params = contentType.split(';');
-    for (int i = 1; i < params.size(); ++i) {
-        const QByteArray param = params.at(i).trimmed();
-        const int eq = param.indexOf('=');
-        if (eq < 0 || param.left(eq).trimmed().toLower() != "boundary")
-            continue;
-        QByteArray value = param.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-            value = value.mid(1, value.size() - 2);
-        return value;
+    // A single JSON value as compact text ("0", "\"0\"", "null").
+    QByteArray jsonText(const QJsonValue &value)
+    {
+        const QByteArray wrapped = QJsonDocument(QJsonArray {value}).toJson(QJsonDocument::Compact);
+        return wrapped.mid(1, wrapped.size() - 2);
     }
-    return QByteArray();
-}
 
-// Reads name="..." and filename="..." from a Content-Disposition value, keeping the
-// bytes between the quotes as they are.
-void readDisposition(const QByteArray &value, MultipartPart *part)
-{
-    int i = value.indexOf(';');
-    if (i < 0)
-        return;
-    ++i;
-    while (i < value.size()) {
-        while (i < value.size() && (value.at(i) == ' ' || value.at(i) == '\t'))
-            ++i;
-        int keyEnd = i;
-        while (keyEnd < value.size() && value.at(keyEnd) != '=' && value.at(keyEnd) != ';')
-            ++keyEnd;
-        const QByteArray key = value.mid(i, keyEnd - i).trimmed().toLower();
-        i = keyEnd;
-        QByteArray param;
-        bool present = false;
-        if (i < value.size() && value.at(i) == '=') {
-            present = true;
-            ++i;
-            while (i < value.size() && value.at(i) == ' ')
+    QByteArray boundaryOf(const QByteArray &contentType)
+    {
+        const QList<QByteArray> params = contentType.split(';');
+        for (int i = 1; i < params.size(); ++i) {
+            const QByteArray param = params.at(i).trimmed();
+            const int eq = param.indexOf('=');
+            if (eq < 0 || param.left(eq).trimmed().toLower() != "boundary")
+                continue;
+            QByteArray value = param.mid(eq + 1).trimmed();
+            if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+                value = value.mid(1, value.size() - 2);
+            return value;
+        }
+        return QByteArray();
+    }
+
+    // Reads name="..." and filename="..." from a Content-Disposition value, keeping the
+    // bytes between the quotes as they are.
+    void readDisposition(const QByteArray &value, MultipartPart *part)
+    {
+        int i = value.indexOf(';');
+        if (i < 0)
+            return;
+        ++i;
+        while (i < value.size()) {
+            while (i < value.size() && (value.at(i) == ' ' || value.at(i) == '\t'))
                 ++i;
-            if (i < value.size() && value.at(i) == '"') {
-                const int start = ++i;
-                while (i < value.size() && value.at(i) != '"')
-                    i += value.at(i) == '\\' ? 2 : 1;
-                param = value.mid(start, qMin(i, int(value.size())) - start);
+            int keyEnd = i;
+            while (keyEnd < value.size() && value.at(keyEnd) != '=' && value.at(keyEnd) != ';')
+                ++keyEnd;
+            const QByteArray key = value.mid(i, keyEnd - i).trimmed().toLower();
+            i = keyEnd;
+            QByteArray param;
+            bool present = false;
+            if (i < value.size() && value.at(i) == '=') {
+                present = true;
                 ++i;
-            } else {
-                const int start = i;
-                while (i < value.size() && value.at(i) != ';')
+                while (i < value.size() && value.at(i) == ' ')
                     ++i;
-                param = value.mid(start, i - start).trimmed();
+                if (i < value.size() && value.at(i) == '"') {
+                    const int start = ++i;
+                    while (i < value.size() && value.at(i) != '"')
+                        i += value.at(i) == '\\' ? 2 : 1;
+                    param = value.mid(start, qMin(i, int(value.size())) - start);
+                    ++i;
+                } else {
+                    const int start = i;
+                    while (i < value.size() && value.at(i) != ';')
+                        ++i;
+                    param = value.mid(start, i - start).trimmed();
+                }
+            }
+            while (i < value.size() && value.at(i) != ';')
+                ++i;
+            ++i;
+            if (key == "name") {
+                part->name = param;
+            } else if (key == "filename" && present) {
+                part->fileName = param;
+                part->hasFileName = true;
             }
         }
-        while (i < value.size() && value.at(i) != ';')
-            ++i;
-        ++i;
-        if (key == "name") {
-            part->name = param;
-        } else if (key == "filename" && present) {
-            part->fileName = param;
-            part->hasFileName = true;
-        }
     }
-}
 
 } // namespace
 
@@ -198,8 +198,8 @@ Answer Answer::envelope(const QVariant &code, const QVariant &data, const QStrin
     return json(object, status);
 }
 
-Answer Answer::envelopeRaw(const QVariant &code, const QByteArray &dataJson, const QString &message,
-                           int status)
+Answer Answer::envelopeRaw(
+    const QVariant &code, const QByteArray &dataJson, const QString &message, int status)
 {
     const QByteArray text = "{\"code\":" + jsonText(QJsonValue::fromVariant(code)) + ",\"data\":"
         + (dataJson.isEmpty() ? QByteArray("null") : dataJson) + ",\"message\":" + jsonText(message) + '}';
@@ -351,10 +351,14 @@ QByteArray Answer::patternBytes(qint64 offset, qint64 length)
     return bytes;
 }
 
-LoopbackServer::LoopbackServer(QObject *parent) : QObject(parent), m_state(std::make_shared<LoopbackState>())
+LoopbackServer::LoopbackServer(QObject *parent)
+    : QObject(parent)
+    , m_state(std::make_shared<LoopbackState>())
 {
     qRegisterMetaType<orvtest::RecordedRequest>();
-    m_state->fallback.script = Answer::httpStatus(404, "no route");
+    m_state->fallback.script = [](const RecordedRequest &request) {
+        return Answer::httpStatus(404, "no route for " + request.method + ' ' + request.target);
+    };
 }
 
 LoopbackServer::~LoopbackServer()
@@ -432,18 +436,18 @@ QUrl LoopbackServer::url(const QString &pathAndQuery) const
 
 namespace {
 
-void addRoute(LoopbackState *state, LoopbackRoute route)
-{
-    QMutexLocker lock(&state->mutex);
-    for (LoopbackRoute &existing : state->routes) {
-        if (existing.kind == route.kind && existing.method == route.method && existing.path == route.path
-            && existing.pattern == route.pattern) {
-            existing = route;
-            return;
+    void addRoute(LoopbackState *state, LoopbackRoute route)
+    {
+        QMutexLocker lock(&state->mutex);
+        for (LoopbackRoute &existing : state->routes) {
+            if (existing.kind == route.kind && existing.method == route.method && existing.path == route.path
+                && existing.pattern == route.pattern) {
+                existing = route;
+                return;
+            }
         }
+        state->routes.append(route);
     }
-    state->routes.append(route);
-}
 
 } // namespace
 
@@ -467,8 +471,8 @@ void LoopbackServer::routePrefix(const QByteArray &method, const QString &prefix
     addRoute(m_state.get(), route);
 }
 
-void LoopbackServer::routeRegex(const QByteArray &method, const QRegularExpression &pattern,
-                                const Script &script)
+void LoopbackServer::routeRegex(
+    const QByteArray &method, const QRegularExpression &pattern, const Script &script)
 {
     LoopbackRoute route;
     route.kind = LoopbackRoute::Kind::Regex;

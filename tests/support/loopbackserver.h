@@ -17,19 +17,21 @@
 // callback that computes the Answer from the recorded request. The method "" (or
 // "*") matches any method. Exact paths win over prefixes (the longest prefix
 // wins), prefixes over regular expressions (first added wins); a request that
-// matches nothing gets the default answer, a 404. Routing again with the same
-// method and path replaces the earlier route and restarts its queue. The path
-// matched is the path as sent (percent-encoded) or, failing that, its decoded form;
-// the query never takes part.
+// matches nothing gets the default answer, a 404 "no route for METHOD TARGET".
+// Routing again with the same method and path replaces the earlier route and
+// restarts its queue. The path matched is the path as sent (percent-encoded) or,
+// failing that, its decoded form; the query never takes part.
 //
 // An Answer is a status, header lines and a body (bytes, a file, or a generated
 // pattern of any size), and how to deliver it: after a delay, in pieces with pauses
 // between them, cut off after some bytes (the Content-Length still names the whole
 // body, then the connection closes), never at all (the connection stays open), or
-// by dropping the connection. Bodies are written in slices as the socket drains, so
+// by dropping the connection. Delays and pauses run on precise timers: never
+// shorter than asked, never a sleep. Bodies are written in slices as the socket drains, so
 // a body of hundreds of megabytes costs no more than a few megabytes of buffers.
-// With ranges on (files and patterns by default), "Range: bytes=N-", "N-M" and "-N"
-// get 206 with Content-Range; a range past the end gets 416.
+// With ranges on (files and patterns by default, withRanges() for bytes), a 200
+// answer to "Range: bytes=N-", "N-M" or "-N" becomes 206 with Content-Range; a
+// range past the end gets 416; several ranges at once are ignored (whole body).
 //
 // Connections are HTTP/1.1 keep-alive (Qt reuses up to six per host); a request
 // with "Expect: 100-continue" gets its "100 Continue" before the body is read.
@@ -43,19 +45,23 @@
 // sends from. listen(Threading::OwnThread) serves on a QThread of its own, so a
 // test that blocks its thread, or floods the server, still gets answers; route
 // callbacks then run on that thread. Either way routes, recorded requests and
-// counters are guarded by one mutex: every public function may be called from any
-// thread at any time. requestReceived is emitted on the thread that owns the
-// LoopbackServer object.
+// counters are guarded by one mutex: routing and reading the records may be done
+// from any thread at any time. listen(), close(), the destructor and
+// waitForRequests() belong to the thread that owns the LoopbackServer object, and
+// requestReceived is emitted there. Do not close or destroy the server from inside
+// a route callback.
 //
 // Example
 //   orvtest::LoopbackServer server;
 //   const QString base = server.listen();
 //   QVERIFY(!base.isEmpty());
 //   server.route("GET", "/api/ping", orvtest::Answer::envelope("0", QVariant(), "ok"));
-//   client.setServiceUrl(base);
-//   client.ping();
+//   server.route("POST", "/api/upload", {orvtest::Answer::httpStatus(503),
+//                                        orvtest::Answer::envelope("0").withDelay(200)});
+//   ... point the client under test at base and let it send ...
 //   QVERIFY(server.waitForRequests(1));
 //   QCOMPARE(server.lastRequest().header("Accept"), QByteArray("application/json"));
+//   QCOMPARE(server.lastRequest().multipartParts().size(), 2);
 #pragma once
 
 #include <QByteArray>
@@ -78,7 +84,8 @@ namespace orvtest {
 using HeaderLines = QList<QPair<QByteArray, QByteArray>>;
 
 // One part of a multipart/form-data body. Every field holds the bytes as sent.
-struct MultipartPart {
+struct MultipartPart
+{
     HeaderLines headers;
     QByteArray name;
     QByteArray fileName;
@@ -95,15 +102,16 @@ struct MultipartPart {
 QList<MultipartPart> parseMultipart(const QByteArray &contentType, const QByteArray &body);
 
 // A request as the server received it.
-struct RecordedRequest {
+struct RecordedRequest
+{
     QByteArray method;
-    QByteArray target;    // request target as sent: path and query
-    QByteArray path;      // the path as sent, still percent-encoded
-    QByteArray query;     // the query as sent, without '?'
+    QByteArray target; // request target as sent: path and query
+    QByteArray path; // the path as sent, still percent-encoded
+    QByteArray query; // the query as sent, without '?'
     HeaderLines headerLines; // in the order received, names and values as sent
     QByteArray body;
-    int sequence = 0;     // 1 for the first request the server received
-    int connection = 0;   // 1 for the first connection the server accepted
+    int sequence = 0; // 1 for the first request the server received
+    int connection = 0; // 1 for the first connection the server accepted
 
     // First value of a header (case-insensitive); a null array when absent.
     QByteArray header(const QByteArray &name) const;
@@ -119,22 +127,23 @@ struct RecordedRequest {
 
 // A scripted answer. Build one with a static helper and adjust it with the
 // with...() modifiers: Answer::raw("x").withDelay(200).withHeader("X-A", "1").
-struct Answer {
+struct Answer
+{
     enum class Delivery { Normal, Never, Drop };
     enum class Source { Bytes, File, Pattern };
 
     int status = 200;
-    QByteArray reason;       // empty: the usual phrase for the status
-    HeaderLines headers;     // sent as given, before the ones the server adds
+    QByteArray reason; // empty: the usual phrase for the status
+    HeaderLines headers; // sent as given, before the ones the server adds
     Source source = Source::Bytes;
-    QByteArray body;         // Source::Bytes
-    QString filePath;        // Source::File
-    qint64 patternSize = 0;  // Source::Pattern
+    QByteArray body; // Source::Bytes
+    QString filePath; // Source::File
+    qint64 patternSize = 0; // Source::Pattern
     Delivery delivery = Delivery::Normal;
-    int delayMs = 0;         // before the status line
-    QList<qint64> pieces;    // body piece sizes; the last one repeats
-    int pauseMs = -1;        // >= 0: pause between pieces
-    qint64 cutAfter = -1;    // >= 0: close after this many body bytes
+    int delayMs = 0; // before the status line
+    QList<qint64> pieces; // body piece sizes; the last one repeats
+    int pauseMs = -1; // >= 0: pause between pieces
+    qint64 cutAfter = -1; // >= 0: close after this many body bytes
     bool chunkedEncoding = false;
     bool closeAfter = false; // "Connection: close" and close once sent
     bool ranges = false;
@@ -143,19 +152,19 @@ struct Answer {
     // keeps its type (a string stays a string, a number a number); data may be
     // any QVariant, including a QJsonValue, QJsonObject or QJsonArray.
     static Answer envelope(const QVariant &code, const QVariant &data = QVariant(),
-                           const QString &message = QString(), int status = 200);
+        const QString &message = QString(), int status = 200);
     // The envelope with "data" spliced in as raw JSON text, for numbers QJsonDocument
     // cannot write exactly (ids longer than 53 bits).
     static Answer envelopeRaw(const QVariant &code, const QByteArray &dataJson,
-                              const QString &message = QString(), int status = 200);
+        const QString &message = QString(), int status = 200);
     static Answer json(const QJsonValue &value, int status = 200);
-    static Answer raw(const QByteArray &body,
-                      const QByteArray &contentType = "application/octet-stream", int status = 200);
+    static Answer raw(
+        const QByteArray &body, const QByteArray &contentType = "application/octet-stream", int status = 200);
     // A status with a short text body.
     static Answer httpStatus(int status, const QByteArray &body = QByteArray());
     // The body in the given pieces, with pauseMs between them.
     static Answer chunks(const QList<QByteArray> &pieces, int pauseMs,
-                         const QByteArray &contentType = "application/octet-stream");
+        const QByteArray &contentType = "application/octet-stream");
     // Announces all of fullBody, sends its first sentBytes, then closes.
     static Answer cutShort(const QByteArray &fullBody, qint64 sentBytes);
     // Reads the request and never answers; the connection stays open.
@@ -190,12 +199,22 @@ class Script
 {
 public:
     Script() = default;
-    Script(const Answer &answer) : m_answers{answer} {}
-    Script(const QList<Answer> &answers) : m_answers(answers) {}
-    Script(std::initializer_list<Answer> answers) : m_answers(answers) {}
+    Script(const Answer &answer)
+        : m_answers {answer}
+    {
+    }
+    Script(const QList<Answer> &answers)
+        : m_answers(answers)
+    {
+    }
+    Script(std::initializer_list<Answer> answers)
+        : m_answers(answers)
+    {
+    }
     template <typename F,
-              typename = std::enable_if_t<std::is_invocable_r_v<Answer, F, const RecordedRequest &>>>
-    Script(F handler) : m_handler(std::move(handler))
+        typename = std::enable_if_t<std::is_invocable_r_v<Answer, F, const RecordedRequest &>>>
+    Script(F handler)
+        : m_handler(std::move(handler))
     {
     }
 
