@@ -2,7 +2,9 @@
 #include <widgets/calendarhelpers.h>
 #include <widgets/ccalendar.h>
 #include <widgets/ccalitem.h>
+#include <widgets/cdateedit.h>
 #include <widgets/cdateselectwidget.h>
+#include <widgets/cperiodselectwidget.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -214,4 +216,49 @@ void TestDateSelectWidget::markedDatesReachCalendar()
 }
 
 ORV_TEST_CLASS(TestDateSelectWidget);
+
+class TestPeriodSelectWidget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void formAndEdits();
+    void styleFollowsWidth();
+};
+
+void TestPeriodSelectWidget::formAndEdits()
+{
+    CPeriodSelectWidget period;
+    QCOMPARE(period.minimumWidth(), 202);
+    QCOMPARE(period.maximumWidth(), 300);
+    CDateEdit *start = period.startDateEdit();
+    CDateEdit *end = period.endDateEdit();
+    QVERIFY(start && end && start != end);
+    QCOMPARE(start->objectName(), QStringLiteral("startDateEdit"));
+    QCOMPARE(end->objectName(), QStringLiteral("endDateEdit"));
+    QVERIFY(start->calendarPopup());
+    QCOMPARE(end->displayFormat(), QStringLiteral("yyyy-MM-dd"));
+    QCOMPARE(start->styleSheet(), CPeriodSelectWidget::compactStyle());
+}
+
+void TestPeriodSelectWidget::styleFollowsWidth()
+{
+    CPeriodSelectWidget period;
+    CDateEdit *start = period.startDateEdit();
+    period.resize(276, 38);
+    period.show();
+    QTRY_COMPARE(start->width(), 129);
+    period.grab();
+    QCOMPARE(start->styleSheet(), CPeriodSelectWidget::compactStyle());
+    QCOMPARE(period.endDateEdit()->styleSheet(), CPeriodSelectWidget::compactStyle());
+
+    period.resize(278, 38);
+    QTRY_COMPARE(start->width(), 130);
+    // The style changes at the next paint, not at the resize itself.
+    QCOMPARE(start->styleSheet(), CPeriodSelectWidget::compactStyle());
+    period.grab();
+    QCOMPARE(start->styleSheet(), CPeriodSelectWidget::fullStyle());
+    QCOMPARE(period.endDateEdit()->styleSheet(), CPeriodSelectWidget::fullStyle());
+}
+
+ORV_TEST_CLASS(TestPeriodSelectWidget);
 #include "tst_cdateselectwidget.moc"
