@@ -18,6 +18,6 @@ void CDepartmentManager::GetDepartmentList(qint64 companyId)
     headers.insert(QStringLiteral("taskId"), datarequest::number(companyId));
     headers.insert(QStringLiteral("isGetMemberList"), QStringLiteral("true"));
     headers.insert(QStringLiteral("isShowTaskNum"), QStringLiteral("true"));
-    datarequest::post(
-        MethodType_GetDepartmentList, qlonglong(companyId), g_url_taskDepartmentService_findDepartmentList, headers);
+    datarequest::post(MethodType_GetDepartmentList, qlonglong(companyId),
+        g_url_taskDepartmentService_findDepartmentList, headers);
 }
