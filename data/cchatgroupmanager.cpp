@@ -226,7 +226,10 @@ void CChatGroupManager::removeChatGroup(qint64 id)
     auto it = m_groups.find(id);
     if (it == m_groups.end())
         return;
-    m_teamKeys.remove(teamKey(it->summaryBean.teamId));
+    // The key may name another group by now; only this group's entry goes.
+    const auto key = m_teamKeys.find(teamKey(it->summaryBean.teamId));
+    if (key != m_teamKeys.end() && *key == id)
+        m_teamKeys.erase(key);
     m_groups.erase(it);
 }
 
