@@ -35,11 +35,14 @@ CChatGroupManager::CChatGroupManager()
     m_reloadTimer->setSingleShot(true);
     connect(m_reloadTimer, &QTimer::timeout, this, &CChatGroupManager::onTimerGetTlz);
     CWebService *service = CWebService::instance();
-    connect(service, &CWebService::signal_response_getchatgroups, this, &CChatGroupManager::onResponseGetChatGroups);
-    connect(
-        service, &CWebService::signal_response_quitchatgroups, this, &CChatGroupManager::onResponseQuitChatGroups);
-    connect(service, &CWebService::signal_response_modifyTeam, this, &CChatGroupManager::onResponseUpdateChatGroups);
-    connect(service, &CWebService::signal_response_gettlzdetail, this, &CChatGroupManager::onResponseGetTlzDetail);
+    connect(service, &CWebService::signal_response_getchatgroups, this,
+        &CChatGroupManager::onResponseGetChatGroups);
+    connect(service, &CWebService::signal_response_quitchatgroups, this,
+        &CChatGroupManager::onResponseQuitChatGroups);
+    connect(service, &CWebService::signal_response_modifyTeam, this,
+        &CChatGroupManager::onResponseUpdateChatGroups);
+    connect(service, &CWebService::signal_response_gettlzdetail, this,
+        &CChatGroupManager::onResponseGetTlzDetail);
 }
 
 void CChatGroupManager::resetForTesting()

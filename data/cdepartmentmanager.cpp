@@ -142,8 +142,8 @@ void CDepartmentManager::GetDepartmentList(qint64 companyId)
     headers.insert(kTaskIdKey, decimal(companyId));
     headers.insert(QStringLiteral("isGetMemberList"), kTrue);
     headers.insert(QStringLiteral("isShowTaskNum"), kTrue);
-    datarequest::post(
-        MethodType_GetDepartmentList, qlonglong(companyId), g_url_taskDepartmentService_findDepartmentList, headers);
+    datarequest::post(MethodType_GetDepartmentList, qlonglong(companyId),
+        g_url_taskDepartmentService_findDepartmentList, headers);
 }
 
 void CDepartmentManager::GetBmcyList(qint64 companyId, qint64 departmentId)
@@ -154,7 +154,8 @@ void CDepartmentManager::GetBmcyList(qint64 companyId, qint64 departmentId)
     QVariantMap tag;
     tag.insert(kDpmIdKey, decimal(departmentId));
     tag.insert(QStringLiteral("teamid"), decimal(companyId));
-    datarequest::post(MethodType_GetBmcyList, tag, CConfigManager::urlForType(MethodType_GetBmcyList), headers);
+    datarequest::post(
+        MethodType_GetBmcyList, tag, CConfigManager::urlForType(MethodType_GetBmcyList), headers);
 }
 
 void CDepartmentManager::AddDepartment(qint64 companyId, const QString &name)
@@ -162,8 +163,8 @@ void CDepartmentManager::AddDepartment(qint64 companyId, const QString &name)
     QVariantMap headers = requestHeaders();
     headers.insert(kTaskIdKey, decimal(companyId));
     headers.insert(QStringLiteral("name"), name);
-    datarequest::post(
-        MethodType_CreateDepartment, qlonglong(companyId), g_url_taskDepartmentService_addDepartment, headers);
+    datarequest::post(MethodType_CreateDepartment, qlonglong(companyId),
+        g_url_taskDepartmentService_addDepartment, headers);
 }
 
 void CDepartmentManager::DelDepartmentKeepMembers(qint64 tag, qint64 departmentId, bool keepMembers)
@@ -180,7 +181,8 @@ void CDepartmentManager::RenameDepartment(qint64 tag, qint64 departmentId, const
     QVariantMap headers = requestHeaders();
     headers.insert(kDpmIdKey, decimal(departmentId));
     headers.insert(QStringLiteral("name"), name);
-    datarequest::post(MethodType_RenameDepartment, qlonglong(tag), g_url_taskDepartmentService_reName, headers);
+    datarequest::post(
+        MethodType_RenameDepartment, qlonglong(tag), g_url_taskDepartmentService_reName, headers);
 }
 
 void CDepartmentManager::AddDepartmentMember(qint64 tag, qint64 departmentId, const QVariant &body)
@@ -196,8 +198,8 @@ void CDepartmentManager::DelMemberByDpmId(qint64 tag, qint64 departmentId, const
     QVariantMap headers = requestHeaders();
     headers.insert(kDpmIdKey, decimal(departmentId));
     datarequest::post(MethodType_DeleteDepartmentMember,
-        mirrorTag(headers, MethodType_DeleteDepartmentMember, tag), g_url_taskDepartmentService_delMemberByDpmId,
-        headers, body);
+        mirrorTag(headers, MethodType_DeleteDepartmentMember, tag),
+        g_url_taskDepartmentService_delMemberByDpmId, headers, body);
 }
 
 void CDepartmentManager::UpdateMember(
@@ -209,8 +211,8 @@ void CDepartmentManager::UpdateMember(
     if (continueMove)
         headers.insert(QStringLiteral("isContinue"), kTrue);
     datarequest::post(MethodType_UpdateDepartmentMember,
-        mirrorTag(headers, MethodType_UpdateDepartmentMember, tag), g_url_taskDepartmentService_updateMember, headers,
-        body);
+        mirrorTag(headers, MethodType_UpdateDepartmentMember, tag), g_url_taskDepartmentService_updateMember,
+        headers, body);
 }
 
 void CDepartmentManager::UpdateDepartmentManager(qint64 companyId, qint64 departmentId, qint64 managerId)
@@ -223,7 +225,8 @@ void CDepartmentManager::UpdateDepartmentManager(qint64 companyId, qint64 depart
     tag.insert(QStringLiteral("teamid"), qlonglong(companyId));
     tag.insert(QStringLiteral("dptid"), qlonglong(departmentId));
     tag.insert(QStringLiteral("managerId"), qlonglong(managerId));
-    datarequest::post(MethodType_UpdateBmfzr, tag, CConfigManager::urlForType(MethodType_UpdateBmfzr), headers);
+    datarequest::post(
+        MethodType_UpdateBmfzr, tag, CConfigManager::urlForType(MethodType_UpdateBmfzr), headers);
 }
 
 void CDepartmentManager::AddMemberInvitation(qint64 id, int urlType)
@@ -231,16 +234,16 @@ void CDepartmentManager::AddMemberInvitation(qint64 id, int urlType)
     QVariantMap headers = requestHeaders();
     headers.insert(kTaskIdKey, decimal(id));
     headers.insert(QStringLiteral("urlType"), decimal(urlType));
-    datarequest::post(
-        MethodType_GetTeamInviteLink, qlonglong(id), g_url_taskDepartmentService_addMemberInvitation, headers);
+    datarequest::post(MethodType_GetTeamInviteLink, qlonglong(id),
+        g_url_taskDepartmentService_addMemberInvitation, headers);
 }
 
 void CDepartmentManager::ResetMemberInvitation(qint64 tag, qint64 invitationId)
 {
     QVariantMap headers = requestHeaders();
     headers.insert(QStringLiteral("Id"), decimal(invitationId));
-    datarequest::post(
-        MethodType_ResetTeamInviteLink, qlonglong(tag), g_url_taskDepartmentService_resetMemberInvitation, headers);
+    datarequest::post(MethodType_ResetTeamInviteLink, qlonglong(tag),
+        g_url_taskDepartmentService_resetMemberInvitation, headers);
 }
 
 void CDepartmentManager::FindTaskMemberByTaskId(qint64 companyId, const QString &memberName)
@@ -249,8 +252,8 @@ void CDepartmentManager::FindTaskMemberByTaskId(qint64 companyId, const QString 
     headers.insert(kTaskIdKey, decimal(companyId));
     if (!memberName.isEmpty())
         headers.insert(QStringLiteral("memberName"), memberName);
-    datarequest::post(
-        MethodType_GetTaskMembers, qlonglong(companyId), g_url_taskMemberService_findTaskMemberByTaskId, headers);
+    datarequest::post(MethodType_GetTaskMembers, qlonglong(companyId),
+        g_url_taskMemberService_findTaskMemberByTaskId, headers);
 }
 
 void CDepartmentManager::EditAdminGroup(qint64 companyId, const QList<qint64> &personIds)
@@ -278,8 +281,9 @@ void CDepartmentManager::FindDefaultTaskTeam()
         MethodType_FindDefaultTaskTeam, 0, g_url_taskTeamService_findDefaultTaskTeam, requestHeaders());
 }
 
-void CDepartmentManager::FindProjectBoByDpmId(qint64 companyId, qint64 departmentId, const QString &projectName,
-    const QString &sort, int important, int state, const QList<qint64> &memberIds, int start, int pageSize)
+void CDepartmentManager::FindProjectBoByDpmId(qint64 companyId, qint64 departmentId,
+    const QString &projectName, const QString &sort, int important, int state, const QList<qint64> &memberIds,
+    int start, int pageSize)
 {
     // A page that reads the project page before the reply gets an empty one.
     m_projectPage.clear();
@@ -672,6 +676,6 @@ void CDepartmentManager::setCurrentTeamId(qint64 companyId)
     FindTaskMembershipAttendanceBean(companyId);
 }
 
-void CDepartmentManager::fillItem(qint64, QVariantMap &) {}
+void CDepartmentManager::fillItem(qint64, QVariantMap &) { }
 
-void CDepartmentManager::appendItems(QVariantList &) {}
+void CDepartmentManager::appendItems(QVariantList &) { }

@@ -60,8 +60,8 @@ public:
     // body: the person ids as a list of decimal texts.
     void AddDepartmentMember(qint64 tag, qint64 departmentId, const QVariant &body);
     void DelMemberByDpmId(qint64 tag, qint64 departmentId, const QVariant &body);
-    void UpdateMember(qint64 tag, qint64 oldDepartmentId, qint64 newDepartmentId, const QVariant &body,
-        bool continueMove);
+    void UpdateMember(
+        qint64 tag, qint64 oldDepartmentId, qint64 newDepartmentId, const QVariant &body, bool continueMove);
     // managerId 0 removes the department's manager.
     void UpdateDepartmentManager(qint64 companyId, qint64 departmentId, qint64 managerId);
     // urlType 0: a company invitation, 1: a project invitation.
@@ -74,7 +74,8 @@ public:
     void FindDefaultTaskTeam();
     // important and state -1: not sent; start and pageSize both 0: not sent.
     void FindProjectBoByDpmId(qint64 companyId, qint64 departmentId, const QString &projectName,
-        const QString &sort, int important, int state, const QList<qint64> &memberIds, int start, int pageSize);
+        const QString &sort, int important, int state, const QList<qint64> &memberIds, int start,
+        int pageSize);
 
     // -------------------------------------------------- statistics requests
     void GetTaskOutline(qint64 companyId, qint64 personId);
@@ -97,8 +98,8 @@ public:
     void FindPageTaskMembershipAttendance(qint64 companyId, qint64 departmentId, int year, int month);
     void GetAttendanceCount(qint64 companyId, qint64 personId, const QString &attendanceTime);
     void FindTaskMembershipRecordList(qint64 companyId, qint64 personId, int year, int month);
-    void ListTaskAttendanceStatistics(qint64 companyId, const QDate &queryDate, int type, qint64 departmentId,
-        qint64 memberId);
+    void ListTaskAttendanceStatistics(
+        qint64 companyId, const QDate &queryDate, int type, qint64 departmentId, qint64 memberId);
     // Sends the rule's type, taskId and (when not 0) id.
     void EditMembershipAttendance(WorkShiftBean rule);
 

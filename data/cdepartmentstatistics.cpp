@@ -164,7 +164,8 @@ void CDepartmentManager::GetTeamTaskSchedule(qint64 companyId, qint64 projectId,
     QVariantMap headers = requestHeaders();
     headers.insert(QStringLiteral("taskTeamId"), decimal(companyId));
     headers.insert(kTaskIdKey, decimal(projectId));
-    headers.insert(QStringLiteral("showChildTask"), showChildTasks ? QStringLiteral("true") : QStringLiteral("false"));
+    headers.insert(
+        QStringLiteral("showChildTask"), showChildTasks ? QStringLiteral("true") : QStringLiteral("false"));
     datarequest::post(MethodType_GetTdxmRwwcl, qlonglong(projectId),
         g_url_taskStctisticsService_findTeamTaskScheduleById, headers);
 }
@@ -173,12 +174,13 @@ void CDepartmentManager::FindDateList(qint64 companyId, const QVariantMap &filte
 {
     QVariantMap headers = requestHeaders();
     headers.insert(kTaskIdKey, decimal(companyId));
-    for (const QString &key : {QStringLiteral("startDate"), QStringLiteral("endDate"), QStringLiteral("screenType")}) {
+    for (const QString &key :
+        {QStringLiteral("startDate"), QStringLiteral("endDate"), QStringLiteral("screenType")}) {
         if (filter.contains(key))
             headers.insert(key, filter.value(key));
     }
-    datarequest::post(
-        MethodType_GetZdzqTdxmTjList, qlonglong(companyId), g_url_taskStctisticsService_findDateList, headers);
+    datarequest::post(MethodType_GetZdzqTdxmTjList, qlonglong(companyId),
+        g_url_taskStctisticsService_findDateList, headers);
 }
 
 void CDepartmentManager::FindPageTaskMembershipAttendance(
@@ -239,8 +241,8 @@ void CDepartmentManager::EditMembershipAttendance(WorkShiftBean rule)
     body.insert(kTaskIdKey, decimal(rule.taskId));
     if (rule.id != 0)
         body.insert(QStringLiteral("id"), decimal(rule.id));
-    datarequest::postUntagged(MethodType_SYSTEM_CHECKING, g_url_taskMemberService_editMembershipAttendance,
-        requestHeaders(), body);
+    datarequest::postUntagged(
+        MethodType_SYSTEM_CHECKING, g_url_taskMemberService_editMembershipAttendance, requestHeaders(), body);
 }
 
 // -------------------------------------------------------- statistics replies

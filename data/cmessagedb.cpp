@@ -62,8 +62,10 @@ CMessageDB *CMessageDB::instance()
 void CMessageDB::init()
 {
     CWebService *service = CWebService::instance();
-    connect(service, &CWebService::signal_response_getprojectmessage, this, &CMessageDB::onResponseGetProjectMessage);
-    connect(service, &CWebService::signal_response_getsharemessage, this, &CMessageDB::onResponseGetShareMessage);
+    connect(service, &CWebService::signal_response_getprojectmessage, this,
+        &CMessageDB::onResponseGetProjectMessage);
+    connect(
+        service, &CWebService::signal_response_getsharemessage, this, &CMessageDB::onResponseGetShareMessage);
     connect(service, &CWebService::signal_response_getfriendrequestmessage, this,
         &CMessageDB::onResponseGetFriendRequestMessage);
     connect(service, &CWebService::signal_response_gettaskdynamicmessage, this,
@@ -148,12 +150,12 @@ void CMessageDB::SetMessagesRead(int kind)
             datarequest::tokenHeaders());
         break;
     case MessageKind_Project:
-        datarequest::post(MethodType_ReadProMessage, 0, g_url_systemMessageService_updateReadedMyTaskBehavoirs,
-            datarequest::tokenHeaders());
+        datarequest::post(MethodType_ReadProMessage, 0,
+            g_url_systemMessageService_updateReadedMyTaskBehavoirs, datarequest::tokenHeaders());
         break;
     case MessageKind_TaskDynamic:
-        datarequest::post(MethodType_ReadPanMessage, 0, g_url_systemMessageService_updateReadedMyScheduleActions,
-            datarequest::tokenHeaders());
+        datarequest::post(MethodType_ReadPanMessage, 0,
+            g_url_systemMessageService_updateReadedMyScheduleActions, datarequest::tokenHeaders());
         break;
     default:
         break;
@@ -220,7 +222,8 @@ void CMessageDB::deleteContactApply(int kind, qint64 id)
         return;
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("applyId"), datarequest::number(id));
-    datarequest::post(MethodType_RemoveFriendRequestMessage, 0, g_url_userContactService_deleteContactApply, headers);
+    datarequest::post(
+        MethodType_RemoveFriendRequestMessage, 0, g_url_userContactService_deleteContactApply, headers);
 }
 
 void CMessageDB::answerFriendRequest(int kind, qint64 requestId, int agree, qint64 teamId)

@@ -98,8 +98,8 @@ void TestChatGroupManager::loadCompany()
 void TestChatGroupManager::sendTeamChange(const QByteArray &summaryJson)
 {
     m_service.answer(kModifyPath, summaryJson);
-    datarequest::post(MethodType_ModifyTeam, 0, m_service.server.url(kModifyPath).toString(),
-        datarequest::tokenHeaders());
+    datarequest::post(
+        MethodType_ModifyTeam, 0, m_service.server.url(kModifyPath).toString(), datarequest::tokenHeaders());
 }
 
 void TestChatGroupManager::listReplacesCache()
@@ -115,7 +115,8 @@ void TestChatGroupManager::listReplacesCache()
 
     const auto requests = m_service.requestsTo(kListPath);
     QCOMPARE(headerText(requests.at(0), "proxyUserToken"), kToken);
-    QCOMPARE(requestKeys(requests.at(0)), (QSet<QString> {QStringLiteral("start"), QStringLiteral("pageSize")}));
+    QCOMPARE(
+        requestKeys(requests.at(0)), (QSet<QString> {QStringLiteral("start"), QStringLiteral("pageSize")}));
     QCOMPARE(headerText(requests.at(0), "start"), QStringLiteral("0"));
     QCOMPARE(headerText(requests.at(0), "pageSize"), QStringLiteral("999"));
     QCOMPARE(QJsonDocument::fromJson(requests.at(0).body).array().toVariantList(),
@@ -134,7 +135,8 @@ void TestChatGroupManager::listReplacesCache()
     QVERIFY(!groups()->groupByImTeamId(7031, group));
 
     // A second list replaces the first whole.
-    m_service.answer(kListPath, R"({"list":[{"summaryBean":{"id":40,"title":"新","tcategory":4,"teamId":"7040"}}]})");
+    m_service.answer(
+        kListPath, R"({"list":[{"summaryBean":{"id":40,"title":"新","tcategory":4,"teamId":"7040"}}]})");
     groups()->reloadChatGroups();
     QVERIFY(spy.wait());
     QCOMPARE(groups()->chatGroupMap().keys(), QList<qint64> {40});
@@ -147,7 +149,8 @@ void TestChatGroupManager::listFailures_data()
     QTest::addColumn<QVariant>("code");
     QTest::addColumn<QByteArray>("data");
     QTest::newRow("error code") << QVariant(500) << QByteArray(R"({"list":[]})");
-    QTest::newRow("data is an array") << QVariant(200) << QByteArray(R"([{"summaryBean":{"id":1,"tcategory":4}}])");
+    QTest::newRow("data is an array")
+        << QVariant(200) << QByteArray(R"([{"summaryBean":{"id":1,"tcategory":4}}])");
 }
 
 void TestChatGroupManager::listFailures()
@@ -313,7 +316,8 @@ void TestChatGroupManager::leaveNotice()
 
 void TestChatGroupManager::teamChangeOfGroupIsAnnouncedAfterList()
 {
-    m_service.answer(kListPath, R"({"list":[{"summaryBean":{"id":77,"title":"新组","tcategory":4,"teamId":"7077"}}]})");
+    m_service.answer(
+        kListPath, R"({"list":[{"summaryBean":{"id":77,"title":"新组","tcategory":4,"teamId":"7077"}}]})");
     QStringList order;
     connect(groups(), &CChatGroupManager::signal_response_getchatgroups, this,
         [&order] { order.append(QStringLiteral("list")); });
@@ -397,7 +401,8 @@ void TestChatGroupManager::itemRows()
     const QVariantMap first = rows.at(0).toMap();
     QCOMPARE(first.value(QStringLiteral("type")).toInt(), 0);
     QCOMPARE(first.value(QStringLiteral("title")).toString(), QStringLiteral("讨论组甲"));
-    QCOMPARE(first.value(QStringLiteral("icon")).toString(), QStringLiteral(":/style/blue/contacts/chatgroup.png"));
+    QCOMPARE(first.value(QStringLiteral("icon")).toString(),
+        QStringLiteral(":/style/blue/contacts/chatgroup.png"));
     QCOMPARE(first.value(QStringLiteral("selectable")).toInt(), 1);
     // The manager's name from the member entry; an unknown manager leaves the
     // text bare.
@@ -406,18 +411,21 @@ void TestChatGroupManager::itemRows()
     QVERIFY(!first.contains(QStringLiteral("items")));
     QVERIFY(!first.contains(QStringLiteral("disredraw")));
 
-    QVariantMap item {{QStringLiteral("keep"), QStringLiteral("x")}, {QStringLiteral("title"), QStringLiteral("旧")}};
+    QVariantMap item {
+        {QStringLiteral("keep"), QStringLiteral("x")}, {QStringLiteral("title"), QStringLiteral("旧")}};
     groups()->fillItem(20, item);
     QCOMPARE(item.value(QStringLiteral("id")).toString(), QStringLiteral("9007199254740993"));
     QCOMPARE(item.value(QStringLiteral("type")).toInt(), 1);
     QCOMPARE(item.value(QStringLiteral("title")).toString(), QStringLiteral("讨论组乙"));
-    QCOMPARE(item.value(QStringLiteral("icon")).toString(), QStringLiteral(":/style/blue/contacts/chatgroup.png"));
+    QCOMPARE(
+        item.value(QStringLiteral("icon")).toString(), QStringLiteral(":/style/blue/contacts/chatgroup.png"));
     QCOMPARE(item.value(QStringLiteral("keep")).toString(), QStringLiteral("x"));
 
     QVariantMap company;
     groups()->fillItem(88, company);
     QCOMPARE(company.value(QStringLiteral("id")).toString(), QStringLiteral("5088"));
-    QCOMPARE(company.value(QStringLiteral("icon")).toString(), QStringLiteral(":/style/blue/team/team32x32.png"));
+    QCOMPARE(
+        company.value(QStringLiteral("icon")).toString(), QStringLiteral(":/style/blue/team/team32x32.png"));
     QVariantMap unknown;
     groups()->fillItem(12345, unknown);
     QVERIFY(unknown.isEmpty());

@@ -116,7 +116,8 @@ void TestDepartmentManager::departmentList()
     QCOMPARE(requests.size(), 1);
     QCOMPARE(headerText(requests.at(0), "proxyUserToken"), kToken);
     QCOMPARE(requestKeys(requests.at(0)),
-        (QSet<QString> {QStringLiteral("taskId"), QStringLiteral("isGetMemberList"), QStringLiteral("isShowTaskNum")}));
+        (QSet<QString> {
+            QStringLiteral("taskId"), QStringLiteral("isGetMemberList"), QStringLiteral("isShowTaskNum")}));
     QCOMPARE(headerText(requests.at(0), "taskId"), QStringLiteral("88"));
     QCOMPARE(headerText(requests.at(0), "isGetMemberList"), QStringLiteral("true"));
     QCOMPARE(headerText(requests.at(0), "isShowTaskNum"), QStringLiteral("true"));
@@ -172,7 +173,8 @@ void TestDepartmentManager::departmentMembers()
     QCOMPARE(spy.at(0).at(1).toLongLong(), Q_INT64_C(501));
 
     const auto requests = m_service.requestsTo(kMembersPath);
-    QCOMPARE(requestKeys(requests.at(0)), (QSet<QString> {QStringLiteral("dpmId"), QStringLiteral("isShowManeger")}));
+    QCOMPARE(requestKeys(requests.at(0)),
+        (QSet<QString> {QStringLiteral("dpmId"), QStringLiteral("isShowManeger")}));
     QCOMPARE(headerText(requests.at(0), "dpmId"), QStringLiteral("501"));
     QCOMPARE(headerText(requests.at(0), "isShowManeger"), QStringLiteral("true"));
 
@@ -336,9 +338,9 @@ void TestDepartmentManager::memberChanges_data()
                             << QStringList {QStringLiteral("dpmId")};
     QTest::newRow("move") << 132 << kMoveMemberPath << false << 200 << QStringLiteral("移动成员成功")
                           << QStringList {QStringLiteral("oldDpmId"), QStringLiteral("newDpmId")};
-    QTest::newRow("move on")
-        << 132 << kMoveMemberPath << true << 200 << QStringLiteral("移动成员成功")
-        << QStringList {QStringLiteral("oldDpmId"), QStringLiteral("newDpmId"), QStringLiteral("isContinue")};
+    QTest::newRow("move on") << 132 << kMoveMemberPath << true << 200 << QStringLiteral("移动成员成功")
+                             << QStringList {QStringLiteral("oldDpmId"), QStringLiteral("newDpmId"),
+                                    QStringLiteral("isContinue")};
     QTest::newRow("add refused") << 130 << kAddMemberPath << false << 500 << QStringLiteral("成员已在部门中")
                                  << QStringList {QStringLiteral("dpmId")};
 }
@@ -395,9 +397,10 @@ void TestDepartmentManager::managerChange_data()
     QTest::addColumn<QString>("cachedName");
     QTest::newRow("set") << qint64(2001) << 200 << QStringLiteral("设置部门负责人成功") << qint64(2001)
                          << QStringLiteral("王五");
-    QTest::newRow("unknown person") << qint64(4242) << 200 << QStringLiteral("设置部门负责人成功") << qint64(4242)
-                                    << QString();
-    QTest::newRow("remove") << qint64(0) << 200 << QStringLiteral("解除部门负责人成功") << qint64(0) << QString();
+    QTest::newRow("unknown person") << qint64(4242) << 200 << QStringLiteral("设置部门负责人成功")
+                                    << qint64(4242) << QString();
+    QTest::newRow("remove") << qint64(0) << 200 << QStringLiteral("解除部门负责人成功") << qint64(0)
+                            << QString();
     QTest::newRow("refused") << qint64(2001) << 500 << QStringLiteral("不是公司成员") << qint64(2003)
                              << QStringLiteral("钱七");
 }
@@ -445,7 +448,8 @@ void TestDepartmentManager::invitationLinks()
     bean.fromMap(reply.value(QStringLiteral("data")).toMap());
     QCOMPARE(bean.url, QStringLiteral("https://example.invalid/i/abc"));
     const auto invite = m_service.requestsTo(kInvitePath);
-    QCOMPARE(requestKeys(invite.at(0)), (QSet<QString> {QStringLiteral("taskId"), QStringLiteral("urlType")}));
+    QCOMPARE(
+        requestKeys(invite.at(0)), (QSet<QString> {QStringLiteral("taskId"), QStringLiteral("urlType")}));
     QCOMPARE(headerText(invite.at(0), "urlType"), QStringLiteral("1"));
 
     departments()->ResetMemberInvitation(kCompany, 61);
@@ -465,7 +469,8 @@ void TestDepartmentManager::taskMembers()
     ReplyWatcher reply(&CWebService::signal_getTaskMembers);
     departments()->FindTaskMemberByTaskId(kCompany, QString());
     QTRY_COMPARE(reply.count, 1);
-    QCOMPARE(requestKeys(m_service.requestsTo(kTaskMembersPath).at(0)), QSet<QString> {QStringLiteral("taskId")});
+    QCOMPARE(
+        requestKeys(m_service.requestsTo(kTaskMembersPath).at(0)), QSet<QString> {QStringLiteral("taskId")});
 
     // The element that is no object is skipped.
     QCOMPARE(departments()->taskMembers(kCompany).size(), 2);
@@ -502,7 +507,8 @@ void TestDepartmentManager::editAdminGroup()
     const auto requests = m_service.requestsTo(kAdminPath);
     QCOMPARE(headerText(requests.at(0), "taskId"), QStringLiteral("88"));
     QCOMPARE(QJsonDocument::fromJson(requests.at(0).body).object().toVariantMap(),
-        (QVariantMap {{QStringLiteral("memberIds"), QStringList {QStringLiteral("9007199254740993"), QStringLiteral("2001")}}}));
+        (QVariantMap {{QStringLiteral("memberIds"),
+            QStringList {QStringLiteral("9007199254740993"), QStringLiteral("2001")}}}));
     QCOMPARE(headerText(m_service.requestsTo(kCompanyPath).at(0), "taskId"), QStringLiteral("88"));
 }
 
@@ -557,8 +563,8 @@ void TestDepartmentManager::departmentItems()
 void TestDepartmentManager::departmentOrder()
 {
     QList<MemberGroupBean> list;
-    const QList<QPair<qint64, QString>> given {
-        {0, QStringLiteral("b")}, {0, QStringLiteral("a")}, {1, QStringLiteral("z")}, {0, QStringLiteral("c")}};
+    const QList<QPair<qint64, QString>> given {{0, QStringLiteral("b")}, {0, QStringLiteral("a")},
+        {1, QStringLiteral("z")}, {0, QStringLiteral("c")}};
     for (const auto &entry : given) {
         MemberGroupBean department;
         department.defaultType = entry.first;
@@ -569,7 +575,8 @@ void TestDepartmentManager::departmentOrder()
     QStringList names;
     for (const MemberGroupBean &department : list)
         names.append(department.name);
-    QCOMPARE(names, (QStringList {QStringLiteral("z"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    QCOMPARE(names,
+        (QStringList {QStringLiteral("z"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
 }
 
 void TestDepartmentManager::tokenNeverLogged()

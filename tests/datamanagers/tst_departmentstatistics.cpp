@@ -49,7 +49,8 @@ const std::vector<std::pair<const char *, std::function<void()>>> &requestTable(
         {"work trends", [] { departments()->FindWorkTrends(kCompany, kPerson); }},
         {"assessments", [] { departments()->FindTaskAssess(kCompany, kPerson); }},
         {"project departments, no paging", [] { departments()->FindProjectDepartmentList(kCompany, 0, 0); }},
-        {"project departments, first page", [] { departments()->FindProjectDepartmentList(kCompany, 0, 10); }},
+        {"project departments, first page",
+            [] { departments()->FindProjectDepartmentList(kCompany, 0, 10); }},
         {"schedule", [] { departments()->FindTeamTaskSchedule(kCompany); }},
         {"progress", [] { departments()->FindTeamTaskProgress(kCompany); }},
         {"completion", [] { departments()->GetTaskStctisticsOutline(kCompany); }},
@@ -61,7 +62,9 @@ const std::vector<std::pair<const char *, std::function<void()>>> &requestTable(
         {"schedule by id", [] { departments()->GetTeamTaskSchedule(kCompany, 300, false); }},
         {"schedule by id with children", [] { departments()->GetTeamTaskSchedule(kCompany, 300, true); }},
         {"date list, screen type only",
-            [] { departments()->FindDateList(kCompany, {{QStringLiteral("screenType"), QStringLiteral("2")}}); }},
+            [] {
+                departments()->FindDateList(kCompany, {{QStringLiteral("screenType"), QStringLiteral("2")}});
+            }},
         {"date list, range",
             [] {
                 departments()->FindDateList(kCompany,
@@ -70,8 +73,10 @@ const std::vector<std::pair<const char *, std::function<void()>>> &requestTable(
                         {QStringLiteral("other"), QStringLiteral("x")}});
             }},
         {"attendance page, bare", [] { departments()->FindPageTaskMembershipAttendance(kCompany, 0, 0, 0); }},
-        {"attendance page, full", [] { departments()->FindPageTaskMembershipAttendance(kCompany, 5, 2021, 3); }},
-        {"attendance count, no time", [] { departments()->GetAttendanceCount(kCompany, kPerson, QString()); }},
+        {"attendance page, full",
+            [] { departments()->FindPageTaskMembershipAttendance(kCompany, 5, 2021, 3); }},
+        {"attendance count, no time",
+            [] { departments()->GetAttendanceCount(kCompany, kPerson, QString()); }},
         {"attendance count",
             [] { departments()->GetAttendanceCount(kCompany, kPerson, QStringLiteral("2021-03-05")); }},
         {"record list", [] { departments()->FindTaskMembershipRecordList(kCompany, kPerson, 2021, 0); }},
@@ -83,11 +88,14 @@ const std::vector<std::pair<const char *, std::function<void()>>> &requestTable(
             [] { departments()->FindProjectBoByDpmId(kCompany, 5, QString(), QString(), -1, -1, {}, 0, 0); }},
         {"department projects, all filters",
             [] {
-                departments()->FindProjectBoByDpmId(kCompany, 5, QStringLiteral("名称"), QStringLiteral("createDate"),
-                    0, 0, {Q_INT64_C(9007199254740993), 2}, 0, 20);
+                departments()->FindProjectBoByDpmId(kCompany, 5, QStringLiteral("名称"),
+                    QStringLiteral("createDate"), 0, 0, {Q_INT64_C(9007199254740993), 2}, 0, 20);
             }},
         {"default company", [] { departments()->FindDefaultTaskTeam(); }},
-        {"add task member", [] { departments()->AddTaskMember(kCompany, {{QStringLiteral("x"), 1}}); }},
+        {"add task member",
+            [] {
+                departments()->AddTaskMember(kCompany, {{QStringLiteral("x"), 1}});
+            }},
     };
     return table;
 }
@@ -156,7 +164,8 @@ void TestDepartmentStatistics::requestsAsSent_data()
     row("completion", kCompletionPath, {{"taskId", one(company)}});
     row("attendance today", kAttendancePath, {{"taskId", one(company)}, {"attendanceTime", one(today)}});
     row("generalize, no date", stats + "findTeamTaskGeneralize", {{"taskId", one(company)}});
-    row("generalize, year", stats + "findTeamTaskGeneralize", {{"taskId", one(company)}, {"year", one("2021")}});
+    row("generalize, year", stats + "findTeamTaskGeneralize",
+        {{"taskId", one(company)}, {"year", one("2021")}});
     row("generalize outline", stats + "getTaskGeneralizeOutline", {{"taskId", one(company)}});
     row("member info", stats + "findTaskGeneralizeMemberInfo",
         {{"taskId", one(company)}, {"taskTeamId", one("300")}, {"month", one("4")}});
@@ -164,7 +173,8 @@ void TestDepartmentStatistics::requestsAsSent_data()
         {{"taskTeamId", one(company)}, {"taskId", one("300")}, {"showChildTask", one("false")}});
     row("schedule by id with children", stats + "findTeamTaskScheduleById",
         {{"taskTeamId", one(company)}, {"taskId", one("300")}, {"showChildTask", one("true")}});
-    row("date list, screen type only", stats + "findDateList", {{"taskId", one(company)}, {"screenType", one("2")}});
+    row("date list, screen type only", stats + "findDateList",
+        {{"taskId", one(company)}, {"screenType", one("2")}});
     row("date list, range", stats + "findDateList",
         {{"taskId", one(company)}, {"startDate", one("2021-03-01")}, {"endDate", one("2021-03-31")}});
     row("attendance page, bare", members + "findPageTaskMembershipAttendance",
@@ -181,13 +191,14 @@ void TestDepartmentStatistics::requestsAsSent_data()
     row("attendance statistics, no date", members + "listTaskAttendanceStatistics",
         {{"taskId", one(company)}, {"type", one("2")}});
     row("attendance statistics", members + "listTaskAttendanceStatistics",
-        {{"taskId", one(company)}, {"type", one("1")}, {"queryDate", one("2021-03-05")}, {"departmentId", one("6")},
-            {"memberId", one("7")}});
-    row("department projects, bare", kDepartmentProjectsPath, {{"taskId", one(company)}, {"dpmId", one("5")}});
+        {{"taskId", one(company)}, {"type", one("1")}, {"queryDate", one("2021-03-05")},
+            {"departmentId", one("6")}, {"memberId", one("7")}});
+    row("department projects, bare", kDepartmentProjectsPath,
+        {{"taskId", one(company)}, {"dpmId", one("5")}});
     row("department projects, all filters", kDepartmentProjectsPath,
-        {{"taskId", one(company)}, {"dpmId", one("5")}, {"taskName", one("名称")}, {"sort", one("createDate")},
-            {"important", one("0")}, {"state", one("0")}, {"memberIds", {"9007199254740993", "2"}},
-            {"start", one("0")}, {"pageSize", one("20")}});
+        {{"taskId", one(company)}, {"dpmId", one("5")}, {"taskName", one("名称")},
+            {"sort", one("createDate")}, {"important", one("0")}, {"state", one("0")},
+            {"memberIds", {"9007199254740993", "2"}}, {"start", one("0")}, {"pageSize", one("20")}});
     row("default company", QStringLiteral("/tc/taskTeamService/findDefaultTaskTeam"), {});
     row("add task member", kAddTaskMemberPath, {});
 }
@@ -211,8 +222,10 @@ void TestDepartmentStatistics::requestsAsSent()
 
 void TestDepartmentStatistics::attendanceDayText()
 {
-    QCOMPARE(CDepartmentManager::attendanceDayText(QDate(2021, 3, 5)), QStringLiteral("2021-03-05T00:00:00.000+0800"));
-    QCOMPARE(CDepartmentManager::attendanceDayText(QDate(2020, 12, 31)), QStringLiteral("2020-12-31T00:00:00.000+0800"));
+    QCOMPARE(CDepartmentManager::attendanceDayText(QDate(2021, 3, 5)),
+        QStringLiteral("2021-03-05T00:00:00.000+0800"));
+    QCOMPARE(CDepartmentManager::attendanceDayText(QDate(2020, 12, 31)),
+        QStringLiteral("2020-12-31T00:00:00.000+0800"));
 }
 
 void TestDepartmentStatistics::memberOutline()
@@ -241,7 +254,8 @@ void TestDepartmentStatistics::workTrendsReplaceThePair()
 {
     m_service.server.route("POST", kTrendsPath,
         {orvtest::Answer::envelopeRaw(200, fixture(QStringLiteral("work_trends.json"))),
-            orvtest::Answer::envelopeRaw(200, R"({"list":[{"summaryBean":{"id":302,"title":"乙项目新"}}]})")});
+            orvtest::Answer::envelopeRaw(
+                200, R"({"list":[{"summaryBean":{"id":302,"title":"乙项目新"}}]})")});
     QSignalSpy spy(departments(), &CDepartmentManager::signal_response_getgzdtcyxmlist);
     departments()->FindWorkTrends(kCompany, kPerson);
     QVERIFY(spy.wait());
@@ -389,10 +403,10 @@ void TestDepartmentStatistics::attendanceRule_data()
     QTest::addColumn<qint64>("ruleId");
     QTest::newRow("no rule") << QByteArray("{}") << qint64(7) << qint64(7) << qint64(0);
     QTest::newRow("no data object") << QByteArray("null") << qint64(7) << qint64(7) << qint64(0);
-    QTest::newRow("rule of its own company") << fixture(QStringLiteral("attendance_rule.json")) << qint64(7)
-                                             << qint64(9) << qint64(5);
-    QTest::newRow("rule without company") << QByteArray(R"({"id":6,"type":2})") << qint64(7) << qint64(7)
-                                          << qint64(6);
+    QTest::newRow("rule of its own company")
+        << fixture(QStringLiteral("attendance_rule.json")) << qint64(7) << qint64(9) << qint64(5);
+    QTest::newRow("rule without company")
+        << QByteArray(R"({"id":6,"type":2})") << qint64(7) << qint64(7) << qint64(6);
 }
 
 void TestDepartmentStatistics::attendanceRule()
@@ -472,7 +486,8 @@ void TestDepartmentStatistics::addTaskMemberRefetches()
         {QStringLiteral("personIds"), QVariantList {QStringLiteral("2001")}}};
     departments()->AddTaskMember(7, body);
     QVERIFY(spy.wait());
-    QCOMPARE(QJsonDocument::fromJson(m_service.requestsTo(kAddTaskMemberPath).at(0).body).object().toVariantMap(),
+    QCOMPARE(
+        QJsonDocument::fromJson(m_service.requestsTo(kAddTaskMemberPath).at(0).body).object().toVariantMap(),
         body);
     const auto list = m_service.requestsTo(kListPath);
     const auto schedule = m_service.requestsTo(kSchedulePath);
@@ -495,7 +510,8 @@ void TestDepartmentStatistics::failuresChangeNothing()
     QTRY_COMPARE(schedule.count(), 1);
 
     m_service.server.clearRoutes();
-    m_service.server.setDefaultAnswer(orvtest::Answer::envelope(QStringLiteral("500"), QVariant(), QStringLiteral("忙")));
+    m_service.server.setDefaultAnswer(
+        orvtest::Answer::envelope(QStringLiteral("500"), QVariant(), QStringLiteral("忙")));
     TipRecorder tips;
     QSignalSpy any(departments(), &CDepartmentManager::signal_response_findtddk);
     // Each watcher counts after the manager's slot has run.
@@ -503,7 +519,8 @@ void TestDepartmentStatistics::failuresChangeNothing()
         ReplyWatcher(&CWebService::signal_response_gettdxmlist),
         ReplyWatcher(&CWebService::signal_response_getgzdtcyxmlist),
         ReplyWatcher(&CWebService::signal_response_getgzdtgzpjlist),
-        ReplyWatcher(&CWebService::signal_response_getxmjdlist), ReplyWatcher(&CWebService::signal_response_tdzpxm),
+        ReplyWatcher(&CWebService::signal_response_getxmjdlist),
+        ReplyWatcher(&CWebService::signal_response_tdzpxm),
         ReplyWatcher(&CWebService::signal_response_findTeamAttendance)};
     departments()->GetTaskOutline(kCompany, kPerson);
     departments()->FindTeamTaskSchedule(kCompany);

@@ -167,9 +167,10 @@ void TestMessageDB::projectMessageShapes_data()
     QTest::addColumn<QList<qint64>>("audits");
     QTest::addColumn<QList<qint64>>("behaviours");
     QTest::addColumn<int>("total");
-    const QByteArray behaviours = R"("taskBehListObj":{"count":30,"list":[{"id":501,"descript":"改了"},{"id":502}]})";
-    QTest::newRow("audits win") << QByteArray(R"({"arcAuditBeanListObj":{"count":2,"list":[{"id":1},{"id":2}]},)"
-                                              + behaviours + "}")
+    const QByteArray behaviours
+        = R"("taskBehListObj":{"count":30,"list":[{"id":501,"descript":"改了"},{"id":502}]})";
+    QTest::newRow("audits win") << QByteArray(
+        R"({"arcAuditBeanListObj":{"count":2,"list":[{"id":1},{"id":2}]},)" + behaviours + "}")
                                 << true << QList<qint64> {1, 2} << QList<qint64>() << 0;
     QTest::newRow("behaviours when no audits")
         << QByteArray(R"({"arcAuditBeanListObj":{"count":0,"list":[]},)" + behaviours + "}") << true
@@ -182,8 +183,8 @@ void TestMessageDB::projectMessageShapes_data()
     QTest::newRow("behaviour list not an array")
         << QByteArray(R"({"taskBehListObj":{"count":3,"list":{"id":1}}})") << false << QList<qint64>()
         << QList<qint64>() << 0;
-    QTest::newRow("data is an array") << QByteArray(R"([{"id":1}])") << false << QList<qint64>() << QList<qint64>()
-                                      << 0;
+    QTest::newRow("data is an array")
+        << QByteArray(R"([{"id":1}])") << false << QList<qint64>() << QList<qint64>() << 0;
 }
 
 void TestMessageDB::projectMessageShapes()
@@ -373,9 +374,12 @@ void TestMessageDB::markRead_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("path");
-    QTest::newRow("friend requests") << 2 << QStringLiteral("/tc/systemMessageService/updateReadedMyContactApps");
+    QTest::newRow("friend requests") << 2
+                                     << QStringLiteral("/tc/systemMessageService/updateReadedMyContactApps");
     QTest::newRow("project") << 3 << QStringLiteral("/tc/systemMessageService/updateReadedMyTaskBehavoirs");
-    QTest::newRow("task dynamics") << 11 << QStringLiteral("/tc/systemMessageService/updateReadedMyScheduleActions");
+    QTest::newRow("task dynamics") << 11
+                                   << QStringLiteral(
+                                          "/tc/systemMessageService/updateReadedMyScheduleActions");
     QTest::newRow("shares") << 4 << QString();
 }
 
@@ -414,7 +418,8 @@ void TestMessageDB::clearMessages()
     QVERIFY(store()->projectBehaviours().isEmpty());
     QCOMPARE(store()->projectBehaviourTotal(), 0);
     QCOMPARE(store()->projectAudits().size(), 1);
-    QVERIFY(m_service.requestsTo(QStringLiteral("/tc/systemMessageService/deleteMyTaskBehavoirs")).size() == 1);
+    QVERIFY(
+        m_service.requestsTo(QStringLiteral("/tc/systemMessageService/deleteMyTaskBehavoirs")).size() == 1);
 
     loadFriendRequests();
     QVERIFY(store()->clearMessages(2));
@@ -422,7 +427,8 @@ void TestMessageDB::clearMessages()
     QCOMPARE(m_service.requestsTo(QStringLiteral("/tc/systemMessageService/deleteMyContactApps")).size(), 1);
 
     QVERIFY(store()->clearMessages(11));
-    QCOMPARE(m_service.requestsTo(QStringLiteral("/tc/systemMessageService/deleteMyScheduleActions")).size(), 1);
+    QCOMPARE(
+        m_service.requestsTo(QStringLiteral("/tc/systemMessageService/deleteMyScheduleActions")).size(), 1);
 
     // Kind 4: nothing at all.
     m_service.answer(kSharePath, pageJson(4, 1, 2, 2));
