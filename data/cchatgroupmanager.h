@@ -61,12 +61,12 @@ public:
     // A team notice of the chat side: kind 1 (the user left or lost a team)
     // announces the removal of a known group and reloads; kind 0 reloads.
     // The reload waits 500 ms; each notice restarts the wait.
-    void onTeamNotice(int kind, qint64 teamKey);
+    void onTeamNotice(int kind, qint64 key);
 
     // ------------------------------------------------------------- queries
     bool chatGroupById(qint64 id, TaskBo &out) const;
     // A group by chat-team key; for a key no group has, a company's team.
-    bool groupByImTeamId(qint64 teamKey, TaskBo &out) const;
+    bool groupByImTeamId(qint64 key, TaskBo &out) const;
     // The cached discussion groups (tcategory 4 only).
     QMap<qint64, TaskBo> chatGroupMap() const;
     // The companies of CTeamManager.

@@ -21,9 +21,11 @@
 // array still emits).
 //
 // Threads: everything runs on the GUI thread (made there on first use, no
-// lock; replies queued from the network thread). m_lock is taken only around
-// removeMessage and answerFriendRequest, which the pages call from the GUI
-// thread too; it is never held while another lock is taken.
+// lock; replies queued from the network thread). m_lock guards the caches
+// while removeMessage and answerFriendRequest (and resetForTesting) touch
+// them; the reply slots, the paging, the accessors and clearMessages do not
+// take it. It is released before a request is sent, so no other lock is ever
+// taken while it is held.
 #pragma once
 
 #include <core/records/activityrecords.h>
