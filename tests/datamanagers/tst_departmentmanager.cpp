@@ -595,6 +595,8 @@ void TestDepartmentManager::tokenNeverLogged()
     QVERIFY(!capturedLog.isEmpty());
     for (const QString &line : qAsConst(capturedLog))
         QVERIFY2(!line.contains(kToken), qPrintable(line));
+    // One debug line per failed reply.
+    QCOMPARE(capturedLog.count(QStringLiteral("新建项目接口调用失败!")), 2);
 }
 
 ORV_TEST_CLASS(TestDepartmentManager);
