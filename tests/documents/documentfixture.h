@@ -1,0 +1,82 @@
+// What every document test starts from: a loopback service that the URL
+// table points at, the document hub with empty caches, a logged-in user with
+// a known token, helpers to script replies and read fixture files, and a log
+// of the hub's signals as the GUI thread receives them.
+#pragma once
+
+#include <data/cdocumentcenter.h>
+#include <support/loopbackserver.h>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+namespace doctest {
+
+// The test user's token; it must never show in a log line.
+extern const QString kToken;
+constexpr qint64 kUserId = 1001;
+
+class ServiceFixture
+{
+public:
+    // Starts the server (answering unrouted requests with a failed
+    // envelope), points the URL table at it, empties the hub's caches and
+    // logs the test user in. False when no port could be had.
+    bool start();
+
+    // POST `path` answers with {"code": code, "data": <dataJson>, "message": message}.
+    void answer(const QString &path, const QByteArray &dataJson, const QVariant &code = 200,
+        const QString &message = QString());
+    // The same with extra envelope members (e.g. "count" beside "data").
+    void answerEnvelope(const QString &path, const QByteArray &envelopeJson);
+    void answerFile(const QString &path, const QString &fixture);
+
+    // The requests received for a path, waiting for at least n.
+    QList<orvtest::RecordedRequest> requestsTo(const QString &path, int n = 1);
+
+    orvtest::LoopbackServer server;
+};
+
+// The bytes of tests/data/documents/<name>.
+QByteArray fixtureBytes(const QString &name);
+
+// A JSON list of folder records {"id", "title", "parentId", "createDate", ...}.
+QByteArray recordList(qint64 firstId, int count, qint64 parentId, int ownerType = 10000003);
+
+// The hub's signals as the GUI thread receives them (queued), in order.
+class HubLog : public QObject
+{
+public:
+    struct Emission
+    {
+        QString name;
+        QVariantList args;
+    };
+
+    HubLog();
+
+    int count(const QString &name) const;
+    // The arguments of the last emission of `name`; empty when none.
+    QVariantList last(const QString &name) const;
+    QStringList names() const;
+    void clear() { emissions.clear(); }
+
+    QList<Emission> emissions;
+
+private:
+    template <typename... Args>
+    void watch(const char *name, void (CDocumentCenter::*signal)(Args...))
+    {
+        connect(CDocumentCenter::instance(), signal, this, [this, name](Args... args) {
+            emissions.append({QString::fromLatin1(name), {QVariant::fromValue(std::decay_t<Args>(args))...}});
+        });
+    }
+};
+
+// Header lines of a request that the client adds to every request, or the
+// network layer does; what is left are the request's own keys.
+QList<QPair<QByteArray, QByteArray>> ownHeaders(const orvtest::RecordedRequest &request);
+
+} // namespace doctest
