@@ -421,6 +421,9 @@ void CDocumentCenter::onResponseGetRecycleBinFileList(const QVariant &, const QV
     emit signal_response_getrecyclebinfilelist(1);
 }
 
+// The chain may come from the document upwards, so a parent is often made
+// (empty) by linking its child before its own record arrives: each record
+// goes into its node, which keeps the children it already has.
 void CDocumentCenter::onResponseGetFolderPath(const QVariant &, const QVariantMap &dataMap)
 {
     if (!checkReply(dataMap, "获取文件路径", true))
@@ -429,14 +432,11 @@ void CDocumentCenter::onResponseGetFolderPath(const QVariant &, const QVariantMa
     {
         QMutexLocker locker(&cacheMutex);
         for (const QVariantMap &map : mapsOf(dataMap.value(kDataKeyName))) {
-            DocumentNode node;
-            node.record.fromMap(map);
-            const DocumentRecord &record = node.record;
-            if (!mapNodes.contains(record.id))
-                mapNodes.insert(record.id, node);
+            DocumentRecord record;
+            record.fromMap(map);
+            nodeAt(mapNodes, record.id).record = record;
             if (record.ownerType == CDocumentBase::kTemplateOwnerType) {
-                if (!mapTemplateNodes.contains(record.id))
-                    mapTemplateNodes.insert(record.id, node);
+                nodeAt(mapTemplateNodes, record.id).record = record;
                 if (mapTemplateNodes.contains(record.parentId))
                     linkInto(mapTemplateNodes, record);
             }

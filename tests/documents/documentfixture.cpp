@@ -4,11 +4,14 @@
 #include <data/cusermanager.h>
 #include <support/testregistry.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 
 #include <algorithm>
 
@@ -150,6 +153,21 @@ QList<QPair<QByteArray, QByteArray>> ownHeaders(const orvtest::RecordedRequest &
     }
     std::sort(own.begin(), own.end());
     return own;
+}
+
+bool ReplyBarrier::waitFor(int n, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (m_count.load() < n) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(5);
+    }
+    // The hub's signals were queued before the count moved.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return true;
 }
 
 } // namespace doctest

@@ -4,6 +4,7 @@
 // of the hub's signals as the GUI thread receives them.
 #pragma once
 
+#include <core/cwebservice.h>
 #include <data/cdocumentcenter.h>
 #include <support/loopbackserver.h>
 
@@ -11,6 +12,8 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+
+#include <atomic>
 
 namespace doctest {
 
@@ -78,5 +81,36 @@ private:
 // Header lines of a request that the client adds to every request, or the
 // network layer does; what is left are the request's own keys.
 QList<QPair<QByteArray, QByteArray>> ownHeaders(const orvtest::RecordedRequest &request);
+
+} // namespace doctest
+
+namespace doctest {
+
+// Counts the replies of one CWebService response signal once the hub's slot
+// for each has run: it listens on the hub's thread, after the hub, so when
+// the count moves the hub has applied the reply and queued its signals.
+class ReplyBarrier
+{
+public:
+    template <typename Signal>
+    explicit ReplyBarrier(Signal signal)
+        : m_context(new QObject)
+    {
+        m_context->moveToThread(CDocumentCenter::instance()->thread());
+        QObject::connect(CWebService::instance(), signal, m_context, [this] { ++m_count; });
+    }
+    ~ReplyBarrier() { m_context->deleteLater(); }
+    ReplyBarrier(const ReplyBarrier &) = delete;
+    ReplyBarrier &operator=(const ReplyBarrier &) = delete;
+
+    int count() const { return m_count.load(); }
+    // Waits until n replies have passed, then delivers what the hub queued
+    // for the GUI thread. False on timeout.
+    bool waitFor(int n, int timeoutMs = 5000);
+
+private:
+    QObject *m_context;
+    std::atomic<int> m_count {0};
+};
 
 } // namespace doctest
