@@ -10,6 +10,7 @@
 #include <support/testregistry.h>
 
 #include <QJsonDocument>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -315,6 +316,22 @@ const QList<KindCase> &kindCases()
     return cases;
 }
 
+// Every log line of the run, from any thread, to see that no request logs
+// the user's token.
+QMutex g_logLock;
+QStringList g_logLines;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordLogLine(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    {
+        QMutexLocker locker(&g_logLock);
+        g_logLines.append(text);
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
 // A call handed to the web service, as the caller's thread emitted it.
 struct SentCall
 {
@@ -336,6 +353,16 @@ private slots:
         QFile file(m_file);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("hello");
+        g_previousHandler = qInstallMessageHandler(recordLogLine);
+    }
+
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(g_previousHandler);
+        QMutexLocker locker(&g_logLock);
+        QVERIFY(!g_logLines.isEmpty());
+        for (const QString &line : qAsConst(g_logLines))
+            QVERIFY2(!line.contains(kToken), qPrintable(line));
     }
 
     void init()
