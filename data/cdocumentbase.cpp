@@ -134,9 +134,11 @@ void CDocumentBase::clearRecycleBin(qint64) { }
 void CDocumentBase::requestRecycleBin(
     qint64 taskId, const QStringList &sortFields, bool isFolderPriority, int start, int pageSize)
 {
-    const int type = taskId == 0 ? MethodType_GetRecycleBinFileList_Yp : MethodType_GetRecycleBinFileList_Gsxm;
+    const int type
+        = taskId == 0 ? MethodType_GetRecycleBinFileList_Yp : MethodType_GetRecycleBinFileList_Gsxm;
     QVariantMap headers = tokenHeaders();
-    headers.insert(QStringLiteral("isFolderPriority"), isFolderPriority ? QStringLiteral("true") : QStringLiteral("false"));
+    headers.insert(QStringLiteral("isFolderPriority"),
+        isFolderPriority ? QStringLiteral("true") : QStringLiteral("false"));
     headers.insert(QStringLiteral("start"), decimal(start));
     headers.insert(QStringLiteral("pageSize"), decimal(pageSize));
     if (taskId != 0)

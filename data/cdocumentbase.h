@@ -43,7 +43,8 @@ public:
     // Listings.
     virtual void requestFolderDocuments(int ownerType, qint64 ownerId, qint64 folderId);
     virtual void openFolder(qint64 id);
-    virtual void requestSortedFolderDocuments(int ownerType, qint64 ownerId, qint64 folderId, int start, int pageSize);
+    virtual void requestSortedFolderDocuments(
+        int ownerType, qint64 ownerId, qint64 folderId, int start, int pageSize);
     virtual void requestProjectFolderDocuments(qint64 taskId, qint64 parentId, int start, int pageSize);
     virtual void requestFolderByParent(qint64 arcType);
     virtual void requestMergeRecords(qint64 taskId);
@@ -87,12 +88,15 @@ protected:
         const QVariant &body = QVariant());
     // Multipart upload of the local files listed in `body` through
     // CWebService::callUploadFile.
-    static void upload(int type, const QVariant &tag, const QString &url, const QVariantMap &headers,
-        const QVariant &body);
+    static void upload(
+        int type, const QVariant &tag, const QString &url, const QVariantMap &headers, const QVariant &body);
     // Decimal text of a number, as the service reads numbers in headers.
     static QString decimal(qint64 value) { return QString::number(value); }
     // "true" or "false" for a params value read as an int.
-    static QString flagText(const QVariant &value) { return value.toInt() != 0 ? QStringLiteral("true") : QStringLiteral("false"); }
+    static QString flagText(const QVariant &value)
+    {
+        return value.toInt() != 0 ? QStringLiteral("true") : QStringLiteral("false");
+    }
 
     qint64 nRootId = 0; // the kind's virtual root folder
     int nKind = -1; // the number under which the hub keeps the kind

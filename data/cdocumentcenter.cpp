@@ -15,8 +15,8 @@
 #include <data/cusermanager.h>
 #include <data/documentcenterlog.h>
 
-#include <QMutexLocker>
 #include <QThread>
+#include <mutex>
 
 #include <algorithm>
 
@@ -54,23 +54,30 @@ CDocumentCenter::~CDocumentCenter()
 void CDocumentCenter::connectService()
 {
     CWebService *s = CWebService::instance();
-    connect(s, &CWebService::signal_response_getdocumentcenter, this, &CDocumentCenter::onResponseGetDocumentCenter);
+    connect(s, &CWebService::signal_response_getdocumentcenter, this,
+        &CDocumentCenter::onResponseGetDocumentCenter);
     connect(s, &CWebService::signal_response_getprojectdoc, this, &CDocumentCenter::onResponseGetProjectDoc);
     connect(s, &CWebService::signal_response_getprojectdocbyrange, this,
         &CDocumentCenter::onResponseGetProjectDocByRange);
     connect(s, &CWebService::signal_response_getprojectcombinedoc, this,
         &CDocumentCenter::onResponseGetProjectCombineDoc);
-    connect(s, &CWebService::signal_response_getminesharedoc, this, &CDocumentCenter::onResponseGetMineShareDoc);
+    connect(
+        s, &CWebService::signal_response_getminesharedoc, this, &CDocumentCenter::onResponseGetMineShareDoc);
     connect(s, &CWebService::signal_response_removeminesharedoc, this,
         &CDocumentCenter::onResponseRemoveMineShareDoc);
-    connect(s, &CWebService::signal_response_getothersharedoc, this, &CDocumentCenter::onResponseGetOtherShareDoc);
+    connect(s, &CWebService::signal_response_getothersharedoc, this,
+        &CDocumentCenter::onResponseGetOtherShareDoc);
     connect(s, &CWebService::signal_response_getdocument, this, &CDocumentCenter::onResponseGetDocument);
-    connect(s, &CWebService::signal_response_getdocumentbyrange, this, &CDocumentCenter::onResponseGetDocumentByRange);
-    connect(s, &CWebService::signal_response_getMyDirsDocument, this, &CDocumentCenter::onResponseGetMyDirsDocument);
+    connect(s, &CWebService::signal_response_getdocumentbyrange, this,
+        &CDocumentCenter::onResponseGetDocumentByRange);
+    connect(s, &CWebService::signal_response_getMyDirsDocument, this,
+        &CDocumentCenter::onResponseGetMyDirsDocument);
     connect(s, &CWebService::signal_response_queryDocment, this, &CDocumentCenter::onResponseQueryDocument);
-    connect(s, &CWebService::signal_response_queryTeamDocment, this, &CDocumentCenter::onResponseQueryTeamDocument);
+    connect(s, &CWebService::signal_response_queryTeamDocment, this,
+        &CDocumentCenter::onResponseQueryTeamDocument);
     connect(s, &CWebService::signal_response_getofflinedoc, this, &CDocumentCenter::onResponseGetOfflineDoc);
-    connect(s, &CWebService::signal_response_getprojecttemplate, this, &CDocumentCenter::onResponseGetProjectTemplate);
+    connect(s, &CWebService::signal_response_getprojecttemplate, this,
+        &CDocumentCenter::onResponseGetProjectTemplate);
     connect(s, &CWebService::signal_response_createfolder, this, &CDocumentCenter::onResponseCreateFolder);
     connect(s, &CWebService::signal_response_createfile, this, &CDocumentCenter::onResponseCreateFile);
     connect(s, &CWebService::signal_response_uploadprojectdoc, this, &CDocumentCenter::onResponseUploadDoc);
@@ -82,25 +89,32 @@ void CDocumentCenter::connectService()
     connect(s, &CWebService::signal_response_moveDocment, this, &CDocumentCenter::onResponseMoveDocment);
     connect(s, &CWebService::signal_response_moveto, this, &CDocumentCenter::onResponseMoveTo);
     connect(s, &CWebService::signal_response_deldocversion, this, &CDocumentCenter::onResponseDelDocVersion);
-    connect(s, &CWebService::signal_response_updatedocstatus, this, &CDocumentCenter::onResponseUpdateDocStatus);
-    connect(s, &CWebService::signal_response_updateLockStatus, this, &CDocumentCenter::onResponseUpdateLockStatus);
+    connect(
+        s, &CWebService::signal_response_updatedocstatus, this, &CDocumentCenter::onResponseUpdateDocStatus);
+    connect(s, &CWebService::signal_response_updateLockStatus, this,
+        &CDocumentCenter::onResponseUpdateLockStatus);
     connect(s, &CWebService::signal_response_updatefilecolortag, this,
         &CDocumentCenter::onResponseUpdateFileColorTag);
-    connect(s, &CWebService::signal_response_deletedocument, this, &CDocumentCenter::onResponseDeleteDocument);
+    connect(
+        s, &CWebService::signal_response_deletedocument, this, &CDocumentCenter::onResponseDeleteDocument);
     connect(s, &CWebService::signal_response_movefiletorecyclebin, this,
         &CDocumentCenter::onResponseMoveFileToRecycleBin);
     connect(s, &CWebService::signal_response_getrecyclebinfilelist, this,
         &CDocumentCenter::onResponseGetRecycleBinFileList);
-    connect(s, &CWebService::signal_response_clearrecyclebin, this, &CDocumentCenter::onResponseClearRecycleBin);
-    connect(s, &CWebService::signal_response_savespacedocument, this, &CDocumentCenter::onResponseSaveSpaceDocument);
-    connect(s, &CWebService::signal_response_mydoccreatefolder, this, &CDocumentCenter::onResponseMyDocCreateFolder);
-    connect(s, &CWebService::signal_response_editarcpermission, this, &CDocumentCenter::onResponseEditArcPermission);
+    connect(
+        s, &CWebService::signal_response_clearrecyclebin, this, &CDocumentCenter::onResponseClearRecycleBin);
+    connect(s, &CWebService::signal_response_savespacedocument, this,
+        &CDocumentCenter::onResponseSaveSpaceDocument);
+    connect(s, &CWebService::signal_response_mydoccreatefolder, this,
+        &CDocumentCenter::onResponseMyDocCreateFolder);
+    connect(s, &CWebService::signal_response_editarcpermission, this,
+        &CDocumentCenter::onResponseEditArcPermission);
     connect(s, &CWebService::signal_response_getfolderpath, this, &CDocumentCenter::onResponseGetFolderPath);
 }
 
 void CDocumentCenter::resetForTesting()
 {
-    QMutexLocker locker(&cacheMutex);
+    const CacheLock locker(cacheMutex);
     mapCentres.clear();
     mapNodes.clear();
     mapProjectRoots.clear();
@@ -144,7 +158,8 @@ QVariantMap tokenHeaders()
 // Sent without the user's token: the service decides what it serves.
 void CDocumentCenter::requestDocumentCenter()
 {
-    postRequest(MethodType_GetDocumentCenter, 0, g_url_IArcSumManagerService_findArcSummaryFolders, QVariantMap());
+    postRequest(
+        MethodType_GetDocumentCenter, 0, g_url_IArcSumManagerService_findArcSummaryFolders, QVariantMap());
 }
 
 void CDocumentCenter::requestFolderPath(qint64 arcId)
@@ -170,8 +185,8 @@ CDocumentBase *CDocumentCenter::documentKind(int kind) const
     return mapKinds.value(kind, nullptr);
 }
 
-#define ORV_DISPATCH(call)                      \
-    if (CDocumentBase *target = documentKind(kind)) \
+#define ORV_DISPATCH(call)                                                                                   \
+    if (CDocumentBase *target = documentKind(kind))                                                          \
         target->call;
 
 void CDocumentCenter::requestFolderDocuments(int kind, int ownerType, qint64 ownerId, qint64 folderId)
@@ -190,7 +205,8 @@ void CDocumentCenter::requestSortedFolderDocuments(
     ORV_DISPATCH(requestSortedFolderDocuments(ownerType, ownerId, folderId, start, pageSize))
 }
 
-void CDocumentCenter::requestProjectFolderDocuments(int kind, qint64 taskId, qint64 parentId, int start, int pageSize)
+void CDocumentCenter::requestProjectFolderDocuments(
+    int kind, qint64 taskId, qint64 parentId, int start, int pageSize)
 {
     ORV_DISPATCH(requestProjectFolderDocuments(taskId, parentId, start, pageSize))
 }
@@ -337,14 +353,14 @@ void CDocumentCenter::copyToMyDrive(int kind, const QVariant &params)
 
 bool CDocumentCenter::hasMoreChildren(int, qint64 folderId)
 {
-    QMutexLocker locker(&cacheMutex);
+    const CacheLock locker(cacheMutex);
     const auto it = mapNodes.constFind(folderId);
     return it != mapNodes.constEnd() && it->childIdSet.size() < it->childCount;
 }
 
 bool CDocumentCenter::hasMoreQueryResults()
 {
-    QMutexLocker locker(&cacheMutex);
+    const CacheLock locker(cacheMutex);
     return mapQueryNodes.size() < nQueryTotal;
 }
 
@@ -352,7 +368,7 @@ void CDocumentCenter::requestNextPage(int kind, int ownerType, qint64 ownerId, q
 {
     int loaded = 0;
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         const auto it = mapNodes.constFind(folderId);
         if (it == mapNodes.constEnd())
             return;
@@ -365,7 +381,7 @@ void CDocumentCenter::requestNextProjectPage(int kind, qint64 taskId, qint64 par
 {
     int loaded = 0;
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         const auto it = mapNodes.constFind(parentId);
         if (it == mapNodes.constEnd())
             return;
@@ -390,7 +406,8 @@ bool newerFirst(const DocumentNode &a, const DocumentNode &b)
 
 } // namespace
 
-void CDocumentCenter::collectChildren(const NodeCache &cache, const QSet<qint64> &ids, QList<DocumentNode> &out)
+void CDocumentCenter::collectChildren(
+    const NodeCache &cache, const QSet<qint64> &ids, QList<DocumentNode> &out)
 {
     for (const qint64 id : ids) {
         const auto it = cache.constFind(id);
@@ -401,7 +418,7 @@ void CDocumentCenter::collectChildren(const NodeCache &cache, const QSet<qint64>
 
 bool CDocumentCenter::findFile(qint64 id, DocumentNode &out, bool fromMyFolders)
 {
-    QMutexLocker locker(&cacheMutex);
+    const CacheLock locker(cacheMutex);
     const NodeCache &cache = fromMyFolders ? mapMyFolders : mapNodes;
     const auto it = cache.constFind(id);
     if (it == cache.constEnd())
@@ -412,7 +429,7 @@ bool CDocumentCenter::findFile(qint64 id, DocumentNode &out, bool fromMyFolders)
 
 bool CDocumentCenter::getDocumentNode(qint64 id, DocumentNode &out)
 {
-    QMutexLocker locker(&cacheMutex);
+    const CacheLock locker(cacheMutex);
     const auto it = mapTemplateNodes.constFind(id);
     if (it == mapTemplateNodes.constEnd())
         return false;
@@ -424,7 +441,7 @@ bool CDocumentCenter::childrenOf(qint64 folderId, QList<DocumentNode> &out, bool
 {
     QList<DocumentNode> children;
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         const NodeCache &cache = fromMyFolders ? mapMyFolders : mapNodes;
         const auto it = cache.constFind(folderId);
         if (it == cache.constEnd())
@@ -440,7 +457,7 @@ bool CDocumentCenter::projectChildren(qint64 taskId, QList<DocumentNode> &out)
 {
     QList<DocumentNode> children;
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         const auto it = mapProjectRoots.constFind(taskId);
         if (it == mapProjectRoots.constEnd())
             return false;
@@ -455,7 +472,7 @@ bool CDocumentCenter::projectSubfolders(qint64 folderId, QList<DocumentNode> &ou
 {
     QList<DocumentNode> children;
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         const auto it = mapQueryNodes.constFind(folderId);
         if (it == mapQueryNodes.constEnd())
             return false;
@@ -468,7 +485,7 @@ bool CDocumentCenter::projectSubfolders(qint64 folderId, QList<DocumentNode> &ou
 
 bool CDocumentCenter::templateChildren(qint64 folderId, QList<DocumentNode> &out)
 {
-    QMutexLocker locker(&cacheMutex);
+    const CacheLock locker(cacheMutex);
     const auto it = mapTemplateNodes.constFind(folderId);
     if (it == mapTemplateNodes.constEnd())
         return false;
@@ -478,13 +495,13 @@ bool CDocumentCenter::templateChildren(qint64 folderId, QList<DocumentNode> &out
 
 QMap<qint64, DocumentNode> CDocumentCenter::templateFolders()
 {
-    QMutexLocker locker(&cacheMutex);
+    const CacheLock locker(cacheMutex);
     return mapTemplateNodes;
 }
 
 bool CDocumentCenter::sharedDocuments(int which, QList<DocumentNode> &out)
 {
-    QMutexLocker locker(&cacheMutex);
+    const CacheLock locker(cacheMutex);
     const auto it = mapShareIds.constFind(which);
     if (it == mapShareIds.constEnd())
         return false;
@@ -494,7 +511,7 @@ bool CDocumentCenter::sharedDocuments(int which, QList<DocumentNode> &out)
 
 bool CDocumentCenter::combinedDocuments(qint64 taskId, QList<DocumentNode> &out)
 {
-    QMutexLocker locker(&cacheMutex);
+    const CacheLock locker(cacheMutex);
     const auto it = mapCombinedDocs.constFind(taskId);
     if (it == mapCombinedDocs.constEnd())
         return false;
@@ -504,7 +521,7 @@ bool CDocumentCenter::combinedDocuments(qint64 taskId, QList<DocumentNode> &out)
 
 bool CDocumentCenter::versionList(qint64 arcId, QList<DocumentVersionRecord> &out)
 {
-    QMutexLocker locker(&cacheMutex);
+    const CacheLock locker(cacheMutex);
     const auto it = mapVersions.constFind(arcId);
     if (it == mapVersions.constEnd())
         return false;
@@ -514,7 +531,7 @@ bool CDocumentCenter::versionList(qint64 arcId, QList<DocumentVersionRecord> &ou
 
 RecycleBinListing CDocumentCenter::recycleBinListing()
 {
-    QMutexLocker locker(&cacheMutex);
+    const CacheLock locker(cacheMutex);
     return recycleBin;
 }
 
@@ -543,19 +560,19 @@ bool CDocumentCenter::walkPath(const NodeCache &cache, qint64 id, PathStop stop,
 
 bool CDocumentCenter::folderPath(qint64 id, QStringList &out)
 {
-    QMutexLocker locker(&cacheMutex);
+    const CacheLock locker(cacheMutex);
     return walkPath(mapNodes, id, PathStop::Tree, out);
 }
 
 bool CDocumentCenter::projectFolderPath(qint64 id, QStringList &out)
 {
-    QMutexLocker locker(&cacheMutex);
+    const CacheLock locker(cacheMutex);
     return walkPath(mapQueryNodes, id, PathStop::Query, out);
 }
 
 bool CDocumentCenter::templateFolderPath(qint64 id, QStringList &out)
 {
-    QMutexLocker locker(&cacheMutex);
+    const CacheLock locker(cacheMutex);
     return walkPath(mapTemplateNodes, id, PathStop::Tree, out);
 }
 

@@ -29,12 +29,13 @@
 
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+
+#include <mutex>
 
 class CDocumentBase;
 
@@ -72,7 +73,8 @@ public:
     // Dispatch to the kind numbered `kind`; an unknown kind does nothing.
     void requestFolderDocuments(int kind, int ownerType, qint64 ownerId, qint64 folderId);
     void openFolder(int kind, qint64 id);
-    void requestSortedFolderDocuments(int kind, int ownerType, qint64 ownerId, qint64 folderId, int start, int pageSize);
+    void requestSortedFolderDocuments(
+        int kind, int ownerType, qint64 ownerId, qint64 folderId, int start, int pageSize);
     void requestProjectFolderDocuments(int kind, qint64 taskId, qint64 parentId, int start, int pageSize);
     void requestMergeRecords(int kind, qint64 taskId);
     void requestShareFirstLevel(int kind, int which);
@@ -93,8 +95,8 @@ public:
     void deleteForever(int kind, const QVariant &params);
     void deleteDocuments(int kind, qint64 taskId, const QList<qint64> &ids);
     void clearRecycleBin(int kind, qint64 taskId);
-    void requestRecycleBin(
-        int kind, qint64 taskId, const QStringList &sortFields, bool isFolderPriority, int start, int pageSize);
+    void requestRecycleBin(int kind, qint64 taskId, const QStringList &sortFields, bool isFolderPriority,
+        int start, int pageSize);
     void requestVersionList(int kind, const QVariant &params);
     void restoreVersion(int kind, const QVariant &params);
     void loadMoreProjects(int kind, const QVariant &params);
@@ -205,6 +207,7 @@ private slots:
 
 private:
     using NodeCache = QMap<qint64, DocumentNode>;
+    using CacheLock = std::lock_guard<std::mutex>;
     enum class PathStop { Tree, Query };
 
     CDocumentCenter();
@@ -243,7 +246,9 @@ private:
     QMap<qint64, QList<DocumentVersionRecord>> mapVersions;
     RecycleBinListing recycleBin;
     QMap<int, CDocumentBase *> mapKinds;
-    QMutex cacheMutex;
+    // A standard mutex: ThreadSanitizer sees its locking, which it cannot
+    // see inside an uninstrumented Qt build.
+    std::mutex cacheMutex;
 };
 
 Q_DECLARE_METATYPE(RecycleBinListing)

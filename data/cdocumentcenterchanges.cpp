@@ -11,7 +11,7 @@
 #include <data/csharedocument.h>
 #include <data/documentcenterlog.h>
 
-#include <QMutexLocker>
+#include <mutex>
 
 namespace {
 
@@ -73,7 +73,7 @@ void CDocumentCenter::onResponseCreateFolder(const QVariant &, const QVariantMap
     }
     qint64 parentId = 0;
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         const DocumentNode node = readNode(payload.toMap(), mapNodes);
         mapNodes.insert(node.record.id, node);
         addToParentSet(mapNodes, node.record);
@@ -131,7 +131,7 @@ bool CDocumentCenter::applyNewRecords(const QVariantMap &dataMap, QVariantList &
             newRecords.append(map);
         summaries.append(summaryOf(record));
     }
-    QMutexLocker locker(&cacheMutex);
+    const CacheLock locker(cacheMutex);
     for (const QVariantMap &map : qAsConst(newRecords)) {
         const DocumentNode node = readNode(map, mapNodes);
         mapNodes.insert(node.record.id, node);
@@ -177,7 +177,7 @@ void CDocumentCenter::onResponseRenameDoc(const QVariant &tag, const QVariantMap
     const QVariantMap request = tag.toMap();
     if (request.value(QStringLiteral("type")).toInt() == 12) {
         const qint64 arcId = request.value(QStringLiteral("arcId")).toLongLong();
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         const auto it = mapNodes.find(arcId);
         if (it != mapNodes.end())
             it->record.title = request.value(QStringLiteral("title")).toString();
@@ -188,7 +188,7 @@ void CDocumentCenter::onResponseRenameDoc(const QVariant &tag, const QVariantMap
         qCDebug(lcDocumentCenter, "重命名文档返回的数据格式不对");
         return;
     }
-    QMutexLocker locker(&cacheMutex);
+    const CacheLock locker(cacheMutex);
     const DocumentNode node = readNode(payload.toMap(), mapNodes);
     if (node.record.ownerType == CDocumentBase::kTemplateOwnerType) {
         const DocumentNode mirrored = readNode(payload.toMap(), mapTemplateNodes);
@@ -231,7 +231,7 @@ void CDocumentCenter::onResponseDelDocVersion(const QVariant &tag, const QVarian
     const qint64 arcId = request.value(QStringLiteral("arcId")).toLongLong();
     const qint64 versionId = request.value(QStringLiteral("versionId")).toLongLong();
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         const auto it = mapVersions.find(arcId);
         if (it != mapVersions.end()) {
             for (int i = 0; i < it->size(); ++i) {
@@ -258,7 +258,7 @@ void CDocumentCenter::onResponseUpdateDocStatus(const QVariant &tag, const QVari
     }
     const qint64 arcId = request.value(QStringLiteral("arcId")).toLongLong();
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         const auto it = mapNodes.find(arcId);
         if (it != mapNodes.end())
             it->record.arcStatus = status;
@@ -277,7 +277,7 @@ void CDocumentCenter::onResponseUpdateLockStatus(const QVariant &tag, const QVar
     const int lock = request.value(QStringLiteral("lock")).toInt();
     const qint64 personId = lock != 0 ? currentPersonId() : 0;
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         const auto it = mapNodes.find(arcId);
         if (it != mapNodes.end())
             it->record.lockPerId = personId;
@@ -293,7 +293,7 @@ void CDocumentCenter::onResponseUpdateFileColorTag(const QVariant &tag, const QV
     const qint64 arcId = request.value(QStringLiteral("arcId")).toLongLong();
     const int colourTag = request.value(QStringLiteral("tag")).toInt();
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         const auto it = mapNodes.find(arcId);
         if (it == mapNodes.end())
             return;
@@ -340,7 +340,7 @@ void CDocumentCenter::onResponseMoveFileToRecycleBin(const QVariant &tag, const 
         return;
     qint64 parentId = -1;
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         const QVariantList ids = tag.toList();
         for (const QVariant &id : ids)
             removeFromCaches(id.toLongLong(), parentId);
@@ -376,7 +376,7 @@ void CDocumentCenter::onResponseEditArcPermission(const QVariant &tag, const QVa
     const QVariantMap request = tag.toMap();
     const qint64 arcId = request.value(QStringLiteral("arcId")).toLongLong();
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         const auto it = mapNodes.find(arcId);
         if (it != mapNodes.end())
             it->record.authorityType = request.value(QStringLiteral("openPrivilege")).toInt();

@@ -9,7 +9,7 @@
 #include <data/cdocumentbase.h>
 #include <data/documentcenterlog.h>
 
-#include <QMutexLocker>
+#include <mutex>
 
 namespace {
 
@@ -62,7 +62,7 @@ void CDocumentCenter::onResponseGetDocumentCenter(const QVariant &, const QVaria
     if (!checkReply(dataMap, "获取文档中心", true))
         return;
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         for (const QVariantMap &map : mapsOf(dataMap.value(kDataKeyName))) {
             const DocumentNode node = readNode(map, mapNodes);
             const int id = int(node.record.id);
@@ -83,7 +83,7 @@ void CDocumentCenter::onResponseGetProjectDoc(const QVariant &, const QVariantMa
         return;
     qint64 taskId = -1;
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         bool first = true;
         for (const QVariantMap &map : mapsOf(dataMap.value(kDataKeyName))) {
             const DocumentNode node = readNode(map, mapNodes);
@@ -114,7 +114,7 @@ void CDocumentCenter::onResponseGetProjectDocByRange(const QVariant &tag, const 
         return;
     }
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         const QList<QVariantMap> maps = mapsOf(payload.value(kListKey));
         if (maps.isEmpty()) {
             if (start == 0) {
@@ -149,7 +149,7 @@ void CDocumentCenter::onResponseGetProjectCombineDoc(const QVariant &, const QVa
         return;
     qint64 taskId = -1;
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         bool first = true;
         for (const QVariantMap &map : mapsOf(dataMap.value(kDataKeyName))) {
             const DocumentNode node = readNode(map, mapNodes);
@@ -171,7 +171,7 @@ void CDocumentCenter::applyShareList(int which, const QVariantMap &dataMap)
     const QVariantMap payload = dataMap.value(kDataKeyName).toMap();
     if (!payload.contains(kListKey))
         return;
-    QMutexLocker locker(&cacheMutex);
+    const CacheLock locker(cacheMutex);
     QSet<qint64> &shareIds = mapShareIds[which];
     shareIds.clear();
     for (const QVariantMap &map : mapsOf(payload.value(kListKey))) {
@@ -238,7 +238,7 @@ void CDocumentCenter::onResponseGetDocument(const QVariant &, const QVariantMap 
     const QVariantMap payload = dataMap.value(kDataKeyName).toMap();
     qint64 folderId = -1;
     if (isList(payload.value(kListKey))) {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         folderId = applyFolderList(payload.value(kListKey).toList(), payload.value(kCountKey).toInt());
     }
     emit signal_response_getdocument(folderId);
@@ -251,11 +251,12 @@ void CDocumentCenter::onResponseGetDocumentByRange(const QVariant &tag, const QV
     const QVariantMap request = tag.toMap();
     const qint64 folderId = request.value(QStringLiteral("folderId")).toLongLong();
     const int start = request.value(QStringLiteral("start")).toInt();
-    const bool templates = request.value(QStringLiteral("ownerType")).toInt() == CDocumentBase::kTemplateOwnerType;
+    const bool templates
+        = request.value(QStringLiteral("ownerType")).toInt() == CDocumentBase::kTemplateOwnerType;
     const QVariantMap payload = dataMap.value(kDataKeyName).toMap();
     const int count = payload.value(kCountKey).toInt();
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         // A first page is a reload: the folder's children are counted afresh.
         if (start == 0) {
             if (templates) {
@@ -283,7 +284,7 @@ void CDocumentCenter::onResponseGetMyDirsDocument(const QVariant &, const QVaria
         return;
     qint64 folderId = -1;
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         mapMyFolders.clear();
         int i = 0;
         for (const QVariantMap &map : mapsOf(dataMap.value(kDataKeyName))) {
@@ -314,7 +315,7 @@ qint64 CDocumentCenter::applyQueryList(const QVariantMap &dataMap, const char *w
         return -1;
     }
     qint64 folderId = -1;
-    QMutexLocker locker(&cacheMutex);
+    const CacheLock locker(cacheMutex);
     mapQueryNodes.clear();
     nQueryTotal = 0;
     for (const QVariantMap &map : mapsOf(payload.value(kListKey))) {
@@ -359,7 +360,7 @@ void CDocumentCenter::onResponseGetProjectTemplate(const QVariant &, const QVari
     if (!checkReply(dataMap, "获取文件模板", true))
         return;
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         nodeAt(mapTemplateNodes, kTemplateRootId).children.clear();
         for (const QVariantMap &map : mapsOf(dataMap.value(kDataKeyName))) {
             DocumentNode templateNode = readNode(map, mapTemplateNodes);
@@ -386,7 +387,7 @@ void CDocumentCenter::onResponseGetDocVersion(const QVariant &, const QVariantMa
     const QVariantMap payload = dataMap.value(kDataKeyName).toMap();
     qint64 arcId = -1;
     if (isList(payload.value(kListKey))) {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         bool first = true;
         for (const QVariantMap &map : mapsOf(payload.value(kListKey))) {
             DocumentVersionRecord version;
@@ -408,7 +409,7 @@ void CDocumentCenter::onResponseGetRecycleBinFileList(const QVariant &, const QV
         return;
     const QVariantMap payload = dataMap.value(kDataKeyName).toMap();
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         recycleBin.nTotal = payload.value(kCountKey).toInt();
         recycleBin.listFiles.clear();
         for (const QVariantMap &map : mapsOf(payload.value(kListKey))) {
@@ -430,7 +431,7 @@ void CDocumentCenter::onResponseGetFolderPath(const QVariant &, const QVariantMa
         return;
     qint64 folderId = -1;
     {
-        QMutexLocker locker(&cacheMutex);
+        const CacheLock locker(cacheMutex);
         for (const QVariantMap &map : mapsOf(dataMap.value(kDataKeyName))) {
             DocumentRecord record;
             record.fromMap(map);

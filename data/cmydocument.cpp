@@ -29,8 +29,8 @@ void CMyDocument::uploadLocalFiles(const QVariant &params)
     headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")));
     if (map.contains(QStringLiteral("isFolder")))
         headers.insert(QStringLiteral("isFolder"), flagText(map.value(QStringLiteral("isFolder"))));
-    upload(MethodType_UpLoadDocument, map.value(QStringLiteral("guid")), g_url_knowledgeService_uploadSaveFile,
-        headers, map.value(QStringLiteral("param")));
+    upload(MethodType_UpLoadDocument, map.value(QStringLiteral("guid")),
+        g_url_knowledgeService_uploadSaveFile, headers, map.value(QStringLiteral("param")));
 }
 
 // An upload that collides with a drive document is resolved only by
@@ -47,8 +47,8 @@ void CMyDocument::coverFiles(const QVariant &params)
 
 void CMyDocument::saveSpaceDocuments(const QVariant &params)
 {
-    static const char *const keys[] = {"parentId", "title", "aType", "resource", "downloadLevel", "downloadScore",
-        "remarks", "ownerTypes", "sizes"};
+    static const char *const keys[] = {"parentId", "title", "aType", "resource", "downloadLevel",
+        "downloadScore", "remarks", "ownerTypes", "sizes"};
     const QVariantMap map = params.toMap();
     QVariantMap headers = tokenHeaders();
     for (const char *key : keys)
@@ -90,7 +90,8 @@ void CMyDocument::moveDocuments(const QVariant &params)
     const QVariantMap map = params.toMap();
     QVariantMap headers = tokenHeaders();
     headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")));
-    post(MethodType_MoveDocument, 1, g_url_knowledgeService_arcMoveFile, headers, map.value(QStringLiteral("ids")));
+    post(MethodType_MoveDocument, 1, g_url_knowledgeService_arcMoveFile, headers,
+        map.value(QStringLiteral("ids")));
 }
 
 void CMyDocument::deleteForever(const QVariant &params)
@@ -104,8 +105,8 @@ void CMyDocument::deleteDocuments(qint64, const QList<qint64> &ids)
 {
     QVariant idList;
     toIdVariantList(ids, idList);
-    post(MethodType_MoveFileToRecycleBin_Yp, idList, CConfigManager::urlForType(MethodType_MoveFileToRecycleBin_Yp),
-        tokenHeaders(), idList);
+    post(MethodType_MoveFileToRecycleBin_Yp, idList,
+        CConfigManager::urlForType(MethodType_MoveFileToRecycleBin_Yp), tokenHeaders(), idList);
 }
 
 void CMyDocument::clearRecycleBin(qint64)

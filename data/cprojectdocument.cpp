@@ -55,8 +55,8 @@ void CProjectDocument::uploadLocalFiles(const QVariant &params)
         headers.insert(QStringLiteral("isFolder"), flagText(map.value(QStringLiteral("isFolder"))));
     if (map.contains(QStringLiteral("isReadOnly")))
         headers.insert(QStringLiteral("isReadOnly"), flagText(map.value(QStringLiteral("isReadOnly"))));
-    upload(MethodType_UpLoadDocument, map.value(QStringLiteral("guid")), g_url_taskService_uploadTaskArc, headers,
-        map.value(QStringLiteral("param")));
+    upload(MethodType_UpLoadDocument, map.value(QStringLiteral("guid")), g_url_taskService_uploadTaskArc,
+        headers, map.value(QStringLiteral("param")));
 }
 
 // Overwriting sends the ids as a JSON body; keeping both sends them as
@@ -78,8 +78,8 @@ void CProjectDocument::keepBothFiles(const QVariant &params)
     QVariantMap headers = tokenHeaders();
     headers.insert(QStringLiteral("arcIds"), map.value(QStringLiteral("arcIds")));
     headers.insert(QStringLiteral("spaceFileIds"), map.value(QStringLiteral("spaceFileIds")));
-    post(MethodType_RenameProjectDoc, map.value(QStringLiteral("guid")), g_url_taskService_overridTaskArc4Rename,
-        headers);
+    post(MethodType_RenameProjectDoc, map.value(QStringLiteral("guid")),
+        g_url_taskService_overridTaskArc4Rename, headers);
 }
 
 void CProjectDocument::createFolder(const QVariant &params)
@@ -130,7 +130,8 @@ void CProjectDocument::moveDocuments(const QVariant &params)
     QVariantMap headers = tokenHeaders();
     headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")));
     headers.insert(QStringLiteral("taskId"), map.value(QStringLiteral("taskId")));
-    post(MethodType_MoveDocument, 0, g_url_taskService_arcMoveFile, headers, map.value(QStringLiteral("ids")));
+    post(
+        MethodType_MoveDocument, 0, g_url_taskService_arcMoveFile, headers, map.value(QStringLiteral("ids")));
 }
 
 void CProjectDocument::deleteForever(const QVariant &params)
@@ -178,14 +179,16 @@ void CProjectDocument::setPermission(const QVariant &params)
     QVariantMap body;
     body.insert(QStringLiteral("cantSeeIds"), map.value(QStringLiteral("cantSeeIds")));
     body.insert(QStringLiteral("editIds"), map.value(QStringLiteral("editIds")));
-    post(MethodType_EditArcPermission, params, CConfigManager::urlForType(MethodType_EditArcPermission), headers,
-        body);
+    post(MethodType_EditArcPermission, params, CConfigManager::urlForType(MethodType_EditArcPermission),
+        headers, body);
 }
 
 // Answered on signal_response_getarcpermission to the permission page.
 void CProjectDocument::requestPermission(const QVariant &params)
 {
     QVariantMap headers = tokenHeaders();
-    headers.insert(QStringLiteral("arcId"), decimal(params.toMap().value(QStringLiteral("arcId")).toLongLong()));
-    post(MethodType_GetArcPermission, params, CConfigManager::urlForType(MethodType_GetArcPermission), headers);
+    headers.insert(
+        QStringLiteral("arcId"), decimal(params.toMap().value(QStringLiteral("arcId")).toLongLong()));
+    post(MethodType_GetArcPermission, params, CConfigManager::urlForType(MethodType_GetArcPermission),
+        headers);
 }

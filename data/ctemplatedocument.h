@@ -19,5 +19,6 @@ public:
     // The whole template tree, whatever id is passed.
     void openFolder(qint64 id) override;
     // As the base page request, without the "category" header.
-    void requestSortedFolderDocuments(int ownerType, qint64 ownerId, qint64 folderId, int start, int pageSize) override;
+    void requestSortedFolderDocuments(
+        int ownerType, qint64 ownerId, qint64 folderId, int start, int pageSize) override;
 };

@@ -51,7 +51,8 @@ void sortListWidgetItems(ListWidget *list, int column, bool ascending)
         auto *item = list->item(i);
         if (!item)
             continue;
-        item->setText(documentsort::sortKey([item](int role) { return item->data(role); }, column, ascending));
+        item->setText(
+            documentsort::sortKey([item](int role) { return item->data(role); }, column, ascending));
     }
     list->sortItems(ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }

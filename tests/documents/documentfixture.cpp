@@ -1,4 +1,5 @@
 #include "documentfixture.h"
+#include "tsanqueue.h"
 
 #include <core/serviceurls.h>
 #include <data/cusermanager.h>
@@ -19,6 +20,15 @@ namespace doctest {
 
 const QString kToken = QStringLiteral("tok-documents-7c1e-secret");
 
+ServiceFixture::ServiceFixture()
+{
+    orderQueuedSignalsForTsan();
+    UserInfo user;
+    user.proxyUserToken = kToken;
+    user.curUser.id = kUserId;
+    CUserManager::instance()->setUserInfo(user);
+}
+
 bool ServiceFixture::start()
 {
     server.close();
@@ -29,16 +39,20 @@ bool ServiceFixture::start()
         return false;
     server.setDefaultAnswer(orvtest::Answer::envelope(500, QVariant(), QStringLiteral("not scripted")));
     ServiceUrls::build(base);
-    CUserManager::instance()->resetForTesting();
-    UserInfo user;
-    user.proxyUserToken = kToken;
-    user.curUser.id = kUserId;
-    CUserManager::instance()->setUserInfo(user);
+    // The user is logged in once: the hub's thread reads the record while
+    // replies arrive, so later cases leave it alone.
+    if (CUserManager::instance()->currentUserInfo().proxyUserToken != kToken) {
+        UserInfo user;
+        user.proxyUserToken = kToken;
+        user.curUser.id = kUserId;
+        CUserManager::instance()->setUserInfo(user);
+    }
     CDocumentCenter::instance()->resetForTesting();
     return true;
 }
 
-void ServiceFixture::answer(const QString &path, const QByteArray &dataJson, const QVariant &code, const QString &message)
+void ServiceFixture::answer(
+    const QString &path, const QByteArray &dataJson, const QVariant &code, const QString &message)
 {
     server.route("POST", path, orvtest::Answer::envelopeRaw(code, dataJson, message));
 }
@@ -84,7 +98,8 @@ QByteArray recordList(qint64 firstId, int count, qint64 parentId, int ownerType)
         record.insert(QStringLiteral("parentId"), parentId);
         record.insert(QStringLiteral("ownerType"), ownerType);
         record.insert(QStringLiteral("atype"), 2);
-        record.insert(QStringLiteral("createDate"), double(base.addSecs(60 * (firstId + i)).toMSecsSinceEpoch()));
+        record.insert(
+            QStringLiteral("createDate"), double(base.addSecs(60 * (firstId + i)).toMSecsSinceEpoch()));
         list.append(record);
     }
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
@@ -159,7 +174,7 @@ bool ReplyBarrier::waitFor(int n, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (m_count.load() < n) {
+    while (m_count->load() < n) {
         if (timer.elapsed() > timeoutMs)
             return false;
         QTest::qWait(5);

@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <memory>
 
 namespace doctest {
 
@@ -24,9 +25,12 @@ constexpr qint64 kUserId = 1001;
 class ServiceFixture
 {
 public:
+    // Logs the test user in, before the hub's thread starts reading.
+    ServiceFixture();
+
     // Starts the server (answering unrouted requests with a failed
-    // envelope), points the URL table at it, empties the hub's caches and
-    // logs the test user in. False when no port could be had.
+    // envelope), points the URL table at it and empties the hub's caches.
+    // False when no port could be had.
     bool start();
 
     // POST `path` answers with {"code": code, "data": <dataJson>, "message": message}.
@@ -95,22 +99,24 @@ public:
     template <typename Signal>
     explicit ReplyBarrier(Signal signal)
         : m_context(new QObject)
+        , m_count(std::make_shared<std::atomic<int>>(0))
     {
         m_context->moveToThread(CDocumentCenter::instance()->thread());
-        QObject::connect(CWebService::instance(), signal, m_context, [this] { ++m_count; });
+        // The counter outlives the barrier until the context is gone.
+        QObject::connect(CWebService::instance(), signal, m_context, [count = m_count] { ++*count; });
     }
     ~ReplyBarrier() { m_context->deleteLater(); }
     ReplyBarrier(const ReplyBarrier &) = delete;
     ReplyBarrier &operator=(const ReplyBarrier &) = delete;
 
-    int count() const { return m_count.load(); }
+    int count() const { return m_count->load(); }
     // Waits until n replies have passed, then delivers what the hub queued
     // for the GUI thread. False on timeout.
     bool waitFor(int n, int timeoutMs = 5000);
 
 private:
     QObject *m_context;
-    std::atomic<int> m_count {0};
+    std::shared_ptr<std::atomic<int>> m_count;
 };
 
 } // namespace doctest

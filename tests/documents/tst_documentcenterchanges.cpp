@@ -50,9 +50,11 @@ private slots:
     void uploadAddsOnlyNewRecords()
     {
         loadFolder();
-        m_fixture.answerFile(QStringLiteral("/tc/knowledgeService/overridArc"), QStringLiteral("upload_two.json"));
+        m_fixture.answerFile(
+            QStringLiteral("/tc/knowledgeService/overridArc"), QStringLiteral("upload_two.json"));
         CDocumentCenter *hub = CDocumentCenter::instance();
-        hub->coverFiles(1, params({{"arcIds", QVariantList {"1"}}, {"spaceFileIds", QVariantList {"2"}}, {"guid", "g7"}}));
+        hub->coverFiles(1,
+            params({{"arcIds", QVariantList {"1"}}, {"spaceFileIds", QVariantList {"2"}}, {"guid", "g7"}}));
         QTRY_COMPARE(m_log.count("upLoadCopy"), 1);
         QCOMPARE(m_log.names(), (QStringList {"uploaddoc", "getdocument", "upLoadCopy"}));
         QCOMPARE(m_log.last("uploaddoc").value(0).toString(), QStringLiteral("g7"));
@@ -89,7 +91,8 @@ private slots:
     // order) and out of every project's top level.
     void moveToRecycleBin()
     {
-        m_fixture.answerFile(QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("project_tree.json"));
+        m_fixture.answerFile(
+            QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("project_tree.json"));
         CDocumentCenter *hub = CDocumentCenter::instance();
         hub->openFolder(0, 5);
         QTRY_COMPARE(m_log.count("getprojectdoc"), 1);
@@ -186,7 +189,8 @@ private slots:
         m_fixture.answer(QStringLiteral("/tc/knowledgeService/updateArcTitle"), "null");
         ReplyBarrier renames(&CWebService::signal_response_renamedocment);
         CDocumentCenter *hub = CDocumentCenter::instance();
-        hub->renameDocument(1, params({{"Id", qint64(101)}, {"Name", "改名.docx"}, {"parentId", qint64(55)}}));
+        hub->renameDocument(
+            1, params({{"Id", qint64(101)}, {"Name", "改名.docx"}, {"parentId", qint64(55)}}));
         QVERIFY(renames.waitFor(1));
         DocumentNode node;
         QVERIFY(hub->findFile(101, node, false));
@@ -198,7 +202,8 @@ private slots:
     // the folder again; an existing one is reported with its description.
     void newFileInTheDrive()
     {
-        m_fixture.answer(QStringLiteral("/tc/taskService/createTaskArc"), R"({"id":400,"parentId":9,"title":"a.docx"})");
+        m_fixture.answer(
+            QStringLiteral("/tc/taskService/createTaskArc"), R"({"id":400,"parentId":9,"title":"a.docx"})");
         CDocumentCenter *hub = CDocumentCenter::instance();
         hub->createTypedFolder(1, params({{"arcType", 2}, {"parentId", qint64(9)}, {"title", "a.docx"}}));
         QTRY_COMPARE(m_log.count("errorMessage"), 1);
@@ -211,8 +216,10 @@ private slots:
         QCOMPARE(folder.first().header("folderId"), QByteArray("9"));
         QCOMPARE(folder.first().header("ownerId"), QByteArray::number(kUserId));
 
-        m_fixture.answer(QStringLiteral("/tc/taskService/createTaskArc"), R"({"exists":true,"description":"文件已存在"})");
-        hub->createTypedFolder(0, params({{"taskId", qint64(5)}, {"parentId", qint64(9)}, {"title", "a.docx"}}));
+        m_fixture.answer(
+            QStringLiteral("/tc/taskService/createTaskArc"), R"({"exists":true,"description":"文件已存在"})");
+        hub->createTypedFolder(
+            0, params({{"taskId", qint64(5)}, {"parentId", qint64(9)}, {"title", "a.docx"}}));
         QTRY_COMPARE(m_log.count("errorMessage"), 2);
         QCOMPARE(m_log.last("errorMessage").value(0).toString(), QStringLiteral("文件已存在"));
     }
@@ -270,7 +277,8 @@ private slots:
         hub->cancelShare(2, params({{"shareIds", "900"}}));
         QCOMPARE(m_fixture.requestsTo(QStringLiteral("/tc/knowledgeService/findShareSumOfMine")).size(), 1);
 
-        m_fixture.answerFile(QStringLiteral("/tc/taskService/findArcVersion"), QStringLiteral("versions.json"));
+        m_fixture.answerFile(
+            QStringLiteral("/tc/taskService/findArcVersion"), QStringLiteral("versions.json"));
         hub->requestVersionList(0, params({{"arcId", qint64(7)}}));
         QTRY_COMPARE(m_log.count("getdocversion"), 1);
         hub->restoreVersion(0, params({{"arcId", qint64(7)}, {"versionId", qint64(71)}}));

@@ -33,8 +33,8 @@ QList<qint64> idsOf(const QList<DocumentNode> &nodes)
 
 QByteArray page(qint64 firstId, int count, int total, qint64 parentId, int ownerType = 10000003)
 {
-    return "{\"count\":" + QByteArray::number(total) + ",\"list\":" + recordList(firstId, count, parentId, ownerType)
-        + "}";
+    return "{\"count\":" + QByteArray::number(total)
+        + ",\"list\":" + recordList(firstId, count, parentId, ownerType) + "}";
 }
 
 } // namespace
@@ -60,7 +60,8 @@ private slots:
             const int start = r.header("start").toInt();
             if (served == 3)
                 return orvtest::Answer::envelopeRaw(200, page(900, 3, 3, 55));
-            return orvtest::Answer::envelopeRaw(200, start == 0 ? page(100, 30, 45, 55) : page(130, 15, 45, 55));
+            return orvtest::Answer::envelopeRaw(
+                200, start == 0 ? page(100, 30, 45, 55) : page(130, 15, 45, 55));
         });
         CDocumentCenter *hub = CDocumentCenter::instance();
         hub->requestSortedFolderDocuments(1, 10000003, kUserId, 55, 0, CDocumentCenter::kPageSize);
@@ -90,8 +91,8 @@ private slots:
 
     void documentCentreRootsAndTemplateRoot()
     {
-        m_fixture.answerFile(QStringLiteral("/tc/IArcSumManagerService/findArcSummaryFolders"),
-            QStringLiteral("centre.json"));
+        m_fixture.answerFile(
+            QStringLiteral("/tc/IArcSumManagerService/findArcSummaryFolders"), QStringLiteral("centre.json"));
         CDocumentCenter *hub = CDocumentCenter::instance();
         hub->requestDocumentCenter();
         QTRY_COMPARE(m_log.count("getdocumentcenter"), 1);
@@ -131,7 +132,8 @@ private slots:
 
         QStringList path;
         QVERIFY(hub->folderPath(7, path));
-        QCOMPARE(path, (QStringList {QStringLiteral("我的文档"), QStringLiteral("资料"), QStringLiteral("合同.docx")}));
+        QCOMPARE(path,
+            (QStringList {QStringLiteral("我的文档"), QStringLiteral("资料"), QStringLiteral("合同.docx")}));
         path.clear();
         QVERIFY(!hub->folderPath(999, path));
         QVERIFY(path.isEmpty());
@@ -142,15 +144,16 @@ private slots:
         m_fixture.answer(QStringLiteral("/tc/knowledgeService/getArcCatalogById"), "[]");
         CDocumentCenter::instance()->requestFolderPath(7);
         QTRY_COMPARE(m_log.count("errorMessage"), 1);
-        QCOMPARE(m_log.last("errorMessage").value(0).toString(), QStringLiteral("未找到文件（夹）所在路径！"));
+        QCOMPARE(
+            m_log.last("errorMessage").value(0).toString(), QStringLiteral("未找到文件（夹）所在路径！"));
         QCOMPARE(m_log.count("getfolderpath"), 0);
     }
 
     // Parent links come from the service; a chain that loops must still end.
     void loopingChainsEnd()
     {
-        m_fixture.answerFile(
-            QStringLiteral("/tc/knowledgeService/getArcCatalogById"), QStringLiteral("folder_chain_loop.json"));
+        m_fixture.answerFile(QStringLiteral("/tc/knowledgeService/getArcCatalogById"),
+            QStringLiteral("folder_chain_loop.json"));
         CDocumentCenter *hub = CDocumentCenter::instance();
         hub->requestFolderPath(21);
         QTRY_COMPARE(m_log.count("getfolderpath"), 1);
@@ -175,10 +178,12 @@ private slots:
 
         QStringList path;
         QVERIFY(hub->projectFolderPath(12, path));
-        QCOMPARE(path, (QStringList {QStringLiteral("全部项目"), QStringLiteral("方案"), QStringLiteral("初稿")}));
+        QCOMPARE(
+            path, (QStringList {QStringLiteral("全部项目"), QStringLiteral("方案"), QStringLiteral("初稿")}));
         path.clear();
         QVERIFY(hub->projectFolderPath(40, path));
-        QCOMPARE(path, (QStringList {QStringLiteral("环一"), QStringLiteral("环二"), QStringLiteral("环一")}).mid(1));
+        QCOMPARE(path,
+            (QStringList {QStringLiteral("环一"), QStringLiteral("环二"), QStringLiteral("环一")}).mid(1));
         QVERIFY(hub->hasMoreQueryResults()); // 6 entries of 9
 
         QList<DocumentNode> children;
@@ -213,7 +218,8 @@ private slots:
 
     void templateTreeHangsUnderTheRoot()
     {
-        m_fixture.answerFile(QStringLiteral("/tc/knowledgeService/showArcTree"), QStringLiteral("templates.json"));
+        m_fixture.answerFile(
+            QStringLiteral("/tc/knowledgeService/showArcTree"), QStringLiteral("templates.json"));
         CDocumentCenter *hub = CDocumentCenter::instance();
         hub->openFolder(3, 0);
         QTRY_COMPARE(m_log.count("getprojecttemplate"), 1);
@@ -231,7 +237,8 @@ private slots:
 
     void projectTreeAndItsPages()
     {
-        m_fixture.answerFile(QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("project_tree.json"));
+        m_fixture.answerFile(
+            QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("project_tree.json"));
         CDocumentCenter *hub = CDocumentCenter::instance();
         hub->openFolder(0, 5);
         QTRY_COMPARE(m_log.count("getprojectdoc"), 1);
@@ -243,7 +250,8 @@ private slots:
         QVERIFY(hub->findFile(503, node, false));
 
         // A top-level page that comes back empty empties the project's set.
-        m_fixture.answer(QStringLiteral("/tc/taskService/findTaskArcTreeByParent"), R"({"count":0,"list":[]})");
+        m_fixture.answer(
+            QStringLiteral("/tc/taskService/findTaskArcTreeByParent"), R"({"count":0,"list":[]})");
         hub->requestProjectFolderDocuments(0, 5, 0, 0, CDocumentCenter::kPageSize);
         QTRY_COMPARE(m_log.count("getprojectdoc"), 2);
         QCOMPARE(m_log.last("getprojectdoc").value(0).toLongLong(), 0);
@@ -257,7 +265,8 @@ private slots:
         QTRY_COMPARE(m_log.count("getprojectdoc"), 3);
         QVERIFY(hub->hasMoreChildren(0, 502));
         hub->requestNextProjectPage(0, 5, 502);
-        const auto requests = m_fixture.requestsTo(QStringLiteral("/tc/taskService/findTaskArcTreeByParent"), 3);
+        const auto requests
+            = m_fixture.requestsTo(QStringLiteral("/tc/taskService/findTaskArcTreeByParent"), 3);
         QCOMPARE(requests.at(2).header("start"), QByteArray("30"));
     }
 
@@ -276,7 +285,8 @@ private slots:
         QVERIFY(hub->findFile(900, node, false)); // kept under its share id too
         QCOMPARE(node.record.ownerName, QStringLiteral("张三")); // empty ownerName falls back
 
-        m_fixture.answerFile(QStringLiteral("/tc/taskService/findArcVersion"), QStringLiteral("versions.json"));
+        m_fixture.answerFile(
+            QStringLiteral("/tc/taskService/findArcVersion"), QStringLiteral("versions.json"));
         hub->requestVersionList(1, QVariantMap {{QStringLiteral("arcId"), qint64(7)}});
         QTRY_COMPARE(m_log.count("getdocversion"), 1);
         QList<DocumentVersionRecord> versions;
@@ -291,7 +301,8 @@ private slots:
         QCOMPARE(versions.size(), 2);
 
         // A bin page replaces cached nodes by bare ones.
-        m_fixture.answerFile(QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("project_tree.json"));
+        m_fixture.answerFile(
+            QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("project_tree.json"));
         hub->openFolder(0, 5);
         QTRY_COMPARE(m_log.count("getprojectdoc"), 1);
         m_fixture.answerFile(

@@ -64,7 +64,8 @@ struct CacheReader
 
 QByteArray page(qint64 firstId, int count, int total, qint64 parentId)
 {
-    return "{\"count\":" + QByteArray::number(total) + ",\"list\":" + recordList(firstId, count, parentId) + "}";
+    return "{\"count\":" + QByteArray::number(total) + ",\"list\":" + recordList(firstId, count, parentId)
+        + "}";
 }
 
 } // namespace
@@ -85,17 +86,21 @@ private slots:
         m_fixture.server.route("POST", QStringLiteral("/tc/knowledgeService/findArcSummarys"),
             [](const orvtest::RecordedRequest &r) {
                 const bool first = r.header("start") == "0";
-                return orvtest::Answer::envelopeRaw(200, first ? page(100, 30, 45, 55) : page(130, 15, 45, 55));
+                return orvtest::Answer::envelopeRaw(
+                    200, first ? page(100, 30, 45, 55) : page(130, 15, 45, 55));
             });
-        m_fixture.answerFile(QStringLiteral("/tc/IArcSumManagerService/findArcSummaryFolders"),
-            QStringLiteral("centre.json"));
+        m_fixture.answerFile(
+            QStringLiteral("/tc/IArcSumManagerService/findArcSummaryFolders"), QStringLiteral("centre.json"));
         m_fixture.answerFile(
             QStringLiteral("/tc/knowledgeService/getArcCatalogById"), QStringLiteral("folder_chain.json"));
-        m_fixture.answerFile(QStringLiteral("/tc/knowledgeService/showArcTree"), QStringLiteral("templates.json"));
-        m_fixture.answerFile(QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("project_tree.json"));
+        m_fixture.answerFile(
+            QStringLiteral("/tc/knowledgeService/showArcTree"), QStringLiteral("templates.json"));
+        m_fixture.answerFile(
+            QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("project_tree.json"));
         m_fixture.answerFile(
             QStringLiteral("/tc/taskService/findTaskArcTree4Copy"), QStringLiteral("query_tree.json"));
-        m_fixture.answerFile(QStringLiteral("/tc/knowledgeService/overridArc"), QStringLiteral("upload_two.json"));
+        m_fixture.answerFile(
+            QStringLiteral("/tc/knowledgeService/overridArc"), QStringLiteral("upload_two.json"));
         m_fixture.answer(QStringLiteral("/tc/knowledgeService/moveArcToPersonalRecycleBin"), "null");
         m_fixture.answerFile(
             QStringLiteral("/tc/knowledgeService/findShareSumOfMine"), QStringLiteral("shares_mine.json"));

@@ -10,11 +10,11 @@
 #include <support/testregistry.h>
 
 #include <QJsonDocument>
-#include <QMutex>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
+#include <mutex>
 
 using namespace doctest;
 
@@ -71,16 +71,21 @@ const QList<KindCase> &kindCases()
         {"folder page, no token",
             [](CDocumentCenter *h, const QString &) { h->requestFolderDocuments(1, 10000003, 1001, 55); },
             "/tc/knowledgeService/findArcSummarys", MethodType_GetDocument,
-            {{"folderId", "55"}, {"ownerId", "1001"}, {"ownerType", "10000003"}, {"pageSize", "20"}, {"start", "0"}},
+            {{"folderId", "55"}, {"ownerId", "1001"}, {"ownerType", "10000003"}, {"pageSize", "20"},
+                {"start", "0"}},
             false},
         {"sorted page, no token",
-            [](CDocumentCenter *h, const QString &) { h->requestSortedFolderDocuments(1, 10000003, 1001, 55, 30, 30); },
+            [](CDocumentCenter *h, const QString &) {
+                h->requestSortedFolderDocuments(1, 10000003, 1001, 55, 30, 30);
+            },
             "/tc/knowledgeService/findArcSummarys", MethodType_GetDocumentByRange,
             {{"category", "1"}, {"folderId", "55"}, {"ownerId", "1001"}, {"ownerType", "10000003"},
                 {"pageSize", "30"}, {"sortFields", "createDate%20desc"}, {"start", "30"}},
             false},
         {"template sorted page has no category",
-            [](CDocumentCenter *h, const QString &) { h->requestSortedFolderDocuments(3, 10000001, 0, 8, 0, 30); },
+            [](CDocumentCenter *h, const QString &) {
+                h->requestSortedFolderDocuments(3, 10000001, 0, 8, 0, 30);
+            },
             "/tc/knowledgeService/findArcSummarys", MethodType_GetDocumentByRange,
             {{"folderId", "8"}, {"ownerId", "0"}, {"ownerType", "10000001"}, {"pageSize", "30"},
                 {"sortFields", "createDate%20desc"}, {"start", "0"}},
@@ -100,8 +105,11 @@ const QList<KindCase> &kindCases()
             "/tc/taskService/updateTaskArcTitle", MethodType_ReNameDocument,
             {{"arcId", "7"}, {"parentId", "3"}, {"title", "new"}}},
         {"colour tag",
-            [](CDocumentCenter *h, const QString &) { h->setColorTag(2, map({{"arcId", "7"}, {"tag", "2"}})); },
-            "/tc/knowledgeService/updateArcTag", MethodType_UpdateFileColorTag, {{"arcId", "7"}, {"tag", "2"}}},
+            [](CDocumentCenter *h, const QString &) {
+                h->setColorTag(2, map({{"arcId", "7"}, {"tag", "2"}}));
+            },
+            "/tc/knowledgeService/updateArcTag", MethodType_UpdateFileColorTag,
+            {{"arcId", "7"}, {"tag", "2"}}},
         {"personal recycle bin",
             [](CDocumentCenter *h, const QString &) {
                 h->requestRecycleBin(1, 0, {"createDate desc", "title"}, false, 20, 10);
@@ -114,7 +122,9 @@ const QList<KindCase> &kindCases()
             "/tc/taskService/showTaskRecycleBin", MethodType_GetRecycleBinFileList_Gsxm,
             {{"isFolderPriority", "true"}, {"pageSize", "10"}, {"start", "0"}, {"taskId", "5"}}},
         {"version list",
-            [](CDocumentCenter *h, const QString &) { h->requestVersionList(1, map({{"arcId", qint64(7)}})); },
+            [](CDocumentCenter *h, const QString &) {
+                h->requestVersionList(1, map({{"arcId", qint64(7)}}));
+            },
             "/tc/taskService/findArcVersion", MethodType_GetDocVersion, {{"arcId", "7"}}},
         {"restore version",
             [](CDocumentCenter *h, const QString &) {
@@ -126,19 +136,23 @@ const QList<KindCase> &kindCases()
         // My drive.
         {"drive upload",
             [](CDocumentCenter *h, const QString &file) {
-                h->uploadLocalFiles(
-                    1, map({{"param", QVariantList {file}}, {"parentId", "9"}, {"isFolder", 0}, {"guid", "g1"}}));
+                h->uploadLocalFiles(1,
+                    map({{"param", QVariantList {file}}, {"parentId", "9"}, {"isFolder", 0},
+                        {"guid", "g1"}}));
             },
             "/tc/knowledgeService/uploadSaveFile", MethodType_UpLoadDocument,
             {{"isFolder", "false"}, {"parentId", "9"}}, true, {}, true},
         {"drive upload without isFolder",
             [](CDocumentCenter *h, const QString &file) {
-                h->uploadLocalFiles(1, map({{"param", QVariantList {file}}, {"parentId", "9"}, {"guid", "g2"}}));
+                h->uploadLocalFiles(
+                    1, map({{"param", QVariantList {file}}, {"parentId", "9"}, {"guid", "g2"}}));
             },
-            "/tc/knowledgeService/uploadSaveFile", MethodType_UpLoadDocument, {{"parentId", "9"}}, true, {}, true},
+            "/tc/knowledgeService/uploadSaveFile", MethodType_UpLoadDocument, {{"parentId", "9"}}, true, {},
+            true},
         {"drive overwrite",
             [](CDocumentCenter *h, const QString &) {
-                h->coverFiles(1, map({{"arcIds", texts({"1"})}, {"spaceFileIds", texts({"2"})}, {"guid", "g"}}));
+                h->coverFiles(
+                    1, map({{"arcIds", texts({"1"})}, {"spaceFileIds", texts({"2"})}, {"guid", "g"}}));
             },
             "/tc/knowledgeService/overridArc", MethodType_OverridDocument, {}, true,
             R"({"arcIds":["1"],"spaceFileIds":["2"]})"},
@@ -150,8 +164,8 @@ const QList<KindCase> &kindCases()
                         {"sizes", "10"}, {"guid", "g"}}));
             },
             "/tc/knowledgeService/arcAddFile", MethodType_SaveSpaceDocument,
-            {{"aType", "2"}, {"downloadLevel", "0"}, {"downloadScore", "0"}, {"ownerTypes", "1"}, {"parentId", "9"},
-                {"remarks", "r"}, {"resource", "77"}, {"sizes", "10"}, {"title", "a"}}},
+            {{"aType", "2"}, {"downloadLevel", "0"}, {"downloadScore", "0"}, {"ownerTypes", "1"},
+                {"parentId", "9"}, {"remarks", "r"}, {"resource", "77"}, {"sizes", "10"}, {"title", "a"}}},
         {"drive folder",
             [](CDocumentCenter *h, const QString &) {
                 h->createFolder(1, map({{"ownerType", 10000003}, {"parentId", qint64(9)}, {"title", "t"}}));
@@ -168,16 +182,21 @@ const QList<KindCase> &kindCases()
             [](CDocumentCenter *h, const QString &) {
                 h->moveDocuments(1, map({{"parentId", "9"}, {"ids", texts({"1", "2"})}}));
             },
-            "/tc/knowledgeService/arcMoveFile", MethodType_MoveDocument, {{"parentId", "9"}}, true, R"(["1","2"])"},
+            "/tc/knowledgeService/arcMoveFile", MethodType_MoveDocument, {{"parentId", "9"}}, true,
+            R"(["1","2"])"},
         {"drive delete for good",
-            [](CDocumentCenter *h, const QString &) { h->deleteForever(1, map({{"taskArcIds", texts({"4"})}})); },
+            [](CDocumentCenter *h, const QString &) {
+                h->deleteForever(1, map({{"taskArcIds", texts({"4"})}}));
+            },
             "/tc/knowledgeService/deleteArcById", MethodType_DeleteDocument, {}, true, R"(["4"])"},
         {"drive to bin, empty list still sent",
             [](CDocumentCenter *h, const QString &) { h->deleteDocuments(1, 0, {}); },
             "/tc/knowledgeService/moveArcToPersonalRecycleBin", MethodType_MoveFileToRecycleBin_Yp, {}, true,
             "[]"},
         {"drive to bin",
-            [](CDocumentCenter *h, const QString &) { h->deleteDocuments(1, 0, {1, 9007199254740993}); },
+            [](CDocumentCenter *h, const QString &) {
+                h->deleteDocuments(1, 0, {1, 9007199254740993});
+            },
             "/tc/knowledgeService/moveArcToPersonalRecycleBin", MethodType_MoveFileToRecycleBin_Yp, {}, true,
             R"(["1","9007199254740993"])"},
         {"drive clear bin", [](CDocumentCenter *h, const QString &) { h->clearRecycleBin(1, 5); },
@@ -206,16 +225,19 @@ const QList<KindCase> &kindCases()
                         {"isFolder", 1}, {"isReadOnly", 0}, {"guid", "g3"}}));
             },
             "/tc/taskService/uploadTaskArc", MethodType_UpLoadDocument,
-            {{"isFolder", "true"}, {"isReadOnly", "false"}, {"parentId", "9"}, {"taskId", "5"}}, true, {}, true},
+            {{"isFolder", "true"}, {"isReadOnly", "false"}, {"parentId", "9"}, {"taskId", "5"}}, true, {},
+            true},
         {"project overwrite",
             [](CDocumentCenter *h, const QString &) {
-                h->coverFiles(0, map({{"arcIds", texts({"1"})}, {"spaceFileIds", texts({"2"})}, {"guid", "g"}}));
+                h->coverFiles(
+                    0, map({{"arcIds", texts({"1"})}, {"spaceFileIds", texts({"2"})}, {"guid", "g"}}));
             },
             "/tc/taskService/overridTaskArc", MethodType_OverridDocument, {}, true,
             R"({"arcIds":["1"],"spaceFileIds":["2"]})"},
         {"project keep both",
             [](CDocumentCenter *h, const QString &) {
-                h->keepBothFiles(0, map({{"arcIds", texts({"1"})}, {"spaceFileIds", texts({"2"})}, {"guid", "g"}}));
+                h->keepBothFiles(
+                    0, map({{"arcIds", texts({"1"})}, {"spaceFileIds", texts({"2"})}, {"guid", "g"}}));
             },
             "/tc/taskService/overridTaskArc4Rename", MethodType_RenameProjectDoc,
             {{"arcIds", "1"}, {"spaceFileIds", "2"}}},
@@ -223,7 +245,8 @@ const QList<KindCase> &kindCases()
             [](CDocumentCenter *h, const QString &) {
                 h->createFolder(0, map({{"taskId", qint64(5)}, {"parentId", qint64(9)}, {"folder", "f"}}));
             },
-            "/tc/taskService/addArcFolder", MethodType_CreateFolder, {{"folder", "f"}, {"parentId", "9"}, {"taskId", "5"}}},
+            "/tc/taskService/addArcFolder", MethodType_CreateFolder,
+            {{"folder", "f"}, {"parentId", "9"}, {"taskId", "5"}}},
         {"audit with opinion",
             [](CDocumentCenter *h, const QString &) {
                 h->setAuditState(0, map({{"arcId", qint64(7)}, {"arcStatus", 2}, {"opinion", "ok"}}));
@@ -234,9 +257,14 @@ const QList<KindCase> &kindCases()
             [](CDocumentCenter *h, const QString &) {
                 h->setAuditState(0, map({{"arcId", qint64(7)}, {"arcStatus", 1}}));
             },
-            "/tc/taskService/updateTaskArcStatus", MethodType_UpdateDocStatus, {{"arcId", "7"}, {"arcStatus", "1"}}},
-        {"lock", [](CDocumentCenter *h, const QString &) { h->setLockState(0, map({{"arcId", qint64(7)}, {"lock", 1}})); },
-            "/tc/knowledgeService/updateArcLockPerId", MethodType_UpdateLockStatus, {{"arcId", "7"}, {"lock", "1"}}},
+            "/tc/taskService/updateTaskArcStatus", MethodType_UpdateDocStatus,
+            {{"arcId", "7"}, {"arcStatus", "1"}}},
+        {"lock",
+            [](CDocumentCenter *h, const QString &) {
+                h->setLockState(0, map({{"arcId", qint64(7)}, {"lock", 1}}));
+            },
+            "/tc/knowledgeService/updateArcLockPerId", MethodType_UpdateLockStatus,
+            {{"arcId", "7"}, {"lock", "1"}}},
         {"send to main project",
             [](CDocumentCenter *h, const QString &) {
                 h->sendToMainProject(0, map({{"taskId", qint64(5)}, {"taskArcIds", texts({"3"})}}));
@@ -247,20 +275,25 @@ const QList<KindCase> &kindCases()
             [](CDocumentCenter *h, const QString &) {
                 h->moveDocuments(0, map({{"parentId", "9"}, {"taskId", "5"}, {"ids", texts({"1"})}}));
             },
-            "/tc/taskService/arcMoveFile", MethodType_MoveDocument, {{"parentId", "9"}, {"taskId", "5"}}, true,
-            R"(["1"])"},
+            "/tc/taskService/arcMoveFile", MethodType_MoveDocument, {{"parentId", "9"}, {"taskId", "5"}},
+            true, R"(["1"])"},
         {"project delete for good",
-            [](CDocumentCenter *h, const QString &) { h->deleteForever(0, map({{"taskArcIds", texts({"4"})}})); },
+            [](CDocumentCenter *h, const QString &) {
+                h->deleteForever(0, map({{"taskArcIds", texts({"4"})}}));
+            },
             "/tc/taskService/deleteTaskArc", MethodType_DeleteProjectDoc, {}, true, R"(["4"])"},
         {"project to bin: ids as headers",
-            [](CDocumentCenter *h, const QString &) { h->deleteDocuments(0, 5, {1, 2}); },
+            [](CDocumentCenter *h, const QString &) {
+                h->deleteDocuments(0, 5, {1, 2});
+            },
             "/tc/taskService/moveTaskArcToRecycleBin", MethodType_MoveFileToRecycleBin_Gsxm,
             {{"arcIds", "1"}, {"arcIds", "2"}, {"taskId", "5"}}},
         {"project clear bin", [](CDocumentCenter *h, const QString &) { h->clearRecycleBin(0, 5); },
             "/tc/taskService/clearTaskRecycleBin", MethodType_ClearRecycleBin_Gsxm, {{"taskId", "5"}}},
         {"projects for copy", [](CDocumentCenter *h, const QString &) { h->loadMoreProjects(0, 1); },
             "/tc/taskService/findTaskArcTree4Copy", MethodType_QueryProjectDocment, {}},
-        {"company projects for copy", [](CDocumentCenter *h, const QString &) { h->loadMoreTeamProjects(0, 1); },
+        {"company projects for copy",
+            [](CDocumentCenter *h, const QString &) { h->loadMoreTeamProjects(0, 1); },
             "/tc/taskService/findTaskTeamArcTree4Copy", MethodType_QueryTeamDocment, {}},
         {"permission",
             [](CDocumentCenter *h, const QString &) {
@@ -271,20 +304,29 @@ const QList<KindCase> &kindCases()
             "/tc/taskAuthorityService/editArcPrivilege2", MethodType_EditArcPermission,
             {{"arcId", "7"}, {"openPrivilege", "1"}}, true, R"({"cantSeeIds":["11"],"editIds":["12"]})"},
         {"permission list",
-            [](CDocumentCenter *h, const QString &) { h->requestPermission(0, map({{"arcId", qint64(7)}})); },
+            [](CDocumentCenter *h, const QString &) {
+                h->requestPermission(0, map({{"arcId", qint64(7)}}));
+            },
             "/tc/taskAuthorityService/findArcPrivilegeList", MethodType_GetArcPermission, {{"arcId", "7"}}},
 
         // Shares and templates.
         {"my shares", [](CDocumentCenter *h, const QString &) { h->requestShareFirstLevel(2, 0); },
             "/tc/knowledgeService/findShareSumOfMine", MethodType_GetMineShareDocument,
             {{"range", "20"}, {"start", "0"}}},
-        {"shares with me, any non-zero side", [](CDocumentCenter *h, const QString &) { h->requestShareFirstLevel(2, 7); },
+        {"shares with me, any non-zero side",
+            [](CDocumentCenter *h, const QString &) { h->requestShareFirstLevel(2, 7); },
             "/tc/knowledgeService/findShareSumByPerson", MethodType_GetOtherShareDocument,
             {{"range", "20"}, {"start", "0"}}},
         {"share",
-            [](CDocumentCenter *h, const QString &) { h->shareDocuments(2, map({{"ids", "1,2"}, {"resStrings", "x"}})); },
-            "/tc/knowledgeService/shareArc", MethodType_ShareDocument, {{"ids", "1%2C2"}, {"resStrings", "x"}}},
-        {"cancel share", [](CDocumentCenter *h, const QString &) { h->cancelShare(2, map({{"shareIds", "3"}})); },
+            [](CDocumentCenter *h, const QString &) {
+                h->shareDocuments(2, map({{"ids", "1,2"}, {"resStrings", "x"}}));
+            },
+            "/tc/knowledgeService/shareArc", MethodType_ShareDocument,
+            {{"ids", "1%2C2"}, {"resStrings", "x"}}},
+        {"cancel share",
+            [](CDocumentCenter *h, const QString &) {
+                h->cancelShare(2, map({{"shareIds", "3"}}));
+            },
             "/tc/knowledgeService/deleteShare", MethodType_RemoveShareDocument, {{"shareIds", "3"}}},
         {"template tree, any id", [](CDocumentCenter *h, const QString &) { h->openFolder(3, 99); },
             "/tc/knowledgeService/showArcTree", MethodType_GetProjectTemplate, {{"arcType", "3"}}},
@@ -294,22 +336,33 @@ const QList<KindCase> &kindCases()
             "/tc/IArcSumManagerService/findArcSummaryFolders", MethodType_GetDocumentCenter, {}, false},
         {"folder chain", [](CDocumentCenter *h, const QString &) { h->requestFolderPath(7); },
             "/tc/knowledgeService/getArcCatalogById", MethodType_GetFolderPath, {{"arcId", "7"}}},
-        {"copy to", [](CDocumentCenter *h, const QString &) { h->copyTo(4, 9, {1, 2}); },
+        {"copy to",
+            [](CDocumentCenter *h, const QString &) {
+                h->copyTo(4, 9, {1, 2});
+            },
             "/tc/taskService/copyArc", MethodType_CopyTo, {{"targetFolder", "9"}}, true, R"(["1","2"])"},
 
         // Nothing is sent.
         {"drive tree id 0", [](CDocumentCenter *h, const QString &) { h->openFolder(1, 0); }, ""},
         {"share kind opens nothing", [](CDocumentCenter *h, const QString &) { h->openFolder(2, 5); }, ""},
         {"project kind does not share",
-            [](CDocumentCenter *h, const QString &) { h->shareDocuments(0, map({{"ids", "1"}})); }, ""},
+            [](CDocumentCenter *h, const QString &) {
+                h->shareDocuments(0, map({{"ids", "1"}}));
+            },
+            ""},
         {"drive has no keep-both",
-            [](CDocumentCenter *h, const QString &) { h->keepBothFiles(1, map({{"arcIds", texts({"1"})}})); }, ""},
-        {"templates have no merge records", [](CDocumentCenter *h, const QString &) { h->requestMergeRecords(3, 5); },
+            [](CDocumentCenter *h, const QString &) {
+                h->keepBothFiles(1, map({{"arcIds", texts({"1"})}}));
+            },
             ""},
-        {"typed folder needs a map", [](CDocumentCenter *h, const QString &) { h->createTypedFolder(0, 5); }, ""},
-        {"rename needs a map", [](CDocumentCenter *h, const QString &) { h->renameDocument(1, QStringLiteral("x")); },
+        {"templates have no merge records",
+            [](CDocumentCenter *h, const QString &) { h->requestMergeRecords(3, 5); }, ""},
+        {"typed folder needs a map", [](CDocumentCenter *h, const QString &) { h->createTypedFolder(0, 5); },
             ""},
-        {"colour tag needs a map", [](CDocumentCenter *h, const QString &) { h->setColorTag(0, QVariant()); }, ""},
+        {"rename needs a map",
+            [](CDocumentCenter *h, const QString &) { h->renameDocument(1, QStringLiteral("x")); }, ""},
+        {"colour tag needs a map", [](CDocumentCenter *h, const QString &) { h->setColorTag(0, QVariant()); },
+            ""},
         {"kind 4", [](CDocumentCenter *h, const QString &) { h->openFolder(4, 5); }, ""},
         {"kind -1", [](CDocumentCenter *h, const QString &) { h->requestFolderDocuments(-1, 1, 1, 1); }, ""},
     };
@@ -318,14 +371,14 @@ const QList<KindCase> &kindCases()
 
 // Every log line of the run, from any thread, to see that no request logs
 // the user's token.
-QMutex g_logLock;
+std::mutex g_logLock;
 QStringList g_logLines;
 QtMessageHandler g_previousHandler = nullptr;
 
 void recordLogLine(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     {
-        QMutexLocker locker(&g_logLock);
+        const std::lock_guard<std::mutex> locker(g_logLock);
         g_logLines.append(text);
     }
     if (g_previousHandler)
@@ -359,7 +412,7 @@ private slots:
     void cleanupTestCase()
     {
         qInstallMessageHandler(g_previousHandler);
-        QMutexLocker locker(&g_logLock);
+        const std::lock_guard<std::mutex> locker(g_logLock);
         QVERIFY(!g_logLines.isEmpty());
         for (const QString &line : qAsConst(g_logLines))
             QVERIFY2(!line.contains(kToken), qPrintable(line));
@@ -372,11 +425,17 @@ private slots:
         // Both call signals are emitted on the caller's thread (this one).
         CWebService *service = CWebService::instance();
         m_connections = {
-            connect(service, &CWebService::signal_callservice, this,
-                [this](const QVariant &tag, const QString &url) { m_sent.append({tag.toMap(), url}); },
+            connect(
+                service, &CWebService::signal_callservice, this,
+                [this](const QVariant &tag, const QString &url) {
+                    m_sent.append({tag.toMap(), url});
+                },
                 Qt::DirectConnection),
-            connect(service, &CWebService::signal_calluploadfile, this,
-                [this](const QVariant &tag, const QString &url) { m_sent.append({tag.toMap(), url}); },
+            connect(
+                service, &CWebService::signal_calluploadfile, this,
+                [this](const QVariant &tag, const QString &url) {
+                    m_sent.append({tag.toMap(), url});
+                },
                 Qt::DirectConnection),
         };
     }
