@@ -433,7 +433,8 @@ void TestUserManager::userRecordReadFromOtherThreads()
         while (!stop.loadAcquire()) {
             const UserInfo info = users()->currentUserInfo();
             const bool firstUser = info.proxyUserToken == kToken && info.curUser.id == kUserId;
-            const bool secondUser = info.proxyUserToken == QLatin1String("tok-second") && info.curUser.id == 1002;
+            const bool secondUser
+                = info.proxyUserToken == QLatin1String("tok-second") && info.curUser.id == 1002;
             if (!firstUser && !secondUser)
                 torn.ref();
             users()->isCurrentUser(kUserId);
