@@ -64,6 +64,7 @@ private slots:
     void defaultGroup_data();
     void defaultGroup();
     void itemRows();
+    void deviceGroupBeforeUserRecord();
     void groupMembers();
     void personInfo();
     void mergeAndSearchedPersons();
@@ -301,6 +302,25 @@ void TestUserManager::itemRows()
     QVariantMap unknown;
     users()->fillItem(424242, unknown);
     QVERIFY(unknown.isEmpty());
+}
+
+void TestUserManager::deviceGroupBeforeUserRecord()
+{
+    UserInfo anonymous;
+    anonymous.proxyUserToken = kToken;
+    users()->setUserInfo(anonymous);
+    QCOMPARE(
+        users()->deviceAndFriendGroups().value(CUserManager::kDeviceGroupId).memberIds, QList<qint64> {0});
+
+    // The group keeps that member until the next contact list.
+    UserInfo user = anonymous;
+    user.curUser.id = kUserId;
+    users()->setUserInfo(user);
+    QCOMPARE(
+        users()->deviceAndFriendGroups().value(CUserManager::kDeviceGroupId).memberIds, QList<qint64> {0});
+    loadContacts();
+    QCOMPARE(users()->deviceAndFriendGroups().value(CUserManager::kDeviceGroupId).memberIds,
+        QList<qint64> {kUserId});
 }
 
 void TestUserManager::groupMembers()
