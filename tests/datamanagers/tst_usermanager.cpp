@@ -373,6 +373,16 @@ void TestUserManager::personInfo()
     QCOMPARE(person.attendanceType, 2);
     QCOMPARE(person.taskSummartCount, 0);
     QVERIFY(person.remarkName().isEmpty());
+
+    // A reply that carries no person files nothing under id 0.
+    m_service.answer(kPersonPath, "null");
+    ReplyWatcher reply(&CWebService::signal_response_getPersonInfo);
+    users()->GetPersonInfo(2002);
+    QTRY_COMPARE(reply.count, 1);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!users()->personById(0, person, false));
+    QVERIFY(users()->personById(2002, person, false));
+    QCOMPARE(person.phone1, QStringLiteral("13900000002"));
 }
 
 void TestUserManager::mergeAndSearchedPersons()
