@@ -14,5 +14,5 @@ public:
     virtual void setProjectId(qint64 projectId) = 0;
     // The page became the active tab, or stopped being it.
     virtual void setTabActive(bool active) { Q_UNUSED(active) }
-    virtual void showTabGuide() {}
+    virtual void showTabGuide() { }
 };

@@ -179,7 +179,8 @@ void TestDateSelectWidget::calendarOpensUnderDateBoxAndPicks()
     QCOMPARE(cal->shownMonth(), 4);
 
     QSignalSpy changed(&selector, &CDateSelectWidget::signal_dateChanged);
-    auto *grid = cal->findChild<QWidget *>(QStringLiteral("page"))->findChild<QWidget *>(QStringLiteral("widget_3"));
+    auto *grid
+        = cal->findChild<QWidget *>(QStringLiteral("page"))->findChild<QWidget *>(QStringLiteral("widget_3"));
     auto *day = grid->findChild<CCalItem *>(QStringLiteral("label_15")); // April 15, 2019
     QTest::mouseClick(day->findChild<QWidget *>(QStringLiteral("label")), Qt::LeftButton);
     QCOMPARE(selector.currentDate(), QDate(2019, 4, 15));
@@ -188,8 +189,8 @@ void TestDateSelectWidget::calendarOpensUnderDateBoxAndPicks()
 
     // The user turning the calendar's month reaches the selector's owner.
     QSignalSpy month(&selector, &CDateSelectWidget::signal_monthChanged);
-    QTest::mouseClick(cal->findChild<QWidget *>(QStringLiteral("page"))->findChild<QPushButton *>(
-                          QStringLiteral("lastMouth")),
+    QTest::mouseClick(cal->findChild<QWidget *>(QStringLiteral("page"))
+                          ->findChild<QPushButton *>(QStringLiteral("lastMouth")),
         Qt::LeftButton);
     QCOMPARE(month.count(), 1);
     QCOMPARE(month.last().at(0).toDate(), QDate(2019, 3, 1));
@@ -207,7 +208,8 @@ void TestDateSelectWidget::markedDatesReachCalendar()
     selector.setMarkedDates({QDate(2019, 7, 2)}, 4);
     CCalendar *cal = selector.calendarPopup();
     QCOMPARE(cal->shownMonth(), 7);
-    auto *grid = cal->findChild<QWidget *>(QStringLiteral("page"))->findChild<QWidget *>(QStringLiteral("widget_3"));
+    auto *grid
+        = cal->findChild<QWidget *>(QStringLiteral("page"))->findChild<QWidget *>(QStringLiteral("widget_3"));
     auto *day = grid->findChild<CCalItem *>(QStringLiteral("label_2")); // July 2, 2019
     QVERIFY(day->isSelected());
     QVERIFY(day->isMarkedOrLocked());

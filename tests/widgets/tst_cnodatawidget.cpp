@@ -24,7 +24,7 @@ QByteArray pngOf(const QColor &color)
 // The picture of the id arrives at the manager, as its reply would bring it.
 void pictureArrives(qint64 id, const QColor &color)
 {
-    CBitMapManager::instance()->onResponseGetBitMap(id, QVariantMap{{kDataKey, pngOf(color)}});
+    CBitMapManager::instance()->onResponseGetBitMap(id, QVariantMap {{kDataKey, pngOf(color)}});
 }
 
 QColor windowColor(const QWidget &widget)
@@ -58,8 +58,9 @@ void TestNoDataWidget::emptyStatePanel()
     QCOMPARE(panel.size(), QSize(340, 570));
     QCOMPARE(panel.minimumSize(), panel.maximumSize());
     QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("label_2"))->text(), QStringLiteral("暂无数据噢"));
-    QVERIFY(panel.findChild<QLabel *>(QStringLiteral("label"))->styleSheet().contains(
-        QStringLiteral(":/style/blue/wushuju/no data_icon.png")));
+    QVERIFY(panel.findChild<QLabel *>(QStringLiteral("label"))
+                ->styleSheet()
+                .contains(QStringLiteral(":/style/blue/wushuju/no data_icon.png")));
 }
 
 void TestNoDataWidget::pictureIdChanges()

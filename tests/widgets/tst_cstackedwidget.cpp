@@ -197,9 +197,9 @@ void TestStackedWidget::tabClickActivatesOnlyItsPage()
     QVERIFY(tabShows(tabs, 0, tabs.normalIcon(0)));
     QVERIFY(tabShows(tabs, 1, tabs.currentIcon(1)));
     QVERIFY(tabShows(tabs, 2, tabs.normalIcon(2)));
-    QCOMPARE(pages[0]->activeCalls, QList<bool>{false});
-    QCOMPARE(pages[1]->activeCalls, QList<bool>{true});
-    QCOMPARE(pages[2]->activeCalls, QList<bool>{false});
+    QCOMPARE(pages[0]->activeCalls, QList<bool> {false});
+    QCOMPARE(pages[1]->activeCalls, QList<bool> {true});
+    QCOMPARE(pages[2]->activeCalls, QList<bool> {false});
 }
 
 void TestStackedWidget::selectTabAndProjectId()
@@ -213,7 +213,7 @@ void TestStackedWidget::selectTabAndProjectId()
     QVERIFY(page->activeCalls.isEmpty());
     tabs.selectTab(1);
     QCOMPARE(tabs.currentIndex(), 1);
-    QCOMPARE(page->activeCalls, QList<bool>{false});
+    QCOMPARE(page->activeCalls, QList<bool> {false});
     tabs.setTabActiveAt(0, true);
     QCOMPARE(page->activeCalls.last(), true);
     tabs.setProjectId(4711);
