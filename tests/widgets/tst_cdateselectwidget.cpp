@@ -1,3 +1,5 @@
+#include "widgetsfixture.h"
+
 #include <support/testregistry.h>
 #include <widgets/calendarhelpers.h>
 #include <widgets/ccalendar.h>
@@ -48,6 +50,7 @@ private slots:
     void calendarButtonWithoutHighlight();
     void calendarOpensUnderDateBoxAndPicks();
     void markedDatesReachCalendar();
+    void screenshot();
 };
 
 void TestDateSelectWidget::freshSelectorSteps()
@@ -215,6 +218,16 @@ void TestDateSelectWidget::markedDatesReachCalendar()
     QVERIFY(day->isMarkedOrLocked());
     selector.clearCalendarMarks();
     QVERIFY(!day->isSelected());
+}
+
+void TestDateSelectWidget::screenshot()
+{
+    CDateSelectWidget selector;
+    selector.setDate(QDate(2019, 5, 22));
+    selector.show();
+    QCoreApplication::sendPostedEvents();
+    const QImage image = selector.grab().toImage();
+    QVERIFY(image.save(widgetstest::screenshotPath(QStringLiteral("cdateselectwidget"))));
 }
 
 ORV_TEST_CLASS(TestDateSelectWidget);
