@@ -51,21 +51,27 @@ void CProjectManager::connectSignals()
     connect(s, &CWebService::signal_response_deedproject, this, &CProjectManager::onResponseDeedProject);
     connect(s, &CWebService::signal_response_deleteproject, this, &CProjectManager::onResponseDeleteProject);
     connect(s, &CWebService::signal_response_exitproject, this, &CProjectManager::onResponseExitProject);
-    connect(s, &CWebService::signal_response_finishedproject, this, &CProjectManager::onResponseFinishedProject);
-    connect(s, &CWebService::signal_response_getprojectdetail, this, &CProjectManager::onResponseGetProjectDetail);
+    connect(
+        s, &CWebService::signal_response_finishedproject, this, &CProjectManager::onResponseFinishedProject);
+    connect(s, &CWebService::signal_response_getprojectdetail, this,
+        &CProjectManager::onResponseGetProjectDetail);
     connect(s, &CWebService::signal_response_getprojectdetailtemp, this,
         &CProjectManager::onResponseGetProjectDetailTemp);
     connect(s, &CWebService::signal_response_getprojectprocess, this,
         &CProjectManager::onResponseGetProjectProcess);
-    connect(s, &CWebService::signal_response_gettaskoutline, this, &CProjectManager::onResponseGetTaskOutLine);
+    connect(
+        s, &CWebService::signal_response_gettaskoutline, this, &CProjectManager::onResponseGetTaskOutLine);
     connect(s, &CWebService::signal_response_getprojectrootdoc, this,
         &CProjectManager::onResponseGetProjectRootDoc);
     connect(s, &CWebService::signal_isGoIntoTask, this, &CProjectManager::onResponseIsGoIntoXm);
-    connect(s, &CWebService::signal_response_getprojectmember, this, &CProjectManager::onResponseGetProjectMember);
+    connect(s, &CWebService::signal_response_getprojectmember, this,
+        &CProjectManager::onResponseGetProjectMember);
     connect(s, &CWebService::signal_response_getxmablemembers, this,
         &CProjectManager::onResponseGetXmableMembers);
-    connect(s, &CWebService::signal_response_updateqzmembers, this, &CProjectManager::onResponseUpdateQzMembers);
-    connect(s, &CWebService::signal_response_updateqzadmins, this, &CProjectManager::onResponseUpdateQzAdmins);
+    connect(
+        s, &CWebService::signal_response_updateqzmembers, this, &CProjectManager::onResponseUpdateQzMembers);
+    connect(
+        s, &CWebService::signal_response_updateqzadmins, this, &CProjectManager::onResponseUpdateQzAdmins);
 }
 
 void CProjectManager::resetForTesting()
@@ -231,7 +237,8 @@ void CProjectManager::readCompanyBlocks(const QVariantList &blocks, bool reset)
     });
 }
 
-void CProjectManager::readCompanyProjectPage(qint64 companyId, const QVariantList &list, int count, bool reset)
+void CProjectManager::readCompanyProjectPage(
+    qint64 companyId, const QVariantList &list, int count, bool reset)
 {
     CompanyProjectSet &group = m_companyGroups[companyId];
     if (reset)
@@ -277,7 +284,9 @@ bool CProjectManager::indexProject(const TaskBo &record)
         }
         if (s.ownerId != 0)
             m_companyGroups[s.ownerId].ids.insert(s.id);
-        if (!m_projects.contains(s.ownerId)) {
+        // A company entry for the project tree's group row; a project without
+        // an owner id has none.
+        if (s.ownerId != 0 && !m_projects.contains(s.ownerId)) {
             TaskBo company;
             company.summaryBean.id = s.ownerId;
             company.summaryBean.title = s.ownerName;
@@ -352,7 +361,8 @@ void CProjectManager::removeProject(qint64 id, bool deleted)
         return;
     }
     // The user may still belong to sub-projects of a project left or lost.
-    if (!it->childIds.isEmpty() && !deleted && !CUserManager::instance()->isCurrentUser(it->summaryBean.manager)) {
+    if (!it->childIds.isEmpty() && !deleted
+        && !CUserManager::instance()->isCurrentUser(it->summaryBean.manager)) {
         it->summaryBean.isGetInto = 0;
         emit signal_response_removeproject(id, title);
         return;
@@ -509,7 +519,8 @@ void CProjectManager::onResponseGetZdGsXms(const QVariant &tag, const QVariantMa
     const qint64 taskId = m.value(QStringLiteral("taskId")).toLongLong();
     const QVariantMap page = data.toMap();
     readCompanyProjectPage(taskId, page.value(QStringLiteral("list")).toList(),
-        readerutil::toInt32(page.value(QStringLiteral("count"))), m.value(QStringLiteral("start")).toInt() <= 0);
+        readerutil::toInt32(page.value(QStringLiteral("count"))),
+        m.value(QStringLiteral("start")).toInt() <= 0);
     emit signal_response_getgsxms(taskId);
 }
 
@@ -539,8 +550,8 @@ void CProjectManager::fillItem(qint64 id, QVariantMap &item)
     item.insert(QStringLiteral("id"), s.teamId);
     item.insert(QStringLiteral("type"), s.parentId == 0 ? 1 : 0);
     item.insert(QStringLiteral("title"), s.title);
-    const QString icon = s.parentId != 0 ? projectChildIcon(s.archived == 0)
-                                         : fileItemIcon(s.isGetInto != 0, s.important);
+    const QString icon
+        = s.parentId != 0 ? projectChildIcon(s.archived == 0) : fileItemIcon(s.isGetInto != 0, s.important);
     item.insert(QStringLiteral("icon"), QStringLiteral(":") + icon);
     item.insert(QStringLiteral("disredraw"), 1);
 }
@@ -566,7 +577,8 @@ void CProjectManager::appendProjectItem(const TaskBo &record, QVariantList &item
     row.insert(QStringLiteral("type"), 0);
     row.insert(QStringLiteral("title"), s.title);
     row.insert(QStringLiteral("height"), 58);
-    row.insert(QStringLiteral("index"), QStringLiteral("%1_%2_%3").arg(done, created).arg(record.childIds.size()));
+    row.insert(
+        QStringLiteral("index"), QStringLiteral("%1_%2_%3").arg(done, created).arg(record.childIds.size()));
     row.insert(QStringLiteral("selectable"), s.isGetInto);
     row.insert(QStringLiteral("icon"), QStringLiteral(":") + fileItemIcon(s.isGetInto != 0, s.important));
     row.insert(QStringLiteral("disredraw"), 1);
@@ -581,7 +593,8 @@ void CProjectManager::appendProjectItem(const TaskBo &record, QVariantList &item
         childRow.insert(QStringLiteral("id"), childId);
         childRow.insert(QStringLiteral("type"), 1);
         childRow.insert(QStringLiteral("title"), child->summaryBean.title);
-        childRow.insert(QStringLiteral("icon"), QStringLiteral(":/style/blue/yunpan/yunpan_icon_son-item_n.png"));
+        childRow.insert(
+            QStringLiteral("icon"), QStringLiteral(":/style/blue/yunpan/yunpan_icon_son-item_n.png"));
         childRow.insert(QStringLiteral("disredraw"), 1);
         childRow.insert(QStringLiteral("index"), QStringLiteral("%1_%2_0").arg(done, created));
         if (child->summaryBean.isGetInto == 0 && !child->isCurrentUserAdmin()) {

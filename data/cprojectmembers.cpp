@@ -35,8 +35,8 @@ QVariantMap groupRow(qint64 id, const QString &title, const QVariantList &childr
 
 void CProjectManager::GetProjectMember(qint64 taskId)
 {
-    datarequest::post(MethodType_GetProjectMember, qlonglong(taskId), g_url_taskMemberService_findPageTaskMember,
-        headersWith(kTaskIdKey, datarequest::number(taskId)));
+    datarequest::post(MethodType_GetProjectMember, qlonglong(taskId),
+        g_url_taskMemberService_findPageTaskMember, headersWith(kTaskIdKey, datarequest::number(taskId)));
 }
 
 void CProjectManager::GetXmableMembers(qint64 taskId)
@@ -44,7 +44,8 @@ void CProjectManager::GetXmableMembers(qint64 taskId)
     QVariantMap headers = datarequest::tokenHeaders();
     if (taskId != 0)
         headers.insert(kTaskIdKey, datarequest::number(taskId));
-    datarequest::post(MethodType_GetXmableMembers, qlonglong(taskId), g_url_taskService_taskMemberManager2, headers);
+    datarequest::post(
+        MethodType_GetXmableMembers, qlonglong(taskId), g_url_taskService_taskMemberManager2, headers);
 }
 
 void CProjectManager::sendMemberChange(int methodType, const QString &url, int type, qint64 taskId,
@@ -65,14 +66,18 @@ void CProjectManager::sendMemberChange(int methodType, const QString &url, int t
     datarequest::post(methodType, tag, url, headersWith(kTaskIdKey, datarequest::number(taskId)), body);
 }
 
-void CProjectManager::UpdateProjectMember(int type, qint64 taskId, const QList<qint64> &add, const QList<qint64> &remove)
+void CProjectManager::UpdateProjectMember(
+    int type, qint64 taskId, const QList<qint64> &add, const QList<qint64> &remove)
 {
-    sendMemberChange(MethodType_UpdateQzMembers, g_url_taskMemberService_updateTaskMember, type, taskId, add, remove);
+    sendMemberChange(
+        MethodType_UpdateQzMembers, g_url_taskMemberService_updateTaskMember, type, taskId, add, remove);
 }
 
-void CProjectManager::UpdateProjectAdmin(int type, qint64 taskId, const QList<qint64> &add, const QList<qint64> &remove)
+void CProjectManager::UpdateProjectAdmin(
+    int type, qint64 taskId, const QList<qint64> &add, const QList<qint64> &remove)
 {
-    sendMemberChange(MethodType_UpdateQzAdmins, g_url_taskMemberService_updateTaskAdmin, type, taskId, add, remove);
+    sendMemberChange(
+        MethodType_UpdateQzAdmins, g_url_taskMemberService_updateTaskAdmin, type, taskId, add, remove);
 }
 
 // ------------------------------------------------------------------ replies

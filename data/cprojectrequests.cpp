@@ -145,7 +145,8 @@ void CProjectManager::UpdateTaskTState(qint64 taskId, int tstate)
 {
     QVariantMap headers = headersWith(kTaskIdKey, datarequest::number(taskId));
     headers.insert(QStringLiteral("tstate"), datarequest::number(tstate));
-    datarequest::post(MethodType_FinishedProject, qlonglong(taskId), g_url_taskService_updateTaskTState, headers);
+    datarequest::post(
+        MethodType_FinishedProject, qlonglong(taskId), g_url_taskService_updateTaskTState, headers);
 }
 
 void CProjectManager::SetProjectTop(qint64 resourcesId, int topState)
@@ -184,7 +185,8 @@ void CProjectManager::GetProjectProcess(qint64 taskId, int start, int pageSize)
 
 void CProjectManager::GetTaskOutLine()
 {
-    datarequest::postUntagged(MethodType_GetTaskOutLine, g_url_taskService_getTaskOutline, datarequest::tokenHeaders());
+    datarequest::postUntagged(
+        MethodType_GetTaskOutLine, g_url_taskService_getTaskOutline, datarequest::tokenHeaders());
 }
 
 void CProjectManager::GetProjectRootDoc()
@@ -198,9 +200,9 @@ void CProjectManager::ImportTemplate(const QVariant &info, const QVariant &ids)
     if (info.type() != QVariant::Map)
         return;
     const QVariantMap m = info.toMap();
-    QVariantMap headers =
-        headersWith(kTaskIdKey, datarequest::number(m.value(kTaskIdKey).toLongLong()));
-    headers.insert(QStringLiteral("parentId"), datarequest::number(m.value(QStringLiteral("parentId")).toLongLong()));
+    QVariantMap headers = headersWith(kTaskIdKey, datarequest::number(m.value(kTaskIdKey).toLongLong()));
+    headers.insert(
+        QStringLiteral("parentId"), datarequest::number(m.value(QStringLiteral("parentId")).toLongLong()));
     QList<qint64> idList;
     for (const QVariant &id : ids.toList())
         idList.append(id.toLongLong());
@@ -213,7 +215,8 @@ void CProjectManager::GetMemberAssessInfo(qint64 taskId, qint64 personEdId)
 {
     QVariantMap headers = headersWith(kTaskIdKey, datarequest::number(taskId));
     headers.insert(QStringLiteral("personEdId"), datarequest::number(personEdId));
-    datarequest::post(MethodType_CxCypj, qlonglong(personEdId), g_url_taskMemberService_findMemberAssessInfo, headers);
+    datarequest::post(
+        MethodType_CxCypj, qlonglong(personEdId), g_url_taskMemberService_findMemberAssessInfo, headers);
 }
 
 void CProjectManager::EditAssess(qint64 taskId, qint64 personEdId, const QVariantMap &values)
@@ -222,7 +225,8 @@ void CProjectManager::EditAssess(qint64 taskId, qint64 personEdId, const QVarian
     headers.insert(QStringLiteral("personEdId"), datarequest::number(personEdId));
     for (const char *key : {"efficiency", "performance", "content"})
         headers.insert(QLatin1String(key), values.value(QLatin1String(key)));
-    datarequest::post(MethodType_EditCypj, qlonglong(personEdId), g_url_taskMemberService_editAssess, headers);
+    datarequest::post(
+        MethodType_EditCypj, qlonglong(personEdId), g_url_taskMemberService_editAssess, headers);
 }
 
 void CProjectManager::GetPersonalItemStatistics(qint64 taskId, qint64 personId)
@@ -422,13 +426,15 @@ void CProjectManager::onResponseIsGoIntoXm(const QVariant &tag, const QVariantMa
         } else if (result.state == 3) {
             code = kFinished;
             if (showmsg)
-                datahooks::showProjectNotice(QStringLiteral("当前项目已经完结，如需操作请联系负责人重启项目！"),
+                datahooks::showProjectNotice(
+                    QStringLiteral("当前项目已经完结，如需操作请联系负责人重启项目！"),
                     QStringLiteral("image: url(:/style/blue/xiangmu/project_tishi_yiwancheng_n.png);"),
                     result.taskManager);
         } else if (result.state == 4 || result.state == 5) {
             code = kStopped;
             if (showmsg)
-                datahooks::showProjectNotice(QStringLiteral("当前项目已经中止，如需操作请联系负责人重启项目！"),
+                datahooks::showProjectNotice(
+                    QStringLiteral("当前项目已经中止，如需操作请联系负责人重启项目！"),
                     QStringLiteral("image: url(:/style/blue/xiangmu/project_tishi_yiwancheng_n.png);"),
                     result.taskManager);
         } else {

@@ -45,11 +45,13 @@ void CTeamManager::connectSignals()
     connect(service, &CWebService::signal_response_getteams, this, &CTeamManager::onResponseGetProjects);
     connect(service, &CWebService::signal_response_getgsdetail, this, &CTeamManager::onResponseGetGsDetail);
     connect(service, &CWebService::signal_response_createteam, this, &CTeamManager::onResponseCreateProject);
-    connect(service, &CWebService::signal_response_uploadteaminfo, this, &CTeamManager::onResponseModifyProject);
+    connect(
+        service, &CWebService::signal_response_uploadteaminfo, this, &CTeamManager::onResponseModifyProject);
     connect(service, &CWebService::signal_response_deedteam, this, &CTeamManager::onResponseDeedTeam);
     connect(service, &CWebService::signal_response_deleteteam, this, &CTeamManager::onResponseDeleteProject);
     connect(service, &CWebService::signal_response_exitproject, this, &CTeamManager::onResponseExitProject);
-    connect(service, &CWebService::signal_response_finishedproject, this, &CTeamManager::onResponseFinishedProject);
+    connect(service, &CWebService::signal_response_finishedproject, this,
+        &CTeamManager::onResponseFinishedProject);
     connect(service, &CWebService::signal_response_getprojectprocess, this,
         &CTeamManager::onResponseGetProjectProcess);
 }

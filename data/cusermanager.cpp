@@ -46,8 +46,10 @@ void CUserManager::connectSignals()
     CWebService *service = CWebService::instance();
     connect(service, &CWebService::signal_response_getuserinfo, this, &CUserManager::onResponseGetUserInfo);
     connect(service, &CWebService::signal_response_getcontacts, this, &CUserManager::onResponseGetContacts);
-    connect(service, &CWebService::signal_response_getgroupmembers, this, &CUserManager::onResponseGetGroupMembers);
-    connect(service, &CWebService::signal_response_updateuserinfo, this, &CUserManager::onResponseUpdateUserInfo);
+    connect(service, &CWebService::signal_response_getgroupmembers, this,
+        &CUserManager::onResponseGetGroupMembers);
+    connect(
+        service, &CWebService::signal_response_updateuserinfo, this, &CUserManager::onResponseUpdateUserInfo);
     connect(service, &CWebService::signal_response_getPersonInfo, this, &CUserManager::onGetPersonInfo);
 }
 
@@ -76,12 +78,13 @@ void CUserManager::readSysMessageList(const QVariantMap &reply)
     if (!data.contains(QStringLiteral("sysMessageList")))
         return;
     m_pendingSysMessages.clear();
-    readerutil::forEachObject(data.value(QStringLiteral("sysMessageList")), [this](const QVariantMap &element) {
-        PushMessageRecord record;
-        record.fromMap(element);
-        if (record.type != 3)
-            m_pendingSysMessages.append(record);
-    });
+    readerutil::forEachObject(
+        data.value(QStringLiteral("sysMessageList")), [this](const QVariantMap &element) {
+            PushMessageRecord record;
+            record.fromMap(element);
+            if (record.type != 3)
+                m_pendingSysMessages.append(record);
+        });
 }
 
 void CUserManager::setLoginData(const QVariantMap &reply)
@@ -481,15 +484,16 @@ void CUserManager::onResponseGetGroupMembers(const QVariant &tag, const QVariant
         return;
     group->memberIds.clear();
     const QVariantMap data = readerutil::toObject(dataMap.value(kDataKey));
-    readerutil::forEachObject(data.value(QStringLiteral("list")), [this, &group, groupId](const QVariantMap &element) {
-        PersonBean person;
-        person.fromMap(element);
-        person.contactGroupId = groupId;
-        if (!group->memberIds.contains(person.id))
-            group->memberIds.append(person.id);
-        if (!m_persons.contains(person.id))
-            m_persons.insert(person.id, person);
-    });
+    readerutil::forEachObject(
+        data.value(QStringLiteral("list")), [this, &group, groupId](const QVariantMap &element) {
+            PersonBean person;
+            person.fromMap(element);
+            person.contactGroupId = groupId;
+            if (!group->memberIds.contains(person.id))
+                group->memberIds.append(person.id);
+            if (!m_persons.contains(person.id))
+                m_persons.insert(person.id, person);
+        });
     emit signal_response_getcontacts();
 }
 
@@ -508,6 +512,11 @@ void CUserManager::onGetPersonInfo(const QVariant &tag, const QVariantMap &dataM
         person.taskSummartCount = held->taskSummartCount;
     }
     person.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
+    // A reply without a person would file an empty record under id 0.
+    if (person.id == 0) {
+        qDebug() << kUserInfoFailed;
+        return;
+    }
     m_persons.insert(person.id, person);
     emit signal_response_getpersoninfo(person.id);
 }

@@ -135,7 +135,8 @@ private:
     // cached person; null when neither.
     bool rowPerson(qint64 id, PersonBean &out) const;
     void fillPersonRow(const PersonBean &person, bool deviceForm, QVariantMap &item) const;
-    void appendOrderedGroups(const QMap<qint64, TeamRelationData> &groups, bool withDevices, QVariantList &items);
+    void appendOrderedGroups(
+        const QMap<qint64, TeamRelationData> &groups, bool withDevices, QVariantList &items);
     void makeDeviceGroup();
     void makeNewFriendsGroup();
     void sendAliases() const;

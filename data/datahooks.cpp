@@ -5,23 +5,23 @@
 namespace datahooks {
 namespace {
 
-TipFunction &tipFunction()
-{
-    static TipFunction function;
-    return function;
-}
+    TipFunction &tipFunction()
+    {
+        static TipFunction function;
+        return function;
+    }
 
-ProjectNoticeFunction &projectNoticeFunction()
-{
-    static ProjectNoticeFunction function;
-    return function;
-}
+    ProjectNoticeFunction &projectNoticeFunction()
+    {
+        static ProjectNoticeFunction function;
+        return function;
+    }
 
-FriendAliasesFunction &friendAliasesFunction()
-{
-    static FriendAliasesFunction function;
-    return function;
-}
+    FriendAliasesFunction &friendAliasesFunction()
+    {
+        static FriendAliasesFunction function;
+        return function;
+    }
 
 } // namespace
 

@@ -27,7 +27,8 @@ void showTip(const QString &text);
 
 // The project notice: its text, a picture style (empty: no picture and no
 // contact button) and the person in charge (0 when none is named).
-using ProjectNoticeFunction = std::function<void(const QString &text, const QString &style, qint64 personInCharge)>;
+using ProjectNoticeFunction
+    = std::function<void(const QString &text, const QString &style, qint64 personInCharge)>;
 void setProjectNoticeFunction(ProjectNoticeFunction function);
 void showProjectNotice(const QString &text, const QString &style, qint64 personInCharge);
 

@@ -28,6 +28,7 @@ void post(int type, const QVariant &tag, const QString &url, const QVariantMap &
     const QVariant &body = QVariant());
 
 // POST whose call tag holds only "type".
-void postUntagged(int type, const QString &url, const QVariantMap &headers, const QVariant &body = QVariant());
+void postUntagged(
+    int type, const QString &url, const QVariantMap &headers, const QVariant &body = QVariant());
 
 } // namespace datarequest

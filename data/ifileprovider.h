@@ -1,6 +1,10 @@
-// IFileProvider: looks a cached document or folder up by id without knowing
-// which manager keeps it. The document hub implements it over its caches; the
-// permission rules use it to learn about the file an operation is asked for.
+// IFileProvider: how a document can be looked up by id without knowing which
+// cache holds it. The document centre implements it over its own caches, and
+// so do managers that hold documents of their own (the bookkeeping manager
+// for the attachments of an entry); the download helpers take a provider to
+// learn the type and size of the documents they fetch.
+//
+// Implementations are GUI-thread objects unless they say otherwise.
 #pragma once
 
 #include <core/records/documentrecords.h>
@@ -8,10 +12,12 @@
 class IFileProvider
 {
 public:
-    virtual ~IFileProvider() = default;
-
-    // Copies the node with `id` into `out` and returns true when the provider
-    // holds one; false otherwise. `fromMyFolders` asks the provider's
-    // my-drive folder tree instead of its main cache, where it keeps one.
+    // True with `out` replaced by the node of document `id` when the provider
+    // holds it; false otherwise. `fromMyFolders` restricts the document
+    // centre's lookup to the user's own drive; other providers ignore it.
     virtual bool findFile(qint64 id, DocumentNode &out, bool fromMyFolders) = 0;
+
+protected:
+    // Providers are never deleted through this interface.
+    ~IFileProvider() = default;
 };

@@ -45,7 +45,8 @@ bool ServiceFixture::start()
     return true;
 }
 
-void ServiceFixture::answer(const QString &path, const QByteArray &dataJson, const QVariant &code, const QString &message)
+void ServiceFixture::answer(
+    const QString &path, const QByteArray &dataJson, const QVariant &code, const QString &message)
 {
     server.route("POST", path, orvtest::Answer::envelopeRaw(code, dataJson, message));
 }

@@ -131,7 +131,8 @@ void TestProjectManager::ownPagesJoin()
 {
     m_service.server.route("POST", kOwnPath,
         {orvtest::Answer::envelopeRaw(200, fixtureBytes(QStringLiteral("own_projects.json"))),
-            orvtest::Answer::envelopeRaw(200, R"({"count":7,"list":[{"summaryBean":{"id":807,"title":"第二页"}}]})")});
+            orvtest::Answer::envelopeRaw(
+                200, R"({"count":7,"list":[{"summaryBean":{"id":807,"title":"第二页"}}]})")});
     loadOwn(0);
     loadOwn(4);
     QCOMPARE(sorted(projects()->ownProjectIdSet()), (QList<qint64> {801, 802, 803, 804, 807}));
@@ -206,7 +207,8 @@ void TestProjectManager::companyBlocksAndMoves()
 
     // A block without a manager keeps the one held; the reverse move takes
     // 802 out of its company group again.
-    m_service.answer(kBlocksPath, R"([{"summaryBean":{"id":502,"title":"柚子贸易","teamManager":0},"taskBo":{"count":0,"list":[]}}])");
+    m_service.answer(kBlocksPath,
+        R"([{"summaryBean":{"id":502,"title":"柚子贸易","teamManager":0},"taskBo":{"count":0,"list":[]}}])");
     QSignalSpy spy(projects(), &CProjectManager::signal_response_getgsxms);
     projects()->GetGsXms(0, 0, 0, 0, 999);
     QVERIFY(spy.wait());
@@ -228,8 +230,10 @@ void TestProjectManager::companyPages()
 {
     m_service.server.route("POST", kCompanyPagePath,
         {orvtest::Answer::envelopeRaw(200, R"({"count":7,"list":[{"summaryBean":{"id":807,"title":"甲"}}]})"),
-            orvtest::Answer::envelopeRaw(200, R"({"count":7,"list":[{"summaryBean":{"id":808,"title":"乙"}}]})"),
-            orvtest::Answer::envelopeRaw(200, R"({"count":7,"list":[{"summaryBean":{"id":809,"title":"丙"}}]})")});
+            orvtest::Answer::envelopeRaw(
+                200, R"({"count":7,"list":[{"summaryBean":{"id":808,"title":"乙"}}]})"),
+            orvtest::Answer::envelopeRaw(
+                200, R"({"count":7,"list":[{"summaryBean":{"id":809,"title":"丙"}}]})")});
     QSignalSpy spy(projects(), &CProjectManager::signal_response_getgsxms);
     projects()->GetZdGsXms(501, 0, 1, 0, 10);
     QVERIFY(spy.wait());
@@ -265,14 +269,17 @@ void TestProjectManager::companyTitleFromTeams()
 
     m_service.answer(kOwnPath,
         R"({"count":2,"list":[{"summaryBean":{"id":820,"ownerType":40010001,"ownerId":502,"ownerName":""}},
-                              {"summaryBean":{"id":821,"ownerType":40010001,"ownerId":777,"ownerName":""}}]})");
+                              {"summaryBean":{"id":821,"ownerType":40010001,"ownerId":777,"ownerName":""}},
+                              {"summaryBean":{"id":822,"ownerType":40010001,"ownerId":0}}]})");
     loadOwn();
     TaskBo company;
     QVERIFY(projects()->cachedProjectById(company, 502));
     QCOMPARE(company.summaryBean.title, QStringLiteral("柚子贸易"));
     QVERIFY(projects()->cachedProjectById(company, 777));
     QVERIFY(company.summaryBean.title.isEmpty());
-    QCOMPARE(sorted(idsOf(projects()->companyProjectList())), (QList<qint64> {820, 821}));
+    QCOMPARE(sorted(idsOf(projects()->companyProjectList())), (QList<qint64> {820, 821, 822}));
+    // Without an owner id there is no company entry to make.
+    QVERIFY(!projects()->cachedProjectById(company, 0));
 }
 
 void TestProjectManager::recentProjects()
@@ -301,7 +308,8 @@ void TestProjectManager::removal_data()
     QTest::newRow("own project deleted") << qint64(802) << true << true << false << false;
     QTest::newRow("own project left") << qint64(801) << false << true << false << false;
     QTest::newRow("left, sub-projects of another manager") << qint64(804) << false << true << true << true;
-    QTest::newRow("deleted, sub-projects of another manager") << qint64(804) << true << true << false << false;
+    QTest::newRow("deleted, sub-projects of another manager")
+        << qint64(804) << true << true << false << false;
     QTest::newRow("sub-project") << qint64(811) << true << true << true << false;
     QTest::newRow("held only in the cache") << qint64(901) << true << false << false << false;
     QTest::newRow("not held") << qint64(999) << true << false << false << false;
@@ -319,7 +327,8 @@ void TestProjectManager::removal()
     const QString path = deleted ? kDeletePath : kExitPath;
     m_service.answer(path, "null");
     QSignalSpy removed(projects(), &CProjectManager::signal_response_removeproject);
-    ReplyWatcher reply(deleted ? &CWebService::signal_response_deleteproject : &CWebService::signal_response_exitproject);
+    ReplyWatcher reply(
+        deleted ? &CWebService::signal_response_deleteproject : &CWebService::signal_response_exitproject);
     if (deleted)
         projects()->DeleteProject(id);
     else

@@ -163,7 +163,8 @@ void TestProjectMembers::memberChange()
     m_service.answer(path, "null");
     m_service.answer(kDetailPath, R"({"summaryBean":{"id":801,"title":"项目一"}})");
     QSignalSpy changed(projects(), &CProjectManager::signal_response_TeamProject);
-    ReplyWatcher reply(admins ? &CWebService::signal_response_updateqzadmins : &CWebService::signal_response_updateqzmembers);
+    ReplyWatcher reply(admins ? &CWebService::signal_response_updateqzadmins
+                              : &CWebService::signal_response_updateqzmembers);
     const QList<qint64> add {2001, Q_INT64_C(12345678901234567)};
     if (admins)
         projects()->UpdateProjectAdmin(type, 801, add, {2002});
@@ -177,7 +178,8 @@ void TestProjectMembers::memberChange()
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
     QCOMPARE(body.value(QStringLiteral("add")).toVariant().toStringList(),
         (QStringList {QStringLiteral("2001"), QStringLiteral("12345678901234567")}));
-    QCOMPARE(body.value(QStringLiteral("delete")).toVariant().toStringList(), QStringList {QStringLiteral("2002")});
+    QCOMPARE(body.value(QStringLiteral("delete")).toVariant().toStringList(),
+        QStringList {QStringLiteral("2002")});
 
     const auto details = m_service.requestsTo(kDetailPath);
     QCOMPARE(details.size(), 1);

@@ -134,10 +134,12 @@ void TestProjectRequests::createReply_data()
     QTest::newRow("sub-project of an unknown parent")
         << QByteArray(R"({"id":841,"title":"孤儿","parentId":888})")
         << QStringList {QStringLiteral("needrefresh"), QStringLiteral("getprojects")};
-    QTest::newRow("company project")
-        << QByteArray(R"({"id":842,"title":"公司项目","ownerType":40010001,"ownerId":501})")
-        << QStringList {QStringLiteral("getprojects"), QStringLiteral("addgsxm 501")};
-    QTest::newRow("discussion group") << QByteArray(R"({"id":843,"title":"群","tcategory":4})") << QStringList();
+    QTest::newRow("company project") << QByteArray(
+        R"({"id":842,"title":"公司项目","ownerType":40010001,"ownerId":501})")
+                                     << QStringList {
+                                            QStringLiteral("getprojects"), QStringLiteral("addgsxm 501")};
+    QTest::newRow("discussion group")
+        << QByteArray(R"({"id":843,"title":"群","tcategory":4})") << QStringList();
 }
 
 void TestProjectRequests::createReply()
@@ -150,8 +152,10 @@ void TestProjectRequests::createReply()
     auto *p = projects();
     connect(p, &CProjectManager::signal_response_showzxm, this,
         [&seen](qlonglong id) { seen << QStringLiteral("showzxm %1").arg(id); });
-    connect(p, &CProjectManager::signal_response_needrefresh, this, [&seen] { seen << QStringLiteral("needrefresh"); });
-    connect(p, &CProjectManager::signal_response_getprojects, this, [&seen] { seen << QStringLiteral("getprojects"); });
+    connect(p, &CProjectManager::signal_response_needrefresh, this,
+        [&seen] { seen << QStringLiteral("needrefresh"); });
+    connect(p, &CProjectManager::signal_response_getprojects, this,
+        [&seen] { seen << QStringLiteral("getprojects"); });
     connect(p, &CProjectManager::signal_response_addgsxm, this,
         [&seen](qlonglong id) { seen << QStringLiteral("addgsxm %1").arg(id); });
     m_service.answer(kCreatePath, data);
@@ -186,8 +190,8 @@ void TestProjectRequests::modifyReply()
     QVERIFY(detail.wait());
 
     // The discussion-group manager hands over update replies the same way.
-    projects()->handleModifyReply({{QStringLiteral("code"), 200},
-        {QStringLiteral("data"), QVariantMap {{QStringLiteral("id"), 802}}}});
+    projects()->handleModifyReply(
+        {{QStringLiteral("code"), 200}, {QStringLiteral("data"), QVariantMap {{QStringLiteral("id"), 802}}}});
     QCOMPARE(changed.count(), 2);
     QCOMPARE(changed.at(1).at(0).toLongLong(), Q_INT64_C(802));
     QCOMPARE(m_service.requestsTo(kDetailPath, 2).size(), 2);
@@ -199,7 +203,8 @@ void TestProjectRequests::copyReply_data()
     QTest::addColumn<bool>("own");
     QTest::addColumn<bool>("child");
     QTest::newRow("top-level copy") << QByteArray(R"({"id":850,"title":"副本"})") << true << false;
-    QTest::newRow("copy into a parent") << QByteArray(R"({"id":851,"title":"子副本","parentId":801})") << false << true;
+    QTest::newRow("copy into a parent")
+        << QByteArray(R"({"id":851,"title":"子副本","parentId":801})") << false << true;
 }
 
 void TestProjectRequests::copyReply()
@@ -210,8 +215,9 @@ void TestProjectRequests::copyReply()
     loadOwn();
     m_service.answer(kCopyPath, data);
     QSignalSpy copied(projects(), &CProjectManager::signal_response_copyxm);
-    projects()->CopyXm({{QStringLiteral("taskId"), QStringLiteral("801")}, {QStringLiteral("title"), QStringLiteral("副本")},
-        {QStringLiteral("copyArc"), QStringLiteral("true")}});
+    projects()->CopyXm(
+        {{QStringLiteral("taskId"), QStringLiteral("801")}, {QStringLiteral("title"), QStringLiteral("副本")},
+            {QStringLiteral("copyArc"), QStringLiteral("true")}});
     QVERIFY(copied.wait());
     const auto request = m_service.requestsTo(kCopyPath).at(0);
     QCOMPARE(headerText(request, "title"), QStringLiteral("副本"));
@@ -263,23 +269,25 @@ void TestProjectRequests::mayEnter_data()
     QTest::addColumn<QString>("notice");
     QTest::addColumn<bool>("reload");
     const QByteArray finished = R"({"taskId":801,"state":3,"isGetInto":0,"taskManager":2001})";
-    QTest::newRow("may enter") << QVariant(200) << QByteArray(R"({"taskId":801,"state":2,"isGetInto":1})") << 0
-                               << true << 0 << QString() << false;
+    QTest::newRow("may enter") << QVariant(200) << QByteArray(R"({"taskId":801,"state":2,"isGetInto":1})")
+                               << 0 << true << 0 << QString() << false;
     QTest::newRow("finished") << QVariant(200) << finished << 0 << true << 5
                               << QStringLiteral("当前项目已经完结，如需操作请联系负责人重启项目！") << false;
     QTest::newRow("finished, quiet") << QVariant(200) << finished << 0 << false << 5 << QString() << false;
     QTest::newRow("stopped") << QVariant(200) << QByteArray(R"({"state":5,"isGetInto":0})") << 0 << true << 6
                              << QStringLiteral("当前项目已经中止，如需操作请联系负责人重启项目！") << false;
-    QTest::newRow("not a project member") << QVariant(200) << QByteArray(R"({"state":2,"isGetInto":0})") << 0 << true
-                                          << 3 << QStringLiteral("无法访问，因为你还不是该项目成员！") << false;
-    QTest::newRow("not a company member") << QVariant(200) << QByteArray(R"({"state":2,"isGetInto":0})") << 5 << true
-                                          << 3 << QStringLiteral("无法访问，因为你还不是该公司成员！") << false;
+    QTest::newRow("not a project member")
+        << QVariant(200) << QByteArray(R"({"state":2,"isGetInto":0})") << 0 << true << 3
+        << QStringLiteral("无法访问，因为你还不是该项目成员！") << false;
+    QTest::newRow("not a company member")
+        << QVariant(200) << QByteArray(R"({"state":2,"isGetInto":0})") << 5 << true << 3
+        << QStringLiteral("无法访问，因为你还不是该公司成员！") << false;
     QTest::newRow("project deleted") << QVariant(200) << QByteArray("null") << 0 << true << 1
                                      << QStringLiteral("无法访问，因为当前项目已被删除！") << true;
     QTest::newRow("company deleted") << QVariant(200) << QByteArray("{}") << 5 << true << 1
                                      << QStringLiteral("无法访问，因为当前公司已被删除！") << false;
-    QTest::newRow("failed reply") << QVariant(500) << QByteArray(R"({"state":2,"isGetInto":1})") << 0 << false << 1
-                                  << QString() << true;
+    QTest::newRow("failed reply") << QVariant(500) << QByteArray(R"({"state":2,"isGetInto":1})") << 0 << false
+                                  << 1 << QString() << true;
 }
 
 void TestProjectRequests::mayEnter()
@@ -333,8 +341,10 @@ void TestProjectRequests::dynamicsShared()
     ReplyWatcher reply(&CWebService::signal_response_getprojectprocess);
     {
         const QVariantMap tag {{QStringLiteral("istd"), true}, {QStringLiteral("tdid"), 801}};
-        const QVariantMap callTag {{QStringLiteral("type"), int(MethodType_GetProjectProcess)}, {QStringLiteral("tag"), tag}};
-        CWebService::instance()->callService(callTag, m_service.server.url(kProcessPath).toString(), QVariantMap());
+        const QVariantMap callTag {
+            {QStringLiteral("type"), int(MethodType_GetProjectProcess)}, {QStringLiteral("tag"), tag}};
+        CWebService::instance()->callService(
+            callTag, m_service.server.url(kProcessPath).toString(), QVariantMap());
     }
     QTRY_COMPARE(reply.count, 1);
     QCOMPARE(stored.count(), 2);
@@ -342,11 +352,14 @@ void TestProjectRequests::dynamicsShared()
 
 void TestProjectRequests::outlineAndDocumentTree()
 {
-    m_service.answer(kOutlinePath, R"({"count":4,"doingNum":2,"finishedNum":1,"content":"概况","outlineList":[{"count":1}]})");
+    m_service.answer(kOutlinePath,
+        R"({"count":4,"doingNum":2,"finishedNum":1,"content":"概况","outlineList":[{"count":1}]})");
     TaskOutlineBO outline;
     int outlines = 0;
-    connect(projects(), &CProjectManager::signal_response_gettaskoutline, this,
-        [&](const TaskOutlineBO &bo) { outline = bo; ++outlines; });
+    connect(projects(), &CProjectManager::signal_response_gettaskoutline, this, [&](const TaskOutlineBO &bo) {
+        outline = bo;
+        ++outlines;
+    });
     projects()->GetTaskOutLine();
     QTRY_COMPARE(outlines, 1);
     disconnect(projects(), &CProjectManager::signal_response_gettaskoutline, this, nullptr);
@@ -393,7 +406,8 @@ void TestProjectRequests::templateImport()
     QCOMPARE(sent.count(), 0);
 
     m_service.answer(kImportPath, "{}");
-    const QVariantMap info {{QStringLiteral("taskId"), QStringLiteral("801")}, {QStringLiteral("parentId"), 0}};
+    const QVariantMap info {
+        {QStringLiteral("taskId"), QStringLiteral("801")}, {QStringLiteral("parentId"), 0}};
     projects()->ImportTemplate(info, QVariantList {9, QStringLiteral("12345678901234567")});
     const auto request = m_service.requestsTo(kImportPath).at(0);
     QCOMPARE(headerText(request, "taskId"), QStringLiteral("801"));
@@ -420,7 +434,8 @@ void TestProjectRequests::stateNotices()
 
 void TestProjectRequests::settingsRecord()
 {
-    m_service.answer(kDetailPath, R"({"summaryBean":{"id":860,"title":"设置页的项目"},"memberBeans":[{"id":1,"resourceId":2001}]})");
+    m_service.answer(kDetailPath,
+        R"({"summaryBean":{"id":860,"title":"设置页的项目"},"memberBeans":[{"id":1,"resourceId":2001}]})");
     QSignalSpy temp(projects(), &CProjectManager::signal_response_getprojectdetailtemp);
     projects()->GetProjectDetailTemp(860);
     QVERIFY(temp.wait());
@@ -442,8 +457,10 @@ void TestProjectRequests::assessmentRequests()
         m_service.answer(path, "{}");
     projects()->GetMemberAssessInfo(801, 2001);
     projects()->EditAssess(801, 2001,
-        {{QStringLiteral("efficiency"), QStringLiteral("5")}, {QStringLiteral("performance"), QStringLiteral("4")},
-            {QStringLiteral("content"), QStringLiteral("很好")}, {QStringLiteral("other"), QStringLiteral("x")}});
+        {{QStringLiteral("efficiency"), QStringLiteral("5")},
+            {QStringLiteral("performance"), QStringLiteral("4")},
+            {QStringLiteral("content"), QStringLiteral("很好")},
+            {QStringLiteral("other"), QStringLiteral("x")}});
     projects()->GetPersonalItemStatistics(801, 2001);
     QCOMPARE(headerText(m_service.requestsTo(assess).at(0), "personEdId"), QStringLiteral("2001"));
     const auto edited = m_service.requestsTo(edit).at(0);

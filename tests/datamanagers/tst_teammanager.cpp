@@ -214,9 +214,10 @@ void TestTeamManager::create_data()
 void TestTeamManager::create()
 {
     QFETCH(int, tcategory);
-    m_service.answer(kCreatePath, QStringLiteral(R"({"id":601,"title":"新公司","teamId":"1600","tcategory":%1})")
-                                      .arg(tcategory)
-                                      .toUtf8());
+    m_service.answer(kCreatePath,
+        QStringLiteral(R"({"id":601,"title":"新公司","teamId":"1600","tcategory":%1})")
+            .arg(tcategory)
+            .toUtf8());
     m_service.answer(kListPath, "[]");
     QSignalSpy added(teams(), &CTeamManager::signal_response_addproject);
     QSignalSpy created(teams(), &CTeamManager::signal_response_createproject);
@@ -224,7 +225,8 @@ void TestTeamManager::create()
     bool heldWhenAnnounced = false;
     connect(teams(), &CTeamManager::signal_response_createproject, this,
         [&heldWhenAnnounced](qlonglong id) { heldWhenAnnounced = CTeamManager::instance()->hasTeam(id); });
-    teams()->CreateTeam(QStringLiteral("新公司"), QStringLiteral("浙江"), QStringLiteral("杭州"), QStringLiteral("I01"));
+    teams()->CreateTeam(
+        QStringLiteral("新公司"), QStringLiteral("浙江"), QStringLiteral("杭州"), QStringLiteral("I01"));
     QTRY_COMPARE(reply.count, 1);
     disconnect(teams(), &CTeamManager::signal_response_createproject, this, nullptr);
 
@@ -337,7 +339,8 @@ void TestTeamManager::rename()
     m_service.answer(kModifyPath, R"({"id":501,"title":"橙子集团","teamId":"1200","tcategory":5})");
     m_service.answerFile(kDetailPath, QStringLiteral("gs_detail.json"));
     QSignalSpy detail(teams(), &CTeamManager::signal_response_getgsdetail);
-    teams()->ModifyTeam({{QStringLiteral("taskId"), QStringLiteral("501")}, {QStringLiteral("title"), QStringLiteral("橙子集团")}});
+    teams()->ModifyTeam({{QStringLiteral("taskId"), QStringLiteral("501")},
+        {QStringLiteral("title"), QStringLiteral("橙子集团")}});
     QVERIFY(detail.wait());
     QCOMPARE(headerText(m_service.requestsTo(kModifyPath).at(0), "title"), QStringLiteral("橙子集团"));
     const auto departments = m_service.requestsTo(kDepartmentsPath);

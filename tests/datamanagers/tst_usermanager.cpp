@@ -11,6 +11,7 @@
 #include <support/testregistry.h>
 
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
 
 using namespace mgrtest;
@@ -63,10 +64,12 @@ private slots:
     void defaultGroup_data();
     void defaultGroup();
     void itemRows();
+    void deviceGroupBeforeUserRecord();
     void groupMembers();
     void personInfo();
     void mergeAndSearchedPersons();
     void tokenNeverLogged();
+    void userRecordReadFromOtherThreads();
 
 private:
     void loadContacts();
@@ -144,8 +147,10 @@ void TestUserManager::userInfoFailures_data()
 {
     QTest::addColumn<QVariant>("code");
     QTest::addColumn<QByteArray>("data");
-    QTest::newRow("envelope error") << QVariant(500) << QByteArray(R"({"result":200,"curUser":{"id":1001,"pname":"坏"}})");
-    QTest::newRow("result not 200") << QVariant(200) << QByteArray(R"({"result":401,"curUser":{"id":1001,"pname":"坏"}})");
+    QTest::newRow("envelope error") << QVariant(500)
+                                    << QByteArray(R"({"result":200,"curUser":{"id":1001,"pname":"坏"}})");
+    QTest::newRow("result not 200") << QVariant(200)
+                                    << QByteArray(R"({"result":401,"curUser":{"id":1001,"pname":"坏"}})");
 }
 
 void TestUserManager::userInfoFailures()
@@ -231,8 +236,10 @@ void TestUserManager::defaultGroup_data()
     QTest::addColumn<QByteArray>("first");
     QTest::addColumn<QByteArray>("second");
     QTest::addColumn<qint64>("expected");
-    const QByteArray idZero = R"([{"team":{"id":0,"tname":"零","ttype":2}},{"team":{"id":21,"tname":"好友","ttype":2}}])";
-    const QByteArray idMinus = R"([{"team":{"id":-1,"tname":"负","ttype":2}},{"team":{"id":22,"tname":"好友","ttype":2}}])";
+    const QByteArray idZero
+        = R"([{"team":{"id":0,"tname":"零","ttype":2}},{"team":{"id":21,"tname":"好友","ttype":2}}])";
+    const QByteArray idMinus
+        = R"([{"team":{"id":-1,"tname":"负","ttype":2}},{"team":{"id":22,"tname":"好友","ttype":2}}])";
     const QByteArray noFriends = R"([{"team":{"id":23,"tname":"同事","ttype":5}}])";
     const QByteArray other = R"([{"team":{"id":30,"tname":"新好友","ttype":2}}])";
     QTest::newRow("id 0 is never the default") << idZero << QByteArray() << qint64(21);
@@ -269,7 +276,8 @@ void TestUserManager::itemRows()
     const QVariantMap devices = rows.at(0).toMap();
     const QVariantMap device = devices.value(QStringLiteral("items")).toList().at(0).toMap();
     QCOMPARE(device.value(QStringLiteral("title")).toString(), QStringLiteral("我的手机"));
-    QCOMPARE(device.value(QStringLiteral("icon")).toString(), QStringLiteral(":/style/blue/index/device.png"));
+    QCOMPARE(
+        device.value(QStringLiteral("icon")).toString(), QStringLiteral(":/style/blue/index/device.png"));
     QVERIFY(!device.contains(QStringLiteral("iconid")));
     const QVariantList family = rows.at(2).toMap().value(QStringLiteral("items")).toList();
     QCOMPARE(family.at(0).toMap().value(QStringLiteral("title")).toString(), QStringLiteral("我自己"));
@@ -294,6 +302,25 @@ void TestUserManager::itemRows()
     QVariantMap unknown;
     users()->fillItem(424242, unknown);
     QVERIFY(unknown.isEmpty());
+}
+
+void TestUserManager::deviceGroupBeforeUserRecord()
+{
+    UserInfo anonymous;
+    anonymous.proxyUserToken = kToken;
+    users()->setUserInfo(anonymous);
+    QCOMPARE(
+        users()->deviceAndFriendGroups().value(CUserManager::kDeviceGroupId).memberIds, QList<qint64> {0});
+
+    // The group keeps that member until the next contact list.
+    UserInfo user = anonymous;
+    user.curUser.id = kUserId;
+    users()->setUserInfo(user);
+    QCOMPARE(
+        users()->deviceAndFriendGroups().value(CUserManager::kDeviceGroupId).memberIds, QList<qint64> {0});
+    loadContacts();
+    QCOMPARE(users()->deviceAndFriendGroups().value(CUserManager::kDeviceGroupId).memberIds,
+        QList<qint64> {kUserId});
 }
 
 void TestUserManager::groupMembers()
@@ -346,6 +373,16 @@ void TestUserManager::personInfo()
     QCOMPARE(person.attendanceType, 2);
     QCOMPARE(person.taskSummartCount, 0);
     QVERIFY(person.remarkName().isEmpty());
+
+    // A reply that carries no person files nothing under id 0.
+    m_service.answer(kPersonPath, "null");
+    ReplyWatcher reply(&CWebService::signal_response_getPersonInfo);
+    users()->GetPersonInfo(2002);
+    QTRY_COMPARE(reply.count, 1);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!users()->personById(0, person, false));
+    QVERIFY(users()->personById(2002, person, false));
+    QCOMPARE(person.phone1, QStringLiteral("13900000002"));
 }
 
 void TestUserManager::mergeAndSearchedPersons()
@@ -409,6 +446,38 @@ void TestUserManager::tokenNeverLogged()
     QVERIFY(!capturedLog.isEmpty());
     for (const QString &line : qAsConst(capturedLog))
         QVERIFY2(!line.contains(kToken), qPrintable(line));
+}
+
+void TestUserManager::userRecordReadFromOtherThreads()
+{
+    // The document hub and the download worker read the user record on their
+    // own threads while the GUI thread may replace it.
+    UserInfo first = users()->currentUserInfo();
+    UserInfo second = first;
+    second.proxyUserToken = QStringLiteral("tok-second");
+    second.curUser.id = 1002;
+    QAtomicInt torn = 0;
+    QAtomicInt reads = 0;
+    QAtomicInt stop = 0;
+    QThread *reader = QThread::create([&] {
+        while (!stop.loadAcquire()) {
+            const UserInfo info = users()->currentUserInfo();
+            const bool firstUser = info.proxyUserToken == kToken && info.curUser.id == kUserId;
+            const bool secondUser
+                = info.proxyUserToken == QLatin1String("tok-second") && info.curUser.id == 1002;
+            if (!firstUser && !secondUser)
+                torn.ref();
+            users()->isCurrentUser(kUserId);
+            reads.ref();
+        }
+    });
+    reader->start();
+    for (int i = 0; i < 2000 || reads.loadAcquire() < 1000; ++i)
+        users()->setUserInfo(i % 2 ? first : second);
+    stop.storeRelease(1);
+    QVERIFY(reader->wait(10000));
+    delete reader;
+    QCOMPARE(torn.loadAcquire(), 0);
 }
 
 ORV_TEST_CLASS(TestUserManager);
