@@ -84,7 +84,8 @@ void CEmailManager::UpdateEmail(const QString &address)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("email"), address);
-    datarequest::post(MethodType_ChangeEmailAddr, address, g_url_itOrgManagerService_updateEmailById, headers);
+    datarequest::post(
+        MethodType_ChangeEmailAddr, address, g_url_itOrgManagerService_updateEmailById, headers);
 }
 
 void CEmailManager::UpdateRecvMailNotice(int company, int work)

@@ -207,7 +207,9 @@ int CMessageManager::handlePushMessage(const PushMessageRecord &push)
     case 3:
     case 4:
     case 7: {
-        category = push.type == 3 ? kCategoryShare : push.type == 4 ? kCategoryReceived : kCategoryTaskDynamic;
+        category = push.type == 3 ? kCategoryShare
+            : push.type == 4      ? kCategoryReceived
+                                  : kCategoryTaskDynamic;
         QMutexLocker locker(&m_lock);
         m_table[category][0].count = push.unreadNum;
         announceActivity = push.type == 7 && isBusinessActivity(push.businessType);

@@ -72,7 +72,8 @@ signals:
     void signal_comingDataSyncMessage(const QByteArray &data);
     void signal_comingChatNewMessage(int category, qlonglong id, qlonglong other, const QString &text);
     void signal_comingchatmessage(int category, qlonglong id, qlonglong other);
-    void signal_comingrequestmessage(int category, qlonglong accId, qlonglong sessionId, const QVariant &desc);
+    void signal_comingrequestmessage(
+        int category, qlonglong accId, qlonglong sessionId, const QVariant &desc);
     void signal_comingrwdtmessage(const BehSummaryBean &bean);
     void signal_clearmessage(int category, const QList<qint64> &ids);
 

@@ -59,8 +59,10 @@ CSearchManager::CSearchManager()
 {
     CWebService *service = CWebService::instance();
     connect(service, &CWebService::signal_response_searchyss, this, &CSearchManager::onResponseSearchYss);
-    connect(service, &CWebService::signal_response_searchqjppsl, this, &CSearchManager::onResponseSearchQjPpsl);
-    connect(service, &CWebService::signal_response_searchqjxmtd, this, &CSearchManager::onResponseSearchQjXmtd);
+    connect(
+        service, &CWebService::signal_response_searchqjppsl, this, &CSearchManager::onResponseSearchQjPpsl);
+    connect(
+        service, &CWebService::signal_response_searchqjxmtd, this, &CSearchManager::onResponseSearchQjXmtd);
     connect(service, &CWebService::signal_response_searchqjrw, this, &CSearchManager::onResponseSearchQjRw);
     connect(service, &CWebService::signal_response_searchqjwd, this, &CSearchManager::onResponseSearchQjWd);
     connect(service, &CWebService::signal_response_searchqjlxr, this, &CSearchManager::onResponseSearchQjLxr);
@@ -110,7 +112,8 @@ void CSearchManager::SearchMyScheduleItem(
         toIntVariantList(statuses, list);
         headers.insert(QStringLiteral("status"), list);
     }
-    datarequest::post(MethodType_SearchQjRw, searchStr, g_url_taskMemberService_searchMyScheduleItem, headers);
+    datarequest::post(
+        MethodType_SearchQjRw, searchStr, g_url_taskMemberService_searchMyScheduleItem, headers);
 }
 
 void CSearchManager::SearchMyArc(const QString &searchStr, int arcType, int start, int pageSize)

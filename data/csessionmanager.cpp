@@ -35,7 +35,8 @@ void CSessionManager::fillItem(qint64, QVariantMap &) { }
 
 void CSessionManager::appendItems(QVariantList &) { }
 
-void CSessionManager::setRecentSessions(const HostRecentSessionList &persons, const HostRecentSessionList &teams)
+void CSessionManager::setRecentSessions(
+    const HostRecentSessionList &persons, const HostRecentSessionList &teams)
 {
     for (const HostRecentSession &session : persons) {
         SessionRecord record;

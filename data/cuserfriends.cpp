@@ -130,7 +130,8 @@ void CUserManager::ReNameTeam(qint64 groupId, const QString &name)
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("teamId"), datarequest::number(groupId));
     headers.insert(QStringLiteral("newName"), name);
-    datarequest::post(MethodType_RenameGroup, qlonglong(groupId), g_url_userContactService_reNameTeam, headers);
+    datarequest::post(
+        MethodType_RenameGroup, qlonglong(groupId), g_url_userContactService_reNameTeam, headers);
 }
 
 void CUserManager::DeleteGroup(qint64 groupId)
@@ -138,7 +139,8 @@ void CUserManager::DeleteGroup(qint64 groupId)
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("teamId"), datarequest::number(groupId));
     // The tag names the group, so that its reply drops that one group.
-    datarequest::post(MethodType_DeleteGroup, qlonglong(groupId), g_url_userContactService_deleteTeam, headers);
+    datarequest::post(
+        MethodType_DeleteGroup, qlonglong(groupId), g_url_userContactService_deleteTeam, headers);
 }
 
 void CUserManager::InviteFriend(const QString &name)

@@ -219,8 +219,8 @@ void onImCopyToCloud(const std::string &, const std::string &ids, const std::str
     });
 }
 
-void onImUploadFiles(
-    const std::string &sessionId, const std::string &uploadKey, const std::string &path, intptr_t progressHandle)
+void onImUploadFiles(const std::string &sessionId, const std::string &uploadKey, const std::string &path,
+    intptr_t progressHandle)
 {
     const QString session = fromUtf8(sessionId);
     const QString key = fromUtf8(uploadKey);

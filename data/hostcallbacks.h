@@ -83,8 +83,8 @@ void onImTeamInfoChanged(const std::string &teamId, const std::string &name);
 void onImImagePaging(bool next);
 void onImForwardMessage(const std::string &unused);
 void onImCopyToCloud(const std::string &unused, const std::string &ids, const std::string &name);
-void onImUploadFiles(
-    const std::string &sessionId, const std::string &uploadKey, const std::string &path, intptr_t progressHandle);
+void onImUploadFiles(const std::string &sessionId, const std::string &uploadKey, const std::string &path,
+    intptr_t progressHandle);
 int onImCheckUploadFile(const std::string &path);
 void onImRecentSessions(const HostRecentSessionList &persons, const HostRecentSessionList &teams);
 void onImSessionChanged(const HostRecentSession &session);

@@ -66,28 +66,30 @@ void TestDataSyncManager::notices_data()
     QTest::newRow("company changed") << notice(2, 3, 5, 101100101, "42") << 1 << 0
                                      << QStringList {kCompanyDetailPath} << QStringLiteral("taskId=42");
     QTest::newRow("business type 4") << notice(2, 4, 5, 101100101, "42") << 0 << 0 << none << QString();
-    QTest::newRow("company made") << notice(2, 5, 5, 101100100, "42") << 1 << 0 << QStringList {kCompaniesPath}
-                                  << QStringLiteral("pageSize=999");
+    QTest::newRow("company made") << notice(2, 5, 5, 101100100, "42") << 1 << 0
+                                  << QStringList {kCompaniesPath} << QStringLiteral("pageSize=999");
     QTest::newRow("company deleted") << notice(2, 3, 5, 101100102, "42") << 1 << 0
                                      << QStringList {kCompaniesPath} << QString();
-    QTest::newRow("company projects for me") << notice(2, 3, 5, 101100103, "42", me) << 1 << 0
-                                             << QStringList {kProjectsPath} << QString();
-    QTest::newRow("company projects for another") << notice(2, 3, 5, 101100103, "42", "2001") << 1 << 0 << none
-                                                  << QString();
-    QTest::newRow("member removed, another") << notice(2, 3, 5, 101101101, "42", "2001") << 1 << 0 << none
-                                             << QString();
-    QTest::newRow("member, empty ext1") << notice(2, 3, 5, 101101100, "42", "") << 1 << 0 << none << QString();
-    QTest::newRow("member added, me") << notice(2, 3, 5, 101101100, "42", me) << 1 << 0
-                                      << QStringList {kCompaniesPath} << QString();
+    QTest::newRow("company projects for me")
+        << notice(2, 3, 5, 101100103, "42", me) << 1 << 0 << QStringList {kProjectsPath} << QString();
+    QTest::newRow("company projects for another")
+        << notice(2, 3, 5, 101100103, "42", "2001") << 1 << 0 << none << QString();
+    QTest::newRow("member removed, another")
+        << notice(2, 3, 5, 101101101, "42", "2001") << 1 << 0 << none << QString();
+    QTest::newRow("member, empty ext1")
+        << notice(2, 3, 5, 101101100, "42", "") << 1 << 0 << none << QString();
+    QTest::newRow("member added, me")
+        << notice(2, 3, 5, 101101100, "42", me) << 1 << 0 << QStringList {kCompaniesPath} << QString();
     QTest::newRow("project made") << notice(2, 3, 0, 101100100, "9007199254740993") << 1 << 0
                                   << QStringList {kDetailPath} << QStringLiteral("taskId=9007199254740993");
     QTest::newRow("project code 107101") << notice(2, 3, 0, 101107101, "77") << 1 << 0
                                          << QStringList {kDetailPath} << QStringLiteral("taskId=77");
     QTest::newRow("company code 107101") << notice(2, 3, 5, 101107101, "77") << 1 << 0 << none << QString();
-    QTest::newRow("project code 100103") << notice(2, 3, 0, 101100103, "77", me) << 1 << 0 << none << QString();
+    QTest::newRow("project code 100103")
+        << notice(2, 3, 0, 101100103, "77", me) << 1 << 0 << none << QString();
     QTest::newRow("project not held") << notice(2, 3, 0, 101100101, "77") << 1 << 0 << none << QString();
-    QTest::newRow("project member, me") << notice(2, 3, 0, 101101100, "77", me) << 1 << 0
-                                        << QStringList {kDetailPath} << QString();
+    QTest::newRow("project member, me")
+        << notice(2, 3, 0, 101101100, "77", me) << 1 << 0 << QStringList {kDetailPath} << QString();
     QTest::newRow("other category") << notice(2, 3, 4, 101100100, "77") << 1 << 0 << none << QString();
     QTest::newRow("task notice") << notice(7, 5, 0, 101100100, "77") << 0 << 1 << none << QString();
     QTest::newRow("task notice, type 4") << notice(7, 4, 0, 101100100, "77") << 0 << 0 << none << QString();

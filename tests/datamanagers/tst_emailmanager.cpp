@@ -66,8 +66,8 @@ void TestEmailManager::asMade()
 void TestEmailManager::read()
 {
     m_service.server.route("GET", kGetPath,
-        orvtest::Answer::envelopeRaw(200,
-            R"({"id":9007199254740993,"email":"a@b.cn","receiveComMail":0,"receiveWorkMail":1})"));
+        orvtest::Answer::envelopeRaw(
+            200, R"({"id":9007199254740993,"email":"a@b.cn","receiveComMail":0,"receiveWorkMail":1})"));
     QSignalSpy changed(mail(), &CEmailManager::signal_getemailsetting);
     mail()->GetEmailSetting();
     QCOMPARE(mail()->emailSetting()->receiveComMail, 0); // cleared while waiting

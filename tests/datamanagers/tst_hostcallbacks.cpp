@@ -151,8 +151,8 @@ void TestHostCallbacks::showUserInfo()
     m_shell.calls.clear();
     onImShowUserInfo("2001", ""); // known: only the chat
     onImShowUserInfo("9007199254740993", ""); // unknown: filed as a stranger
-    QCOMPARE(m_shell.calls,
-        (QStringList {QStringLiteral("chat 2001"), QStringLiteral("chat 9007199254740993")}));
+    QCOMPARE(
+        m_shell.calls, (QStringList {QStringLiteral("chat 2001"), QStringLiteral("chat 9007199254740993")}));
     const auto requests = m_service.requestsTo(kStrangerPath, 1);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(headerText(requests.at(0), "sourceId"), QStringLiteral("9007199254740993"));
@@ -174,8 +174,8 @@ void TestHostCallbacks::teamInfo_data()
 {
     QTest::addColumn<QByteArray>("custom");
     QTest::addColumn<QStringList>("calls");
-    QTest::newRow("discussion group") << QByteArray(R"({"tCategory":4,"taskId":880})")
-                                      << QStringList {QStringLiteral("taskteam 880 4")};
+    QTest::newRow("discussion group")
+        << QByteArray(R"({"tCategory":4,"taskId":880})") << QStringList {QStringLiteral("taskteam 880 4")};
     QTest::newRow("long task id") << QByteArray(R"({"tCategory":4,"taskId":9007199254740993})")
                                   << QStringList {QStringLiteral("taskteam 9007199254740993 4")};
     QTest::newRow("company") << QByteArray(R"({"tCategory":5,"taskId":501})") << QStringList();
@@ -197,7 +197,8 @@ void TestHostCallbacks::copyToCloud_data()
     QTest::addColumn<QByteArray>("ids");
     QTest::addColumn<QString>("call");
     QTest::newRow("plain") << QByteArray("11,22,33") << QStringLiteral("copy 11,22,33 资料.docx");
-    QTest::newRow("empty parts") << QByteArray(",11,,9007199254740993,") << QStringLiteral("copy 11,9007199254740993 资料.docx");
+    QTest::newRow("empty parts") << QByteArray(",11,,9007199254740993,")
+                                 << QStringLiteral("copy 11,9007199254740993 资料.docx");
     QTest::newRow("none") << QByteArray("") << QStringLiteral("copy  资料.docx");
 }
 
@@ -306,7 +307,8 @@ void TestHostCallbacks::fromAnotherThread()
     QVERIFY(shown);
     QCOMPARE(checked, 3);
     QCOMPARE(m_shell.calls,
-        (QStringList {QStringLiteral("unread 0"), QStringLiteral("card 2001"), QStringLiteral("check /tmp/a.sh")}));
+        (QStringList {
+            QStringLiteral("unread 0"), QStringLiteral("card 2001"), QStringLiteral("check /tmp/a.sh")}));
     for (QThread *thread : m_shell.threads)
         QCOMPARE(thread, QThread::currentThread());
     QCOMPARE(CMessageManager::instance()->messageCount(0), 1);

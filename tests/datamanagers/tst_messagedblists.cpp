@@ -45,7 +45,8 @@ void TestMessageDBLists::shareShapes_data()
     QTest::newRow("share object not a map") << QVariant(200) << QByteArray(R"({"sharListObj":[{"id":1}]})");
     QTest::newRow("list not an array") << QVariant(200) << QByteArray(R"({"sharListObj":{"list":{"id":1}}})");
     QTest::newRow("data an array") << QVariant(200) << QByteArray(R"([{"id":1}])");
-    QTest::newRow("failed") << QVariant(QStringLiteral("500")) << QByteArray(R"({"sharListObj":{"count":1,"list":[{"id":1}]}})");
+    QTest::newRow("failed") << QVariant(QStringLiteral("500"))
+                            << QByteArray(R"({"sharListObj":{"count":1,"list":[{"id":1}]}})");
 }
 
 void TestMessageDBLists::shareShapes()
@@ -65,7 +66,8 @@ void TestMessageDBLists::shareShapes()
 
 void TestMessageDBLists::sharesReplacedById()
 {
-    m_service.answer(kSharePath, R"({"sharListObj":{"count":2,"list":[{"id":1,"title":"旧"},"x",{"id":2}]}})");
+    m_service.answer(
+        kSharePath, R"({"sharListObj":{"count":2,"list":[{"id":1,"title":"旧"},"x",{"id":2}]}})");
     QSignalSpy shares(store(), &CMessageDB::signal_getsharemessage);
     store()->GetMessages(CMessageDB::MessageKind_Share, false);
     QVERIFY(shares.wait());

@@ -111,8 +111,8 @@ void TestMessageManager::personChats()
     QCOMPARE(entry.count, 2);
     QCOMPARE(entry.text, QStringLiteral("在吗"));
     QCOMPARE(newMessage.size(), 2);
-    QCOMPARE(newMessage.last(),
-        (QList<QVariant> {0, qlonglong(2001), qlonglong(1001), QStringLiteral("在吗")}));
+    QCOMPARE(
+        newMessage.last(), (QList<QVariant> {0, qlonglong(2001), qlonglong(1001), QStringLiteral("在吗")}));
     QCOMPARE(chat.last(), (QList<QVariant> {0, qlonglong(2001), qlonglong(1001)}));
 
     // Sent by the user from another device: counted under the receiver.

@@ -72,12 +72,14 @@ void TestSearchManager::requests_data()
     QTest::newRow("tasks with status") << 3 << kTasksPath << QStringLiteral("status")
                                        << QStringList {QStringLiteral("1"), QStringLiteral("3")};
     QTest::newRow("tasks without status") << 4 << kTasksPath << QStringLiteral("status") << QStringList();
-    QTest::newRow("documents of type 3") << 5 << kDocumentsPath << QStringLiteral("arcType")
-                                         << QStringList {QStringLiteral("3")};
-    QTest::newRow("documents of any type") << 6 << kDocumentsPath << QStringLiteral("arcType") << QStringList();
-    QTest::newRow("contacts with types") << 7 << kContactsPath << QStringLiteral("dateType")
-                                         << QStringList {QStringLiteral("2")};
-    QTest::newRow("contacts without types") << 8 << kContactsPath << QStringLiteral("dateType") << QStringList();
+    QTest::newRow("documents of type 3")
+        << 5 << kDocumentsPath << QStringLiteral("arcType") << QStringList {QStringLiteral("3")};
+    QTest::newRow("documents of any type")
+        << 6 << kDocumentsPath << QStringLiteral("arcType") << QStringList();
+    QTest::newRow("contacts with types")
+        << 7 << kContactsPath << QStringLiteral("dateType") << QStringList {QStringLiteral("2")};
+    QTest::newRow("contacts without types")
+        << 8 << kContactsPath << QStringLiteral("dateType") << QStringList();
 }
 
 void TestSearchManager::requests()

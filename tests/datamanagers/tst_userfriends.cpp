@@ -101,7 +101,8 @@ void TestUserFriends::requests_data()
                                    QStringLiteral("memoName=老王")}
                             << QByteArray();
     QTest::newRow("rename group") << 6 << kRenamePath
-                                  << QStringList {QStringLiteral("teamId=12"), QStringLiteral("newName=同事们")}
+                                  << QStringList {QStringLiteral("teamId=12"),
+                                         QStringLiteral("newName=同事们")}
                                   << QByteArray();
     QTest::newRow("delete group") << 7 << kDeleteGroupPath << QStringList {QStringLiteral("teamId=12")}
                                   << QByteArray();
@@ -187,12 +188,14 @@ void TestUserFriends::addFriendReplies_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QList<qlonglong>>("signals_");
     QTest::addColumn<bool>("reread");
-    QTest::newRow("group") << QByteArray(R"({"code":200,"data":)") + m2btest::fixture("added_group.json") + "}"
-                           << QList<qlonglong> {11} << false;
-    QTest::newRow("no group") << QByteArray(R"({"code":200,"data":{"x":1}})") << QList<qlonglong> {-1} << false;
-    QTest::newRow("10601 with data")
-        << QByteArray(R"({"code":10601,"data":)") + m2btest::fixture("added_group.json") + "}"
-        << QList<qlonglong>() << true;
+    QTest::newRow("group") << QByteArray(R"({"code":200,"data":)") + m2btest::fixture("added_group.json")
+            + "}" << QList<qlonglong> {11}
+                           << false;
+    QTest::newRow("no group") << QByteArray(R"({"code":200,"data":{"x":1}})") << QList<qlonglong> {-1}
+                              << false;
+    QTest::newRow("10601 with data") << QByteArray(R"({"code":10601,"data":)")
+            + m2btest::fixture("added_group.json") + "}"
+                                     << QList<qlonglong>() << true;
     QTest::newRow("10601 as text") << QByteArray(R"({"code":"10601"})") << QList<qlonglong>() << true;
     QTest::newRow("failed") << QByteArray(R"({"code":500,"message":"错"})") << QList<qlonglong>() << false;
 }
@@ -237,7 +240,8 @@ void TestUserFriends::agreeMovesOutOfStrangers()
     // The message store posts the accept with the asking person as tag.
     QVariantMap callTag {{QStringLiteral("type"), int(MethodType_AgreeFriendRequestMessage)},
         {QStringLiteral("tag"), qlonglong(2003)}};
-    CWebService::instance()->callService(callTag, m_service.server.baseUrl() + kAgreePath, QVariantMap(), QVariant());
+    CWebService::instance()->callService(
+        callTag, m_service.server.baseUrl() + kAgreePath, QVariantMap(), QVariant());
     QTRY_COMPARE(reply.count, 1);
     QCOMPARE(added.size(), 1);
     QCOMPARE(added.at(0).at(0).toLongLong(), Q_INT64_C(11));
@@ -254,7 +258,8 @@ void TestUserFriends::agreeWithoutStrangersGroup()
     QSignalSpy added(users(), &CUserManager::signal_response_addfriend);
     QVariantMap callTag {{QStringLiteral("type"), int(MethodType_AgreeFriendRequestMessage)},
         {QStringLiteral("tag"), qlonglong(2003)}};
-    CWebService::instance()->callService(callTag, m_service.server.baseUrl() + kAgreePath, QVariantMap(), QVariant());
+    CWebService::instance()->callService(
+        callTag, m_service.server.baseUrl() + kAgreePath, QVariantMap(), QVariant());
     QVERIFY(added.wait());
     QCOMPARE(added.at(0).at(0).toLongLong(), Q_INT64_C(11));
     QCOMPARE(users()->groupIdByType(3), Q_INT64_C(-1));
@@ -266,7 +271,8 @@ void TestUserFriends::addGroupReply()
     m_service.answer(path, R"({"team":{"id":21,"tname":"新组","ttype":1},"personList":[]})");
     QSignalSpy added(users(), &CUserManager::signal_response_addgroup);
     QVariantMap callTag {{QStringLiteral("type"), int(MethodType_AddGroup)}};
-    CWebService::instance()->callService(callTag, m_service.server.baseUrl() + path, QVariantMap(), QVariant());
+    CWebService::instance()->callService(
+        callTag, m_service.server.baseUrl() + path, QVariantMap(), QVariant());
     QVERIFY(added.wait());
     QCOMPARE(added.at(0).at(0).toLongLong(), Q_INT64_C(21));
     TeamRelationData group;
@@ -334,7 +340,8 @@ void TestUserFriends::remarkName()
 {
     loadContacts();
     std::map<std::string, std::string> aliases;
-    datahooks::setFriendAliasesFunction([&aliases](const std::map<std::string, std::string> &a) { aliases = a; });
+    datahooks::setFriendAliasesFunction(
+        [&aliases](const std::map<std::string, std::string> &a) { aliases = a; });
     m_service.answer(kRemarkPath, "null");
     QSignalSpy updated(users(), &CUserManager::signal_response_updateuserinfo);
     users()->RenamePerson(2002, QStringLiteral("小赵"));
