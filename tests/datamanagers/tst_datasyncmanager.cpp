@@ -15,6 +15,13 @@ using namespace mgrtest;
 
 namespace {
 
+QStringList g_logLines;
+
+void captureLog(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    g_logLines.append(text);
+}
+
 const QString kCompaniesPath = QStringLiteral("/tc/taskService/getMyCompanyList");
 const QString kCompanyDetailPath = QStringLiteral("/tc/taskTeamService/findTaskTeamBo");
 const QString kProjectsPath = QStringLiteral("/tc/taskService/findTaskBos");
@@ -42,6 +49,7 @@ private slots:
     void companyDroppedForMe();
     void heldProjectRefreshed();
     void fromIncomingMessage();
+    void malformedLoggedOnce();
 
 private:
     CDataSyncManager *sync() { return CDataSyncManager::instance(); }
@@ -175,6 +183,25 @@ void TestDataSyncManager::fromIncomingMessage()
     CMessageManager::instance()->onNewMessage(message);
     QCOMPARE(project.size(), 1);
     QCOMPARE(project.at(0).at(0).value<BehSummaryBean>().behType, 101100113);
+}
+
+void TestDataSyncManager::malformedLoggedOnce()
+{
+    sync();
+    g_logLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    HostChatMessage message;
+    message.senderId = "2001";
+    message.sessionId = "1001";
+    message.attachment = R"({"msg":{"type":2,"businessType":3,"data":{"resId":)";
+    CMessageManager::instance()->onNewMessage(message);
+    m_service.answer(kCompaniesPath, "[]");
+    sync()->onSrcDataMassage(notice(2, 3, 5, 101100100, "1"));
+    QVERIFY(m2btest::flushRequests(m_service));
+    qInstallMessageHandler(previous);
+    QCOMPARE(g_logLines.filter(QStringLiteral("not JSON")).size(), 1);
+    QVERIFY(g_logLines.filter(kToken).isEmpty());
+    QCOMPARE(CMessageManager::instance()->messageCount(0), 0);
 }
 
 ORV_TEST_CLASS(TestDataSyncManager);

@@ -47,6 +47,7 @@ private slots:
     void addGroupReply();
     void moveReplies_data();
     void moveReplies();
+    void moveWithinOneGroup();
     void renameGroup();
     void remarkName();
     void deleteFriendAndGroup();
@@ -317,6 +318,18 @@ void TestUserFriends::moveReplies()
         QCOMPARE(friends.memberIds, (QList<qint64> {2001, 2002}));
         QCOMPARE(colleagues.memberIds, QList<qint64> {2004});
     }
+}
+
+void TestUserFriends::moveWithinOneGroup()
+{
+    loadContacts();
+    m_service.answer(kMovePath, "null");
+    QSignalSpy added(users(), &CUserManager::signal_response_addfriend);
+    users()->MoveFriend(11, 11, 2002);
+    QVERIFY(added.wait());
+    TeamRelationData friends;
+    QVERIFY(users()->contactGroupById(11, friends));
+    QCOMPARE(friends.memberIds, (QList<qint64> {2001, 2002}));
 }
 
 void TestUserFriends::renameGroup()
