@@ -15,8 +15,9 @@
 // Threads: the kit calls them on its user-interface thread, which is the Qt
 // GUI thread. A call from any other thread is posted to the GUI thread with
 // copies of its arguments; the two callbacks with a result
-// (onImShowContactCard, onImCheckUploadFile) then wait for it. The shell
-// pointer is set and read on the GUI thread.
+// (onImShowContactCard, onImCheckUploadFile) then wait for it, so the GUI
+// thread must never wait on the thread that calls them. The shell pointer is
+// set and read on the GUI thread only.
 #pragma once
 
 #include <data/imhostrecords.h>
