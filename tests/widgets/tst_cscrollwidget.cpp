@@ -47,6 +47,7 @@ private slots:
     void sizeHintIgnoresConstraint();
     void removeAndClear();
     void reachedBottomEveryArrival();
+    void cardsAddedLaterAreLaidOut();
     void flowLayoutSizes_data();
     void flowLayoutSizes();
     void flowLayoutEmptyAndOtherHints();
@@ -115,7 +116,8 @@ void TestScrollWidget::unequalHeightsNeverOverlap()
     for (int i = 0; i < cards.size(); ++i) {
         QVERIFY(cards[i]->geometry().right() <= 250);
         for (int j = i + 1; j < cards.size(); ++j)
-            QVERIFY2(!cards[i]->geometry().intersects(cards[j]->geometry()), qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
+            QVERIFY2(!cards[i]->geometry().intersects(cards[j]->geometry()),
+                qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
     }
     QCOMPARE(cards[2]->geometry().topLeft(), QPointF(0, 100)); // below the 90 px card
     layout.clearItems();
@@ -232,6 +234,23 @@ void TestScrollWidget::reachedBottomEveryArrival()
     QCOMPARE(bottom.count(), 2);
 }
 
+void TestScrollWidget::cardsAddedLaterAreLaidOut()
+{
+    CScrollWidget scroll;
+    scroll.setSpacing(Qt::Horizontal | Qt::Vertical, 30);
+    scroll.resize(400, 300);
+    scroll.show();
+    QCoreApplication::processEvents();
+    QList<QWidget *> cards;
+    for (int i = 0; i < 4; ++i) {
+        cards << widgetCard(100, 60);
+        scroll.addItemWidget(cards.last());
+    }
+    CFlowLayout *layout = scroll.graphicsWidget()->flowLayout();
+    QTRY_VERIFY(layout->itemAt(3)->geometry().y() > 0);
+    QCOMPARE(layout->itemAt(1)->geometry().x() - layout->itemAt(0)->geometry().x(), 130.0);
+}
+
 void TestScrollWidget::flowLayoutSizes_data()
 {
     QTest::addColumn<int>("items");
@@ -262,7 +281,8 @@ void TestScrollWidget::flowLayoutSizes()
     QCOMPARE(preferred.height(), height);
     QCOMPARE(layout.spacing(Qt::Horizontal), 6.0);
     // Maximum: the items side by side and stacked.
-    QCOMPARE(layout.sizeHint(Qt::MaximumSize), QSizeF(100 * items + 6 * (items - 1), 50 * items + 6 * (items - 1)));
+    QCOMPARE(layout.sizeHint(Qt::MaximumSize),
+        QSizeF(100 * items + 6 * (items - 1), 50 * items + 6 * (items - 1)));
     // Minimum without constraint: the largest minimum of the items.
     QCOMPARE(layout.sizeHint(Qt::MinimumSize), QSizeF(50, 25));
     QCOMPARE(layout.sizeHint(Qt::MinimumSize, QSizeF(-1, 40)), QSizeF(0, 0));
