@@ -190,13 +190,19 @@ void TestChatGroupRows::memberChangeAnnouncedAfterList()
     QCOMPARE(groups()->pendingGroupId(), Q_INT64_C(20));
     QCOMPARE(
         mgrtest::headerText(m_service.requestsTo(kGroupDetailPath).at(0), "taskId"), QStringLiteral("20"));
+    // The detail reply announces the changed cache too, but keeps the pending id.
+    QSignalSpy detail(groups(), &CChatGroupManager::signal_response_gettlzdetail);
+    QVERIFY(detail.wait());
+    QCOMPARE(groups()->pendingGroupId(), Q_INT64_C(20));
     QSignalSpy spy(groups(), &CChatGroupManager::signal_response_getchatgroups);
     groups()->reloadChatGroups();
     QVERIFY(spy.wait());
     groups()->reloadChatGroups();
     QVERIFY(spy.wait());
     disconnect(groups(), nullptr, this, nullptr);
-    QCOMPARE(seen, (QStringList {QStringLiteral("list"), QStringLiteral("add 20"), QStringLiteral("list")}));
+    QCOMPARE(seen,
+        (QStringList {QStringLiteral("list"), QStringLiteral("list"), QStringLiteral("add 20"),
+            QStringLiteral("list")}));
     QCOMPARE(groups()->pendingGroupId(), Q_INT64_C(0));
 }
 
