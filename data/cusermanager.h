@@ -8,7 +8,8 @@
 // pseudo groups the client makes itself (4 "我的设备" and 6 "新朋友"). It
 // feeds the contacts tree and the contact pickers through IDataProvider, and
 // answers the record helpers' questions about the logged-in user as the
-// registered IUserDirectory.
+// registered IUserDirectory. After each contact list it hands the remark
+// names to the chat kit through datahooks::setFriendAliases.
 //
 // Requests and replies: GetUserInfo, UpdateOrgPersonBeanByPid, GetContacts,
 // GetGroupMembers and GetPersonInfo post through CWebService; the reply slots
@@ -139,7 +140,8 @@ signals:
     void signal_response_addgroup(qlonglong groupId);
     void signal_response_deletegroup(qlonglong groupId);
     void signal_response_updategroupinfo(qlonglong groupId);
-    // One push message delivered with the login reply, for the push hub.
+    // One push message delivered with the login reply, emitted by
+    // replaySysMessages; the push hub connects its push handler to it.
     void signal_sysMessage(const PushMessageRecord &message);
 
 public slots:
