@@ -20,3 +20,20 @@ if [ "${#missing[@]}" -gt 0 ]; then
     "${sudo_cmd[@]}" apt-get update -qq
     "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# The browser libraries of the rich-text editor page, pinned by
+# third_party/editor/package-lock.json, into its gitignored node_modules.
+# Installed again only when the lock file changed since the last install.
+editor="$here/../third_party/editor"
+stamp="$editor/node_modules/.orv-installed-lock.json"
+if ! cmp -s "$editor/package-lock.json" "$stamp"; then
+    if ! command -v npm >/dev/null; then
+        echo "setup: installing nodejs npm"
+        sudo_cmd=()
+        [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+        "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends nodejs npm >/dev/null
+    fi
+    echo "setup: installing the editor page's libraries"
+    (cd "$editor" && npm ci --ignore-scripts --no-audit --no-fund --silent)
+    cp "$editor/package-lock.json" "$stamp"
+fi
