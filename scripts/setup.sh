@@ -6,7 +6,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/packages.txt" | grep -v '^$')
 # One dpkg-query for all: packages it has never heard of print nothing.
-installed="$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null | awk '$2 == "installed" {print $1}')"
+# It exits non-zero then, which must not end the script (pipefail, set -e).
+installed="$( (dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null || true) | awk '$2 == "installed" {print $1}')"
 missing=()
 for pkg in "${wanted[@]}"; do
     grep -qxF "$pkg" <<<"$installed" || missing+=("$pkg")
