@@ -10,6 +10,22 @@
 #     tst_<folder> run by CTest. Test classes register themselves with
 #     ORV_TEST_CLASS (tests/support/testregistry.h); the shared main runs them all.
 
+# AUTOMOC's step reruns only when a file it scanned before changes, so it misses
+# a source that a re-glob added (its "tst_x.moc" is then never written). When a
+# target's set of files changes, drop the step's timestamp so that it runs again.
+function(orv_autogen_depends_on_sources target sources)
+    set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt")
+    string(REPLACE ";" "\n" content "${sources}")
+    set(old "")
+    if(EXISTS "${list_file}")
+        file(READ "${list_file}" old)
+    endif()
+    if(NOT old STREQUAL content)
+        file(WRITE "${list_file}" "${content}")
+        file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+    endif()
+endfunction()
+
 function(orv_target_name folder out)
     string(REPLACE "/" "_" name "${folder}")
     set(${out} "orv_${name}" PARENT_SCOPE)
@@ -28,6 +44,7 @@ function(orv_add_library folder)
     else()
         add_library(${target} STATIC ${sources})
     endif()
+    orv_autogen_depends_on_sources(${target} "${sources}")
     target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
     target_link_libraries(${target} PUBLIC ${ARG_LIBS})
     # Forms live beside their classes; AUTOUIC looks there.
@@ -44,6 +61,7 @@ function(orv_add_test_folder folder)
         "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
         "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
     add_executable(${target} ${sources})
+    orv_autogen_depends_on_sources(${target} "${sources}")
     target_link_libraries(${target} PRIVATE orv_testsupport ${ARG_LIBS})
     target_compile_definitions(${target} PRIVATE
         ORV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")

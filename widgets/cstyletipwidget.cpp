@@ -32,7 +32,8 @@ void CStyleTipWidget::setTexts(const QString &text1, const QString &text2, const
         ui->tiplabel3->setMinimumSize(ui->tiplabel3->width() + 30, 40);
     else
         ui->tiplabel3->setMinimumSize(ui->tiplabel2->width(), 40);
-    const int width = ui->tiplabel1->minimumWidth() + ui->tiplabel2->minimumWidth() + ui->tiplabel3->minimumWidth();
+    const int width
+        = ui->tiplabel1->minimumWidth() + ui->tiplabel2->minimumWidth() + ui->tiplabel3->minimumWidth();
     setFixedSize(width, 44);
     m_timer.start(2000);
 }

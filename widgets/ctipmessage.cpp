@@ -9,7 +9,7 @@ CTipMessage::CTipMessage(const QString &text, QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint);
+        | Qt::WindowMaximizeButtonHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
     connect(&m_timer, &QTimer::timeout, this, &CTipMessage::onTimeOut);
@@ -28,7 +28,7 @@ void CTipMessage::showMessage(const QString &text)
     adjustSize();
     if (QWidget *mainWindow = CWidgetManager::instance()->mainWindow()) {
         move(mainWindow->pos()
-             + QPoint((mainWindow->width() - width()) / 2, (mainWindow->height() - height()) / 2));
+            + QPoint((mainWindow->width() - width()) / 2, (mainWindow->height() - height()) / 2));
     }
     m_timer.start(2000);
 }

@@ -13,7 +13,7 @@ void placeOnReference(QWidget *window, QWidget *anchor)
     if (!reference)
         return;
     window->move(reference->pos()
-                 + QPoint((reference->width() - window->width()) / 2, (reference->height() - window->height()) / 2));
+        + QPoint((reference->width() - window->width()) / 2, (reference->height() - window->height()) / 2));
 }
 
 CTipPopWidget::CTipPopWidget(const QString &text, bool modal, QWidget *anchor, bool wide)
@@ -35,9 +35,9 @@ CTipPopWidget::~CTipPopWidget()
 void CTipPopWidget::initUi()
 {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
+        | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(QStringLiteral("QLabel{background-color: rgb(0, 0, 0, 150);border-radius:5px;"
+    setStyleSheet(QStringLiteral("QLabel{background-color: rgba(0, 0, 0, 150);border-radius:5px;"
                                  "color: rgb(255, 255, 255);font: %1 %2pt;}")
                       .arg(m_fontArg1)
                       .arg(m_fontArg2));

@@ -66,13 +66,15 @@ void CTipWidget::setNoteText(const QString &text)
 void CTipWidget::setHeadImage(const QString &imagePath)
 {
     ui->labelHead->setFixedSize(50, 50);
-    ui->labelHead->setPixmap(QPixmap(imagePath).scaled(50, 50, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui->labelHead->setPixmap(
+        QPixmap(imagePath).scaled(50, 50, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 void CTipWidget::showArchivedPage(bool canRestart)
 {
     ui->stackedWidget->setCurrentIndex(1);
-    ui->labelTip_2->setText(canRestart ? QStringLiteral("如需操作请重启项目") : QStringLiteral("如需操作请联系管理员重启项目"));
+    ui->labelTip_2->setText(
+        canRestart ? QStringLiteral("如需操作请重启项目") : QStringLiteral("如需操作请联系管理员重启项目"));
     ui->pushButton->setText(canRestart ? QStringLiteral("重启项目") : QStringLiteral("联系管理员"));
 }
 

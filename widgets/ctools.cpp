@@ -49,10 +49,12 @@ private:
             const QChar c = m_text.at(m_pos);
             if (c.isSpace()) {
                 ++m_pos;
-            } else if (c == QLatin1Char('/') && m_pos + 1 < m_text.size() && m_text.at(m_pos + 1) == QLatin1Char('/')) {
+            } else if (c == QLatin1Char('/') && m_pos + 1 < m_text.size()
+                && m_text.at(m_pos + 1) == QLatin1Char('/')) {
                 while (m_pos < m_text.size() && m_text.at(m_pos) != QLatin1Char('\n'))
                     ++m_pos;
-            } else if (c == QLatin1Char('/') && m_pos + 1 < m_text.size() && m_text.at(m_pos + 1) == QLatin1Char('*')) {
+            } else if (c == QLatin1Char('/') && m_pos + 1 < m_text.size()
+                && m_text.at(m_pos + 1) == QLatin1Char('*')) {
                 const int close = m_text.indexOf(QLatin1String("*/"), m_pos + 2);
                 m_pos = close < 0 ? m_text.size() : close + 2;
             } else {
@@ -178,11 +180,21 @@ private:
                 return false;
             const QChar e = m_text.at(m_pos++);
             switch (e.unicode()) {
-            case 'n': out.append(QLatin1Char('\n')); break;
-            case 't': out.append(QLatin1Char('\t')); break;
-            case 'r': out.append(QLatin1Char('\r')); break;
-            case 'b': out.append(QLatin1Char('\b')); break;
-            case 'f': out.append(QLatin1Char('\f')); break;
+            case 'n':
+                out.append(QLatin1Char('\n'));
+                break;
+            case 't':
+                out.append(QLatin1Char('\t'));
+                break;
+            case 'r':
+                out.append(QLatin1Char('\r'));
+                break;
+            case 'b':
+                out.append(QLatin1Char('\b'));
+                break;
+            case 'f':
+                out.append(QLatin1Char('\f'));
+                break;
             case 'u': {
                 bool ok = false;
                 const ushort code = m_text.mid(m_pos, 4).toUShort(&ok, 16);
@@ -192,7 +204,9 @@ private:
                 m_pos += 4;
                 break;
             }
-            default: out.append(e); break;
+            default:
+                out.append(e);
+                break;
             }
         }
         return false;
@@ -204,7 +218,7 @@ private:
         while (m_pos < m_text.size()) {
             const QChar c = m_text.at(m_pos);
             if (!(c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char('.')
-                  || c == QLatin1Char('e') || c == QLatin1Char('E')))
+                    || c == QLatin1Char('e') || c == QLatin1Char('E')))
                 break;
             ++m_pos;
         }
@@ -251,7 +265,8 @@ void CTools::showTipAutoClose(const QString &text, bool autoClose, bool modal, Q
     g_tip->show();
 }
 
-void CTools::showTipAt(const QString &text, bool autoClose, const QPoint &position, bool modal, QWidget *anchor)
+void CTools::showTipAt(
+    const QString &text, bool autoClose, const QPoint &position, bool modal, QWidget *anchor)
 {
     delete g_tip;
     g_tip = new CTipPopWidget(text, modal, anchor, false);
@@ -351,7 +366,7 @@ QVariant CTools::parseJson(const QByteArray &data)
 
 QVariant CTools::parseJsonString(const QString &text)
 {
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error == QJsonParseError::NoError)
         return doc.toVariant();
@@ -362,8 +377,8 @@ QVariant CTools::parseJsonString(const QString &text)
     return QVariant();
 }
 
-QString CTools::textBetween(const QString &source, int from, const QString &begin, const QString &end,
-                            Qt::CaseSensitivity cs)
+QString CTools::textBetween(
+    const QString &source, int from, const QString &begin, const QString &end, Qt::CaseSensitivity cs)
 {
     int b = from;
     if (!begin.isEmpty()) {
@@ -382,7 +397,7 @@ QString CTools::textBetween(const QString &source, int from, const QString &begi
 }
 
 QString CTools::textAfterKey(const QString &source, const QString &key, int from, const QString &begin,
-                             const QString &end, Qt::CaseSensitivity cs)
+    const QString &end, Qt::CaseSensitivity cs)
 {
     const int expected = from + key.size() + 2;
     int b = expected;

@@ -33,13 +33,14 @@ public:
     CTools() = delete;
 
     static void showTip(const QString &text, bool modal = false, QWidget *anchor = nullptr);
-    static void showTipAutoClose(const QString &text, bool autoClose, bool modal = false, QWidget *anchor = nullptr);
+    static void showTipAutoClose(
+        const QString &text, bool autoClose, bool modal = false, QWidget *anchor = nullptr);
     static void showTipAt(const QString &text, bool autoClose, const QPoint &position, bool modal = false,
-                          QWidget *anchor = nullptr);
+        QWidget *anchor = nullptr);
     static void showLoading(QWidget *anchor = nullptr);
     static void closeLoading();
     static void showStyleTip(const QString &text1, QWidget *parent, const QString &text2 = QString(),
-                             const QString &text3 = QString());
+        const QString &text3 = QString());
     static void showStyleTipText(const QString &text, QWidget *parent);
     static void showTipMessage(const QString &text, int xOffset = 0);
 
@@ -58,11 +59,11 @@ public:
     static QVariant parseJsonString(const QString &text);
 
     static QString textBetween(const QString &source, int from, const QString &begin, const QString &end,
-                               Qt::CaseSensitivity cs = Qt::CaseSensitive);
+        Qt::CaseSensitivity cs = Qt::CaseSensitive);
     // As textBetween for the key standing at `from`, but only when the begin
     // marker follows the key after exactly two characters ("key: 'value'").
     static QString textAfterKey(const QString &source, const QString &key, int from, const QString &begin,
-                                const QString &end, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+        const QString &end, Qt::CaseSensitivity cs = Qt::CaseSensitive);
     // Days from `second` to `first`; negative when `first` is earlier.
     static int daysBetween(const QDate &first, const QDate &second);
 };

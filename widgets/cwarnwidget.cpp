@@ -66,7 +66,8 @@ void CWarnWidget::setOkButtonWidth120()
 
 void CWarnWidget::setSuccessIcon()
 {
-    ui->labelIcon->setStyleSheet(QStringLiteral("QLabel{image:url(:/style/blue/yunpan/yunpan_icon_sueecss.png);}"));
+    ui->labelIcon->setStyleSheet(
+        QStringLiteral("QLabel{image:url(:/style/blue/yunpan/yunpan_icon_sueecss.png);}"));
 }
 
 void CWarnWidget::fitMessageWidth()

@@ -18,16 +18,15 @@ CWidgetManager *CWidgetManager::instance()
 CWidgetManager::CWidgetManager()
 {
     registerFactory(QStringLiteral("CWarnWidget"),
-                    [](const QString &text, QWidget *, QWidget *host) { return new CWarnWidget(host, text); });
+        [](const QString &text, QWidget *, QWidget *host) { return new CWarnWidget(host, text); });
     registerFactory(QStringLiteral("CTipWidget"),
-                    [](const QString &text, QWidget *, QWidget *host) { return new CTipWidget(host, text); });
+        [](const QString &text, QWidget *, QWidget *host) { return new CTipWidget(host, text); });
 }
 
 bool CWidgetManager::needsShade(const QString &className)
 {
-    static const QStringList unshaded{QStringLiteral("CRegisterWidget"), QStringLiteral("CMainWindow"),
-                                      QStringLiteral("CLoginWidget"), QStringLiteral("CPackageWidget"),
-                                      QStringLiteral("CMoreWidget")};
+    static const QStringList unshaded {QStringLiteral("CRegisterWidget"), QStringLiteral("CMainWindow"),
+        QStringLiteral("CLoginWidget"), QStringLiteral("CPackageWidget"), QStringLiteral("CMoreWidget")};
     return !unshaded.contains(className, Qt::CaseSensitive);
 }
 
@@ -54,11 +53,11 @@ QWidget *CWidgetManager::shadeWidget() const
     return m_shade;
 }
 
-QWidget *CWidgetManager::createWidget(const QString &className, const QString &text, QWidget *parent,
-                                      QWidget *host)
+QWidget *CWidgetManager::createWidget(
+    const QString &className, const QString &text, QWidget *parent, QWidget *host)
 {
-    static const QStringList factoryNames{QStringLiteral("CRegisterWidget"), QStringLiteral("CWarnWidget"),
-                                          QStringLiteral("CTipWidget")};
+    static const QStringList factoryNames {
+        QStringLiteral("CRegisterWidget"), QStringLiteral("CWarnWidget"), QStringLiteral("CTipWidget")};
     if (!factoryNames.contains(className, Qt::CaseSensitive))
         return nullptr;
     const Factory factory = m_factories.value(className);
@@ -88,7 +87,8 @@ void CWidgetManager::showPopup(QWidget *window)
         return;
     }
     if (m_shade) {
-        const QPoint inShade((m_shade->width() - window->width()) / 2, (m_shade->height() - window->height()) / 2);
+        const QPoint inShade(
+            (m_shade->width() - window->width()) / 2, (m_shade->height() - window->height()) / 2);
         window->move(m_shade->mapToGlobal(inShade));
     }
 }

@@ -28,7 +28,8 @@ QWidget *newWindow(QWidget *parent)
 } // namespace orv_detail
 
 template <class T>
-QWidget *ShowWidgetByName(const QString &className, const QString &text = QString(), QWidget *parent = nullptr)
+QWidget *ShowWidgetByName(
+    const QString &className, const QString &text = QString(), QWidget *parent = nullptr)
 {
     CWidgetManager *manager = CWidgetManager::instance();
     const bool needShade = CWidgetManager::needsShade(className);

@@ -67,6 +67,9 @@ struct BehSummaryBean
     int equipmentType = 0;
 
     void fromMap(const QVariantMap &map);
+    // Sets every id, kind, code and flag to 0; texts, date-times,
+    // postResourceList and equipmentType stay (defined in messagerecords.cpp).
+    void clearIds();
 };
 
 // Activity entries in order, each id at most once.

@@ -98,6 +98,16 @@ struct DocumentNode
     void addChildId(qint64 id, bool counted);
     // Forgets the children; the record stays.
     void clearChildren();
+
+    // Readers of a node and its whole subtree (defined in messagerecords.cpp).
+    // Reads the record; when the map holds "subList", replaces `children`
+    // with the object elements read as nodes, each stored in `index` under
+    // its id (the node itself is not stored). childIdSet is only added to.
+    void fromMap(const QVariantMap &map, QMap<qint64, DocumentNode> &index);
+    // As fromMap; every descendant also goes to `second` unless it already
+    // holds that id.
+    void fromMapIndexed(const QVariantMap &map, QMap<qint64, DocumentNode> &index,
+                        QMap<qint64, DocumentNode> &second);
 };
 
 // A counted list of documents (the "sharList" part of a document status).

@@ -1,105 +1,102 @@
 #include "pickerrecords.h"
 
+#include <core/records/readerutil.h>
+
+using readerutil::MapReader;
+
 namespace {
 
 // Reads every person object of the array under `key`: its id goes to `ids`
 // (duplicates kept), the person to `members` (the last occurrence wins).
-void readPersons(const QVariantMap &map, const QString &key, QList<qint64> &ids,
-                 SelectableMemberMap &members)
+void readPersons(const MapReader &r, const char *key, QList<qint64> &ids, SelectableMemberMap &members)
 {
-    const QVariantList list = map.value(key).toList();
-    for (const QVariant &element : list) {
-        if (element.type() != QVariant::Map)
-            continue;
+    r.forEachObject(key, [&](const QVariantMap &element) {
         SelectableMemberBean person;
-        person.fromMap(element.toMap());
+        person.fromMap(element);
         ids.append(person.id);
         members.insert(person.id, person);
-    }
+    });
 }
 
 } // namespace
 
 void SelectableMemberBean::fromMap(const QVariantMap &map)
 {
-    id = map.value(QStringLiteral("id")).toLongLong();
-    name = map.value(QStringLiteral("name")).toString();
-    picon = map.value(QStringLiteral("picon")).toLongLong();
-    username = map.value(QStringLiteral("username")).toString();
-    occupationName = map.value(QStringLiteral("occupationName")).toString();
-    type = map.value(QStringLiteral("type")).toInt();
+    const MapReader r(map);
+    id = r.int64("id");
+    name = r.text("name");
+    picon = r.int64("picon");
+    username = r.text("username");
+    occupationName = r.text("occupationName");
+    type = r.int32("type");
 }
 
 void SelectableDepartmentBean::fromMap(const QVariantMap &map, SelectableMemberMap &members)
 {
-    id = map.value(QStringLiteral("id")).toLongLong();
-    name = map.value(QStringLiteral("name")).toString();
-    readPersons(map, QStringLiteral("memberList"), memberIds, members);
+    const MapReader r(map);
+    id = r.int64("id");
+    name = r.text("name");
+    readPersons(r, "memberList", memberIds, members);
 }
 
 void DepartmentMembersBean::fromMap(const QVariantMap &map, SelectableMemberMap &members)
 {
-    id = map.value(QStringLiteral("id")).toLongLong();
-    name = map.value(QStringLiteral("name")).toString();
-    teamId = map.value(QStringLiteral("teamId")).toInt();
-    pname = map.value(QStringLiteral("pname")).toString();
-    const QVariantList list = map.value(QStringLiteral("depatmentList")).toList();
-    for (const QVariant &element : list) {
-        if (element.type() != QVariant::Map)
-            continue;
+    const MapReader r(map);
+    id = r.int64("id");
+    name = r.text("name");
+    teamId = r.int32("teamId");
+    pname = r.text("pname");
+    r.forEachObject("depatmentList", [&](const QVariantMap &element) {
         SelectableDepartmentBean department;
-        department.fromMap(element.toMap(), members);
+        department.fromMap(element, members);
         departments.append(department);
-    }
-    readPersons(map, QStringLiteral("memlist"), memberIds, members);
+    });
+    readPersons(r, "memlist", memberIds, members);
 }
 
 void SelectableTeamBean::fromMap(const QVariantMap &map, SelectableMemberMap &memberMap)
 {
-    teamId = map.value(QStringLiteral("teamId")).toLongLong();
-    teamName = map.value(QStringLiteral("teamName")).toString();
-    ttype = map.value(QStringLiteral("ttype")).toInt();
-    members = map.value(QStringLiteral("members")).toInt();
-    readPersons(map, QStringLiteral("personList"), memberIds, memberMap);
+    const MapReader r(map);
+    teamId = r.int64("teamId");
+    teamName = r.text("teamName");
+    ttype = r.int32("ttype");
+    members = r.int32("members");
+    readPersons(r, "personList", memberIds, memberMap);
 }
 
 void SelectableMembersData::fromMap(const QVariantMap &map)
 {
-    if (!map.contains(QStringLiteral("companys")))
+    const MapReader r(map);
+    if (!r.has("companys"))
         return;
     companies.clear();
     currentMemberIds.clear();
     contactTeams.clear();
     memberMap.clear();
 
-    const QVariantList companyList = map.value(QStringLiteral("companys")).toList();
-    for (const QVariant &element : companyList) {
-        if (element.type() != QVariant::Map)
-            continue;
+    r.forEachObject("companys", [this](const QVariantMap &element) {
         DepartmentMembersBean company;
-        company.fromMap(element.toMap(), memberMap);
+        company.fromMap(element, memberMap);
         companies.append(company);
-    }
-    readPersons(map, QStringLiteral("currentMembers"), currentMemberIds, memberMap);
-    const QVariantList teamList = map.value(QStringLiteral("contactTeamList")).toList();
-    for (const QVariant &element : teamList) {
-        if (element.type() != QVariant::Map)
-            continue;
+    });
+    readPersons(r, "currentMembers", currentMemberIds, memberMap);
+    r.forEachObject("contactTeamList", [this](const QVariantMap &element) {
         SelectableTeamBean team;
-        team.fromMap(element.toMap(), memberMap);
+        team.fromMap(element, memberMap);
         contactTeams.append(team);
-    }
+    });
 }
 
 void GoIntoResult::fromMap(const QVariantMap &map)
 {
-    taskId = map.value(QStringLiteral("taskId")).toLongLong();
-    state = map.value(QStringLiteral("state")).toInt();
-    parentId = map.value(QStringLiteral("parentId")).toLongLong();
-    ownerId = map.value(QStringLiteral("ownerId")).toLongLong();
-    ownerType = map.value(QStringLiteral("ownerType")).toInt();
-    taskManager = map.value(QStringLiteral("taskManager")).toLongLong();
-    teamManager = map.value(QStringLiteral("teamManager")).toLongLong();
-    isGetInto = map.value(QStringLiteral("isGetInto")).toInt();
-    role = map.value(QStringLiteral("role")).toInt();
+    const MapReader r(map);
+    taskId = r.int64("taskId");
+    state = r.int32("state");
+    parentId = r.int64("parentId");
+    ownerId = r.int64("ownerId");
+    ownerType = r.int32("ownerType");
+    taskManager = r.int64("taskManager");
+    teamManager = r.int64("teamManager");
+    isGetInto = r.int32("isGetInto");
+    role = r.int32("role");
 }

@@ -52,7 +52,7 @@ struct DepartmentMembersBean
     int teamId = 0;
     QString pname;
     QList<SelectableDepartmentBean> departments; // from "depatmentList"
-    QList<qint64> memberIds;                     // from "memlist"
+    QList<qint64> memberIds; // from "memlist"
 
     void fromMap(const QVariantMap &map, SelectableMemberMap &members);
 };
@@ -73,9 +73,9 @@ struct SelectableTeamBean
 struct SelectableMembersData
 {
     QList<DepartmentMembersBean> companies; // from "companys"
-    QList<qint64> currentMemberIds;         // from "currentMembers"
+    QList<qint64> currentMemberIds; // from "currentMembers"
     QList<SelectableTeamBean> contactTeams; // from "contactTeamList"
-    SelectableMemberMap memberMap;          // every person of the reply, once, as last read
+    SelectableMemberMap memberMap; // every person of the reply, once, as last read
 
     // A map without "companys" leaves the record as it was; otherwise the
     // record is emptied and read again.

@@ -3,8 +3,8 @@
 namespace kitbase {
 
 namespace {
-std::mutex g_topMutex;
-AtExitManager *g_top = nullptr;
+    std::mutex g_topMutex;
+    AtExitManager *g_top = nullptr;
 } // namespace
 
 AtExitManager::AtExitManager()

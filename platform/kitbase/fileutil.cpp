@@ -10,10 +10,10 @@
 namespace kitbase {
 
 namespace {
-QString q(const std::string &path)
-{
-    return QString::fromStdString(path);
-}
+    QString q(const std::string &path)
+    {
+        return QString::fromStdString(path);
+    }
 } // namespace
 
 bool FilePathIsExist(const std::string &path, bool isFolder)
@@ -143,7 +143,8 @@ bool WriteFileFromString(const std::string &path, const std::string &content)
     QSaveFile file(q(path));
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(content.data(), static_cast<qint64>(content.size())) != static_cast<qint64>(content.size()))
+    if (file.write(content.data(), static_cast<qint64>(content.size()))
+        != static_cast<qint64>(content.size()))
         return false;
     return file.commit();
 }

@@ -10,10 +10,14 @@
 namespace kitbase {
 
 namespace {
-thread_local FrameworkThread *t_currentThread = nullptr;
+    thread_local FrameworkThread *t_currentThread = nullptr;
 }
 
-FrameworkThread::FrameworkThread(const std::string &name) : Thread(name), m_shared(std::make_shared<Shared>()) { }
+FrameworkThread::FrameworkThread(const std::string &name)
+    : Thread(name)
+    , m_shared(std::make_shared<Shared>())
+{
+}
 
 FrameworkThread::~FrameworkThread()
 {
@@ -148,6 +152,8 @@ bool FrameworkThread::Stop()
     std::shared_ptr<MessageLoop> loop = message_loop();
     if (loop)
         loop->Quit();
+    if (current() == this)
+        return false; // asked from its own thread: it ends after this task
     if (TryJoin(m_stopTimeoutMs))
         return true;
     {

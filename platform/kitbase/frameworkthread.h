@@ -47,6 +47,7 @@ public:
     // Starts a worker thread; returns after Init, with the loop serving tasks.
     bool Start();
     // Posts the quit and waits, bounded; true when the thread ended in time.
+    // Called on the thread itself it only posts the quit and returns false.
     bool Stop();
     void RunOnCurrentThreadWithLoop(LoopType type);
     void AttachCurrentThreadWithLoop(LoopType type);
@@ -67,7 +68,8 @@ protected:
     virtual void Cleanup() { }
 
 private:
-    struct Shared {
+    struct Shared
+    {
         std::mutex mutex;
         std::shared_ptr<MessageLoop> loop;
         bool abandoned = false;

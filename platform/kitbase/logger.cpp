@@ -1,6 +1,7 @@
 #include <platform/kitbase/logger.h>
 
-#include <QDateTime>
+#include <platform/kitbase/timeutil.h>
+
 #include <QSaveFile>
 
 #include <cstring>
@@ -66,12 +67,10 @@ void Logger::WriteLog(int level, const char *file, long line, const QString &mes
     const char *name = file ? file : "";
     if (const char *slash = std::strrchr(name, '/'))
         name = slash + 1;
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate date = now.date();
-    const QTime time = now.time();
-    const QString text = QString::asprintf("[%04d-%02d-%02d %02d:%02d:%02d %s:%ld %s] ", date.year(), date.month(),
-                                           date.day(), time.hour(), time.minute(), time.second(), name, line,
-                                           LogLevelName(level))
+    const LocalTimeFields now = LocalTimeNow();
+    const QString text
+        = QString::asprintf("[%04d-%02d-%02d %02d:%02d:%02d %s:%ld %s] ", now.year, now.month, now.dayOfMonth,
+              now.hour, now.minute, now.second, name, line, LogLevelName(level))
         + message + QStringLiteral("\r\n");
     const QByteArray bytes = text.toUtf8();
 
@@ -135,7 +134,10 @@ LogStream::LogStream(int level, const char *file, long line, const std::u16strin
 }
 
 LogStream::LogStream(int level, const char *file, long line, const QString &format)
-    : m_enabled(Logger::GetInstance()->IsEnabled(level)), m_level(level), m_file(file), m_line(line)
+    : m_enabled(Logger::GetInstance()->IsEnabled(level))
+    , m_level(level)
+    , m_file(file)
+    , m_line(line)
 {
     if (m_enabled)
         m_format = format;

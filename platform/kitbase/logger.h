@@ -82,8 +82,9 @@ public:
     LogStream &operator<<(char c) { return *this << std::string(1, c); }
     LogStream &operator<<(bool value) { return Fill(QString::number(value ? 1 : 0)); }
     LogStream &operator<<(double value) { return Fill(QString::number(value)); }
-    template <typename Int, typename = std::enable_if_t<std::is_integral_v<Int> && !std::is_same_v<Int, bool>
-                                                        && !std::is_same_v<Int, char>>>
+    template <typename Int,
+        typename = std::enable_if_t<
+            std::is_integral_v<Int> && !std::is_same_v<Int, bool> && !std::is_same_v<Int, char>>>
     LogStream &operator<<(Int value)
     {
         return Fill(QString::number(value));

@@ -3,7 +3,7 @@
 namespace kitbase {
 
 namespace {
-thread_local MessageLoop *t_currentLoop = nullptr;
+    thread_local MessageLoop *t_currentLoop = nullptr;
 }
 
 MessageLoop *MessageLoop::Current()
@@ -40,7 +40,8 @@ bool DefaultMessageLoop::PostDelayedTask(Closure task, int64_t delayMicros)
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_quitPosted)
             return false;
-        m_delayed.push({Clock::now() + std::chrono::microseconds(delayMicros), m_sequence++, std::move(task)});
+        m_delayed.push(
+            {Clock::now() + std::chrono::microseconds(delayMicros), m_sequence++, std::move(task)});
     }
     m_wake.notify_one();
     return true;
@@ -87,10 +88,13 @@ void DefaultMessageLoop::Run()
             lock.lock();
             continue;
         }
-        if (m_delayed.empty())
+        if (m_delayed.empty()) {
             m_wake.wait(lock);
-        else
-            m_wake.wait_until(lock, m_delayed.top().due);
+        } else {
+            // A copy: a post while we wait may move the queue's elements.
+            const Clock::time_point due = m_delayed.top().due;
+            m_wake.wait_until(lock, due);
+        }
     }
     m_finished = true;
     // Dropped tasks are destroyed outside the lock: their captures may post.

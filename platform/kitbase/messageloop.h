@@ -61,7 +61,8 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    struct Delayed {
+    struct Delayed
+    {
         Clock::time_point due;
         uint64_t sequence;
         Closure task;
@@ -70,7 +71,8 @@ private:
             return due != other.due ? due > other.due : sequence > other.sequence;
         }
     };
-    struct Entry {
+    struct Entry
+    {
         Closure task;
         bool quit = false;
     };

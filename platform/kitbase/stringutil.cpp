@@ -49,45 +49,45 @@ std::string Local8BitToUTF8(const std::string &local)
 
 namespace {
 
-template <typename Char>
-Char asciiLower(Char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
-}
-
-template <typename Char>
-bool isAsciiSpace(Char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-template <typename Str>
-Str trim(const Str &text, bool left, bool right)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (left && begin < end && isAsciiSpace(text[begin]))
-        ++begin;
-    while (right && end > begin && isAsciiSpace(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-// The digits part of a decimal text: optional spaces, sign, digits, spaces.
-bool decimalShape(const std::string &text, bool allowSign)
-{
-    const std::string t = trim(text, true, true);
-    size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || (allowSign && t[i] == '-')))
-        ++i;
-    if (i == t.size())
-        return false;
-    for (; i < t.size(); ++i) {
-        if (t[i] < '0' || t[i] > '9')
-            return false;
+    template <typename Char>
+    Char asciiLower(Char c)
+    {
+        return c >= 'A' && c <= 'Z' ? static_cast<Char>(c - 'A' + 'a') : c;
     }
-    return true;
-}
+
+    template <typename Char>
+    bool isAsciiSpace(Char c)
+    {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    }
+
+    template <typename Str>
+    Str trim(const Str &text, bool left, bool right)
+    {
+        size_t begin = 0;
+        size_t end = text.size();
+        while (left && begin < end && isAsciiSpace(text[begin]))
+            ++begin;
+        while (right && end > begin && isAsciiSpace(text[end - 1]))
+            --end;
+        return text.substr(begin, end - begin);
+    }
+
+    // The digits part of a decimal text: optional spaces, sign, digits, spaces.
+    bool decimalShape(const std::string &text, bool allowSign)
+    {
+        const std::string t = trim(text, true, true);
+        size_t i = 0;
+        if (i < t.size() && (t[i] == '+' || (allowSign && t[i] == '-')))
+            ++i;
+        if (i == t.size())
+            return false;
+        for (; i < t.size(); ++i) {
+            if (t[i] < '0' || t[i] > '9')
+                return false;
+        }
+        return true;
+    }
 
 } // namespace
 
@@ -144,7 +144,8 @@ bool StringStartsWith(const std::string &text, const std::string &prefix)
 
 bool StringEndsWith(const std::string &text, const std::string &suffix)
 {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size()
+        && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 std::vector<std::string> StringSplit(const std::string &text, const std::string &separator)

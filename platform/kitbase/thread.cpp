@@ -8,7 +8,10 @@
 
 namespace kitbase {
 
-Thread::Thread(std::string name) : m_name(std::move(name)) { }
+Thread::Thread(std::string name)
+    : m_name(std::move(name))
+{
+}
 
 Thread::~Thread()
 {
@@ -60,8 +63,8 @@ bool Thread::TryJoin(int64_t timeoutMs)
         return true;
     {
         std::unique_lock<std::mutex> lock(m_state->mutex);
-        if (!m_state->ended.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                     [this] { return !m_state->running; }))
+        if (!m_state->ended.wait_for(
+                lock, std::chrono::milliseconds(timeoutMs), [this] { return !m_state->running; }))
             return false;
     }
     m_thread.join();

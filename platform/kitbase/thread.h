@@ -61,7 +61,8 @@ protected:
     virtual void ThreadMain() { }
 
 private:
-    struct State {
+    struct State
+    {
         std::mutex mutex;
         std::condition_variable ended;
         bool running = false;

@@ -9,56 +9,58 @@ namespace kitbase {
 
 namespace {
 
-struct Registry {
-    std::mutex mutex;
-    std::map<int, std::shared_ptr<MessageLoop>> loops;
-};
+    struct Registry
+    {
+        std::mutex mutex;
+        std::map<int, std::shared_ptr<MessageLoop>> loops;
+    };
 
-Registry &registry()
-{
-    // Never destroyed: threads may post while static destructors run.
-    static Registry *instance = new Registry;
-    return *instance;
-}
+    Registry &registry()
+    {
+        // Never destroyed: threads may post while static destructors run.
+        static Registry *instance = new Registry;
+        return *instance;
+    }
 
-struct RepeatState {
-    std::weak_ptr<MessageLoop> loop;
-    WeakCallback<Closure> task;
-    int64_t delayMicros = 0;
-    int timesLeft = ThreadManager::kForever;
-};
+    struct RepeatState
+    {
+        std::weak_ptr<MessageLoop> loop;
+        WeakCallback<Closure> task;
+        int64_t delayMicros = 0;
+        int timesLeft = ThreadManager::kForever;
+    };
 
-void RunRepeated(const std::shared_ptr<RepeatState> &state)
-{
-    if (state->task.Expired())
-        return;
-    state->task();
-    if (state->timesLeft > 0 && --state->timesLeft == 0)
-        return;
-    if (state->task.Expired())
-        return;
-    if (std::shared_ptr<MessageLoop> loop = state->loop.lock())
-        loop->PostDelayedTask([state] { RunRepeated(state); }, state->delayMicros);
-}
+    void RunRepeated(const std::shared_ptr<RepeatState> &state)
+    {
+        if (state->task.Expired())
+            return;
+        state->task();
+        if (state->timesLeft > 0 && --state->timesLeft == 0)
+            return;
+        if (state->task.Expired())
+            return;
+        if (std::shared_ptr<MessageLoop> loop = state->loop.lock())
+            loop->PostDelayedTask([state] { RunRepeated(state); }, state->delayMicros);
+    }
 
-bool PostRepeatedTo(const std::shared_ptr<MessageLoop> &loop, const WeakCallback<Closure> &task,
-                    int64_t delayMicros, int times)
-{
-    if (!loop || times == 0 || task.Expired())
-        return false;
-    auto state = std::make_shared<RepeatState>();
-    state->loop = loop;
-    state->task = task;
-    state->delayMicros = delayMicros;
-    state->timesLeft = times < 0 ? ThreadManager::kForever : times;
-    return loop->PostDelayedTask([state] { RunRepeated(state); }, delayMicros);
-}
+    bool PostRepeatedTo(const std::shared_ptr<MessageLoop> &loop, const WeakCallback<Closure> &task,
+        int64_t delayMicros, int times)
+    {
+        if (!loop || times == 0 || task.Expired())
+            return false;
+        auto state = std::make_shared<RepeatState>();
+        state->loop = loop;
+        state->task = task;
+        state->delayMicros = delayMicros;
+        state->timesLeft = times < 0 ? ThreadManager::kForever : times;
+        return loop->PostDelayedTask([state] { RunRepeated(state); }, delayMicros);
+    }
 
-std::shared_ptr<MessageLoop> currentLoop()
-{
-    MessageLoop *loop = MessageLoop::Current();
-    return loop ? loop->shared_from_this() : nullptr;
-}
+    std::shared_ptr<MessageLoop> currentLoop()
+    {
+        MessageLoop *loop = MessageLoop::Current();
+        return loop ? loop->shared_from_this() : nullptr;
+    }
 
 } // namespace
 
@@ -139,7 +141,8 @@ bool ThreadManager::PostDelayedTask(int id, Closure task, int64_t delayMicros)
     return loop && loop->PostDelayedTask(std::move(task), delayMicros);
 }
 
-bool ThreadManager::PostRepeatedTask(int id, const WeakCallback<Closure> &task, int64_t delayMicros, int times)
+bool ThreadManager::PostRepeatedTask(
+    int id, const WeakCallback<Closure> &task, int64_t delayMicros, int times)
 {
     return PostRepeatedTo(LoopOf(id), task, delayMicros, times);
 }

@@ -47,12 +47,13 @@ public:
 
     static bool PostTask(int id, Closure task);
     static bool PostDelayedTask(int id, Closure task, int64_t delayMicros);
-    static bool PostRepeatedTask(int id, const WeakCallback<Closure> &task, int64_t delayMicros,
-                                 int times = kForever);
+    static bool PostRepeatedTask(
+        int id, const WeakCallback<Closure> &task, int64_t delayMicros, int times = kForever);
     // The same for the calling thread's own loop.
     static bool PostTask(Closure task);
     static bool PostDelayedTask(Closure task, int64_t delayMicros);
-    static bool PostRepeatedTask(const WeakCallback<Closure> &task, int64_t delayMicros, int times = kForever);
+    static bool PostRepeatedTask(
+        const WeakCallback<Closure> &task, int64_t delayMicros, int times = kForever);
 
     // The loop registered under id, null when none.
     static std::shared_ptr<MessageLoop> LoopOf(int id);

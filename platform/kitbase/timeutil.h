@@ -6,7 +6,8 @@
 
 namespace kitbase {
 
-struct LocalTimeFields {
+struct LocalTimeFields
+{
     int year = 0;
     int month = 0; // 1-12
     int dayOfMonth = 0; // 1-31

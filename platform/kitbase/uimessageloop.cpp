@@ -9,7 +9,10 @@
 
 namespace kitbase {
 
-UiMessageLoop::UiMessageLoop() : m_receiver(new QObject) { }
+UiMessageLoop::UiMessageLoop()
+    : m_receiver(new QObject)
+{
+}
 
 UiMessageLoop::~UiMessageLoop()
 {
@@ -43,8 +46,8 @@ bool UiMessageLoop::PostDelayedTask(Closure task, int64_t delayMicros)
         receiver,
         [receiver, due, task = std::move(task)]() mutable {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
-            QTimer::singleShot(static_cast<int>(std::max<int64_t>(0, left)), Qt::PreciseTimer, receiver,
-                               std::move(task));
+            QTimer::singleShot(
+                static_cast<int>(std::max<int64_t>(0, left)), Qt::PreciseTimer, receiver, std::move(task));
         },
         Qt::QueuedConnection);
 }

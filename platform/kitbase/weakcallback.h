@@ -26,7 +26,8 @@ using Closure = std::function<void()>;
 using StdClosure = Closure;
 
 // The token whose lifetime a weak callback follows; it carries no data.
-struct WeakFlag {
+struct WeakFlag
+{
 };
 
 template <typename Callable>
@@ -35,12 +36,15 @@ class WeakCallback
 public:
     WeakCallback() = default;
     WeakCallback(std::weak_ptr<WeakFlag> flag, Callable callable)
-        : m_flag(std::move(flag)), m_callable(std::move(callable))
+        : m_flag(std::move(flag))
+        , m_callable(std::move(callable))
     {
     }
     // Lets a WeakCallback of a lambda become, for instance, a WeakCallback<Closure>.
     template <typename Other, typename = std::enable_if_t<std::is_constructible_v<Callable, const Other &>>>
-    WeakCallback(const WeakCallback<Other> &other) : m_flag(other.Flag()), m_callable(other.Callable_())
+    WeakCallback(const WeakCallback<Other> &other)
+        : m_flag(other.Flag())
+        , m_callable(other.callable())
     {
     }
 
@@ -57,7 +61,7 @@ public:
 
     bool Expired() const { return m_flag.expired(); }
     const std::weak_ptr<WeakFlag> &Flag() const { return m_flag; }
-    const Callable &Callable_() const { return m_callable; }
+    const Callable &callable() const { return m_callable; }
 
 private:
     std::weak_ptr<WeakFlag> m_flag;
@@ -65,7 +69,8 @@ private:
 };
 
 template <typename Callable>
-WeakCallback<std::decay_t<Callable>> MakeWeakCallback(const std::weak_ptr<WeakFlag> &flag, Callable &&callable)
+WeakCallback<std::decay_t<Callable>> MakeWeakCallback(
+    const std::weak_ptr<WeakFlag> &flag, Callable &&callable)
 {
     return WeakCallback<std::decay_t<Callable>>(flag, std::forward<Callable>(callable));
 }
@@ -73,9 +78,15 @@ WeakCallback<std::decay_t<Callable>> MakeWeakCallback(const std::weak_ptr<WeakFl
 class SupportWeakCallback
 {
 public:
-    SupportWeakCallback() : m_flag(std::make_shared<WeakFlag>()) { }
+    SupportWeakCallback()
+        : m_flag(std::make_shared<WeakFlag>())
+    {
+    }
     // A copy is another owner: it gets a flag of its own.
-    SupportWeakCallback(const SupportWeakCallback &) : m_flag(std::make_shared<WeakFlag>()) { }
+    SupportWeakCallback(const SupportWeakCallback &)
+        : m_flag(std::make_shared<WeakFlag>())
+    {
+    }
     SupportWeakCallback &operator=(const SupportWeakCallback &) { return *this; }
     virtual ~SupportWeakCallback() = default;
 

@@ -33,7 +33,14 @@ enum OpenFlags {
     kOpenFullMutex = 0x00010000,
     kOpenDefault = kOpenReadWrite | kOpenCreate | kOpenFullMutex,
 };
-enum ResultCodes { kResultOk = 0, kResultError = 1, kResultMisuse = 21, kResultNotADb = 26, kResultRow = 100, kResultDone = 101 };
+enum ResultCodes {
+    kResultOk = 0,
+    kResultError = 1,
+    kResultMisuse = 21,
+    kResultNotADb = 26,
+    kResultRow = 100,
+    kResultDone = 101
+};
 
 class SQLiteDB
 {

@@ -8,7 +8,8 @@
 namespace kitdb {
 
 SQLiteStatement::SQLiteStatement(SQLiteStatement &&other) noexcept
-    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_lastResult(other.m_lastResult)
+    : m_stmt(std::exchange(other.m_stmt, nullptr))
+    , m_lastResult(other.m_lastResult)
 {
 }
 
@@ -108,7 +109,8 @@ std::string SQLiteStatement::GetTextField(int column) const
         return std::string();
     const unsigned char *text = sqlite3_column_text(m_stmt, column);
     const int bytes = sqlite3_column_bytes(m_stmt, column);
-    return text ? std::string(reinterpret_cast<const char *>(text), static_cast<size_t>(bytes)) : std::string();
+    return text ? std::string(reinterpret_cast<const char *>(text), static_cast<size_t>(bytes))
+                : std::string();
 }
 
 std::string SQLiteStatement::GetBlobField(int column) const

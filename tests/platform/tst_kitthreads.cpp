@@ -27,7 +27,11 @@ namespace {
 class WorkerThread : public FrameworkThread
 {
 public:
-    WorkerThread(int id, const std::string &name) : FrameworkThread(name), m_id(id) { }
+    WorkerThread(int id, const std::string &name)
+        : FrameworkThread(name)
+        , m_id(id)
+    {
+    }
     ~WorkerThread() override { Stop(); }
 
     std::atomic<bool> registered {false};
@@ -49,7 +53,10 @@ private:
 class GuiThread : public FrameworkThread
 {
 public:
-    GuiThread() : FrameworkThread("MainThread") { }
+    GuiThread()
+        : FrameworkThread("MainThread")
+    {
+    }
     ~GuiThread() override { DetachCurrentThread(); }
 
     std::function<void()> onInit;
@@ -75,7 +82,8 @@ protected:
 std::atomic<bool> GuiThread::inExec {false};
 
 // Holds a thread's loop in one task until released.
-struct Gate {
+struct Gate
+{
     std::promise<void> open;
     std::shared_future<void> opened = open.get_future().share();
     kitbase::Closure task()
@@ -154,7 +162,8 @@ void TestKitThreads::workersStartAndStop()
 void TestKitThreads::guiTasksRunInsideExecInPostingOrder()
 {
     constexpr int kPerPoster = 500;
-    struct Record {
+    struct Record
+    {
         int poster;
         int sequence;
         bool onGuiThread;
@@ -182,11 +191,11 @@ void TestKitThreads::guiTasksRunInsideExecInPostingOrder()
         // Posted before the Qt loop runs: waits for it.
         QVERIFY(ThreadManager::PostTask(kitbase::kThreadUI, record(0, 0)));
         for (int poster = 1; poster <= 2; ++poster) {
-            ThreadManager::PostTask(poster == 1 ? kitbase::kThreadDatabase : kitbase::kThreadGlobalMisc,
-                                    [&, poster] {
-                                        for (int i = 0; i < kPerPoster; ++i)
-                                            ThreadManager::PostTask(kitbase::kThreadUI, record(poster, i));
-                                    });
+            ThreadManager::PostTask(
+                poster == 1 ? kitbase::kThreadDatabase : kitbase::kThreadGlobalMisc, [&, poster] {
+                    for (int i = 0; i < kPerPoster; ++i)
+                        ThreadManager::PostTask(kitbase::kThreadUI, record(poster, i));
+                });
         }
         plain = std::thread([&] {
             for (int i = 0; i < kPerPoster; ++i)
@@ -278,7 +287,12 @@ void TestKitThreads::delayedTasksKeepDueOrder()
     ThreadManager::PostDelayedTask(threadId, note("early-1"), 20000);
     ThreadManager::PostDelayedTask(threadId, note("early-2"), 20000);
     ThreadManager::PostTask(threadId, note("now"));
-    QTRY_COMPARE_WITH_TIMEOUT([&] { std::lock_guard<std::mutex> lock(mutex); return order.size(); }(), 4, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return order.size();
+        }(),
+        4, 5000);
     QCOMPARE(order, QStringList({"now", "early-1", "early-2", "late"}));
 }
 
@@ -313,11 +327,12 @@ void TestKitThreads::repeatedTaskEnds()
         if (++runs == cancelAfter)
             flag.Cancel();
     }),
-                                            kInterval, times));
+        kInterval, times));
     QTRY_COMPARE_WITH_TIMEOUT(int(runs), expectedRuns, 5000);
     // Any repetition still due would come before this marker.
     std::atomic<bool> marker {false};
-    ThreadManager::PostDelayedTask(threadId, [&] { marker = true; }, 10 * kInterval);
+    ThreadManager::PostDelayedTask(
+        threadId, [&] { marker = true; }, 10 * kInterval);
     QTRY_VERIFY_WITH_TIMEOUT(marker, 5000);
     QCOMPARE(int(runs), expectedRuns);
 }
@@ -351,7 +366,8 @@ void TestKitThreads::weakTaskOfDestroyedOwnerNeverRuns()
     gate.open.set_value();
 
     std::atomic<bool> marker {false};
-    ThreadManager::PostDelayedTask(threadId, [&] { marker = true; }, 20000);
+    ThreadManager::PostDelayedTask(
+        threadId, [&] { marker = true; }, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(marker, 5000);
     QVERIFY(keptRan);
     QVERIFY(!goneRan);
@@ -360,7 +376,8 @@ void TestKitThreads::weakTaskOfDestroyedOwnerNeverRuns()
 void TestKitThreads::tasksForGoneThreadsAreDropped()
 {
     QVERIFY(!ThreadManager::PostTask(7, [] {}));
-    QVERIFY(!ThreadManager::PostDelayedTask(7, [] {}, 1000));
+    QVERIFY(!ThreadManager::PostDelayedTask(
+        7, [] {}, 1000));
 
     WorkerThread db(kitbase::kThreadDatabase, "Database Thread");
     QVERIFY(db.Start());
@@ -369,7 +386,8 @@ void TestKitThreads::tasksForGoneThreadsAreDropped()
     std::atomic<bool> after {false};
     ThreadManager::PostTask(kitbase::kThreadDatabase, gate.task());
     ThreadManager::PostTask(kitbase::kThreadDatabase, [&] { before = true; });
-    ThreadManager::PostDelayedTask(kitbase::kThreadDatabase, [&] { after = true; }, 60 * 1000 * 1000);
+    ThreadManager::PostDelayedTask(
+        kitbase::kThreadDatabase, [&] { after = true; }, 60 * 1000 * 1000);
     db.message_loop()->Quit();
     // Once the quit is posted the thread is going: new tasks are refused.
     QVERIFY(!ThreadManager::PostTask(kitbase::kThreadDatabase, [&] { after = true; }));
@@ -412,14 +430,18 @@ void TestKitThreads::stopGivesUpOnHangingTask()
     QFile log(logPath);
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
-    QVERIFY2(text.contains("LV_WAR] thread \"Global Misc Thread\" did not end within 100 ms"), qPrintable(text));
+    QVERIFY2(
+        text.contains("LV_WAR] thread \"Global Misc Thread\" did not end within 100 ms"), qPrintable(text));
 }
 
 namespace {
 class CountingThread : public kitbase::Thread
 {
 public:
-    CountingThread() : Thread("counting") { }
+    CountingThread()
+        : Thread("counting")
+    {
+    }
     std::shared_future<void> release;
     std::atomic<int64_t> seenId {0};
 

@@ -176,8 +176,8 @@ void TestTools::tipMessage()
     QVERIFY(first.isNull());
     CTipMessage *second = CTools::currentTipMessage();
     QCOMPARE(second->text(), QStringLiteral("提示信息二"));
-    QCOMPARE(second->pos(),
-             QPoint(100 + (800 - second->width()) / 2 + 30, 50 + (600 - second->height()) / 2));
+    QCOMPARE(
+        second->pos(), QPoint(100 + (800 - second->width()) / 2 + 30, 50 + (600 - second->height()) / 2));
     QTRY_VERIFY_WITH_TIMEOUT(!second->isVisible(), 5000);
 }
 
@@ -203,19 +203,19 @@ void TestTools::parseJsonString_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QVariant>("expected");
-    const QVariantMap map{{QStringLiteral("msg"), QVariantMap{{QStringLiteral("accId"), QStringLiteral("12")},
-                                                              {QStringLiteral("type"), QStringLiteral("101")}}},
-                          {QStringLiteral("n"), 3.0},
-                          {QStringLiteral("ok"), true},
-                          {QStringLiteral("list"), QVariantList{1.0, QStringLiteral("a")}}};
+    const QVariantMap map {{QStringLiteral("msg"),
+                               QVariantMap {{QStringLiteral("accId"), QStringLiteral("12")},
+                                   {QStringLiteral("type"), QStringLiteral("101")}}},
+        {QStringLiteral("n"), 3.0}, {QStringLiteral("ok"), true},
+        {QStringLiteral("list"), QVariantList {1.0, QStringLiteral("a")}}};
     QTest::newRow("strict") << R"({"msg":{"accId":"12","type":"101"},"n":3,"ok":true,"list":[1,"a"]})"
                             << QVariant(map);
     QTest::newRow("single quotes") << R"({'msg':{'accId':'12','type':'101'},'n':3,'ok':true,'list':[1,'a']})"
                                    << QVariant(map);
-    QTest::newRow("bare keys, trailing comma") << "{msg:{accId:'12',type:\"101\",},n:3,ok:true,list:[1,'a',],}"
-                                               << QVariant(map);
+    QTest::newRow("bare keys, trailing comma")
+        << "{msg:{accId:'12',type:\"101\",},n:3,ok:true,list:[1,'a',],}" << QVariant(map);
     QTest::newRow("escapes") << R"({'t':'it\'s \u4e2d'})"
-                             << QVariant(QVariantMap{{QStringLiteral("t"), QStringLiteral("it's 中")}});
+                             << QVariant(QVariantMap {{QStringLiteral("t"), QStringLiteral("it's 中")}});
     QTest::newRow("scalar") << "42" << QVariant(42.0);
     QTest::newRow("not json") << "<html>" << QVariant();
     QTest::newRow("unterminated") << "{'a':'b'" << QVariant();
@@ -240,7 +240,7 @@ void TestTools::parseNeverEvaluates()
     QVERIFY(!CTools::parseJsonString(QStringLiteral("1 + 1")).isValid());
     QVERIFY(!CTools::parseJsonString(QStringLiteral("{'a': new Date()}")).isValid());
     QCOMPARE(CTools::parseJsonString(QStringLiteral("{'a': 'alert(1)'}")).toMap().value(QStringLiteral("a")),
-             QVariant(QStringLiteral("alert(1)")));
+        QVariant(QStringLiteral("alert(1)")));
     // Deep nesting is refused, not a stack overflow.
     QVERIFY(!CTools::parseJsonString(QString(100000, QLatin1Char('['))).isValid());
 }
@@ -252,12 +252,24 @@ void TestTools::textBetween_data()
     QTest::addColumn<QString>("begin");
     QTest::addColumn<QString>("end");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("markers") << "a[b]c" << 0 << "[" << "]" << "b";
-    QTest::newRow("no end after begin") << "a]b[c" << 0 << "[" << "]" << "";
-    QTest::newRow("no begin") << "abc" << 0 << "[" << "]" << "";
-    QTest::newRow("both empty") << "ab  c  " << 1 << "" << "" << "b  c";
-    QTest::newRow("trimmed") << "x= value ;" << 0 << "=" << ";" << "value";
-    QTest::newRow("from skips first") << "[a][b]" << 1 << "[" << "]" << "b";
+    QTest::newRow("markers") << "a[b]c" << 0 << "["
+                             << "]"
+                             << "b";
+    QTest::newRow("no end after begin") << "a]b[c" << 0 << "["
+                                        << "]"
+                                        << "";
+    QTest::newRow("no begin") << "abc" << 0 << "["
+                              << "]"
+                              << "";
+    QTest::newRow("both empty") << "ab  c  " << 1 << ""
+                                << ""
+                                << "b  c";
+    QTest::newRow("trimmed") << "x= value ;" << 0 << "="
+                             << ";"
+                             << "value";
+    QTest::newRow("from skips first") << "[a][b]" << 1 << "["
+                                      << "]"
+                                      << "b";
 }
 
 void TestTools::textBetween()
@@ -275,17 +287,21 @@ void TestTools::textAfterKey_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("expected");
     // key "id" at 0: the begin marker must stand at 0 + 2 + 2.
-    QTest::newRow("right place") << R"(id: "42", x: "1")" << "42";
-    QTest::newRow("one space more") << R"(id:  "42",)" << "";
-    QTest::newRow("no end marker") << R"(id: "42)" << "";
+    QTest::newRow("right place") << R"(id: "42", x: "1")"
+                                 << "42";
+    QTest::newRow("one space more") << R"(id:  "42",)"
+                                    << "";
+    QTest::newRow("no end marker") << R"(id: "42)"
+                                   << "";
 }
 
 void TestTools::textAfterKey()
 {
     QFETCH(QString, source);
     QFETCH(QString, expected);
-    QCOMPARE(CTools::textAfterKey(source, QStringLiteral("id"), 0, QStringLiteral("\""), QStringLiteral("\"")),
-             expected);
+    QCOMPARE(
+        CTools::textAfterKey(source, QStringLiteral("id"), 0, QStringLiteral("\""), QStringLiteral("\"")),
+        expected);
 }
 
 void TestTools::daysBetween()

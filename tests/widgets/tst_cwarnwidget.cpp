@@ -29,12 +29,14 @@ QLabel *label(QWidget *dialog, const char *name)
 
 CWarnWidget *openWarn()
 {
-    return static_cast<CWarnWidget *>(ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("提示")));
+    return static_cast<CWarnWidget *>(
+        ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("提示")));
 }
 
 CTipWidget *openTip()
 {
-    return static_cast<CTipWidget *>(ShowWidgetByName<CTipWidget>(QStringLiteral("CTipWidget"), QStringLiteral("提示")));
+    return static_cast<CTipWidget *>(
+        ShowWidgetByName<CTipWidget>(QStringLiteral("CTipWidget"), QStringLiteral("提示")));
 }
 
 } // namespace
@@ -92,10 +94,10 @@ void TestWarnWidget::lineBreaking_data()
 {
     QTest::addColumn<int>("length");
     QTest::addColumn<QList<int>>("lines");
-    QTest::newRow("20 chars") << 20 << QList<int>{20};
-    QTest::newRow("28 chars") << 28 << QList<int>{28};
-    QTest::newRow("40 chars") << 40 << QList<int>{28, 12};
-    QTest::newRow("70 chars") << 70 << QList<int>{28, 28, 14};
+    QTest::newRow("20 chars") << 20 << QList<int> {20};
+    QTest::newRow("28 chars") << 28 << QList<int> {28};
+    QTest::newRow("40 chars") << 40 << QList<int> {28, 12};
+    QTest::newRow("70 chars") << 70 << QList<int> {28, 28, 14};
 }
 
 void TestWarnWidget::lineBreaking()
@@ -116,11 +118,12 @@ void TestWarnWidget::buttons_data()
     QTest::addColumn<QByteArray>("buttonName");
     QTest::addColumn<QList<qint64>>("params");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("ok") << QByteArray("btnOk") << QList<qint64>{} << QByteArray("ok");
-    QTest::newRow("ok with params") << QByteArray("btnOk") << QList<qint64>{7, 12345678901} << QByteArray("params");
-    QTest::newRow("cancel") << QByteArray("btnCancel") << QList<qint64>{} << QByteArray("cancel");
-    QTest::newRow("middle") << QByteArray("btnMiddle") << QList<qint64>{} << QByteArray("middle");
-    QTest::newRow("close") << QByteArray("btnClose") << QList<qint64>{1} << QByteArray("");
+    QTest::newRow("ok") << QByteArray("btnOk") << QList<qint64> {} << QByteArray("ok");
+    QTest::newRow("ok with params") << QByteArray("btnOk") << QList<qint64> {7, 12345678901}
+                                    << QByteArray("params");
+    QTest::newRow("cancel") << QByteArray("btnCancel") << QList<qint64> {} << QByteArray("cancel");
+    QTest::newRow("middle") << QByteArray("btnMiddle") << QList<qint64> {} << QByteArray("middle");
+    QTest::newRow("close") << QByteArray("btnClose") << QList<qint64> {1} << QByteArray("");
 }
 
 void TestWarnWidget::buttons()
@@ -186,6 +189,11 @@ void TestWarnWidget::screenshot()
     // The body is white inside the shadow band, the title bar text is drawn.
     QCOMPARE(image.pixelColor(300, 150).rgb(), QColor(Qt::white).rgb());
     QVERIFY(image.size() == QSize(600, 250));
+
+    CTipWidget *tip = openTip();
+    tip->setMessage(QStringLiteral("确定 需求文档 修改完成，提交项目管理员:  张三  进行审核？"));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(tip->grab().save(widgetstest::screenshotPath(QStringLiteral("ctipwidget"))));
 }
 
 void TestWarnWidget::tipButtons_data()

@@ -34,6 +34,7 @@ private slots:
     void framelessWindowCanBeDragged();
     void selfManagedWindowDecidesItsClose();
     void placement();
+    void loginWindowAlwaysNew();
     void textReachesOnlyFactoryClasses();
 };
 
@@ -135,7 +136,8 @@ void TestWidgetManager::sameClassIsReused()
     QCOMPARE(manager->shadeUsers(), 1);
     // Placed again in the middle of the shade.
     QWidget *shade = manager->shadeWidget();
-    QCOMPARE(first->pos(), QPoint((shade->width() - first->width()) / 2, (shade->height() - first->height()) / 2));
+    QCOMPARE(
+        first->pos(), QPoint((shade->width() - first->width()) / 2, (shade->height() - first->height()) / 2));
 
     // The factory classes are always new.
     QWidget *warn1 = ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("提示"));
@@ -266,7 +268,7 @@ void TestWidgetManager::framelessWindowCanBeDragged()
     window->move(100, 100);
     QTest::mousePress(window, Qt::LeftButton, {}, QPoint(10, 10));
     QMouseEvent move(QEvent::MouseMove, QPoint(60, 40), window->mapToGlobal(QPoint(60, 40)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+        Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &move);
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(60, 40));
     QCOMPARE(window->pos(), QPoint(150, 130));
@@ -277,9 +279,10 @@ void TestWidgetManager::framelessWindowCanBeDragged()
 void TestWidgetManager::selfManagedWindowDecidesItsClose()
 {
     CWidgetManager *manager = CWidgetManager::instance();
-    auto *main = static_cast<TestFramelessWindow *>(ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow")));
-    QPointer<TestFramelessWindow> login
-        = static_cast<TestFramelessWindow *>(ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CLoginWidget")));
+    auto *main = static_cast<TestFramelessWindow *>(
+        ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow")));
+    QPointer<TestFramelessWindow> login = static_cast<TestFramelessWindow *>(
+        ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CLoginWidget")));
     ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
     QCOMPARE(manager->shadeUsers(), 1);
 
@@ -324,16 +327,29 @@ void TestWidgetManager::placement()
     QCOMPARE(own->pos(), QPoint((500 - 200) / 2, (300 - 100) / 2));
 }
 
+void TestWidgetManager::loginWindowAlwaysNew()
+{
+    QWidget *first = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CLoginWidget"));
+    QWidget *second = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CLoginWidget"));
+    QVERIFY(first != second);
+    QVERIFY(first->isWindow() && second->isWindow());
+    QVERIFY(!CWidgetManager::instance()->shadeWidget());
+    QCOMPARE(CWidgetManager::instance()->shadeUsers(), 0);
+    delete first;
+    delete second;
+}
+
 void TestWidgetManager::textReachesOnlyFactoryClasses()
 {
     auto *warn = qobject_cast<CWarnWidget *>(
         ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("标题一")));
     QVERIFY(warn);
     QCOMPARE(warn->findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("标题一"));
-    QVERIFY(!CWidgetManager::instance()->createWidget(QStringLiteral("TestDialogA"), QStringLiteral("x"), nullptr,
-                                                      nullptr));
+    QVERIFY(!CWidgetManager::instance()->createWidget(
+        QStringLiteral("TestDialogA"), QStringLiteral("x"), nullptr, nullptr));
     // The registration window registers its factory from the login code.
-    QVERIFY(!CWidgetManager::instance()->createWidget(QStringLiteral("CRegisterWidget"), QString(), nullptr, nullptr));
+    QVERIFY(!CWidgetManager::instance()->createWidget(
+        QStringLiteral("CRegisterWidget"), QString(), nullptr, nullptr));
     QWidget parent;
     QString seenText;
     QWidget *seenParent = nullptr;
@@ -343,7 +359,8 @@ void TestWidgetManager::textReachesOnlyFactoryClasses()
             seenParent = p;
             return new TestFramelessWindow(p);
         });
-    QWidget *reg = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CRegisterWidget"), QStringLiteral("t"), &parent);
+    QWidget *reg = ShowWidgetByName<TestFramelessWindow>(
+        QStringLiteral("CRegisterWidget"), QStringLiteral("t"), &parent);
     QVERIFY(reg);
     QCOMPARE(seenText, QStringLiteral("t"));
     QCOMPARE(seenParent, &parent);

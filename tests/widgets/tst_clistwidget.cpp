@@ -1,0 +1,307 @@
+#include "testrows.h"
+
+#include <support/testregistry.h>
+#include <widgets/celidedlabel.h>
+#include <widgets/clistwidget.h>
+#include <widgets/cloadingbasewidget.h>
+
+#include <QLabel>
+#include <QMimeData>
+#include <QMovie>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+void addRows(QListWidget *list, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        auto *item = new QListWidgetItem(list);
+        item->setSizeHint(QSize(100, 30));
+        item->setData(CListWidget::RecordIdRole, qint64(1000 + i));
+        list->setItemWidget(item, new QLabel(QStringLiteral("行 %1").arg(i)));
+    }
+}
+
+int loadingRows(QListWidget *list)
+{
+    int n = 0;
+    for (int i = 0; i < list->count(); ++i)
+        n += list->item(i)->data(CListWidget::LoadingRowRole).toBool() ? 1 : 0;
+    return n;
+}
+
+void scrollToEnd(QAbstractScrollArea *view)
+{
+    QScrollBar *bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+} // namespace
+
+class TestListWidget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pagingByScrolling();
+    void pagingDisabledOrNoScroll();
+    void loadingRowOnce();
+    void clearAllDeletesRowWidgets();
+    void selectionForwarding();
+    void selectionOff();
+    void dropFiles();
+    void doubleClickBeforeItemSignal();
+
+    void loadingBasePages();
+    void loadingBaseMovieOnce();
+    void loadingBaseDataWidget();
+    void elidedLabel();
+};
+
+void TestListWidget::pagingByScrolling()
+{
+    CListWidget list;
+    list.resize(200, 100);
+    list.show();
+    addRows(&list, 20);
+    list.setLoadMoreEnabled(true);
+    QSignalSpy bottom(&list, &CListWidget::reachedBottom);
+    QApplication::processEvents();
+    QVERIFY(list.verticalScrollBar()->maximum() > 0);
+
+    scrollToEnd(&list);
+    QCOMPARE(bottom.count(), 1);
+    QCOMPARE(loadingRows(&list), 1);
+    QVERIFY(list.loadingRow());
+
+    // Up and down again while the row is shown: nothing.
+    list.verticalScrollBar()->setValue(0);
+    scrollToEnd(&list);
+    QCOMPARE(bottom.count(), 1);
+    QCOMPARE(loadingRows(&list), 1);
+
+    // The page removes the row; the next arrival at the end fires again.
+    list.hideLoadingRow();
+    QCOMPARE(loadingRows(&list), 0);
+    list.verticalScrollBar()->setValue(0);
+    scrollToEnd(&list);
+    QCOMPARE(bottom.count(), 2);
+}
+
+void TestListWidget::pagingDisabledOrNoScroll()
+{
+    CListWidget list;
+    list.resize(200, 100);
+    list.show();
+    addRows(&list, 20);
+    QSignalSpy bottom(&list, &CListWidget::reachedBottom);
+    scrollToEnd(&list);
+    QCOMPARE(bottom.count(), 0);
+    QCOMPARE(loadingRows(&list), 0);
+
+    CListWidget small;
+    small.resize(200, 400);
+    small.show();
+    small.setLoadMoreEnabled(true);
+    QSignalSpy smallBottom(&small, &CListWidget::reachedBottom);
+    addRows(&small, 2);
+    QApplication::processEvents();
+    QCOMPARE(small.verticalScrollBar()->maximum(), 0);
+    small.onSliderChanged(0);
+    QCOMPARE(smallBottom.count(), 0);
+}
+
+void TestListWidget::loadingRowOnce()
+{
+    CListWidget list;
+    list.hideLoadingRow(); // harmless without one
+    list.showLoadingRow();
+    list.showLoadingRow();
+    QCOMPARE(list.count(), 1);
+    QCOMPARE(list.item(0)->data(CListWidget::LoadingRowRole).toBool(), true);
+    const auto texts = list.itemWidget(list.item(0))->findChildren<QLabel *>();
+    QVERIFY(std::any_of(texts.begin(), texts.end(),
+        [](QLabel *l) { return l->text() == QStringLiteral("加载中, 请稍后..."); }));
+}
+
+void TestListWidget::clearAllDeletesRowWidgets()
+{
+    CListWidget list;
+    list.clearAll(); // harmless when empty
+    addRows(&list, 3);
+    list.showLoadingRow();
+    QList<QPointer<QWidget>> rows;
+    for (int i = 0; i < list.count(); ++i)
+        rows << list.itemWidget(list.item(i));
+    list.clearAll();
+    QCOMPARE(list.count(), 0);
+    QVERIFY(!list.loadingRow());
+    for (const QPointer<QWidget> &row : rows)
+        QVERIFY(row.isNull());
+
+    addRows(&list, 2);
+    QPointer<QWidget> row = list.itemWidget(list.item(0));
+    list.removeItemAndWidget(list.item(0));
+    QVERIFY(row.isNull());
+    QCOMPARE(list.count(), 1);
+}
+
+void TestListWidget::selectionForwarding()
+{
+    CListWidget list;
+    auto *a = new TestHighlightRow;
+    auto *b = new TestHighlightRow;
+    for (QWidget *w : {static_cast<QWidget *>(a), static_cast<QWidget *>(b),
+             static_cast<QWidget *>(new QLabel(QStringLiteral("普通")))}) {
+        auto *item = new QListWidgetItem(&list);
+        list.setItemWidget(item, w);
+    }
+    list.setCurrentRow(0);
+    QVERIFY(a->highlighted);
+    list.setCurrentRow(1);
+    QVERIFY(b->highlighted);
+    QVERIFY(!a->highlighted);
+    // A row without the interface changes nothing: the old row stays selected.
+    list.setCurrentRow(2);
+    QVERIFY(b->highlighted);
+}
+
+void TestListWidget::selectionOff()
+{
+    CListWidget list;
+    list.setSelectAble(false);
+    auto *a = new TestCheckRow;
+    auto *item = new QListWidgetItem(&list);
+    list.setItemWidget(item, a);
+    list.setCurrentRow(0);
+    QCOMPARE(a->setCalls, 0);
+}
+
+void TestListWidget::dropFiles()
+{
+    CListWidget list;
+    QSignalSpy drops(&list, &CListWidget::signal_dropFiles);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/一.txt")),
+        QUrl::fromLocalFile(QStringLiteral("/tmp/b.doc")), QUrl::fromLocalFile(QStringLiteral("/tmp/c"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &drop);
+    QCOMPARE(drops.count(), 1);
+    QCOMPARE(drops.at(0).at(0).toStringList(),
+        (QStringList {
+            QStringLiteral("/tmp/一.txt"), QStringLiteral("/tmp/b.doc"), QStringLiteral("/tmp/c")}));
+    QCOMPARE(list.count(), 0); // nothing is moved into the list
+
+    QMimeData text;
+    text.setText(QStringLiteral("plain"));
+    QDropEvent textDrop(QPointF(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &textDrop);
+    QCOMPARE(drops.count(), 1);
+}
+
+void TestListWidget::doubleClickBeforeItemSignal()
+{
+    CListWidget list;
+    list.resize(200, 200);
+    list.show();
+    addRows(&list, 3);
+    QStringList order;
+    connect(&list, &CListWidget::signal_doubleClick, this, [&] { order << QStringLiteral("list"); });
+    connect(&list, &QListWidget::itemDoubleClicked, this, [&] { order << QStringLiteral("item"); });
+    const QPoint center = list.visualItemRect(list.item(1)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, center);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, center);
+    QCOMPARE(order, (QStringList {QStringLiteral("list"), QStringLiteral("item")}));
+}
+
+void TestListWidget::loadingBasePages()
+{
+    CLoadingBaseWidget page;
+    page.show();
+    auto *stack = page.findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    auto *movie = page.findChild<QLabel *>(QStringLiteral("labelloading"));
+    auto *icon = page.findChild<QLabel *>(QStringLiteral("labelnodata"));
+    auto *info = page.findChild<QLabel *>(QStringLiteral("labelinfo"));
+    QVERIFY(qobject_cast<CListWidget *>(page.listWidget()));
+
+    page.showLoadingPage();
+    QCOMPARE(stack->currentIndex(), 0);
+    QVERIFY(movie->isVisible());
+    QVERIFY(!icon->isVisible() && !info->isVisible());
+
+    page.showResultPage(false);
+    QCOMPARE(stack->currentIndex(), 0);
+    QVERIFY(!movie->isVisible());
+    QVERIFY(icon->isVisible() && info->isVisible());
+    QCOMPARE(info->text(), QStringLiteral("暂无数据噢"));
+
+    page.showResultPage(true);
+    QCOMPARE(stack->currentIndex(), 1);
+    QVERIFY(page.listWidget()->isVisible());
+
+    page.setNoDataInfo(QStringLiteral("image: url(:/style/blue/wushuju/No project_icon.png);"),
+        QStringLiteral(":/style/blue/gif/loading_100.gif"), QStringLiteral("还没有任何项目，快去新建项目吧"));
+    page.showNoDataPage();
+    QCOMPARE(info->text(), QStringLiteral("还没有任何项目，快去新建项目吧"));
+    QVERIFY(icon->styleSheet().contains(QStringLiteral("No project_icon.png")));
+    page.setLoadingPageStyle(QStringLiteral("QWidget#emptypage{background-color:#f8f8f8;}"));
+    QCOMPARE(
+        page.loadingPage()->styleSheet(), QStringLiteral("QWidget#emptypage{background-color:#f8f8f8;}"));
+}
+
+void TestListWidget::loadingBaseMovieOnce()
+{
+    CLoadingBaseWidget page;
+    page.showLoadingPage();
+    QMovie *movie = page.loadingMovie();
+    QVERIFY(movie);
+    QCOMPARE(movie->fileName(), QStringLiteral(":/style/blue/gif/loading_60.gif"));
+    page.setNoDataInfo(QString(), QStringLiteral(":/style/blue/gif/loading_100.gif"), QString());
+    page.showLoadingPage();
+    QCOMPARE(page.loadingMovie(), movie);
+    QCOMPARE(movie->fileName(), QStringLiteral(":/style/blue/gif/loading_60.gif"));
+}
+
+void TestListWidget::loadingBaseDataWidget()
+{
+    CLoadingBaseWidget page;
+    QWidget *builtIn = page.listWidget();
+    page.setDataWidget(builtIn); // the current one: nothing happens
+    QCOMPARE(page.listWidget(), builtIn);
+    auto *tree = new QTreeWidget;
+    page.setDataWidget(tree);
+    QCOMPARE(page.listWidget(), tree);
+    QVERIFY(page.isAncestorOf(tree));
+    QVERIFY(page.isAncestorOf(builtIn));
+}
+
+void TestListWidget::elidedLabel()
+{
+    CElidedLabel label;
+    label.resize(0, 20);
+    label.show();
+    const QString longText = QStringLiteral("项目计划书（第二版）最终定稿-请勿外传.docx");
+    label.setElidedText(longText);
+    QCOMPARE(label.toolTip(), longText);
+    // Width 0: the text stays unchanged until a resize gives it a width.
+    QSignalSpy never(&label, &CElidedLabel::clicked);
+    QVERIFY(!never.wait(200)); // the 50 ms re-cut has run meanwhile
+    QCOMPARE(label.text(), QString());
+    label.resize(80, 20);
+    QTRY_VERIFY(!label.text().isEmpty());
+    QVERIFY(label.text().endsWith(QChar(0x2026)));
+    QVERIFY(label.text().size() < longText.size());
+
+    label.setElidedText(QStringLiteral("短"));
+    QTRY_COMPARE(label.text(), QStringLiteral("短"));
+    QCOMPARE(label.toolTip(), QStringLiteral("短"));
+}
+
+ORV_TEST_CLASS(TestListWidget);
+#include "tst_clistwidget.moc"

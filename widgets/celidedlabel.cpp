@@ -1,0 +1,52 @@
+#include "celidedlabel.h"
+
+#include <QFontMetrics>
+#include <QTimer>
+
+CElidedLabel::CElidedLabel(QWidget *parent)
+    : QLabel(parent)
+    , m_timer(new QTimer)
+{
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &CElidedLabel::onTimer);
+}
+
+CElidedLabel::~CElidedLabel()
+{
+    delete m_timer;
+}
+
+void CElidedLabel::setElidedText(const QString &text)
+{
+    setToolTip(text);
+    m_timer->start(50);
+    m_eliding = true;
+}
+
+void CElidedLabel::onTimer()
+{
+    if (width() == 0)
+        return;
+    const QFontMetrics metrics(font());
+    setText(metrics.elidedText(toolTip(), Qt::ElideRight, width() + 3, 0));
+}
+
+void CElidedLabel::mousePressEvent(QMouseEvent *event)
+{
+    emit clicked();
+    QLabel::mousePressEvent(event);
+}
+
+void CElidedLabel::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+}
+
+void CElidedLabel::resizeEvent(QResizeEvent *event)
+{
+    if (m_eliding) {
+        m_timer->stop();
+        m_timer->start(50);
+    }
+    QLabel::resizeEvent(event);
+}

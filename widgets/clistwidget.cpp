@@ -1,0 +1,164 @@
+#include "clistwidget.h"
+
+#include <widgets/iselectableitem.h>
+
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMimeData>
+#include <QMovie>
+#include <QScrollBar>
+#include <QSpacerItem>
+#include <QUrl>
+
+QString slimScrollBarStyle(Qt::Orientation orientation)
+{
+    return QStringLiteral(
+        "QScrollBar{background:transparent; %1: 10px;}"
+        "QScrollBar::handle{ background:lightgray; border:2px solid transparent; border-radius:5px; }"
+        "QScrollBar::handle:hover{ background:gray; }"
+        "QScrollBar::sub-line{ background:transparent; }"
+        "QScrollBar::add-line{ background:transparent; }")
+        .arg(orientation == Qt::Vertical ? QStringLiteral("width") : QStringLiteral("height"));
+}
+
+CListWidget::CListWidget(QWidget *parent)
+    : QListWidget(parent)
+{
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDragEnabled(true);
+    setDropIndicatorShown(true);
+    // Opened from the working folder, as the client ships it beside the program.
+    m_loadingMovie = new QMovie(QStringLiteral("style/blue/loading.gif"));
+    m_vScrollBar = verticalScrollBar();
+    connect(m_vScrollBar, &QScrollBar::valueChanged, this, &CListWidget::onSliderChanged);
+    verticalScrollBar()->setStyleSheet(slimScrollBarStyle(Qt::Vertical));
+    horizontalScrollBar()->setStyleSheet(slimScrollBarStyle(Qt::Horizontal));
+}
+
+CListWidget::~CListWidget()
+{
+    delete m_loadingMovie;
+}
+
+void CListWidget::setLoadMoreEnabled(bool enabled)
+{
+    m_loadMoreEnabled = enabled;
+}
+
+void CListWidget::setSelectAble(bool selectAble)
+{
+    m_selectAble = selectAble;
+}
+
+void CListWidget::showLoadingRow()
+{
+    if (m_loadingRow)
+        return;
+    auto *row = new QWidget(this);
+    auto *movieLabel = new QLabel(row);
+    auto *textLabel = new QLabel(QStringLiteral("加载中, 请稍后..."), row);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    layout->addWidget(movieLabel);
+    layout->addWidget(textLabel);
+    layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    if (!m_loadingMovie)
+        m_loadingMovie = new QMovie(QStringLiteral(":/loading.gif"));
+    movieLabel->setMovie(m_loadingMovie);
+    auto *item = new QListWidgetItem(this);
+    item->setData(LoadingRowRole, true);
+    setItemWidget(item, row);
+    m_loadingRow = item;
+    m_loadingMovie->start();
+}
+
+void CListWidget::hideLoadingRow()
+{
+    if (m_loadingRow) {
+        if (QWidget *row = itemWidget(m_loadingRow)) {
+            setItemWidget(m_loadingRow, nullptr);
+            delete row;
+        }
+        delete m_loadingRow;
+    }
+    m_loadingRow = nullptr;
+}
+
+void CListWidget::clearAll()
+{
+    hideLoadingRow();
+    while (count() > 0) {
+        // The row widget is reachable only while its item is in the view.
+        if (QWidget *row = itemWidget(item(0))) {
+            setItemWidget(item(0), nullptr);
+            delete row;
+        }
+        delete takeItem(0);
+    }
+    clear();
+    m_loadingRow = nullptr;
+}
+
+void CListWidget::removeItemAndWidget(QListWidgetItem *item)
+{
+    QWidget *row = item ? itemWidget(item) : nullptr;
+    if (!row)
+        return;
+    setItemWidget(item, nullptr);
+    delete row;
+    if (item == m_loadingRow)
+        m_loadingRow = nullptr;
+    delete item;
+}
+
+void CListWidget::onSliderChanged(int value)
+{
+    if (value != m_vScrollBar->maximum() || !m_loadMoreEnabled || m_loadingRow || value <= 0)
+        return;
+    showLoadingRow();
+    emit reachedBottom();
+}
+
+void CListWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    emit signal_doubleClick();
+    QListWidget::mouseDoubleClickEvent(event);
+}
+
+void CListWidget::dragEnterEvent(QDragEnterEvent *event)
+{
+    event->acceptProposedAction();
+}
+
+void CListWidget::dragMoveEvent(QDragMoveEvent *event)
+{
+    Q_UNUSED(event);
+}
+
+void CListWidget::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData() ? event->mimeData()->urls() : QList<QUrl>();
+    if (urls.isEmpty())
+        return;
+    QStringList paths;
+    for (const QUrl &url : urls)
+        paths << url.toLocalFile();
+    emit signal_dropFiles(paths);
+}
+
+void CListWidget::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (!m_selectAble || !current.isValid())
+        return;
+    auto *now = dynamic_cast<ISelectAbleItem *>(itemWidget(item(current.row())));
+    if (!now)
+        return;
+    now->setSelected(true, false);
+    if (previous.isValid()) {
+        if (auto *before = dynamic_cast<ISelectAbleItem *>(itemWidget(item(previous.row()))))
+            before->setSelected(false, false);
+    }
+}

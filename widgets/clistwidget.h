@@ -1,0 +1,58 @@
+// The list view most lists of the client are built on.
+//
+// Each row is a QListWidgetItem carrying a row widget. On top of QListWidget
+// it pages by scrolling (a loading row and reachedBottom when the user
+// reaches the end), forwards the current-row change to ISelectAbleItem rows,
+// announces files dropped from the desktop and double clicks. The loading
+// row carries true under item data role 256; data rows keep their record id
+// under role 257. GUI thread only.
+#pragma once
+
+#include <QListWidget>
+
+class QMovie;
+class QScrollBar;
+
+class CListWidget : public QListWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int LoadingRowRole = Qt::UserRole;
+    static constexpr int RecordIdRole = Qt::UserRole + 1;
+
+    explicit CListWidget(QWidget *parent = nullptr);
+    ~CListWidget() override;
+
+    void setLoadMoreEnabled(bool enabled);
+    void setSelectAble(bool selectAble);
+    void showLoadingRow();
+    void hideLoadingRow();
+    QListWidgetItem *loadingRow() const { return m_loadingRow; }
+    void clearAll();
+    void removeItemAndWidget(QListWidgetItem *item);
+
+signals:
+    void reachedBottom();
+    void signal_dropFiles(QStringList paths);
+    void signal_doubleClick();
+
+public slots:
+    void onSliderChanged(int value);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    QListWidgetItem *m_loadingRow = nullptr;
+    QScrollBar *m_vScrollBar = nullptr;
+    QMovie *m_loadingMovie = nullptr;
+    bool m_loadMoreEnabled = false;
+    bool m_selectAble = true;
+};
+
+// The slim scroll-bar look shared by lists, trees and the card scroll area.
+QString slimScrollBarStyle(Qt::Orientation orientation);
