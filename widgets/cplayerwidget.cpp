@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyleOption>
-#include <QTime>
 #include <QTimer>
 
 namespace {
@@ -325,10 +324,19 @@ QString CPlayerWidget::timeText(qint64 positionSeconds, qint64 durationSeconds)
 {
     if (positionSeconds == 0 && durationSeconds == 0)
         return QString();
-    const QString format = durationSeconds > 3600 ? QStringLiteral("hh:mm:ss") : QStringLiteral("mm:ss");
-    const QTime zero(0, 0, 0);
-    return zero.addSecs(int(positionSeconds)).toString(format) + QStringLiteral(" / ")
-        + zero.addSecs(int(durationSeconds)).toString(format);
+    // Minutes are counted on past 59 in the short form, so that a video of
+    // exactly an hour reads "60:00", not "00:00".
+    const bool withHours = durationSeconds > 3600;
+    const auto format = [withHours](qint64 seconds) {
+        const QLatin1Char zero('0');
+        if (withHours)
+            return QStringLiteral("%1:%2:%3")
+                .arg(seconds / 3600, 2, 10, zero)
+                .arg(seconds / 60 % 60, 2, 10, zero)
+                .arg(seconds % 60, 2, 10, zero);
+        return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, zero).arg(seconds % 60, 2, 10, zero);
+    };
+    return format(positionSeconds) + QStringLiteral(" / ") + format(durationSeconds);
 }
 
 void CPlayerWidget::updateTimeLabel(qint64 seconds)
