@@ -25,8 +25,9 @@ const char kEmptyParagraph[] = "<p><br></p>";
 
 // The document that setViewHtml() builds runs no script and loads nothing
 // but pictures from the web; only inline styles apply.
-const char kViewHead[] = "<html><head><meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-                         "img-src http: https: data:; style-src 'unsafe-inline'\"></head><body>";
+const char kViewHead[]
+    = "<html><head><meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+      "img-src http: https: data:; style-src 'unsafe-inline'\"></head><body>";
 
 } // namespace
 

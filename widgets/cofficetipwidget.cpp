@@ -33,7 +33,9 @@ void COfficeTipWidget::setTipMode(bool oldFormat, bool large)
         ui->btnCancel->hide();
         ui->btnOk->setText(QStringLiteral("知道了"));
     } else if (oldFormat) {
-        message = QStringLiteral("很抱歉office文件版本过低，不支持在线编辑（可查看）<br>office2007以上版本的文件可在线编辑")
+        message
+            = QStringLiteral(
+                  "很抱歉office文件版本过低，不支持在线编辑（可查看）<br>office2007以上版本的文件可在线编辑")
             + hintPattern.arg(QStringLiteral("（docx、pptx、xlsx）"));
         ui->btnOk->setText(QStringLiteral("在线浏览"));
     } else if (large) {

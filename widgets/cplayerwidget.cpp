@@ -19,49 +19,48 @@ namespace {
 
 const int kControlMs = 5000;
 
-const char kSliderFull[] =
-    "QSlider::groove:horizontal{border:1px solid #4A708B;background:#C0C0C0;height:5px;border-radius:1px;"
-    "padding-left:-1px;padding-right:-1px;}"
-    "QSlider::sub-page:horizontal{background:qlineargradient(spread:pad,x1:0,y1:0,x2:1,y2:0,stop:0 #5DCCFF,"
-    "stop:1 #1874CD);border:1px solid #4A708B;height:5px;border-radius:2px;}"
-    "QSlider::add-page:horizontal{background:#575757;border:0px solid #777;height:5px;border-radius:2px;}"
-    "QSlider::handle:horizontal{background:#ffffff;width:11px;margin:-3px 0;border-radius:5px;}"
-    "QSlider::handle:horizontal:hover{background:#2A8BDA;width:11px;margin:-3px 0;border-radius:5px;}"
-    "QSlider::sub-page:horizontal:disabled{background:#00009C;border-color:#999;}"
-    "QSlider::add-page:horizontal:disabled{background:#eee;border-color:#999;}"
-    "QSlider::handle:horizontal:disabled{background:#eee;border:1px solid #999;border-radius:4px;}";
+const char kSliderFull[]
+    = "QSlider::groove:horizontal{border:1px solid #4A708B;background:#C0C0C0;height:5px;border-radius:1px;"
+      "padding-left:-1px;padding-right:-1px;}"
+      "QSlider::sub-page:horizontal{background:qlineargradient(spread:pad,x1:0,y1:0,x2:1,y2:0,stop:0 #5DCCFF,"
+      "stop:1 #1874CD);border:1px solid #4A708B;height:5px;border-radius:2px;}"
+      "QSlider::add-page:horizontal{background:#575757;border:0px solid #777;height:5px;border-radius:2px;}"
+      "QSlider::handle:horizontal{background:#ffffff;width:11px;margin:-3px 0;border-radius:5px;}"
+      "QSlider::handle:horizontal:hover{background:#2A8BDA;width:11px;margin:-3px 0;border-radius:5px;}"
+      "QSlider::sub-page:horizontal:disabled{background:#00009C;border-color:#999;}"
+      "QSlider::add-page:horizontal:disabled{background:#eee;border-color:#999;}"
+      "QSlider::handle:horizontal:disabled{background:#eee;border:1px solid #999;border-radius:4px;}";
 
 // The full look without the rules of the normal and the hovered handle.
-const char kSliderThin[] =
-    "QSlider::groove:horizontal{border:1px solid #4A708B;background:#C0C0C0;height:5px;border-radius:1px;"
-    "padding-left:-1px;padding-right:-1px;}"
-    "QSlider::sub-page:horizontal{background:qlineargradient(spread:pad,x1:0,y1:0,x2:1,y2:0,stop:0 #5DCCFF,"
-    "stop:1 #1874CD);border:1px solid #4A708B;height:5px;border-radius:2px;}"
-    "QSlider::add-page:horizontal{background:#575757;border:0px solid #777;height:5px;border-radius:2px;}"
-    "QSlider::sub-page:horizontal:disabled{background:#00009C;border-color:#999;}"
-    "QSlider::add-page:horizontal:disabled{background:#eee;border-color:#999;}"
-    "QSlider::handle:horizontal:disabled{background:#eee;border:1px solid #999;border-radius:4px;}";
+const char kSliderThin[]
+    = "QSlider::groove:horizontal{border:1px solid #4A708B;background:#C0C0C0;height:5px;border-radius:1px;"
+      "padding-left:-1px;padding-right:-1px;}"
+      "QSlider::sub-page:horizontal{background:qlineargradient(spread:pad,x1:0,y1:0,x2:1,y2:0,stop:0 #5DCCFF,"
+      "stop:1 #1874CD);border:1px solid #4A708B;height:5px;border-radius:2px;}"
+      "QSlider::add-page:horizontal{background:#575757;border:0px solid #777;height:5px;border-radius:2px;}"
+      "QSlider::sub-page:horizontal:disabled{background:#00009C;border-color:#999;}"
+      "QSlider::add-page:horizontal:disabled{background:#eee;border-color:#999;}"
+      "QSlider::handle:horizontal:disabled{background:#eee;border:1px solid #999;border-radius:4px;}";
 
-const char kVolumeSlider[] =
-    "QSlider::groove:horizontal{border:1px solid #4A708B;background:#C0C0C0;height:5px;border-radius:1px;"
-    "padding-left:-1px;padding-right:-1px;}"
-    "QSlider::sub-page:horizontal{background:qlineargradient(spread:pad,x1:0,y1:0,x2:1,y2:0,stop:0 #5DCCFF,"
-    "stop:1 #1874CD);border:1px solid #4A708B;height:5px;border-radius:2px;}"
-    "QSlider::add-page:horizontal{background:#575757;border:0px solid #777;height:5px;border-radius:2px;}"
-    "QSlider::handle:horizontal{background:#ffffff;width:15px;margin:-5px 0;border-radius:7px;}"
-    "QSlider::handle:horizontal:hover{background:#2A8BDA;width:15px;margin:-5px 0;border-radius:7px;}"
-    "QSlider::sub-page:horizontal:disabled{background:#bbb;border-color:#999;}"
-    "QSlider::add-page:horizontal:disabled{background:#eee;border-color:#999;}"
-    "QSlider::handle:horizontal:disabled{background:#eee;border:1px solid #aaa;border-radius:4px;}";
+const char kVolumeSlider[]
+    = "QSlider::groove:horizontal{border:1px solid #4A708B;background:#C0C0C0;height:5px;border-radius:1px;"
+      "padding-left:-1px;padding-right:-1px;}"
+      "QSlider::sub-page:horizontal{background:qlineargradient(spread:pad,x1:0,y1:0,x2:1,y2:0,stop:0 #5DCCFF,"
+      "stop:1 #1874CD);border:1px solid #4A708B;height:5px;border-radius:2px;}"
+      "QSlider::add-page:horizontal{background:#575757;border:0px solid #777;height:5px;border-radius:2px;}"
+      "QSlider::handle:horizontal{background:#ffffff;width:15px;margin:-5px 0;border-radius:7px;}"
+      "QSlider::handle:horizontal:hover{background:#2A8BDA;width:15px;margin:-5px 0;border-radius:7px;}"
+      "QSlider::sub-page:horizontal:disabled{background:#bbb;border-color:#999;}"
+      "QSlider::add-page:horizontal:disabled{background:#eee;border-color:#999;}"
+      "QSlider::handle:horizontal:disabled{background:#eee;border:1px solid #aaa;border-radius:4px;}";
 
 const char *const kErrorNames[] = {"", "ResourceError", "FormatError", "NetworkError", "AccessDeniedError",
-                                   "ServiceMissingError", "MediaIsPlaylist"};
+    "ServiceMissingError", "MediaIsPlaylist"};
 
 QString mediaStatusName(QMediaPlayer::MediaStatus status)
 {
     static const char *const names[] = {"UnknownMediaStatus", "NoMedia", "LoadingMedia", "LoadedMedia",
-                                        "StalledMedia", "BufferingMedia", "BufferedMedia", "EndOfMedia",
-                                        "InvalidMedia"};
+        "StalledMedia", "BufferingMedia", "BufferedMedia", "EndOfMedia", "InvalidMedia"};
     const int index = int(status);
     return index >= 0 && index < int(sizeof(names) / sizeof(names[0])) ? QLatin1String(names[index])
                                                                        : QString::number(index);
@@ -75,7 +74,7 @@ CPlayerWidget::CPlayerWidget(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint);
+        | Qt::WindowMaximizeButtonHint);
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("播放窗口"));
     setAttribute(Qt::WA_Hover);
@@ -123,7 +122,7 @@ CPlayerWidget::CPlayerWidget(QWidget *parent)
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &CPlayerWidget::statusChanged);
     connect(m_player, &QMediaPlayer::bufferStatusChanged, this, &CPlayerWidget::bufferingProgress);
     connect(m_player, QOverload<QMediaPlayer::Error>::of(&QMediaPlayer::error), this,
-            &CPlayerWidget::displayErrorMessage);
+        &CPlayerWidget::displayErrorMessage);
     connect(m_player, &QMediaPlayer::videoAvailableChanged, this, &CPlayerWidget::videoAvailableChanged);
     connect(m_player, &QMediaPlayer::currentMediaChanged, this, &CPlayerWidget::currentMediaChanged);
     connect(m_player, &QMediaPlayer::mediaChanged, this, &CPlayerWidget::mediaChanged);
@@ -143,8 +142,8 @@ CPlayerWidget::~CPlayerWidget()
 
 QString CPlayerWidget::loggable(const QString &text)
 {
-    static const QRegularExpression token(QStringLiteral("(downloadLatestDoc(?:/|%2F))[^/%\\s]+"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression token(
+        QStringLiteral("(downloadLatestDoc(?:/|%2F))[^/%\\s]+"), QRegularExpression::CaseInsensitiveOption);
     QString masked = text;
     masked.replace(token, QStringLiteral("\\1***"));
     return masked;
@@ -261,7 +260,8 @@ void CPlayerWidget::displayErrorMessage(QMediaPlayer::Error error)
     const QMediaPlayer::Error current = m_player->error();
     const QMediaPlayer::MediaStatus status = m_player->mediaStatus();
     const QString text = m_player->errorString();
-    const QString line = QStringLiteral("CPlayerWidget displayErrorMessage  errorStr:%1  errorType:%2  MediaStatus:%3 err:%4")
+    const QString line = QStringLiteral(
+        "CPlayerWidget displayErrorMessage  errorStr:%1  errorType:%2  MediaStatus:%3 err:%4")
                              .arg(text)
                              .arg(int(current))
                              .arg(int(status))

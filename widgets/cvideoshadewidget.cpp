@@ -51,8 +51,9 @@ void CVideoShadeWidget::showPlayButton()
     ui->gifLabel->clear();
     ui->gifLabel->show();
     ui->msgLabel->hide();
-    ui->gifLabel->setStyleSheet(QStringLiteral("QLabel{image:url(:/style/blue/video/bofang.png);}"
-                                               "QLabel:hover{image:url(:/style/blue/video/bofang_active.png);}"));
+    ui->gifLabel->setStyleSheet(
+        QStringLiteral("QLabel{image:url(:/style/blue/video/bofang.png);}"
+                       "QLabel:hover{image:url(:/style/blue/video/bofang_active.png);}"));
 }
 
 bool CVideoShadeWidget::eventFilter(QObject *watched, QEvent *event)

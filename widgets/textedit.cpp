@@ -20,7 +20,8 @@ QString plainTag(const QString &name)
 
 QString sizedTag(const QString &name)
 {
-    return QStringLiteral("<span style=\" font-size:14px; color:#0000ff;\">@") + name + QStringLiteral("</span>");
+    return QStringLiteral("<span style=\" font-size:14px; color:#0000ff;\">@") + name
+        + QStringLiteral("</span>");
 }
 
 } // namespace
@@ -37,7 +38,8 @@ TextEdit::TextEdit(QWidget *parent)
     m_completer->setWrapAround(false);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setWidget(this);
-    connect(m_completer, QOverload<const QString &>::of(&QCompleter::activated), this, &TextEdit::insertCompletion);
+    connect(m_completer, QOverload<const QString &>::of(&QCompleter::activated), this,
+        &TextEdit::insertCompletion);
     // Cutting, deleting or typing over a selection takes mentions out of
     // the text without Backspace; the map follows the text.
     connect(this, &QTextEdit::textChanged, this, &TextEdit::dropVanishedMentions);
@@ -108,7 +110,7 @@ void TextEdit::openCandidateList()
     }
     QRect rect = cursorRect();
     rect.setWidth(m_completer->popup()->sizeHintForColumn(0)
-                  + m_completer->popup()->verticalScrollBar()->sizeHint().width());
+        + m_completer->popup()->verticalScrollBar()->sizeHint().width());
     m_completer->complete(rect);
 }
 

@@ -82,7 +82,7 @@ void TestTextEditor::initTestCase()
     m_oldDir = QDir::currentPath();
     QVERIFY(QDir::setCurrent(QCoreApplication::applicationDirPath()));
     QVERIFY2(QFile::exists(QStringLiteral("WangEditor/quill.js")),
-             "the editor library is missing beside the program: run scripts/setup.sh and cmake again");
+        "the editor library is missing beside the program: run scripts/setup.sh and cmake again");
     QVERIFY(QFile::exists(QStringLiteral("WangEditor/purify.min.js")));
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_browser, "openUrl");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "openUrl");
@@ -99,11 +99,13 @@ void TestTextEditor::readOnlyEdits_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("none of the texts") << "<p>plain page</p>" << "<p>plain page</p>";
+    QTest::newRow("none of the texts") << "<p>plain page</p>"
+                                       << "<p>plain page</p>";
     QTest::newRow("all four, twice")
         << "#menu{x} #editor { height: 350px; border:#dbdbdb } a=true #menu height: 350px; dbdbdb true"
         << "{x} #editor {  border:#ffffff } a=false   ffffff false";
-    QTest::newRow("case-sensitive") << "#MENU Height: 350px; DBDBDB True" << "#MENU Height: 350px; DBDBDB True";
+    QTest::newRow("case-sensitive") << "#MENU Height: 350px; DBDBDB True"
+                                    << "#MENU Height: 350px; DBDBDB True";
 }
 
 void TestTextEditor::readOnlyEdits()
@@ -117,13 +119,20 @@ void TestTextEditor::setHtmlScript_data()
 {
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("script");
-    QTest::newRow("plain") << "<p>a</p>" << "setHtml(\"<p>a</p>\")";
-    QTest::newRow("apostrophe kept") << "it's" << "setHtml(\"it's\")";
-    QTest::newRow("quote and backslash") << "a\"b\\c" << "setHtml(\"a\\\"b\\\\c\")";
-    QTest::newRow("line feed becomes blank") << "a\nb" << "setHtml(\"a b\")";
-    QTest::newRow("carriage return escaped") << "a\rb" << "setHtml(\"a\\rb\")";
-    QTest::newRow("separators escaped") << QString::fromUtf8("a\u2028b\u2029c") << "setHtml(\"a\\u2028b\\u2029c\")";
-    QTest::newRow("breaking out") << "');alert(1);('" << "setHtml(\"');alert(1);('\")";
+    QTest::newRow("plain") << "<p>a</p>"
+                           << "setHtml(\"<p>a</p>\")";
+    QTest::newRow("apostrophe kept") << "it's"
+                                     << "setHtml(\"it's\")";
+    QTest::newRow("quote and backslash") << "a\"b\\c"
+                                         << "setHtml(\"a\\\"b\\\\c\")";
+    QTest::newRow("line feed becomes blank") << "a\nb"
+                                             << "setHtml(\"a b\")";
+    QTest::newRow("carriage return escaped") << "a\rb"
+                                             << "setHtml(\"a\\rb\")";
+    QTest::newRow("separators escaped")
+        << QString::fromUtf8("a\u2028b\u2029c") << "setHtml(\"a\\u2028b\\u2029c\")";
+    QTest::newRow("breaking out") << "');alert(1);('"
+                                  << "setHtml(\"');alert(1);('\")";
 }
 
 void TestTextEditor::setHtmlScript()
@@ -157,15 +166,20 @@ void TestTextEditor::pageRoundTrip_data()
 {
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("paragraph") << "<p>hello <b>world</b></p>" << "<p>hello <strong>world</strong></p>";
-    QTest::newRow("apostrophe and quote") << "<p>it's \"quoted\"</p>" << "<p>it's \"quoted\"</p>";
-    QTest::newRow("backslash") << "<p>C:\\temp\\new</p>" << "<p>C:\\temp\\new</p>";
-    QTest::newRow("line feed") << "<p>one\ntwo</p>" << "<p>one two</p>";
+    QTest::newRow("paragraph") << "<p>hello <b>world</b></p>"
+                               << "<p>hello <strong>world</strong></p>";
+    QTest::newRow("apostrophe and quote") << "<p>it's \"quoted\"</p>"
+                                          << "<p>it's \"quoted\"</p>";
+    QTest::newRow("backslash") << "<p>C:\\temp\\new</p>"
+                               << "<p>C:\\temp\\new</p>";
+    QTest::newRow("line feed") << "<p>one\ntwo</p>"
+                               << "<p>one two</p>";
     // The separator reaches the page intact; the editor counts it as a blank.
     QTest::newRow("separators") << QString::fromUtf8("<p>a\u2028b</p>") << QStringLiteral("<p>a b</p>");
     QTest::newRow("chinese") << QString::fromUtf8("<p>任务描述</p>") << QString::fromUtf8("<p>任务描述</p>");
-    QTest::newRow("link") << "<p><a href=\"https://example.org/x\">x</a></p>"
-                          << "<p><a href=\"https://example.org/x\" rel=\"noopener noreferrer\" target=\"_blank\">x</a></p>";
+    QTest::newRow("link")
+        << "<p><a href=\"https://example.org/x\">x</a></p>"
+        << "<p><a href=\"https://example.org/x\" rel=\"noopener noreferrer\" target=\"_blank\">x</a></p>";
 }
 
 void TestTextEditor::pageRoundTrip()
@@ -189,7 +203,7 @@ void TestTextEditor::emptyPageIsEmptyText()
     editor.show();
     QVERIFY(loadPage(editor, false));
     QCOMPARE(evaluate(editor, QStringLiteral("document.querySelector('.ql-editor').innerHTML")).toString(),
-             QStringLiteral("<p><br></p>"));
+        QStringLiteral("<p><br></p>"));
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(editor.html(), QString());
@@ -206,9 +220,10 @@ void TestTextEditor::heightSignalPerPageCall()
     editor.show();
     QVERIFY(loadPage(editor, true));
     QSignalSpy height(&editor, &CTextEditor::signal_editHight);
-    evaluate(editor, QStringLiteral("new QWebChannel(qt.webChannelTransport, function (c) {"
-                                    " c.objects.Interactive.onJsInteractiveHight(123);"
-                                    " c.objects.Interactive.onJsInteractiveHight(45); }); 0"));
+    evaluate(editor,
+        QStringLiteral("new QWebChannel(qt.webChannelTransport, function (c) {"
+                       " c.objects.Interactive.onJsInteractiveHight(123);"
+                       " c.objects.Interactive.onJsInteractiveHight(45); }); 0"));
     QTRY_COMPARE_WITH_TIMEOUT(height.count(), 2, 10000);
     QCOMPARE(height.at(0).at(0).toInt(), 123);
     QCOMPARE(height.at(1).at(0).toInt(), 45);
@@ -218,14 +233,19 @@ void TestTextEditor::membersScriptIsRemoved_data()
 {
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("script element") << "<p>a</p><script>window.hacked = 1</script>" << "<p>a</p>";
+    QTest::newRow("script element") << "<p>a</p><script>window.hacked = 1</script>"
+                                    << "<p>a</p>";
     QTest::newRow("event handler")
         << "<p>a<img src=\"https://example.invalid/x.png\" onerror=\"window.hacked = 1\"></p>"
         << "<p>a<img src=\"https://example.invalid/x.png\"></p>";
-    QTest::newRow("local picture") << "<p>a<img src=\"file:///etc/hostname\"></p>" << "<p>a</p>";
-    QTest::newRow("relative picture") << "<p>a<img src=\"WangEditor/quill.js\"></p>" << "<p>a</p>";
-    QTest::newRow("script link") << "<p><a href=\"javascript:window.hacked=1\">x</a></p>" << "<p>x</p>";
-    QTest::newRow("frame") << "<p>a</p><iframe src=\"file:///etc/hostname\"></iframe>" << "<p>a</p>";
+    QTest::newRow("local picture") << "<p>a<img src=\"file:///etc/hostname\"></p>"
+                                   << "<p>a</p>";
+    QTest::newRow("relative picture") << "<p>a<img src=\"WangEditor/quill.js\"></p>"
+                                      << "<p>a</p>";
+    QTest::newRow("script link") << "<p><a href=\"javascript:window.hacked=1\">x</a></p>"
+                                 << "<p>x</p>";
+    QTest::newRow("frame") << "<p>a</p><iframe src=\"file:///etc/hostname\"></iframe>"
+                           << "<p>a</p>";
 }
 
 void TestTextEditor::membersScriptIsRemoved()
@@ -237,7 +257,8 @@ void TestTextEditor::membersScriptIsRemoved()
     QVERIFY(loadPage(editor, false));
     editor.setHtml(html);
     QCOMPARE(editor.html(), expected);
-    QCOMPARE(evaluate(editor, QStringLiteral("typeof window.hacked")).toString(), QStringLiteral("undefined"));
+    QCOMPARE(
+        evaluate(editor, QStringLiteral("typeof window.hacked")).toString(), QStringLiteral("undefined"));
 }
 
 void TestTextEditor::readOnlyPageHasNoToolbar()
@@ -246,15 +267,17 @@ void TestTextEditor::readOnlyPageHasNoToolbar()
     editable.show();
     QVERIFY(loadPage(editable, false));
     QCOMPARE(evaluate(editable, QStringLiteral("document.getElementById('menu') !== null")).toBool(), true);
-    QCOMPARE(evaluate(editable, QStringLiteral("document.querySelector('.ql-editor').isContentEditable")).toBool(),
-             true);
+    QCOMPARE(
+        evaluate(editable, QStringLiteral("document.querySelector('.ql-editor').isContentEditable")).toBool(),
+        true);
 
     CTextEditor display;
     display.show();
     QVERIFY(loadPage(display, true));
     QCOMPARE(evaluate(display, QStringLiteral("document.getElementById('menu') === null")).toBool(), true);
-    QCOMPARE(evaluate(display, QStringLiteral("document.querySelector('.ql-editor').isContentEditable")).toBool(),
-             false);
+    QCOMPARE(
+        evaluate(display, QStringLiteral("document.querySelector('.ql-editor').isContentEditable")).toBool(),
+        false);
     display.setHtml(QStringLiteral("<p>shown</p>"));
     QCOMPARE(display.html(), QStringLiteral("<p>shown</p>"));
 }
@@ -311,8 +334,9 @@ void TestTextEditor::viewHtmlRunsNoScript()
     editor.setViewHtml(QStringLiteral("<p>it's\nhere</p><script>window.hacked = 1</script>"));
     QVERIFY(init.wait(20000));
     QCOMPARE(evaluate(editor, QStringLiteral("document.querySelector('p').innerHTML")).toString(),
-             QStringLiteral("it's\nhere"));
-    QCOMPARE(evaluate(editor, QStringLiteral("typeof window.hacked")).toString(), QStringLiteral("undefined"));
+        QStringLiteral("it's\nhere"));
+    QCOMPARE(
+        evaluate(editor, QStringLiteral("typeof window.hacked")).toString(), QStringLiteral("undefined"));
 }
 
 void TestTextEditor::newWindowLinkGoesToBrowser()
@@ -332,8 +356,9 @@ void TestTextEditor::newWindowLinkGoesToBrowser()
     m_browser.urls.clear();
     // A click on the link: it opens in a new window, which the editor hands
     // to the browser once the hidden view has loaded the address.
-    const QVariantList box = evaluate(editor, QStringLiteral("var r = document.querySelector('.ql-editor a')"
-                                                             ".getBoundingClientRect(); [r.left + r.width / 2, r.top + r.height / 2]"))
+    const QVariantList box = evaluate(editor,
+        QStringLiteral("var r = document.querySelector('.ql-editor a')"
+                       ".getBoundingClientRect(); [r.left + r.width / 2, r.top + r.height / 2]"))
                                  .toList();
     QCOMPARE(box.size(), 2);
     QWidget *input = editor.view()->focusProxy();

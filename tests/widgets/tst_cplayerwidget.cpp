@@ -73,11 +73,11 @@ void TestPlayerWidget::initTestCase()
     m_video = m_dir.filePath(QStringLiteral("clip.ogv"));
     // Two seconds of a test picture, Theora in Ogg.
     QProcess make;
-    make.start(gst, {QStringLiteral("-q"), QStringLiteral("videotestsrc"), QStringLiteral("num-buffers=30"),
-                     QStringLiteral("!"), QStringLiteral("video/x-raw,width=160,height=120,framerate=15/1"),
-                     QStringLiteral("!"), QStringLiteral("theoraenc"), QStringLiteral("!"),
-                     QStringLiteral("oggmux"), QStringLiteral("!"), QStringLiteral("filesink"),
-                     QStringLiteral("location=") + m_video});
+    make.start(gst,
+        {QStringLiteral("-q"), QStringLiteral("videotestsrc"), QStringLiteral("num-buffers=30"),
+            QStringLiteral("!"), QStringLiteral("video/x-raw,width=160,height=120,framerate=15/1"),
+            QStringLiteral("!"), QStringLiteral("theoraenc"), QStringLiteral("!"), QStringLiteral("oggmux"),
+            QStringLiteral("!"), QStringLiteral("filesink"), QStringLiteral("location=") + m_video});
     QVERIFY(make.waitForFinished(60000));
     QCOMPARE(make.exitCode(), 0);
     QVERIFY(QFileInfo(m_video).size() > 1000);
@@ -108,7 +108,8 @@ bool TestPlayerWidget::playedOrReported(CPlayerWidget &player, QString &error)
         return player.shade()->isVisible() && !child<QLabel>(player.shade(), "gifLabel")->isVisible();
     };
     const bool done = QTest::qWaitFor(
-        [&] { return player.mediaPlayer()->mediaStatus() == QMediaPlayer::EndOfMedia || errorShown(); }, 30000);
+        [&] { return player.mediaPlayer()->mediaStatus() == QMediaPlayer::EndOfMedia || errorShown(); },
+        30000);
     if (!done || !errorShown())
         return done;
     error = message->text();
@@ -158,8 +159,10 @@ void TestPlayerWidget::loggable_data()
                                     << "http://h/tc/spaceService/downloadLatestDoc/***/42/title.mp4";
     QTest::newRow("inside an error") << "Could not open http://h/downloadLatestDoc/abc/1/t.mp4 for reading"
                                      << "Could not open http://h/downloadLatestDoc/***/1/t.mp4 for reading";
-    QTest::newRow("encoded slash") << "downloadLatestDoc%2Fabc%2F1" << "downloadLatestDoc%2F***%2F1";
-    QTest::newRow("other text") << "file:///tmp/clip.ogv" << "file:///tmp/clip.ogv";
+    QTest::newRow("encoded slash") << "downloadLatestDoc%2Fabc%2F1"
+                                   << "downloadLatestDoc%2F***%2F1";
+    QTest::newRow("other text") << "file:///tmp/clip.ogv"
+                                << "file:///tmp/clip.ogv";
 }
 
 void TestPlayerWidget::loggable()
@@ -250,7 +253,8 @@ void TestPlayerWidget::streamsWithoutLoggingToken()
     orvtest::LoopbackServer server;
     const QString base = server.listen();
     QVERIFY(!base.isEmpty());
-    const QString path = QStringLiteral("/tc/spaceService/downloadLatestDoc/%1/42/title.mp4").arg(QLatin1String(kToken));
+    const QString path
+        = QStringLiteral("/tc/spaceService/downloadLatestDoc/%1/42/title.mp4").arg(QLatin1String(kToken));
     server.route("GET", path.toLatin1(), orvtest::Answer::file(m_video, "video/ogg"));
     QFile::resize(m_log, 0);
 

@@ -147,7 +147,8 @@ void TestNoticeWidgets::departmentPressReportsIdAndPassesOn()
 
 void TestNoticeWidgets::netTipStates()
 {
-    auto *tip = static_cast<CNetTipWidget *>(ShowWidgetByName<CNetTipWidget>(QStringLiteral("CNetTipWidget")));
+    auto *tip
+        = static_cast<CNetTipWidget *>(ShowWidgetByName<CNetTipWidget>(QStringLiteral("CNetTipWidget")));
     QVERIFY(tip);
     QCOMPARE(tip->size(), QSize(600, 42));
     QCOMPARE(tip->parentWidget(), CWidgetManager::instance()->shadeWidget());
@@ -179,7 +180,8 @@ void TestNoticeWidgets::netTipStates()
 
 void TestNoticeWidgets::netTipRefreshAndPlacement()
 {
-    auto *tip = static_cast<CNetTipWidget *>(ShowWidgetByName<CNetTipWidget>(QStringLiteral("CNetTipWidget")));
+    auto *tip
+        = static_cast<CNetTipWidget *>(ShowWidgetByName<CNetTipWidget>(QStringLiteral("CNetTipWidget")));
     QWidget *shade = CWidgetManager::instance()->shadeWidget();
     QVERIFY(shade);
     tip->moveToParentCenter();
@@ -202,19 +204,24 @@ void TestNoticeWidgets::officeTipModes_data()
     QTest::addColumn<bool>("cancelShown");
     QTest::addColumn<QString>("cancelText");
     QTest::addColumn<QString>("okText");
-    QTest::newRow("old and large")
-        << true << true
-        << "很抱歉office文件版本过低且内容较多，在线体验不佳<br>建议你下载后编辑<font color = '#999999'>（我们同时提供同名文件多版本管理）</font>"
-        << false << "取消" << "知道了";
+    QTest::newRow("old and large") << true << true
+                                   << "很抱歉office文件版本过低且内容较多，在线体验不佳<br>建议你下载后编辑<"
+                                      "font color = '#999999'>（我们同时提供同名文件多版本管理）</font>"
+                                   << false << "取消"
+                                   << "知道了";
     QTest::newRow("old")
         << true << false
-        << "很抱歉office文件版本过低，不支持在线编辑（可查看）<br>office2007以上版本的文件可在线编辑<font color = '#999999'>（docx、pptx、xlsx）</font>"
-        << true << "取消" << "在线浏览";
-    QTest::newRow("large")
-        << false << true
-        << "很抱歉文件内容过多，在线操作可能比较缓慢<br>我们建议你下载到本地<font color = '#999999'>（我们同时提供同名文件多版本管理）</font>"
-        << true << "   继续在线操作   " << "   取消在线操作   ";
-    QTest::newRow("neither") << false << false << "" << true << "取消" << "确定";
+        << "很抱歉office文件版本过低，不支持在线编辑（可查看）<br>office2007以上版本的文件可在线编辑<font "
+           "color = '#999999'>（docx、pptx、xlsx）</font>"
+        << true << "取消"
+        << "在线浏览";
+    QTest::newRow("large") << false << true
+                           << "很抱歉文件内容过多，在线操作可能比较缓慢<br>我们建议你下载到本地<font color = "
+                              "'#999999'>（我们同时提供同名文件多版本管理）</font>"
+                           << true << "   继续在线操作   "
+                           << "   取消在线操作   ";
+    QTest::newRow("neither") << false << false << "" << true << "取消"
+                             << "确定";
 }
 
 void TestNoticeWidgets::officeTipModes()
@@ -225,7 +232,8 @@ void TestNoticeWidgets::officeTipModes()
     QFETCH(bool, cancelShown);
     QFETCH(QString, cancelText);
     QFETCH(QString, okText);
-    auto *tip = static_cast<COfficeTipWidget *>(ShowWidgetByName<COfficeTipWidget>(QStringLiteral("COfficeTipWidget")));
+    auto *tip = static_cast<COfficeTipWidget *>(
+        ShowWidgetByName<COfficeTipWidget>(QStringLiteral("COfficeTipWidget")));
     QVERIFY(tip);
     QCOMPARE(tip->size(), QSize(600, 250));
     tip->setTipMode(oldFormat, large);
@@ -255,7 +263,8 @@ void TestNoticeWidgets::officeTipButtons()
     QFETCH(bool, large);
     QFETCH(QString, button);
     QFETCH(bool, opens);
-    auto *tip = static_cast<COfficeTipWidget *>(ShowWidgetByName<COfficeTipWidget>(QStringLiteral("COfficeTipWidget")));
+    auto *tip = static_cast<COfficeTipWidget *>(
+        ShowWidgetByName<COfficeTipWidget>(QStringLiteral("COfficeTipWidget")));
     tip->setTipMode(oldFormat, large);
     const QString address = QStringLiteral("https://office.example/edit?doc=文档&id=1");
     tip->setUrl(address);
@@ -268,7 +277,8 @@ void TestNoticeWidgets::officeTipButtons()
 
 void TestNoticeWidgets::officeTipKeepsHiddenButton()
 {
-    auto *tip = static_cast<COfficeTipWidget *>(ShowWidgetByName<COfficeTipWidget>(QStringLiteral("COfficeTipWidget")));
+    auto *tip = static_cast<COfficeTipWidget *>(
+        ShowWidgetByName<COfficeTipWidget>(QStringLiteral("COfficeTipWidget")));
     tip->setTipMode(true, true);
     tip->setTipMode(true, false);
     QVERIFY(!child<QPushButton>(tip, "btnCancel")->isVisible());
@@ -277,25 +287,29 @@ void TestNoticeWidgets::officeTipKeepsHiddenButton()
 
 void TestNoticeWidgets::packageDialogIsBareAndUnshaded()
 {
-    auto *dialog = static_cast<CPackageWidget *>(ShowWidgetByName<CPackageWidget>(QStringLiteral("CPackageWidget")));
+    auto *dialog
+        = static_cast<CPackageWidget *>(ShowWidgetByName<CPackageWidget>(QStringLiteral("CPackageWidget")));
     QVERIFY(dialog);
     QCOMPARE(dialog->size(), QSize(400, 300));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("CPackageWidget"));
     QVERIFY(dialog->findChildren<QWidget *>().isEmpty());
     QVERIFY(!dialog->layout());
-    QVERIFY(!CWidgetManager::instance()->shadeWidget() || !CWidgetManager::instance()->shadeWidget()->isVisible());
+    QVERIFY(!CWidgetManager::instance()->shadeWidget()
+        || !CWidgetManager::instance()->shadeWidget()->isVisible());
     dialog->close();
 }
 
 void TestNoticeWidgets::screenshots()
 {
-    auto *office = static_cast<COfficeTipWidget *>(ShowWidgetByName<COfficeTipWidget>(QStringLiteral("COfficeTipWidget")));
+    auto *office = static_cast<COfficeTipWidget *>(
+        ShowWidgetByName<COfficeTipWidget>(QStringLiteral("COfficeTipWidget")));
     office->setTipMode(false, true);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QVERIFY(office->grab().save(widgetstest::screenshotPath(QStringLiteral("cofficetipwidget"))));
     office->close();
 
-    auto *net = static_cast<CNetTipWidget *>(ShowWidgetByName<CNetTipWidget>(QStringLiteral("CNetTipWidget")));
+    auto *net
+        = static_cast<CNetTipWidget *>(ShowWidgetByName<CNetTipWidget>(QStringLiteral("CNetTipWidget")));
     net->setNetState(2);
     QVERIFY(net->grab().save(widgetstest::screenshotPath(QStringLiteral("cnettipwidget"))));
 

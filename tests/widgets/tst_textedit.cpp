@@ -24,7 +24,7 @@ struct MentionFixture
     MentionFixture()
     {
         edit.setMentionCandidates({person(30, QStringLiteral("张三")), person(10, QStringLiteral("李四")),
-                                   person(20, QStringLiteral("王五"))});
+            person(20, QStringLiteral("王五"))});
         edit.resize(300, 120);
         edit.show();
         edit.activateWindow();
