@@ -1,0 +1,12 @@
+#include "avataruploadrequest.h"
+
+#include <QStringList>
+
+QVariantMap avatarUploadRequest(const QString &localPath)
+{
+    QVariantMap request;
+    request.insert(QStringLiteral("param"), QStringList {localPath});
+    request.insert(QStringLiteral("parentId"), 0);
+    request.insert(QStringLiteral("isFolder"), 0);
+    return request;
+}
