@@ -130,6 +130,7 @@ QString CTextEditor::html()
 
     QTimer timeout;
     timeout.setSingleShot(true);
+    timeout.setTimerType(Qt::PreciseTimer);
     connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     m_view->page()->runJavaScript(QStringLiteral("getHtml()"));
     timeout.start(m_htmlTimeoutMs);

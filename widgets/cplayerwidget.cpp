@@ -66,12 +66,35 @@ QString mediaStatusName(QMediaPlayer::MediaStatus status)
                                                                        : QString::number(index);
 }
 
+QtMessageHandler g_nextHandler = nullptr;
+
+void maskingMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (g_nextHandler)
+        g_nextHandler(type, context, CPlayerWidget::loggable(message));
+}
+
 } // namespace
+
+void CPlayerWidget::installLogMasking()
+{
+    const QtMessageHandler previous = qInstallMessageHandler(maskingMessageHandler);
+    if (previous != maskingMessageHandler)
+        g_nextHandler = previous;
+}
+
+QtMessageHandler CPlayerWidget::setLogMaskingNext(QtMessageHandler next)
+{
+    const QtMessageHandler old = g_nextHandler;
+    g_nextHandler = next;
+    return old;
+}
 
 CPlayerWidget::CPlayerWidget(QWidget *parent)
     : CComExtWidget(false, parent)
     , ui(new Ui::CPlayerWidget)
 {
+    installLogMasking();
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowMaximizeButtonHint);

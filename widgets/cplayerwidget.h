@@ -6,7 +6,11 @@
 // an error text or the big play button.
 //
 // Stream addresses carry the user's token: every line this window logs and
-// every error text it shows has the token masked (loggable()).
+// every error text it shows has the token masked (loggable()). The media back
+// end writes addresses into its own warnings, so each new window also puts a
+// message handler on top of the current one that masks the token in every
+// message and hands it on; a handler installed later by the application
+// should come before the player is made.
 //
 // GUI thread only; the media player reports asynchronously by its signals.
 #pragma once
@@ -45,6 +49,11 @@ public:
 
     // The text with the token of a stream address masked.
     static QString loggable(const QString &text);
+    // Puts the masking message handler on top of the current handler.
+    static void installLogMasking();
+    // Where the masking handler hands the masked messages; returns the
+    // handler it handed them to so far. For tests that read the output.
+    static QtMessageHandler setLogMaskingNext(QtMessageHandler next);
     // "hh:mm:ss" above an hour of duration, else "mm:ss"; empty for 0 / 0.
     static QString timeText(qint64 positionSeconds, qint64 durationSeconds);
 

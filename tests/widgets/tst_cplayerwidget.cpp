@@ -258,25 +258,29 @@ void TestPlayerWidget::streamsWithoutLoggingToken()
     server.route("GET", path.toLatin1(), orvtest::Answer::file(m_video, "video/ogg"));
     QFile::resize(m_log, 0);
 
-    CPlayerWidget player;
-    player.show();
+    // Everything written to the debug output while the player runs,
+    // including the media back end's own warnings, as the masking handler
+    // hands it on.
+    static QStringList lines;
+    lines.clear();
+    CPlayerWidget::installLogMasking();
+    const QtMessageHandler next = CPlayerWidget::setLogMaskingNext(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { lines << message; });
     QString error;
+    bool played = false;
     {
-        // Everything the player writes to the debug output as well.
-        static QStringList lines;
-        lines.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &message) { lines << message; });
+        CPlayerWidget player;
+        player.show();
         player.play(base + path, QStringLiteral("流"));
-        const bool played = playedOrReported(player, error);
-        qInstallMessageHandler(previous);
-        QVERIFY(server.requestCount() > 0);
-        QVERIFY2(played || !error.isEmpty(), "neither played nor reported an error");
-        QVERIFY(!error.contains(QLatin1String(kToken)));
-        for (const QString &line : lines)
-            QVERIFY2(!line.contains(QLatin1String(kToken)), qPrintable(line));
-        QVERIFY(lines.join(QLatin1Char('\n')).contains(QStringLiteral("downloadLatestDoc/***/42")));
+        played = playedOrReported(player, error);
     }
+    CPlayerWidget::setLogMaskingNext(next);
+    QVERIFY(server.requestCount() > 0);
+    QVERIFY2(played || !error.isEmpty(), "neither played nor reported an error");
+    QVERIFY(!error.contains(QLatin1String(kToken)));
+    for (const QString &line : qAsConst(lines))
+        QVERIFY2(!line.contains(QLatin1String(kToken)), qPrintable(line));
+    QVERIFY(lines.join(QLatin1Char('\n')).contains(QStringLiteral("downloadLatestDoc/***/42")));
     QFile log(m_log);
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QByteArray written = log.readAll();
