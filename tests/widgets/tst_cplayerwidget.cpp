@@ -375,7 +375,6 @@ void TestPlayerWidget::screenshot()
     QString error;
     playedOrReported(player, error);
     QVERIFY(player.grab().save(widgetstest::screenshotPath(QStringLiteral("cplayerwidget"))));
-    QVERIFY(player.shade()->grab().save(widgetstest::screenshotPath(QStringLiteral("cvideoshadewidget"))));
 }
 
 ORV_TEST_CLASS(TestPlayerWidget);

@@ -105,6 +105,9 @@ void TestNoticeWidgets::departmentRowShowsRecord()
     QCOMPARE(row.departmentInfo().name, QStringLiteral("研发部"));
     QCOMPARE(child<QLabel>(&row, "label_rs")->text(), QStringLiteral("(12)"));
     QVERIFY(qobject_cast<CElidedLabel *>(child<QLabel>(&row, "labelName")));
+    row.show();
+    QTRY_COMPARE(child<QLabel>(&row, "labelName")->text(), QStringLiteral("研发部"));
+    QCOMPARE(child<QLabel>(&row, "labelName")->toolTip(), QStringLiteral("研发部"));
 }
 
 void TestNoticeWidgets::departmentRowStatus()
@@ -321,6 +324,7 @@ void TestNoticeWidgets::screenshots()
     row.setDepartmentInfo(info);
     row.setSelected(true, false);
     row.show();
+    QTRY_COMPARE(child<QLabel>(&row, "labelName")->text(), QStringLiteral("产品设计部"));
     QVERIFY(row.grab().save(widgetstest::screenshotPath(QStringLiteral("cbmitemwidget"))));
 }
 
