@@ -70,6 +70,7 @@ private slots:
     void editorsDoNotShareTheirBridge();
     void viewHtmlRunsNoScript();
     void newWindowLinkGoesToBrowser();
+    void screenshot();
 
 private:
     QString m_oldDir;
@@ -368,6 +369,35 @@ void TestTextEditor::newWindowLinkGoesToBrowser()
     QCOMPARE(opened.at(0).at(0).toUrl(), QUrl(link));
     QCOMPARE(m_browser.urls, QList<QUrl> {QUrl(link)});
     QVERIFY(editor.view()->url().isLocalFile());
+}
+
+void TestTextEditor::screenshot()
+{
+    CTextEditor editor;
+    editor.resize(520, 300);
+    editor.show();
+    QVERIFY(loadPage(editor, false));
+    editor.setHtml(QStringLiteral("<h2>任务说明</h2><p>请在<strong>周五</strong>前完成<em>需求评审</em>，"
+                                  "并在 <a href=\"https://example.org/doc\">文档</a> 中补充结论。</p>"
+                                  "<ul><li>整理问题清单</li><li>安排评审会议</li></ul>"));
+    QCOMPARE(editor.html().isEmpty(), false);
+    // The page paints asynchronously; wait until text shows below the
+    // toolbar.
+    QImage shot;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            shot = editor.grab().toImage();
+            for (int y = 70; y < shot.height(); y += 4)
+                for (int x = 0; x < shot.width() - 24; x += 4)
+                    if (shot.pixelColor(x, y).lightness() < 128)
+                        return true;
+            return false;
+        },
+        20000));
+    QDir dir(QCoreApplication::applicationDirPath());
+    dir.cdUp();
+    dir.mkpath(QStringLiteral("screenshots"));
+    QVERIFY(shot.save(dir.filePath(QStringLiteral("screenshots/ctexteditor.png"))));
 }
 
 ORV_TEST_CLASS(TestTextEditor);
