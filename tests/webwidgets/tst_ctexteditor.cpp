@@ -65,6 +65,7 @@ private slots:
     void membersScriptIsRemoved_data();
     void membersScriptIsRemoved();
     void readOnlyPageHasNoToolbar();
+    void pageReadsNoLocalFile();
     void missingPageLoadsNothing();
     void htmlGivesUpOnSilentPage();
     void editorsDoNotShareTheirBridge();
@@ -281,6 +282,21 @@ void TestTextEditor::readOnlyPageHasNoToolbar()
         false);
     display.setHtml(QStringLiteral("<p>shown</p>"));
     QCOMPARE(display.html(), QStringLiteral("<p>shown</p>"));
+}
+
+void TestTextEditor::pageReadsNoLocalFile()
+{
+    CTextEditor editor;
+    editor.show();
+    QVERIFY(loadPage(editor, false));
+    const QString read = QStringLiteral(
+        "(function () { try { var x = new XMLHttpRequest(); x.open('GET', '%1', false); x.send();"
+        " return 'read:' + x.responseText.length; } catch (e) { return 'blocked'; } })()");
+    // Neither a file beside the page nor any other local file.
+    QCOMPARE(evaluate(editor, read.arg(QStringLiteral("WangEditor/wangEditor.js"))).toString(),
+        QStringLiteral("blocked"));
+    QCOMPARE(evaluate(editor, read.arg(QStringLiteral("file:///etc/hostname"))).toString(),
+        QStringLiteral("blocked"));
 }
 
 void TestTextEditor::missingPageLoadsNothing()
