@@ -1,29 +1,23 @@
-// The document look-up that other parts of the client use: the document hub
-// (CDocumentCenter) answers it from its two caches of document nodes and
-// registers itself with setCurrent() when it is made. Without a registered
-// provider no document is found.
+// IFileProvider: how a document can be looked up by id without knowing which
+// cache holds it. The document centre implements it over its own caches, and
+// so do managers that hold documents of their own (the bookkeeping manager
+// for the attachments of an entry); the download helpers take a provider to
+// learn the type and size of the documents they fetch.
 //
-// GUI thread: the provider is registered and asked there; the provider
-// guards its own caches.
+// Implementations are GUI-thread objects unless they say otherwise.
 #pragma once
 
 #include <core/records/documentrecords.h>
 
-#include <QtGlobal>
-
 class IFileProvider
 {
 public:
-    virtual ~IFileProvider();
+    // True with `out` replaced by the node of document `id` when the provider
+    // holds it; false otherwise. `fromMyFolders` restricts the document
+    // centre's lookup to the user's own drive; other providers ignore it.
+    virtual bool findFile(qint64 id, DocumentNode &out, bool fromMyFolders) = 0;
 
-    // Copies the cached node of the document into `out` and returns true;
-    // `secondCache` selects the hub's second cache. False, and `out`
-    // untouched, when the id is not cached.
-    virtual bool findFile(qint64 documentId, DocumentNode &out, bool secondCache) = 0;
-
-    // The registered provider, or null.
-    static IFileProvider *current();
-    // Registers the provider (null unregisters). The caller keeps ownership
-    // and unregisters before destroying it.
-    static void setCurrent(IFileProvider *provider);
+protected:
+    // Providers are never deleted through this interface.
+    ~IFileProvider() = default;
 };

@@ -1,5 +1,7 @@
 #include "avataruploadrequest.h"
 
+#include <data/cdocumentcenter.h>
+
 #include <QStringList>
 
 QVariantMap avatarUploadRequest(const QString &localPath)
@@ -9,4 +11,10 @@ QVariantMap avatarUploadRequest(const QString &localPath)
     request.insert(QStringLiteral("parentId"), 0);
     request.insert(QStringLiteral("isFolder"), 0);
     return request;
+}
+
+void uploadAvatarFile(const QString &localPath)
+{
+    CDocumentCenter::instance()->copyToMyDrive(
+        kAvatarUploadDocumentKind, QVariant(avatarUploadRequest(localPath)));
 }

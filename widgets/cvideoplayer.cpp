@@ -1,8 +1,8 @@
 #include "cvideoplayer.h"
 
 #include <core/serviceurls.h>
+#include <data/cdocumentcenter.h>
 #include <data/cusermanager.h>
-#include <data/ifileprovider.h>
 #include <widgets/cplayerwidget.h>
 
 #include <QCoreApplication>
@@ -42,9 +42,8 @@ void CVideoPlayer::playDocument(qint64 documentId)
 {
     m_player->show();
     const UserInfo user = CUserManager::instance()->currentUserInfo();
-    IFileProvider *provider = IFileProvider::current();
     DocumentNode node;
-    if (!provider || !provider->findFile(documentId, node, false))
+    if (!CDocumentCenter::instance()->findFile(documentId, node, false))
         return;
     m_player->play(streamAddress(user.proxyUserToken, documentId), node.record.title);
 }

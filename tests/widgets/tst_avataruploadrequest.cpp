@@ -1,6 +1,12 @@
+#include <core/cwebservice.h>
+#include <core/serviceurls.h>
+#include <data/cusermanager.h>
+#include <support/loopbackserver.h>
 #include <support/testregistry.h>
 #include <widgets/avataruploadrequest.h>
 
+#include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestAvatarUploadRequest : public QObject
@@ -9,6 +15,7 @@ class TestAvatarUploadRequest : public QObject
 private slots:
     void request_data();
     void request();
+    void uploadsThroughDocumentHub();
 };
 
 void TestAvatarUploadRequest::request_data()
@@ -32,6 +39,39 @@ void TestAvatarUploadRequest::request()
     QCOMPARE(request.value(QStringLiteral("isFolder")).toInt(), 0);
     QVERIFY(!request.contains(QStringLiteral("guid")));
     QCOMPARE(kAvatarUploadDocumentKind, 1);
+}
+
+void TestAvatarUploadRequest::uploadsThroughDocumentHub()
+{
+    orvtest::LoopbackServer server;
+    const QString base = server.listen();
+    QVERIFY(!base.isEmpty());
+    server.route(
+        "POST", "/tc/spaceService/uploadFile", orvtest::Answer::envelope(200, QVariantMap {{"id", 321}}));
+    ServiceUrls::build(base);
+    if (CUserManager::instance()->currentUserInfo().proxyUserToken.isEmpty()) {
+        UserInfo user;
+        user.proxyUserToken = QStringLiteral("avatar-token");
+        user.curUser.id = 1002;
+        CUserManager::instance()->setUserInfo(user);
+    }
+    const QString token = CUserManager::instance()->currentUserInfo().proxyUserToken;
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString picture = dir.filePath(QStringLiteral("头像.png"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(picture));
+
+    QSignalSpy answered(CWebService::instance(), &CWebService::signal_response_tempuploadminedoc);
+    uploadAvatarFile(picture);
+    QVERIFY(answered.wait(20000));
+    QCOMPARE(answered.at(0).at(1).toMap().value(QStringLiteral("code")).toInt(), 200);
+    const orvtest::RecordedRequest sent = server.lastRequest();
+    QCOMPARE(sent.path, QByteArray("/tc/spaceService/uploadFile"));
+    QCOMPARE(QString::fromUtf8(QByteArray::fromPercentEncoding(sent.header("proxyUserToken"))), token);
+    QCOMPARE(sent.multipartParts().size(), 1);
 }
 
 ORV_TEST_CLASS(TestAvatarUploadRequest);

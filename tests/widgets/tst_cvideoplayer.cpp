@@ -1,6 +1,6 @@
 #include <core/serviceurls.h>
+#include <data/cdocumentcenter.h>
 #include <data/cusermanager.h>
-#include <data/ifileprovider.h>
 #include <support/loopbackserver.h>
 #include <support/testregistry.h>
 #include <widgets/cplayerwidget.h>
@@ -12,21 +12,10 @@
 
 namespace {
 
-// A document hub that knows one document.
-class OneDocumentProvider : public IFileProvider
-{
-public:
-    bool findFile(qint64 documentId, DocumentNode &out, bool secondCache) override
-    {
-        asked << qMakePair(documentId, secondCache);
-        if (documentId != 7)
-            return false;
-        out.record.id = 7;
-        out.record.title = QStringLiteral("季度总结.mp4");
-        return true;
-    }
-    QList<QPair<qint64, bool>> asked;
-};
+// One document, id 7, in folder 55 of the user's drive, as the service lists it.
+const QByteArray kFolderListing
+    = "{\"count\":1,\"list\":[{\"id\":7,\"title\":\"季度总结.mp4\",\"parentId\":55,"
+      "\"ownerType\":10000003,\"atype\":6,\"createDate\":1772352000000}]}";
 
 } // namespace
 
@@ -47,7 +36,6 @@ private slots:
 private:
     orvtest::LoopbackServer m_server;
     QString m_base;
-    OneDocumentProvider m_provider;
 };
 
 void TestVideoPlayer::initTestCase()
@@ -60,12 +48,19 @@ void TestVideoPlayer::initTestCase()
     user.proxyUserToken = QStringLiteral("user-token-9");
     user.curUser.id = 1001;
     CUserManager::instance()->setUserInfo(user);
-    IFileProvider::setCurrent(&m_provider);
+    // The document hub learns the document from a folder listing.
+    m_server.route(
+        "POST", "/tc/knowledgeService/findArcSummarys", orvtest::Answer::envelopeRaw(200, kFolderListing));
+    CDocumentCenter *hub = CDocumentCenter::instance();
+    hub->resetForTesting();
+    hub->requestSortedFolderDocuments(1, 10000003, 1001, 55, 0, CDocumentCenter::kPageSize);
+    DocumentNode node;
+    QTRY_VERIFY_WITH_TIMEOUT(hub->findFile(7, node, false), 10000);
 }
 
 void TestVideoPlayer::cleanupTestCase()
 {
-    IFileProvider::setCurrent(nullptr);
+    CDocumentCenter::instance()->resetForTesting();
     CVideoPlayer::instance()->playerWidget()->hide();
 }
 
@@ -116,9 +111,7 @@ void TestVideoPlayer::playFileStreamsWithToken()
 void TestVideoPlayer::playDocumentLooksTitleUp()
 {
     CVideoPlayer *player = CVideoPlayer::instance();
-    m_provider.asked.clear();
     player->playDocument(7);
-    QCOMPARE(m_provider.asked, (QList<QPair<qint64, bool>> {{7, false}}));
     CPlayerWidget *window = player->playerWidget();
     QCOMPARE(window->currentAddress(), CVideoPlayer::streamAddress(QStringLiteral("user-token-9"), 7));
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("title"))->text(), QStringLiteral("季度总结.mp4"));
