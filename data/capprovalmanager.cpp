@@ -6,6 +6,7 @@
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/businessrequest.h>
+#include <data/cachecopy.h>
 #include <data/datarequest.h>
 
 using datarequest::number;
@@ -237,9 +238,5 @@ void CApprovalManager::onResponseUpdateRecord(const QVariant &, const QVariantMa
 
 bool CApprovalManager::approvalPage(qint64 key, WorkHourPage &out) const
 {
-    const auto page = m_approvalPages.constFind(key);
-    if (page == m_approvalPages.constEnd())
-        return false;
-    out = *page;
-    return true;
+    return cachecopy::copyOut(m_approvalPages, key, out);
 }

@@ -6,6 +6,7 @@
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
+#include <data/cachecopy.h>
 #include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
@@ -251,11 +252,7 @@ qint64 CChatGroupManager::removeChatGroupByTeamKey(qint64 key)
 
 bool CChatGroupManager::chatGroupById(qint64 id, TaskBo &out) const
 {
-    auto it = m_groups.constFind(id);
-    if (it == m_groups.constEnd())
-        return false;
-    out = *it;
-    return true;
+    return cachecopy::copyOut(m_groups, id, out);
 }
 
 bool CChatGroupManager::groupByImTeamId(qint64 key, TaskBo &out) const

@@ -10,6 +10,7 @@
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
+#include <data/cachecopy.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
 #include <data/datahooks.h>
@@ -501,11 +502,7 @@ void CDepartmentManager::onResponseSystemChecking(const QVariant &, const QVaria
 
 bool CDepartmentManager::departmentList(qint64 companyId, QList<MemberGroupBean> &out) const
 {
-    auto it = m_departments.constFind(companyId);
-    if (it == m_departments.constEnd())
-        return false;
-    out = *it;
-    return true;
+    return cachecopy::copyOut(m_departments, companyId, out);
 }
 
 bool CDepartmentManager::departmentMembers(qint64 companyId, qint64 departmentId, MemberGroupBean &out) const
@@ -608,66 +605,38 @@ bool CDepartmentManager::projectPage(qint64, TaskBoPage &out) const
 
 bool CDepartmentManager::companyProjectById(qint64 projectId, TaskBo &out) const
 {
-    auto it = m_companyProjects.constFind(projectId);
-    if (it == m_companyProjects.constEnd())
-        return false;
-    out = *it;
-    return true;
+    return cachecopy::copyOut(m_companyProjects, projectId, out);
 }
 
 bool CDepartmentManager::cachedIdSet(qint64 companyId, QSet<qint64> &out) const
 {
-    auto it = m_companyProjectIds.constFind(companyId);
-    if (it == m_companyProjectIds.constEnd())
-        return false;
-    out = *it;
-    return true;
+    return cachecopy::copyOut(m_companyProjectIds, companyId, out);
 }
 
 bool CDepartmentManager::projectProgress(qint64 projectId, QPair<int, int> &out) const
 {
-    auto it = m_projectProgress.constFind(projectId);
-    if (it == m_projectProgress.constEnd())
-        return false;
-    out = *it;
-    return true;
+    return cachecopy::copyOut(m_projectProgress, projectId, out);
 }
 
 bool CDepartmentManager::gzdtCyxmList(qint64 companyId, qint64 personId, QMap<qint64, TaskBo> &out) const
 {
-    auto it = m_memberProjects.constFind(MemberKey(companyId, personId));
-    if (it == m_memberProjects.constEnd())
-        return false;
-    out = *it;
-    return true;
+    return cachecopy::copyOut(m_memberProjects, MemberKey(companyId, personId), out);
 }
 
 bool CDepartmentManager::gzdtGzpjList(
     qint64 companyId, qint64 personId, QMap<qint64, MemberAssessBean> &out) const
 {
-    auto it = m_memberAssessments.constFind(MemberKey(companyId, personId));
-    if (it == m_memberAssessments.constEnd())
-        return false;
-    out = *it;
-    return true;
+    return cachecopy::copyOut(m_memberAssessments, MemberKey(companyId, personId), out);
 }
 
 bool CDepartmentManager::gzdtXmtj(qint64 companyId, qint64 personId, TaskOutlineBO &out) const
 {
-    auto it = m_memberOutlines.constFind(MemberKey(companyId, personId));
-    if (it == m_memberOutlines.constEnd())
-        return false;
-    out = *it;
-    return true;
+    return cachecopy::copyOut(m_memberOutlines, MemberKey(companyId, personId), out);
 }
 
 bool CDepartmentManager::workShift(WorkShiftBean &out, qint64 companyId) const
 {
-    auto it = m_workShifts.constFind(companyId);
-    if (it == m_workShifts.constEnd())
-        return false;
-    out = *it;
-    return true;
+    return cachecopy::copyOut(m_workShifts, companyId, out);
 }
 
 void CDepartmentManager::setCurrentTeamId(qint64 companyId)

@@ -8,6 +8,7 @@
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/serviceurls.h>
+#include <data/cachecopy.h>
 #include <data/cmydocument.h>
 #include <data/cprojectdocument.h>
 #include <data/csharedocument.h>
@@ -420,21 +421,13 @@ bool CDocumentCenter::findFile(qint64 id, DocumentNode &out, bool fromMyFolders)
 {
     const CacheLock locker(cacheMutex);
     const NodeCache &cache = fromMyFolders ? mapMyFolders : mapNodes;
-    const auto it = cache.constFind(id);
-    if (it == cache.constEnd())
-        return false;
-    out = *it;
-    return true;
+    return cachecopy::copyOut(cache, id, out);
 }
 
 bool CDocumentCenter::getDocumentNode(qint64 id, DocumentNode &out)
 {
     const CacheLock locker(cacheMutex);
-    const auto it = mapTemplateNodes.constFind(id);
-    if (it == mapTemplateNodes.constEnd())
-        return false;
-    out = *it;
-    return true;
+    return cachecopy::copyOut(mapTemplateNodes, id, out);
 }
 
 bool CDocumentCenter::childrenOf(qint64 folderId, QList<DocumentNode> &out, bool fromMyFolders)
@@ -522,11 +515,7 @@ bool CDocumentCenter::combinedDocuments(qint64 taskId, QList<DocumentNode> &out)
 bool CDocumentCenter::versionList(qint64 arcId, QList<DocumentVersionRecord> &out)
 {
     const CacheLock locker(cacheMutex);
-    const auto it = mapVersions.constFind(arcId);
-    if (it == mapVersions.constEnd())
-        return false;
-    out = *it;
-    return true;
+    return cachecopy::copyOut(mapVersions, arcId, out);
 }
 
 RecycleBinListing CDocumentCenter::recycleBinListing()

@@ -7,6 +7,7 @@
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/businessrequest.h>
+#include <data/cachecopy.h>
 #include <data/datarequest.h>
 
 using datarequest::number;
@@ -256,9 +257,5 @@ bool CExpenseManager::findLaunchedClaim(ApprovalSheetBean &out, qint64 taskId, q
 
 bool CExpenseManager::trialMembers(TrialMembersBean &out, qint64 taskId) const
 {
-    const auto members = m_approverCache.constFind(taskId);
-    if (members == m_approverCache.constEnd())
-        return false;
-    out = *members;
-    return true;
+    return cachecopy::copyOut(m_approverCache, taskId, out);
 }

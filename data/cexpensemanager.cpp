@@ -7,6 +7,7 @@
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/businessrequest.h>
+#include <data/cachecopy.h>
 #include <data/datarequest.h>
 
 using bizrequest::tagId;
@@ -242,11 +243,7 @@ bool CExpenseManager::consumptionTypes(qint64 taskId, QList<ConsumptionTypeBean>
 
 bool CExpenseManager::consumptionType(qint64 id, ConsumptionTypeBean &out) const
 {
-    const auto category = m_categoryCache.constFind(id);
-    if (category == m_categoryCache.constEnd())
-        return false;
-    out = *category;
-    return true;
+    return cachecopy::copyOut(m_categoryCache, id, out);
 }
 
 bool CExpenseManager::hasConsumptionTypeName(qint64 taskId, const QString &name, int kind)
@@ -405,11 +402,7 @@ void CExpenseManager::onResponseGetZmInfo(const QVariant &, const QVariantMap &d
 
 bool CExpenseManager::accountRecord(qint64 id, AccountRecordBean &out) const
 {
-    const auto entry = m_entryCache.constFind(id);
-    if (entry == m_entryCache.constEnd())
-        return false;
-    out = *entry;
-    return true;
+    return cachecopy::copyOut(m_entryCache, id, out);
 }
 
 bool CExpenseManager::projectAccountRecords(qint64 taskId, QList<AccountRecordBean> &out) const
@@ -483,11 +476,7 @@ void CExpenseManager::onResponseAccountOutline(const QVariant &tag, const QVaria
 
 bool CExpenseManager::companyAccountOutline(AccountOutlineBean &out, qint64 id) const
 {
-    const auto outline = m_companyOutlineCache.constFind(id);
-    if (outline == m_companyOutlineCache.constEnd())
-        return false;
-    out = *outline;
-    return true;
+    return cachecopy::copyOut(m_companyOutlineCache, id, out);
 }
 
 // --- attachments
@@ -541,11 +530,7 @@ void CExpenseManager::requestDeleteItemArc(qint64 id, qint64 wjid)
 
 bool CExpenseManager::findFile(qint64 id, DocumentNode &out, bool)
 {
-    const auto node = m_attachmentCache.constFind(id);
-    if (node == m_attachmentCache.constEnd())
-        return false;
-    out = *node;
-    return true;
+    return cachecopy::copyOut(m_attachmentCache, id, out);
 }
 
 void CExpenseManager::notifyLocalArcUploaded(const QVariant &tag, const QVariant &reply)

@@ -6,6 +6,7 @@
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
+#include <data/cachecopy.h>
 #include <data/cusermanager.h>
 #include <data/datarequest.h>
 
@@ -267,33 +268,21 @@ bool CMessageDB::friendRequestById(int kind, qint64 id, FriendRequestRecord &out
 {
     if (kind != MessageKind_FriendRequest)
         return false;
-    auto it = m_friendRequests.constFind(id);
-    if (it == m_friendRequests.constEnd())
-        return false;
-    out = *it;
-    return true;
+    return cachecopy::copyOut(m_friendRequests, id, out);
 }
 
 bool CMessageDB::messageById(int kind, qint64 id, FileAuditRecord &out) const
 {
     if (kind != MessageKind_Project)
         return false;
-    auto it = m_projectAudits.constFind(id);
-    if (it == m_projectAudits.constEnd())
-        return false;
-    out = *it;
-    return true;
+    return cachecopy::copyOut(m_projectAudits, id, out);
 }
 
 bool CMessageDB::shareMessageById(int kind, qint64 id, DocumentRecord &out) const
 {
     if (kind != MessageKind_Share)
         return false;
-    auto it = m_shareMessages.constFind(id);
-    if (it == m_shareMessages.constEnd())
-        return false;
-    out = *it;
-    return true;
+    return cachecopy::copyOut(m_shareMessages, id, out);
 }
 
 // --------------------------------------------------------------- paging

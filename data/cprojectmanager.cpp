@@ -7,6 +7,7 @@
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
+#include <data/cachecopy.h>
 #include <data/cchatgroupmanager.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
@@ -100,11 +101,7 @@ bool CProjectManager::projectById(TaskBo &out, qint64 id, bool joinedOnly) const
 
 bool CProjectManager::cachedProjectById(TaskBo &out, qint64 id) const
 {
-    const auto it = m_projects.constFind(id);
-    if (it == m_projects.constEnd())
-        return false;
-    out = it.value();
-    return true;
+    return cachecopy::copyOut(m_projects, id, out);
 }
 
 bool CProjectManager::hasProject(qint64 id) const
@@ -379,17 +376,6 @@ void CProjectManager::removeProject(qint64 id, bool deleted)
     }
     if (listed)
         emit signal_response_removeproject(id, title);
-}
-
-void CProjectManager::storeProcessPage(qint64 id, const QVariantMap &data)
-{
-    BehSummaryPage page;
-    page.fromMap(data);
-    auto it = m_processPages.find(id);
-    if (it == m_processPages.end())
-        m_processPages.insert(id, page);
-    else
-        it->merge(page);
 }
 
 // ------------------------------------------------------------- list requests

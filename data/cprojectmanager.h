@@ -35,6 +35,7 @@
 #include <core/records/statisticsrecords.h>
 #include <core/records/taskbo.h>
 #include <data/idataprovider.h>
+#include <data/processpages.h>
 
 #include <QList>
 #include <QMap>
@@ -199,7 +200,6 @@ private:
     bool indexProject(const TaskBo &record);
     bool storeProjectDetail(const TaskBo &record);
     bool attachToParent(const TaskBo &record, bool notify);
-    void storeProcessPage(qint64 id, const QVariantMap &data);
     void rebuildList(const QList<qint64> &ids);
     void appendProjectItem(const TaskBo &record, QVariantList &items) const;
     void appendMemberItems(const QList<qint64> &personIds, QVariantList &items) const;
@@ -217,7 +217,7 @@ private:
     QMap<qint64, TaskBo> m_projects;
     QMap<qint64, QString> m_managerNames;
     QList<TaskBo> m_projectListCache;
-    QMap<qint64, BehSummaryPage> m_processPages;
+    ProcessPages m_processPages;
     QMap<qint64, TaskBo> m_tempProjects;
     SelectableMembersData m_selectableMembers;
 };

@@ -7,6 +7,7 @@
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
+#include <data/cachecopy.h>
 #include <data/cchatgroupmanager.h>
 #include <data/cusermanager.h>
 #include <data/datahooks.h>
@@ -34,36 +35,25 @@ constexpr int kStopped = 6;
 
 bool CProjectManager::tempProjectById(TaskBo &out, qint64 id) const
 {
-    const auto it = m_tempProjects.constFind(id);
-    if (it == m_tempProjects.constEnd())
-        return false;
-    out = it.value();
-    return true;
+    return cachecopy::copyOut(m_tempProjects, id, out);
 }
 
 bool CProjectManager::processPage(qint64 id, BehSummaryPage &out) const
 {
-    const auto it = m_processPages.constFind(id);
-    if (it == m_processPages.constEnd())
-        return false;
-    out = it.value();
-    return true;
+    return m_processPages.page(id, out);
 }
 
 bool CProjectManager::hasMoreProcess(qint64 id) const
 {
-    const auto it = m_processPages.constFind(id);
-    if (it == m_processPages.constEnd())
-        return true;
-    return it->entries.list.size() < it->count;
+    return m_processPages.hasMore(id);
 }
 
 bool CProjectManager::loadMoreProcess(qint64 id)
 {
-    const auto it = m_processPages.constFind(id);
-    if (it == m_processPages.constEnd())
+    int start = 0;
+    if (!m_processPages.nextStart(id, start))
         return false;
-    GetProjectProcess(id, it->entries.list.size(), kWholeList);
+    GetProjectProcess(id, start, kWholeList);
     return true;
 }
 
@@ -376,7 +366,7 @@ void CProjectManager::onResponseGetProjectProcess(const QVariant &tag, const QVa
         return;
     }
     const qint64 id = m.value(QStringLiteral("xmid")).toLongLong();
-    storeProcessPage(id, readerutil::toObject(dataMap.value(kDataKey)));
+    m_processPages.store(id, readerutil::toObject(dataMap.value(kDataKey)));
     emit signal_response_getprojectprocess(id);
 }
 

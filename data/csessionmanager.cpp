@@ -1,5 +1,6 @@
 #include <data/csessionmanager.h>
 
+#include <data/cachecopy.h>
 #include <data/cmessagemanager.h>
 #include <data/hostcallbacks.h>
 
@@ -101,11 +102,7 @@ void CSessionManager::updateTeamName(qint64 teamId, const QString &name)
 
 bool CSessionManager::sessionById(qint64 id, SessionRecord &out) const
 {
-    const auto it = m_sessions.constFind(id);
-    if (it == m_sessions.constEnd())
-        return false;
-    out = it.value();
-    return true;
+    return cachecopy::copyOut(m_sessions, id, out);
 }
 
 void CSessionManager::removeSession(int type, qint64 id)

@@ -7,6 +7,7 @@
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
+#include <data/cachecopy.h>
 #include <data/cchatgroupmanager.h>
 #include <data/cdepartmentmanager.h>
 #include <data/datarequest.h>
@@ -94,11 +95,7 @@ const QMap<qint64, TaskBo> &CTeamManager::teamMap() const
 
 bool CTeamManager::teamById(TaskBo &out, qint64 id) const
 {
-    const auto it = m_teams.constFind(id);
-    if (it == m_teams.constEnd())
-        return false;
-    out = it.value();
-    return true;
+    return cachecopy::copyOut(m_teams, id, out);
 }
 
 bool CTeamManager::teamByImTeamId(TaskBo &out, qint64 key) const
@@ -148,27 +145,20 @@ bool CTeamManager::isTeamOwner(qint64 companyId) const
 
 bool CTeamManager::processPage(qint64 companyId, BehSummaryPage &out) const
 {
-    const auto it = m_processPages.constFind(companyId);
-    if (it == m_processPages.constEnd())
-        return false;
-    out = it.value();
-    return true;
+    return m_processPages.page(companyId, out);
 }
 
 bool CTeamManager::hasMoreProcess(qint64 companyId) const
 {
-    const auto it = m_processPages.constFind(companyId);
-    if (it == m_processPages.constEnd())
-        return true;
-    return it->entries.list.size() < it->count;
+    return m_processPages.hasMore(companyId);
 }
 
 bool CTeamManager::loadMoreProcess(qint64 companyId)
 {
-    const auto it = m_processPages.constFind(companyId);
-    if (it == m_processPages.constEnd())
+    int start = 0;
+    if (!m_processPages.nextStart(companyId, start))
         return false;
-    GetProjectProcess(companyId, it->entries.list.size(), kWholeList);
+    GetProjectProcess(companyId, start, kWholeList);
     return true;
 }
 
@@ -237,17 +227,6 @@ void CTeamManager::removeTeam(qint64 id)
     TaskBo removed;
     if (takeTeam(id, removed))
         emit signal_response_removeproject(id, removed.summaryBean.title);
-}
-
-void CTeamManager::storeProcessPage(qint64 companyId, const QVariantMap &data)
-{
-    BehSummaryPage page;
-    page.fromMap(data);
-    auto it = m_processPages.find(companyId);
-    if (it == m_processPages.end())
-        m_processPages.insert(companyId, page);
-    else
-        it->merge(page);
 }
 
 // ------------------------------------------------------------------ requests
@@ -473,6 +452,6 @@ void CTeamManager::onResponseGetProjectProcess(const QVariant &tag, const QVaria
         return;
     }
     const qint64 companyId = m.value(QStringLiteral("tdid")).toLongLong();
-    storeProcessPage(companyId, readerutil::toObject(dataMap.value(kDataKey)));
+    m_processPages.store(companyId, readerutil::toObject(dataMap.value(kDataKey)));
     emit signal_response_getprojectprocess(companyId);
 }

@@ -24,6 +24,7 @@
 #include <core/records/messagerecords.h>
 #include <core/records/taskbo.h>
 #include <data/idataprovider.h>
+#include <data/processpages.h>
 
 #include <QList>
 #include <QMap>
@@ -117,7 +118,6 @@ private:
     void indexTeamKeys(const TaskBo &record);
     void mergeTeam(const TaskBo &record);
     bool takeTeam(qint64 id, TaskBo &out);
-    void storeProcessPage(qint64 companyId, const QVariantMap &data);
     QVariantMap headersWith(const QString &key, const QVariant &value) const;
 
     QSet<qint64> m_teamIds; // always the key set of m_teams
@@ -125,5 +125,5 @@ private:
     TaskBo m_currentTeam; // the company merged last
     QList<TaskBo> m_teamListCache;
     QMap<qint64, qint64> m_imTeamKeys; // chat-team key -> company id
-    QMap<qint64, BehSummaryPage> m_processPages;
+    ProcessPages m_processPages;
 };

@@ -6,6 +6,7 @@
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
+#include <data/cachecopy.h>
 #include <data/cbitmapmanager.h>
 #include <data/datahooks.h>
 #include <data/datarequest.h>
@@ -163,11 +164,7 @@ bool CUserManager::personById(qint64 personId, PersonBean &out, bool includeSelf
             return true;
         }
     }
-    const auto it = m_persons.constFind(personId);
-    if (it == m_persons.constEnd())
-        return false;
-    out = it.value();
-    return true;
+    return cachecopy::copyOut(m_persons, personId, out);
 }
 
 const PersonBean *CUserManager::selfPersonBean() const
@@ -177,11 +174,7 @@ const PersonBean *CUserManager::selfPersonBean() const
 
 bool CUserManager::contactGroupById(qint64 groupId, TeamRelationData &out) const
 {
-    const auto it = m_groups.constFind(groupId);
-    if (it == m_groups.constEnd())
-        return false;
-    out = it.value();
-    return true;
+    return cachecopy::copyOut(m_groups, groupId, out);
 }
 
 qint64 CUserManager::defaultGroupId() const

@@ -7,6 +7,7 @@
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/businessrequest.h>
+#include <data/cachecopy.h>
 #include <data/datarequest.h>
 
 using bizrequest::tagId;
@@ -367,11 +368,7 @@ void CXsglManager::onResponseGetXsglDspCountList(const QVariant &tag, const QVar
 
 bool CXsglManager::customerInfo(qint64 id, SaleCustomerBean &out) const
 {
-    const auto found = m_customerInfos.constFind(id);
-    if (found == m_customerInfos.constEnd())
-        return false;
-    out = *found;
-    return true;
+    return cachecopy::copyOut(m_customerInfos, id, out);
 }
 
 int CXsglManager::pendingApprovalCount(qint64 taskId) const
