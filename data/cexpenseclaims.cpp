@@ -9,25 +9,16 @@
 #include <data/businessrequest.h>
 #include <data/cachecopy.h>
 #include <data/datarequest.h>
+#include <data/expensereply.h>
 
 using datarequest::number;
+using expensereply::logFailure;
+using expensereply::replyData;
 
 namespace {
 
 const QString kTaskIdKey = QStringLiteral("taskId");
 const QString kTstateKey = QStringLiteral("tstate");
-
-void logFailure(const char *slot, const QVariantMap &dataMap)
-{
-    qCDebug(lcBusiness) << "CExpenseManager::" << slot << "failed, code"
-                        << dataMap.value(QStringLiteral("code"))
-                        << dataMap.value(QStringLiteral("message")).toString();
-}
-
-QVariant replyData(const QVariantMap &dataMap)
-{
-    return dataMap.value(QStringLiteral("data"));
-}
 
 // Midnight of the day in the service's own zone (UTC+8), so that the text
 // names that day wherever the client runs.

@@ -9,9 +9,12 @@
 #include <data/businessrequest.h>
 #include <data/cachecopy.h>
 #include <data/datarequest.h>
+#include <data/expensereply.h>
 
 using bizrequest::tagId;
 using datarequest::number;
+using expensereply::logFailure;
+using expensereply::replyData;
 
 namespace {
 
@@ -21,18 +24,6 @@ const QString kXmidKey = QStringLiteral("xmid");
 const QString kZmidKey = QStringLiteral("zmid");
 // The edited entry travels with its answer, to be cached once accepted.
 const QString kEntryKey = QStringLiteral("entry");
-
-void logFailure(const char *slot, const QVariantMap &dataMap)
-{
-    qCDebug(lcBusiness) << "CExpenseManager::" << slot << "failed, code"
-                        << dataMap.value(QStringLiteral("code"))
-                        << dataMap.value(QStringLiteral("message")).toString();
-}
-
-QVariant replyData(const QVariantMap &dataMap)
-{
-    return dataMap.value(QStringLiteral("data"));
-}
 
 // "true" or "false" from a number held by the map.
 QString flagText(const QVariant &value)
