@@ -22,6 +22,23 @@ constexpr int kChatGroupCategory = 4;
 const char *const kListFailed = "获取项目列表接口调用失败!";
 const char *const kListMalformed = "获取项目列表数据格式错误!";
 
+// The data object of a project list reply; false (and logged) when the reply
+// failed or carries no object.
+bool listObjectReply(const QVariantMap &dataMap, QVariantMap &data)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << kListFailed;
+        return false;
+    }
+    const QVariant value = dataMap.value(kDataKey);
+    if (!readerutil::isObject(value)) {
+        qDebug() << kListMalformed;
+        return false;
+    }
+    data = value.toMap();
+    return true;
+}
+
 bool createdBefore(const TaskBo &a, const TaskBo &b)
 {
     return a.summaryBean.createDate < b.summaryBean.createDate;
@@ -451,23 +468,17 @@ void CProjectManager::GetZjxms(int recentCount)
 
 void CProjectManager::onResponseGetProjects(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        qDebug() << kListFailed;
+    QVariantMap data;
+    if (!listObjectReply(dataMap, data))
         return;
-    }
-    const QVariant data = dataMap.value(kDataKey);
-    if (!readerutil::isObject(data)) {
-        qDebug() << kListMalformed;
-        return;
-    }
     const QVariantMap m = tag.toMap();
     const int ownerType = m.value(QStringLiteral("ownerType")).toInt();
     const qint64 ownerId = m.value(QStringLiteral("ownerId")).toLongLong();
     const bool firstPage = m.value(QStringLiteral("start")).toInt() <= 0;
     if (ownerType == kOwnerTypeOwn || ownerType == kOwnerTypePersonal)
-        readOwnProjectPage(data.toMap(), firstPage);
+        readOwnProjectPage(data, firstPage);
     else if (ownerType == kOwnerTypeCompany)
-        readCompanyBlocks(data.toMap().value(QStringLiteral("list")).toList(), true);
+        readCompanyBlocks(data.value(QStringLiteral("list")).toList(), true);
     emit signal_response_getprojects();
     if (ownerId != 0)
         emit signal_response_getgsxms(ownerId);
@@ -492,36 +503,23 @@ void CProjectManager::onResponseGetGsXms(const QVariant &tag, const QVariantMap 
 
 void CProjectManager::onResponseGetZdGsXms(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        qDebug() << kListFailed;
+    QVariantMap data;
+    if (!listObjectReply(dataMap, data))
         return;
-    }
-    const QVariant data = dataMap.value(kDataKey);
-    if (!readerutil::isObject(data)) {
-        qDebug() << kListMalformed;
-        return;
-    }
     const QVariantMap m = tag.toMap();
     const qint64 taskId = m.value(QStringLiteral("taskId")).toLongLong();
-    const QVariantMap page = data.toMap();
-    readCompanyProjectPage(taskId, page.value(QStringLiteral("list")).toList(),
-        readerutil::toInt32(page.value(QStringLiteral("count"))),
+    readCompanyProjectPage(taskId, data.value(QStringLiteral("list")).toList(),
+        readerutil::toInt32(data.value(QStringLiteral("count"))),
         m.value(QStringLiteral("start")).toInt() <= 0);
     emit signal_response_getgsxms(taskId);
 }
 
 void CProjectManager::onResponseGetZjxms(const QVariant &, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        qDebug() << kListFailed;
+    QVariantMap data;
+    if (!listObjectReply(dataMap, data))
         return;
-    }
-    const QVariant data = dataMap.value(kDataKey);
-    if (!readerutil::isObject(data)) {
-        qDebug() << kListMalformed;
-        return;
-    }
-    readRecentProjects(data.toMap());
+    readRecentProjects(data);
     emit signal_response_getzjxms();
 }
 
