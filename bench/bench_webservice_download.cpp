@@ -119,34 +119,12 @@ int main(int argc, char **argv)
     runService(st.service, &sink, server.baseUrl() + QStringLiteral("/warm"), warmSize);
     runBare(bare.manager, server.baseUrl() + QStringLiteral("/warm"), warmSize);
 
-    // The machine may be busy with other work: rounds alternate the two paths,
-    // and the summary gives the median of the per-round ratios.
-    QVector<double> serviceRates;
-    QVector<double> bareRates;
-    QVector<double> ratios;
-    for (int round = 0; round < rounds; ++round) {
-        // Each path goes first in every other round.
-        double service = 0;
-        double bareRate = 0;
-        if (round % 2 == 0) {
-            service = runService(st.service, &sink, url, size);
-            bareRate = runBare(bare.manager, url, size);
-        } else {
-            bareRate = runBare(bare.manager, url, size);
-            service = runService(st.service, &sink, url, size);
-        }
-        std::printf(
-            "round %d: CWebService %.1f MB/s, bare QNetworkReply %.1f MB/s\n", round + 1, service, bareRate);
-        serviceRates << service;
-        bareRates << bareRate;
-        ratios << service / bareRate;
-    }
-    const auto median = [](QVector<double> values) {
-        std::sort(values.begin(), values.end());
-        const int n = values.size();
-        return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
-    };
+    const orvbench::RoundRates rates = orvbench::alternateRounds(
+        rounds, [&] { return runService(st.service, &sink, url, size); },
+        [&] { return runBare(bare.manager, url, size); },
+        "round %d: CWebService %.1f MB/s, bare QNetworkReply %.1f MB/s\n");
     std::printf("%lld MB, %d rounds, medians: CWebService %.1f MB/s, bare %.1f MB/s, ratio %.3f\n",
-        qlonglong(size / (1024 * 1024)), rounds, median(serviceRates), median(bareRates), median(ratios));
+        qlonglong(size / (1024 * 1024)), rounds, orvbench::median(rates.service), orvbench::median(rates.bare),
+        orvbench::median(rates.ratios));
     return 0;
 }

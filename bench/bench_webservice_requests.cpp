@@ -102,34 +102,10 @@ int main(int argc, char **argv)
     runService(st.service, url, 200);
     runBare(bare.manager, url, 200);
 
-    // The machine may be busy with other work: rounds alternate the two paths,
-    // and the summary gives the median of the per-round ratios.
-    QVector<double> serviceRates;
-    QVector<double> bareRates;
-    QVector<double> ratios;
-    for (int round = 0; round < rounds; ++round) {
-        // Each path goes first in every other round.
-        double service = 0;
-        double bareRate = 0;
-        if (round % 2 == 0) {
-            service = runService(st.service, url, n);
-            bareRate = runBare(bare.manager, url, n);
-        } else {
-            bareRate = runBare(bare.manager, url, n);
-            service = runService(st.service, url, n);
-        }
-        std::printf("round %d: CWebService %.0f req/s, bare QNetworkAccessManager %.0f req/s\n", round + 1,
-            service, bareRate);
-        serviceRates << service;
-        bareRates << bareRate;
-        ratios << service / bareRate;
-    }
-    const auto median = [](QVector<double> values) {
-        std::sort(values.begin(), values.end());
-        const int n = values.size();
-        return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
-    };
+    const orvbench::RoundRates rates = orvbench::alternateRounds(
+        rounds, [&] { return runService(st.service, url, n); }, [&] { return runBare(bare.manager, url, n); },
+        "round %d: CWebService %.0f req/s, bare QNetworkAccessManager %.0f req/s\n");
     std::printf("N=%d, %d rounds, medians: CWebService %.0f req/s, bare %.0f req/s, ratio %.3f\n", n, rounds,
-        median(serviceRates), median(bareRates), median(ratios));
+        orvbench::median(rates.service), orvbench::median(rates.bare), orvbench::median(rates.ratios));
     return 0;
 }

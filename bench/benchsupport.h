@@ -3,38 +3,23 @@
 #pragma once
 
 #include <core/cwebservice.h>
+#include <tests/core/webservicethread.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QThread>
 
+#include <QVector>
+
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 
 namespace orvbench {
 
-class ServiceThread
-{
-public:
-    ServiceThread()
-    {
-        service = new CWebService;
-        service->moveToThread(&m_thread);
-        m_thread.start();
-    }
-    ~ServiceThread()
-    {
-        CWebService *doomed = service;
-        QMetaObject::invokeMethod(
-            doomed, [doomed] { delete doomed; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    CWebService *service = nullptr;
-
-private:
-    QThread m_thread;
-};
+// The tests' CWebService on its own thread, so that both measure the same setup.
+using ServiceThread = orvtest::ServiceThread;
 
 // A bare QNetworkAccessManager on a thread of its own, kept for the whole
 // run as CWebService keeps its manager and connections.
@@ -72,6 +57,48 @@ inline bool waitUntil(const std::function<bool()> &done, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
     return true;
+}
+
+// The middle value (the mean of the two middle ones for an even count).
+inline double median(QVector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const int n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+// The rates of each round and their ratios.
+struct RoundRates
+{
+    QVector<double> service;
+    QVector<double> bare;
+    QVector<double> ratios;
+};
+
+// The machine may be busy with other work: rounds alternate which path goes
+// first, each round is printed with roundFormat (round number, service rate,
+// bare rate), and the caller sums up with the medians.
+inline RoundRates alternateRounds(int rounds, const std::function<double()> &runService,
+    const std::function<double()> &runBare, const char *roundFormat)
+{
+    RoundRates rates;
+    for (int round = 0; round < rounds; ++round) {
+        // Each path goes first in every other round.
+        double service = 0;
+        double bareRate = 0;
+        if (round % 2 == 0) {
+            service = runService();
+            bareRate = runBare();
+        } else {
+            bareRate = runBare();
+            service = runService();
+        }
+        std::printf(roundFormat, round + 1, service, bareRate);
+        rates.service << service;
+        rates.bare << bareRate;
+        rates.ratios << service / bareRate;
+    }
+    return rates;
 }
 
 } // namespace orvbench

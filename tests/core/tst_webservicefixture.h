@@ -4,43 +4,13 @@
 #pragma once
 
 #include <core/cwebservice.h>
+#include "webservicethread.h"
 
 #include <QMetaMethod>
 #include <QMutex>
-#include <QThread>
 #include <QVector>
 
 namespace orvtest {
-
-// A CWebService living on its own thread; deleted there when the test ends.
-class ServiceThread
-{
-public:
-    ServiceThread()
-    {
-        m_thread.setObjectName(QStringLiteral("TestWebService"));
-        service = new CWebService;
-        service->moveToThread(&m_thread);
-        m_thread.start();
-    }
-    ~ServiceThread()
-    {
-        CWebService *doomed = service;
-        QMetaObject::invokeMethod(
-            doomed, [doomed] { delete doomed; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    ServiceThread(const ServiceThread &) = delete;
-    ServiceThread &operator=(const ServiceThread &) = delete;
-
-    QThread *thread() { return &m_thread; }
-
-    CWebService *service = nullptr;
-
-private:
-    QThread m_thread;
-};
 
 inline QVariantMap callTag(int type, const QVariant &tag, const QVariant &attach = QVariant())
 {
