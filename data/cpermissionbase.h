@@ -51,7 +51,8 @@ struct PermissionLookups
     std::function<bool(qint64 personId)> isCurrentUser;
 
     // Lookups over the document hub, the projects, companies and users
-    // managers. Received files and share links are added by their owners.
+    // managers and the share centre. Received and sent files are added by
+    // the file assistant's model.
     static PermissionLookups standard();
 };
 
