@@ -27,7 +27,8 @@ CConflictManager *CConflictManager::instance()
 void CConflictManager::findConflict(int urlType, qint64 resourcesId)
 {
     QVariantMap headers;
-    headers.insert(QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken);
+    headers.insert(
+        QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken);
     headers.insert(QStringLiteral("urlType"), QString::number(urlType));
     headers.insert(QStringLiteral("resourcesId"), QString::number(resourcesId));
     QVariantMap tag;

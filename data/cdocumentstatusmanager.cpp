@@ -23,7 +23,8 @@ CDocumentStatusManager::CDocumentStatusManager()
 void CDocumentStatusManager::GetProjectStatus(int start, int pageSize)
 {
     QVariantMap headers;
-    headers.insert(QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken);
+    headers.insert(
+        QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken);
     headers.insert(QStringLiteral("start"), QString::number(start));
     headers.insert(QStringLiteral("pageSize"), QString::number(pageSize));
     QVariantMap tag;

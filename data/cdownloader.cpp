@@ -116,7 +116,8 @@ void CDownLoader::downloadFile(const QVariant &params, const QVariant &fileInfo,
     enqueue(Kind::DownloadFile, params, fileInfo, isArcId);
 }
 
-void CDownLoader::downCustomerDuplicationDataExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+void CDownLoader::downCustomerDuplicationDataExcel(
+    const QVariant &params, const QVariant &fileInfo, bool isArcId)
 {
     enqueue(Kind::CustomerDuplicationDataExcel, params, fileInfo, isArcId);
 }
@@ -146,7 +147,8 @@ void CDownLoader::downloadCustomerExcel(const QVariant &params, const QVariant &
     enqueue(Kind::CustomerExcel, params, fileInfo, isArcId);
 }
 
-void CDownLoader::downTaskAttendanceStatisticsExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+void CDownLoader::downTaskAttendanceStatisticsExcel(
+    const QVariant &params, const QVariant &fileInfo, bool isArcId)
 {
     enqueue(Kind::TaskAttendanceStatisticsExcel, params, fileInfo, isArcId);
 }
@@ -171,8 +173,10 @@ QString CDownLoader::prepareItem(const QVariant &params, const QVariant &fileInf
     row.strKey = key;
     row.strFileName = QFileInfo(path).fileName();
     row.strFilePath = path;
-    row.lFileSize = info.contains(QStringLiteral("filesize")) ? info.value(QStringLiteral("filesize")).toLongLong() : 0;
-    row.iFileType = info.contains(QStringLiteral("filetype")) ? info.value(QStringLiteral("filetype")).toInt() : 1;
+    row.lFileSize
+        = info.contains(QStringLiteral("filesize")) ? info.value(QStringLiteral("filesize")).toLongLong() : 0;
+    row.iFileType
+        = info.contains(QStringLiteral("filetype")) ? info.value(QStringLiteral("filetype")).toInt() : 1;
     row.iFileState = DownloadState_Waiting;
     row.strDateTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     row.isArcId = isArcId;
@@ -215,7 +219,8 @@ void CDownLoader::enqueue(Kind kind, const QVariant &params, const QVariant &fil
         startFront();
 }
 
-void CDownLoader::reloadFile(const QString &key, const QVariant &params, const QVariant &fileInfo, bool isArcId)
+void CDownLoader::reloadFile(
+    const QString &key, const QVariant &params, const QVariant &fileInfo, bool isArcId)
 {
     PendingDownload item;
     item.key = key;
@@ -306,7 +311,8 @@ void CDownLoader::sendRequest(const PendingDownload &item)
 
     QVariantMap headers;
     if (request.withToken)
-        headers.insert(QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken);
+        headers.insert(
+            QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken);
     if (request.allParamsAsHeaders) {
         for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
             if (it.key() != QLatin1String("path") && it.key() != QLatin1String("type"))

@@ -24,7 +24,8 @@ QUrl page(const QString &path, const QList<QPair<QString, QString>> &items)
     QUrl url(g_webUrl + path, QUrl::TolerantMode);
     QUrlQuery query;
     for (const auto &item : items)
-        query.addQueryItem(QString(QUrl::toPercentEncoding(item.first)), QString(QUrl::toPercentEncoding(item.second)));
+        query.addQueryItem(
+            QString(QUrl::toPercentEncoding(item.first)), QString(QUrl::toPercentEncoding(item.second)));
     url.setQuery(query);
     return url;
 }
@@ -81,7 +82,8 @@ QUrl officeMergeUrl(const QList<QPair<QString, QString>> &query)
 
 QUrl pdfPreviewUrl(qint64 arcId)
 {
-    return page(QStringLiteral("/tc_web/tc/knowledge/previewPdf/"), {{"arcId", num(arcId)}, {"title", QString()}});
+    return page(
+        QStringLiteral("/tc_web/tc/knowledge/previewPdf/"), {{"arcId", num(arcId)}, {"title", QString()}});
 }
 
 } // namespace office
@@ -192,7 +194,8 @@ void COfficeHelper::onResponseCheckOffice(const QVariant &tag, const QVariantMap
         return;
     }
     const QVariantMap tagMap = tag.toMap();
-    if (!tagMap.contains(QStringLiteral("arcId")) || tagMap.value(QStringLiteral("arcId")).toLongLong() != m_arcId)
+    if (!tagMap.contains(QStringLiteral("arcId"))
+        || tagMap.value(QStringLiteral("arcId")).toLongLong() != m_arcId)
         return;
     const QVariantMap result = data.value(QStringLiteral("data")).toMap();
     if (result.isEmpty()) {

@@ -72,9 +72,11 @@ PermissionLookups PermissionLookups::standard()
         out = node.record;
         return true;
     };
-    lookups.project = [](qint64 id, TaskBo &out) { return CProjectManager::instance()->projectById(out, id, false); };
+    lookups.project
+        = [](qint64 id, TaskBo &out) { return CProjectManager::instance()->projectById(out, id, false); };
     lookups.company = [](qint64 id, TaskBo &out) { return CTeamManager::instance()->teamById(out, id); };
-    lookups.shareLink = [](qint64 id, ShareLinkNode &out) { return CShareCenter::instance()->findShareLink(id, out); };
+    lookups.shareLink
+        = [](qint64 id, ShareLinkNode &out) { return CShareCenter::instance()->findShareLink(id, out); };
     lookups.isCurrentUser = [](qint64 personId) { return CUserManager::instance()->isCurrentUser(personId); };
     return lookups;
 }

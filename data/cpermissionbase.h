@@ -58,10 +58,33 @@ struct PermissionLookups
 
 namespace fileop {
 enum Id {
-    Download = 0, Delete = 1, Rename = 2, Edit = 3, Version = 4, Share = 5, SendToParent = 6, Merge = 7,
-    Move = 8, Lock = 9, Audit = 10, CopyTo = 11, Send = 12, CopyTo2 = 13, Permission = 14,
-    CopyPasswordLink = 15, CopyPublicLink = 16, RemovePassword = 17, CancelShare = 18, Preview = 19,
-    Open = 20, SaveToDrive = 21, Reject = 22, Revoke = 23, Compare = 24, Separator = 25, DeleteForever = 26,
+    Download = 0,
+    Delete = 1,
+    Rename = 2,
+    Edit = 3,
+    Version = 4,
+    Share = 5,
+    SendToParent = 6,
+    Merge = 7,
+    Move = 8,
+    Lock = 9,
+    Audit = 10,
+    CopyTo = 11,
+    Send = 12,
+    CopyTo2 = 13,
+    Permission = 14,
+    CopyPasswordLink = 15,
+    CopyPublicLink = 16,
+    RemovePassword = 17,
+    CancelShare = 18,
+    Preview = 19,
+    Open = 20,
+    SaveToDrive = 21,
+    Reject = 22,
+    Revoke = 23,
+    Compare = 24,
+    Separator = 25,
+    DeleteForever = 26,
 };
 // The entry of an id with its caption; `icons` adds the icons of 0, 5, 11 and 12.
 FileOperationEntry entry(int id, bool icons);

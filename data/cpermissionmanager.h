@@ -19,7 +19,8 @@ public:
 
     // The operations of list `kind` for the selection; empty for a kind
     // without permission object.
-    QList<FileOperationEntry> allowedOperations(int kind, const QList<qint64> &selection, qint64 scopeId) const;
+    QList<FileOperationEntry> allowedOperations(
+        int kind, const QList<qint64> &selection, qint64 scopeId) const;
     CPermissionBase *permission(int kind) const { return m_permissions.value(kind); }
 
     // Where every permission object reads documents, scopes, received and

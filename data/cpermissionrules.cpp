@@ -6,8 +6,8 @@ using namespace fileop;
 
 void CProjectPermission::resetOperations()
 {
-    setOperations({Download, Share, Send, CopyTo, Separator, Permission, Edit, Version, Separator, Move, Rename,
-                      Delete},
+    setOperations({Download, Share, Send, CopyTo, Separator, Permission, Edit, Version, Separator, Move,
+                      Rename, Delete},
         true);
 }
 
@@ -50,7 +50,8 @@ void CProjectPermission::clearIfViewOnly(const QList<qint64> &selection)
     }
 }
 
-QList<FileOperationEntry> CProjectPermission::allowedOperations(const QList<qint64> &selection, qint64 scopeId)
+QList<FileOperationEntry> CProjectPermission::allowedOperations(
+    const QList<qint64> &selection, qint64 scopeId)
 {
     resetOperations();
     if (selection.isEmpty())
@@ -122,7 +123,8 @@ void CTemplatePermission::resetOperations()
     setOperations({Download, CopyTo}, false);
 }
 
-QList<FileOperationEntry> CTemplatePermission::allowedOperations(const QList<qint64> &selection, qint64 scopeId)
+QList<FileOperationEntry> CTemplatePermission::allowedOperations(
+    const QList<qint64> &selection, qint64 scopeId)
 {
     Q_UNUSED(scopeId)
     resetOperations();
@@ -136,7 +138,8 @@ void CCombineAreaPermission::resetOperations()
     m_operations.clear();
 }
 
-QList<FileOperationEntry> CCombineAreaPermission::allowedOperations(const QList<qint64> &selection, qint64 scopeId)
+QList<FileOperationEntry> CCombineAreaPermission::allowedOperations(
+    const QList<qint64> &selection, qint64 scopeId)
 {
     Q_UNUSED(selection)
     Q_UNUSED(scopeId)
@@ -152,7 +155,8 @@ void CRecycleBinYpPermission::resetOperations()
     m_operations.append(entry(DeleteForever, false));
 }
 
-QList<FileOperationEntry> CRecycleBinYpPermission::allowedOperations(const QList<qint64> &selection, qint64 scopeId)
+QList<FileOperationEntry> CRecycleBinYpPermission::allowedOperations(
+    const QList<qint64> &selection, qint64 scopeId)
 {
     Q_UNUSED(scopeId)
     resetOperations();
@@ -167,7 +171,8 @@ void CRecycleBinXmPermission::resetOperations()
     m_operations.append(entry(DeleteForever, false));
 }
 
-QList<FileOperationEntry> CRecycleBinXmPermission::allowedOperations(const QList<qint64> &selection, qint64 scopeId)
+QList<FileOperationEntry> CRecycleBinXmPermission::allowedOperations(
+    const QList<qint64> &selection, qint64 scopeId)
 {
     resetOperations();
     if (selection.isEmpty())
@@ -236,7 +241,8 @@ void CRecivedPermission::applyRules(const QList<qint64> &selection, qint64 scope
     }
 }
 
-QList<FileOperationEntry> CRecivedPermission::allowedOperations(const QList<qint64> &selection, qint64 scopeId)
+QList<FileOperationEntry> CRecivedPermission::allowedOperations(
+    const QList<qint64> &selection, qint64 scopeId)
 {
     resetOperations();
     if (selection.isEmpty())
@@ -276,7 +282,8 @@ bool CShareLinkPermission::anyReadOnlyLink(const QList<qint64> &selection) const
     return false;
 }
 
-QList<FileOperationEntry> CShareLinkPermission::allowedOperations(const QList<qint64> &selection, qint64 scopeId)
+QList<FileOperationEntry> CShareLinkPermission::allowedOperations(
+    const QList<qint64> &selection, qint64 scopeId)
 {
     if (selection.isEmpty())
         return {};
@@ -301,7 +308,8 @@ QList<FileOperationEntry> CShareLinkPermission::allowedOperations(const QList<qi
     }
     m_operations.clear();
     ShareLinkNode scope;
-    const bool readOnly = m_lookups.shareLink && m_lookups.shareLink(scopeId, scope) && scope.record.shareType == 2;
+    const bool readOnly
+        = m_lookups.shareLink && m_lookups.shareLink(scopeId, scope) && scope.record.shareType == 2;
     if (!readOnly)
         m_operations.append(entry(Download, false));
     return m_operations;

@@ -36,7 +36,8 @@ void CSendManager::sendDocuments(const QList<qint64> &ids)
 void CSendManager::sendOnlineArc(const QVariant &params)
 {
     QVariantMap headers;
-    headers.insert(QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken);
+    headers.insert(
+        QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken);
     QVariantMap tag;
     tag.insert(QStringLiteral("type"), int(MethodType_SendOnLineFile));
     tag.insert(QStringLiteral("tag"), 0);

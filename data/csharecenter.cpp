@@ -39,22 +39,29 @@ CShareCenter *CShareCenter::instance()
 void CShareCenter::init()
 {
     CWebService *service = CWebService::instance();
-    connect(service, &CWebService::signal_response_createsharelink, this, &CShareCenter::onResponseCreateShareLink);
-    connect(service, &CWebService::signal_response_getsharelinklist, this, &CShareCenter::onResponseGetShareLinkList);
-    connect(service, &CWebService::signal_response_getsharedocbyrange, this, &CShareCenter::onResponseGetShareDocByRange);
+    connect(service, &CWebService::signal_response_createsharelink, this,
+        &CShareCenter::onResponseCreateShareLink);
+    connect(service, &CWebService::signal_response_getsharelinklist, this,
+        &CShareCenter::onResponseGetShareLinkList);
+    connect(service, &CWebService::signal_response_getsharedocbyrange, this,
+        &CShareCenter::onResponseGetShareDocByRange);
     connect(service, &CWebService::signal_response_getsharelinkfilesbyrange, this,
         &CShareCenter::onResponseGetShareLinkFilesDocByRange);
-    connect(service, &CWebService::signal_response_deletesharelink, this, &CShareCenter::onResponseDeleteShareLink);
-    connect(service, &CWebService::signal_response_updatesharelink, this, &CShareCenter::onResponseUpdateShareLink);
+    connect(service, &CWebService::signal_response_deletesharelink, this,
+        &CShareCenter::onResponseDeleteShareLink);
+    connect(service, &CWebService::signal_response_updatesharelink, this,
+        &CShareCenter::onResponseUpdateShareLink);
 }
 
-void CShareCenter::post(int type, const QString &url, const QVariantMap &headers, const QVariant &tag, const QVariant &body)
+void CShareCenter::post(
+    int type, const QString &url, const QVariantMap &headers, const QVariant &tag, const QVariant &body)
 {
     QVariantMap params;
     params.insert(QStringLiteral("type"), type);
     params.insert(QStringLiteral("tag"), tag);
     QVariantMap allHeaders = headers;
-    allHeaders.insert(QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken);
+    allHeaders.insert(
+        QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken);
     CWebService::instance()->callService(params, url, allHeaders, body);
 }
 
@@ -62,7 +69,8 @@ void CShareCenter::createShareLink(const QVariant &request)
 {
     const QVariantMap map = request.toMap();
     QVariantMap headers;
-    headers.insert(QStringLiteral("isPas"), map.value(QStringLiteral("isPas")).toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+    headers.insert(QStringLiteral("isPas"),
+        map.value(QStringLiteral("isPas")).toBool() ? QStringLiteral("1") : QStringLiteral("0"));
     headers.insert(QStringLiteral("shareType"), num(map.value(QStringLiteral("shareType")).toInt()));
     post(MethodType_CreateShareLink, g_url_KnowledgeShareService_linkShare, headers, request,
         map.value(QStringLiteral("arcIds")));
@@ -78,14 +86,16 @@ void CShareCenter::getShareDocByRange(qint64 arcId, int start, int pageSize)
 {
     const QVariantMap headers {{QStringLiteral("arcId"), num(arcId)}, {QStringLiteral("start"), num(start)},
         {QStringLiteral("pageSize"), num(pageSize)}};
-    post(MethodType_GetShareDocByRange, g_url_KnowledgeShareService_findShareArcTreeByParent, headers, headers);
+    post(MethodType_GetShareDocByRange, g_url_KnowledgeShareService_findShareArcTreeByParent, headers,
+        headers);
 }
 
 void CShareCenter::getShareLinkFilesByRange(qint64 shareId, int start, int pageSize)
 {
-    const QVariantMap headers {{QStringLiteral("shareId"), num(shareId)}, {QStringLiteral("start"), num(start)},
-        {QStringLiteral("pageSize"), num(pageSize)}};
-    post(MethodType_GetShareLinkFilesByRange, g_url_KnowledgeShareService_findLinkShareById, headers, headers);
+    const QVariantMap headers {{QStringLiteral("shareId"), num(shareId)},
+        {QStringLiteral("start"), num(start)}, {QStringLiteral("pageSize"), num(pageSize)}};
+    post(
+        MethodType_GetShareLinkFilesByRange, g_url_KnowledgeShareService_findLinkShareById, headers, headers);
 }
 
 void CShareCenter::updateShareLinkState(qint64 shareId, bool isPas)

@@ -52,9 +52,12 @@ CUpLoader::CUpLoader()
     connect(m_packer, &QThread::finished, m_packer, &QObject::deleteLater);
     m_packer->start(QThread::InheritPriority);
     CWebService *service = CWebService::instance();
-    connect(service, &CWebService::signal_response_uploadsendfile, this, &CUpLoader::onResponseUpLoadSendFile);
-    connect(service, &CWebService::signal_response_uploadprogress, this, &CUpLoader::onResponseUploadProgress);
-    connect(service, &CWebService::signal_response_uploadexception, this, &CUpLoader::onResponseUpLoadException);
+    connect(
+        service, &CWebService::signal_response_uploadsendfile, this, &CUpLoader::onResponseUpLoadSendFile);
+    connect(
+        service, &CWebService::signal_response_uploadprogress, this, &CUpLoader::onResponseUploadProgress);
+    connect(
+        service, &CWebService::signal_response_uploadexception, this, &CUpLoader::onResponseUpLoadException);
     connect(m_packer, &CCompresser::signal_response_finish, this, &CUpLoader::onCompressFinished);
 }
 
@@ -155,8 +158,10 @@ void CUpLoader::startFront()
         tag.insert(QStringLiteral("type"), int(MethodType_UpLoadSendFile));
         tag.insert(QStringLiteral("tag"), record.uploadKey);
         QVariantMap headers;
-        headers.insert(QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken);
-        headers.insert(QStringLiteral("isFolder"), record.isFolder ? QStringLiteral("true") : QStringLiteral("false"));
+        headers.insert(
+            QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken);
+        headers.insert(
+            QStringLiteral("isFolder"), record.isFolder ? QStringLiteral("true") : QStringLiteral("false"));
         CWebService::instance()->callUploadFile(
             tag, g_url_sendReceiveService_sendLocaleArc, headers, QVariantList {record.localPath});
         return;
@@ -199,7 +204,8 @@ void CUpLoader::onResponseUpLoadSendFile(const QVariant &tag, const QMap<QString
         const UploadRecord &record = m_queue.first();
         const std::string ids = (QString::number(document.id) + QLatin1Char(',')).toLocal8Bit().toStdString();
         if (sendUploadedFunction())
-            sendUploadedFunction()(record.sessionId.toUtf8().toStdString(), ids, record.uploadKey.toUtf8().toStdString());
+            sendUploadedFunction()(
+                record.sessionId.toUtf8().toStdString(), ids, record.uploadKey.toUtf8().toStdString());
         else
             qDebug() << "upload: no chat hand-over installed";
         endFront(true);

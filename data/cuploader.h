@@ -27,8 +27,8 @@ class CUpLoader : public QObject
     Q_OBJECT
 public:
     // (session id UTF-8, "id," in the local 8-bit code page, upload key UTF-8)
-    using SendUploadedFunction
-        = std::function<void(const std::string &sessionId, const std::string &arcIds, const std::string &uploadKey)>;
+    using SendUploadedFunction = std::function<void(
+        const std::string &sessionId, const std::string &arcIds, const std::string &uploadKey)>;
     using ProgressFunction = std::function<void(qint64 sent, qint64 total, quintptr handle)>;
     static void setSendUploadedFunction(SendUploadedFunction function);
     static void setProgressFunction(ProgressFunction function);
@@ -37,7 +37,8 @@ public:
 
     // A non-zero handle queues the path; a zero handle cancels the upload of
     // that key, running or waiting.
-    void uploadFile(const QString &sessionId, const QString &uploadKey, const QString &localPath, quintptr progressHandle);
+    void uploadFile(const QString &sessionId, const QString &uploadKey, const QString &localPath,
+        quintptr progressHandle);
 
     // The zip a folder sent under `key` is packed into.
     static QString zipPathFor(const QString &folderPath, const QString &key);

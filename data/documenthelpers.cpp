@@ -30,7 +30,8 @@ bool isRefusedSuffix(const QString &suffix)
         || s == QLatin1String("sh");
 }
 
-const QString kStateStyle = QStringLiteral("image: url(:/style/blue/xiangmu/project_tishi_yiwancheng_n.png);");
+const QString kStateStyle
+    = QStringLiteral("image: url(:/style/blue/xiangmu/project_tishi_yiwancheng_n.png);");
 const QString kNotMemberText = QStringLiteral("无法访问，因为您还不是该项目成员！");
 
 bool isStoppedState(int state)
@@ -115,7 +116,8 @@ bool isFolderEmpty(const QString &folder)
     const QDir dir(folder);
     if (!dir.exists())
         return true;
-    return dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
+    return dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+        .isEmpty();
 }
 
 QString safeFileName(const QString &title)
@@ -124,8 +126,9 @@ QString safeFileName(const QString &title)
     for (const QChar c : title) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
             name.append(QLatin1Char('_'));
-        else if (c == QLatin1Char(':') || c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('"')
-            || c == QLatin1Char('<') || c == QLatin1Char('>') || c == QLatin1Char('|'))
+        else if (c == QLatin1Char(':') || c == QLatin1Char('*') || c == QLatin1Char('?')
+            || c == QLatin1Char('"') || c == QLatin1Char('<') || c == QLatin1Char('>')
+            || c == QLatin1Char('|'))
             name.append(QLatin1Char('_'));
         else
             name.append(c);
@@ -151,7 +154,8 @@ void downloadDocumentsTo(const QList<qint64> &ids, const QString &target, const 
     CDownLoader::instance()->downloadFile(params, info, true);
 }
 
-void downloadDocuments(const QList<qint64> &ids, const QString &target, const QPoint &from, IFileProvider *provider)
+void downloadDocuments(
+    const QList<qint64> &ids, const QString &target, const QPoint &from, IFileProvider *provider)
 {
     if (!provider || target.isEmpty() || ids.isEmpty())
         return;
@@ -275,10 +279,10 @@ void openDocumentPreview(qint64 id, int fileType, const QString &name)
         if (hooks().viewLocalPicture)
             hooks().viewLocalPicture(g_loadingGifPath);
         CUserData::setCurrentId(id);
-        CWebService::instance()->requestLookPicture(QStringLiteral("%1/%2/%3/0/0")
-                                                        .arg(g_url_spaceService_showImg,
-                                                            CUserManager::instance()->currentUserInfo().proxyUserToken,
-                                                            QString::number(id)));
+        CWebService::instance()->requestLookPicture(
+            QStringLiteral("%1/%2/%3/0/0")
+                .arg(g_url_spaceService_showImg, CUserManager::instance()->currentUserInfo().proxyUserToken,
+                    QString::number(id)));
         return;
     case 9:
     case 12:
@@ -296,7 +300,8 @@ bool isPreviewableFileType(int fileType)
     return filetables::isPreviewableFileType(fileType);
 }
 
-void diffIdSets(const QList<qint64> &list, const QSet<qint64> &set, QList<qint64> &onlyInSet, QList<qint64> &onlyInList)
+void diffIdSets(
+    const QList<qint64> &list, const QSet<qint64> &set, QList<qint64> &onlyInSet, QList<qint64> &onlyInList)
 {
     for (qint64 id : list) {
         if (!set.contains(id) && !onlyInList.contains(id))

@@ -31,7 +31,8 @@ class IFileProvider;
 struct DocumentHelperHooks
 {
     // The save dialog: (title, proposed path, filter) -> chosen path or empty.
-    std::function<QString(const QString &title, const QString &proposed, const QString &filter)> saveFileDialog;
+    std::function<QString(const QString &title, const QString &proposed, const QString &filter)>
+        saveFileDialog;
     // The icon of a file type flying from `from` to the download list.
     std::function<void(const QPoint &from, int fileType)> flyToDownloadList;
     std::function<void(qint64 id, const QString &name)> playVideo;
@@ -58,7 +59,8 @@ QString safeFileName(const QString &title);
 // Queues the documents' download. `target` is the file to write, or a folder
 // the user picked, in which case the file is named after the document
 // ("打包下载.zip" for several, "<title>.zip" for a folder).
-void downloadDocuments(const QList<qint64> &ids, const QString &target, const QPoint &from, IFileProvider *provider);
+void downloadDocuments(
+    const QList<qint64> &ids, const QString &target, const QPoint &from, IFileProvider *provider);
 void downloadDocumentsTo(const QList<qint64> &ids, const QString &target, const QVariantMap &info);
 
 // The save dialog ("另存为"); adds the default name's suffix to a name
@@ -74,5 +76,6 @@ bool checkProjectStateAccess(const GoIntoResult &answer, bool showRefusal);
 void openDocumentPreview(qint64 id, int fileType, const QString &name);
 bool isPreviewableFileType(int fileType);
 
-void diffIdSets(const QList<qint64> &list, const QSet<qint64> &set, QList<qint64> &onlyInSet, QList<qint64> &onlyInList);
+void diffIdSets(
+    const QList<qint64> &list, const QSet<qint64> &set, QList<qint64> &onlyInSet, QList<qint64> &onlyInList);
 void buildPrefixedIdList(const QList<qint64> &ids, const QString &prefix, QVariant &out);

@@ -67,24 +67,26 @@ QString accountEntryAmountColor(const QString &kind)
 
 namespace {
 
-const char kSliderCommon[] = "QSlider::groove:horizontal{border:1px solid #4A708B;background:#C0C0C0;"
-                             "height:5px;border-radius:1px;padding-left:-1px;padding-right:-1px;}"
-                             "QSlider::sub-page:horizontal{background:qlineargradient(spread:pad,x1:0,y1:1,"
-                             "x2:0,y2:0,stop:0 #5DCCFF,stop:1 #1874CD);border:1px solid #4A708B;"
-                             "height:10px;border-radius:2px;}"
-                             "QSlider::add-page:horizontal{background:#575757;border:0px solid #777;"
-                             "height:10px;border-radius:2px;}"
-                             "QSlider::sub-page:horizontal:disabled{background:#00009C;border-color:#999;}"
-                             "QSlider::add-page:horizontal:disabled{background:#eee;border-color:#999;}"
-                             "QSlider::handle:horizontal:disabled{background:#eee;border:1px solid #aaa;"
-                             "border-radius:4px;}";
+    const char kSliderCommon[]
+        = "QSlider::groove:horizontal{border:1px solid #4A708B;background:#C0C0C0;"
+          "height:5px;border-radius:1px;padding-left:-1px;padding-right:-1px;}"
+          "QSlider::sub-page:horizontal{background:qlineargradient(spread:pad,x1:0,y1:1,"
+          "x2:0,y2:0,stop:0 #5DCCFF,stop:1 #1874CD);border:1px solid #4A708B;"
+          "height:10px;border-radius:2px;}"
+          "QSlider::add-page:horizontal{background:#575757;border:0px solid #777;"
+          "height:10px;border-radius:2px;}"
+          "QSlider::sub-page:horizontal:disabled{background:#00009C;border-color:#999;}"
+          "QSlider::add-page:horizontal:disabled{background:#eee;border-color:#999;}"
+          "QSlider::handle:horizontal:disabled{background:#eee;border:1px solid #aaa;"
+          "border-radius:4px;}";
 
-const char kSliderHandles[] = "QSlider::handle:horizontal{background:qradialgradient(spread:pad,cx:0.5,cy:0.5,"
-                              "radius:0.5,fx:0.5,fy:0.5,stop:0.6 #FFFFFF,stop:0.8 #FFFFFF);"
-                              "width:11px;margin-top:-3px;margin-bottom:-3px;border-radius:5px;}"
-                              "QSlider::handle:horizontal:hover{background:qradialgradient(spread:pad,cx:0.5,"
-                              "cy:0.5,radius:0.5,fx:0.5,fy:0.5,stop:0.6 #2A8BDA,stop:0.8 #2A8BDA);"
-                              "width:11px;margin-top:-3px;margin-bottom:-3px;border-radius:5px;}";
+    const char kSliderHandles[]
+        = "QSlider::handle:horizontal{background:qradialgradient(spread:pad,cx:0.5,cy:0.5,"
+          "radius:0.5,fx:0.5,fy:0.5,stop:0.6 #FFFFFF,stop:0.8 #FFFFFF);"
+          "width:11px;margin-top:-3px;margin-bottom:-3px;border-radius:5px;}"
+          "QSlider::handle:horizontal:hover{background:qradialgradient(spread:pad,cx:0.5,"
+          "cy:0.5,radius:0.5,fx:0.5,fy:0.5,stop:0.6 #2A8BDA,stop:0.8 #2A8BDA);"
+          "width:11px;margin-top:-3px;margin-bottom:-3px;border-radius:5px;}";
 
 } // namespace
 

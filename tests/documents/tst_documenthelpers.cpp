@@ -76,8 +76,9 @@ private slots:
     void initTestCase()
     {
         datahooks::setTipFunction([this](const QString &text) { m_tips.append(text); });
-        datahooks::setProjectNoticeFunction(
-            [this](const QString &text, const QString &style, qint64 person) { m_notices.append({text, style, person}); });
+        datahooks::setProjectNoticeFunction([this](const QString &text, const QString &style, qint64 person) {
+            m_notices.append({text, style, person});
+        });
     }
 
     void cleanupTestCase()
@@ -150,13 +151,18 @@ private slots:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("safe");
-        QTest::newRow("parent path") << "../../x" << "_.._x";
-        QTest::newRow("dots only") << ".." << "未命名";
-        QTest::newRow("absolute") << "/etc/passwd" << "_etc_passwd";
-        QTest::newRow("backslashes") << "..\\..\\y.doc" << "_.._y.doc";
+        QTest::newRow("parent path") << "../../x"
+                                     << "_.._x";
+        QTest::newRow("dots only") << ".."
+                                   << "未命名";
+        QTest::newRow("absolute") << "/etc/passwd"
+                                  << "_etc_passwd";
+        QTest::newRow("backslashes") << "..\\..\\y.doc"
+                                     << "_.._y.doc";
         QTest::newRow("control characters") << QStringLiteral("a\nb\x01.txt") << "a_b_.txt";
         QTest::newRow("ordinary") << QStringLiteral("季度报告 v2.docx") << QStringLiteral("季度报告 v2.docx");
-        QTest::newRow("empty") << "" << "未命名";
+        QTest::newRow("empty") << ""
+                               << "未命名";
     }
 
     void namesFromTheServiceStayInside()
@@ -169,7 +175,8 @@ private slots:
     void downloadDocumentsIntoThePickedFolder()
     {
         QVERIFY(m_fixture.start());
-        m_fixture.server.route("POST", QStringLiteral("/tc/spaceService/downloadFileBatch"), Answer::raw("zipbytes"));
+        m_fixture.server.route(
+            "POST", QStringLiteral("/tc/spaceService/downloadFileBatch"), Answer::raw("zipbytes"));
         FakeProvider provider;
         provider.docs.insert(1, doc(1, QStringLiteral("../../x"), 2, 100));
         provider.docs.insert(2, doc(2, QStringLiteral("b.xls"), 3, 50));
@@ -187,7 +194,8 @@ private slots:
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("x"))));
         QCOMPARE(flights.size(), 1);
         QCOMPARE(flights.first().second, 2);
-        auto request = m_fixture.server.requestsTo(QStringLiteral("/tc/spaceService/downloadFileBatch")).last();
+        auto request
+            = m_fixture.server.requestsTo(QStringLiteral("/tc/spaceService/downloadFileBatch")).last();
         QCOMPARE(request.header("arcIds"), QByteArray("1"));
 
         downloadDocuments({1, 2}, folder, QPoint(-1, -1), &provider);
@@ -317,7 +325,8 @@ private slots:
 
     void constantTables()
     {
-        QCOMPARE(filetables::expenseTypeIcons().value(QStringLiteral("FAB")), QStringLiteral("style/blue/jizhang/catering-n.png"));
+        QCOMPARE(filetables::expenseTypeIcons().value(QStringLiteral("FAB")),
+            QStringLiteral("style/blue/jizhang/catering-n.png"));
         QCOMPARE(filetables::expenseTypeIcons().value(QStringLiteral("FAB_checked")),
             QStringLiteral("style/blue/jizhang/catering_a.png"));
         QCOMPARE(filetables::accountEntryAmountColor(QStringLiteral("T00005")), QStringLiteral("#409cf2"));

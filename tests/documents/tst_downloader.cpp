@@ -264,19 +264,22 @@ private slots:
         QVERIFY(complete.wait(10000));
         QCOMPARE(complete.first().first().toBool(), true);
 
-        const auto tmpl = m_fixture.server.requestsTo(QStringLiteral("/tc/saleService/downloadExcelTemplate"));
+        const auto tmpl
+            = m_fixture.server.requestsTo(QStringLiteral("/tc/saleService/downloadExcelTemplate"));
         QCOMPARE(tmpl.size(), 1);
         QCOMPARE(tmpl.first().method, QByteArray("GET"));
         QVERIFY(!tmpl.first().hasHeader("proxyUserToken"));
         QVERIFY(tmpl.first().body.isEmpty());
 
-        const auto stats = m_fixture.server.requestsTo(QStringLiteral("/tc/saleService/downCreatorCustomerExcel"));
+        const auto stats
+            = m_fixture.server.requestsTo(QStringLiteral("/tc/saleService/downCreatorCustomerExcel"));
         QCOMPARE(stats.size(), 1);
         QCOMPARE(stats.first().header("year"), QByteArray("2026"));
         QVERIFY(!stats.first().hasHeader("path"));
         QVERIFY(!stats.first().hasHeader("type"));
 
-        const auto orders = m_fixture.server.requestsTo(QStringLiteral("/tc/saleService/downCustomerOrderExcel"));
+        const auto orders
+            = m_fixture.server.requestsTo(QStringLiteral("/tc/saleService/downCustomerOrderExcel"));
         QCOMPARE(orders.size(), 1);
         QCOMPARE(QJsonDocument::fromJson(orders.first().body).toVariant(), QVariant(QVariantList {5, 6}));
         QCOMPARE(readAll(s), QByteArray("sheet"));

@@ -74,7 +74,8 @@ private slots:
         QCOMPARE(items(office::officeCompareUrl(11, 22)),
             (Items {{"fileId1", "11"}, {"fileId2", "22"}, {"proxyUserToken", token}}));
         QCOMPARE(office::officeCompareUrl(11, 22).path(), QStringLiteral("/tc_web/tc/office/compare"));
-        QCOMPARE(items(office::officeEditUrl(5)), (Items {{"m", "edit"}, {"proxyUserToken", token}, {"arcId", "5"}}));
+        QCOMPARE(items(office::officeEditUrl(5)),
+            (Items {{"m", "edit"}, {"proxyUserToken", token}, {"arcId", "5"}}));
         QCOMPARE(items(office::officeReadByArcUrl(5)),
             (Items {{"m", "readOnly"}, {"arcId", "5"}, {"proxyUserToken", token}}));
         const QString pdf = office::pdfPreviewUrl(9).toString(QUrl::FullyEncoded);
@@ -88,7 +89,8 @@ private slots:
         openOfficeMerge({{"taskId", "7"}, {"parentId", "8"}, {"arcName", name}, {"arcIds", "1,2"}});
         QCOMPARE(m_opened.size(), 1);
         const QUrlQuery query(m_opened.first());
-        QCOMPARE(query.allQueryItemValues(QStringLiteral("proxyUserToken"), QUrl::FullyDecoded), QStringList {kToken});
+        QCOMPARE(query.allQueryItemValues(QStringLiteral("proxyUserToken"), QUrl::FullyDecoded),
+            QStringList {kToken});
         QCOMPARE(query.allQueryItemValues(QStringLiteral("arcIds"), QUrl::FullyDecoded), QStringList {"1,2"});
         QCOMPARE(query.queryItemValue(QStringLiteral("arcName"), QUrl::FullyDecoded), name);
         QVERIFY(m_opened.first().fragment().isEmpty());
@@ -100,12 +102,18 @@ private slots:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<bool>("opened");
         QTest::addColumn<int>("tip"); // -1 none, else notEditable * 2 + tooLarge
-        QTest::newRow("edit ok") << true << QByteArray(R"({"operationType":"edit","outOfBounds":false})") << true << -1;
-        QTest::newRow("edit, other case") << true << QByteArray(R"({"operationType":"Edit","outOfBounds":false})") << false << 2;
-        QTest::newRow("edit, too large") << true << QByteArray(R"({"operationType":"edit","outOfBounds":true})") << false << 1;
-        QTest::newRow("edit, both") << true << QByteArray(R"({"operationType":"view","outOfBounds":true})") << false << 3;
-        QTest::newRow("read ok") << false << QByteArray(R"({"operationType":"view","outOfBounds":false})") << true << -1;
-        QTest::newRow("read, too large") << false << QByteArray(R"({"operationType":"view","outOfBounds":true})") << false << 1;
+        QTest::newRow("edit ok") << true << QByteArray(R"({"operationType":"edit","outOfBounds":false})")
+                                 << true << -1;
+        QTest::newRow("edit, other case")
+            << true << QByteArray(R"({"operationType":"Edit","outOfBounds":false})") << false << 2;
+        QTest::newRow("edit, too large")
+            << true << QByteArray(R"({"operationType":"edit","outOfBounds":true})") << false << 1;
+        QTest::newRow("edit, both") << true << QByteArray(R"({"operationType":"view","outOfBounds":true})")
+                                    << false << 3;
+        QTest::newRow("read ok") << false << QByteArray(R"({"operationType":"view","outOfBounds":false})")
+                                 << true << -1;
+        QTest::newRow("read, too large")
+            << false << QByteArray(R"({"operationType":"view","outOfBounds":true})") << false << 1;
     }
 
     void checkDecides()

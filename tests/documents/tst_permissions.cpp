@@ -16,8 +16,8 @@ namespace {
 
 constexpr qint64 kOther = 2002;
 
-DocumentRecord doc(qint64 id, int atype, qint64 owner, int version = 1, qint64 lockPer = 0, int status = 0,
-    int priv = 0)
+DocumentRecord doc(
+    qint64 id, int atype, qint64 owner, int version = 1, qint64 lockPer = 0, int status = 0, int priv = 0)
 {
     DocumentRecord r;
     r.id = id;
@@ -144,7 +144,8 @@ private slots:
         // Project documents: 100 the user administers, 200 a plain member's, 300 not cached.
         QTest::newRow("project, member, other's doc") << 0 << L {1} << qint64(200) << "0,5,12,11,|,3,4";
         QTest::newRow("project, member, own doc") << 0 << L {2} << qint64(200) << "0,5,12,11,|,14,3,|,8,2,1";
-        QTest::newRow("project, admin, other's doc") << 0 << L {1} << qint64(100) << "0,5,12,11,|,14,3,4,|,8,2,1";
+        QTest::newRow("project, admin, other's doc")
+            << 0 << L {1} << qint64(100) << "0,5,12,11,|,14,3,4,|,8,2,1";
         QTest::newRow("project, admin, locked") << 0 << L {3} << qint64(100) << "0,5,12,11,|,14,4,|,8";
         QTest::newRow("project, admin, folder") << 0 << L {4} << qint64(100) << "0,5,12,11,|,8,2,1";
         QTest::newRow("project, admin, audited") << 0 << L {6} << qint64(100) << "0,5,12,11,|,14,|,8";
@@ -214,8 +215,10 @@ private slots:
     {
         const auto project = CPermissionManager::instance()->allowedOperations(0, {1}, 100);
         QCOMPARE(project.first().text, QStringLiteral("下载"));
-        QCOMPARE(project.first().normalIcon, QStringLiteral(":/style/blue/yunpan/yunpan__choice_icon_download_n.png"));
-        QCOMPARE(project.at(3).hoverIcon, QStringLiteral(":/style/blue/yunpan/yunpan__choice_icon_copy_h.png"));
+        QCOMPARE(project.first().normalIcon,
+            QStringLiteral(":/style/blue/yunpan/yunpan__choice_icon_download_n.png"));
+        QCOMPARE(
+            project.at(3).hoverIcon, QStringLiteral(":/style/blue/yunpan/yunpan__choice_icon_copy_h.png"));
         QVERIFY(project.at(5).normalIcon.isEmpty()); // permission
         const auto bin = CPermissionManager::instance()->allowedOperations(12, {1}, 0);
         QCOMPARE(bin.at(1).normalIcon, QStringLiteral(":/style/blue/yunpan/yunpan__choice_icon_copy_n.png"));

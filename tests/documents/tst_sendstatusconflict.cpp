@@ -33,7 +33,8 @@ private slots:
         QCOMPARE(replies.first().first().toInt(), 0);
         const auto requests = m_fixture.requestsTo(path);
         QCOMPARE(requests.size(), 1);
-        QCOMPARE(requests.first().body.simplified().replace(" ", ""), QByteArray(R"(["1","2","9007199254740993"])"));
+        QCOMPARE(requests.first().body.simplified().replace(" ", ""),
+            QByteArray(R"(["1","2","9007199254740993"])"));
         QCOMPARE(requests.first().header("proxyUserToken"), kToken.toUtf8());
     }
 
@@ -43,7 +44,8 @@ private slots:
         m_fixture.server.route("POST", path,
             {Answer::envelopeRaw(200, R"({"allPersonSize": 5, "onlineSize": 1})").withDelay(300),
                 Answer::envelopeRaw(200, R"({"allPersonSize": 9, "onlineSize": 2})")});
-        QSignalSpy updated(CDocumentStatusManager::instance(), &CDocumentStatusManager::signal_response_getprojectsstatus);
+        QSignalSpy updated(
+            CDocumentStatusManager::instance(), &CDocumentStatusManager::signal_response_getprojectsstatus);
         CDocumentStatusManager::instance()->GetProjectStatus(0, 50);
         QVERIFY(m_fixture.server.waitForRequests(1));
         CDocumentStatusManager::instance()->GetProjectStatus(0, 50);
@@ -64,7 +66,8 @@ private slots:
     void conflictQuery()
     {
         const QString path = QStringLiteral("/tc/SystemService/findConflict");
-        m_fixture.answer(path, R"([{"id": 3, "urlType": 1, "urlResourcesId": 42, "userPid": 7, "equipment": "pc"}])");
+        m_fixture.answer(
+            path, R"([{"id": 3, "urlType": 1, "urlResourcesId": 42, "userPid": 7, "equipment": "pc"}])");
         QSignalSpy replies(CWebService::instance(), &CWebService::signal_checkconflict);
         CConflictManager::instance()->findConflict(1, 42);
         QVERIFY(replies.wait(5000));

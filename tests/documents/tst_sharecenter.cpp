@@ -76,8 +76,10 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("limit") << "每人最多创建20个分享" << "每人最多\r\n创建20个分享";
-        QTest::newRow("other") << "参数错误" << "参数错误";
+        QTest::newRow("limit") << "每人最多创建20个分享"
+                               << "每人最多\r\n创建20个分享";
+        QTest::newRow("other") << "参数错误"
+                               << "参数错误";
     }
 
     void createErrorBreaksTheLine()

@@ -74,8 +74,11 @@ private slots:
     void initTestCase()
     {
         CUpLoader::setSendUploadedFunction(
-            [this](const std::string &s, const std::string &ids, const std::string &k) { m_handed.append({s, ids, k}); });
-        CUpLoader::setProgressFunction([this](qint64, qint64, quintptr handle) { m_progressHandles.append(handle); });
+            [this](const std::string &s, const std::string &ids, const std::string &k) {
+                m_handed.append({s, ids, k});
+            });
+        CUpLoader::setProgressFunction(
+            [this](qint64, qint64, quintptr handle) { m_progressHandles.append(handle); });
     }
 
     void init()
@@ -123,7 +126,8 @@ private slots:
 
     void filesAndFoldersUploadInTurn()
     {
-        m_fixture.server.route("POST", kUploadPath, Answer::envelopeRaw(200, R"([{"id": 9007199254740993}])"));
+        m_fixture.server.route(
+            "POST", kUploadPath, Answer::envelopeRaw(200, R"([{"id": 9007199254740993}])"));
         const QString file = m_dir.filePath(QStringLiteral("note.txt"));
         writeFile(file, "a note");
         const QString folder = m_dir.filePath(QStringLiteral("plans"));
@@ -180,7 +184,8 @@ private slots:
         writeFile(file, "x");
         QSignalSpy ended(CUpLoader::instance(), &CUpLoader::signal_uploadended);
         CUpLoader::instance()->uploadFile(QStringLiteral("s"), QStringLiteral("k3"), file, 5);
-        CUpLoader::instance()->uploadFile(QStringLiteral("s"), QStringLiteral("k4"), m_dir.filePath("gone.txt"), 5);
+        CUpLoader::instance()->uploadFile(
+            QStringLiteral("s"), QStringLiteral("k4"), m_dir.filePath("gone.txt"), 5);
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 10000);
         QVERIFY(!ended.at(0).at(1).toBool());
         QVERIFY(!ended.at(1).at(1).toBool());
