@@ -110,6 +110,11 @@ void CWebService::callUploadFile(
 
 void CWebService::setDownloadSink(IDownloadSink *sink)
 {
+    if (QThread::currentThread() == thread()) {
+        TransferLocker locker(this);
+        m_downloadSink = sink;
+        return;
+    }
     QMutexLocker locker(&m_transferLock);
     m_downloadSink = sink;
 }

@@ -25,6 +25,13 @@
 // network failures are reported as texts through signal_network_errormsg; a
 // "402" code also raises signal_restartLogin. The GUI side turns these into
 // tips and the return to the login window.
+//
+// Time-outs: every request fails when no data moves for its time-out (30 s
+// for JSON requests, 60 s for transfers); the failure takes the network error
+// path and its text names the request ("获取项目列表超时，请检查网络后重试").
+//
+// Logging (category "orv.webservice"): kinds, durations and byte counts
+// only; never header values, bodies or tags, which carry tokens and passwords.
 #pragma once
 
 #include <core/idownloadsink.h>

@@ -9,7 +9,9 @@
 // ordinary response signal of kind 13 (or the download-exception signal), so
 // the sink's own thread touches the file only after the last chunk.
 // The sink must not block on a thread that may itself be waiting on the web
-// service (for example in CWebService::abortRequest).
+// service (for example in CWebService::abortRequest); it may call
+// abortRequest itself. A sink that goes away first unregisters itself with
+// setDownloadSink(nullptr).
 #pragma once
 
 #include <QVariant>

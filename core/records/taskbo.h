@@ -30,6 +30,7 @@ struct TaskBo
     QSet<qint64> childIds; // summaryBean.id of each child; filled by fromMapCached
     QList<DocumentRecord> arcSummaryBeans; // the item's documents
     QList<ScheduleSummaryBo> scheduleSummaryBoList; // the item's plans with their tasks
+    bool detailed = false; // set by the managers when a detail reply was stored or merged
 
     // Fills the record and its children. A reply whose "summaryBean" is not an
     // object leaves the record unchanged.

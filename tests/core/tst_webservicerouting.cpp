@@ -1,12 +1,12 @@
 // Reply routing of CWebService: every request kind reaches the response
 // signals listed for it in tests/data/core/methodtypes.tsv, in that order,
 // and no other signal; the name table gives every kind its name.
-#include <core/cwebservice.h>
+#include "tst_webservicefixture.h"
+
 #include <core/methodtype.h>
 #include <support/testregistry.h>
 
 #include <QFile>
-#include <QMetaMethod>
 #include <QtTest>
 
 namespace {
@@ -42,60 +42,9 @@ QVector<KindRow> readKindRows()
     return rows;
 }
 
-// Records, in emission order, every signal of the service that a reply can
-// produce, with its arguments.
-class SignalRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    struct Emission
-    {
-        QString name;
-        QVariantList args;
-    };
-
-    explicit SignalRecorder(CWebService *service)
-    {
-        const QMetaObject *meta = service->metaObject();
-        const QMetaObject *own = metaObject();
-        const QMetaMethod onResponse = own->method(own->indexOfSlot("onResponse(QVariant,QVariantMap)"));
-        const QMetaMethod onBitmap = own->method(own->indexOfSlot("onBitmap(qlonglong,QVariantMap)"));
-        const QMetaMethod onBare = own->method(own->indexOfSlot("onBare()"));
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-            const QMetaMethod method = meta->method(i);
-            if (method.methodType() != QMetaMethod::Signal)
-                continue;
-            const QByteArray signature = method.methodSignature();
-            const QByteArray params = signature.mid(signature.indexOf('('));
-            if (params == "(QVariant,QVariantMap)")
-                connect(service, method, this, onResponse, Qt::DirectConnection);
-            else if (params == "(qlonglong,QVariantMap)")
-                connect(service, method, this, onBitmap, Qt::DirectConnection);
-            else if (params == "()")
-                connect(service, method, this, onBare, Qt::DirectConnection);
-            else
-                continue;
-            ++connectedCount;
-        }
-    }
-
-    QVector<Emission> emissions;
-    int connectedCount = 0;
-
-public slots:
-    void onResponse(const QVariant &tag, const QVariantMap &dataMap) { record({tag, dataMap}); }
-    void onBitmap(qlonglong id, const QVariantMap &dataMap) { record({id, dataMap}); }
-    void onBare() { record({}); }
-
-private:
-    void record(const QVariantList &args)
-    {
-        emissions.append(
-            {QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).name()), args});
-    }
-};
-
 } // namespace
+
+using orvtest::ResponseRecorder;
 
 class TestWebServiceRouting : public QObject
 {
@@ -135,7 +84,7 @@ void TestWebServiceRouting::routesEveryKind()
     QFETCH(QStringList, expected);
 
     CWebService service;
-    SignalRecorder recorder(&service);
+    ResponseRecorder recorder(&service, Qt::DirectConnection);
     QVERIFY(recorder.connectedCount > 280);
 
     // A numeric text, so that the picture rule can read an id from it.
@@ -147,12 +96,10 @@ void TestWebServiceRouting::routesEveryKind()
     dataMap.insert(QStringLiteral("data"), QVariantList {1, 2});
     service.dispatchResponse(dataMap, type, request);
 
-    QStringList emitted;
-    for (const auto &emission : qAsConst(recorder.emissions))
-        emitted << emission.name;
-    QCOMPARE(emitted, expected);
+    QCOMPARE(recorder.names(), expected);
 
-    for (const auto &emission : qAsConst(recorder.emissions)) {
+    const auto emissions = recorder.emissions();
+    for (const auto &emission : emissions) {
         if (emission.name == QLatin1String("signal_response_jumpToFriend")) {
             QVERIFY(emission.args.isEmpty());
         } else if (emission.name == QLatin1String("signal_response_getbitmap")) {
@@ -183,18 +130,18 @@ void TestWebServiceRouting::nameTable()
 void TestWebServiceRouting::pictureTagThatIsNoNumber()
 {
     CWebService service;
-    SignalRecorder recorder(&service);
+    ResponseRecorder recorder(&service, Qt::DirectConnection);
     QNetworkRequest request;
     request.setAttribute(QNetworkRequest::Attribute(QNetworkRequest::User + 1), QStringLiteral("abc"));
     service.dispatchResponse({}, MethodType_GetBitMap, request);
-    QCOMPARE(recorder.emissions.size(), 1);
-    QCOMPARE(recorder.emissions.at(0).args.at(0).toLongLong(), 0LL);
+    QCOMPARE(recorder.count(), 1);
+    QCOMPARE(recorder.emissions().at(0).args.at(0).toLongLong(), 0LL);
 
     // A request without a tag passes an invalid variant on.
-    recorder.emissions.clear();
+    recorder.clear();
     service.dispatchResponse({}, MethodType_GetProjects, QNetworkRequest());
-    QCOMPARE(recorder.emissions.size(), 1);
-    QVERIFY(!recorder.emissions.at(0).args.at(0).isValid());
+    QCOMPARE(recorder.count(), 1);
+    QVERIFY(!recorder.emissions().at(0).args.at(0).isValid());
 
     QVERIFY(methodTypeName(302) != methodTypeName(-1));
     QVERIFY(methodTypeName(302).contains(QLatin1String("302")));

@@ -1,0 +1,152 @@
+// Downloads a 200 MB body from the loopback server through the streamed
+// download path of CWebService (chunks into a download sink) and with a bare
+// QNetworkReply, and prints both throughputs and their ratio.
+// Usage: bench_webservice_download [megabytes] [rounds]
+#include "benchsupport.h"
+
+#include <core/idownloadsink.h>
+#include <core/methodtype.h>
+#include <support/loopbackserver.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QThread>
+
+#include <QVector>
+#include <atomic>
+
+#include <algorithm>
+#include <cstdio>
+
+using orvtest::Answer;
+using orvtest::LoopbackServer;
+
+namespace {
+
+// Counts the bytes handed over, as the downloader would write them.
+class CountingSink : public IDownloadSink
+{
+public:
+    void onResponseDownLoading(const QVariant &, const QVariantMap &dataMap) override
+    {
+        bytes += dataMap.value(QStringLiteral("data")).toByteArray().size();
+    }
+    std::atomic<qint64> bytes {0};
+};
+
+double megabytesPerSecond(qint64 bytes, qint64 ms)
+{
+    return bytes / (1024.0 * 1024.0) / (qMax<qint64>(1, ms) / 1000.0);
+}
+
+double runService(CWebService *service, CountingSink *sink, const QString &url, qint64 size)
+{
+    sink->bytes = 0;
+    qint64 rest = -1;
+    QObject receiver;
+    auto connection = QObject::connect(service, &CWebService::signal_response_downloaddocment, &receiver,
+        [&](const QVariant &, const QVariantMap &map) {
+            rest = map.value(QStringLiteral("data")).toByteArray().size();
+        });
+    QElapsedTimer timer;
+    timer.start();
+    service->callGetService(
+        QVariantMap {{QStringLiteral("type"), int(MethodType_DownLoadDocument)}, {QStringLiteral("tag"), 1},
+            {QStringLiteral("attach"), QStringLiteral("bench")}},
+        url, {{QStringLiteral("proxyUserToken"), QStringLiteral("t")}});
+    if (!orvbench::waitUntil([&] { return rest >= 0; }, 600000))
+        qFatal("CWebService download did not end");
+    const qint64 ms = timer.elapsed();
+    QObject::disconnect(connection);
+    if (sink->bytes + rest != size)
+        qFatal("CWebService download: %lld bytes of %lld", qlonglong(sink->bytes + rest), qlonglong(size));
+    return megabytesPerSecond(size, ms);
+}
+
+double runBare(QNetworkAccessManager *manager, const QString &url, qint64 size)
+{
+    std::atomic<qint64> received {0};
+    std::atomic<bool> finished {false};
+    QElapsedTimer timer;
+    timer.start();
+    QMetaObject::invokeMethod(manager, [&, manager] {
+        QNetworkRequest request {QUrl(url)};
+        request.setRawHeader("proxyUserToken", "t");
+        QNetworkReply *reply = manager->get(request);
+        QObject::connect(
+            reply, &QNetworkReply::readyRead, reply, [&, reply] { received += reply->readAll().size(); });
+        QObject::connect(reply, &QNetworkReply::finished, reply, [&, reply] {
+            received += reply->readAll().size();
+            reply->deleteLater();
+            finished = true;
+        });
+    });
+    if (!orvbench::waitUntil([&] { return finished.load(); }, 600000))
+        qFatal("bare download did not end");
+    const qint64 ms = timer.elapsed();
+    if (received != size)
+        qFatal("bare download: %lld bytes of %lld", qlonglong(received.load()), qlonglong(size));
+    return megabytesPerSecond(size, ms);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("orv.webservice.debug=false"));
+    const QStringList args = app.arguments();
+    const qint64 size = (args.size() > 1 ? args.at(1).toLongLong() : 200) * 1024 * 1024;
+    const int rounds = args.size() > 2 ? args.at(2).toInt() : 3;
+
+    LoopbackServer server;
+    if (server.listen(LoopbackServer::Threading::OwnThread).isEmpty())
+        qFatal("no loopback server");
+    server.route("GET", "/big", Answer::pattern(size));
+    const QString url = server.baseUrl() + QStringLiteral("/big");
+
+    orvbench::ServiceThread st;
+    orvbench::BareManagerThread bare;
+    CountingSink sink;
+    st.service->setDownloadSink(&sink);
+
+    // Warm both paths up on a smaller body of its own.
+    const qint64 warmSize = qMin<qint64>(size, 20 * 1024 * 1024);
+    server.route("GET", "/warm", Answer::pattern(warmSize));
+    runService(st.service, &sink, server.baseUrl() + QStringLiteral("/warm"), warmSize);
+    runBare(bare.manager, server.baseUrl() + QStringLiteral("/warm"), warmSize);
+
+    // The machine may be busy with other work: rounds alternate the two paths,
+    // and the summary gives the median of the per-round ratios.
+    QVector<double> serviceRates;
+    QVector<double> bareRates;
+    QVector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        // Each path goes first in every other round.
+        double service = 0;
+        double bareRate = 0;
+        if (round % 2 == 0) {
+            service = runService(st.service, &sink, url, size);
+            bareRate = runBare(bare.manager, url, size);
+        } else {
+            bareRate = runBare(bare.manager, url, size);
+            service = runService(st.service, &sink, url, size);
+        }
+        std::printf(
+            "round %d: CWebService %.1f MB/s, bare QNetworkReply %.1f MB/s\n", round + 1, service, bareRate);
+        serviceRates << service;
+        bareRates << bareRate;
+        ratios << service / bareRate;
+    }
+    const auto median = [](QVector<double> values) {
+        std::sort(values.begin(), values.end());
+        const int n = values.size();
+        return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+    };
+    std::printf("%lld MB, %d rounds, medians: CWebService %.1f MB/s, bare %.1f MB/s, ratio %.3f\n",
+        qlonglong(size / (1024 * 1024)), rounds, median(serviceRates), median(bareRates), median(ratios));
+    return 0;
+}

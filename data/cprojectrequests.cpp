@@ -1,0 +1,457 @@
+// CProjectManager: the requests and replies of one project.
+#include <data/cprojectmanager.h>
+
+#include <core/constants.h>
+#include <core/formathelpers.h>
+#include <core/methodtype.h>
+#include <core/records/readerutil.h>
+#include <core/responsecheck.h>
+#include <core/serviceurls.h>
+#include <data/cchatgroupmanager.h>
+#include <data/cusermanager.h>
+#include <data/datahooks.h>
+#include <data/datarequest.h>
+
+#include <QDateTime>
+#include <QDebug>
+
+namespace {
+
+const QString kTaskIdKey = QStringLiteral("taskId");
+constexpr int kChatGroupCategory = 4;
+constexpr int kWholeList = 999;
+
+// Answer codes of signal_response_isgointoxm.
+constexpr int kMayEnter = 0;
+constexpr int kGone = 1;
+constexpr int kNotMember = 3;
+constexpr int kFinished = 5;
+constexpr int kStopped = 6;
+
+} // namespace
+
+// ------------------------------------------------------------------ queries
+
+bool CProjectManager::tempProjectById(TaskBo &out, qint64 id) const
+{
+    const auto it = m_tempProjects.constFind(id);
+    if (it == m_tempProjects.constEnd())
+        return false;
+    out = it.value();
+    return true;
+}
+
+bool CProjectManager::processPage(qint64 id, BehSummaryPage &out) const
+{
+    const auto it = m_processPages.constFind(id);
+    if (it == m_processPages.constEnd())
+        return false;
+    out = it.value();
+    return true;
+}
+
+bool CProjectManager::hasMoreProcess(qint64 id) const
+{
+    const auto it = m_processPages.constFind(id);
+    if (it == m_processPages.constEnd())
+        return true;
+    return it->entries.list.size() < it->count;
+}
+
+bool CProjectManager::loadMoreProcess(qint64 id)
+{
+    const auto it = m_processPages.constFind(id);
+    if (it == m_processPages.constEnd())
+        return false;
+    GetProjectProcess(id, it->entries.list.size(), kWholeList);
+    return true;
+}
+
+void CProjectManager::applyProjectStateCode(qint64 id, int code)
+{
+    const auto it = m_projects.find(id);
+    if (it == m_projects.end())
+        return;
+    switch (code) {
+    case 101100107:
+        it->summaryBean.tstate = 3;
+        break;
+    case 101100108:
+        it->summaryBean.tstate = 4;
+        break;
+    case 101100106:
+        it->summaryBean.tstate = 2;
+        break;
+    default:
+        break;
+    }
+    emit signal_response_getprojectdetail(id);
+}
+
+void CProjectManager::handleModifyReply(const QVariantMap &dataMap)
+{
+    onResponseModifyProject(QString(), dataMap);
+}
+
+// ----------------------------------------------------------------- requests
+
+void CProjectManager::GetProjectDetail(qint64 taskId)
+{
+    datarequest::post(MethodType_GetProjectDetail, 0, g_url_taskService_findTaskBOById,
+        headersWith(kTaskIdKey, datarequest::number(taskId)));
+}
+
+void CProjectManager::GetProjectDetailTemp(qint64 taskId)
+{
+    datarequest::post(MethodType_GetProjectDetailTemp, 0, g_url_taskService_findTaskBOById,
+        headersWith(kTaskIdKey, datarequest::number(taskId)));
+}
+
+void CProjectManager::CopyXm(const QVariantMap &m)
+{
+    QVariantMap headers = datarequest::tokenHeaders();
+    for (auto it = m.constBegin(); it != m.constEnd(); ++it)
+        headers.insert(it.key(), it.value());
+    datarequest::post(MethodType_CopyXm, m.value(kTaskIdKey), g_url_taskService_copyTask, headers);
+}
+
+void CProjectManager::QueryCopyProject(qint64 taskId)
+{
+    datarequest::post(MethodType_QueryCopyPro, qlonglong(taskId), g_url_taskService_findTaskCopyBo,
+        headersWith(kTaskIdKey, datarequest::number(taskId)));
+}
+
+void CProjectManager::DeedProject(const QVariantMap &m)
+{
+    QVariantMap headers = headersWith(kTaskIdKey, m.value(kTaskIdKey));
+    headers.insert(QStringLiteral("managerId"), m.value(QStringLiteral("managerId")));
+    headers.insert(QStringLiteral("quitTask"), m.value(QStringLiteral("quitTask")));
+    datarequest::post(MethodType_DeedProject, m, g_url_taskService_updateTaskManager, headers);
+}
+
+void CProjectManager::DeleteProject(qint64 taskId)
+{
+    datarequest::post(MethodType_DeleteProject, qlonglong(taskId), g_url_taskService_deleteTask,
+        headersWith(kTaskIdKey, datarequest::number(taskId)));
+}
+
+void CProjectManager::ExitProject(qint64 taskId)
+{
+    datarequest::post(MethodType_ExitProject, qlonglong(taskId), g_url_taskService_quitTask,
+        headersWith(kTaskIdKey, datarequest::number(taskId)));
+}
+
+void CProjectManager::UpdateTaskTState(qint64 taskId, int tstate)
+{
+    QVariantMap headers = headersWith(kTaskIdKey, datarequest::number(taskId));
+    headers.insert(QStringLiteral("tstate"), datarequest::number(tstate));
+    datarequest::post(
+        MethodType_FinishedProject, qlonglong(taskId), g_url_taskService_updateTaskTState, headers);
+}
+
+void CProjectManager::SetProjectTop(qint64 resourcesId, int topState)
+{
+    QVariantMap headers = headersWith(QStringLiteral("resourcesId"), datarequest::number(resourcesId));
+    headers.insert(QStringLiteral("topState"), datarequest::number(topState));
+    datarequest::post(MethodType_UpdateZdxm, 0, g_url_taskService_updateTaskTopState, headers);
+    const auto it = m_projects.find(resourcesId);
+    if (it == m_projects.end())
+        return;
+    it->summaryBean.topId = topState == 0 ? CUserManager::instance()->currentUserId() : 0;
+    if (topState == 0)
+        it->summaryBean.topCreateDate = QDateTime::currentDateTime();
+}
+
+void CProjectManager::IsGoIntoXm(qint64 taskId, int tcategory, bool showmsg)
+{
+    QVariantMap tag;
+    tag.insert(kTaskIdKey, qlonglong(taskId));
+    tag.insert(QStringLiteral("tcategory"), tcategory);
+    tag.insert(QStringLiteral("showmsg"), showmsg);
+    datarequest::post(MethodType_IsGoIntoTask, tag, g_url_taskService_isGetIntoTask,
+        headersWith(kTaskIdKey, datarequest::number(taskId)));
+}
+
+void CProjectManager::GetProjectProcess(qint64 taskId, int start, int pageSize)
+{
+    QVariantMap headers = headersWith(kTaskIdKey, datarequest::number(taskId));
+    headers.insert(QStringLiteral("start"), datarequest::number(start));
+    headers.insert(QStringLiteral("pageSize"), datarequest::number(pageSize));
+    QVariantMap tag;
+    tag.insert(QStringLiteral("isxm"), true);
+    tag.insert(QStringLiteral("xmid"), qlonglong(taskId));
+    datarequest::post(MethodType_GetProjectProcess, tag, g_url_taskService_findTaskProcess, headers);
+}
+
+void CProjectManager::GetTaskOutLine()
+{
+    datarequest::postUntagged(
+        MethodType_GetTaskOutLine, g_url_taskService_getTaskOutline, datarequest::tokenHeaders());
+}
+
+void CProjectManager::GetProjectRootDoc()
+{
+    datarequest::post(MethodType_GetRootProjectDocument, 0, g_url_knowledgeService_showArcTaskTree,
+        headersWith(QStringLiteral("arcId"), QStringLiteral("0")));
+}
+
+void CProjectManager::ImportTemplate(const QVariant &info, const QVariant &ids)
+{
+    if (info.type() != QVariant::Map)
+        return;
+    const QVariantMap m = info.toMap();
+    QVariantMap headers = headersWith(kTaskIdKey, datarequest::number(m.value(kTaskIdKey).toLongLong()));
+    headers.insert(
+        QStringLiteral("parentId"), datarequest::number(m.value(QStringLiteral("parentId")).toLongLong()));
+    QList<qint64> idList;
+    for (const QVariant &id : ids.toList())
+        idList.append(id.toLongLong());
+    QVariant body;
+    toIdVariantList(idList, body);
+    datarequest::post(MethodType_ImportTemplate, 0, g_url_taskService_importTaskArc, headers, body);
+}
+
+void CProjectManager::GetMemberAssessInfo(qint64 taskId, qint64 personEdId)
+{
+    QVariantMap headers = headersWith(kTaskIdKey, datarequest::number(taskId));
+    headers.insert(QStringLiteral("personEdId"), datarequest::number(personEdId));
+    datarequest::post(
+        MethodType_CxCypj, qlonglong(personEdId), g_url_taskMemberService_findMemberAssessInfo, headers);
+}
+
+void CProjectManager::EditAssess(qint64 taskId, qint64 personEdId, const QVariantMap &values)
+{
+    QVariantMap headers = headersWith(kTaskIdKey, datarequest::number(taskId));
+    headers.insert(QStringLiteral("personEdId"), datarequest::number(personEdId));
+    for (const char *key : {"efficiency", "performance", "content"})
+        headers.insert(QLatin1String(key), values.value(QLatin1String(key)));
+    datarequest::post(
+        MethodType_EditCypj, qlonglong(personEdId), g_url_taskMemberService_editAssess, headers);
+}
+
+void CProjectManager::GetPersonalItemStatistics(qint64 taskId, qint64 personId)
+{
+    QVariantMap headers = headersWith(kTaskIdKey, datarequest::number(taskId));
+    headers.insert(QStringLiteral("personId"), datarequest::number(personId));
+    datarequest::post(
+        MethodType_CxGzgk, qlonglong(personId), g_url_taskMemberService_findPersonalItemStatictics, headers);
+}
+
+// ------------------------------------------------------------------ replies
+
+void CProjectManager::onResponseCreateProject(const QVariant &, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "新建项目接口调用失败!";
+        return;
+    }
+    TaskBo record;
+    record.summaryBean.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
+    if (record.summaryBean.tcategory == kChatGroupCategory) {
+        CChatGroupManager::instance()->reloadChatGroups();
+        return;
+    }
+    storeProjectDetail(record);
+    attachToParent(record, true);
+    emit signal_response_getprojects();
+    if (record.summaryBean.ownerType == kOwnerTypeCompany)
+        emit signal_response_addgsxm(record.summaryBean.ownerId);
+}
+
+void CProjectManager::onResponseModifyProject(const QVariant &, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "新建项目接口调用失败!";
+        return;
+    }
+    TaskSummaryBean summary;
+    summary.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
+    GetProjectDetail(summary.id);
+    emit signal_response_TeamProject(summary.id);
+}
+
+void CProjectManager::onResponseCopyXm(const QVariant &, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "新建项目接口调用失败!";
+        return;
+    }
+    TaskBo copy;
+    copy.summaryBean.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
+    const qint64 id = copy.summaryBean.id;
+    m_projects.insert(id, copy);
+    if (copy.summaryBean.parentId != 0)
+        m_projects[copy.summaryBean.parentId].childIds.insert(id);
+    else
+        indexProject(copy);
+    emit signal_response_copyxm(id);
+}
+
+void CProjectManager::onResponseDeedProject(const QVariant &tag, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "新建项目接口调用失败!";
+        return;
+    }
+    const QVariantMap m = tag.toMap();
+    const qint64 taskId = m.value(kTaskIdKey).toLongLong();
+    if (m.value(QStringLiteral("quitTask")).toBool())
+        removeProject(taskId, false);
+    else
+        GetProjectDetail(taskId);
+}
+
+void CProjectManager::onResponseDeleteProject(const QVariant &tag, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "删除项目接口调用失败!";
+        return;
+    }
+    removeProject(tag.toLongLong(), true);
+}
+
+void CProjectManager::onResponseExitProject(const QVariant &tag, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "退出项目接口调用失败!";
+        return;
+    }
+    removeProject(tag.toLongLong(), false);
+}
+
+void CProjectManager::onResponseFinishedProject(const QVariant &, const QVariantMap &dataMap)
+{
+    // The page that changed the state updates itself.
+    if (!IsResponseOk(dataMap))
+        qDebug() << "获取项目归档接口调用失败!";
+}
+
+void CProjectManager::onResponseGetProjectDetail(const QVariant &, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "获取项目详情接口调用失败!";
+        return;
+    }
+    TaskBo record;
+    record.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
+    const bool changed = storeProjectDetail(record);
+    const bool attached = attachToParent(record, false);
+    if (!record.memberBeans.isEmpty()) {
+        // The member names, so that rows of members the user does not know
+        // yet show a name.
+        QMap<qint64, PersonBean> persons;
+        for (const TaskMemberBean &member : qAsConst(record.memberBeans)) {
+            PersonBean person;
+            person.id = member.resourceId;
+            person.setRemarkName(member.personName);
+            person.phone1 = member.personName;
+            persons.insert(person.id, person);
+        }
+        CUserManager::instance()->mergePersons(persons, false);
+    }
+    if (changed || attached)
+        emit signal_response_getprojects();
+    emit signal_response_getprojectdetail(record.summaryBean.id);
+}
+
+void CProjectManager::onResponseGetProjectDetailTemp(const QVariant &, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "获取项目详情接口调用失败!";
+        return;
+    }
+    TaskBo record;
+    readRecord(readerutil::toObject(dataMap.value(kDataKey)), record);
+    m_tempProjects.insert(record.summaryBean.id, record);
+    emit signal_response_getprojectdetailtemp(record.summaryBean.id);
+}
+
+void CProjectManager::onResponseGetProjectProcess(const QVariant &tag, const QVariantMap &dataMap)
+{
+    const QVariantMap m = tag.toMap();
+    if (!m.contains(QStringLiteral("isxm")))
+        return;
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "获取项目动态接口调用失败!";
+        return;
+    }
+    const qint64 id = m.value(QStringLiteral("xmid")).toLongLong();
+    storeProcessPage(id, readerutil::toObject(dataMap.value(kDataKey)));
+    emit signal_response_getprojectprocess(id);
+}
+
+void CProjectManager::onResponseGetTaskOutLine(const QVariant &, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "获取项目列表接口调用失败!";
+        return;
+    }
+    TaskOutlineBO outline;
+    outline.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
+    emit signal_response_gettaskoutline(outline);
+}
+
+void CProjectManager::onResponseGetProjectRootDoc(const QVariant &, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "获取项目详情接口调用失败!";
+        return;
+    }
+    if (!readerutil::isObject(dataMap.value(kDataKey))) {
+        qDebug() << "获取文件夹文档数据格式错误!";
+        return;
+    }
+    emit signal_response_getprojectrootdoc();
+}
+
+void CProjectManager::onResponseIsGoIntoXm(const QVariant &tag, const QVariantMap &dataMap)
+{
+    // A failed reply is judged like an answer without data.
+    const bool ok = IsResponseOk(dataMap);
+    if (!ok)
+        qDebug() << "获取项目列表接口调用失败!";
+    const QVariantMap m = tag.toMap();
+    const qint64 taskId = m.value(kTaskIdKey).toLongLong();
+    const bool company = m.value(QStringLiteral("tcategory")).toLongLong() != 0;
+    const bool showmsg = m.value(QStringLiteral("showmsg")).toBool();
+    const QVariantMap data = ok ? readerutil::toObject(dataMap.value(kDataKey)) : QVariantMap();
+
+    QString message;
+    int code = kMayEnter;
+    if (!data.isEmpty()) {
+        GoIntoResult result;
+        result.fromMap(data);
+        if (result.isGetInto != 0) {
+            code = kMayEnter;
+        } else if (result.state == 3) {
+            code = kFinished;
+            if (showmsg)
+                datahooks::showProjectNotice(
+                    QStringLiteral("当前项目已经完结，如需操作请联系负责人重启项目！"),
+                    QStringLiteral("image: url(:/style/blue/xiangmu/project_tishi_yiwancheng_n.png);"),
+                    result.taskManager);
+        } else if (result.state == 4 || result.state == 5) {
+            code = kStopped;
+            if (showmsg)
+                datahooks::showProjectNotice(
+                    QStringLiteral("当前项目已经中止，如需操作请联系负责人重启项目！"),
+                    QStringLiteral("image: url(:/style/blue/xiangmu/project_tishi_yiwancheng_n.png);"),
+                    result.taskManager);
+        } else {
+            code = kNotMember;
+            message = company ? QStringLiteral("无法访问，因为你还不是该公司成员！")
+                              : QStringLiteral("无法访问，因为你还不是该项目成员！");
+        }
+    } else {
+        code = kGone;
+        if (company) {
+            message = QStringLiteral("无法访问，因为当前公司已被删除！");
+        } else {
+            message = QStringLiteral("无法访问，因为当前项目已被删除！");
+            GetProjects(kOwnerTypeOwn, 0, 0, 0, kWholeList);
+        }
+    }
+    if (showmsg && !message.isEmpty())
+        datahooks::showProjectNotice(message, QString(), 0);
+    emit signal_response_isgointoxm(taskId, code);
+}

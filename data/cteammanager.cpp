@@ -1,0 +1,478 @@
+#include <data/cteammanager.h>
+
+#include <core/constants.h>
+#include <core/cwebservice.h>
+#include <core/methodtype.h>
+#include <core/records/pickerrecords.h>
+#include <core/records/readerutil.h>
+#include <core/responsecheck.h>
+#include <core/serviceurls.h>
+#include <data/cchatgroupmanager.h>
+#include <data/cdepartmentmanager.h>
+#include <data/datarequest.h>
+
+#include <QDebug>
+#include <algorithm>
+
+namespace {
+
+const QString kTeamIcon = QStringLiteral(":/style/blue/team/team32x32.png");
+const QString kTaskIdKey = QStringLiteral("taskId");
+constexpr int kCompanyCategory = 5;
+constexpr int kChatGroupCategory = 4;
+constexpr int kWholeList = 999;
+
+bool createdBefore(const TaskBo &a, const TaskBo &b)
+{
+    return a.summaryBean.createDate < b.summaryBean.createDate;
+}
+
+} // namespace
+
+CTeamManager *CTeamManager::instance()
+{
+    static CTeamManager *manager = nullptr;
+    if (!manager) {
+        manager = new CTeamManager;
+        manager->connectSignals();
+    }
+    return manager;
+}
+
+void CTeamManager::connectSignals()
+{
+    CWebService *service = CWebService::instance();
+    connect(service, &CWebService::signal_response_getteams, this, &CTeamManager::onResponseGetProjects);
+    connect(service, &CWebService::signal_response_getgsdetail, this, &CTeamManager::onResponseGetGsDetail);
+    connect(service, &CWebService::signal_response_createteam, this, &CTeamManager::onResponseCreateProject);
+    connect(
+        service, &CWebService::signal_response_uploadteaminfo, this, &CTeamManager::onResponseModifyProject);
+    connect(service, &CWebService::signal_response_deedteam, this, &CTeamManager::onResponseDeedTeam);
+    connect(service, &CWebService::signal_response_deleteteam, this, &CTeamManager::onResponseDeleteProject);
+    connect(service, &CWebService::signal_response_exitproject, this, &CTeamManager::onResponseExitProject);
+    connect(service, &CWebService::signal_response_finishedproject, this,
+        &CTeamManager::onResponseFinishedProject);
+    connect(service, &CWebService::signal_response_getprojectprocess, this,
+        &CTeamManager::onResponseGetProjectProcess);
+}
+
+void CTeamManager::resetForTesting()
+{
+    m_teamIds.clear();
+    m_teams.clear();
+    m_currentTeam = TaskBo();
+    m_teamListCache.clear();
+    m_imTeamKeys.clear();
+    m_processPages.clear();
+}
+
+qint64 CTeamManager::imTeamKey(const QString &teamId)
+{
+    bool ok = false;
+    const int key = teamId.toInt(&ok);
+    return ok ? qint64(key) : 0;
+}
+
+// ------------------------------------------------------------------- queries
+
+const QList<TaskBo> &CTeamManager::teamList()
+{
+    m_teamListCache.clear();
+    for (qint64 id : qAsConst(m_teamIds)) {
+        auto it = m_teams.find(id);
+        if (it == m_teams.end())
+            it = m_teams.insert(id, TaskBo());
+        m_teamListCache.append(it.value());
+    }
+    return m_teamListCache;
+}
+
+const QMap<qint64, TaskBo> &CTeamManager::teamMap() const
+{
+    return m_teams;
+}
+
+bool CTeamManager::teamById(TaskBo &out, qint64 id) const
+{
+    const auto it = m_teams.constFind(id);
+    if (it == m_teams.constEnd())
+        return false;
+    out = it.value();
+    return true;
+}
+
+bool CTeamManager::teamByImTeamId(TaskBo &out, qint64 key) const
+{
+    const auto company = m_imTeamKeys.constFind(key);
+    if (company == m_imTeamKeys.constEnd())
+        return false;
+    return teamById(out, company.value());
+}
+
+qint64 CTeamManager::companyIdByImTeamId(qint64 key) const
+{
+    return m_imTeamKeys.value(key, 0);
+}
+
+qint64 CTeamManager::imTeamIdByCompanyId(qint64 id) const
+{
+    for (auto it = m_imTeamKeys.constBegin(); it != m_imTeamKeys.constEnd(); ++it) {
+        if (it.value() == id)
+            return it.key();
+    }
+    return 0;
+}
+
+bool CTeamManager::hasTeam(qint64 id) const
+{
+    return id > 0 && m_teamIds.contains(id);
+}
+
+bool CTeamManager::isTeamAdmin(qint64 companyId, qint64 personId) const
+{
+    const auto it = m_teams.constFind(companyId);
+    return it != m_teams.constEnd() && it->isAdmin(personId);
+}
+
+bool CTeamManager::myTeamRole(qint64 companyId) const
+{
+    const auto it = m_teams.constFind(companyId);
+    return it != m_teams.constEnd() && it->isCurrentUserAdmin();
+}
+
+bool CTeamManager::isTeamOwner(qint64 companyId) const
+{
+    const auto it = m_teams.constFind(companyId);
+    return it != m_teams.constEnd() && it->isCurrentUserManager();
+}
+
+bool CTeamManager::processPage(qint64 companyId, BehSummaryPage &out) const
+{
+    const auto it = m_processPages.constFind(companyId);
+    if (it == m_processPages.constEnd())
+        return false;
+    out = it.value();
+    return true;
+}
+
+bool CTeamManager::hasMoreProcess(qint64 companyId) const
+{
+    const auto it = m_processPages.constFind(companyId);
+    if (it == m_processPages.constEnd())
+        return true;
+    return it->entries.list.size() < it->count;
+}
+
+bool CTeamManager::loadMoreProcess(qint64 companyId)
+{
+    const auto it = m_processPages.constFind(companyId);
+    if (it == m_processPages.constEnd())
+        return false;
+    GetProjectProcess(companyId, it->entries.list.size(), kWholeList);
+    return true;
+}
+
+// ------------------------------------------------------------ cache upkeep
+
+void CTeamManager::readTeamPage(const QVariantList &list)
+{
+    m_teamIds.clear();
+    m_teams.clear();
+    readerutil::forEachObject(list, [this](const QVariantMap &element) {
+        DepartmentMembersBean entry;
+        SelectableMemberMap scratch;
+        entry.fromMap(element, scratch);
+        // The company merged last keeps its members and documents.
+        TaskBo record = entry.id == m_currentTeam.summaryBean.id ? m_currentTeam : TaskBo();
+        record.summaryBean.id = entry.id;
+        record.summaryBean.title = entry.name;
+        record.summaryBean.managerName = entry.pname;
+        record.summaryBean.teamId = QString::number(entry.teamId);
+        record.summaryBean.tcategory = kCompanyCategory;
+        m_teams.insert(entry.id, record);
+        m_teamIds.insert(entry.id);
+        indexTeamKeys(record);
+    });
+}
+
+void CTeamManager::indexTeamKeys(const TaskBo &record)
+{
+    m_imTeamKeys.insert(imTeamKey(record.summaryBean.teamId), record.summaryBean.id);
+    for (const TaskBo &child : record.subList)
+        m_imTeamKeys.insert(imTeamKey(child.summaryBean.teamId), child.summaryBean.id);
+}
+
+void CTeamManager::mergeTeam(const TaskBo &record)
+{
+    const qint64 id = record.summaryBean.id;
+    auto it = m_teams.find(id);
+    if (it == m_teams.end()) {
+        it = m_teams.insert(id, record);
+        m_teamIds.insert(id);
+    }
+    it->summaryBean = record.summaryBean;
+    if (!record.memberBeans.isEmpty())
+        it->memberBeans = record.memberBeans;
+    if (!record.arcSummaryBeans.isEmpty())
+        it->arcSummaryBeans = record.arcSummaryBeans;
+    it->detailed = true;
+    m_currentTeam = it.value();
+    indexTeamKeys(record);
+}
+
+bool CTeamManager::takeTeam(qint64 id, TaskBo &out)
+{
+    const auto it = m_teams.find(id);
+    if (it == m_teams.end() || !m_teamIds.contains(id))
+        return false;
+    out = it.value();
+    m_teams.erase(it);
+    m_imTeamKeys.remove(imTeamKey(out.summaryBean.teamId));
+    m_teamIds.remove(id);
+    return true;
+}
+
+void CTeamManager::removeTeam(qint64 id)
+{
+    TaskBo removed;
+    if (takeTeam(id, removed))
+        emit signal_response_removeproject(id, removed.summaryBean.title);
+}
+
+void CTeamManager::storeProcessPage(qint64 companyId, const QVariantMap &data)
+{
+    BehSummaryPage page;
+    page.fromMap(data);
+    auto it = m_processPages.find(companyId);
+    if (it == m_processPages.end())
+        m_processPages.insert(companyId, page);
+    else
+        it->merge(page);
+}
+
+// ------------------------------------------------------------------ requests
+
+QVariantMap CTeamManager::headersWith(const QString &key, const QVariant &value) const
+{
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(key, value);
+    return headers;
+}
+
+void CTeamManager::GetProjects(int start, int pageSize)
+{
+    qDebug("CTeamManager::GetProjects start:%d pagesize:%d\n", start, pageSize);
+    QVariantMap headers = headersWith(QStringLiteral("start"), datarequest::number(start));
+    headers.insert(QStringLiteral("pageSize"), datarequest::number(pageSize));
+    datarequest::post(MethodType_GetTeams, start, g_url_taskService_getMyCompanyList, headers);
+}
+
+void CTeamManager::GetGsDetail(qint64 companyId)
+{
+    datarequest::post(MethodType_GetGsDetail, 0, g_url_taskTeamService_findTaskTeamBo,
+        headersWith(kTaskIdKey, datarequest::number(companyId)));
+}
+
+void CTeamManager::CreateTeam(const QString &title, const QString &locationProvince,
+    const QString &locationCity, const QString &industryCode)
+{
+    QVariantMap headers = headersWith(QStringLiteral("title"), title);
+    headers.insert(QStringLiteral("locationProvince"), locationProvince);
+    headers.insert(QStringLiteral("locationCity"), locationCity);
+    headers.insert(QStringLiteral("industryCode"), industryCode);
+    datarequest::post(MethodType_CreateTeam, title, g_url_taskTeamService_addTaskTeam, headers);
+}
+
+void CTeamManager::ModifyTeam(const QVariantMap &m)
+{
+    QVariantMap headers = headersWith(kTaskIdKey, m.value(kTaskIdKey));
+    headers.insert(QStringLiteral("title"), m.value(QStringLiteral("title")));
+    datarequest::post(
+        MethodType_UpdateTaskTeam, m.value(kTaskIdKey), g_url_taskTeamService_updateTaskTeam, headers);
+}
+
+void CTeamManager::DeedTeam(const QVariantMap &m)
+{
+    QVariantMap headers = headersWith(kTaskIdKey, m.value(kTaskIdKey));
+    headers.insert(QStringLiteral("managerId"), m.value(QStringLiteral("managerId")));
+    headers.insert(QStringLiteral("quitTask"), m.value(QStringLiteral("quitTask")));
+    datarequest::post(MethodType_DeedTeam, m, g_url_taskService_updateTaskManager, headers);
+}
+
+void CTeamManager::DeleteTeam(qint64 companyId)
+{
+    datarequest::post(MethodType_DeleteTeam, qlonglong(companyId), g_url_taskTeamService_deleteTaskTeam,
+        headersWith(kTaskIdKey, datarequest::number(companyId)));
+}
+
+void CTeamManager::QuitTeam(qint64 companyId)
+{
+    // Answered like a deletion: the company leaves the cache the same way.
+    datarequest::post(MethodType_DeleteTeam, qlonglong(companyId), g_url_taskMemberService_quitTask,
+        headersWith(kTaskIdKey, datarequest::number(companyId)));
+}
+
+void CTeamManager::GetProjectProcess(qint64 companyId, int start, int pageSize)
+{
+    QVariantMap headers = headersWith(kTaskIdKey, datarequest::number(companyId));
+    headers.insert(QStringLiteral("start"), datarequest::number(start));
+    headers.insert(QStringLiteral("pageSize"), datarequest::number(pageSize));
+    QVariantMap tag;
+    tag.insert(QStringLiteral("istd"), true);
+    tag.insert(QStringLiteral("tdid"), qlonglong(companyId));
+    datarequest::post(MethodType_GetProjectProcess, tag, g_url_taskService_findTaskProcess, headers);
+}
+
+// -------------------------------------------------------------- item maps
+
+void CTeamManager::fillItem(qint64 id, QVariantMap &item)
+{
+    const auto it = m_teams.constFind(id);
+    if (it == m_teams.constEnd())
+        return;
+    item.insert(QStringLiteral("id"), it->summaryBean.teamId);
+    item.insert(QStringLiteral("type"), 1);
+    item.insert(QStringLiteral("title"), it->summaryBean.title);
+    item.insert(QStringLiteral("icon"), kTeamIcon);
+}
+
+void CTeamManager::appendItems(QVariantList &items)
+{
+    QList<TaskBo> companies = teamList();
+    std::stable_sort(companies.begin(), companies.end(), createdBefore);
+    for (const TaskBo &company : qAsConst(companies)) {
+        if (company.summaryBean.tcategory != kCompanyCategory)
+            continue;
+        QVariantMap row;
+        row.insert(QStringLiteral("id"), company.summaryBean.id);
+        row.insert(QStringLiteral("type"), 0);
+        row.insert(QStringLiteral("title"), company.summaryBean.title);
+        row.insert(QStringLiteral("icon"), kTeamIcon);
+        row.insert(QStringLiteral("selectable"), 1);
+        row.insert(QStringLiteral("info"), QStringLiteral("负责人:%1").arg(company.managerName()));
+        items.append(row);
+    }
+}
+
+// -------------------------------------------------------------------- replies
+
+void CTeamManager::onResponseGetProjects(const QVariant &tag, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "获取项目列表接口调用失败!";
+        return;
+    }
+    const QVariant data = dataMap.value(kDataKey);
+    if (data.type() != QVariant::List) {
+        qDebug() << "获取项目列表数据格式错误!";
+        return;
+    }
+    if (tag.toInt() == 0) {
+        m_teamIds.clear();
+        m_teams.clear();
+        m_imTeamKeys.clear();
+    }
+    readTeamPage(data.toList());
+    emit signal_response_getprojects();
+}
+
+void CTeamManager::onResponseGetGsDetail(const QVariant &, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "获取项目详情接口调用失败!";
+        return;
+    }
+    TaskBo record;
+    record.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
+    mergeTeam(record);
+    emit signal_response_getgsdetail(record.summaryBean.id);
+}
+
+void CTeamManager::onResponseCreateProject(const QVariant &, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "新建项目接口调用失败!";
+        return;
+    }
+    TaskBo record;
+    record.summaryBean.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
+    if (record.summaryBean.tcategory == kChatGroupCategory) {
+        CChatGroupManager::instance()->GetChatGroups(0, kWholeList, kChatGroupCategory);
+        return;
+    }
+    mergeTeam(record);
+    emit signal_response_addproject(record.summaryBean.id);
+    emit signal_response_createproject(record.summaryBean.id);
+    GetProjects(0, kWholeList);
+}
+
+void CTeamManager::onResponseModifyProject(const QVariant &, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "新建项目接口调用失败!";
+        return;
+    }
+    TaskBo record;
+    record.summaryBean.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
+    mergeTeam(record);
+    CDepartmentManager::instance()->GetDepartmentList(record.summaryBean.id);
+    GetGsDetail(record.summaryBean.id);
+}
+
+void CTeamManager::onResponseDeedTeam(const QVariant &tag, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "新建项目接口调用失败!";
+        return;
+    }
+    const QVariantMap m = tag.toMap();
+    const qint64 taskId = m.value(kTaskIdKey).toLongLong();
+    if (m.value(QStringLiteral("quitTask")).toBool()) {
+        removeTeam(taskId);
+    } else {
+        GetGsDetail(taskId);
+        emit signal_response_deedgs(taskId);
+    }
+}
+
+void CTeamManager::onResponseDeleteProject(const QVariant &tag, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "删除项目接口调用失败!";
+        return;
+    }
+    removeTeam(tag.toLongLong());
+}
+
+void CTeamManager::onResponseExitProject(const QVariant &tag, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "退出项目接口调用失败!";
+        return;
+    }
+    removeTeam(tag.toLongLong());
+}
+
+void CTeamManager::onResponseFinishedProject(const QVariant &tag, const QVariantMap &dataMap)
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "获取项目归档接口调用失败!";
+        return;
+    }
+    removeTeam(tag.toLongLong());
+    emit signal_updateAllProject();
+}
+
+void CTeamManager::onResponseGetProjectProcess(const QVariant &tag, const QVariantMap &dataMap)
+{
+    const QVariantMap m = tag.toMap();
+    if (!m.contains(QStringLiteral("istd")))
+        return;
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << "获取项目动态接口调用失败!";
+        return;
+    }
+    const qint64 companyId = m.value(QStringLiteral("tdid")).toLongLong();
+    storeProcessPage(companyId, readerutil::toObject(dataMap.value(kDataKey)));
+    emit signal_response_getprojectprocess(companyId);
+}

@@ -1,0 +1,155 @@
+// CUserManager: the client's one keeper of who is logged in and whom the user
+// knows.
+//
+// It holds the logged-in user's UserInfo, whose proxyUserToken every request
+// of every manager sends as the "proxyUserToken" header; the PersonBean of
+// every person the client has learned of (never emptied while the program
+// runs); and the user's contact groups with their members, including the two
+// pseudo groups the client makes itself (4 "我的设备" and 6 "新朋友"). It
+// feeds the contacts tree and the contact pickers through IDataProvider, and
+// answers the record helpers' questions about the logged-in user as the
+// registered IUserDirectory.
+//
+// Requests and replies: GetUserInfo, UpdateOrgPersonBeanByPid, GetContacts,
+// GetGroupMembers and GetPersonInfo post through CWebService; the reply slots
+// check the envelope, update the caches and then emit the manager's own
+// signal, which carries only keys. A failed reply writes one debug line and
+// changes nothing.
+//
+// Threads and locks: the manager lives on the GUI thread, where it is made on
+// first use (no lock) and where its replies arrive. userInfo and the
+// invitation code are also read from the document hub's and the download
+// worker's threads, so they are guarded by userLock: setUserInfo,
+// onResponseGetUserInfo and readInviteFriendCode write under it;
+// currentUserInfo, currentUserId, isCurrentUser and inviteFriendCode read
+// under it. No other lock is taken and no call leaves the manager while it is
+// held. Everything else is GUI-thread only. The token is never logged or
+// written anywhere.
+#pragma once
+
+#include <core/records/activityrecords.h>
+#include <core/records/iuserdirectory.h>
+#include <core/records/messagerecords.h>
+#include <core/records/organisationrecords.h>
+#include <data/idataprovider.h>
+
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QVariant>
+#include <QVariantMap>
+
+class CUserManager : public QObject, public IDataProvider, public IUserDirectory
+{
+    Q_OBJECT
+    Q_INTERFACES(IDataProvider)
+public:
+    // Ids of the pseudo groups the client makes itself.
+    static constexpr qint64 kDeviceGroupId = 4;
+    static constexpr qint64 kNewFriendsGroupId = 6;
+
+    static CUserManager *instance();
+
+    // Login data, each from the whole login (or registration) reply; each
+    // does nothing when the reply has no "data".
+    void readSysMessageList(const QVariantMap &reply);
+    void setLoginData(const QVariantMap &reply);
+    void readInviteFriendCode(const QVariantMap &reply);
+
+    // Replaces the user record and hands its token to the picture manager.
+    void setUserInfo(const UserInfo &info);
+
+    // Hands each push message held from the login reply, in order, to the
+    // push handler (signal_sysMessage), then forgets them.
+    void replaySysMessages();
+
+    // Queries.
+    UserInfo currentUserInfo() const;
+    QString inviteFriendCode() const;
+    qint64 currentUserId() const override;
+    bool isCurrentUser(qint64 personId) const override;
+    bool personById(qint64 personId, PersonBean &out, bool includeSelf) const override;
+    const PersonBean *selfPersonBean() const;
+    bool contactGroupById(qint64 groupId, TeamRelationData &out) const;
+    qint64 defaultGroupId() const;
+    // Id of the first group (ascending id) of that type, or -1.
+    qint64 groupIdByType(int ttype) const;
+    // Views of the groups; the reference stays valid until the next view call.
+    const QMap<qint64, TeamRelationData> &friendGroups();
+    const QMap<qint64, TeamRelationData> &deviceAndFriendGroups();
+    const QMap<qint64, TeamRelationData> &allContactGroups();
+
+    // Person map upkeep.
+    void mergePersons(const QMap<qint64, PersonBean> &persons, bool refresh);
+    // A contact hit of the global search, kept so that a chat can be opened.
+    void addSearchedPerson(qint64 personId, const QString &name, const QString &phone);
+
+    // IDataProvider: the user's own row is the device row "我的手机".
+    void fillItem(qint64 id, QVariantMap &item) override;
+    // The groups of deviceAndFriendGroups: devices, default friends, the
+    // other groups by id, strangers.
+    void appendItems(QVariantList &items) override;
+    // As fillItem, but the user's own row shows the user's name.
+    virtual void fillPersonItem(qint64 id, QVariantMap &item);
+    // appendItems over friendGroups, without the device group.
+    void appendFriendGroupItems(QVariantList &items);
+    void appendGroupItem(const TeamRelationData &group, QVariantList &items);
+
+    // Requests.
+    void GetUserInfo();
+    void UpdateOrgPersonBeanByPid(const QVariant &fields);
+    void GetContacts();
+    void GetGroupMembers(qint64 groupId);
+    void GetPersonInfo(qint64 personId);
+
+    // Drops every cache and the user record: the state right after creation.
+    // The program never calls it (a new login restarts the program); tests
+    // start each case from it.
+    void resetForTesting();
+
+signals:
+    void signal_response_getcontacts();
+    void signal_response_getuserinfo();
+    void signal_response_getpersoninfo(qlonglong personId);
+    void signal_response_updateuserinfo(qlonglong personId);
+    void signal_response_addfriend(qlonglong groupId);
+    void signal_response_deletefriend(qlonglong personId);
+    void signal_response_addgroup(qlonglong groupId);
+    void signal_response_deletegroup(qlonglong groupId);
+    void signal_response_updategroupinfo(qlonglong groupId);
+    // One push message delivered with the login reply, for the push hub.
+    void signal_sysMessage(const PushMessageRecord &message);
+
+private slots:
+    void onResponseGetUserInfo(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetContacts(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetGroupMembers(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseUpdateUserInfo(const QVariant &tag, const QVariantMap &dataMap);
+    void onGetPersonInfo(const QVariant &tag, const QVariantMap &dataMap);
+
+private:
+    CUserManager();
+    void connectSignals();
+    // The person of a row: the user's own record for the user's id, else the
+    // cached person; null when neither.
+    bool rowPerson(qint64 id, PersonBean &out) const;
+    void fillPersonRow(const PersonBean &person, bool deviceForm, QVariantMap &item) const;
+    void appendOrderedGroups(
+        const QMap<qint64, TeamRelationData> &groups, bool withDevices, QVariantList &items);
+    void makeDeviceGroup();
+    void makeNewFriendsGroup();
+    void sendAliases() const;
+
+    mutable QMutex m_userLock; // guards m_userInfo and m_inviteFriendCode
+    UserInfo m_userInfo;
+    QString m_inviteFriendCode;
+
+    // GUI thread only.
+    qint64 m_defaultGroupId = 0;
+    QMap<qint64, TeamRelationData> m_groups;
+    QMap<qint64, TeamRelationData> m_groupView;
+    QMap<qint64, PersonBean> m_persons;
+    QList<PushMessageRecord> m_pendingSysMessages;
+    PersonBean m_loginPerson;
+};

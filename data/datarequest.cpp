@@ -1,0 +1,31 @@
+#include <data/datarequest.h>
+
+#include <core/constants.h>
+#include <core/cwebservice.h>
+#include <data/cusermanager.h>
+
+namespace datarequest {
+
+QVariantMap tokenHeaders()
+{
+    QVariantMap headers;
+    headers.insert(kTokenKey, CUserManager::instance()->currentUserInfo().proxyUserToken);
+    return headers;
+}
+
+void post(int type, const QVariant &tag, const QString &url, const QVariantMap &headers, const QVariant &body)
+{
+    QVariantMap callTag;
+    callTag.insert(kTypeKey, type);
+    callTag.insert(kTagKey, tag);
+    CWebService::instance()->callService(callTag, url, headers, body);
+}
+
+void postUntagged(int type, const QString &url, const QVariantMap &headers, const QVariant &body)
+{
+    QVariantMap callTag;
+    callTag.insert(kTypeKey, type);
+    CWebService::instance()->callService(callTag, url, headers, body);
+}
+
+} // namespace datarequest

@@ -1,0 +1,34 @@
+// How the data managers hand a request to CWebService: the call tag
+// {"type", "tag"}, the headers map that starts with the user's token, and
+// numbers as decimal texts (the web service sends only strings, 64-bit
+// integers and lists of strings as headers).
+//
+// Callable from any thread: the token is read through
+// CUserManager::currentUserInfo, which takes the user lock; CWebService
+// queues the call to its network thread.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+namespace datarequest {
+
+// {"proxyUserToken": the logged-in user's token}.
+QVariantMap tokenHeaders();
+
+// Decimal text of a number, for headers.
+inline QString number(qint64 value)
+{
+    return QString::number(value);
+}
+
+// POST of kind `type` with the caller's tag.
+void post(int type, const QVariant &tag, const QString &url, const QVariantMap &headers,
+    const QVariant &body = QVariant());
+
+// POST whose call tag holds only "type".
+void postUntagged(
+    int type, const QString &url, const QVariantMap &headers, const QVariant &body = QVariant());
+
+} // namespace datarequest

@@ -1,0 +1,292 @@
+// Reply handling of CWebService against the loopback server: envelope codes
+// and their quiet rules, forced logout, network failures and their texts,
+// and the inactivity time-out.
+#include "tst_webservicefixture.h"
+
+#include <core/methodtype.h>
+#include <support/loopbackserver.h>
+#include <support/testregistry.h>
+
+#include <QRegularExpression>
+#include <QtTest>
+
+using orvtest::Answer;
+using orvtest::callTag;
+using orvtest::LoopbackServer;
+using orvtest::ResponseRecorder;
+using orvtest::ServiceThread;
+
+class TestWebServiceReplies : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void envelopeCodes_data();
+    void envelopeCodes();
+    void callTagWithoutType();
+    void networkFailures_data();
+    void networkFailures();
+    void timeOut_data();
+    void timeOut();
+    void slowButFlowingIsNoTimeOut();
+
+private:
+    std::unique_ptr<LoopbackServer> m_server;
+};
+
+void TestWebServiceReplies::init()
+{
+    m_server = std::make_unique<LoopbackServer>();
+    QVERIFY(!m_server->listen().isEmpty());
+}
+
+void TestWebServiceReplies::cleanup()
+{
+    m_server.reset();
+}
+
+void TestWebServiceReplies::envelopeCodes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariant>("code");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("routedTo"); // empty: no response signal for the kind
+    QTest::addColumn<QString>("reported"); // the error text, empty for none
+    QTest::addColumn<bool>("restart");
+
+    const QString msg = QStringLiteral("出错了");
+    const QString offline = QStringLiteral("您已下线，请重新登录");
+    const QString projects = QStringLiteral("signal_response_getprojects");
+    QTest::newRow("200") << 44 << QVariant("200") << msg << projects << QString() << false;
+    QTest::newRow("200 as number") << 44 << QVariant(200) << msg << projects << QString() << false;
+    QTest::newRow("500 with message") << 44 << QVariant("500") << msg << projects << msg << false;
+    QTest::newRow("500 as number") << 44 << QVariant(500) << msg << projects << msg << false;
+    QTest::newRow("500 without message")
+        << 44 << QVariant("500") << QString() << projects << QString() << false;
+    QTest::newRow("402") << 44 << QVariant("402") << msg << projects << offline << true;
+    QTest::newRow("402 kind 184") << 184 << QVariant("402") << msg << "signal_checkCopyFiles" << QString()
+                                  << false;
+    QTest::newRow("402 kind 156") << 156 << QVariant("402") << msg << "signal_isGoIntoTask" << QString()
+                                  << false;
+    QTest::newRow("402 kind 186") << 186 << QVariant("402") << msg << "signal_response_createsharelink"
+                                  << QString() << false;
+    QTest::newRow("402 kind without signal") << 55 << QVariant("402") << msg << QString() << offline << true;
+    QTest::newRow("404") << 44 << QVariant("404") << msg << projects << QString() << false;
+    QTest::newRow("414 kind 299") << 299 << QVariant("414") << msg << "signal_response_clearrecyclebin" << msg
+                                  << false;
+    QTest::newRow("414 kind 298") << 298 << QVariant("414") << msg << "signal_response_clearrecyclebin"
+                                  << QString() << false;
+    QTest::newRow("414 kind 44") << 44 << QVariant("414") << msg << projects << QString() << false;
+    QTest::newRow("417 kind 239") << 239 << QVariant("417") << msg << "signal_response_sqbxxmzm" << QString()
+                                  << false;
+    QTest::newRow("417 kind 132") << 132 << QVariant("417") << msg << "signal_response_updatedepartmentmember"
+                                  << QString() << false;
+    QTest::newRow("417 kind 252") << 252 << QVariant("417") << msg << "signal_response_uploadExcel"
+                                  << QString() << false;
+    QTest::newRow("417 kind 44") << 44 << QVariant("417") << msg << projects << msg << false;
+    QTest::newRow("411 kind 132") << 132 << QVariant(411) << msg << "signal_response_updatedepartmentmember"
+                                  << QString() << false;
+    QTest::newRow("411 kind 44") << 44 << QVariant("411") << msg << projects << msg << false;
+    QTest::newRow("403 kind 252") << 252 << QVariant("403") << msg << "signal_response_uploadExcel"
+                                  << QString() << false;
+    QTest::newRow("403 kind 44") << 44 << QVariant("403") << msg << projects << msg << false;
+}
+
+void TestWebServiceReplies::envelopeCodes()
+{
+    QFETCH(int, type);
+    QFETCH(QVariant, code);
+    QFETCH(QString, message);
+    QFETCH(QString, routedTo);
+    QFETCH(QString, reported);
+    QFETCH(bool, restart);
+
+    m_server->route("POST", "/api/e", Answer::envelope(code, QVariantMap {{"x", 1}}, message));
+    ServiceThread st;
+    ResponseRecorder recorder(st.service);
+    QSignalSpy errors(st.service, &CWebService::signal_network_errormsg);
+    QSignalSpy restarts(st.service, &CWebService::signal_restartLogin);
+
+    st.service->callService(
+        callTag(type, QStringLiteral("t")), m_server->baseUrl() + QStringLiteral("/api/e"), {});
+    const QString restartName = QStringLiteral("signal_restartLogin");
+    if (routedTo.isEmpty()) {
+        QVERIFY(restarts.wait());
+        QCOMPARE(recorder.count() - recorder.count(restartName), 0);
+    } else {
+        QTRY_COMPARE(recorder.count() - recorder.count(restartName), 1);
+        QStringList expected {routedTo};
+        if (restart)
+            expected.prepend(restartName);
+        QCOMPARE(recorder.names(), expected);
+        const auto routed = recorder.emissions().constLast();
+        QCOMPARE(routed.args.at(1).toMap().value(QStringLiteral("code")).toString(), code.toString());
+        QCOMPARE(routed.args.at(0), QVariant(QStringLiteral("t")));
+    }
+    // Texts and the restart are emitted before the routing, so all is in.
+    if (reported.isEmpty()) {
+        QCOMPARE(errors.count(), 0);
+    } else {
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.at(0).at(0), QVariant(type));
+        QCOMPARE(errors.at(0).at(1).toString(), reported);
+    }
+    QCOMPARE(restarts.count(), restart ? 1 : 0);
+}
+
+// A call tag without "type" is sent and routed as a login.
+void TestWebServiceReplies::callTagWithoutType()
+{
+    m_server->route("POST", "/api/e", Answer::raw("not json at all", "text/plain"));
+    ServiceThread st;
+    ResponseRecorder recorder(st.service);
+    QSignalSpy errors(st.service, &CWebService::signal_network_errormsg);
+    st.service->callService(
+        QVariantMap {{QStringLiteral("tag"), 9}}, m_server->baseUrl() + QStringLiteral("/api/e"), {});
+    QTRY_COMPARE(recorder.count(), 1);
+    QCOMPARE(recorder.names(), QStringList {QStringLiteral("signal_response_login")});
+    // A body that is no JSON object arrives as an empty map, and is not reported.
+    QCOMPARE(recorder.emissions().at(0).args.at(1).toMap(), QVariantMap());
+    QCOMPARE(errors.count(), 0);
+}
+
+void TestWebServiceReplies::networkFailures_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("failure"); // "refused", "http500", "drop"
+    QTest::addColumn<QString>("routedTo"); // a response or exception signal, or empty
+    QTest::addColumn<QString>("reported"); // a regular expression, or empty
+
+    const QString refused = QStringLiteral("^链接被拒绝$");
+    QTest::newRow("login refused") << 0 << "refused"
+                                   << "signal_response_login"
+                                   << "^网络错误，请重试$";
+    QTest::newRow("login http 500") << 0 << "http500"
+                                    << "signal_response_login"
+                                    << "^网络错误，请重试$";
+    QTest::newRow("projects refused") << 44 << "refused" << QString() << refused;
+    QTest::newRow("download refused") << 13 << "refused"
+                                      << "signal_response_downloadexception" << refused;
+    QTest::newRow("download http 500") << 13 << "http500"
+                                       << "signal_response_downloadexception" << QString();
+    QTest::newRow("kind 45 http 500")
+        << 45 << "http500" << QString() << "^服务器响应失败 接口号:45 错误码:401 网络访问码:-?[01]$";
+    QTest::newRow("kind 45 dropped") << 45 << "drop" << QString()
+                                     << "^服务器响应失败 接口号:45 错误码:2 网络访问码:-?[01]$";
+    QTest::newRow("send to friend") << 170 << "http500" << QString() << "^发送失败$";
+    QTest::newRow("delete record") << 176 << "refused" << QString() << "^删除记录失败$";
+}
+
+void TestWebServiceReplies::networkFailures()
+{
+    QFETCH(int, type);
+    QFETCH(QString, failure);
+    QFETCH(QString, routedTo);
+    QFETCH(QString, reported);
+
+    m_server->route("", "/api/http500", Answer::envelope("200").withStatus(500));
+    m_server->route("", "/api/drop", Answer::drop());
+    const QString url = failure == QLatin1String("refused") ? LoopbackServer::refusedUrl()
+                                                            : m_server->baseUrl() + "/api/" + failure;
+    ServiceThread st;
+    ResponseRecorder recorder(st.service);
+    QSignalSpy errors(st.service, &CWebService::signal_network_errormsg);
+    st.service->callService(callTag(type, QStringLiteral("t"), QStringLiteral("key")), url, {});
+
+    if (!reported.isEmpty()) {
+        QVERIFY(errors.wait());
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.at(0).at(0), QVariant(1));
+        QVERIFY2(QRegularExpression(reported).match(errors.at(0).at(1).toString()).hasMatch(),
+            qPrintable(errors.at(0).at(1).toString()));
+    }
+    if (!routedTo.isEmpty()) {
+        QTRY_COMPARE(recorder.count(), 1);
+        QCOMPARE(recorder.names(), QStringList {routedTo});
+    } else {
+        QCOMPARE(recorder.count(), 0);
+    }
+    if (type == MethodType_Login) {
+        const QVariantMap expected {
+            {QStringLiteral("code"), QStringLiteral("499")}, {QStringLiteral("result"), false}};
+        QCOMPARE(recorder.emissions().at(0).args.at(1).toMap(), expected);
+        QCOMPARE(recorder.emissions().at(0).args.at(0), QVariant(QStringLiteral("t")));
+    }
+    if (reported.isEmpty()) {
+        // The exception signal comes after the text would have been emitted.
+        QCOMPARE(errors.count(), 0);
+    }
+}
+
+void TestWebServiceReplies::timeOut_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("routedTo");
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("projects") << 44 << QString() << QStringLiteral("获取项目列表超时，请检查网络后重试");
+    QTest::newRow("unnamed kind") << 105 << QString() << QStringLiteral("未知请求超时，请检查网络后重试");
+    QTest::newRow("login") << 0 << "signal_response_login" << QStringLiteral("网络错误，请重试");
+    QTest::newRow("download") << 13 << "signal_response_downloadexception"
+                              << QStringLiteral("下载文件超时，请检查网络后重试");
+}
+
+// A service that never answers no longer leaves the caller waiting for ever.
+void TestWebServiceReplies::timeOut()
+{
+    QFETCH(int, type);
+    QFETCH(QString, routedTo);
+    QFETCH(QString, reported);
+
+    m_server->route("", "/api/never", Answer::never());
+    ServiceThread st;
+    st.service->setRequestTimeout(300);
+    st.service->setTransferTimeout(300);
+    ResponseRecorder recorder(st.service);
+    QSignalSpy errors(st.service, &CWebService::signal_network_errormsg);
+    st.service->callGetService(callTag(type, QStringLiteral("t"), QStringLiteral("key")),
+        m_server->baseUrl() + QStringLiteral("/api/never"), {});
+    QVERIFY(errors.wait(5000));
+    QCOMPARE(errors.at(0).at(1).toString(), reported);
+    if (routedTo.isEmpty()) {
+        QCOMPARE(recorder.count(), 0);
+    } else {
+        QTRY_COMPARE(recorder.count(), 1);
+        QCOMPARE(recorder.names(), QStringList {routedTo});
+    }
+}
+
+// The time-out counts only time without data: a slow download that keeps
+// sending, and a reply that comes within the time-out, both succeed.
+void TestWebServiceReplies::slowButFlowingIsNoTimeOut()
+{
+    QList<QByteArray> pieces;
+    for (int i = 0; i < 12; ++i)
+        pieces << QByteArray(1000, char('a' + i));
+    m_server->route("GET", "/api/slow", Answer::chunks(pieces, 100));
+    m_server->route("POST", "/api/late", Answer::envelope("200").withDelay(150));
+    ServiceThread st;
+    st.service->setRequestTimeout(600);
+    st.service->setTransferTimeout(400);
+    ResponseRecorder recorder(st.service);
+    QSignalSpy errors(st.service, &CWebService::signal_network_errormsg);
+
+    st.service->callGetService(callTag(MethodType_DownLoadDocument, 1, QStringLiteral("k")),
+        m_server->baseUrl() + QStringLiteral("/api/slow"), {});
+    st.service->callService(
+        callTag(MethodType_GetProjects, 2), m_server->baseUrl() + QStringLiteral("/api/late"), {});
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.count(), 2, 10000);
+    QCOMPARE(errors.count(), 0);
+    QStringList names = recorder.names();
+    names.sort();
+    QCOMPARE(names,
+        (QStringList {QStringLiteral("signal_response_downloaddocment"),
+            QStringLiteral("signal_response_getprojects")}));
+    for (const auto &emission : recorder.emissions()) {
+        if (emission.name == QLatin1String("signal_response_downloaddocment"))
+            QCOMPARE(emission.args.at(1).toMap().value(QStringLiteral("data")).toByteArray(), pieces.join());
+    }
+}
+
+ORV_TEST_CLASS(TestWebServiceReplies);
+#include "tst_webservicereplies.moc"

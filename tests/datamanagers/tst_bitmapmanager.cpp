@@ -1,0 +1,154 @@
+// CBitMapManager end to end: a default picture at once, one request per id
+// while it is pending, the decoded picture and one signal when it arrives,
+// id 0 ignored, cover pictures and direct requests.
+#include "managerfixture.h"
+
+#include <core/serviceurls.h>
+#include <data/cbitmapmanager.h>
+#include <support/testregistry.h>
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace mgrtest;
+
+namespace {
+
+const QString kPersonPrefix = QStringLiteral("/tc/spaceService/showPersonIcon/");
+const QString kCoverPrefix = QStringLiteral("/tc/spaceService/showPIcon/");
+
+QByteArray png(const QSize &size, const QColor &colour)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool sameImage(const QPixmap &pixmap, const QImage &image)
+{
+    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32)
+        == image.convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+class TestBitMapManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void personPicture();
+    void undecodablePicture();
+    void coverPicture();
+    void idZeroIgnored();
+    void directRequest();
+
+private:
+    CBitMapManager *pictures() { return CBitMapManager::instance(); }
+    ServiceFixture m_service;
+    QList<qint64> m_updates;
+};
+
+void TestBitMapManager::init()
+{
+    QVERIFY(m_service.start());
+    m_updates.clear();
+    disconnect(pictures(), &CBitMapManager::signal_updatebitmap, this, nullptr);
+    // Queued to the GUI thread, as the widgets receive it.
+    connect(
+        pictures(), &CBitMapManager::signal_updatebitmap, this, [this](qint64 id) { m_updates.append(id); });
+}
+
+void TestBitMapManager::personPicture()
+{
+    const QImage navigationHead(QStringLiteral(":/style/blue/index/index_nav_head.png"));
+    const QImage contactsHead(QStringLiteral(":/style/blue/contacts/tongxunlu_icon_head_n.png"));
+    QVERIFY(!navigationHead.isNull());
+    QVERIFY(!contactsHead.isNull());
+    m_service.server.routePrefix(
+        "GET", kPersonPrefix, orvtest::Answer::raw(png(QSize(4, 3), Qt::red), "image/png").withDelay(300));
+
+    QVERIFY(sameImage(pictures()->pixmap(3001, true), navigationHead));
+    // Pending: the placeholder, and no second request.
+    QVERIFY(sameImage(pictures()->pixmap(3001, true), contactsHead));
+    QVERIFY(sameImage(pictures()->pixmap(3001, false), contactsHead));
+    QTRY_COMPARE(m_updates, QList<qint64> {3001});
+
+    const QPixmap picture = pictures()->pixmap(3001, true);
+    QCOMPARE(picture.size(), QSize(4, 3));
+    QCOMPARE(picture.toImage().pixelColor(0, 0), QColor(Qt::red));
+
+    const auto requests = m_service.server.requests();
+    QCOMPARE(requests.size(), 1);
+    const orvtest::RecordedRequest &request = requests.at(0);
+    QCOMPARE(request.method, QByteArray("GET"));
+    QCOMPARE(request.decodedPath(), kPersonPrefix + QStringLiteral("3001/80/80"));
+    QCOMPARE(headerText(request, "proxyUserToken"), kToken);
+    QCOMPARE(headerText(request, "pid"), QStringLiteral("3001"));
+    QCOMPARE(headerText(request, "width"), QStringLiteral("80"));
+    QCOMPARE(headerText(request, "height"), QStringLiteral("80"));
+}
+
+void TestBitMapManager::undecodablePicture()
+{
+    m_service.server.routePrefix("GET", kPersonPrefix, orvtest::Answer::raw("not a picture", "image/png"));
+    pictures()->pixmap(3004, false);
+    QTRY_COMPARE(m_updates, QList<qint64> {3004});
+    QVERIFY(pictures()->pixmap(3004, false).isNull());
+    pictures()->pixmap(3004, false);
+    QCOMPARE(m_service.server.requestCount(), 1);
+}
+
+void TestBitMapManager::coverPicture()
+{
+    m_service.server.routePrefix("GET", kCoverPrefix,
+        orvtest::Answer::raw(png(QSize(188, 146), Qt::blue), "image/png").withDelay(300));
+    QPixmap out(1, 1);
+    QVERIFY(!pictures()->getPixmap(3002, out, 188, 146));
+    QCOMPARE(out.size(), QSize(1, 1));
+    QVERIFY(pictures()->getPixmap(3002, out, 188, 146));
+    QVERIFY(out.isNull());
+    QTRY_COMPARE(m_updates, QList<qint64> {3002});
+    QVERIFY(pictures()->getPixmap(3002, out, 188, 146));
+    QCOMPARE(out.size(), QSize(188, 146));
+    QCOMPARE(m_service.server.requestCount(), 1);
+    QCOMPARE(m_service.server.requests().at(0).decodedPath(), kCoverPrefix + QStringLiteral("3002/188/146"));
+}
+
+void TestBitMapManager::idZeroIgnored()
+{
+    QSignalSpy sent(CWebService::instance(), &CWebService::signal_callgetbitmap);
+    const QImage contactsHead(QStringLiteral(":/style/blue/contacts/tongxunlu_icon_head_n.png"));
+    QVERIFY(sameImage(pictures()->pixmap(0, false), contactsHead));
+    QPixmap out;
+    QVERIFY(!pictures()->getPixmap(0, out, 10, 10));
+    QCOMPARE(sent.count(), 0);
+}
+
+void TestBitMapManager::directRequest()
+{
+    m_service.server.routePrefix(
+        "GET", kPersonPrefix, orvtest::Answer::raw(png(QSize(100, 100), Qt::green), "image/png"));
+    pictures()->requestBitMap(3003, g_url_spaceService_showPersonIcon, 100, 100);
+    QTRY_COMPARE(m_updates, QList<qint64> {3003});
+    QCOMPARE(m_service.server.requests().at(0).decodedPath(), kPersonPrefix + QStringLiteral("3003/100/100"));
+    QSignalSpy sent(CWebService::instance(), &CWebService::signal_callgetbitmap);
+    QCOMPARE(pictures()->pixmap(3003, false).size(), QSize(100, 100));
+    QCOMPARE(sent.count(), 0);
+
+    // A direct request replaces what is cached.
+    m_service.server.routePrefix(
+        "GET", kPersonPrefix, orvtest::Answer::raw(png(QSize(50, 50), Qt::green), "image/png"));
+    pictures()->requestBitMap(3003, g_url_spaceService_showPersonIcon, 50, 50);
+    QTRY_COMPARE(m_updates.size(), 2);
+    QCOMPARE(pictures()->pixmap(3003, false).size(), QSize(50, 50));
+}
+
+ORV_TEST_CLASS(TestBitMapManager);
+#include "tst_bitmapmanager.moc"

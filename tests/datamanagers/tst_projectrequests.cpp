@@ -1,0 +1,474 @@
+// CProjectManager's single-project requests end to end: details, the create,
+// modify and copy replies, hand-over, may-I-enter, dynamics, outline,
+// document tree, pinning, template import and state notices.
+#include "managerfixture.h"
+
+#include <core/methodtype.h>
+#include <data/cprojectmanager.h>
+#include <data/cusermanager.h>
+#include <data/datahooks.h>
+#include <support/testregistry.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace mgrtest;
+
+namespace {
+
+const QString kOwnPath = QStringLiteral("/tc/taskService/findTaskBos");
+const QString kDetailPath = QStringLiteral("/tc/taskService/findTaskBOById");
+const QString kCopyPath = QStringLiteral("/tc/taskService/copyTask");
+const QString kDeedPath = QStringLiteral("/tc/taskService/updateTaskManager");
+const QString kGoIntoPath = QStringLiteral("/tc/taskService/isGetIntoTask");
+const QString kProcessPath = QStringLiteral("/tc/taskService/findTaskProcess");
+const QString kOutlinePath = QStringLiteral("/tc/taskService/getTaskOutline");
+const QString kRootDocPath = QStringLiteral("/tc/knowledgeService/showArcTaskTree");
+const QString kTopPath = QStringLiteral("/tc/taskService/updateTaskTopState");
+const QString kImportPath = QStringLiteral("/tc/taskService/importTaskArc");
+const QString kChatGroupsPath = QStringLiteral("/tc/taskService/findMyTaskList");
+const QString kCreatePath = QStringLiteral("/test/createProject");
+const QString kModifyPath = QStringLiteral("/test/modifyProject");
+
+} // namespace
+
+class TestProjectRequests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void detailReply();
+    void createReply_data();
+    void createReply();
+    void modifyReply();
+    void copyReply_data();
+    void copyReply();
+    void handOver_data();
+    void handOver();
+    void mayEnter_data();
+    void mayEnter();
+    void dynamicsShared();
+    void outlineAndDocumentTree();
+    void pinning();
+    void templateImport();
+    void stateNotices();
+    void settingsRecord();
+    void assessmentRequests();
+
+private:
+    void loadOwn();
+    // Sends a request of a kind that the project dialogs send themselves.
+    void sendKind(int type, const QString &path);
+    CProjectManager *projects() { return CProjectManager::instance(); }
+    ServiceFixture m_service;
+};
+
+void TestProjectRequests::init()
+{
+    QVERIFY(m_service.start());
+}
+
+void TestProjectRequests::loadOwn()
+{
+    m_service.answerFile(kOwnPath, QStringLiteral("own_projects.json"));
+    QSignalSpy spy(projects(), &CProjectManager::signal_response_getprojects);
+    projects()->GetProjects(0, 0, 0, 0, 999);
+    QVERIFY(spy.wait());
+}
+
+void TestProjectRequests::sendKind(int type, const QString &path)
+{
+    const QVariantMap callTag {{QStringLiteral("type"), type}, {QStringLiteral("tag"), 0}};
+    CWebService::instance()->callService(callTag, m_service.server.url(path).toString(), QVariantMap());
+}
+
+void TestProjectRequests::detailReply()
+{
+    loadOwn();
+    PersonBean known;
+    known.id = 2001;
+    known.pname = QStringLiteral("王五");
+    CUserManager::instance()->mergePersons({{2001, known}}, false);
+
+    m_service.answerFile(kDetailPath, QStringLiteral("project_detail.json"));
+    QSignalSpy detail(projects(), &CProjectManager::signal_response_getprojectdetail);
+    QSignalSpy lists(projects(), &CProjectManager::signal_response_getprojects);
+    projects()->GetProjectDetail(801);
+    QVERIFY(detail.wait());
+    QCOMPARE(detail.at(0).at(0).toLongLong(), Q_INT64_C(801));
+    QCOMPARE(lists.count(), 0); // a project the user already had
+    QCOMPARE(headerText(m_service.requestsTo(kDetailPath).at(0), "taskId"), QStringLiteral("801"));
+
+    TaskBo record;
+    QVERIFY(projects()->projectById(record, 801, true));
+    QCOMPARE(record.summaryBean.title, QStringLiteral("项目一（详情）"));
+    QCOMPARE(record.memberBeans.size(), 3);
+    QCOMPARE(record.arcSummaryBeans.size(), 1);
+    QVERIFY(record.detailed);
+    QVERIFY(record.childIds.contains(811));
+
+    PersonBean person;
+    QVERIFY(CUserManager::instance()->personById(2050, person, false));
+    QCOMPARE(person.displayName(), QStringLiteral("新成员"));
+    QVERIFY(CUserManager::instance()->personById(2001, person, false));
+    QCOMPARE(person.displayName(), QStringLiteral("王五"));
+
+    // A new top-level project also changes the lists.
+    m_service.answer(kDetailPath, R"({"summaryBean":{"id":830,"title":"新来的"}})");
+    projects()->GetProjectDetail(830);
+    QVERIFY(detail.wait());
+    QCOMPARE(lists.count(), 1);
+    QVERIFY(projects()->ownProjectIdSet().contains(830));
+}
+
+void TestProjectRequests::createReply_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("sub-project of a held parent")
+        << QByteArray(R"({"id":840,"title":"新子项目","parentId":801})")
+        << QStringList {QStringLiteral("showzxm 801"), QStringLiteral("getprojects")};
+    QTest::newRow("sub-project of an unknown parent")
+        << QByteArray(R"({"id":841,"title":"孤儿","parentId":888})")
+        << QStringList {QStringLiteral("needrefresh"), QStringLiteral("getprojects")};
+    QTest::newRow("company project") << QByteArray(
+        R"({"id":842,"title":"公司项目","ownerType":40010001,"ownerId":501})")
+                                     << QStringList {
+                                            QStringLiteral("getprojects"), QStringLiteral("addgsxm 501")};
+    QTest::newRow("discussion group")
+        << QByteArray(R"({"id":843,"title":"群","tcategory":4})") << QStringList();
+}
+
+void TestProjectRequests::createReply()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QStringList, expected);
+    loadOwn();
+    const int reloadsBefore = m_service.server.requestsTo(kChatGroupsPath).size();
+    QStringList seen;
+    auto *p = projects();
+    connect(p, &CProjectManager::signal_response_showzxm, this,
+        [&seen](qlonglong id) { seen << QStringLiteral("showzxm %1").arg(id); });
+    connect(p, &CProjectManager::signal_response_needrefresh, this,
+        [&seen] { seen << QStringLiteral("needrefresh"); });
+    connect(p, &CProjectManager::signal_response_getprojects, this,
+        [&seen] { seen << QStringLiteral("getprojects"); });
+    connect(p, &CProjectManager::signal_response_addgsxm, this,
+        [&seen](qlonglong id) { seen << QStringLiteral("addgsxm %1").arg(id); });
+    m_service.answer(kCreatePath, data);
+    ReplyWatcher reply(&CWebService::signal_response_createproject);
+    sendKind(MethodType_CreateProject, kCreatePath);
+    QTRY_COMPARE(reply.count, 1);
+    disconnect(p, nullptr, this, nullptr);
+    QCOMPARE(seen, expected);
+
+    TaskBo parent;
+    QVERIFY(projects()->cachedProjectById(parent, 801));
+    if (QTest::currentDataTag() == QLatin1String("sub-project of a held parent")) {
+        QVERIFY(parent.childIds.contains(840));
+        QCOMPARE(parent.subList.last().summaryBean.id, Q_INT64_C(840));
+    }
+    if (expected.isEmpty()) {
+        QVERIFY(!projects()->hasProject(843));
+        QCOMPARE(m_service.requestsTo(kChatGroupsPath, reloadsBefore + 1).size(), reloadsBefore + 1);
+    }
+}
+
+void TestProjectRequests::modifyReply()
+{
+    loadOwn();
+    m_service.answer(kModifyPath, R"({"id":801,"title":"改了名"})");
+    m_service.answerFile(kDetailPath, QStringLiteral("project_detail.json"));
+    QSignalSpy changed(projects(), &CProjectManager::signal_response_TeamProject);
+    QSignalSpy detail(projects(), &CProjectManager::signal_response_getprojectdetail);
+    sendKind(MethodType_ModifyProject, kModifyPath);
+    QVERIFY(changed.wait());
+    QCOMPARE(changed.at(0).at(0).toLongLong(), Q_INT64_C(801));
+    QVERIFY(detail.wait());
+
+    // The discussion-group manager hands over update replies the same way.
+    projects()->handleModifyReply(
+        {{QStringLiteral("code"), 200}, {QStringLiteral("data"), QVariantMap {{QStringLiteral("id"), 802}}}});
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.at(1).at(0).toLongLong(), Q_INT64_C(802));
+    QCOMPARE(m_service.requestsTo(kDetailPath, 2).size(), 2);
+}
+
+void TestProjectRequests::copyReply_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<bool>("child");
+    QTest::newRow("top-level copy") << QByteArray(R"({"id":850,"title":"副本"})") << true << false;
+    QTest::newRow("copy into a parent")
+        << QByteArray(R"({"id":851,"title":"子副本","parentId":801})") << false << true;
+}
+
+void TestProjectRequests::copyReply()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, own);
+    QFETCH(bool, child);
+    loadOwn();
+    m_service.answer(kCopyPath, data);
+    QSignalSpy copied(projects(), &CProjectManager::signal_response_copyxm);
+    projects()->CopyXm(
+        {{QStringLiteral("taskId"), QStringLiteral("801")}, {QStringLiteral("title"), QStringLiteral("副本")},
+            {QStringLiteral("copyArc"), QStringLiteral("true")}});
+    QVERIFY(copied.wait());
+    const auto request = m_service.requestsTo(kCopyPath).at(0);
+    QCOMPARE(headerText(request, "title"), QStringLiteral("副本"));
+    QCOMPARE(headerText(request, "copyArc"), QStringLiteral("true"));
+    QCOMPARE(headerText(request, "proxyUserToken"), kToken);
+    const qint64 id = copied.at(0).at(0).toLongLong();
+    QVERIFY(projects()->hasProject(id));
+    QCOMPARE(projects()->ownProjectIdSet().contains(id), own);
+    TaskBo parent;
+    QVERIFY(projects()->cachedProjectById(parent, 801));
+    QCOMPARE(parent.childIds.contains(id), child);
+}
+
+void TestProjectRequests::handOver_data()
+{
+    QTest::addColumn<QString>("quitTask");
+    QTest::newRow("hand over and leave") << QStringLiteral("true");
+    QTest::newRow("hand over and stay") << QStringLiteral("false");
+}
+
+void TestProjectRequests::handOver()
+{
+    QFETCH(QString, quitTask);
+    loadOwn();
+    m_service.answer(kDeedPath, "null");
+    m_service.answerFile(kDetailPath, QStringLiteral("project_detail.json"));
+    QSignalSpy removed(projects(), &CProjectManager::signal_response_removeproject);
+    ReplyWatcher reply(&CWebService::signal_response_deedproject);
+    projects()->DeedProject({{QStringLiteral("taskId"), QStringLiteral("802")},
+        {QStringLiteral("managerId"), QStringLiteral("2001")}, {QStringLiteral("quitTask"), quitTask}});
+    QTRY_COMPARE(reply.count, 1);
+    QCOMPARE(headerText(m_service.requestsTo(kDeedPath).at(0), "managerId"), QStringLiteral("2001"));
+    if (quitTask == QLatin1String("true")) {
+        QCOMPARE(removed.count(), 1);
+        QVERIFY(!projects()->hasProject(802));
+    } else {
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(headerText(m_service.requestsTo(kDetailPath).at(0), "taskId"), QStringLiteral("802"));
+    }
+}
+
+void TestProjectRequests::mayEnter_data()
+{
+    QTest::addColumn<QVariant>("code");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("tcategory");
+    QTest::addColumn<bool>("showmsg");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<bool>("reload");
+    const QByteArray finished = R"({"taskId":801,"state":3,"isGetInto":0,"taskManager":2001})";
+    QTest::newRow("may enter") << QVariant(200) << QByteArray(R"({"taskId":801,"state":2,"isGetInto":1})")
+                               << 0 << true << 0 << QString() << false;
+    QTest::newRow("finished") << QVariant(200) << finished << 0 << true << 5
+                              << QStringLiteral("当前项目已经完结，如需操作请联系负责人重启项目！") << false;
+    QTest::newRow("finished, quiet") << QVariant(200) << finished << 0 << false << 5 << QString() << false;
+    QTest::newRow("stopped") << QVariant(200) << QByteArray(R"({"state":5,"isGetInto":0})") << 0 << true << 6
+                             << QStringLiteral("当前项目已经中止，如需操作请联系负责人重启项目！") << false;
+    QTest::newRow("not a project member")
+        << QVariant(200) << QByteArray(R"({"state":2,"isGetInto":0})") << 0 << true << 3
+        << QStringLiteral("无法访问，因为你还不是该项目成员！") << false;
+    QTest::newRow("not a company member")
+        << QVariant(200) << QByteArray(R"({"state":2,"isGetInto":0})") << 5 << true << 3
+        << QStringLiteral("无法访问，因为你还不是该公司成员！") << false;
+    QTest::newRow("project deleted") << QVariant(200) << QByteArray("null") << 0 << true << 1
+                                     << QStringLiteral("无法访问，因为当前项目已被删除！") << true;
+    QTest::newRow("company deleted") << QVariant(200) << QByteArray("{}") << 5 << true << 1
+                                     << QStringLiteral("无法访问，因为当前公司已被删除！") << false;
+    QTest::newRow("failed reply") << QVariant(500) << QByteArray(R"({"state":2,"isGetInto":1})") << 0 << false
+                                  << 1 << QString() << true;
+}
+
+void TestProjectRequests::mayEnter()
+{
+    QFETCH(QVariant, code);
+    QFETCH(QByteArray, data);
+    QFETCH(int, tcategory);
+    QFETCH(bool, showmsg);
+    QFETCH(int, answer);
+    QFETCH(QString, notice);
+    QFETCH(bool, reload);
+    QStringList notices;
+    datahooks::setProjectNoticeFunction(
+        [&notices](const QString &text, const QString &, qint64) { notices.append(text); });
+    m_service.answer(kGoIntoPath, data, code);
+    m_service.answer(kOwnPath, R"({"count":0,"list":[]})");
+    QSignalSpy spy(projects(), &CProjectManager::signal_response_isgointoxm);
+    projects()->IsGoIntoXm(801, tcategory, showmsg);
+    QVERIFY(spy.wait());
+    datahooks::setProjectNoticeFunction(nullptr);
+    QCOMPARE(spy.at(0).at(0).toLongLong(), Q_INT64_C(801));
+    QCOMPARE(spy.at(0).at(1).toInt(), answer);
+    QCOMPARE(notices, notice.isEmpty() ? QStringList() : QStringList {notice});
+    QCOMPARE(headerText(m_service.requestsTo(kGoIntoPath).at(0), "taskId"), QStringLiteral("801"));
+    if (reload)
+        QCOMPARE(m_service.requestsTo(kOwnPath).size(), 1);
+    else
+        QCOMPARE(m_service.server.requestsTo(kOwnPath).size(), 0);
+}
+
+void TestProjectRequests::dynamicsShared()
+{
+    QSignalSpy sent(CWebService::instance(), &CWebService::signal_callservice);
+    QVERIFY(!projects()->loadMoreProcess(801));
+    QVERIFY(projects()->hasMoreProcess(801));
+    QCOMPARE(sent.count(), 0);
+
+    m_service.answerFile(kProcessPath, QStringLiteral("process_page1.json"));
+    QSignalSpy stored(projects(), &CProjectManager::signal_response_getprojectprocess);
+    projects()->GetProjectProcess(801, 0, 999);
+    QVERIFY(stored.wait());
+    BehSummaryPage page;
+    QVERIFY(projects()->processPage(801, page));
+    QCOMPARE(page.entries.list.size(), 2);
+    QVERIFY(projects()->loadMoreProcess(801));
+    QVERIFY(stored.wait());
+    QCOMPARE(headerText(m_service.requestsTo(kProcessPath, 2).at(1), "start"), QStringLiteral("2"));
+
+    // The companies manager's replies, also failed ones, are not this one's.
+    m_service.answer(kProcessPath, "{}", 500);
+    ReplyWatcher reply(&CWebService::signal_response_getprojectprocess);
+    {
+        const QVariantMap tag {{QStringLiteral("istd"), true}, {QStringLiteral("tdid"), 801}};
+        const QVariantMap callTag {
+            {QStringLiteral("type"), int(MethodType_GetProjectProcess)}, {QStringLiteral("tag"), tag}};
+        CWebService::instance()->callService(
+            callTag, m_service.server.url(kProcessPath).toString(), QVariantMap());
+    }
+    QTRY_COMPARE(reply.count, 1);
+    QCOMPARE(stored.count(), 2);
+}
+
+void TestProjectRequests::outlineAndDocumentTree()
+{
+    m_service.answer(kOutlinePath,
+        R"({"count":4,"doingNum":2,"finishedNum":1,"content":"概况","outlineList":[{"count":1}]})");
+    TaskOutlineBO outline;
+    int outlines = 0;
+    connect(projects(), &CProjectManager::signal_response_gettaskoutline, this, [&](const TaskOutlineBO &bo) {
+        outline = bo;
+        ++outlines;
+    });
+    projects()->GetTaskOutLine();
+    QTRY_COMPARE(outlines, 1);
+    disconnect(projects(), &CProjectManager::signal_response_gettaskoutline, this, nullptr);
+    QCOMPARE(outline.count, 4);
+    QCOMPARE(outline.doingNum, 2);
+    QCOMPARE(outline.outlineList.size(), 1);
+    const auto request = m_service.requestsTo(kOutlinePath).at(0);
+    QCOMPARE(headerText(request, "proxyUserToken"), kToken);
+
+    m_service.server.route("POST", kRootDocPath,
+        {orvtest::Answer::envelopeRaw(200, "[1]"), orvtest::Answer::envelopeRaw(200, R"({"id":0})")});
+    QSignalSpy tree(projects(), &CProjectManager::signal_response_getprojectrootdoc);
+    ReplyWatcher reply(&CWebService::signal_response_getprojectrootdoc);
+    projects()->GetProjectRootDoc();
+    QTRY_COMPARE(reply.count, 1);
+    QCOMPARE(tree.count(), 0);
+    projects()->GetProjectRootDoc();
+    QVERIFY(tree.wait());
+    QCOMPARE(headerText(m_service.requestsTo(kRootDocPath).at(0), "arcId"), QStringLiteral("0"));
+}
+
+void TestProjectRequests::pinning()
+{
+    loadOwn();
+    m_service.answer(kTopPath, "null");
+    projects()->SetProjectTop(801, 0);
+    TaskBo record;
+    QVERIFY(projects()->cachedProjectById(record, 801));
+    QCOMPARE(record.summaryBean.topId, kUserId);
+    QVERIFY(record.summaryBean.topCreateDate.isValid());
+    projects()->SetProjectTop(801, 1);
+    QVERIFY(projects()->cachedProjectById(record, 801));
+    QCOMPARE(record.summaryBean.topId, Q_INT64_C(0));
+    const auto requests = m_service.requestsTo(kTopPath, 2);
+    QCOMPARE(headerText(requests.at(0), "resourcesId"), QStringLiteral("801"));
+    QCOMPARE(headerText(requests.at(0), "topState"), QStringLiteral("0"));
+    QCOMPARE(headerText(requests.at(1), "topState"), QStringLiteral("1"));
+}
+
+void TestProjectRequests::templateImport()
+{
+    QSignalSpy sent(CWebService::instance(), &CWebService::signal_callservice);
+    projects()->ImportTemplate(QStringLiteral("not a map"), QVariantList {9});
+    QCOMPARE(sent.count(), 0);
+
+    m_service.answer(kImportPath, "{}");
+    const QVariantMap info {
+        {QStringLiteral("taskId"), QStringLiteral("801")}, {QStringLiteral("parentId"), 0}};
+    projects()->ImportTemplate(info, QVariantList {9, QStringLiteral("12345678901234567")});
+    const auto request = m_service.requestsTo(kImportPath).at(0);
+    QCOMPARE(headerText(request, "taskId"), QStringLiteral("801"));
+    QCOMPARE(headerText(request, "parentId"), QStringLiteral("0"));
+    QCOMPARE(QJsonDocument::fromJson(request.body).array(),
+        (QJsonArray {QStringLiteral("9"), QStringLiteral("12345678901234567")}));
+}
+
+void TestProjectRequests::stateNotices()
+{
+    loadOwn();
+    QSignalSpy detail(projects(), &CProjectManager::signal_response_getprojectdetail);
+    const QList<QPair<int, int>> codes {{101100107, 3}, {101100108, 4}, {101100106, 2}, {42, 2}};
+    for (const auto &code : codes) {
+        projects()->applyProjectStateCode(801, code.first);
+        TaskBo record;
+        QVERIFY(projects()->cachedProjectById(record, 801));
+        QCOMPARE(record.summaryBean.tstate, code.second);
+    }
+    QCOMPARE(detail.count(), 4);
+    projects()->applyProjectStateCode(999, 101100107);
+    QCOMPARE(detail.count(), 4);
+}
+
+void TestProjectRequests::settingsRecord()
+{
+    m_service.answer(kDetailPath,
+        R"({"summaryBean":{"id":860,"title":"设置页的项目"},"memberBeans":[{"id":1,"resourceId":2001}]})");
+    QSignalSpy temp(projects(), &CProjectManager::signal_response_getprojectdetailtemp);
+    projects()->GetProjectDetailTemp(860);
+    QVERIFY(temp.wait());
+    QCOMPARE(temp.at(0).at(0).toLongLong(), Q_INT64_C(860));
+    TaskBo record;
+    QVERIFY(projects()->tempProjectById(record, 860));
+    QCOMPARE(record.memberBeans.size(), 1);
+    QVERIFY(projects()->cachedProjectById(record, 860));
+    QVERIFY(!projects()->projectById(record, 860, true));
+    QVERIFY(!projects()->tempProjectById(record, 861));
+}
+
+void TestProjectRequests::assessmentRequests()
+{
+    const QString assess = QStringLiteral("/tc/taskMemberService/findMemberAssessInfo");
+    const QString edit = QStringLiteral("/tc/taskMemberService/editAssess");
+    const QString stats = QStringLiteral("/tc/taskMemberService/findPersonalItemStatictics");
+    for (const QString &path : {assess, edit, stats})
+        m_service.answer(path, "{}");
+    projects()->GetMemberAssessInfo(801, 2001);
+    projects()->EditAssess(801, 2001,
+        {{QStringLiteral("efficiency"), QStringLiteral("5")},
+            {QStringLiteral("performance"), QStringLiteral("4")},
+            {QStringLiteral("content"), QStringLiteral("很好")},
+            {QStringLiteral("other"), QStringLiteral("x")}});
+    projects()->GetPersonalItemStatistics(801, 2001);
+    QCOMPARE(headerText(m_service.requestsTo(assess).at(0), "personEdId"), QStringLiteral("2001"));
+    const auto edited = m_service.requestsTo(edit).at(0);
+    QCOMPARE(headerText(edited, "content"), QStringLiteral("很好"));
+    QCOMPARE(headerText(edited, "efficiency"), QStringLiteral("5"));
+    QVERIFY(!edited.hasHeader("other"));
+    QCOMPARE(headerText(m_service.requestsTo(stats).at(0), "personId"), QStringLiteral("2001"));
+}
+
+ORV_TEST_CLASS(TestProjectRequests);
+#include "tst_projectrequests.moc"

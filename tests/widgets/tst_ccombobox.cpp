@@ -1,0 +1,180 @@
+#include <support/testregistry.h>
+#include <widgets/ccombobox.h>
+
+#include <QListWidget>
+#include <QWheelEvent>
+#include <QtTest>
+
+namespace {
+
+const QString longText = QStringLiteral("二零一九年度第二季度华东区域销售部客户回访计划");
+
+bool wheelIsIgnored(QComboBox *box)
+{
+    QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(box, &event);
+    return !event.isAccepted();
+}
+
+// Counts the connections to the box's index signal.
+class ProbeComboBox : public CComboBox
+{
+public:
+    int indexReceivers() const { return receivers(SIGNAL(currentIndexChanged(int))); }
+};
+
+} // namespace
+
+class TestComboBox : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rowsKeepFullTextAndValue();
+    void elisionWidth_data();
+    void elisionWidth();
+    void resizeReelidesFromFullText();
+    void currentItemData();
+    void setCurrentRowPastEnd();
+    void toolTipFollowsRows();
+    void connectIndexChangedOnce();
+    void styleSheets();
+    void wheelGoesToThePage();
+};
+
+void TestComboBox::rowsKeepFullTextAndValue()
+{
+    CComboBox box;
+    box.resize(300, 30);
+    box.addItemText(QStringLiteral("甲"), 11);
+    box.insertItemText(0, QStringLiteral("乙"), QStringLiteral("b"));
+    QCOMPARE(box.count(), 2);
+    QListWidget *list = box.listWidget();
+    QCOMPARE(box.view(), list);
+    QCOMPARE(list->item(0)->data(CComboBox::FullTextRole).toString(), QStringLiteral("乙"));
+    QCOMPARE(box.itemDataAt(0), QVariant(QStringLiteral("b")));
+    QCOMPARE(box.itemDataAt(1).toInt(), 11);
+    QCOMPARE(box.itemDataAt(2), QVariant());
+    QCOMPARE(box.itemDataAt(-1), QVariant());
+    QCOMPARE(list->item(1)->sizeHint(), QSize(0, 30));
+    QCOMPARE(list->item(1)->foreground().color(), QColor(102, 102, 102));
+    QVERIFY(list->itemWidget(list->item(1)));
+    QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+void TestComboBox::elisionWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("available");
+    QTest::newRow("80 px: at least 50") << 80 << 50;
+    QTest::newRow("95 px") << 95 << 50;
+    QTest::newRow("200 px") << 200 << 155;
+}
+
+void TestComboBox::elisionWidth()
+{
+    QFETCH(int, width);
+    QFETCH(int, available);
+    CComboBox box;
+    box.resize(width, 30);
+    QCOMPARE(box.elisionWidth(), available);
+    box.addItemText(longText);
+    const QString shown = box.listWidget()->item(0)->text();
+    QCOMPARE(shown, box.fontMetrics().elidedText(longText, Qt::ElideRight, available));
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QCOMPARE(box.listWidget()->item(0)->data(CComboBox::FullTextRole).toString(), longText);
+}
+
+void TestComboBox::resizeReelidesFromFullText()
+{
+    CComboBox box;
+    box.resize(80, 30);
+    box.show(); // a hidden widget gets its resize events only when shown
+    box.addItemText(longText);
+    box.resize(60, 30);
+    box.resize(2000, 30);
+    QCOMPARE(box.listWidget()->item(0)->text(), longText); // elided from the full text, never twice
+    box.resize(120, 30);
+    QCOMPARE(box.listWidget()->item(0)->text(), box.fontMetrics().elidedText(longText, Qt::ElideRight, 75));
+}
+
+void TestComboBox::currentItemData()
+{
+    CComboBox box;
+    QCOMPARE(box.currentItemData(), QVariant());
+    box.addItemText(QStringLiteral("一"), 1);
+    box.addItemText(QStringLiteral("二"), 2);
+    box.listWidget()->setCurrentItem(nullptr);
+    QCOMPARE(box.currentItemData().toInt(), 1); // no current row: the first
+    box.setCurrentRow(1);
+    QCOMPARE(box.currentItemData().toInt(), 2);
+    QCOMPARE(box.currentItemData(CComboBox::FullTextRole).toString(), QStringLiteral("二"));
+}
+
+void TestComboBox::setCurrentRowPastEnd()
+{
+    CComboBox box;
+    box.addItemText(QStringLiteral("一"), 1);
+    box.addItemText(QStringLiteral("二"), 2);
+    box.setCurrentRow(1);
+    box.setCurrentRow(5);
+    QCOMPARE(box.listWidget()->currentRow(), 1);
+}
+
+void TestComboBox::toolTipFollowsRows()
+{
+    CComboBox box;
+    box.resize(80, 30);
+    box.addItemText(longText, 1);
+    QCOMPARE(box.toolTip(), longText);
+    box.addItemText(QStringLiteral("第二项"), 2);
+    QCOMPARE(box.toolTip(), longText);
+    box.setCurrentIndex(1);
+    QCOMPARE(box.toolTip(), QStringLiteral("第二项"));
+    box.clearItems();
+    QCOMPARE(box.count(), 0);
+    QCOMPARE(box.toolTip(), QString());
+    box.addItemText(QStringLiteral("新"), 3);
+    QCOMPARE(box.toolTip(), QStringLiteral("新"));
+}
+
+void TestComboBox::connectIndexChangedOnce()
+{
+    ProbeComboBox box;
+    QCOMPARE(box.indexReceivers(), 1);
+    box.connectIndexChanged();
+    box.connectIndexChanged();
+    QCOMPARE(box.indexReceivers(), 1);
+    box.addItemText(QStringLiteral("一"), 1);
+    box.addItemText(QStringLiteral("二"), 2);
+    box.setCurrentIndex(1);
+    QCOMPARE(box.toolTip(), QStringLiteral("二"));
+}
+
+void TestComboBox::styleSheets()
+{
+    CComboBox box;
+    box.setStyleSheetWithToolTip(QString());
+    QVERIFY(box.styleSheet().startsWith(QStringLiteral("QToolTip{")));
+    QVERIFY(box.styleSheet().contains(QStringLiteral("drop_down_icon_hover.png")));
+    box.setStyleSheetWithToolTip(QStringLiteral("QComboBox{color:red;}"));
+    QVERIFY(box.styleSheet().startsWith(QStringLiteral("QComboBox{color:red;}QToolTip{")));
+}
+
+void TestComboBox::wheelGoesToThePage()
+{
+    CComboBox box;
+    box.addItemText(QStringLiteral("一"), 1);
+    box.addItemText(QStringLiteral("二"), 2);
+    box.setCurrentIndex(0);
+    QVERIFY(wheelIsIgnored(&box));
+    QCOMPARE(box.currentIndex(), 0);
+
+    CComboBoxEx plain;
+    plain.addItems({QStringLiteral("一"), QStringLiteral("二")});
+    QVERIFY(wheelIsIgnored(&plain));
+    QCOMPARE(plain.currentIndex(), 0);
+}
+
+ORV_TEST_CLASS(TestComboBox);
+#include "tst_ccombobox.moc"

@@ -1,0 +1,37 @@
+// Small pieces shared by the calendars and date selectors: the month lengths
+// of the Gregorian calendar, the weekday characters, the pop-up panel with its
+// soft shadow, and the calendars' notion of "today".
+//
+// "Today" is read through calendarToday() so that a test can pin it to a
+// fixed day (setCalendarToday); in the client it is always the system date.
+// GUI thread only.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+namespace calendar {
+
+// Divisible by 4 and not by 100, or divisible by 400.
+bool isLeapYear(int year);
+
+// 13 entries: index 0 holds 0, indexes 1 to 12 hold January to December.
+QList<int> monthLengths(int year);
+
+// "一" for Monday (1) to "日" for Sunday (7); empty outside 1 to 7.
+QString weekdayText(int dayOfWeek);
+
+// The system date, or the day pinned by setToday.
+QDate today();
+
+// Pins today() to a day; an invalid date goes back to the system date.
+void setToday(const QDate &day);
+
+// White body inset 5 px and five 1 px rings of rgb(200, 200, 200) in that
+// margin, alpha 90, 50, 33, 20, 10 from the inside out.
+void paintShadowPanel(QWidget *widget);
+
+} // namespace calendar
