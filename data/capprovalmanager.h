@@ -1,0 +1,81 @@
+// CApprovalManager: filing work hours against a project or company, and
+// approving them.
+//
+// It sends the seven work-hour requests of the service's member paths. Four
+// answers are cached under the caller's key (the request's tag, a project or
+// company id): the records the user submitted, the page of records awaiting
+// the user's approval, the records of a month to approve and the days of a
+// month that hold records. A page connects to the manager's signal, sends
+// with its key and, on the signal carrying that key, reads the accessor.
+// Approving or rejecting only signals completion; the filing and the records
+// of a day are answered to their callers through the web service's signals.
+//
+// GUI thread only: created on first use there (no lock) and never destroyed;
+// requests are issued there and the web service's answers arrive there as
+// queued signals. No member is locked. Accessors hand out copies.
+#pragma once
+
+#include <core/records/workhourrecords.h>
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class CApprovalManager : public QObject
+{
+    Q_OBJECT
+public:
+    static CApprovalManager *instance();
+
+    // attendanceStr: the day as "yyyy-MM-ddT00:00:00.000+0800". Each entry
+    // goes out with its hours and the days of its three dates; false, with
+    // nothing sent, when an entry's date is missing (the service cannot file
+    // hours on no day).
+    bool requestEditTaskRecord(
+        qint64 taskId, const QString &attendanceStr, const QList<WorkHourEntry> &entries);
+    void requestGetTaskRecordDates(qint64 taskId, int year, int month);
+    void requestFindPageTaskRecord(qint64 taskId, const QString &attendanceStr, int isApproval);
+    // params: the page's filters with "taskId" (the key of the answer; 0 when
+    // absent), sent as headers with "start" and "pageSize".
+    void requestFindPageMyApproval(const QVariantMap &params, int start, int pageSize);
+    void requestFindPageMyInitiateApproval(const QVariantMap &params, int start, int pageSize);
+    void requestGetMyApprovalDates(qint64 taskId, int year, int month);
+    // recordType 2 approves, 3 rejects every listed record.
+    void requestUpdateRecordType(const QList<qint64> &recordIds, int recordType);
+
+    bool approvalPage(qint64 key, WorkHourPage &out) const;
+    QList<WorkHourRecord> initiatedApprovals(qint64 key) const { return m_initiatedApprovals.value(key); }
+    QList<WorkHourRecord> monthApprovals(qint64 key) const { return m_monthApprovals.value(key); }
+    QList<QDate> taskRecordDates(qint64 key) const { return m_taskRecordDates.value(key); }
+
+    // Drops every cache: the state right after creation. The program never
+    // calls it; tests start each case from it.
+    void resetForTesting();
+
+signals:
+    void signal_findMyInitiateApproval(qint64 id);
+    void signal_findMyApproval(qint64 id);
+    void signal_getMonthApproval(qint64 id);
+    void signal_getTaskRecordDates(qint64 id);
+    void signal_updateRecord();
+
+protected slots:
+    void onResponseFindMyInitiateApproval(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseFindMyApproval(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetMonthApproval(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetTaskRecordDates(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseUpdateRecord(const QVariant &tag, const QVariantMap &dataMap);
+
+private:
+    CApprovalManager() = default;
+    void connectSignals();
+
+    QMap<qint64, QList<WorkHourRecord>> m_initiatedApprovals;
+    QMap<qint64, WorkHourPage> m_approvalPages;
+    QMap<qint64, QList<WorkHourRecord>> m_monthApprovals; // at most one key
+    QMap<qint64, QList<QDate>> m_taskRecordDates; // at most one key
+};

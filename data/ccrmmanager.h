@@ -1,0 +1,118 @@
+// CCrmManager: the customer profiles of a company and the shared reference
+// lists of the profile forms.
+//
+// It sends the requests of the service's "taskCRMService" and "SystemService"
+// paths: a company's industries (the pages call them groups) and customers,
+// one customer's full profile, countries, provinces with their cities and the
+// typed dictionaries. Answers land in five caches (industries and customers
+// per company, countries, provinces, dictionaries per type code), which the
+// add, change and delete answers patch; the signals say which cache changed
+// and the pages read the accessors. The change log of a customer and the
+// departments of a customer's visibility scope are only sent from here; the
+// dialogs that asked handle their answers.
+//
+// A cache is replaced only by a successful answer, and only for the company
+// (or dictionary type) that answer is about: a failed or missing answer
+// leaves what the page shows in place.
+//
+// GUI thread only: created on first use there (no lock) and never destroyed;
+// requests are issued there and the web service's answers arrive there as
+// queued signals. No member is locked. Accessors hand out copies.
+#pragma once
+
+#include <core/records/customerrecords.h>
+#include <data/idataprovider.h>
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class CCrmManager : public QObject, public IDataProvider
+{
+    Q_OBJECT
+    Q_INTERFACES(IDataProvider)
+public:
+    static CCrmManager *instance();
+
+    // IDataProvider: the manager offers no picker rows.
+    void fillItem(qint64 id, QVariantMap &item) override;
+    void appendItems(QVariantList &items) override;
+
+    // industry: {"resourceId": company task id as text, "name": the name}.
+    void requestAddIndustry(const QVariantMap &industry);
+    void requestDelIndustryById(qint64 taskId, qint64 industryId);
+    // change: {"industryId", "name", "taskId"}.
+    void requestUpdateIndustryName(const QVariantMap &change);
+    // form: the profile dialog's map of customer keys, with "taskId" (and
+    // "id" for an update). Both answers reload the company's customers and
+    // industries.
+    void requestAddCustomer(const QVariantMap &form);
+    void requestUpdateCustomer(const QVariantMap &form);
+    void requestDelCustomer(qint64 taskId, qint64 customerId);
+    // Does nothing for taskId 0.
+    void requestFindPageTaskCustomer(qint64 taskId, int start, int pageSize);
+    void requestFindCustomerInfo(qint64 taskId, qint64 customerId);
+    // Answered to the change-log dialog through the web service's signal.
+    void requestFindTaskCustomerProcess(qint64 customerId);
+    void requestFindIndustryOutLine(qint64 taskId);
+    void requestGetCountriesList();
+    void requestFindDictionaryListByType(const QString &typeStr);
+    void requestGetAllCitys(const QString &ignored = QString());
+    // Answered to the visibility-scope dialog through the web service's signal.
+    void requestFindDepartmentList(qint64 taskId, qint64 customerId);
+    // Fire and forget: nobody hears the answer.
+    void requestEditCustomerSeeArthrityBean(qint64 customerId, const QList<qint64> &departmentIds);
+
+    QList<TaskIndustryBean> industryList(qint64 taskId) const { return m_industryCache.value(taskId); }
+    QList<TaskCustomerBean> customerList(qint64 taskId) const { return m_customerCache.value(taskId); }
+    QList<CountryBean> countryList() const { return m_countryCache; }
+    QList<ProvinceCityBean> provinceCities() const { return m_provinceCache; }
+    QList<ProvinceCityBean> cityList(const QString &provinceCode) const;
+    QList<DictionaryBean> dictionaryByType(const QString &typeCode) const
+    {
+        return m_dictionaryCache.value(typeCode);
+    }
+    bool findIndustry(qint64 industryId, TaskIndustryBean *out) const;
+    bool findCustomer(qint64 customerId, TaskCustomerBean *out) const;
+
+    // Drops every cache: the state right after creation. The program never
+    // calls it; tests start each case from it.
+    void resetForTesting();
+
+signals:
+    void signal_addindustry(const TaskIndustryBean &bean);
+    void signal_updateIndustry(const TaskIndustryBean &bean);
+    void signal_findCustomerInfo(const TaskCustomerBean &bean);
+    void signal_findIndustryList(qlonglong id);
+    void signal_findTaskCustomer(qlonglong id);
+    void signal_getCity();
+    // Declared for the profile table; the manager never emits it.
+    void signal_addCustomer(qlonglong id);
+    void signal_industry();
+
+protected slots:
+    void onResponseAddIndustry(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseDeleteIndustry(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseFindIndustryList(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseUpdateIndustry(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetCountry(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetDictioncry(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetCity(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseAddCustomer(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseDeleteCustomer(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseFindTaskCustomer(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseFindCustomerInfo(const QVariant &tag, const QVariantMap &dataMap);
+
+private:
+    CCrmManager();
+    void connectSignals();
+
+    QMap<qint64, QList<TaskIndustryBean>> m_industryCache;
+    QMap<qint64, QList<TaskCustomerBean>> m_customerCache;
+    QList<CountryBean> m_countryCache;
+    QList<ProvinceCityBean> m_provinceCache;
+    QMap<QString, QList<DictionaryBean>> m_dictionaryCache;
+};

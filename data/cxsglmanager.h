@@ -1,0 +1,183 @@
+// CXsglManager: the sales management data of a company.
+//
+// It sends the requests of the service's "saleService" paths: the customer
+// pools (one customer list in several states, paged), the user's sales role
+// with the tabs it may see, the pickers of the sales dialogs (responsible
+// persons, customer creators, departments with their members), the customer
+// labels, one customer's full record, a customer's follow-up records and the
+// number of sales items awaiting approval per company. Answers of these reads
+// land in caches; the manager's signals say which cache changed and the pages
+// read it through the accessors. The change requests (customers, assignment,
+// the public pool, approvals, deals, department managers, call tags, the
+// Excel import) change no cache: each answer becomes one signal (or none).
+// The statistics requests are only sent from here; their pages connect to
+// the web service's response signals themselves.
+//
+// It also keeps, per paged sales table (an opaque int kind: 0 pools and
+// channel details, 1 not closed, 2 closed, 3 pending approvals, -1 public
+// pool), the rows the user has checked.
+//
+// GUI thread only: created on first use there (no lock) and never destroyed;
+// requests are issued there and the web service's answers arrive there as
+// queued signals. No member is locked. Accessors returning references hand
+// out the live members, so a later answer changes what the caller sees.
+#pragma once
+
+#include <core/records/activityrecords.h>
+#include <core/records/salepagerecords.h>
+#include <core/records/salesrecords.h>
+#include <data/idataprovider.h>
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class CXsglManager : public QObject, public IDataProvider
+{
+    Q_OBJECT
+    Q_INTERFACES(IDataProvider)
+public:
+    static CXsglManager *instance();
+
+    // IDataProvider: the manager offers no picker rows.
+    void fillItem(qint64 id, QVariantMap &item) override;
+    void appendItems(QVariantList &items) override;
+
+    // Read requests; each answer fills a cache and emits its signal.
+    // Optional keys are sent only when set: searchStr and labelcode when not
+    // empty, state and memberId when not 0, each date when valid, start and
+    // pageSize unless both are 0.
+    void requestListCustomer(qint64 taskId, const QDate &startDate, const QDate &endDate, int start,
+        int pageSize, const QString &labelcode, const QString &searchStr, int state, qint64 memberId);
+    void requestListTab(qint64 taskId, int codeType);
+    void requestListCustomerMember(qint64 taskId, int state, const QString &searchStr);
+    void requestListCustomerCreator(qint64 taskId, const QString &name);
+    void requestListDepartment(qint64 taskId, int isGetMemberList);
+    void requestListCustomerLabel();
+    // taskId 0 asks for the counts of every company.
+    void requestListApprovalRecord(qint64 taskId);
+    void requestGetCustomerInfo(qint64 taskId, qint64 id, int state);
+    void requestListSaleProcess(qint64 customerId);
+
+    // Change requests (cxsglactions.cpp). The signal of each carries the
+    // company task id of the request.
+    void requestAddCustomer(const QVariantMap &customer);
+    void requestUpdateCustomer(const QVariantMap &customer);
+    void requestAllotCustomer(qint64 taskId, const QList<SaleAssignItem> &items);
+    void requestInDiscs(qint64 taskId, const QList<qint64> &customerIds);
+    void requestPutDiscs(qint64 taskId, const QList<qint64> &customerIds);
+    // Ids 0 are left out of the body.
+    void requestApprovalCustomer(qint64 taskId, int approvalType, const QList<qint64> &ids);
+    // The amounts travel as texts with two decimals.
+    void requestAddCustomerOrder(const SaleOrderBean &order);
+    void requestEditDepartmentManager(qint64 taskId, const QList<SaleAssignItem> &items);
+    void requestEditCustomerCallTag(qint64 taskId, int callTag);
+    // upload: {"param": the file paths to send, "guid": the import dialog's
+    // key, handed back in signal_uploadExcel's reply tag}.
+    void requestReadExcelFile(qint64 taskId, const QVariant &upload, int isContinue, int isCover);
+
+    // Statistics requests (cxsglstatistics.cpp); the pages connect to the web
+    // service's response signals. The period goes out as "year", then
+    // "month" only with a year, then "day" only with both; "start" and
+    // "pageSize" go unless both are 0.
+    void requestListWorkStatistics(
+        qint64 taskId, qint64 departmentId, int start, int pageSize, int year, int month, int day);
+    void requestListChannelStatistics(qint64 taskId, int start, int pageSize, int year, int month, int day);
+    void requestGetChannelStatisticsOutLine(qint64 taskId, int year, int month, int day);
+    void requestListCreatorStatistics(
+        qint64 taskId, qint64 creator, int start, int pageSize, int year, int month, int day);
+    void requestListStatisticsCustomer(qint64 taskId, const QString &channel, const QString &labelcode,
+        int start, int pageSize, int year, int month, int day);
+    void requestListWorkStatisticsCustomer(qint64 taskId, qint64 memberId, const QString &channel,
+        const QString &labelcode, int start, int pageSize, int year, int month, int day);
+    void requestListStatisticsCreatorCustomer(qint64 taskId, qint64 creator, const QString &channel,
+        const QString &labelcode, int start, int pageSize, int year, int month, int day);
+
+    // Caches.
+    const SaleCustomerPage &customerPage() const { return m_customerPage; }
+    const SaleRoleBean &saleRole() const { return m_saleRole; }
+    const QList<SaleMemberItem> &responsiblePersons() const { return m_responsiblePersons; }
+    const QList<SaleMemberItem> &customerCreators() const { return m_customerCreators; }
+    QList<SaleDepartmentBean> departments(qint64 taskId) const { return m_departments.value(taskId); }
+    QList<SaleLabelBean> customerLabels() const { return m_customerLabels; }
+    bool customerInfo(qint64 id, SaleCustomerBean &out) const;
+    QList<BehSummaryBean> saleProcesses(qint64 customerId) const { return m_saleProcesses.value(customerId); }
+    // A company's count (0 when not cached), or with taskId 0 the sum of all.
+    int pendingApprovalCount(qint64 taskId) const;
+
+    // Checked rows of the paged tables, by table kind and customer id.
+    QMap<qint64, SaleCustomerBean> &checkedCustomers(int kind);
+    void setCustomerChecked(int kind, const SaleCustomerBean &row);
+    void setCustomerUnchecked(int kind, qint64 id);
+    void clearCheckedCustomers(int kind);
+
+    // Drops every cache: the state right after creation. The program never
+    // calls it (a new login restarts the program); tests start each case
+    // from it.
+    void resetForTesting();
+
+signals:
+    void signal_departments(qlonglong id);
+    void signal_getxszykhxxlist(qlonglong taskId, int state);
+    void signal_getxsglrole(qlonglong taskId, const QString &codeType);
+    void signal_getxsglzrrlist(qlonglong taskId, const QString &searchStr);
+    void signal_getxsglkhcjrlist(qlonglong taskId);
+    void signal_uploadExcel(qlonglong id, const QVariantMap &dataMap);
+    void signal_creatCustomer(qlonglong id);
+    void signal_updateCustomer(qlonglong id);
+    void signal_errorRequest(const QString &err);
+    void signal_customerInfo(qlonglong taskId, qlonglong id);
+    void signal_addCustomerOrder(qlonglong id);
+    void signal_customerInDiscs(qlonglong id);
+    void signal_customerPutDiscs(qlonglong id);
+    void signal_approvalCustomer(qlonglong id);
+    void signal_allotCustomer(qlonglong id);
+    void signal_listCustomerLabel();
+    void signal_listSaleProcess(qlonglong customerId);
+    void signal_getxsgldspcountlist(qlonglong taskId);
+    void signal_response_bjqxkhgjjl(qlonglong taskId);
+
+protected slots:
+    void onResponseListDepartment(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseEditDepartManager(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseUploadExcel(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetXszyKhxxList(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetCustomerInfo(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseAddCustomerOrder(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseCustomerInDiscs(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseCustomerPutDiscs(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseApprovalCustomer(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseListCustomerLabel(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseListSaleProcess(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseAllotCustomer(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseCreatCustomer(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseUpdateCustomer(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetXsglRole(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetXsglZrrList(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetXsglKhcjrList(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetXsglDspCountList(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseBjqxKhGjjl(const QVariant &tag, const QVariantMap &dataMap);
+
+private:
+    CXsglManager();
+    void connectSignals();
+    // Adds the period and paging keys of the statistics requests.
+    static void addPeriodAndPaging(
+        QVariantMap &headers, bool paging, int start, int pageSize, int year, int month, int day);
+
+    QMap<qint64, QList<SaleDepartmentBean>> m_departments;
+    SaleCustomerPage m_customerPage;
+    SaleRoleBean m_saleRole;
+    QList<SaleMemberItem> m_responsiblePersons;
+    QList<SaleMemberItem> m_customerCreators;
+    QMap<qint64, SaleCustomerBean> m_customerInfos;
+    QMap<qint64, QList<BehSummaryBean>> m_saleProcesses;
+    QList<SaleLabelBean> m_customerLabels;
+    QMap<int, QMap<qint64, SaleCustomerBean>> m_checkedCustomers;
+    QMap<qint64, SaleCustomerBean> m_noCheckedCustomers; // handed out for kinds without an entry
+    QMap<qint64, int> m_pendingApprovalCounts;
+};

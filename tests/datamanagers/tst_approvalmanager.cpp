@@ -1,0 +1,248 @@
+// CApprovalManager against the loopback service: the work-hour requests as
+// sent (hours in their short form, days at midnight +0800, entries without a
+// day refused), the four caches by key, and what failed answers leave.
+#include "businessfixture.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using biztest::dataJson;
+using biztest::keys;
+using biztest::RequestCall;
+using mgrtest::ReplyWatcher;
+
+namespace {
+
+const QString kEditRecord = QStringLiteral("/tc/taskMemberService/editTaskRecord");
+const QString kRecordDates = QStringLiteral("/tc/taskMemberService/getTaskRecordDates");
+const QString kMyApproval = QStringLiteral("/tc/taskMemberService/findPageMyApproval");
+const QString kMyInitiate = QStringLiteral("/tc/taskMemberService/findPageMyInitiateApproval");
+const QString kMonth = QStringLiteral("/tc/taskMemberService/getMyApprovalDates");
+const QString kUpdate = QStringLiteral("/tc/taskMemberService/updateRecordType");
+
+CApprovalManager *approvals()
+{
+    return CApprovalManager::instance();
+}
+
+WorkHourEntry entry(float hours)
+{
+    WorkHourEntry e;
+    e.id = 9007199254741025LL;
+    e.recordCode = QStringLiteral("GS-1");
+    e.taskId = 55;
+    e.manHaur = hours;
+    e.creatorId = 7;
+    e.updateId = 8;
+    e.createDate = QDateTime(QDate(2024, 3, 4), QTime(23, 59));
+    e.updateDate = QDateTime(QDate(2024, 3, 5), QTime(12, 30));
+    e.recordDate = QDateTime(QDate(2024, 3, 5), QTime(8, 0));
+    return e;
+}
+
+QByteArray entryJson(const char *hours)
+{
+    return QByteArray(R"({"id":"9007199254741025","taskId":"55","creatorId":"7","updateId":"8","manHaur":")")
+        + hours
+        + R"(","recordCode":"GS-1","createDate":"2024-03-04T00:00:00.000+0800",)"
+          R"("updateDate":"2024-03-05T00:00:00.000+0800","recordDate":"2024-03-05T00:00:00.000+0800"})";
+}
+
+} // namespace
+
+class TestApprovalManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void requests_data();
+    void requests();
+    void entryWithoutDayRefused();
+    void pagesKeptPerKey();
+    void initiatedApprovals();
+    void monthAndDatesHoldOneKey();
+    void decisions();
+
+private:
+    mgrtest::ServiceFixture m_service;
+};
+
+void TestApprovalManager::init()
+{
+    QVERIFY(m_service.start());
+    biztest::resetBusinessManagers();
+}
+
+void TestApprovalManager::requests_data()
+{
+    biztest::addRequestColumns();
+    auto *m = approvals();
+    const QByteArray none;
+    const QString day = QStringLiteral("2024-03-05T00:00:00.000+0800");
+    QTest::newRow("filing, half an hour and a full day")
+        << RequestCall([m, day] {
+               m->requestEditTaskRecord(55, day, {entry(0.5f), entry(24.0f)});
+           })
+        << kEditRecord << keys({"taskId", "55", "attendanceStr", "2024-03-05T00:00:00.000+0800"})
+        << QByteArray("[" + entryJson("0.5") + "," + entryJson("24") + "]");
+    QTest::newRow("filing of 7.5 hours")
+        << RequestCall([m, day] { m->requestEditTaskRecord(55, day, {entry(7.5f)}); }) << kEditRecord
+        << keys({"taskId", "55", "attendanceStr", "2024-03-05T00:00:00.000+0800"})
+        << QByteArray("[" + entryJson("7.5") + "]");
+    QTest::newRow("days with records")
+        << RequestCall([m] { m->requestGetTaskRecordDates(55, 2024, 3); }) << kRecordDates
+        << keys({"taskId", "55", "year", "2024", "month", "3"}) << none;
+    QTest::newRow("records of a day")
+        << RequestCall([m, day] { m->requestFindPageTaskRecord(55, day, 0); })
+        << QStringLiteral("/tc/taskMemberService/findPageTaskRecord")
+        << keys({"taskId", "55", "attendanceStr", "2024-03-05T00:00:00.000+0800", "isApproval", "0"}) << none;
+    QTest::newRow("to approve, the page's filters sent along")
+        << RequestCall([m] {
+               m->requestFindPageMyApproval({{QStringLiteral("taskId"), QStringLiteral("9007199254740995")},
+                                                {QStringLiteral("recordType"), 1},
+                                                {QStringLiteral("memberPid"), qint64(9007199254740997LL)}},
+                   0, 20);
+           })
+        << kMyApproval
+        << keys({"taskId", "9007199254740995", "recordType", "1", "memberPid", "9007199254740997", "start",
+               "0", "pageSize", "20"})
+        << none;
+    QTest::newRow("submitted") << RequestCall([m] {
+        m->requestFindPageMyInitiateApproval({{QStringLiteral("taskId"), QStringLiteral("7")}}, 20, 10);
+    }) << kMyInitiate << keys({"taskId", "7", "start", "20", "pageSize", "10"})
+                               << none;
+    QTest::newRow("month to approve")
+        << RequestCall([m] { m->requestGetMyApprovalDates(7, 2024, 12); }) << kMonth
+        << keys({"taskId", "7", "year", "2024", "month", "12"}) << none;
+    QTest::newRow("approve records") << RequestCall([m] {
+        m->requestUpdateRecordType({5, 9007199254741025LL}, 2);
+    }) << kUpdate << keys({"recordType", "2"})
+                                     << QByteArray(R"(["5","9007199254741025"])");
+}
+
+void TestApprovalManager::requests()
+{
+    biztest::checkRequestRow(m_service);
+}
+
+void TestApprovalManager::entryWithoutDayRefused()
+{
+    WorkHourEntry undated = entry(2);
+    undated.recordDate = QDateTime();
+    const QString day = QStringLiteral("2024-03-05T00:00:00.000+0800");
+    QVERIFY(!approvals()->requestEditTaskRecord(55, day, {entry(1), undated}));
+    QVERIFY(approvals()->requestEditTaskRecord(55, day, {entry(1)}));
+    const auto requests = m_service.requestsTo(kEditRecord);
+    QCOMPARE(requests.size(), 1);
+    QVERIFY(!requests.first().body.contains("0000-00-00"));
+    QCOMPARE(m_service.server.requestCount(), 1);
+}
+
+void TestApprovalManager::pagesKeptPerKey()
+{
+    m_service.server.route("POST", kMyApproval,
+        {orvtest::Answer::envelopeRaw(200, dataJson(QStringLiteral("workhour_page.json"))),
+            orvtest::Answer::envelopeRaw(200, R"({"recordObj":{"list":[{"taskTitle":"丙","manHaur":3}]}})"),
+            orvtest::Answer::envelopeRaw(200, R"({"recordObj":{"list":[]}})"),
+            orvtest::Answer::envelopeRaw(500, "null")});
+    QSignalSpy spy(approvals(), &CApprovalManager::signal_findMyApproval);
+    const QVariantMap company {{QStringLiteral("taskId"), QStringLiteral("9007199254740995")}};
+    approvals()->requestFindPageMyApproval(company, 0, 20);
+    QVERIFY(spy.wait());
+    QCOMPARE(spy.last(), (QVariantList {9007199254740995LL}));
+    // A filter map without a company is answered under 0.
+    approvals()->requestFindPageMyApproval({}, 0, 20);
+    QVERIFY(spy.wait());
+    QCOMPARE(spy.last(), (QVariantList {qint64(0)}));
+
+    WorkHourPage page;
+    QVERIFY(approvals()->approvalPage(9007199254740995LL, page));
+    QCOMPARE(page.records.size(), 2);
+    QCOMPARE(page.attendanceBean.haurNum, 8.0f);
+    QVERIFY(approvals()->approvalPage(0, page));
+    QCOMPARE(page.records.first().taskTitle, QStringLiteral("丙"));
+
+    WorkHourPage untouched;
+    untouched.totalManHaur = 42;
+    QVERIFY(!approvals()->approvalPage(5, untouched));
+    QCOMPARE(untouched.totalManHaur, 42.0f);
+
+    // The same key is replaced; a refused answer keeps the page.
+    approvals()->requestFindPageMyApproval(company, 0, 20);
+    QVERIFY(spy.wait());
+    QVERIFY(approvals()->approvalPage(9007199254740995LL, page));
+    QVERIFY(page.records.isEmpty());
+    ReplyWatcher replies(&CWebService::signal_response_findMyApproval);
+    approvals()->requestFindPageMyApproval({{QStringLiteral("taskId"), QStringLiteral("0")}}, 0, 20);
+    QTRY_COMPARE(replies.count, 1);
+    QCOMPARE(spy.count(), 3);
+    QVERIFY(approvals()->approvalPage(0, page));
+    QCOMPARE(page.records.size(), 1);
+}
+
+void TestApprovalManager::initiatedApprovals()
+{
+    m_service.answer(
+        kMyInitiate, R"({"list":[{"taskTitle":"甲","recordId":"9007199254741025","recordType":3},"bad"]})");
+    QSignalSpy spy(approvals(), &CApprovalManager::signal_findMyInitiateApproval);
+    approvals()->requestFindPageMyInitiateApproval({{QStringLiteral("taskId"), QStringLiteral("7")}}, 0, 20);
+    QVERIFY(spy.wait());
+    QCOMPARE(spy.first(), (QVariantList {qint64(7)}));
+    const auto records = approvals()->initiatedApprovals(7);
+    QCOMPARE(records.size(), 2); // the malformed element reads as an empty record
+    QCOMPARE(records.first().recordId, 9007199254741025LL);
+    QCOMPARE(records.first().recordType, 3);
+    QVERIFY(approvals()->initiatedApprovals(8).isEmpty());
+}
+
+void TestApprovalManager::monthAndDatesHoldOneKey()
+{
+    m_service.server.route("POST", kMonth,
+        {orvtest::Answer::envelopeRaw(200, R"([{"taskTitle":"甲","manHaur":1.5}])"),
+            orvtest::Answer::envelopeRaw(200, R"([{"taskTitle":"乙"},{"taskTitle":"丙"}])"),
+            orvtest::Answer::envelopeRaw(500, "null")});
+    QSignalSpy month(approvals(), &CApprovalManager::signal_getMonthApproval);
+    approvals()->requestGetMyApprovalDates(1, 2024, 3);
+    QVERIFY(month.wait());
+    QCOMPARE(approvals()->monthApprovals(1).size(), 1);
+    approvals()->requestGetMyApprovalDates(2, 2024, 3);
+    QVERIFY(month.wait());
+    QVERIFY(approvals()->monthApprovals(1).isEmpty());
+    QCOMPARE(approvals()->monthApprovals(2).size(), 2);
+    ReplyWatcher monthReplies(&CWebService::signal_response_getMonthApproval);
+    approvals()->requestGetMyApprovalDates(2, 2024, 4);
+    QTRY_COMPARE(monthReplies.count, 1);
+    QCOMPARE(month.count(), 2);
+    QVERIFY(approvals()->monthApprovals(2).isEmpty()); // emptied before the answer was tested
+
+    m_service.server.route("POST", kRecordDates,
+        {orvtest::Answer::envelopeRaw(200, R"(["2024-03-05","2024-03-31","05/03/2024"])"),
+            orvtest::Answer::envelopeRaw(200, R"(["2024-04-01"])")});
+    QSignalSpy dates(approvals(), &CApprovalManager::signal_getTaskRecordDates);
+    approvals()->requestGetTaskRecordDates(55, 2024, 3);
+    QVERIFY(dates.wait());
+    const auto days = approvals()->taskRecordDates(55);
+    QCOMPARE(days.size(), 3);
+    QCOMPARE(days.first(), QDate(2024, 3, 5));
+    QVERIFY(!days.at(2).isValid()); // kept, as an invalid date
+    approvals()->requestGetTaskRecordDates(56, 2024, 4);
+    QVERIFY(dates.wait());
+    QVERIFY(approvals()->taskRecordDates(55).isEmpty());
+    QCOMPARE(approvals()->taskRecordDates(56), (QList<QDate> {QDate(2024, 4, 1)}));
+}
+
+void TestApprovalManager::decisions()
+{
+    m_service.server.route("POST", kUpdate,
+        {orvtest::Answer::envelopeRaw(500, "null"), orvtest::Answer::envelopeRaw(200, "null")});
+    QSignalSpy spy(approvals(), &CApprovalManager::signal_updateRecord);
+    ReplyWatcher replies(&CWebService::signal_response_updateRecord);
+    approvals()->requestUpdateRecordType({1}, 3);
+    QTRY_COMPARE(replies.count, 1);
+    QCOMPARE(spy.count(), 0);
+    approvals()->requestUpdateRecordType({1}, 3);
+    QVERIFY(spy.wait());
+}
+
+ORV_TEST_CLASS(TestApprovalManager);
+#include "tst_approvalmanager.moc"

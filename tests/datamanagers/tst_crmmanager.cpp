@@ -1,0 +1,426 @@
+// CCrmManager against the loopback service: requests as sent, the industry,
+// customer, country, region and dictionary caches, what the add, change and
+// delete answers patch, the reloads a saved customer triggers, and that a
+// list request that fails (or is still under way) leaves every company's
+// cached list in place.
+#include "businessfixture.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using biztest::dataJson;
+using biztest::keys;
+using biztest::RequestCall;
+using mgrtest::ReplyWatcher;
+
+namespace {
+
+const QString kAddIndustry = QStringLiteral("/tc/taskCRMService/addIndustry");
+const QString kDelIndustry = QStringLiteral("/tc/taskCRMService/delIndustryById");
+const QString kRenameIndustry = QStringLiteral("/tc/taskCRMService/updateIndustryName");
+const QString kAddCustomer = QStringLiteral("/tc/taskCRMService/addCustomer");
+const QString kDelCustomer = QStringLiteral("/tc/taskCRMService/delCustomer");
+const QString kCustomers = QStringLiteral("/tc/taskCRMService/findPageTaskCustomer");
+const QString kCustomerInfo = QStringLiteral("/tc/taskCRMService/findCustomerInfo");
+const QString kIndustries = QStringLiteral("/tc/taskCRMService/findIndustryOutLine");
+const QString kCountries = QStringLiteral("/tc/SystemService/getCountriesList");
+const QString kDictionary = QStringLiteral("/tc/SystemService/findDictionaryListByType");
+const QString kCities = QStringLiteral("/tc/SystemService/getAllCitys");
+
+constexpr qint64 kCompany = 9007199254740995LL; // the company of customer_profiles.json
+constexpr qint64 kOther = 42;
+
+CCrmManager *crm()
+{
+    return CCrmManager::instance();
+}
+
+QList<qint64> industryIds(const QList<TaskIndustryBean> &industries)
+{
+    QList<qint64> ids;
+    for (const auto &industry : industries)
+        ids.append(industry.id);
+    return ids;
+}
+
+QList<qint64> customerIds(const QList<TaskCustomerBean> &customers)
+{
+    QList<qint64> ids;
+    for (const auto &customer : customers)
+        ids.append(customer.id);
+    return ids;
+}
+
+} // namespace
+
+class TestCrmManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void requests_data();
+    void requests();
+    void customerPageOfNoCompanySendsNothing();
+    void failedListsKeepEveryCompany();
+    void listsReplaceOnlyTheCompanyAsked();
+    void customersWithoutCompanyLeftOut();
+    void industryAddRenameDelete();
+    void renameOfUncachedIndustry();
+    void savedCustomerReloads();
+    void deletedCustomer();
+    void countriesAndDictionaries();
+    void regionsOnlyGrow();
+    void customerInfoNotCached();
+
+private:
+    void loadIndustries(qint64 taskId);
+    void loadCustomers(qint64 taskId);
+    mgrtest::ServiceFixture m_service;
+};
+
+void TestCrmManager::init()
+{
+    QVERIFY(m_service.start());
+    biztest::resetBusinessManagers();
+}
+
+void TestCrmManager::loadIndustries(qint64 taskId)
+{
+    m_service.answer(kIndustries, dataJson(QStringLiteral("industries.json")));
+    QSignalSpy spy(crm(), &CCrmManager::signal_findIndustryList);
+    crm()->requestFindIndustryOutLine(taskId);
+    QVERIFY(spy.wait());
+    QCOMPARE(spy.last(), (QVariantList {taskId}));
+}
+
+void TestCrmManager::loadCustomers(qint64 taskId)
+{
+    m_service.answer(kCustomers, dataJson(QStringLiteral("customer_profiles.json")));
+    QSignalSpy spy(crm(), &CCrmManager::signal_findTaskCustomer);
+    crm()->requestFindPageTaskCustomer(taskId, 0, 999);
+    QVERIFY(spy.wait());
+    QCOMPARE(spy.last(), (QVariantList {taskId}));
+}
+
+void TestCrmManager::requests_data()
+{
+    biztest::addRequestColumns();
+    auto *m = crm();
+    const QByteArray none;
+    const QByteArray emptyObject("{}");
+    QTest::newRow("new industry") << RequestCall([m] {
+        m->requestAddIndustry({{QStringLiteral("resourceId"), QStringLiteral("999")},
+            {QStringLiteral("name"), QStringLiteral("软件业")}});
+    }) << kAddIndustry << keys({}) << QByteArray(R"({"resourceId":"999","name":"软件业"})");
+    QTest::newRow("deleted industry") << RequestCall([m] { m->requestDelIndustryById(999, 301); })
+                                      << kDelIndustry << keys({"industryId", "301"}) << emptyObject;
+    QTest::newRow("renamed industry") << RequestCall([m] {
+        m->requestUpdateIndustryName({{QStringLiteral("industryId"), QStringLiteral("301")},
+            {QStringLiteral("name"), QStringLiteral("软件")},
+            {QStringLiteral("taskId"), QStringLiteral("999")}});
+    }) << kRenameIndustry << keys({"industryId", "301", "name", "软件"})
+                                      << emptyObject;
+    QTest::newRow("new customer")
+        << RequestCall([m] {
+               m->requestAddCustomer({{QStringLiteral("taskId"), QStringLiteral("999")},
+                   {QStringLiteral("jsonContacts"), QStringLiteral("[{'id':'1','name':'A','phone':'1'}]")}});
+           })
+        << kAddCustomer << keys({})
+        << QByteArray(R"({"taskId":"999","jsonContacts":"[{'id':'1','name':'A','phone':'1'}]"})");
+    QTest::newRow("edited customer") << RequestCall([m] {
+        m->requestUpdateCustomer({{QStringLiteral("taskId"), QStringLiteral("999")},
+            {QStringLiteral("id"), QStringLiteral("9007199254740993")}});
+    }) << QStringLiteral("/tc/taskCRMService/updateCustomer")
+                                     << keys({}) << QByteArray(R"({"taskId":"999","id":"9007199254740993"})");
+    QTest::newRow("deleted customer")
+        << RequestCall([m] { m->requestDelCustomer(999, 9007199254740993LL); }) << kDelCustomer
+        << keys({"taskId", "999", "customerId", "9007199254740993"}) << none;
+    QTest::newRow("customer page") << RequestCall([m] { m->requestFindPageTaskCustomer(999, 0, 999); })
+                                   << kCustomers << keys({"taskId", "999", "start", "0", "pageSize", "999"})
+                                   << none;
+    QTest::newRow("customer profile") << RequestCall([m] { m->requestFindCustomerInfo(999, 5); })
+                                      << kCustomerInfo << keys({"taskId", "999", "customerId", "5"}) << none;
+    QTest::newRow("change log") << RequestCall([m] { m->requestFindTaskCustomerProcess(5); })
+                                << QStringLiteral("/tc/taskCRMService/findTaskCustomerProcess")
+                                << keys({"customerId", "5"}) << none;
+    QTest::newRow("industries") << RequestCall([m] { m->requestFindIndustryOutLine(999); }) << kIndustries
+                                << keys({"taskId", "999"}) << emptyObject;
+    QTest::newRow("countries") << RequestCall([m] { m->requestGetCountriesList(); }) << kCountries << keys({})
+                               << emptyObject;
+    QTest::newRow("dictionary") << RequestCall(
+        [m] { m->requestFindDictionaryListByType(QStringLiteral("T00009")); })
+                                << kDictionary << keys({"typeStr", "T00009"}) << emptyObject;
+    QTest::newRow("regions") << RequestCall([m] { m->requestGetAllCitys(); }) << kCities << keys({})
+                             << emptyObject;
+    QTest::newRow("visibility departments") << RequestCall([m] { m->requestFindDepartmentList(999, 5); })
+                                            << QStringLiteral("/tc/taskDepartmentService/findDepartmentList")
+                                            << keys({"taskId", "999", "customerId", "5"}) << none;
+    QTest::newRow("visibility set") << RequestCall([m] {
+        m->requestEditCustomerSeeArthrityBean(5, {1, 9007199254741001LL});
+    }) << QStringLiteral("/tc/taskCRMService/editCustomerSeeArthrityBean")
+                                    << keys({"customerId", "5"}) << QByteArray(R"(["1","9007199254741001"])");
+}
+
+void TestCrmManager::requests()
+{
+    biztest::checkRequestRow(m_service);
+}
+
+void TestCrmManager::customerPageOfNoCompanySendsNothing()
+{
+    loadCustomers(kCompany);
+    m_service.server.clearRequests();
+    crm()->requestFindPageTaskCustomer(0, 0, 999);
+    crm()->requestFindIndustryOutLine(1); // goes out after the refused one
+    QCOMPARE(m_service.requestsTo(kIndustries).size(), 1);
+    QCOMPARE(m_service.server.requestCount(), 1);
+    QCOMPARE(crm()->customerList(kCompany).size(), 2);
+}
+
+void TestCrmManager::failedListsKeepEveryCompany()
+{
+    loadIndustries(kCompany);
+    loadCustomers(kCompany);
+
+    // A request under way does not empty what the pages show.
+    m_service.server.route("POST", kIndustries, orvtest::Answer::never());
+    m_service.server.route("POST", kCustomers, orvtest::Answer::never());
+    crm()->requestFindIndustryOutLine(kOther);
+    crm()->requestFindPageTaskCustomer(kOther, 0, 999);
+    QCOMPARE(m_service.requestsTo(kCustomers, 2).size(), 2);
+    QCOMPARE(crm()->industryList(kCompany).size(), 2);
+    QCOMPARE(crm()->customerList(kCompany).size(), 2);
+
+    // Nor does a refused one, for this company or another.
+    m_service.answer(kIndustries, "null", 500, QStringLiteral("服务器错误"));
+    m_service.answer(kCustomers, "null", 500, QStringLiteral("服务器错误"));
+    QSignalSpy industries(crm(), &CCrmManager::signal_findIndustryList);
+    QSignalSpy customers(crm(), &CCrmManager::signal_findTaskCustomer);
+    ReplyWatcher industryReplies(&CWebService::signal_findIndustryList);
+    ReplyWatcher customerReplies(&CWebService::signal_findTaskCustomer);
+    crm()->requestFindIndustryOutLine(kCompany);
+    crm()->requestFindPageTaskCustomer(kOther, 0, 999);
+    QTRY_COMPARE(industryReplies.count + customerReplies.count, 2);
+    QCOMPARE(industries.count() + customers.count(), 0);
+    QCOMPARE(industryIds(crm()->industryList(kCompany)), (QList<qint64> {301, 302}));
+    QCOMPARE(crm()->customerList(kCompany).size(), 2);
+}
+
+void TestCrmManager::listsReplaceOnlyTheCompanyAsked()
+{
+    loadIndustries(kCompany);
+    loadIndustries(kOther);
+    QCOMPARE(crm()->industryList(kCompany).size(), 2);
+    QCOMPARE(crm()->industryList(kOther).size(), 2);
+    // The answer's resourceId gives way to the company asked for.
+    QCOMPARE(crm()->industryList(kOther).first().resourceId, kOther);
+
+    m_service.answer(kIndustries, R"([{"id":303,"name":"零售"}])");
+    QSignalSpy spy(crm(), &CCrmManager::signal_findIndustryList);
+    crm()->requestFindIndustryOutLine(kOther);
+    QVERIFY(spy.wait());
+    QCOMPARE(industryIds(crm()->industryList(kOther)), (QList<qint64> {303}));
+    QCOMPARE(industryIds(crm()->industryList(kCompany)), (QList<qint64> {301, 302}));
+
+    loadCustomers(kCompany);
+    loadCustomers(kOther);
+    QCOMPARE(crm()->customerList(kCompany).size(), 2);
+    QCOMPARE(crm()->customerList(kOther).size(), 2);
+}
+
+void TestCrmManager::customersWithoutCompanyLeftOut()
+{
+    loadCustomers(kCompany);
+    const auto customers = crm()->customerList(kCompany);
+    QCOMPARE(customerIds(customers), (QList<qint64> {9007199254740993LL, 702}));
+    QCOMPARE(customers.first().contactsList.size(), 2);
+    TaskCustomerBean found;
+    QVERIFY(crm()->findCustomer(702, &found));
+    QCOMPARE(found.industryName, QStringLiteral("制造业"));
+    found.enterpriseName = QStringLiteral("unchanged");
+    QVERIFY(!crm()->findCustomer(701, &found));
+    QCOMPARE(found.enterpriseName, QStringLiteral("unchanged"));
+}
+
+void TestCrmManager::industryAddRenameDelete()
+{
+    loadIndustries(kCompany);
+    loadCustomers(kCompany);
+
+    m_service.server.route("POST", kAddIndustry,
+        {orvtest::Answer::envelopeRaw(200, R"({"id":304,"name":"金融","resourceId":"9007199254740995"})"),
+            orvtest::Answer::envelopeRaw(
+                200, R"({"id":304,"name":"金融业","resourceId":"9007199254740995"})")});
+    QSignalSpy added(crm(), &CCrmManager::signal_addindustry);
+    crm()->requestAddIndustry({{QStringLiteral("resourceId"), QStringLiteral("9007199254740995")}});
+    QVERIFY(added.wait());
+    crm()->requestAddIndustry({{QStringLiteral("resourceId"), QStringLiteral("9007199254740995")}});
+    QVERIFY(added.wait());
+    QCOMPARE(added.last().first().value<TaskIndustryBean>().name, QStringLiteral("金融业"));
+    QCOMPARE(industryIds(crm()->industryList(kCompany)), (QList<qint64> {301, 302, 304}));
+
+    // A rename keeps the cached customer count and renames the customers' industry.
+    m_service.answer(kRenameIndustry, R"({"id":301,"name":"信息技术","customerNum":99})");
+    QSignalSpy renamed(crm(), &CCrmManager::signal_updateIndustry);
+    QSignalSpy customers(crm(), &CCrmManager::signal_findTaskCustomer);
+    crm()->requestUpdateIndustryName({{QStringLiteral("industryId"), QStringLiteral("301")},
+        {QStringLiteral("name"), QStringLiteral("信息技术")},
+        {QStringLiteral("taskId"), QStringLiteral("9007199254740995")}});
+    QVERIFY(customers.wait());
+    QCOMPARE(renamed.count(), 1);
+    TaskIndustryBean industry;
+    QVERIFY(crm()->findIndustry(301, &industry));
+    QCOMPARE(industry.name, QStringLiteral("信息技术"));
+    QCOMPARE(industry.customerNum, 2);
+    QCOMPARE(crm()->customerList(kCompany).first().industryName, QStringLiteral("信息技术"));
+
+    // Deleting the industry drops its customers without a new request.
+    m_service.answer(kDelIndustry, "null");
+    QStringList order;
+    QObject listener; // the connections end with this test
+    connect(crm(), &CCrmManager::signal_findIndustryList, &listener,
+        [&order] { order << QStringLiteral("industries"); });
+    connect(crm(), &CCrmManager::signal_findTaskCustomer, &listener,
+        [&order] { order << QStringLiteral("customers"); });
+    m_service.server.clearRequests();
+    crm()->requestDelIndustryById(kCompany, 301);
+    QTRY_COMPARE(order, (QStringList {QStringLiteral("industries"), QStringLiteral("customers")}));
+    QCOMPARE(industryIds(crm()->industryList(kCompany)), (QList<qint64> {302, 304}));
+    QCOMPARE(customerIds(crm()->customerList(kCompany)), (QList<qint64> {702}));
+    QCOMPARE(m_service.server.requestCount(), 1);
+}
+
+void TestCrmManager::renameOfUncachedIndustry()
+{
+    loadCustomers(kCompany);
+    m_service.answer(kRenameIndustry, R"({"id":301,"name":"新名字"})");
+    QSignalSpy renamed(crm(), &CCrmManager::signal_updateIndustry);
+    QSignalSpy customers(crm(), &CCrmManager::signal_findTaskCustomer);
+    crm()->requestUpdateIndustryName({{QStringLiteral("industryId"), QStringLiteral("301")},
+        {QStringLiteral("name"), QStringLiteral("新名字")},
+        {QStringLiteral("taskId"), QStringLiteral("9007199254740995")}});
+    QVERIFY(customers.wait());
+    QCOMPARE(renamed.count(), 0);
+    QCOMPARE(crm()->customerList(kCompany).first().industryName, QStringLiteral("新名字"));
+    TaskIndustryBean industry;
+    QVERIFY(!crm()->findIndustry(301, &industry));
+}
+
+void TestCrmManager::savedCustomerReloads()
+{
+    QSignalSpy neverEmitted(crm(), &CCrmManager::signal_addCustomer);
+    m_service.server.route("POST", kAddCustomer,
+        {orvtest::Answer::envelopeRaw(200, R"({"id":5,"taskId":"9007199254740995"})"),
+            orvtest::Answer::envelopeRaw(200, R"({"id":6})")});
+    crm()->requestAddCustomer({{QStringLiteral("taskId"), QStringLiteral("9007199254740995")}});
+    const auto pages = m_service.requestsTo(kCustomers);
+    const auto outlines = m_service.requestsTo(kIndustries);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(biztest::requestKeys(pages.first()),
+        keys({"taskId", "9007199254740995", "start", "0", "pageSize", "999"}));
+    QCOMPARE(outlines.size(), 1);
+    QCOMPARE(mgrtest::headerText(outlines.first(), "taskId"), QStringLiteral("9007199254740995"));
+
+    // A saved customer without a company reloads only the industries, of company 0.
+    m_service.server.clearRequests();
+    crm()->requestAddCustomer({{QStringLiteral("taskId"), QStringLiteral("9007199254740995")}});
+    const auto second = m_service.requestsTo(kIndustries);
+    QCOMPARE(second.size(), 1);
+    QCOMPARE(mgrtest::headerText(second.first(), "taskId"), QStringLiteral("0"));
+    QCOMPARE(m_service.server.requestsTo(kCustomers).size(), 0);
+    QCOMPARE(neverEmitted.count(), 0);
+}
+
+void TestCrmManager::deletedCustomer()
+{
+    loadCustomers(kCompany);
+    m_service.answer(kDelCustomer, "null");
+    m_service.server.clearRequests();
+    QSignalSpy customers(crm(), &CCrmManager::signal_findTaskCustomer);
+    crm()->requestDelCustomer(kCompany, 9007199254740993LL);
+    QVERIFY(customers.wait());
+    QCOMPARE(customers.first(), (QVariantList {kCompany}));
+    QCOMPARE(customerIds(crm()->customerList(kCompany)), (QList<qint64> {702}));
+    const auto outlines = m_service.requestsTo(kIndustries);
+    QCOMPARE(outlines.size(), 1);
+    QCOMPARE(mgrtest::headerText(outlines.first(), "taskId"), QStringLiteral("9007199254740995"));
+}
+
+void TestCrmManager::countriesAndDictionaries()
+{
+    m_service.server.route("POST", kCountries,
+        {orvtest::Answer::envelopeRaw(200, dataJson(QStringLiteral("countries.json"))),
+            orvtest::Answer::envelopeRaw(500, "null"),
+            orvtest::Answer::envelopeRaw(200, R"([{"id":44,"zhName":"英国"}])")});
+    ReplyWatcher countryReplies(&CWebService::signal_getCountry);
+    crm()->requestGetCountriesList();
+    QTRY_COMPARE(countryReplies.count, 1);
+    QCOMPARE(crm()->countryList().size(), 2);
+    QCOMPARE(crm()->countryList().first().zhName, QStringLiteral("中国"));
+    crm()->requestGetCountriesList();
+    QTRY_COMPARE(countryReplies.count, 2);
+    QCOMPARE(crm()->countryList().size(), 2); // a refused reload keeps the list
+    crm()->requestGetCountriesList();
+    QTRY_COMPARE(countryReplies.count, 3);
+    QCOMPARE(crm()->countryList().size(), 1); // a new list replaces it
+
+    m_service.server.route("POST", kDictionary,
+        {orvtest::Answer::envelopeRaw(200, dataJson(QStringLiteral("dictionary.json"))),
+            orvtest::Answer::envelopeRaw(500, "null"),
+            orvtest::Answer::envelopeRaw(200, R"([{"id":3,"type":"T00009"},{"id":4,"type":"T00010"}])"),
+            orvtest::Answer::envelopeRaw(200, "[]")});
+    QSignalSpy industry(crm(), &CCrmManager::signal_industry);
+    ReplyWatcher dictionaryReplies(&CWebService::signal_getDictioncry);
+    const QString type = QStringLiteral("T00009");
+    crm()->requestFindDictionaryListByType(type);
+    QVERIFY(industry.wait());
+    QCOMPARE(crm()->dictionaryByType(type).size(), 2);
+    QCOMPARE(crm()->dictionaryByType(type).first().id, 9007199254741015LL);
+    crm()->requestFindDictionaryListByType(type);
+    QTRY_COMPARE(dictionaryReplies.count, 2);
+    QCOMPARE(crm()->dictionaryByType(type).size(), 2);
+    // The last entry is of another type: no signal, but both types are cached.
+    crm()->requestFindDictionaryListByType(type);
+    QTRY_COMPARE(dictionaryReplies.count, 3);
+    QCOMPARE(industry.count(), 1);
+    QCOMPARE(crm()->dictionaryByType(type).size(), 1);
+    QCOMPARE(crm()->dictionaryByType(QStringLiteral("T00010")).size(), 1);
+    crm()->requestFindDictionaryListByType(type);
+    QTRY_COMPARE(dictionaryReplies.count, 4);
+    QCOMPARE(industry.count(), 1);
+    QVERIFY(crm()->dictionaryByType(type).isEmpty());
+}
+
+void TestCrmManager::regionsOnlyGrow()
+{
+    m_service.server.route("POST", kCities,
+        {orvtest::Answer::envelopeRaw(200, dataJson(QStringLiteral("regions.json"))),
+            orvtest::Answer::envelopeRaw(200, dataJson(QStringLiteral("regions_second.json")))});
+    QSignalSpy spy(crm(), &CCrmManager::signal_getCity);
+    crm()->requestGetAllCitys();
+    QVERIFY(spy.wait());
+    QCOMPARE(crm()->provinceCities().size(), 2);
+    QCOMPARE(crm()->cityList(QStringLiteral("31")).size(), 2);
+    QVERIFY(crm()->cityList(QStringLiteral("99")).isEmpty());
+
+    crm()->requestGetAllCitys();
+    QVERIFY(spy.wait());
+    const auto provinces = crm()->provinceCities();
+    QCOMPARE(provinces.size(), 3);
+    QCOMPARE(provinces.first().name, QStringLiteral("上海")); // a known code keeps its first name
+    QCOMPARE(provinces.first().id, 9007199254741013LL);
+    QCOMPARE(crm()->cityList(QStringLiteral("11")).first().name, QStringLiteral("东城"));
+}
+
+void TestCrmManager::customerInfoNotCached()
+{
+    m_service.answer(kCustomerInfo, R"({"id":"9007199254740993","enterpriseName":"星河科技","taskId":7})");
+    QSignalSpy spy(crm(), &CCrmManager::signal_findCustomerInfo);
+    crm()->requestFindCustomerInfo(7, 9007199254740993LL);
+    QVERIFY(spy.wait());
+    QCOMPARE(spy.first().first().value<TaskCustomerBean>().id, 9007199254740993LL);
+    QVERIFY(!crm()->findCustomer(9007199254740993LL, nullptr));
+}
+
+ORV_TEST_CLASS(TestCrmManager);
+#include "tst_crmmanager.moc"
