@@ -1,9 +1,12 @@
 #include "pickerfixture.h"
 #include "widgetsfixture.h"
 
+#include <QPushButton>
+#include <data/cexpensemanager.h>
 #include <support/testregistry.h>
 #include <widgets/cfilterwidget.h>
 #include <widgets/cflitercyselectwidget.h>
+#include <widgets/cfliterfylxselectwidget.h>
 #include <widgets/cfliteritemwidget.h>
 #include <widgets/cflitertdselectwidget.h>
 #include <widgets/cfliterxmselectwidget.h>
@@ -49,6 +52,7 @@ private slots:
     void memberDropDownOrderSearchAndForeignAnswers();
     void memberDropDownUnknownSource();
     void companyDropDownAsksAndFollows();
+    void categoryDropDown();
 
 private:
     void loadOwnProjects(const QVariantList &list);
@@ -200,6 +204,58 @@ void TestFilterDropDowns::companyDropDownAsksAndFollows()
     dropDown->Show();
     // The row already there keeps its place; the newer company comes below.
     QCOMPARE(rowTexts(dropDown), (QStringList {"所有公司", "橙子科技", "柚子贸易"}));
+}
+
+void TestFilterDropDowns::categoryDropDown()
+{
+    const QString path = QStringLiteral("/tc/taskAccountService/listConsumptionType");
+    auto categories = [](int count, int firstId) {
+        QVariantList list;
+        for (int i = count - 1; i >= 0; --i) // the service's order is not the id order
+            list << QVariantMap {{"id", firstId + i}, {"name", QStringLiteral("分类%1").arg(firstId + i)},
+                {"strType", i % 2 ? "T00004" : "T00003"}};
+        return list;
+    };
+    CExpenseManager::instance()->resetForTesting();
+    CFilterWidget bar;
+    auto *dropDown = new CFliterFylxSelectWidget;
+    bar.setSelectWidget(dropDown);
+    QCOMPARE(bar.currentText(), QStringLiteral("全部分类"));
+    QCOMPARE(dropDown->height(), 42 + 52);
+    dropDown->setTeamId(701);
+
+    m_service.answer(path, Service::json(categories(3, 10)));
+    QSignalSpy listed(CExpenseManager::instance(), &CExpenseManager::signal_gettdfylxlist);
+    dropDown->Show();
+    QVERIFY(listed.wait());
+    QTRY_COMPARE(rowTexts(dropDown), (QStringList {"全部分类", "分类10", "分类11", "分类12"}));
+    QCOMPARE(dropDown->height(), 4 * 42 + 52);
+
+    // Expenditure only: the kind picks the categories.
+    dropDown->setCategoryKind(1);
+    dropDown->loadItems();
+    QCOMPARE(rowTexts(dropDown), (QStringList {"全部分类", "分类10", "分类12"}));
+    dropDown->setCategoryKind(0);
+
+    // Eight categories: five rows shown, the list scrolls.
+    m_service.answer(path, Service::json(categories(8, 10)));
+    dropDown->Show();
+    QVERIFY(listed.wait());
+    QTRY_COMPARE(rowTexts(dropDown).size(), 9);
+    QCOMPARE(dropDown->height(), 5 * 42 + 52);
+
+    // An answer for another source changes nothing.
+    m_service.answer(path, Service::json(categories(1, 90)));
+    CExpenseManager::instance()->requestListConsumptionType(702, 0);
+    QVERIFY(listed.wait());
+    QCOMPARE(listed.last().at(0).toLongLong(), qint64(702));
+    QCoreApplication::processEvents();
+    QCOMPARE(rowTexts(dropDown).size(), 9);
+
+    QSignalSpy manage(dropDown, &CFliterFylxSelectWidget::signal_glflclicked);
+    QTest::mouseClick(dropDown->findChild<QPushButton *>(QStringLiteral("glflButton")), Qt::LeftButton);
+    QCOMPARE(manage.count(), 1);
+    QVERIFY(dropDown->isVisible());
 }
 
 ORV_TEST_CLASS(TestFilterDropDowns);
