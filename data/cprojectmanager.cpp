@@ -284,7 +284,9 @@ bool CProjectManager::indexProject(const TaskBo &record)
         }
         if (s.ownerId != 0)
             m_companyGroups[s.ownerId].ids.insert(s.id);
-        if (!m_projects.contains(s.ownerId)) {
+        // A company entry for the project tree's group row; a project without
+        // an owner id has none.
+        if (s.ownerId != 0 && !m_projects.contains(s.ownerId)) {
             TaskBo company;
             company.summaryBean.id = s.ownerId;
             company.summaryBean.title = s.ownerName;

@@ -512,6 +512,11 @@ void CUserManager::onGetPersonInfo(const QVariant &tag, const QVariantMap &dataM
         person.taskSummartCount = held->taskSummartCount;
     }
     person.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
+    // A reply without a person would file an empty record under id 0.
+    if (person.id == 0) {
+        qDebug() << kUserInfoFailed;
+        return;
+    }
     m_persons.insert(person.id, person);
     emit signal_response_getpersoninfo(person.id);
 }

@@ -8,11 +8,11 @@
 namespace calendar {
 
 namespace {
-QDate &pinnedToday()
-{
-    static QDate day;
-    return day;
-}
+    QDate &pinnedToday()
+    {
+        static QDate day;
+        return day;
+    }
 } // namespace
 
 bool isLeapYear(int year)

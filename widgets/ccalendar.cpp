@@ -17,7 +17,8 @@ CCalendar::CCalendar(QWidget *parent)
     // Building the form connects the arrow slots by name, possibly to the
     // month picker's arrows of the same names. The calendar's own arrows are
     // connected here, once each, and nothing else reaches those slots.
-    for (QPushButton *arrow : findChildren<QPushButton *>(QRegularExpression(QStringLiteral("^(last|next)Mouth$"))))
+    for (QPushButton *arrow :
+        findChildren<QPushButton *>(QRegularExpression(QStringLiteral("^(last|next)Mouth$"))))
         disconnect(arrow, &QPushButton::clicked, this, nullptr);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
@@ -198,9 +199,10 @@ void CCalendar::clearWeekRows()
 {
     for (int r = 6; r <= 11; ++r) {
         if (QWidget *w = row(r))
-            w->setStyleSheet(QStringLiteral("QWidget#widget_%1{background-color: rgb(255, 255, 255);border: 1px solid "
-                                            "#ffffff;border-radius: 15px;}")
-                                 .arg(r));
+            w->setStyleSheet(
+                QStringLiteral("QWidget#widget_%1{background-color: rgb(255, 255, 255);border: 1px solid "
+                               "#ffffff;border-radius: 15px;}")
+                    .arg(r));
     }
 }
 
@@ -217,9 +219,10 @@ void CCalendar::paintSelectedWeek()
     if (r < 0)
         return;
     if (QWidget *w = row(r + 6))
-        w->setStyleSheet(QStringLiteral("QWidget#widget_%1{background-color: rgb(116, 186, 255);border: 1px solid "
-                                        "#ffffff;border-radius: 15px;}")
-                             .arg(r + 6));
+        w->setStyleSheet(
+            QStringLiteral("QWidget#widget_%1{background-color: rgb(116, 186, 255);border: 1px solid "
+                           "#ffffff;border-radius: 15px;}")
+                .arg(r + 6));
     for (int k = 7 * r + 1; k <= 7 * r + 7; ++k) {
         if (CCalItem *item = cell(k))
             item->setWeekFill(true);
@@ -234,8 +237,8 @@ void CCalendar::updateNextButton()
 {
     if (!m_hasMaxDate)
         return;
-    ui->nextMouth->setEnabled(m_year < m_maxDate.year()
-        || (m_year == m_maxDate.year() && m_month < m_maxDate.month()));
+    ui->nextMouth->setEnabled(
+        m_year < m_maxDate.year() || (m_year == m_maxDate.year() && m_month < m_maxDate.month()));
 }
 
 void CCalendar::addNavItem(const QColor &color, const QString &text, int kind, int type)

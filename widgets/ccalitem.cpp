@@ -102,8 +102,8 @@ void CCalItem::setWeekFill(bool on)
 void CCalItem::setWeekEnd()
 {
     ui->label->setRangeEndStyle();
-    setStyleSheet(QStringLiteral(
-        "QWidget#widget{background-color: rgb(116, 186, 255);border: 1px solid #ffffff;border-radius: 15px;}"));
+    setStyleSheet(QStringLiteral("QWidget#widget{background-color: rgb(116, 186, 255);border: 1px solid "
+                                 "#ffffff;border-radius: 15px;}"));
     setTagColor(QStringLiteral("rgb(116, 186, 255)"));
 }
 

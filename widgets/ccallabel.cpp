@@ -29,21 +29,23 @@ int CCalLabel::dayNumber() const
 void CCalLabel::applyPlainLook(bool withBackground)
 {
     const QString background = withBackground ? QStringLiteral("background-color:#ffffff;") : QString();
-    setStyleSheet(QStringLiteral("QLabel{font: 14px \"微软雅黑\";color:#333333;border:1px solid #ffffff;"
-                                 "border-radius:%1px;%2}"
-                                 "QLabel:disabled{color:#999999;border:1px solid #ffffff;border-radius:%1px;}")
-                      .arg(m_radius)
-                      .arg(background)
+    setStyleSheet(
+        QStringLiteral("QLabel{font: 14px \"微软雅黑\";color:#333333;border:1px solid #ffffff;"
+                       "border-radius:%1px;%2}"
+                       "QLabel:disabled{color:#999999;border:1px solid #ffffff;border-radius:%1px;}")
+            .arg(m_radius)
+            .arg(background)
         + hoverRule(m_radius));
 }
 
 void CCalLabel::applyFilledLook(const QColor &color)
 {
-    setStyleSheet(QStringLiteral("QLabel{font: 14px \"微软雅黑\";color:rgb(255, 255, 255);border:1px solid #ffffff;"
-                                 "border-radius:%1px;background-color:%2;}"
-                                 "QLabel:disabled{color:#999999;border:1px solid #ffffff;border-radius:%1px;}")
-                      .arg(m_radius)
-                      .arg(rgbText(color))
+    setStyleSheet(
+        QStringLiteral("QLabel{font: 14px \"微软雅黑\";color:rgb(255, 255, 255);border:1px solid #ffffff;"
+                       "border-radius:%1px;background-color:%2;}"
+                       "QLabel:disabled{color:#999999;border:1px solid #ffffff;border-radius:%1px;}")
+            .arg(m_radius)
+            .arg(rgbText(color))
         + hoverRule(m_radius));
 }
 
@@ -71,8 +73,9 @@ void CCalLabel::setMarked(bool selected, const QColor &color, int kind)
 
 void CCalLabel::setRangeEndStyle()
 {
-    const QString rule = QStringLiteral("{font: 14px \"微软雅黑\";color:rgb(255, 255, 255);border:1px solid #409cf2;"
-                                        "border-radius:15px;background-color:#409cf2;}");
+    const QString rule
+        = QStringLiteral("{font: 14px \"微软雅黑\";color:rgb(255, 255, 255);border:1px solid #409cf2;"
+                         "border-radius:15px;background-color:#409cf2;}");
     setStyleSheet(QStringLiteral("QLabel") + rule + QStringLiteral("QLabel:disabled") + rule);
 }
 
@@ -85,9 +88,10 @@ void CCalLabel::setRangeStyle(bool inRange)
         setStyleSheet(QStringLiteral("QLabel") + rule + QStringLiteral("QLabel:disabled") + rule);
         return;
     }
-    setStyleSheet(QStringLiteral("QLabel{font: 14px \"微软雅黑\";color:#333333;border:1px solid #ffffff;border-radius:15px;}"
-                                 "QLabel:disabled{font: 14px \"微软雅黑\";color:#999999;border:1px solid #ffffff;"
-                                 "border-radius:15px;}"));
+    setStyleSheet(QStringLiteral(
+        "QLabel{font: 14px \"微软雅黑\";color:#333333;border:1px solid #ffffff;border-radius:15px;}"
+        "QLabel:disabled{font: 14px \"微软雅黑\";color:#999999;border:1px solid #ffffff;"
+        "border-radius:15px;}"));
 }
 
 void CCalLabel::mousePressEvent(QMouseEvent *event)

@@ -27,10 +27,12 @@ CComboBox::CComboBox(QWidget *parent)
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setStyleSheet(QStringLiteral(
         "QListWidget{color:#ffffff;font: 12px \"微软雅黑\";}QListView::item{color:#666666;background-color: "
-        "#ffffff;}QListView::item:hover{color:#666666;background-color: #f8f8f8;}QListView::item:selected{color:"
+        "#ffffff;}QListView::item:hover{color:#666666;background-color: "
+        "#f8f8f8;}QListView::item:selected{color:"
         "#666666;background-color: #f8f8f8;}"));
     m_list->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar{background:transparent; width: 10px;}QScrollBar::handle{ background:lightgray; border:2px solid "
+        "QScrollBar{background:transparent; width: 10px;}QScrollBar::handle{ background:lightgray; "
+        "border:2px solid "
         "transparent; border-radius:5px; }QScrollBar::handle:hover{ background:gray; }QScrollBar::sub-line{ "
         "background:transparent; }QScrollBar::add-line{ background:transparent; }"));
 }
@@ -115,7 +117,8 @@ void CComboBox::setCurrentRow(int index)
 
 void CComboBox::connectIndexChanged()
 {
-    disconnect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, &CComboBox::onCurrentIndexChanged);
+    disconnect(
+        this, qOverload<int>(&QComboBox::currentIndexChanged), this, &CComboBox::onCurrentIndexChanged);
     connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, &CComboBox::onCurrentIndexChanged);
 }
 
@@ -126,11 +129,12 @@ void CComboBox::setStyleSheetWithToolTip(const QString &styleSheet)
         return;
     }
     setStyleSheet(toolTipStyle
-        + QStringLiteral("QComboBox{background-color:#f8f8fc;color: #666666;border:1px solid #dbdbdb;"
-                         "border-radius:2px;padding-left:16px;}QComboBox::drop-down{width:30px; border:none;"
-                         "color: rgb(102, 102, 102);}QComboBox::down-arrow{image:url(:/style/blue/signin/"
-                         "drop_down_icon_hover.png);}QComboBox::down-arrow::hover{image:url(:/style/blue/signin/"
-                         "drop_down_icon.png);}QComboBox QAbstractItemView::item{height:50px;}"));
+        + QStringLiteral(
+            "QComboBox{background-color:#f8f8fc;color: #666666;border:1px solid #dbdbdb;"
+            "border-radius:2px;padding-left:16px;}QComboBox::drop-down{width:30px; border:none;"
+            "color: rgb(102, 102, 102);}QComboBox::down-arrow{image:url(:/style/blue/signin/"
+            "drop_down_icon_hover.png);}QComboBox::down-arrow::hover{image:url(:/style/blue/signin/"
+            "drop_down_icon.png);}QComboBox QAbstractItemView::item{height:50px;}"));
 }
 
 void CComboBox::onCurrentIndexChanged(int index)
@@ -149,7 +153,8 @@ void CComboBox::resizeEvent(QResizeEvent *event)
     const int available = elisionWidth();
     for (int i = 0; i < m_list->count(); ++i) {
         QListWidgetItem *item = m_list->item(i);
-        item->setText(fontMetrics().elidedText(item->data(FullTextRole).toString(), Qt::ElideRight, available));
+        item->setText(
+            fontMetrics().elidedText(item->data(FullTextRole).toString(), Qt::ElideRight, available));
     }
     QComboBox::resizeEvent(event);
 }

@@ -9,9 +9,11 @@ namespace {
 
 const QString pageButtonStyle = QStringLiteral(
     "QPushButton{\tbackground-color: rgba(0,0,0,0);color: #888888;border:0px;\n\tfont: 18px \"微软雅黑\";}\n"
-    "QPushButton::hover{\n\tbackground-color: #73bbff;\n\tcolor: rgb(255, 255, 255);\n\tborder:1px solid #73bbff;\n"
+    "QPushButton::hover{\n\tbackground-color: #73bbff;\n\tcolor: rgb(255, 255, 255);\n\tborder:1px solid "
+    "#73bbff;\n"
     "\tborder-radius:5px;\n\tfont: 18px \"微软雅黑\";}\n"
-    "QPushButton::checked{\n\tbackground-color: #409cf2;\n\tcolor: rgb(255, 255, 255);\n\tborder:1px solid #409cf2;\n"
+    "QPushButton::checked{\n\tbackground-color: #409cf2;\n\tcolor: rgb(255, 255, 255);\n\tborder:1px solid "
+    "#409cf2;\n"
     "\tborder-radius:5px;\n\tfont: 18px \"微软雅黑\";}\n");
 
 } // namespace
@@ -192,7 +194,8 @@ bool CFlipOverWidget::eventFilter(QObject *watched, QEvent *event)
             target = m_currentPage - 1;
         else if (watched == ui->btnNext)
             target = m_currentPage + 1;
-        else if (auto *button = qobject_cast<QPushButton *>(watched); button && m_pageButtons.contains(button))
+        else if (auto *button = qobject_cast<QPushButton *>(watched);
+                 button && m_pageButtons.contains(button))
             target = button->text().toInt();
         else
             return QWidget::eventFilter(watched, event);

@@ -112,7 +112,8 @@ void CNewCalender::updateNextButton()
 {
     if (!m_hasMaxDate)
         return;
-    const bool before = m_year < m_maxDate.year() || (m_year == m_maxDate.year() && m_month < m_maxDate.month());
+    const bool before
+        = m_year < m_maxDate.year() || (m_year == m_maxDate.year() && m_month < m_maxDate.month());
     ui->nextMouth->setEnabled(before);
 }
 

@@ -61,7 +61,8 @@ void CNYCalendar::refreshMonthButtons()
 {
     for (int i = 1; i <= 12; ++i) {
         if (QPushButton *button = monthButton(i)) {
-            button->setChecked(m_checkedDate.isValid() && i == m_checkedDate.month() && m_checkedDate.year() == m_year);
+            button->setChecked(
+                m_checkedDate.isValid() && i == m_checkedDate.month() && m_checkedDate.year() == m_year);
             button->setEnabled(true);
         }
     }

@@ -22,7 +22,8 @@ CScrollWidget::CScrollWidget(QWidget *parent)
     ui->graphicsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollBar = ui->graphicsView->verticalScrollBar();
     m_scrollBar->setStyleSheet(QStringLiteral(
-        "QScrollBar{background:transparent; width: 10px;}QScrollBar::handle{ background:lightgray; border:2px solid "
+        "QScrollBar{background:transparent; width: 10px;}QScrollBar::handle{ background:lightgray; "
+        "border:2px solid "
         "transparent; border-radius:5px; }QScrollBar::handle:hover{ background:gray; }QScrollBar::sub-line{ "
         "background:transparent; }QScrollBar::add-line{ background:transparent; }"));
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &CScrollWidget::onSliderChanged);

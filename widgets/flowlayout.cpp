@@ -99,8 +99,9 @@ QSizeF FlowLayout::computePreferredSize() const
     }
     qreal left = 0, top = 0, right = 0, bottom = 0;
     getContentsMargins(&left, &top, &right, &bottom);
-    const qreal width
-        = m_flowWidth != 0 ? m_flowWidth : std::sqrt(total * (tallest + m_spacing[1]) * 1.61803399) + left + right;
+    const qreal width = m_flowWidth != 0
+        ? m_flowWidth
+        : std::sqrt(total * (tallest + m_spacing[1]) * 1.61803399) + left + right;
     return computeMinimumSize(QSizeF(width, -1));
 }
 

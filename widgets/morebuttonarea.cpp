@@ -25,7 +25,8 @@ void MoreButtonArea::addButton(QWidget *button, bool keepStyle)
     button->setMinimumHeight(28);
     if (!keepStyle)
         button->setStyleSheet(QStringLiteral(
-            "QPushButton{background-color: rgb(255, 255, 255);border:1px solid #ffffff;font: 9pt \"微软雅黑\";} "
+            "QPushButton{background-color: rgb(255, 255, 255);border:1px solid #ffffff;font: 9pt "
+            "\"微软雅黑\";} "
             "QPushButton::hover{background-color: rgb(242, 242, 242);border:1px solid #f2f2f2;}"));
     insertAboveBottomSpacer(button);
 }

@@ -90,6 +90,7 @@ struct DocumentNode
 {
     bool childrenLoaded = false; // set once the folder's children were read
     int childCount = 0; // children the folder holds on the service
+    int order = 0; // 0-based place of the record in the reply page it came in
     DocumentRecord record;
     QSet<qint64> childIdSet;
     QList<qint64> children; // insertion order

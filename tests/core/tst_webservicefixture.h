@@ -53,8 +53,10 @@ inline QVariantMap callTag(int type, const QVariant &tag, const QVariant &attach
 }
 
 // Records every signal of a CWebService that carries a reply or a bare
-// notice, in the order emitted. `type` picks direct connections (the
-// recorder then sees the emission on the network thread) or queued ones.
+// notice, in the order emitted. `type` picks queued connections (the service
+// on a thread of its own) or direct ones, for a service that lives on the
+// recorder's own thread: the recorder reads sender(), which a direct call
+// from another thread does not set.
 class ResponseRecorder : public QObject
 {
     Q_OBJECT

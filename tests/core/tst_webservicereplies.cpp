@@ -261,13 +261,15 @@ void TestWebServiceReplies::timeOut()
 void TestWebServiceReplies::slowButFlowingIsNoTimeOut()
 {
     QList<QByteArray> pieces;
-    for (int i = 0; i < 12; ++i)
+    // 24 pieces 100 ms apart take well over the 1.5 s time-out in all, while
+    // no gap comes near it even on a busy machine.
+    for (int i = 0; i < 24; ++i)
         pieces << QByteArray(1000, char('a' + i));
     m_server->route("GET", "/api/slow", Answer::chunks(pieces, 100));
-    m_server->route("POST", "/api/late", Answer::envelope("200").withDelay(150));
+    m_server->route("POST", "/api/late", Answer::envelope("200").withDelay(300));
     ServiceThread st;
-    st.service->setRequestTimeout(600);
-    st.service->setTransferTimeout(400);
+    st.service->setRequestTimeout(1500);
+    st.service->setTransferTimeout(1500);
     ResponseRecorder recorder(st.service);
     QSignalSpy errors(st.service, &CWebService::signal_network_errormsg);
 

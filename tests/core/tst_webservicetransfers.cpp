@@ -7,6 +7,7 @@
 #include <support/loopbackserver.h>
 #include <support/testregistry.h>
 
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -68,6 +69,17 @@ public:
     QVariant abortKey;
 };
 
+QAtomicInt g_pictureFinishedLines = 0;
+QtMessageHandler g_previousHandler = nullptr;
+
+void countPictureFinished(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("finished MethodType: type:MethodType_GetBitMap")))
+        g_pictureFinishedLines.fetchAndAddOrdered(1);
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
 } // namespace
 
 class TestWebServiceTransfers : public QObject
@@ -87,6 +99,7 @@ private slots:
     void upload();
     void uploadOfAFileThatCannotBeOpened();
     void pictureById();
+    void emptyPictureIsSilent();
     void lookPicture();
 
 private:
@@ -366,6 +379,31 @@ void TestWebServiceTransfers::pictureById()
     QCOMPARE(pictures.at(0).at(0).toLongLong(), 123456789012LL);
     QCOMPARE(pictures.at(0).at(1).toMap().value(QStringLiteral("data")).toByteArray(), QByteArray("PNGDATA"));
     QCOMPARE(m_server->lastRequest().header("pid"), QByteArray("123456789012"));
+}
+
+// A picture without bytes ends without a signal: the finished handler has
+// logged the reply and returned, and nothing was emitted.
+void TestWebServiceTransfers::emptyPictureIsSilent()
+{
+    m_server->route("GET", "/pic", Answer::raw(QByteArray(), "image/png"));
+    ServiceThread st;
+    ResponseRecorder recorder(st.service);
+    QSignalSpy errors(st.service, &CWebService::signal_network_errormsg);
+    QLoggingCategory::setFilterRules(QStringLiteral("orv.webservice.debug=true"));
+    g_pictureFinishedLines.storeRelaxed(0);
+    g_previousHandler = qInstallMessageHandler(countPictureFinished);
+    st.service->callGetBitMap(MethodType_GetBitMap, m_server->baseUrl() + "/pic", 5, QVariantMap());
+    const bool finished = QTest::qWaitFor([] { return g_pictureFinishedLines.loadRelaxed() > 0; }, 10000);
+    qInstallMessageHandler(g_previousHandler);
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY(finished);
+    // A round trip through the network thread: the handler has returned, and
+    // whatever it emitted is queued here.
+    QMetaObject::invokeMethod(
+        st.service, [] {}, Qt::BlockingQueuedConnection);
+    QCoreApplication::processEvents();
+    QCOMPARE(recorder.count(), 0);
+    QCOMPARE(errors.count(), 0);
 }
 
 void TestWebServiceTransfers::lookPicture()

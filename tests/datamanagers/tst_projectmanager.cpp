@@ -269,14 +269,17 @@ void TestProjectManager::companyTitleFromTeams()
 
     m_service.answer(kOwnPath,
         R"({"count":2,"list":[{"summaryBean":{"id":820,"ownerType":40010001,"ownerId":502,"ownerName":""}},
-                              {"summaryBean":{"id":821,"ownerType":40010001,"ownerId":777,"ownerName":""}}]})");
+                              {"summaryBean":{"id":821,"ownerType":40010001,"ownerId":777,"ownerName":""}},
+                              {"summaryBean":{"id":822,"ownerType":40010001,"ownerId":0}}]})");
     loadOwn();
     TaskBo company;
     QVERIFY(projects()->cachedProjectById(company, 502));
     QCOMPARE(company.summaryBean.title, QStringLiteral("柚子贸易"));
     QVERIFY(projects()->cachedProjectById(company, 777));
     QVERIFY(company.summaryBean.title.isEmpty());
-    QCOMPARE(sorted(idsOf(projects()->companyProjectList())), (QList<qint64> {820, 821}));
+    QCOMPARE(sorted(idsOf(projects()->companyProjectList())), (QList<qint64> {820, 821, 822}));
+    // Without an owner id there is no company entry to make.
+    QVERIFY(!projects()->cachedProjectById(company, 0));
 }
 
 void TestProjectManager::recentProjects()

@@ -64,6 +64,7 @@ private slots:
     void defaultGroup_data();
     void defaultGroup();
     void itemRows();
+    void deviceGroupBeforeUserRecord();
     void groupMembers();
     void personInfo();
     void mergeAndSearchedPersons();
@@ -303,6 +304,25 @@ void TestUserManager::itemRows()
     QVERIFY(unknown.isEmpty());
 }
 
+void TestUserManager::deviceGroupBeforeUserRecord()
+{
+    UserInfo anonymous;
+    anonymous.proxyUserToken = kToken;
+    users()->setUserInfo(anonymous);
+    QCOMPARE(
+        users()->deviceAndFriendGroups().value(CUserManager::kDeviceGroupId).memberIds, QList<qint64> {0});
+
+    // The group keeps that member until the next contact list.
+    UserInfo user = anonymous;
+    user.curUser.id = kUserId;
+    users()->setUserInfo(user);
+    QCOMPARE(
+        users()->deviceAndFriendGroups().value(CUserManager::kDeviceGroupId).memberIds, QList<qint64> {0});
+    loadContacts();
+    QCOMPARE(users()->deviceAndFriendGroups().value(CUserManager::kDeviceGroupId).memberIds,
+        QList<qint64> {kUserId});
+}
+
 void TestUserManager::groupMembers()
 {
     loadContacts();
@@ -353,6 +373,16 @@ void TestUserManager::personInfo()
     QCOMPARE(person.attendanceType, 2);
     QCOMPARE(person.taskSummartCount, 0);
     QVERIFY(person.remarkName().isEmpty());
+
+    // A reply that carries no person files nothing under id 0.
+    m_service.answer(kPersonPath, "null");
+    ReplyWatcher reply(&CWebService::signal_response_getPersonInfo);
+    users()->GetPersonInfo(2002);
+    QTRY_COMPARE(reply.count, 1);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!users()->personById(0, person, false));
+    QVERIFY(users()->personById(2002, person, false));
+    QCOMPARE(person.phone1, QStringLiteral("13900000002"));
 }
 
 void TestUserManager::mergeAndSearchedPersons()
@@ -433,7 +463,8 @@ void TestUserManager::userRecordReadFromOtherThreads()
         while (!stop.loadAcquire()) {
             const UserInfo info = users()->currentUserInfo();
             const bool firstUser = info.proxyUserToken == kToken && info.curUser.id == kUserId;
-            const bool secondUser = info.proxyUserToken == QLatin1String("tok-second") && info.curUser.id == 1002;
+            const bool secondUser
+                = info.proxyUserToken == QLatin1String("tok-second") && info.curUser.id == 1002;
             if (!firstUser && !secondUser)
                 torn.ref();
             users()->isCurrentUser(kUserId);

@@ -68,8 +68,8 @@ void clickDay(CCalItem *item)
 
 void wheel(QWidget *cal, int delta)
 {
-    QWheelEvent event(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-        Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, delta), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(cal, &event);
 }
 
@@ -125,8 +125,9 @@ void TestCalendar::form()
     QVERIFY(!cal.findChild<QWidget *>(QStringLiteral("widget_5"))->isVisibleTo(&cal));
     QCOMPARE(cell(&cal, 1)->size(), QSize(30, 30)); // compact cells
     QVERIFY(!cell(&cal, 1)->findChild<QLabel *>(QStringLiteral("label_tag"))->isVisibleTo(&cal));
-    const QStringList weekdays = {QStringLiteral("label_44"), QStringLiteral("label_49"), QStringLiteral("label_45"),
-        QStringLiteral("label_46"), QStringLiteral("label_47"), QStringLiteral("label_48"), QStringLiteral("label_43")};
+    const QStringList weekdays = {QStringLiteral("label_44"), QStringLiteral("label_49"),
+        QStringLiteral("label_45"), QStringLiteral("label_46"), QStringLiteral("label_47"),
+        QStringLiteral("label_48"), QStringLiteral("label_43")};
     QString texts;
     for (const QString &name : weekdays)
         texts += cal.findChild<QLabel *>(name)->text();
@@ -326,7 +327,8 @@ void TestCalendar::weekBand()
     for (int k = 7 * row + 1; k <= 7 * row + 7; ++k) {
         const QString style = cell(&cal, k)->dayLabel()->styleSheet();
         const bool end = k == 7 * row + 1 || k == 7 * row + 7;
-        QVERIFY2(style.contains(end ? QStringLiteral("#409cf2") : QStringLiteral("rgb(116, 186, 255)")), qPrintable(style));
+        QVERIFY2(style.contains(end ? QStringLiteral("#409cf2") : QStringLiteral("rgb(116, 186, 255)")),
+            qPrintable(style));
     }
 }
 

@@ -11,8 +11,8 @@ const QString longText = QStringLiteral("二零一九年度第二季度华东区
 
 bool wheelIsIgnored(QComboBox *box)
 {
-    QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-        Qt::NoScrollPhase, false);
+    QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(box, &event);
     return !event.isAccepted();
 }

@@ -1,3 +1,5 @@
+#include "widgetsfixture.h"
+
 #include <support/testregistry.h>
 #include <widgets/calendarhelpers.h>
 #include <widgets/ccalendar.h>
@@ -48,6 +50,7 @@ private slots:
     void calendarButtonWithoutHighlight();
     void calendarOpensUnderDateBoxAndPicks();
     void markedDatesReachCalendar();
+    void screenshot();
 };
 
 void TestDateSelectWidget::freshSelectorSteps()
@@ -179,7 +182,8 @@ void TestDateSelectWidget::calendarOpensUnderDateBoxAndPicks()
     QCOMPARE(cal->shownMonth(), 4);
 
     QSignalSpy changed(&selector, &CDateSelectWidget::signal_dateChanged);
-    auto *grid = cal->findChild<QWidget *>(QStringLiteral("page"))->findChild<QWidget *>(QStringLiteral("widget_3"));
+    auto *grid
+        = cal->findChild<QWidget *>(QStringLiteral("page"))->findChild<QWidget *>(QStringLiteral("widget_3"));
     auto *day = grid->findChild<CCalItem *>(QStringLiteral("label_15")); // April 15, 2019
     QTest::mouseClick(day->findChild<QWidget *>(QStringLiteral("label")), Qt::LeftButton);
     QCOMPARE(selector.currentDate(), QDate(2019, 4, 15));
@@ -188,8 +192,8 @@ void TestDateSelectWidget::calendarOpensUnderDateBoxAndPicks()
 
     // The user turning the calendar's month reaches the selector's owner.
     QSignalSpy month(&selector, &CDateSelectWidget::signal_monthChanged);
-    QTest::mouseClick(cal->findChild<QWidget *>(QStringLiteral("page"))->findChild<QPushButton *>(
-                          QStringLiteral("lastMouth")),
+    QTest::mouseClick(cal->findChild<QWidget *>(QStringLiteral("page"))
+                          ->findChild<QPushButton *>(QStringLiteral("lastMouth")),
         Qt::LeftButton);
     QCOMPARE(month.count(), 1);
     QCOMPARE(month.last().at(0).toDate(), QDate(2019, 3, 1));
@@ -207,12 +211,23 @@ void TestDateSelectWidget::markedDatesReachCalendar()
     selector.setMarkedDates({QDate(2019, 7, 2)}, 4);
     CCalendar *cal = selector.calendarPopup();
     QCOMPARE(cal->shownMonth(), 7);
-    auto *grid = cal->findChild<QWidget *>(QStringLiteral("page"))->findChild<QWidget *>(QStringLiteral("widget_3"));
+    auto *grid
+        = cal->findChild<QWidget *>(QStringLiteral("page"))->findChild<QWidget *>(QStringLiteral("widget_3"));
     auto *day = grid->findChild<CCalItem *>(QStringLiteral("label_2")); // July 2, 2019
     QVERIFY(day->isSelected());
     QVERIFY(day->isMarkedOrLocked());
     selector.clearCalendarMarks();
     QVERIFY(!day->isSelected());
+}
+
+void TestDateSelectWidget::screenshot()
+{
+    CDateSelectWidget selector;
+    selector.setDate(QDate(2019, 5, 22));
+    selector.show();
+    QCoreApplication::sendPostedEvents();
+    const QImage image = selector.grab().toImage();
+    QVERIFY(image.save(widgetstest::screenshotPath(QStringLiteral("cdateselectwidget"))));
 }
 
 ORV_TEST_CLASS(TestDateSelectWidget);

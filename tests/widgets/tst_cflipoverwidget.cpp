@@ -1,3 +1,5 @@
+#include "widgetsfixture.h"
+
 #include <support/testregistry.h>
 #include <widgets/cflipoverwidget.h>
 
@@ -65,6 +67,7 @@ private slots:
     void setCurrentPageClamps();
     void clicksAndKeys();
     void counters();
+    void screenshot();
 };
 
 void TestFlipOverWidget::construction()
@@ -251,6 +254,22 @@ void TestFlipOverWidget::counters()
     QCOMPARE(selected->text(), QStringLiteral("总任务 2"));
     pager.setCountLabelsVisible(false, false);
     QVERIFY(!child(&pager, "widget_zs")->isVisibleTo(&pager));
+}
+
+void TestFlipOverWidget::screenshot()
+{
+    CFlipOverWidget pager;
+    pager.resize(968, 61);
+    pager.setCountLabelsVisible(true, true);
+    pager.setSelectedCount(3);
+    pager.setTotalCount(196);
+    pager.setPageCount(20);
+    pager.setCurrentPage(10, false);
+    pager.show();
+    QCoreApplication::sendPostedEvents();
+    const QImage image = pager.grab().toImage();
+    QVERIFY(image.save(widgetstest::screenshotPath(QStringLiteral("cflipoverwidget"))));
+    QCOMPARE(image.size(), QSize(968, 61));
 }
 
 ORV_TEST_CLASS(TestFlipOverWidget);

@@ -45,8 +45,10 @@ QDate cellDate(int year, int month, int k)
 
 bool hasBackground(const QLabel *label, const QColor &color)
 {
-    return label->styleSheet().contains(
-        QStringLiteral("background-color:rgb(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue()));
+    return label->styleSheet().contains(QStringLiteral("background-color:rgb(%1, %2, %3)")
+                                            .arg(color.red())
+                                            .arg(color.green())
+                                            .arg(color.blue()));
 }
 
 } // namespace

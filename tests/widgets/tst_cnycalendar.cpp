@@ -30,7 +30,9 @@ QString monthsLook(QWidget *picker)
 {
     QString look;
     for (int m = 1; m <= 12; ++m)
-        look += month(picker, m)->isChecked() ? QLatin1Char('1') : (month(picker, m)->isEnabled() ? QLatin1Char('.') : QLatin1Char('-'));
+        look += month(picker, m)->isChecked()
+            ? QLatin1Char('1')
+            : (month(picker, m)->isEnabled() ? QLatin1Char('.') : QLatin1Char('-'));
     return look;
 }
 

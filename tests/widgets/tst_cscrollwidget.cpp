@@ -115,7 +115,8 @@ void TestScrollWidget::unequalHeightsNeverOverlap()
     for (int i = 0; i < cards.size(); ++i) {
         QVERIFY(cards[i]->geometry().right() <= 250);
         for (int j = i + 1; j < cards.size(); ++j)
-            QVERIFY2(!cards[i]->geometry().intersects(cards[j]->geometry()), qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
+            QVERIFY2(!cards[i]->geometry().intersects(cards[j]->geometry()),
+                qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
     }
     QCOMPARE(cards[2]->geometry().topLeft(), QPointF(0, 100)); // below the 90 px card
     layout.clearItems();
@@ -262,7 +263,8 @@ void TestScrollWidget::flowLayoutSizes()
     QCOMPARE(preferred.height(), height);
     QCOMPARE(layout.spacing(Qt::Horizontal), 6.0);
     // Maximum: the items side by side and stacked.
-    QCOMPARE(layout.sizeHint(Qt::MaximumSize), QSizeF(100 * items + 6 * (items - 1), 50 * items + 6 * (items - 1)));
+    QCOMPARE(layout.sizeHint(Qt::MaximumSize),
+        QSizeF(100 * items + 6 * (items - 1), 50 * items + 6 * (items - 1)));
     // Minimum without constraint: the largest minimum of the items.
     QCOMPARE(layout.sizeHint(Qt::MinimumSize), QSizeF(50, 25));
     QCOMPARE(layout.sizeHint(Qt::MinimumSize, QSizeF(-1, 40)), QSizeF(0, 0));

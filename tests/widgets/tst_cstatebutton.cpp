@@ -64,7 +64,8 @@ void TestStateButton::newButtonHasNoState()
     CStateButton button;
     QCOMPARE(button.state(), -1);
     QVERIFY(button.styleSheet().isEmpty());
-    button.setStateStyle(0, QStringLiteral("QPushButton{color:red;}"), QStringLiteral("QPushButton:hover{color:blue;}"));
+    button.setStateStyle(
+        0, QStringLiteral("QPushButton{color:red;}"), QStringLiteral("QPushButton:hover{color:blue;}"));
     button.setState(0);
     QCOMPARE(button.styleSheet(), QStringLiteral("QPushButton{color:red;}QPushButton:hover{color:blue;}"));
     button.setState(-1);
@@ -76,10 +77,10 @@ void TestStateButton::clicks_data()
     QTest::addColumn<QList<int>>("setStates");
     QTest::addColumn<int>("clicks");
     QTest::addColumn<QList<int>>("emitted");
-    QTest::newRow("new button") << QList<int>{} << 1 << QList<int>{0};
-    QTest::newRow("from 0 twice") << QList<int>{0} << 2 << QList<int>{1, 0};
-    QTest::newRow("1, default, back to 1") << QList<int>{1, -1} << 1 << QList<int>{1};
-    QTest::newRow("0, default, back to 0") << QList<int>{0, -1} << 2 << QList<int>{0, 1};
+    QTest::newRow("new button") << QList<int> {} << 1 << QList<int> {0};
+    QTest::newRow("from 0 twice") << QList<int> {0} << 2 << QList<int> {1, 0};
+    QTest::newRow("1, default, back to 1") << QList<int> {1, -1} << 1 << QList<int> {1};
+    QTest::newRow("0, default, back to 0") << QList<int> {0, -1} << 2 << QList<int> {0, 1};
 }
 
 void TestStateButton::clicks()
@@ -103,8 +104,9 @@ void TestStateButton::clicks()
         QCOMPARE(int(changed.at(i).at(0).value<ButtonState>()), emitted.at(i));
     QCOMPARE(button.state(), emitted.last());
     QCOMPARE(clicked.count(), clicks);
-    QCOMPARE(button.styleSheet(), emitted.last() == 0 ? QStringLiteral("QPushButton{color:#111111;}")
-                                                      : QStringLiteral("QPushButton{color:#222222;}"));
+    QCOMPARE(button.styleSheet(),
+        emitted.last() == 0 ? QStringLiteral("QPushButton{color:#111111;}")
+                            : QStringLiteral("QPushButton{color:#222222;}"));
 
     QTest::mouseClick(&button, Qt::RightButton); // changes nothing
     QCOMPARE(changed.count(), emitted.size());

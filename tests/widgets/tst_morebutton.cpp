@@ -71,12 +71,12 @@ void TestMoreButton::namedSectionsStackNewestOnTop()
     panel.addButton(pushButton(QStringLiteral("last unnamed 2")));
     const QList<MoreButtonArea *> sections = sectionsTopDown(&panel);
     QCOMPARE(sections.size(), 5);
-    QCOMPARE(buttonTexts(sections[0]), QStringList{QStringLiteral("c")});
-    QCOMPARE(buttonTexts(sections[1]), QStringList{QStringLiteral("b")});
-    QCOMPARE(buttonTexts(sections[2]), QStringList{QStringLiteral("a")});
-    QCOMPARE(buttonTexts(sections[3]), QStringList{});
+    QCOMPARE(buttonTexts(sections[0]), QStringList {QStringLiteral("c")});
+    QCOMPARE(buttonTexts(sections[1]), QStringList {QStringLiteral("b")});
+    QCOMPARE(buttonTexts(sections[2]), QStringList {QStringLiteral("a")});
+    QCOMPARE(buttonTexts(sections[3]), QStringList {});
     QCOMPARE(buttonTexts(sections[4]),
-        (QStringList{QStringLiteral("last unnamed 1"), QStringLiteral("last unnamed 2")}));
+        (QStringList {QStringLiteral("last unnamed 1"), QStringLiteral("last unnamed 2")}));
     // The named sections stand above the empty area widget, the unnamed below.
     auto *layout = panel.findChild<QVBoxLayout *>(QStringLiteral("verticalLayout"));
     QCOMPARE(layout->itemAt(3)->widget()->objectName(), QStringLiteral("areaWidget"));
@@ -117,7 +117,8 @@ void TestMoreButton::buttonStyles()
     QCOMPARE(plain->minimumHeight(), 28);
     QCOMPARE(kept->minimumHeight(), 28);
     QCOMPARE(tool->minimumHeight(), 28);
-    QVERIFY(plain->styleSheet().startsWith(QStringLiteral("QPushButton{background-color: rgb(255, 255, 255);")));
+    QVERIFY(
+        plain->styleSheet().startsWith(QStringLiteral("QPushButton{background-color: rgb(255, 255, 255);")));
     QCOMPARE(kept->styleSheet(), QStringLiteral("QPushButton{color:red;}"));
     QVERIFY(tool->styleSheet().contains(QStringLiteral("color:#888888;")));
 }
@@ -130,7 +131,7 @@ void TestMoreButton::sectionForm()
     QCOMPARE(line->maximumHeight(), 1);
     area.addButton(pushButton(QStringLiteral("1")), false);
     area.addButton(pushButton(QStringLiteral("2")), false);
-    QCOMPARE(buttonTexts(&area), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    QCOMPARE(buttonTexts(&area), (QStringList {QStringLiteral("1"), QStringLiteral("2")}));
     auto *layout = area.findChild<QVBoxLayout *>(QStringLiteral("verticalLayout"));
     QVERIFY(layout->itemAt(layout->count() - 1)->spacerItem()); // the bottom spacer stays last
     QCOMPARE(layout->itemAt(0)->widget(), line);

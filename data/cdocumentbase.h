@@ -1,0 +1,103 @@
+// CDocumentBase: the common base of the document kinds (my drive, project,
+// shared and template documents). The document hub keeps one instance of
+// each kind and forwards every document operation a page asks for to the kind
+// the caller names by its kind number.
+//
+// An operation turns its arguments into at most one request to the service
+// and returns at once; the answer arrives later on the web service's reply
+// signal of the request's kind (mostly on the hub's reply slots). A base body
+// either does nothing or sends the request shared by every kind that does not
+// override it. Every request goes out in one form: a header map that starts
+// with the logged-in user's token (where the request carries it), the
+// request's own keys as texts, a call tag {"type", "tag"} and an optional JSON
+// body, handed to CWebService.
+//
+// Threads: the kinds keep no state beyond their kind number and root id, set
+// once by the constructor, so an operation may run on any thread (the GUI
+// thread when a page asks, the hub's thread when a reply asks for a follow-up
+// request). The token is read through CUserManager::currentUserInfo, which
+// takes the user lock; CWebService queues the call to its network thread.
+// No request logs its tag or headers.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+class CDocumentBase : public QObject
+{
+    Q_OBJECT
+public:
+    // Owner type of the personal drive's documents.
+    static constexpr int kMyDriveOwnerType = 10000003;
+    // Owner type of template documents.
+    static constexpr int kTemplateOwnerType = 10000001;
+
+    ~CDocumentBase() override = default;
+
+    qint64 rootId() const { return nRootId; }
+    int kind() const { return nKind; }
+
+    // Listings.
+    virtual void requestFolderDocuments(int ownerType, qint64 ownerId, qint64 folderId);
+    virtual void openFolder(qint64 id);
+    virtual void requestSortedFolderDocuments(
+        int ownerType, qint64 ownerId, qint64 folderId, int start, int pageSize);
+    virtual void requestProjectFolderDocuments(qint64 taskId, qint64 parentId, int start, int pageSize);
+    virtual void requestFolderByParent(qint64 arcType);
+    virtual void requestMergeRecords(qint64 taskId);
+    virtual void requestShareFirstLevel(int which);
+
+    // Changes; `params` holds a QVariantMap with the keys each kind reads.
+    virtual void uploadLocalFiles(const QVariant &params);
+    virtual void coverFiles(const QVariant &params);
+    virtual void keepBothFiles(const QVariant &params);
+    virtual void saveSpaceDocuments(const QVariant &params);
+    virtual void createFolder(const QVariant &params);
+    virtual void createTypedFolder(const QVariant &params);
+    virtual void renameDocument(const QVariant &params);
+    virtual void setAuditState(const QVariant &params);
+    virtual void setLockState(const QVariant &params);
+    virtual void setColorTag(const QVariant &params);
+    virtual void sendToMainProject(const QVariant &params);
+    virtual void shareDocuments(const QVariant &params);
+    virtual void cancelShare(const QVariant &params);
+    virtual void moveDocuments(const QVariant &params);
+    virtual void deleteForever(const QVariant &params);
+    virtual void deleteDocuments(qint64 taskId, const QList<qint64> &ids);
+    virtual void clearRecycleBin(qint64 taskId);
+    virtual void requestRecycleBin(
+        qint64 taskId, const QStringList &sortFields, bool isFolderPriority, int start, int pageSize);
+    virtual void requestVersionList(const QVariant &params);
+    virtual void restoreVersion(const QVariant &params);
+    virtual void loadMoreProjects(const QVariant &params);
+    virtual void loadMoreTeamProjects(const QVariant &params);
+    virtual void setPermission(const QVariant &params);
+    virtual void requestPermission(const QVariant &params);
+    virtual void copyToMyDrive(const QVariant &params);
+
+protected:
+    CDocumentBase() = default;
+
+    // {"proxyUserToken": the logged-in user's token}.
+    static QVariantMap tokenHeaders();
+    // POST of kind `type` through CWebService::callService.
+    static void post(int type, const QVariant &tag, const QString &url, const QVariantMap &headers,
+        const QVariant &body = QVariant());
+    // Multipart upload of the local files listed in `body` through
+    // CWebService::callUploadFile.
+    static void upload(
+        int type, const QVariant &tag, const QString &url, const QVariantMap &headers, const QVariant &body);
+    // Decimal text of a number, as the service reads numbers in headers.
+    static QString decimal(qint64 value) { return QString::number(value); }
+    // "true" or "false" for a params value read as an int.
+    static QString flagText(const QVariant &value)
+    {
+        return value.toInt() != 0 ? QStringLiteral("true") : QStringLiteral("false");
+    }
+
+    qint64 nRootId = 0; // the kind's virtual root folder
+    int nKind = -1; // the number under which the hub keeps the kind
+};

@@ -1,0 +1,131 @@
+// CMessageDB: the notification centre's four message lists, in memory only.
+//
+// The notification pages name a list by its MessageKind: 2 friend requests,
+// 3 project messages (document audits and project activity), 4 share
+// messages, 11 task dynamics; every other value is ignored by every
+// operation. The store loads a list from the service page by page, marks a
+// list read, deletes one message or all of a kind, answers friend requests,
+// and keeps the messages in maps by their own id (a known id is replaced).
+// After a list reply it emits the list's signal; the pages then copy the
+// list out.
+//
+// Paging: the first page of a list (start 0) empties its cache. The
+// project-audit and share lists then load themselves: each reply asks for the
+// next page until the service's count is reached, and stops early when a page
+// added nothing new (the service would otherwise be asked for the same page
+// for ever). The project-activity and task-dynamic lists are paged by the
+// page, which asks while hasMoreProjectMessages says so.
+//
+// A reply that fails the envelope check or has the wrong shape writes one
+// debug line, changes no cache and emits nothing (an empty friend-request
+// array still emits).
+//
+// Threads: everything runs on the GUI thread (made there on first use, no
+// lock; replies queued from the network thread). m_lock guards the caches
+// while removeMessage and answerFriendRequest (and resetForTesting) touch
+// them; the reply slots, the paging, the accessors and clearMessages do not
+// take it. It is released before a request is sent, so no other lock is ever
+// taken while it is held.
+#pragma once
+
+#include <core/records/activityrecords.h>
+#include <core/records/documentrecords.h>
+#include <core/records/schedulerecords.h>
+
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <array>
+
+class CMessageDB : public QObject
+{
+    Q_OBJECT
+public:
+    enum MessageKind {
+        MessageKind_FriendRequest = 2,
+        MessageKind_Project = 3,
+        MessageKind_Share = 4,
+        MessageKind_TaskDynamic = 11,
+    };
+    static constexpr int kKindCount = 15;
+    static constexpr int kPageRange = 20;
+
+    static CMessageDB *instance();
+
+    // Sends the kind's list request; nextPage asks for the page after the
+    // cached messages (the share list always starts again at 0).
+    void GetMessages(int kind, bool nextPage);
+    // Tells the service that all messages of the kind were read (2, 3, 11).
+    void SetMessagesRead(int kind);
+    // Deletes all messages of the kind on the service and empties its cache
+    // (2, 3, 11; for 3 the audits stay). Returns true.
+    bool clearMessages(int kind);
+    // Removes one cached message; a friend request is deleted on the service
+    // too.
+    void removeMessage(int kind, qint64 id);
+    // Answers a cached friend request: agree > 0 accepts; teamId -1 puts the
+    // person into the user's default contact group.
+    void answerFriendRequest(int kind, qint64 requestId, int agree, qint64 teamId);
+    // Kind 3: more activity messages than cached, and the last page asked
+    // for still brought new ones. True for every other kind.
+    bool hasMoreProjectMessages(int kind) const;
+
+    // Copies of the caches.
+    QMap<qint64, FriendRequestRecord> friendRequests() const { return m_friendRequests; }
+    QMap<qint64, FileAuditRecord> projectAudits() const { return m_projectAudits; }
+    QMap<qint64, BehSummaryBean> projectBehaviours() const { return m_projectBehaviours; }
+    QMap<qint64, DocumentRecord> shareMessages() const { return m_shareMessages; }
+    QMap<qint64, ActionBean> taskDynamics() const { return m_taskDynamics; }
+    int projectBehaviourTotal() const { return m_projectBehaviourTotal; }
+    bool lastPageRequested(int kind) const;
+
+    bool friendRequestById(int kind, qint64 id, FriendRequestRecord &out) const;
+    bool messageById(int kind, qint64 id, FileAuditRecord &out) const;
+    bool shareMessageById(int kind, qint64 id, DocumentRecord &out) const;
+
+    // Drops every cache and flag: the state right after creation. The
+    // program never calls it; tests start each case from it.
+    void resetForTesting();
+
+signals:
+    void signal_getfriendrequestmessage();
+    void signal_getprojectmessage();
+    void signal_getsharemessage();
+    void signal_gettaskdynamicmessage();
+
+public slots:
+    void onResponseGetFriendRequestMessage(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetProjectMessage(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetShareMessage(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetTaskDynamicMessage(const QVariant &tag, const QVariantMap &dataMap);
+
+private:
+    CMessageDB() = default;
+    void init();
+    static bool isKnownKind(int kind);
+    void requestPage(int type, int start, int range);
+    void deleteAllMessages(int kind);
+    void deleteContactApply(int kind, qint64 id);
+    void addPersonToTeam(qint64 requestId, qint64 fromId, int agree, qint64 teamId);
+    bool parseProjectAudits(const QVariantMap &dataMap);
+    bool parseProjectBehaviours(const QVariantMap &dataMap);
+    // After a reply of an automatically paged list: asks for the next page
+    // unless the list is complete, the last page was asked for already, or
+    // the reply added nothing.
+    void continuePaging(int kind, int type, int before, int now, int count);
+
+    QMutex m_lock; // guards the caches in removeMessage and answerFriendRequest
+    std::array<bool, kKindCount> m_lastPageRequested {};
+    QMap<qint64, FriendRequestRecord> m_friendRequests;
+    QMap<qint64, FileAuditRecord> m_projectAudits;
+    QMap<qint64, BehSummaryBean> m_projectBehaviours;
+    QMap<qint64, DocumentRecord> m_shareMessages;
+    QMap<qint64, ActionBean> m_taskDynamics;
+    int m_projectBehaviourTotal = 0;
+    // A next page of activity messages brought nothing new: the service's
+    // total cannot be reached, so the page stops asking.
+    bool m_behavioursExhausted = false;
+};

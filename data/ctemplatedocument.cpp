@@ -1,0 +1,32 @@
+#include <data/ctemplatedocument.h>
+
+#include <core/methodtype.h>
+#include <core/serviceurls.h>
+
+CTemplateDocument::CTemplateDocument()
+{
+    nKind = kKind;
+    nRootId = kRootId;
+}
+
+void CTemplateDocument::openFolder(qint64)
+{
+    QVariantMap headers = tokenHeaders();
+    headers.insert(QStringLiteral("arcType"), QStringLiteral("3"));
+    post(MethodType_GetProjectTemplate, 0, g_url_knowledgeService_showArcTree, headers);
+}
+
+// Without the user's token, like the base page request: the service decides
+// what it serves to such a request.
+void CTemplateDocument::requestSortedFolderDocuments(
+    int ownerType, qint64 ownerId, qint64 folderId, int start, int pageSize)
+{
+    QVariantMap headers;
+    headers.insert(QStringLiteral("ownerType"), decimal(ownerType));
+    headers.insert(QStringLiteral("ownerId"), decimal(ownerId));
+    headers.insert(QStringLiteral("folderId"), decimal(folderId));
+    headers.insert(QStringLiteral("start"), decimal(start));
+    headers.insert(QStringLiteral("pageSize"), decimal(pageSize));
+    headers.insert(QStringLiteral("sortFields"), QVariantList {QStringLiteral("createDate desc")});
+    post(MethodType_GetDocumentByRange, headers, g_url_knowledgeService_findArcSummarys, headers);
+}

@@ -1,0 +1,298 @@
+// Change replies through the loopback service: uploads and copies with their
+// summaries, moves to the recycle bin, status, lock, colour and permission
+// answers, new folders and files (with the follow-up requests the hub sends
+// from its own thread) and the error texts the pages show.
+#include "documentfixture.h"
+
+#include <core/methodtype.h>
+#include <data/cdocumentcenter.h>
+#include <support/testregistry.h>
+
+#include <QtTest>
+
+using namespace doctest;
+
+namespace {
+
+const QString kFolderPath = QStringLiteral("/tc/knowledgeService/findArcSummarys");
+
+QVariantMap params(std::initializer_list<std::pair<const char *, QVariant>> entries)
+{
+    QVariantMap result;
+    for (const auto &entry : entries)
+        result.insert(QLatin1String(entry.first), entry.second);
+    return result;
+}
+
+} // namespace
+
+class TestDocumentCenterChanges : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_fixture.start());
+        m_log.clear();
+    }
+
+    // Folder 55 with two children on the service.
+    void loadFolder()
+    {
+        m_fixture.answer(kFolderPath, "{\"count\":2,\"list\":" + recordList(100, 2, 55) + "}");
+        CDocumentCenter::instance()->requestSortedFolderDocuments(1, 10000003, kUserId, 55, 0, 30);
+        QTRY_COMPARE(m_log.count("getdocument"), 1);
+        m_log.clear();
+    }
+
+    // A record the service already held is reported, not cached.
+    void uploadAddsOnlyNewRecords()
+    {
+        loadFolder();
+        m_fixture.answerFile(
+            QStringLiteral("/tc/knowledgeService/overridArc"), QStringLiteral("upload_two.json"));
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        hub->coverFiles(1,
+            params({{"arcIds", QVariantList {"1"}}, {"spaceFileIds", QVariantList {"2"}}, {"guid", "g7"}}));
+        QTRY_COMPARE(m_log.count("upLoadCopy"), 1);
+        QCOMPARE(m_log.names(), (QStringList {"uploaddoc", "getdocument", "upLoadCopy"}));
+        QCOMPARE(m_log.last("uploaddoc").value(0).toString(), QStringLiteral("g7"));
+        QCOMPARE(m_log.last("getdocument").value(0).toLongLong(), 55);
+        const QVariantList summaries = m_log.last("uploaddoc").value(1).toList();
+        QCOMPARE(summaries.size(), 2);
+        const QVariantMap first = summaries.first().toMap();
+        QCOMPARE(first.value("arcId").toLongLong(), 300);
+        QCOMPARE(first.value("spaceFileId").toLongLong(), 8001);
+        QCOMPARE(first.value("asize").toLongLong(), Q_INT64_C(3000000000));
+        QCOMPARE(summaries.at(1).toMap().value("exists").toBool(), true);
+        QCOMPARE(summaries.at(1).toMap().value("oldId").toLongLong(), 12);
+
+        DocumentNode folder;
+        QVERIFY(hub->findFile(55, folder, false));
+        QCOMPARE(folder.childCount, 3);
+        QCOMPARE(folder.childIdSet.size(), 3);
+        DocumentNode node;
+        QVERIFY(!hub->findFile(301, node, false));
+    }
+
+    void copyWithoutAListStillAnswers()
+    {
+        m_fixture.answer(QStringLiteral("/tc/taskService/copyArc"), R"({"oops":1})");
+        CDocumentCenter::instance()->copyTo(4, 9, {1});
+        QTRY_COMPARE(m_log.count("getdocument"), 1);
+        QCOMPARE(m_log.names(), (QStringList {"copyto", "getdocument"}));
+        QCOMPARE(m_log.last("copyto").value(0).toInt(), 4);
+        QVERIFY(m_log.last("copyto").value(1).toList().isEmpty());
+        QCOMPARE(m_log.last("getdocument").value(0).toLongLong(), 0);
+    }
+
+    // Moving a folder to the bin takes it out of its parent (count and
+    // order) and out of every project's top level.
+    void moveToRecycleBin()
+    {
+        m_fixture.answerFile(
+            QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("project_tree.json"));
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        hub->openFolder(0, 5);
+        QTRY_COMPARE(m_log.count("getprojectdoc"), 1);
+        m_fixture.answer(QStringLiteral("/tc/taskService/findTaskArcTreeByParent"),
+            "{\"count\":2,\"list\":" + recordList(600, 2, 502) + "}");
+        hub->requestProjectFolderDocuments(0, 5, 502, 0, 30);
+        QTRY_COMPARE(m_log.count("getprojectdoc"), 2);
+
+        m_fixture.answer(QStringLiteral("/tc/taskService/moveTaskArcToRecycleBin"), "null");
+        hub->deleteDocuments(0, 5, {600, 502});
+        QTRY_COMPARE(m_log.count("deletedocument"), 1);
+        QCOMPARE(m_log.last("deletedocument").value(0).toLongLong(), 0);
+
+        DocumentNode node;
+        QVERIFY(!hub->findFile(600, node, false));
+        QVERIFY(!hub->findFile(502, node, false));
+        QList<DocumentNode> roots;
+        QVERIFY(hub->projectChildren(5, roots));
+        QCOMPARE(roots.size(), 1);
+        QCOMPARE(roots.first().record.id, 501);
+        QVERIFY(!hub->findFile(0, node, false) || !node.childIdSet.contains(502));
+    }
+
+    void parentLosesTheRemovedChild()
+    {
+        loadFolder();
+        m_fixture.answer(QStringLiteral("/tc/knowledgeService/moveArcToPersonalRecycleBin"), "null");
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        hub->deleteDocuments(1, 0, {100});
+        QTRY_COMPARE(m_log.count("deletedocument"), 1);
+        QCOMPARE(m_log.last("deletedocument").value(0).toLongLong(), 55);
+        DocumentNode folder;
+        QVERIFY(hub->findFile(55, folder, false));
+        QCOMPARE(folder.childCount, 1);
+        QCOMPARE(folder.children, QList<qint64> {101});
+    }
+
+    // Colour tags are reported only for cached documents; permissions always.
+    void colourTagAndPermission()
+    {
+        loadFolder();
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        m_fixture.answer(QStringLiteral("/tc/knowledgeService/updateArcTag"), "null");
+        ReplyBarrier tags(&CWebService::signal_response_updatefilecolortag);
+        hub->setColorTag(1, params({{"arcId", "999"}, {"tag", "3"}}));
+        QVERIFY(tags.waitFor(1));
+        QCOMPARE(m_log.count("updatefilecolortag"), 0);
+        hub->setColorTag(1, params({{"arcId", "100"}, {"tag", "3"}}));
+        QTRY_COMPARE(m_log.count("updatefilecolortag"), 1);
+        QCOMPARE(m_log.last("updatefilecolortag"), (QVariantList {qlonglong(100), 3}));
+        DocumentNode node;
+        QVERIFY(hub->findFile(100, node, false));
+        QCOMPARE(node.record.tag, 3);
+
+        m_fixture.answer(QStringLiteral("/tc/taskAuthorityService/editArcPrivilege2"), "null");
+        hub->setPermission(0, params({{"arcId", qint64(999)}, {"openPrivilege", 2}}));
+        QTRY_COMPARE(m_log.count("updatedocperm"), 1);
+        hub->setPermission(0, params({{"arcId", qint64(101)}, {"openPrivilege", 2}}));
+        QTRY_COMPARE(m_log.count("updatedocperm"), 2);
+        QVERIFY(hub->findFile(101, node, false));
+        QCOMPARE(node.record.authorityType, 2);
+    }
+
+    void statusAndLock()
+    {
+        loadFolder();
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        m_fixture.answer(QStringLiteral("/tc/taskService/updateTaskArcStatus"), "null");
+        hub->setAuditState(0, params({{"arcId", qint64(100)}, {"arcStatus", 2}, {"auditId", qint64(44)}}));
+        QTRY_COMPARE(m_log.count("updatedocstatus"), 1);
+        QCOMPARE(m_log.last("updatedocstatus"), (QVariantList {qlonglong(44), 2}));
+        DocumentNode node;
+        QVERIFY(hub->findFile(100, node, false));
+        QCOMPARE(node.record.arcStatus, 0);
+        hub->setAuditState(0, params({{"arcId", qint64(100)}, {"arcStatus", 1}}));
+        QTRY_COMPARE(m_log.count("updatedocstatus"), 2);
+        QVERIFY(hub->findFile(100, node, false));
+        QCOMPARE(node.record.arcStatus, 1);
+
+        m_fixture.answer(QStringLiteral("/tc/knowledgeService/updateArcLockPerId"), "null");
+        hub->setLockState(0, params({{"arcId", qint64(100)}, {"lock", 1}}));
+        QTRY_COMPARE(m_log.count("updateLockStatus"), 1);
+        QVERIFY(hub->findFile(100, node, false));
+        QCOMPARE(node.record.lockPerId, kUserId);
+        hub->setLockState(0, params({{"arcId", qint64(100)}, {"lock", 0}}));
+        QTRY_COMPARE(m_log.count("updateLockStatus"), 2);
+        QVERIFY(hub->findFile(100, node, false));
+        QCOMPARE(node.record.lockPerId, 0);
+    }
+
+    void renameInTheDrive()
+    {
+        loadFolder();
+        m_fixture.answer(QStringLiteral("/tc/knowledgeService/updateArcTitle"), "null");
+        ReplyBarrier renames(&CWebService::signal_response_renamedocment);
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        hub->renameDocument(
+            1, params({{"Id", qint64(101)}, {"Name", "改名.docx"}, {"parentId", qint64(55)}}));
+        QVERIFY(renames.waitFor(1));
+        DocumentNode node;
+        QVERIFY(hub->findFile(101, node, false));
+        QCOMPARE(node.record.title, QStringLiteral("改名.docx"));
+        QVERIFY(m_log.emissions.isEmpty());
+    }
+
+    // A new file in my drive asks the hub's thread for the drive tree and
+    // the folder again; an existing one is reported with its description.
+    void newFileInTheDrive()
+    {
+        m_fixture.answer(
+            QStringLiteral("/tc/taskService/createTaskArc"), R"({"id":400,"parentId":9,"title":"a.docx"})");
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        hub->createTypedFolder(1, params({{"arcType", 2}, {"parentId", qint64(9)}, {"title", "a.docx"}}));
+        QTRY_COMPARE(m_log.count("errorMessage"), 1);
+        QCOMPARE(m_log.last("errorMessage").value(0).toString(), QStringLiteral("新建文件成功"));
+        const auto tree = m_fixture.requestsTo(QStringLiteral("/tc/knowledgeService/showArcTree"));
+        QCOMPARE(tree.size(), 1);
+        QCOMPARE(tree.first().header("arcType"), QByteArray("1"));
+        const auto folder = m_fixture.requestsTo(kFolderPath);
+        QCOMPARE(folder.size(), 1);
+        QCOMPARE(folder.first().header("folderId"), QByteArray("9"));
+        QCOMPARE(folder.first().header("ownerId"), QByteArray::number(kUserId));
+
+        m_fixture.answer(
+            QStringLiteral("/tc/taskService/createTaskArc"), R"({"exists":true,"description":"文件已存在"})");
+        hub->createTypedFolder(
+            0, params({{"taskId", qint64(5)}, {"parentId", qint64(9)}, {"title", "a.docx"}}));
+        QTRY_COMPARE(m_log.count("errorMessage"), 2);
+        QCOMPARE(m_log.last("errorMessage").value(0).toString(), QStringLiteral("文件已存在"));
+    }
+
+    void newFolderErrorsAreShown_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("project 414") << 0 << QStringLiteral("/tc/taskService/addArcFolder") << 414 << 1;
+        QTest::newRow("project 500") << 0 << QStringLiteral("/tc/taskService/addArcFolder") << 500 << 0;
+        QTest::newRow("drive any failure") << 1 << QStringLiteral("/tc/knowledgeService/addArc") << 500 << 1;
+    }
+
+    void newFolderErrorsAreShown()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, path);
+        QFETCH(int, code);
+        QFETCH(int, messages);
+        m_fixture.answer(path, "null", code, QStringLiteral("名称重复"));
+        ReplyBarrier barrier(kind == 0 ? &CWebService::signal_response_createfolder
+                                       : &CWebService::signal_response_mydoccreatefolder);
+        CDocumentCenter::instance()->createFolder(kind,
+            params({{"taskId", qint64(5)}, {"parentId", qint64(9)}, {"folder", "f"}, {"ownerType", 10000003},
+                {"title", "f"}}));
+        QVERIFY(barrier.waitFor(1));
+        QCOMPARE(m_log.count("errorMessage"), messages);
+        if (messages)
+            QCOMPARE(m_log.last("errorMessage").value(0).toString(), QStringLiteral("名称重复"));
+        QCOMPARE(m_log.count("getdocument"), 0);
+    }
+
+    void newFolderInTheDriveReloads()
+    {
+        m_fixture.answer(QStringLiteral("/tc/knowledgeService/addArc"), R"({"id":401})");
+        CDocumentCenter::instance()->createFolder(
+            1, params({{"ownerType", 10000003}, {"parentId", qint64(9)}, {"title", "f"}}));
+        QCOMPARE(m_fixture.requestsTo(QStringLiteral("/tc/knowledgeService/showArcTree")).size(), 1);
+        const auto folder = m_fixture.requestsTo(kFolderPath);
+        QCOMPARE(folder.size(), 1);
+        QCOMPARE(folder.first().header("folderId"), QByteArray("9"));
+    }
+
+    void binAndShareAnswers()
+    {
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        // The bin is reloaded whatever the answer to clearing it was.
+        hub->clearRecycleBin(0, 5);
+        QTRY_COMPARE(m_log.count("deleterecyclebinfiles"), 1);
+        QCOMPARE(m_log.last("deleterecyclebinfiles").value(0).toLongLong(), 0);
+
+        m_fixture.answer(QStringLiteral("/tc/knowledgeService/deleteShare"), "null");
+        hub->cancelShare(2, params({{"shareIds", "900"}}));
+        QCOMPARE(m_fixture.requestsTo(QStringLiteral("/tc/knowledgeService/findShareSumOfMine")).size(), 1);
+
+        m_fixture.answerFile(
+            QStringLiteral("/tc/taskService/findArcVersion"), QStringLiteral("versions.json"));
+        hub->requestVersionList(0, params({{"arcId", qint64(7)}}));
+        QTRY_COMPARE(m_log.count("getdocversion"), 1);
+        hub->restoreVersion(0, params({{"arcId", qint64(7)}, {"versionId", qint64(71)}}));
+        QTRY_COMPARE(m_log.count("getdocversion"), 2);
+        QList<DocumentVersionRecord> versions;
+        QVERIFY(hub->versionList(7, versions));
+        QCOMPARE(versions.size(), 1);
+        QCOMPARE(versions.first().id, 72);
+    }
+
+private:
+    ServiceFixture m_fixture;
+    HubLog m_log;
+};
+
+ORV_TEST_CLASS(TestDocumentCenterChanges);
+#include "tst_documentcenterchanges.moc"

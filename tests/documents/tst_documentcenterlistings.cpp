@@ -1,0 +1,348 @@
+// Listing replies through the loopback service: the hub's caches as its
+// readers hand them out, the signals the GUI thread receives, paging, the
+// folder-path walks (looping parent chains included) and failed replies.
+#include "documentfixture.h"
+
+#include <core/methodtype.h>
+#include <data/cdocumentcenter.h>
+#include <support/testregistry.h>
+
+#include <QtTest>
+
+using namespace doctest;
+
+namespace {
+
+const QString kFolderPath = QStringLiteral("/tc/knowledgeService/findArcSummarys");
+
+QStringList titlesOf(const QList<DocumentNode> &nodes)
+{
+    QStringList titles;
+    for (const DocumentNode &node : nodes)
+        titles.append(node.record.title);
+    return titles;
+}
+
+QList<qint64> idsOf(const QList<DocumentNode> &nodes)
+{
+    QList<qint64> ids;
+    for (const DocumentNode &node : nodes)
+        ids.append(node.record.id);
+    return ids;
+}
+
+QByteArray page(qint64 firstId, int count, int total, qint64 parentId, int ownerType = 10000003)
+{
+    return "{\"count\":" + QByteArray::number(total)
+        + ",\"list\":" + recordList(firstId, count, parentId, ownerType) + "}";
+}
+
+} // namespace
+
+class TestDocumentCenterListings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_fixture.start());
+        m_log.clear();
+    }
+
+    // 45 children in pages of 30: the next page starts at the loaded count;
+    // a first page again is a reload that counts afresh.
+    void pagesThroughAFolder()
+    {
+        int served = 0;
+        m_fixture.server.route("POST", kFolderPath, [&served](const orvtest::RecordedRequest &r) {
+            ++served;
+            const int start = r.header("start").toInt();
+            if (served == 3)
+                return orvtest::Answer::envelopeRaw(200, page(900, 3, 3, 55));
+            return orvtest::Answer::envelopeRaw(
+                200, start == 0 ? page(100, 30, 45, 55) : page(130, 15, 45, 55));
+        });
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        hub->requestSortedFolderDocuments(1, 10000003, kUserId, 55, 0, CDocumentCenter::kPageSize);
+        QTRY_COMPARE(m_log.count("getdocument"), 1);
+        QCOMPARE(m_log.last("getdocument").value(0).toLongLong(), 55);
+        QVERIFY(hub->hasMoreChildren(1, 55));
+
+        hub->requestNextPage(1, 10000003, kUserId, 55);
+        const auto requests = m_fixture.requestsTo(kFolderPath, 2);
+        QCOMPARE(requests.at(1).header("start"), QByteArray("30"));
+        QTRY_COMPARE(m_log.count("getdocument"), 2);
+        QVERIFY(!hub->hasMoreChildren(1, 55));
+        QList<DocumentNode> children;
+        QVERIFY(hub->childrenOf(55, children, false));
+        QCOMPARE(children.size(), 45);
+        QCOMPARE(children.first().record.id, 100); // oldest first
+        QCOMPARE(children.last().record.id, 144);
+        QCOMPARE(children.at(1).order, 1);
+
+        hub->requestSortedFolderDocuments(1, 10000003, kUserId, 55, 0, CDocumentCenter::kPageSize);
+        QTRY_COMPARE(m_log.count("getdocument"), 3);
+        children.clear();
+        QVERIFY(hub->childrenOf(55, children, false));
+        QCOMPARE(idsOf(children), (QList<qint64> {900, 901, 902}));
+        QVERIFY(!hub->hasMoreChildren(1, 55));
+    }
+
+    void documentCentreRootsAndTemplateRoot()
+    {
+        m_fixture.answerFile(
+            QStringLiteral("/tc/IArcSumManagerService/findArcSummaryFolders"), QStringLiteral("centre.json"));
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        hub->requestDocumentCenter();
+        QTRY_COMPARE(m_log.count("getdocumentcenter"), 1);
+
+        DocumentNode node;
+        QVERIFY(hub->findFile(3, node, false));
+        QCOMPARE(node.record.title, QStringLiteral("文件模板"));
+        QVERIFY(hub->getDocumentNode(3, node));
+        QCOMPARE(node.record.title, QStringLiteral("文件模板"));
+        // Roots are in the my-drive tree, their sub-records only in the main cache.
+        QVERIFY(hub->findFile(1, node, true));
+        QVERIFY(hub->findFile(11, node, false));
+        QVERIFY(!hub->findFile(11, node, true));
+        QList<DocumentNode> children;
+        QVERIFY(hub->childrenOf(1, children, false));
+        QCOMPARE(titlesOf(children), QStringList {QStringLiteral("工作")});
+    }
+
+    // The service may list the chain from the top or from the document up.
+    void folderChainGivesThePath_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<qint64>("folderId");
+        QTest::newRow("top first") << QStringLiteral("folder_chain.json") << qint64(5);
+        QTest::newRow("document first") << QStringLiteral("folder_chain_up.json") << qint64(0);
+    }
+
+    void folderChainGivesThePath()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(qint64, folderId);
+        m_fixture.answerFile(QStringLiteral("/tc/knowledgeService/getArcCatalogById"), fixture);
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        hub->requestFolderPath(7);
+        QTRY_COMPARE(m_log.count("getfolderpath"), 1);
+        QCOMPARE(m_log.last("getfolderpath").value(0).toLongLong(), folderId);
+
+        QStringList path;
+        QVERIFY(hub->folderPath(7, path));
+        QCOMPARE(path,
+            (QStringList {QStringLiteral("我的文档"), QStringLiteral("资料"), QStringLiteral("合同.docx")}));
+        path.clear();
+        QVERIFY(!hub->folderPath(999, path));
+        QVERIFY(path.isEmpty());
+    }
+
+    void emptyFolderChainIsReported()
+    {
+        m_fixture.answer(QStringLiteral("/tc/knowledgeService/getArcCatalogById"), "[]");
+        CDocumentCenter::instance()->requestFolderPath(7);
+        QTRY_COMPARE(m_log.count("errorMessage"), 1);
+        QCOMPARE(
+            m_log.last("errorMessage").value(0).toString(), QStringLiteral("未找到文件（夹）所在路径！"));
+        QCOMPARE(m_log.count("getfolderpath"), 0);
+    }
+
+    // Parent links come from the service; a chain that loops must still end.
+    void loopingChainsEnd()
+    {
+        m_fixture.answerFile(QStringLiteral("/tc/knowledgeService/getArcCatalogById"),
+            QStringLiteral("folder_chain_loop.json"));
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        hub->requestFolderPath(21);
+        QTRY_COMPARE(m_log.count("getfolderpath"), 1);
+
+        QStringList path;
+        QVERIFY(hub->folderPath(21, path));
+        QCOMPARE(path, (QStringList {QStringLiteral("乙"), QStringLiteral("甲")}));
+        path.clear();
+        QVERIFY(hub->folderPath(31, path));
+        QCOMPARE(path, (QStringList {QStringLiteral("自己"), QStringLiteral("下级")}));
+    }
+
+    // The query walk goes on past a parent id 0 to node 0 and stops there;
+    // a looping query chain ends too.
+    void queryResultsAndTheirPath()
+    {
+        m_fixture.answerFile(
+            QStringLiteral("/tc/taskService/findTaskArcTree4Copy"), QStringLiteral("query_tree.json"));
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        hub->loadMoreProjects(0, 1);
+        QTRY_COMPARE(m_log.count("querydocument"), 1);
+
+        QStringList path;
+        QVERIFY(hub->projectFolderPath(12, path));
+        QCOMPARE(
+            path, (QStringList {QStringLiteral("全部项目"), QStringLiteral("方案"), QStringLiteral("初稿")}));
+        path.clear();
+        QVERIFY(hub->projectFolderPath(40, path));
+        QCOMPARE(path,
+            (QStringList {QStringLiteral("环一"), QStringLiteral("环二"), QStringLiteral("环一")}).mid(1));
+        QVERIFY(hub->hasMoreQueryResults()); // 6 entries of 9
+
+        QList<DocumentNode> children;
+        QVERIFY(hub->projectSubfolders(9, children));
+        QCOMPARE(titlesOf(children), (QStringList {QStringLiteral("终稿"), QStringLiteral("初稿")}));
+
+        // A second query replaces the first whole.
+        m_fixture.answer(QStringLiteral("/tc/taskService/findTaskTeamArcTree4Copy"),
+            R"({"count":1,"list":[{"id":70,"title":"公司","parentId":69}]})");
+        hub->loadMoreTeamProjects(0, 1);
+        QTRY_COMPARE(m_log.count("queryTeamdocument"), 1);
+        QCOMPARE(m_log.last("queryTeamdocument").value(0).toLongLong(), 69);
+        children.clear();
+        QVERIFY(!hub->projectSubfolders(9, children));
+        QVERIFY(!hub->hasMoreQueryResults());
+    }
+
+    void templateRecordsAreMirrored()
+    {
+        m_fixture.answer(kFolderPath, page(700, 2, 2, 77, 10000001));
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        hub->requestFolderDocuments(3, 10000001, 0, 77);
+        QTRY_COMPARE(m_log.count("getdocument"), 1);
+        QList<DocumentNode> children;
+        QVERIFY(hub->templateChildren(77, children));
+        QCOMPARE(children.size(), 2);
+        DocumentNode folder;
+        QVERIFY(hub->getDocumentNode(77, folder));
+        QCOMPARE(folder.childCount, 2);
+        QVERIFY(folder.childrenLoaded);
+    }
+
+    void templateTreeHangsUnderTheRoot()
+    {
+        m_fixture.answerFile(
+            QStringLiteral("/tc/knowledgeService/showArcTree"), QStringLiteral("templates.json"));
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        hub->openFolder(3, 0);
+        QTRY_COMPARE(m_log.count("getprojecttemplate"), 1);
+        DocumentNode root;
+        QVERIFY(hub->getDocumentNode(3, root));
+        QCOMPARE(root.children, (QList<qint64> {81, 83}));
+        DocumentNode node;
+        QVERIFY(hub->findFile(81, node, false));
+        QCOMPARE(node.record.parentId, 3);
+        QVERIFY(hub->getDocumentNode(82, node)); // sub-record
+        QStringList path;
+        QVERIFY(hub->templateFolderPath(82, path));
+        QCOMPARE(path.last(), QStringLiteral("采购合同.docx"));
+    }
+
+    void projectTreeAndItsPages()
+    {
+        m_fixture.answerFile(
+            QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("project_tree.json"));
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        hub->openFolder(0, 5);
+        QTRY_COMPARE(m_log.count("getprojectdoc"), 1);
+        QCOMPARE(m_log.last("getprojectdoc").value(0).toLongLong(), 5);
+        QList<DocumentNode> roots;
+        QVERIFY(hub->projectChildren(5, roots));
+        QCOMPARE(idsOf(roots), (QList<qint64> {502, 501}));
+        DocumentNode node;
+        QVERIFY(hub->findFile(503, node, false));
+
+        // A top-level page that comes back empty empties the project's set.
+        m_fixture.answer(
+            QStringLiteral("/tc/taskService/findTaskArcTreeByParent"), R"({"count":0,"list":[]})");
+        hub->requestProjectFolderDocuments(0, 5, 0, 0, CDocumentCenter::kPageSize);
+        QTRY_COMPARE(m_log.count("getprojectdoc"), 2);
+        QCOMPARE(m_log.last("getprojectdoc").value(0).toLongLong(), 0);
+        roots.clear();
+        QVERIFY(hub->projectChildren(5, roots));
+        QVERIFY(roots.isEmpty());
+
+        // A folder page counts the folder's children.
+        m_fixture.answer(QStringLiteral("/tc/taskService/findTaskArcTreeByParent"), page(510, 30, 31, 502));
+        hub->requestProjectFolderDocuments(0, 5, 502, 0, CDocumentCenter::kPageSize);
+        QTRY_COMPARE(m_log.count("getprojectdoc"), 3);
+        QVERIFY(hub->hasMoreChildren(0, 502));
+        hub->requestNextProjectPage(0, 5, 502);
+        const auto requests
+            = m_fixture.requestsTo(QStringLiteral("/tc/taskService/findTaskArcTreeByParent"), 3);
+        QCOMPARE(requests.at(2).header("start"), QByteArray("30"));
+    }
+
+    void sharesVersionsAndRecycleBin()
+    {
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        m_fixture.answerFile(
+            QStringLiteral("/tc/knowledgeService/findShareSumOfMine"), QStringLiteral("shares_mine.json"));
+        hub->requestShareFirstLevel(2, 0);
+        QTRY_COMPARE(m_log.count("getsharedoc"), 1);
+        QList<DocumentNode> shares;
+        QVERIFY(hub->sharedDocuments(0, shares));
+        QCOMPARE(shares.size(), 2);
+        QVERIFY(!hub->sharedDocuments(1, shares));
+        DocumentNode node;
+        QVERIFY(hub->findFile(900, node, false)); // kept under its share id too
+        QCOMPARE(node.record.ownerName, QStringLiteral("张三")); // empty ownerName falls back
+
+        m_fixture.answerFile(
+            QStringLiteral("/tc/taskService/findArcVersion"), QStringLiteral("versions.json"));
+        hub->requestVersionList(1, QVariantMap {{QStringLiteral("arcId"), qint64(7)}});
+        QTRY_COMPARE(m_log.count("getdocversion"), 1);
+        QList<DocumentVersionRecord> versions;
+        QVERIFY(hub->versionList(7, versions));
+        QCOMPARE(versions.size(), 2);
+        // An empty list leaves the cached versions alone and names no document.
+        m_fixture.answer(QStringLiteral("/tc/taskService/findArcVersion"), R"({"list":[]})");
+        hub->requestVersionList(1, QVariantMap {{QStringLiteral("arcId"), qint64(7)}});
+        QTRY_COMPARE(m_log.count("getdocversion"), 2);
+        QCOMPARE(m_log.last("getdocversion").value(0).toLongLong(), -1);
+        QVERIFY(hub->versionList(7, versions));
+        QCOMPARE(versions.size(), 2);
+
+        // A bin page replaces cached nodes by bare ones.
+        m_fixture.answerFile(
+            QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("project_tree.json"));
+        hub->openFolder(0, 5);
+        QTRY_COMPARE(m_log.count("getprojectdoc"), 1);
+        m_fixture.answerFile(
+            QStringLiteral("/tc/taskService/showTaskRecycleBin"), QStringLiteral("recycle_page.json"));
+        hub->requestRecycleBin(0, 5, {}, false, 0, 10);
+        QTRY_COMPARE(m_log.count("getrecyclebinfilelist"), 1);
+        const RecycleBinListing bin = hub->recycleBinListing();
+        QCOMPARE(bin.nTotal, 12);
+        QCOMPARE(bin.listFiles.size(), 2);
+        QVERIFY(hub->findFile(502, node, false));
+        QVERIFY(node.childIdSet.isEmpty());
+    }
+
+    // A failed reply changes nothing and tells nobody.
+    void failedRepliesChangeNothing_data()
+    {
+        QTest::addColumn<QVariant>("code");
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("error code") << QVariant(500) << page(100, 2, 2, 55);
+        QTest::newRow("code as text 201") << QVariant(QStringLiteral("201")) << page(100, 2, 2, 55);
+        QTest::newRow("payload a list") << QVariant(200) << recordList(100, 2, 55);
+    }
+
+    void failedRepliesChangeNothing()
+    {
+        QFETCH(QVariant, code);
+        QFETCH(QByteArray, data);
+        m_fixture.answer(kFolderPath, data, code);
+        ReplyBarrier barrier(&CWebService::signal_response_getdocument);
+        CDocumentCenter::instance()->requestFolderDocuments(1, 10000003, kUserId, 55);
+        QVERIFY(barrier.waitFor(1));
+        QCOMPARE(m_log.count("getdocument"), 0);
+        DocumentNode node;
+        QVERIFY(!CDocumentCenter::instance()->findFile(100, node, false));
+    }
+
+private:
+    ServiceFixture m_fixture;
+    HubLog m_log;
+};
+
+ORV_TEST_CLASS(TestDocumentCenterListings);
+#include "tst_documentcenterlistings.moc"

@@ -1,0 +1,547 @@
+// The requests of the four document kinds and of the hub itself, as the
+// loopback service receives them: path, the request's own headers (token
+// included or not), body and, from the call handed to the web service, the
+// request kind and the tag. Operations a kind does not have send nothing.
+#include "documentfixture.h"
+
+#include <core/cwebservice.h>
+#include <core/methodtype.h>
+#include <data/cdocumentcenter.h>
+#include <support/testregistry.h>
+
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <mutex>
+
+using namespace doctest;
+
+namespace {
+
+using Headers = QList<QPair<QByteArray, QByteArray>>;
+using Call = std::function<void(CDocumentCenter *, const QString &file)>;
+
+struct KindCase
+{
+    KindCase(const char *name, Call call, const char *path, int type = -1, Headers headers = {},
+        bool token = true, QByteArray body = {}, bool upload = false)
+        : name(name)
+        , call(std::move(call))
+        , path(path)
+        , type(type)
+        , headers(std::move(headers))
+        , token(token)
+        , body(std::move(body))
+        , upload(upload)
+    {
+    }
+
+    const char *name;
+    Call call;
+    const char *path; // empty: nothing may be sent
+    int type;
+    Headers headers; // the request's own headers, token excluded
+    bool token;
+    QByteArray body; // JSON; empty: no body
+    bool upload;
+};
+
+QVariantMap map(std::initializer_list<std::pair<const char *, QVariant>> entries)
+{
+    QVariantMap result;
+    for (const auto &entry : entries)
+        result.insert(QLatin1String(entry.first), entry.second);
+    return result;
+}
+
+QVariantList texts(std::initializer_list<const char *> values)
+{
+    QVariantList result;
+    for (const char *value : values)
+        result.append(QString::fromLatin1(value));
+    return result;
+}
+
+const QList<KindCase> &kindCases()
+{
+    static const QList<KindCase> cases = {
+        // Base bodies.
+        {"folder page, no token",
+            [](CDocumentCenter *h, const QString &) { h->requestFolderDocuments(1, 10000003, 1001, 55); },
+            "/tc/knowledgeService/findArcSummarys", MethodType_GetDocument,
+            {{"folderId", "55"}, {"ownerId", "1001"}, {"ownerType", "10000003"}, {"pageSize", "20"},
+                {"start", "0"}},
+            false},
+        {"sorted page, no token",
+            [](CDocumentCenter *h, const QString &) {
+                h->requestSortedFolderDocuments(1, 10000003, 1001, 55, 30, 30);
+            },
+            "/tc/knowledgeService/findArcSummarys", MethodType_GetDocumentByRange,
+            {{"category", "1"}, {"folderId", "55"}, {"ownerId", "1001"}, {"ownerType", "10000003"},
+                {"pageSize", "30"}, {"sortFields", "createDate%20desc"}, {"start", "30"}},
+            false},
+        {"template sorted page has no category",
+            [](CDocumentCenter *h, const QString &) {
+                h->requestSortedFolderDocuments(3, 10000001, 0, 8, 0, 30);
+            },
+            "/tc/knowledgeService/findArcSummarys", MethodType_GetDocumentByRange,
+            {{"folderId", "8"}, {"ownerId", "0"}, {"ownerType", "10000001"}, {"pageSize", "30"},
+                {"sortFields", "createDate%20desc"}, {"start", "0"}},
+            false},
+        {"my drive tree", [](CDocumentCenter *h, const QString &) { h->openFolder(1, 1); },
+            "/tc/knowledgeService/showArcTree", MethodType_GetMyDirsDocument, {{"arcType", "1"}}},
+        {"typed folder",
+            [](CDocumentCenter *h, const QString &) {
+                h->createTypedFolder(0, map({{"arcType", 2}, {"parentId", qint64(9)}, {"title", "plan"}}));
+            },
+            "/tc/taskService/createTaskArc", MethodType_CreateFile,
+            {{"arcType", "2"}, {"parentId", "9"}, {"title", "plan"}}},
+        {"rename in a project",
+            [](CDocumentCenter *h, const QString &) {
+                h->renameDocument(0, map({{"Id", qint64(7)}, {"Name", "new"}, {"parentId", qint64(3)}}));
+            },
+            "/tc/taskService/updateTaskArcTitle", MethodType_ReNameDocument,
+            {{"arcId", "7"}, {"parentId", "3"}, {"title", "new"}}},
+        {"colour tag",
+            [](CDocumentCenter *h, const QString &) {
+                h->setColorTag(2, map({{"arcId", "7"}, {"tag", "2"}}));
+            },
+            "/tc/knowledgeService/updateArcTag", MethodType_UpdateFileColorTag,
+            {{"arcId", "7"}, {"tag", "2"}}},
+        {"personal recycle bin",
+            [](CDocumentCenter *h, const QString &) {
+                h->requestRecycleBin(1, 0, {"createDate desc", "title"}, false, 20, 10);
+            },
+            "/tc/knowledgeService/showPersonalRecycleBin", MethodType_GetRecycleBinFileList_Yp,
+            {{"isFolderPriority", "false"}, {"pageSize", "10"}, {"sortFields", "createDate%20desc"},
+                {"sortFields", "title"}, {"start", "20"}}},
+        {"project recycle bin",
+            [](CDocumentCenter *h, const QString &) { h->requestRecycleBin(0, 5, {}, true, 0, 10); },
+            "/tc/taskService/showTaskRecycleBin", MethodType_GetRecycleBinFileList_Gsxm,
+            {{"isFolderPriority", "true"}, {"pageSize", "10"}, {"start", "0"}, {"taskId", "5"}}},
+        {"version list",
+            [](CDocumentCenter *h, const QString &) {
+                h->requestVersionList(1, map({{"arcId", qint64(7)}}));
+            },
+            "/tc/taskService/findArcVersion", MethodType_GetDocVersion, {{"arcId", "7"}}},
+        {"restore version",
+            [](CDocumentCenter *h, const QString &) {
+                h->restoreVersion(0, map({{"arcId", qint64(7)}, {"versionId", qint64(12345678901234)}}));
+            },
+            "/tc/taskService/findArcVersion", MethodType_DeleteDocVersion,
+            {{"arcId", "7"}, {"versionId", "12345678901234"}}},
+
+        // My drive.
+        {"drive upload",
+            [](CDocumentCenter *h, const QString &file) {
+                h->uploadLocalFiles(1,
+                    map({{"param", QVariantList {file}}, {"parentId", "9"}, {"isFolder", 0},
+                        {"guid", "g1"}}));
+            },
+            "/tc/knowledgeService/uploadSaveFile", MethodType_UpLoadDocument,
+            {{"isFolder", "false"}, {"parentId", "9"}}, true, {}, true},
+        {"drive upload without isFolder",
+            [](CDocumentCenter *h, const QString &file) {
+                h->uploadLocalFiles(
+                    1, map({{"param", QVariantList {file}}, {"parentId", "9"}, {"guid", "g2"}}));
+            },
+            "/tc/knowledgeService/uploadSaveFile", MethodType_UpLoadDocument, {{"parentId", "9"}}, true, {},
+            true},
+        {"drive overwrite",
+            [](CDocumentCenter *h, const QString &) {
+                h->coverFiles(
+                    1, map({{"arcIds", texts({"1"})}, {"spaceFileIds", texts({"2"})}, {"guid", "g"}}));
+            },
+            "/tc/knowledgeService/overridArc", MethodType_OverridDocument, {}, true,
+            R"({"arcIds":["1"],"spaceFileIds":["2"]})"},
+        {"space documents",
+            [](CDocumentCenter *h, const QString &) {
+                h->saveSpaceDocuments(1,
+                    map({{"parentId", "9"}, {"title", "a"}, {"aType", "2"}, {"resource", "77"},
+                        {"downloadLevel", "0"}, {"downloadScore", "0"}, {"remarks", "r"}, {"ownerTypes", "1"},
+                        {"sizes", "10"}, {"guid", "g"}}));
+            },
+            "/tc/knowledgeService/arcAddFile", MethodType_SaveSpaceDocument,
+            {{"aType", "2"}, {"downloadLevel", "0"}, {"downloadScore", "0"}, {"ownerTypes", "1"},
+                {"parentId", "9"}, {"remarks", "r"}, {"resource", "77"}, {"sizes", "10"}, {"title", "a"}}},
+        {"drive folder",
+            [](CDocumentCenter *h, const QString &) {
+                h->createFolder(1, map({{"ownerType", 10000003}, {"parentId", qint64(9)}, {"title", "t"}}));
+            },
+            "/tc/knowledgeService/addArc", MethodType_MyDocCreateFolder,
+            {{"ownerType", "10000003"}, {"parentId", "9"}, {"title", "t"}}},
+        {"drive rename",
+            [](CDocumentCenter *h, const QString &) {
+                h->renameDocument(1, map({{"Id", qint64(7)}, {"Name", "n"}, {"parentId", qint64(3)}}));
+            },
+            "/tc/knowledgeService/updateArcTitle", MethodType_MineReNameDocument,
+            {{"arcId", "7"}, {"parentId", "3"}, {"title", "n"}}},
+        {"drive move",
+            [](CDocumentCenter *h, const QString &) {
+                h->moveDocuments(1, map({{"parentId", "9"}, {"ids", texts({"1", "2"})}}));
+            },
+            "/tc/knowledgeService/arcMoveFile", MethodType_MoveDocument, {{"parentId", "9"}}, true,
+            R"(["1","2"])"},
+        {"drive delete for good",
+            [](CDocumentCenter *h, const QString &) {
+                h->deleteForever(1, map({{"taskArcIds", texts({"4"})}}));
+            },
+            "/tc/knowledgeService/deleteArcById", MethodType_DeleteDocument, {}, true, R"(["4"])"},
+        {"drive to bin, empty list still sent",
+            [](CDocumentCenter *h, const QString &) { h->deleteDocuments(1, 0, {}); },
+            "/tc/knowledgeService/moveArcToPersonalRecycleBin", MethodType_MoveFileToRecycleBin_Yp, {}, true,
+            "[]"},
+        {"drive to bin",
+            [](CDocumentCenter *h, const QString &) {
+                h->deleteDocuments(1, 0, {1, 9007199254740993});
+            },
+            "/tc/knowledgeService/moveArcToPersonalRecycleBin", MethodType_MoveFileToRecycleBin_Yp, {}, true,
+            R"(["1","9007199254740993"])"},
+        {"drive clear bin", [](CDocumentCenter *h, const QString &) { h->clearRecycleBin(1, 5); },
+            "/tc/knowledgeService/clearPersonalRecycleBin", MethodType_ClearRecycleBin_Yp, {}},
+        {"head picture upload",
+            [](CDocumentCenter *h, const QString &file) {
+                h->copyToMyDrive(1, map({{"param", QVariantList {file}}, {"parentId", 0}, {"isFolder", 0}}));
+            },
+            "/tc/spaceService/uploadFile", MethodType_TempULDocument, {}, true, {}, true},
+
+        // Project documents.
+        {"project tree", [](CDocumentCenter *h, const QString &) { h->openFolder(0, 5); },
+            "/tc/taskService/findTaskArcTree", MethodType_GetProjectDocument, {{"taskId", "5"}}},
+        {"all projects tree", [](CDocumentCenter *h, const QString &) { h->openFolder(0, 0); },
+            "/tc/knowledgeService/showArcTaskTree", MethodType_GetRootProjectDocument, {{"arcId", "0"}}},
+        {"project page",
+            [](CDocumentCenter *h, const QString &) { h->requestProjectFolderDocuments(0, 5, 9, 30, 30); },
+            "/tc/taskService/findTaskArcTreeByParent", MethodType_GetProjectDocumentByRange,
+            {{"pageSize", "30"}, {"parentId", "9"}, {"start", "30"}, {"taskId", "5"}}},
+        {"merge records", [](CDocumentCenter *h, const QString &) { h->requestMergeRecords(0, 5); },
+            "/tc/taskService/findTaskArcMerged", MethodType_GetProjectCombineDocument, {{"taskId", "5"}}},
+        {"project upload",
+            [](CDocumentCenter *h, const QString &file) {
+                h->uploadLocalFiles(0,
+                    map({{"param", QVariantList {file}}, {"taskId", qint64(5)}, {"parentId", qint64(9)},
+                        {"isFolder", 1}, {"isReadOnly", 0}, {"guid", "g3"}}));
+            },
+            "/tc/taskService/uploadTaskArc", MethodType_UpLoadDocument,
+            {{"isFolder", "true"}, {"isReadOnly", "false"}, {"parentId", "9"}, {"taskId", "5"}}, true, {},
+            true},
+        {"project overwrite",
+            [](CDocumentCenter *h, const QString &) {
+                h->coverFiles(
+                    0, map({{"arcIds", texts({"1"})}, {"spaceFileIds", texts({"2"})}, {"guid", "g"}}));
+            },
+            "/tc/taskService/overridTaskArc", MethodType_OverridDocument, {}, true,
+            R"({"arcIds":["1"],"spaceFileIds":["2"]})"},
+        {"project keep both",
+            [](CDocumentCenter *h, const QString &) {
+                h->keepBothFiles(
+                    0, map({{"arcIds", texts({"1"})}, {"spaceFileIds", texts({"2"})}, {"guid", "g"}}));
+            },
+            "/tc/taskService/overridTaskArc4Rename", MethodType_RenameProjectDoc,
+            {{"arcIds", "1"}, {"spaceFileIds", "2"}}},
+        {"project folder",
+            [](CDocumentCenter *h, const QString &) {
+                h->createFolder(0, map({{"taskId", qint64(5)}, {"parentId", qint64(9)}, {"folder", "f"}}));
+            },
+            "/tc/taskService/addArcFolder", MethodType_CreateFolder,
+            {{"folder", "f"}, {"parentId", "9"}, {"taskId", "5"}}},
+        {"audit with opinion",
+            [](CDocumentCenter *h, const QString &) {
+                h->setAuditState(0, map({{"arcId", qint64(7)}, {"arcStatus", 2}, {"opinion", "ok"}}));
+            },
+            "/tc/taskService/updateTaskArcStatus", MethodType_UpdateDocStatus,
+            {{"arcId", "7"}, {"arcStatus", "2"}, {"opinion", "ok"}}},
+        {"audit without opinion",
+            [](CDocumentCenter *h, const QString &) {
+                h->setAuditState(0, map({{"arcId", qint64(7)}, {"arcStatus", 1}}));
+            },
+            "/tc/taskService/updateTaskArcStatus", MethodType_UpdateDocStatus,
+            {{"arcId", "7"}, {"arcStatus", "1"}}},
+        {"lock",
+            [](CDocumentCenter *h, const QString &) {
+                h->setLockState(0, map({{"arcId", qint64(7)}, {"lock", 1}}));
+            },
+            "/tc/knowledgeService/updateArcLockPerId", MethodType_UpdateLockStatus,
+            {{"arcId", "7"}, {"lock", "1"}}},
+        {"send to main project",
+            [](CDocumentCenter *h, const QString &) {
+                h->sendToMainProject(0, map({{"taskId", qint64(5)}, {"taskArcIds", texts({"3"})}}));
+            },
+            "/tc/taskService/importTaskArcToParent", MethodType_GetProjectDocument, {{"taskId", "5"}}, true,
+            R"(["3"])"},
+        {"project move",
+            [](CDocumentCenter *h, const QString &) {
+                h->moveDocuments(0, map({{"parentId", "9"}, {"taskId", "5"}, {"ids", texts({"1"})}}));
+            },
+            "/tc/taskService/arcMoveFile", MethodType_MoveDocument, {{"parentId", "9"}, {"taskId", "5"}},
+            true, R"(["1"])"},
+        {"project delete for good",
+            [](CDocumentCenter *h, const QString &) {
+                h->deleteForever(0, map({{"taskArcIds", texts({"4"})}}));
+            },
+            "/tc/taskService/deleteTaskArc", MethodType_DeleteProjectDoc, {}, true, R"(["4"])"},
+        {"project to bin: ids as headers",
+            [](CDocumentCenter *h, const QString &) {
+                h->deleteDocuments(0, 5, {1, 2});
+            },
+            "/tc/taskService/moveTaskArcToRecycleBin", MethodType_MoveFileToRecycleBin_Gsxm,
+            {{"arcIds", "1"}, {"arcIds", "2"}, {"taskId", "5"}}},
+        {"project clear bin", [](CDocumentCenter *h, const QString &) { h->clearRecycleBin(0, 5); },
+            "/tc/taskService/clearTaskRecycleBin", MethodType_ClearRecycleBin_Gsxm, {{"taskId", "5"}}},
+        {"projects for copy", [](CDocumentCenter *h, const QString &) { h->loadMoreProjects(0, 1); },
+            "/tc/taskService/findTaskArcTree4Copy", MethodType_QueryProjectDocment, {}},
+        {"company projects for copy",
+            [](CDocumentCenter *h, const QString &) { h->loadMoreTeamProjects(0, 1); },
+            "/tc/taskService/findTaskTeamArcTree4Copy", MethodType_QueryTeamDocment, {}},
+        {"permission",
+            [](CDocumentCenter *h, const QString &) {
+                h->setPermission(0,
+                    map({{"arcId", "7"}, {"openPrivilege", "1"}, {"cantSeeIds", texts({"11"})},
+                        {"editIds", texts({"12"})}}));
+            },
+            "/tc/taskAuthorityService/editArcPrivilege2", MethodType_EditArcPermission,
+            {{"arcId", "7"}, {"openPrivilege", "1"}}, true, R"({"cantSeeIds":["11"],"editIds":["12"]})"},
+        {"permission list",
+            [](CDocumentCenter *h, const QString &) {
+                h->requestPermission(0, map({{"arcId", qint64(7)}}));
+            },
+            "/tc/taskAuthorityService/findArcPrivilegeList", MethodType_GetArcPermission, {{"arcId", "7"}}},
+
+        // Shares and templates.
+        {"my shares", [](CDocumentCenter *h, const QString &) { h->requestShareFirstLevel(2, 0); },
+            "/tc/knowledgeService/findShareSumOfMine", MethodType_GetMineShareDocument,
+            {{"range", "20"}, {"start", "0"}}},
+        {"shares with me, any non-zero side",
+            [](CDocumentCenter *h, const QString &) { h->requestShareFirstLevel(2, 7); },
+            "/tc/knowledgeService/findShareSumByPerson", MethodType_GetOtherShareDocument,
+            {{"range", "20"}, {"start", "0"}}},
+        {"share",
+            [](CDocumentCenter *h, const QString &) {
+                h->shareDocuments(2, map({{"ids", "1,2"}, {"resStrings", "x"}}));
+            },
+            "/tc/knowledgeService/shareArc", MethodType_ShareDocument,
+            {{"ids", "1%2C2"}, {"resStrings", "x"}}},
+        {"cancel share",
+            [](CDocumentCenter *h, const QString &) {
+                h->cancelShare(2, map({{"shareIds", "3"}}));
+            },
+            "/tc/knowledgeService/deleteShare", MethodType_RemoveShareDocument, {{"shareIds", "3"}}},
+        {"template tree, any id", [](CDocumentCenter *h, const QString &) { h->openFolder(3, 99); },
+            "/tc/knowledgeService/showArcTree", MethodType_GetProjectTemplate, {{"arcType", "3"}}},
+
+        // The hub's own requests.
+        {"document centre, no token", [](CDocumentCenter *h, const QString &) { h->requestDocumentCenter(); },
+            "/tc/IArcSumManagerService/findArcSummaryFolders", MethodType_GetDocumentCenter, {}, false},
+        {"folder chain", [](CDocumentCenter *h, const QString &) { h->requestFolderPath(7); },
+            "/tc/knowledgeService/getArcCatalogById", MethodType_GetFolderPath, {{"arcId", "7"}}},
+        {"copy to",
+            [](CDocumentCenter *h, const QString &) {
+                h->copyTo(4, 9, {1, 2});
+            },
+            "/tc/taskService/copyArc", MethodType_CopyTo, {{"targetFolder", "9"}}, true, R"(["1","2"])"},
+
+        // Nothing is sent.
+        {"drive tree id 0", [](CDocumentCenter *h, const QString &) { h->openFolder(1, 0); }, ""},
+        {"share kind opens nothing", [](CDocumentCenter *h, const QString &) { h->openFolder(2, 5); }, ""},
+        {"project kind does not share",
+            [](CDocumentCenter *h, const QString &) {
+                h->shareDocuments(0, map({{"ids", "1"}}));
+            },
+            ""},
+        {"drive has no keep-both",
+            [](CDocumentCenter *h, const QString &) {
+                h->keepBothFiles(1, map({{"arcIds", texts({"1"})}}));
+            },
+            ""},
+        {"templates have no merge records",
+            [](CDocumentCenter *h, const QString &) { h->requestMergeRecords(3, 5); }, ""},
+        {"typed folder needs a map", [](CDocumentCenter *h, const QString &) { h->createTypedFolder(0, 5); },
+            ""},
+        {"rename needs a map",
+            [](CDocumentCenter *h, const QString &) { h->renameDocument(1, QStringLiteral("x")); }, ""},
+        {"colour tag needs a map", [](CDocumentCenter *h, const QString &) { h->setColorTag(0, QVariant()); },
+            ""},
+        {"kind 4", [](CDocumentCenter *h, const QString &) { h->openFolder(4, 5); }, ""},
+        {"kind -1", [](CDocumentCenter *h, const QString &) { h->requestFolderDocuments(-1, 1, 1, 1); }, ""},
+    };
+    return cases;
+}
+
+// Every log line of the run, from any thread, to see that no request logs
+// the user's token.
+std::mutex g_logLock;
+QStringList g_logLines;
+QtMessageHandler g_previousHandler = nullptr;
+
+void recordLogLine(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    {
+        const std::lock_guard<std::mutex> locker(g_logLock);
+        g_logLines.append(text);
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
+// A call handed to the web service, as the caller's thread emitted it.
+struct SentCall
+{
+    QVariantMap callTag;
+    QString url;
+};
+
+} // namespace
+
+class TestDocumentKinds : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_file = m_dir.filePath(QStringLiteral("note.txt"));
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("hello");
+        g_previousHandler = qInstallMessageHandler(recordLogLine);
+    }
+
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(g_previousHandler);
+        const std::lock_guard<std::mutex> locker(g_logLock);
+        QVERIFY(!g_logLines.isEmpty());
+        for (const QString &line : qAsConst(g_logLines))
+            QVERIFY2(!line.contains(kToken), qPrintable(line));
+    }
+
+    void init()
+    {
+        QVERIFY(m_fixture.start());
+        m_sent.clear();
+        // Both call signals are emitted on the caller's thread (this one).
+        CWebService *service = CWebService::instance();
+        m_connections = {
+            connect(
+                service, &CWebService::signal_callservice, this,
+                [this](const QVariant &tag, const QString &url) {
+                    m_sent.append({tag.toMap(), url});
+                },
+                Qt::DirectConnection),
+            connect(
+                service, &CWebService::signal_calluploadfile, this,
+                [this](const QVariant &tag, const QString &url) {
+                    m_sent.append({tag.toMap(), url});
+                },
+                Qt::DirectConnection),
+        };
+    }
+
+    void cleanup()
+    {
+        for (const auto &c : qAsConst(m_connections))
+            disconnect(c);
+        m_connections.clear();
+    }
+
+    void sendsItsRequest_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < kindCases().size(); ++i)
+            QTest::newRow(kindCases().at(i).name) << i;
+    }
+
+    void sendsItsRequest()
+    {
+        QFETCH(int, index);
+        const KindCase &c = kindCases().at(index);
+        c.call(CDocumentCenter::instance(), m_file);
+
+        if (QByteArray(c.path).isEmpty()) {
+            QCOMPARE(m_sent.size(), 0);
+            return;
+        }
+        QCOMPARE(m_sent.size(), 1);
+        QCOMPARE(m_sent.first().callTag.value(QStringLiteral("type")).toInt(), c.type);
+        QVERIFY(m_sent.first().url.endsWith(QLatin1String(c.path)));
+
+        const auto requests = m_fixture.requestsTo(QLatin1String(c.path));
+        QCOMPARE(requests.size(), 1);
+        const orvtest::RecordedRequest &request = requests.first();
+        QCOMPARE(request.method, QByteArray("POST"));
+        Headers expected = c.headers;
+        if (c.token)
+            expected.append({"proxyUserToken", kToken.toUtf8()});
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(ownHeaders(request), expected);
+        if (c.upload) {
+            const auto parts = request.multipartParts();
+            QCOMPARE(parts.size(), 1);
+            QCOMPARE(parts.first().fileName, QByteArray("note.txt"));
+        } else if (c.body.isEmpty()) {
+            QVERIFY(request.body.isEmpty());
+        } else {
+            QCOMPARE(QJsonDocument::fromJson(request.body), QJsonDocument::fromJson(c.body));
+        }
+    }
+
+    // The tags that the reply slots read back.
+    void tagsCarryTheRequest()
+    {
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        hub->requestSortedFolderDocuments(1, 10000003, 1001, 55, 30, 30);
+        QVariantMap tag = m_sent.last().callTag.value(QStringLiteral("tag")).toMap();
+        QCOMPARE(tag.value(QStringLiteral("folderId")).toLongLong(), 55);
+        QCOMPARE(tag.value(QStringLiteral("start")).toInt(), 30);
+        QCOMPARE(tag.value(QStringLiteral("ownerType")).toInt(), 10000003);
+
+        hub->renameDocument(0, map({{"Id", qint64(7)}, {"Name", "n"}}));
+        tag = m_sent.last().callTag.value(QStringLiteral("tag")).toMap();
+        QCOMPARE(tag.value(QStringLiteral("type")).toInt(), 11);
+        QCOMPARE(tag.value(QStringLiteral("arcId")).toLongLong(), 7);
+
+        hub->setLockState(0, map({{"arcId", qint64(7)}, {"lock", 1}}));
+        tag = m_sent.last().callTag.value(QStringLiteral("tag")).toMap();
+        QCOMPARE(tag.value(QStringLiteral("proxyUserToken")).toString(), kToken);
+
+        hub->moveDocuments(1, map({{"parentId", "9"}}));
+        QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")).toInt(), 1);
+        hub->moveDocuments(0, map({{"parentId", "9"}}));
+        QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")).toInt(), 0);
+
+        hub->createFolder(1, map({{"ownerType", 10000003}, {"parentId", qint64(9)}, {"title", "t"}}));
+        QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")).toLongLong(), 9);
+
+        hub->deleteDocuments(0, 5, {1, 2});
+        QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")).toList(), texts({"1", "2"}));
+
+        hub->copyToMyDrive(1, map({{"param", QVariantList {m_file}}, {"parentId", 0}}));
+        QVERIFY(m_sent.last().callTag.contains(QStringLiteral("tag")));
+        QVERIFY(!m_sent.last().callTag.value(QStringLiteral("tag")).isValid());
+        QVERIFY(m_fixture.requestsTo(QStringLiteral("/tc/spaceService/uploadFile")).size() == 1);
+    }
+
+    // The paging operations ask the kind the caller names, from the count
+    // of children already loaded.
+    void nextPageAsksTheNamedKind()
+    {
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        hub->requestNextPage(3, 10000001, 0, 404);
+        hub->requestNextProjectPage(0, 5, 404);
+        QCOMPARE(m_sent.size(), 0); // never listed
+        QVERIFY(!hub->hasMoreChildren(1, 404));
+    }
+
+private:
+    ServiceFixture m_fixture;
+    QTemporaryDir m_dir;
+    QString m_file;
+    QList<SentCall> m_sent;
+    QList<QMetaObject::Connection> m_connections;
+};
+
+ORV_TEST_CLASS(TestDocumentKinds);
+#include "tst_documentkinds.moc"
