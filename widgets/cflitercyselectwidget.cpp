@@ -5,19 +5,12 @@
 #include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
 
-#include <QListWidgetItem>
 #include <algorithm>
 
 CFliterCySelectWidget::CFliterCySelectWidget(QWidget *parent)
     : CFliterSelectWidget(parent)
 {
-    m_filterType = 3;
-    m_currentId = 0;
-    m_defaultId = 0;
-    m_currentText = QStringLiteral("所有成员");
-    m_caption = QStringLiteral("执行人");
-    setSearchVisible(true);
-    addFilterItem(QStringLiteral("所有成员"), true, 0);
+    initFilter(3, 0, QStringLiteral("所有成员"), QStringLiteral("执行人"), true);
     connect(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail, this,
         &CFliterCySelectWidget::onResponseGetProjectDetial);
     connect(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail, this,
@@ -54,43 +47,23 @@ void CFliterCySelectWidget::reloadMembers()
     else
         CTeamManager::instance()->teamById(record, m_sourceId);
 
-    QSet<qint64> shown;
-    for (const TaskMemberBean &member : qAsConst(record.memberBeans)) {
-        if (matchesSearch(member.personName))
-            shown.insert(member.resourceId);
-    }
-    dropKeyedItemsExcept(shown);
-
     QList<TaskMemberBean> sorted = record.memberBeans;
     std::stable_sort(sorted.begin(), sorted.end(), [](const TaskMemberBean &a, const TaskMemberBean &b) {
         if (a.relationType != b.relationType)
             return a.relationType < b.relationType;
         return a.personName < b.personName;
     });
+    QList<QPair<qint64, QString>> rows;
     for (const TaskMemberBean &member : qAsConst(sorted)) {
-        if (!shown.contains(member.resourceId))
-            continue;
-        if (QListWidgetItem *item = m_keyedItems.value(member.resourceId))
-            updateKeyedItem(item, member.personName);
-        else
-            addKeyedItem(member.resourceId, member.personName);
+        if (matchesSearch(member.personName))
+            rows.append({member.resourceId, member.personName});
     }
+    syncKeyedRows(rows);
     refreshHeight();
 }
 
 void CFliterCySelectWidget::onResponseGetProjectDetial(qlonglong id)
 {
-    if (id != m_sourceId || !isVisible())
-        return;
-    m_refreshPending = true;
-    update();
-}
-
-void CFliterCySelectWidget::paintEvent(QPaintEvent *event)
-{
-    if (m_refreshPending) {
-        m_refreshPending = false;
-        reloadMembers();
-    }
-    CFliterSelectWidget::paintEvent(event);
+    if (id == m_sourceId)
+        scheduleRefresh();
 }

@@ -25,9 +25,6 @@ public:
 public slots:
     void onResponseGetProjectDetial(qlonglong id);
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
     qint64 m_sourceId = 0;
     int m_sourceKind = 0;

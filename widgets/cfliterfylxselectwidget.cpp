@@ -5,20 +5,13 @@
 #include <data/cexpensemanager.h>
 
 #include <QDebug>
-#include <QListWidgetItem>
 #include <QPushButton>
 #include <algorithm>
 
 CFliterFylxSelectWidget::CFliterFylxSelectWidget(QWidget *parent)
     : CFliterSelectWidget(parent)
 {
-    m_filterType = 6;
-    m_currentId = 0;
-    m_defaultId = 0;
-    m_currentText = QStringLiteral("全部分类");
-    m_caption = QStringLiteral("全部分类");
-    setSearchVisible(false);
-    addFilterItem(QStringLiteral("全部分类"), true, 0);
+    initFilter(6, 0, QStringLiteral("全部分类"), QStringLiteral("全部分类"), false);
     addManageButton();
     setFixedWidth(180);
     refreshHeight();
@@ -65,16 +58,10 @@ void CFliterFylxSelectWidget::reloadCategories()
     CExpenseManager::instance()->consumptionTypes(m_sourceId, categories, m_categoryKind);
     std::stable_sort(categories.begin(), categories.end(),
         [](const ConsumptionTypeBean &a, const ConsumptionTypeBean &b) { return a.id < b.id; });
-    QSet<qint64> shown;
+    QList<QPair<qint64, QString>> rows;
     for (const ConsumptionTypeBean &category : qAsConst(categories))
-        shown.insert(category.id);
-    dropKeyedItemsExcept(shown);
-    for (const ConsumptionTypeBean &category : qAsConst(categories)) {
-        if (QListWidgetItem *item = m_keyedItems.value(category.id))
-            updateKeyedItem(item, category.name);
-        else
-            addKeyedItem(category.id, category.name);
-    }
+        rows.append({category.id, category.name});
+    syncKeyedRows(rows);
 }
 
 void CFliterFylxSelectWidget::refreshHeight()
@@ -89,17 +76,6 @@ void CFliterFylxSelectWidget::refreshHeight()
 
 void CFliterFylxSelectWidget::onResponseGetTdFylxList(qlonglong tdid)
 {
-    if (tdid != m_sourceId || !isVisible())
-        return;
-    m_refreshPending = true;
-    update();
-}
-
-void CFliterFylxSelectWidget::paintEvent(QPaintEvent *event)
-{
-    if (m_refreshPending) {
-        m_refreshPending = false;
-        loadItems();
-    }
-    CFliterSelectWidget::paintEvent(event);
+    if (tdid == m_sourceId)
+        scheduleRefresh();
 }

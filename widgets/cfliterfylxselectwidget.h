@@ -30,9 +30,6 @@ signals:
 public slots:
     void onResponseGetTdFylxList(qlonglong tdid);
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
     void addManageButton();
 

@@ -147,8 +147,23 @@ void CFliterSelectWidget::removeKeyedItem(QListWidgetItem *item)
     delete item;
 }
 
-void CFliterSelectWidget::dropKeyedItemsExcept(const QSet<qint64> &keep)
+void CFliterSelectWidget::initFilter(
+    int type, qint64 firstId, const QString &firstText, const QString &caption, bool search)
 {
+    m_filterType = type;
+    m_currentId = firstId;
+    m_defaultId = firstId;
+    m_currentText = firstText;
+    m_caption = caption;
+    setSearchVisible(search);
+    addFilterItem(firstText, true, int(firstId));
+}
+
+void CFliterSelectWidget::syncKeyedRows(const QList<QPair<qint64, QString>> &rows)
+{
+    QSet<qint64> keep;
+    for (const auto &row : rows)
+        keep.insert(row.first);
     for (auto it = m_keyedItems.begin(); it != m_keyedItems.end();) {
         if (keep.contains(it.key())) {
             ++it;
@@ -157,6 +172,12 @@ void CFliterSelectWidget::dropKeyedItemsExcept(const QSet<qint64> &keep)
         removeKeyedItem(it.value());
         it = m_keyedItems.erase(it);
     }
+    for (const auto &row : rows) {
+        if (QListWidgetItem *item = m_keyedItems.value(row.first))
+            updateKeyedItem(item, row.second);
+        else
+            addKeyedItem(row.first, row.second);
+    }
 }
 
 void CFliterSelectWidget::syncItems(const QList<TaskBo> &records)
@@ -164,21 +185,29 @@ void CFliterSelectWidget::syncItems(const QList<TaskBo> &records)
     QList<TaskBo> sorted = records;
     std::stable_sort(sorted.begin(), sorted.end(),
         [](const TaskBo &a, const TaskBo &b) { return a.summaryBean.createDate > b.summaryBean.createDate; });
-    QSet<qint64> shown;
+    QList<QPair<qint64, QString>> rows;
     for (const TaskBo &record : qAsConst(sorted)) {
         if (matchesSearch(record.summaryBean.title))
-            shown.insert(record.summaryBean.id);
+            rows.append({record.summaryBean.id, record.summaryBean.title});
     }
-    dropKeyedItemsExcept(shown);
-    for (const TaskBo &record : qAsConst(sorted)) {
-        const qint64 id = record.summaryBean.id;
-        if (!shown.contains(id))
-            continue;
-        if (QListWidgetItem *item = m_keyedItems.value(id))
-            updateKeyedItem(item, record.summaryBean.title);
-        else
-            addKeyedItem(id, record.summaryBean.title);
+    syncKeyedRows(rows);
+}
+
+void CFliterSelectWidget::scheduleRefresh()
+{
+    if (!isVisible())
+        return;
+    m_refreshPending = true;
+    update();
+}
+
+void CFliterSelectWidget::paintEvent(QPaintEvent *event)
+{
+    if (m_refreshPending) {
+        m_refreshPending = false;
+        loadItems();
     }
+    QWidget::paintEvent(event);
 }
 
 void CFliterSelectWidget::handleCapturedWindow(QWidget *target)

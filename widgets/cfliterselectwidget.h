@@ -70,8 +70,19 @@ protected:
     bool event(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
-    // Removes the keyed rows whose ids are not in `keep`.
-    void dropKeyedItemsExcept(const QSet<qint64> &keep);
+    void paintEvent(QPaintEvent *event) override;
+
+    // The filter type, the first row (which places no restriction; current
+    // and default at first), the caption the bar shows for it, and whether
+    // the search area is part of the drop-down.
+    void initFilter(int type, qint64 firstId, const QString &firstText, const QString &caption, bool search);
+    // Makes the keyed rows the given (id, text) rows: rows of other ids go,
+    // rows that exist keep their places and take the text, new ones are
+    // appended in the given order.
+    void syncKeyedRows(const QList<QPair<qint64, QString>> &rows);
+    // A data answer while the drop-down is open: rebuild (loadItems) at the
+    // next paint. Answers while it is hidden are ignored.
+    void scheduleRefresh();
     void setSearchVisible(bool visible);
     bool pointerOverOwner() const;
 

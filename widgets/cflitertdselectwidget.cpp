@@ -8,13 +8,7 @@
 CFliterTdSelectWidget::CFliterTdSelectWidget(QWidget *parent)
     : CFliterSelectWidget(parent)
 {
-    m_filterType = 2;
-    m_currentId = 0;
-    m_defaultId = 0;
-    m_currentText = QStringLiteral("所有公司");
-    m_caption = QStringLiteral("所有公司");
-    setSearchVisible(true);
-    addFilterItem(QStringLiteral("所有公司"), true, 0);
+    initFilter(2, 0, QStringLiteral("所有公司"), QStringLiteral("所有公司"), true);
     connect(CTeamManager::instance(), &CTeamManager::signal_response_getprojects, this,
         &CFliterTdSelectWidget::onResponseGetProjects);
 }
@@ -43,17 +37,7 @@ void CFliterTdSelectWidget::onResponseGetProjects()
 {
     if (!isVisible())
         return;
-    m_refreshPending = true;
-    update();
+    scheduleRefresh();
     qDebug() << "CFliterTdSelectWidget::onResponseGetProjects show------------- widget text:"
              << m_currentText;
-}
-
-void CFliterTdSelectWidget::paintEvent(QPaintEvent *event)
-{
-    if (m_refreshPending) {
-        m_refreshPending = false;
-        refreshTds();
-    }
-    CFliterSelectWidget::paintEvent(event);
 }

@@ -18,7 +18,4 @@ public:
 
 public slots:
     void onResponseGetProjects();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };

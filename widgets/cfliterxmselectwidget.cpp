@@ -6,13 +6,7 @@
 CFliterXmSelectWidget::CFliterXmSelectWidget(QWidget *parent)
     : CFliterSelectWidget(parent)
 {
-    m_filterType = 1;
-    m_currentId = 0;
-    m_defaultId = 0;
-    m_currentText = QStringLiteral("所有项目");
-    m_caption = QStringLiteral("所有项目");
-    setSearchVisible(true);
-    addFilterItem(QStringLiteral("所有项目"), true, 0);
+    initFilter(1, 0, QStringLiteral("所有项目"), QStringLiteral("所有项目"), true);
     connect(CProjectManager::instance(), &CProjectManager::signal_response_getprojects, this,
         &CFliterXmSelectWidget::onResponseGetProjects);
 }
@@ -32,17 +26,5 @@ void CFliterXmSelectWidget::loadItems()
 
 void CFliterXmSelectWidget::onResponseGetProjects()
 {
-    if (!isVisible())
-        return;
-    m_refreshPending = true;
-    update();
-}
-
-void CFliterXmSelectWidget::paintEvent(QPaintEvent *event)
-{
-    if (m_refreshPending) {
-        m_refreshPending = false;
-        loadItems();
-    }
-    CFliterSelectWidget::paintEvent(event);
+    scheduleRefresh();
 }

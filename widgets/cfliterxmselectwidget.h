@@ -17,7 +17,4 @@ public:
 
 public slots:
     void onResponseGetProjects();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 };

@@ -107,3 +107,14 @@ QList<qint64> CSelectListWidget::rowIds() const
         ids << item(row)->data(IdRole).toLongLong();
     return ids;
 }
+
+QString CSelectListWidget::countText() const
+{
+    return count() > 0 ? QStringLiteral("已选择：%1 人").arg(count()) : QStringLiteral("已选择：");
+}
+
+QVariantMap CSelectListWidget::personItem(qint64 id, const QString &title)
+{
+    return QVariantMap {{QStringLiteral("id"), id}, {QStringLiteral("type"), 1},
+        {QStringLiteral("title"), title}, {QStringLiteral("iconid"), id}};
+}

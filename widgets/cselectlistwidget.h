@@ -28,6 +28,12 @@ public:
     const QSet<qint64> &selectedIds() const { return m_pickedIds; }
     // The ids of the rows from the top; for callers that need a stable order.
     QList<qint64> rowIds() const;
+    // "已选择：n 人" for the rows, "已选择：" without any: the pickers' count.
+    QString countText() const;
+
+    // The item map of one person row: id, type 1, title and the person's
+    // avatar.
+    static QVariantMap personItem(qint64 id, const QString &title);
 
 signals:
     void signal_itemdeleted(qint64 id);

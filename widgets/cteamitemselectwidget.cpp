@@ -73,14 +73,10 @@ QVariantMap CTeamItemSelectWidget::personItem(qint64 id) const
 {
     QVariantMap info;
     CDepartmentManager::instance()->personItem(id, info);
-    if (info.isEmpty()) {
-        // A person the caches do not know yet: shown under the id rather than
-        // as a nameless row with id 0.
-        info.insert(QStringLiteral("id"), id);
-        info.insert(QStringLiteral("type"), 1);
-        info.insert(QStringLiteral("title"), QString::number(id));
-        info.insert(QStringLiteral("iconid"), id);
-    }
+    // A person the caches do not know yet: shown under the id rather than as
+    // a nameless row with id 0.
+    if (info.isEmpty())
+        info = CSelectListWidget::personItem(id, QString::number(id));
     return info;
 }
 
@@ -128,8 +124,7 @@ void CTeamItemSelectWidget::onBtnClearClicked()
 
 QString CTeamItemSelectWidget::countText() const
 {
-    const int rows = ui->dstListWidget->count();
-    return rows > 0 ? QStringLiteral("已选择：%1 人").arg(rows) : QStringLiteral("已选择：");
+    return ui->dstListWidget->countText();
 }
 
 void CTeamItemSelectWidget::refreshCountLabel()

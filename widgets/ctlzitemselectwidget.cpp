@@ -6,14 +6,6 @@
 #include <data/cprojectmanager.h>
 #include <data/cusermanager.h>
 
-namespace {
-QVariantMap personRow(qint64 id, const QString &title)
-{
-    return QVariantMap {{QStringLiteral("id"), id}, {QStringLiteral("type"), 1},
-        {QStringLiteral("title"), title}, {QStringLiteral("iconid"), id}};
-}
-} // namespace
-
 CTlzItemSelectWidget::CTlzItemSelectWidget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CTlzItemSelectWidget)
@@ -61,15 +53,15 @@ void CTlzItemSelectWidget::reload()
     if (CChatGroupManager::instance()->chatGroupById(m_projectId, record)) {
         for (const TaskMemberBean &member : qAsConst(record.memberBeans)) {
             if (member.relationType == 0 || member.relationType == 1)
-                addRow(personRow(member.resourceId, member.personName), true);
+                addRow(CSelectListWidget::personItem(member.resourceId, member.personName), true);
         }
         for (const TaskMemberBean &member : qAsConst(record.memberBeans)) {
             if (member.relationType != 0 && member.relationType != 1)
-                addRow(personRow(member.resourceId, member.personName), false);
+                addRow(CSelectListWidget::personItem(member.resourceId, member.personName), false);
         }
     } else {
         const PersonBean self = CUserManager::instance()->currentUserInfo().curUser;
-        addRow(personRow(self.id, self.displayName()), true);
+        addRow(CSelectListWidget::personItem(self.id, self.displayName()), true);
     }
     refreshCount();
     syncTreeChecks();
@@ -83,7 +75,7 @@ void CTlzItemSelectWidget::onAddItems(const QSet<qint64> &ids)
         QVariantMap item;
         CProjectManager::instance()->fillMemberItem(id, item);
         if (item.isEmpty())
-            item = personRow(id, QString::number(id));
+            item = CSelectListWidget::personItem(id, QString::number(id));
         addRow(item, false);
     }
     refreshCount();
