@@ -47,6 +47,7 @@ private slots:
     void sizeHintIgnoresConstraint();
     void removeAndClear();
     void reachedBottomEveryArrival();
+    void cardsAddedLaterAreLaidOut();
     void flowLayoutSizes_data();
     void flowLayoutSizes();
     void flowLayoutEmptyAndOtherHints();
@@ -231,6 +232,23 @@ void TestScrollWidget::reachedBottomEveryArrival()
     bar->setValue(bar->maximum() - 10);
     bar->setValue(bar->maximum());
     QCOMPARE(bottom.count(), 2);
+}
+
+void TestScrollWidget::cardsAddedLaterAreLaidOut()
+{
+    CScrollWidget scroll;
+    scroll.setSpacing(Qt::Horizontal | Qt::Vertical, 30);
+    scroll.resize(400, 300);
+    scroll.show();
+    QCoreApplication::processEvents();
+    QList<QWidget *> cards;
+    for (int i = 0; i < 4; ++i) {
+        cards << widgetCard(100, 60);
+        scroll.addItemWidget(cards.last());
+    }
+    CFlowLayout *layout = scroll.graphicsWidget()->flowLayout();
+    QTRY_VERIFY(layout->itemAt(3)->geometry().y() > 0);
+    QCOMPARE(layout->itemAt(1)->geometry().x() - layout->itemAt(0)->geometry().x(), 130.0);
 }
 
 void TestScrollWidget::flowLayoutSizes_data()
