@@ -69,7 +69,6 @@ public slots:
 protected:
     bool event(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-
     void paintEvent(QPaintEvent *event) override;
 
     // The filter type, the first row (which places no restriction; current

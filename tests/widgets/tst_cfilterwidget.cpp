@@ -26,11 +26,7 @@ class RecordDropDown : public CFliterSelectWidget
 public:
     explicit RecordDropDown(bool search = true)
     {
-        m_filterType = 1;
-        m_currentText = QStringLiteral("所有项目");
-        m_caption = QStringLiteral("所有项目");
-        setSearchVisible(search);
-        addFilterItem(QStringLiteral("所有项目"), true, 0);
+        initFilter(1, 0, QStringLiteral("所有项目"), QStringLiteral("所有项目"), search);
     }
     void loadItems() override
     {
