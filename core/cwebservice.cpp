@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
+#include <QSslError>
 #include <QThread>
 #include <QUrl>
 
@@ -246,14 +247,20 @@ void CWebService::sendJsonRequest(bool post, const QVariant &varTag, const QStri
 void CWebService::watchReply(QNetworkReply *reply, int type, bool upload, bool download)
 {
     m_watchList.insert(reply, type);
-    connect(reply, &QNetworkReply::finished, this, qOverload<>(&CWebService::slotFinished));
-    connect(reply, &QNetworkReply::errorOccurred, this, &CWebService::slotError);
-    connect(reply, &QNetworkReply::sslErrors, this, &CWebService::slotSslErrors);
+    // The handlers get the reply from the connection: QObject::sender() walks
+    // every connection made to the service, which grows with the number of
+    // replies in flight.
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { onReplyFinished(reply); });
+    connect(reply, &QNetworkReply::errorOccurred, this,
+        [this, reply](QNetworkReply::NetworkError code) { onReplyError(reply, code); });
+    connect(reply, &QNetworkReply::sslErrors, this, [this, reply] { onReplySslErrors(reply); });
     if (upload)
-        connect(reply, &QNetworkReply::uploadProgress, this, &CWebService::slotUploadProgress);
+        connect(reply, &QNetworkReply::uploadProgress, this,
+            [this, reply](qint64 sent, qint64 total) { onUploadProgress(reply, sent, total); });
     if (download) {
-        connect(reply, &QNetworkReply::readyRead, this, &CWebService::slotReadyRead);
-        connect(reply, &QNetworkReply::downloadProgress, this, &CWebService::slotDownloadProgress);
+        connect(reply, &QNetworkReply::readyRead, this, [this, reply] { onReadyRead(reply); });
+        connect(reply, &QNetworkReply::downloadProgress, this,
+            [this, reply](qint64 received, qint64 total) { onDownloadProgress(reply, received, total); });
     }
 }
 

@@ -45,7 +45,6 @@
 #include <QNetworkRequest>
 #include <QObject>
 #include <QPair>
-#include <QSslError>
 #include <QVariant>
 #include <QVariantMap>
 #include <QVector>
@@ -437,13 +436,8 @@ private slots:
     void slotUpLoadFile(
         const QVariant &varTag, const QString &strUrl, const QVariant &headerMap, const QVariant &varBody);
 
-    void slotFinished();
+    // The picture viewer's fetch has ended.
     void slotFinished(QNetworkReply *reply);
-    void slotError(QNetworkReply::NetworkError code);
-    void slotSslErrors(const QList<QSslError> &errors);
-    void slotUploadProgress(qint64 bytesSent, qint64 bytesTotal);
-    void slotReadyRead();
-    void slotDownloadProgress(qint64 bytesReceived, qint64 bytesTotal);
 
 private:
     // Holds the transfer lock on the network thread. Nested use on that thread
@@ -479,6 +473,15 @@ private:
     // Set on a reply that abortRequest cancelled, to tell that cancellation
     // from the inactivity time-out, which the network layer reports the same way.
     static constexpr const char *kAbortedProperty = "orvAborted";
+
+    // Handlers of a watched reply; the first of finished, error and SSL
+    // failure that sees it ends it, the later ones find nothing to do.
+    void onReplyFinished(QNetworkReply *reply);
+    void onReplyError(QNetworkReply *reply, QNetworkReply::NetworkError code);
+    void onReplySslErrors(QNetworkReply *reply);
+    void onUploadProgress(QNetworkReply *reply, qint64 bytesSent, qint64 bytesTotal);
+    void onReadyRead(QNetworkReply *reply);
+    void onDownloadProgress(QNetworkReply *reply, qint64 bytesReceived, qint64 bytesTotal);
 
     void buildResponseTable();
     QNetworkAccessManager *requestManager();

@@ -41,11 +41,8 @@ bool isNeverReported(int type)
 
 } // namespace
 
-void CWebService::slotFinished()
+void CWebService::onReplyFinished(QNetworkReply *reply)
 {
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
-    if (!reply)
-        return;
     const auto watched = m_watchList.find(reply);
     if (watched == m_watchList.end())
         return;
@@ -93,11 +90,8 @@ void CWebService::slotFinished()
     releaseReply(reply);
 }
 
-void CWebService::slotError(QNetworkReply::NetworkError code)
+void CWebService::onReplyError(QNetworkReply *reply, QNetworkReply::NetworkError code)
 {
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
-    if (!reply)
-        return;
     const QNetworkRequest request = reply->request();
     const int type = request.attribute(QNetworkRequest::User).toInt();
     qCDebug(lcWebService, "Error MethodType: type:%d", type);
@@ -170,12 +164,8 @@ QString CWebService::networkErrorText(int type, QNetworkReply::NetworkError code
     }
 }
 
-void CWebService::slotSslErrors(const QList<QSslError> &errors)
+void CWebService::onReplySslErrors(QNetworkReply *reply)
 {
-    Q_UNUSED(errors)
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
-    if (!reply)
-        return;
     const int type = reply->request().attribute(QNetworkRequest::User).toInt();
     qCDebug(lcWebService, "SslErrors MethodType: type:%d", type);
     const auto watched = m_watchList.find(reply);

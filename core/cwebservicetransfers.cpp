@@ -102,22 +102,16 @@ void CWebService::slotUpLoadFile(
     }
 }
 
-void CWebService::slotUploadProgress(qint64 bytesSent, qint64 bytesTotal)
+void CWebService::onUploadProgress(QNetworkReply *reply, qint64 bytesSent, qint64 bytesTotal)
 {
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
-    if (!reply)
-        return;
     qCDebug(lcWebService) << "Total:  " << bytesTotal << "  current sent : " << bytesSent;
     if (hasTransferKey(reply))
         emit signal_response_uploadprogress(
             reply->request().attribute(tagAttribute()), bytesSent, bytesTotal);
 }
 
-void CWebService::slotReadyRead()
+void CWebService::onReadyRead(QNetworkReply *reply)
 {
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
-    if (!reply)
-        return;
     TransferLocker locker(this);
     qCDebug(lcWebService, "reading MethodType: type:%d",
         reply->request().attribute(QNetworkRequest::User).toInt());
@@ -134,11 +128,8 @@ void CWebService::slotReadyRead()
     m_downloadSink->onResponseDownLoading(QString(), chunk);
 }
 
-void CWebService::slotDownloadProgress(qint64 bytesReceived, qint64 bytesTotal)
+void CWebService::onDownloadProgress(QNetworkReply *reply, qint64 bytesReceived, qint64 bytesTotal)
 {
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
-    if (!reply)
-        return;
     TransferLocker locker(this);
     qCDebug(lcWebService) << "Total:  " << bytesTotal << "  current received : " << bytesReceived;
     QVariant key;

@@ -51,6 +51,7 @@ void CUserManager::connectSignals()
     connect(
         service, &CWebService::signal_response_updateuserinfo, this, &CUserManager::onResponseUpdateUserInfo);
     connect(service, &CWebService::signal_response_getPersonInfo, this, &CUserManager::onGetPersonInfo);
+    connectFriendSignals();
 }
 
 void CUserManager::resetForTesting()

@@ -8,7 +8,8 @@
 // pseudo groups the client makes itself (4 "我的设备" and 6 "新朋友"). It
 // feeds the contacts tree and the contact pickers through IDataProvider, and
 // answers the record helpers' questions about the logged-in user as the
-// registered IUserDirectory.
+// registered IUserDirectory. After each contact list it hands the remark
+// names to the chat kit through datahooks::setFriendAliases.
 //
 // Requests and replies: GetUserInfo, UpdateOrgPersonBeanByPid, GetContacts,
 // GetGroupMembers and GetPersonInfo post through CWebService; the reply slots
@@ -103,6 +104,27 @@ public:
     void GetGroupMembers(qint64 groupId);
     void GetPersonInfo(qint64 personId);
 
+    // Friends and contact groups (cuserfriends.cpp). Requests whose ids fail
+    // their check are dropped without a message.
+    void AddFriend(qint64 personId, qint64 groupId, const QString &message);
+    void AddFriendForce(const QVariant &personIds, qint64 groupId);
+    void AddStrangerForce(qint64 personId);
+    void DeleteFriend(qint64 personId, qint64 groupId);
+    void MoveFriend(qint64 fromGroupId, qint64 toGroupId, qint64 personId);
+    void RenamePerson(qint64 personId, const QString &remarkName);
+    void ReNameTeam(qint64 groupId, const QString &name);
+    void DeleteGroup(qint64 groupId);
+    static void InviteFriend(const QString &name);
+    // True for the user; else for a held person in some group (the
+    // strangers group only with allGroups).
+    bool isFriend(qint64 personId, bool allGroups) const;
+    // Reads a group with its persons from a reply's data; its id, or -1.
+    qint64 readContactGroup(const QVariantMap &data);
+    void removeGroup(qint64 groupId);
+    // A name card the chat kit saw: a held person takes the new name and
+    // avatar address.
+    void updatePersonFromIM(qint64 personId, const QString &name, const QString &avatar);
+
     // Drops every cache and the user record: the state right after creation.
     // The program never calls it (a new login restarts the program); tests
     // start each case from it.
@@ -118,10 +140,24 @@ signals:
     void signal_response_addgroup(qlonglong groupId);
     void signal_response_deletegroup(qlonglong groupId);
     void signal_response_updategroupinfo(qlonglong groupId);
-    // One push message delivered with the login reply, for the push hub.
+    // One push message delivered with the login reply, emitted by
+    // replaySysMessages; the push hub connects its push handler to it.
     void signal_sysMessage(const PushMessageRecord &message);
 
+public slots:
+    // A chat message was counted: files a chat partner who is no friend
+    // into the strangers group.
+    void onResponseComingChatMessage(int type, qlonglong senderid, qlonglong receiverid);
+
 private slots:
+    void onResponseAddFriend(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseDelFriend(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseAgreeAddFriend(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseAddGroup(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseDeleteGroup(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseRenameGroup(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseRenamePerson(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseMoveFriend(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetUserInfo(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetContacts(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetGroupMembers(const QVariant &tag, const QVariantMap &dataMap);
@@ -131,6 +167,7 @@ private slots:
 private:
     CUserManager();
     void connectSignals();
+    void connectFriendSignals();
     // The person of a row: the user's own record for the user's id, else the
     // cached person; null when neither.
     bool rowPerson(qint64 id, PersonBean &out) const;

@@ -81,6 +81,11 @@ void paintArrow(QPainter &p, const QRectF &icon, const QColor &c, qreal degrees)
     strokePath(p, icon, c, turn.map(chevronLeft()), 11);
 }
 
+QPainterPath speaker()
+{
+    return polyline({{10, 38}, {26, 38}, {46, 18}, {46, 82}, {26, 62}, {10, 62}});
+}
+
 const QMap<QString, Glyph> &glyphs()
 {
     static const QMap<QString, Glyph> table = {
@@ -218,6 +223,56 @@ const QMap<QString, Glyph> &glyphs()
                  fillPath(p, r, c, path);
              },
                 true, {30, 36, 40, 34}}},
+        {QStringLiteral("play"),
+            {[](QPainter &p, const QRectF &r, const QColor &c) {
+                 fillPath(p, r, c, polyline({{28, 16}, {82, 50}, {28, 84}}));
+             },
+                false, {}}},
+        {QStringLiteral("pause"),
+            {[](QPainter &p, const QRectF &r, const QColor &c) {
+                 QPainterPath path;
+                 path.addRoundedRect(QRectF(24, 18, 18, 64), 4, 4);
+                 path.addRoundedRect(QRectF(58, 18, 18, 64), 4, 4);
+                 fillPath(p, r, c, path);
+             },
+                false, {}}},
+        {QStringLiteral("speaker"),
+            {[](QPainter &p, const QRectF &r, const QColor &c) {
+                 fillPath(p, r, c, speaker());
+                 QPainterPath waves;
+                 waves.arcMoveTo(QRectF(40, 30, 28, 40), 50);
+                 waves.arcTo(QRectF(40, 30, 28, 40), 50, -100);
+                 waves.arcMoveTo(QRectF(36, 16, 50, 68), 50);
+                 waves.arcTo(QRectF(36, 16, 50, 68), 50, -100);
+                 strokePath(p, r, c, waves, 8);
+             },
+                false, {}}},
+        {QStringLiteral("mute"),
+            {[](QPainter &p, const QRectF &r, const QColor &c) {
+                 fillPath(p, r, c, speaker());
+                 QPainterPath cross = polyline({{64, 36}, {88, 64}});
+                 cross.addPath(polyline({{88, 36}, {64, 64}}));
+                 strokePath(p, r, c, cross, 8);
+             },
+                false, {}}},
+        {QStringLiteral("expand"),
+            {[](QPainter &p, const QRectF &r, const QColor &c) {
+                 QPainterPath path = polyline({{14, 38}, {14, 14}, {38, 14}});
+                 path.addPath(polyline({{62, 14}, {86, 14}, {86, 38}}));
+                 path.addPath(polyline({{86, 62}, {86, 86}, {62, 86}}));
+                 path.addPath(polyline({{38, 86}, {14, 86}, {14, 62}}));
+                 strokePath(p, r, c, path);
+             },
+                false, {}}},
+        {QStringLiteral("shrink"),
+            {[](QPainter &p, const QRectF &r, const QColor &c) {
+                 QPainterPath path = polyline({{14, 38}, {38, 38}, {38, 14}});
+                 path.addPath(polyline({{62, 14}, {62, 38}, {86, 38}}));
+                 path.addPath(polyline({{86, 62}, {62, 62}, {62, 86}}));
+                 path.addPath(polyline({{38, 86}, {38, 62}, {14, 62}}));
+                 strokePath(p, r, c, path);
+             },
+                false, {}}},
         {QStringLiteral("text"), {[](QPainter &, const QRectF &, const QColor &) {}, false, {}}},
     };
     return table;

@@ -1,0 +1,142 @@
+#include <data/cdatasyncmanager.h>
+
+#include <core/cjsonhelper.h>
+#include <core/records/messagerecords.h>
+#include <core/records/readerutil.h>
+#include <data/cmessagemanager.h>
+#include <data/cprojectmanager.h>
+#include <data/cteammanager.h>
+#include <data/cusermanager.h>
+
+#include <QDebug>
+
+namespace {
+
+constexpr int kCompanyProjectsOwner = 40010001;
+constexpr int kWholeList = 999;
+
+// The person id of a member notice names the user; an empty or non-numeric
+// text reads as 0, which is never the user.
+bool namesMe(const BehSummaryBean &bean)
+{
+    bool ok = false;
+    const qint64 id = bean.ext1.trimmed().toLongLong(&ok);
+    return ok && id != 0 && CUserManager::instance()->isCurrentUser(id);
+}
+
+void refreshCompanies()
+{
+    CTeamManager::instance()->GetProjects(0, kWholeList);
+}
+
+} // namespace
+
+CDataSyncManager *CDataSyncManager::instance()
+{
+    static CDataSyncManager *manager = nullptr;
+    if (!manager) {
+        manager = new CDataSyncManager;
+        connect(CMessageManager::instance(), &CMessageManager::signal_comingDataSyncMessage, manager,
+            &CDataSyncManager::onSrcDataMassage);
+    }
+    return manager;
+}
+
+void CDataSyncManager::onSrcDataMassage(const QByteArray &msg)
+{
+    if (msg.isEmpty())
+        return;
+    QVariantMap notice;
+    if (!CJsonHelper::parseJson(notice, msg)) {
+        qDebug() << "data-sync notice is not JSON, dropped:" << msg.size() << "bytes";
+        return;
+    }
+    const QString msgKey = QStringLiteral("msg");
+    if (!notice.contains(msgKey))
+        return;
+    const QVariantMap body = readerutil::toObject(notice.value(msgKey));
+    PushMessageRecord push;
+    push.fromMap(body);
+    BehSummaryBean bean;
+    if (push.type == 2 || push.type == 7)
+        bean.fromMap(readerutil::toObject(push.data));
+    if (push.businessType != 3 && push.businessType != 5)
+        return;
+    if (push.type == 2) {
+        emit signal_syncProject(bean);
+        dispatchSync(bean);
+    } else if (push.type == 7) {
+        emit signal_syncTask(bean);
+    }
+}
+
+void CDataSyncManager::dispatchSync(const BehSummaryBean &bean)
+{
+    if (bean.tCategory == 5)
+        onCompanySync(bean);
+    else if (bean.tCategory == 0)
+        onProjectSync(bean);
+}
+
+void CDataSyncManager::onCompanySync(const BehSummaryBean &bean)
+{
+    CTeamManager *teams = CTeamManager::instance();
+    switch (bean.behType) {
+    case 101100100:
+        refreshCompanies();
+        break;
+    case 101100101:
+        teams->GetGsDetail(bean.resId);
+        break;
+    case 101100102:
+        teams->removeTeam(bean.resId);
+        refreshCompanies();
+        break;
+    case 101100103:
+        if (namesMe(bean))
+            CProjectManager::instance()->GetProjects(kCompanyProjectsOwner, 0, 0, 0, kWholeList);
+        break;
+    case 101101100:
+        if (namesMe(bean))
+            refreshCompanies();
+        break;
+    case 101101101:
+        if (namesMe(bean)) {
+            teams->removeTeam(bean.resId);
+            refreshCompanies();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CDataSyncManager::onProjectSync(const BehSummaryBean &bean)
+{
+    CProjectManager *projects = CProjectManager::instance();
+    switch (bean.behType) {
+    case 101100100:
+    case 101107101:
+        projects->GetProjectDetail(bean.resId);
+        break;
+    case 101100101: {
+        TaskBo held;
+        if (projects->projectById(held, bean.resId, true))
+            projects->GetProjectDetail(bean.resId);
+        break;
+    }
+    case 101100102:
+        projects->removeProject(bean.resId, false);
+        break;
+    case 101101100:
+        if (namesMe(bean))
+            projects->GetProjectDetail(bean.resId);
+        break;
+    case 101101101:
+        if (namesMe(bean))
+            projects->removeProject(bean.resId, false);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,65 @@
+// CEmailManager: the logged-in user's mail-notification settings (the bound
+// mail address and the company-mail and work-mail switches), read and changed
+// on the service, and the mail that carries the code for binding an address.
+//
+// Every read clears the held setting first, so the page shows nothing stale
+// while the answer is on its way; the change replies patch it from what was
+// sent. A failed reply writes one debug line and changes nothing.
+//
+// GUI thread only: made on first use there (no lock); replies are queued
+// there from the web service's thread.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+struct EmailSetting
+{
+    qint64 id = 0; // the setting's record id on the service
+    QString email {QLatin1String("")}; // empty when none is bound
+    int receiveComMail = 1; // company-mail switch, 1 on
+    int receiveWorkMail = 1; // work-mail switch, 1 on
+
+    // No record, no address, both switches off.
+    void clear();
+    void fromMap(const QVariantMap &map);
+};
+
+// The strings as a QVariantList of texts in `out`, for list-valued headers.
+void stringListToVariant(const QStringList &strings, QVariant &out);
+
+class CEmailManager : public QObject
+{
+    Q_OBJECT
+public:
+    static CEmailManager *instance();
+
+    const EmailSetting *emailSetting() const { return &m_setting; }
+
+    void GetEmailSetting();
+    // An empty address unbinds.
+    void UpdateEmail(const QString &address);
+    void UpdateRecvMailNotice(int company, int work);
+    void SendEmail(const QStringList &addresses, const QString &title, const QString &content);
+
+    // The setting as made: the state right after creation. The program never
+    // calls it; tests start each case from it.
+    void resetForTesting();
+
+signals:
+    void signal_getemailsetting(bool bsuccess);
+
+private slots:
+    void onResponseSendEmail(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseGetEmailSetting(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseChangeEmailAddr(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseChangeEmailNotice(const QVariant &tag, const QVariantMap &dataMap);
+
+private:
+    CEmailManager();
+
+    EmailSetting m_setting;
+};

@@ -1,0 +1,502 @@
+// CUserManager, friends and contact groups: requests as sent and the ones
+// dropped, the replies that keep groups and persons in step, the 10601
+// re-read, and chat partners filed into the strangers group.
+#include "managers2bfixture.h"
+
+#include <core/formathelpers.h>
+#include <core/methodtype.h>
+#include <data/cmessagemanager.h>
+#include <data/cusermanager.h>
+#include <data/datahooks.h>
+
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace mgrtest;
+
+namespace {
+
+const QString kContactsPath = QStringLiteral("/tc/userContactService/getPersonContacts");
+const QString kApplyPath = QStringLiteral("/tc/userContactService/addPersonToTeamApply");
+const QString kForcePath = QStringLiteral("/tc/userContactService/addPersonToTeamForce");
+const QString kStrangerPath = QStringLiteral("/tc/userContactService/addPersonToStrangerTeamForce");
+const QString kDeletePath = QStringLiteral("/tc/userContactService/deletePersonFromTeam");
+const QString kMovePath = QStringLiteral("/tc/userContactService/moveContact");
+const QString kRemarkPath = QStringLiteral("/tc/userContactService/updatePersonMemoName");
+const QString kRenamePath = QStringLiteral("/tc/userContactService/reNameTeam");
+const QString kDeleteGroupPath = QStringLiteral("/tc/userContactService/deleteTeam");
+const QString kInvitePath = QStringLiteral("/tc/userContactService/inviteFriend");
+const QString kAgreePath = QStringLiteral("/tc/userContactService/addPersonToTeam");
+
+} // namespace
+
+class TestUserFriends : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void requests_data();
+    void requests();
+    void droppedRequests();
+    void addFriendReplies_data();
+    void addFriendReplies();
+    void agreeMovesOutOfStrangers();
+    void agreeWithoutStrangersGroup();
+    void addGroupReply();
+    void moveReplies_data();
+    void moveReplies();
+    void moveWithinOneGroup();
+    void renameGroup();
+    void remarkName();
+    void deleteFriendAndGroup();
+    void failedRepliesChangeNothing();
+    void strangerFiling_data();
+    void strangerFiling();
+    void strangerFilingAsAccountOne();
+    void isFriend();
+
+private:
+    CUserManager *users() { return CUserManager::instance(); }
+    void loadContacts(const QByteArray &json = m2btest::fixture(QStringLiteral("contacts.json")));
+    ServiceFixture m_service;
+};
+
+void TestUserFriends::init()
+{
+    QVERIFY(m_service.start());
+    CMessageManager::instance()->resetForTesting();
+}
+
+void TestUserFriends::loadContacts(const QByteArray &json)
+{
+    m_service.answer(kContactsPath, json);
+    QSignalSpy spy(users(), &CUserManager::signal_response_getcontacts);
+    users()->GetContacts();
+    QVERIFY(spy.wait());
+}
+
+void TestUserFriends::requests_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("headers"); // name=value
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("add friend") << 0 << kApplyPath
+                                << QStringList {QStringLiteral("teamId=11"), QStringLiteral("msg=我是张三")}
+                                << QByteArray(R"(["9007199254740993"])");
+    QTest::newRow("force") << 1 << kForcePath << QStringList {QStringLiteral("teamId=13")}
+                           << QByteArray(R"(["2001","2002"])");
+    QTest::newRow("stranger") << 2 << kStrangerPath << QStringList {QStringLiteral("sourceId=2005")}
+                              << QByteArray();
+    QTest::newRow("delete friend") << 3 << kDeletePath
+                                   << QStringList {QStringLiteral("teamId=11"), QStringLiteral("perId=2001")}
+                                   << QByteArray();
+    QTest::newRow("move") << 4 << kMovePath
+                          << QStringList {QStringLiteral("fromTeamId=11"), QStringLiteral("toTeamId=12"),
+                                 QStringLiteral("person=2001")}
+                          << QByteArray();
+    QTest::newRow("remark") << 5 << kRemarkPath
+                            << QStringList {QStringLiteral("teamId=11"), QStringLiteral("sourceId=2001"),
+                                   QStringLiteral("memoName=老王")}
+                            << QByteArray();
+    QTest::newRow("rename group") << 6 << kRenamePath
+                                  << QStringList {QStringLiteral("teamId=12"),
+                                         QStringLiteral("newName=同事们")}
+                                  << QByteArray();
+    QTest::newRow("delete group") << 7 << kDeleteGroupPath << QStringList {QStringLiteral("teamId=12")}
+                                  << QByteArray();
+    QTest::newRow("invite") << 8 << kInvitePath << QStringList {QStringLiteral("uName=张三")} << QByteArray();
+}
+
+void TestUserFriends::requests()
+{
+    QFETCH(int, which);
+    QFETCH(QString, path);
+    QFETCH(QStringList, headers);
+    QFETCH(QByteArray, body);
+    loadContacts();
+    m_service.server.clearRequests();
+    QVariant ids;
+    switch (which) {
+    case 0:
+        users()->AddFriend(Q_INT64_C(9007199254740993), 11, QStringLiteral("我是张三"));
+        break;
+    case 1:
+        toIdVariantList({2001, 2002}, ids);
+        users()->AddFriendForce(ids, 13);
+        break;
+    case 2:
+        users()->AddStrangerForce(2005);
+        break;
+    case 3:
+        users()->DeleteFriend(2001, 11);
+        break;
+    case 4:
+        users()->MoveFriend(11, 12, 2001);
+        break;
+    case 5:
+        users()->RenamePerson(2001, QStringLiteral("老王"));
+        break;
+    case 6:
+        users()->ReNameTeam(12, QStringLiteral("同事们"));
+        break;
+    case 7:
+        users()->DeleteGroup(12);
+        break;
+    case 8:
+        CUserManager::InviteFriend(QStringLiteral("张三"));
+        break;
+    }
+    const auto requests = m_service.requestsTo(path, 1);
+    QCOMPARE(requests.size(), 1);
+    const orvtest::RecordedRequest request = requests.at(0);
+    QCOMPARE(request.method, QByteArray("POST"));
+    QCOMPARE(headerText(request, "proxyUserToken"), kToken);
+    for (const QString &header : headers) {
+        const int eq = header.indexOf(QLatin1Char('='));
+        QCOMPARE(headerText(request, header.left(eq).toLatin1().constData()), header.mid(eq + 1));
+    }
+    if (body.isEmpty())
+        QVERIFY(request.body.isEmpty());
+    else
+        QCOMPARE(QJsonDocument::fromJson(request.body), QJsonDocument::fromJson(body));
+}
+
+void TestUserFriends::droppedRequests()
+{
+    users()->AddFriend(0, 11, QString());
+    users()->DeleteFriend(0, 11);
+    users()->DeleteFriend(2001, -1);
+    users()->MoveFriend(0, 12, 2001);
+    users()->MoveFriend(11, -12, 2001);
+    users()->MoveFriend(11, 12, 0);
+    users()->ReNameTeam(0, QStringLiteral("x"));
+    users()->RenamePerson(-5, QStringLiteral("x"));
+    QVERIFY(m2btest::flushRequests(m_service));
+    QVERIFY(m2btest::sentPaths(m_service).isEmpty());
+
+    // Without a default group the remark carries team id 0.
+    users()->RenamePerson(2001, QStringLiteral("x"));
+    const auto requests = m_service.requestsTo(kRemarkPath, 1);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(headerText(requests.at(0), "teamId"), QStringLiteral("0"));
+}
+
+void TestUserFriends::addFriendReplies_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QList<qlonglong>>("signals_");
+    QTest::addColumn<bool>("reread");
+    QTest::newRow("group") << QByteArray(R"({"code":200,"data":)") + m2btest::fixture("added_group.json")
+            + "}" << QList<qlonglong> {11}
+                           << false;
+    QTest::newRow("no group") << QByteArray(R"({"code":200,"data":{"x":1}})") << QList<qlonglong> {-1}
+                              << false;
+    QTest::newRow("10601 with data") << QByteArray(R"({"code":10601,"data":)")
+            + m2btest::fixture("added_group.json") + "}"
+                                     << QList<qlonglong>() << true;
+    QTest::newRow("10601 as text") << QByteArray(R"({"code":"10601"})") << QList<qlonglong>() << true;
+    QTest::newRow("failed") << QByteArray(R"({"code":500,"message":"错"})") << QList<qlonglong>() << false;
+}
+
+void TestUserFriends::addFriendReplies()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QList<qlonglong>, signals_);
+    QFETCH(bool, reread);
+    loadContacts();
+    m_service.server.route("POST", kApplyPath, orvtest::Answer::raw(answer, "application/json"));
+    m_service.answer(kContactsPath, "[]");
+    QSignalSpy added(users(), &CUserManager::signal_response_addfriend);
+    QSignalSpy contacts(users(), &CUserManager::signal_response_getcontacts);
+    ReplyWatcher reply(&CWebService::signal_response_addfriend);
+    users()->AddFriend(2003, 11, QStringLiteral("hi"));
+    QTRY_COMPARE(reply.count, 1);
+    QList<qlonglong> got;
+    for (const auto &args : added)
+        got.append(args.at(0).toLongLong());
+    QCOMPARE(got, signals_);
+    if (reread)
+        QTRY_COMPARE(contacts.size(), 1);
+    QCOMPARE(m_service.server.requestsTo(kContactsPath).size(), reread ? 2 : 1);
+    TeamRelationData group;
+    QCOMPARE(users()->contactGroupById(11, group), !reread); // the re-read list is empty
+    if (signals_ == QList<qlonglong> {11}) {
+        QCOMPARE(group.memberIds, (QList<qint64> {2001, 2003})); // the group as the reply has it
+        PersonBean person;
+        QVERIFY(users()->personById(2003, person, false));
+        QCOMPARE(person.contactGroupId, Q_INT64_C(11));
+        QCOMPARE(person.remarkName(), QStringLiteral("路人"));
+    }
+}
+
+void TestUserFriends::agreeMovesOutOfStrangers()
+{
+    loadContacts();
+    m_service.answer(kAgreePath, m2btest::fixture(QStringLiteral("added_group.json")));
+    QSignalSpy added(users(), &CUserManager::signal_response_addfriend);
+    ReplyWatcher reply(&CWebService::signal_response_agreeaddfriend);
+    // The message store posts the accept with the asking person as tag.
+    QVariantMap callTag {{QStringLiteral("type"), int(MethodType_AgreeFriendRequestMessage)},
+        {QStringLiteral("tag"), qlonglong(2003)}};
+    CWebService::instance()->callService(
+        callTag, m_service.server.baseUrl() + kAgreePath, QVariantMap(), QVariant());
+    QTRY_COMPARE(reply.count, 1);
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(added.at(0).at(0).toLongLong(), Q_INT64_C(11));
+    TeamRelationData strangers;
+    QVERIFY(users()->contactGroupById(13, strangers));
+    QVERIFY(strangers.memberIds.isEmpty());
+    QVERIFY(users()->isFriend(2003, false));
+}
+
+void TestUserFriends::agreeWithoutStrangersGroup()
+{
+    loadContacts(R"([{"team":{"id":11,"tname":"好友","ttype":2},"personList":[]}])");
+    m_service.answer(kAgreePath, m2btest::fixture(QStringLiteral("added_group.json")));
+    QSignalSpy added(users(), &CUserManager::signal_response_addfriend);
+    QVariantMap callTag {{QStringLiteral("type"), int(MethodType_AgreeFriendRequestMessage)},
+        {QStringLiteral("tag"), qlonglong(2003)}};
+    CWebService::instance()->callService(
+        callTag, m_service.server.baseUrl() + kAgreePath, QVariantMap(), QVariant());
+    QVERIFY(added.wait());
+    QCOMPARE(added.at(0).at(0).toLongLong(), Q_INT64_C(11));
+    QCOMPARE(users()->groupIdByType(3), Q_INT64_C(-1));
+}
+
+void TestUserFriends::addGroupReply()
+{
+    const QString path = QStringLiteral("/tc/userContactService/addTeam");
+    m_service.answer(path, R"({"team":{"id":21,"tname":"新组","ttype":1},"personList":[]})");
+    QSignalSpy added(users(), &CUserManager::signal_response_addgroup);
+    QVariantMap callTag {{QStringLiteral("type"), int(MethodType_AddGroup)}};
+    CWebService::instance()->callService(
+        callTag, m_service.server.baseUrl() + path, QVariantMap(), QVariant());
+    QVERIFY(added.wait());
+    QCOMPARE(added.at(0).at(0).toLongLong(), Q_INT64_C(21));
+    TeamRelationData group;
+    QVERIFY(users()->contactGroupById(21, group));
+    QCOMPARE(group.tname, QStringLiteral("新组"));
+}
+
+void TestUserFriends::moveReplies_data()
+{
+    QTest::addColumn<qint64>("from");
+    QTest::addColumn<qint64>("person");
+    QTest::addColumn<bool>("moved");
+    QTest::newRow("moved") << qint64(11) << qint64(2001) << true;
+    QTest::newRow("not in from group") << qint64(11) << qint64(2004) << false;
+    QTest::newRow("from group unknown") << qint64(99) << qint64(2001) << false;
+}
+
+void TestUserFriends::moveReplies()
+{
+    QFETCH(qint64, from);
+    QFETCH(qint64, person);
+    QFETCH(bool, moved);
+    loadContacts();
+    m_service.answer(kMovePath, "null");
+    QSignalSpy added(users(), &CUserManager::signal_response_addfriend);
+    ReplyWatcher reply(&CWebService::signal_response_movefriend);
+    users()->MoveFriend(from, 12, person);
+    QTRY_COMPARE(reply.count, 1);
+    QCOMPARE(added.size(), moved ? 1 : 0);
+    TeamRelationData friends;
+    TeamRelationData colleagues;
+    QVERIFY(users()->contactGroupById(11, friends));
+    QVERIFY(users()->contactGroupById(12, colleagues));
+    PersonBean record;
+    QVERIFY(users()->personById(person, record, false));
+    if (moved) {
+        QCOMPARE(added.at(0).at(0).toLongLong(), Q_INT64_C(12));
+        QVERIFY(!friends.memberIds.contains(person));
+        QCOMPARE(colleagues.memberIds, (QList<qint64> {2004, person}));
+        QCOMPARE(record.contactGroupId, Q_INT64_C(12));
+    } else {
+        QCOMPARE(friends.memberIds, (QList<qint64> {2001, 2002}));
+        QCOMPARE(colleagues.memberIds, QList<qint64> {2004});
+    }
+}
+
+void TestUserFriends::moveWithinOneGroup()
+{
+    loadContacts();
+    m_service.answer(kMovePath, "null");
+    QSignalSpy added(users(), &CUserManager::signal_response_addfriend);
+    users()->MoveFriend(11, 11, 2002);
+    QVERIFY(added.wait());
+    TeamRelationData friends;
+    QVERIFY(users()->contactGroupById(11, friends));
+    QCOMPARE(friends.memberIds, (QList<qint64> {2001, 2002}));
+}
+
+void TestUserFriends::renameGroup()
+{
+    loadContacts();
+    m_service.answer(kRenamePath, R"("同事们")");
+    QSignalSpy renamed(users(), &CUserManager::signal_response_updategroupinfo);
+    users()->ReNameTeam(12, QStringLiteral("同事们"));
+    QVERIFY(renamed.wait());
+    TeamRelationData group;
+    QVERIFY(users()->contactGroupById(12, group));
+    QCOMPARE(group.tname, QStringLiteral("同事们"));
+    // A group not held still announces.
+    users()->ReNameTeam(77, QStringLiteral("x"));
+    QVERIFY(renamed.wait());
+    QCOMPARE(renamed.at(1).at(0).toLongLong(), Q_INT64_C(77));
+    QVERIFY(!users()->contactGroupById(77, group));
+}
+
+void TestUserFriends::remarkName()
+{
+    loadContacts();
+    std::map<std::string, std::string> aliases;
+    datahooks::setFriendAliasesFunction(
+        [&aliases](const std::map<std::string, std::string> &a) { aliases = a; });
+    m_service.answer(kRemarkPath, "null");
+    QSignalSpy updated(users(), &CUserManager::signal_response_updateuserinfo);
+    users()->RenamePerson(2002, QStringLiteral("小赵"));
+    QVERIFY(updated.wait());
+    QCOMPARE(updated.at(0).at(0).toLongLong(), Q_INT64_C(2002));
+    PersonBean person;
+    QVERIFY(users()->personById(2002, person, false));
+    QCOMPARE(person.displayName(), QStringLiteral("小赵"));
+    QCOMPARE(aliases, (std::map<std::string, std::string> {{"2002", u8"小赵"}}));
+    // The remark goes out with the default group's id.
+    QCOMPARE(headerText(m_service.server.requestsTo(kRemarkPath).at(0), "teamId"), QStringLiteral("11"));
+    datahooks::setFriendAliasesFunction(nullptr);
+}
+
+void TestUserFriends::deleteFriendAndGroup()
+{
+    loadContacts();
+    m_service.answer(kDeletePath, "null");
+    QSignalSpy deleted(users(), &CUserManager::signal_response_deletefriend);
+    users()->DeleteFriend(2002, 11);
+    QVERIFY(deleted.wait());
+    QCOMPARE(deleted.at(0).at(0).toLongLong(), Q_INT64_C(2002));
+    TeamRelationData group;
+    QVERIFY(users()->contactGroupById(11, group)); // the windows re-read
+    QVERIFY(group.memberIds.contains(2002));
+
+    // Deleting a group drops that group, not the default one, and re-reads.
+    m_service.answer(kDeleteGroupPath, "null");
+    m_service.answer(kContactsPath, R"([{"team":{"id":11,"tname":"我的好友","ttype":2},"personList":[]}])");
+    QSignalSpy contacts(users(), &CUserManager::signal_response_getcontacts);
+    QSignalSpy groupSignal(users(), &CUserManager::signal_response_deletegroup);
+    ReplyWatcher reply(&CWebService::signal_response_deletegroup);
+    users()->DeleteGroup(12);
+    QTRY_COMPARE(reply.count, 1);
+    QVERIFY(!users()->contactGroupById(12, group));
+    QVERIFY(users()->contactGroupById(11, group));
+    QCOMPARE(users()->defaultGroupId(), Q_INT64_C(11));
+    QTRY_COMPARE(contacts.size(), 1);
+    QCOMPARE(groupSignal.size(), 0);
+}
+
+void TestUserFriends::failedRepliesChangeNothing()
+{
+    loadContacts();
+    for (const QString &path : {kMovePath, kRenamePath, kRemarkPath, kDeleteGroupPath, kDeletePath})
+        m_service.answer(path, "null", 500, QStringLiteral("失败"));
+    QSignalSpy updated(users(), &CUserManager::signal_response_updateuserinfo);
+    QSignalSpy renamed(users(), &CUserManager::signal_response_updategroupinfo);
+    QSignalSpy added(users(), &CUserManager::signal_response_addfriend);
+    QSignalSpy deleted(users(), &CUserManager::signal_response_deletefriend);
+    ReplyWatcher deleteGroup(&CWebService::signal_response_deletegroup);
+    users()->MoveFriend(11, 12, 2001);
+    users()->ReNameTeam(12, QStringLiteral("x"));
+    users()->RenamePerson(2001, QStringLiteral("x"));
+    users()->DeleteFriend(2001, 11);
+    users()->DeleteGroup(12);
+    QTRY_COMPARE(deleteGroup.count, 1);
+    QVERIFY(m2btest::flushRequests(m_service));
+    QTest::qWait(0);
+    TeamRelationData group;
+    QVERIFY(users()->contactGroupById(12, group));
+    QCOMPARE(group.tname, QStringLiteral("同事"));
+    QCOMPARE(updated.size(), 0);
+    QCOMPARE(renamed.size(), 0);
+    QCOMPARE(deleted.size(), 0);
+    QCOMPARE(m_service.server.requestsTo(kContactsPath).size(), 1);
+    PersonBean person;
+    QVERIFY(users()->personById(2001, person, false));
+    QCOMPARE(person.remarkName(), QStringLiteral("老王"));
+    QCOMPARE(person.contactGroupId, Q_INT64_C(11));
+}
+
+void TestUserFriends::strangerFiling_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("sender");
+    QTest::addColumn<bool>("filed");
+    QTest::newRow("unknown partner") << 0 << QByteArray("2009") << true;
+    QTest::newRow("friend") << 0 << QByteArray("2001") << false;
+    QTest::newRow("in strangers group") << 0 << QByteArray("2003") << false;
+    QTest::newRow("account 1") << 0 << QByteArray("1") << false;
+    QTest::newRow("team message") << 1 << QByteArray("2009") << false;
+}
+
+void TestUserFriends::strangerFiling()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, sender);
+    QFETCH(bool, filed);
+    loadContacts();
+    users(); // connected to the hub
+    HostChatMessage message;
+    message.sessionType = type;
+    message.senderId = sender.toStdString();
+    message.sessionId = type == 0 ? "1001" : "7700";
+    message.teamTaskId = 880;
+    CMessageManager::instance()->onNewMessage(message);
+    QVERIFY(m2btest::flushRequests(m_service));
+    const auto requests = m_service.server.requestsTo(kStrangerPath);
+    QCOMPARE(requests.size(), filed ? 1 : 0);
+    if (filed)
+        QCOMPARE(headerText(requests.at(0), "sourceId"), QString::fromLatin1(sender));
+}
+
+void TestUserFriends::strangerFilingAsAccountOne()
+{
+    UserInfo user = users()->currentUserInfo();
+    user.curUser.id = 1;
+    users()->setUserInfo(user);
+    loadContacts();
+    HostChatMessage message;
+    message.senderId = "2009";
+    message.sessionId = "1";
+    CMessageManager::instance()->onNewMessage(message);
+    const auto requests = m_service.requestsTo(kForcePath, 1);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(headerText(requests.at(0), "teamId"), QStringLiteral("13"));
+    QCOMPARE(QJsonDocument::fromJson(requests.at(0).body), QJsonDocument::fromJson(R"(["2009"])"));
+
+    // Without a strangers group nobody is filed.
+    loadContacts(R"([{"team":{"id":11,"tname":"好友","ttype":2},"personList":[]}])");
+    message.senderId = "2010";
+    CMessageManager::instance()->onNewMessage(message);
+    QVERIFY(m2btest::flushRequests(m_service));
+    QCOMPARE(m_service.server.requestsTo(kForcePath).size(), 1);
+    QCOMPARE(m_service.server.requestsTo(kStrangerPath).size(), 0);
+}
+
+void TestUserFriends::isFriend()
+{
+    loadContacts();
+    QVERIFY(users()->isFriend(kUserId, false));
+    QVERIFY(users()->isFriend(2001, false));
+    QVERIFY(users()->isFriend(2004, false));
+    QVERIFY(!users()->isFriend(2003, false));
+    QVERIFY(users()->isFriend(2003, true));
+    QVERIFY(!users()->isFriend(4040, true));
+    QCOMPARE(users()->readContactGroup(QVariantMap {{QStringLiteral("team"), 5}}), Q_INT64_C(-1));
+    users()->removeGroup(11);
+    QCOMPARE(users()->defaultGroupId(), Q_INT64_C(0));
+    QVERIFY(!users()->isFriend(2001, true));
+}
+
+ORV_TEST_CLASS(TestUserFriends);
+#include "tst_userfriends.moc"

@@ -1,0 +1,56 @@
+#include "cvideoplayer.h"
+
+#include <core/serviceurls.h>
+#include <data/cdocumentcenter.h>
+#include <data/cusermanager.h>
+#include <widgets/cplayerwidget.h>
+
+#include <QCoreApplication>
+#include <QUrl>
+
+namespace {
+const char kStreamFileName[] = "title.mp4";
+}
+
+CVideoPlayer *CVideoPlayer::instance()
+{
+    static CVideoPlayer *player = new CVideoPlayer;
+    return player;
+}
+
+CVideoPlayer::CVideoPlayer()
+{
+    m_player = new CPlayerWidget;
+    m_player->hide();
+    // The window has no parent; it goes with the application's event loop,
+    // before the application object itself.
+    connect(qApp, &QCoreApplication::aboutToQuit, m_player, &QObject::deleteLater);
+}
+
+CVideoPlayer::~CVideoPlayer() = default;
+
+QString CVideoPlayer::streamAddress(const QString &token, qint64 documentId)
+{
+    if (g_url_spaceService_downloadLatestDoc.isEmpty())
+        return QString();
+    // The token goes into a path segment: whatever it holds stays in it.
+    return g_url_spaceService_downloadLatestDoc.arg(QString::fromLatin1(QUrl::toPercentEncoding(token)),
+        QString::number(documentId), QLatin1String(kStreamFileName));
+}
+
+void CVideoPlayer::playDocument(qint64 documentId)
+{
+    m_player->show();
+    const UserInfo user = CUserManager::instance()->currentUserInfo();
+    DocumentNode node;
+    if (!CDocumentCenter::instance()->findFile(documentId, node, false))
+        return;
+    m_player->play(streamAddress(user.proxyUserToken, documentId), node.record.title);
+}
+
+void CVideoPlayer::playFile(qint64 documentId, const QString &title)
+{
+    m_player->show();
+    const UserInfo user = CUserManager::instance()->currentUserInfo();
+    m_player->play(streamAddress(user.proxyUserToken, documentId), title);
+}
