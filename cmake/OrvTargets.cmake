@@ -62,7 +62,13 @@ function(orv_add_test_folder folder)
         "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
     add_executable(${target} ${sources})
     orv_autogen_depends_on_sources(${target} "${sources}")
+    # The serialized message handler of tests/support replaces Qt's own
+    # qInstallMessageHandler: export it so that QtTest's calls reach it, and
+    # link the object that defines it even though nothing here names it.
     target_link_libraries(${target} PRIVATE orv_testsupport ${ARG_LIBS})
+    target_link_options(${target} PRIVATE
+        "LINKER:--export-dynamic-symbol=_Z22qInstallMessageHandlerPFv9QtMsgTypeRK18QMessageLogContextRK7QStringE"
+        "LINKER:--undefined=_Z22qInstallMessageHandlerPFv9QtMsgTypeRK18QMessageLogContextRK7QStringE")
     target_compile_definitions(${target} PRIVATE
         ORV_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
     add_test(NAME ${name} COMMAND ${target})

@@ -390,11 +390,13 @@ void TestMessageDB::markRead()
     m_service.server.setDefaultAnswer(orvtest::Answer::envelope(200));
     store()->SetMessagesRead(kind);
     flush();
-    const auto requests = m_service.server.requests();
-    // The flush request is always the last one.
-    QCOMPARE(requests.size(), path.isEmpty() ? 1 : 2);
+    // Requests travel on parallel connections, so the flush can arrive first:
+    // wait for the count, then look the request up by its path.
+    QVERIFY(m_service.server.waitForRequests(path.isEmpty() ? 1 : 2));
+    QCOMPARE(m_service.server.requestCount(), path.isEmpty() ? 1 : 2);
     if (!path.isEmpty()) {
-        QCOMPARE(requests.at(0).decodedPath(), path);
+        const auto requests = m_service.server.requestsTo(path);
+        QCOMPARE(requests.size(), 1);
         QCOMPARE(headerText(requests.at(0), "proxyUserToken"), kToken);
         QVERIFY(requestKeys(requests.at(0)).isEmpty());
     }

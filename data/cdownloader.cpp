@@ -1,0 +1,429 @@
+#include <data/cdownloader.h>
+
+#include <core/cdownloadfiledb.h>
+#include <core/cdownloadparamdb.h>
+#include <core/cjsonhelper.h>
+#include <core/cwebservice.h>
+#include <core/methodtype.h>
+#include <core/serviceurls.h>
+#include <data/cusermanager.h>
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QThread>
+#include <QUuid>
+
+namespace {
+
+// A body this small may be an error envelope; larger ones are files.
+constexpr int kEnvelopeProbeBytes = 64 * 1024;
+
+struct KindRequest
+{
+    bool post = true;
+    QString url;
+    QStringList headerKeys;
+    QString bodyKey; // empty: no body
+    bool withToken = true;
+    bool allParamsAsHeaders = false;
+};
+
+KindRequest requestOf(CDownLoader::Kind kind, bool isArcId, const QVariantMap &params)
+{
+    using K = CDownLoader::Kind;
+    switch (kind) {
+    case K::DownloadFile:
+        if (isArcId)
+            return {true, g_url_spaceService_downloadFileBatch, {QStringLiteral("arcIds")},
+                QStringLiteral("arcIds"), true, false};
+        return {true, g_url_spaceService_downloadFile, {QStringLiteral("fileId")}, QString(), true, false};
+    case K::CustomerDuplicationDataExcel:
+        return {true, g_url_saleService_downCustomerDuplicationDataExcel, {}, QStringLiteral("list"), true,
+            false};
+    case K::CustomerOrderExcel:
+        return {true, g_url_saleService_downCustomerOrderExcel, {}, QStringLiteral("ids"), true, false};
+    case K::ExcelTemplate:
+        return {false, g_url_saleService_downloadExcelTemplate, {}, QString(), false, false};
+    case K::MemberDynamicExcel:
+        return {false, g_url_taskMemberService_downloadMemberDynamicExcel,
+            {QStringLiteral("taskId"), QStringLiteral("dpmId"), QStringLiteral("year"),
+                QStringLiteral("month")},
+            QString(), true, false};
+    case K::CustomerDiskExcel:
+        return {true, g_url_saleService_downCustomerDiskExcel, {}, QStringLiteral("ids"), true, false};
+    case K::CustomerExcel:
+        return {true, g_url_taskCRMService_downloadCustomerExcel, {QStringLiteral("taskId")},
+            QStringLiteral("customerIds"), true, false};
+    case K::TaskAttendanceStatisticsExcel:
+        return {false, g_url_taskMemberService_downTaskAttendanceStatisticsExcel,
+            {QStringLiteral("taskId"), QStringLiteral("queryDate"), QStringLiteral("departmentId"),
+                QStringLiteral("type")},
+            QString(), true, false};
+    case K::StatisticsCustomerExcel: {
+        const int type = params.value(QStringLiteral("type")).toInt();
+        const QString url = type == 1 ? g_url_saleService_downWorkStatisticsCustomerExcel
+            : type == 2               ? g_url_saleService_downCreatorCustomerExcel
+                                      : g_url_saleService_downStatisticsCustomerExcel;
+        return {true, url, {}, QString(), true, true};
+    }
+    }
+    return {};
+}
+
+} // namespace
+
+CDownLoader *CDownLoader::instance()
+{
+    static QMutex creationLock;
+    static CDownLoader *worker = nullptr;
+    QMutexLocker locker(&creationLock);
+    if (!worker) {
+        worker = new CDownLoader(
+            CWebService::instance(), CDownLoadFileDB::instance(), CDownLoadParamDB::instance());
+        auto *thread = new QThread;
+        thread->setObjectName(QStringLiteral("Downloader"));
+        worker->moveToThread(thread);
+        QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        QObject::connect(CWebService::instance(), &CWebService::signal_response_downloaddocment, worker,
+            &CDownLoader::onResponseDownLoadDoc);
+        QObject::connect(CWebService::instance(), &CWebService::signal_response_downloadexception, worker,
+            &CDownLoader::onResponseDownLoadException);
+        CWebService::instance()->setDownloadSink(worker);
+        thread->start(QThread::InheritPriority);
+    }
+    return worker;
+}
+
+CDownLoader::CDownLoader(CWebService *service, CDownLoadFileDB *files, CDownLoadParamDB *params)
+    : m_service(service)
+    , m_files(files)
+    , m_params(params)
+{
+}
+
+CDownLoader::~CDownLoader()
+{
+    m_service->setDownloadSink(nullptr);
+}
+
+void CDownLoader::downloadFile(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+{
+    enqueue(Kind::DownloadFile, params, fileInfo, isArcId);
+}
+
+void CDownLoader::downCustomerDuplicationDataExcel(
+    const QVariant &params, const QVariant &fileInfo, bool isArcId)
+{
+    enqueue(Kind::CustomerDuplicationDataExcel, params, fileInfo, isArcId);
+}
+
+void CDownLoader::downCustomerOrderExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+{
+    enqueue(Kind::CustomerOrderExcel, params, fileInfo, isArcId);
+}
+
+void CDownLoader::downloadExcelTemplate(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+{
+    enqueue(Kind::ExcelTemplate, params, fileInfo, isArcId);
+}
+
+void CDownLoader::downloadMemberDynamicExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+{
+    enqueue(Kind::MemberDynamicExcel, params, fileInfo, isArcId);
+}
+
+void CDownLoader::downCustomerDiskExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+{
+    enqueue(Kind::CustomerDiskExcel, params, fileInfo, isArcId);
+}
+
+void CDownLoader::downloadCustomerExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+{
+    enqueue(Kind::CustomerExcel, params, fileInfo, isArcId);
+}
+
+void CDownLoader::downTaskAttendanceStatisticsExcel(
+    const QVariant &params, const QVariant &fileInfo, bool isArcId)
+{
+    enqueue(Kind::TaskAttendanceStatisticsExcel, params, fileInfo, isArcId);
+}
+
+void CDownLoader::downStatisticsCustomerExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+{
+    enqueue(Kind::StatisticsCustomerExcel, params, fileInfo, isArcId);
+}
+
+QString CDownLoader::prepareItem(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+{
+    if (params.type() != QVariant::Map)
+        return QString();
+    const QVariantMap paramMap = params.toMap();
+    const QString path = paramMap.value(QStringLiteral("path")).toString();
+    const QString key = QUuid::createUuid().toString();
+    if (fileInfo.type() != QVariant::Map)
+        return QString();
+    const QVariantMap info = fileInfo.toMap();
+
+    DownloadFileInfo row;
+    row.strKey = key;
+    row.strFileName = QFileInfo(path).fileName();
+    row.strFilePath = path;
+    row.lFileSize
+        = info.contains(QStringLiteral("filesize")) ? info.value(QStringLiteral("filesize")).toLongLong() : 0;
+    row.iFileType
+        = info.contains(QStringLiteral("filetype")) ? info.value(QStringLiteral("filetype")).toInt() : 1;
+    row.iFileState = DownloadState_Waiting;
+    row.strDateTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    row.isArcId = isArcId;
+    const QSqlError saved = m_files->saveItem(row);
+    if (saved.isValid())
+        qDebug() << "download list: saveItem failed:" << saved.text();
+
+    // "fileId" may be one id or a list of them.
+    const QVariant idValue = paramMap.value(isArcId ? QStringLiteral("arcIds") : QStringLiteral("fileId"));
+    QVariantList ids;
+    if (idValue.type() == QVariant::List || idValue.type() == QVariant::StringList)
+        ids = idValue.toList();
+    else if (idValue.isValid())
+        ids.append(idValue);
+    const QSqlError stored = m_params->addParam(key, ids);
+    if (stored.isValid())
+        qDebug() << "download list: addParam failed:" << stored.text();
+    return key;
+}
+
+void CDownLoader::enqueue(Kind kind, const QVariant &params, const QVariant &fileInfo, bool isArcId)
+{
+    const QString key = prepareItem(params, fileInfo, isArcId);
+    if (key.isEmpty())
+        return;
+    PendingDownload item;
+    item.key = key;
+    item.kind = kind;
+    item.params = params;
+    item.path = params.toMap().value(QStringLiteral("path")).toString();
+    item.fileInfo = fileInfo;
+    item.isArcId = isArcId;
+    bool startNow = false;
+    {
+        QMutexLocker locker(&m_lock);
+        m_queue.append(item);
+        startNow = m_queue.size() == 1;
+    }
+    if (startNow)
+        startFront();
+}
+
+void CDownLoader::reloadFile(
+    const QString &key, const QVariant &params, const QVariant &fileInfo, bool isArcId)
+{
+    PendingDownload item;
+    item.key = key;
+    item.kind = Kind::DownloadFile;
+    item.params = params;
+    item.path = params.toMap().value(QStringLiteral("path")).toString();
+    item.fileInfo = fileInfo;
+    item.isArcId = isArcId;
+    bool startNow = false;
+    {
+        QMutexLocker locker(&m_lock);
+        if (m_queue.isEmpty()) {
+            m_queue.append(item);
+            startNow = true;
+        } else {
+            m_queue.insert(1, item);
+        }
+    }
+    if (startNow)
+        startFront();
+}
+
+QString CDownLoader::runningKey() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_queue.isEmpty() ? QString() : m_queue.first().key;
+}
+
+int CDownLoader::pendingCount() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_queue.size();
+}
+
+void CDownLoader::startFront()
+{
+    for (;;) {
+        PendingDownload item;
+        bool opened = false;
+        bool emptied = false;
+        {
+            QMutexLocker locker(&m_lock);
+            if (m_queue.isEmpty())
+                return;
+            item = m_queue.first();
+            // The body goes to a temporary file beside the target; the target
+            // itself is replaced only once the download is complete.
+            auto file = std::make_unique<QSaveFile>(item.path);
+            opened = !item.path.isEmpty() && file->open(QIODevice::WriteOnly);
+            m_head.clear();
+            m_received = 0;
+            m_writeFailed = false;
+            if (opened) {
+                m_file = std::move(file);
+            } else {
+                m_file.reset();
+                m_queue.removeFirst();
+                emptied = m_queue.isEmpty();
+            }
+        }
+        if (opened) {
+            const QSqlError error = m_files->updateState(item.key, DownloadState_Downloading);
+            if (error.isValid())
+                qDebug() << "download list: updateState failed:" << error.text();
+            sendRequest(item);
+            return;
+        }
+        qWarning() << "download: cannot write the target" << QFileInfo(item.path).fileName();
+        const QSqlError error = m_files->updateState(item.key, DownloadState_Failed);
+        if (error.isValid())
+            qDebug() << "download list: updateState failed:" << error.text();
+        if (emptied) {
+            emit signal_response_downloadcomplete(false);
+            return;
+        }
+    }
+}
+
+void CDownLoader::sendRequest(const PendingDownload &item)
+{
+    const QVariantMap params = item.params.toMap();
+    const KindRequest request = requestOf(item.kind, item.isArcId, params);
+
+    QVariantMap tag;
+    tag.insert(QStringLiteral("type"), int(MethodType_DownLoadDocument));
+    tag.insert(QStringLiteral("tag"), item.key);
+    tag.insert(QStringLiteral("attach"), item.key);
+
+    QVariantMap headers;
+    if (request.withToken)
+        headers.insert(
+            QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken);
+    if (request.allParamsAsHeaders) {
+        for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
+            if (it.key() != QLatin1String("path") && it.key() != QLatin1String("type"))
+                headers.insert(it.key(), it.value());
+        }
+    }
+    for (const QString &name : request.headerKeys) {
+        if (params.contains(name))
+            headers.insert(name, params.value(name));
+    }
+    const QVariant body = request.bodyKey.isEmpty() ? QVariant() : params.value(request.bodyKey);
+    if (request.post)
+        m_service->callService(tag, request.url, headers, body);
+    else
+        m_service->callGetService(tag, request.url, headers, body);
+}
+
+void CDownLoader::onResponseDownLoading(const QVariant &tag, const QVariantMap &dataMap)
+{
+    Q_UNUSED(tag)
+    const QByteArray bytes = dataMap.value(QStringLiteral("data")).toByteArray();
+    QMutexLocker locker(&m_lock);
+    if (m_queue.isEmpty() || !m_file)
+        return;
+    if (m_head.size() < kEnvelopeProbeBytes)
+        m_head.append(bytes.left(kEnvelopeProbeBytes - m_head.size()));
+    m_received += bytes.size();
+    if (m_file->write(bytes) != bytes.size())
+        m_writeFailed = true;
+}
+
+bool CDownLoader::isErrorEnvelope(const QByteArray &body)
+{
+    if (body.isEmpty() || body.size() >= kEnvelopeProbeBytes)
+        return false;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    const QJsonObject object = doc.object();
+    if (!object.contains(QLatin1String("code")))
+        return false;
+    if (!object.contains(QLatin1String("message")) && !object.contains(QLatin1String("data")))
+        return false;
+    const QJsonValue code = object.value(QLatin1String("code"));
+    const QString codeText = code.isString() ? code.toString() : QString::number(code.toInt());
+    return codeText != QLatin1String("200");
+}
+
+void CDownLoader::onResponseDownLoadDoc(const QVariant &tag, const QMap<QString, QVariant> &dataMap)
+{
+    {
+        QMutexLocker locker(&m_lock);
+        if (m_queue.isEmpty())
+            return;
+        // Replies of kind 13 belong to the running item; a stray one is not ours.
+        if (!tag.toString().isEmpty() && tag.toString() != m_queue.first().key)
+            return;
+        const QByteArray bytes = dataMap.value(QStringLiteral("data")).toByteArray();
+        if (m_file && !bytes.isEmpty()) {
+            if (m_head.size() < kEnvelopeProbeBytes)
+                m_head.append(bytes.left(kEnvelopeProbeBytes - m_head.size()));
+            m_received += bytes.size();
+            if (m_file->write(bytes) != bytes.size())
+                m_writeFailed = true;
+        }
+    }
+    endFront(true);
+}
+
+void CDownLoader::onResponseDownLoadException()
+{
+    endFront(false);
+}
+
+void CDownLoader::endFront(bool ok)
+{
+    PendingDownload item;
+    bool emptied = false;
+    {
+        QMutexLocker locker(&m_lock);
+        if (m_queue.isEmpty())
+            return;
+        item = m_queue.takeFirst();
+        emptied = m_queue.isEmpty();
+        if (ok && (!m_file || m_writeFailed))
+            ok = false;
+        if (ok && m_received < kEnvelopeProbeBytes && isErrorEnvelope(m_head)) {
+            qWarning() << "download: the service answered with an error instead of the file";
+            ok = false;
+        }
+        if (ok) {
+            if (!m_file->commit()) {
+                qWarning() << "download: cannot move the file into place" << m_file->errorString();
+                ok = false;
+            }
+        } else if (m_file) {
+            m_file->cancelWriting();
+        }
+        m_file.reset();
+        m_head.clear();
+        m_received = 0;
+        m_writeFailed = false;
+    }
+    if (ok)
+        emit signal_response_downloaddoc();
+    const QSqlError error = m_files->updateState(item.key, ok ? DownloadState_Done : DownloadState_Failed);
+    if (error.isValid())
+        qDebug() << "download list: updateState failed:" << error.text();
+    if (emptied)
+        emit signal_response_downloadcomplete(ok);
+    else
+        startFront();
+}

@@ -1,0 +1,80 @@
+// CShareCenter: the user's share links. Creates links, lists them page by
+// page, lists the documents of a link and of the folders inside it, switches
+// a link's password on or off and cancels links; keeps what it loaded in two
+// caches that the share-link pages and the permission rules read.
+//
+// A cancelled link stays in the cache until the service confirms the cancel;
+// on a refusal it stays, and the pages are told either way.
+//
+// Threads: the centre lives on a thread of its own, where the replies arrive.
+// Requests, paging and readers are called on the GUI thread. m_lock guards
+// the link cache, the link total, the shared-document cache and the pending
+// cancels; readers copy out under it.
+#pragma once
+
+#include <core/records/documentrecords.h>
+
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QVariant>
+#include <QVariantMap>
+
+class CShareCenter : public QObject
+{
+    Q_OBJECT
+public:
+    static CShareCenter *instance();
+
+    void createShareLink(const QVariant &request);
+    void getShareLinkListByRange(int start, int pageSize);
+    void getShareDocByRange(qint64 arcId, int start, int pageSize);
+    void getShareLinkFilesByRange(qint64 shareId, int start, int pageSize);
+    void updateShareLinkState(qint64 shareId, bool isPas);
+    void cancelShareList(const QList<qint64> &ids);
+
+    void getShareLinkList();
+    void loadMoreShareLinks();
+    void loadMoreShareLinkFiles(qint64 shareId);
+    void loadMoreShareDocs(qint64 arcId);
+    bool hasMoreShareLinks() const;
+    bool hasMoreShareLinkFiles(qint64 shareId) const;
+    bool hasMoreShareDocs(qint64 arcId) const;
+
+    bool findShareLink(qint64 id, ShareLinkNode &out) const;
+    bool findShareDoc(qint64 id, DocumentNode &out) const;
+    QMap<qint64, ShareLinkNode> shareLinks() const;
+    bool childrenOf(qint64 id, QList<DocumentNode> &out) const;
+    // True while a cancel of the link waits for the service's answer.
+    bool isCancelPending(qint64 id) const;
+
+public slots:
+    void onResponseCreateShareLink(const QVariant &tag, const QVariantMap &data);
+    void onResponseGetShareLinkList(const QVariant &tag, const QVariantMap &data);
+    void onResponseGetShareDocByRange(const QVariant &tag, const QVariantMap &data);
+    void onResponseGetShareLinkFilesDocByRange(const QVariant &tag, const QVariantMap &data);
+    void onResponseDeleteShareLink(const QVariant &tag, const QVariantMap &data);
+    void onResponseUpdateShareLink(const QVariant &tag, const QVariantMap &data);
+
+signals:
+    void signal_response_getsharelinklist();
+    void signal_response_getsharedoc(qint64 id);
+    void signal_response_createsharelink(qint64 id);
+    void signal_response_updatesharelink(qint64 id);
+    void signal_response_createsharelinkErr(const QString &message);
+    // A cancel was answered: the links are gone (ok) or still there (refused).
+    void signal_response_cancelsharelist(const QList<qint64> &ids, bool ok);
+
+private:
+    CShareCenter() = default;
+    void init();
+    void post(int type, const QString &url, const QVariantMap &headers, const QVariant &tag,
+        const QVariant &body = QVariant());
+
+    mutable QMutex m_lock;
+    QMap<qint64, ShareLinkNode> m_links;
+    qint64 m_linkTotal = 0;
+    QMap<qint64, DocumentNode> m_docs;
+    QMap<qint64, int> m_pendingCancels; // link id -> cancels waiting for an answer
+};

@@ -1,0 +1,79 @@
+// CUpLoader: uploads the files and folders the user sends in a chat to the
+// send-and-receive store, one at a time, and hands the stored document's id
+// back to the chat window, which then sends the file message. Folders are
+// packed into zips first (by its CCompresser) in the user's cache folder,
+// never beside the user's files; the zip is removed when its upload ends.
+//
+// The chat kit is reached through two hooks that the program installs at
+// start-up (the data library links no chat kit): the uploaded-file hand-over
+// and the progress of the file bubble. Until installed they only log.
+//
+// GUI thread only: the web service's and the packer's signals arrive queued.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <string>
+
+class CCompresser;
+
+class CUpLoader : public QObject
+{
+    Q_OBJECT
+public:
+    // (session id UTF-8, "id," in the local 8-bit code page, upload key UTF-8)
+    using SendUploadedFunction = std::function<void(
+        const std::string &sessionId, const std::string &arcIds, const std::string &uploadKey)>;
+    using ProgressFunction = std::function<void(qint64 sent, qint64 total, quintptr handle)>;
+    static void setSendUploadedFunction(SendUploadedFunction function);
+    static void setProgressFunction(ProgressFunction function);
+
+    static CUpLoader *instance();
+
+    // A non-zero handle queues the path; a zero handle cancels the upload of
+    // that key, running or waiting.
+    void uploadFile(const QString &sessionId, const QString &uploadKey, const QString &localPath,
+        quintptr progressHandle);
+
+    // The zip a folder sent under `key` is packed into.
+    static QString zipPathFor(const QString &folderPath, const QString &key);
+
+    int pendingCount() const { return m_queue.size(); }
+
+public slots:
+    void onResponseUpLoadSendFile(const QVariant &tag, const QMap<QString, QVariant> &dataMap);
+    void onResponseUploadProgress(const QVariant &tag, qint64 sent, qint64 total);
+    void onResponseUpLoadException(const QVariant &tag);
+    void onCompressFinished(const QString &key);
+
+signals:
+    // A record has ended: its key and whether its file was handed to the chat.
+    void signal_uploadended(const QString &key, bool ok);
+
+private:
+    struct UploadRecord
+    {
+        QString sessionId;
+        QString uploadKey;
+        QString localPath;
+        bool isFolder = false;
+        QString zipPath;
+        bool packed = false;
+        quintptr progressHandle = 0;
+    };
+
+    CUpLoader();
+    void startFront();
+    // Ends the front record; removes its zip (a single file, never a folder).
+    void endFront(bool ok);
+
+    QList<UploadRecord> m_queue;
+    CCompresser *m_packer;
+    // Zips of folders cancelled while being packed, removed once packed.
+    QMap<QString, QString> m_abandonedZips;
+};

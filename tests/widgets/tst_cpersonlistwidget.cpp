@@ -1,0 +1,455 @@
+#include "pickerfixture.h"
+#include "testwindows.h"
+#include "widgetsfixture.h"
+
+#include <support/testregistry.h>
+#include <widgets/caddmemberitem.h>
+#include <widgets/cpersoninfowidget.h>
+#include <widgets/cpersonlistwidget.h>
+#include <widgets/cpersonshowwidget.h>
+#include <widgets/cselectgroupitemwidget.h>
+#include <widgets/cselectlistitemwidget.h>
+#include <widgets/cselectlistwidget.h>
+#include <widgets/cselecttreewidget.h>
+#include <widgets/ctlzitemselectwidget.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using pickertest::member;
+using pickertest::Service;
+
+Q_DECLARE_METATYPE(QList<SelectInfo>)
+
+namespace {
+
+const QString kPickerPath = QStringLiteral("/tc/taskService/taskMemberManager2");
+const QString kDetailPath = QStringLiteral("/tc/taskService/findTaskBOById");
+const QString kPersonPath = QStringLiteral("/tw/itOrgManagerService/findOrgPersonBean");
+
+// People who may be added: one company with two departments that share a
+// person, a direct member, and a contact group.
+QByteArray pickerData(const QString &companyName = QStringLiteral("橙子科技"))
+{
+    return Service::json(QVariantMap {
+        {"companys",
+            QVariantList {QVariantMap {{"id", 501}, {"name", companyName},
+                {"depatmentList",
+                    QVariantList {QVariantMap {{"id", 71}, {"name", "研发部"},
+                                      {"memberList",
+                                          QVariantList {QVariantMap {{"id", 2001}, {"name", "王五"}},
+                                              QVariantMap {{"id", 2002}, {"name", "赵六"}}}}},
+                        QVariantMap {{"id", 72}, {"name", "测试部"},
+                            {"memberList",
+                                QVariantList {QVariantMap {{"id", 2002}, {"name", "赵六"}},
+                                    QVariantMap {{"id", 2003}, {"name", "孙七"}}}}}}},
+                {"memlist", QVariantList {QVariantMap {{"id", 2004}, {"name", "周八"}}}}}}},
+        {"currentMembers", QVariantList {}}, {"contactTeamList", QVariantList {}}});
+}
+
+QList<qint64> sortedIds(QList<qint64> ids)
+{
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// The received list of the dialog's by-reference signal, copied.
+struct PeopleCatcher : QObject
+{
+    void catchFrom(CPersonListWidget *dialog)
+    {
+        connect(dialog, &CPersonListWidget::signal_addPerson, this, [this](QList<SelectInfo> &people) {
+            ++calls;
+            received = people;
+        });
+    }
+    int calls = 0;
+    QList<SelectInfo> received;
+};
+
+} // namespace
+
+class TestMemberPicker : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { widgetstest::resetRegistry(); }
+
+    void pickAddAllAndConfirm();
+    void fixedRowsSurviveClear();
+    void closingEmitsNothing_data();
+    void closingEmitsNothing();
+    void failedRequestConfirmsEmpty();
+    void reloadsOnlyForItsOwnRequest();
+    void screenshot();
+
+private:
+    void seedChatGroup(const QVariantMap &record);
+    CPersonListWidget *openPicker(qint64 taskId, bool waitLoaded = true);
+
+    Service m_service;
+};
+
+void TestMemberPicker::init()
+{
+    QVERIFY(m_service.start());
+    ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"))->move(40, 30);
+}
+
+void TestMemberPicker::seedChatGroup(const QVariantMap &record)
+{
+    m_service.answer(kDetailPath, Service::json(record));
+    QSignalSpy spy(CChatGroupManager::instance(), &CChatGroupManager::signal_response_gettlzdetail);
+    CChatGroupManager::instance()->FindTaskBOById(
+        record.value("summaryBean").toMap().value("id").toLongLong());
+    QVERIFY(spy.wait());
+}
+
+CPersonListWidget *TestMemberPicker::openPicker(qint64 taskId, bool waitLoaded)
+{
+    auto *dialog = static_cast<CPersonListWidget *>(
+        ShowWidgetByName<CPersonListWidget>(QStringLiteral("CPersonListWidget"), QStringLiteral("成员管理")));
+    dialog->setTaskId(taskId);
+    if (waitLoaded) {
+        CSelectTreeWidget *tree = dialog->picker()->treeWidget();
+        // The caller checks the tree again; here only wait for the answer.
+        const bool loaded = QTest::qWaitFor([tree] { return tree->topLevelItemCount() > 0; }, 5000);
+        Q_UNUSED(loaded)
+    }
+    return dialog;
+}
+
+void TestMemberPicker::pickAddAllAndConfirm()
+{
+    m_service.answer(kPickerPath, pickerData());
+    seedChatGroup(pickertest::record(10, "讨论组", "2020-01-01T00:00:00", pickertest::kUserId,
+        {member(pickertest::kUserId, "我自己", 1), member(2009, "", 2)}, 4));
+    QPointer<CPersonListWidget> dialog = openPicker(10);
+    QVERIFY(dialog->picker()->treeWidget()->topLevelItemCount() > 0);
+    QCOMPARE(dialog->size(), QSize(600, 600));
+    QCOMPARE(dialog->windowFlags() & Qt::WindowType_Mask, Qt::Widget);
+    QCOMPARE(m_service.server.requestsTo(kPickerPath).size(), 1);
+    CTlzItemSelectWidget *picker = dialog->picker();
+    CSelectTreeWidget *tree = picker->treeWidget();
+    CSelectListWidget *list = picker->listWidget();
+    QCOMPARE(sortedIds(list->rowIds()), (QList<qint64> {pickertest::kUserId, 2009}));
+
+    // A click on one person picks him; the tree greys every row of him.
+    emit tree->itemClicked(tree->memberRows(2001).first(), 0);
+    QVERIFY(list->containsId(2001));
+    QVERIFY(qobject_cast<CSelectListItemWidget *>(tree->itemWidget(tree->memberRows(2001).first(), 0))
+                ->isChecked());
+
+    // Add-all of the company: both departments and the direct member, the
+    // shared person once, nobody twice.
+    auto *company = qobject_cast<CSelectGroupItemWidget *>(tree->itemWidget(tree->groupRow(501), 0));
+    emit company->signal_selectallclicked();
+    QCOMPARE(sortedIds(list->rowIds()), (QList<qint64> {1001, 2001, 2002, 2003, 2004, 2009}));
+    QCOMPARE(list->count(), 6);
+    for (QTreeWidgetItem *row : tree->memberRows(2002))
+        QVERIFY(qobject_cast<CSelectListItemWidget *>(tree->itemWidget(row, 0))->isChecked());
+    QCOMPARE(picker->findChild<QLabel *>(QStringLiteral("selectcountlabel"))->text(),
+        QStringLiteral("已选择：6 人"));
+
+    PeopleCatcher catcher;
+    catcher.catchFrom(dialog);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("sendBtn")), Qt::LeftButton);
+    QCOMPARE(catcher.calls, 1);
+    QCOMPARE(catcher.received.size(), 6);
+    QMap<qint64, QString> names;
+    for (const SelectInfo &info : qAsConst(catcher.received)) {
+        QCOMPARE(info.secondId, qint64(0));
+        names.insert(info.id, info.name);
+    }
+    QCOMPARE(names.value(2002), QStringLiteral("赵六"));
+    QCOMPARE(names.value(2009), QStringLiteral("2009")); // no name known: the id
+    QTRY_VERIFY(dialog.isNull());
+}
+
+void TestMemberPicker::fixedRowsSurviveClear()
+{
+    m_service.answer(kPickerPath, pickerData());
+    // A record the discussion groups do not know: the user alone, fixed.
+    CPersonListWidget *dialog = openPicker(77);
+    CSelectListWidget *list = dialog->picker()->listWidget();
+    QCOMPARE(list->rowIds(), QList<qint64> {pickertest::kUserId});
+    auto *userRow = qobject_cast<CSelectListItemWidget *>(list->itemWidget(list->item(0)));
+    QVERIFY(!userRow->findChild<QPushButton *>(QStringLiteral("removeButton"))->isVisible());
+
+    emit dialog->picker()->treeWidget()->signal_items_selected({2001, 2003});
+    QCOMPARE(list->count(), 3);
+    QTest::mouseClick(
+        dialog->picker()->findChild<QPushButton *>(QStringLiteral("clearButton")), Qt::LeftButton);
+    QCOMPARE(list->rowIds(), QList<qint64> {pickertest::kUserId});
+    QCOMPARE(dialog->pickedIdList(), QList<qint64> {pickertest::kUserId});
+}
+
+void TestMemberPicker::closingEmitsNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("cancel") << "cancelBtn";
+    QTest::newRow("close") << "btnClose";
+}
+
+void TestMemberPicker::closingEmitsNothing()
+{
+    QFETCH(QString, button);
+    m_service.answer(kPickerPath, pickerData());
+    QPointer<CPersonListWidget> dialog = openPicker(77);
+    emit dialog->picker()->treeWidget()->signal_items_selected({2001});
+    PeopleCatcher catcher;
+    catcher.catchFrom(dialog);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+    QTRY_VERIFY(dialog.isNull());
+    QCOMPARE(catcher.calls, 0);
+}
+
+void TestMemberPicker::failedRequestConfirmsEmpty()
+{
+    m_service.answer(kPickerPath, "null", 500, QStringLiteral("服务异常"));
+    CPersonListWidget *dialog = openPicker(0, false);
+    QVERIFY(m_service.server.waitForRequests(1));
+    const auto requests = m_service.server.requestsTo(kPickerPath);
+    QCOMPARE(requests.size(), 1);
+    QVERIFY(requests.first().header("taskId").isNull()); // no record id for 0
+    QTest::qWait(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(dialog->picker()->treeWidget()->topLevelItemCount(), 0);
+    PeopleCatcher catcher;
+    catcher.catchFrom(dialog);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("sendBtn")), Qt::LeftButton);
+    QCOMPARE(catcher.calls, 1);
+    QVERIFY(catcher.received.isEmpty());
+}
+
+void TestMemberPicker::reloadsOnlyForItsOwnRequest()
+{
+    m_service.answer(kPickerPath, pickerData());
+    CPersonListWidget *dialog = openPicker(77);
+    CTlzItemSelectWidget *picker = dialog->picker();
+    emit picker->treeWidget()->signal_items_selected({2003});
+    const QList<qint64> picked = sortedIds(picker->listWidget()->rowIds());
+
+    // Another page asks the same manager for another record's people.
+    m_service.answer(kPickerPath, pickerData(QStringLiteral("别的公司")));
+    QSignalSpy answered(CProjectManager::instance(), &CProjectManager::signal_response_getxmablemembers);
+    CProjectManager::instance()->GetXmableMembers(99);
+    QVERIFY(answered.wait());
+    QCoreApplication::processEvents();
+    auto *company = qobject_cast<CSelectGroupItemWidget *>(
+        picker->treeWidget()->itemWidget(picker->treeWidget()->groupRow(501), 0));
+    QCOMPARE(company->title(), QStringLiteral("橙子科技")); // not reloaded
+    QCOMPARE(sortedIds(picker->listWidget()->rowIds()), picked);
+
+    // Its own record asked again: reloaded, the picks kept.
+    dialog->setTaskId(77);
+    QTRY_COMPARE(qobject_cast<CSelectGroupItemWidget *>(
+                     picker->treeWidget()->itemWidget(picker->treeWidget()->groupRow(501), 0))
+                     ->title(),
+        QStringLiteral("别的公司"));
+    QCOMPARE(sortedIds(picker->listWidget()->rowIds()), picked);
+}
+
+void TestMemberPicker::screenshot()
+{
+    m_service.answer(kPickerPath, pickerData());
+    seedChatGroup(pickertest::record(10, "讨论组", "2020-01-01T00:00:00", pickertest::kUserId,
+        {member(pickertest::kUserId, "我自己", 1), member(2002, "赵六", 2)}, 4));
+    CPersonListWidget *dialog = openPicker(10);
+    dialog->picker()->treeWidget()->expandGroup(0);
+    emit dialog->picker()->treeWidget()->signal_items_selected({2001});
+    // Names are cut to fit a moment after they are set.
+    auto allNamed = [dialog] {
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->text() == QLatin1String("TextLabel"))
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY(allNamed());
+    const QImage image = dialog->grab().toImage();
+    QVERIFY(image.save(widgetstest::screenshotPath(QStringLiteral("cpersonlistwidget"))));
+    QCOMPARE(image.size(), QSize(600, 600));
+    QCOMPARE(image.pixelColor(590, 300).rgb(), QColor(Qt::white).rgb());
+    // The confirm button is drawn in the accent colour.
+    auto *send = dialog->findChild<QPushButton *>(QStringLiteral("sendBtn"));
+    const QPoint inSend = send->mapTo(dialog, QPoint(8, send->height() / 2));
+    QCOMPARE(image.pixelColor(inSend).rgb(), QColor(0x40, 0x9c, 0xf2).rgb());
+}
+
+class TestChipsPanel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { widgetstest::resetRegistry(); }
+
+    void managerGridWithAddTile();
+    void memberGridWithoutAddTile();
+    void pickedSelfIsSkipped();
+    void deleteRebuildsInSelectionOrder();
+    void unnamedChipShowsIdUntilNameArrives();
+    void unknownOwnerKeepsSelection();
+    void addTileOpensPicker();
+
+private:
+    void seedChatGroup(const QVariantMap &record);
+    static QTableWidget *table(CPersonShowWidget &panel)
+    {
+        return panel.findChild<QTableWidget *>(QStringLiteral("tableWidget"));
+    }
+    static CPersonInfoWidget *chipAt(CPersonShowWidget &panel, int row, int column)
+    {
+        return qobject_cast<CPersonInfoWidget *>(table(panel)->cellWidget(row, column));
+    }
+
+    Service m_service;
+};
+
+void TestChipsPanel::init()
+{
+    QVERIFY(m_service.start());
+}
+
+void TestChipsPanel::seedChatGroup(const QVariantMap &record)
+{
+    m_service.answer(kDetailPath, Service::json(record));
+    QSignalSpy spy(CChatGroupManager::instance(), &CChatGroupManager::signal_response_gettlzdetail);
+    CChatGroupManager::instance()->FindTaskBOById(
+        record.value("summaryBean").toMap().value("id").toLongLong());
+    QVERIFY(spy.wait());
+}
+
+void TestChipsPanel::managerGridWithAddTile()
+{
+    seedChatGroup(pickertest::record(10, "讨论组", "2020-01-01T00:00:00", pickertest::kUserId,
+        {member(2001, "甲", 2), member(pickertest::kUserId, "我自己", 1), member(2002, "乙", 2),
+            member(2000, "旁观", 0), member(2003, "丙", 2), member(2004, "丁", 2), member(2005, "戊", 2)},
+        4));
+    CPersonShowWidget panel;
+    panel.setOwner(10, 4);
+    QVERIFY(qobject_cast<CAddMemberItem *>(table(panel)->cellWidget(0, 0)));
+    QCOMPARE(chipAt(panel, 0, 1)->info().id, pickertest::kUserId);
+    QVERIFY(
+        chipAt(panel, 0, 1)->findChild<QLabel *>(QStringLiteral("label"))->isVisibleTo(chipAt(panel, 0, 1)));
+    QCOMPARE(chipAt(panel, 0, 2)->info().id, qint64(2001));
+    QCOMPARE(chipAt(panel, 0, 4)->info().id, qint64(2003));
+    QCOMPARE(chipAt(panel, 1, 0)->info().id, qint64(2004));
+    QCOMPARE(chipAt(panel, 1, 1)->info().id, qint64(2005));
+    QCOMPARE(table(panel)->rowCount(), 2);
+    QVERIFY(chipAt(panel, 0, 2)->isEditable());
+    QVERIFY(!chipAt(panel, 0, 1)->isEditable());
+    QCOMPARE(panel.data().toList(),
+        (QVariantList {QString("2001"), QString("2002"), QString("2003"), QString("2004"), QString("2005")}));
+}
+
+void TestChipsPanel::memberGridWithoutAddTile()
+{
+    seedChatGroup(pickertest::record(11, "别人的组", "2020-01-01T00:00:00", 2001,
+        {member(2001, "组长", 1), member(pickertest::kUserId, "我", 2)}, 4));
+    CPersonShowWidget panel;
+    panel.setOwner(11, 4);
+    QCOMPARE(chipAt(panel, 0, 0)->info().id, qint64(2001));
+    QVERIFY(
+        chipAt(panel, 0, 0)->findChild<QLabel *>(QStringLiteral("label"))->isVisibleTo(chipAt(panel, 0, 0)));
+    QVERIFY(!chipAt(panel, 0, 1)->isEditable());
+
+    // A record without members: the logged-in user alone, as owner.
+    seedChatGroup(pickertest::record(12, "空组", "2020-01-01T00:00:00", 2001, {}, 4));
+    panel.setOwner(12, 4);
+    QCOMPARE(chipAt(panel, 0, 0)->info().id, pickertest::kUserId);
+    QCOMPARE(table(panel)->cellWidget(0, 1), nullptr);
+}
+
+void TestChipsPanel::pickedSelfIsSkipped()
+{
+    CPersonShowWidget panel;
+    panel.showCurrentUser();
+    QSignalSpy changed(&panel, &CPersonShowWidget::signal_addMemners);
+    QList<SelectInfo> picked {{pickertest::kUserId, 0, "我自己"}, {2001, 0, "甲"}, {2002, 0, "乙"}};
+    panel.onAddPerson(picked);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(panel.data().toList(), (QVariantList {QString("2001"), QString("2002")}));
+    QCOMPARE(chipAt(panel, 0, 1)->info().id, pickertest::kUserId); // the owner chip only once
+    QCOMPARE(chipAt(panel, 0, 2)->info().id, qint64(2001));
+    QCOMPARE(chipAt(panel, 0, 3)->info().id, qint64(2002));
+    QCOMPARE(table(panel)->cellWidget(0, 4), nullptr);
+}
+
+void TestChipsPanel::deleteRebuildsInSelectionOrder()
+{
+    CPersonShowWidget panel;
+    panel.showCurrentUser();
+    QList<SelectInfo> picked {{2001, 0, "甲"}, {2002, 0, "乙"}, {2003, 0, "丙"}};
+    panel.onAddPerson(picked);
+    QSignalSpy changed(&panel, &CPersonShowWidget::signal_addMemners);
+    emit chipAt(panel, 0, 3)->signal_delPerson(2002);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(panel.data().toList(), (QVariantList {QString("2001"), QString("2003")}));
+    QCOMPARE(chipAt(panel, 0, 2)->info().name, QStringLiteral("甲"));
+    QCOMPARE(chipAt(panel, 0, 3)->info().id, qint64(2003));
+}
+
+void TestChipsPanel::unnamedChipShowsIdUntilNameArrives()
+{
+    m_service.answer(kPersonPath, Service::json(QVariantMap {{"id", 3005}, {"pname", "新名字"}}));
+    CPersonShowWidget panel;
+    panel.showCurrentUser();
+    QList<SelectInfo> picked {{2001, 0, "甲"}, {3005, 0, ""}};
+    panel.onAddPerson(picked);
+    CPersonInfoWidget *chip = chipAt(panel, 0, 3);
+    QCOMPARE(chip->info().name, QStringLiteral("3005"));
+    QVERIFY(chip->isEditable()); // it can be removed
+    QVERIFY(m_service.server.waitForRequests(1));
+    QCOMPARE(m_service.server.requestsTo(kPersonPath).size(), 1);
+    QTRY_COMPARE(chipAt(panel, 0, 3)->info().name, QStringLiteral("新名字"));
+
+    // Removing such a chip works like any other.
+    panel.onDelPerson(3005);
+    QCOMPARE(panel.data().toList(), QVariantList {QString("2001")});
+}
+
+void TestChipsPanel::unknownOwnerKeepsSelection()
+{
+    CPersonShowWidget panel;
+    panel.showCurrentUser();
+    QList<SelectInfo> picked {{2001, 0, "甲"}};
+    panel.onAddPerson(picked);
+    panel.setOwner(4242, 4);
+    QCOMPARE(table(panel)->cellWidget(0, 0), nullptr);
+    QCOMPARE(panel.data().toList(), QVariantList {QString("2001")});
+    panel.setOwnerByImTeamId(987654);
+    QCOMPARE(panel.objectId(), qint64(4242));
+    QCOMPARE(table(panel)->cellWidget(0, 0), nullptr);
+}
+
+void TestChipsPanel::addTileOpensPicker()
+{
+    ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    m_service.answer(kPickerPath, pickerData());
+    seedChatGroup(pickertest::record(10, "讨论组", "2020-01-01T00:00:00", pickertest::kUserId,
+        {member(pickertest::kUserId, "我自己", 1), member(2001, "甲", 2)}, 4));
+    CPersonShowWidget panel;
+    panel.setOwner(10, 4);
+    emit qobject_cast<CAddMemberItem *>(table(panel)->cellWidget(0, 0))->signal_clickAdd();
+    auto *dialog = qobject_cast<CPersonListWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->taskId(), qint64(10));
+    QTRY_VERIFY(dialog->picker()->treeWidget()->topLevelItemCount() > 0);
+    emit dialog->picker()->treeWidget()->signal_items_selected({2003});
+    QSignalSpy changed(&panel, &CPersonShowWidget::signal_addMemners);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("sendBtn")), Qt::LeftButton);
+    QCOMPARE(changed.count(), 1);
+    QList<qint64> ids;
+    for (const QVariant &id : panel.data().toList())
+        ids << id.toLongLong();
+    QCOMPARE(sortedIds(ids), (QList<qint64> {2001, 2003}));
+}
+
+ORV_TEST_CLASS(TestMemberPicker);
+ORV_TEST_CLASS(TestChipsPanel);
+#include "tst_cpersonlistwidget.moc"

@@ -1,0 +1,346 @@
+#include "widgetsfixture.h"
+
+#include <support/testregistry.h>
+#include <widgets/cselectgroupitemwidget.h>
+#include <widgets/cselectlistitemwidget.h>
+#include <widgets/cselectlistwidget.h>
+#include <widgets/cselecttreewidget.h>
+#include <widgets/ctippopwidget.h>
+#include <widgets/ctools.h>
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QVariantMap person(qint64 id, const QString &title, int type = 1)
+{
+    return QVariantMap {{"id", id}, {"type", type}, {"title", title}, {"iconid", id}};
+}
+
+QVariantMap group(qint64 id, const QString &title, const QVariantList &items)
+{
+    return QVariantMap {{"id", id}, {"type", 0}, {"title", title}, {"items", items}};
+}
+
+CSelectListItemWidget *rowWidget(CSelectListWidget &list, int row)
+{
+    return qobject_cast<CSelectListItemWidget *>(list.itemWidget(list.item(row)));
+}
+
+QPushButton *removeButton(QWidget *row)
+{
+    return row->findChild<QPushButton *>(QStringLiteral("removeButton"));
+}
+
+QList<qint64> sortedIds(const QSet<qint64> &ids)
+{
+    QList<qint64> list = ids.values();
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+} // namespace
+
+class TestSelectList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { widgetstest::resetRegistry(); }
+
+    void sameIdListedOnce();
+    void fixedAndNotRemovableRows();
+    void removeRemovableKeepsOthersInOrder();
+    void removeButtonAnnouncesOnce();
+    void clearItemsIsSilent();
+};
+
+void TestSelectList::sameIdListedOnce()
+{
+    CSelectListWidget list;
+    list.addSelectItem(person(7, "张三"), false);
+    list.addSelectItem(person(7, "别名"), false);
+    QCOMPARE(list.count(), 1);
+    QCOMPARE(rowWidget(list, 0)->title(), QStringLiteral("张三"));
+    QCOMPARE(list.item(0)->data(Qt::UserRole + 1).toLongLong(), qint64(7));
+    QCOMPARE(list.item(0)->sizeHint(), QSize(310, 50));
+    QVERIFY(list.containsId(7));
+}
+
+void TestSelectList::fixedAndNotRemovableRows()
+{
+    CSelectListWidget list;
+    list.show();
+    list.addSelectItem(person(1, "固定"), true);
+    QVariantMap manager = person(2, "管理员");
+    manager.insert("not_removeable_normal_manager", 1);
+    manager.insert("not_removeable_message", QStringLiteral("管理员不能移除"));
+    list.addSelectItem(manager, false);
+
+    QVERIFY(!removeButton(rowWidget(list, 0))->isVisible());
+    QVERIFY(removeButton(rowWidget(list, 1))->isVisible());
+    QSignalSpy deleted(&list, &CSelectListWidget::signal_itemdeleted);
+    QTest::mouseClick(removeButton(rowWidget(list, 1)), Qt::LeftButton);
+    QCOMPARE(deleted.count(), 0);
+    QCOMPARE(list.count(), 2);
+    QVERIFY(CTools::currentTip());
+    QCOMPARE(CTools::currentTip()->text(), QStringLiteral("管理员不能移除"));
+
+    list.removeRemovableItems();
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(sortedIds(list.selectedIds()), (QList<qint64> {1, 2}));
+}
+
+void TestSelectList::removeRemovableKeepsOthersInOrder()
+{
+    CSelectListWidget list;
+    list.addSelectItem(person(1, "A"), false);
+    list.addSelectItem(person(2, "B"), true);
+    list.addSelectItem(person(3, "C"), false);
+    list.addSelectItem(person(4, "D"), true);
+    QSignalSpy deleted(&list, &CSelectListWidget::signal_itemdeleted);
+    list.removeRemovableItems();
+    QCOMPARE(list.rowIds(), (QList<qint64> {2, 4}));
+    QCOMPARE(sortedIds(list.selectedIds()), (QList<qint64> {2, 4}));
+    QCOMPARE(deleted.count(), 0);
+}
+
+void TestSelectList::removeButtonAnnouncesOnce()
+{
+    CSelectListWidget list;
+    list.show();
+    list.addSelectItem(person(1, "A"), false);
+    list.addSelectItem(person(2, "B"), false);
+    QSignalSpy deleted(&list, &CSelectListWidget::signal_itemdeleted);
+    QTest::mouseClick(removeButton(rowWidget(list, 0)), Qt::LeftButton);
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(deleted.at(0).at(0).toLongLong(), qint64(1));
+    QVERIFY(!list.containsId(1));
+    QCOMPARE(list.rowIds(), QList<qint64> {2});
+
+    // An id that no row holds is still announced.
+    list.onDeleteItem(99);
+    QCOMPARE(deleted.count(), 2);
+    QCOMPARE(list.count(), 1);
+}
+
+void TestSelectList::clearItemsIsSilent()
+{
+    CSelectListWidget list;
+    list.addSelectItem(person(1, "A"), true);
+    list.addSelectItem(person(2, "B"), false);
+    QSignalSpy deleted(&list, &CSelectListWidget::signal_itemdeleted);
+    list.clearItems();
+    QCOMPARE(list.count(), 0);
+    QVERIFY(list.selectedIds().isEmpty());
+    QCOMPARE(deleted.count(), 0);
+}
+
+class TestSelectTree : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { widgetstest::resetRegistry(); }
+
+    void shape();
+    void selectableDefaults_data();
+    void selectableDefaults();
+    void addAllOverSubGroupsWithoutDuplicates();
+    void checkedMarksFollowEveryRow();
+    void groupClickTogglesAndTips();
+    void addAllButtonOnHover();
+    void expandGroup();
+    void refillStartsUnchecked();
+
+private:
+    static QVariantList company();
+};
+
+QVariantList TestSelectTree::company()
+{
+    return {
+        group(500, "公司",
+            {group(71, "研发部", {person(2001, "王五"), person(2002, "赵六")}),
+                group(72, "测试部", {person(2002, "赵六"), person(2003, "孙七"), person(73, "部门行", 0)}),
+                group(74, "空部门", {}), person(2004, "周八")}),
+        group(600, "空公司", {}), person(2005, "独立成员")};
+}
+
+void TestSelectTree::shape()
+{
+    CSelectTreeWidget tree;
+    tree.setItems(company());
+    QCOMPARE(tree.topLevelItemCount(), 2); // the empty company is dropped
+    QTreeWidgetItem *top = tree.topLevelItem(0);
+    QCOMPARE(top->childCount(), 3); // two departments and a member; no empty department
+    QCOMPARE(top->child(0)->childCount(), 2);
+    QCOMPARE(top->child(2)->data(0, Qt::UserRole + 1).toLongLong(), qint64(2004));
+    QVERIFY(qobject_cast<CSelectListItemWidget *>(tree.itemWidget(tree.topLevelItem(1), 0)));
+    QCOMPARE(top->sizeHint(0), QSize(280, 40));
+    QCOMPARE(top->child(2)->sizeHint(0), QSize(280, 50));
+    QVERIFY(tree.header()->isHidden());
+    auto *sub = qobject_cast<CSelectGroupItemWidget *>(tree.itemWidget(top->child(0), 0));
+    QCOMPARE(sub->title(), QStringLiteral("研发部"));
+    QCOMPARE(tree.memberRows(2002).size(), 2);
+
+    // A fourth level is never built: an entry with items inside a
+    // sub-group is a member row.
+    QVariantMap deep = group(81, "子组", {group(82, "孙组", {person(1, "x")})});
+    tree.setItems({group(80, "组", {deep})});
+    QTreeWidgetItem *subGroup = tree.topLevelItem(0)->child(0);
+    QCOMPARE(subGroup->childCount(), 1);
+    QCOMPARE(subGroup->child(0)->childCount(), 0);
+    QVERIFY(qobject_cast<CSelectListItemWidget *>(tree.itemWidget(subGroup->child(0), 0)));
+
+    // "height" sets a group row's height.
+    QVariantMap tall = group(90, "高", {person(1, "x")});
+    tall.insert("height", 58);
+    tree.setItems({tall});
+    QCOMPARE(tree.topLevelItem(0)->sizeHint(0).height(), 58);
+}
+
+void TestSelectTree::selectableDefaults_data()
+{
+    QTest::addColumn<bool>("groupRow");
+    QTest::addColumn<QVariant>("selectable");
+    QTest::addColumn<bool>("announces");
+    QTest::newRow("member default") << false << QVariant() << true;
+    QTest::newRow("member off") << false << QVariant(0) << false;
+    QTest::newRow("group default") << true << QVariant() << false;
+    QTest::newRow("group on") << true << QVariant(1) << true;
+}
+
+void TestSelectTree::selectableDefaults()
+{
+    QFETCH(bool, groupRow);
+    QFETCH(QVariant, selectable);
+    QFETCH(bool, announces);
+    QVariantMap entry = groupRow ? group(10, "组", {person(11, "甲")}) : person(10, "甲");
+    if (selectable.isValid())
+        entry.insert("selectable", selectable);
+    CSelectTreeWidget tree;
+    tree.setItems({entry});
+    QSignalSpy selected(&tree, &CSelectTreeWidget::signal_items_selected);
+    emit tree.itemClicked(tree.topLevelItem(0), 0);
+    QCOMPARE(selected.count(), announces ? 1 : 0);
+    if (announces)
+        QCOMPARE(selected.at(0).at(0).value<QSet<qint64>>(), QSet<qint64> {10});
+}
+
+void TestSelectTree::addAllOverSubGroupsWithoutDuplicates()
+{
+    CSelectTreeWidget tree;
+    tree.setItems(company());
+    QSignalSpy selected(&tree, &CSelectTreeWidget::signal_items_selected);
+    auto *companyRow = qobject_cast<CSelectGroupItemWidget *>(tree.itemWidget(tree.topLevelItem(0), 0));
+    emit companyRow->signal_selectallclicked();
+    QCOMPARE(selected.count(), 1);
+    // People of both departments and the direct member, once each; never the
+    // departments themselves nor the type-0 row.
+    QCOMPARE(sortedIds(selected.at(0).at(0).value<QSet<qint64>>()), (QList<qint64> {2001, 2002, 2003, 2004}));
+
+    auto *department
+        = qobject_cast<CSelectGroupItemWidget *>(tree.itemWidget(tree.topLevelItem(0)->child(1), 0));
+    emit department->signal_selectallclicked();
+    QCOMPARE(sortedIds(selected.at(1).at(0).value<QSet<qint64>>()), (QList<qint64> {2002, 2003}));
+
+    // A group of type-0 entries only announces an empty set.
+    tree.setItems({group(1, "组", {person(2, "部门", 0)})});
+    emit qobject_cast<CSelectGroupItemWidget *>(tree.itemWidget(tree.topLevelItem(0), 0))
+        ->signal_selectallclicked();
+    QCOMPARE(selected.count(), 3);
+    QVERIFY(selected.at(2).at(0).value<QSet<qint64>>().isEmpty());
+}
+
+void TestSelectTree::checkedMarksFollowEveryRow()
+{
+    CSelectTreeWidget tree;
+    tree.setItems(company());
+    tree.setCheckedIds({2002, 2005});
+    for (QTreeWidgetItem *item : tree.memberRows(2002))
+        QVERIFY(qobject_cast<CSelectListItemWidget *>(tree.itemWidget(item, 0))->isChecked());
+    QVERIFY(qobject_cast<CSelectListItemWidget *>(tree.itemWidget(tree.memberRows(2005).first(), 0))
+                ->isChecked());
+    QVERIFY(!qobject_cast<CSelectListItemWidget *>(tree.itemWidget(tree.memberRows(2001).first(), 0))
+                 ->isChecked());
+    tree.setCheckedIds({});
+    for (QTreeWidgetItem *item : tree.memberRows(2002))
+        QVERIFY(!qobject_cast<CSelectListItemWidget *>(tree.itemWidget(item, 0))->isChecked());
+}
+
+void TestSelectTree::groupClickTogglesAndTips()
+{
+    CSelectTreeWidget tree;
+    tree.setItems(company());
+    QTreeWidgetItem *top = tree.topLevelItem(0);
+    auto *row = qobject_cast<CSelectGroupItemWidget *>(tree.itemWidget(top, 0));
+    CTools::showTip(QStringLiteral("之前的提示"));
+    emit tree.itemClicked(top, 0);
+    QVERIFY(top->isExpanded());
+    QVERIFY(row->isExpanded());
+    QCOMPARE(CTools::currentTip()->text(), QStringLiteral("之前的提示")); // no tip set: none shown
+
+    tree.setNotSelectableTip(QStringLiteral("请选择成员"));
+    emit tree.itemClicked(top, 0);
+    QVERIFY(!top->isExpanded());
+    QVERIFY(!row->isExpanded());
+    QCOMPARE(CTools::currentTip()->text(), QStringLiteral("请选择成员"));
+
+    // The arrow button toggles through the row's own signal.
+    QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("label")), Qt::LeftButton);
+    QVERIFY(top->isExpanded());
+}
+
+void TestSelectTree::addAllButtonOnHover()
+{
+    CSelectTreeWidget tree;
+    tree.show();
+    tree.setItems(company());
+    auto *row = qobject_cast<CSelectGroupItemWidget *>(tree.itemWidget(tree.topLevelItem(0), 0));
+    auto *button = row->findChild<QPushButton *>(QStringLiteral("addAllButton"));
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(row, &enter);
+    QVERIFY(button->isVisible());
+    QCoreApplication::sendEvent(row, &leave);
+    QVERIFY(!button->isVisible());
+
+    tree.setGroupAddAllEnabled(false);
+    tree.setItems(company());
+    row = qobject_cast<CSelectGroupItemWidget *>(tree.itemWidget(tree.topLevelItem(0), 0));
+    button = row->findChild<QPushButton *>(QStringLiteral("addAllButton"));
+    QCoreApplication::sendEvent(row, &enter);
+    QVERIFY(!button->isVisible());
+}
+
+void TestSelectTree::expandGroup()
+{
+    CSelectTreeWidget tree;
+    tree.setItems(company());
+    tree.expandGroup(5);
+    tree.expandGroup(1); // a member row
+    QVERIFY(!tree.topLevelItem(0)->isExpanded());
+    tree.expandGroup(0);
+    QVERIFY(tree.topLevelItem(0)->isExpanded());
+    tree.expandGroup(0); // already open: stays open
+    QVERIFY(tree.topLevelItem(0)->isExpanded());
+}
+
+void TestSelectTree::refillStartsUnchecked()
+{
+    CSelectTreeWidget tree;
+    tree.setItems(company());
+    tree.setCheckedIds({2001});
+    QPointer<QWidget> old = tree.itemWidget(tree.memberRows(2001).first(), 0);
+    tree.setItems(company());
+    QCOMPARE(tree.topLevelItemCount(), 2);
+    QVERIFY(!qobject_cast<CSelectListItemWidget *>(tree.itemWidget(tree.memberRows(2001).first(), 0))
+                 ->isChecked());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(old.isNull());
+}
+
+ORV_TEST_CLASS(TestSelectList);
+ORV_TEST_CLASS(TestSelectTree);
+#include "tst_cselectlistwidget.moc"

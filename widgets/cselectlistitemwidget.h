@@ -1,0 +1,54 @@
+// One person or group row of the member pickers: picture, name and a remove
+// button. In the picked-item list (CSelectListWidget) the button removes the
+// row, unless the row may not be removed, in which case it shows a tip; in
+// the selection tree (CSelectTreeWidget) the button stays hidden and the
+// checked look marks people already picked. GUI thread only.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+class QLabel;
+
+namespace Ui {
+class CSelectListItemWidget;
+}
+
+// Lets the label scale its picture when the picture is larger than the label.
+void fitPixmapInLabel(QLabel *label, const QPixmap &picture);
+
+class CSelectListItemWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CSelectListItemWidget(QWidget *parent = nullptr);
+    ~CSelectListItemWidget() override;
+
+    void setId(qint64 id) { m_id = id; }
+    qint64 id() const { return m_id; }
+    void setIcon(const QPixmap &picture, bool square);
+    void setIconPath(const QString &name);
+    void setAvatar(qint64 userId, bool square);
+    void setTitle(const QString &title);
+    QString title() const;
+    void setRemovable(bool removable) { m_removable = removable; }
+    bool isRemovable() const { return m_removable; }
+    void setNotRemovableTip(const QString &tip) { m_notRemovableTip = tip; }
+    void setRemoveButtonVisible(bool visible);
+    void setChecked(bool checked);
+    bool isChecked() const { return m_checked; }
+    void applyStatus();
+
+signals:
+    void signal_removeclicked(qint64 id);
+
+public slots:
+    void onBtnRemoveClicked();
+
+private:
+    Ui::CSelectListItemWidget *ui;
+    qint64 m_id = 0;
+    bool m_removable = true;
+    QString m_notRemovableTip;
+    bool m_checked = false;
+};

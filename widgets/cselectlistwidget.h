@@ -1,0 +1,53 @@
+// The right-hand half of the member pickers: what the user has picked so
+// far, one row per picked id, each with a remove button.
+//
+// The list keeps the set of picked ids itself (always exactly the ids of its
+// rows), so an id is never listed twice. Rows may be fixed (no remove button,
+// kept by removeRemovableItems) or marked not removable by their item map
+// ("not_removeable_normal_manager": the button shows the map's
+// "not_removeable_message" instead). A row the user removes is announced by
+// signal_itemdeleted. GUI thread only.
+#pragma once
+
+#include <QListWidget>
+#include <QSet>
+#include <QVariantMap>
+
+class CSelectListWidget : public QListWidget
+{
+    Q_OBJECT
+public:
+    enum { IdRole = Qt::UserRole + 1, ClearableRole = Qt::UserRole + 13 };
+
+    explicit CSelectListWidget(QWidget *parent = nullptr);
+
+    void addSelectItem(const QVariantMap &info, bool fixed);
+    void clearItems();
+    void removeRemovableItems();
+    bool containsId(qint64 id) const { return m_pickedIds.contains(id); }
+    const QSet<qint64> &selectedIds() const { return m_pickedIds; }
+    // The ids of the rows from the top; for callers that need a stable order.
+    QList<qint64> rowIds() const;
+    // "已选择：n 人" for the rows, "已选择：" without any: the pickers' count.
+    QString countText() const;
+
+    // The item map of one person row: id, type 1, title and the person's
+    // avatar.
+    static QVariantMap personItem(qint64 id, const QString &title);
+
+signals:
+    void signal_itemdeleted(qint64 id);
+
+public slots:
+    void onDeleteItem(qint64 id);
+
+private:
+    void dropRow(int row);
+
+    int m_rowWidth = 310;
+    int m_rowHeight = 50;
+    QSet<qint64> m_pickedIds;
+};
+
+// The slim scroll bar shared by the picker views.
+extern const char kPickerScrollBarStyle[];

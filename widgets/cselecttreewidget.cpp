@@ -1,0 +1,247 @@
+#include "cselecttreewidget.h"
+
+#include <widgets/cselectgroupitemwidget.h>
+#include <widgets/cselectlistitemwidget.h>
+#include <widgets/cselectlistwidget.h>
+#include <widgets/ctools.h>
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+namespace {
+const QString kItems = QStringLiteral("items");
+} // namespace
+
+CSelectTreeWidget::CSelectTreeWidget(QWidget *parent)
+    : QTreeWidget(parent)
+{
+    setIconSize(QSize(50, 55));
+    verticalScrollBar()->setStyleSheet(QLatin1String(kPickerScrollBarStyle));
+    connect(this, &QTreeWidget::itemClicked, this,
+        static_cast<void (CSelectTreeWidget::*)(QTreeWidgetItem *, int)>(&CSelectTreeWidget::onItemClicked));
+}
+
+void CSelectTreeWidget::paintEvent(QPaintEvent *event)
+{
+    QTreeWidget::paintEvent(event);
+}
+
+void CSelectTreeWidget::setItems(const QVariantList &entries)
+{
+    clearTree();
+    for (const QVariant &entry : entries)
+        addEntry(entry.toMap());
+    header()->hide();
+}
+
+void CSelectTreeWidget::addEntry(const QVariantMap &map)
+{
+    if (!map.contains(kItems)) {
+        addMemberRow(map);
+        return;
+    }
+    const QVariantList items = map.value(kItems).toList();
+    if (items.isEmpty())
+        return;
+    QTreeWidgetItem *group = addGroupRow(map);
+    for (const QVariant &element : items) {
+        const QVariantMap m = element.toMap();
+        if (!m.contains(kItems)) {
+            addChildMemberRow(group, m);
+            continue;
+        }
+        const QVariantList subItems = m.value(kItems).toList();
+        if (subItems.isEmpty())
+            continue;
+        QTreeWidgetItem *sub = addSubGroupRow(group, m);
+        for (const QVariant &e : subItems)
+            addChildMemberRow(sub, e.toMap());
+    }
+}
+
+void CSelectTreeWidget::fillMemberRow(QTreeWidgetItem *item, const QVariantMap &map)
+{
+    const qint64 id = map.value(QStringLiteral("id")).toLongLong();
+    const int type = map.value(QStringLiteral("type")).toInt();
+    const QString title = map.value(QStringLiteral("title")).toString();
+    const int selectable = map.value(QStringLiteral("selectable"), 1).toInt();
+    const bool square = map.contains(QStringLiteral("disredraw"));
+
+    auto *row = new CSelectListItemWidget(this);
+    if (map.contains(QStringLiteral("icon")))
+        row->setIcon(QPixmap(map.value(QStringLiteral("icon")).toString()), square);
+    else
+        row->setAvatar(map.value(QStringLiteral("iconid")).toLongLong(), square);
+    m_memberItems[id].insert(item);
+    item->setSizeHint(0, QSize(m_rowWidth, m_memberRowHeight));
+    row->setId(id);
+    row->setTitle(title);
+    setItemWidget(item, 0, row);
+    item->setData(0, IdRole, id);
+    item->setData(0, TypeRole, type);
+    item->setData(0, SelectableRole, selectable);
+}
+
+void CSelectTreeWidget::addMemberRow(const QVariantMap &map)
+{
+    auto *item = new QTreeWidgetItem(QStringList(QString()));
+    addTopLevelItem(item);
+    fillMemberRow(item, map);
+}
+
+void CSelectTreeWidget::addChildMemberRow(QTreeWidgetItem *parent, const QVariantMap &map)
+{
+    auto *item = new QTreeWidgetItem(QStringList(QString()));
+    parent->addChild(item);
+    fillMemberRow(item, map);
+}
+
+QTreeWidgetItem *CSelectTreeWidget::fillGroupRow(QTreeWidgetItem *item, const QVariantMap &map, bool subGroup)
+{
+    const qint64 id = map.value(QStringLiteral("id")).toLongLong();
+    item->setData(0, IdRole, id);
+    item->setData(0, TypeRole, map.value(QStringLiteral("type")).toInt());
+    item->setData(0, SelectableRole, map.value(QStringLiteral("selectable"), 0).toInt());
+    const int height = map.contains(QStringLiteral("height")) ? map.value(QStringLiteral("height")).toInt()
+                                                              : m_groupRowHeight;
+    item->setSizeHint(0, QSize(m_rowWidth, height));
+    m_groupItems[id] = item;
+
+    auto *row = new CSelectGroupItemWidget(this);
+    row->setTitle(map.value(QStringLiteral("title")).toString());
+    if (subGroup)
+        row->setSubGroupIndent();
+    if (map.contains(QStringLiteral("info")))
+        row->setInfo(map.value(QStringLiteral("info")).toString());
+    if (map.contains(QStringLiteral("icon")))
+        row->setIcon(
+            QPixmap(map.value(QStringLiteral("icon")).toString()), map.contains(QStringLiteral("disredraw")));
+    connect(row, &CSelectGroupItemWidget::signal_itemClicked, this,
+        static_cast<void (CSelectTreeWidget::*)(bool)>(&CSelectTreeWidget::onItemClicked));
+    connect(row, &CSelectGroupItemWidget::signal_selectallclicked, this,
+        &CSelectTreeWidget::onSelectGroupClicked);
+    setItemWidget(item, 0, row);
+    row->setArrowVisible(true);
+    row->setAddAllEnabled(m_groupAddAllEnabled);
+    return item;
+}
+
+QTreeWidgetItem *CSelectTreeWidget::addGroupRow(const QVariantMap &map)
+{
+    auto *item = new QTreeWidgetItem(QStringList(QString()));
+    addTopLevelItem(item);
+    return fillGroupRow(item, map, false);
+}
+
+QTreeWidgetItem *CSelectTreeWidget::addSubGroupRow(QTreeWidgetItem *parent, const QVariantMap &map)
+{
+    auto *item = new QTreeWidgetItem(QStringList(QString()));
+    parent->addChild(item);
+    return fillGroupRow(item, map, true);
+}
+
+void CSelectTreeWidget::onItemClicked(QTreeWidgetItem *item, int)
+{
+    if (!item)
+        return;
+    if (auto *group = qobject_cast<CSelectGroupItemWidget *>(itemWidget(item, 0))) {
+        const bool wasExpanded = group->isExpanded();
+        group->updateArrow(!wasExpanded);
+        if (wasExpanded)
+            collapseItem(item);
+        else
+            expandItem(item);
+    }
+    if (item->data(0, SelectableRole).toInt() != 0) {
+        emit signal_items_selected(QSet<qint64> {item->data(0, IdRole).toLongLong()});
+        return;
+    }
+    if (!m_notSelectableTip.isEmpty())
+        CTools::showTip(m_notSelectableTip, false, nullptr);
+}
+
+QTreeWidgetItem *CSelectTreeWidget::itemOfSender() const
+{
+    QObject *source = sender();
+    for (auto it = m_groupItems.constBegin(); it != m_groupItems.constEnd(); ++it) {
+        if (itemWidget(it.value(), 0) == source)
+            return it.value();
+    }
+    return nullptr;
+}
+
+void CSelectTreeWidget::onItemClicked(bool expanded)
+{
+    QTreeWidgetItem *item = itemOfSender();
+    if (!item)
+        return;
+    if (expanded)
+        expandItem(item);
+    else
+        collapseItem(item);
+}
+
+void CSelectTreeWidget::onSelectGroupClicked()
+{
+    QTreeWidgetItem *item = itemOfSender();
+    if (!item)
+        return;
+    QSet<qint64> ids;
+    auto take = [&ids](QTreeWidgetItem *child) {
+        if (child->data(0, TypeRole).toInt() != 0)
+            ids.insert(child->data(0, IdRole).toLongLong());
+    };
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem *child = item->child(i);
+        if (child->childCount() == 0) {
+            take(child);
+            continue;
+        }
+        for (int j = 0; j < child->childCount(); ++j)
+            take(child->child(j));
+    }
+    emit signal_items_selected(ids);
+}
+
+void CSelectTreeWidget::setCheckedIds(const QSet<qint64> &ids)
+{
+    for (auto it = m_memberItems.constBegin(); it != m_memberItems.constEnd(); ++it) {
+        for (QTreeWidgetItem *item : it.value()) {
+            if (auto *row = qobject_cast<CSelectListItemWidget *>(itemWidget(item, 0)))
+                row->setChecked(ids.contains(item->data(0, IdRole).toLongLong()));
+        }
+    }
+}
+
+void CSelectTreeWidget::expandGroup(int index)
+{
+    if (index < 0 || index >= topLevelItemCount())
+        return;
+    auto *group = qobject_cast<CSelectGroupItemWidget *>(itemWidget(topLevelItem(index), 0));
+    if (group && !group->isExpanded())
+        group->setExpanded(true);
+}
+
+QList<QTreeWidgetItem *> CSelectTreeWidget::memberRows(qint64 id) const
+{
+    return m_memberItems.value(id).values();
+}
+
+void CSelectTreeWidget::clearTree()
+{
+    // Row widgets go first, while their items are still in the view (the
+    // view deletes a removed row widget later); then the items.
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem *top = topLevelItem(i);
+        for (int j = 0; j < top->childCount(); ++j) {
+            QTreeWidgetItem *child = top->child(j);
+            for (int k = 0; k < child->childCount(); ++k)
+                removeItemWidget(child->child(k), 0);
+            removeItemWidget(child, 0);
+        }
+        removeItemWidget(top, 0);
+    }
+    m_groupItems.clear();
+    m_memberItems.clear();
+    clear();
+}

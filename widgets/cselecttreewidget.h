@@ -1,0 +1,65 @@
+// The left-hand half of the member pickers: a tree of groups, sub-groups and
+// their members, filled in one call from the item maps of the data managers
+// (IDataProvider keys "id", "type", "title", "icon", "iconid", "disredraw",
+// "selectable", "info", "height", "items"). A click on a selectable row, or a
+// group's add-all button, announces ids with signal_items_selected; the
+// picker adds them to its picked list and hands the picked set back through
+// setCheckedIds, which greys every row of those people. The tree never
+// removes or excludes anyone itself. GUI thread only.
+#pragma once
+
+#include <QMap>
+#include <QSet>
+#include <QTreeWidget>
+#include <QVariantList>
+
+class QTreeWidgetItem;
+
+class CSelectTreeWidget : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    enum { IdRole = Qt::UserRole + 1, TypeRole = Qt::UserRole + 6, SelectableRole = Qt::UserRole + 15 };
+
+    explicit CSelectTreeWidget(QWidget *parent = nullptr);
+
+    void setItems(const QVariantList &entries);
+    void setCheckedIds(const QSet<qint64> &ids);
+    void setNotSelectableTip(const QString &text) { m_notSelectableTip = text; }
+    void setGroupAddAllEnabled(bool enabled) { m_groupAddAllEnabled = enabled; }
+    void expandGroup(int index);
+
+    // Every row of a person (one per group that lists them).
+    QList<QTreeWidgetItem *> memberRows(qint64 id) const;
+    QTreeWidgetItem *groupRow(qint64 id) const { return m_groupItems.value(id); }
+
+signals:
+    void signal_items_selected(const QSet<qint64> &ids);
+
+public slots:
+    void onItemClicked(QTreeWidgetItem *item, int column);
+    void onItemClicked(bool expanded);
+    void onSelectGroupClicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void clearTree();
+    void addEntry(const QVariantMap &map);
+    void addMemberRow(const QVariantMap &map);
+    void addChildMemberRow(QTreeWidgetItem *parent, const QVariantMap &map);
+    QTreeWidgetItem *addGroupRow(const QVariantMap &map);
+    QTreeWidgetItem *addSubGroupRow(QTreeWidgetItem *parent, const QVariantMap &map);
+    void fillMemberRow(QTreeWidgetItem *item, const QVariantMap &map);
+    QTreeWidgetItem *fillGroupRow(QTreeWidgetItem *item, const QVariantMap &map, bool subGroup);
+    QTreeWidgetItem *itemOfSender() const;
+
+    QMap<qint64, QTreeWidgetItem *> m_groupItems;
+    QMap<qint64, QSet<QTreeWidgetItem *>> m_memberItems;
+    int m_rowWidth = 280;
+    int m_memberRowHeight = 50;
+    int m_groupRowHeight = 40;
+    bool m_groupAddAllEnabled = true;
+    QString m_notSelectableTip;
+};
