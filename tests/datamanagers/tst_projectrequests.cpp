@@ -147,7 +147,9 @@ void TestProjectRequests::createReply()
     QFETCH(QByteArray, data);
     QFETCH(QStringList, expected);
     loadOwn();
-    const int reloadsBefore = m_service.server.requestsTo(kChatGroupsPath).size();
+    // The own list holds discussion groups, so it asks for one reload of the
+    // group list: wait for that request before counting.
+    const int reloadsBefore = m_service.requestsTo(kChatGroupsPath, 1).size();
     QStringList seen;
     auto *p = projects();
     connect(p, &CProjectManager::signal_response_showzxm, this,
