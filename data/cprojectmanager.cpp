@@ -397,17 +397,10 @@ void CProjectManager::removeProject(qint64 id, bool deleted)
 
 // ------------------------------------------------------------- list requests
 
-QVariantMap CProjectManager::headersWith(const QString &key, const QVariant &value) const
-{
-    QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(key, value);
-    return headers;
-}
-
 void CProjectManager::GetProjects(int ownerType, qint64 ownerId, int states, int start, int pageSize)
 {
     qDebug("CProjectManager::GetProjects start:%d pagesize:%d\n", start, pageSize);
-    QVariantMap headers = headersWith(QStringLiteral("start"), datarequest::number(start));
+    QVariantMap headers = datarequest::tokenHeadersWith(QStringLiteral("start"), datarequest::number(start));
     headers.insert(QStringLiteral("pageSize"), datarequest::number(pageSize));
     if (ownerType != 0)
         headers.insert(QStringLiteral("ownerType"), datarequest::number(ownerType));
@@ -425,7 +418,7 @@ void CProjectManager::GetProjects(int ownerType, qint64 ownerId, int states, int
 void CProjectManager::GetGsXms(qint64 taskId, int state, int dateType, int start, int pageSize)
 {
     qDebug("CProjectManager::GetGsXms start:%d pagesize:%d\n", start, pageSize);
-    QVariantMap headers = headersWith(QStringLiteral("start"), datarequest::number(start));
+    QVariantMap headers = datarequest::tokenHeadersWith(QStringLiteral("start"), datarequest::number(start));
     headers.insert(QStringLiteral("pageSize"), datarequest::number(pageSize));
     headers.insert(QStringLiteral("dateType"), datarequest::number(dateType));
     if (taskId != 0)
@@ -442,7 +435,7 @@ void CProjectManager::GetGsXms(qint64 taskId, int state, int dateType, int start
 
 void CProjectManager::GetZdGsXms(qint64 taskId, int state, int dateType, int start, int pageSize)
 {
-    QVariantMap headers = headersWith(QStringLiteral("start"), datarequest::number(start));
+    QVariantMap headers = datarequest::tokenHeadersWith(QStringLiteral("start"), datarequest::number(start));
     headers.insert(QStringLiteral("pageSize"), datarequest::number(pageSize));
     headers.insert(QStringLiteral("taskId"), datarequest::number(taskId));
     headers.insert(QStringLiteral("dateType"), datarequest::number(dateType));

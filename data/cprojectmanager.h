@@ -204,7 +204,6 @@ private:
     void appendProjectItem(const TaskBo &record, QVariantList &items) const;
     void appendMemberItems(const QList<qint64> &personIds, QVariantList &items) const;
     QVariantMap memberItem(qint64 personId) const;
-    QVariantMap headersWith(const QString &key, const QVariant &value) const;
     void sendMemberChange(int methodType, const QString &url, int type, qint64 taskId,
         const QList<qint64> &add, const QList<qint64> &remove);
     void confirmMemberChange(const QVariant &tag);

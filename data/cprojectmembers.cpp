@@ -36,7 +36,8 @@ QVariantMap groupRow(qint64 id, const QString &title, const QVariantList &childr
 void CProjectManager::GetProjectMember(qint64 taskId)
 {
     datarequest::post(MethodType_GetProjectMember, qlonglong(taskId),
-        g_url_taskMemberService_findPageTaskMember, headersWith(kTaskIdKey, datarequest::number(taskId)));
+        g_url_taskMemberService_findPageTaskMember,
+        datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId)));
 }
 
 void CProjectManager::GetXmableMembers(qint64 taskId)
@@ -63,7 +64,8 @@ void CProjectManager::sendMemberChange(int methodType, const QString &url, int t
     QVariantMap tag;
     tag.insert(kTaskIdKey, qlonglong(taskId));
     tag.insert(QStringLiteral("type"), type);
-    datarequest::post(methodType, tag, url, headersWith(kTaskIdKey, datarequest::number(taskId)), body);
+    datarequest::post(
+        methodType, tag, url, datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId)), body);
 }
 
 void CProjectManager::UpdateProjectMember(

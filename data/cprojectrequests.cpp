@@ -88,13 +88,13 @@ void CProjectManager::handleModifyReply(const QVariantMap &dataMap)
 void CProjectManager::GetProjectDetail(qint64 taskId)
 {
     datarequest::post(MethodType_GetProjectDetail, 0, g_url_taskService_findTaskBOById,
-        headersWith(kTaskIdKey, datarequest::number(taskId)));
+        datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId)));
 }
 
 void CProjectManager::GetProjectDetailTemp(qint64 taskId)
 {
     datarequest::post(MethodType_GetProjectDetailTemp, 0, g_url_taskService_findTaskBOById,
-        headersWith(kTaskIdKey, datarequest::number(taskId)));
+        datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId)));
 }
 
 void CProjectManager::CopyXm(const QVariantMap &m)
@@ -108,12 +108,12 @@ void CProjectManager::CopyXm(const QVariantMap &m)
 void CProjectManager::QueryCopyProject(qint64 taskId)
 {
     datarequest::post(MethodType_QueryCopyPro, qlonglong(taskId), g_url_taskService_findTaskCopyBo,
-        headersWith(kTaskIdKey, datarequest::number(taskId)));
+        datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId)));
 }
 
 void CProjectManager::DeedProject(const QVariantMap &m)
 {
-    QVariantMap headers = headersWith(kTaskIdKey, m.value(kTaskIdKey));
+    QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, m.value(kTaskIdKey));
     headers.insert(QStringLiteral("managerId"), m.value(QStringLiteral("managerId")));
     headers.insert(QStringLiteral("quitTask"), m.value(QStringLiteral("quitTask")));
     datarequest::post(MethodType_DeedProject, m, g_url_taskService_updateTaskManager, headers);
@@ -122,18 +122,18 @@ void CProjectManager::DeedProject(const QVariantMap &m)
 void CProjectManager::DeleteProject(qint64 taskId)
 {
     datarequest::post(MethodType_DeleteProject, qlonglong(taskId), g_url_taskService_deleteTask,
-        headersWith(kTaskIdKey, datarequest::number(taskId)));
+        datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId)));
 }
 
 void CProjectManager::ExitProject(qint64 taskId)
 {
     datarequest::post(MethodType_ExitProject, qlonglong(taskId), g_url_taskService_quitTask,
-        headersWith(kTaskIdKey, datarequest::number(taskId)));
+        datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId)));
 }
 
 void CProjectManager::UpdateTaskTState(qint64 taskId, int tstate)
 {
-    QVariantMap headers = headersWith(kTaskIdKey, datarequest::number(taskId));
+    QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId));
     headers.insert(QStringLiteral("tstate"), datarequest::number(tstate));
     datarequest::post(
         MethodType_FinishedProject, qlonglong(taskId), g_url_taskService_updateTaskTState, headers);
@@ -141,7 +141,8 @@ void CProjectManager::UpdateTaskTState(qint64 taskId, int tstate)
 
 void CProjectManager::SetProjectTop(qint64 resourcesId, int topState)
 {
-    QVariantMap headers = headersWith(QStringLiteral("resourcesId"), datarequest::number(resourcesId));
+    QVariantMap headers
+        = datarequest::tokenHeadersWith(QStringLiteral("resourcesId"), datarequest::number(resourcesId));
     headers.insert(QStringLiteral("topState"), datarequest::number(topState));
     datarequest::post(MethodType_UpdateZdxm, 0, g_url_taskService_updateTaskTopState, headers);
     const auto it = m_projects.find(resourcesId);
@@ -159,12 +160,12 @@ void CProjectManager::IsGoIntoXm(qint64 taskId, int tcategory, bool showmsg)
     tag.insert(QStringLiteral("tcategory"), tcategory);
     tag.insert(QStringLiteral("showmsg"), showmsg);
     datarequest::post(MethodType_IsGoIntoTask, tag, g_url_taskService_isGetIntoTask,
-        headersWith(kTaskIdKey, datarequest::number(taskId)));
+        datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId)));
 }
 
 void CProjectManager::GetProjectProcess(qint64 taskId, int start, int pageSize)
 {
-    QVariantMap headers = headersWith(kTaskIdKey, datarequest::number(taskId));
+    QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId));
     headers.insert(QStringLiteral("start"), datarequest::number(start));
     headers.insert(QStringLiteral("pageSize"), datarequest::number(pageSize));
     QVariantMap tag;
@@ -182,7 +183,7 @@ void CProjectManager::GetTaskOutLine()
 void CProjectManager::GetProjectRootDoc()
 {
     datarequest::post(MethodType_GetRootProjectDocument, 0, g_url_knowledgeService_showArcTaskTree,
-        headersWith(QStringLiteral("arcId"), QStringLiteral("0")));
+        datarequest::tokenHeadersWith(QStringLiteral("arcId"), QStringLiteral("0")));
 }
 
 void CProjectManager::ImportTemplate(const QVariant &info, const QVariant &ids)
@@ -190,7 +191,8 @@ void CProjectManager::ImportTemplate(const QVariant &info, const QVariant &ids)
     if (info.type() != QVariant::Map)
         return;
     const QVariantMap m = info.toMap();
-    QVariantMap headers = headersWith(kTaskIdKey, datarequest::number(m.value(kTaskIdKey).toLongLong()));
+    QVariantMap headers
+        = datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(m.value(kTaskIdKey).toLongLong()));
     headers.insert(
         QStringLiteral("parentId"), datarequest::number(m.value(QStringLiteral("parentId")).toLongLong()));
     QList<qint64> idList;
@@ -203,7 +205,7 @@ void CProjectManager::ImportTemplate(const QVariant &info, const QVariant &ids)
 
 void CProjectManager::GetMemberAssessInfo(qint64 taskId, qint64 personEdId)
 {
-    QVariantMap headers = headersWith(kTaskIdKey, datarequest::number(taskId));
+    QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId));
     headers.insert(QStringLiteral("personEdId"), datarequest::number(personEdId));
     datarequest::post(
         MethodType_CxCypj, qlonglong(personEdId), g_url_taskMemberService_findMemberAssessInfo, headers);
@@ -211,7 +213,7 @@ void CProjectManager::GetMemberAssessInfo(qint64 taskId, qint64 personEdId)
 
 void CProjectManager::EditAssess(qint64 taskId, qint64 personEdId, const QVariantMap &values)
 {
-    QVariantMap headers = headersWith(kTaskIdKey, datarequest::number(taskId));
+    QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId));
     headers.insert(QStringLiteral("personEdId"), datarequest::number(personEdId));
     for (const char *key : {"efficiency", "performance", "content"})
         headers.insert(QLatin1String(key), values.value(QLatin1String(key)));
@@ -221,7 +223,7 @@ void CProjectManager::EditAssess(qint64 taskId, qint64 personEdId, const QVarian
 
 void CProjectManager::GetPersonalItemStatistics(qint64 taskId, qint64 personId)
 {
-    QVariantMap headers = headersWith(kTaskIdKey, datarequest::number(taskId));
+    QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId));
     headers.insert(QStringLiteral("personId"), datarequest::number(personId));
     datarequest::post(
         MethodType_CxGzgk, qlonglong(personId), g_url_taskMemberService_findPersonalItemStatictics, headers);

@@ -231,17 +231,10 @@ void CTeamManager::removeTeam(qint64 id)
 
 // ------------------------------------------------------------------ requests
 
-QVariantMap CTeamManager::headersWith(const QString &key, const QVariant &value) const
-{
-    QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(key, value);
-    return headers;
-}
-
 void CTeamManager::GetProjects(int start, int pageSize)
 {
     qDebug("CTeamManager::GetProjects start:%d pagesize:%d\n", start, pageSize);
-    QVariantMap headers = headersWith(QStringLiteral("start"), datarequest::number(start));
+    QVariantMap headers = datarequest::tokenHeadersWith(QStringLiteral("start"), datarequest::number(start));
     headers.insert(QStringLiteral("pageSize"), datarequest::number(pageSize));
     datarequest::post(MethodType_GetTeams, start, g_url_taskService_getMyCompanyList, headers);
 }
@@ -249,13 +242,13 @@ void CTeamManager::GetProjects(int start, int pageSize)
 void CTeamManager::GetGsDetail(qint64 companyId)
 {
     datarequest::post(MethodType_GetGsDetail, 0, g_url_taskTeamService_findTaskTeamBo,
-        headersWith(kTaskIdKey, datarequest::number(companyId)));
+        datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(companyId)));
 }
 
 void CTeamManager::CreateTeam(const QString &title, const QString &locationProvince,
     const QString &locationCity, const QString &industryCode)
 {
-    QVariantMap headers = headersWith(QStringLiteral("title"), title);
+    QVariantMap headers = datarequest::tokenHeadersWith(QStringLiteral("title"), title);
     headers.insert(QStringLiteral("locationProvince"), locationProvince);
     headers.insert(QStringLiteral("locationCity"), locationCity);
     headers.insert(QStringLiteral("industryCode"), industryCode);
@@ -264,7 +257,7 @@ void CTeamManager::CreateTeam(const QString &title, const QString &locationProvi
 
 void CTeamManager::ModifyTeam(const QVariantMap &m)
 {
-    QVariantMap headers = headersWith(kTaskIdKey, m.value(kTaskIdKey));
+    QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, m.value(kTaskIdKey));
     headers.insert(QStringLiteral("title"), m.value(QStringLiteral("title")));
     datarequest::post(
         MethodType_UpdateTaskTeam, m.value(kTaskIdKey), g_url_taskTeamService_updateTaskTeam, headers);
@@ -272,7 +265,7 @@ void CTeamManager::ModifyTeam(const QVariantMap &m)
 
 void CTeamManager::DeedTeam(const QVariantMap &m)
 {
-    QVariantMap headers = headersWith(kTaskIdKey, m.value(kTaskIdKey));
+    QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, m.value(kTaskIdKey));
     headers.insert(QStringLiteral("managerId"), m.value(QStringLiteral("managerId")));
     headers.insert(QStringLiteral("quitTask"), m.value(QStringLiteral("quitTask")));
     datarequest::post(MethodType_DeedTeam, m, g_url_taskService_updateTaskManager, headers);
@@ -281,19 +274,19 @@ void CTeamManager::DeedTeam(const QVariantMap &m)
 void CTeamManager::DeleteTeam(qint64 companyId)
 {
     datarequest::post(MethodType_DeleteTeam, qlonglong(companyId), g_url_taskTeamService_deleteTaskTeam,
-        headersWith(kTaskIdKey, datarequest::number(companyId)));
+        datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(companyId)));
 }
 
 void CTeamManager::QuitTeam(qint64 companyId)
 {
     // Answered like a deletion: the company leaves the cache the same way.
     datarequest::post(MethodType_DeleteTeam, qlonglong(companyId), g_url_taskMemberService_quitTask,
-        headersWith(kTaskIdKey, datarequest::number(companyId)));
+        datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(companyId)));
 }
 
 void CTeamManager::GetProjectProcess(qint64 companyId, int start, int pageSize)
 {
-    QVariantMap headers = headersWith(kTaskIdKey, datarequest::number(companyId));
+    QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(companyId));
     headers.insert(QStringLiteral("start"), datarequest::number(start));
     headers.insert(QStringLiteral("pageSize"), datarequest::number(pageSize));
     QVariantMap tag;

@@ -118,7 +118,6 @@ private:
     void indexTeamKeys(const TaskBo &record);
     void mergeTeam(const TaskBo &record);
     bool takeTeam(qint64 id, TaskBo &out);
-    QVariantMap headersWith(const QString &key, const QVariant &value) const;
 
     QSet<qint64> m_teamIds; // always the key set of m_teams
     QMap<qint64, TaskBo> m_teams;

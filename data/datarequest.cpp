@@ -13,6 +13,13 @@ QVariantMap tokenHeaders()
     return headers;
 }
 
+QVariantMap tokenHeadersWith(const QString &key, const QVariant &value)
+{
+    QVariantMap headers = tokenHeaders();
+    headers.insert(key, value);
+    return headers;
+}
+
 void post(int type, const QVariant &tag, const QString &url, const QVariantMap &headers, const QVariant &body)
 {
     QVariantMap callTag;

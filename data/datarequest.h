@@ -17,6 +17,9 @@ namespace datarequest {
 // {"proxyUserToken": the logged-in user's token}.
 QVariantMap tokenHeaders();
 
+// The token headers with one more entry.
+QVariantMap tokenHeadersWith(const QString &key, const QVariant &value);
+
 // Decimal text of a number, for headers.
 inline QString number(qint64 value)
 {
