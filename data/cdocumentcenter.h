@@ -35,6 +35,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <mutex>
 
 class CDocumentBase;
@@ -221,6 +222,10 @@ private:
     static DocumentNode &nodeAt(NodeCache &cache, qint64 id);
     static bool walkPath(const NodeCache &cache, qint64 id, PathStop stop, QStringList &out);
     static void collectChildren(const NodeCache &cache, const QSet<qint64> &ids, QList<DocumentNode> &out);
+    // Reads a task's documents into the node index; they become the only
+    // members of the id set that `idSetOf` names for their task. Returns the
+    // last document's task id, -1 when the list holds none.
+    qint64 storeTaskDocuments(const QVariant &list, const std::function<QSet<qint64> &(qint64)> &idSetOf);
     // Steps shared by the two folder listings; returns the folder id.
     qint64 applyFolderList(const QVariantList &list, int count);
     // Shared by the two share lists.

@@ -84,18 +84,8 @@ void CDocumentCenter::onResponseGetProjectDoc(const QVariant &, const QVariantMa
     qint64 taskId = -1;
     {
         const CacheLock locker(cacheMutex);
-        bool first = true;
-        for (const QVariantMap &map : mapsOf(dataMap.value(kDataKeyName))) {
-            const DocumentNode node = readNode(map, mapNodes);
-            mapNodes.insert(node.record.id, node);
-            addToParentSet(mapNodes, node.record);
-            ProjectRootSet &roots = mapProjectRoots[node.record.taskId];
-            if (first)
-                roots.ids.clear();
-            roots.ids.insert(node.record.id);
-            first = false;
-            taskId = node.record.taskId;
-        }
+        taskId = storeTaskDocuments(dataMap.value(kDataKeyName),
+            [this](qint64 task) -> QSet<qint64> & { return mapProjectRoots[task].ids; });
     }
     emit signal_response_getprojectdoc(taskId);
 }
@@ -150,20 +140,29 @@ void CDocumentCenter::onResponseGetProjectCombineDoc(const QVariant &, const QVa
     qint64 taskId = -1;
     {
         const CacheLock locker(cacheMutex);
-        bool first = true;
-        for (const QVariantMap &map : mapsOf(dataMap.value(kDataKeyName))) {
-            const DocumentNode node = readNode(map, mapNodes);
-            mapNodes.insert(node.record.id, node);
-            addToParentSet(mapNodes, node.record);
-            QSet<qint64> &ids = mapCombinedDocs[node.record.taskId];
-            if (first)
-                ids.clear();
-            ids.insert(node.record.id);
-            first = false;
-            taskId = node.record.taskId;
-        }
+        taskId = storeTaskDocuments(dataMap.value(kDataKeyName),
+            [this](qint64 task) -> QSet<qint64> & { return mapCombinedDocs[task]; });
     }
     emit signal_response_getprojectcombinedoc(taskId);
+}
+
+qint64 CDocumentCenter::storeTaskDocuments(
+    const QVariant &list, const std::function<QSet<qint64> &(qint64)> &idSetOf)
+{
+    qint64 taskId = -1;
+    bool first = true;
+    for (const QVariantMap &map : mapsOf(list)) {
+        const DocumentNode node = readNode(map, mapNodes);
+        mapNodes.insert(node.record.id, node);
+        addToParentSet(mapNodes, node.record);
+        QSet<qint64> &ids = idSetOf(node.record.taskId);
+        if (first)
+            ids.clear();
+        ids.insert(node.record.id);
+        first = false;
+        taskId = node.record.taskId;
+    }
+    return taskId;
 }
 
 void CDocumentCenter::applyShareList(int which, const QVariantMap &dataMap)

@@ -270,6 +270,31 @@ private slots:
         QCOMPARE(requests.at(2).header("start"), QByteArray("30"));
     }
 
+    void mergeRecordsReplaceTheTasksSet()
+    {
+        const QString path = QStringLiteral("/tc/taskService/findTaskArcMerged");
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        m_fixture.answer(path,
+            R"([{"id":601,"taskId":5,"title":"合并一","parentId":0},"junk",)"
+            R"({"id":602,"taskId":5,"title":"合并二","parentId":0}])");
+        hub->requestMergeRecords(0, 5);
+        QTRY_COMPARE(m_log.count("getprojectcombinedoc"), 1);
+        QCOMPARE(m_log.last("getprojectcombinedoc").value(0).toLongLong(), 5);
+        QList<DocumentNode> merged;
+        QVERIFY(hub->combinedDocuments(5, merged));
+        QCOMPARE(idsOf(merged).size(), 2);
+
+        // The next answer replaces the task's records rather than adding to them.
+        m_fixture.answer(path, R"([{"id":603,"taskId":5,"title":"合并三","parentId":0}])");
+        hub->requestMergeRecords(0, 5);
+        QTRY_COMPARE(m_log.count("getprojectcombinedoc"), 2);
+        merged.clear();
+        QVERIFY(hub->combinedDocuments(5, merged));
+        QCOMPARE(idsOf(merged), (QList<qint64> {603}));
+        DocumentNode node;
+        QVERIFY(hub->findFile(601, node, false)); // still indexed
+    }
+
     void sharesVersionsAndRecycleBin()
     {
         CDocumentCenter *hub = CDocumentCenter::instance();
