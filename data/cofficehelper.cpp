@@ -19,15 +19,24 @@ QString token()
     return CUserManager::instance()->currentUserInfo().proxyUserToken;
 }
 
-QUrl page(const QString &path, const QList<QPair<QString, QString>> &items)
+// Fills a configured page address (g_office...Url) with its values, each
+// percent-encoded so that no value can add parameters of its own.
+// One pass over the pattern, so that a filled value is never read as a marker.
+QUrl fillPage(const QString &pattern, const QStringList &values)
 {
-    QUrl url(g_webUrl + path, QUrl::TolerantMode);
-    QUrlQuery query;
-    for (const auto &item : items)
-        query.addQueryItem(
-            QString(QUrl::toPercentEncoding(item.first)), QString(QUrl::toPercentEncoding(item.second)));
-    url.setQuery(query);
-    return url;
+    QString address;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const int n = i + 1 < pattern.size() && pattern.at(i) == QLatin1Char('%')
+            ? pattern.at(i + 1).digitValue()
+            : -1;
+        if (n >= 1 && n <= values.size()) {
+            address += QString::fromLatin1(QUrl::toPercentEncoding(values.at(n - 1)));
+            ++i;
+        } else {
+            address += pattern.at(i);
+        }
+    }
+    return QUrl(address, QUrl::TolerantMode);
 }
 
 QString num(qint64 value)
@@ -41,49 +50,49 @@ COfficeHelper::UiFunctions &uiFunctions()
     return functions;
 }
 
-const QString kOpenPath = QStringLiteral("/tc_web/tc/office/open");
-
 } // namespace
 
 namespace office {
 
 QUrl officeEditUrl(qint64 arcId)
 {
-    return page(kOpenPath, {{"m", "edit"}, {"proxyUserToken", token()}, {"arcId", num(arcId)}});
+    return fillPage(g_officeEditUrl, {token(), num(arcId)});
 }
 
 QUrl officeReadUrl(qint64 arcId)
 {
-    return page(kOpenPath, {{"m", "readOnly"}, {"proxyUserToken", token()}, {"arcId", num(arcId)}});
+    return fillPage(g_officeReadUrl, {token(), num(arcId)});
 }
 
 QUrl officeReadByArcUrl(qint64 arcId)
 {
-    return page(kOpenPath, {{"m", "readOnly"}, {"arcId", num(arcId)}, {"proxyUserToken", token()}});
+    return fillPage(g_officeReadByArcUrl, {num(arcId), token()});
 }
 
 QUrl officeEditByFileIdUrl(qint64 fileId)
 {
-    return page(kOpenPath, {{"m", "edit"}, {"proxyUserToken", token()}, {"fileId", num(fileId)}});
+    return fillPage(g_officeEditByFileIdUrl, {token(), num(fileId)});
 }
 
 QUrl officeCompareUrl(qint64 fileId1, qint64 fileId2)
 {
-    return page(QStringLiteral("/tc_web/tc/office/compare"),
-        {{"fileId1", num(fileId1)}, {"fileId2", num(fileId2)}, {"proxyUserToken", token()}});
+    return fillPage(g_officeCompareUrl, {num(fileId1), num(fileId2), token()});
 }
 
 QUrl officeMergeUrl(const QList<QPair<QString, QString>> &query)
 {
-    QList<QPair<QString, QString>> items {{"proxyUserToken", token()}};
-    items.append(query);
-    return page(QStringLiteral("/tc_web/tc/office/merge"), items);
+    QUrl url = fillPage(g_officeMergeUrl, {token()});
+    QUrlQuery items(url);
+    for (const auto &item : query)
+        items.addQueryItem(
+            QString(QUrl::toPercentEncoding(item.first)), QString(QUrl::toPercentEncoding(item.second)));
+    url.setQuery(items);
+    return url;
 }
 
 QUrl pdfPreviewUrl(qint64 arcId)
 {
-    return page(
-        QStringLiteral("/tc_web/tc/knowledge/previewPdf/"), {{"arcId", num(arcId)}, {"title", QString()}});
+    return fillPage(g_pdfPreviewUrl, {num(arcId)});
 }
 
 } // namespace office

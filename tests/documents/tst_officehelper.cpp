@@ -10,6 +10,8 @@
 #include <support/testregistry.h>
 
 #include <QDesktopServices>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -60,7 +62,14 @@ private slots:
     void init()
     {
         QVERIFY(m_fixture.start());
-        g_webUrl = QStringLiteral("https://web.example");
+        // The page addresses come from the configuration, as in the program.
+        QTemporaryDir dir;
+        QFile ini(dir.filePath(QStringLiteral("config.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[ServerIP]\nweb_url=https://web.example\nservices_url="
+            + m_fixture.server.baseUrl().toUtf8() + "\n");
+        ini.close();
+        CConfigManager().loadConfig(ini.fileName(), nullptr);
         m_opened.clear();
         m_tips.clear();
         m_officeTips.clear();
