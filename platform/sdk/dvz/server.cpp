@@ -1,0 +1,493 @@
+#include <platform/sdk/dvz/server.h>
+
+#include <platform/kitbase/timeutil.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+
+namespace dvzsim {
+
+namespace {
+    const char kPeerEntry[] = "peer";
+    // How long a simulated peer takes to answer, unless a test sets it.
+    const int kPeerDelayMs = 900;
+
+    QString SessionKey(int type, const QString &id)
+    {
+        return QString::number(type) + QLatin1Char(':') + id;
+    }
+} // namespace
+
+QJsonObject ParseObject(const char *json)
+{
+    if (!json || !*json)
+        return {};
+    return QJsonDocument::fromJson(QByteArray(json)).object();
+}
+
+QJsonArray ParseArray(const char *json)
+{
+    if (!json || !*json)
+        return {};
+    return QJsonDocument::fromJson(QByteArray(json)).array();
+}
+
+std::string ToText(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
+std::string ToText(const QJsonArray &array)
+{
+    return QJsonDocument(array).toJson(QJsonDocument::Compact).toStdString();
+}
+
+const char *ReturnText(const std::string &text)
+{
+    thread_local std::string buffer;
+    buffer = text;
+    return buffer.c_str();
+}
+
+Server &Server::Get()
+{
+    static Server *server = new Server; // lives until the process ends: its thread may still deliver
+    return *server;
+}
+
+void Server::Record(const char *entry, const QJsonObject &args)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    QJsonObject call = args;
+    call.insert(QStringLiteral("entry"), QString::fromLatin1(entry));
+    m_calls.append(call);
+}
+
+int Server::TakeResult(const char *entry, int fallback)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    const QString key = QString::fromLatin1(entry);
+    auto it = m_nextResult.find(key);
+    if (it == m_nextResult.end())
+        return fallback;
+    const int code = it.value();
+    m_nextResult.erase(it);
+    return code;
+}
+
+int Server::DelayOf(const char *entry) const
+{
+    const QString key = QString::fromLatin1(entry);
+    if (m_delays.contains(key))
+        return m_delays.value(key);
+    return key == QLatin1String(kPeerEntry) ? kPeerDelayMs : 0;
+}
+
+void Server::Post(const char *entry, SdkThread::Task work)
+{
+    int delay = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mutex);
+        delay = DelayOf(entry);
+    }
+    thread.Post(
+        [this, work = std::move(work)] {
+            std::lock_guard<std::recursive_mutex> lock(mutex);
+            work();
+        },
+        delay);
+}
+
+qint64 Server::Now() const
+{
+    return m_fixedTime ? m_fixedTime : kitbase::NowMilliseconds();
+}
+
+void Server::Register(const char *name, void *fn, const void *ud)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    m_regs.insert(QString::fromLatin1(name), Reg {fn, ud});
+    QJsonObject args;
+    args.insert(QStringLiteral("set"), fn != nullptr);
+    Record(name, args);
+}
+
+Reg Server::Registered(const char *name) const
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    return m_regs.value(QString::fromLatin1(name));
+}
+
+QString Server::LocalAppDataDir() const
+{
+    QString root = dataRoot;
+    if (root.isEmpty())
+        root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    return root;
+}
+
+QString Server::UserAppDataDir(const QString &accountName) const
+{
+    return LocalAppDataDir() + appDataName + QLatin1Char('/') + accountName + QLatin1Char('/');
+}
+
+QString Server::NickOf(const QString &accid) const
+{
+    return accounts.value(accid).value(QStringLiteral("name")).toString();
+}
+
+bool Server::IsMember(const QString &tid, const QString &accid) const
+{
+    return members.value(tid).contains(accid);
+}
+
+QJsonObject Server::TeamEventJson(int code, int id, const QString &tid, const QJsonArray &ids) const
+{
+    QJsonObject event;
+    event.insert(QStringLiteral("code"), code);
+    event.insert(QStringLiteral("notification_id"), id);
+    event.insert(QStringLiteral("tid"), tid);
+    event.insert(QStringLiteral("ids"), ids);
+    event.insert(QStringLiteral("team_info"), teams.value(tid));
+    return event;
+}
+
+bool Server::Seed(const QJsonObject &seed)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    for (const QJsonValue &value : seed.value(QStringLiteral("accounts")).toArray()) {
+        QJsonObject in = value.toObject();
+        const QString accid = in.value(QStringLiteral("accid")).toString();
+        if (accid.isEmpty())
+            continue;
+        QJsonObject card = accounts.value(accid);
+        card.insert(QStringLiteral("accid"), accid);
+        for (const char *key : {"name", "icon", "sign", "mobile", "email", "birth", "ex"})
+            if (in.contains(QLatin1String(key)))
+                card.insert(QLatin1String(key), in.value(QLatin1String(key)).toString());
+        card.insert(QStringLiteral("gender"), in.value(QStringLiteral("gender")).toInt());
+        accounts.insert(accid, card);
+    }
+    for (const QJsonValue &value : seed.value(QStringLiteral("friends")).toArray()) {
+        const QJsonObject in = value.toObject();
+        const QString a = in.value(QStringLiteral("accid")).toString();
+        const QString b = in.value(QStringLiteral("peer")).toString();
+        if (a.isEmpty() || b.isEmpty() || a == b)
+            continue;
+        for (const auto &pair : {qMakePair(a, b), qMakePair(b, a)}) {
+            QJsonObject profile;
+            profile.insert(QStringLiteral("accid"), pair.second);
+            profile.insert(QStringLiteral("flag"), 1);
+            profile.insert(QStringLiteral("beflag"), 1);
+            profile.insert(QStringLiteral("source"), 0);
+            profile.insert(QStringLiteral("alias"),
+                pair.first == a ? in.value(QStringLiteral("alias")).toString() : QString());
+            profile.insert(QStringLiteral("bits"), 0);
+            profile.insert(QStringLiteral("ex"), QString());
+            friends[pair.first].insert(pair.second, profile);
+        }
+    }
+    for (const QJsonValue &value : seed.value(QStringLiteral("teams")).toArray()) {
+        const QJsonObject in = value.toObject();
+        const QString tid = in.value(QStringLiteral("tid")).toString();
+        if (tid.isEmpty())
+            continue;
+        QJsonObject info = in;
+        info.remove(QStringLiteral("members"));
+        info.remove(QStringLiteral("owner"));
+        const QString owner = in.value(QStringLiteral("owner")).toString();
+        info.insert(QStringLiteral("creator"), owner);
+        info.insert(QStringLiteral("valid"), true);
+        info.insert(QStringLiteral("member_valid"), true);
+        if (!info.contains(QStringLiteral("create_timetag")))
+            info.insert(QStringLiteral("create_timetag"), Now());
+        info.insert(QStringLiteral("update_timetag"), Now());
+        QMap<QString, QJsonObject> &list = members[tid];
+        QJsonArray ids = in.value(QStringLiteral("members")).toArray();
+        if (!owner.isEmpty() && !ids.contains(owner))
+            ids.prepend(owner);
+        for (const QJsonValue &id : ids) {
+            const QString accid = id.toString();
+            QJsonObject member;
+            member.insert(QStringLiteral("tid"), tid);
+            member.insert(QStringLiteral("accid"), accid);
+            member.insert(QStringLiteral("type"), accid == owner ? 1 : 0);
+            member.insert(QStringLiteral("nick"), QString());
+            member.insert(QStringLiteral("mute"), false);
+            member.insert(QStringLiteral("bits"), 0);
+            member.insert(QStringLiteral("valid"), true);
+            list.insert(accid, member);
+        }
+        info.insert(QStringLiteral("member_count"), list.size());
+        teams.insert(tid, info);
+    }
+    for (const QJsonValue &value : seed.value(QStringLiteral("peers")).toArray()) {
+        const QJsonObject in = value.toObject();
+        Peer peer;
+        peer.replies = in.value(QStringLiteral("replies")).toBool(true);
+        peer.typing = in.value(QStringLiteral("typing")).toBool(false);
+        const QString accid = in.value(QStringLiteral("accid")).toString();
+        if (!accid.isEmpty())
+            peers.insert(accid, peer);
+    }
+    for (const QJsonValue &value : seed.value(QStringLiteral("files")).toArray()) {
+        const QJsonObject in = value.toObject();
+        files.insert(in.value(QStringLiteral("url")).toString(), in.value(QStringLiteral("path")).toString());
+    }
+    return true;
+}
+
+bool Server::LoadSeedFile()
+{
+    QString path = QProcessEnvironment::systemEnvironment().value(QStringLiteral("DVZ_SEED_FILE"));
+    if (path.isEmpty())
+        path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+            + QStringLiteral("/Darivaz/im_seed.json");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    return Seed(doc.object());
+}
+
+QString Server::SessionOf(const QJsonObject &msg, const QString &self)
+{
+    const int toType = msg.value(QStringLiteral("to_type")).toInt();
+    const QString to = msg.value(QStringLiteral("to_accid")).toString();
+    const QString from = msg.value(QStringLiteral("from_id")).toString();
+    if (toType == 1)
+        return to;
+    return (from.isEmpty() || from == self) ? to : from;
+}
+
+void Server::StoreMessage(const QJsonObject &msg)
+{
+    const QString id = msg.value(QStringLiteral("client_msg_id")).toString();
+    messages.insert(id, msg);
+    if (!m_db.IsValid())
+        return;
+    kitdb::SQLiteStatement stmt;
+    if (m_db.Query(
+            stmt, "INSERT OR REPLACE INTO msglog(id, session, to_type, time, body) VALUES (?, ?, ?, ?, ?);")
+        != kitdb::kResultOk)
+        return;
+    stmt.BindText(1, Std(id));
+    stmt.BindText(2, Std(msg.value(QStringLiteral("session_id")).toString()));
+    stmt.BindInt(3, msg.value(QStringLiteral("to_type")).toInt());
+    stmt.BindInt64(4, msg.value(QStringLiteral("time")).toVariant().toLongLong());
+    stmt.BindText(5, ToText(msg));
+    stmt.NextRow();
+}
+
+void Server::RemoveMessage(const QString &clientId)
+{
+    messages.remove(clientId);
+    if (!m_db.IsValid())
+        return;
+    kitdb::SQLiteStatement stmt;
+    if (m_db.Query(stmt, "DELETE FROM msglog WHERE id = ?;") != kitdb::kResultOk)
+        return;
+    stmt.BindText(1, Std(clientId));
+    stmt.NextRow();
+}
+
+QJsonObject Server::TouchSession(const QJsonObject &msg, bool incoming)
+{
+    const int type = msg.value(QStringLiteral("to_type")).toInt();
+    const QString id = msg.value(QStringLiteral("session_id")).toString();
+    QJsonObject session = sessions.value(SessionKey(type, id));
+    session.insert(QStringLiteral("id"), id);
+    session.insert(QStringLiteral("type"), type);
+    session.insert(QStringLiteral("msg_client_id"), msg.value(QStringLiteral("client_msg_id")));
+    session.insert(QStringLiteral("msg_from_account"), msg.value(QStringLiteral("from_id")));
+    session.insert(QStringLiteral("msg_time"), msg.value(QStringLiteral("time")));
+    session.insert(QStringLiteral("msg_type"), msg.value(QStringLiteral("msg_type")));
+    session.insert(QStringLiteral("msg_body"), msg.value(QStringLiteral("msg_body")));
+    session.insert(QStringLiteral("msg_attach"), msg.value(QStringLiteral("msg_attach")));
+    session.insert(QStringLiteral("msg_status"), msg.value(QStringLiteral("log_status")));
+    const int unread = session.value(QStringLiteral("unread_count")).toInt() + (incoming ? 1 : 0);
+    session.insert(QStringLiteral("unread_count"), unread);
+    sessions.insert(SessionKey(type, id), session);
+    return session;
+}
+
+int Server::TotalUnread() const
+{
+    int total = 0;
+    for (const QJsonObject &session : sessions)
+        total += session.value(QStringLiteral("unread_count")).toInt();
+    return total;
+}
+
+void Server::FireSessionChange(const QJsonObject &session)
+{
+    const std::string text = ToText(session);
+    Fire<dvz_session_change_cb_func>("dvz_session_reg_change_cb", int(kOk), text.c_str(), TotalUnread());
+}
+
+QJsonObject Server::Deliver(QJsonObject msg, bool batch)
+{
+    if (msg.value(QStringLiteral("client_msg_id")).toString().isEmpty())
+        msg.insert(QStringLiteral("client_msg_id"), QString::fromLatin1(dvz_tool_get_uuid()));
+    if (msg.value(QStringLiteral("time")).toVariant().toLongLong() == 0)
+        msg.insert(QStringLiteral("time"), Now());
+    if (!msg.contains(QStringLiteral("to_accid")))
+        msg.insert(QStringLiteral("to_accid"), account);
+    const QString from = msg.value(QStringLiteral("from_id")).toString();
+    if (!msg.contains(QStringLiteral("from_nick")))
+        msg.insert(QStringLiteral("from_nick"), NickOf(from));
+    msg.insert(QStringLiteral("server_msg_id"), NextServerId());
+    if (!msg.contains(QStringLiteral("log_status")))
+        msg.insert(QStringLiteral("log_status"), 1);
+    if (!msg.contains(QStringLiteral("from_client_type")))
+        msg.insert(QStringLiteral("from_client_type"), 4);
+    msg.insert(QStringLiteral("session_id"), SessionOf(msg, account));
+    msg.insert(QStringLiteral("code"), int(kOk));
+    StoreMessage(msg);
+    FireSessionChange(TouchSession(msg, from != account));
+    if (!batch) {
+        const std::string text = ToText(msg);
+        Fire<dvz_json_cb_func>("dvz_talk_reg_receive_cb", text.c_str());
+    }
+    return msg;
+}
+
+void Server::DeliverBatch(const QJsonArray &msgs)
+{
+    QJsonArray out;
+    for (const QJsonValue &value : msgs)
+        out.append(Deliver(value.toObject(), true));
+    const std::string text = ToText(out);
+    Fire<dvz_json_cb_func>("dvz_talk_reg_receive_msgs_cb", text.c_str());
+}
+
+void Server::PeerAnswer(const QJsonObject &sent)
+{
+    if (sent.value(QStringLiteral("to_type")).toInt() != 0)
+        return;
+    const QString peer = sent.value(QStringLiteral("to_accid")).toString();
+    if (!peers.contains(peer) || !peers.value(peer).replies)
+        return;
+    const bool typing = peers.value(peer).typing;
+    const qint64 time = sent.value(QStringLiteral("time")).toVariant().toLongLong();
+    const QString self = account;
+    const QString body = sent.value(QStringLiteral("msg_type")).toInt() == 0
+        ? QStringLiteral("收到：") + sent.value(QStringLiteral("msg_body")).toString()
+        : QStringLiteral("收到你发的文件了");
+    Post(kPeerEntry, [this, peer, time, typing, self, body] {
+        if (!loggedIn || account != self)
+            return;
+        readByPeer.insert(peer, qMax(readByPeer.value(peer), time));
+        QJsonObject status;
+        status.insert(QStringLiteral("status"), 7);
+        status.insert(QStringLiteral("session_id"), peer);
+        status.insert(QStringLiteral("msg_time"), time);
+        QJsonObject change;
+        change.insert(QStringLiteral("code"), int(kOk));
+        change.insert(QStringLiteral("content"), QJsonArray {status});
+        const std::string text = ToText(change);
+        Fire<dvz_json_cb_func>("dvz_msglog_reg_status_changed_cb", text.c_str());
+        if (typing) {
+            QJsonObject notice;
+            notice.insert(QStringLiteral("msg_type"), 100);
+            notice.insert(QStringLiteral("from_account"), peer);
+            notice.insert(QStringLiteral("to_account"), self);
+            notice.insert(QStringLiteral("attach"), QStringLiteral("{\"id\":\"1\"}"));
+            notice.insert(QStringLiteral("msg_time"), Now());
+            notice.insert(QStringLiteral("msg_id"), NextServerId());
+            const std::string noticeText = ToText(notice);
+            Fire<dvz_json_cb_func>("dvz_sysmsg_reg_sysmsg_cb", noticeText.c_str());
+        }
+        Post(kPeerEntry, [this, peer, self, body] {
+            if (!loggedIn || account != self)
+                return;
+            QJsonObject reply;
+            reply.insert(QStringLiteral("to_type"), 0);
+            reply.insert(QStringLiteral("to_accid"), self);
+            reply.insert(QStringLiteral("from_id"), peer);
+            reply.insert(QStringLiteral("msg_type"), 0);
+            reply.insert(QStringLiteral("msg_body"), body);
+            Deliver(reply);
+        });
+    });
+}
+
+void Server::OpenLog()
+{
+    CloseLog();
+    const QString folder = UserAppDataDir(account);
+    QDir().mkpath(folder);
+    QString key = config.value(QStringLiteral("global_config"))
+                      .toObject()
+                      .value(QStringLiteral("db_encrypt_key"))
+                      .toString();
+    if (key.isEmpty())
+        key = account;
+    if (!m_db.Open(Std(folder + QStringLiteral("dvz_msglog.db")), Std(key))
+        || m_db.Execute("CREATE TABLE IF NOT EXISTS msglog(id TEXT PRIMARY KEY, session TEXT, "
+                        "to_type INTEGER, time INTEGER, body TEXT)")
+            != kitdb::kResultOk) {
+        m_db.Close(); // an unreadable log is not used: the run keeps its messages in memory
+        return;
+    }
+    kitdb::SQLiteStatement stmt;
+    if (m_db.Query(stmt, "SELECT body FROM msglog ORDER BY time ASC;") != kitdb::kResultOk)
+        return;
+    while (stmt.NextRow() == kitdb::kResultRow) {
+        const QJsonObject msg = ParseObject(stmt.GetTextField(0).c_str());
+        const QString id = msg.value(QStringLiteral("client_msg_id")).toString();
+        if (id.isEmpty())
+            continue;
+        messages.insert(id, msg);
+        const bool unread = msg.value(QStringLiteral("log_status")).toInt() == 1;
+        TouchSession(msg, unread);
+    }
+}
+
+void Server::CloseLog()
+{
+    m_db.Close();
+}
+
+void Server::ResetState(bool keepCallbacks)
+{
+    std::lock_guard<std::recursive_mutex> lock(mutex);
+    thread.Clear();
+    CloseLog();
+    account.clear();
+    loggedIn = false;
+    accounts.clear();
+    friends.clear();
+    teams.clear();
+    members.clear();
+    peers.clear();
+    files.clear();
+    blackMute.clear();
+    messages.clear();
+    sessions.clear();
+    receiptSent.clear();
+    readByPeer.clear();
+    sysmsgs.clear();
+    stoppedSends.clear();
+    stoppedDownloads.clear();
+    failingDownloads.clear();
+    vchat = QJsonObject();
+    rts = QJsonObject();
+    audioText.clear();
+    m_nextResult.clear();
+    m_delays.clear();
+    m_calls = QJsonArray();
+    m_fixedTime = 0;
+    if (!keepCallbacks)
+        m_regs.clear();
+}
+
+} // namespace dvzsim

@@ -1,0 +1,179 @@
+// The stand-in SDK's simulated IM service: one per process, in memory, with
+// the message log of the logged-in account kept in an encrypted SQLite file
+// (kitdb) under that account's data folder.
+//
+// Every entry point records its call, then posts its work to the SDK thread
+// (SdkThread), where the state changes and the callbacks run, in order. The
+// few synchronous entries read the state under the same lock.
+//
+// Threads: entries run on the caller's thread; state lives behind `mutex`
+// (recursive: a task may call helpers that lock again); callbacks are only
+// invoked from the SDK thread, never while the caller waits.
+#pragma once
+
+#include <platform/kitdb/sqlitedb.h>
+#include <platform/sdk/api/dvzapi.h>
+#include <platform/sdk/simcore/sdkthread.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace dvzsim {
+
+// Result codes the simulation answers with.
+enum Codes {
+    kOk = 200,
+    kUidPassError = 302,
+    kForbidden = 403,
+    kNotExist = 404,
+    kTimeout = 408,
+    kTooMany = 414,
+    kRecallExpired = 508,
+    kAlreadyMember = 809,
+    kCancelled = 10200,
+    kSendFailed = 10404,
+    kNotLoggedIn = 1000,
+};
+
+// The answers of the seeded peers.
+struct Peer
+{
+    bool replies = true;
+    bool typing = false;
+};
+
+// A registered callback: the C function and its user data.
+struct Reg
+{
+    void *fn = nullptr;
+    const void *ud = nullptr;
+};
+
+QJsonObject ParseObject(const char *json);
+QJsonArray ParseArray(const char *json);
+std::string ToText(const QJsonObject &object);
+std::string ToText(const QJsonArray &array);
+inline QString Str(const char *utf8)
+{
+    return QString::fromUtf8(utf8 ? utf8 : "");
+}
+inline std::string Std(const QString &text)
+{
+    return text.toUtf8().toStdString();
+}
+// Keeps a returned text alive until the calling thread's next such return.
+const char *ReturnText(const std::string &text);
+
+class Server
+{
+public:
+    static Server &Get();
+
+    mutable std::recursive_mutex mutex;
+    SdkThread thread;
+
+    // ---- test and call records ----
+    // Records a call with its arguments (never the password itself).
+    void Record(const char *entry, const QJsonObject &args);
+    // The code the next call of entry answers with: a set one once, else fallback.
+    int TakeResult(const char *entry, int fallback = kOk);
+    int DelayOf(const char *entry) const;
+    // Runs work on the SDK thread after the entry's delay.
+    void Post(const char *entry, SdkThread::Task work);
+    qint64 Now() const;
+    qint64 NextServerId() { return ++m_serverId; }
+
+    // ---- registrations ----
+    void Register(const char *name, void *fn, const void *ud);
+    Reg Registered(const char *name) const;
+    template <typename Fn, typename... Args>
+    void Fire(const char *name, Args... args)
+    {
+        Reg reg = Registered(name);
+        if (reg.fn)
+            reinterpret_cast<Fn>(reg.fn)(args..., reg.ud);
+    }
+
+    // ---- folders ----
+    QString LocalAppDataDir() const; // ends in "/"
+    QString UserAppDataDir(const QString &account) const; // ends in "/"
+
+    // ---- directory ----
+    bool Seed(const QJsonObject &seed);
+    bool LoadSeedFile();
+    QJsonObject NameCard(const QString &accid) const { return accounts.value(accid); }
+    QString NickOf(const QString &accid) const;
+    QJsonObject TeamEventJson(int code, int id, const QString &tid, const QJsonArray &ids = {}) const;
+    bool IsMember(const QString &tid, const QString &accid) const;
+
+    // ---- message log ----
+    static QString SessionOf(const QJsonObject &msg, const QString &self);
+    void StoreMessage(const QJsonObject &msg);
+    void RemoveMessage(const QString &clientId);
+    // Updates the recent session of msg; returns it.
+    QJsonObject TouchSession(const QJsonObject &msg, bool incoming);
+    int TotalUnread() const;
+    void FireSessionChange(const QJsonObject &session);
+    // Stores an incoming message, updates its session and fires the receive callbacks.
+    QJsonObject Deliver(QJsonObject msg, bool batch = false);
+    void DeliverBatch(const QJsonArray &msgs);
+    // The simulated peers answer a message sent to them.
+    void PeerAnswer(const QJsonObject &sent);
+    void OpenLog();
+    void CloseLog();
+
+    void ResetState(bool keepCallbacks);
+
+    // State (under mutex).
+    QJsonObject config;
+    QString appDataName = QStringLiteral("Darivaz");
+    QString dataRoot;
+    QString account;
+    bool loggedIn = false;
+    bool initialised = false;
+    QMap<QString, QJsonObject> accounts; // accid -> name card
+    QMap<QString, QMap<QString, QJsonObject>> friends; // owner -> peer -> profile
+    QMap<QString, QJsonObject> teams; // tid -> team info
+    QMap<QString, QMap<QString, QJsonObject>> members; // tid -> accid -> member
+    QMap<QString, Peer> peers;
+    QMap<QString, QString> files; // url -> local file
+    QMap<QString, QJsonObject> blackMute; // accid -> {"accid","is_black","is_mute"}
+    QMap<QString, QJsonObject> messages; // client_msg_id -> message
+    QMap<QString, QJsonObject> sessions; // "<type>:<id>" -> session data
+    QMap<QString, qint64> receiptSent; // session -> time of the newest receipt sent
+    QMap<QString, qint64> readByPeer; // session -> time the peer has read up to
+    QMap<qint64, QJsonObject> sysmsgs; // msg_id -> system message
+    QSet<QString> stoppedSends;
+    QSet<QString> stoppedDownloads;
+    QJsonObject vchat; // calls, devices, volumes, controls
+    QJsonObject rts; // sessions, controls, data
+    QString audioText;
+    QSet<QString> failingDownloads; // urls that fail
+
+private:
+    Server() = default;
+
+    QMap<QString, int> m_nextResult;
+    QMap<QString, int> m_delays;
+    QMap<QString, Reg> m_regs;
+    QJsonArray m_calls;
+    qint64 m_fixedTime = 0;
+    qint64 m_serverId = 1000;
+    kitdb::SQLiteDB m_db;
+
+    friend const char * ::dvz_test_query(const char *);
+    friend void ::dvz_test_set_time(int64_t);
+    friend void ::dvz_test_set_delay(const char *, int);
+    friend void ::dvz_test_set_next_result(const char *, int);
+    friend void ::dvz_test_reset(bool);
+};
+
+} // namespace dvzsim

@@ -1,0 +1,329 @@
+// Entry points of the session, system-message and file (nos) families.
+#include <platform/sdk/dvz/server.h>
+
+#include <platform/kitbase/digest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+using namespace dvzsim;
+
+namespace {
+QString SessionKey(int type, const QString &id)
+{
+    return QString::number(type) + QLatin1Char(':') + id;
+}
+
+void SessionAnswer(
+    Server &s, dvz_session_change_cb_func cb, const void *ud, int code, const QJsonObject &session)
+{
+    if (!cb)
+        return;
+    const std::string text = ToText(session);
+    cb(code, text.c_str(), s.TotalUnread(), ud);
+}
+
+int UnreadSysmsgs(const Server &s)
+{
+    int unread = 0;
+    for (const QJsonObject &msg : s.sysmsgs)
+        unread += msg.value(QStringLiteral("log_status")).toInt() == 0 ? 1 : 0;
+    return unread;
+}
+
+void SysmsgAnswer(const Server &s, dvz_sysmsg_res_cb_func cb, const void *ud, int code, qint64 id)
+{
+    if (cb)
+        cb(code, id, UnreadSysmsgs(s), ud);
+}
+
+// Where a message's file goes: its own local path when set, else by kind.
+QString DownloadTarget(const Server &s, const QJsonObject &msg, const QJsonObject &attach)
+{
+    const QString local = msg.value(QStringLiteral("local_res_path")).toString();
+    if (!local.isEmpty())
+        return local;
+    QString md5 = attach.value(QStringLiteral("md5")).toString();
+    if (md5.isEmpty())
+        md5 = QString::fromStdString(kitbase::GetMd5(Std(attach.value(QStringLiteral("url")).toString())));
+    const QString user = s.UserAppDataDir(s.account);
+    switch (msg.value(QStringLiteral("msg_type")).toInt()) {
+    case 1:
+        return user + QStringLiteral("image/") + md5;
+    case 2:
+        return user + QStringLiteral("audio/") + md5;
+    default:
+        return QDir::tempPath() + QStringLiteral("/dvz_") + md5
+            + attach.value(QStringLiteral("ext")).toString();
+    }
+}
+
+// Copies the file seeded under url to target; the result code.
+int FetchFile(const Server &s, const QString &url, const QString &target)
+{
+    if (url.isEmpty() || s.failingDownloads.contains(url) || !s.files.contains(url))
+        return kNotExist;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(s.files.value(url), part))
+        return kNotExist;
+    QFile::remove(target);
+    return QFile::rename(part, target) ? int(kOk) : int(kNotExist);
+}
+} // namespace
+
+extern "C" {
+
+// ---- session ----
+
+DVZ_EXPORT void dvz_session_query_all_recent_session_async(
+    const char *, dvz_session_query_cb_func cb, const void *ud)
+{
+    Server &s = Server::Get();
+    s.Record("dvz_session_query_all_recent_session_async", {});
+    s.Post("dvz_session_query_all_recent_session_async", [&s, cb, ud] {
+        QList<QJsonObject> list = s.sessions.values();
+        std::stable_sort(list.begin(), list.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return a.value(QStringLiteral("msg_time")).toVariant().toLongLong()
+                > b.value(QStringLiteral("msg_time")).toVariant().toLongLong();
+        });
+        QJsonArray sessions;
+        for (const QJsonObject &session : list)
+            sessions.append(session);
+        QJsonObject result;
+        result.insert(QStringLiteral("count"), sessions.size());
+        result.insert(QStringLiteral("total_unread"), s.TotalUnread());
+        result.insert(QStringLiteral("sessions"), sessions);
+        if (cb) {
+            const std::string text = ToText(result);
+            cb(s.TotalUnread(), text.c_str(), ud);
+        }
+    });
+}
+
+DVZ_EXPORT void dvz_session_delete_recent_session_async(
+    int to_type, const char *id, const char *, dvz_session_change_cb_func cb, const void *ud)
+{
+    Server &s = Server::Get();
+    QJsonObject args;
+    args.insert(QStringLiteral("to_type"), to_type);
+    args.insert(QStringLiteral("id"), Str(id));
+    s.Record("dvz_session_delete_recent_session_async", args);
+    const QString key = SessionKey(to_type, Str(id));
+    s.Post("dvz_session_delete_recent_session_async", [&s, key, cb, ud] {
+        QJsonObject session = s.sessions.take(key);
+        const int code = session.isEmpty() ? int(kNotExist) : int(kOk);
+        session.insert(QStringLiteral("msg_status"), 3);
+        SessionAnswer(s, cb, ud, code, session);
+    });
+}
+
+DVZ_EXPORT void dvz_session_set_unread_count_zero_async(
+    int to_type, const char *id, const char *, dvz_session_change_cb_func cb, const void *ud)
+{
+    Server &s = Server::Get();
+    QJsonObject args;
+    args.insert(QStringLiteral("to_type"), to_type);
+    args.insert(QStringLiteral("id"), Str(id));
+    s.Record("dvz_session_set_unread_count_zero_async", args);
+    const QString sessionId = Str(id);
+    s.Post("dvz_session_set_unread_count_zero_async", [&s, to_type, sessionId, cb, ud] {
+        const QString key = SessionKey(to_type, sessionId);
+        if (!s.sessions.contains(key)) {
+            SessionAnswer(s, cb, ud, kNotExist, {});
+            return;
+        }
+        for (QJsonObject msg : s.messages) {
+            if (msg.value(QStringLiteral("session_id")).toString() == sessionId
+                && msg.value(QStringLiteral("to_type")).toInt() == to_type
+                && msg.value(QStringLiteral("log_status")).toInt() == 1) {
+                msg.insert(QStringLiteral("log_status"), 2);
+                s.StoreMessage(msg);
+            }
+        }
+        QJsonObject session = s.sessions.value(key);
+        session.insert(QStringLiteral("unread_count"), 0);
+        s.sessions.insert(key, session);
+        SessionAnswer(s, cb, ud, kOk, session);
+        s.FireSessionChange(session);
+    });
+}
+
+DVZ_EXPORT void dvz_session_reg_change_cb(const char *, dvz_session_change_cb_func cb, const void *ud)
+{
+    Server::Get().Register("dvz_session_reg_change_cb", reinterpret_cast<void *>(cb), ud);
+}
+
+// ---- sysmsg ----
+
+DVZ_EXPORT void dvz_sysmsg_reg_sysmsg_cb(const char *, dvz_json_cb_func cb, const void *ud)
+{
+    Server::Get().Register("dvz_sysmsg_reg_sysmsg_cb", reinterpret_cast<void *>(cb), ud);
+}
+
+DVZ_EXPORT void dvz_sysmsg_reg_custom_notification_ack_cb(const char *, dvz_json_cb_func cb, const void *ud)
+{
+    Server::Get().Register("dvz_sysmsg_reg_custom_notification_ack_cb", reinterpret_cast<void *>(cb), ud);
+}
+
+DVZ_EXPORT void dvz_sysmsg_send_custom_notification(const char *json, const char *)
+{
+    Server &s = Server::Get();
+    const QJsonObject msg = ParseObject(json);
+    s.Record("dvz_sysmsg_send_custom_notification", msg);
+    const int set = s.TakeResult("dvz_sysmsg_send_custom_notification");
+    s.Post("dvz_sysmsg_send_custom_notification", [&s, msg, set] {
+        const int code = (set == kOk && !s.loggedIn) ? int(kSendFailed) : set;
+        QJsonObject ack;
+        ack.insert(QStringLiteral("session_id"), msg.value(QStringLiteral("to_account")));
+        ack.insert(QStringLiteral("msg_id"), msg.value(QStringLiteral("client_msg_id")));
+        ack.insert(QStringLiteral("code"), code);
+        ack.insert(QStringLiteral("msg_time"), s.Now());
+        const std::string text = ToText(ack);
+        s.Fire<dvz_json_cb_func>("dvz_sysmsg_reg_custom_notification_ack_cb", text.c_str());
+    });
+}
+
+DVZ_EXPORT void dvz_sysmsg_query_msg_async(
+    int limit, int64_t last_time, const char *, dvz_code_str_cb_func cb, const void *ud)
+{
+    Server &s = Server::Get();
+    QJsonObject args;
+    args.insert(QStringLiteral("limit"), limit);
+    args.insert(QStringLiteral("last_time"), static_cast<qint64>(last_time));
+    s.Record("dvz_sysmsg_query_msg_async", args);
+    s.Post("dvz_sysmsg_query_msg_async", [&s, limit, last_time, cb, ud] {
+        QList<QJsonObject> list;
+        for (const QJsonObject &msg : s.sysmsgs)
+            if (last_time == 0 || msg.value(QStringLiteral("msg_time")).toVariant().toLongLong() < last_time)
+                list.append(msg);
+        std::stable_sort(list.begin(), list.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return a.value(QStringLiteral("msg_time")).toVariant().toLongLong()
+                > b.value(QStringLiteral("msg_time")).toVariant().toLongLong();
+        });
+        QJsonArray content;
+        for (int i = 0; i < list.size() && (limit <= 0 || i < limit); ++i)
+            content.append(list.at(i));
+        QJsonObject result;
+        result.insert(QStringLiteral("count"), content.size());
+        result.insert(QStringLiteral("unread_count"), UnreadSysmsgs(s));
+        result.insert(QStringLiteral("content"), content);
+        if (cb) {
+            const std::string text = ToText(result);
+            cb(kOk, text.c_str(), ud);
+        }
+    });
+}
+
+DVZ_EXPORT void dvz_sysmsg_set_status_async(
+    int64_t msg_id, int status, const char *, dvz_sysmsg_res_cb_func cb, const void *ud)
+{
+    Server &s = Server::Get();
+    QJsonObject args;
+    args.insert(QStringLiteral("msg_id"), static_cast<qint64>(msg_id));
+    args.insert(QStringLiteral("status"), status);
+    s.Record("dvz_sysmsg_set_status_async", args);
+    s.Post("dvz_sysmsg_set_status_async", [&s, msg_id, status, cb, ud] {
+        if (!s.sysmsgs.contains(msg_id)) {
+            SysmsgAnswer(s, cb, ud, kNotExist, msg_id);
+            return;
+        }
+        s.sysmsgs[msg_id].insert(QStringLiteral("log_status"), status);
+        SysmsgAnswer(s, cb, ud, kOk, msg_id);
+    });
+}
+
+DVZ_EXPORT void dvz_sysmsg_delete_async(
+    int64_t msg_id, const char *, dvz_sysmsg_res_cb_func cb, const void *ud)
+{
+    Server &s = Server::Get();
+    QJsonObject args;
+    args.insert(QStringLiteral("msg_id"), static_cast<qint64>(msg_id));
+    s.Record("dvz_sysmsg_delete_async", args);
+    s.Post("dvz_sysmsg_delete_async", [&s, msg_id, cb, ud] {
+        const int code = s.sysmsgs.remove(msg_id) ? int(kOk) : int(kNotExist);
+        SysmsgAnswer(s, cb, ud, code, msg_id);
+    });
+}
+
+// ---- nos ----
+
+DVZ_EXPORT void dvz_nos_reg_download_cb(dvz_nos_download_cb_func cb, const void *ud)
+{
+    Server::Get().Register("dvz_nos_reg_download_cb", reinterpret_cast<void *>(cb), ud);
+}
+
+DVZ_EXPORT void dvz_nos_download_media(const char *msg_json, dvz_nos_download_cb_func cb, const void *ud,
+    dvz_progress_cb_func progress, const void *progress_ud)
+{
+    Server &s = Server::Get();
+    const QJsonObject msg = ParseObject(msg_json);
+    s.Record("dvz_nos_download_media", msg);
+    const int set = s.TakeResult("dvz_nos_download_media");
+    s.Post("dvz_nos_download_media", [&s, msg, cb, ud, progress, progress_ud, set] {
+        const QJsonObject attach
+            = QJsonDocument::fromJson(msg.value(QStringLiteral("msg_attach")).toString().toUtf8()).object();
+        const QString id = msg.value(QStringLiteral("client_msg_id")).toString();
+        const QString url = attach.value(QStringLiteral("url")).toString();
+        const QString target = DownloadTarget(s, msg, attach);
+        int code = set;
+        if (s.stoppedDownloads.remove(id))
+            code = kCancelled;
+        if (code == kOk)
+            code = FetchFile(s, url, target);
+        if (code == kOk && progress) {
+            const qint64 size = QFileInfo(target).size();
+            progress(size, size, progress_ud);
+        }
+        const std::string path = code == kOk ? Std(target) : std::string();
+        const std::string session = Std(msg.value(QStringLiteral("session_id")).toString().isEmpty()
+                ? Server::SessionOf(msg, s.account)
+                : msg.value(QStringLiteral("session_id")).toString());
+        const std::string res = Std(id);
+        if (cb)
+            cb(code, path.c_str(), session.c_str(), res.c_str(), ud);
+        s.Fire<dvz_nos_download_cb_func>(
+            "dvz_nos_reg_download_cb", code, path.c_str(), session.c_str(), res.c_str());
+    });
+}
+
+DVZ_EXPORT void dvz_nos_stop_download_media(const char *msg_json)
+{
+    Server &s = Server::Get();
+    const QJsonObject msg = ParseObject(msg_json);
+    s.Record("dvz_nos_stop_download_media", msg);
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    s.stoppedDownloads.insert(msg.value(QStringLiteral("client_msg_id")).toString());
+}
+
+DVZ_EXPORT void dvz_nos_download(const char *url, dvz_code_str_cb_func cb, const void *ud,
+    dvz_progress_cb_func progress, const void *progress_ud)
+{
+    Server &s = Server::Get();
+    QJsonObject args;
+    args.insert(QStringLiteral("url"), Str(url));
+    s.Record("dvz_nos_download", args);
+    const int set = s.TakeResult("dvz_nos_download");
+    const QString address = Str(url);
+    s.Post("dvz_nos_download", [&s, address, cb, ud, progress, progress_ud, set] {
+        const QString target = s.LocalAppDataDir() + s.appDataName + QStringLiteral("/nos_cache/")
+            + QString::fromStdString(kitbase::GetMd5(Std(address)));
+        int code = set;
+        if (code == kOk)
+            code = FetchFile(s, address, target);
+        if (code == kOk && progress) {
+            const qint64 size = QFileInfo(target).size();
+            progress(size, size, progress_ud);
+        }
+        if (cb) {
+            const std::string path = code == kOk ? Std(target) : std::string();
+            cb(code, path.c_str(), ud);
+        }
+    });
+}
+
+} // extern "C"

@@ -1,0 +1,513 @@
+#include <platform/sdk/api/dvzapi.h>
+#include <platform/sdk/wrapper/dvzclient.h>
+#include <platform/sdk/wrapper/dvzloader.h>
+#include <platform/sdk/wrapper/dvztalk.h>
+#include <platform/sdk/wrapper/dvzteam.h>
+#include <platform/sdk/wrapper/dvztest.h>
+#include <platform/sdk/wrapper/dvzvchat.h>
+#include <support/dvzsdkfixture.h>
+#include <support/testregistry.h>
+
+#include <QFile>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+using orvtest::DvzSdkFixture;
+
+namespace {
+// Logs in as account and waits for the final step; the steps seen.
+QList<QPair<int, int>> login(
+    DvzSdkFixture &sdk, const std::string &account, const std::string &password = "pw")
+{
+    QList<QPair<int, int>> steps;
+    dvz::Client::Login("key", account, password, [&](const dvz::LoginRes &res) {
+        steps.append({res.login_step, res.res_code});
+    });
+    sdk.settle();
+    return steps;
+}
+
+dvz::IMMessage text(const std::string &to, const std::string &body, int type = dvz::kDVZSessionTypeP2P)
+{
+    return dvz::CreateTextMessage(to, type, dvz::Tool::GetUuid(), body, {}, 0);
+}
+
+// What the raw C callbacks saw: the thread they ran on.
+std::atomic<bool> g_rawOnSdkThread {false};
+std::atomic<int> g_rawCalls {0};
+void RawReceive(const char *, const void *)
+{
+    g_rawOnSdkThread = QThread::currentThread() != QCoreApplication::instance()->thread();
+    ++g_rawCalls;
+}
+} // namespace
+
+class TestDvzSdk : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void loginStepsAndFinalCode_data();
+    void loginStepsAndFinalCode();
+    void sentMessageLandsInLogSessionThenAck();
+    void sendBeforeLoginFails();
+    void simulatedPeerReadsTypesAndAnswers();
+    void injectedEventsRunOnSdkThreadAndReachHandlersOnGuiThread();
+    void recallOwnRecentMessageOnly_data();
+    void recallOwnRecentMessageOnly();
+    void flushWaitsForDelayedAnswers();
+    void missingEntryIsLoggedAndFails();
+    void messageLogSurvivesNewLogin();
+    void receiptsAndReadState();
+    void teamQueriesAndAnnouncementPush();
+    void nameCardsAndFriends();
+    void mediaDownloadCopiesSeededFile();
+    void audioPlaysForItsDurationAndCaptureWritesFile();
+
+private:
+    std::unique_ptr<DvzSdkFixture> m_sdk;
+};
+
+void TestDvzSdk::init()
+{
+    m_sdk = std::make_unique<DvzSdkFixture>();
+    QVERIFY(dvz::Test::Seed(DvzSdkFixture::sampleSeed()));
+}
+
+void TestDvzSdk::cleanup()
+{
+    m_sdk.reset();
+}
+
+void TestDvzSdk::loginStepsAndFinalCode_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("setCode");
+    QTest::addColumn<int>("finalStep");
+    QTest::addColumn<int>("finalCode");
+    QTest::newRow("seeded account") << "1001"
+                                    << "pw" << 0 << 3 << 200;
+    QTest::newRow("unknown account") << "4242"
+                                     << "pw" << 0 << 2 << 302;
+    QTest::newRow("empty token") << "1001"
+                                 << "" << 0 << 2 << 302;
+    QTest::newRow("service answers 408") << "1001"
+                                         << "pw" << 408 << 2 << 408;
+}
+
+void TestDvzSdk::loginStepsAndFinalCode()
+{
+    QFETCH(QString, account);
+    QFETCH(QString, password);
+    QFETCH(int, setCode);
+    QFETCH(int, finalStep);
+    QFETCH(int, finalCode);
+    if (setCode)
+        dvz::Test::SetNextResult("dvz_client_login", setCode);
+    const auto steps = login(*m_sdk, account.toStdString(), password.toStdString());
+    QVERIFY(!steps.isEmpty());
+    QCOMPARE(steps.first(), qMakePair(1, 200));
+    QCOMPARE(steps.last(), qMakePair(finalStep, finalCode));
+    QCOMPARE(dvz::Test::QueryObject("login").value("logged_in").toBool(), finalCode == 200);
+    // The password never reaches the call records.
+    const QJsonObject call = dvz::Test::Calls("dvz_client_login").last().toObject();
+    QVERIFY(!call.contains("password"));
+    QCOMPARE(call.value("has_password").toBool(), !password.isEmpty());
+}
+
+void TestDvzSdk::sentMessageLandsInLogSessionThenAck()
+{
+    login(*m_sdk, "1001");
+    QStringList order;
+    dvz::SendMessageArc arc;
+    dvz::Session::RegChangeCb([&](int code, const dvz::SessionData &data, int) {
+        if (code == 200 && data.id == "1003")
+            order << QStringLiteral("session");
+    });
+    dvz::Talk::RegSendMsgCb([&](const dvz::SendMessageArc &a) {
+        order << QStringLiteral("ack");
+        arc = a;
+    });
+    const dvz::IMMessage msg = text("1003", "你好");
+    QVERIFY(dvz::Talk::SendMsg(msg.ToJsonString()));
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(order, QStringList({"session", "ack"}));
+    QCOMPARE(arc.rescode, 200);
+    QCOMPARE(arc.msg_id, msg.client_msg_id);
+    QCOMPARE(arc.talk_id, std::string("1003"));
+    QVERIFY(arc.msg_timetag > 0);
+
+    dvz::QueryMsglogResult log;
+    dvz::MsgLog::QueryMsgAsync(
+        "1003", 0, 20, 0, [&](int code, const std::string &, int, const dvz::QueryMsglogResult &r) {
+            QCOMPARE(code, 200);
+            log = r;
+        });
+    dvz::SessionDataList sessions;
+    dvz::Session::QueryAllRecentSessionAsync([&](int, const dvz::SessionDataList &list) { sessions = list; });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(log.count, 1);
+    QCOMPARE(log.msglogs.front().content, std::string("你好"));
+    QCOMPARE(log.msglogs.front().sender_accid, std::string("1001"));
+    QCOMPARE(log.msglogs.front().status, int(dvz::kDVZMsgLogStatusSent));
+    QCOMPARE(sessions.count, 1);
+    QCOMPARE(sessions.sessions.front().msg_content, std::string("你好"));
+    QCOMPARE(sessions.sessions.front().unread_count, 0);
+}
+
+void TestDvzSdk::sendBeforeLoginFails()
+{
+    int code = 0;
+    dvz::Talk::RegSendMsgCb([&](const dvz::SendMessageArc &a) { code = a.rescode; });
+    QVERIFY(dvz::Talk::SendMsg(text("1002", "too early").ToJsonString()));
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(code, int(dvz::kDVZResRoomLocalNeedRequestAgain));
+    QVERIFY(dvz::Test::QueryArray("messages").isEmpty());
+}
+
+void TestDvzSdk::simulatedPeerReadsTypesAndAnswers()
+{
+    login(*m_sdk, "1001");
+    QStringList events;
+    dvz::IMMessage reply;
+    dvz::MsgLog::RegMessageStatusChangedCb([&](const dvz::MessageStatusChangedResult &r) {
+        if (!r.results.empty() && r.results.front().status == dvz::kDVZMsgLogStatusReceipt)
+            events << QStringLiteral("read");
+    });
+    dvz::SystemMsg::RegSysmsgCb([&](const dvz::SysMessage &m) {
+        if (m.type == 100 && m.attach == "{\"id\":\"1\"}")
+            events << QStringLiteral("typing");
+    });
+    dvz::Talk::RegReceiveCb([&](const dvz::IMMessage &m) {
+        events << QStringLiteral("reply");
+        reply = m;
+    });
+    const dvz::IMMessage msg = text("1002", "在吗");
+    dvz::Talk::SendMsg(msg.ToJsonString());
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(events, QStringList({"read", "typing", "reply"}));
+    QCOMPARE(reply.sender_accid, std::string("1002"));
+    QCOMPARE(QString::fromStdString(reply.content), QStringLiteral("收到：在吗"));
+    QCOMPARE(reply.readonly_sender_nickname, std::string("李娜"));
+
+    // The read mark covers the sent message; the peer's reply is unread.
+    const QJsonArray messages = dvz::Test::QueryArray("messages");
+    for (const QJsonValue &v : messages) {
+        const dvz::IMMessage m = dvz::IMMessage::FromJson(v.toObject());
+        if (m.client_msg_id == msg.client_msg_id)
+            QVERIFY(dvz::MsgLog::QueryMessageBeReaded(m));
+    }
+    const QJsonArray sessions = dvz::Test::QueryArray("sessions");
+    QCOMPARE(sessions.size(), 1);
+    QCOMPARE(sessions.first().toObject().value("unread_count").toInt(), 1);
+}
+
+void TestDvzSdk::injectedEventsRunOnSdkThreadAndReachHandlersOnGuiThread()
+{
+    login(*m_sdk, "1001");
+    // A raw registration sees the SDK's own thread.
+    auto raw
+        = dvz::Loader::Get<decltype(&dvz_talk_reg_receive_cb)>(dvz::Library::Dvz, "dvz_talk_reg_receive_cb");
+    QVERIFY(raw);
+    g_rawCalls = 0;
+    raw("", &RawReceive, nullptr);
+    QVERIFY(dvz::Test::Inject("receive_msg",
+        {{"to_type", 0}, {"from_id", "1003"}, {"msg_type", 0}, {"msg_body", "raw"},
+            {"client_msg_id", "raw-1"}}));
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(int(g_rawCalls), 1);
+    QVERIFY(g_rawOnSdkThread);
+
+    // Through the wrapper the handlers run on the GUI thread, in order.
+    QStringList seen;
+    bool allOnGui = true;
+    auto onGui
+        = [&] { allOnGui = allOnGui && QThread::currentThread() == QCoreApplication::instance()->thread(); };
+    dvz::Talk::RegReceiveCb([&](const dvz::IMMessage &m) {
+        onGui();
+        seen << QStringLiteral("msg:") + QString::fromStdString(m.content);
+    });
+    dvz::MsgLog::RegMessageStatusChangedCb([&](const dvz::MessageStatusChangedResult &r) {
+        onGui();
+        seen << QStringLiteral("receipt:") + QString::number(r.results.front().msg_timetag);
+    });
+    dvz::Talk::RegRecallMsgsCallback([&](int code, const std::list<dvz::RecallMsgNotify> &list) {
+        onGui();
+        seen << QStringLiteral("recall:%1:%2").arg(code).arg(QString::fromStdString(list.front().msg_id));
+    });
+    dvz::Test::Inject("receive_msg",
+        {{"to_type", 0}, {"from_id", "1003"}, {"msg_type", 0}, {"msg_body", "one"},
+            {"client_msg_id", "m-1"}});
+    dvz::Test::Inject("receipt", {{"session_id", "1003"}, {"time", 1234}});
+    dvz::Test::Inject("recall", {{"msg_id", "m-1"}, {"notify", "撤回"}});
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(seen, QStringList({"msg:one", "receipt:1234", "recall:200:m-1"}));
+    QVERIFY(allOnGui);
+    // The recalled message left the log.
+    for (const QJsonValue &v : dvz::Test::QueryArray("messages"))
+        QVERIFY(v.toObject().value("client_msg_id").toString() != QLatin1String("m-1"));
+    QVERIFY(!dvz::Test::Inject("no_such_event"));
+}
+
+void TestDvzSdk::recallOwnRecentMessageOnly_data()
+{
+    QTest::addColumn<qint64>("laterMs");
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<int>("code");
+    QTest::newRow("own, one minute later") << qint64(60 * 1000) << true << 200;
+    QTest::newRow("own, three minutes later") << qint64(3 * 60 * 1000) << true << 508;
+    QTest::newRow("someone else's") << qint64(1000) << false << 403;
+}
+
+void TestDvzSdk::recallOwnRecentMessageOnly()
+{
+    QFETCH(qint64, laterMs);
+    QFETCH(bool, own);
+    QFETCH(int, code);
+    const qint64 start = 1700000000000;
+    dvz::Test::SetTime(start);
+    login(*m_sdk, "1001");
+    dvz::IMMessage msg = text("1003", "oops");
+    if (own) {
+        dvz::Talk::SendMsg(msg.ToJsonString());
+    } else {
+        msg.sender_accid = "1003";
+        msg.receiver_accid = "1001";
+        dvz::Test::Inject("receive_msg", msg.ToJson());
+    }
+    QVERIFY(m_sdk->settle());
+    dvz::Test::SetTime(start + laterMs);
+    int answer = 0;
+    std::list<dvz::RecallMsgNotify> notices;
+    dvz::Talk::RecallMsg(
+        msg, "test notify when recall", [&](int c, const std::list<dvz::RecallMsgNotify> &n) {
+            answer = c;
+            notices = n;
+        });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(answer, code);
+    QCOMPARE(notices.size(), size_t(code == 200 ? 1 : 0));
+    QCOMPARE(dvz::Test::QueryArray("messages").size(), code == 200 ? 0 : 1);
+}
+
+void TestDvzSdk::flushWaitsForDelayedAnswers()
+{
+    dvz::Test::SetDelay("dvz_team_query_all_my_teams_info_async", 80);
+    login(*m_sdk, "1001");
+    int count = -1;
+    dvz::Team::QueryAllMyTeamsInfoAsync([&](int c, const std::list<dvz::TeamInfo> &) { count = c; });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(count, 1);
+}
+
+void TestDvzSdk::missingEntryIsLoggedAndFails()
+{
+    QTest::ignoreMessage(QtWarningMsg, "function [ dvz_no_such_entry ] not found \n");
+    QVERIFY(!dvz::Loader::Resolve(dvz::Library::Dvz, "dvz_no_such_entry"));
+
+    // Without the library every call fails, and says which entry it missed.
+    QTemporaryDir empty;
+    dvz::Loader::SetLibraryFolder(empty.path());
+    QTest::ignoreMessage(QtWarningMsg, "function [ dvz_client_init ] not found \n");
+    QVERIFY(!dvz::Client::Init("key", "Darivaz", "", dvz::SDKConfig()));
+    QTest::ignoreMessage(QtWarningMsg, "function [ dvz_http_init ] not found \n");
+    QVERIFY(!dvz::Http::Init());
+    dvz::Loader::SetLibraryFolder(QString());
+    QVERIFY(dvz::Http::Init());
+}
+
+void TestDvzSdk::messageLogSurvivesNewLogin()
+{
+    login(*m_sdk, "1001");
+    dvz::Talk::SendMsg(text("1003", "kept").ToJsonString());
+    QVERIFY(m_sdk->settle());
+    QVERIFY(QFile::exists(m_sdk->dataRoot() + "/Darivaz/1001/dvz_msglog.db"));
+    // A new run: the service forgets everything but the account's log file.
+    dvz::Test::Reset(false);
+    dvz::Test::Seed(DvzSdkFixture::sampleSeed());
+    login(*m_sdk, "1001");
+    const QJsonArray messages = dvz::Test::QueryArray("messages");
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().toObject().value("msg_body").toString(), QStringLiteral("kept"));
+    QCOMPARE(dvz::Test::QueryArray("sessions").size(), 1);
+}
+
+void TestDvzSdk::receiptsAndReadState()
+{
+    login(*m_sdk, "1001");
+    dvz::IMMessage in = text("1001", "hi");
+    in.sender_accid = "1003";
+    in.timetag = 5000;
+    dvz::Test::Inject("receive_msg", in.ToJson());
+    QVERIFY(m_sdk->settle());
+    QVERIFY(!dvz::MsgLog::QueryReceiptSent(in));
+    int code = 0;
+    dvz::MsgLog::SendReceiptAsync(
+        in.ToJsonString(), [&](const dvz::MessageStatusChangedResult &r) { code = r.rescode; });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(code, 200);
+    QVERIFY(dvz::MsgLog::QueryReceiptSent(in));
+    // Someone else's message is never "read by the peer".
+    QVERIFY(!dvz::MsgLog::QueryMessageBeReaded(in));
+
+    int zeroed = -1;
+    dvz::Session::SetUnreadCountZeroAsync(0, "1003", [&](int c, const dvz::SessionData &d, int total) {
+        QCOMPARE(c, 200);
+        zeroed = d.unread_count + total;
+    });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(zeroed, 0);
+}
+
+void TestDvzSdk::teamQueriesAndAnnouncementPush()
+{
+    login(*m_sdk, "1002");
+    std::list<dvz::TeamMemberProperty> members;
+    dvz::Team::QueryTeamMembersAsync("9001", true,
+        [&](const std::string &, int, const std::list<dvz::TeamMemberProperty> &m) { members = m; });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(members.size(), size_t(3));
+    QCOMPARE(dvz::Team::QueryTeamMemberBlock("9001", "1001").type, 1);
+
+    // Only the owner or a manager may change the announcement.
+    dvz::TeamInfo change;
+    change.SetAnnouncement("公告");
+    int refused = 0;
+    dvz::Team::UpdateTeamInfoAsync("9001", change, [&](const dvz::TeamEvent &e) { refused = e.res_code; });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(refused, 403);
+
+    dvz::Test::Reset(false);
+    dvz::Test::Seed(DvzSdkFixture::sampleSeed());
+    login(*m_sdk, "1001");
+    QList<int> pushed;
+    dvz::Team::RegTeamEventCb([&](const dvz::TeamEvent &e) { pushed << e.notification_id; });
+    dvz::TeamEvent answer;
+    dvz::Team::UpdateTeamInfoAsync("9001", change, [&](const dvz::TeamEvent &e) { answer = e; });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(answer.res_code, 200);
+    QCOMPARE(answer.notification_id, 3);
+    QCOMPARE(answer.team_info.GetAnnouncement(), std::string("公告"));
+    QCOMPARE(pushed, QList<int>({3}));
+    int again = 0;
+    dvz::Team::PassJoinApplyAsync("9001", "1003", [&](const dvz::TeamEvent &e) { again = e.res_code; });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(again, int(dvz::kDVZResTeamAlreadyIn));
+}
+
+void TestDvzSdk::nameCardsAndFriends()
+{
+    login(*m_sdk, "1001");
+    std::list<dvz::UserNameCard> cards;
+    dvz::User::GetUserNameCard(
+        {"1002", "nobody", "1003"}, [&](const std::list<dvz::UserNameCard> &c) { cards = c; });
+    dvz::FriendProfile profile;
+    dvz::Friend::GetFriendProfile(
+        "1002", [&](const std::string &, const dvz::FriendProfile &p) { profile = p; });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(cards.size(), size_t(2));
+    QCOMPARE(QString::fromStdString(cards.front().name), QStringLiteral("李娜"));
+    QVERIFY(cards.front().ExistValue(dvz::UserNameCard::kName));
+    QCOMPARE(profile.relationship, 1);
+
+    std::list<std::string> tooMany(151, "1002");
+    QVERIFY(!dvz::User::GetUserNameCardOnline(tooMany, [](const std::list<dvz::UserNameCard> &) {}));
+
+    int changeType = 0;
+    dvz::Friend::RegChangeCb([&](const dvz::FriendChangeEvent &e) { changeType = e.type; });
+    dvz::Test::Inject("friend_change", {{"type", 2}, {"content", QJsonObject {{"accid", "1002"}}}});
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(changeType, 2);
+    dvz::Friend::GetFriendProfile(
+        "1002", [&](const std::string &, const dvz::FriendProfile &p) { profile = p; });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(profile.relationship, 0);
+}
+
+void TestDvzSdk::mediaDownloadCopiesSeededFile()
+{
+    QTemporaryDir files;
+    const QString source = files.filePath("photo.png");
+    QFile f(source);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("picture bytes");
+    f.close();
+    dvz::Test::Seed({{"files", QJsonArray {QJsonObject {{"url", "http://files/p1"}, {"path", source}}}}});
+    login(*m_sdk, "1001");
+    dvz::FileAttach attach;
+    attach.url = "http://files/p1";
+    attach.md5 = "abc";
+    dvz::IMMessage msg = dvz::CreateImageMessage("1002", 0, "img-1", attach, "", {}, 0);
+    QStringList registered;
+    dvz::NOS::RegDownloadCb(
+        [&](int code, const std::string &path, const std::string &, const std::string &res) {
+            registered << QStringLiteral("%1 %2 %3")
+                              .arg(code)
+                              .arg(QString::fromStdString(path), QString::fromStdString(res));
+        });
+    int code = 0;
+    std::string path;
+    dvz::NOS::FetchMedia(msg, [&](int c, const std::string &p, const std::string &, const std::string &) {
+        code = c;
+        path = p;
+    });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(code, 200);
+    QCOMPARE(QString::fromStdString(path), m_sdk->dataRoot() + "/Darivaz/1001/image/abc");
+    QFile copy(QString::fromStdString(path));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("picture bytes"));
+    QCOMPARE(registered.size(), 1);
+
+    dvz::Test::Inject("download_failure", {{"url", "http://files/p1"}});
+    dvz::NOS::DownloadResource("http://files/p1", [&](int c, const std::string &) { code = c; });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(code, 404);
+}
+
+namespace {
+std::atomic<int> g_audioStarts {0};
+std::atomic<int> g_audioStops {0};
+std::atomic<int> g_captureSize {0};
+void OnPlayStart(int code, const char *, const char *, const char *)
+{
+    g_audioStarts += code == 200;
+}
+void OnPlayStop(int code, const char *, const char *, const char *)
+{
+    g_audioStops += code == 200;
+}
+void OnCaptureStop(int code, const char *, const char *, const char *path, const char *, int size, int)
+{
+    g_captureSize = code == 200 && QFile::exists(QString::fromUtf8(path)) ? size : -1;
+}
+} // namespace
+
+void TestDvzSdk::audioPlaysForItsDurationAndCaptureWritesFile()
+{
+    g_audioStarts = g_audioStops = g_captureSize = 0;
+    QVERIFY(!dvz::Audio::PlayAudio("/nope.amr", "s", "c", 1)); // before the module is initialised
+    QVERIFY(dvz::Audio::InitModule(m_sdk->dataRoot().toStdString()));
+    dvz::Audio::RegStartPlayCb(&OnPlayStart);
+    dvz::Audio::RegStopPlayCb(&OnPlayStop);
+    dvz::Audio::RegStopCaptureCb(&OnCaptureStop);
+    QVERIFY(dvz::Audio::StartCapture("1002", "cid-1"));
+    QVERIFY(dvz::Audio::StopCapture());
+    QVERIFY(m_sdk->settle());
+    QVERIFY(g_captureSize > 6);
+    dvz::Test::AudioSetPlayMs(0);
+    QVERIFY(
+        dvz::Audio::PlayAudio((m_sdk->dataRoot() + "/audio/cid-1.amr").toStdString(), "1002", "cid-1", 1));
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(int(g_audioStarts), 1);
+    QCOMPARE(int(g_audioStops), 1);
+    QVERIFY(!dvz::Audio::StopPlayAudio()); // nothing plays any more
+}
+
+ORV_TEST_CLASS(TestDvzSdk);
+#include "tst_dvzsdk.moc"
