@@ -1,0 +1,96 @@
+// orv-devservice: the local stand-in of the service for running the client
+// on a machine of its own. Usage:
+//   orv-devservice [--port N] [--data DIR] [--reset] [--seed DIR]
+// Once listening it prints one line on stdout,
+//   orv-devservice listening on http://127.0.0.1:<port>
+// and nothing else there; its log goes to stderr and DIR/devservice.log.
+#include <devservice/server/devservice.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+// Only write(2) here: the event loop reads the byte and quits.
+void onQuitSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
+}
+
+// SIGINT and SIGTERM end the event loop, so the state file is closed cleanly.
+void quitOnSignals(QCoreApplication &app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[1], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("orv-devservice"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Local stand-in of the service for the OrvClient."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+        QStringLiteral("Port on 127.0.0.1; 0 picks a free one."), QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption dataOption(
+        QStringLiteral("data"), QStringLiteral("Folder of the service's state."), QStringLiteral("DIR"));
+    const QCommandLineOption resetOption(
+        QStringLiteral("reset"), QStringLiteral("Start again from the seed."));
+    const QCommandLineOption seedOption(
+        QStringLiteral("seed"), QStringLiteral("Folder of the seed data set."), QStringLiteral("DIR"));
+    parser.addOptions({portOption, dataOption, resetOption, seedOption});
+    parser.process(app);
+
+    DevServiceOptions options;
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        std::fprintf(stderr, "orv-devservice: bad port %s\n", qPrintable(parser.value(portOption)));
+        return 2;
+    }
+    options.port = quint16(port);
+    options.dataDir = parser.isSet(dataOption)
+        ? QDir(parser.value(dataOption)).absolutePath()
+        : QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    options.seedDir
+        = parser.isSet(seedOption) ? parser.value(seedOption) : QStringLiteral(ORV_DEVSERVICE_SEED_DIR);
+    options.reset = parser.isSet(resetOption);
+
+    DevService service;
+    QString error;
+    if (!service.start(options, &error)) {
+        std::fprintf(stderr, "orv-devservice: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    std::printf("orv-devservice listening on %s\n", qPrintable(service.baseUrl()));
+    std::fflush(stdout);
+
+    quitOnSignals(app);
+    return app.exec();
+}

@@ -1,0 +1,117 @@
+#include <devservice/server/devhttp.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+bool sameName(const QByteArray &a, const QString &b)
+{
+    return QString::fromLatin1(QByteArray::fromPercentEncoding(a)).compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString decodeValue(const QByteArray &raw)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(raw));
+}
+
+} // namespace
+
+bool DevRequest::hasHeader(const QString &name) const
+{
+    for (const auto &line : headerLines) {
+        if (sameName(line.first, name))
+            return true;
+    }
+    return false;
+}
+
+QString DevRequest::header(const QString &name) const
+{
+    for (const auto &line : headerLines) {
+        if (sameName(line.first, name))
+            return decodeValue(line.second);
+    }
+    return QString();
+}
+
+QStringList DevRequest::headerValues(const QString &name) const
+{
+    QStringList values;
+    for (const auto &line : headerLines) {
+        if (sameName(line.first, name))
+            values << decodeValue(line.second);
+    }
+    return values;
+}
+
+QByteArray DevRequest::rawHeader(const QByteArray &name) const
+{
+    for (const auto &line : headerLines) {
+        if (line.first.compare(name, Qt::CaseInsensitive) == 0)
+            return line.second;
+    }
+    return QByteArray();
+}
+
+QString DevRequest::queryItem(const QString &name) const
+{
+    const QUrlQuery items(QString::fromUtf8(query));
+    if (!items.hasQueryItem(name))
+        return QString();
+    return items.queryItemValue(name, QUrl::FullyDecoded);
+}
+
+QString DevRequest::normalisePath(const QByteArray &target)
+{
+    QByteArray raw = target;
+    const int question = raw.indexOf('?');
+    if (question >= 0)
+        raw.truncate(question);
+    QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(raw));
+    QString single;
+    single.reserve(path.size());
+    for (const QChar c : path) {
+        if (c == QLatin1Char('/') && single.endsWith(QLatin1Char('/')))
+            continue;
+        single.append(c);
+    }
+    if (!single.startsWith(QLatin1Char('/')))
+        single.prepend(QLatin1Char('/'));
+    return single;
+}
+
+DevReply DevReply::envelope(int code, const QVariant &data, const QString &message, const QVariantMap &extra)
+{
+    QJsonObject object = QJsonObject::fromVariantMap(extra);
+    object.insert(QStringLiteral("code"), code);
+    object.insert(QStringLiteral("message"), message);
+    object.insert(QStringLiteral("data"), QJsonValue::fromVariant(data));
+    DevReply reply;
+    reply.contentType = QByteArrayLiteral("application/json;charset=UTF-8");
+    reply.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    reply.envelopeCode = code;
+    reply.envelopeMessage = message;
+    return reply;
+}
+
+DevReply DevReply::ok(const QVariant &data, const QString &message)
+{
+    return envelope(devcode::kOk, data, message);
+}
+
+DevReply DevReply::error(int code, const QString &message)
+{
+    return envelope(code, QVariant(), message);
+}
+
+DevReply DevReply::bytes(const QByteArray &body, const QByteArray &contentType, int status)
+{
+    DevReply reply;
+    reply.status = status;
+    reply.contentType = contentType;
+    reply.body = body;
+    return reply;
+}

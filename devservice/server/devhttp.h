@@ -1,0 +1,72 @@
+// One HTTP request as the local service reads it, and the answer it writes.
+//
+// The client sends its request parameters as percent-encoded header lines
+// (a list parameter as several lines of one name) and an optional JSON body;
+// DevRequest hands them back decoded. DevReply builds the service's envelope
+// {"code", "data", "message"} or a plain byte answer (files, pictures).
+// Value types; no threads involved.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+using DevHeaderLines = QList<QPair<QByteArray, QByteArray>>;
+
+struct DevRequest
+{
+    QByteArray method;
+    // Percent-decoded, with runs of "/" made one: a base address that ends
+    // in "/" gives the client's paths a doubled slash.
+    QString path;
+    QByteArray query;
+    DevHeaderLines headerLines; // as received
+    QByteArray body;
+
+    bool hasHeader(const QString &name) const;
+    // The first line of that name (case-insensitive), percent-decoded as UTF-8;
+    // a null text when there is none.
+    QString header(const QString &name) const;
+    // Every line of that name, decoded, in order.
+    QStringList headerValues(const QString &name) const;
+    // The raw value, undecoded (Content-Type, Range).
+    QByteArray rawHeader(const QByteArray &name) const;
+    // A query item, decoded; a null text when absent.
+    QString queryItem(const QString &name) const;
+
+    // Makes a path the table can look up: decoded, no query, single slashes.
+    static QString normalisePath(const QByteArray &target);
+};
+
+struct DevReply
+{
+    int status = 200;
+    QByteArray contentType;
+    QByteArray body;
+    DevHeaderLines headers;
+    // The envelope's code, for the request log; 0 for byte answers.
+    int envelopeCode = 0;
+    QString envelopeMessage;
+
+    // {"code": code, "data": data, "message": message} plus any top-level
+    // keys of `extra`.
+    static DevReply envelope(
+        int code, const QVariant &data, const QString &message, const QVariantMap &extra = QVariantMap());
+    static DevReply ok(const QVariant &data = QVariant(), const QString &message = QStringLiteral("success"));
+    static DevReply error(int code, const QString &message);
+    static DevReply bytes(const QByteArray &body, const QByteArray &contentType, int status = 200);
+};
+
+// Well-known envelope codes of the service.
+namespace devcode {
+constexpr int kOk = 200;
+constexpr int kBadRequest = 400;
+constexpr int kLoggedOut = 402;
+constexpr int kForbidden = 403;
+constexpr int kNoHandler = 404;
+constexpr int kFailed = 500;
+} // namespace devcode

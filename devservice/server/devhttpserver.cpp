@@ -1,0 +1,207 @@
+#include <devservice/server/devhttpserver.h>
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+constexpr int kMaxHeadBytes = 256 * 1024;
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 206:
+        return "Partial Content";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 413:
+        return "Payload Too Large";
+    case 416:
+        return "Range Not Satisfiable";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 501:
+        return "Not Implemented";
+    default:
+        return "Status";
+    }
+}
+
+// One accepted connection: reads one request at a time and answers it.
+class DevConnection : public QObject
+{
+public:
+    DevConnection(QTcpSocket *socket, DevHttpServer *server)
+        : QObject(server)
+        , m_socket(socket)
+        , m_server(server)
+    {
+        m_socket->setParent(this);
+        connect(m_socket, &QTcpSocket::readyRead, this, &DevConnection::readInput);
+        connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+        if (m_socket->bytesAvailable() > 0)
+            readInput();
+    }
+
+private:
+    void readInput()
+    {
+        m_in.append(m_socket->readAll());
+        while (m_socket->state() == QAbstractSocket::ConnectedState && takeRequest()) { }
+    }
+
+    // Answers the next whole request in the buffer; false when more bytes are needed.
+    bool takeRequest()
+    {
+        if (!m_haveHead) {
+            while (m_in.startsWith("\r\n"))
+                m_in.remove(0, 2);
+            const int end = m_in.indexOf("\r\n\r\n");
+            if (end < 0) {
+                if (m_in.size() > kMaxHeadBytes)
+                    refuse(431, "request head too large");
+                return false;
+            }
+            const QByteArray head = m_in.left(end);
+            m_in.remove(0, end + 4);
+            if (!parseHead(head))
+                return false;
+            m_haveHead = true;
+        }
+        if (m_in.size() < m_expected)
+            return false;
+        m_request.body = m_in.left(int(m_expected));
+        m_in.remove(0, int(m_expected));
+        m_haveHead = false;
+
+        const DevReply reply = m_server->answer(m_request);
+        const bool close = m_request.rawHeader("Connection").toLower().contains("close");
+        write(reply, close);
+        m_request = DevRequest();
+        return !close;
+    }
+
+    bool parseHead(const QByteArray &head)
+    {
+        m_request = DevRequest();
+        const QList<QByteArray> lines = head.split('\n');
+        const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+        if (requestLine.size() != 3 || !requestLine.at(2).startsWith("HTTP/1.")) {
+            refuse(400, "malformed request line");
+            return false;
+        }
+        m_request.method = requestLine.at(0);
+        const QByteArray target = requestLine.at(1);
+        const int question = target.indexOf('?');
+        m_request.query = question < 0 ? QByteArray() : target.mid(question + 1);
+        m_request.path = DevRequest::normalisePath(target);
+        for (int i = 1; i < lines.size(); ++i) {
+            QByteArray line = lines.at(i);
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (line.isEmpty())
+                continue;
+            const int colon = line.indexOf(':');
+            if (colon <= 0) {
+                refuse(400, "malformed header line");
+                return false;
+            }
+            m_request.headerLines.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        }
+        if (!m_request.rawHeader("Transfer-Encoding").isEmpty()) {
+            refuse(501, "chunked request bodies are not accepted");
+            return false;
+        }
+        m_expected = 0;
+        const QByteArray length = m_request.rawHeader("Content-Length");
+        if (!length.isEmpty()) {
+            bool ok = false;
+            m_expected = length.toLongLong(&ok);
+            if (!ok || m_expected < 0) {
+                refuse(400, "bad Content-Length");
+                return false;
+            }
+            if (m_expected > m_server->maxBodyBytes()) {
+                refuse(413, "request body too large");
+                return false;
+            }
+        }
+        if (m_request.rawHeader("Expect").toLower() == "100-continue" && m_in.size() < m_expected)
+            m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+        return true;
+    }
+
+    void write(const DevReply &reply, bool close)
+    {
+        QByteArray head
+            = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+        if (!reply.contentType.isEmpty())
+            head += "Content-Type: " + reply.contentType + "\r\n";
+        for (const auto &line : reply.headers)
+            head += line.first + ": " + line.second + "\r\n";
+        const bool headOnly = m_request.method == "HEAD";
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        if (close)
+            head += "Connection: close\r\n";
+        head += "\r\n";
+        m_socket->write(head);
+        if (!headOnly)
+            m_socket->write(reply.body);
+        if (close)
+            m_socket->disconnectFromHost();
+    }
+
+    void refuse(int status, const QByteArray &text)
+    {
+        m_socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status)
+            + "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(text.size())
+            + "\r\nConnection: close\r\n\r\n" + text);
+        m_socket->disconnectFromHost();
+        m_in.clear();
+    }
+
+    QTcpSocket *m_socket;
+    DevHttpServer *m_server;
+    QByteArray m_in;
+    DevRequest m_request;
+    bool m_haveHead = false;
+    qint64 m_expected = 0;
+};
+
+} // namespace
+
+DevHttpServer::DevHttpServer(Answer answer, QObject *parent)
+    : QObject(parent)
+    , m_answer(std::move(answer))
+    , m_server(new QTcpServer(this))
+{
+    connect(m_server, &QTcpServer::newConnection, this, &DevHttpServer::acceptConnections);
+}
+
+DevHttpServer::~DevHttpServer() = default;
+
+bool DevHttpServer::listen(quint16 port)
+{
+    return m_server->listen(QHostAddress::LocalHost, port);
+}
+
+quint16 DevHttpServer::port() const
+{
+    return m_server->serverPort();
+}
+
+QString DevHttpServer::errorString() const
+{
+    return m_server->errorString();
+}
+
+void DevHttpServer::acceptConnections()
+{
+    while (m_server->hasPendingConnections())
+        new DevConnection(m_server->nextPendingConnection(), this);
+}

@@ -1,0 +1,172 @@
+#include <devservice/server/devhttpserver.h>
+#include <devservice/server/devseed.h>
+#include <devservice/server/devservice.h>
+#include <devservice/server/handlers/handlers.h>
+#include <devservice/server/imseed.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSaveFile>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+const QString kStateFile = QStringLiteral("state.db");
+const QString kLogFile = QStringLiteral("devservice.log");
+const QString kImSeedFile = QStringLiteral("im_seed.json");
+
+} // namespace
+
+DevService::DevService(QObject *parent)
+    : QObject(parent)
+    , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+{
+}
+
+DevService::~DevService() = default;
+
+qint64 DevService::nowMs() const
+{
+    return m_clock();
+}
+
+QString DevService::filesDir() const
+{
+    return m_options.dataDir + QStringLiteral("/files");
+}
+
+QString DevService::imSeedPath() const
+{
+    return m_options.dataDir + QLatin1Char('/') + kImSeedFile;
+}
+
+quint16 DevService::port() const
+{
+    return m_server ? m_server->port() : 0;
+}
+
+QString DevService::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
+
+bool DevService::start(const DevServiceOptions &options, QString *error)
+{
+    m_options = options;
+    if (m_options.dataDir.isEmpty()) {
+        *error = QStringLiteral("no data folder given");
+        return false;
+    }
+    if (!QDir().mkpath(m_options.dataDir)) {
+        *error = QStringLiteral("cannot create the data folder %1").arg(m_options.dataDir);
+        return false;
+    }
+    m_logFile.setFileName(m_options.dataDir + QLatin1Char('/') + kLogFile);
+    m_logFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+
+    if (!prepareState(error))
+        return false;
+    handlers::addAll(m_table);
+    if (!writeImSeed(error))
+        return false;
+
+    m_server = std::make_unique<DevHttpServer>([this](const DevRequest &request) { return answer(request); });
+    if (!m_server->listen(m_options.port)) {
+        *error = QStringLiteral("cannot listen on 127.0.0.1:%1: %2")
+                     .arg(m_options.port)
+                     .arg(m_server->errorString());
+        m_server.reset();
+        return false;
+    }
+    log(QStringLiteral("listening on %1, data in %2").arg(baseUrl(), m_options.dataDir));
+    return true;
+}
+
+bool DevService::prepareState(QString *error)
+{
+    const QString statePath = m_options.dataDir + QLatin1Char('/') + kStateFile;
+    if (m_options.reset) {
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(statePath + suffix);
+        QDir(filesDir()).removeRecursively();
+    }
+    if (!m_store.open(statePath)) {
+        *error = QStringLiteral("cannot open %1: %2").arg(statePath, m_store.errorString());
+        return false;
+    }
+    if (!m_store.isEmpty())
+        return true;
+    if (!QDir().mkpath(filesDir())) {
+        *error = QStringLiteral("cannot create %1").arg(filesDir());
+        return false;
+    }
+    if (!devseed::load(m_store, m_options.seedDir, filesDir(), nowMs(), error))
+        return false;
+    log(QStringLiteral("state created from the seed in %1").arg(m_options.seedDir));
+    return true;
+}
+
+bool DevService::writeImSeed(QString *error)
+{
+    QSaveFile file(imSeedPath());
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write %1").arg(imSeedPath());
+        return false;
+    }
+    file.write(imseed::build(m_store));
+    if (!file.commit()) {
+        *error = QStringLiteral("cannot write %1").arg(imSeedPath());
+        return false;
+    }
+    return true;
+}
+
+void DevService::log(const QString &line)
+{
+    const QString stamped
+        = QDateTime::fromMSecsSinceEpoch(nowMs()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz ")) + line;
+    if (m_options.echoLog) {
+        std::fprintf(stderr, "%s\n", stamped.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
+    if (m_logFile.isOpen()) {
+        m_logFile.write(stamped.toUtf8() + '\n');
+        m_logFile.flush();
+    }
+}
+
+void DevService::announceCode(const QString &mobile, int purpose, const QString &code)
+{
+    log(QStringLiteral("SMS to %1: verification code %2 (typeFlag %3)").arg(mobile, code).arg(purpose));
+    emit codeSent(mobile, purpose, code);
+}
+
+DevReply DevService::answer(const DevRequest &request)
+{
+    QElapsedTimer timer;
+    timer.start();
+    DevReply reply;
+    const HandlerTable::Entry *entry = m_table.find(request.path);
+    if (!entry) {
+        reply = DevReply::error(devcode::kNoHandler, QStringLiteral("no handler: %1").arg(request.path));
+    } else {
+        const qint64 personId = m_store.sessionPerson(request.header(QStringLiteral("proxyUserToken")));
+        if (entry->access == HandlerTable::Access::Session && personId == 0) {
+            reply = DevReply::error(devcode::kLoggedOut, QStringLiteral("登录已失效，请重新登录"));
+        } else {
+            HandlerContext context(request, *this, personId);
+            reply = entry->handler(context);
+        }
+    }
+    QString line
+        = QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(request.method), request.path).arg(reply.status);
+    if (reply.envelopeCode != 0)
+        line += QStringLiteral(" code=%1").arg(reply.envelopeCode);
+    if (!entry)
+        line += QStringLiteral(" no handler");
+    line += QStringLiteral(" %1 ms").arg(timer.elapsed());
+    log(line);
+    return reply;
+}

@@ -1,0 +1,83 @@
+// DevService: the local stand-in of the service, as one object.
+//
+// start() opens (or, on first use and with reset, creates from the seed data
+// set) the state in the data folder, fills the handler table, writes the IM
+// seed file for the IM SDK stand-in and listens on 127.0.0.1. Every request
+// is answered through the table; a path without a handler gets the envelope
+// {"code":404,"message":"no handler: <path>"}. One log line per request (the
+// method, path, HTTP status, envelope code and milliseconds; never a header
+// value or a body, which carry tokens and passwords) goes to stderr and to
+// devservice.log in the data folder.
+//
+// Threads: everything runs on the thread that created the service.
+#pragma once
+
+#include <devservice/server/devhttp.h>
+#include <devservice/server/devstore.h>
+#include <devservice/server/handlertable.h>
+
+#include <QFile>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class DevHttpServer;
+
+struct DevServiceOptions
+{
+    quint16 port = 0;
+    QString dataDir;
+    QString seedDir;
+    bool reset = false;
+    // Log lines also go to stderr.
+    bool echoLog = true;
+};
+
+class DevService : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DevService(QObject *parent = nullptr);
+    ~DevService() override;
+
+    // False with the reason in `error` when the data folder, the seed or the
+    // port cannot be used.
+    bool start(const DevServiceOptions &options, QString *error);
+    quint16 port() const;
+    QString baseUrl() const;
+
+    DevStore &store() { return m_store; }
+    HandlerTable &table() { return m_table; }
+    QString dataDir() const { return m_options.dataDir; }
+    // Uploaded and seeded files live here, named by their file id.
+    QString filesDir() const;
+    QString imSeedPath() const;
+
+    // Milliseconds since the epoch; tests may put a clock of their own.
+    qint64 nowMs() const;
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+
+    void log(const QString &line);
+
+    // Answers one request through the table (the server calls it).
+    DevReply answer(const DevRequest &request);
+
+    // Writes the IM seed file from the current data set.
+    bool writeImSeed(QString *error);
+
+    // A verification code "sent" by SMS: printed on the console and in the log.
+    void announceCode(const QString &mobile, int purpose, const QString &code);
+
+signals:
+    void codeSent(const QString &mobile, int purpose, const QString &code);
+
+private:
+    bool prepareState(QString *error);
+
+    DevServiceOptions m_options;
+    DevStore m_store;
+    HandlerTable m_table;
+    std::unique_ptr<DevHttpServer> m_server;
+    QFile m_logFile;
+    std::function<qint64()> m_clock;
+};

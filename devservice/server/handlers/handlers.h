@@ -1,0 +1,17 @@
+// The handler groups of the local service, one per service name, each in a
+// file of its own. A page that needs more of the service adds its rows to
+// the group of the service it calls (or a new group, listed in addAll).
+#pragma once
+
+class HandlerTable;
+
+namespace handlers {
+
+// Every group below.
+void addAll(HandlerTable &table);
+
+void addUserService(HandlerTable &table); // /tw/userService
+void addSmsService(HandlerTable &table); // /vedodoz/sms
+void addOrgManagerService(HandlerTable &table); // /tw/itOrgManagerService
+
+} // namespace handlers

@@ -1,0 +1,74 @@
+#include <devservice/server/devstore.h>
+#include <devservice/server/handlers/handlerutil.h>
+
+namespace handlerutil {
+
+bool isMobile(const QString &text)
+{
+    if (text.size() != 11 || !text.startsWith(QLatin1Char('1')))
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+bool isDigest(const QString &text)
+{
+    if (text.size() != 32)
+        return false;
+    for (const QChar c : text) {
+        if (!c.isDigit() && !(c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+            && !(c >= QLatin1Char('A') && c <= QLatin1Char('F')))
+            return false;
+    }
+    return true;
+}
+
+QVariantMap personWire(const DevStore &store, qint64 personId)
+{
+    return DevStore::wire(store.row(QStringLiteral("person"), personId));
+}
+
+qint64 companyOf(const DevStore &store, qint64 personId)
+{
+    const QVariantMap person = store.row(QStringLiteral("person"), personId);
+    return person.value(QStringLiteral("_companyId")).toLongLong();
+}
+
+DevReply loginReply(HandlerContext &context, qint64 personId)
+{
+    DevStore &store = context.store();
+    const QString token = store.openSession(personId, context.nowMs());
+    if (token.isEmpty())
+        return DevReply::error(devcode::kFailed, QStringLiteral("登录失败，请稍后重试"));
+    const qint64 clerkId = store.setting(QStringLiteral("sysClerkId")).toLongLong();
+    QVariantList messages;
+    for (const QVariantMap &message : store.rows(QStringLiteral("sysMessage"))) {
+        if (message.value(QStringLiteral("_to")).toLongLong() == personId)
+            messages.append(DevStore::wire(message));
+    }
+    const QVariantMap data {
+        {QStringLiteral("result"), 200},
+        {QStringLiteral("proxyUserToken"), token},
+        {QStringLiteral("sysClerk"), personWire(store, clerkId)},
+        {QStringLiteral("inviteFriendCode"), QStringLiteral("LM%1").arg(personId)},
+        {QStringLiteral("sysMessageList"), messages},
+    };
+    const QVariantMap extra {{QStringLiteral("defaultTaskTeam"), companyOf(store, personId)}};
+    return DevReply::envelope(devcode::kOk, data, QStringLiteral("登录成功"), extra);
+}
+
+QVariantList page(const QVariantList &rows, qint64 start, qint64 size)
+{
+    if (start < 0)
+        start = 0;
+    if (start >= rows.size())
+        return QVariantList();
+    if (size <= 0)
+        return rows.mid(int(start));
+    return rows.mid(int(start), int(qMin<qint64>(size, rows.size() - start)));
+}
+
+} // namespace handlerutil

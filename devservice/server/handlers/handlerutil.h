@@ -1,0 +1,30 @@
+// Helpers shared by the handler groups: the records of people and of the
+// company in their wire form, paging and the checks of account input.
+#pragma once
+
+#include <devservice/server/handlertable.h>
+
+#include <QVariantList>
+#include <QVariantMap>
+
+class DevStore;
+
+namespace handlerutil {
+
+// An 11-digit mobile number that begins with 1.
+bool isMobile(const QString &text);
+// A password digest as the client sends it: 32 hex digits.
+bool isDigest(const QString &text);
+
+// The person's record in wire form; empty when unknown.
+QVariantMap personWire(const DevStore &store, qint64 personId);
+// The company the person belongs to (the "company" record's id), or 0.
+qint64 companyOf(const DevStore &store, qint64 personId);
+
+// The successful login answer for a person, with a new session token.
+DevReply loginReply(HandlerContext &context, qint64 personId);
+
+// Rows [start, start + size) of a list; size <= 0 means all.
+QVariantList page(const QVariantList &rows, qint64 start, qint64 size);
+
+} // namespace handlerutil

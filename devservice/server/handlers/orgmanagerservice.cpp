@@ -1,0 +1,69 @@
+// /tw/itOrgManagerService: a person's record and the user's own profile.
+#include <devservice/server/clientpaths.h>
+#include <devservice/server/devstore.h>
+#include <devservice/server/handlers/handlers.h>
+#include <devservice/server/handlers/handlerutil.h>
+
+namespace handlers {
+
+namespace {
+
+    DevReply findOrgPersonBean(HandlerContext &context)
+    {
+        bool ok = false;
+        const qint64 personId = context.paramInt(QStringLiteral("pid"), &ok);
+        if (!ok)
+            return badRequest(QStringLiteral("pid"));
+        const QVariantMap person = handlerutil::personWire(context.store(), personId);
+        if (person.isEmpty())
+            return DevReply::error(devcode::kFailed, QStringLiteral("用户不存在"));
+        return DevReply::ok(person);
+    }
+
+    DevReply updateOrgPersonBeanByPid(HandlerContext &context)
+    {
+        bool ok = false;
+        const qint64 personId = context.paramInt(QStringLiteral("pid"), &ok);
+        if (!ok)
+            return badRequest(QStringLiteral("pid"));
+        if (personId != context.personId())
+            return DevReply::error(devcode::kForbidden, QStringLiteral("只能修改自己的资料"));
+        DevStore &store = context.store();
+        QVariantMap person = store.row(QStringLiteral("person"), personId);
+        if (person.isEmpty())
+            return DevReply::error(devcode::kFailed, QStringLiteral("用户不存在"));
+        // Request field -> stored field.
+        static const QList<QPair<QString, QString>> fields {
+            {QStringLiteral("pname"), QStringLiteral("pname")},
+            {QStringLiteral("sex"), QStringLiteral("sex")},
+            {QStringLiteral("offcePhone"), QStringLiteral("phone2")},
+            {QStringLiteral("email"), QStringLiteral("email1")},
+            {QStringLiteral("occupation"), QStringLiteral("occupationName")},
+            {QStringLiteral("picon"), QStringLiteral("picon")},
+        };
+        for (const auto &field : fields) {
+            if (!context.hasParam(field.first))
+                continue;
+            const QString value = context.param(field.first).trimmed();
+            if (field.second == QLatin1String("sex"))
+                person.insert(field.second, value.toInt());
+            else
+                person.insert(field.second, value);
+        }
+        if (person.value(QStringLiteral("pname")).toString().isEmpty())
+            return badRequest(QStringLiteral("姓名不能为空"));
+        store.putRow(QStringLiteral("person"), person);
+        return DevReply::ok(DevStore::wire(person), QStringLiteral("修改成功"));
+    }
+
+} // namespace
+
+void addOrgManagerService(HandlerTable &table)
+{
+    // The client asks for a person's card without its token.
+    table.add(clientpath::g_url_itOrgManagerService_findOrgPersonBean, findOrgPersonBean,
+        HandlerTable::Access::Public);
+    table.add(clientpath::g_url_itOrgManagerService_updateOrgPersonBeanByPid, updateOrgPersonBeanByPid);
+}
+
+} // namespace handlers

@@ -1,0 +1,370 @@
+// The local service's accounts over real HTTP: login, registration with the
+// code it prints, password reset, user information, the envelope of an
+// unknown path, and what it keeps on disk.
+#include "devservicefixture.h"
+
+#include <devservice/server/clientpaths.h>
+#include <devservice/server/handlertable.h>
+#include <support/testregistry.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace devtest;
+
+namespace {
+
+const QString kLogin = QStringLiteral("/tw/userService/login");
+const QString kUserInfo = QStringLiteral("/tw/userService/getUserInfo");
+const QString kSendCode = QStringLiteral("/vedodoz/sms/sendCode");
+const QString kRegister = QStringLiteral("/tw/userService/regist");
+const QString kReset = QStringLiteral("/vedodoz/sms/retrievePassWord");
+
+QVariantMap data(const HttpResult &result)
+{
+    return result.envelope.value(QStringLiteral("data")).toMap();
+}
+
+int code(const HttpResult &result)
+{
+    return result.envelope.value(QStringLiteral("code")).toInt();
+}
+
+QVariantMap tokenHeaders(const QString &token)
+{
+    return {{QStringLiteral("proxyUserToken"), token}};
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestDevServiceAccounts : public QObject
+{
+    Q_OBJECT
+
+private:
+    ServiceFixture fixture;
+
+    // Asks for a code and returns the one the service printed.
+    QString requestCode(const QString &mobile, int purpose, int *envelopeCode = nullptr)
+    {
+        QSignalSpy sent(&fixture.service(), &DevService::codeSent);
+        const HttpResult result = fixture.post(kSendCode,
+            {{QStringLiteral("mobile"), mobile}, {QStringLiteral("typeFlag"), QString::number(purpose)}});
+        if (envelopeCode)
+            *envelopeCode = code(result);
+        return sent.isEmpty() ? QString() : sent.first().at(2).toString();
+    }
+
+private slots:
+    void init() { QVERIFY(fixture.start(true)); }
+    void cleanup() { fixture.stop(); }
+
+    void loginAnswersEachCaseWithTheEnvelopeTheClientReads_data()
+    {
+        QTest::addColumn<QVariantMap>("headers");
+        QTest::addColumn<int>("envelopeCode");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("token");
+        const auto headers = [](const QString &account, const QString &password) {
+            return QVariantMap {{QStringLiteral("userName"), account},
+                {QStringLiteral("passWord"), digest(password)},
+                {QStringLiteral("versionNo"), QStringLiteral("1.0")}};
+        };
+        QTest::newRow("seeded account") << headers(kAccount, kPassword) << 200 << 200 << true;
+        QTest::newRow("another seeded person")
+            << headers(QStringLiteral("13800000007"), kPassword) << 200 << 200 << true;
+        QTest::newRow("wrong password")
+            << headers(kAccount, QStringLiteral("orv123456")) << 200 << 101 << false;
+        QTest::newRow("unknown account")
+            << headers(QStringLiteral("13900000000"), kPassword) << 200 << 101 << false;
+        // An empty header value is not sent at all.
+        QTest::newRow("blank account") << headers(QString(), kPassword) << 400 << 0 << false;
+        QTest::newRow("password not a digest")
+            << QVariantMap {{QStringLiteral("userName"), kAccount}, {QStringLiteral("passWord"), kPassword}}
+            << 200 << 101 << false;
+        QTest::newRow("no password") << QVariantMap {{QStringLiteral("userName"), kAccount}} << 400 << 0
+                                     << false;
+        QTest::newRow("no parameters") << QVariantMap() << 400 << 0 << false;
+    }
+    void loginAnswersEachCaseWithTheEnvelopeTheClientReads()
+    {
+        QFETCH(QVariantMap, headers);
+        QFETCH(int, envelopeCode);
+        QFETCH(int, result);
+        QFETCH(bool, token);
+        const HttpResult reply = fixture.post(kLogin, headers);
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(code(reply), envelopeCode);
+        QVERIFY(!reply.envelope.value(QStringLiteral("message")).toString().isEmpty());
+        if (envelopeCode == 200)
+            QCOMPARE(data(reply).value(QStringLiteral("result")).toInt(), result);
+        QCOMPARE(!data(reply).value(QStringLiteral("proxyUserToken")).toString().isEmpty(), token);
+        if (token) {
+            // What the login window hands on: the company, the clerk, the code.
+            QCOMPARE(reply.envelope.value(QStringLiteral("defaultTaskTeam")).toLongLong(), 3000001);
+            QCOMPARE(data(reply)
+                         .value(QStringLiteral("sysClerk"))
+                         .toMap()
+                         .value(QStringLiteral("id"))
+                         .toLongLong(),
+                1000000);
+            QVERIFY(!data(reply).value(QStringLiteral("inviteFriendCode")).toString().isEmpty());
+        }
+    }
+
+    void userInformationNeedsAValidToken()
+    {
+        const QString token = fixture.login();
+        QVERIFY(!token.isEmpty());
+        const HttpResult info = fixture.post(kUserInfo, tokenHeaders(token));
+        QCOMPARE(code(info), 200);
+        QCOMPARE(data(info).value(QStringLiteral("result")).toInt(), 200);
+        const QVariantMap user = data(info).value(QStringLiteral("curUser")).toMap();
+        QCOMPARE(user.value(QStringLiteral("pname")).toString(), QStringLiteral("陈思远"));
+        QCOMPARE(user.value(QStringLiteral("phone1")).toString(), kAccount);
+        // Bookkeeping keys stay inside the service.
+        for (const QString &key : user.keys())
+            QVERIFY2(!key.startsWith(QLatin1Char('_')), qPrintable(key));
+        QVERIFY(data(info).value(QStringLiteral("isOrgCorporationAdmin")).toBool());
+        QCOMPARE(
+            data(info).value(QStringLiteral("curCorp")).toMap().value(QStringLiteral("cname")).toString(),
+            QStringLiteral("星河智造科技有限公司"));
+
+        QCOMPARE(code(fixture.post(kUserInfo, {})), 402);
+        QCOMPARE(code(fixture.post(kUserInfo, tokenHeaders(QStringLiteral("not-a-token")))), 402);
+        QCOMPARE(code(fixture.post(QStringLiteral("/tw/userService/loginOut"), tokenHeaders(token))), 200);
+        QCOMPARE(code(fixture.post(kUserInfo, tokenHeaders(token))), 402);
+    }
+
+    void aDoubledSlashAfterTheBaseAddressReachesTheHandler()
+    {
+        const QString token = fixture.login();
+        QCOMPARE(
+            code(fixture.post(QStringLiteral("//tw/userService/getUserInfo"), tokenHeaders(token))), 200);
+    }
+
+    void anUnknownPathIsNamedInItsEnvelopeAndTheLog()
+    {
+        const HttpResult reply = fixture.post(QStringLiteral("/tc/noSuchService/doSomething"), {});
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(code(reply), 404);
+        QCOMPARE(reply.envelope.value(QStringLiteral("message")).toString(),
+            QStringLiteral("no handler: /tc/noSuchService/doSomething"));
+        QVERIFY(reply.envelope.contains(QStringLiteral("data")));
+        QVERIFY(reply.envelope.value(QStringLiteral("data")).isNull());
+        QVERIFY(fileBytes(fixture.dataDir() + QStringLiteral("/devservice.log"))
+                    .contains("/tc/noSuchService/doSomething 200 code=404 no handler"));
+    }
+
+    void registrationWorksWithTheCodeTheServicePrinted()
+    {
+        const QString mobile = QStringLiteral("13912345678");
+        const QString printed = requestCode(mobile, 100);
+        QCOMPARE(printed.size(), 4);
+        QVERIFY(fileBytes(fixture.dataDir() + QStringLiteral("/devservice.log")).contains(printed.toUtf8()));
+
+        const QString wrong
+            = printed == QLatin1String("0000") ? QStringLiteral("1111") : QStringLiteral("0000");
+        const auto registration = [&](const QString &code) {
+            return fixture.post(kRegister,
+                {{QStringLiteral("userName"), mobile},
+                    {QStringLiteral("passWord"), digest(QStringLiteral("neu-pass1"))},
+                    {QStringLiteral("valiCode"), code}});
+        };
+        QCOMPARE(code(registration(wrong)), 104);
+        const HttpResult accepted = registration(printed);
+        QCOMPARE(code(accepted), 200);
+        QCOMPARE(data(accepted).value(QStringLiteral("result")).toInt(), 200);
+        const QString token = data(accepted).value(QStringLiteral("proxyUserToken")).toString();
+        QVERIFY(!token.isEmpty());
+        // The code is used up, and the number is now taken.
+        QCOMPARE(code(registration(printed)), 409);
+        int sendCode = 0;
+        QVERIFY(requestCode(mobile, 100, &sendCode).isEmpty());
+        QCOMPARE(sendCode, 409);
+
+        const QVariantMap user
+            = data(fixture.post(kUserInfo, tokenHeaders(token))).value(QStringLiteral("curUser")).toMap();
+        QCOMPARE(user.value(QStringLiteral("phone1")).toString(), mobile);
+        QVERIFY(!fixture.login(mobile, QStringLiteral("neu-pass1")).isEmpty());
+
+        // The new person has an IM account of the same id.
+        const QJsonObject seed = QJsonDocument::fromJson(fileBytes(fixture.service().imSeedPath())).object();
+        bool found = false;
+        for (const QJsonValue &account : seed.value(QStringLiteral("accounts")).toArray())
+            found = found
+                || account.toObject().value(QStringLiteral("accid")).toString()
+                    == user.value(QStringLiteral("id")).toString();
+        QVERIFY(found);
+    }
+
+    void codeRequestsAreCheckedAsATable_data()
+    {
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<int>("purpose");
+        QTest::addColumn<int>("envelopeCode");
+        QTest::newRow("registration, new number") << QStringLiteral("13700000000") << 100 << 200;
+        QTest::newRow("registration, taken number") << kAccount << 100 << 409;
+        QTest::newRow("reset, known number") << kAccount << 200 << 200;
+        QTest::newRow("reset, unknown number") << QStringLiteral("13700000000") << 200 << 102;
+        QTest::newRow("ten digits") << QStringLiteral("1380000000") << 100 << 400;
+        QTest::newRow("begins with 2") << QStringLiteral("23800000001") << 100 << 400;
+        QTest::newRow("unknown purpose") << QStringLiteral("13700000000") << 300 << 400;
+    }
+    void codeRequestsAreCheckedAsATable()
+    {
+        QFETCH(QString, mobile);
+        QFETCH(int, purpose);
+        QFETCH(int, envelopeCode);
+        int got = 0;
+        const QString printed = requestCode(mobile, purpose, &got);
+        QCOMPARE(got, envelopeCode);
+        QCOMPARE(printed.isEmpty(), envelopeCode != 200);
+    }
+
+    void passwordResetReplacesThePasswordAndEndsOldSessions()
+    {
+        const QString oldToken = fixture.login();
+        QVERIFY(!oldToken.isEmpty());
+        const QString printed = requestCode(kAccount, 200);
+        const auto reset = [&](const QString &code) {
+            return fixture.post(kReset,
+                {{QStringLiteral("mobile"), kAccount},
+                    {QStringLiteral("pwd"), digest(QStringLiteral("new-pass-9"))},
+                    {QStringLiteral("code"), code}});
+        };
+        QCOMPARE(
+            code(reset(printed == QLatin1String("9999") ? QStringLiteral("8888") : QStringLiteral("9999"))),
+            104);
+        QCOMPARE(code(reset(printed)), 200);
+        QVERIFY(fixture.login().isEmpty());
+        QVERIFY(!fixture.login(kAccount, QStringLiteral("new-pass-9")).isEmpty());
+        QCOMPARE(code(fixture.post(kUserInfo, tokenHeaders(oldToken))), 402);
+        // A reset for a number without an account is refused before any code is checked.
+        const HttpResult unknown = fixture.post(kReset,
+            {{QStringLiteral("mobile"), QStringLiteral("13700000000")},
+                {QStringLiteral("pwd"), digest(kPassword)}, {QStringLiteral("code"), printed}});
+        QCOMPARE(code(unknown), 102);
+    }
+
+    void wrongCodesUseTheCodeUp()
+    {
+        const QString printed = requestCode(kAccount, 200);
+        const QString wrong
+            = printed == QLatin1String("0000") ? QStringLiteral("1111") : QStringLiteral("0000");
+        const QVariantMap tryWrong {{QStringLiteral("mobile"), kAccount},
+            {QStringLiteral("pwd"), digest(QStringLiteral("guess-it"))}, {QStringLiteral("code"), wrong}};
+        for (int i = 0; i < DevStore::kMaxCodeTries; ++i)
+            QCOMPARE(code(fixture.post(kReset, tryWrong)), 104);
+        QVariantMap tryRight = tryWrong;
+        tryRight.insert(QStringLiteral("code"), printed);
+        QCOMPARE(code(fixture.post(kReset, tryRight)), 104);
+        QVERIFY(!fixture.login().isEmpty());
+    }
+
+    void anExpiredCodeIsRefused()
+    {
+        qint64 now = 1765929600000;
+        fixture.service().setClock([&now] { return now; });
+        const QString printed = requestCode(kAccount, 200);
+        now += DevStore::kCodeLifetimeMs + 1;
+        const HttpResult reply = fixture.post(kReset,
+            {{QStringLiteral("mobile"), kAccount},
+                {QStringLiteral("pwd"), digest(QStringLiteral("late-pass"))},
+                {QStringLiteral("code"), printed}});
+        QCOMPARE(code(reply), 104);
+        QVERIFY(!fixture.login().isEmpty());
+    }
+
+    void changesSurviveARestartAndResetStartsFromTheSeed()
+    {
+        const QString token = fixture.login();
+        QVariantMap update = tokenHeaders(token);
+        update.insert(QStringLiteral("pid"), QStringLiteral("1000001"));
+        update.insert(QStringLiteral("pname"), QStringLiteral("陈总"));
+        QCOMPARE(
+            code(fixture.post(QStringLiteral("/tw/itOrgManagerService/updateOrgPersonBeanByPid"), update)),
+            200);
+        // Someone else's record is not the user's to change.
+        update.insert(QStringLiteral("pid"), QStringLiteral("1000002"));
+        QCOMPARE(
+            code(fixture.post(QStringLiteral("/tw/itOrgManagerService/updateOrgPersonBeanByPid"), update)),
+            403);
+
+        const auto name = [&](const QString &token) {
+            return data(fixture.post(kUserInfo, tokenHeaders(token)))
+                .value(QStringLiteral("curUser"))
+                .toMap()
+                .value(QStringLiteral("pname"))
+                .toString();
+        };
+        QVERIFY(fixture.start(false));
+        QCOMPARE(name(token), QStringLiteral("陈总"));
+        QVERIFY(fixture.start(true));
+        QCOMPARE(code(fixture.post(kUserInfo, tokenHeaders(token))), 402);
+        QCOMPARE(name(fixture.login()), QStringLiteral("陈思远"));
+    }
+
+    void secretsAreNeitherStoredNorLoggedInClear()
+    {
+        const QString token = fixture.login();
+        QVERIFY(!token.isEmpty());
+        QCOMPARE(code(fixture.post(kUserInfo, tokenHeaders(token))), 200);
+        fixture.stop();
+        QByteArray everything = fileBytes(fixture.dataDir() + QStringLiteral("/devservice.log"));
+        const QStringList files
+            = QDir(fixture.dataDir()).entryList({QStringLiteral("state.db*")}, QDir::Files);
+        QVERIFY(!files.isEmpty());
+        for (const QString &file : files)
+            everything += fileBytes(fixture.dataDir() + QLatin1Char('/') + file);
+        QVERIFY(!everything.contains(token.toUtf8()));
+        QVERIFY(!everything.contains(digest(kPassword).toUtf8()));
+        QVERIFY(!everything.contains(kPassword.toUtf8()));
+    }
+
+    void everySeededPersonHasAnImAccountOfTheSameId()
+    {
+        const QJsonObject seed = QJsonDocument::fromJson(fileBytes(fixture.service().imSeedPath())).object();
+        QSet<QString> accids;
+        for (const QJsonValue &account : seed.value(QStringLiteral("accounts")).toArray())
+            accids.insert(account.toObject().value(QStringLiteral("accid")).toString());
+        const QList<QVariantMap> people = fixture.service().store().rows(QStringLiteral("person"));
+        QVERIFY(people.size() >= 40);
+        for (const QVariantMap &person : people)
+            QVERIFY(accids.contains(QString::number(person.value(QStringLiteral("id")).toLongLong())));
+        for (const char *list : {"friends", "teams", "peers"})
+            QVERIFY2(!seed.value(QLatin1String(list)).toArray().isEmpty(), list);
+        for (const QJsonValue &value : seed.value(QStringLiteral("friends")).toArray()) {
+            const QJsonObject link = value.toObject();
+            QVERIFY(accids.contains(link.value(QStringLiteral("accid")).toString()));
+            QVERIFY(accids.contains(link.value(QStringLiteral("peer")).toString()));
+        }
+        for (const QJsonValue &value : seed.value(QStringLiteral("teams")).toArray()) {
+            for (const QJsonValue &member : value.toObject().value(QStringLiteral("members")).toArray())
+                QVERIFY(accids.contains(member.toString()));
+        }
+    }
+
+    void everyHandledPathIsOneTheClientSends()
+    {
+        QSet<QString> client;
+        for (const QString &path : clientpath::all())
+            client.insert(HandlerTable::tablePath(path));
+        for (const QString &path : fixture.service().table().paths())
+            QVERIFY2(client.contains(path), qPrintable(path));
+    }
+};
+
+ORV_TEST_CLASS(TestDevServiceAccounts);
+#include "tst_devserviceaccounts.moc"
