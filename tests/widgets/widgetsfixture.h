@@ -2,6 +2,7 @@
 // cases and writing screenshots into the build folder.
 #pragma once
 
+#include <support/screenshots.h>
 #include <widgets/cwidgetmanager.h>
 
 #include <QCoreApplication>
@@ -31,10 +32,7 @@ inline void resetRegistry()
 // build/screenshots/<name>.png beside the test binaries' bin folder.
 inline QString screenshotPath(const QString &name)
 {
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.cdUp();
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots/%1.png").arg(name));
+    return orvtest::screenshotPath(name);
 }
 
 } // namespace widgetstest

@@ -1,0 +1,113 @@
+// ui::Box and its layouts: the containers of the IM window toolkit.
+//
+// A Box lays its children over each other inside its padding (each child at
+// its margin, fixed sizes kept, the others filling); HBox places them left to
+// right and VBox top to bottom with "childmargin" between them: fixed and
+// natural ("auto") sizes first, the room left shared among the stretching
+// children. A float child is left out of the flow and placed at its
+// margin's left/top. TabBox shows one child at a time.
+//
+// A box owns its children (they are its child widgets).
+//
+// Threads: GUI thread only.
+#pragma once
+
+#include <platform/ui/control.h>
+
+namespace ui {
+
+class Box : public Control
+{
+public:
+    explicit Box(QWidget *parent = nullptr);
+    QString GetControlClass() const override { return QStringLiteral("Box"); }
+
+    bool Add(Control *control) { return AddAt(control, GetCount()); }
+    virtual bool AddAt(Control *control, int index);
+    // Removes and deletes the child (later, when an event of it is running).
+    bool Remove(Control *control);
+    virtual bool RemoveAt(int index);
+    virtual void RemoveAll();
+    int GetCount() const { return static_cast<int>(m_items.size()); }
+    Control *GetItemAt(int index) const;
+    int GetItemIndex(Control *control) const;
+    bool SetItemIndex(Control *control, int index);
+    // The first control named name inside this box (this box included).
+    Control *FindSubControl(const std::u16string &name) const;
+    Control *FindSubControl(const QString &name) const;
+
+    QMargins GetPadding() const { return m_padding; }
+    void SetPadding(const QMargins &padding);
+    int GetChildMargin() const { return m_childMargin; }
+    void SetChildMargin(int margin);
+
+    void SetPos(const QRect &rect) override;
+    QSize EstimateSize(const QSize &available) override;
+    void SetAttribute(const QString &name, const QString &value) override;
+    void EndHover() override;
+
+    // Places the children inside the current rectangle.
+    virtual void ArrangeChildren();
+
+protected:
+    // Children's natural sizes within available (padding excluded).
+    virtual QSize EstimateChildren(const QSize &available);
+    void PlaceFloat(Control *child, const QRect &inner);
+    QSize ChildSize(Control *child, const QSize &available);
+    // Where a child of size `size` sits in `cell` by the box's child alignment.
+    QRect AlignIn(const QRect &cell, const QSize &size) const;
+
+    std::vector<Control *> m_items;
+    QMargins m_padding;
+    int m_childMargin = 0;
+    Qt::Alignment m_childAlign = Qt::AlignLeft | Qt::AlignTop;
+};
+
+class HBox : public Box
+{
+public:
+    explicit HBox(QWidget *parent = nullptr)
+        : Box(parent)
+    {
+    }
+    QString GetControlClass() const override { return QStringLiteral("HBox"); }
+    void ArrangeChildren() override;
+
+protected:
+    QSize EstimateChildren(const QSize &available) override;
+};
+
+class VBox : public Box
+{
+public:
+    explicit VBox(QWidget *parent = nullptr)
+        : Box(parent)
+    {
+    }
+    QString GetControlClass() const override { return QStringLiteral("VBox"); }
+    void ArrangeChildren() override;
+
+protected:
+    QSize EstimateChildren(const QSize &available) override;
+};
+
+class TabBox : public Box
+{
+public:
+    explicit TabBox(QWidget *parent = nullptr)
+        : Box(parent)
+    {
+    }
+    QString GetControlClass() const override { return QStringLiteral("TabBox"); }
+    int GetCurSel() const { return m_curSel; }
+    // Shows the child at index and hides the others; raises kEventSelect.
+    bool SelectItem(int index, bool triggerEvent = true);
+    bool SelectItem(const std::u16string &name);
+    void SetAttribute(const QString &name, const QString &value) override;
+    void ArrangeChildren() override;
+
+private:
+    int m_curSel = -1;
+};
+
+} // namespace ui

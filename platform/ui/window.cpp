@@ -1,0 +1,762 @@
+#include <platform/kitbase/logger.h>
+#include <platform/ui/box.h>
+#include <platform/ui/globalmanager.h>
+#include <platform/ui/window.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+    int s_dispatchDepth = 0;
+    const int kShadowWidth = 12;
+
+    LPARAM MakePointParam(const QPoint &p)
+    {
+        return static_cast<LPARAM>(
+            (static_cast<uint32_t>(p.y() & 0xffff) << 16) | static_cast<uint32_t>(p.x() & 0xffff));
+    }
+
+    int ToVirtualKey(int key)
+    {
+        switch (key) {
+        case Qt::Key_Escape:
+            return VK_ESCAPE;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        case Qt::Key_Backspace:
+            return VK_BACK;
+        case Qt::Key_Tab:
+            return VK_TAB;
+        case Qt::Key_Space:
+            return VK_SPACE;
+        case Qt::Key_Shift:
+            return VK_SHIFT;
+        case Qt::Key_Control:
+            return VK_CONTROL;
+        case Qt::Key_Alt:
+            return VK_MENU;
+        case Qt::Key_PageUp:
+            return VK_PRIOR;
+        case Qt::Key_PageDown:
+            return VK_NEXT;
+        case Qt::Key_End:
+            return VK_END;
+        case Qt::Key_Home:
+            return VK_HOME;
+        case Qt::Key_Left:
+            return VK_LEFT;
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Right:
+            return VK_RIGHT;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        case Qt::Key_Delete:
+            return VK_DELETE;
+        default:
+            break;
+        }
+        if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+            return key;
+        return key & 0xffff;
+    }
+
+    // Hands key events of any widget of a toolkit window to the window's
+    // HandleMessage before the widget sees them. Keys are never swallowed.
+    class KeyForwarder : public QObject
+    {
+    public:
+        using QObject::QObject;
+
+        static void Install()
+        {
+            static KeyForwarder *forwarder = nullptr;
+            if (!forwarder && qApp) {
+                forwarder = new KeyForwarder(qApp);
+                qApp->installEventFilter(forwarder);
+            }
+        }
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+                return false;
+            // A key travels up the parents; hand it over once.
+            if (event == m_last)
+                return false;
+            m_last = event;
+            auto *widget = qobject_cast<QWidget *>(watched);
+            Window *window = widget ? Window::FromWidget(widget) : nullptr;
+            if (!window || !window->IsWindow())
+                return false;
+            auto *key = static_cast<QKeyEvent *>(event);
+            Window::DispatchGuard guard;
+            window->SendMessage(event->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP,
+                static_cast<WPARAM>(ToVirtualKey(key->key())), static_cast<LPARAM>(key->modifiers()));
+            return false;
+        }
+
+    private:
+        const QEvent *m_last = nullptr;
+    };
+
+} // namespace
+
+// The native window of a ui::Window.
+class WindowHost : public QWidget
+{
+public:
+    WindowHost(Window *window, QWidget *parent, Qt::WindowFlags flags)
+        : QWidget(parent, flags)
+        , m_window(window)
+    {
+    }
+    ~WindowHost() override
+    {
+        if (m_window) {
+            Window *window = m_window;
+            m_window = nullptr;
+            window->OnHostDestroyed();
+        }
+    }
+
+    Window *m_window;
+    QMargins m_shadow;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_shadow.isNull())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        const QRect client = rect().marginsRemoved(m_shadow);
+        const int steps = m_shadow.left();
+        for (int i = steps; i > 0; --i) {
+            const double t = 1.0 - double(i) / steps;
+            QColor color(0, 0, 0, static_cast<int>(4 + 28 * t * t));
+            QPainterPath path;
+            path.addRoundedRect(QRectF(client).adjusted(-i, -i + 2, i, i + 2), 4 + i, 4 + i);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(color);
+            painter.drawPath(path);
+        }
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(client, Qt::white);
+    }
+
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (m_window)
+            m_window->OnHostResized();
+    }
+
+    void closeEvent(QCloseEvent *event) override
+    {
+        // The window decides: WM_CLOSE destroys it unless a handler keeps it.
+        event->ignore();
+        if (!m_window || !m_window->IsWindow())
+            return;
+        Window::DispatchGuard guard;
+        m_window->SendMessage(WM_CLOSE, 0, 0);
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() != QEvent::ActivationChange || !m_window || !m_window->IsWindow())
+            return;
+        Window::DispatchGuard guard;
+        if (isActiveWindow()) {
+            m_window->SendMessage(WM_SETFOCUS, 0, 0);
+        } else {
+            m_window->SendMessage(WM_KILLFOCUS, 0, 0);
+        }
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (!m_window)
+            return;
+        Window::DispatchGuard guard;
+        QPointer<WindowHost> self(this);
+        const QPoint client = event->pos() - QPoint(m_shadow.left(), m_shadow.top());
+        const UINT msg = event->button() == Qt::LeftButton ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+        m_window->SendMessage(msg, 0, MakePointParam(client));
+        if (!self || !m_window || event->button() != Qt::LeftButton)
+            return;
+        const QMargins caption = m_window->GetCaptionRect();
+        const QRect band(caption.left(), caption.top(),
+            width() - m_shadow.left() - m_shadow.right() - caption.left() - caption.right(),
+            caption.bottom());
+        if (isWindow() && band.contains(client)) {
+            m_dragging = true;
+            m_dragOffset = event->globalPos() - frameGeometry().topLeft();
+        }
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (m_dragging) {
+            move(event->globalPos() - m_dragOffset);
+            return;
+        }
+        if (m_window && m_window->IsWindow()) {
+            Window::DispatchGuard guard;
+            m_window->SendMessage(
+                WM_MOUSEMOVE, 0, MakePointParam(event->pos() - QPoint(m_shadow.left(), m_shadow.top())));
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        m_dragging = false;
+        if (!m_window || !m_window->IsWindow())
+            return;
+        Window::DispatchGuard guard;
+        const UINT msg = event->button() == Qt::LeftButton ? WM_LBUTTONUP : WM_RBUTTONUP;
+        m_window->SendMessage(msg, 0, MakePointParam(event->pos() - QPoint(m_shadow.left(), m_shadow.top())));
+    }
+
+    void wheelEvent(QWheelEvent *event) override
+    {
+        if (!m_window || !m_window->IsWindow())
+            return;
+        Window::DispatchGuard guard;
+        m_window->SendMessage(WM_MOUSEWHEEL, static_cast<WPARAM>(event->angleDelta().y()), 0);
+    }
+
+private:
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+};
+
+Window::DispatchGuard::DispatchGuard()
+{
+    ++s_dispatchDepth;
+}
+
+Window::DispatchGuard::~DispatchGuard()
+{
+    --s_dispatchDepth;
+}
+
+bool Window::DispatchGuard::Active()
+{
+    return s_dispatchDepth > 0;
+}
+
+void Window::DeleteWidgetSafely(QWidget *widget)
+{
+    if (!widget)
+        return;
+    widget->hide();
+    if (DispatchGuard::Active()) {
+        // Not found by name any more while it waits for its deletion.
+        widget->setObjectName(QString());
+        for (QObject *child : widget->findChildren<QObject *>())
+            child->setObjectName(QString());
+        widget->deleteLater();
+    } else {
+        delete widget;
+    }
+}
+
+Window *Window::FromWidget(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *host = dynamic_cast<WindowHost *>(w))
+            return host->m_window;
+    }
+    return nullptr;
+}
+
+Window::Window()
+{
+    GlobalManager::AssertUIThread();
+}
+
+Window::~Window()
+{
+    if (m_host) {
+        // Deleted directly (a failed creation, a test): take the native window along.
+        WindowHost *host = m_host;
+        m_host = nullptr;
+        host->m_window = nullptr;
+        delete host;
+    }
+}
+
+HWND Window::Create(HWND parent, const std::u16string &windowName, DWORD style, DWORD exStyle, bool layered,
+    const QRect &rect)
+{
+    GlobalManager::AssertUIThread();
+    if (m_host)
+        return m_host;
+    KeyForwarder::Install();
+    const bool child = (style & WS_CHILD) && parent;
+    Qt::WindowFlags flags;
+    if (child) {
+        flags = Qt::Widget;
+    } else if (m_popup) {
+        flags = Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint;
+    } else {
+        flags = Qt::Window | Qt::FramelessWindowHint;
+        if (exStyle & WS_EX_TOOLWINDOW)
+            flags |= Qt::Tool;
+        if (exStyle & WS_EX_TOPMOST)
+            flags |= Qt::WindowStaysOnTopHint;
+        if (style & WS_MINIMIZEBOX)
+            flags |= Qt::WindowMinimizeButtonHint;
+    }
+    m_layered = layered && !child;
+    m_owner = parent;
+    m_host = new WindowHost(this, child ? parent : nullptr, flags);
+    m_host->setWindowTitle(QString::fromStdU16String(windowName));
+    m_host->setMouseTracking(false);
+    if (m_layered)
+        m_host->setAttribute(Qt::WA_TranslucentBackground, true);
+    if (!child && parent) {
+        // Owned: stays above the owner and goes with it.
+        m_host->winId();
+        if (QWindow *ownerWindow = parent->window()->windowHandle())
+            m_host->windowHandle()->setTransientParent(ownerWindow);
+        QObject::connect(parent, &QObject::destroyed, m_host, [this] { DestroyWindow(); });
+    }
+    {
+        DispatchGuard guard;
+        QPointer<WindowHost> host(m_host);
+        const LRESULT created = HandleMessage(WM_CREATE, 0, 0);
+        if (created == -1 || !host) {
+            // Creation failed: no native window, no destruction messages; the
+            // opener still owns the object.
+            if (host) {
+                host->m_window = nullptr;
+                delete host.data();
+            }
+            m_host = nullptr;
+            return nullptr;
+        }
+    }
+    if (!rect.isEmpty())
+        SetPos(rect);
+    else if (m_root && !m_sized)
+        ResizeClient(m_root->EstimateSize(QSize(400, 300)));
+    if (m_autoHeight)
+        ArrangeRoot();
+    return m_host;
+}
+
+HWND Window::GetHWND() const
+{
+    return m_host;
+}
+
+bool Window::IsWindow() const
+{
+    return m_host && !m_destroying;
+}
+
+void Window::Close(UINT result)
+{
+    if (!IsWindow())
+        return;
+    auto task = ToWeakCallback([this, result] {
+        if (IsWindow())
+            SendMessage(WM_CLOSE, result, 0);
+    });
+    QMetaObject::invokeMethod(
+        m_host,
+        [task] {
+            DispatchGuard guard;
+            task();
+        },
+        Qt::QueuedConnection);
+}
+
+void Window::DestroyWindow()
+{
+    if (!m_host || m_destroying)
+        return;
+    m_destroying = true;
+    {
+        DispatchGuard guard;
+        HandleMessage(WM_DESTROY, 0, 0);
+    }
+    if (m_host)
+        DeleteWidgetSafely(m_host);
+}
+
+void Window::OnHostDestroyed()
+{
+    HWND hwnd = m_host;
+    if (!m_destroying) {
+        m_destroying = true;
+        DispatchGuard guard;
+        HandleMessage(WM_DESTROY, 0, 0);
+    }
+    m_host = nullptr;
+    m_root = nullptr;
+    OnFinalMessage(hwnd);
+}
+
+void Window::OnFinalMessage(HWND)
+{
+    delete this;
+}
+
+void Window::ShowWindow(bool show, bool takeFocus)
+{
+    if (!IsWindow())
+        return;
+    if (!show) {
+        m_host->hide();
+        return;
+    }
+    if (!takeFocus)
+        m_host->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    m_host->show();
+    if (takeFocus)
+        SetForeground();
+    m_host->setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+void Window::ShowNormal()
+{
+    if (IsWindow())
+        m_host->showNormal();
+}
+
+void Window::Restore()
+{
+    if (IsWindow())
+        m_host->showNormal();
+}
+
+void Window::Minimize()
+{
+    if (IsWindow())
+        m_host->showMinimized();
+}
+
+void Window::Maximize()
+{
+    if (IsWindow())
+        m_host->showMaximized();
+}
+
+bool Window::IsMinimized() const
+{
+    return IsWindow() && m_host->isMinimized();
+}
+
+void Window::SetForeground()
+{
+    if (!IsWindow())
+        return;
+    // The headless platform has no stacking order to change.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        m_host->raise();
+    m_host->activateWindow();
+}
+
+bool Window::IsWindowEnabled() const
+{
+    return IsWindow() && m_host->isEnabled();
+}
+
+void Window::EnableWindow(bool enable)
+{
+    if (IsWindow())
+        m_host->setEnabled(enable);
+}
+
+QMargins Window::GetShadowCorner() const
+{
+    return m_host ? m_host->m_shadow : QMargins();
+}
+
+void Window::SetShadowAttached(bool attached)
+{
+    m_shadowAttached = attached;
+    if (!m_host)
+        return;
+    const QSize client = GetPos().size();
+    m_host->m_shadow = attached && m_layered && m_host->isWindow()
+        ? QMargins(kShadowWidth, kShadowWidth, kShadowWidth, kShadowWidth)
+        : QMargins();
+    ResizeClient(client);
+}
+
+QRect Window::GetPos(bool withShadow) const
+{
+    if (!m_host)
+        return QRect();
+    const QRect frame(m_host->isWindow() ? m_host->pos() : m_host->mapToGlobal(QPoint(0, 0)), m_host->size());
+    return withShadow ? frame : frame.marginsRemoved(m_host->m_shadow);
+}
+
+void Window::SetPos(const QRect &clientRect)
+{
+    if (!m_host)
+        return;
+    const QRect frame = clientRect.marginsAdded(m_host->m_shadow);
+    if (m_host->isWindow())
+        m_host->setGeometry(frame);
+    else
+        m_host->setGeometry(QRect(m_host->parentWidget()->mapFromGlobal(frame.topLeft()), frame.size()));
+}
+
+void Window::Resize(int width, int height)
+{
+    ResizeClient(QSize(width, height));
+}
+
+void Window::ResizeClient(const QSize &size)
+{
+    if (!m_host)
+        return;
+    m_sized = true;
+    const QMargins s = m_host->m_shadow;
+    QSize client = size;
+    if (!m_minInfo.isEmpty())
+        client = client.expandedTo(m_minInfo);
+    m_host->resize(client.width() + s.left() + s.right(), client.height() + s.top() + s.bottom());
+}
+
+void Window::SetTopMost(bool topMost)
+{
+    if (!IsWindow() || !m_host->isWindow())
+        return;
+    const bool visible = m_host->isVisible();
+    m_host->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
+    if (visible)
+        m_host->show();
+}
+
+void Window::SetWindowText(const std::u16string &text)
+{
+    if (m_host)
+        m_host->setWindowTitle(QString::fromStdU16String(text));
+}
+
+void Window::SetIcon(const QIcon &icon)
+{
+    if (m_host)
+        m_host->setWindowIcon(icon);
+}
+
+void Window::SetMinInfo(int width, int height)
+{
+    m_minInfo = QSize(width, height);
+    if (m_host) {
+        const QMargins s = m_host->m_shadow;
+        m_host->setMinimumSize(width + s.left() + s.right(), height + s.top() + s.bottom());
+    }
+}
+
+void Window::CenterWindow()
+{
+    if (!m_host || !m_host->isWindow())
+        return;
+    QWidget *owner = m_owner ? m_owner->window() : nullptr;
+    QScreen *screen = nullptr;
+    if (owner)
+        screen = QGuiApplication::screenAt(owner->frameGeometry().center());
+    if (!screen)
+        screen = QGuiApplication::screenAt(m_host->frameGeometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    const bool overOwner = owner && owner->isVisible() && !owner->isMinimized();
+    const QRect around = overOwner ? owner->frameGeometry() : area;
+    const QRect client = GetPos();
+    QRect placed(QPoint(0, 0), client.size());
+    placed.moveCenter(around.center());
+    // Stay inside the work area.
+    if (placed.right() > area.right())
+        placed.moveRight(area.right());
+    if (placed.bottom() > area.bottom())
+        placed.moveBottom(area.bottom());
+    if (placed.left() < area.left())
+        placed.moveLeft(area.left());
+    if (placed.top() < area.top())
+        placed.moveTop(area.top());
+    const QMargins s = m_host->m_shadow;
+    m_host->move(placed.topLeft() - QPoint(s.left(), s.top()));
+}
+
+LRESULT Window::SendMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    GlobalManager::AssertUIThread();
+    DispatchGuard guard;
+    return HandleMessage(uMsg, wParam, lParam);
+}
+
+void Window::PostMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (!IsWindow())
+        return;
+    auto task = ToWeakCallback([this, uMsg, wParam, lParam] {
+        if (IsWindow())
+            SendMessage(uMsg, wParam, lParam);
+    });
+    QMetaObject::invokeMethod(
+        m_host, [task] { task(); }, Qt::QueuedConnection);
+}
+
+void Window::AddMessageFilter(IUIMessageFilter *filter)
+{
+    if (filter && std::find(m_filters.begin(), m_filters.end(), filter) == m_filters.end())
+        m_filters.push_back(filter);
+}
+
+void Window::RemoveMessageFilter(IUIMessageFilter *filter)
+{
+    m_filters.erase(std::remove(m_filters.begin(), m_filters.end(), filter), m_filters.end());
+}
+
+LRESULT Window::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    const std::vector<IUIMessageFilter *> filters = m_filters;
+    for (IUIMessageFilter *filter : filters) {
+        bool handled = false;
+        const LRESULT result = filter->MessageHandler(uMsg, wParam, lParam, handled);
+        if (handled)
+            return result;
+    }
+    switch (uMsg) {
+    case WM_CLOSE:
+        DestroyWindow();
+        return 0;
+    case WM_KILLFOCUS:
+        EndHover();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void Window::AttachDialog(Box *root)
+{
+    if (!m_host || !root)
+        return;
+    m_root = root;
+    static_cast<QWidget *>(root)->setParent(m_host);
+    static_cast<QWidget *>(static_cast<Control *>(root))->show();
+    SetShadowAttached(m_shadowAttached);
+    LayoutRoot();
+}
+
+Control *Window::FindControl(const std::u16string &name) const
+{
+    return FindControl(QString::fromStdU16String(name));
+}
+
+Control *Window::FindControl(const QString &name) const
+{
+    if (!m_root || name.isEmpty())
+        return nullptr;
+    return m_root->FindSubControl(name);
+}
+
+Control *Window::FindControl(const QPoint &clientPoint) const
+{
+    if (!m_root)
+        return nullptr;
+    QWidget *w = m_root->childAt(clientPoint);
+    for (; w; w = w->parentWidget()) {
+        if (auto *control = dynamic_cast<Control *>(w))
+            return control;
+    }
+    return m_root;
+}
+
+void Window::EndHover()
+{
+    if (m_hover)
+        m_hover->EndHover();
+    if (m_root)
+        m_root->EndHover();
+    m_hover = nullptr;
+}
+
+void Window::SetHoverControl(Control *control)
+{
+    m_hover = control;
+}
+
+bool Window::Notify(EventArgs &)
+{
+    return false;
+}
+
+void Window::OnHostResized()
+{
+    LayoutRoot();
+    if (IsWindow()) {
+        const QSize client = GetPos().size();
+        DispatchGuard guard;
+        HandleMessage(WM_SIZE, 0, MakePointParam(QPoint(client.width(), client.height())));
+    }
+}
+
+void Window::LayoutRoot()
+{
+    if (!m_host || !m_root)
+        return;
+    const QRect client = m_host->rect().marginsRemoved(m_host->m_shadow);
+    m_root->SetPos(client);
+}
+
+void Window::ArrangeRoot()
+{
+    if (!m_host || !m_root)
+        return;
+    if (m_autoHeight) {
+        const int width = GetPos().width();
+        const QSize natural = m_root->EstimateSize(QSize(width, 100000));
+        if (natural.height() != GetPos().height()) {
+            ResizeClient(QSize(width, natural.height()));
+            LayoutRoot();
+            return;
+        }
+    }
+    LayoutRoot();
+}
+
+void PushOwnerDisabled(QWidget *owner)
+{
+    if (!owner)
+        return;
+    const int count = owner->property("ui_disable_count").toInt();
+    owner->setProperty("ui_disable_count", count + 1);
+    owner->setEnabled(false);
+}
+
+void PopOwnerDisabled(QWidget *owner)
+{
+    if (!owner)
+        return;
+    const int count = owner->property("ui_disable_count").toInt() - 1;
+    owner->setProperty("ui_disable_count", std::max(0, count));
+    if (count <= 0)
+        owner->setEnabled(true);
+}
+
+} // namespace ui

@@ -1,0 +1,584 @@
+// The IM window toolkit: skins laid out and found by name, events with their
+// numbers, weak handlers, asynchronous close and self-deletion, lists,
+// scrolling and menus.
+#include "uitestfixture.h"
+
+#include <support/testregistry.h>
+
+#include <QAbstractScrollArea>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace uitest;
+
+int TestWindow::constructed = 0;
+int TestWindow::deleted = 0;
+int TestWindow::destroyMessages = 0;
+
+namespace {
+
+// A handler owner that can go away before the control does.
+class HandlerOwner : public kitbase::SupportWeakCallback
+{
+public:
+    int calls = 0;
+};
+
+// A window whose skin does not exist.
+class BrokenWindow : public ui::WindowImplBase
+{
+public:
+    std::u16string WindowClassName() const override { return u"BrokenWindow"; }
+    std::u16string SkinFolder() override { return u"uitest"; }
+    std::u16string SkinFile() override { return u"no_such_skin.xml"; }
+};
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestUiToolkit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { startToolkit(); }
+    void init() { TestWindow::ResetCounts(); }
+    void cleanup()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (ui::Window *window = ui::Window::FromWidget(w))
+                window->DestroyWindow();
+        }
+        settle();
+    }
+
+    void skinControlsAreFoundByNameWithTheirClass_data();
+    void skinControlsAreFoundByNameWithTheirClass();
+    void skinAttributesAreApplied();
+    void layoutPlacesFixedStretchAndFloatingControls();
+    void clickReachesOwnThenBubbledHandlersWithItsNumber();
+    void handledEventStopsBubbling();
+    void optionGroupAndCheckBoxRaiseSelectAndUnselect();
+    void listSelectionRaisesSelectWithIndexesAndKeepsItAcrossInserts();
+    void rowBuiltFromItsOwnFileJoinsAList();
+    void scrollingRaisesScrollChangeWithThePosition();
+    void rightClickRaisesMenuEvent();
+    void menuFromXmlRaisesClickAndClosesItself();
+    void handlerOfADeletedOwnerIsNotCalled();
+    void closeIsAsynchronousAndDeletesTheWindowOnce();
+    void closeFromOwnClickHandlerDeletesAfterTheHandler();
+    void ownedWindowGoesWithItsOwner();
+    void missingSkinFailsCreationAndLeavesTheObjectToItsOpener();
+    void malformedXmlBuildsNothing();
+    void centringKeepsTheWindowOverItsOwner();
+    void testSkinScreenshot();
+};
+
+void TestUiToolkit::skinControlsAreFoundByNameWithTheirClass_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("controlClass");
+    QTest::newRow("root") << "root"
+                          << "VBox";
+    QTest::newRow("hbox") << "caption"
+                          << "HBox";
+    QTest::newRow("label") << "title"
+                           << "Label";
+    QTest::newRow("button") << "closebtn"
+                            << "Button";
+    QTest::newRow("option") << "tab_a"
+                            << "Option";
+    QTest::newRow("tab box") << "tabs"
+                             << "TabBox";
+    QTest::newRow("check box") << "check_notify"
+                               << "CheckBox";
+    QTest::newRow("progress") << "progress"
+                              << "Progress";
+    QTest::newRow("slider") << "slider"
+                            << "Slider";
+    QTest::newRow("list") << "list"
+                          << "ListBox";
+    QTest::newRow("row") << "row_1"
+                         << "ListContainerElement";
+    QTest::newRow("scroll box") << "messages"
+                                << "ScrollableBox";
+    QTest::newRow("rich edit") << "input"
+                               << "RichEdit";
+    QTest::newRow("window's own class") << "color_block"
+                                        << "ColorBlock";
+    QTest::newRow("button box") << "emoji_box"
+                                << "ButtonBox";
+}
+
+void TestUiToolkit::skinControlsAreFoundByNameWithTheirClass()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, controlClass);
+    TestWindow *window = openTestWindow();
+    QVERIFY(window);
+    QVERIFY(window->initialised);
+    ui::Control *control = window->FindControl(name.toStdU16String());
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->GetControlClass(), controlClass);
+    QCOMPARE(control->GetWindow(), static_cast<ui::Window *>(window));
+    QVERIFY(!window->FindControl(u"no_such_control"));
+}
+
+void TestUiToolkit::skinAttributesAreApplied()
+{
+    TestWindow *window = openTestWindow();
+    QVERIFY(window);
+    QCOMPARE(window->GetPos().size(), QSize(560, 420));
+    QVERIFY(!window->GetShadowCorner().isNull());
+    QCOMPARE(window->GetPos(true).width(),
+        560 + window->GetShadowCorner().left() + window->GetShadowCorner().right());
+
+    auto *title = dynamic_cast<ui::Label *>(window->FindControl(u"title"));
+    QCOMPARE(QString::fromStdU16String(title->GetText()), QStringLiteral("控件测试窗口"));
+    QCOMPARE(title->GetStateTextColor(), QColor(0x30, 0x31, 0x33));
+    QCOMPARE(title->GetFont(), 11);
+    // A class's attributes, then the element's own.
+    auto *send = window->FindControl(u"btn_send");
+    QCOMPARE(send->GetFixedWidth(), 80);
+    QCOMPARE(send->GetFixedHeight(), 30);
+    QCOMPARE(send->GetPos().size(), QSize(80, 30));
+    QCOMPARE(QString::fromStdU16String(send->GetText()), QStringLiteral("发送"));
+    QVERIFY(!window->FindControl(u"hidden_label")->IsVisible());
+    QVERIFY(!window->FindControl(u"tab_c")->IsEnabled());
+    QVERIFY(dynamic_cast<ui::CheckBox *>(window->FindControl(u"check_sound"))->IsSelected());
+    QVERIFY(!dynamic_cast<ui::CheckBox *>(window->FindControl(u"check_notify"))->IsSelected());
+    QCOMPARE(dynamic_cast<ui::Progress *>(window->FindControl(u"progress"))->GetValue(), 40.0);
+    auto *tabs = dynamic_cast<ui::TabBox *>(window->FindControl(u"tabs"));
+    QCOMPARE(tabs->GetCurSel(), 0);
+    QVERIFY(window->FindControl(u"page_a")->isVisible());
+    QVERIFY(!window->FindControl(u"page_b")->isVisible());
+    auto *input = dynamic_cast<ui::RichEdit *>(window->FindControl(u"input"));
+    QCOMPARE(input->GetLimitText(), 5000);
+    QVERIFY(input->GetWantReturnMsg());
+    QVERIFY(!input->GetReturnMsgWantCtrl());
+    QVERIFY(input->IsMultiLine());
+    QCOMPARE(window->FindControl(u"color_block")->GetBkColor(), QColor(0xf5, 0x6c, 0x6c));
+}
+
+void TestUiToolkit::layoutPlacesFixedStretchAndFloatingControls()
+{
+    TestWindow *window = openTestWindow();
+    QVERIFY(window);
+    ui::Control *root = window->GetRoot();
+    QCOMPARE(root->GetPos(),
+        QRect(QPoint(window->GetShadowCorner().left(), window->GetShadowCorner().top()), QSize(560, 420)));
+    QCOMPARE(window->FindControl(u"caption")->GetPos(), QRect(0, 0, 560, 40));
+    // body: padding 12, left 250 fixed, right takes the rest after childmargin 12.
+    ui::Control *left = window->FindControl(u"left");
+    ui::Control *right = window->FindControl(u"right");
+    QCOMPARE(left->GetPos(), QRect(12, 12, 250, 420 - 40 - 24));
+    QCOMPARE(right->GetPos().left(), 12 + 250 + 12);
+    QCOMPARE(right->GetPos().right(), 560 - 12 - 1);
+    // The send button sits at the right end of its row.
+    ui::Control *send = window->FindControl(u"btn_send");
+    QCOMPARE(send->GetPosInWindow().right(), right->GetPosInWindow().right());
+    // A floating control sits at its margin, out of the flow.
+    QCOMPARE(window->FindControl(u"badge")->GetPos(), QRect(530, 50, 18, 18));
+    // The input stretches into the room left in its column.
+    ui::Control *input = window->FindControl(u"input");
+    QVERIFY(input->GetPos().height() > 50);
+    QCOMPARE(input->GetPosInWindow().bottom() + 8 + 30, right->GetPosInWindow().bottom());
+
+    // Changing a fixed size lays the boxes out again.
+    send->SetFixedWidth(120);
+    QCOMPARE(send->GetPos().width(), 120);
+    QCOMPARE(send->GetPosInWindow().right(), right->GetPosInWindow().right());
+    ui::Control *hidden = window->FindControl(u"hidden_label");
+    const int colorLeft = window->FindControl(u"color_block")->GetPos().left();
+    hidden->SetVisible(true);
+    QVERIFY(hidden->isVisible());
+    QCOMPARE(window->FindControl(u"color_block")->GetPos().left(), colorLeft);
+}
+
+void TestUiToolkit::clickReachesOwnThenBubbledHandlersWithItsNumber()
+{
+    TestWindow *window = openTestWindow();
+    EventLog own;
+    EventLog bubbled;
+    EventLog all;
+    window->FindControl(u"btn_send")->AttachClick(own.Recorder());
+    window->GetRoot()->AttachBubbledEvent(ui::kEventClick, bubbled.Recorder());
+    window->GetRoot()->AttachBubbledEvent(ui::kEventAll, all.Recorder());
+
+    clickControl(window->FindControl(u"btn_send"));
+    QCOMPARE(own.Count(ui::kEventClick), 1);
+    QCOMPARE(bubbled.entries.size(), size_t(1));
+    QCOMPARE(int(bubbled.entries[0].type), 29);
+    QCOMPARE(bubbled.entries[0].sender, QStringLiteral("btn_send"));
+    QCOMPARE(all.Count(ui::kEventClick), 1);
+
+    // A button box is clicked through the label inside it.
+    clickControl(window->FindControl(u"emoji_box"));
+    QCOMPARE(bubbled.entries.size(), size_t(2));
+    QCOMPARE(bubbled.entries[1].sender, QStringLiteral("emoji_box"));
+
+    // A disabled option raises nothing.
+    clickControl(window->FindControl(u"tab_c"));
+    QCOMPARE(bubbled.entries.size(), size_t(2));
+}
+
+void TestUiToolkit::handledEventStopsBubbling()
+{
+    TestWindow *window = openTestWindow();
+    EventLog own;
+    EventLog second;
+    EventLog bubbled;
+    own.handled = true;
+    ui::Control *send = window->FindControl(u"btn_send");
+    send->AttachClick(own.Recorder());
+    send->AttachClick(second.Recorder());
+    window->GetRoot()->AttachBubbledEvent(ui::kEventClick, bubbled.Recorder());
+    clickControl(send);
+    // Every handler of the control runs; the boxes above do not hear of it.
+    QCOMPARE(own.entries.size(), size_t(1));
+    QCOMPARE(second.entries.size(), size_t(1));
+    QCOMPARE(bubbled.entries.size(), size_t(0));
+}
+
+void TestUiToolkit::optionGroupAndCheckBoxRaiseSelectAndUnselect()
+{
+    TestWindow *window = openTestWindow();
+    EventLog log;
+    window->GetRoot()->AttachBubbledEvent(ui::kEventSelect, log.Recorder());
+    window->GetRoot()->AttachBubbledEvent(ui::kEventUnSelect, log.Recorder());
+    auto *a = dynamic_cast<ui::Option *>(window->FindControl(u"tab_a"));
+    auto *b = dynamic_cast<ui::Option *>(window->FindControl(u"tab_b"));
+    clickControl(b);
+    QVERIFY(b->IsSelected());
+    QVERIFY(!a->IsSelected());
+    QCOMPARE(log.entries.size(), size_t(2));
+    QCOMPARE(int(log.entries[0].type), 31);
+    QCOMPARE(log.entries[0].sender, QStringLiteral("tab_a"));
+    QCOMPARE(int(log.entries[1].type), 30);
+    QCOMPARE(log.entries[1].sender, QStringLiteral("tab_b"));
+    // Clicking the selected option of a group changes nothing.
+    clickControl(b);
+    QCOMPARE(log.entries.size(), size_t(2));
+    // Selecting without an event.
+    a->Selected(true, false);
+    QVERIFY(a->IsSelected() && !b->IsSelected());
+    QCOMPARE(log.entries.size(), size_t(2));
+
+    auto *check = dynamic_cast<ui::CheckBox *>(window->FindControl(u"check_notify"));
+    clickControl(check);
+    QVERIFY(check->IsSelected());
+    clickControl(check);
+    QVERIFY(!check->IsSelected());
+    QCOMPARE(log.Count(ui::kEventSelect), 2);
+    QCOMPARE(log.Count(ui::kEventUnSelect), 2);
+    QCOMPARE(log.entries.back().sender, QStringLiteral("check_notify"));
+}
+
+void TestUiToolkit::listSelectionRaisesSelectWithIndexesAndKeepsItAcrossInserts()
+{
+    TestWindow *window = openTestWindow();
+    auto *list = dynamic_cast<ui::ListBox *>(window->FindControl(u"list"));
+    EventLog listLog;
+    EventLog rowLog;
+    list->AttachSelect(listLog.Recorder());
+    window->FindControl(u"row_1")->AttachUnSelect(rowLog.Recorder());
+    clickControl(window->FindControl(u"row_1"));
+    QCOMPARE(list->GetCurSel(), 1);
+    QCOMPARE(listLog.entries.size(), size_t(1));
+    QCOMPARE(listLog.entries[0].wParam, ui::WPARAM(1));
+    QCOMPARE(listLog.entries[0].lParam, ui::LPARAM(-1));
+    clickControl(window->FindControl(u"row_2"));
+    QCOMPARE(list->GetCurSel(), 2);
+    QCOMPARE(listLog.entries[1].wParam, ui::WPARAM(2));
+    QCOMPARE(listLog.entries[1].lParam, ui::LPARAM(1));
+    QCOMPARE(rowLog.Count(ui::kEventUnSelect), 1);
+
+    // A row inserted before the selection keeps the same row selected.
+    auto *row = new ui::ListContainerElement;
+    row->SetFixedHeight(34);
+    row->SetName(u"row_new");
+    list->AddAt(row, 0);
+    QCOMPARE(list->GetCurSel(), 3);
+    QVERIFY(dynamic_cast<ui::ListContainerElement *>(window->FindControl(u"row_2"))->IsSelected());
+    list->RemoveAt(3);
+    QCOMPARE(list->GetCurSel(), -1);
+    QVERIFY(!window->FindControl(u"row_2"));
+    // Selecting without notice.
+    list->SelectItem(0, false, false);
+    QCOMPARE(list->GetCurSel(), 0);
+    QCOMPARE(listLog.entries.size(), size_t(2));
+}
+
+void TestUiToolkit::rowBuiltFromItsOwnFileJoinsAList()
+{
+    TestWindow *window = openTestWindow();
+    auto *list = dynamic_cast<ui::ListBox *>(window->FindControl(u"list"));
+    ui::Box *row = ui::GlobalManager::CreateBox(u"uitest/row.xml");
+    QVERIFY(row);
+    QVERIFY(dynamic_cast<ui::ListContainerElement *>(row));
+    row->FindSubControl(u"row_name")->SetText(u"王小红");
+    row->FindSubControl(u"row_time")->SetText(u"10:24");
+    row->SetName(u"row_file");
+    QVERIFY(list->Add(row));
+    QCOMPARE(list->GetCount(), 4);
+    QCOMPARE(window->FindControl(u"row_file"), static_cast<ui::Control *>(row));
+    QCOMPARE(row->GetPos().height(), 40);
+    // The auto-width name takes its text's width.
+    ui::Control *name = row->FindSubControl(u"row_name");
+    QVERIFY(name->GetPos().width() > 20 && name->GetPos().width() < 100);
+    QVERIFY(!ui::GlobalManager::CreateBox(u"uitest/no_such_row.xml"));
+}
+
+void TestUiToolkit::scrollingRaisesScrollChangeWithThePosition()
+{
+    TestWindow *window = openTestWindow();
+    auto *messages = dynamic_cast<ui::ScrollableBox *>(window->FindControl(u"messages"));
+    for (int i = 0; i < 10; ++i) {
+        auto *label = new ui::Label;
+        label->SetFixedHeight(24);
+        label->SetText(QStringLiteral("第 %1 条消息").arg(i));
+        messages->Add(label);
+    }
+    QVERIFY(messages->GetScrollRange() > 0);
+    EventLog log;
+    messages->AttachEvent(ui::kEventScrollChange, log.Recorder());
+    messages->SetScrollPos(30);
+    QCOMPARE(messages->GetScrollPos(), 30);
+    QCOMPARE(log.entries.size(), size_t(1));
+    QCOMPARE(int(log.entries[0].type), 34);
+    QCOMPARE(log.entries[0].wParam, ui::WPARAM(30));
+    messages->EndDown();
+    QCOMPARE(messages->GetScrollPos(), messages->GetScrollRange());
+    QVERIFY(messages->IsAtEnd());
+    // The last row ends at the bottom of the view.
+    ui::Control *last = messages->GetItemAt(messages->GetCount() - 1);
+    QCOMPARE(last->GetPos().bottom(), messages->height() - 8 - 1);
+    messages->SetScrollPos(100000);
+    QCOMPARE(messages->GetScrollPos(), messages->GetScrollRange());
+    messages->SetScrollPos(-5);
+    QCOMPARE(messages->GetScrollPos(), 0);
+}
+
+void TestUiToolkit::rightClickRaisesMenuEvent()
+{
+    TestWindow *window = openTestWindow();
+    auto *input = dynamic_cast<ui::RichEdit *>(window->FindControl(u"input"));
+    EventLog log;
+    input->AttachMenu(log.Recorder());
+    auto *view = qobject_cast<QAbstractScrollArea *>(input->GetEditWidget());
+    QContextMenuEvent event(
+        QContextMenuEvent::Mouse, QPoint(5, 5), view->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(view->viewport(), &event);
+    QCOMPARE(log.entries.size(), size_t(1));
+    QCOMPARE(int(log.entries[0].type), 22);
+    QCOMPARE(log.entries[0].sender, QStringLiteral("input"));
+
+    EventLog rowLog;
+    window->GetRoot()->AttachBubbledEvent(ui::kEventMouseMenu, rowLog.Recorder());
+    ui::Control *row = window->FindControl(u"row_0");
+    QContextMenuEvent rowEvent(QContextMenuEvent::Mouse, QPoint(5, 5), row->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(row, &rowEvent);
+    QCOMPARE(rowLog.entries.size(), size_t(1));
+    QCOMPARE(rowLog.entries[0].sender, QStringLiteral("row_0"));
+}
+
+void TestUiToolkit::menuFromXmlRaisesClickAndClosesItself()
+{
+    TestWindow *window = openTestWindow();
+    auto *menu = new ui::CMenuWnd(window->GetHWND());
+    QVERIFY(menu->Init(u"uitest/menu.xml", u"xml", QPoint(100, 100)));
+    QPointer<QWidget> menuHwnd(menu->GetHWND());
+    QVERIFY(menuHwnd->isVisible());
+    QCOMPARE(menu->GetPos().topLeft(), QPoint(100, 100));
+    ui::Control *copy = menu->FindControl(u"copy");
+    ui::Control *hidden = menu->FindControl(u"delete");
+    QVERIFY(copy && hidden);
+    QVERIFY(!hidden->IsVisible());
+    hidden->SetVisible(true);
+    QVERIFY(hidden->isVisible());
+    HandlerOwner owner;
+    copy->AttachClick(owner.ToWeakCallback([&owner](ui::EventArgs *args) {
+        ++owner.calls;
+        return args->Type == ui::kEventClick;
+    }));
+    clickControl(copy);
+    QCOMPARE(owner.calls, 1);
+    // The menu closes (asynchronously) and deletes itself.
+    QTRY_VERIFY(!menuHwnd);
+
+    // A menu whose skin is missing does not open.
+    auto *broken = new ui::CMenuWnd(window->GetHWND());
+    QVERIFY(!broken->Init(u"uitest/no_menu.xml", u"xml", QPoint(10, 10)));
+}
+
+void TestUiToolkit::handlerOfADeletedOwnerIsNotCalled()
+{
+    TestWindow *window = openTestWindow();
+    ui::Control *send = window->FindControl(u"btn_send");
+    auto owner = std::make_unique<HandlerOwner>();
+    HandlerOwner *raw = owner.get();
+    int calls = 0;
+    send->AttachClick(owner->ToWeakCallback([raw, &calls](ui::EventArgs *) {
+        ++raw->calls;
+        ++calls;
+        return false;
+    }));
+    window->GetRoot()->AttachBubbledEvent(ui::kEventClick, owner->ToWeakCallback([&calls](ui::EventArgs *) {
+        ++calls;
+        return false;
+    }));
+    clickControl(send);
+    QCOMPARE(calls, 2);
+    owner.reset();
+    clickControl(send);
+    QCOMPARE(calls, 2);
+}
+
+void TestUiToolkit::closeIsAsynchronousAndDeletesTheWindowOnce()
+{
+    TestWindow *window = openTestWindow();
+    QPointer<QWidget> hwnd(window->GetHWND());
+    window->Close(1);
+    // Nothing happened yet: the close is a posted message.
+    QVERIFY(window->IsWindow());
+    QCOMPARE(TestWindow::deleted, 0);
+    window->Close(1);
+    QTRY_COMPARE(TestWindow::deleted, 1);
+    QVERIFY(!hwnd);
+    QCOMPARE(TestWindow::destroyMessages, 1);
+    settle();
+    QCOMPARE(TestWindow::deleted, 1);
+
+    // The system close (the window manager's) takes the same road.
+    TestWindow *second = openTestWindow();
+    QPointer<QWidget> secondHwnd(second->GetHWND());
+    secondHwnd->close();
+    QTRY_VERIFY(!secondHwnd);
+    QCOMPARE(TestWindow::deleted, 2);
+    QCOMPARE(TestWindow::destroyMessages, 2);
+}
+
+void TestUiToolkit::closeFromOwnClickHandlerDeletesAfterTheHandler()
+{
+    TestWindow *window = openTestWindow();
+    QPointer<QWidget> hwnd(window->GetHWND());
+    bool afterDestroy = false;
+    ui::Control *send = window->FindControl(u"btn_send");
+    send->AttachClick([window, &afterDestroy, send](ui::EventArgs *) {
+        // Destroying the window from inside its own handler: the objects
+        // stay usable until the handler has returned.
+        window->DestroyWindow();
+        afterDestroy = send->GetControlClass() == QLatin1String("Button") && !window->IsWindow();
+        return true;
+    });
+    clickControl(send);
+    QVERIFY(afterDestroy);
+    QTRY_VERIFY(!hwnd);
+    QCOMPARE(TestWindow::deleted, 1);
+    QCOMPARE(TestWindow::destroyMessages, 1);
+
+    // The close button closes through the base's click handling.
+    TestWindow *second = openTestWindow();
+    QPointer<QWidget> secondHwnd(second->GetHWND());
+    clickControl(second->FindControl(u"closebtn"));
+    QVERIFY(secondHwnd);
+    QTRY_VERIFY(!secondHwnd);
+    QCOMPARE(TestWindow::deleted, 2);
+}
+
+void TestUiToolkit::ownedWindowGoesWithItsOwner()
+{
+    TestWindow *owner = openTestWindow();
+    TestWindow *owned = openTestWindow(owner->GetHWND());
+    QCOMPARE(owned->GetOwner(), owner->GetHWND());
+    QPointer<QWidget> ownedHwnd(owned->GetHWND());
+    owner->DestroyWindow();
+    settle();
+    QVERIFY(!ownedHwnd);
+    QCOMPARE(TestWindow::deleted, 2);
+    QCOMPARE(TestWindow::destroyMessages, 2);
+
+    // An owner that is a plain Qt widget.
+    auto *page = new QWidget;
+    page->resize(300, 200);
+    page->show();
+    TestWindow *child = openTestWindow(page);
+    QPointer<QWidget> childHwnd(child->GetHWND());
+    delete page;
+    settle();
+    QVERIFY(!childHwnd);
+    QCOMPARE(TestWindow::deleted, 3);
+}
+
+void TestUiToolkit::missingSkinFailsCreationAndLeavesTheObjectToItsOpener()
+{
+    auto *window = new BrokenWindow;
+    QVERIFY(!window->Create(nullptr, u"BrokenWindow", ui::UI_WNDSTYLE_FRAME, 0));
+    QVERIFY(!window->IsWindow());
+    QVERIFY(!window->GetHWND());
+    delete window;
+}
+
+void TestUiToolkit::malformedXmlBuildsNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bad.xml"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<Window size=\"10,10\"><VBox><Label text=\"x\"></VBox>");
+    file.close();
+    QVERIFY(!ui::WindowBuilder::Create(path, ui::CreateControlCallback()));
+    QVERIFY(
+        !ui::WindowBuilder::Create(dir.filePath(QStringLiteral("absent.xml")), ui::CreateControlCallback()));
+    // Unknown classes are skipped, the rest is built.
+    QFile good(dir.filePath(QStringLiteral("unknown.xml")));
+    QVERIFY(good.open(QIODevice::WriteOnly));
+    good.write("<VBox><NoSuchControl name=\"a\"/><Label name=\"b\"/></VBox>");
+    good.close();
+    std::unique_ptr<ui::Control> built(
+        ui::WindowBuilder::Create(good.fileName(), ui::CreateControlCallback()));
+    auto *box = dynamic_cast<ui::Box *>(built.get());
+    QVERIFY(box);
+    QCOMPARE(box->GetCount(), 1);
+    QVERIFY(box->FindSubControl(u"b"));
+}
+
+void TestUiToolkit::centringKeepsTheWindowOverItsOwner()
+{
+    TestWindow *owner = openTestWindow();
+    owner->SetPos(QRect(200, 150, 560, 420));
+    TestWindow *owned = new TestWindow;
+    QVERIFY(owned->Create(owner->GetHWND(), u"TestWindow", ui::UI_WNDSTYLE_FRAME, 0));
+    owned->Resize(200, 100);
+    owned->CenterWindow();
+    const QRect ownerFrame = owner->GetHWND()->frameGeometry();
+    QCOMPARE(owned->GetPos().center(), ownerFrame.center());
+    // Without an owner: on the screen's work area, inside it.
+    TestWindow *lone = new TestWindow;
+    QVERIFY(lone->Create(nullptr, u"TestWindow", ui::UI_WNDSTYLE_FRAME, 0));
+    lone->CenterWindow();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY(area.contains(lone->GetPos()));
+    owned->DestroyWindow();
+    lone->DestroyWindow();
+}
+
+void TestUiToolkit::testSkinScreenshot()
+{
+    TestWindow *window = openTestWindow();
+    dynamic_cast<ui::ListBox *>(window->FindControl(u"list"))->SelectItem(1, false, false);
+    dynamic_cast<ui::RichEdit *>(window->FindControl(u"input"))->SetText(u"下午三点开会，请大家准时参加。");
+    QVERIFY(saveWindowShot(window, QStringLiteral("ui_test_skin")));
+}
+
+ORV_TEST_CLASS(TestUiToolkit);
+#include "tst_uitoolkit.moc"
