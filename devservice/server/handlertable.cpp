@@ -42,7 +42,7 @@ qint64 HandlerContext::paramInt(const QString &name, bool *ok) const
     return converted ? value : 0;
 }
 
-qint64 HandlerContext::paramInt(const QString &name, qint64 fallback) const
+qint64 HandlerContext::paramIntOr(const QString &name, qint64 fallback) const
 {
     bool ok = false;
     const qint64 value = paramInt(name, &ok);

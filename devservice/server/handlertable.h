@@ -38,7 +38,7 @@ public:
     bool hasParam(const QString &name) const;
     // A decimal parameter; `ok` false when missing or not a number.
     qint64 paramInt(const QString &name, bool *ok = nullptr) const;
-    qint64 paramInt(const QString &name, qint64 fallback) const;
+    qint64 paramIntOr(const QString &name, qint64 fallback) const;
     QStringList paramList(const QString &name) const;
     // The JSON body (object or array) as a variant; null when absent or not JSON.
     QVariant jsonBody() const;

@@ -7,6 +7,13 @@ void addAll(HandlerTable &table)
     addUserService(table);
     addSmsService(table);
     addOrgManagerService(table);
+    addTaskService(table);
+    addTaskTeamService(table);
+    addDepartmentService(table);
+    addUserContactService(table);
+    addKnowledgeService(table);
+    addSystemService(table);
+    addSaleService(table);
 }
 
 } // namespace handlers

@@ -13,5 +13,12 @@ void addAll(HandlerTable &table);
 void addUserService(HandlerTable &table); // /tw/userService
 void addSmsService(HandlerTable &table); // /vedodoz/sms
 void addOrgManagerService(HandlerTable &table); // /tw/itOrgManagerService
+void addTaskService(HandlerTable &table); // /tc/taskService
+void addTaskTeamService(HandlerTable &table); // /tc/taskTeamService
+void addDepartmentService(HandlerTable &table); // /tc/taskDepartmentService
+void addUserContactService(HandlerTable &table); // /tc/userContactService
+void addKnowledgeService(HandlerTable &table); // /tc/knowledgeService, /tc/IArcSumManagerService
+void addSystemService(HandlerTable &table); // /tc/SystemService
+void addSaleService(HandlerTable &table); // /tc/saleService
 
 } // namespace handlers

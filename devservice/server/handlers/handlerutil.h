@@ -18,7 +18,7 @@ bool isDigest(const QString &text);
 
 // The person's record in wire form; empty when unknown.
 QVariantMap personWire(const DevStore &store, qint64 personId);
-// The company the person belongs to (the "company" record's id), or 0.
+// The company the person belongs to (its "task" record id), or 0.
 qint64 companyOf(const DevStore &store, qint64 personId);
 
 // The successful login answer for a person, with a new session token.

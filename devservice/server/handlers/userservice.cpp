@@ -4,6 +4,7 @@
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlers/taskrecords.h>
 
 namespace handlers {
 
@@ -75,7 +76,7 @@ namespace {
         if (person.isEmpty())
             return DevReply::error(devcode::kFailed, QStringLiteral("用户不存在"));
         const qint64 companyId = handlerutil::companyOf(store, context.personId());
-        const QVariantMap company = store.row(QStringLiteral("company"), companyId);
+        const QVariantMap company = store.row(taskrecords::kind(), companyId);
         const QVariantMap corporation = DevStore::wire(store.row(
             QStringLiteral("corporation"), company.value(QStringLiteral("_corporationId")).toLongLong()));
         const QList<qint64> admins = [&] {

@@ -1,0 +1,32 @@
+// Documents and folders in the service's wire form.
+//
+// Every document is an "arc" record: a folder (atype 0) or a file whose
+// stored bytes are the file "_fileId". "ownerType" says whose it is:
+// 10000003 a person's drive (ownerId the person), 10000001 a template,
+// 40010001 a company, 0 with "taskId" a project's documents. The roots of
+// the document centre are the "arcCentre" records.
+#pragma once
+
+#include <QList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+
+class DevStore;
+
+namespace documentrecords {
+
+constexpr int kOwnerTypeTemplate = 10000001;
+constexpr int kOwnerTypePerson = 10000003;
+
+const QString &kind();
+
+// The record as the client reads it, with its creator's name.
+QVariantMap wire(const DevStore &store, const QVariantMap &row);
+// A folder node with its sub-folders (and, with files, its files) in "subList".
+QVariantMap tree(const DevStore &store, const QVariantMap &row, bool withFiles);
+// Children of a folder, folders first, then newest first.
+QList<QVariantMap> children(
+    const DevStore &store, qint64 parentId, const std::function<bool(const QVariantMap &)> &keep);
+
+} // namespace documentrecords

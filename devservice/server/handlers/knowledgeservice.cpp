@@ -1,0 +1,122 @@
+// /tc/knowledgeService and /tc/IArcSumManagerService: the document centre,
+// folder trees and folder listings.
+#include <devservice/server/clientpaths.h>
+#include <devservice/server/devstore.h>
+#include <devservice/server/handlers/documentrecords.h>
+#include <devservice/server/handlers/handlers.h>
+#include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlers/taskrecords.h>
+
+namespace handlers {
+
+namespace {
+
+    using namespace documentrecords;
+
+    // The roots of the document centre; the client asks without its token.
+    DevReply findArcSummaryFolders(HandlerContext &context)
+    {
+        return DevReply::ok(DevStore::wireList(context.store().rows(QStringLiteral("arcCentre"))));
+    }
+
+    // Whether the person may see documents of this owner.
+    bool maySee(HandlerContext &context, int ownerType, qint64 ownerId, qint64 taskId)
+    {
+        DevStore &store = context.store();
+        if (ownerType == kOwnerTypeTemplate)
+            return true;
+        if (ownerType == kOwnerTypePerson)
+            return ownerId == context.personId();
+        const qint64 task = taskId != 0 ? taskId : ownerId;
+        return taskrecords::isMember(store.row(taskrecords::kind(), task), context.personId());
+    }
+
+    // arcType 1: the user's drive folders; 3: the templates.
+    DevReply showArcTree(HandlerContext &context)
+    {
+        const int arcType = int(context.paramIntOr(QStringLiteral("arcType"), 0));
+        int ownerType = 0;
+        qint64 ownerId = 0;
+        if (arcType == 1) {
+            ownerType = kOwnerTypePerson;
+            ownerId = context.personId();
+        } else if (arcType == 3) {
+            ownerType = kOwnerTypeTemplate;
+        } else {
+            return badRequest(QStringLiteral("arcType"));
+        }
+        QVariantList roots;
+        for (const QVariantMap &row : children(context.store(), 0, [&](const QVariantMap &row) {
+                 return row.value(QStringLiteral("ownerType")).toInt() == ownerType
+                     && (ownerType == kOwnerTypeTemplate
+                         || row.value(QStringLiteral("ownerId")).toLongLong() == ownerId);
+             }))
+            roots.append(tree(context.store(), row, arcType == 3));
+        return DevReply::ok(roots);
+    }
+
+    // One page of a folder: {"count", "list"}. Requests without a token are
+    // served only for templates.
+    DevReply findArcSummarys(HandlerContext &context)
+    {
+        const int ownerType = int(context.paramIntOr(QStringLiteral("ownerType"), 0));
+        const qint64 ownerId = context.paramIntOr(QStringLiteral("ownerId"), 0);
+        const qint64 folderId = context.paramIntOr(QStringLiteral("folderId"), 0);
+        if (context.personId() == 0 && ownerType != kOwnerTypeTemplate)
+            return DevReply::error(devcode::kLoggedOut, QStringLiteral("登录已失效，请重新登录"));
+        if (!maySee(context, ownerType, ownerId, 0))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限查看该文件夹"));
+        QVariantList list;
+        for (const QVariantMap &row : children(context.store(), folderId, [&](const QVariantMap &row) {
+                 return row.value(QStringLiteral("ownerType")).toInt() == ownerType
+                     && (ownerType == kOwnerTypeTemplate || folderId != 0
+                         || row.value(QStringLiteral("ownerId")).toLongLong() == ownerId);
+             }))
+            list.append(wire(context.store(), row));
+        return DevReply::ok(QVariantMap {{QStringLiteral("count"), list.size()},
+            {QStringLiteral("list"),
+                handlerutil::page(list, context.paramIntOr(QStringLiteral("start"), 0),
+                    context.paramIntOr(QStringLiteral("pageSize"), 20))}});
+    }
+
+    // The document trees of the user's projects: {"count", "list"} of the
+    // projects' root folders with their sub-folders.
+    DevReply showArcTaskTree(HandlerContext &context)
+    {
+        const qint64 arcId = context.paramIntOr(QStringLiteral("arcId"), 0);
+        DevStore &store = context.store();
+        QVariantList list;
+        if (arcId != 0) {
+            const QVariantMap folder = store.row(kind(), arcId);
+            if (folder.isEmpty()
+                || !maySee(context, 0, 0, folder.value(QStringLiteral("taskId")).toLongLong()))
+                return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限查看该文件夹"));
+            list.append(tree(store, folder, false));
+        } else {
+            for (const QVariantMap &project :
+                taskrecords::rowsOf(store, context.personId(), taskrecords::kProjectCategory)) {
+                const qint64 taskId = project.value(QStringLiteral("id")).toLongLong();
+                for (const QVariantMap &row : children(store, 0, [taskId](const QVariantMap &row) {
+                         return row.value(QStringLiteral("taskId")).toLongLong() == taskId;
+                     }))
+                    list.append(tree(store, row, false));
+            }
+        }
+        return DevReply::ok(
+            QVariantMap {{QStringLiteral("count"), list.size()}, {QStringLiteral("list"), list}});
+    }
+
+} // namespace
+
+void addKnowledgeService(HandlerTable &table)
+{
+    table.add(clientpath::g_url_IArcSumManagerService_findArcSummaryFolders, findArcSummaryFolders,
+        HandlerTable::Access::Public);
+    table.add(clientpath::g_url_knowledgeService_showArcTree, showArcTree);
+    // Template pages are asked for without the user's token.
+    table.add(
+        clientpath::g_url_knowledgeService_findArcSummarys, findArcSummarys, HandlerTable::Access::Public);
+    table.add(clientpath::g_url_knowledgeService_showArcTaskTree, showArcTaskTree);
+}
+
+} // namespace handlers

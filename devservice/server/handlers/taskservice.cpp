@@ -1,0 +1,161 @@
+// /tc/taskService: the user's projects, companies and discussion groups.
+#include <devservice/server/clientpaths.h>
+#include <devservice/server/devstore.h>
+#include <devservice/server/handlers/handlers.h>
+#include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlers/taskrecords.h>
+
+namespace handlers {
+
+namespace {
+
+    using namespace taskrecords;
+
+    QVariantList taskBos(HandlerContext &context, const QList<QVariantMap> &rows)
+    {
+        QVariantList out;
+        for (const QVariantMap &row : rows)
+            out.append(taskBo(context.store(), row, context.nowMs()));
+        return out;
+    }
+
+    // Top-level projects of the user; with ownerType 40010001 the company's
+    // projects grouped under their company.
+    DevReply findTaskBos(HandlerContext &context)
+    {
+        const qint64 start = context.paramIntOr(QStringLiteral("start"), 0);
+        const qint64 size = context.paramIntOr(QStringLiteral("pageSize"), 30);
+        const int ownerType = int(context.paramIntOr(QStringLiteral("ownerType"), 0));
+        const qint64 ownerId = context.paramIntOr(QStringLiteral("ownerId"), 0);
+        const int states = int(context.paramIntOr(QStringLiteral("states"), 0));
+        const qint64 me = context.personId();
+        auto keep = [&](const QVariantMap &row) {
+            if (row.value(QStringLiteral("parentId")).toLongLong() != 0)
+                return false;
+            if (states != 0 && row.value(QStringLiteral("tstate")).toInt() != states)
+                return false;
+            if (ownerType != 0 && row.value(QStringLiteral("ownerType")).toInt() != ownerType)
+                return false;
+            return ownerId == 0 || row.value(QStringLiteral("ownerId")).toLongLong() == ownerId;
+        };
+        const QList<QVariantMap> projects = rowsOf(context.store(), me, kProjectCategory, keep);
+        if (ownerType != kOwnerTypeCompany)
+            return DevReply::ok(pageOf(taskBos(context, projects), start, size));
+
+        QVariantList blocks;
+        for (const QVariantMap &company : rowsOf(context.store(), me, kCompanyCategory)) {
+            const qint64 companyId = company.value(QStringLiteral("id")).toLongLong();
+            QList<QVariantMap> own;
+            for (const QVariantMap &project : projects) {
+                if (project.value(QStringLiteral("ownerId")).toLongLong() == companyId)
+                    own.append(project);
+            }
+            blocks.append(QVariantMap {
+                {QStringLiteral("summaryBean"), summary(context.store(), company, context.nowMs())},
+                {QStringLiteral("taskBo"), pageOf(taskBos(context, own), start, size)},
+            });
+        }
+        return DevReply::ok(
+            QVariantMap {{QStringLiteral("count"), blocks.size()}, {QStringLiteral("list"), blocks}});
+    }
+
+    // The body lists the categories asked for as texts ("4": discussion groups).
+    DevReply findMyTaskList(HandlerContext &context)
+    {
+        QList<int> categories;
+        for (const QVariant &category : context.jsonBody().toList())
+            categories << category.toInt();
+        if (categories.isEmpty())
+            categories << kChatGroupCategory;
+        QVariantList list;
+        for (int category : qAsConst(categories))
+            list += taskBos(context, rowsOf(context.store(), context.personId(), category));
+        return DevReply::ok(pageOf(list, context.paramIntOr(QStringLiteral("start"), 0),
+            context.paramIntOr(QStringLiteral("pageSize"), 30)));
+    }
+
+    // A person as the member pickers read one.
+    QVariantMap pickerPerson(const QVariantMap &person)
+    {
+        return {{QStringLiteral("id"), person.value(QStringLiteral("id"))},
+            {QStringLiteral("name"), person.value(QStringLiteral("pname"))},
+            {QStringLiteral("username"), person.value(QStringLiteral("username"))},
+            {QStringLiteral("occupationName"), person.value(QStringLiteral("occupationName"))},
+            {QStringLiteral("type"), 1}};
+    }
+
+    // The user's companies with their departments and members, in the form
+    // of the member pickers: {"id", "name", "teamId", "pname",
+    // "depatmentList": [{"id", "name", "memberList"}], "memlist"}.
+    DevReply getMyCompanyList(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        QVariantList list;
+        for (const QVariantMap &company : rowsOf(store, context.personId(), kCompanyCategory)) {
+            const qint64 companyId = company.value(QStringLiteral("id")).toLongLong();
+            QVariantList departments;
+            for (const QVariantMap &department :
+                store.rowsWhere(QStringLiteral("department"), [companyId](const QVariantMap &row) {
+                    return row.value(QStringLiteral("taskId")).toLongLong() == companyId;
+                })) {
+                QVariantList people;
+                for (const QVariant &id : department.value(QStringLiteral("_members")).toList())
+                    people.append(pickerPerson(store.row(QStringLiteral("person"), id.toLongLong())));
+                departments.append(
+                    QVariantMap {{QStringLiteral("id"), department.value(QStringLiteral("id"))},
+                        {QStringLiteral("name"), department.value(QStringLiteral("name"))},
+                        {QStringLiteral("memberList"), people}});
+            }
+            QVariantList everyone;
+            for (qint64 id : members(company))
+                everyone.append(pickerPerson(store.row(QStringLiteral("person"), id)));
+            list.append(QVariantMap {{QStringLiteral("id"), companyId},
+                {QStringLiteral("name"), company.value(QStringLiteral("title"))},
+                {QStringLiteral("teamId"), company.value(QStringLiteral("teamId")).toString().toLongLong()},
+                {QStringLiteral("pname"),
+                    store.row(QStringLiteral("person"), company.value(QStringLiteral("manager")).toLongLong())
+                        .value(QStringLiteral("pname"))},
+                {QStringLiteral("depatmentList"), departments}, {QStringLiteral("memlist"), everyone}});
+        }
+        return DevReply::ok(handlerutil::page(list, context.paramIntOr(QStringLiteral("start"), 0),
+            context.paramIntOr(QStringLiteral("pageSize"), 30)));
+    }
+
+    DevReply findTaskBOById(HandlerContext &context)
+    {
+        bool ok = false;
+        const qint64 id = context.paramInt(QStringLiteral("taskId"), &ok);
+        if (!ok)
+            return badRequest(QStringLiteral("taskId"));
+        const QVariantMap row = context.store().row(kind(), id);
+        if (row.isEmpty())
+            return DevReply::error(devcode::kFailed, QStringLiteral("项目不存在或已被删除"));
+        if (!isMember(row, context.personId()))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该项目的成员"));
+        return DevReply::ok(taskBo(context.store(), row, context.nowMs()));
+    }
+
+    // The projects the user opened last: the most recently operated ones.
+    DevReply listTaskHistory(HandlerContext &context)
+    {
+        QList<QVariantMap> projects = rowsOf(context.store(), context.personId(), kProjectCategory);
+        std::stable_sort(projects.begin(), projects.end(), [](const QVariantMap &a, const QVariantMap &b) {
+            return a.value(QStringLiteral("operateDate")).toLongLong()
+                > b.value(QStringLiteral("operateDate")).toLongLong();
+        });
+        const qint64 count = context.paramIntOr(QStringLiteral("recentCount"), 5);
+        return DevReply::ok(pageOf(taskBos(context, projects), 0, count));
+    }
+
+} // namespace
+
+void addTaskService(HandlerTable &table)
+{
+    table.add(clientpath::g_url_taskService_findTaskBos, findTaskBos);
+    table.add(clientpath::g_url_taskService_findMyTaskList, findMyTaskList);
+    table.add(clientpath::g_url_taskService_getMyCompanyList, getMyCompanyList);
+    table.add(clientpath::g_url_taskService_findTaskBOById, findTaskBOById);
+    table.add(clientpath::g_url_taskService_listTaskHistory, listTaskHistory);
+}
+
+} // namespace handlers

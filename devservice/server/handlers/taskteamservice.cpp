@@ -1,0 +1,96 @@
+// /tc/taskTeamService: the user's companies and their projects.
+#include <devservice/server/clientpaths.h>
+#include <devservice/server/devstore.h>
+#include <devservice/server/handlers/handlers.h>
+#include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlers/taskrecords.h>
+
+namespace handlers {
+
+namespace {
+
+    using namespace taskrecords;
+
+    // The user's default company: a plain id in "data".
+    DevReply findDefaultTaskTeam(HandlerContext &context)
+    {
+        return DevReply::ok(handlerutil::companyOf(context.store(), context.personId()));
+    }
+
+    DevReply findTaskTeamBo(HandlerContext &context)
+    {
+        bool ok = false;
+        const qint64 id = context.paramInt(QStringLiteral("taskId"), &ok);
+        if (!ok)
+            return badRequest(QStringLiteral("taskId"));
+        const QVariantMap row = context.store().row(kind(), id);
+        if (row.value(QStringLiteral("tcategory")).toInt() != kCompanyCategory)
+            return DevReply::error(devcode::kFailed, QStringLiteral("公司不存在"));
+        if (!isMember(row, context.personId()))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该公司的成员"));
+        return DevReply::ok(taskBo(context.store(), row, context.nowMs()));
+    }
+
+    // Company blocks: each company of the user (or the one asked for) with a
+    // page of its projects. "state" filters by project state.
+    QVariantList companyBlocks(
+        HandlerContext &context, qint64 onlyCompany, int state, qint64 start, qint64 size)
+    {
+        DevStore &store = context.store();
+        QVariantList blocks;
+        for (const QVariantMap &company : rowsOf(store, context.personId(), kCompanyCategory)) {
+            const qint64 companyId = company.value(QStringLiteral("id")).toLongLong();
+            if (onlyCompany != 0 && companyId != onlyCompany)
+                continue;
+            QVariantList projects;
+            for (const QVariantMap &project :
+                rowsOf(store, context.personId(), kProjectCategory, [&](const QVariantMap &row) {
+                    return row.value(QStringLiteral("ownerType")).toInt() == kOwnerTypeCompany
+                        && row.value(QStringLiteral("ownerId")).toLongLong() == companyId
+                        && row.value(QStringLiteral("parentId")).toLongLong() == 0
+                        && (state == 0 || row.value(QStringLiteral("tstate")).toInt() == state);
+                }))
+                projects.append(taskBo(store, project, context.nowMs()));
+            blocks.append(QVariantMap {
+                {QStringLiteral("summaryBean"), summary(store, company, context.nowMs())},
+                {QStringLiteral("taskBo"), pageOf(projects, start, size)},
+            });
+        }
+        return blocks;
+    }
+
+    DevReply listMyTeamTask(HandlerContext &context)
+    {
+        return DevReply::ok(companyBlocks(context, context.paramIntOr(QStringLiteral("taskId"), 0),
+            int(context.paramIntOr(QStringLiteral("state"), 0)),
+            context.paramIntOr(QStringLiteral("start"), 0),
+            context.paramIntOr(QStringLiteral("pageSize"), 30)));
+    }
+
+    // One company's projects as a page.
+    DevReply listMyTeamTaskByTaskPage(HandlerContext &context)
+    {
+        bool ok = false;
+        const qint64 companyId = context.paramInt(QStringLiteral("taskId"), &ok);
+        if (!ok)
+            return badRequest(QStringLiteral("taskId"));
+        const QVariantList blocks
+            = companyBlocks(context, companyId, int(context.paramIntOr(QStringLiteral("state"), 0)),
+                context.paramIntOr(QStringLiteral("start"), 0),
+                context.paramIntOr(QStringLiteral("pageSize"), 30));
+        if (blocks.isEmpty())
+            return DevReply::ok(pageOf(QVariantList(), 0, 0));
+        return DevReply::ok(blocks.first().toMap().value(QStringLiteral("taskBo")));
+    }
+
+} // namespace
+
+void addTaskTeamService(HandlerTable &table)
+{
+    table.add(clientpath::g_url_taskTeamService_findDefaultTaskTeam, findDefaultTaskTeam);
+    table.add(clientpath::g_url_taskTeamService_findTaskTeamBo, findTaskTeamBo);
+    table.add(clientpath::g_url_taskTeamService_listMyTeamTask, listMyTeamTask);
+    table.add(clientpath::g_url_taskTeamService_listMyTeamTaskByTaskPage, listMyTeamTaskByTaskPage);
+}
+
+} // namespace handlers
