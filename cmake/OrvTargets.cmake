@@ -1,8 +1,9 @@
 # One library target per source folder, one test executable per test folder.
 #
-#   orv_add_library(<folder> [SHARED] LIBS <targets...>)
+#   orv_add_library(<folder> [SHARED] [EXCLUDE <files...>] LIBS <targets...>)
 #     Builds every .cpp/.h/.ui/.qrc file of the calling folder (and its
-#     sub-folders) into the target orv_<folder with / as _>. Includes name the
+#     sub-folders) into the target orv_<folder with / as _>, except the
+#     EXCLUDE files (paths relative to the folder, e.g. a program's main.cpp). Includes name the
 #     folder from the source root: #include <core/cjsonhelper.h>.
 #
 #   orv_add_test_folder(<folder> LIBS <targets...> [GUI] [WEBENGINE])
@@ -32,13 +33,16 @@ function(orv_target_name folder out)
 endfunction()
 
 function(orv_add_library folder)
-    cmake_parse_arguments(ARG "SHARED" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "SHARED" "" "LIBS;EXCLUDE" ${ARGN})
     orv_target_name(${folder} target)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/*.h"
         "${CMAKE_CURRENT_SOURCE_DIR}/*.ui"
         "${CMAKE_CURRENT_SOURCE_DIR}/*.qrc")
+    foreach(excluded ${ARG_EXCLUDE})
+        list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
+    endforeach()
     if(ARG_SHARED)
         add_library(${target} SHARED ${sources})
     else()
