@@ -53,6 +53,7 @@ private slots:
     void cleanup();
     void loginStepsAndFinalCode_data();
     void loginStepsAndFinalCode();
+    void seedFileIsReadAtLogin();
     void sentMessageLandsInLogSessionThenAck();
     void sendBeforeLoginFails();
     void simulatedPeerReadsTypesAndAnswers();
@@ -118,6 +119,28 @@ void TestDvzSdk::loginStepsAndFinalCode()
     const QJsonObject call = dvz::Test::Calls("dvz_client_login").last().toObject();
     QVERIFY(!call.contains("password"));
     QCOMPARE(call.value("has_password").toBool(), !password.isEmpty());
+}
+
+void TestDvzSdk::seedFileIsReadAtLogin()
+{
+    dvz::Test::Reset(false);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("im_seed.json");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(
+        R"({"accounts":[{"accid":"5001","name":"赵敏","icon":"","sign":"","gender":2,"mobile":"","email":""}],
+        "friends":[],"teams":[],"peers":[{"accid":"5001","replies":true,"typing":false}]})");
+    file.close();
+    qputenv("DVZ_SEED_FILE", path.toUtf8());
+    const auto steps = login(*m_sdk, "5001", "token");
+    qunsetenv("DVZ_SEED_FILE");
+    QCOMPARE(steps.last(), qMakePair(3, 200));
+    std::list<dvz::UserNameCard> cards;
+    dvz::User::GetUserNameCard({"5001"}, [&](const std::list<dvz::UserNameCard> &c) { cards = c; });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(cards.size(), size_t(1));
+    QCOMPARE(QString::fromStdString(cards.front().name), QStringLiteral("赵敏"));
 }
 
 void TestDvzSdk::sentMessageLandsInLogSessionThenAck()
