@@ -1,0 +1,493 @@
+#include "cmainwindow.h"
+
+#include "cmainpage.h"
+#include "cmainpageregistry.h"
+#include "cmorewidget.h"
+#include "cnavigatebarwidget.h"
+#include "ui_cmainwindow.h"
+
+#include <core/cconfigmanager.h>
+#include <core/cdownloadfiledb.h>
+#include <core/cuserdata.h>
+#include <core/cwebservice.h>
+#include <data/cchatgroupmanager.h>
+#include <data/ccrmmanager.h>
+#include <data/cdatasyncmanager.h>
+#include <data/cdocumentcenter.h>
+#include <data/cdownloader.h>
+#include <data/cmessagemanager.h>
+#include <data/cprojectmanager.h>
+#include <data/cusermanager.h>
+#include <data/cxsglmanager.h>
+#include <widgets/ccapturermanager.h>
+#include <widgets/cnettipwidget.h>
+#include <widgets/ctools.h>
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+CMainWindow *g_mainWindow = nullptr;
+std::function<QWidget *(QWidget *)> g_guideFactory;
+
+QString maximiseButtonStyle(const QString &normal, const QString &hover)
+{
+    return QStringLiteral("QPushButton{border: none; border-radius: 3px; background-image: url(%1);"
+                          " background-position: center; background-repeat: no-repeat;}"
+                          "QPushButton:hover{background-image: url(%2);}")
+        .arg(normal, hover);
+}
+
+// Document kind of the templates, opened at the root once at start.
+constexpr int kTemplateDocuments = 3;
+
+} // namespace
+
+CMainWindow::CMainWindow(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::CMainWindow>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+        | Qt::WindowMaximizeButtonHint | Qt::Window);
+    setAttribute(Qt::WA_TranslucentBackground);
+
+    // Geometry: normal size 1200 x 800; the available area is the default
+    // screen's, its width shared by the screens.
+    m_normalPos = QPoint(0, 0);
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    const QRect available = QGuiApplication::primaryScreen()
+        ? QGuiApplication::primaryScreen()->availableGeometry()
+        : QRect(0, 0, kNormalWidth, kNormalHeight);
+    m_availableSize = QSize(
+        screens.isEmpty() ? available.width() : available.width() / screens.size(), available.height());
+    if (m_availableSize.height() < kNormalHeight) {
+        setMinimumSize(kNormalWidth, m_availableSize.height());
+        setGeometry(0, 0, kNormalWidth, m_availableSize.height());
+        m_normalSize.setHeight(m_availableSize.height());
+    }
+
+    m_restoreStyle = maximiseButtonStyle(QStringLiteral(":/style/blue/yunpan/header_icon_recovery_n.png"),
+        QStringLiteral(":/style/blue/yunpan/header_icon_recovery_h.png"));
+    m_maximiseStyle = maximiseButtonStyle(QStringLiteral(":/style/blue/yunpan/header_icon_max_n.png"),
+        QStringLiteral(":/style/blue/yunpan/header_icon_max_h.png"));
+    ui->labelSplitter->setStyleSheet(QStringLiteral("image:url(:/style/blue/yunpan/header_cutline.png);"));
+    ui->titleBarWidget->installEventFilter(this);
+    ui->wjzsMsgLabel->hide();
+    ui->tzzxMsgLabel->hide();
+    setFocus();
+
+    setUpShell();
+
+    // The start page.
+    NavigateParam home;
+    home.navId = NavigateParam::kHome;
+    postNavigate(home);
+    connect(navigateBar(), &CNavigateBarWidget::signalNavigate, this, [this](int navId) {
+        NavigateParam param;
+        param.navId = navId;
+        postNavigate(param);
+    });
+    connect(navigateBar(), &CNavigateBarWidget::signalFastNewClicked, this, &CMainWindow::onFastNewClicked);
+    // MENUQUIT
+    connect(navigateBar(), &CNavigateBarWidget::signalAccountClicked, this, [] {
+        if (CMoreWidget *settings = CMoreWidget::instance())
+            settings->showAccountTab();
+    });
+
+    init();
+    preloadData();
+
+    ui->mainpage_widget->setTitleBar(ui->titleBarWidget);
+    setStyleSheet(QStringLiteral("QWidget#MainWidget{background: rgb(248,248,248);}"));
+    g_mainWindow = this;
+    setWindowTitle(QStringLiteral("Lumora协作"));
+    ui->labelTitle->setScaledContents(true);
+    setNormalMargins(false);
+    resize(m_availableSize.expandedTo(minimumSize()));
+    m_maximised = true;
+    ui->btnMax->setStyleSheet(m_restoreStyle);
+    move(0, 0);
+
+    CUserManager::instance()->replaySysMessages();
+    checkVersion();
+    startImLoginTimer();
+}
+
+CMainWindow::~CMainWindow()
+{
+    CCapturerManager::instance()->clearHandlers();
+    for (QWidget *&page : m_pages) {
+        delete page;
+        page = nullptr;
+    }
+    m_slots = {};
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
+    delete m_netTip;
+    delete m_guide;
+    delete m_trayMenu;
+}
+
+CMainWindow *CMainWindow::instance()
+{
+    return g_mainWindow;
+}
+
+void CMainWindow::navigateTo(const NavigateParam &param)
+{
+    if (g_mainWindow)
+        g_mainWindow->postNavigate(param);
+}
+
+CNavigateBarWidget *CMainWindow::navigateBar() const
+{
+    return ui->mainpage_widget->navigateBar();
+}
+
+QWidget *CMainWindow::pageInSlot(int slot) const
+{
+    return slot >= 0 && slot < int(m_pages.size()) ? m_pages[slot] : nullptr;
+}
+
+void CMainWindow::init()
+{
+    connect(ui->btnClose, &QPushButton::clicked, this, &CMainWindow::onBtnCloseClicked);
+    connect(ui->btnMax, &QPushButton::clicked, this, &CMainWindow::onBtnMaxClicked);
+    connect(ui->btnMini, &QPushButton::clicked, this, &CMainWindow::onBtnMinClicked);
+    connect(ui->btnSetting, &QPushButton::clicked, this, &CMainWindow::onBtnSettingClicked);
+    connect(ui->btnTzzx, &QPushButton::clicked, this, &CMainWindow::onBtnTzzxClicked);
+    connect(ui->btnWjzs, &QPushButton::clicked, this, &CMainWindow::onBtnWjzsClicked);
+
+    CWebService *service = CWebService::instance();
+    connect(service, &CWebService::signal_restartLogin, this, &CMainWindow::onRestartLogin);
+    connect(
+        service, &CWebService::signal_response_updatePassword, this, &CMainWindow::onRespinseUpdatePassword);
+    connect(service, &CWebService::signal_lookPicture, this, &CMainWindow::onLookPictrue);
+    connect(service, &CWebService::signal_network_errormsg, this, &CMainWindow::onResponseNetworkErrorMsg);
+    CMessageManager *messages = CMessageManager::instance();
+    connect(messages, &CMessageManager::signal_comingrequestmessage, this,
+        &CMainWindow::onResponseComingRequestMessage);
+    connect(messages, &CMessageManager::signal_comingchatmessage, this,
+        &CMainWindow::onResponseComingChatMessage);
+    connect(CDownLoadFileDB::instance(), &CDownLoadFileDB::signal_adddownloaditem, this,
+        &CMainWindow::onResponseAddDownLoadItem);
+    connect(CDocumentCenter::instance(), &CDocumentCenter::signal_errorMessage, this,
+        &CMainWindow::onShowErrorMessage);
+
+    // Listens to the service's data-sync pushes from now on.
+    CDataSyncManager::instance();
+}
+
+void CMainWindow::preloadData()
+{
+    CDocumentCenter *documents = CDocumentCenter::instance();
+    documents->requestDocumentCenter();
+    CProjectManager::instance()->GetProjects(0, 0, 0, 0, 999);
+    documents->openFolder(kTemplateDocuments, 0);
+    CUserManager::instance()->GetContacts();
+    CProjectManager::instance()->GetProjectRootDoc();
+    CChatGroupManager::instance()->GetChatGroups(0, 999, 4);
+    CCrmManager *crm = CCrmManager::instance();
+    crm->requestGetCountriesList();
+    crm->requestFindDictionaryListByType(QStringLiteral("T00001"));
+    crm->requestFindDictionaryListByType(QStringLiteral("T00002"));
+    crm->requestGetAllCitys();
+    CXsglManager::instance()->requestListApprovalRecord(0);
+}
+
+void CMainWindow::checkVersion()
+{
+    UserData data;
+    CUserData::read(data);
+    if (data.lastVersion == g_versionNumber)
+        return;
+    showGuide();
+    data.lastVersion = g_versionNumber;
+    CUserData::write(data);
+}
+
+void CMainWindow::setGuideFactory(std::function<QWidget *(QWidget *)> factory)
+{
+    g_guideFactory = std::move(factory);
+}
+
+void CMainWindow::showGuide()
+{
+    if (!g_guideFactory)
+        return;
+    if (!m_guide)
+        m_guide = g_guideFactory(this);
+    if (!m_guide)
+        return;
+    m_guide->setGeometry(geometry());
+    m_guide->setWindowTitle(QStringLiteral("Lumora协作"));
+    m_guide->show();
+    m_guide->raise();
+}
+
+void CMainWindow::postNavigate(const NavigateParam &param)
+{
+    m_pending = param;
+    m_pendingNavigate = true;
+    update();
+}
+
+void CMainWindow::paintEvent(QPaintEvent *event)
+{
+    if (m_pendingNavigate) {
+        m_pendingNavigate = false;
+        processPendingNavigate();
+    }
+    handleNetworkState();
+    if (m_pictureReady) {
+        m_pictureReady = false;
+        openPicture();
+    }
+    if (m_refreshNoticeDot) {
+        m_refreshNoticeDot = false;
+        refreshNoticeDot();
+    }
+    QWidget::paintEvent(event);
+}
+
+void CMainWindow::processPendingNavigate()
+{
+    CMoreWidget::closePage();
+    if (m_firstNavigation)
+        m_firstNavigation = false;
+    else if (m_guide)
+        m_guide->close();
+    m_currentNavId = m_pending.navId;
+    if (IMainPage *page = pageForNavigate())
+        page->navigate(m_pending);
+    m_pending.clear();
+    navigateBar()->selectItem(m_currentNavId, false);
+    update();
+}
+
+IMainPage *CMainWindow::pageForNavigate()
+{
+    const int slot = CMainPageRegistry::slotForNavId(m_currentNavId);
+    if (slot < 0)
+        return nullptr;
+    return dynamic_cast<IMainPage *>(pageInSlotCreating(slot));
+}
+
+QWidget *CMainWindow::pageInSlotCreating(int slot)
+{
+    QWidget *&page = m_pages[slot];
+    if (page && m_slots[0] == page)
+        return page;
+    if (!page)
+        page = CMainPageRegistry::createPage(slot, ui->mainpage_widget);
+    setPage(0, page);
+    if (QWidget *second = m_slots[1]) {
+        ui->mainpage_widget->pageLayout()->removeWidget(second);
+        second->hide();
+        m_slots[1] = nullptr;
+    }
+    return page;
+}
+
+void CMainWindow::setPage(int slot, QWidget *widget)
+{
+    if (slot < 0 || slot > 1 || !widget)
+        return;
+    QBoxLayout *layout = ui->mainpage_widget->pageLayout();
+    if (QWidget *old = m_slots[slot]) {
+        layout->removeWidget(old);
+        old->hide();
+    }
+    m_slots[slot] = widget;
+    widget->setParent(ui->mainpage_widget->pageArea());
+    widget->setObjectName(QStringLiteral("%1").arg(slot));
+    layout->insertWidget(qMin(slot, layout->count()), widget);
+    widget->show();
+}
+
+void CMainWindow::setNormalMargins(bool normal)
+{
+    const int outer = normal ? kOuterMargin : 0;
+    ui->verticalLayout_mainwidow_bak->setContentsMargins(outer, outer, outer, outer);
+    ui->mainpage_widget->pageLayout()->setContentsMargins(0, 0, normal ? kPageRightMargin : 0, 0);
+}
+
+void CMainWindow::onBtnMaxClicked()
+{
+    if (m_maximised) {
+        setNormalMargins(true);
+        restoreNormal();
+        return;
+    }
+    setNormalMargins(false);
+    resize(m_availableSize.expandedTo(minimumSize()));
+    m_maximised = true;
+    ui->btnMax->setStyleSheet(m_restoreStyle);
+    move(0, 0);
+}
+
+void CMainWindow::restoreNormal()
+{
+    resize(m_normalSize);
+    m_maximised = false;
+    ui->btnMax->setStyleSheet(m_maximiseStyle);
+    move((m_availableSize.width() - width()) / 2, (m_availableSize.height() - height()) / 2);
+    emit signal_showNarmal();
+}
+
+void CMainWindow::restoreBeforeDrag()
+{
+    if (m_maximised) {
+        resize(m_normalSize);
+        m_maximised = false;
+        ui->btnMax->setStyleSheet(m_maximiseStyle);
+        setNormalMargins(true);
+    }
+    m_normalPos = pos();
+}
+
+bool CMainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != ui->titleBarWidget)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *press = static_cast<QMouseEvent *>(event);
+        if (press->button() == Qt::LeftButton) {
+            const QPoint local = mapFromGlobal(press->globalPos());
+            m_pressX = local.x();
+            m_pressY = local.y();
+            m_pressRatio = width() > 0 ? double(m_pressX) / width() : 0;
+        }
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *move = static_cast<QMouseEvent *>(event);
+        if (!(move->buttons() & Qt::LeftButton))
+            return true;
+        restoreBeforeDrag();
+        this->move(int(move->globalPos().x() - width() * m_pressRatio), move->globalPos().y() - m_pressY);
+        return true;
+    }
+    case QEvent::MouseButtonDblClick:
+        onBtnMaxClicked();
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+void CMainWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+}
+
+void CMainWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (CMoreWidget::isOpen())
+        CMoreWidget::fitToMainWindow(width(), height());
+    if (m_guide && m_guide->isVisible())
+        m_guide->setGeometry(geometry());
+}
+
+QPoint CMainWindow::fileAssistantAnchor() const
+{
+    const QPoint left = ui->btnWjzs->mapToGlobal(QPoint(0, 0));
+    QPoint anchor(left.x() + ui->btnWjzs->width() / 2, left.y() + ui->btnWjzs->height() + 1);
+    if (!m_maximised)
+        anchor -= QPoint(kOuterMargin, kOuterMargin);
+    return anchor;
+}
+
+QPoint CMainWindow::avatarAnchor() const
+{
+    QPoint anchor = navigateBar()->avatarAnchor();
+    if (!m_maximised)
+        anchor -= QPoint(kOuterMargin, kOuterMargin);
+    return anchor;
+}
+
+QPoint CMainWindow::pageOrigin() const
+{
+    return ui->widget->mapTo(this, QPoint(0, 0)) + QPoint(0, CMainPage::kPageTop);
+}
+
+QPoint CMainWindow::searchAnchor() const
+{
+    return QPoint(ui->widget_4->mapTo(this, QPoint(0, 0)).x() + 170, 0);
+}
+
+void CMainWindow::onBtnSettingClicked()
+{
+    // MENU
+}
+
+void CMainWindow::onBtnTzzxClicked() { }
+
+void CMainWindow::onBtnWjzsClicked()
+{
+    ui->wjzsMsgLabel->hide();
+}
+
+void CMainWindow::onFastNewClicked() { }
+
+void CMainWindow::onResponseComingRequestMessage(
+    int type, qlonglong id, qlonglong other, const QVariant &extra)
+{
+    Q_UNUSED(id)
+    Q_UNUSED(other)
+    Q_UNUSED(extra)
+    if (windowState() == Qt::WindowMinimized)
+        QApplication::alert(this);
+    if (type == 3 || type == 11) {
+        m_refreshNoticeDot = true;
+        update();
+    }
+}
+
+void CMainWindow::onResponseComingChatMessage(int type, qlonglong id, qlonglong other)
+{
+    Q_UNUSED(type)
+    Q_UNUSED(id)
+    Q_UNUSED(other)
+    if (windowState() == Qt::WindowMinimized)
+        QApplication::alert(this);
+}
+
+void CMainWindow::refreshNoticeDot()
+{
+    CMessageManager *messages = CMessageManager::instance();
+    ui->tzzxMsgLabel->setVisible(messages->messageCount(11) + messages->messageCount(3) != 0);
+}
+
+void CMainWindow::onResponseNetworkErrorMsg(const QVariant &type, const QString &text)
+{
+    if (text.contains(QStringLiteral("联系人已存在")))
+        return;
+    const int method = type.toInt();
+    if (method == 0 || method == 1 || method == 2) {
+        CTools::showTipAutoClose(text, true, true);
+        return;
+    }
+    if (method == 24 && text.contains(QStringLiteral("没有权限"))) {
+        CTools::showTip(QStringLiteral("您不能删除文件夹中他人的共享文件！"));
+        return;
+    }
+    CTools::showTip(text);
+}
+
+void CMainWindow::onShowErrorMessage(const QString &text)
+{
+    CTools::showTip(text);
+}
+
+void CMainWindow::onQuit() { }

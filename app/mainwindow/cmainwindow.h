@@ -1,0 +1,182 @@
+// The one top-level window of a signed-in user: its own title bar, the
+// navigation bar on the left and a page area that shows one page at a time.
+//
+// Pages are created on first use from CMainPageRegistry and kept until the
+// window goes. Every switch between them is a NavigateParam handed to
+// postNavigate; the request is carried out at the next paint, so several
+// requests before one paint give one dispatch (the last wins) and a page may
+// post from its own slots and be hidden safely afterwards.
+//
+// The window also owns the tray icon and menu, the timers, closing and
+// minimising, the network and log-in notices and the restarts of a run
+// (cmainwindowshell.cpp). GUI thread only; the picture lock guards the
+// picture cache file while it is written.
+#pragma once
+
+#include <app/mainwindow/imainpage.h>
+
+#include <QMutex>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class CMainWindow;
+}
+
+class CNavigateBarWidget;
+class CNetTipWidget;
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+struct DownloadFileInfo;
+
+class CMainWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kNormalWidth = 1200;
+    static constexpr int kNormalHeight = 800;
+    static constexpr int kOuterMargin = 3;
+    static constexpr int kPageRightMargin = 5;
+
+    explicit CMainWindow(QWidget *parent = nullptr);
+    ~CMainWindow() override;
+
+    // The one main window; null before it exists and after it is gone.
+    static CMainWindow *instance();
+    // Posts to the main window when there is one.
+    static void navigateTo(const NavigateParam &param);
+
+    // Records the request; the page changes at the next paint.
+    void postNavigate(const NavigateParam &param);
+    int currentNavId() const { return m_currentNavId; }
+    // The page shown now (content slot 0), null before the first dispatch.
+    QWidget *shownPage() const { return m_slots[0]; }
+    // The kept page of a page-table slot, null until first used.
+    QWidget *pageInSlot(int slot) const;
+
+    CNavigateBarWidget *navigateBar() const;
+
+    // The beginner tutorial: a window the tutorial's own code provides;
+    // without one, showGuide does nothing.
+    static void setGuideFactory(std::function<QWidget *(QWidget *mainWindow)> factory);
+    void showGuide();
+    QWidget *guide() const { return m_guide; }
+
+    // Geometry helpers for windows that place themselves on the main window.
+    QPoint fileAssistantAnchor() const;
+    QPoint avatarAnchor() const;
+    QPoint pageOrigin() const;
+    QPoint searchAnchor() const;
+    bool isMaximised() const { return m_maximised; }
+
+    // Tray, close and the end of a run (cmainwindowshell.cpp).
+    void showMainWindow();
+    void minimiseOrRestore(bool restore);
+    // The IM link state: 0 lost, 200 back, anything else: logged in elsewhere.
+    void setNetworkState(int code);
+    void showRestartNotice(const QString &text);
+    bool isHiddenToTray() const { return m_hiddenToTray; }
+    QMenu *trayMenu() const { return m_trayMenu; }
+    // The waits of the window; tests shorten them before making a window.
+    struct Timing
+    {
+        int imLoginMs = 3000; // after construction, the IM login
+        int downloadNoticeMs = 2000; // a new download, the file-assistant dot
+        int passwordTickMs = 1000; // a password change, the first step
+        int restartPauseMs = 3000; // then the pause before the restart
+    };
+    static void setTiming(const Timing &timing);
+
+signals:
+    void signal_showNarmal();
+
+public slots:
+    void onBtnCloseClicked();
+    void onBtnMinClicked();
+    void onBtnMaxClicked();
+    void onBtnSettingClicked();
+    void onBtnTzzxClicked();
+    void onBtnWjzsClicked();
+    void onFastNewClicked();
+    void onBtnQuitSelected();
+    void onReStart();
+    void onRestartLogin();
+    void onRespinseUpdatePassword(const QVariant &tag, const QVariantMap &reply);
+    void onResponseAddDownLoadItem(const DownloadFileInfo &info);
+    void onResponseComingChatMessage(int type, qlonglong id, qlonglong other);
+    void onResponseComingRequestMessage(int type, qlonglong id, qlonglong other, const QVariant &extra);
+    void onResponseNetworkErrorMsg(const QVariant &type, const QString &text);
+    void onShowErrorMessage(const QString &text);
+    void onLookPictrue(const QByteArray &data);
+    void onTimerXzMsg();
+    void onTimerUpDate2();
+    void onTimerInitOver();
+    void onControlAction();
+    void onSettingAction();
+    void onOpinionAction();
+    void onShowWindow();
+    void onBtnAddFriendClicked();
+    void onQuit();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    virtual void restoreBeforeDrag();
+
+private:
+    void init();
+    void preloadData();
+    void setUpShell();
+    void startImLoginTimer();
+    void checkVersion();
+    void processPendingNavigate();
+    IMainPage *pageForNavigate();
+    QWidget *pageInSlotCreating(int slot);
+    void setPage(int slot, QWidget *widget);
+    void restoreNormal();
+    void setNormalMargins(bool normal);
+    void handleNetworkState();
+    void openPicture();
+    void refreshNoticeDot();
+
+    std::unique_ptr<Ui::CMainWindow> ui;
+    bool m_maximised = false;
+    std::array<QWidget *, 2> m_slots {};
+    std::array<QWidget *, 9> m_pages {};
+    QTimer *m_downloadTimer = nullptr;
+    QTimer *m_passwordTimer = nullptr;
+    QTimer *m_imLoginTimer = nullptr;
+    QTimer *m_restartPauseTimer = nullptr;
+    int m_currentNavId = -1;
+    NavigateParam m_pending;
+    bool m_pendingNavigate = false;
+    int m_networkState = 0;
+    bool m_restartAfterPassword = false;
+    QString m_restoreStyle;
+    QString m_maximiseStyle;
+    QString m_picturePath;
+    bool m_pictureReady = false;
+    QSize m_normalSize {kNormalWidth, kNormalHeight};
+    QSize m_availableSize;
+    QPoint m_normalPos;
+    QMutex m_pictureLock; // guards m_picturePath and the picture file while written
+    QSystemTrayIcon *m_tray = nullptr;
+    QMenu *m_trayMenu = nullptr;
+    bool m_hiddenToTray = false;
+    bool m_reloginShown = false;
+    int m_pressX = 0;
+    int m_pressY = 0;
+    double m_pressRatio = 0;
+    bool m_refreshNoticeDot = false;
+    QPointer<CNetTipWidget> m_netTip;
+    QPointer<QWidget> m_guide;
+    bool m_firstNavigation = true;
+};

@@ -1,0 +1,303 @@
+// The main window's side that faces the desktop shell and the end of a run:
+// timers, the tray icon and menu, closing and minimising, showing the window
+// again, the network and log-in notices and the restarts.
+#include "cmainwindow.h"
+
+#include "cnavigatebarwidget.h"
+#include "imcalls.h"
+#include "ui_cmainwindow.h"
+
+#include <core/cconfigdb.h>
+#include <core/cdownloadfiledb.h>
+#include <core/cuserdata.h>
+#include <data/cmessagemanager.h>
+#include <data/cusermanager.h>
+#include <widgets/cnettipwidget.h>
+#include <widgets/ctipwidget.h>
+#include <widgets/ctools.h>
+#include <widgets/cwidgetmanager.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
+
+namespace {
+
+CMainWindow::Timing g_timing;
+
+} // namespace
+
+void CMainWindow::setUpShell()
+{
+    m_downloadTimer = new QTimer(this);
+    m_passwordTimer = new QTimer(this);
+    m_imLoginTimer = new QTimer(this);
+    m_restartPauseTimer = new QTimer(this);
+    m_imLoginTimer->setSingleShot(true);
+    m_restartPauseTimer->setSingleShot(true);
+    connect(m_downloadTimer, &QTimer::timeout, this, &CMainWindow::onTimerXzMsg);
+    connect(m_passwordTimer, &QTimer::timeout, this, &CMainWindow::onTimerUpDate2);
+    connect(m_imLoginTimer, &QTimer::timeout, this, &CMainWindow::onTimerInitOver);
+    // The pause before a password restart waits without blocking the loop.
+    connect(m_restartPauseTimer, &QTimer::timeout, this, [] { imcalls::endRun(true); });
+
+    m_trayMenu = new QMenu;
+    connect(m_trayMenu->addAction(QStringLiteral("打开主面板")), &QAction::triggered, this,
+        &CMainWindow::onControlAction);
+    m_trayMenu->addSeparator();
+    connect(m_trayMenu->addAction(QStringLiteral("设置")), &QAction::triggered, this,
+        &CMainWindow::onSettingAction);
+    connect(m_trayMenu->addAction(QStringLiteral("意见反馈")), &QAction::triggered, this,
+        &CMainWindow::onOpinionAction);
+    connect(m_trayMenu->addAction(QStringLiteral("退出")), &QAction::triggered, this,
+        &CMainWindow::onBtnQuitSelected);
+
+    m_tray = new QSystemTrayIcon(QIcon(QStringLiteral(":/style/blue/logo_32X32.png")), this);
+    m_tray->setToolTip(QStringLiteral("Lumora协作"));
+    m_tray->setContextMenu(m_trayMenu);
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            showMainWindow();
+    });
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        m_tray->show();
+}
+
+void CMainWindow::setTiming(const Timing &timing)
+{
+    g_timing = timing;
+}
+
+void CMainWindow::startImLoginTimer()
+{
+    m_imLoginTimer->start(g_timing.imLoginMs);
+}
+
+void CMainWindow::onBtnCloseClicked()
+{
+    if (CConfigDB::instance()->exitOnClose()) {
+        onBtnQuitSelected();
+        return;
+    }
+    hide();
+    imcalls::showSessionWindow(false);
+    m_hiddenToTray = true;
+}
+
+void CMainWindow::onBtnMinClicked()
+{
+    setWindowState(windowState() | Qt::WindowMinimized);
+    showMinimized();
+}
+
+void CMainWindow::showMainWindow()
+{
+    if (!isVisible() || m_hiddenToTray) {
+        hide();
+        show();
+        m_hiddenToTray = false;
+    }
+    if (windowState() & Qt::WindowMinimized)
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void CMainWindow::minimiseOrRestore(bool restore)
+{
+    if (restore)
+        showMainWindow();
+    else
+        onBtnMinClicked();
+}
+
+void CMainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        if (change->oldState() == Qt::WindowMinimized)
+            setWindowIcon(QIcon(QStringLiteral(":/style/blue/logo_32X32.png")));
+    }
+    QWidget::changeEvent(event);
+}
+
+void CMainWindow::onControlAction()
+{
+    onShowWindow();
+}
+
+void CMainWindow::onShowWindow()
+{
+    CWidgetManager *windows = CWidgetManager::instance();
+    if (windows->isPopupActive())
+        windows->dismissShade(false);
+    showMainWindow();
+}
+
+void CMainWindow::onSettingAction()
+{
+    CWidgetManager *windows = CWidgetManager::instance();
+    if (windows->isPopupActive())
+        windows->dismissShade(false);
+    if (m_guide)
+        m_guide->close();
+    showMainWindow();
+    emit navigateBar()->signalAccountClicked();
+}
+
+void CMainWindow::onOpinionAction()
+{
+    onShowWindow();
+    onBtnAddFriendClicked();
+}
+
+void CMainWindow::onBtnAddFriendClicked()
+{
+    NavigateParam param;
+    param.navId = NavigateParam::kChat;
+    param.subId = 0;
+    param.objectId = CUserManager::instance()->selfPersonBean()->id;
+    param.payload[0] = 1;
+    postNavigate(param);
+    CMessageManager::instance()->clearMessage(6, 1);
+}
+
+void CMainWindow::onBtnQuitSelected()
+{
+    if (m_tray)
+        m_tray->hide();
+    imcalls::endRun(false);
+}
+
+void CMainWindow::onReStart()
+{
+    imcalls::endRun(true);
+}
+
+void CMainWindow::onRestartLogin()
+{
+    if (m_reloginShown)
+        return;
+    m_reloginShown = true;
+    showRestartNotice(QStringLiteral("长期未操作软件，系统将自动跳转到登录页面，请重新登录。"));
+}
+
+void CMainWindow::showRestartNotice(const QString &text)
+{
+    auto *tip = qobject_cast<CTipWidget *>(
+        ShowWidgetByName<CTipWidget>(QStringLiteral("CTipWidget"), QStringLiteral("提示")));
+    if (!tip)
+        return;
+    tip->setMessage(text);
+    tip->setButtonText(QStringLiteral("取消"), QStringLiteral("确定"));
+    connect(tip, &CTipWidget::signal_okclicked, this, &CMainWindow::onReStart);
+    connect(tip, &CTipWidget::signal_cancelclicked, this, &CMainWindow::onBtnQuitSelected);
+    connect(CWidgetManager::instance(), &CWidgetManager::signal_closebypressshade, this,
+        &CMainWindow::onBtnQuitSelected, Qt::UniqueConnection);
+}
+
+void CMainWindow::setNetworkState(int code)
+{
+    if (code == 0)
+        m_networkState = 2;
+    else if (code == 200)
+        m_networkState = 3;
+    else
+        m_networkState = 1;
+    update();
+}
+
+void CMainWindow::handleNetworkState()
+{
+    const int state = m_networkState;
+    m_networkState = 0;
+    if (state == 1) {
+        showRestartNotice(QStringLiteral("您的账号正在其他电脑上登录，请重新登录。"));
+    } else if (state == 2 || state == 3) {
+        if (!m_netTip || !m_netTip->isEnabled())
+            m_netTip = qobject_cast<CNetTipWidget *>(
+                ShowWidgetByName<CNetTipWidget>(QStringLiteral("CNetTipWidget"), QStringLiteral("提示")));
+        if (m_netTip)
+            m_netTip->setNetState(state);
+    }
+}
+
+void CMainWindow::onRespinseUpdatePassword(const QVariant &tag, const QVariantMap &reply)
+{
+    Q_UNUSED(tag)
+    if (!reply.value(QStringLiteral("data")).toBool())
+        return;
+    CTools::showTip(QStringLiteral("修改密码成功，三秒后退出，请重新登录"));
+    m_restartAfterPassword = true;
+    m_passwordTimer->start(g_timing.passwordTickMs);
+}
+
+void CMainWindow::onTimerUpDate2()
+{
+    m_passwordTimer->stop();
+    if (!m_restartAfterPassword)
+        return;
+    m_restartAfterPassword = false;
+    m_restartPauseTimer->start(g_timing.restartPauseMs);
+}
+
+void CMainWindow::onResponseAddDownLoadItem(const DownloadFileInfo &info)
+{
+    Q_UNUSED(info)
+    if (!m_downloadTimer->isActive())
+        m_downloadTimer->start(g_timing.downloadNoticeMs);
+}
+
+void CMainWindow::onTimerXzMsg()
+{
+    m_downloadTimer->stop();
+    ui->wjzsMsgLabel->show();
+}
+
+void CMainWindow::onTimerInitOver()
+{
+    const PersonBean user = CUserManager::instance()->currentUserInfo().curUser;
+    imcalls::loginIm(QStringLiteral("%1").arg(user.id), user.username);
+}
+
+void CMainWindow::onLookPictrue(const QByteArray &data)
+{
+    if (data.isEmpty())
+        return;
+    // Each picture under a name of its own (its digest), so that a second
+    // picture never shows the first one's file.
+    const QString folder = QFileInfo(CUserData::cachePath(0)).absolutePath();
+    const QString name = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex());
+    {
+        QMutexLocker lock(&m_pictureLock);
+        m_picturePath = QDir(folder).filePath(QStringLiteral("picture_%1").arg(name));
+        if (!QFileInfo::exists(m_picturePath)) {
+            QFile file(m_picturePath);
+            if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
+                file.remove();
+                CTools::showTip(QStringLiteral("图片保存失败"));
+                return;
+            }
+        }
+    }
+    m_pictureReady = true;
+    update();
+}
+
+void CMainWindow::openPicture()
+{
+    QString path;
+    {
+        QMutexLocker lock(&m_pictureLock);
+        path = m_picturePath;
+    }
+    imcalls::previewImage(path);
+}

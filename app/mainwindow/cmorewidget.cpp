@@ -1,0 +1,480 @@
+#include "cmorewidget.h"
+
+#include "cmainwindow.h"
+#include "imcalls.h"
+#include "settingschecks.h"
+#include "ui_cmorewidget.h"
+
+#include <core/cconfigdb.h>
+#include <core/constants.h>
+#include <core/cuserdata.h>
+#include <core/cwebservice.h>
+#include <core/formathelpers.h>
+#include <core/methodtype.h>
+#include <core/responsecheck.h>
+#include <core/serviceurls.h>
+#include <data/cprojectmanager.h>
+#include <data/cteammanager.h>
+#include <data/cusermanager.h>
+#include <data/datarequest.h>
+#include <projects/csummarymanager.h>
+#include <widgets/avataruploadrequest.h>
+#include <widgets/cflowwindowmanager.h>
+#include <widgets/ctools.h>
+#include <widgets/cwarnwidget.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QDebug>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace {
+
+QPointer<CMoreWidget> g_page;
+std::function<QWidget *()> g_passwordDialogFactory;
+
+using settingschecks::emptyMarker;
+
+// A field's text counts as a change when it differs and is not the marker.
+bool changed(const QString &text, const QString &stored)
+{
+    return text != stored && text != emptyMarker();
+}
+
+} // namespace
+
+void CMoreWidget::setPasswordDialogFactory(std::function<QWidget *()> factory)
+{
+    g_passwordDialogFactory = std::move(factory);
+}
+
+CMoreWidget *CMoreWidget::instance()
+{
+    if (g_page)
+        return g_page;
+    CMainWindow *main = CMainWindow::instance();
+    if (!main)
+        return nullptr;
+    g_page = new CMoreWidget(main);
+    g_page->show();
+    g_page->raise();
+    return g_page;
+}
+
+bool CMoreWidget::isOpen()
+{
+    return !g_page.isNull();
+}
+
+void CMoreWidget::closePage()
+{
+    if (!g_page)
+        return;
+    CMoreWidget *page = g_page;
+    g_page = nullptr;
+    page->close();
+    delete page;
+}
+
+void CMoreWidget::fitToMainWindow(int width, int height)
+{
+    CMainWindow *main = CMainWindow::instance();
+    if (!g_page || !main)
+        return;
+    // The main window resizes before it moves: at the origin it is leaving
+    // the maximised state.
+    if (main->pos() == QPoint(0, 0))
+        g_page->setFixedSize(width - 6, height - 71);
+    else
+        g_page->setFixedSize(width, height - 60);
+    g_page->move(main->pageOrigin());
+}
+
+CMoreWidget::CMoreWidget(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::CMoreWidget>())
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_StyledBackground);
+    for (QWidget *watched : std::initializer_list<QWidget *> {
+             ui->widget_2, ui->page, ui->headerLabel, ui->widget_6, ui->updateHeaderLabel})
+        watched->installEventFilter(this);
+    ui->updateHeaderLabel->hide();
+    ui->headerLabel->setScaledContents(true);
+
+    if (CMainWindow *main = CMainWindow::instance()) {
+        if (main->pos() == QPoint(0, 0))
+            setFixedSize(main->width(), main->height() - 60);
+        else
+            setFixedSize(main->width() - 6, main->height() - 71);
+        move(main->pageOrigin());
+    }
+    ui->stackedWidget->setCurrentIndex(0);
+    ui->pushButton->setEnabled(bool(g_passwordDialogFactory));
+
+    loadSwitches();
+    loadPersonalInfo();
+    imcalls::showSessionWindow(false);
+
+    CWebService *service = CWebService::instance();
+    connect(service, &CWebService::signal_response_tempuploadminedoc, this,
+        &CMoreWidget::onResponseTempUploadDoc);
+    connect(service, &CWebService::signal_response_uploadprojectdoc, this, &CMoreWidget::onResponseUploadDoc);
+    connect(
+        service, &CWebService::signal_response_updateuserinfo, this, &CMoreWidget::onResponseUpdateUserInfo);
+}
+
+CMoreWidget::~CMoreWidget()
+{
+    emit signal_close();
+}
+
+void CMoreWidget::showAccountTab()
+{
+    ui->account->setChecked(true);
+    ui->passwordBtn->setChecked(false);
+    ui->settingBtn->setChecked(false);
+    ui->stackedWidget->setCurrentIndex(0);
+}
+
+int CMoreWidget::currentTab() const
+{
+    return ui->stackedWidget->currentIndex();
+}
+
+void CMoreWidget::showTab(int index)
+{
+    ui->account->setChecked(index == 0);
+    ui->passwordBtn->setChecked(index == 1);
+    ui->settingBtn->setChecked(index == 2);
+    ui->stackedWidget->setCurrentIndex(index);
+}
+
+void CMoreWidget::on_account_clicked(bool checked)
+{
+    if (checked)
+        showTab(0);
+}
+
+void CMoreWidget::on_passwordBtn_clicked(bool checked)
+{
+    if (checked)
+        showTab(1);
+}
+
+void CMoreWidget::on_settingBtn_clicked(bool checked)
+{
+    if (checked)
+        showTab(2);
+}
+
+void CMoreWidget::loadSwitches()
+{
+    CConfigDB *config = CConfigDB::instance();
+    ui->promptTone->setChecked(config->tone());
+    ui->exitSysIcon->setChecked(!config->exitOnClose());
+    ui->moveSysIcon->setChecked(config->newsFlash());
+    ui->dtBalloonTip->setChecked(config->balloonTip());
+    UserData data;
+    CUserData::read(data);
+    ui->autoLogin->setChecked(data.autoLogin());
+}
+
+void CMoreWidget::on_promptTone_clicked(bool on)
+{
+    imcalls::setPromptTone(on);
+    CConfigDB::instance()->setTone(on);
+}
+
+void CMoreWidget::on_exitSysIcon_clicked(bool on)
+{
+    CConfigDB::instance()->setExitOnClose(!on);
+}
+
+void CMoreWidget::on_moveSysIcon_clicked(bool on)
+{
+    CConfigDB::instance()->setNewsFlash(on);
+}
+
+void CMoreWidget::on_dtBalloonTip_clicked(bool on)
+{
+    CConfigDB::instance()->setBalloonTip(on);
+}
+
+void CMoreWidget::on_autoLogin_clicked(bool on)
+{
+    UserData data;
+    CUserData::read(data);
+    data.autoLoginFlag = on ? QStringLiteral("1") : QStringLiteral("0");
+    if (on)
+        data.rememberFlag = QStringLiteral("1");
+    CUserData::write(data);
+}
+
+void CMoreWidget::loadPersonalInfo()
+{
+    const PersonBean person = CUserManager::instance()->currentUserInfo().curUser;
+    ui->headerLabel->setUserId(person.id);
+    const QString name = person.displayName();
+    ui->lineEdit_name->setText(name.isEmpty() ? emptyMarker() : name);
+    ui->radioBtnMan->setAutoExclusive(false);
+    ui->radioBtnWoman->setAutoExclusive(false);
+    ui->radioBtnMan->setChecked(person.sex == 0);
+    ui->radioBtnWoman->setChecked(person.sex == 1);
+    ui->radioBtnMan->setAutoExclusive(true);
+    ui->radioBtnWoman->setAutoExclusive(true);
+    ui->lineEditPosition->setText(person.occupationName);
+    ui->lineEditTele->setText(person.phone2);
+    ui->lineEditEmail->setText(person.email1);
+    ui->labelphone->setText(person.username);
+}
+
+void CMoreWidget::savePersonalInfo()
+{
+    const PersonBean person = CUserManager::instance()->currentUserInfo().curUser;
+    const QString nameText = ui->lineEdit_name->text();
+    // An emptied nickname keeps the current name, as the marker does.
+    const bool nameChanged = changed(nameText, person.displayName()) && !nameText.trimmed().isEmpty();
+    const int sex = ui->radioBtnMan->isChecked() ? 0 : 1;
+    const bool anything = nameChanged || sex != person.sex || changed(ui->lineEditTele->text(), person.phone2)
+        || changed(ui->lineEditEmail->text(), person.email1)
+        || changed(ui->lineEditPosition->text(), person.occupationName);
+    if (!anything)
+        return;
+    m_nameChanged = nameChanged;
+    if (!checkInput())
+        return;
+    sendProfile(profileFields(nameChanged ? nameText.trimmed() : person.displayName()));
+}
+
+bool CMoreWidget::checkInput()
+{
+    if (!ui->lineEditTele->text().isEmpty() && !settingschecks::isLandlineValid(ui->lineEditTele->text())) {
+        CTools::showTip(QStringLiteral("请输入正确的手机号！"));
+        return false;
+    }
+    if (!ui->lineEditEmail->text().isEmpty() && !settingschecks::isEmailValid(ui->lineEditEmail->text())) {
+        CTools::showTip(QStringLiteral("请输入正确的邮箱地址！"));
+        return false;
+    }
+    return true;
+}
+
+QVariantMap CMoreWidget::profileFields(const QString &name) const
+{
+    const PersonBean person = CUserManager::instance()->currentUserInfo().curUser;
+    QVariantMap fields;
+    fields.insert(QStringLiteral("pid"), QString::number(person.id));
+    fields.insert(QStringLiteral("pname"), name);
+    fields.insert(
+        QStringLiteral("sex"), ui->radioBtnMan->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
+    fields.insert(QStringLiteral("offcePhone"), ui->lineEditTele->text().trimmed());
+    fields.insert(QStringLiteral("email"), ui->lineEditEmail->text().trimmed());
+    fields.insert(QStringLiteral("occupation"), ui->lineEditPosition->text().trimmed());
+    return fields;
+}
+
+void CMoreWidget::sendProfile(const QVariantMap &fields)
+{
+    m_updatePending = true;
+    CUserManager::instance()->UpdateOrgPersonBeanByPid(fields);
+}
+
+void CMoreWidget::onResponseUpdateUserInfo(const QVariant &tag, const QVariantMap &reply)
+{
+    Q_UNUSED(tag)
+    if (!m_updatePending)
+        return;
+    m_updatePending = false;
+    // The tip tells what the service did, not what was asked.
+    if (IsResponseOk(reply))
+        CTools::showTip(QStringLiteral("修改成功"));
+}
+
+void CMoreWidget::chooseAvatar()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("选择头像"), QString(),
+        QStringLiteral("所有文件 (*.*);;图片文件(*.png *.jpg *.jpeg *.bmp)"));
+    if (!path.isEmpty())
+        useAvatarFile(path);
+}
+
+void CMoreWidget::useAvatarFile(const QString &path)
+{
+    const QFileInfo file(path);
+    switch (settingschecks::checkAvatarFile(file.size(), file.suffix())) {
+    case settingschecks::AvatarProblem::TooLarge: {
+        auto *warn = qobject_cast<CWarnWidget *>(
+            ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("提示"), this));
+        if (warn) {
+            warn->setFixedWidth(380);
+            warn->setMessage(QStringLiteral("头像文件最大为1MB。"));
+            warn->moveToParentCenter();
+        }
+        return;
+    }
+    case settingschecks::AvatarProblem::BadSuffix:
+    case settingschecks::AvatarProblem::NotAPicture:
+        CTools::showTip(QStringLiteral("图片格式不正确，请选择jpg、png、jpeg或bmp格式文件"));
+        return;
+    case settingschecks::AvatarProblem::Ok:
+        break;
+    }
+    QPixmap picture(path);
+    if (picture.isNull()) {
+        QFile bytes(path);
+        if (bytes.open(QIODevice::ReadOnly))
+            picture = QPixmap::fromImage(QImage::fromData(bytes.readAll()));
+    }
+    if (picture.isNull()) {
+        // Nothing a person could see as an avatar: refuse before uploading.
+        CTools::showTip(QStringLiteral("图片格式不正确，请选择jpg、png、jpeg或bmp格式文件"));
+        return;
+    }
+    m_chosenPicture = picture;
+    ui->headerLabel->setPixmap(
+        picture.scaled(ui->headerLabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    CTools::showTip(QStringLiteral("上传中...."));
+    uploadAvatar(path);
+}
+
+void CMoreWidget::uploadAvatar(const QString &path)
+{
+    m_uploadPending = true;
+    uploadAvatarFile(path);
+}
+
+void CMoreWidget::onResponseTempUploadDoc(const QVariant &tag, const QVariantMap &reply)
+{
+    Q_UNUSED(tag)
+    if (!m_uploadPending)
+        return;
+    m_uploadPending = false;
+    if (!IsResponseOk(reply)) {
+        qDebug() << "获取项目文档接口调用失败!";
+        CTools::showTip(QStringLiteral("头像上传失败"));
+        return;
+    }
+    const QVariant data = reply.value(kDataKey);
+    if (data.type() != QVariant::List) {
+        qDebug() << "获取项目文档数据格式错误!";
+        CTools::showTip(QStringLiteral("头像上传失败"));
+        return;
+    }
+    m_uploadedAvatars.clear();
+    for (const QVariant &element : data.toList()) {
+        if (element.type() != QVariant::Map)
+            continue;
+        DocumentRecord record;
+        record.fromMap(element.toMap());
+        m_uploadedAvatars.append(record);
+    }
+    confirmUploadedAvatar();
+}
+
+void CMoreWidget::confirmUploadedAvatar()
+{
+    if (m_uploadedAvatars.isEmpty())
+        return;
+    QList<qint64> ids;
+    for (const DocumentRecord &record : m_uploadedAvatars)
+        ids << record.id;
+    QVariant body;
+    toIdVariantList(ids, body);
+    datarequest::post(MethodType_SaveSpaceDocument, QVariant::fromValue<qint64>(m_uploadedAvatars.first().id),
+        g_url_spaceService_formalFile, datarequest::tokenHeaders(), body);
+}
+
+void CMoreWidget::onResponseUploadDoc(const QVariant &tag, const QVariantMap &reply)
+{
+    // The signal is shared by several request kinds: only our own tag counts.
+    if (m_uploadedAvatars.isEmpty() || tag.toLongLong() != m_uploadedAvatars.first().id)
+        return;
+    if (!IsResponseOk(reply)) {
+        qDebug() << "获取项目文档接口调用失败!";
+        m_uploadedAvatars.clear();
+        CTools::showTip(QStringLiteral("头像上传失败"));
+        return;
+    }
+    updatePersonWithAvatar();
+}
+
+void CMoreWidget::updatePersonWithAvatar()
+{
+    const PersonBean person = CUserManager::instance()->currentUserInfo().curUser;
+    QVariantMap fields = profileFields(person.displayName());
+    fields.insert(QStringLiteral("picon"), QString::number(m_uploadedAvatars.first().id));
+    m_uploadedAvatars.clear();
+    sendProfile(fields);
+}
+
+void CMoreWidget::on_pushButton_clicked()
+{
+    if (!g_passwordDialogFactory)
+        return;
+    if (QWidget *dialog = g_passwordDialogFactory()) {
+        dialog->setWindowTitle(QStringLiteral("修改密码"));
+        dialog->show();
+    }
+}
+
+void CMoreWidget::on_pushButton_2_clicked()
+{
+    if (m_nameChanged) {
+        CMainWindow *main = CMainWindow::instance();
+        const int navId = main ? main->currentNavId() : -1;
+        if (navId == NavigateParam::kHome) {
+            CTeamManager::instance()->GetProjects(0, 999);
+            CProjectManager::instance()->GetZjxms(0);
+            MyItemQuery query;
+            query.pageSize = 999;
+            CSummaryManager::instance()->findMyItemList(query);
+            CSummaryManager::instance()->findMyManageItemList(query);
+        } else if (navId == NavigateParam::kProjects && main) {
+            // The projects page reloads its lists when asked for its start view.
+            NavigateParam param;
+            param.navId = NavigateParam::kProjects;
+            main->postNavigate(param);
+        }
+    }
+    CFlowWindowManager::instance()->closeFlowWindow();
+    closePage();
+}
+
+bool CMoreWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (watched == ui->updateHeaderLabel) {
+            chooseAvatar();
+            ui->updateHeaderLabel->hide();
+            return true;
+        }
+        if (watched == ui->page || watched == ui->widget_2) {
+            ui->page->setFocus(Qt::OtherFocusReason);
+            savePersonalInfo();
+            return true;
+        }
+        break;
+    case QEvent::Enter:
+        if (watched == ui->headerLabel) {
+            ui->updateHeaderLabel->show();
+            return true;
+        }
+        break;
+    case QEvent::Leave:
+        if (watched == ui->updateHeaderLabel) {
+            ui->updateHeaderLabel->hide();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,79 @@
+#include "imcalls.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcImCalls, "orv.app.imcalls")
+
+namespace imcalls {
+namespace {
+
+    Handlers &handlers()
+    {
+        static Handlers table;
+        return table;
+    }
+
+    void bridgeMissing(const char *call)
+    {
+        qCDebug(lcImCalls, "IM bridge not in this build: %s", call);
+    }
+
+} // namespace
+
+void setHandlers(const Handlers &table)
+{
+    handlers() = table;
+}
+
+void loginIm(const QString &account, const QString &password)
+{
+    if (handlers().loginIm)
+        handlers().loginIm(account, password);
+    else
+        bridgeMissing("LoginIM");
+}
+
+void showSessionWindow(bool show)
+{
+    if (handlers().showSessionWindow)
+        handlers().showSessionWindow(show);
+    else
+        bridgeMissing("ShowSessionWindow");
+}
+
+void setPromptTone(bool on)
+{
+    if (handlers().setPromptTone)
+        handlers().setPromptTone(on);
+    else
+        bridgeMissing("SetPromptTone");
+}
+
+void quitIm(bool restart)
+{
+    if (handlers().quitIm)
+        handlers().quitIm(restart);
+    else
+        bridgeMissing(restart ? "QuitIM(restart)" : "QuitIM");
+}
+
+void endRun(bool restart)
+{
+    if (handlers().endRun) {
+        handlers().endRun(restart);
+        return;
+    }
+    QCoreApplication::exit(0);
+    quitIm(restart);
+}
+
+void previewImage(const QString &path)
+{
+    if (handlers().previewImage)
+        handlers().previewImage(path);
+    else
+        bridgeMissing("PreviewImage");
+}
+
+} // namespace imcalls
