@@ -83,6 +83,71 @@ QString DevRequest::normalisePath(const QByteArray &target)
     return single;
 }
 
+namespace {
+
+// The value of `key` in a header such as `form-data; name="x"; filename="y"`.
+QByteArray headerParameter(const QByteArray &header, const QByteArray &key)
+{
+    for (QByteArray item : header.split(';')) {
+        item = item.trimmed();
+        if (!item.startsWith(key + '='))
+            continue;
+        QByteArray value = item.mid(key.size() + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+bool DevRequest::multipartParts(QList<Part> *parts) const
+{
+    const QByteArray type = rawHeader("Content-Type");
+    if (!type.toLower().startsWith("multipart/form-data"))
+        return false;
+    const QByteArray boundary = headerParameter(type, "boundary");
+    if (boundary.isEmpty())
+        return false;
+    const QByteArray delimiter = "--" + boundary;
+    int pos = body.indexOf(delimiter);
+    if (pos < 0)
+        return false;
+    while (true) {
+        pos += delimiter.size();
+        if (body.mid(pos, 2) == "--")
+            return true;
+        if (body.mid(pos, 2) != "\r\n")
+            return false;
+        pos += 2;
+        const int headEnd = body.indexOf("\r\n\r\n", pos);
+        if (headEnd < 0)
+            return false;
+        Part part;
+        for (const QByteArray &line : body.mid(pos, headEnd - pos).split('\n')) {
+            const int colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            if (name == "content-disposition") {
+                part.name = QString::fromUtf8(headerParameter(value, "name"));
+                part.fileName
+                    = QString::fromUtf8(QByteArray::fromPercentEncoding(headerParameter(value, "filename")));
+            } else if (name == "content-type") {
+                part.contentType = value;
+            }
+        }
+        const int next = body.indexOf("\r\n" + delimiter, headEnd + 4);
+        if (next < 0)
+            return false;
+        part.bytes = body.mid(headEnd + 4, next - headEnd - 4);
+        parts->append(part);
+        pos = next + 2;
+    }
+}
+
 DevReply DevReply::envelope(int code, const QVariant &data, const QString &message, const QVariantMap &extra)
 {
     QJsonObject object = QJsonObject::fromVariantMap(extra);

@@ -40,6 +40,16 @@ struct DevRequest
 
     // Makes a path the table can look up: decoded, no query, single slashes.
     static QString normalisePath(const QByteArray &target);
+
+    // The parts of a multipart/form-data body; false when the body is not one.
+    struct Part
+    {
+        QString name;
+        QString fileName; // percent-decoded
+        QByteArray contentType;
+        QByteArray bytes;
+    };
+    bool multipartParts(QList<Part> *parts) const;
 };
 
 struct DevReply
@@ -59,6 +69,11 @@ struct DevReply
     static DevReply ok(const QVariant &data = QVariant(), const QString &message = QStringLiteral("success"));
     static DevReply error(int code, const QString &message);
     static DevReply bytes(const QByteArray &body, const QByteArray &contentType, int status = 200);
+
+    void addHeader(const QByteArray &name, const QByteArray &value)
+    {
+        headers.append(qMakePair(name, value));
+    }
 };
 
 // Well-known envelope codes of the service.

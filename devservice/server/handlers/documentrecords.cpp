@@ -12,6 +12,9 @@ const QString &kind()
 QVariantMap wire(const DevStore &store, const QVariantMap &row)
 {
     QVariantMap out = DevStore::wire(row);
+    // The stored file's id is what a download asks for.
+    if (row.contains(QStringLiteral("_fileId")))
+        out.insert(QStringLiteral("resource"), row.value(QStringLiteral("_fileId")));
     const QVariantMap creator
         = store.row(QStringLiteral("person"), row.value(QStringLiteral("creatorId")).toLongLong());
     if (!creator.isEmpty())
@@ -47,6 +50,75 @@ QVariantMap tree(const DevStore &store, const QVariantMap &row, bool withFiles)
     }
     node.insert(QStringLiteral("subList"), subs);
     return node;
+}
+
+} // namespace documentrecords
+
+#include <devservice/server/handlers/taskrecords.h>
+
+#include <QFileInfo>
+
+namespace documentrecords {
+
+bool mayRead(const DevStore &store, qint64 personId, const QVariantMap &row)
+{
+    if (row.isEmpty() || personId == 0)
+        return false;
+    const int ownerType = row.value(QStringLiteral("ownerType")).toInt();
+    const qint64 ownerId = row.value(QStringLiteral("ownerId")).toLongLong();
+    if (ownerType == kOwnerTypeTemplate)
+        return true;
+    if (ownerType == kOwnerTypePerson && ownerId == personId)
+        return true;
+    const qint64 taskId = row.value(QStringLiteral("taskId")).toLongLong();
+    if (taskId != 0 && taskrecords::isMember(store.row(taskrecords::kind(), taskId), personId))
+        return true;
+    if (ownerType == taskrecords::kOwnerTypeCompany
+        && taskrecords::isMember(store.row(taskrecords::kind(), ownerId), personId))
+        return true;
+    // Shared with the person, directly or through a shared folder above it.
+    for (qint64 id = row.value(QStringLiteral("id")).toLongLong(), depth = 0; id > 0 && depth < 64; ++depth) {
+        const bool shared
+            = !store
+                   .rowsWhere(QStringLiteral("share"),
+                       [id, personId](const QVariantMap &share) {
+                           if (share.value(QStringLiteral("arcId")).toLongLong() != id)
+                               return false;
+                           for (const QVariant &to : share.value(QStringLiteral("personIds")).toList()) {
+                               if (to.toLongLong() == personId)
+                                   return true;
+                           }
+                           return false;
+                       })
+                   .isEmpty();
+        if (shared)
+            return true;
+        id = store.row(kind(), id).value(QStringLiteral("parentId")).toLongLong();
+    }
+    return false;
+}
+
+int fileType(const QString &fileName)
+{
+    static const QList<QPair<QStringList, int>> types {
+        {{QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("wps")}, 2},
+        {{QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("csv"), QStringLiteral("et")}, 3},
+        {{QStringLiteral("ppt"), QStringLiteral("pptx"), QStringLiteral("dps")}, 4},
+        {{QStringLiteral("pdf")}, 5},
+        {{QStringLiteral("txt"), QStringLiteral("md"), QStringLiteral("log")}, 6},
+        {{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
+             QStringLiteral("bmp"), QStringLiteral("svg")},
+            7},
+        {{QStringLiteral("mp4"), QStringLiteral("avi"), QStringLiteral("mov"), QStringLiteral("mkv")}, 9},
+        {{QStringLiteral("mp3"), QStringLiteral("wav"), QStringLiteral("aac")}, 10},
+        {{QStringLiteral("zip"), QStringLiteral("rar"), QStringLiteral("7z")}, 11},
+    };
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    for (const auto &type : types) {
+        if (type.first.contains(suffix))
+            return type.second;
+    }
+    return 1;
 }
 
 } // namespace documentrecords

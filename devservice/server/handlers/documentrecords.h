@@ -30,3 +30,13 @@ QList<QVariantMap> children(
     const DevStore &store, qint64 parentId, const std::function<bool(const QVariantMap &)> &keep);
 
 } // namespace documentrecords
+
+namespace documentrecords {
+
+// Whether the person may read the document: their own drive, a template, a
+// document shared with them, or one of a project or company they belong to.
+bool mayRead(const DevStore &store, qint64 personId, const QVariantMap &row);
+// The file-type code of a file name (0 is a folder, so never returned).
+int fileType(const QString &fileName);
+
+} // namespace documentrecords

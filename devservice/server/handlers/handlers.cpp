@@ -14,6 +14,7 @@ void addAll(HandlerTable &table)
     addKnowledgeService(table);
     addSystemService(table);
     addSaleService(table);
+    addSpaceService(table);
 }
 
 } // namespace handlers

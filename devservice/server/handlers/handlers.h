@@ -20,5 +20,6 @@ void addUserContactService(HandlerTable &table); // /tc/userContactService
 void addKnowledgeService(HandlerTable &table); // /tc/knowledgeService, /tc/IArcSumManagerService
 void addSystemService(HandlerTable &table); // /tc/SystemService
 void addSaleService(HandlerTable &table); // /tc/saleService
+void addSpaceService(HandlerTable &table); // /tc/spaceService
 
 } // namespace handlers

@@ -1,0 +1,205 @@
+// /tc/spaceService: uploads kept in the data folder and the downloads and
+// pictures served from it.
+//
+// Uploaded bytes are stored as files/<file id>; a document record ("arc")
+// points at its file with "_fileId", which the client sees as "resource".
+#include <devservice/server/clientpaths.h>
+#include <devservice/server/devservice.h>
+#include <devservice/server/devstore.h>
+#include <devservice/server/handlers/documentrecords.h>
+#include <devservice/server/handlers/handlers.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace handlers {
+
+namespace {
+
+    using namespace documentrecords;
+
+    // The bytes of a stored file, honouring a single "Range: bytes=a-b".
+    DevReply fileReply(HandlerContext &context, qint64 fileId)
+    {
+        QString name;
+        if (!context.store().fileInfo(fileId, &name, nullptr))
+            return DevReply::error(devcode::kNoHandler, QStringLiteral("文件不存在"));
+        QFile file(context.service().filesDir() + QLatin1Char('/') + QString::number(fileId));
+        if (!file.open(QIODevice::ReadOnly))
+            return DevReply::error(devcode::kFailed, QStringLiteral("文件已丢失"));
+        const QByteArray type
+            = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name().toLatin1();
+        const qint64 total = file.size();
+        const QByteArray range = context.request().rawHeader("Range").trimmed();
+        DevReply reply;
+        if (range.startsWith("bytes=") && !range.contains(',')) {
+            const QByteArray spec = range.mid(6);
+            const int dash = spec.indexOf('-');
+            bool okFrom = false;
+            bool okTo = false;
+            qint64 from = spec.left(dash).toLongLong(&okFrom);
+            qint64 to = dash < 0 ? -1 : spec.mid(dash + 1).toLongLong(&okTo);
+            if (!okFrom) { // "bytes=-n": the last n bytes
+                from = okTo ? qMax<qint64>(0, total - to) : 0;
+                to = total - 1;
+            } else if (!okTo || to >= total) {
+                to = total - 1;
+            }
+            if (dash < 0 || from >= total || to < from) {
+                reply = DevReply::bytes(QByteArray(), type, 416);
+                reply.addHeader("Content-Range", "bytes */" + QByteArray::number(total));
+                return reply;
+            }
+            file.seek(from);
+            reply = DevReply::bytes(file.read(to - from + 1), type, 206);
+            reply.addHeader("Content-Range",
+                "bytes " + QByteArray::number(from) + '-' + QByteArray::number(to) + '/'
+                    + QByteArray::number(total));
+        } else {
+            reply = DevReply::bytes(file.readAll(), type);
+        }
+        reply.addHeader("Accept-Ranges", "bytes");
+        reply.addHeader(
+            "Content-Disposition", "attachment; filename*=UTF-8''" + QUrl::toPercentEncoding(name));
+        return reply;
+    }
+
+    // The file of a document the person may read.
+    DevReply documentFile(HandlerContext &context, qint64 personId, qint64 arcId)
+    {
+        const QVariantMap row = context.store().row(kind(), arcId);
+        if (row.isEmpty() || !row.contains(QStringLiteral("_fileId")))
+            return DevReply::error(devcode::kNoHandler, QStringLiteral("文件不存在"));
+        if (!mayRead(context.store(), personId, row))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限下载该文件"));
+        return fileReply(context, row.value(QStringLiteral("_fileId")).toLongLong());
+    }
+
+    // Multipart upload, one file per request: the file becomes a document
+    // of the uploader's own that is not in any folder yet; "data" lists it.
+    DevReply uploadFile(HandlerContext &context)
+    {
+        QList<DevRequest::Part> parts;
+        if (!context.request().multipartParts(&parts))
+            return badRequest(QStringLiteral("需要以 multipart/form-data 上传文件"));
+        DevStore &store = context.store();
+        QVariantList uploaded;
+        for (const DevRequest::Part &part : qAsConst(parts)) {
+            // Only the name's last part is kept: it never names a folder here.
+            const QString name = QFileInfo(part.fileName).fileName();
+            if (name.isEmpty())
+                continue;
+            const qint64 fileId = store.addFile(name, part.bytes.size(), context.nowMs());
+            QSaveFile file(context.service().filesDir() + QLatin1Char('/') + QString::number(fileId));
+            if (fileId == 0 || !file.open(QIODevice::WriteOnly) || file.write(part.bytes) != part.bytes.size()
+                || !file.commit())
+                return DevReply::error(devcode::kFailed, QStringLiteral("保存文件失败"));
+            const QVariantMap row {
+                {QStringLiteral("id"), store.newId()},
+                {QStringLiteral("title"), name},
+                {QStringLiteral("atype"), fileType(name)},
+                {QStringLiteral("parentId"), -1},
+                {QStringLiteral("ownerType"), kOwnerTypePerson},
+                {QStringLiteral("ownerId"), context.personId()},
+                {QStringLiteral("creatorId"), context.personId()},
+                {QStringLiteral("createDate"), QString::number(context.nowMs())},
+                {QStringLiteral("operateDate"), QString::number(context.nowMs())},
+                {QStringLiteral("asize"), part.bytes.size()},
+                {QStringLiteral("category"), 1},
+                {QStringLiteral("version"), 1},
+                {QStringLiteral("deleteFlag"), 0},
+                {QStringLiteral("_fileId"), fileId},
+            };
+            store.putRow(kind(), row);
+            uploaded.append(wire(store, row));
+            context.log(
+                QStringLiteral("stored upload as file %1 (%2 bytes)").arg(fileId).arg(part.bytes.size()));
+        }
+        if (uploaded.isEmpty())
+            return badRequest(QStringLiteral("没有收到文件"));
+        return DevReply::ok(uploaded, QStringLiteral("上传成功"));
+    }
+
+    // "fileId": the stored file of a document.
+    DevReply downloadFile(HandlerContext &context)
+    {
+        bool ok = false;
+        const qint64 fileId = context.paramInt(QStringLiteral("fileId"), &ok);
+        if (!ok)
+            return badRequest(QStringLiteral("fileId"));
+        const QList<QVariantMap> documents
+            = context.store().rowsWhere(kind(), [fileId](const QVariantMap &row) {
+                  return row.value(QStringLiteral("_fileId")).toLongLong() == fileId;
+              });
+        for (const QVariantMap &row : documents) {
+            if (mayRead(context.store(), context.personId(), row))
+                return fileReply(context, fileId);
+        }
+        return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限下载该文件"));
+    }
+
+    // "arcIds": the documents to download; one file is served as it is.
+    DevReply downloadFileBatch(HandlerContext &context)
+    {
+        QStringList ids = context.paramList(QStringLiteral("arcIds"));
+        if (ids.isEmpty()) {
+            for (const QVariant &id : context.jsonBody().toList())
+                ids << id.toString();
+        }
+        if (ids.size() != 1)
+            return DevReply::error(devcode::kBadRequest, QStringLiteral("请逐个下载文件"));
+        return documentFile(context, context.personId(), ids.first().toLongLong());
+    }
+
+    // The path's values after the fixed part: ".../showImg/<a>/<b>/..." -> [a, b, ...].
+    QStringList pathValues(const HandlerContext &context, const QString &clientPath)
+    {
+        const QString fixed = HandlerTable::tablePath(clientPath);
+        return context.request().path.mid(fixed.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    }
+
+    // Pictures by file id: ".../<id>/<width>/<height>".
+    DevReply pictureById(HandlerContext &context, const QString &clientPath)
+    {
+        const QStringList values = pathValues(context, clientPath);
+        bool ok = false;
+        const qint64 fileId = values.value(0).toLongLong(&ok);
+        if (!ok)
+            return badRequest(QStringLiteral("图片编号"));
+        return fileReply(context, fileId);
+    }
+
+    // Addresses that carry the token in the path: ".../<token>/<document id>/...".
+    DevReply documentByTokenPath(HandlerContext &context, const QString &clientPath)
+    {
+        const QStringList values = pathValues(context, clientPath);
+        const qint64 personId = context.store().sessionPerson(values.value(0));
+        if (personId == 0)
+            return DevReply::error(devcode::kLoggedOut, QStringLiteral("登录已失效，请重新登录"));
+        return documentFile(context, personId, values.value(1).toLongLong());
+    }
+
+} // namespace
+
+void addSpaceService(HandlerTable &table)
+{
+    table.add(clientpath::g_url_spaceService_uploadFile, uploadFile);
+    table.add(clientpath::g_url_spaceService_downloadFile, downloadFile);
+    table.add(clientpath::g_url_spaceService_downloadFileBatch, downloadFileBatch);
+    table.add(clientpath::g_url_spaceService_downloadFileBatchUnlimitGet, downloadFileBatch);
+    for (const QString *path :
+        {&clientpath::g_url_spaceService_showPIcon, &clientpath::g_url_spaceService_showPersonIcon}) {
+        table.addPrefix(*path, [path](HandlerContext &context) { return pictureById(context, *path); });
+    }
+    for (const QString *path :
+        {&clientpath::g_url_spaceService_showImg, &clientpath::g_url_spaceService_downloadLatestDoc}) {
+        table.addPrefix(
+            *path, [path](HandlerContext &context) { return documentByTokenPath(context, *path); },
+            HandlerTable::Access::Public);
+    }
+}
+
+} // namespace handlers
