@@ -13,6 +13,7 @@
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
 #include <data/cxsglmanager.h>
+#include <projects/csummarymanager.h>
 #include <support/testregistry.h>
 
 #include <QFile>
@@ -145,6 +146,41 @@ private slots:
         CXsglManager::instance()->requestListApprovalRecord(0);
         QVERIFY(counts.wait(10000));
         QCOMPARE(CXsglManager::instance()->pendingApprovalCount(kCompanyId), 2);
+    }
+
+    void theUsersTaskListsAndCountersArrive()
+    {
+        CSummaryManager *tasks = CSummaryManager::instance();
+        tasks->resetForTesting();
+        QSignalSpy lists(tasks, &CSummaryManager::signal_response_wdrwlist);
+        MyItemQuery query;
+        query.pageSize = 30;
+        tasks->findMyItemList(query);
+        tasks->findMyManageItemList(query);
+        QTRY_COMPARE(lists.count(), 2);
+        const QList<ScheduleItemBean> mine = tasks->myTasks(CSummaryManager::kMyTasks);
+        QCOMPARE(mine.size(), 6);
+        QVERIFY(!mine.first().managerName.isEmpty());
+        // The user manages the personal project only, which has no tasks.
+        QVERIFY(tasks->myTasks(CSummaryManager::kMyManagedTasks).isEmpty());
+
+        QSignalSpy counted(tasks, &CSummaryManager::signal_response_getwdrwstjxx);
+        tasks->findMyItemStatistics(0, 0, -1, -1);
+        QVERIFY(counted.wait(10000));
+        QCOMPARE(tasks->myTaskStatistics().totalNum, 6);
+        QCOMPARE(tasks->myTaskStatistics().participantNum, 6);
+        tasks->resetForTesting();
+    }
+
+    void anAvatarIsServedAsItsPicture()
+    {
+        const PersonBean self = CUserManager::instance()->currentUserInfo().curUser;
+        QVERIFY(!self.picon.isEmpty());
+        const HttpResult picture = fixture.get(
+            QStringLiteral("/tc/spaceService/showPIcon/%1/40/40").arg(self.picon),
+            {{QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken}});
+        QCOMPARE(picture.status, 200);
+        QVERIFY(picture.body.startsWith("\x89PNG"));
     }
 
     void theDocumentCentreAndTheTemplatesArrive()

@@ -15,6 +15,7 @@ void addAll(HandlerTable &table)
     addSystemService(table);
     addSaleService(table);
     addSpaceService(table);
+    addScheduleItemService(table);
 }
 
 } // namespace handlers

@@ -21,5 +21,6 @@ void addKnowledgeService(HandlerTable &table); // /tc/knowledgeService, /tc/IArc
 void addSystemService(HandlerTable &table); // /tc/SystemService
 void addSaleService(HandlerTable &table); // /tc/saleService
 void addSpaceService(HandlerTable &table); // /tc/spaceService
+void addScheduleItemService(HandlerTable &table); // /tc/schedule/itemService
 
 } // namespace handlers

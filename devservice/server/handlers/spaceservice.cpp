@@ -161,15 +161,38 @@ namespace {
         return context.request().path.mid(fixed.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     }
 
-    // Pictures by file id: ".../<id>/<width>/<height>".
+    // Pictures (avatars, covers) by document id: ".../<id>/<width>/<height>".
+    // Every logged-in person sees them; the size is the client's to scale.
     DevReply pictureById(HandlerContext &context, const QString &clientPath)
     {
         const QStringList values = pathValues(context, clientPath);
         bool ok = false;
-        const qint64 fileId = values.value(0).toLongLong(&ok);
+        const qint64 id = values.value(0).toLongLong(&ok);
         if (!ok)
             return badRequest(QStringLiteral("图片编号"));
-        return fileReply(context, fileId);
+        const QVariantMap row = context.store().row(kind(), id);
+        if (row.isEmpty() || row.value(QStringLiteral("atype")).toInt() != 7)
+            return DevReply::error(devcode::kNoHandler, QStringLiteral("图片不存在"));
+        return fileReply(context, row.value(QStringLiteral("_fileId")).toLongLong());
+    }
+
+    // Keeps the user's uploads named in the body (a list of document ids):
+    // they stay documents of the uploader's own.
+    DevReply formalFile(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        QVariantList kept;
+        for (const QVariant &value : context.jsonBody().toList()) {
+            QVariantMap row = store.row(kind(), value.toLongLong());
+            if (row.isEmpty() || row.value(QStringLiteral("creatorId")).toLongLong() != context.personId())
+                return DevReply::error(devcode::kForbidden, QStringLiteral("文件不存在或不属于您"));
+            row.insert(QStringLiteral("operateDate"), QString::number(context.nowMs()));
+            store.putRow(kind(), row);
+            kept.append(wire(store, row));
+        }
+        if (kept.isEmpty())
+            return badRequest(QStringLiteral("没有要保存的文件"));
+        return DevReply::ok(kept, QStringLiteral("保存成功"));
     }
 
     // Addresses that carry the token in the path: ".../<token>/<document id>/...".
@@ -187,6 +210,7 @@ namespace {
 void addSpaceService(HandlerTable &table)
 {
     table.add(clientpath::g_url_spaceService_uploadFile, uploadFile);
+    table.add(clientpath::g_url_spaceService_formalFile, formalFile);
     table.add(clientpath::g_url_spaceService_downloadFile, downloadFile);
     table.add(clientpath::g_url_spaceService_downloadFileBatch, downloadFileBatch);
     table.add(clientpath::g_url_spaceService_downloadFileBatchUnlimitGet, downloadFileBatch);
