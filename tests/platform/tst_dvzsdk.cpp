@@ -56,6 +56,7 @@ private slots:
     void seedFileIsReadAtLogin();
     void sentMessageLandsInLogSessionThenAck();
     void sendBeforeLoginFails();
+    void fileSendReportsProgressBeforeAckAndCanBeStopped();
     void simulatedPeerReadsTypesAndAnswers();
     void injectedEventsRunOnSdkThreadAndReachHandlersOnGuiThread();
     void recallOwnRecentMessageOnly_data();
@@ -191,6 +192,35 @@ void TestDvzSdk::sendBeforeLoginFails()
     QVERIFY(m_sdk->settle());
     QCOMPARE(code, int(dvz::kDVZResRoomLocalNeedRequestAgain));
     QVERIFY(dvz::Test::QueryArray("messages").isEmpty());
+}
+
+void TestDvzSdk::fileSendReportsProgressBeforeAckAndCanBeStopped()
+{
+    login(*m_sdk, "1001");
+    QStringList events;
+    int code = 0;
+    dvz::Talk::RegSendMsgCb([&](const dvz::SendMessageArc &a) {
+        events << QStringLiteral("ack");
+        code = a.rescode;
+    });
+    dvz::FileAttach attach;
+    attach.name = "报告.pdf";
+    attach.ext = ".pdf";
+    attach.size = 4000;
+    const dvz::IMMessage file = dvz::CreateFileMessage("1003", 0, dvz::Tool::GetUuid(), attach, "", {}, 0);
+    QVERIFY(dvz::Talk::SendMsg(file.ToJsonString(), "",
+        [&](int64_t done, int64_t total) { events << QStringLiteral("%1/%2").arg(done).arg(total); }));
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(events, QStringList({"1000/4000", "2000/4000", "3000/4000", "4000/4000", "ack"}));
+    QCOMPARE(code, 200);
+
+    // A slow send stopped half-way is acknowledged as cancelled.
+    dvz::Test::SetDelay("dvz_talk_send_msg", 100);
+    const dvz::IMMessage second = dvz::CreateFileMessage("1003", 0, dvz::Tool::GetUuid(), attach, "", {}, 0);
+    dvz::Talk::SendMsg(second.ToJsonString());
+    dvz::Talk::StopSendMsg(second.client_msg_id, second.type);
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(code, int(dvz::kDVZResInOperation));
 }
 
 void TestDvzSdk::simulatedPeerReadsTypesAndAnswers()

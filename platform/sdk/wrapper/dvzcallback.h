@@ -12,11 +12,25 @@
 #pragma once
 
 #include <platform/kitbase/threadmanager.h>
+#include <platform/sdk/wrapper/dvzloader.h>
 #include <platform/sdk/wrapper/dvztypes.h>
 
 #include <memory>
 #include <string>
 #include <utility>
+
+// Calls an SDK entry with the arguments (evaluated only when the entry is
+// found) and returns true from the calling function; false when it is missing.
+#define DVZ_CALL_WITH(resolve, name, ...)                                                                    \
+    do {                                                                                                     \
+        auto entry_ = resolve(name);                                                                         \
+        if (!entry_)                                                                                         \
+            return false;                                                                                    \
+        entry_(__VA_ARGS__);                                                                                 \
+        return true;                                                                                         \
+    } while (0)
+#define DVZ_CALL(name, ...) DVZ_CALL_WITH(DVZ_ENTRY, name, __VA_ARGS__)
+#define DVZ_AUDIO_CALL(name, ...) DVZ_CALL_WITH(DVZ_AUDIO_ENTRY, name, __VA_ARGS__)
 
 namespace dvz::detail {
 

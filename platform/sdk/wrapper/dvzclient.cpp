@@ -112,11 +112,7 @@ void Client::Relogin(const std::string &ext)
 
 bool Client::Logout(int logoutType, const LogoutCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_client_logout);
-    if (!fn)
-        return false;
-    fn(logoutType, ext.c_str(), &OnLogout, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_client_logout, logoutType, ext.c_str(), &OnLogout, Hold(cb));
 }
 
 void Client::RegReloginCb(const LoginCallback &cb, const std::string &ext)
@@ -181,11 +177,7 @@ std::string Tool::GetLocalAppdataDir()
 
 bool Tool::GetAudioTextAsync(const QJsonObject &json, const AudioTextCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_tool_get_audio_text_async);
-    if (!fn)
-        return false;
-    fn(ToJsonText(json).c_str(), ext.c_str(), &OnAudioText, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_tool_get_audio_text_async, ToJsonText(json).c_str(), ext.c_str(), &OnAudioText, Hold(cb));
 }
 
 void DataSync::RegCompleteCb(const CompleteCallback &cb)

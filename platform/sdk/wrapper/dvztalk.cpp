@@ -4,23 +4,49 @@
 #include <platform/sdk/wrapper/dvzcallback.h>
 #include <platform/sdk/wrapper/dvzloader.h>
 
+#include <map>
+#include <memory>
+#include <mutex>
+
 using namespace dvz::detail;
 
 namespace dvz {
 
 namespace {
-    // Progress callbacks outlive single answers: the SDK may report several
-    // times before the result; they are kept, as registrations are.
+    // A send's progress handler is reported to several times and lives until
+    // the send's ack, which the SDK delivers after the last progress report.
+    struct SendProgress
+    {
+        Talk::ProgressCallback cb;
+    };
+
+    std::mutex g_progressMutex;
+    std::map<std::string, std::unique_ptr<SendProgress>> g_progress; // by client message id
+
+    const void *KeepProgress(const std::string &clientMsgId, const Talk::ProgressCallback &cb)
+    {
+        if (!cb)
+            return nullptr;
+        auto entry = std::make_unique<SendProgress>(SendProgress {cb});
+        const void *ud = entry.get();
+        std::lock_guard<std::mutex> lock(g_progressMutex);
+        g_progress[clientMsgId] = std::move(entry);
+        return ud;
+    }
+
     void OnProgress(int64_t done, int64_t total, const void *ud)
     {
-        const auto &cb = Kept<Talk::ProgressCallback>(ud);
-        if (cb)
-            PostToUi([cb, done, total] { cb(done, total); });
+        const auto cb = static_cast<const SendProgress *>(ud)->cb;
+        PostToUi([cb, done, total] { cb(done, total); });
     }
 
     void OnAck(const char *json, const void *ud)
     {
         const SendMessageArc arc = SendMessageArc::FromJson(ParseJsonObject(Text(json)));
+        {
+            std::lock_guard<std::mutex> lock(g_progressMutex);
+            g_progress.erase(arc.msg_id);
+        }
         const auto &cb = Kept<Talk::SendMsgAckCallback>(ud);
         PostToUi([cb, arc] { cb(arc); });
     }
@@ -151,9 +177,31 @@ namespace {
             PostToUi([cb, code, id, unread] { cb(code, id, unread); });
     }
 
+    // One download's handlers: progress reports come before the result, whose
+    // trampoline frees them.
+    struct MediaAsk
+    {
+        NOS::DownloadMediaCallback cb;
+        NOS::ProgressCallback progress;
+    };
+
+    struct ResourceAsk
+    {
+        NOS::DownloadCallback cb;
+        NOS::ProgressCallback progress;
+    };
+
+    template <typename Ask>
+    void OnAskProgress(int64_t done, int64_t total, const void *ud)
+    {
+        const auto progress = static_cast<const Ask *>(ud)->progress;
+        if (progress)
+            PostToUi([progress, done, total] { progress(done, total); });
+    }
+
     void OnMediaOnce(int code, const char *path, const char *callId, const char *resId, const void *ud)
     {
-        const auto cb = Take<NOS::DownloadMediaCallback>(ud);
+        const auto cb = Take<MediaAsk>(ud).cb;
         const std::string p = Text(path), c = Text(callId), r = Text(resId);
         if (cb)
             PostToUi([cb, code, p, c, r] { cb(code, p, c, r); });
@@ -166,16 +214,9 @@ namespace {
         PostToUi([cb, code, p, c, r] { cb(code, p, c, r); });
     }
 
-    void OnNosProgress(int64_t done, int64_t total, const void *ud)
-    {
-        const auto &cb = Kept<NOS::ProgressCallback>(ud);
-        if (cb)
-            PostToUi([cb, done, total] { cb(done, total); });
-    }
-
     void OnDownload(int code, const char *path, const void *ud)
     {
-        const auto cb = Take<NOS::DownloadCallback>(ud);
+        const auto cb = Take<ResourceAsk>(ud).cb;
         const std::string p = Text(path);
         if (cb)
             PostToUi([cb, code, p] { cb(code, p); });
@@ -186,11 +227,10 @@ namespace {
 
 bool Talk::SendMsg(const std::string &json, const std::string &ext, const ProgressCallback &progress)
 {
-    auto fn = DVZ_ENTRY(dvz_talk_send_msg);
-    if (!fn)
-        return false;
-    fn(json.c_str(), ext.c_str(), progress ? &OnProgress : nullptr, progress ? Keep(progress) : nullptr);
-    return true;
+    const std::string clientMsgId
+        = ParseJsonObject(json).value(QStringLiteral("client_msg_id")).toString().toStdString();
+    DVZ_CALL(dvz_talk_send_msg, json.c_str(), ext.c_str(), progress ? &OnProgress : nullptr,
+        KeepProgress(clientMsgId, progress));
 }
 
 void Talk::StopSendMsg(const std::string &clientMsgId, int type, const std::string &ext)
@@ -202,11 +242,8 @@ void Talk::StopSendMsg(const std::string &clientMsgId, int type, const std::stri
 bool Talk::RecallMsg(
     const IMMessage &msg, const std::string &notify, const RecallMsgsCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_talk_recall_msg);
-    if (!fn)
-        return false;
-    fn(msg.ToJsonString().c_str(), notify.c_str(), ext.c_str(), &OnRecallOnce, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_talk_recall_msg, msg.ToJsonString().c_str(), notify.c_str(), ext.c_str(), &OnRecallOnce,
+        Hold(cb));
 }
 
 std::string Talk::CreateRetweetMessage(const std::string &srcJson, const std::string &clientMsgId, int toType,
@@ -250,20 +287,13 @@ void Talk::RegRecallMsgsCallback(const RecallMsgsCallback &cb, const std::string
 bool MsgLog::QueryMsgAsync(const std::string &sessionId, int toType, int limit, int64_t anchorTime,
     const QueryMsgCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_msglog_query_msg_async);
-    if (!fn)
-        return false;
-    fn(sessionId.c_str(), toType, limit, anchorTime, ext.c_str(), &OnQueryMsg, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_msglog_query_msg_async, sessionId.c_str(), toType, limit, anchorTime, ext.c_str(),
+        &OnQueryMsg, Hold(cb));
 }
 
 bool MsgLog::SendReceiptAsync(const std::string &msgJson, const ReceiptCallback &cb)
 {
-    auto fn = DVZ_ENTRY(dvz_msglog_send_receipt_async);
-    if (!fn)
-        return false;
-    fn(msgJson.c_str(), "", &OnReceipt, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_msglog_send_receipt_async, msgJson.c_str(), "", &OnReceipt, Hold(cb));
 }
 
 bool MsgLog::QueryReceiptSent(const IMMessage &msg)
@@ -283,11 +313,8 @@ bool MsgLog::InsertMsglogAsync(const std::string &sessionId, const IMMessage &ms
 {
     if (sessionId.empty() || msg.client_msg_id.empty())
         return false;
-    auto fn = DVZ_ENTRY(dvz_msglog_insert_msglog_async);
-    if (!fn)
-        return false;
-    fn(sessionId.c_str(), msg.ToJsonString().c_str(), needUpdateSession, ext.c_str(), &OnModify, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_msglog_insert_msglog_async, sessionId.c_str(), msg.ToJsonString().c_str(), needUpdateSession,
+        ext.c_str(), &OnModify, Hold(cb));
 }
 
 bool MsgLog::WriteMsglogOnlyAsync(
@@ -295,31 +322,22 @@ bool MsgLog::WriteMsglogOnlyAsync(
 {
     if (sessionId.empty() || msg.client_msg_id.empty())
         return false;
-    auto fn = DVZ_ENTRY(dvz_msglog_write_msglog_only_async);
-    if (!fn)
-        return false;
-    fn(sessionId.c_str(), msg.ToJsonString().c_str(), ext.c_str(), &OnModify, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_msglog_write_msglog_only_async, sessionId.c_str(), msg.ToJsonString().c_str(), ext.c_str(),
+        &OnModify, Hold(cb));
 }
 
 bool MsgLog::DeleteAsync(const std::string &sessionId, int toType, const std::string &clientMsgId,
     const ModifyCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_msglog_delete_async);
-    if (!fn)
-        return false;
-    fn(sessionId.c_str(), toType, clientMsgId.c_str(), ext.c_str(), &OnModify, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_msglog_delete_async, sessionId.c_str(), toType, clientMsgId.c_str(), ext.c_str(), &OnModify,
+        Hold(cb));
 }
 
 bool MsgLog::SetSubStatusAsync(
     const std::string &clientMsgId, int subStatus, const ModifyCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_msglog_set_sub_status_async);
-    if (!fn)
-        return false;
-    fn(clientMsgId.c_str(), subStatus, ext.c_str(), &OnModify, Hold(cb));
-    return true;
+    DVZ_CALL(
+        dvz_msglog_set_sub_status_async, clientMsgId.c_str(), subStatus, ext.c_str(), &OnModify, Hold(cb));
 }
 
 void MsgLog::RegMessageStatusChangedCb(const StatusChangedCallback &cb, const std::string &ext)
@@ -332,31 +350,21 @@ void MsgLog::RegMessageStatusChangedCb(const StatusChangedCallback &cb, const st
 
 bool Session::QueryAllRecentSessionAsync(const QueryCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_session_query_all_recent_session_async);
-    if (!fn)
-        return false;
-    fn(ext.c_str(), &OnSessionQuery, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_session_query_all_recent_session_async, ext.c_str(), &OnSessionQuery, Hold(cb));
 }
 
 bool Session::DeleteRecentSession(
     int toType, const std::string &id, const ChangeCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_session_delete_recent_session_async);
-    if (!fn)
-        return false;
-    fn(toType, id.c_str(), ext.c_str(), cb ? &OnSessionAnswer : nullptr, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_session_delete_recent_session_async, toType, id.c_str(), ext.c_str(),
+        cb ? &OnSessionAnswer : nullptr, Hold(cb));
 }
 
 bool Session::SetUnreadCountZeroAsync(
     int toType, const std::string &id, const ChangeCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_session_set_unread_count_zero_async);
-    if (!fn)
-        return false;
-    fn(toType, id.c_str(), ext.c_str(), cb ? &OnSessionAnswer : nullptr, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_session_set_unread_count_zero_async, toType, id.c_str(), ext.c_str(),
+        cb ? &OnSessionAnswer : nullptr, Hold(cb));
 }
 
 void Session::RegChangeCb(const ChangeCallback &cb, const std::string &ext)
@@ -381,38 +389,22 @@ void SystemMsg::RegSendCustomSysmsgCb(const SendCustomAckCallback &cb, const std
 
 bool SystemMsg::SendCustomNotificationMsg(const std::string &json, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_sysmsg_send_custom_notification);
-    if (!fn)
-        return false;
-    fn(json.c_str(), ext.c_str());
-    return true;
+    DVZ_CALL(dvz_sysmsg_send_custom_notification, json.c_str(), ext.c_str());
 }
 
 bool SystemMsg::QueryMsgAsync(int limit, int64_t lastTime, const QueryCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_sysmsg_query_msg_async);
-    if (!fn)
-        return false;
-    fn(limit, lastTime, ext.c_str(), &OnSysmsgQuery, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_sysmsg_query_msg_async, limit, lastTime, ext.c_str(), &OnSysmsgQuery, Hold(cb));
 }
 
 bool SystemMsg::SetStatusAsync(int64_t msgId, int status, const ResultCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_sysmsg_set_status_async);
-    if (!fn)
-        return false;
-    fn(msgId, status, ext.c_str(), &OnSysmsgResult, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_sysmsg_set_status_async, msgId, status, ext.c_str(), &OnSysmsgResult, Hold(cb));
 }
 
 bool SystemMsg::DeleteAsync(int64_t msgId, const ResultCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_sysmsg_delete_async);
-    if (!fn)
-        return false;
-    fn(msgId, ext.c_str(), &OnSysmsgResult, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_sysmsg_delete_async, msgId, ext.c_str(), &OnSysmsgResult, Hold(cb));
 }
 
 // ---- NOS ----
@@ -428,8 +420,8 @@ bool NOS::FetchMedia(const IMMessage &msg, const DownloadMediaCallback &cb, cons
     auto fn = DVZ_ENTRY(dvz_nos_download_media);
     if (!fn)
         return false;
-    fn(msg.ToJsonString().c_str(), &OnMediaOnce, Hold(cb), progress ? &OnNosProgress : nullptr,
-        progress ? Keep(progress) : nullptr);
+    const void *ask = new MediaAsk {cb, progress};
+    fn(msg.ToJsonString().c_str(), &OnMediaOnce, ask, progress ? &OnAskProgress<MediaAsk> : nullptr, ask);
     return true;
 }
 
@@ -445,8 +437,8 @@ bool NOS::DownloadResource(
     auto fn = DVZ_ENTRY(dvz_nos_download);
     if (!fn)
         return false;
-    fn(url.c_str(), &OnDownload, Hold(cb), progress ? &OnNosProgress : nullptr,
-        progress ? Keep(progress) : nullptr);
+    const void *ask = new ResourceAsk {cb, progress};
+    fn(url.c_str(), &OnDownload, ask, progress ? &OnAskProgress<ResourceAsk> : nullptr, ask);
     return true;
 }
 

@@ -142,50 +142,31 @@ void Team::RegTeamEventCb(const TeamEventCallback &cb, const std::string &ext)
 
 bool Team::QueryAllMyTeamsInfoAsync(const QueryAllMyTeamsInfoCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_team_query_all_my_teams_info_async);
-    if (!fn)
-        return false;
-    fn(ext.c_str(), &OnAllTeams, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_team_query_all_my_teams_info_async, ext.c_str(), &OnAllTeams, Hold(cb));
 }
 
 bool Team::QueryTeamInfoAsync(const std::string &tid, const QueryTeamInfoCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_team_query_team_info_async);
-    if (!fn)
-        return false;
-    fn(tid.c_str(), ext.c_str(), &OnTeamInfo, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_team_query_team_info_async, tid.c_str(), ext.c_str(), &OnTeamInfo, Hold(cb));
 }
 
 bool Team::QueryTeamInfoOnlineAsync(
     const std::string &tid, const TeamEventCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_team_query_team_info_online_async);
-    if (!fn)
-        return false;
-    fn(tid.c_str(), ext.c_str(), &OnTeamEventOnce, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_team_query_team_info_online_async, tid.c_str(), ext.c_str(), &OnTeamEventOnce, Hold(cb));
 }
 
 bool Team::QueryTeamMembersAsync(
     const std::string &tid, bool includeUserInfo, const QueryTeamMembersCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_team_query_team_members_async);
-    if (!fn)
-        return false;
-    fn(tid.c_str(), includeUserInfo, ext.c_str(), &OnMembers, Hold(cb));
-    return true;
+    DVZ_CALL(
+        dvz_team_query_team_members_async, tid.c_str(), includeUserInfo, ext.c_str(), &OnMembers, Hold(cb));
 }
 
 bool Team::QueryTeamMemberAsync(const std::string &tid, const std::string &accid,
     const QueryTeamMemberCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_team_query_team_member_async);
-    if (!fn)
-        return false;
-    fn(tid.c_str(), accid.c_str(), ext.c_str(), &OnMember, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_team_query_team_member_async, tid.c_str(), accid.c_str(), ext.c_str(), &OnMember, Hold(cb));
 }
 
 TeamMemberProperty Team::QueryTeamMemberBlock(const std::string &tid, const std::string &accid)
@@ -199,61 +180,43 @@ TeamMemberProperty Team::QueryTeamMemberBlock(const std::string &tid, const std:
 bool Team::UpdateTeamInfoAsync(
     const std::string &tid, const TeamInfo &info, const TeamEventCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_team_update_team_info_async);
-    if (!fn)
-        return false;
-    fn(tid.c_str(), ToJsonText(info.ToJson()).c_str(), ext.c_str(), &OnTeamEventOnce, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_team_update_team_info_async, tid.c_str(), ToJsonText(info.ToJson()).c_str(), ext.c_str(),
+        &OnTeamEventOnce, Hold(cb));
 }
 
 bool Team::MuteMemberAsync(const std::string &tid, const std::string &accid, bool setMute,
     const TeamEventCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_team_mute_member_async);
-    if (!fn)
-        return false;
-    fn(tid.c_str(), accid.c_str(), setMute, ext.c_str(), &OnTeamEventOnce, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_team_mute_member_async, tid.c_str(), accid.c_str(), setMute, ext.c_str(), &OnTeamEventOnce,
+        Hold(cb));
 }
 
 bool Team::PassJoinApplyAsync(
     const std::string &tid, const std::string &applicant, const TeamEventCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_team_pass_join_apply_async);
-    if (!fn)
-        return false;
-    fn(tid.c_str(), applicant.c_str(), ext.c_str(), &OnTeamEventOnce, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_team_pass_join_apply_async, tid.c_str(), applicant.c_str(), ext.c_str(), &OnTeamEventOnce,
+        Hold(cb));
 }
 
 bool Team::RejectJoinApplyAsync(const std::string &tid, const std::string &applicant,
     const std::string &reason, const TeamEventCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_team_reject_join_apply_async);
-    if (!fn)
-        return false;
-    fn(tid.c_str(), applicant.c_str(), reason.c_str(), ext.c_str(), &OnTeamEventOnce, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_team_reject_join_apply_async, tid.c_str(), applicant.c_str(), reason.c_str(), ext.c_str(),
+        &OnTeamEventOnce, Hold(cb));
 }
 
 bool Team::AcceptInvitationAsync(
     const std::string &tid, const std::string &inviter, const TeamEventCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_team_accept_invitation_async);
-    if (!fn)
-        return false;
-    fn(tid.c_str(), inviter.c_str(), ext.c_str(), &OnTeamEventOnce, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_team_accept_invitation_async, tid.c_str(), inviter.c_str(), ext.c_str(), &OnTeamEventOnce,
+        Hold(cb));
 }
 
 bool Team::RejectInvitationAsync(const std::string &tid, const std::string &inviter,
     const std::string &reason, const TeamEventCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_team_reject_invitation_async);
-    if (!fn)
-        return false;
-    fn(tid.c_str(), inviter.c_str(), reason.c_str(), ext.c_str(), &OnTeamEventOnce, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_team_reject_invitation_async, tid.c_str(), inviter.c_str(), reason.c_str(), ext.c_str(),
+        &OnTeamEventOnce, Hold(cb));
 }
 
 void Friend::RegChangeCb(const FriendChangeCallback &cb, const std::string &ext)
@@ -264,20 +227,12 @@ void Friend::RegChangeCb(const FriendChangeCallback &cb, const std::string &ext)
 
 bool Friend::GetFriendProfile(const std::string &accid, const GetProfileCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_friend_get_profile);
-    if (!fn)
-        return false;
-    fn(accid.c_str(), ext.c_str(), &OnProfile, new ProfileAsk {accid, cb});
-    return true;
+    DVZ_CALL(dvz_friend_get_profile, accid.c_str(), ext.c_str(), &OnProfile, new ProfileAsk {accid, cb});
 }
 
 bool Friend::GetList(const GetFriendsListCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_friend_get_list);
-    if (!fn)
-        return false;
-    fn(ext.c_str(), &OnFriendList, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_friend_get_list, ext.c_str(), &OnFriendList, Hold(cb));
 }
 
 void User::RegUserNameCardChangedCb(const UserNameCardChangedCallback &cb, const std::string &ext)
@@ -296,11 +251,7 @@ void User::RegSpecialRelationshipChangedCb(
 bool User::GetUserNameCard(
     const std::list<std::string> &accids, const GetUserNameCardCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_user_get_user_name_card);
-    if (!fn)
-        return false;
-    fn(AccidsJson(accids).c_str(), ext.c_str(), &OnCards, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_user_get_user_name_card, AccidsJson(accids).c_str(), ext.c_str(), &OnCards, Hold(cb));
 }
 
 bool User::GetUserNameCardOnline(
@@ -308,20 +259,12 @@ bool User::GetUserNameCardOnline(
 {
     if (accids.size() > size_t(kMaxOnlineQuery))
         return false;
-    auto fn = DVZ_ENTRY(dvz_user_get_user_name_card_online);
-    if (!fn)
-        return false;
-    fn(AccidsJson(accids).c_str(), ext.c_str(), &OnCards, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_user_get_user_name_card_online, AccidsJson(accids).c_str(), ext.c_str(), &OnCards, Hold(cb));
 }
 
 bool User::GetMuteAndBlacklist(const GetBlackMuteListCallback &cb, const std::string &ext)
 {
-    auto fn = DVZ_ENTRY(dvz_user_get_mute_blacklist);
-    if (!fn)
-        return false;
-    fn(ext.c_str(), &OnBlackMute, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_user_get_mute_blacklist, ext.c_str(), &OnBlackMute, Hold(cb));
 }
 
 } // namespace dvz

@@ -303,23 +303,15 @@ DVZ_RTS_SETTER(SetRecDataCb, dvz_rts_set_rec_data_cb_func, RecDataCallback, OnRt
 bool Rts::StartChannel(int type, const std::string &uid, const std::string &apnsText,
     const std::string &customInfo, bool dataRecord, bool audioRecord, const StartCallback &cb)
 {
-    auto fn = DVZ_ENTRY(dvz_rts_start);
-    if (!fn)
-        return false;
-    fn(type, uid.c_str(), apnsText.c_str(), customInfo.c_str(), RecordFlags(dataRecord, audioRecord).c_str(),
-        &OnRtsStart, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_rts_start, type, uid.c_str(), apnsText.c_str(), customInfo.c_str(),
+        RecordFlags(dataRecord, audioRecord).c_str(), &OnRtsStart, Hold(cb));
 }
 
 bool Rts::Ack(const std::string &sessionId, int channelType, bool accept, bool dataRecord, bool audioRecord,
     const AckCallback &cb)
 {
-    auto fn = DVZ_ENTRY(dvz_rts_ack);
-    if (!fn)
-        return false;
-    fn(sessionId.c_str(), channelType, accept, RecordFlags(dataRecord, audioRecord).c_str(),
-        cb ? &OnRtsAck : nullptr, Hold(cb));
-    return true;
+    DVZ_CALL(dvz_rts_ack, sessionId.c_str(), channelType, accept,
+        RecordFlags(dataRecord, audioRecord).c_str(), cb ? &OnRtsAck : nullptr, Hold(cb));
 }
 
 void Rts::Control(const std::string &sessionId, const std::string &info)
