@@ -326,6 +326,11 @@ void CSessionWindowHelper::WriteImLog(const std::string &utf8Text)
     kitbase::LogStream(kitbase::LV_APP, "immain.cpp", __LINE__, "{0}") << utf8Text;
 }
 
+void CSessionWindowHelper::QuitIM(bool restart)
+{
+    LoginCallback::DoLogout(restart, restart ? dvz::kDVZLogoutRelogin : dvz::kDVZLogoutAppExit);
+}
+
 void CSessionWindowHelper::Reset()
 {
     State().current = Box();

@@ -144,6 +144,9 @@ public:
     // The account text of a person id: decimal digits, no sign or separators.
     static std::string ImAccountOf(qint64 personId);
     static void WriteImLog(const std::string &utf8Text);
+    // The end of a signed-in run: destroys every IM window and logs the IM
+    // side out; restart records the restart of the program (log-out type 4, else 3).
+    static void QuitIM(bool restart);
 
     // Forgets the windows and the pump (tests).
     static void Reset();
