@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 using orvtest::DvzSdkFixture;
@@ -69,6 +70,9 @@ private slots:
     void nameCardsAndFriends();
     void mediaDownloadCopiesSeededFile();
     void audioPlaysForItsDurationAndCaptureWritesFile();
+    void callEventsDevicesAndFrames();
+    void whiteboardStartAckAndNotices();
+    void systemMessagesKeptAnsweredAndDeleted();
 
 private:
     std::unique_ptr<DvzSdkFixture> m_sdk;
@@ -560,6 +564,128 @@ void TestDvzSdk::audioPlaysForItsDurationAndCaptureWritesFile()
     QCOMPARE(int(g_audioStarts), 1);
     QCOMPARE(int(g_audioStops), 1);
     QVERIFY(!dvz::Audio::StopPlayAudio()); // nothing plays any more
+}
+
+void TestDvzSdk::callEventsDevicesAndFrames()
+{
+    QVERIFY(!dvz::VChat::Start(2, "", "", {{"uids", QJsonArray {"1002"}}})); // not logged in
+    login(*m_sdk, "1001");
+    std::mutex mutex;
+    QList<int> events;
+    std::atomic<bool> onSdkThread {true};
+    dvz::VChat::SetCbFunc([&](int type, int64_t, int code, const std::string &) {
+        onSdkThread = onSdkThread && QThread::currentThread() != QCoreApplication::instance()->thread();
+        std::lock_guard<std::mutex> lock(mutex);
+        events << type * 1000 + code;
+    });
+    std::atomic<int> captured {0}, received {0};
+    std::string receivedFrom;
+    dvz::VChat::SetVideoDataCb(
+        true, [&](uint64_t, const char *, uint32_t size, uint32_t w, uint32_t h, const std::string &) {
+            captured += size == w * h * 3 / 2;
+        });
+    dvz::VChat::SetVideoDataCb(
+        false, [&](uint64_t, const char *, uint32_t, uint32_t, uint32_t, const std::string &json) {
+            std::lock_guard<std::mutex> lock(mutex);
+            receivedFrom = json;
+            ++received;
+        });
+    std::atomic<int> started {0};
+    dvz::VChat::AddDeviceStatusCb(
+        3, [&](int type, uint32_t status, const std::string &) { started += type == 3 && status == 0x08; });
+    std::string cameras;
+    dvz::VChat::EnumDeviceDevpath(
+        3, [&](bool ok, int, const std::string &json) { cameras = ok ? json : ""; });
+    QVERIFY(QString::fromStdString(cameras).contains(QStringLiteral("模拟摄像头")));
+
+    QVERIFY(dvz::VChat::Start(2, "来电", "", {{"uids", QJsonArray {"1002"}}, {"session_id", "s1"}}));
+    bool deviceOk = false;
+    dvz::VChat::StartDevice(3, "sim-device-3", 50, "", [&](int, bool ok) { deviceOk = ok; });
+    QVERIFY(m_sdk->settle());
+    QVERIFY(deviceOk);
+    QCOMPARE(int(started), 1);
+    QTRY_VERIFY(captured > 0 && received > 0); // frames keep coming while the camera runs
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        QCOMPARE(QString::fromStdString(receivedFrom), QStringLiteral("{\"account\":\"1002\"}"));
+    }
+    QVERIFY(dvz::VChat::Control(1, 1));
+    dvz::Test::Inject("vchat_event", {{"type", 11}, {"channel_id", 1}, {"code", 200}});
+    dvz::VChat::EndDevice(3);
+    dvz::VChat::End("{}");
+    QVERIFY(m_sdk->settle());
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        QCOMPARE(events, QList<int>({1200, 11200}));
+    }
+    QVERIFY(onSdkThread);
+    QCOMPARE(dvz::Test::QueryObject("vchat").value("controls").toArray().size(), 1);
+    dvz::VChat::SetAudioVolumn(120, true);
+    QCOMPARE(int(dvz::VChat::GetAudioVolumn(true)), 120);
+}
+
+void TestDvzSdk::whiteboardStartAckAndNotices()
+{
+    login(*m_sdk, "1001");
+    int code = 0;
+    std::string session;
+    dvz::Rts::StartChannel(
+        5, "1002", "白板", "", false, false, [&](int c, const std::string &id, int, const std::string &) {
+            code = c;
+            session = id;
+        });
+    QStringList notices;
+    dvz::Rts::SetHangupNotifyCb([&](const std::string &id, const std::string &uid) {
+        notices << QString::fromStdString(id + ":" + uid);
+    });
+    dvz::Rts::SetRecDataCb([&](const std::string &, int, const std::string &, const std::string &data) {
+        notices << QString::fromStdString(data);
+    });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(code, 200);
+    QVERIFY(!session.empty());
+    dvz::Rts::SendData(session, 1, "1:0.5,0.5;");
+    dvz::Test::Inject("rts_data",
+        {{"session_id", QString::fromStdString(session)}, {"uid", "1002"}, {"data", "2:0.1,0.1;"}});
+    dvz::Test::Inject("rts_hangup", {{"session_id", QString::fromStdString(session)}, {"uid", "1002"}});
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(notices, QStringList({"2:0.1,0.1;", QString::fromStdString(session) + ":1002"}));
+    QCOMPARE(dvz::Test::Calls("dvz_rts_send_data").first().toObject().value("data").toString(),
+        QStringLiteral("1:0.5,0.5;"));
+}
+
+void TestDvzSdk::systemMessagesKeptAnsweredAndDeleted()
+{
+    login(*m_sdk, "1001");
+    QList<int> received;
+    dvz::SystemMsg::RegSysmsgCb([&](const dvz::SysMessage &m) { received << m.type; });
+    int ackCode = 0;
+    dvz::SystemMsg::RegSendCustomSysmsgCb([&](const dvz::SendMessageArc &a) { ackCode = a.rescode; });
+    dvz::Test::Inject(
+        "sysmsg", {{"msg_type", 0}, {"from_account", "1003"}, {"attach", "{\"tid\":\"9001\"}"}});
+    dvz::Test::Inject("sysmsg", {{"msg_type", 2}, {"from_account", "1002"}});
+    dvz::SystemMsg::SendCustomNotificationMsg(dvz::ToJsonText(
+        QJsonObject {{"msg_type", 100}, {"to_account", "1002"}, {"attach", "{\"id\":\"1\"}"}}));
+    std::list<dvz::SysMessage> list;
+    int unread = -1;
+    dvz::SystemMsg::QueryMsgAsync(10, 0, [&](int, int u, const std::list<dvz::SysMessage> &l) {
+        unread = u;
+        list = l;
+    });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(received, QList<int>({0, 2}));
+    QCOMPARE(ackCode, 200);
+    QCOMPARE(int(list.size()), 2);
+    QCOMPARE(unread, 2);
+    int after = -1;
+    dvz::SystemMsg::SetStatusAsync(
+        list.front().id, 1, [&](int c, int64_t, int u) { after = c == 200 ? u : -2; });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(after, 1);
+    dvz::SystemMsg::DeleteAsync(list.back().id, [&](int c, int64_t, int u) { after = c == 200 ? u : -2; });
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(after, 0);
+    QCOMPARE(dvz::Test::QueryArray("sysmsgs").size(), 1);
 }
 
 ORV_TEST_CLASS(TestDvzSdk);
