@@ -1,6 +1,7 @@
 // orv-devservice: the local stand-in of the service for running the client
 // on a machine of its own. Usage:
 //   orv-devservice [--port N] [--data DIR] [--reset] [--seed DIR]
+//                  [--client-version N] [--offer-update]
 // Once listening it prints one line on stdout,
 //   orv-devservice listening on http://127.0.0.1:<port>
 // and nothing else there; its log goes to stderr and DIR/devservice.log.
@@ -64,7 +65,13 @@ int main(int argc, char **argv)
         QStringLiteral("reset"), QStringLiteral("Start again from the seed."));
     const QCommandLineOption seedOption(
         QStringLiteral("seed"), QStringLiteral("Folder of the seed data set."), QStringLiteral("DIR"));
-    parser.addOptions({portOption, dataOption, resetOption, seedOption});
+    const QCommandLineOption clientVersionOption(QStringLiteral("client-version"),
+        QStringLiteral("The client version (config.ini's VN) the version query answers."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption offerUpdateOption(QStringLiteral("offer-update"),
+        QStringLiteral("Offer the next client version with a signed package, for trying the updater."));
+    parser.addOptions(
+        {portOption, dataOption, resetOption, seedOption, clientVersionOption, offerUpdateOption});
     parser.process(app);
 
     DevServiceOptions options;
@@ -81,6 +88,14 @@ int main(int argc, char **argv)
     options.seedDir
         = parser.isSet(seedOption) ? parser.value(seedOption) : QStringLiteral(ORV_DEVSERVICE_SEED_DIR);
     options.reset = parser.isSet(resetOption);
+    bool versionOk = false;
+    options.clientVersion = parser.value(clientVersionOption).toInt(&versionOk);
+    if (!versionOk || options.clientVersion < 0) {
+        std::fprintf(
+            stderr, "orv-devservice: bad client version %s\n", qPrintable(parser.value(clientVersionOption)));
+        return 2;
+    }
+    options.offerUpdate = parser.isSet(offerUpdateOption);
 
     DevService service;
     QString error;

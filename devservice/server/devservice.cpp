@@ -1,6 +1,7 @@
 #include <devservice/server/devhttpserver.h>
 #include <devservice/server/devseed.h>
 #include <devservice/server/devservice.h>
+#include <devservice/server/devupdate.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/imseed.h>
 
@@ -70,6 +71,8 @@ bool DevService::start(const DevServiceOptions &options, QString *error)
         return false;
     handlers::addAll(m_table);
     if (!writeImSeed(error))
+        return false;
+    if (!devupdate::prepare(m_options.dataDir, offeredVersion(), error))
         return false;
 
     m_server = std::make_unique<DevHttpServer>([this](const DevRequest &request) { return answer(request); });

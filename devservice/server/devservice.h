@@ -31,6 +31,11 @@ struct DevServiceOptions
     bool reset = false;
     // Log lines also go to stderr.
     bool echoLog = true;
+    // The client version of the run folder (config.ini's VN), which the
+    // version query answers so that the updater simply starts the client.
+    int clientVersion = 0;
+    // Offer the next version instead, with a signed package to download.
+    bool offerUpdate = false;
 };
 
 class DevService : public QObject
@@ -52,6 +57,9 @@ public:
     // Uploaded and seeded files live here, named by their file id.
     QString filesDir() const;
     QString imSeedPath() const;
+    const DevServiceOptions &options() const { return m_options; }
+    // The version the version query answers: the client's own, or the next.
+    int offeredVersion() const { return m_options.clientVersion + (m_options.offerUpdate ? 1 : 0); }
 
     // Milliseconds since the epoch; tests may put a clock of their own.
     qint64 nowMs() const;

@@ -4,6 +4,7 @@
 #include "devservicefixture.h"
 
 #include <devservice/server/clientpaths.h>
+#include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlertable.h>
 #include <support/testregistry.h>
 
@@ -361,6 +362,9 @@ private slots:
         QSet<QString> client;
         for (const QString &path : clientpath::all())
             client.insert(HandlerTable::tablePath(path));
+        // The updater's requests, which the client's table does not hold.
+        client.insert(handlers::updaterVersionPath());
+        client.insert(handlers::updaterPackagePrefix());
         for (const QString &path : fixture.service().table().paths())
             QVERIFY2(client.contains(path), qPrintable(path));
     }

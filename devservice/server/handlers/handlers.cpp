@@ -7,6 +7,7 @@ void addAll(HandlerTable &table)
     addUserService(table);
     addSmsService(table);
     addOrgManagerService(table);
+    addClientVersionService(table);
     addTaskService(table);
     addTaskTeamService(table);
     addDepartmentService(table);

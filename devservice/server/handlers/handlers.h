@@ -3,6 +3,8 @@
 // the group of the service it calls (or a new group, listed in addAll).
 #pragma once
 
+#include <QString>
+
 class HandlerTable;
 
 namespace handlers {
@@ -13,6 +15,12 @@ void addAll(HandlerTable &table);
 void addUserService(HandlerTable &table); // /tw/userService
 void addSmsService(HandlerTable &table); // /vedodoz/sms
 void addOrgManagerService(HandlerTable &table); // /tw/itOrgManagerService
+void addClientVersionService(HandlerTable &table); // /tc/clientVersionService, the update package
+
+// The paths that the updater program, not the client, requests: its version
+// query and the prefix of the package download.
+QString updaterVersionPath();
+QString updaterPackagePrefix();
 void addTaskService(HandlerTable &table); // /tc/taskService
 void addTaskTeamService(HandlerTable &table); // /tc/taskTeamService
 void addDepartmentService(HandlerTable &table); // /tc/taskDepartmentService
