@@ -59,6 +59,7 @@ private slots:
     void sendBeforeLoginFails();
     void fileSendReportsProgressBeforeAckAndCanBeStopped();
     void simulatedPeerReadsTypesAndAnswers();
+    void teamPeerAnswersInTeamAndDisconnectStopsSends();
     void injectedEventsRunOnSdkThreadAndReachHandlersOnGuiThread();
     void recallOwnRecentMessageOnly_data();
     void recallOwnRecentMessageOnly();
@@ -262,6 +263,32 @@ void TestDvzSdk::simulatedPeerReadsTypesAndAnswers()
     const QJsonArray sessions = dvz::Test::QueryArray("sessions");
     QCOMPARE(sessions.size(), 1);
     QCOMPARE(sessions.first().toObject().value("unread_count").toInt(), 1);
+}
+
+void TestDvzSdk::teamPeerAnswersInTeamAndDisconnectStopsSends()
+{
+    login(*m_sdk, "1001");
+    dvz::IMMessage reply;
+    dvz::Talk::RegReceiveCb([&](const dvz::IMMessage &m) { reply = m; });
+    int code = 0;
+    dvz::Talk::RegSendMsgCb([&](const dvz::SendMessageArc &a) { code = a.rescode; });
+    dvz::Talk::SendMsg(text("9001", "大家好", dvz::kDVZSessionTypeTeam).ToJsonString());
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(code, 200);
+    QCOMPARE(reply.session_type, int(dvz::kDVZSessionTypeTeam));
+    QCOMPARE(reply.receiver_accid, std::string("9001"));
+    QCOMPARE(reply.sender_accid, std::string("1002"));
+    QCOMPARE(reply.local_talk_id, std::string("9001"));
+
+    dvz::Test::Inject("disconnect");
+    QVERIFY(m_sdk->settle());
+    dvz::Talk::SendMsg(text("1003", "lost").ToJsonString());
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(code, int(dvz::kDVZResRoomLocalNeedRequestAgain));
+    dvz::Test::Inject("relogin_result", {{"code", 200}});
+    dvz::Talk::SendMsg(text("1003", "back").ToJsonString());
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(code, 200);
 }
 
 void TestDvzSdk::injectedEventsRunOnSdkThreadAndReachHandlersOnGuiThread()

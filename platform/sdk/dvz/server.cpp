@@ -371,17 +371,36 @@ void Server::DeliverBatch(const QJsonArray &msgs)
 
 void Server::PeerAnswer(const QJsonObject &sent)
 {
-    if (sent.value(QStringLiteral("to_type")).toInt() != 0)
+    const QString self = account;
+    const QString body = sent.value(QStringLiteral("msg_type")).toInt() == 0
+        ? QStringLiteral("收到：") + sent.value(QStringLiteral("msg_body")).toString()
+        : QStringLiteral("收到你发的文件了");
+    if (sent.value(QStringLiteral("to_type")).toInt() == 1) {
+        // In a team the first answering peer among the members replies.
+        const QString tid = sent.value(QStringLiteral("to_accid")).toString();
+        for (const QString &member : members.value(tid).keys()) {
+            if (member == self || !peers.contains(member) || !peers.value(member).replies)
+                continue;
+            Post(kPeerEntry, [this, tid, member, self, body] {
+                if (!loggedIn || account != self || !IsMember(tid, member))
+                    return;
+                QJsonObject reply;
+                reply.insert(QStringLiteral("to_type"), 1);
+                reply.insert(QStringLiteral("to_accid"), tid);
+                reply.insert(QStringLiteral("from_id"), member);
+                reply.insert(QStringLiteral("msg_type"), 0);
+                reply.insert(QStringLiteral("msg_body"), body);
+                Deliver(reply);
+            });
+            return;
+        }
         return;
+    }
     const QString peer = sent.value(QStringLiteral("to_accid")).toString();
     if (!peers.contains(peer) || !peers.value(peer).replies)
         return;
     const bool typing = peers.value(peer).typing;
     const qint64 time = sent.value(QStringLiteral("time")).toVariant().toLongLong();
-    const QString self = account;
-    const QString body = sent.value(QStringLiteral("msg_type")).toInt() == 0
-        ? QStringLiteral("收到：") + sent.value(QStringLiteral("msg_body")).toString()
-        : QStringLiteral("收到你发的文件了");
     Post(kPeerEntry, [this, peer, time, typing, self, body] {
         if (!loggedIn || account != self)
             return;

@@ -104,7 +104,10 @@ const QMap<QString, Injection> &Injections()
                 FireJson(s, "dvz_client_reg_kickout_cb", o);
             }},
         {QStringLiteral("disconnect"),
-            [](Server &s, const QJsonObject &) { s.Fire<dvz_void_cb_func>("dvz_client_reg_disconnect_cb"); }},
+            [](Server &s, const QJsonObject &) {
+                s.loggedIn = false; // until an automatic re-login succeeds
+                s.Fire<dvz_void_cb_func>("dvz_client_reg_disconnect_cb");
+            }},
         {QStringLiteral("relogin_result"),
             [](Server &s, const QJsonObject &o) {
                 const int code = o.value(QStringLiteral("code")).toInt(kOk);
