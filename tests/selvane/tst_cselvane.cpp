@@ -1,6 +1,7 @@
 // CSelvane against real folders: the user's picks are scripted through the
 // library's dialog hook (select in the view, type a name, press OK or
 // Cancel), and each of the three forms is checked for what it hands back.
+#include <support/screenshots.h>
 #include <support/testregistry.h>
 
 #include <selvane/cselvane.h>
@@ -35,15 +36,6 @@ struct UserScript
     QString screenshot; // a picture of the dialog before OK, by this name
 };
 
-// build/screenshots/<name>.png beside the test binaries' bin folder.
-QString screenshotPath(const QString &name)
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.cdUp();
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots/%1.png").arg(name));
-}
-
 QAbstractItemView *viewOf(QFileDialog *dialog)
 {
     return dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
@@ -72,7 +64,7 @@ void runScript(QFileDialog *dialog, const UserScript &script)
     if (!script.typed.isEmpty())
         dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(script.typed);
     if (!script.screenshot.isEmpty())
-        QVERIFY(dialog->grab().save(screenshotPath(script.screenshot)));
+        QVERIFY(dialog->grab().save(orvtest::screenshotPath(script.screenshot)));
     if (script.ok)
         buttonOf(dialog, QDialogButtonBox::Open)->click();
     if (dialog->isVisible())

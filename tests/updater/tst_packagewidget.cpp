@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("plovix"));
         QCOMPARE(pageName(window, "stackedWidget_top"), QStringLiteral("page1"));
         QCOMPARE(pageName(window, "stackedWidget_bottom"), QStringLiteral("page_dl"));
-        QVERIFY(window.grab().save(screenshotPath("updater_offer")));
+        QVERIFY(window.grab().save(orvtest::screenshotPath("updater_offer")));
     }
 
     void downloadFillsThePackageAndOffersTheInstall()
@@ -169,13 +169,13 @@ private slots:
         auto *bar = window.findChild<QProgressBar *>("xz_progressbar");
         QTRY_VERIFY(bar->value() > 0);
         if (window.state() == CPackageWidget::State::Downloading)
-            QVERIFY(window.grab().save(screenshotPath("updater_progress")));
+            QVERIFY(window.grab().save(orvtest::screenshotPath("updater_progress")));
         QTRY_COMPARE(window.state(), CPackageWidget::State::Ready);
         QCOMPARE(bar->value(), 100);
         QCOMPARE(pageName(window, "stackedWidget_top"), QStringLiteral("page2"));
         QCOMPARE(pageName(window, "stackedWidget_bottom"), QStringLiteral("page_install"));
         QCOMPARE(readFile(downloads.filePath("setup_2.4.0.run")), bytes);
-        QVERIFY(window.grab().save(screenshotPath("updater_install")));
+        QVERIFY(window.grab().save(orvtest::screenshotPath("updater_install")));
     }
 
     void progressScreenshotWhileBytesFlow()
@@ -189,7 +189,7 @@ private slots:
         window.show();
         click(window, "btnDownLoad");
         QTRY_COMPARE(window.findChild<QProgressBar *>("xz_progressbar")->value(), 40);
-        QVERIFY(window.grab().save(screenshotPath("updater_progress")));
+        QVERIFY(window.grab().save(orvtest::screenshotPath("updater_progress")));
     }
 
     void completePackageIsNotDownloadedAgain()
@@ -234,7 +234,7 @@ private slots:
         QTRY_COMPARE(window.state(), CPackageWidget::State::Failed);
         QCOMPARE(pageName(window, "stackedWidget_bottom"), QStringLiteral("page_failed"));
         QVERIFY(!QFile::exists(path));
-        QVERIFY(window.grab().save(screenshotPath("updater_failure")));
+        QVERIFY(window.grab().save(orvtest::screenshotPath("updater_failure")));
 
         click(window, "btnRetry");
         QTRY_COMPARE(window.state(), CPackageWidget::State::Ready);
@@ -389,7 +389,7 @@ private slots:
         QVERIFY(launcher.started.isEmpty());
         QVERIFY(!QFile::exists(path));
         if (tamper == 1)
-            QVERIFY(window.grab().save(screenshotPath("updater_check_failed")));
+            QVERIFY(window.grab().save(orvtest::screenshotPath("updater_check_failed")));
 
         // The window offers the installed client.
         click(window, "btnStartClient");

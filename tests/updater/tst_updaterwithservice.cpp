@@ -84,32 +84,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(clientMarker), 10000);
     }
 
-    void offeredPackageIsCheckedInstalledAndFollowedByTheClient()
+    void offeredPackageRunsOnlyWhenItPassesItsChecks_data()
     {
-        QVERIFY(startService(true));
-        InstallingLauncher launcher;
-        CPackage package(nullptr, m_downloads->path(), devKeyPath());
-        package.getPackageVersion();
-        QTRY_VERIFY(package.window());
-        CPackageWidget *window = package.window();
-        window->findChild<QPushButton *>("btnDownLoad")->click();
-        QTRY_COMPARE(window->state(), CPackageWidget::State::Ready);
-        window->findChild<QPushButton *>("install_tmp")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(launcher.started, QStringList {clientProgramPath()}, 10000);
-        QCOMPARE(launcher.installers.size(), 1);
-        QVERIFY(QFileInfo(launcher.installers.constFirst()).isExecutable());
-        QCOMPARE(readFile(m_data->filePath("update/installed.txt")), QByteArray("installed 2.3.1\n"));
+        QTest::addColumn<bool>("altered");
+        QTest::newRow("as signed") << false;
+        QTest::newRow("one byte altered") << true;
     }
 
-    void alteredPackageNeverRunsAndTheClientStillStarts()
+    void offeredPackageRunsOnlyWhenItPassesItsChecks()
     {
+        QFETCH(bool, altered);
         QVERIFY(startService(true));
-        // Someone changes the package on the way: one byte, same size.
-        const QString served = m_data->filePath("update/setup_2.3.1.run");
-        QByteArray bytes = readFile(served);
-        QVERIFY(bytes.contains("stand-in"));
-        bytes.replace("stand-in", "stand-In");
-        QVERIFY(writeFile(served, bytes));
+        if (altered) {
+            // Someone changes the package on the way: one byte, same size.
+            const QString served = m_data->filePath("update/setup_2.3.1.run");
+            QByteArray bytes = readFile(served);
+            QVERIFY(bytes.contains("stand-in"));
+            bytes.replace("stand-in", "stand-In");
+            QVERIFY(writeFile(served, bytes));
+        }
 
         InstallingLauncher launcher;
         CPackage package(nullptr, m_downloads->path(), devKeyPath());
@@ -119,12 +112,22 @@ private slots:
         window->findChild<QPushButton *>("btnDownLoad")->click();
         QTRY_COMPARE(window->state(), CPackageWidget::State::Ready);
         window->findChild<QPushButton *>("install_tmp")->click();
+        const QString marker = m_data->filePath("update/installed.txt");
+        if (!altered) {
+            // The installer runs, then the client starts.
+            QTRY_COMPARE_WITH_TIMEOUT(launcher.started, QStringList {clientProgramPath()}, 10000);
+            QCOMPARE(launcher.installers.size(), 1);
+            QVERIFY(QFileInfo(launcher.installers.constFirst()).isExecutable());
+            QCOMPARE(readFile(marker), QByteArray("installed 2.3.1\n"));
+            return;
+        }
+        // Refused and deleted; the window offers the installed client.
         QCOMPARE(window->state(), CPackageWidget::State::Failed);
         QVERIFY(!QFile::exists(window->packagePath()));
         window->findChild<QPushButton *>("btnStartClient")->click();
         QCOMPARE(launcher.started, QStringList {clientProgramPath()});
         QVERIFY(launcher.installers.isEmpty());
-        QVERIFY(!QFile::exists(m_data->filePath("update/installed.txt")));
+        QVERIFY(!QFile::exists(marker));
     }
 
 private:

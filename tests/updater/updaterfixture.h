@@ -3,6 +3,8 @@
 // screenshot folder.
 #pragma once
 
+#include <support/screenshots.h>
+
 #include <updater/cconfigmanager.h>
 #include <updater/clientversionbean.h>
 #include <updater/cpackagecheck.h>
@@ -135,15 +137,6 @@ inline void loadConfigText(const QTemporaryDir &dir, const QByteArray &text)
     const QString path = dir.filePath(QStringLiteral("config.ini"));
     writeFile(path, text);
     updater::CConfigManager().loadConfig(path);
-}
-
-// build/screenshots/<name>.png beside the test binaries' bin folder.
-inline QString screenshotPath(const QString &name)
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.cdUp();
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots/%1.png").arg(name));
 }
 
 } // namespace updatertest
