@@ -1,19 +1,74 @@
 #include "ccomextwidget.h"
 
+#include <core/cwebservice.h>
+#include <core/methodtype.h>
+#include <data/cusermanager.h>
+#include <widgets/ctools.h>
+
 #include <QMouseEvent>
+
+namespace {
+const QString kContactExists = QStringLiteral("联系人已存在");
+const QString kNoRight = QStringLiteral("没有权限");
+const QString kNoDeleteOthersShare = QStringLiteral("您不能删除文件夹中他人的共享文件！");
+} // namespace
 
 CComExtWidget::CComExtWidget(bool loginWindow, QWidget *parent)
     : QWidget(parent)
     , m_loginWindow(loginWindow)
 {
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    if (m_loginWindow) {
+        connect(CUserManager::instance(), &CUserManager::signal_response_getuserinfo, this,
+            &CComExtWidget::onResponseGetUserInfo);
+    }
+    connect(CWebService::instance(), &CWebService::signal_network_errormsg, this,
+        &CComExtWidget::onResponseNetworkErrorMsg);
+}
+
+void CComExtWidget::onLoginSucceeded(const QString &token)
+{
+    CUserManager *users = CUserManager::instance();
+    UserInfo info = users->currentUserInfo();
+    info.proxyUserToken = token;
+    users->setUserInfo(info);
+    users->GetUserInfo();
+}
+
+void CComExtWidget::onResponseGetUserInfo()
+{
+    if (!m_loginWindow)
+        return;
+    if (openMainWindow())
+        close();
+}
+
+void CComExtWidget::onResponseNetworkErrorMsg(const QVariant &type, const QString &text)
+{
+    if (text.contains(kContactExists))
+        return;
+    switch (type.toInt()) {
+    case MethodType_Login:
+    case MethodType_Register:
+    case MethodType_ModifyPassword:
+    case MethodType_GetVerifiCode:
+        CTools::showTipAutoClose(text, true, true, this);
+        return;
+    case MethodType_DeleteProjectDoc:
+        if (text.contains(kNoRight)) {
+            CTools::showTip(kNoDeleteOthersShare);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    CTools::showTipAutoClose(text, true, true);
 }
 
 void CComExtWidget::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        m_dragging = true;
-        m_pressOffset = event->globalPos() - pos();
+        m_dragOffset = event->globalPos() - pos();
         event->accept();
         return;
     }
@@ -22,17 +77,11 @@ void CComExtWidget::mousePressEvent(QMouseEvent *event)
 
 void CComExtWidget::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPos() - m_pressOffset);
+    if (event->buttons() == Qt::LeftButton) {
+        move(event->globalPos() - m_dragOffset);
         event->accept();
+        onWindowMove();
         return;
     }
     QWidget::mouseMoveEvent(event);
-}
-
-void CComExtWidget::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_dragging = false;
-    QWidget::mouseReleaseEvent(event);
 }

@@ -1,0 +1,206 @@
+// The registration and password-reset pages of the login window.
+#include "cloginwidget.h"
+
+#include "ui_cloginwidget.h"
+
+#include <core/cconfigmanager.h>
+#include <core/constants.h>
+#include <core/formathelpers.h>
+#include <core/methodtype.h>
+#include <core/responsecheck.h>
+#include <core/serviceurls.h>
+#include <data/cofficehelper.h>
+#include <data/datarequest.h>
+#include <widgets/ctools.h>
+
+#include <QDebug>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+const QString kGetCodeText = QStringLiteral("获取验证码");
+const QString kCodeSentText = QStringLiteral("发送成功(%1s)");
+const QString kMobileKey = QStringLiteral("mobile");
+} // namespace
+
+bool CLoginWidget::checkPhone(QLineEdit *edit, QLabel *warning)
+{
+    const QString phone = edit->text().trimmed();
+    if (phone.size() == 11 && isDigits(phone) && phone.startsWith(QLatin1Char('1')))
+        return true;
+    warning->show();
+    return false;
+}
+
+bool CLoginWidget::checkRegisterInput()
+{
+    if (!checkPhone(ui->lineAccount_3, ui->labelWarnPhoneReg))
+        return false;
+    if (!isAcceptablePassword(ui->linePwd_3->text())) {
+        ui->labelWarnPwd1Reg->show();
+        return false;
+    }
+    if (ui->lineVerifCode_2->text().trimmed().size() <= 3) {
+        showMessageBox(QStringLiteral("提示框"), QStringLiteral("请输入正确的验证码！"));
+        return false;
+    }
+    return true;
+}
+
+bool CLoginWidget::checkResetInput()
+{
+    if (!checkPhone(ui->lineAccount_2, ui->labelWarnPhoneUpdate))
+        return false;
+    if (!isAcceptablePassword(ui->linePwd_2->text())) {
+        ui->labelWarnPwdUpdate->show();
+        return false;
+    }
+    if (ui->lineVerifCode->text().trimmed().size() <= 3) {
+        showMessageBox(QStringLiteral("提示框"), QStringLiteral("请输入正确的验证码！"));
+        return false;
+    }
+    return true;
+}
+
+void CLoginWidget::requestCode(
+    QLineEdit *phone, QLabel *phoneWarning, QLabel *pwdWarning, QPushButton *button, QTimer &timer, int tag)
+{
+    phoneWarning->hide();
+    pwdWarning->hide();
+    if (!checkPhone(phone, phoneWarning))
+        return;
+    QVariantMap headers;
+    headers.insert(kMobileKey, phone->text().trimmed());
+    headers.insert(kTypeFlagKey, QString::number(tag));
+    datarequest::post(MethodType_GetVerifiCode, tag, g_url_sms_sendCode, headers);
+    button->setEnabled(false);
+    button->setText(kCodeSentText.arg(kCountdownSeconds));
+    timer.start(1000);
+}
+
+void CLoginWidget::on_btnGetRegVerifCode_clicked()
+{
+    requestCode(ui->lineAccount_3, ui->labelWarnPhoneReg, ui->labelWarnPwd1Reg, ui->btnGetRegVerifCode,
+        m_regTimer, kRegisterCodeTag);
+}
+
+void CLoginWidget::on_btnGetUpdateVerifCode_clicked()
+{
+    requestCode(ui->lineAccount_2, ui->labelWarnPhoneUpdate, ui->labelWarnPwdUpdate,
+        ui->btnGetUpdateVerifCode, m_updateTimer, kResetCodeTag);
+}
+
+void CLoginWidget::tickCountdown(QTimer &timer, int &counter, QPushButton *button)
+{
+    --counter;
+    button->setText(kCodeSentText.arg(counter));
+    if (counter <= 0)
+        stopCountdown(timer, counter, button);
+}
+
+void CLoginWidget::stopCountdown(QTimer &timer, int &counter, QPushButton *button)
+{
+    counter = kCountdownSeconds;
+    timer.stop();
+    button->setEnabled(true);
+    button->setText(kGetCodeText);
+}
+
+void CLoginWidget::onRegTimeOut()
+{
+    tickCountdown(m_regTimer, m_regCounter, ui->btnGetRegVerifCode);
+}
+
+void CLoginWidget::onUpdateTimeOut()
+{
+    tickCountdown(m_updateTimer, m_updateCounter, ui->btnGetUpdateVerifCode);
+}
+
+void CLoginWidget::onResponseGetVerificode(const QVariant &tag, const QVariantMap &reply)
+{
+    // A refused reset code leaves its countdown running: the service's tip says why.
+    if (tag.toInt() != kRegisterCodeTag)
+        return;
+    if (reply.contains(kCodeKey) && !IsResponseOk(reply))
+        stopCountdown(m_regTimer, m_regCounter, ui->btnGetRegVerifCode);
+}
+
+void CLoginWidget::on_btnRegister_clicked()
+{
+    if (!checkRegisterInput())
+        return;
+    QVariantMap headers;
+    headers.insert(kUserNameKey, ui->lineAccount_3->text().trimmed());
+    headers.insert(kPassWordKey, QString::fromLatin1(md5Hex(ui->linePwd_3->text())));
+    headers.insert(kValiCodeKey, ui->lineVerifCode_2->text().trimmed());
+    datarequest::post(MethodType_Register, 0, g_url_userService_regist, headers);
+}
+
+void CLoginWidget::onResponseRegister(const QVariant &, const QVariantMap &reply)
+{
+    if (!IsResponseOk(reply)) {
+        qDebug() << "注册接口调用失败!";
+        return;
+    }
+    QString token;
+    int code = 0;
+    if (!ReadUserServiceResult(reply, token, code)) {
+        qDebug() << "注册失败! ErrorCode:" << code;
+        return;
+    }
+    acceptLoginReply(reply, token);
+}
+
+void CLoginWidget::on_btnUpdate_clicked()
+{
+    if (!checkResetInput())
+        return;
+    QVariantMap headers;
+    headers.insert(kMobileKey, ui->lineAccount_2->text().trimmed());
+    headers.insert(QStringLiteral("pwd"), QString::fromLatin1(md5Hex(ui->linePwd_2->text())));
+    headers.insert(QStringLiteral("code"), ui->lineVerifCode->text().trimmed());
+    datarequest::post(MethodType_ModifyPassword, 0, g_url_sms_retrievePassWord, headers);
+}
+
+void CLoginWidget::onResponseModfiypwd(const QVariant &, const QVariantMap &reply)
+{
+    if (!IsResponseOk(reply)) {
+        qDebug() << "修改密码接口调用失败!";
+        return;
+    }
+    stopCountdown(m_updateTimer, m_updateCounter, ui->btnGetUpdateVerifCode);
+    QMessageBox *box = showMessageBox(QStringLiteral("提示"), QStringLiteral("密码修改成功！返回登录"));
+    box->setIcon(QMessageBox::NoIcon);
+    box->setStandardButtons(QMessageBox::NoButton);
+    box->addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    connect(box, &QMessageBox::finished, this, [this] {
+        ui->stackedWidget->setCurrentIndex(0);
+        ui->btnLogPage->setChecked(true);
+        ui->btnRegPage->setChecked(false);
+    });
+}
+
+void CLoginWidget::on_pushButton_12_clicked()
+{
+    openWebUrl(g_agreementPageUrl);
+}
+
+void CLoginWidget::on_pushButton_7_pressed()
+{
+    ui->linePwd_2->setEchoMode(QLineEdit::Normal);
+}
+
+void CLoginWidget::on_pushButton_7_released()
+{
+    ui->linePwd_2->setEchoMode(QLineEdit::Password);
+}
+
+void CLoginWidget::on_pushButton_11_pressed()
+{
+    ui->linePwd_3->setEchoMode(QLineEdit::Normal);
+}
+
+void CLoginWidget::on_pushButton_11_released()
+{
+    ui->linePwd_3->setEchoMode(QLineEdit::Password);
+}

@@ -1,0 +1,125 @@
+#include "mainthread.h"
+
+#include "messagingside.h"
+#include "qtclient.h"
+#include "switchtable.h"
+
+#include <platform/kitbase/logger.h>
+#include <platform/kitbase/threadmanager.h>
+
+int g_imWindowIconId = 0;
+
+namespace {
+constexpr int kWindowIconId = 101;
+} // namespace
+
+MiscThread::MiscThread(int threadId, const char *name)
+    : FrameworkThread(name)
+    , m_threadId(threadId)
+{
+}
+
+MiscThread::~MiscThread()
+{
+    Stop();
+}
+
+void MiscThread::Init()
+{
+    kitbase::ThreadManager::RegisterThread(m_threadId);
+}
+
+void MiscThread::Cleanup()
+{
+    kitbase::ThreadManager::UnregisterThread();
+    KITLOG_APP("MiscThread Cleanup");
+}
+
+DBThread::DBThread(int threadId, const char *name)
+    : FrameworkThread(name)
+    , m_threadId(threadId)
+{
+}
+
+DBThread::~DBThread()
+{
+    Stop();
+}
+
+void DBThread::Init()
+{
+    kitbase::ThreadManager::RegisterThread(m_threadId);
+}
+
+void DBThread::Cleanup()
+{
+    kitbase::ThreadManager::UnregisterThread();
+    KITLOG_APP("DBThread Cleanup");
+}
+
+MainThread::MainThread()
+    : FrameworkThread("MainThread")
+{
+}
+
+MainThread::~MainThread()
+{
+    m_dbThread.reset();
+    m_miscThread.reset();
+}
+
+MainThread &MainThread::instance()
+{
+    static MainThread *thread = new MainThread;
+    return *thread;
+}
+
+void MainThread::CreateWorkerThreads()
+{
+    m_miscThread = std::make_unique<MiscThread>(kitbase::kThreadGlobalMisc, "Global Misc Thread");
+    m_miscThread->Start();
+    m_dbThread = std::make_unique<DBThread>(kitbase::kThreadDatabase, "Database Thread");
+    m_dbThread->Start();
+}
+
+void MainThread::Init()
+{
+    kitbase::ThreadManager::RegisterThread(kitbase::kThreadUI);
+    m_quitting = false;
+    CreateWorkerThreads();
+    messagingside::startWindowToolkit();
+    g_imWindowIconId = kWindowIconId;
+    const QString dump = SwitchTable::instance().get(kSwitchAppCrash);
+    m_crashNotice = dump.isEmpty() ? QString() : QStringLiteral("程序异常退出：") + dump;
+}
+
+int MainThread::Run()
+{
+    return m_runsQtClient ? runQtClient() : 0;
+}
+
+void MainThread::Cleanup()
+{
+    messagingside::stopWindowToolkit();
+    if (m_miscThread) {
+        m_miscThread->Stop();
+        m_miscThread.reset();
+    }
+    if (m_dbThread) {
+        m_dbThread->Stop();
+        m_dbThread.reset();
+    }
+    kitbase::ThreadManager::UnregisterThread();
+}
+
+void MainThread::QuitApp(bool restart)
+{
+    messagingside::logout(restart);
+    m_quitting = true;
+}
+
+void QuitIM(bool restart)
+{
+    messagingside::destroyWindows();
+    MainThread::instance().QuitApp(restart);
+}

@@ -1,0 +1,100 @@
+#include "qtclient.h"
+
+#include <app/login/cloginwidget.h>
+#include <core/cconfigmanager.h>
+#include <platform/os/singleinstance.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <app/startup/mainthread.h>
+#include <platform/os/terminationrequest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QLoggingCategory>
+#include <QTimer>
+#include <QTranslator>
+
+Q_LOGGING_CATEGORY(lcStartup, "orv.app.startup")
+
+namespace {
+QApplication *g_application = nullptr;
+const char kTranslationFile[] = "qt_zh_CN.qm";
+} // namespace
+
+QString chineseTranslationPath()
+{
+    const QString local = QString::fromLatin1(kTranslationFile);
+    if (QFileInfo::exists(local))
+        return QFileInfo(local).absoluteFilePath();
+    const QString shipped = QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QLatin1Char('/') + local;
+    return QFileInfo::exists(shipped) ? shipped : QString();
+}
+
+void applyStyle(const QString &name)
+{
+    QFile file(QStringLiteral(":/style/%1/%1.css").arg(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QByteArray bytes = file.readAll();
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    // UTF-8: the sheets name Chinese fonts.
+    qApp->setStyleSheet(QString::fromUtf8(bytes));
+    QFont font;
+    font.setFamily(QStringLiteral("微软雅黑"));
+    QApplication::setFont(font);
+}
+
+int acquireSingleInstance(const char *key)
+{
+    return os::acquireInstanceLock(QByteArray(key)) ? 0 : -1;
+}
+
+CQtClientSession::CQtClientSession()
+    : m_translator(std::make_unique<QTranslator>())
+{
+    // Qt's own dialog texts in Chinese when the file is found; untranslated otherwise.
+    const QString translation = chineseTranslationPath();
+    if (!translation.isEmpty())
+        m_translator->load(translation);
+    QCoreApplication::installTranslator(m_translator.get());
+
+    applyStyle(QStringLiteral("blue"));
+
+    m_config = std::make_unique<CConfigManager>();
+    m_config->loadConfig();
+
+    m_loginWindow = ShowWidgetByName<CLoginWidget>(QStringLiteral("CLoginWidget"));
+}
+
+CQtClientSession::~CQtClientSession()
+{
+    m_config.reset();
+    QCoreApplication::removeTranslator(m_translator.get());
+    m_translator.reset();
+}
+
+int runQtClient()
+{
+    // The resources (style sheets, images) are registered by their own static
+    // initialisers: they are linked into the program as objects.
+    // No arguments for Qt: the command line belongs to the process entry.
+    static int argc = 0;
+    g_application = new QApplication(argc, nullptr);
+    // A request from outside (SIGTERM, Ctrl+C) quits as the client's own quit does.
+    os::onTerminationRequest([] {
+        QCoreApplication::exit(0);
+        QuitIM(false);
+    });
+    int result = 0;
+    {
+        CQtClientSession session;
+        QTimer::singleShot(0, [] { qCInfo(lcStartup) << "login window shown"; });
+        result = QApplication::exec();
+    }
+    return result;
+}

@@ -1,0 +1,99 @@
+#include "loginfixture.h"
+
+#include <app/login/cloginwidget.h>
+#include <app/startup/qtclient.h>
+#include <platform/os/singleinstance.h>
+#include <support/testregistry.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestQtClient : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        qApp->setStyleSheet(QString());
+        QApplication::setFont(QFont());
+        QDir::setCurrent(m_startFolder);
+        m_fixture.finish();
+    }
+
+    void missingStyleChangesNothing();
+    void styleIsReadAsUtf8WithFont();
+    void styleStopsAtZeroByte();
+    void translationFoundBesideProgramOrInQtFolder();
+    void singleInstanceIsTakenOnce();
+    void sessionOpensLoginWindow();
+
+private:
+    QString m_startFolder = QDir::currentPath();
+    apptest::LoginFixture m_fixture;
+};
+
+void TestQtClient::missingStyleChangesNothing()
+{
+    const QFont before = QApplication::font();
+    applyStyle(QStringLiteral("nosuchstyle"));
+    QVERIFY(qApp->styleSheet().isEmpty());
+    QCOMPARE(QApplication::font().family(), before.family());
+}
+
+void TestQtClient::styleIsReadAsUtf8WithFont()
+{
+    applyStyle(QStringLiteral("blue"));
+    QVERIFY(qApp->styleSheet().contains(QStringLiteral("\"微软雅黑\"")));
+    QCOMPARE(QApplication::font().family(), QStringLiteral("微软雅黑"));
+}
+
+void TestQtClient::styleStopsAtZeroByte()
+{
+    applyStyle(QStringLiteral("zerotest"));
+    QCOMPARE(qApp->styleSheet(), QStringLiteral("QLabel { color: #123456; }"));
+}
+
+void TestQtClient::translationFoundBesideProgramOrInQtFolder()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QDir::setCurrent(folder.path());
+    const QString shipped
+        = QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QStringLiteral("/qt_zh_CN.qm");
+    QCOMPARE(chineseTranslationPath(), QFile::exists(shipped) ? shipped : QString());
+    QFile local(folder.filePath(QStringLiteral("qt_zh_CN.qm")));
+    QVERIFY(local.open(QIODevice::WriteOnly));
+    local.close();
+    QCOMPARE(chineseTranslationPath(), QFileInfo(local).absoluteFilePath());
+}
+
+void TestQtClient::singleInstanceIsTakenOnce()
+{
+    os::releaseInstanceLocks();
+    QCOMPARE(acquireSingleInstance("tst-qtclient"), 0);
+    QCOMPARE(acquireSingleInstance("tst-qtclient"), -1);
+}
+
+void TestQtClient::sessionOpensLoginWindow()
+{
+    QVERIFY(m_fixture.start());
+    QPointer<QWidget> login;
+    {
+        CQtClientSession session;
+        login = session.loginWindow();
+        QVERIFY(qobject_cast<CLoginWidget *>(login));
+        QVERIFY(login->isVisible());
+        QCOMPARE(QApplication::font().family(), QStringLiteral("微软雅黑"));
+        // Qt's own texts come out in Chinese when the translation is there.
+        if (!chineseTranslationPath().isEmpty())
+            QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    }
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
+ORV_TEST_CLASS(TestQtClient);
+#include "tst_qtclient.moc"

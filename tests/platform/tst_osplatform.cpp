@@ -1,0 +1,174 @@
+#include <platform/os/crashhandler.h>
+#include <platform/os/singleinstance.h>
+#include <support/testregistry.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString childProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/orv_oschild");
+}
+
+QStringList markerLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString onlyDump(const QString &folder)
+{
+    const QStringList dumps = QDir(folder).entryList({QStringLiteral("*.dmp")}, QDir::Files);
+    return dumps.size() == 1 ? QDir(folder).filePath(dumps.first()) : QString();
+}
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Two crashes within one second share a name; across a second they do not.
+bool anyDumpContains(const QString &folder, const QString &text)
+{
+    const QStringList dumps = QDir(folder).entryList({QStringLiteral("*.dmp")}, QDir::Files);
+    for (const QString &dump : dumps) {
+        if (readAll(QDir(folder).filePath(dump)).contains(text))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestOsPlatform : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { os::releaseInstanceLocks(); }
+
+    void dumpNameFollowsLocalTime();
+    void instanceLockIsExclusiveAndReleasable();
+    void instanceLockEndsWithItsProcess();
+    void crashWritesDumpAndRestartsWithSwitch_data();
+    void crashWritesDumpAndRestartsWithSwitch();
+    void crashRestartsAreBounded();
+};
+
+void TestOsPlatform::dumpNameFollowsLocalTime()
+{
+    QCOMPARE(os::crashDumpFileName(QDateTime(QDate(2024, 1, 5), QTime(9, 30, 12))),
+        QStringLiteral("20240105_093012.dmp"));
+}
+
+void TestOsPlatform::instanceLockIsExclusiveAndReleasable()
+{
+    QVERIFY(os::acquireInstanceLock("tst-exclusive"));
+    // This process already holds it: a second take fails, as in another copy.
+    QVERIFY(!os::acquireInstanceLock("tst-exclusive"));
+    QVERIFY(os::acquireInstanceLock("tst-other"));
+    // A key cannot name a path of its own choosing.
+    QVERIFY(!os::instanceLockPath("../../x").contains(QStringLiteral("..")));
+    os::releaseInstanceLocks();
+    QVERIFY(os::acquireInstanceLock("tst-exclusive"));
+}
+
+void TestOsPlatform::instanceLockEndsWithItsProcess()
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORV_CHILD_MODE"), QStringLiteral("lock"));
+    env.insert(QStringLiteral("ORV_CHILD_KEY"), QStringLiteral("tst-killed"));
+    child.setProcessEnvironment(env);
+    child.start(childProgram(), QStringList());
+    QVERIFY(child.waitForStarted());
+    QByteArray output;
+    QTRY_VERIFY((output += child.readAllStandardOutput()).contains("locked")
+        || child.state() == QProcess::NotRunning);
+    QCOMPARE(child.state(), QProcess::Running);
+    QVERIFY(!os::acquireInstanceLock("tst-killed"));
+    // Killed without any chance to clean up, as in a crash.
+    child.kill();
+    QVERIFY(child.waitForFinished());
+    QVERIFY(os::acquireInstanceLock("tst-killed"));
+}
+
+void TestOsPlatform::crashWritesDumpAndRestartsWithSwitch_data()
+{
+    QTest::addColumn<bool>("onWorker");
+    QTest::addColumn<QString>("threadName");
+    QTest::newRow("main thread") << false << "orv_oschild";
+    QTest::newRow("worker thread") << true << "crash worker";
+}
+
+void TestOsPlatform::crashWritesDumpAndRestartsWithSwitch()
+{
+    QFETCH(bool, onWorker);
+    QFETCH(QString, threadName);
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/orv crash XXXXXX")); // a space in the path
+    QVERIFY(dir.isValid());
+    const QString dumps = dir.filePath(QStringLiteral("Darivaz/DVZ"));
+    const QString marker = dir.filePath(QStringLiteral("marker.txt"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORV_CHILD_MODE"), QStringLiteral("crash"));
+    env.insert(QStringLiteral("ORV_CHILD_DUMPS"), dumps);
+    env.insert(QStringLiteral("ORV_CHILD_MARKER"), marker);
+    env.remove(QString::fromLatin1(os::kRestartHistoryVariable));
+    if (onWorker)
+        env.insert(QStringLiteral("ORV_CHILD_THREAD"), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(childProgram(), QStringList());
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    // The restarted copy (a grandchild) writes its arguments as its first act.
+    QTRY_COMPARE(markerLines(marker).size(), 2);
+    const QString dump = onlyDump(dumps);
+    QVERIFY(!dump.isEmpty());
+    QVERIFY(QFileInfo(dump).fileName().contains(QRegularExpression(QStringLiteral("^\\d{8}_\\d{6}\\.dmp$"))));
+    QCOMPARE(markerLines(marker).at(1), QStringLiteral("free|/AppCrash|") + dump);
+    const QString text = readAll(dump);
+    QVERIFY2(text.contains(QStringLiteral("signal: 11 (SIGSEGV)")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\"%1\"").arg(threadName)), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("backtrace:\n")));
+    QVERIFY(text.contains(QStringLiteral("restart: ")));
+}
+
+void TestOsPlatform::crashRestartsAreBounded()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString dumps = dir.filePath(QStringLiteral("dumps"));
+    const QString marker = dir.filePath(QStringLiteral("marker.txt"));
+    // Two restarts already happened within the last minute.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORV_CHILD_MODE"), QStringLiteral("crash"));
+    env.insert(QStringLiteral("ORV_CHILD_ALWAYS"), QStringLiteral("1"));
+    env.insert(QStringLiteral("ORV_CHILD_DUMPS"), dumps);
+    env.insert(QStringLiteral("ORV_CHILD_MARKER"), marker);
+    env.insert(QString::fromLatin1(os::kRestartHistoryVariable),
+        QStringLiteral("%1,%2,%3").arg(now - 3600).arg(now - 20).arg(now - 10));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(childProgram(), QStringList());
+    QVERIFY(child.waitForFinished());
+
+    // One more restart is allowed (the third within the window); that copy
+    // crashes again and stays down, its dump kept and saying why.
+    QTRY_VERIFY(anyDumpContains(dumps, QStringLiteral("restart: none (3 restarts within 60 s)")));
+    QCOMPARE(markerLines(marker).size(), 2);
+    QVERIFY(markerLines(marker).at(1).startsWith(QStringLiteral("free|/AppCrash|")));
+}
+
+ORV_TEST_CLASS(TestOsPlatform);
+#include "tst_osplatform.moc"
