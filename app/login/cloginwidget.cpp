@@ -2,6 +2,7 @@
 
 #include "ui_cloginwidget.h"
 
+#include <app/imsdk/session_window_helper.h>
 #include <app/startup/loginhandover.h>
 #include <app/startup/qtclient.h>
 #include <core/cconfigmanager.h>
@@ -62,6 +63,9 @@ CLoginWidget::CLoginWidget(QWidget *parent)
     : CComExtWidget(true, parent)
     , ui(std::make_unique<Ui::CLoginWidget>())
 {
+    // Until a main window installs its own, the IM side's link-state reports
+    // go nowhere (the frameless base cannot reach the bridge from widgets/).
+    dvz_comp::CSessionWindowHelper::SetLinkStateCallback([](int) {});
     ui->setupUi(this);
     ui->stackedWidget->setCurrentIndex(0);
     connect(ui->checkBox_3, &QCheckBox::clicked, ui->btnRegister, &QPushButton::setEnabled);

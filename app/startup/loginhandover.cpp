@@ -1,5 +1,8 @@
 #include "loginhandover.h"
 
+#include <app/mainwindow/cmainwindow.h>
+#include <widgets/showwidgetbyname.h>
+
 #include <QWidget>
 
 CLoginHandOver *CLoginHandOver::instance()
@@ -8,10 +11,23 @@ CLoginHandOver *CLoginHandOver::instance()
     return handOver;
 }
 
+namespace {
+std::function<QWidget *()> &testOpener()
+{
+    static std::function<QWidget *()> opener;
+    return opener;
+}
+} // namespace
+
+void setMainWindowOpenerForTesting(std::function<QWidget *()> opener)
+{
+    testOpener() = std::move(opener);
+}
+
 QWidget *showMainWindowAfterLogin()
 {
-    // The main window joins here: ShowWidgetByName<CMainWindow>("CMainWindow").
-    QWidget *mainWindow = nullptr;
+    QWidget *mainWindow
+        = testOpener() ? testOpener()() : ShowWidgetByName<CMainWindow>(QStringLiteral("CMainWindow"));
     emit CLoginHandOver::instance()->signal_handedOver(mainWindow);
     return mainWindow;
 }

@@ -1,14 +1,45 @@
 #include "messagingside.h"
 
+#include "switchtable.h"
+
+#include <app/callback/login/login_callback.h>
+#include <app/imsdk/im_sdk_start.h>
+
+#include <QString>
+
 namespace messagingside {
 
-// The messaging layers join these call points as they become part of the
-// program; until then the frame runs without them.
-void startSdk() { }
-void shutdownSdk() { }
+namespace {
+    constexpr int kLogoutBeforeRestart = 4;
+    constexpr int kLogoutAppExit = 3;
+} // namespace
+
+void startSdk()
+{
+    // The IM log-out writes the restart switches into the process's table.
+    dvz_comp::LoginCallback::Hooks().setSwitch = [](const std::wstring &name, const std::wstring &value) {
+        if (value.empty())
+            SwitchTable::instance().remove(QString::fromStdWString(name));
+        else
+            SwitchTable::instance().set(QString::fromStdWString(name), QString::fromStdWString(value));
+    };
+    dvz_comp::StartImSdk();
+}
+
+void shutdownSdk()
+{
+    dvz_comp::ShutdownImSdk();
+}
+
+// The IM window toolkit and its window registry join these call points when
+// they are part of the program; until then there is no IM window to manage.
 void startWindowToolkit() { }
 void stopWindowToolkit() { }
 void destroyWindows() { }
-void logout(bool) { }
+
+void logout(bool restart)
+{
+    dvz_comp::LoginCallback::DoLogout(restart, restart ? kLogoutBeforeRestart : kLogoutAppExit);
+}
 
 } // namespace messagingside

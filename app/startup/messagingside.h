@@ -1,8 +1,8 @@
 // The calls of the process frame into the messaging side, in one place: the
-// SDK's start and shut-down, the window toolkit's start and stop, closing
-// every messaging window and the log-out. Each is a no-op until its layer is
-// part of the program (the SDK and its log-out, the window toolkit and its
-// registry are built in app/imsdk, platform/ui and app/imframe).
+// SDK's start (with the hook through which the IM log-out writes the switch
+// table) and shut-down, the window toolkit's start and stop, closing every
+// messaging window and the log-out. The window toolkit's and the registry's
+// calls are empty until those layers are part of the program.
 //
 // GUI thread only.
 #pragma once

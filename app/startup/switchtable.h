@@ -35,6 +35,7 @@ public:
     // The value of a switch; empty when absent.
     QString get(const QString &name) const;
     void set(const QString &name, const QString &value);
+    void remove(const QString &name) { m_values.remove(name); }
     void clear() { m_values.clear(); }
     const QMap<QString, QString> &values() const { return m_values; }
 

@@ -1,6 +1,7 @@
 #include "loginfixture.h"
 
 #include <app/login/cloginwidget.h>
+#include <app/startup/loginhandover.h>
 #include <core/cconfigmanager.h>
 #include <core/cuserdata.h>
 #include <core/serviceurls.h>
@@ -41,6 +42,13 @@ bool LoginFixture::start()
     CUserManager::instance()->resetForTesting();
     os::releaseInstanceLocks();
     CLoginWidget::setClockForTesting([this] { return now; });
+    setMainWindowOpenerForTesting([this] {
+        auto *window = new QWidget;
+        window->setWindowTitle(QStringLiteral("主窗口"));
+        window->show();
+        mainWindows << window;
+        return window;
+    });
     return true;
 }
 
@@ -55,6 +63,9 @@ void LoginFixture::finish()
     for (const QPointer<CLoginWidget> &window : windows)
         delete window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    qDeleteAll(mainWindows);
+    mainWindows.clear();
+    setMainWindowOpenerForTesting(nullptr);
     CLoginWidget::setClockForTesting(nullptr);
     os::releaseInstanceLocks();
 }

@@ -5,6 +5,7 @@
 
 #include <support/loopbackserver.h>
 
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantMap>
@@ -16,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class QWidget;
 struct UserData;
 
 namespace apptest {
@@ -39,6 +41,8 @@ public:
 
     orvtest::LoopbackServer server;
     QTemporaryDir folder;
+    // What the hand-over opened in place of the main window.
+    QList<QWidget *> mainWindows;
     qint64 now = 1000000; // the click guard's clock
 };
 

@@ -309,7 +309,10 @@ void TestLoginWidget::successfulLoginHandsOverAfterUserInformation()
     window->onLoginBtnClicked();
     QVERIFY(handOver.wait());
     QCOMPARE(handOver.count(), 1);
+    QCOMPARE(handOver.first().first().value<QWidget *>(), m_fixture.mainWindows.value(0));
     QCOMPARE(CUserManager::instance()->currentUserInfo().curUser.pname, QStringLiteral("李雷"));
+    // The login window closes once the main window is there.
+    QVERIFY(!window->isVisible());
 }
 
 void TestLoginWidget::returnKeyLogsInFromAnyPage()

@@ -1,0 +1,41 @@
+// The local service orv-devservice as a child process of a test: started on
+// a free port of 127.0.0.1 with a fresh data folder from its seed, its address
+// read from the one line it prints once it listens, stopped at the end.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace e2etest {
+
+class DevServiceProcess
+{
+public:
+    ~DevServiceProcess();
+
+    // False (with the reason in error()) when the service did not come up.
+    bool start();
+    void stop();
+
+    QString address() const { return m_address; }
+    QString dataFolder() const { return m_data.path(); }
+    QString seedFile() const { return m_data.filePath(QStringLiteral("im_seed.json")); }
+    // What the service logged (stderr) so far.
+    QString log();
+    QString error() const { return m_error; }
+
+    // A config.ini that points every service address at the service.
+    bool writeConfig(const QString &folder) const;
+
+private:
+    QProcess m_process;
+    QTemporaryDir m_data;
+    QString m_address;
+    QString m_error;
+};
+
+// build/screenshots/<name>.png.
+QString screenshotPath(const QString &name);
+
+} // namespace e2etest

@@ -1,0 +1,173 @@
+// The end-to-end walk. The local service runs as a process; the client's
+// frame runs in this test process exactly as main runs it (beginProcess,
+// MainThread's Init, the Qt start-up, and after the walk the quit path,
+// MainThread's Cleanup and endProcess). The seeded account is typed into the
+// real login window and the login button clicked; the walk then goes on from
+// the hand-over to the main window.
+//
+// Extending the walk: each page that is added to the main window adds one
+// step to walkMainWindow (open the page, wait until it shows its data, write
+// its screenshot). At the end no request may have met "no handler".
+#include "devserviceprocess.h"
+
+#include <app/login/cloginwidget.h>
+#include <app/startup/appentry.h>
+#include <app/startup/loginhandover.h>
+#include <app/startup/mainthread.h>
+#include <app/startup/qtclient.h>
+#include <core/cuserdata.h>
+#include <data/cusermanager.h>
+#include <support/testregistry.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QString kSeededAccount = QStringLiteral("13800000001");
+const QString kSeededPassword = QStringLiteral("orv12345");
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void logsInWithSeededAccountAndQuitsCleanly();
+    void programShowsLoginWindowAndQuitsOnRequest();
+    void noRequestMetNoHandler();
+
+private:
+    void walkMainWindow(QWidget *mainWindow);
+
+    e2etest::DevServiceProcess m_service;
+    QTemporaryDir m_workFolder;
+    QString m_startFolder;
+};
+
+void TestEndToEnd::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_workFolder.isValid());
+    QVERIFY2(m_service.start(), qPrintable(m_service.error()));
+    QVERIFY(m_service.writeConfig(m_workFolder.path()));
+    qputenv("DVZ_SEED_FILE", QFile::encodeName(m_service.seedFile()));
+    CUserData::setDataFolder(m_workFolder.filePath(QStringLiteral("userdata")));
+    CUserData::setKeyFilePath(m_workFolder.filePath(QStringLiteral("userdata.key")));
+    m_startFolder = QDir::currentPath();
+    // The client reads config.ini from its working folder.
+    QDir::setCurrent(m_workFolder.path());
+}
+
+void TestEndToEnd::cleanupTestCase()
+{
+    QDir::setCurrent(m_startFolder);
+    m_service.stop();
+}
+
+void TestEndToEnd::logsInWithSeededAccountAndQuitsCleanly()
+{
+    ProcessOptions options;
+    options.installCrashHandler = false; // QtTest reports crashes itself
+    beginProcess({}, options);
+    MainThread &mainThread = MainThread::instance();
+    mainThread.setRunsQtClient(false);
+    mainThread.AttachCurrentThreadWithLoop(kitbase::FrameworkThread::LoopType::UI);
+
+    QSignalSpy handOver(CLoginHandOver::instance(), &CLoginHandOver::signal_handedOver);
+    {
+        CQtClientSession session;
+        auto *login = qobject_cast<CLoginWidget *>(session.loginWindow());
+        QVERIFY(login);
+        QVERIFY(QTest::qWaitForWindowExposed(login));
+        auto *account = login->findChild<QLineEdit *>(QStringLiteral("lineAccount"));
+        auto *password = login->findChild<QLineEdit *>(QStringLiteral("linePwd"));
+        auto *button = login->findChild<QPushButton *>(QStringLiteral("btnLogin"));
+        QVERIFY(account && password && button);
+        QTest::keyClicks(account, kSeededAccount);
+        QTest::keyClicks(password, kSeededPassword);
+        QVERIFY(login->grab().save(e2etest::screenshotPath(QStringLiteral("e2e_01_login_typed"))));
+        QTest::mouseClick(button, Qt::LeftButton);
+
+        QVERIFY2(handOver.wait(30000), qPrintable(m_service.log()));
+        QVERIFY(CUserManager::instance()->currentUserId() != 0);
+        auto *mainWindow = handOver.first().first().value<QWidget *>();
+        if (mainWindow) {
+            QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+            QTRY_VERIFY(!session.loginWindow());
+            walkMainWindow(mainWindow);
+        } else {
+            // No main window yet: the login window stays as it is.
+            QVERIFY(login->grab().save(e2etest::screenshotPath(QStringLiteral("e2e_02_handed_over"))));
+        }
+
+        // The quit path of the main window: exit the loop with 0, then end the messaging side.
+        QCoreApplication::exit(0);
+        QuitIM(false);
+        QVERIFY(mainThread.isQuitting());
+        // The process would end here; the test process goes on without the window.
+        delete mainWindow;
+    }
+    mainThread.DetachCurrentThread();
+    QVERIFY(endProcess().isEmpty()); // a plain quit starts nothing again
+    mainThread.setRunsQtClient(true);
+}
+
+void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
+{
+    QVERIFY(mainWindow->grab().save(e2etest::screenshotPath(QStringLiteral("e2e_02_main_window"))));
+}
+
+void TestEndToEnd::programShowsLoginWindowAndQuitsOnRequest()
+{
+    QProcess client;
+    client.setWorkingDirectory(m_workFolder.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("orv.app.startup.info=true"));
+    env.insert(QStringLiteral("DVZ_SEED_FILE"), m_service.seedFile());
+    // The program keeps its files in the test's folder, not the user's.
+    for (const char *variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        env.insert(QString::fromLatin1(variable), m_workFolder.filePath(QString::fromLatin1(variable)));
+    client.setProcessEnvironment(env);
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.start(QCoreApplication::applicationDirPath() + QStringLiteral("/OrvClient"), QStringList());
+    QVERIFY(client.waitForStarted());
+    QByteArray output;
+    while (!output.contains("login window shown")) {
+        QVERIFY2(client.waitForReadyRead(30000), output.constData());
+        output += client.readAll();
+    }
+    client.terminate();
+    QVERIFY(client.waitForFinished(30000));
+    QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(client.exitCode(), 0);
+}
+
+void TestEndToEnd::noRequestMetNoHandler()
+{
+    // Paths the local service does not answer yet; each is reported while it
+    // stays here, and taken out when the service learns it.
+    static const QStringList knownGaps = {
+        QStringLiteral("/tc/taskMemberService/findTaskMembershipAttendanceBean"),
+    };
+    static const QRegularExpression unhandled(QStringLiteral("(?:GET|POST) (\\S+) .*no handler"));
+    QStringList unknown;
+    QRegularExpressionMatchIterator it = unhandled.globalMatch(m_service.log());
+    while (it.hasNext()) {
+        const QString path = it.next().captured(1);
+        if (knownGaps.contains(path))
+            qWarning("the local service has no handler for %s yet", qPrintable(path));
+        else
+            unknown << path;
+    }
+    QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char(' '))));
+}
+
+ORV_TEST_CLASS(TestEndToEnd);
+#include "tst_endtoend.moc"
