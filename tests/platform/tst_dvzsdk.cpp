@@ -403,6 +403,13 @@ void TestDvzSdk::missingEntryIsLoggedAndFails()
     QVERIFY(!dvz::Http::Init());
     dvz::Loader::SetLibraryFolder(QString());
     QVERIFY(dvz::Http::Init());
+
+    // A program away from its libraries finds them through DVZ_SDK_DIR.
+    const QString beside = dvz::Loader::LibraryFolder();
+    qputenv("DVZ_SDK_DIR", empty.path().toUtf8());
+    QCOMPARE(dvz::Loader::LibraryFolder(), empty.path());
+    qunsetenv("DVZ_SDK_DIR");
+    QCOMPARE(dvz::Loader::LibraryFolder(), beside);
 }
 
 void TestDvzSdk::messageLogSurvivesNewLogin()

@@ -58,6 +58,10 @@ QString Loader::LibraryFolder()
     std::lock_guard<std::mutex> lock(Libs().mutex);
     if (!Libs().folder.isEmpty())
         return Libs().folder;
+    // A program copied away from its build folder finds the libraries through DVZ_SDK_DIR.
+    const QString fromEnvironment = qEnvironmentVariable("DVZ_SDK_DIR");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
     return QString::fromStdString(kitbase::GetProgramFolder());
 }
 

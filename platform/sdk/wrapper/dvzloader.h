@@ -1,7 +1,7 @@
 // dvz::Loader: finds the SDK's entry points by name at call time.
 //
 // The SDK libraries (libdvz.so, libdvz_audio.so, libdvz_tools_http.so) sit
-// beside the program and are loaded on first use, never unloaded (their
+// beside the program (or in the folder DVZ_SDK_DIR names) and are loaded on first use, never unloaded (their
 // threads may still run at exit). An entry that cannot be found, or whose
 // library is missing, is logged as "function [ <name> ] not found \n" (once
 // per name) and the call that needed it fails.
