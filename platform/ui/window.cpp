@@ -96,15 +96,21 @@ namespace {
         {
             if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
                 return false;
-            // A key travels up the parents; hand it over once.
-            if (event == m_last)
+            auto *widget = qobject_cast<QWidget *>(watched);
+            // A key travels up the parents as one event object: hand it over
+            // once (a later event may reuse the address, so the type, time
+            // and receiver decide).
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (event == m_last && event->type() == m_lastType && key->timestamp() == m_lastTime && widget
+                && m_lastReceiver && widget->isAncestorOf(m_lastReceiver))
                 return false;
             m_last = event;
-            auto *widget = qobject_cast<QWidget *>(watched);
+            m_lastType = event->type();
+            m_lastTime = key->timestamp();
+            m_lastReceiver = widget;
             Window *window = widget ? Window::FromWidget(widget) : nullptr;
             if (!window || !window->IsWindow())
                 return false;
-            auto *key = static_cast<QKeyEvent *>(event);
             Window::DispatchGuard guard;
             window->SendMessage(event->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP,
                 static_cast<WPARAM>(ToVirtualKey(key->key())), static_cast<LPARAM>(key->modifiers()));
@@ -113,6 +119,9 @@ namespace {
 
     private:
         const QEvent *m_last = nullptr;
+        QEvent::Type m_lastType = QEvent::None;
+        ulong m_lastTime = 0;
+        QPointer<QWidget> m_lastReceiver;
     };
 
 } // namespace

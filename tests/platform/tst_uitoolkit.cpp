@@ -577,7 +577,7 @@ void TestUiToolkit::testSkinScreenshot()
     TestWindow *window = openTestWindow();
     dynamic_cast<ui::ListBox *>(window->FindControl(u"list"))->SelectItem(1, false, false);
     dynamic_cast<ui::RichEdit *>(window->FindControl(u"input"))->SetText(u"下午三点开会，请大家准时参加。");
-    QVERIFY(saveWindowShot(window, QStringLiteral("ui_test_skin")));
+    QVERIFY(orvtest::saveWindowShot(window->GetHWND(), QStringLiteral("ui_test_skin")));
 }
 
 ORV_TEST_CLASS(TestUiToolkit);

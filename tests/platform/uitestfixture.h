@@ -82,19 +82,6 @@ inline TestWindow *openTestWindow(ui::HWND owner = nullptr)
     return window;
 }
 
-// Renders a window over a light background (its shadow needs one) into the
-// screenshot folder.
-inline bool saveWindowShot(ui::Window *window, const QString &name)
-{
-    const QPixmap grab = window->GetHWND()->grab();
-    QImage canvas(grab.size() + QSize(40, 40), QImage::Format_ARGB32);
-    canvas.fill(QColor(0xe9, 0xec, 0xf1));
-    QPainter painter(&canvas);
-    painter.drawPixmap(20, 20, grab);
-    painter.end();
-    return canvas.save(orvtest::screenshotPath(name));
-}
-
 // Records the events a handler sees.
 struct EventLog
 {
