@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 namespace devseed {
 
@@ -101,11 +102,18 @@ bool load(DevStore &store, const QString &seedDir, const QString &filesDir, qint
         *error = QStringLiteral("the seed gives people but no accountPassword");
         return false;
     }
-    const QString secret = clientDigest(accountPassword);
+    QList<QPair<QString, qint64>> accounts;
+    QSet<QString> mobiles;
     for (const QVariantMap &person : people) {
         const QString mobile = person.value(QStringLiteral("phone1")).toString();
-        if (!mobile.isEmpty() && !store.hasAccount(mobile))
-            store.addAccount(mobile, person.value(QStringLiteral("id")).toLongLong(), secret);
+        if (!mobile.isEmpty() && !mobiles.contains(mobile)) {
+            mobiles.insert(mobile);
+            accounts.append(qMakePair(mobile, person.value(QStringLiteral("id")).toLongLong()));
+        }
+    }
+    if (!store.addAccountsWithSharedSecret(accounts, clientDigest(accountPassword))) {
+        *error = QStringLiteral("cannot create the seeded accounts: %1").arg(store.errorString());
+        return false;
     }
     // Ids handed out later stay above every seeded one and every file id.
     const qint64 next = qMax(store.setting(QStringLiteral("nextId")).toLongLong(), maxId + 1);

@@ -253,17 +253,28 @@ bool DevStore::hasAccount(const QString &account) const
 
 bool DevStore::addAccount(const QString &account, qint64 personId, const QString &secret)
 {
+    return addAccountsWithSharedSecret({qMakePair(account, personId)}, secret);
+}
+
+bool DevStore::addAccountsWithSharedSecret(
+    const QList<QPair<QString, qint64>> &accounts, const QString &secret)
+{
     const QByteArray salt = randomBytes(kSaltBytes);
+    const QByteArray hash = derive(secret, salt);
+    if (hash.isEmpty())
+        return false;
     QSqlQuery query(QSqlDatabase::database(m_connection));
     query.prepare(
         QStringLiteral("INSERT INTO accounts (account, person_id, salt, hash) VALUES (?, ?, ?, ?)"));
-    query.addBindValue(account);
-    query.addBindValue(personId);
-    query.addBindValue(salt);
-    query.addBindValue(derive(secret, salt));
-    if (!query.exec()) {
-        m_error = query.lastError().text();
-        return false;
+    for (const auto &account : accounts) {
+        query.addBindValue(account.first);
+        query.addBindValue(account.second);
+        query.addBindValue(salt);
+        query.addBindValue(hash);
+        if (!query.exec()) {
+            m_error = query.lastError().text();
+            return false;
+        }
     }
     return true;
 }

@@ -56,6 +56,9 @@ public:
     // Accounts: the secret is what the client sends (its password digest).
     bool hasAccount(const QString &account) const;
     bool addAccount(const QString &account, qint64 personId, const QString &secret);
+    // Seeded accounts share the data set's published password: one salt and
+    // one derivation serve them all. Changed passwords get their own salt.
+    bool addAccountsWithSharedSecret(const QList<QPair<QString, qint64>> &accounts, const QString &secret);
     bool setAccountSecret(const QString &account, const QString &secret);
     // The person id when the secret matches; 0 otherwise.
     qint64 checkAccount(const QString &account, const QString &secret) const;

@@ -10,10 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace devtest;
@@ -355,6 +357,37 @@ private slots:
             for (const QJsonValue &member : value.toObject().value(QStringLiteral("members")).toArray())
                 QVERIFY(accids.contains(member.toString()));
         }
+    }
+
+    void malformedHttpIsRefusedAndTheServiceGoesOn_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("status");
+        QTest::newRow("garbage") << QByteArray("\x16\x03\x01 hello\r\n\r\n") << QByteArray("400");
+        QTest::newRow("header without colon")
+            << QByteArray("POST /tw/userService/login HTTP/1.1\r\nuserName 138\r\n\r\n") << QByteArray("400");
+        QTest::newRow("bad length") << QByteArray(
+            "POST /tw/userService/login HTTP/1.1\r\nContent-Length: -5\r\n\r\n")
+                                    << QByteArray("400");
+        QTest::newRow("body too large")
+            << QByteArray("POST /tc/spaceService/uploadFile HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n")
+            << QByteArray("413");
+        QTest::newRow("chunked body")
+            << QByteArray("POST /tw/userService/login HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n")
+            << QByteArray("501");
+    }
+    void malformedHttpIsRefusedAndTheServiceGoesOn()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, status);
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, fixture.service().port());
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(request);
+        QByteArray answer;
+        QTRY_VERIFY_WITH_TIMEOUT((answer += socket.readAll()).contains("\r\n"), 10000);
+        QVERIFY2(answer.startsWith("HTTP/1.1 " + status), answer.constData());
+        QVERIFY(!fixture.login().isEmpty());
     }
 
     void everyHandledPathIsOneTheClientSends()
