@@ -64,6 +64,7 @@ private slots:
     void recallOwnRecentMessageOnly_data();
     void recallOwnRecentMessageOnly();
     void flushWaitsForDelayedAnswers();
+    void cleanupDropsPendingAnswers();
     void missingEntryIsLoggedAndFails();
     void messageLogSurvivesNewLogin();
     void receiptsAndReadState();
@@ -387,6 +388,23 @@ void TestDvzSdk::flushWaitsForDelayedAnswers()
     dvz::Team::QueryAllMyTeamsInfoAsync([&](int c, const std::list<dvz::TeamInfo> &) { count = c; });
     QVERIFY(m_sdk->settle());
     QCOMPARE(count, 1);
+}
+
+void TestDvzSdk::cleanupDropsPendingAnswers()
+{
+    login(*m_sdk, "1001");
+    dvz::Test::SetDelay("peer", 60 * 60 * 1000);
+    int acks = 0;
+    int replies = 0;
+    dvz::Talk::RegSendMsgCb([&](const dvz::SendMessageArc &) { ++acks; });
+    dvz::Talk::RegReceiveCb([&](const dvz::IMMessage &) { ++replies; });
+    dvz::Talk::SendMsg(text("1002", "bye").ToJsonString());
+    QTRY_COMPARE(acks, 1);
+    dvz::Client::Cleanup();
+    QVERIFY(dvz::Test::Flush(1000)); // the peer's answer an hour away is gone
+    QCoreApplication::processEvents();
+    QCOMPARE(replies, 0);
+    QCOMPARE(dvz::Test::QueryObject("login").value("logged_in").toBool(), false);
 }
 
 void TestDvzSdk::missingEntryIsLoggedAndFails()

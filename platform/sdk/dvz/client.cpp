@@ -50,6 +50,8 @@ DVZ_EXPORT void dvz_client_cleanup(const char *)
     Server &s = Server::Get();
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     s.Record("dvz_client_cleanup", {});
+    // Nothing is delivered after the clean-up: the process may be ending.
+    s.thread.Clear();
     s.loggedIn = false;
     s.initialised = false;
     s.CloseLog();

@@ -8,7 +8,8 @@
 //
 // Threads: entries run on the caller's thread; state lives behind `mutex`
 // (recursive: a task may call helpers that lock again); callbacks are only
-// invoked from the SDK thread, never while the caller waits.
+// invoked from the SDK thread, never while the caller waits, and with the
+// lock held: a handler must not block on a thread that is calling the SDK.
 #pragma once
 
 #include <platform/kitdb/sqlitedb.h>
