@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, starts the local service orv-devservice and
 # then OrvClient against it. The service stops when the client ends (also on
-# Ctrl+C). Usage: scripts/run.sh [--reset] [client arguments]
-#   --reset   start the local service's data again from its seed
+# Ctrl+C). Usage: scripts/run.sh [--reset] [--updater | --offer-update] [client arguments]
+#   --reset         start the local service's data again from its seed
+#   --updater       start the client through the updater, which first asks the
+#                   local service for a newer version (none is offered)
+#   --offer-update  the same, with the local service offering a newer version
+#                   and its signed stand-in installer
 # Environment: ORV_BUILD_DIR (default build/), ORV_RUN_DIR (default
 # <build>/run), ORV_SERVICE_DATA (default ~/.cache/orvclient/devservice).
 set -euo pipefail
@@ -11,17 +15,31 @@ build="${ORV_BUILD_DIR:-$root/build}"
 run="${ORV_RUN_DIR:-$build/run}"
 data="${ORV_SERVICE_DATA:-${XDG_CACHE_HOME:-$HOME/.cache}/orvclient/devservice}"
 
-service_args=()
-if [ "${1:-}" = "--reset" ]; then
-    service_args+=(--reset)
+# config.ini's VN as the service knows it (a number), and as it is shown.
+client_version=100
+client_version_text=1.0.0
+service_args=(--client-version "$client_version")
+through_updater=0
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --reset) service_args+=(--reset) ;;
+    --updater) through_updater=1 ;;
+    --offer-update)
+        through_updater=1
+        service_args+=(--offer-update)
+        ;;
+    *) break ;;
+    esac
     shift
-fi
+done
 
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
-cmake --build "$build" -j "$(nproc)" --target OrvClient orv-devservice
+cmake --build "$build" -j "$(nproc)" --target OrvClient orv-devservice updater
 
 mkdir -p "$run" "$data"
+# Absolute and without links: the updater names the client by its own folder.
+run="$(cd "$run" && pwd -P)"
 ready="$run/devservice.ready"
 rm -f "$ready"
 "$build/bin/orv-devservice" --port 0 --data "$data" "${service_args[@]}" >"$ready" &
@@ -58,14 +76,38 @@ dlweb_url=$address/download.html
 services_url=$address
 
 [VersionNumber]
-VN=1.0.0
-STR_VN=1.0.0
+VN=$client_version
+STR_VN=$client_version_text
 INI
 ln -sf "$build/bin/OrvClient" "$run/OrvClient"
+if [ "$through_updater" = 1 ]; then
+    # The updater starts the client from its own folder and checks packages
+    # against the public key beside it: a copy of it lives in the run folder.
+    cp -f "$build/bin/updater" "$run/updater"
+    cp -f "$data/update/update-public-key.pem" "$run/update-public-key.pem"
+fi
 
 echo "run: local service at $address (data: $data, log: $data/devservice.log)"
 echo "run: log in with account 13800000001 and password orv12345"
 cd "$run"
 status=0
-DVZ_SEED_FILE="$data/im_seed.json" ./OrvClient "$@" || status=$?
+if [ "$through_updater" = 0 ]; then
+    DVZ_SEED_FILE="$data/im_seed.json" ./OrvClient "$@" || status=$?
+    exit "$status"
+fi
+
+# The updater hands over to the client (or ends when its window is closed);
+# the service keeps running while a client started from this folder runs.
+DVZ_SEED_FILE="$data/im_seed.json" ./updater || status=$?
+client_running() {
+    local cmdline arg0
+    for cmdline in /proc/[0-9]*/cmdline; do
+        { IFS= read -r -d '' arg0 <"$cmdline"; } 2>/dev/null || continue
+        [ "$arg0" = "$run/OrvClient" ] && return 0
+    done
+    return 1
+}
+while client_running; do
+    sleep 1
+done
 exit "$status"

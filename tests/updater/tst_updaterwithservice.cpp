@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <signal.h>
+
 #include <memory>
 
 using namespace updater;
@@ -26,10 +28,20 @@ using namespace updatertest;
 
 namespace {
 
-// The client the updater would start: a script that leaves a marker.
-QByteArray clientScript(const QString &marker)
+// The id of a running process whose first argument is `program`; 0 when none.
+qint64 processStartedAs(const QString &program)
 {
-    return QStringLiteral("#!/bin/sh\necho started > '%1'\n").arg(marker).toUtf8();
+    const QStringList ids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &id : ids) {
+        bool isNumber = false;
+        const qint64 pid = id.toLongLong(&isNumber);
+        if (!isNumber)
+            continue;
+        const QByteArray cmdline = readFile(QStringLiteral("/proc/%1/cmdline").arg(id));
+        if (QFile::decodeName(cmdline.left(cmdline.indexOf('\0'))) == program)
+            return pid;
+    }
+    return 0;
 }
 
 // Runs installers for real; records the client start instead of doing it.
@@ -63,25 +75,46 @@ private slots:
     void programStartsTheClientWhenNoNewerVersionIsOffered()
     {
         QVERIFY(startService(false));
-        // A run folder: the updater, the client beside it, config.ini.
+        // A run folder as the run command makes it: the updater with the
+        // service's public key beside it, the client linked in, config.ini.
         QTemporaryDir run;
-        const QString updater = run.filePath("updater");
+        const QString folder = QFileInfo(run.path()).canonicalFilePath();
+        const QString updater = folder + "/updater";
         QVERIFY(QFile::copy(QStringLiteral(ORV_UPDATER_PROGRAM), updater));
-        const QString clientMarker = run.filePath("client-started");
-        QVERIFY(writeFile(run.filePath("OrvClient"), clientScript(clientMarker)));
-        QVERIFY(QFile::setPermissions(run.filePath("OrvClient"), QFile::ReadOwner | QFile::ExeOwner));
-        QVERIFY(writeFile(run.filePath("config.ini"),
-            QStringLiteral("[ServerIP]\nservices_url=%1\n[VersionNumber]\nVN=230\n").arg(m_base).toUtf8()));
+        QVERIFY(QFile::copy(devKeyPath(), folder + "/" + CPackageCheck::publicKeyFileName()));
+        QVERIFY(QFile::link(QStringLiteral(ORV_CLIENT_PROGRAM), folder + "/OrvClient"));
+        QVERIFY(writeFile(folder + "/config.ini",
+            QStringLiteral("[ServerIP]\nweb_url=%1\ndlweb_url=%1/download.html\nservices_url=%1\n"
+                           "[VersionNumber]\nVN=230\nSTR_VN=2.3.0\n")
+                .arg(m_base)
+                .toUtf8()));
 
+        // The client inherits the updater's output, its environment and its
+        // working folder.
+        QProcessEnvironment env = offscreen();
+        env.insert("QT_LOGGING_RULES", "orv.app.startup.info=true");
+        env.insert("DVZ_SEED_FILE", m_data->filePath("im_seed.json"));
+        for (const char *variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            env.insert(QString::fromLatin1(variable), folder + "/" + QString::fromLatin1(variable));
+        const QString output = folder + "/output.log";
         QProcess process;
-        process.setWorkingDirectory(run.path());
-        process.setProcessEnvironment(offscreen());
+        process.setWorkingDirectory(folder);
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setStandardOutputFile(output);
         process.start(updater, QStringList());
         QVERIFY(process.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 30000);
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(clientMarker), 10000);
+
+        // No window of the updater: the client's login window comes up.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            readFile(output).contains("login window shown"), readFile(output).constData(), 60000);
+        const qint64 client = processStartedAs(folder + "/OrvClient");
+        QVERIFY(client > 0);
+        ::kill(pid_t(client), SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(processStartedAs(folder + "/OrvClient") == 0, 30000);
     }
 
     void offeredPackageRunsOnlyWhenItPassesItsChecks_data()
