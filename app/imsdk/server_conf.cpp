@@ -1,6 +1,9 @@
 #include <app/imsdk/server_conf.h>
 
+#include <app/imframe/modal_wnd/file_dialog_ex.h>
 #include <platform/kitbase/fileutil.h>
+
+#include <QString>
 
 #include <tinyxml.h>
 
@@ -16,7 +19,7 @@ namespace {
     // The root element of the file, null when it cannot be read.
     const TiXmlElement *LoadRoot(TiXmlDocument &doc, const std::string &path)
     {
-        if (path.empty() || !doc.LoadFile(path.c_str()))
+        if (path.empty() || !LoadXmlFromFile(doc, QString::fromStdString(path).toStdU16String()))
             return nullptr;
         return doc.FirstChildElement();
     }
