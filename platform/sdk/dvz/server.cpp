@@ -15,11 +15,23 @@ namespace {
     // How long a simulated peer takes to answer, unless a test sets it.
     const int kPeerDelayMs = 900;
 
-    QString SessionKey(int type, const QString &id)
+    // A text message of a simulated peer.
+    QJsonObject PeerText(int toType, const QString &to, const QString &from, const QString &body)
     {
-        return QString::number(type) + QLatin1Char(':') + id;
+        QJsonObject msg;
+        msg.insert(QStringLiteral("to_type"), toType);
+        msg.insert(QStringLiteral("to_accid"), to);
+        msg.insert(QStringLiteral("from_id"), from);
+        msg.insert(QStringLiteral("msg_type"), 0);
+        msg.insert(QStringLiteral("msg_body"), body);
+        return msg;
     }
 } // namespace
+
+QString Server::SessionKey(int type, const QString &id)
+{
+    return QString::number(type) + QLatin1Char(':') + id;
+}
 
 QJsonObject ParseObject(const char *json)
 {
@@ -384,13 +396,7 @@ void Server::PeerAnswer(const QJsonObject &sent)
             Post(kPeerEntry, [this, tid, member, self, body] {
                 if (!loggedIn || account != self || !IsMember(tid, member))
                     return;
-                QJsonObject reply;
-                reply.insert(QStringLiteral("to_type"), 1);
-                reply.insert(QStringLiteral("to_accid"), tid);
-                reply.insert(QStringLiteral("from_id"), member);
-                reply.insert(QStringLiteral("msg_type"), 0);
-                reply.insert(QStringLiteral("msg_body"), body);
-                Deliver(reply);
+                Deliver(PeerText(1, tid, member, body));
             });
             return;
         }
@@ -428,13 +434,7 @@ void Server::PeerAnswer(const QJsonObject &sent)
         Post(kPeerEntry, [this, peer, self, body] {
             if (!loggedIn || account != self)
                 return;
-            QJsonObject reply;
-            reply.insert(QStringLiteral("to_type"), 0);
-            reply.insert(QStringLiteral("to_accid"), self);
-            reply.insert(QStringLiteral("from_id"), peer);
-            reply.insert(QStringLiteral("msg_type"), 0);
-            reply.insert(QStringLiteral("msg_body"), body);
-            Deliver(reply);
+            Deliver(PeerText(0, self, peer, body));
         });
     });
 }

@@ -117,6 +117,8 @@ public:
 
     // ---- message log ----
     static QString SessionOf(const QJsonObject &msg, const QString &self);
+    // The key of a recent session in `sessions`.
+    static QString SessionKey(int type, const QString &id);
     void StoreMessage(const QJsonObject &msg);
     void RemoveMessage(const QString &clientId);
     // Updates the recent session of msg; returns it.

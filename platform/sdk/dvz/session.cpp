@@ -12,9 +12,17 @@
 using namespace dvzsim;
 
 namespace {
-QString SessionKey(int type, const QString &id)
+QString Server::SessionKey(int type, const QString &id)
 {
-    return QString::number(type) + QLatin1Char(':') + id;
+    return Server::SessionKey(type, id);
+}
+
+QJsonObject SessionArgs(int type, const char *id)
+{
+    QJsonObject args;
+    args.insert(QStringLiteral("to_type"), type);
+    args.insert(QStringLiteral("id"), Str(id));
+    return args;
 }
 
 void SessionAnswer(
@@ -109,11 +117,8 @@ DVZ_EXPORT void dvz_session_delete_recent_session_async(
     int to_type, const char *id, const char *, dvz_session_change_cb_func cb, const void *ud)
 {
     Server &s = Server::Get();
-    QJsonObject args;
-    args.insert(QStringLiteral("to_type"), to_type);
-    args.insert(QStringLiteral("id"), Str(id));
-    s.Record("dvz_session_delete_recent_session_async", args);
-    const QString key = SessionKey(to_type, Str(id));
+    s.Record("dvz_session_delete_recent_session_async", SessionArgs(to_type, id));
+    const QString key = Server::SessionKey(to_type, Str(id));
     s.Post("dvz_session_delete_recent_session_async", [&s, key, cb, ud] {
         QJsonObject session = s.sessions.take(key);
         const int code = session.isEmpty() ? int(kNotExist) : int(kOk);
@@ -126,13 +131,10 @@ DVZ_EXPORT void dvz_session_set_unread_count_zero_async(
     int to_type, const char *id, const char *, dvz_session_change_cb_func cb, const void *ud)
 {
     Server &s = Server::Get();
-    QJsonObject args;
-    args.insert(QStringLiteral("to_type"), to_type);
-    args.insert(QStringLiteral("id"), Str(id));
-    s.Record("dvz_session_set_unread_count_zero_async", args);
+    s.Record("dvz_session_set_unread_count_zero_async", SessionArgs(to_type, id));
     const QString sessionId = Str(id);
     s.Post("dvz_session_set_unread_count_zero_async", [&s, to_type, sessionId, cb, ud] {
-        const QString key = SessionKey(to_type, sessionId);
+        const QString key = Server::SessionKey(to_type, sessionId);
         if (!s.sessions.contains(key)) {
             SessionAnswer(s, cb, ud, kNotExist, {});
             return;
