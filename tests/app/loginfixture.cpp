@@ -28,6 +28,9 @@ bool LoginFixture::start()
     QStandardPaths::setTestModeEnabled(true);
     if (!folder.isValid())
         return false;
+    // The single-instance marker of this process only: other test programs
+    // (and copies of the client) may run at the same time.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder.path()));
     server.close();
     server.clearRoutes();
     server.clearRequests();

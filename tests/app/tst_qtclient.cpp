@@ -73,6 +73,7 @@ void TestQtClient::translationFoundBesideProgramOrInQtFolder()
 
 void TestQtClient::singleInstanceIsTakenOnce()
 {
+    QVERIFY(m_fixture.start()); // a marker folder of this process
     os::releaseInstanceLocks();
     QCOMPARE(acquireSingleInstance("tst-qtclient"), 0);
     QCOMPARE(acquireSingleInstance("tst-qtclient"), -1);

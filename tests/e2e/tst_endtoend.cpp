@@ -54,6 +54,8 @@ void TestEndToEnd::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_workFolder.isValid());
+    // The single-instance marker of this walk only (and of its OrvClient).
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_workFolder.path()));
     QVERIFY2(m_service.start(), qPrintable(m_service.error()));
     QVERIFY(m_service.writeConfig(m_workFolder.path()));
     qputenv("DVZ_SEED_FILE", QFile::encodeName(m_service.seedFile()));

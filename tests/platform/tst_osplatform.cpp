@@ -53,6 +53,12 @@ class TestOsPlatform : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // Markers of this process only: other test programs run at the same time.
+        QVERIFY(m_runtime.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    }
     void cleanup() { os::releaseInstanceLocks(); }
 
     void dumpNameFollowsLocalTime();
@@ -61,6 +67,9 @@ private slots:
     void crashWritesDumpAndRestartsWithSwitch_data();
     void crashWritesDumpAndRestartsWithSwitch();
     void crashRestartsAreBounded();
+
+private:
+    QTemporaryDir m_runtime;
 };
 
 void TestOsPlatform::dumpNameFollowsLocalTime()
