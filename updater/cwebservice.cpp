@@ -76,7 +76,7 @@ void CWebService::callService(
         setRequestHeaders(request, headers);
         reply = m_manager->post(request, QByteArray());
     }
-    watchReply(reply, type);
+    watchReply(reply);
 }
 
 void CWebService::setRequestHeaders(QNetworkRequest &request, const QMap<QString, QString> &headers) const
@@ -86,9 +86,8 @@ void CWebService::setRequestHeaders(QNetworkRequest &request, const QMap<QString
         request.setRawHeader(QUrl::toPercentEncoding(it.key()), QUrl::toPercentEncoding(it.value()));
 }
 
-void CWebService::watchReply(QNetworkReply *reply, int type)
+void CWebService::watchReply(QNetworkReply *reply)
 {
-    Q_UNUSED(type)
     auto *timer = new QTimer;
     timer->setSingleShot(true);
     m_timers.insert(timer, reply);

@@ -64,7 +64,7 @@ private:
     CWebService();
 
     void setRequestHeaders(QNetworkRequest &request, const QMap<QString, QString> &headers) const;
-    void watchReply(QNetworkReply *reply, int type);
+    void watchReply(QNetworkReply *reply);
     void restartWatch(QNetworkReply *reply);
     void removeReplyTimer(QNetworkReply *reply);
     // Reports the failure of a request and drops its reply: nothing further
