@@ -12,11 +12,6 @@
 using namespace dvzsim;
 
 namespace {
-QString Server::SessionKey(int type, const QString &id)
-{
-    return Server::SessionKey(type, id);
-}
-
 QJsonObject SessionArgs(int type, const char *id)
 {
     QJsonObject args;
