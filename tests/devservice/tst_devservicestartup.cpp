@@ -107,6 +107,14 @@ private slots:
         for (const MemberGroupBean &department : qAsConst(list))
             people += department.memberList.size();
         QCOMPARE(people, 40);
+
+        QSignalSpy attendance(CDepartmentManager::instance(), &CDepartmentManager::signal_response_findtddk);
+        CDepartmentManager::instance()->FindTaskMembershipAttendanceBean(kCompanyId);
+        QVERIFY(attendance.wait(10000));
+        WorkShiftBean rule;
+        QVERIFY(CDepartmentManager::instance()->workShift(rule, kCompanyId));
+        QCOMPARE(rule.haurNum, 8.0f);
+        QVERIFY(rule.workShift.isValid());
     }
 
     void contactsAndDiscussionGroupsArrive()

@@ -17,6 +17,7 @@ void addAll(HandlerTable &table)
     addSaleService(table);
     addSpaceService(table);
     addScheduleItemService(table);
+    addTaskMemberService(table);
 }
 
 } // namespace handlers

@@ -30,5 +30,6 @@ void addSystemService(HandlerTable &table); // /tc/SystemService
 void addSaleService(HandlerTable &table); // /tc/saleService
 void addSpaceService(HandlerTable &table); // /tc/spaceService
 void addScheduleItemService(HandlerTable &table); // /tc/schedule/itemService
+void addTaskMemberService(HandlerTable &table); // /tc/taskMemberService
 
 } // namespace handlers
