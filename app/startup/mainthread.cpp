@@ -13,48 +13,27 @@ namespace {
 constexpr int kWindowIconId = 101;
 } // namespace
 
-MiscThread::MiscThread(int threadId, const char *name)
+ImWorkerThread::ImWorkerThread(int threadId, const char *name, const char *logName)
     : FrameworkThread(name)
     , m_threadId(threadId)
+    , m_logName(logName)
 {
 }
 
-MiscThread::~MiscThread()
+ImWorkerThread::~ImWorkerThread()
 {
     Stop();
 }
 
-void MiscThread::Init()
+void ImWorkerThread::Init()
 {
     kitbase::ThreadManager::RegisterThread(m_threadId);
 }
 
-void MiscThread::Cleanup()
+void ImWorkerThread::Cleanup()
 {
     kitbase::ThreadManager::UnregisterThread();
-    KITLOG_APP("MiscThread Cleanup");
-}
-
-DBThread::DBThread(int threadId, const char *name)
-    : FrameworkThread(name)
-    , m_threadId(threadId)
-{
-}
-
-DBThread::~DBThread()
-{
-    Stop();
-}
-
-void DBThread::Init()
-{
-    kitbase::ThreadManager::RegisterThread(m_threadId);
-}
-
-void DBThread::Cleanup()
-{
-    kitbase::ThreadManager::UnregisterThread();
-    KITLOG_APP("DBThread Cleanup");
+    KITLOG_APP("{0} Cleanup") << m_logName;
 }
 
 MainThread::MainThread()
@@ -87,7 +66,6 @@ void MainThread::Init()
     kitbase::ThreadManager::RegisterThread(kitbase::kThreadUI);
     m_quitting = false;
     CreateWorkerThreads();
-    messagingside::startWindowToolkit();
     g_imWindowIconId = kWindowIconId;
     const QString dump = SwitchTable::instance().get(kSwitchAppCrash);
     m_crashNotice = dump.isEmpty() ? QString() : QStringLiteral("程序异常退出：") + dump;

@@ -18,11 +18,13 @@
 
 #include <memory>
 
-class MiscThread : public kitbase::FrameworkThread
+// A worker of the messaging kit: registers itself under its thread id while
+// it runs and writes "<log name> Cleanup" when it ends.
+class ImWorkerThread : public kitbase::FrameworkThread
 {
 public:
-    MiscThread(int threadId, const char *name);
-    ~MiscThread() override;
+    ImWorkerThread(int threadId, const char *name, const char *logName);
+    ~ImWorkerThread() override;
     int threadId() const { return m_threadId; }
 
 protected:
@@ -31,21 +33,25 @@ protected:
 
 private:
     int m_threadId;
+    const char *m_logName;
 };
 
-class DBThread : public kitbase::FrameworkThread
+class MiscThread : public ImWorkerThread
 {
 public:
-    DBThread(int threadId, const char *name);
-    ~DBThread() override;
-    int threadId() const { return m_threadId; }
+    MiscThread(int threadId, const char *name)
+        : ImWorkerThread(threadId, name, "MiscThread")
+    {
+    }
+};
 
-protected:
-    void Init() override;
-    void Cleanup() override;
-
-private:
-    int m_threadId;
+class DBThread : public ImWorkerThread
+{
+public:
+    DBThread(int threadId, const char *name)
+        : ImWorkerThread(threadId, name, "DBThread")
+    {
+    }
 };
 
 // The window-icon number the messaging windows load (101 once Init ran).

@@ -3,7 +3,9 @@
 #include "switchtable.h"
 
 #include <app/callback/login/login_callback.h>
+#include <app/imframe/util/windows_manager.h>
 #include <app/imsdk/im_sdk_start.h>
+#include <platform/ui/globalmanager.h>
 
 #include <QString>
 
@@ -31,11 +33,23 @@ void shutdownSdk()
     dvz_comp::ShutdownImSdk();
 }
 
-// The IM window toolkit and its window registry join these call points when
-// they are part of the program; until then there is no IM window to manage.
-void startWindowToolkit() { }
-void stopWindowToolkit() { }
-void destroyWindows() { }
+void startWindowToolkit()
+{
+    // Its skins come from <program folder>/themes/default, else the compiled-in ones.
+    if (!ui::GlobalManager::IsStarted())
+        ui::GlobalManager::Startup();
+}
+
+void stopWindowToolkit()
+{
+    if (ui::GlobalManager::IsStarted())
+        ui::GlobalManager::Shutdown();
+}
+
+void destroyWindows()
+{
+    dvz_comp::WindowsManager::GetInstance()->DestroyWindows();
+}
 
 void logout(bool restart)
 {

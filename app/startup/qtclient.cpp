@@ -6,6 +6,7 @@
 #include <widgets/showwidgetbyname.h>
 
 #include <app/startup/mainthread.h>
+#include <app/startup/messagingside.h>
 #include <platform/os/terminationrequest.h>
 
 #include <QApplication>
@@ -57,6 +58,7 @@ int acquireSingleInstance(const char *key)
 CQtClientSession::CQtClientSession()
     : m_translator(std::make_unique<QTranslator>())
 {
+    messagingside::startWindowToolkit();
     // Qt's own dialog texts in Chinese when the file is found; untranslated otherwise.
     const QString translation = chineseTranslationPath();
     if (!translation.isEmpty())

@@ -41,7 +41,8 @@ QString chineseTranslationPath();
 class CQtClientSession
 {
 public:
-    // Translator, style, configuration, login window; a QApplication must exist.
+    // The IM window toolkit, translator, style, configuration, login window;
+    // a QApplication must exist.
     CQtClientSession();
     // Destroys the configuration manager, then the translator.
     ~CQtClientSession();

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -73,6 +72,13 @@ void LoginFixture::finish()
     os::releaseInstanceLocks();
 }
 
+CLoginWidget *LoginFixture::makeWindow()
+{
+    auto *window = new CLoginWidget;
+    window->show();
+    return window;
+}
+
 void LoginFixture::writeUserData(const UserData &data)
 {
     CUserData::write(data);
@@ -120,14 +126,6 @@ QMessageBox *openMessageBox(CLoginWidget *window)
             return box;
     }
     return nullptr;
-}
-
-QString screenshotPath(const QString &name)
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.cdUp();
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots/%1.png").arg(name));
 }
 
 } // namespace apptest

@@ -36,6 +36,8 @@ public:
     void finish();
 
     void writeUserData(const UserData &data);
+    // A shown login window, deleted by finish().
+    CLoginWidget *makeWindow();
     // The header of a recorded request as text.
     static QString header(const orvtest::RecordedRequest &request, const char *name);
 
@@ -66,8 +68,5 @@ struct LoginControls
 
 // The message box the window shows, null when none.
 QMessageBox *openMessageBox(CLoginWidget *window);
-
-// build/screenshots/<name>.png.
-QString screenshotPath(const QString &name);
 
 } // namespace apptest

@@ -39,12 +39,7 @@ private slots:
     void successfulResetReturnsToLoginPage();
 
 private:
-    CLoginWidget *makeWindow()
-    {
-        auto *window = new CLoginWidget;
-        window->show();
-        return window;
-    }
+    CLoginWidget *makeWindow() { return m_fixture.makeWindow(); }
     LoginFixture m_fixture;
 };
 

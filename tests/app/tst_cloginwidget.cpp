@@ -6,6 +6,7 @@
 #include <data/cdepartmentmanager.h>
 #include <data/cusermanager.h>
 #include <platform/os/singleinstance.h>
+#include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/ctools.h>
 
@@ -62,12 +63,7 @@ private slots:
     void screenshots();
 
 private:
-    CLoginWidget *makeWindow()
-    {
-        auto *window = new CLoginWidget;
-        window->show();
-        return window;
-    }
+    CLoginWidget *makeWindow() { return m_fixture.makeWindow(); }
     LoginFixture m_fixture;
 };
 
@@ -363,19 +359,19 @@ void TestLoginWidget::screenshots()
     LoginControls c(window);
     LoginControls *ui = &c;
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QVERIFY(window->grab().save(apptest::screenshotPath(QStringLiteral("login_page"))));
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("login_page")));
 
     QTest::mouseClick(ui->btnForgotPwd, Qt::LeftButton);
-    QVERIFY(window->grab().save(apptest::screenshotPath(QStringLiteral("login_reset_page"))));
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("login_reset_page")));
     ui->lineAccount_2->setText(QStringLiteral("2380000000"));
     ui->linePwd_2->setText(QStringLiteral("abc"));
     ui->lineVerifCode->setText(QStringLiteral("1234"));
     QVERIFY(!window->checkResetInput());
     ui->labelWarnPwdUpdate->show();
-    QVERIFY(window->grab().save(apptest::screenshotPath(QStringLiteral("login_reset_page_error"))));
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("login_reset_page_error")));
 
     QTest::mouseClick(ui->btnRegPage, Qt::LeftButton);
-    QVERIFY(window->grab().save(apptest::screenshotPath(QStringLiteral("login_register_page"))));
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("login_register_page")));
     ui->lineAccount_3->setText(QStringLiteral("1380000000a"));
     ui->linePwd_3->setText(QStringLiteral("密码123456"));
     ui->lineVerifCode_2->setText(QStringLiteral("12"));
@@ -383,7 +379,7 @@ void TestLoginWidget::screenshots()
     ui->labelWarnPwd1Reg->show();
     ui->btnGetRegVerifCode->setEnabled(false);
     ui->btnGetRegVerifCode->setText(QStringLiteral("发送成功(42s)"));
-    QVERIFY(window->grab().save(apptest::screenshotPath(QStringLiteral("login_register_page_error"))));
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("login_register_page_error")));
 }
 
 ORV_TEST_CLASS(TestLoginWidget);

@@ -77,12 +77,4 @@ bool DevServiceProcess::writeConfig(const QString &folder) const
     return true;
 }
 
-QString screenshotPath(const QString &name)
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.cdUp();
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots/%1.png").arg(name));
-}
-
 } // namespace e2etest

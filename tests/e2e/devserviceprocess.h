@@ -35,7 +35,4 @@ private:
     QString m_error;
 };
 
-// build/screenshots/<name>.png.
-QString screenshotPath(const QString &name);
-
 } // namespace e2etest

@@ -17,6 +17,7 @@
 #include <app/startup/qtclient.h>
 #include <core/cuserdata.h>
 #include <data/cusermanager.h>
+#include <support/screenshots.h>
 #include <support/testregistry.h>
 
 #include <QLineEdit>
@@ -93,7 +94,7 @@ void TestEndToEnd::logsInWithSeededAccountAndQuitsCleanly()
         QVERIFY(account && password && button);
         QTest::keyClicks(account, kSeededAccount);
         QTest::keyClicks(password, kSeededPassword);
-        QVERIFY(login->grab().save(e2etest::screenshotPath(QStringLiteral("e2e_01_login_typed"))));
+        QVERIFY(orvtest::saveWindowShot(login, QStringLiteral("e2e_01_login_typed")));
         QTest::mouseClick(button, Qt::LeftButton);
 
         QVERIFY2(handOver.wait(30000), qPrintable(m_service.log()));
@@ -105,7 +106,7 @@ void TestEndToEnd::logsInWithSeededAccountAndQuitsCleanly()
             walkMainWindow(mainWindow);
         } else {
             // No main window yet: the login window stays as it is.
-            QVERIFY(login->grab().save(e2etest::screenshotPath(QStringLiteral("e2e_02_handed_over"))));
+            QVERIFY(orvtest::saveWindowShot(login, QStringLiteral("e2e_02_handed_over")));
         }
 
         // The quit path of the main window: exit the loop with 0, then end the messaging side.
@@ -122,7 +123,7 @@ void TestEndToEnd::logsInWithSeededAccountAndQuitsCleanly()
 
 void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
 {
-    QVERIFY(mainWindow->grab().save(e2etest::screenshotPath(QStringLiteral("e2e_02_main_window"))));
+    QVERIFY(orvtest::saveWindowShot(mainWindow, QStringLiteral("e2e_02_main_window")));
 }
 
 void TestEndToEnd::programShowsLoginWindowAndQuitsOnRequest()
