@@ -1,6 +1,7 @@
 #include <app/imsdk/im_sdk_start.h>
 
 #include <app/callback/login/login_callback.h>
+#include <app/imframe/modal_wnd/async_modal_runner.h>
 #include <app/imsdk/im_keys.h>
 #include <app/imsdk/server_conf.h>
 #include <platform/sdk/wrapper/dvzclient.h>
@@ -122,8 +123,7 @@ void ShutdownImSdk()
 {
     dvz::VChat::Cleanup("");
     dvz::Client::Cleanup("");
-    if (const auto &hook = ImSdkHooks::Get().cancelModalRunners)
-        hook();
+    AsyncModalRunnerManager::GetInstance()->CancelAll();
 }
 
 } // namespace dvz_comp

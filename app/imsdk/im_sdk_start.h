@@ -49,8 +49,6 @@ struct ImSdkHooks
     std::function<void(const std::string &, int, const std::string &, const std::string &)> rtsData;
     // Loads the emoji catalogue of the chat windows (last step of the start).
     std::function<void()> loadEmojiCatalogue;
-    // Ends every asynchronous modal runner (last step of the shut-down).
-    std::function<void()> cancelModalRunners;
 
     static ImSdkHooks &Get();
 };

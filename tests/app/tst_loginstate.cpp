@@ -1,5 +1,6 @@
 #include <app/callback/login/login_callback.h>
 #include <app/callback/login/login_manager.h>
+#include <app/imframe/util/windows_manager.h>
 #include <app/imsdk/host_callbacks.h>
 #include <app/imsdk/im_sdk_start.h>
 #include <app/imsdk/server_conf.h>
@@ -46,7 +47,6 @@ private:
     Switches m_switches;
     QList<int> m_links;
     QList<bool> m_notices;
-    int m_destroyed = 0;
     int m_linkForms = 0;
     QStringList m_audioInits;
     int m_teamLoads = 0;
@@ -60,7 +60,7 @@ void TestLoginState::init()
     m_switches.clear();
     m_links.clear();
     m_notices.clear();
-    m_destroyed = m_linkForms = m_teamLoads = 0;
+    m_linkForms = m_teamLoads = 0;
     m_audioInits.clear();
     auto &hooks = LoginCallback::Hooks();
     hooks.setSwitch = [this](const std::wstring &name, const std::wstring &value) {
@@ -69,7 +69,6 @@ void TestLoginState::init()
         else
             m_switches.insert(QString::fromStdWString(name), QString::fromStdWString(value));
     };
-    hooks.destroyImWindows = [this] { ++m_destroyed; };
     hooks.showLinkForm = [this] { ++m_linkForms; };
     hooks.linkNotice = [this](bool link) { m_notices << link; };
     hooks.loadMyTeams = [this] { ++m_teamLoads; };
@@ -78,6 +77,7 @@ void TestLoginState::init()
         return true;
     };
     dvz_ui::HostCallbacks::Get().linkState = [this](int state) { m_links << state; };
+    dvz_comp::WindowsManager::GetInstance()->ResetForTesting();
     dvz_comp::StartImSdk();
 }
 
@@ -86,6 +86,7 @@ void TestLoginState::cleanup()
     LoginCallback::Hooks() = dvz_comp::LoginHooks();
     dvz_ui::HostCallbacks::Get() = dvz_ui::HostCallbacks();
     LoginCallback::Reset();
+    dvz_comp::WindowsManager::GetInstance()->ResetForTesting();
     kitbase::Logger::GetInstance()->SetLogFile(std::string());
     m_sdk.reset();
 }
@@ -207,7 +208,7 @@ void TestLoginState::logoutByTypeAndPhase()
     if (serverLogouts)
         QCOMPARE(logouts.first().toObject().value("type").toInt(), type);
     QCOMPARE(m_links, links);
-    QCOMPARE(m_destroyed, 1);
+    QVERIFY(dvz_comp::WindowsManager::GetInstance()->IsClosing());
     QCOMPARE(LoginManager::GetInstance()->GetPhase(), LoginPhase::LoggingOut);
 }
 
@@ -288,7 +289,7 @@ void TestLoginState::kickoutEndsTheImSide()
     dvz::Test::Inject("kickout", {{"client_type", 4}, {"reason", 1}});
     QVERIFY(m_sdk->settle());
     QCOMPARE(m_links, QList<int>({1}));
-    QCOMPARE(m_destroyed, 1);
+    QVERIFY(dvz_comp::WindowsManager::GetInstance()->IsClosing());
     QCOMPARE(m_switches, Switches({{"Account", "1001"}, {"ExitWhy", "2"}}));
 }
 

@@ -1,6 +1,7 @@
 #include <app/callback/login/login_callback.h>
 
 #include <app/callback/login/login_manager.h>
+#include <app/imframe/util/windows_manager.h>
 #include <app/imsdk/host_callbacks.h>
 #include <app/imsdk/im_keys.h>
 #include <app/imsdk/server_conf.h>
@@ -160,8 +161,8 @@ void LoginCallback::DoLogout(bool over, int type)
         return;
     }
     manager->m_phase = LoginPhase::LoggingOut;
-    if (Hooks().destroyImWindows)
-        Hooks().destroyImWindows();
+    WindowsManager::GetInstance()->SetClosing();
+    WindowsManager::GetInstance()->DestroyWindows();
     if (previous == LoginPhase::Idle) {
         FinishLogout(type);
         return;

@@ -1,13 +1,15 @@
 // The IM side's login routines: start the IM login with the account the Qt
 // client hands over, handle the SDK's answers (login, automatic re-login,
 // kick-out, disconnect, other clients of the account) and carry out the IM
-// log-out, which is also how a restart of the program is requested.
+// log-out, which is also how a restart of the program is requested. The
+// log-out closes the IM window registry (WindowsManager) and destroys every
+// IM window.
 //
 // What these routines need of other parts of the client comes in through
 // LoginHooks, which the application frame fills at start-up (before the
-// first login): the switch table of the process, the IM window registry, the
-// reconnection window, the link notice of the chat windows, the team cache
-// and the audio module. An empty hook is skipped.
+// first login): the switch table of the process, the reconnection window,
+// the link notice of the chat windows, the team cache and the audio module.
+// An empty hook is skipped.
 //
 // Towards the Qt client the only channel is the link-state slot of
 // dvz_ui::HostCallbacks: 200 after a successful re-login, 0 when the
@@ -30,8 +32,6 @@ struct LoginHooks
     // Writes a switch-table entry ("Account", "Restart", "ExitWhy"); an empty
     // value removes the entry.
     std::function<void(const std::wstring &name, const std::wstring &value)> setSwitch;
-    // Marks the IM window registry as closing and destroys every IM window.
-    std::function<void()> destroyImWindows;
     // Shows (or raises) the reconnection window.
     std::function<void()> showLinkForm;
     // Tells the chat windows and the reconnection window about the link ({"link": bool}).
