@@ -9,6 +9,7 @@
 #include <data/ccrmmanager.h>
 #include <data/cdepartmentmanager.h>
 #include <data/cdocumentcenter.h>
+#include <data/cmessagedb.h>
 #include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
@@ -189,6 +190,25 @@ private slots:
             {{QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken}});
         QCOMPARE(picture.status, 200);
         QVERIFY(picture.body.startsWith("\x89PNG"));
+    }
+
+    void theNotificationCentreListsArrive()
+    {
+        CMessageDB *messages = CMessageDB::instance();
+        messages->resetForTesting();
+        QSignalSpy requests(messages, &CMessageDB::signal_getfriendrequestmessage);
+        QSignalSpy shares(messages, &CMessageDB::signal_getsharemessage);
+        QSignalSpy dynamics(messages, &CMessageDB::signal_gettaskdynamicmessage);
+        messages->GetMessages(CMessageDB::MessageKind_FriendRequest, false);
+        messages->GetMessages(CMessageDB::MessageKind_Share, false);
+        messages->GetMessages(CMessageDB::MessageKind_TaskDynamic, false);
+        QTRY_VERIFY(!requests.isEmpty() && !shares.isEmpty() && !dynamics.isEmpty());
+        QCOMPARE(messages->friendRequests().size(), 2);
+        QCOMPARE(messages->taskDynamics().size(), 4);
+        // One document is shared with the user, by its sales director.
+        QCOMPARE(messages->shareMessages().size(), 1);
+        QCOMPARE(messages->shareMessages().first().sharePerName, QStringLiteral("宋立伟"));
+        messages->resetForTesting();
     }
 
     void theDocumentCentreAndTheTemplatesArrive()

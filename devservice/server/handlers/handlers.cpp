@@ -18,6 +18,7 @@ void addAll(HandlerTable &table)
     addSpaceService(table);
     addScheduleItemService(table);
     addTaskMemberService(table);
+    addSystemMessageService(table);
 }
 
 } // namespace handlers

@@ -31,5 +31,6 @@ void addSaleService(HandlerTable &table); // /tc/saleService
 void addSpaceService(HandlerTable &table); // /tc/spaceService
 void addScheduleItemService(HandlerTable &table); // /tc/schedule/itemService
 void addTaskMemberService(HandlerTable &table); // /tc/taskMemberService
+void addSystemMessageService(HandlerTable &table); // /tc/systemMessageService, friend requests
 
 } // namespace handlers

@@ -1,0 +1,99 @@
+// /tc/systemMessageService and the friend requests of /tc/userContactService:
+// the lists of the notification centre. Each message names its reader in
+// "_to" ("share" records in their "personIds").
+#include <devservice/server/clientpaths.h>
+#include <devservice/server/devstore.h>
+#include <devservice/server/handlers/documentrecords.h>
+#include <devservice/server/handlers/handlers.h>
+#include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlertable.h>
+
+namespace handlers {
+
+namespace {
+
+    bool sharedWith(const QVariantMap &share, qint64 personId)
+    {
+        for (const QVariant &id : share.value(QStringLiteral("personIds")).toList()) {
+            if (id.toLongLong() == personId)
+                return true;
+        }
+        return false;
+    }
+
+    // Newest first, one page ("start", "range").
+    QVariantList newestPage(HandlerContext &context, QList<QVariantMap> rows, const QString &dateKey)
+    {
+        std::stable_sort(rows.begin(), rows.end(), [&dateKey](const QVariantMap &a, const QVariantMap &b) {
+            return a.value(dateKey).toLongLong() > b.value(dateKey).toLongLong();
+        });
+        QVariantList list;
+        for (const QVariantMap &row : qAsConst(rows))
+            list.append(row);
+        return handlerutil::page(list, context.paramIntOr(QStringLiteral("start"), 0),
+            context.paramIntOr(QStringLiteral("range"), 20));
+    }
+
+    // The friend requests sent to the user.
+    DevReply findContactApply(HandlerContext &context)
+    {
+        const qint64 me = context.personId();
+        QVariantList list;
+        for (const QVariantMap &apply :
+            context.store().rowsWhere(QStringLiteral("contactApply"), [me](const QVariantMap &row) {
+                return row.value(QStringLiteral("toId")).toLongLong() == me;
+            }))
+            list.append(DevStore::wire(apply));
+        return DevReply::ok(list);
+    }
+
+    // Documents shared with the user: {"sharListObj": {"count", "list"}}.
+    DevReply findShareMessage(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const qint64 me = context.personId();
+        QList<QVariantMap> rows;
+        for (const QVariantMap &share : store.rowsWhere(
+                 QStringLiteral("share"), [me](const QVariantMap &row) { return sharedWith(row, me); })) {
+            const QVariantMap document
+                = store.row(documentrecords::kind(), share.value(QStringLiteral("arcId")).toLongLong());
+            if (document.isEmpty())
+                continue;
+            QVariantMap row = documentrecords::wire(store, document);
+            row.insert(QStringLiteral("shareId"), share.value(QStringLiteral("id")));
+            row.insert(QStringLiteral("sharePerId"), share.value(QStringLiteral("sharePerId")));
+            row.insert(QStringLiteral("sharePerName"),
+                store.row(QStringLiteral("person"), share.value(QStringLiteral("sharePerId")).toLongLong())
+                    .value(QStringLiteral("pname")));
+            row.insert(QStringLiteral("shareDate"), share.value(QStringLiteral("shareDate")));
+            rows.append(row);
+        }
+        const QVariantList page = newestPage(context, rows, QStringLiteral("shareDate"));
+        return DevReply::ok(QVariantMap {{QStringLiteral("sharListObj"),
+            QVariantMap {{QStringLiteral("count"), rows.size()}, {QStringLiteral("list"), page}}}});
+    }
+
+    // What happened to the tasks the user is in: {"count", "list"} of actions.
+    DevReply findScheduleActionMessage(HandlerContext &context)
+    {
+        const qint64 me = context.personId();
+        QList<QVariantMap> rows;
+        for (const QVariantMap &action :
+            context.store().rowsWhere(QStringLiteral("action"),
+                [me](const QVariantMap &row) { return row.value(QStringLiteral("_to")).toLongLong() == me; }))
+            rows.append(DevStore::wire(action));
+        const QVariantList page = newestPage(context, rows, QStringLiteral("createDate"));
+        return DevReply::ok(
+            QVariantMap {{QStringLiteral("count"), rows.size()}, {QStringLiteral("list"), page}});
+    }
+
+} // namespace
+
+void addSystemMessageService(HandlerTable &table)
+{
+    table.add(clientpath::g_url_userContactService_findContactApply, findContactApply);
+    table.add(clientpath::g_url_systemMessageService_findShareMessage, findShareMessage);
+    table.add(clientpath::g_url_systemMessageService_findScheduleActionMessage, findScheduleActionMessage);
+}
+
+} // namespace handlers
