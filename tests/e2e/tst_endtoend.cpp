@@ -154,22 +154,12 @@ void TestEndToEnd::programShowsLoginWindowAndQuitsOnRequest()
 
 void TestEndToEnd::noRequestMetNoHandler()
 {
-    // Paths the local service does not answer yet; each is reported while it
-    // stays here, and taken out when the service learns it.
-    static const QStringList knownGaps = {
-        QStringLiteral("/tc/taskMemberService/findTaskMembershipAttendanceBean"),
-    };
     static const QRegularExpression unhandled(QStringLiteral("(?:GET|POST) (\\S+) .*no handler"));
-    QStringList unknown;
+    QStringList paths;
     QRegularExpressionMatchIterator it = unhandled.globalMatch(m_service.log());
-    while (it.hasNext()) {
-        const QString path = it.next().captured(1);
-        if (knownGaps.contains(path))
-            qWarning("the local service has no handler for %s yet", qPrintable(path));
-        else
-            unknown << path;
-    }
-    QVERIFY2(unknown.isEmpty(), qPrintable(unknown.join(QLatin1Char(' '))));
+    while (it.hasNext())
+        paths << it.next().captured(1);
+    QVERIFY2(paths.isEmpty(), qPrintable(QStringLiteral("no handler: ") + paths.join(QLatin1Char(' '))));
 }
 
 ORV_TEST_CLASS(TestEndToEnd);
