@@ -55,16 +55,16 @@ namespace {
         return DevReply::ok(roots);
     }
 
-    // One page of a folder: {"count", "list"}. Requests without a token are
-    // served only for templates.
+    // One page of a folder: {"count", "list"}. The client asks for the first
+    // page of a folder without its token, naming the owner itself; such a
+    // request is answered for the owner it names (file contents still need a
+    // token). With a token, the user must be allowed to see the folder.
     DevReply findArcSummarys(HandlerContext &context)
     {
         const int ownerType = int(context.paramIntOr(QStringLiteral("ownerType"), 0));
         const qint64 ownerId = context.paramIntOr(QStringLiteral("ownerId"), 0);
         const qint64 folderId = context.paramIntOr(QStringLiteral("folderId"), 0);
-        if (context.personId() == 0 && ownerType != kOwnerTypeTemplate)
-            return DevReply::error(devcode::kLoggedOut, QStringLiteral("登录已失效，请重新登录"));
-        if (!maySee(context, ownerType, ownerId, 0))
+        if (context.personId() != 0 && !maySee(context, ownerType, ownerId, 0))
             return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限查看该文件夹"));
         QVariantList list;
         for (const QVariantMap &row : children(context.store(), folderId, [&](const QVariantMap &row) {
