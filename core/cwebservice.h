@@ -491,6 +491,9 @@ private:
     static QBuffer *makeBodyBuffer(const QVariant &varBody);
     void watchReply(QNetworkReply *reply, int type, bool upload, bool download);
     void releaseReply(QNetworkReply *reply);
+    // Ends an upload whose file changed while it was sent as failed; false
+    // when the reply is no such upload.
+    bool failChangedUpload(QNetworkReply *reply);
     void enterTransfer(const QVariant &key, QNetworkReply *reply);
     QNetworkReply *takeTransfer(const QVariant &key);
     bool hasTransferKey(QNetworkReply *reply, QVariant *key = nullptr);

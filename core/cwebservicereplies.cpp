@@ -43,6 +43,9 @@ bool isNeverReported(int type)
 
 void CWebService::onReplyFinished(QNetworkReply *reply)
 {
+    // The service may have taken a body that no longer matched the file.
+    if (failChangedUpload(reply))
+        return;
     const auto watched = m_watchList.find(reply);
     if (watched == m_watchList.end())
         return;

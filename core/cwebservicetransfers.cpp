@@ -3,6 +3,7 @@
 // the picture viewer's fetch. Network thread, except where a function says.
 #include <core/cwebservice.h>
 
+#include <core/cuploadfiledevice.h>
 #include <core/methodtype.h>
 
 #include <QDateTime>
@@ -69,7 +70,7 @@ void CWebService::slotUpLoadFile(
     const QVariantList paths = varBody.toList();
     for (const QVariant &pathValue : paths) {
         const QString path = pathValue.toString();
-        auto file = std::make_unique<QFile>(path);
+        auto file = std::make_unique<CUploadFileDevice>(path);
         if (!file->open(QIODevice::ReadOnly)) {
             // Tell the caller instead of leaving its upload waiting for ever.
             qCWarning(lcWebService, "UpLoadFile type:%d cannot open the file", type);
@@ -92,14 +93,41 @@ void CWebService::slotUpLoadFile(
             "form-data; name=\"xls\";filename=\"" + QUrl::toPercentEncoding(QFileInfo(path).fileName())
                 + '"');
         part.setBodyDevice(file.get());
-        file.release()->setParent(multiPart);
+        CUploadFileDevice *device = file.release();
+        device->setParent(multiPart);
         multiPart->append(part);
 
         QNetworkReply *reply = requestManager()->post(request, multiPart);
         multiPart->setParent(reply);
         enterTransfer(key, reply);
         watchReply(reply, type, true, false);
+        // Queued: the change is seen inside the reply's own read, where it
+        // cannot be aborted.
+        connect(
+            device, &CUploadFileDevice::fileChanged, this, [this, reply] { failChangedUpload(reply); },
+            Qt::QueuedConnection);
     }
+}
+
+bool CWebService::failChangedUpload(QNetworkReply *reply)
+{
+    const auto watched = m_watchList.find(reply);
+    if (watched == m_watchList.end())
+        return false;
+    const CUploadFileDevice *device = reply->findChild<CUploadFileDevice *>();
+    if (!device || !device->hasChanged())
+        return false;
+    const int type = watched.value();
+    m_watchList.erase(watched);
+    qCWarning(lcWebService, "UpLoadFile type:%d the file changed while it was sent", type);
+    const QVariant callerTag = reply->request().attribute(tagAttribute());
+    const QString name = QFileInfo(device->fileName()).fileName();
+    reply->setProperty(kAbortedProperty, true);
+    reply->abort();
+    releaseReply(reply);
+    emit signal_response_uploadexception(callerTag);
+    emit signal_network_errormsg(QVariant(1), QStringLiteral("文件在上传时被修改，请重新上传：%1").arg(name));
+    return true;
 }
 
 void CWebService::onUploadProgress(QNetworkReply *reply, qint64 bytesSent, qint64 bytesTotal)

@@ -8,6 +8,8 @@
 #include <support/testregistry.h>
 
 #include <QLoggingCategory>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -98,6 +100,8 @@ private slots:
     void abortUpload();
     void upload();
     void uploadOfAFileThatCannotBeOpened();
+    void uploadOfAFileThatChangesFails_data();
+    void uploadOfAFileThatChangesFails();
     void pictureById();
     void emptyPictureIsSilent();
     void lookPicture();
@@ -365,6 +369,65 @@ void TestWebServiceTransfers::uploadOfAFileThatCannotBeOpened()
     QCOMPARE(errors.count(), 1);
     QVERIFY(errors.at(0).at(1).toString().contains(QStringLiteral("missing.txt")));
     QCOMPARE(m_server->requestCount(), 1);
+}
+
+void TestWebServiceTransfers::uploadOfAFileThatChangesFails_data()
+{
+    QTest::addColumn<qint64>("newSize");
+    QTest::newRow("shrinks") << qint64(1000);
+    QTest::newRow("grows") << qint64(64 << 20);
+}
+
+// The file changes while its body is on the way: that upload fails with its
+// tag, the process lives on and the next upload goes through.
+void TestWebServiceTransfers::uploadOfAFileThatChangesFails()
+{
+    QFETCH(qint64, newSize);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("big.bin")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // Far more than the socket buffers hold, so the upload stalls half-way
+    // while the receiver does not take its connection.
+    QVERIFY(file.resize(48 << 20));
+    file.close();
+    QTcpServer stalled;
+    QVERIFY(stalled.listen(QHostAddress::LocalHost));
+    stalled.pauseAccepting();
+    QObject::connect(&stalled, &QTcpServer::newConnection, &stalled, [&stalled] {
+        while (QTcpSocket *socket = stalled.nextPendingConnection())
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
+    });
+
+    ServiceThread st;
+    ResponseRecorder recorder(st.service);
+    QSignalSpy exceptions(st.service, &CWebService::signal_response_uploadexception);
+    QSignalSpy errors(st.service, &CWebService::signal_network_errormsg);
+    QSignalSpy progress(st.service, &CWebService::signal_response_uploadprogress);
+    st.service->callUploadFile(callTag(MethodType_UpLoadDocument, QStringLiteral("big")),
+        QStringLiteral("http://127.0.0.1:%1/up").arg(stalled.serverPort()), QVariantMap(),
+        QStringList {file.fileName()});
+    QTRY_VERIFY(!progress.isEmpty() && progress.last().at(1).toLongLong() > 0);
+    QVERIFY(file.resize(newSize));
+    stalled.resumeAccepting();
+
+    QTRY_COMPARE_WITH_TIMEOUT(exceptions.count(), 1, 60000);
+    QCOMPARE(exceptions.at(0).at(0), QVariant(QStringLiteral("big")));
+    QCOMPARE(errors.count(), 1);
+    QVERIFY(errors.at(0).at(1).toString().contains(QStringLiteral("big.bin")));
+    QCOMPARE(recorder.count(), 0);
+
+    m_server->route("POST", "/up", Answer::envelope("200"));
+    const QString small = dir.filePath(QStringLiteral("small.txt"));
+    QFile smallFile(small);
+    QVERIFY(smallFile.open(QIODevice::WriteOnly));
+    smallFile.write("next");
+    smallFile.close();
+    st.service->callUploadFile(callTag(MethodType_UpLoadDocument, QStringLiteral("next")),
+        m_server->baseUrl() + "/up", QVariantMap(), QStringList {small});
+    QTRY_COMPARE(recorder.count(), 1);
+    QCOMPARE(recorder.emissions().at(0).args.at(0), QVariant(QStringLiteral("next")));
+    QCOMPARE(exceptions.count(), 1);
+    QCOMPARE(m_server->lastRequest().multipartParts().value(0).data, QByteArray("next"));
 }
 
 void TestWebServiceTransfers::pictureById()
