@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,6 +23,22 @@ namespace {
 
 // A body this small may be an error envelope; larger ones are files.
 constexpr int kEnvelopeProbeBytes = 64 * 1024;
+
+// The longest saved name in UTF-8 bytes: the file system's 255, less the
+// ".XXXXXX" of the temporary file written beside the target.
+constexpr int kMaxNameBytes = 255 - 7;
+
+// An extension longer than this is taken for a part of the name.
+constexpr int kMaxSuffixLength = 16;
+
+// Bidirectional controls make a name show in another order than it has
+// ("xcod.exe" shows as "exe.docx"); they never belong in a saved name.
+bool isBidiControl(QChar c)
+{
+    const ushort u = c.unicode();
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E)
+        || (u >= 0x2066 && u <= 0x2069);
+}
 
 struct KindRequest
 {
@@ -158,12 +175,41 @@ void CDownLoader::downStatisticsCustomerExcel(const QVariant &params, const QVar
     enqueue(Kind::StatisticsCustomerExcel, params, fileInfo, isArcId);
 }
 
-QString CDownLoader::prepareItem(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+QString CDownLoader::savedFilePath(const QString &path)
+{
+    if (path.isEmpty())
+        return path;
+    const QFileInfo info(path);
+    QString name;
+    for (const QChar c : info.fileName()) {
+        if (!isBidiControl(c))
+            name += c;
+    }
+    if (name.toUtf8().size() > kMaxNameBytes) {
+        // Shorten the name before the body comes, keeping its extension.
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        const bool hasSuffix = dot > 0 && name.size() - dot - 1 <= kMaxSuffixLength;
+        const QString suffix = hasSuffix ? name.mid(dot) : QString();
+        QString base = hasSuffix ? name.left(dot) : name;
+        const int room = kMaxNameBytes - suffix.toUtf8().size();
+        while (!base.isEmpty() && base.toUtf8().size() > room) {
+            base.chop(1);
+            if (!base.isEmpty() && QChar(base.back()).isHighSurrogate())
+                base.chop(1);
+        }
+        name = base + suffix;
+    }
+    if (name == info.fileName())
+        return path;
+    return info.dir().filePath(name);
+}
+
+QString CDownLoader::prepareItem(
+    const QVariant &params, const QString &path, const QVariant &fileInfo, bool isArcId)
 {
     if (params.type() != QVariant::Map)
         return QString();
     const QVariantMap paramMap = params.toMap();
-    const QString path = paramMap.value(QStringLiteral("path")).toString();
     const QString key = QUuid::createUuid().toString();
     if (fileInfo.type() != QVariant::Map)
         return QString();
@@ -199,16 +245,18 @@ QString CDownLoader::prepareItem(const QVariant &params, const QVariant &fileInf
 
 void CDownLoader::enqueue(Kind kind, const QVariant &params, const QVariant &fileInfo, bool isArcId)
 {
-    const QString key = prepareItem(params, fileInfo, isArcId);
+    const QString path = savedFilePath(params.toMap().value(QStringLiteral("path")).toString());
+    const QString key = prepareItem(params, path, fileInfo, isArcId);
     if (key.isEmpty())
         return;
     PendingDownload item;
     item.key = key;
     item.kind = kind;
     item.params = params;
-    item.path = params.toMap().value(QStringLiteral("path")).toString();
+    item.path = path;
     item.fileInfo = fileInfo;
     item.isArcId = isArcId;
+    item.expectedSize = expectedSizeOf(kind, fileInfo, isArcId);
     bool startNow = false;
     {
         QMutexLocker locker(&m_lock);
@@ -226,9 +274,10 @@ void CDownLoader::reloadFile(
     item.key = key;
     item.kind = Kind::DownloadFile;
     item.params = params;
-    item.path = params.toMap().value(QStringLiteral("path")).toString();
+    item.path = savedFilePath(params.toMap().value(QStringLiteral("path")).toString());
     item.fileInfo = fileInfo;
     item.isArcId = isArcId;
+    item.expectedSize = expectedSizeOf(item.kind, fileInfo, isArcId);
     bool startNow = false;
     {
         QMutexLocker locker(&m_lock);
@@ -352,14 +401,28 @@ bool CDownLoader::isErrorEnvelope(const QByteArray &body)
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return false;
+    // The envelope has the service's keys and no other, a code and a text
+    // for the user; any other JSON is a document the user asked for.
     const QJsonObject object = doc.object();
-    if (!object.contains(QLatin1String("code")))
-        return false;
-    if (!object.contains(QLatin1String("message")) && !object.contains(QLatin1String("data")))
-        return false;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (it.key() != QLatin1String("code") && it.key() != QLatin1String("message")
+            && it.key() != QLatin1String("data"))
+            return false;
+    }
     const QJsonValue code = object.value(QLatin1String("code"));
-    const QString codeText = code.isString() ? code.toString() : QString::number(code.toInt());
+    if (!(code.isString() || code.isDouble()) || !object.value(QLatin1String("message")).isString())
+        return false;
+    const QString codeText = code.isString() ? code.toString() : QString::number(code.toDouble(), 'g', 17);
     return codeText != QLatin1String("200");
+}
+
+qint64 CDownLoader::expectedSizeOf(Kind kind, const QVariant &fileInfo, bool isArcId)
+{
+    // Only a single document has a known size; batches and exports are made
+    // by the service on the fly.
+    if (kind != Kind::DownloadFile || isArcId)
+        return 0;
+    return qMax<qint64>(0, fileInfo.toMap().value(QStringLiteral("filesize")).toLongLong());
 }
 
 void CDownLoader::onResponseDownLoadDoc(const QVariant &tag, const QMap<QString, QVariant> &dataMap)
@@ -402,6 +465,11 @@ void CDownLoader::endFront(bool ok)
             ok = false;
         if (ok && m_received < kEnvelopeProbeBytes && isErrorEnvelope(m_head)) {
             qWarning() << "download: the service answered with an error instead of the file";
+            ok = false;
+        }
+        // A body that stops short, or never starts, is no file.
+        if (ok && (m_received == 0 || m_received < item.expectedSize)) {
+            qWarning() << "download: only" << m_received << "of" << item.expectedSize << "bytes arrived";
             ok = false;
         }
         if (ok) {

@@ -5,9 +5,9 @@
 // done or failed.
 //
 // A download is written to a temporary file beside its target and moved into
-// place only when the whole body has arrived and is not the service's JSON
-// error envelope; a failed download leaves whatever file was at the target
-// untouched and no partial file behind.
+// place only when the whole body has arrived (not empty, not shorter than the
+// document's known size) and is not the service's JSON error envelope; a failed download leaves whatever file
+// was at the target untouched and no partial file behind.
 //
 // Threads: the worker lives on a thread of its own. Queuing runs on the
 // caller's thread (the GUI thread); the web service hands the chunks of the
@@ -77,6 +77,11 @@ public:
     // instead of the file asked for.
     static bool isErrorEnvelope(const QByteArray &body);
 
+    // The path a download is saved under: bidirectional control characters
+    // are removed from the file name, and a name longer than the file
+    // system allows is shortened, keeping its extension.
+    static QString savedFilePath(const QString &path);
+
     // Web-service thread: one chunk of the running download.
     void onResponseDownLoading(const QVariant &tag, const QVariantMap &dataMap) override;
 
@@ -97,12 +102,14 @@ private:
         QString path;
         QVariant fileInfo;
         bool isArcId = false;
+        qint64 expectedSize = 0; // the document's known size; 0: unknown
     };
 
     CDownLoader(CWebService *service, CDownLoadFileDB *files, CDownLoadParamDB *params);
 
     void enqueue(Kind kind, const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    QString prepareItem(const QVariant &params, const QVariant &fileInfo, bool isArcId);
+    QString prepareItem(const QVariant &params, const QString &path, const QVariant &fileInfo, bool isArcId);
+    static qint64 expectedSizeOf(Kind kind, const QVariant &fileInfo, bool isArcId);
     // Starts the front item; items whose target cannot be opened fail at once.
     void startFront();
     void sendRequest(const PendingDownload &item);

@@ -109,7 +109,7 @@ private slots:
         QSignalSpy done(CDownLoader::instance(), &CDownLoader::signal_response_downloaddoc);
         QSignalSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
 
-        CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("1"), a), info(6, 17), false);
+        CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("1"), a), info(6, 15), false);
         CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("2"), b), info(6, 9), false);
         CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("3"), c), QVariantMap(), false);
         QCOMPARE(stateOf(a), int(DownloadState_Downloading));
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(stateOf(c), int(DownloadState_Waiting));
         QCOMPARE(rowOf(c).iFileType, 1);
         QCOMPARE(rowOf(c).lFileSize, 0);
-        QCOMPARE(rowOf(a).lFileSize, 17);
+        QCOMPARE(rowOf(a).lFileSize, 15);
         QCOMPARE(rowOf(c).strFileName, QStringLiteral("文档 c.txt"));
         QVariantList ids;
         QVERIFY(CDownLoadParamDB::instance()->params(rowOf(b).strKey, ids));
@@ -150,6 +150,8 @@ private slots:
         QTest::newRow("HTTP error") << "http";
         QTest::newRow("error envelope") << "envelope";
         QTest::newRow("numeric error envelope") << "envelope-number";
+        QTest::newRow("empty body") << "empty";
+        QTest::newRow("shorter than the document") << "short";
     }
 
     void failedDownloadKeepsTheOldFile()
@@ -164,6 +166,10 @@ private slots:
             m_fixture.server.route("POST", kFilePath, Answer::never());
         } else if (failure == QLatin1String("http"))
             m_fixture.server.route("POST", kFilePath, Answer::httpStatus(500, "server trouble"));
+        else if (failure == QLatin1String("empty"))
+            m_fixture.server.route("POST", kFilePath, Answer::raw(QByteArray()));
+        else if (failure == QLatin1String("short"))
+            m_fixture.server.route("POST", kFilePath, Answer::raw(QByteArray(39999, 'n')));
         else if (failure == QLatin1String("envelope"))
             m_fixture.server.route("POST", kFilePath, Answer::envelope("500", QVariant(), "文件不存在"));
         else
@@ -226,6 +232,64 @@ private slots:
         QCOMPARE(readAll(bad), QByteArray("fixed"));
         QCOMPARE(rowOf(bad).strKey, key);
         QCOMPARE(stateOf(bad), int(DownloadState_Done));
+    }
+
+    // JSON that is not the service's error envelope is a document like any other.
+    void jsonDocumentIsSaved_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("code and data") << QByteArray(R"({"code":1,"data":[1,2,3]})");
+        QTest::newRow("more keys than the envelope")
+            << QByteArray(R"({"code":"500","message":"m","rows":[]})");
+        QTest::newRow("message that is no text") << QByteArray(R"({"code":"500","message":{"a":1}})");
+        QTest::newRow("array") << QByteArray(R"([{"code":"500","message":"m"}])");
+    }
+
+    void jsonDocumentIsSaved()
+    {
+        QFETCH(QByteArray, body);
+        m_fixture.server.route("POST", kFilePath, Answer::raw(body, "application/json"));
+        const QString target = m_dir.filePath(QStringLiteral("data.json"));
+        QSignalSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
+        CDownLoader::instance()->downloadFile(
+            fileParams(QStringLiteral("7"), target), info(1, body.size()), false);
+        QVERIFY(complete.wait(10000));
+        QCOMPARE(complete.first().first().toBool(), true);
+        QCOMPARE(readAll(target), body);
+        QCOMPARE(stateOf(target), int(DownloadState_Done));
+    }
+
+    // A name longer than the file system takes is shortened before the body
+    // comes, keeping its extension; direction controls are dropped.
+    void savedNamesAreCleaned_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("saved");
+        const QString longBase = QString(120, QChar(0x6587)); // 360 bytes in UTF-8
+        QTest::newRow("long chinese title")
+            << longBase + QStringLiteral(".docx") << QString(81, QChar(0x6587)) + QStringLiteral(".docx");
+        QTest::newRow("long name without extension")
+            << QString(300, QLatin1Char('a')) << QString(248, QLatin1Char('a'));
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("report\u202Excod.exe") << QStringLiteral("reportxcod.exe");
+        QTest::newRow("isolates and marks")
+            << QStringLiteral("\u2067a\u2069b\u200F.txt") << QStringLiteral("ab.txt");
+    }
+
+    void savedNamesAreCleaned()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, saved);
+        m_fixture.server.route("POST", kFilePath, Answer::raw("content"));
+        const QString target = m_dir.filePath(title);
+        QSignalSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
+        CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("8"), target), info(1, 7), false);
+        const QString expected = m_dir.filePath(saved);
+        QCOMPARE(rowOf(expected).strFileName, saved);
+        QVERIFY(complete.wait(10000));
+        QCOMPARE(complete.first().first().toBool(), true);
+        QCOMPARE(readAll(expected), QByteArray("content"));
+        QCOMPARE(stateOf(expected), int(DownloadState_Done));
     }
 
     void unwritableTargetFails()
