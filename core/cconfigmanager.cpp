@@ -5,8 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QHash>
 
 // Deployments supply their own address with -DORV_AGREEMENT_PAGE_URL=...
 #ifndef ORV_AGREEMENT_PAGE_URL
@@ -55,6 +56,37 @@ const WebPage kWebPages[] = {
     {&g_shopMallUrl, "/saasmall#/index/%1"},
 };
 
+// The values of an INI file by "group/key", each read whole: the settings
+// reader would split a value at its commas into a list and cut it at a
+// semicolon, and an address may hold both. Comment lines start with ';' or
+// '#'; a value in double quotes loses its quotes.
+QHash<QString, QString> readIniValues(const QString &path)
+{
+    QHash<QString, QString> values;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return values;
+    QString group;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            group = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            continue;
+        QString value = line.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+        values.insert(group + QLatin1Char('/') + line.left(equals).trimmed(), value);
+    }
+    return values;
+}
+
 } // namespace
 
 CConfigManager::CConfigManager(QObject *parent)
@@ -88,17 +120,12 @@ void CConfigManager::loadConfig(const QString &iniFilePath, CConfigDB *preferenc
     g_versionNumber.clear();
     g_versionText.clear();
     if (!iniFilePath.isEmpty()) {
-        QSettings settings(iniFilePath, QSettings::IniFormat);
-        settings.setIniCodec("UTF-8");
-        settings.beginGroup(QStringLiteral("ServerIP"));
-        g_webUrl = settings.value(QStringLiteral("web_url")).toString();
-        g_dlwebUrl = settings.value(QStringLiteral("dlweb_url")).toString();
-        g_servicesUrl = settings.value(QStringLiteral("services_url")).toString();
-        settings.endGroup();
-        settings.beginGroup(QStringLiteral("VersionNumber"));
-        g_versionNumber = settings.value(QStringLiteral("VN")).toString();
-        g_versionText = settings.value(QStringLiteral("STR_VN")).toString();
-        settings.endGroup();
+        const QHash<QString, QString> values = readIniValues(iniFilePath);
+        g_webUrl = values.value(QStringLiteral("ServerIP/web_url"));
+        g_dlwebUrl = values.value(QStringLiteral("ServerIP/dlweb_url"));
+        g_servicesUrl = values.value(QStringLiteral("ServerIP/services_url"));
+        g_versionNumber = values.value(QStringLiteral("VersionNumber/VN"));
+        g_versionText = values.value(QStringLiteral("VersionNumber/STR_VN"));
     }
 
     g_lookTip = preferences ? preferences->lookTip() : true;

@@ -86,11 +86,16 @@ void CUserData::read(UserData &data)
 bool CUserData::write(const UserData &data)
 {
     QString slot;
+    bool passwordKept = true;
     if (!data.password.isEmpty()) {
         slot = secret().protect(data.password);
-        if (slot.isEmpty())
+        if (slot.isEmpty()) {
             qWarning("userdata.data: the password could not be protected and is not kept");
+            passwordKept = false;
+        }
     }
+    // The rest is kept even without the password; the caller learns that
+    // not everything was.
     QSaveFile file(dataFilePath());
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -98,7 +103,7 @@ bool CUserData::write(const UserData &data)
     out << data.rememberFlag << data.autoLoginFlag << data.account << slot << data.lastVersion;
     if (out.status() != QDataStream::Ok)
         return false;
-    return file.commit();
+    return file.commit() && passwordKept;
 }
 
 QString CUserData::cachePath(qint64 id)

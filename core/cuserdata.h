@@ -49,7 +49,8 @@ public:
     static void read(UserData &data);
 
     // Replaces the file with `data`, the password protected. False (and the
-    // old file untouched) when it could not be written.
+    // old file untouched) when it could not be written; false too when the
+    // password could not be protected and was left out of the new file.
     static bool write(const UserData &data);
 
     // The cache entry of a document (the current id stands for 0); creates

@@ -47,6 +47,7 @@ private slots:
     void servicesOnly();
     void missingFile();
     void placeholdersInValuesAreLiteral();
+    void valuesWithCommasAndSemicolonsReadWhole();
     void lookTipFromPreferences();
     void findConfigFile_data();
     void findConfigFile();
@@ -127,6 +128,20 @@ void TestConfigManager::missingFile()
         QCOMPARE(g_helpCenterUrl, QStringLiteral("/helpCenter.html"));
         QVERIFY(g_agreementPageUrl.endsWith(QLatin1String("/document.html")));
     }
+}
+
+void TestConfigManager::valuesWithCommasAndSemicolonsReadWhole()
+{
+    const QString ini = m_dir->filePath(QStringLiteral("commas.ini"));
+    writeFile(ini,
+        "; the client's addresses\n[ServerIP]\nweb_url = http://w/a,b;c\nservices_url=\"http://s/x,y\"\n"
+        "[VersionNumber]\nSTR_VN=2.3.4, 测试版; 内部\n");
+    CConfigManager manager;
+    manager.loadConfig(ini, m_prefs);
+    QCOMPARE(g_webUrl, QStringLiteral("http://w/a,b;c"));
+    QCOMPARE(g_servicesUrl, QStringLiteral("http://s/x,y"));
+    QCOMPARE(g_versionText, QStringLiteral("2.3.4, 测试版; 内部"));
+    QCOMPARE(g_helpCenterUrl, QStringLiteral("http://w/a,b;c/helpCenter.html"));
 }
 
 void TestConfigManager::placeholdersInValuesAreLiteral()

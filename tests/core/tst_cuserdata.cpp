@@ -70,7 +70,7 @@ private slots:
     void legacyPlainSlot();
     void truncatedFile();
     void failedWriteKeepsOldFile();
-    void noKeyMeansNoPasswordAndNoLog();
+    void noKeyMeansNoPasswordAndFailedWrite();
     void flags_data();
     void flags();
     void cachePaths();
@@ -263,7 +263,9 @@ void TestUserData::failedWriteKeepsOldFile()
     QCOMPARE(file.readAll(), before);
 }
 
-void TestUserData::noKeyMeansNoPasswordAndNoLog()
+// The password cannot be protected: the rest is kept, the password is not
+// (nor logged), and the write reports that it failed.
+void TestUserData::noKeyMeansNoPasswordAndFailedWrite()
 {
     // The key folder cannot be made: a file stands where it should be.
     QFile blocker(m_dir->filePath(QStringLiteral("config")));
@@ -277,7 +279,7 @@ void TestUserData::noKeyMeansNoPasswordAndNoLog()
     CUserData::read(back);
     qInstallMessageHandler(previous);
 
-    QVERIFY(written);
+    QVERIFY(!written);
     QVERIFY(back.password.isEmpty());
     QCOMPARE(back.account, sampleData().account);
     QVERIFY(!g_messages.isEmpty());
