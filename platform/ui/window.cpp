@@ -202,6 +202,14 @@ protected:
     {
         if (!m_window)
             return;
+        if (event->button() == Qt::LeftButton && m_window->IsResizable()) {
+            m_resizeEdges = EdgesAt(event->pos());
+            if (m_resizeEdges) {
+                m_resizeStart = geometry();
+                m_resizeOrigin = event->globalPos();
+                return;
+            }
+        }
         Window::DispatchGuard guard;
         QPointer<WindowHost> self(this);
         const QPoint client = event->pos() - QPoint(m_shadow.left(), m_shadow.top());
@@ -225,6 +233,12 @@ protected:
             move(event->globalPos() - m_dragOffset);
             return;
         }
+        if (m_resizeEdges) {
+            ResizeTo(event->globalPos());
+            return;
+        }
+        if (m_window && m_window->IsResizable() && !event->buttons())
+            UpdateResizeCursor(EdgesAt(event->pos()));
         if (m_window && m_window->IsWindow()) {
             Window::DispatchGuard guard;
             m_window->SendMessage(
@@ -235,6 +249,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         m_dragging = false;
+        m_resizeEdges = 0;
         if (!m_window || !m_window->IsWindow())
             return;
         Window::DispatchGuard guard;
@@ -251,8 +266,62 @@ protected:
     }
 
 private:
+    enum Edge { kLeft = 1, kTop = 2, kRight = 4, kBottom = 8 };
+
+    // The shadow band around the client area resizes the window.
+    int EdgesAt(const QPoint &pos) const
+    {
+        if (m_shadow.isNull() || !isWindow())
+            return 0;
+        const QRect client = rect().marginsRemoved(m_shadow);
+        int edges = 0;
+        if (pos.x() < client.left())
+            edges |= kLeft;
+        else if (pos.x() > client.right())
+            edges |= kRight;
+        if (pos.y() < client.top())
+            edges |= kTop;
+        else if (pos.y() > client.bottom())
+            edges |= kBottom;
+        return edges;
+    }
+
+    void UpdateResizeCursor(int edges)
+    {
+        if ((edges & (kLeft | kTop)) == (kLeft | kTop) || (edges & (kRight | kBottom)) == (kRight | kBottom))
+            setCursor(Qt::SizeFDiagCursor);
+        else if ((edges & (kRight | kTop)) == (kRight | kTop)
+            || (edges & (kLeft | kBottom)) == (kLeft | kBottom))
+            setCursor(Qt::SizeBDiagCursor);
+        else if (edges & (kLeft | kRight))
+            setCursor(Qt::SizeHorCursor);
+        else if (edges & (kTop | kBottom))
+            setCursor(Qt::SizeVerCursor);
+        else
+            unsetCursor();
+    }
+
+    void ResizeTo(const QPoint &globalPos)
+    {
+        const QPoint delta = globalPos - m_resizeOrigin;
+        QRect r = m_resizeStart;
+        const QSize minimum = minimumSize();
+        if (m_resizeEdges & kLeft)
+            r.setLeft(std::min(r.left() + delta.x(), r.right() - minimum.width() + 1));
+        if (m_resizeEdges & kRight)
+            r.setRight(std::max(r.right() + delta.x(), r.left() + minimum.width() - 1));
+        if (m_resizeEdges & kTop)
+            r.setTop(std::min(r.top() + delta.y(), r.bottom() - minimum.height() + 1));
+        if (m_resizeEdges & kBottom)
+            r.setBottom(std::max(r.bottom() + delta.y(), r.top() + minimum.height() - 1));
+        setGeometry(r);
+    }
+
     bool m_dragging = false;
     QPoint m_dragOffset;
+    int m_resizeEdges = 0;
+    QRect m_resizeStart;
+    QPoint m_resizeOrigin;
 };
 
 Window::DispatchGuard::DispatchGuard()
@@ -510,6 +579,8 @@ void Window::SetShadowAttached(bool attached)
         ? QMargins(kShadowWidth, kShadowWidth, kShadowWidth, kShadowWidth)
         : QMargins();
     ResizeClient(client);
+    if (!m_minInfo.isEmpty())
+        SetMinInfo(m_minInfo.width(), m_minInfo.height());
 }
 
 QRect Window::GetPos(bool withShadow) const
@@ -568,6 +639,13 @@ void Window::SetIcon(const QIcon &icon)
 {
     if (m_host)
         m_host->setWindowIcon(icon);
+}
+
+void Window::SetResizable(bool resizable)
+{
+    m_resizable = resizable;
+    if (m_host)
+        m_host->setMouseTracking(resizable);
 }
 
 void Window::SetMinInfo(int width, int height)

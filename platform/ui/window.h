@@ -93,6 +93,9 @@ public:
     // The caption: left, top, right inset and height of the dragging band.
     void SetCaptionRect(const QMargins &caption) { m_caption = caption; }
     QMargins GetCaptionRect() const { return m_caption; }
+    // The user resizes the window by its shadow band ("sizebox" in the skin).
+    void SetResizable(bool resizable);
+    bool IsResizable() const { return m_resizable; }
     // Height 0 or "auto" in the skin: the window takes its content's height.
     void SetAutoHeight(bool autoHeight) { m_autoHeight = autoHeight; }
 
@@ -168,6 +171,7 @@ private:
     bool m_layered = true;
     bool m_autoHeight = false;
     bool m_sized = false;
+    bool m_resizable = false;
     bool m_destroying = false;
     bool m_popup = false;
 };

@@ -112,6 +112,8 @@ void WindowBuilder::ApplyWindowAttributes(TiXmlElement *element)
             const int h = hText == QLatin1String("auto") ? 0 : hText.toInt();
             m_window->SetAutoHeight(h <= 0);
             m_window->Resize(w, std::max(h, 1));
+        } else if (name == QLatin1String("sizebox")) {
+            m_window->SetResizable(!ParseMargins(value).isNull());
         } else if (name == QLatin1String("caption")) {
             m_window->SetCaptionRect(ParseMargins(value));
         } else if (name == QLatin1String("mininfo")) {

@@ -2,7 +2,8 @@
 //
 // A file holds either a <Window> element, whose attributes set the window
 // (size "w,h" with "auto" or 0 for a height that follows the content,
-// caption "l,t,r,b", mininfo "w,h", shadowattached, text) and whose children
+// caption "l,t,r,b", mininfo "w,h", sizebox "l,t,r,b" (not zero: resizable by
+// the shadow band), shadowattached, text) and whose children
 // are <Font id name size bold underline italic>, <Class name value>,
 // <TextColor name value> and the root control; or a control element alone
 // (a list row, a bubble). Element names are control classes: Control, Box,

@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
@@ -36,6 +37,14 @@ public:
     std::u16string SkinFolder() override { return u"uitest"; }
     std::u16string SkinFile() override { return u"no_such_skin.xml"; }
 };
+
+// A move with the left button held, delivered as the window system would.
+void dragTo(QWidget *widget, const QPoint &pos)
+{
+    QMouseEvent move(
+        QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
 
 void settle()
 {
@@ -80,6 +89,7 @@ private slots:
     void missingSkinFailsCreationAndLeavesTheObjectToItsOpener();
     void malformedXmlBuildsNothing();
     void centringKeepsTheWindowOverItsOwner();
+    void captionDragsAndShadowBandResizesWithinTheMinimum();
     void testSkinScreenshot();
 };
 
@@ -570,6 +580,37 @@ void TestUiToolkit::centringKeepsTheWindowOverItsOwner()
     QVERIFY(area.contains(lone->GetPos()));
     owned->DestroyWindow();
     lone->DestroyWindow();
+}
+
+void TestUiToolkit::captionDragsAndShadowBandResizesWithinTheMinimum()
+{
+    TestWindow *window = openTestWindow();
+    QVERIFY(window->IsResizable());
+    window->SetPos(QRect(100, 100, 560, 420));
+    QWidget *host = window->GetHWND();
+    const QMargins shadow = window->GetShadowCorner();
+
+    // Dragging the caption (over the title label) moves the window.
+    ui::Control *title = window->FindControl(u"title");
+    const QPoint grip = title->rect().center();
+    QTest::mousePress(title, Qt::LeftButton, Qt::NoModifier, grip);
+    dragTo(host, title->mapTo(host, grip) + QPoint(30, 20));
+    QTest::mouseRelease(host, Qt::LeftButton, Qt::NoModifier, title->mapTo(host, grip) + QPoint(30, 20));
+    QCOMPARE(window->GetPos(), QRect(130, 120, 560, 420));
+
+    // The right shadow band widens the window.
+    const QPoint band(host->width() - shadow.right() / 2, host->height() / 2);
+    QTest::mousePress(host, Qt::LeftButton, Qt::NoModifier, band);
+    dragTo(host, band + QPoint(50, 0));
+    QTest::mouseRelease(host, Qt::LeftButton, Qt::NoModifier, band + QPoint(50, 0));
+    QCOMPARE(window->GetPos().size(), QSize(610, 420));
+    QCOMPARE(window->GetRoot()->GetPos().size(), QSize(610, 420));
+    // Not below the skin's minimum (400 x 300).
+    const QPoint corner(host->width() - shadow.right() / 2, host->height() - shadow.bottom() / 2);
+    QTest::mousePress(host, Qt::LeftButton, Qt::NoModifier, corner);
+    dragTo(host, corner - QPoint(500, 500));
+    QTest::mouseRelease(host, Qt::LeftButton, Qt::NoModifier, corner - QPoint(500, 500));
+    QCOMPARE(window->GetPos().size(), QSize(400, 300));
 }
 
 void TestUiToolkit::testSkinScreenshot()
