@@ -37,9 +37,14 @@ bool Box::AddAt(Control *control, int index)
     control->setParent(this);
     m_items.insert(m_items.begin() + index, control);
     control->setVisible(control->IsVisible());
+    OnItemsChanged(control);
+    return true;
+}
+
+void Box::OnItemsChanged(Control *)
+{
     ArrangeChildren();
     Arrange();
-    return true;
 }
 
 bool Box::Remove(Control *control)
@@ -55,8 +60,7 @@ bool Box::RemoveAt(int index)
     Control *control = m_items.at(index);
     m_items.erase(m_items.begin() + index);
     Window::DeleteWidgetSafely(control);
-    ArrangeChildren();
-    Arrange();
+    OnItemsChanged(nullptr);
     return true;
 }
 
@@ -66,7 +70,7 @@ void Box::RemoveAll()
     items.swap(m_items);
     for (Control *control : items)
         Window::DeleteWidgetSafely(control);
-    Arrange();
+    OnItemsChanged(nullptr);
 }
 
 Control *Box::GetItemAt(int index) const
@@ -159,7 +163,8 @@ QSize Box::ChildSize(Control *child, const QSize &available)
         std::max(0, available.height() - m.top() - m.bottom()));
     int w = child->GetFixedWidth();
     int h = child->GetFixedHeight();
-    if (w < 0 || h < 0) {
+    // Natural sizes are only measured for "auto" (a long list would be measured row by row).
+    if (w == DUI_LENGTH_AUTO || h == DUI_LENGTH_AUTO) {
         const QSize natural = child->EstimateSize(QSize(w >= 0 ? w : room.width(), room.height()));
         if (w == DUI_LENGTH_AUTO)
             w = natural.width();

@@ -50,6 +50,8 @@ public:
     virtual void ArrangeChildren();
 
 protected:
+    // The children changed (added: the new one, if any); lays them out again.
+    virtual void OnItemsChanged(Control *added);
     // Children's natural sizes within available (padding excluded).
     virtual QSize EstimateChildren(const QSize &available);
     void PlaceFloat(Control *child, const QRect &inner);

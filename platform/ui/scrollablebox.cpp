@@ -30,20 +30,90 @@ ScrollableBox::ScrollableBox(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+void ScrollableBox::OnItemsChanged(Control *added)
+{
+    if (GetFixedHeight() == DUI_LENGTH_AUTO) {
+        // The box's own height follows its rows: the boxes above need it now.
+        ArrangeChildren();
+        Arrange();
+        return;
+    }
+    if (added && added->IsVisible() && !added->IsFloat()) {
+        const QRect inner = rect().marginsRemoved(m_padding);
+        const QMargins m = added->GetMargin();
+        const int room = std::max(0, inner.width() - m.left() - m.right());
+        int w = added->GetFixedWidth();
+        if (w == DUI_LENGTH_STRETCH)
+            w = room;
+        else if (w == DUI_LENGTH_AUTO)
+            w = added->EstimateSize(QSize(room, inner.height())).width();
+        int h = added->GetFixedHeight();
+        if (h < 0)
+            h = added->EstimateSize(QSize(w, inner.height())).height();
+        added->SetPos(QRect(inner.left() + m.left(), inner.bottom() + 1, w, h));
+    }
+    ScheduleArrange();
+}
+
+void ScrollableBox::ScheduleArrange()
+{
+    if (m_arrangePending)
+        return;
+    m_arrangePending = true;
+    QPointer<ScrollableBox> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self && self->m_arrangePending)
+                self->ArrangeChildren();
+        },
+        Qt::QueuedConnection);
+}
+
+void ScrollableBox::EnsureArranged() const
+{
+    if (m_arrangePending)
+        const_cast<ScrollableBox *>(this)->ArrangeChildren();
+}
+
 int ScrollableBox::GetScrollRange() const
 {
+    EnsureArranged();
     const int view = std::max(0, height() - m_padding.top() - m_padding.bottom());
     return std::max(0, m_contentHeight - view);
 }
 
 void ScrollableBox::SetScrollPos(int pos)
 {
+    EnsureArranged();
     pos = std::max(0, std::min(pos, GetScrollRange()));
     if (pos == m_scrollPos)
         return;
+    const int old = m_scrollPos;
     m_scrollPos = pos;
-    ArrangeChildren();
+    MoveRowsInView(old);
     FireEvent(kEventScrollChange, static_cast<WPARAM>(pos));
+}
+
+void ScrollableBox::MoveRowsInView(int oldPos)
+{
+    // Only the rows near the old and the new view move; the others wait.
+    const QRect inner = rect().marginsRemoved(m_padding);
+    for (int scroll : {oldPos, m_scrollPos}) {
+        const int from = scroll + inner.top() - inner.height();
+        const int to = scroll + inner.bottom() + inner.height();
+        auto first = std::lower_bound(m_flowRows.begin(), m_flowRows.end(), from,
+            [this](int index, int y) { return m_rowRects[index].bottom() < y; });
+        for (auto it = first; it != m_flowRows.end() && m_rowRects[*it].top() <= to; ++it) {
+            Control *child = m_items[*it];
+            const QRect target = m_rowRects[*it].translated(0, -m_scrollPos);
+            if (child->geometry() != target)
+                child->SetPos(target);
+        }
+    }
+    m_syncing = true;
+    m_scrollBar->setValue(m_scrollPos);
+    m_syncing = false;
 }
 
 void ScrollableBox::EndDown(bool arrange)
@@ -57,8 +127,14 @@ void ScrollableBox::EnsureVisible(Control *child)
 {
     if (!child || GetItemIndex(child) < 0)
         return;
-    const int top = child->geometry().top() + m_scrollPos - m_padding.top();
-    const int bottom = top + child->height();
+    EnsureArranged();
+    const int index = GetItemIndex(child);
+    if (index >= static_cast<int>(m_rowRects.size()))
+        ArrangeChildren();
+    // Rows out of view keep an old geometry: use the laid-out rectangle.
+    const QRect row = m_rowRects.at(index);
+    const int top = row.top() - m_padding.top();
+    const int bottom = top + row.height();
     const int view = height() - m_padding.top() - m_padding.bottom();
     if (top < m_scrollPos)
         SetScrollPos(top);
@@ -68,6 +144,7 @@ void ScrollableBox::EnsureVisible(Control *child)
 
 void ScrollableBox::ArrangeChildren()
 {
+    m_arrangePending = false;
     const QRect inner = rect().marginsRemoved(m_padding);
     // Rows at their natural heights first, to learn whether a bar is needed.
     int width = inner.width();
@@ -104,7 +181,13 @@ void ScrollableBox::ArrangeChildren()
     if (m_scrollPos > range)
         m_scrollPos = range;
     int y = inner.top() - m_scrollPos;
-    for (Control *child : m_items) {
+    // Only rows in or near the view are moved: a long list stays cheap to
+    // lay out; the others are placed when they scroll in.
+    const QRect nearView = inner.adjusted(0, -inner.height(), 0, inner.height());
+    m_rowRects.assign(m_items.size(), QRect());
+    m_flowRows.clear();
+    for (size_t index = 0; index < m_items.size(); ++index) {
+        Control *child = m_items[index];
         if (!child->IsVisible())
             continue;
         if (child->IsFloat()) {
@@ -121,7 +204,13 @@ void ScrollableBox::ArrangeChildren()
         int h = child->GetFixedHeight();
         if (h < 0)
             h = child->EstimateSize(QSize(w, inner.height())).height();
-        child->SetPos(QRect(inner.left() + m.left(), y + m.top(), w, h));
+        const QRect target(inner.left() + m.left(), y + m.top(), w, h);
+        // Kept in content coordinates (as at position 0).
+        m_rowRects[index] = target.translated(0, m_scrollPos);
+        m_flowRows.push_back(static_cast<int>(index));
+        if (target.intersects(nearView) || child->geometry().intersects(nearView)
+            || child->geometry().size() != target.size())
+            child->SetPos(target);
         y += m.top() + h + m.bottom() + m_childMargin;
     }
     m_syncing = true;

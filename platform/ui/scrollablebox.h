@@ -31,7 +31,11 @@ public:
     int GetScrollPos() const { return m_scrollPos; }
     // The largest position (content height minus view height, at least 0).
     int GetScrollRange() const;
-    int GetContentHeight() const { return m_contentHeight; }
+    int GetContentHeight() const
+    {
+        EnsureArranged();
+        return m_contentHeight;
+    }
     void SetScrollPos(int pos);
     void ScrollHome() { SetScrollPos(0); }
     // Scrolls to the end; with arrange, lays the rows out first.
@@ -50,8 +54,21 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent *event) override;
+    // Rows come and go in numbers (a list filled row by row): the new row is
+    // sized at once, the rows are placed once, later, on the GUI loop or when
+    // a position is asked for.
+    void OnItemsChanged(Control *added) override;
+    void ScheduleArrange();
+    void EnsureArranged() const;
+    void MoveRowsInView(int oldPos);
+    bool m_arrangePending = false;
 
     QScrollBar *m_scrollBar = nullptr;
+    // Where each row belongs (in this box), by index; rows far out of view
+    // are not moved until they come near it.
+    std::vector<QRect> m_rowRects;
+    // Indexes of the rows in the flow, top to bottom.
+    std::vector<int> m_flowRows;
     int m_scrollPos = 0;
     int m_contentHeight = 0;
     int m_lineStep = 30;
