@@ -315,6 +315,8 @@ signals:
     void signal_response_queryDocment(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_queryTeamDocment(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_updatePassword(const QVariant &tag, const QVariantMap &dataMap);
+    // The log-out's answer, which the main menu waits for before the restart.
+    void signal_response_loginout(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_editarcpermission(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_getarcpermission(const QVariant &tag, const QVariantMap &dataMap);
     void signal_checkCopyFiles(const QVariant &tag, const QVariantMap &dataMap);

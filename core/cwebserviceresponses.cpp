@@ -201,6 +201,7 @@ const ResponseRow kResponseRows[] = {
     {MethodType_UpdateShareLinkState, &CWebService::signal_response_updatesharelink},
     {MethodType_GetShareLinkFilesByRange, &CWebService::signal_response_getsharelinkfilesbyrange},
     {MethodType_GetRSFolderFilesByRange, &CWebService::signal_response_getrsfolderfilesbyrange},
+    {MethodType_LoginOut, &CWebService::signal_response_loginout},
     {MethodType_MoveTo, &CWebService::signal_response_moveto},
     {MethodType_FindTeamBo, &CWebService::signal_findTeamBo},
     {MethodType_GetKqtjList, &CWebService::signal_response_getkqtjlist},

@@ -2,14 +2,17 @@
 
 #include "cmainpage.h"
 #include "cmainpageregistry.h"
+#include "cmoretipwidget.h"
 #include "cmorewidget.h"
 #include "cnavigatebarwidget.h"
 #include "ui_cmainwindow.h"
 
+#include <app/imsdk/session_window_helper.h>
 #include <core/cconfigmanager.h>
 #include <core/cdownloadfiledb.h>
 #include <core/cuserdata.h>
 #include <core/cwebservice.h>
+#include <core/serviceurls.h>
 #include <data/cchatgroupmanager.h>
 #include <data/ccrmmanager.h>
 #include <data/cdatasyncmanager.h>
@@ -19,6 +22,7 @@
 #include <data/cprojectmanager.h>
 #include <data/cusermanager.h>
 #include <data/cxsglmanager.h>
+#include <data/hostcallbacks.h>
 #include <widgets/ccapturermanager.h>
 #include <widgets/cnettipwidget.h>
 #include <widgets/ctools.h>
@@ -96,7 +100,7 @@ CMainWindow::CMainWindow(QWidget *parent)
         postNavigate(param);
     });
     connect(navigateBar(), &CNavigateBarWidget::signalFastNewClicked, this, &CMainWindow::onFastNewClicked);
-    // MENUQUIT
+    connect(CMoreTipWidget::instance(), &CMoreTipWidget::signal_quit, this, &CMainWindow::onQuit);
     connect(navigateBar(), &CNavigateBarWidget::signalAccountClicked, this, [] {
         if (CMoreWidget *settings = CMoreWidget::instance())
             settings->showAccountTab();
@@ -106,6 +110,7 @@ CMainWindow::CMainWindow(QWidget *parent)
     preloadData();
 
     ui->mainpage_widget->setTitleBar(ui->titleBarWidget);
+    dvz_comp::CSessionWindowHelper::CreateMessagePump();
     setStyleSheet(QStringLiteral("QWidget#MainWidget{background: rgb(248,248,248);}"));
     g_mainWindow = this;
     setWindowTitle(QStringLiteral("Lumora协作"));
@@ -182,8 +187,34 @@ void CMainWindow::init()
     connect(CDocumentCenter::instance(), &CDocumentCenter::signal_errorMessage, this,
         &CMainWindow::onShowErrorMessage);
 
+    installHostCallbacks();
+
     // Listens to the service's data-sync pushes from now on.
     CDataSyncManager::instance();
+}
+
+void CMainWindow::installHostCallbacks()
+{
+    using dvz_comp::CSessionWindowHelper;
+    // The IM side reaches the window through these; a callback that arrives
+    // after the window has gone finds no instance and does nothing.
+    CSessionWindowHelper::SetHostWindowCallbacks(
+        nullptr,
+        [](const std::string &account, const std::string &second) { onImShowUserInfo(account, second); },
+        [](int restore) {
+            if (CMainWindow *main = CMainWindow::instance())
+                main->minimiseOrRestore(restore != 0);
+        });
+    CSessionWindowHelper::SetLinkStateCallback([](int code) {
+        if (CMainWindow *main = CMainWindow::instance())
+            main->setNetworkState(code);
+    });
+    CSessionWindowHelper::SetUserInfoCallback(
+        [](const std::string &account, const std::string &name, const std::string &avatar) {
+            onImUserInfoChanged(account, name, avatar);
+        });
+    CSessionWindowHelper::SetPhotoServerUrl((g_url_spaceService_showPIcon + QLatin1Char('/')).toStdString());
+    CSessionWindowHelper::SetFileServerUrl(g_url_spaceService_downloadFileBatchUnlimitGet.toStdString());
 }
 
 void CMainWindow::preloadData()
@@ -428,7 +459,11 @@ QPoint CMainWindow::searchAnchor() const
 
 void CMainWindow::onBtnSettingClicked()
 {
-    // MENU
+    CMoreTipWidget *menu = CMoreTipWidget::instance();
+    const QPoint local(width() - ui->widget_4->width() + ui->btnSetting->x() - menu->width() / 2 - 20,
+        ui->btnSetting->y() + ui->btnSetting->height());
+    menu->move(mapToGlobal(local));
+    menu->showMenu();
 }
 
 void CMainWindow::onBtnTzzxClicked() { }

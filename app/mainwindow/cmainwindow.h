@@ -133,6 +133,7 @@ protected:
 
 private:
     void init();
+    void installHostCallbacks();
     void preloadData();
     void setUpShell();
     void startImLoginTimer();

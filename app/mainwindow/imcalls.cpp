@@ -1,5 +1,7 @@
 #include "imcalls.h"
 
+#include <app/imsdk/session_window_helper.h>
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 
@@ -31,7 +33,7 @@ void loginIm(const QString &account, const QString &password)
     if (handlers().loginIm)
         handlers().loginIm(account, password);
     else
-        bridgeMissing("LoginIM");
+        dvz_comp::CSessionWindowHelper::LoginIM(account.toStdString(), password.toStdString());
 }
 
 void showSessionWindow(bool show)
@@ -39,7 +41,7 @@ void showSessionWindow(bool show)
     if (handlers().showSessionWindow)
         handlers().showSessionWindow(show);
     else
-        bridgeMissing("ShowSessionWindow");
+        dvz_comp::CSessionWindowHelper::ShowSessionWindow(show);
 }
 
 void setPromptTone(bool on)
@@ -47,7 +49,7 @@ void setPromptTone(bool on)
     if (handlers().setPromptTone)
         handlers().setPromptTone(on);
     else
-        bridgeMissing("SetPromptTone");
+        dvz_comp::CSessionWindowHelper::SetPromptTone(on ? 1 : 0);
 }
 
 void quitIm(bool restart)
@@ -73,7 +75,7 @@ void previewImage(const QString &path)
     if (handlers().previewImage)
         handlers().previewImage(path);
     else
-        bridgeMissing("PreviewImage");
+        dvz_comp::CSessionWindowHelper::PreviewImage(path.toStdString(), 0, 1);
 }
 
 } // namespace imcalls

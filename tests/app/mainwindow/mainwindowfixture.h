@@ -6,6 +6,7 @@
 
 #include <app/mainwindow/imcalls.h>
 #include <core/csqldb.h>
+#include <core/cuserdata.h>
 #include <core/serviceurls.h>
 #include <data/cusermanager.h>
 #include <support/loopbackserver.h>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QWidget>
 
 namespace mwtest {
@@ -50,6 +52,14 @@ struct ImRecorder
     }
 };
 
+// userdata.data in a folder of this test program's own: test programs run
+// side by side and each writes its login data.
+inline void useOwnDataFolder()
+{
+    static QTemporaryDir folder;
+    CUserData::setDataFolder(folder.path());
+}
+
 inline void logInTestUser(const QString &name = QStringLiteral("林晓"))
 {
     CUserManager::instance()->resetForTesting();
@@ -69,6 +79,7 @@ inline void logInTestUser(const QString &name = QStringLiteral("林晓"))
 // table at it.
 inline bool startService(orvtest::LoopbackServer &server)
 {
+    useOwnDataFolder();
     server.close();
     server.clearRoutes();
     server.clearRequests();

@@ -1,0 +1,180 @@
+// The main menu: the shared 500 ms click guard, the header with the user's
+// name cut at its end, hiding on deactivation and after an entry, and the
+// log-out: its request, the login data it leaves, and the restart only once
+// the service has answered (or the wait is over).
+#include "mainwindowfixture.h"
+
+#include <app/mainwindow/cmainwindow.h>
+#include <app/mainwindow/cmoretipwidget.h>
+#include <app/mainwindow/cmorewidget.h>
+#include <core/cuserdata.h>
+#include <support/testregistry.h>
+
+#include <QLabel>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kLogout = QStringLiteral("/tw/userService/loginOut");
+
+void release(QWidget *row)
+{
+    QTest::mouseRelease(row, Qt::LeftButton);
+}
+
+} // namespace
+
+class TestMoreTipWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void headerShowsTheNameCutAtItsEnd();
+    void guardIsSharedByTheGuardedEntries();
+    void deactivationHidesTheMenu();
+    void logoutWaitsForTheServiceThenRestarts_data();
+    void logoutWaitsForTheServiceThenRestarts();
+    void logoutWithoutAnAnswerRestartsAfterTheWait();
+    void twoLogoutPressesLogOutOnce();
+    void screenshot();
+
+private:
+    QWidget *row(const char *name) { return m_menu->findChild<QWidget *>(QLatin1String(name)); }
+
+    orvtest::LoopbackServer m_server;
+    mwtest::ImRecorder m_im;
+    std::unique_ptr<CMainWindow> m_window;
+    CMoreTipWidget *m_menu = nullptr;
+    qint64 m_now = 0;
+};
+
+void TestMoreTipWidget::init()
+{
+    QVERIFY(mwtest::startService(m_server));
+    mwtest::logInTestUser(QStringLiteral("林晓（产品与设计中心·第二事业部负责人）"));
+    m_im.install();
+    m_window = std::make_unique<CMainWindow>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QTRY_COMPARE(m_window->currentNavId(), NavigateParam::kHome);
+    m_menu = CMoreTipWidget::instance();
+    m_now = 1000000;
+    m_menu->setClock([this] { return m_now; });
+    m_window->onBtnSettingClicked();
+    QVERIFY(m_menu->isVisible());
+}
+
+void TestMoreTipWidget::cleanup()
+{
+    CMoreTipWidget::destroyInstance();
+    CMoreWidget::closePage();
+    m_window.reset();
+    mwtest::resetWindows();
+}
+
+void TestMoreTipWidget::headerShowsTheNameCutAtItsEnd()
+{
+    auto *name = m_menu->findChild<QLabel *>(QStringLiteral("labelName"));
+    QCOMPARE(name->toolTip(), QStringLiteral("林晓（产品与设计中心·第二事业部负责人）"));
+    QVERIFY(name->text().endsWith(QChar(0x2026)));
+    QVERIFY(name->text().startsWith(QStringLiteral("林晓")));
+}
+
+void TestMoreTipWidget::guardIsSharedByTheGuardedEntries()
+{
+    CMoreTipWidget::setAboutFactory(nullptr);
+    m_menu->on_aboutBtn_clicked();
+    m_now += CMoreTipWidget::kClickGuardMs;
+    release(row("zhszWidget"));
+    // Ignored by the guard, yet the menu hides.
+    QVERIFY(!CMoreWidget::isOpen());
+    QVERIFY(!m_menu->isVisible());
+    m_now += 1;
+    m_menu->showMenu();
+    release(row("zhszWidget"));
+    QVERIFY(CMoreWidget::isOpen());
+    QVERIFY(!m_menu->isVisible());
+}
+
+void TestMoreTipWidget::deactivationHidesTheMenu()
+{
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(m_menu, &deactivate);
+    QVERIFY(!m_menu->isVisible());
+}
+
+void TestMoreTipWidget::logoutWaitsForTheServiceThenRestarts_data()
+{
+    QTest::addColumn<QString>("remember");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("remembered") << "1"
+                                << "pw-kept";
+    QTest::newRow("not remembered") << "0"
+                                    << "";
+}
+
+void TestMoreTipWidget::logoutWaitsForTheServiceThenRestarts()
+{
+    QFETCH(QString, remember);
+    QFETCH(QString, password);
+    UserData data;
+    data.account = mwtest::kUserName;
+    data.password = QStringLiteral("pw-kept");
+    data.rememberFlag = remember;
+    data.autoLoginFlag = QStringLiteral("1");
+    QVERIFY(CUserData::write(data));
+    m_server.route("POST", kLogout, orvtest::Answer::envelope(200, true).withDelay(150));
+    QSignalSpy quits(m_menu, &CMoreTipWidget::signal_quit);
+
+    release(row("tcdlWidget"));
+    QCOMPARE(m_im.count(QStringLiteral("end")), 0);
+    QVERIFY(m_server.waitForRequests(m_server.requestCount() + 1));
+    QTRY_COMPARE(m_im.count(QStringLiteral("end")), 1);
+    QCOMPARE(m_im.calls.last(), QStringLiteral("end 1"));
+    QCOMPARE(quits.size(), 1);
+    const auto sent = m_server.requestsTo(kLogout);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(
+        QUrl::fromPercentEncoding(sent.first().header("proxyUserToken")), QStringLiteral("tok-main-window"));
+
+    UserData after;
+    CUserData::read(after);
+    QCOMPARE(after.account, mwtest::kUserName);
+    QCOMPARE(after.rememberFlag, remember);
+    QCOMPARE(after.autoLoginFlag, QStringLiteral("0"));
+    QCOMPARE(after.password, password);
+}
+
+void TestMoreTipWidget::logoutWithoutAnAnswerRestartsAfterTheWait()
+{
+    m_server.route("POST", kLogout, orvtest::Answer::never());
+    m_menu->setLogoutWait(50);
+    release(row("tcdlWidget"));
+    QTRY_COMPARE(m_im.count(QStringLiteral("end")), 1);
+}
+
+void TestMoreTipWidget::twoLogoutPressesLogOutOnce()
+{
+    m_server.route("POST", kLogout, orvtest::Answer::envelope(200, true).withDelay(100));
+    release(row("tcdlWidget"));
+    m_now += 100;
+    release(row("tcdlWidget"));
+    QTRY_COMPARE(m_im.count(QStringLiteral("end")), 1);
+    QCOMPARE(m_server.requestsTo(kLogout).size(), 1);
+}
+
+void TestMoreTipWidget::screenshot()
+{
+    QVERIFY(QTest::qWaitForWindowExposed(m_menu));
+    QVERIFY(m_menu->grab().save(mwtest::screenshotPath(QStringLiteral("main_menu"))));
+}
+
+ORV_TEST_CLASS(TestMoreTipWidget);
+
+#include "tst_cmoretipwidget.moc"
