@@ -1,11 +1,9 @@
 #include "imcalls.h"
 
 #include <app/imsdk/session_window_helper.h>
+#include <app/startup/mainthread.h>
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcImCalls, "orv.app.imcalls")
 
 namespace imcalls {
 namespace {
@@ -14,11 +12,6 @@ namespace {
     {
         static Handlers table;
         return table;
-    }
-
-    void bridgeMissing(const char *call)
-    {
-        qCDebug(lcImCalls, "IM bridge not in this build: %s", call);
     }
 
 } // namespace
@@ -57,7 +50,7 @@ void quitIm(bool restart)
     if (handlers().quitIm)
         handlers().quitIm(restart);
     else
-        bridgeMissing(restart ? "QuitIM(restart)" : "QuitIM");
+        QuitIM(restart);
 }
 
 void endRun(bool restart)

@@ -2,10 +2,9 @@
 // chat window's visibility, the new-message tone, the image viewer and the
 // end of a signed-in run (quit or restart).
 //
-// Each call goes to the Qt-to-IM bridge (CSessionWindowHelper, app/imsdk);
-// the end of the IM side at quit (QuitIM) is not part of the build yet, so
-// that call only writes a debug line naming it. Tests replace a call with
-// setHandlers to see what was asked.
+// Each call goes to the Qt-to-IM bridge (CSessionWindowHelper, app/imsdk)
+// or, for the end of a run, to the process frame's QuitIM (app/startup).
+// Tests replace a call with setHandlers to see what was asked.
 //
 // GUI thread only; no lock.
 #pragma once

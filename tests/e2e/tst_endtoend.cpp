@@ -11,6 +11,11 @@
 #include "devserviceprocess.h"
 
 #include <app/login/cloginwidget.h>
+#include <app/mainwindow/cmainwindow.h>
+#include <app/mainwindow/cmoretipwidget.h>
+#include <app/mainwindow/cmorewidget.h>
+#include <app/mainwindow/cnavigatebarwidget.h>
+#include <app/mainwindow/cnavwidgetitem.h>
 #include <app/startup/appentry.h>
 #include <app/startup/loginhandover.h>
 #include <app/startup/mainthread.h>
@@ -123,7 +128,58 @@ void TestEndToEnd::logsInWithSeededAccountAndQuitsCleanly()
 
 void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
 {
+    auto *main = qobject_cast<CMainWindow *>(mainWindow);
+    QVERIFY(main);
+    QTRY_COMPARE(main->currentNavId(), NavigateParam::kHome);
     QVERIFY(orvtest::saveWindowShot(mainWindow, QStringLiteral("e2e_02_main_window")));
+
+    // Every entry of the navigation bar, clicked as a person would. The
+    // bar drops a click within 100 ms of the last one; its clock moves on a
+    // second per reading here, so that no click of the walk is dropped.
+    main->navigateBar()->setClock([now = qint64(0)]() mutable { return now += 1000; });
+    const QList<QPair<int, QString>> entries = {{NavigateParam::kCompany, QStringLiteral("company")},
+        {NavigateParam::kProjects, QStringLiteral("projects")},
+        {NavigateParam::kContacts, QStringLiteral("contacts")},
+        {NavigateParam::kCloudDrive, QStringLiteral("clouddrive")},
+        {NavigateParam::kApps, QStringLiteral("apps")}, {NavigateParam::kShop, QStringLiteral("shop")},
+        {NavigateParam::kBackOffice, QStringLiteral("backoffice")},
+        {NavigateParam::kHome, QStringLiteral("home")}};
+    for (const auto &entry : entries) {
+        CNavWidgetItem *item = main->navigateBar()->item(entry.first);
+        QVERIFY(item);
+        QTest::mousePress(item, Qt::LeftButton);
+        QTRY_COMPARE(main->currentNavId(), entry.first);
+        QVERIFY(main->shownPage() && main->shownPage()->isVisible());
+        QVERIFY(orvtest::saveWindowShot(mainWindow, QStringLiteral("e2e_03_nav_") + entry.second));
+    }
+
+    // The settings page, opened by a press on the user's avatar, tab by tab.
+    auto *person = main->navigateBar()->findChild<QWidget *>(QStringLiteral("personInfoWidget"));
+    QVERIFY(person);
+    QTest::mousePress(person, Qt::LeftButton);
+    QTRY_VERIFY(CMoreWidget::isOpen());
+    CMoreWidget *settings = CMoreWidget::instance();
+    QCOMPARE(settings->currentTab(), 0);
+    QVERIFY(orvtest::saveWindowShot(mainWindow, QStringLiteral("e2e_04_settings_account")));
+    const QList<QPair<QString, QString>> tabs = {{QStringLiteral("passwordBtn"), QStringLiteral("security")},
+        {QStringLiteral("settingBtn"), QStringLiteral("general")}};
+    for (const auto &tab : tabs) {
+        auto *button = settings->findChild<QPushButton *>(tab.first);
+        QVERIFY(button);
+        button->click();
+        QVERIFY(orvtest::saveWindowShot(mainWindow, QStringLiteral("e2e_04_settings_") + tab.second));
+    }
+    settings->findChild<QPushButton *>(QStringLiteral("pushButton_2"))->click();
+    QTRY_VERIFY(!CMoreWidget::isOpen());
+
+    // The main menu under the settings button.
+    auto *settingButton = main->findChild<QPushButton *>(QStringLiteral("btnSetting"));
+    QVERIFY(settingButton);
+    settingButton->click();
+    CMoreTipWidget *menu = CMoreTipWidget::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QVERIFY(orvtest::saveWindowShot(menu, QStringLiteral("e2e_05_main_menu")));
+    menu->hide();
 }
 
 void TestEndToEnd::programShowsLoginWindowAndQuitsOnRequest()

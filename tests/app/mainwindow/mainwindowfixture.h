@@ -1,7 +1,7 @@
 // What the main-window tests start from: a loopback service that answers
 // every path with an empty success (the main window asks for its first data
 // at construction), a logged-in user, the IM calls recorded instead of
-// reaching the IM side, and screenshots written into the build folder.
+// reaching the IM side, and login data in a folder of the test's own.
 #pragma once
 
 #include <app/mainwindow/imcalls.h>
@@ -10,6 +10,7 @@
 #include <core/serviceurls.h>
 #include <data/cusermanager.h>
 #include <support/loopbackserver.h>
+#include <support/screenshots.h>
 #include <widgets/cwidgetmanager.h>
 
 #include <QCoreApplication>
@@ -110,14 +111,6 @@ inline void resetWindows()
         manager->releaseShade(true);
     manager->setMainWindow(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-inline QString screenshotPath(const QString &name)
-{
-    QDir dir(QCoreApplication::applicationDirPath());
-    dir.cdUp();
-    dir.mkpath(QStringLiteral("screenshots"));
-    return dir.filePath(QStringLiteral("screenshots/%1.png").arg(name));
 }
 
 } // namespace mwtest

@@ -441,7 +441,7 @@ void TestMainWindow::screenshotsOfEveryNavigationEntry()
     for (const auto &entry : entries) {
         m_window->postNavigate(request(entry.first));
         QTRY_COMPARE(m_window->currentNavId(), entry.first);
-        QVERIFY(m_window->grab().save(mwtest::screenshotPath(QStringLiteral("mainwindow_") + entry.second)));
+        QVERIFY(m_window->grab().save(orvtest::screenshotPath(QStringLiteral("mainwindow_") + entry.second)));
     }
 }
 

@@ -278,7 +278,7 @@ void TestMainWindowShell::trayRowScreenshot()
     layout->addWidget(third);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
-    QVERIFY(list.grab().save(mwtest::screenshotPath(QStringLiteral("tray_rows"))));
+    QVERIFY(list.grab().save(orvtest::screenshotPath(QStringLiteral("tray_rows"))));
 }
 
 ORV_TEST_CLASS(TestMainWindowShell);

@@ -172,7 +172,7 @@ void TestMoreTipWidget::twoLogoutPressesLogOutOnce()
 void TestMoreTipWidget::screenshot()
 {
     QVERIFY(QTest::qWaitForWindowExposed(m_menu));
-    QVERIFY(m_menu->grab().save(mwtest::screenshotPath(QStringLiteral("main_menu"))));
+    QVERIFY(m_menu->grab().save(orvtest::screenshotPath(QStringLiteral("main_menu"))));
 }
 
 ORV_TEST_CLASS(TestMoreTipWidget);

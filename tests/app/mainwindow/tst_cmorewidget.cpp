@@ -429,7 +429,7 @@ void TestMoreWidget::screenshotsOfTheThreeTabs()
         else
             child<QPushButton>(tabs[i])->click();
         QCoreApplication::processEvents();
-        QVERIFY(m_window->grab().save(mwtest::screenshotPath(QLatin1String(names[i]))));
+        QVERIFY(m_window->grab().save(orvtest::screenshotPath(QLatin1String(names[i]))));
     }
 }
 
