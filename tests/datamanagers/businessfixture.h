@@ -30,6 +30,14 @@ namespace biztest {
 // A request operation of a manager, for table-driven request checks.
 using RequestCall = std::function<void()>;
 
+} // namespace biztest
+
+// Declared before the first use below: optimised builds instantiate the
+// test-data templates where they are used.
+Q_DECLARE_METATYPE(biztest::RequestCall)
+
+namespace biztest {
+
 // The bytes of tests/data/business/<name>.
 inline QByteArray fixtureBytes(const QString &name)
 {
@@ -146,5 +154,3 @@ inline void checkRequestRow(mgrtest::ServiceFixture &service)
 }
 
 } // namespace biztest
-
-Q_DECLARE_METATYPE(biztest::RequestCall)
