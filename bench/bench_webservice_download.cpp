@@ -124,7 +124,7 @@ int main(int argc, char **argv)
         [&] { return runBare(bare.manager, url, size); },
         "round %d: CWebService %.1f MB/s, bare QNetworkReply %.1f MB/s\n");
     std::printf("%lld MB, %d rounds, medians: CWebService %.1f MB/s, bare %.1f MB/s, ratio %.3f\n",
-        qlonglong(size / (1024 * 1024)), rounds, orvbench::median(rates.service), orvbench::median(rates.bare),
-        orvbench::median(rates.ratios));
+        qlonglong(size / (1024 * 1024)), rounds, orvbench::median(rates.service),
+        orvbench::median(rates.bare), orvbench::median(rates.ratios));
     return 0;
 }

@@ -107,8 +107,8 @@ struct DocumentNode
     void fromMap(const QVariantMap &map, QMap<qint64, DocumentNode> &index);
     // As fromMap; every descendant also goes to `second` unless it already
     // holds that id.
-    void fromMapIndexed(const QVariantMap &map, QMap<qint64, DocumentNode> &index,
-                        QMap<qint64, DocumentNode> &second);
+    void fromMapIndexed(
+        const QVariantMap &map, QMap<qint64, DocumentNode> &index, QMap<qint64, DocumentNode> &second);
 };
 
 // A counted list of documents (the "sharList" part of a document status).

@@ -216,7 +216,7 @@ void TestFormatHelpers::intVariantList()
     QVariant ints(42);
     toIntVariantList({3, -1, 2147483647, -2147483647 - 1}, ints);
     QCOMPARE(ints.type(), QVariant::List);
-    QCOMPARE(ints.toList(), (QVariantList{"3", "-1", "2147483647", "-2147483648"}));
+    QCOMPARE(ints.toList(), (QVariantList {"3", "-1", "2147483647", "-2147483648"}));
 
     QVariant empty(QStringLiteral("was here"));
     toIntVariantList({}, empty);

@@ -3,8 +3,8 @@
 // response signals it emits.
 #pragma once
 
-#include <core/cwebservice.h>
 #include "webservicethread.h"
+#include <core/cwebservice.h>
 
 #include <QMetaMethod>
 #include <QMutex>

@@ -15,8 +15,8 @@
 #include <QThread>
 #include <QtGlobal>
 
-#include <dlfcn.h>
 #include <cstring>
+#include <dlfcn.h>
 
 namespace {
 
@@ -59,10 +59,13 @@ void serializedHandler(QtMsgType type, const QMessageLogContext &context, const 
     // The context points at the caller's strings: keep copies for the hand-over.
     const QByteArray file(context.file), function(context.function), category(context.category);
     const int line = context.line;
-    QMetaObject::invokeMethod(app, [=] {
-        const QMessageLogContext copy(file.constData(), line, function.constData(), category.constData());
-        callCurrent(type, copy, message);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app,
+        [=] {
+            const QMessageLogContext copy(file.constData(), line, function.constData(), category.constData());
+            callCurrent(type, copy, message);
+        },
+        Qt::QueuedConnection);
 }
 
 using InstallFunction = QtMessageHandler (*)(QtMessageHandler);
