@@ -5,6 +5,7 @@
 
 #include <core/cjsonhelper.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 
 #include <QBuffer>
 #include <QDateTime>
@@ -28,6 +29,15 @@ CWebService *CWebService::instance()
         service->moveToThread(thread);
         connect(thread, &QThread::finished, thread, &QObject::deleteLater);
         thread->start();
+        // Ended at quit: deleted on its thread, the thread quit and waited for.
+        processobjects::join("CWebService", nullptr, [] {
+            CWebService *doomed = nullptr;
+            {
+                QMutexLocker locker(&creationLock);
+                std::swap(doomed, service);
+            }
+            processobjects::deleteWithThread(doomed);
+        });
     }
     return service;
 }
