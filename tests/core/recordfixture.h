@@ -1,6 +1,6 @@
 // Fixture access for the record reader tests.
 //
-// Fixture files under tests/data/records/ are replies as the service writes
+// Fixture files under tests/support/data/records/ are replies as the service writes
 // them; they are decoded through CJsonHelper::parseJson exactly as replies
 // are, so long ids reach the readers as the digit texts they really get.
 // Table-driven tests name an object of a fixture by a path and read one field
@@ -42,7 +42,7 @@ Q_DECLARE_METATYPE(RecordProbe)
 namespace orvtest {
 
 // The value at a slash-separated path of map keys and list positions
-// ("data/list/0") in the decoded reply of tests/data/records/<file>; an
+// ("data/list/0") in the decoded reply of tests/support/data/records/<file>; an
 // invalid variant when the file is missing, is no JSON or the path leads
 // nowhere.
 inline QVariant recordFixtureAt(const QString &file, const QString &path)

@@ -214,7 +214,7 @@ void TestConfigManager::loadsFromWorkingFolder()
 
 void TestConfigManager::shippedFileUsesLoopback()
 {
-    const QString shipped = orvtest::dataPath(QStringLiteral("../../resources/config.ini"));
+    const QString shipped = orvtest::dataPath(QStringLiteral("../../../resources/config.ini"));
     QVERIFY(QFile::exists(shipped));
     CConfigManager manager;
     manager.loadConfig(shipped, m_prefs);

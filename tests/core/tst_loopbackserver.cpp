@@ -567,5 +567,5 @@ void TestLoopbackServer::ownThreadServesBlockedCaller()
     QCOMPARE(received.first().first().value<RecordedRequest>().path, QByteArray("/ping"));
 }
 
-ORV_TEST_CLASS(TestLoopbackServer);
+ORV_TEST_CLASS(TestLoopbackServer, "net");
 #include "tst_loopbackserver.moc"

@@ -290,5 +290,5 @@ void TestWebServiceReplies::slowButFlowingIsNoTimeOut()
     }
 }
 
-ORV_TEST_CLASS(TestWebServiceReplies);
+ORV_TEST_CLASS(TestWebServiceReplies, "net");
 #include "tst_webservicereplies.moc"

@@ -1,5 +1,5 @@
 // Reply routing of CWebService: every request kind reaches the response
-// signals listed for it in tests/data/core/methodtypes.tsv, in that order,
+// signals listed for it in tests/support/data/core/methodtypes.tsv, in that order,
 // and no other signal; the name table gives every kind its name.
 #include "tst_webservicefixture.h"
 
@@ -147,5 +147,5 @@ void TestWebServiceRouting::pictureTagThatIsNoNumber()
     QVERIFY(methodTypeName(302).contains(QLatin1String("302")));
 }
 
-ORV_TEST_CLASS(TestWebServiceRouting);
+ORV_TEST_CLASS(TestWebServiceRouting, "net");
 #include "tst_webservicerouting.moc"

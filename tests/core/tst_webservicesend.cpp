@@ -290,5 +290,5 @@ void TestWebServiceSend::secretsStayOutOfTheLog()
     }
 }
 
-ORV_TEST_CLASS(TestWebServiceSend);
+ORV_TEST_CLASS(TestWebServiceSend, "net");
 #include "tst_webservicesend.moc"

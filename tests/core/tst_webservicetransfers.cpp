@@ -480,5 +480,5 @@ void TestWebServiceTransfers::lookPicture()
     QVERIFY(!m_server->lastRequest().hasHeader("Equipment-Type"));
 }
 
-ORV_TEST_CLASS(TestWebServiceTransfers);
+ORV_TEST_CLASS(TestWebServiceTransfers, "net");
 #include "tst_webservicetransfers.moc"

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QTest>
 
+#include <cstdio>
+#include <cstring>
+
 namespace orvtest {
 
 std::vector<TestEntry> &registry()
@@ -24,13 +27,21 @@ QString dataPath(const QString &relative)
 
 int main(int argc, char **argv)
 {
+    // CTest asks for the classes before it runs them (cmake/OrvTestClasses.cmake).
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-orv-list-classes") == 0) {
+            for (const orvtest::TestEntry &entry : orvtest::registry())
+                std::printf("%s\t%s\n", entry.name, entry.labels);
+            return 0;
+        }
+    }
+
     // Tests never touch the user's own settings, databases or caches.
     QStandardPaths::setTestModeEnabled(true);
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv(
+        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     app.setOrganizationName(QStringLiteral("OrvTest"));
-    // One folder per test executable: CTest runs them side by side.
-    app.setApplicationName(QFileInfo(app.applicationFilePath()).baseName());
 
     QStringList wanted;
     QStringList qtestArgs;
@@ -41,6 +52,12 @@ int main(int argc, char **argv)
         else
             qtestArgs << args.at(i);
     }
+    // One folder of settings and data per process: CTest runs the classes of
+    // one executable side by side.
+    QString appName = QFileInfo(app.applicationFilePath()).baseName();
+    if (wanted.size() == 1)
+        appName += QLatin1Char('-') + wanted.first();
+    app.setApplicationName(appName);
 
     int failed = 0;
     int ran = 0;

@@ -3,7 +3,12 @@
 // A test folder builds into one executable; each test class registers itself
 // with ORV_TEST_CLASS(ClassName) in its .cpp, and the shared main runs every
 // registered class in turn. Pass "-class Name" (several allowed) to run only
-// some classes; every other argument goes to QTest as usual.
+// some classes; every other argument goes to QTest as usual. CTest runs each
+// class in a process of its own (cmake/OrvTargets.cmake).
+//
+// A class may add labels of its own, comma-separated, for CTest's -L:
+//     ORV_TEST_CLASS(TestUserManager, "net");       // talks to the loopback server
+// The folder's labels ("core", "gui", ...) come from orv_add_test_folder.
 #pragma once
 
 #include <QObject>
@@ -13,25 +18,28 @@
 
 namespace orvtest {
 
-struct TestEntry {
+struct TestEntry
+{
     const char *name;
     std::function<std::unique_ptr<QObject>()> create;
+    const char *labels;
 };
 
 std::vector<TestEntry> &registry();
 
-struct Registrar {
-    Registrar(const char *name, std::function<std::unique_ptr<QObject>()> create)
+struct Registrar
+{
+    Registrar(const char *name, std::function<std::unique_ptr<QObject>()> create, const char *labels)
     {
-        registry().push_back({name, std::move(create)});
+        registry().push_back({name, std::move(create), labels});
     }
 };
 
-// Absolute path of a file under tests/data.
+// Absolute path of a file under tests/support/data.
 QString dataPath(const QString &relative);
 
 } // namespace orvtest
 
-#define ORV_TEST_CLASS(Class)                                                         \
-    static const orvtest::Registrar orvRegistrar_##Class(#Class,                     \
-        [] { return std::unique_ptr<QObject>(new Class); })
+#define ORV_TEST_CLASS(Class, ...)                                                                           \
+    static const orvtest::Registrar orvRegistrar_##Class(                                                    \
+        #Class, [] { return std::unique_ptr<QObject>(new Class); }, "" __VA_ARGS__)

@@ -416,5 +416,5 @@ void TestTextEditor::screenshot()
     QVERIFY(shot.save(dir.filePath(QStringLiteral("screenshots/ctexteditor.png"))));
 }
 
-ORV_TEST_CLASS(TestTextEditor);
+ORV_TEST_CLASS(TestTextEditor, "net");
 #include "tst_ctexteditor.moc"

@@ -74,5 +74,5 @@ void TestAvatarUploadRequest::uploadsThroughDocumentHub()
     QCOMPARE(sent.multipartParts().size(), 1);
 }
 
-ORV_TEST_CLASS(TestAvatarUploadRequest);
+ORV_TEST_CLASS(TestAvatarUploadRequest, "net");
 #include "tst_avataruploadrequest.moc"

@@ -258,5 +258,5 @@ void TestFilterDropDowns::categoryDropDown()
     QVERIFY(dropDown->isVisible());
 }
 
-ORV_TEST_CLASS(TestFilterDropDowns);
+ORV_TEST_CLASS(TestFilterDropDowns, "net");
 #include "tst_cfilterdropdowns.moc"

@@ -64,5 +64,5 @@ void TestAvatarLabel::clickAndRoundClip()
     QVERIFY(!label.isRoundClip());
 }
 
-ORV_TEST_CLASS(TestAvatarLabel);
+ORV_TEST_CLASS(TestAvatarLabel, "net");
 #include "tst_clabel.moc"

@@ -232,5 +232,5 @@ void TestPersonWidgets::teamNamesRows()
     QVERIFY(row->names().size() > 3); // the second call continued in the last row
 }
 
-ORV_TEST_CLASS(TestPersonWidgets);
+ORV_TEST_CLASS(TestPersonWidgets, "net");
 #include "tst_cpersonitemwidget.moc"

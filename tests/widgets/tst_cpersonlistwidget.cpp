@@ -450,6 +450,6 @@ void TestChipsPanel::addTileOpensPicker()
     QCOMPARE(sortedIds(ids), (QList<qint64> {2001, 2003}));
 }
 
-ORV_TEST_CLASS(TestMemberPicker);
-ORV_TEST_CLASS(TestChipsPanel);
+ORV_TEST_CLASS(TestMemberPicker, "net");
+ORV_TEST_CLASS(TestChipsPanel, "net");
 #include "tst_cpersonlistwidget.moc"

@@ -377,5 +377,5 @@ void TestPlayerWidget::screenshot()
     QVERIFY(player.grab().save(widgetstest::screenshotPath(QStringLiteral("cplayerwidget"))));
 }
 
-ORV_TEST_CLASS(TestPlayerWidget);
+ORV_TEST_CLASS(TestPlayerWidget, "net");
 #include "tst_cplayerwidget.moc"

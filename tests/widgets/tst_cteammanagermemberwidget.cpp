@@ -305,6 +305,6 @@ void TestCompanySwitch::emptyList()
     QCOMPARE(popup.listWidget()->count(), 0);
 }
 
-ORV_TEST_CLASS(TestAdminDialog);
-ORV_TEST_CLASS(TestCompanySwitch);
+ORV_TEST_CLASS(TestAdminDialog, "net");
+ORV_TEST_CLASS(TestCompanySwitch, "net");
 #include "tst_cteammanagermemberwidget.moc"

@@ -128,5 +128,5 @@ void TestVideoPlayer::unknownDocumentPlaysNothing()
     QCOMPARE(window->currentAddress(), before);
 }
 
-ORV_TEST_CLASS(TestVideoPlayer);
+ORV_TEST_CLASS(TestVideoPlayer, "net");
 #include "tst_cvideoplayer.moc"

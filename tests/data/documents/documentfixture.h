@@ -46,7 +46,7 @@ public:
     orvtest::LoopbackServer server;
 };
 
-// The bytes of tests/data/documents/<name>.
+// The bytes of tests/support/data/documents/<name>.
 QByteArray fixtureBytes(const QString &name);
 
 // A JSON list of folder records {"id", "title", "parentId", "createDate", ...}.

@@ -294,5 +294,5 @@ private:
     HubLog m_log;
 };
 
-ORV_TEST_CLASS(TestDocumentCenterChanges);
+ORV_TEST_CLASS(TestDocumentCenterChanges, "net");
 #include "tst_documentcenterchanges.moc"

@@ -369,5 +369,5 @@ private:
     HubLog m_log;
 };
 
-ORV_TEST_CLASS(TestDocumentCenterListings);
+ORV_TEST_CLASS(TestDocumentCenterListings, "net");
 #include "tst_documentcenterlistings.moc"

@@ -148,5 +148,5 @@ private:
     HubLog m_log;
 };
 
-ORV_TEST_CLASS(TestDocumentCenterThreads);
+ORV_TEST_CLASS(TestDocumentCenterThreads, "net");
 #include "tst_documentcenterthreads.moc"

@@ -343,5 +343,5 @@ private:
     QList<Notice> m_notices;
 };
 
-ORV_TEST_CLASS(TestDocumentHelpers);
+ORV_TEST_CLASS(TestDocumentHelpers, "net");
 #include "tst_documenthelpers.moc"

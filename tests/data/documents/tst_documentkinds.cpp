@@ -543,5 +543,5 @@ private:
     QList<QMetaObject::Connection> m_connections;
 };
 
-ORV_TEST_CLASS(TestDocumentKinds);
+ORV_TEST_CLASS(TestDocumentKinds, "net");
 #include "tst_documentkinds.moc"

@@ -354,5 +354,5 @@ private:
     QTemporaryDir m_dir;
 };
 
-ORV_TEST_CLASS(TestDownLoader);
+ORV_TEST_CLASS(TestDownLoader, "net");
 #include "tst_downloader.moc"

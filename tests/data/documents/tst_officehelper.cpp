@@ -186,5 +186,5 @@ private:
     int m_loading = 0;
 };
 
-ORV_TEST_CLASS(TestOfficeHelper);
+ORV_TEST_CLASS(TestOfficeHelper, "net");
 #include "tst_officehelper.moc"

@@ -254,5 +254,5 @@ private:
     ServiceFixture m_user; // logs the test user in
 };
 
-ORV_TEST_CLASS(TestPermissions);
+ORV_TEST_CLASS(TestPermissions, "net");
 #include "tst_permissions.moc"

@@ -89,5 +89,5 @@ private:
     ServiceFixture m_fixture;
 };
 
-ORV_TEST_CLASS(TestSendStatusConflict);
+ORV_TEST_CLASS(TestSendStatusConflict, "net");
 #include "tst_sendstatusconflict.moc"

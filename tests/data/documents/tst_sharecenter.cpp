@@ -132,5 +132,5 @@ private:
     ServiceFixture m_fixture;
 };
 
-ORV_TEST_CLASS(TestShareCenter);
+ORV_TEST_CLASS(TestShareCenter, "net");
 #include "tst_sharecenter.moc"

@@ -235,5 +235,5 @@ private:
     QList<quintptr> m_progressHandles;
 };
 
-ORV_TEST_CLASS(TestUpLoader);
+ORV_TEST_CLASS(TestUpLoader, "net");
 #include "tst_uploader.moc"

@@ -1,5 +1,5 @@
 // Helpers of the business-manager tests: fixture files under
-// tests/data/business/, the request keys a request carried as headers (the
+// tests/support/data/business/, the request keys a request carried as headers (the
 // transport's own headers left out), its JSON body, a table column of
 // request calls, and putting every business manager back in its first state.
 #pragma once
@@ -38,7 +38,7 @@ Q_DECLARE_METATYPE(biztest::RequestCall)
 
 namespace biztest {
 
-// The bytes of tests/data/business/<name>.
+// The bytes of tests/support/data/business/<name>.
 inline QByteArray fixtureBytes(const QString &name)
 {
     QFile file(orvtest::dataPath(QStringLiteral("business/") + name));

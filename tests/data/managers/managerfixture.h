@@ -37,7 +37,7 @@ public:
     orvtest::LoopbackServer server;
 };
 
-// The bytes of tests/data/managers/<name>.
+// The bytes of tests/support/data/managers/<name>.
 QByteArray fixtureBytes(const QString &name);
 
 // Counts the emissions of one CWebService response signal as seen on the GUI

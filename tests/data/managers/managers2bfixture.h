@@ -12,10 +12,10 @@
 
 namespace m2btest {
 
-// The bytes of tests/data/managers2b/<name>.
+// The bytes of tests/support/data/messaging/<name>.
 inline QByteArray fixture(const QString &name)
 {
-    QFile file(orvtest::dataPath(QStringLiteral("managers2b/") + name));
+    QFile file(orvtest::dataPath(QStringLiteral("messaging/") + name));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("fixture missing: %s", qPrintable(name));
     return file.readAll();

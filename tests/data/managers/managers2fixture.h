@@ -1,6 +1,6 @@
 // Helpers of the departments, discussion-group and message-store tests: the
 // shared service fixture started with these managers back in their first
-// state, the fixture files under tests/data/managers2/, the request keys a
+// state, the fixture files under tests/support/data/organisation/, the request keys a
 // request carried, and a recorder of the tips the managers show.
 #pragma once
 
@@ -30,10 +30,10 @@ inline bool startService(mgrtest::ServiceFixture &service)
     return true;
 }
 
-// The bytes of tests/data/managers2/<name>.
+// The bytes of tests/support/data/organisation/<name>.
 inline QByteArray fixture(const QString &name)
 {
-    QFile file(orvtest::dataPath(QStringLiteral("managers2/") + name));
+    QFile file(orvtest::dataPath(QStringLiteral("organisation/") + name));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("fixture missing: %s", qPrintable(name));
     return file.readAll();

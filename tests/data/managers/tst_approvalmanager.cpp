@@ -244,5 +244,5 @@ void TestApprovalManager::decisions()
     QVERIFY(spy.wait());
 }
 
-ORV_TEST_CLASS(TestApprovalManager);
+ORV_TEST_CLASS(TestApprovalManager, "net");
 #include "tst_approvalmanager.moc"

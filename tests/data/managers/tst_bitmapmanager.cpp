@@ -150,5 +150,5 @@ void TestBitMapManager::directRequest()
     QCOMPARE(pictures()->pixmap(3003, false).size(), QSize(50, 50));
 }
 
-ORV_TEST_CLASS(TestBitMapManager);
+ORV_TEST_CLASS(TestBitMapManager, "net");
 #include "tst_bitmapmanager.moc"

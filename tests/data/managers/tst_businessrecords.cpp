@@ -258,5 +258,5 @@ void TestBusinessRecords::saleOrder()
     QCOMPARE(order.createDate, QDate(2024, 3, 5));
 }
 
-ORV_TEST_CLASS(TestBusinessRecords);
+ORV_TEST_CLASS(TestBusinessRecords, "net");
 #include "tst_businessrecords.moc"

@@ -438,5 +438,5 @@ void TestChatGroupManager::itemRows()
     QCOMPARE(viaInterface.size(), 4);
 }
 
-ORV_TEST_CLASS(TestChatGroupManager);
+ORV_TEST_CLASS(TestChatGroupManager, "net");
 #include "tst_chatgroupmanager.moc"

@@ -422,5 +422,5 @@ void TestCrmManager::customerInfoNotCached()
     QVERIFY(!crm()->findCustomer(9007199254740993LL, nullptr));
 }
 
-ORV_TEST_CLASS(TestCrmManager);
+ORV_TEST_CLASS(TestCrmManager, "net");
 #include "tst_crmmanager.moc"

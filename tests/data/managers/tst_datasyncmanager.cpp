@@ -204,5 +204,5 @@ void TestDataSyncManager::malformedLoggedOnce()
     QCOMPARE(CMessageManager::instance()->messageCount(0), 0);
 }
 
-ORV_TEST_CLASS(TestDataSyncManager);
+ORV_TEST_CLASS(TestDataSyncManager, "net");
 #include "tst_datasyncmanager.moc"

@@ -599,5 +599,5 @@ void TestDepartmentManager::tokenNeverLogged()
     QCOMPARE(capturedLog.count(QStringLiteral("新建项目接口调用失败!")), 2);
 }
 
-ORV_TEST_CLASS(TestDepartmentManager);
+ORV_TEST_CLASS(TestDepartmentManager, "net");
 #include "tst_departmentmanager.moc"

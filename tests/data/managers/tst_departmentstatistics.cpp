@@ -551,5 +551,5 @@ void TestDepartmentStatistics::failuresChangeNothing()
     QVERIFY(m_service.server.requestsTo(kListPath).isEmpty());
 }
 
-ORV_TEST_CLASS(TestDepartmentStatistics);
+ORV_TEST_CLASS(TestDepartmentStatistics, "net");
 #include "tst_departmentstatistics.moc"

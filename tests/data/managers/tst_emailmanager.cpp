@@ -163,5 +163,5 @@ void TestEmailManager::sendMail()
     QCOMPARE(m_tips.size(), 1);
 }
 
-ORV_TEST_CLASS(TestEmailManager);
+ORV_TEST_CLASS(TestEmailManager, "net");
 #include "tst_emailmanager.moc"

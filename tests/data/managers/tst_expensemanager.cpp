@@ -588,5 +588,5 @@ void TestExpenseManager::approvers()
     QCOMPARE(members.trialMemberList.first().id, qint64(9)); // unchanged until read again
 }
 
-ORV_TEST_CLASS(TestExpenseManager);
+ORV_TEST_CLASS(TestExpenseManager, "net");
 #include "tst_expensemanager.moc"

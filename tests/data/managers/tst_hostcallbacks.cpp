@@ -315,5 +315,5 @@ void TestHostCallbacks::fromAnotherThread()
     delete kit;
 }
 
-ORV_TEST_CLASS(TestHostCallbacks);
+ORV_TEST_CLASS(TestHostCallbacks, "net");
 #include "tst_hostcallbacks.moc"

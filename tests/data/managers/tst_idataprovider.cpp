@@ -206,5 +206,5 @@ void TestChatGroupRows::memberChangeAnnouncedAfterList()
     QCOMPARE(groups()->pendingGroupId(), Q_INT64_C(0));
 }
 
-ORV_TEST_CLASS(TestChatGroupRows);
+ORV_TEST_CLASS(TestChatGroupRows, "net");
 #include "tst_idataprovider.moc"

@@ -534,5 +534,5 @@ void TestMessageDB::otherKindsAreIgnored()
     QCOMPARE(m_service.server.requestCount(), 1);
 }
 
-ORV_TEST_CLASS(TestMessageDB);
+ORV_TEST_CLASS(TestMessageDB, "net");
 #include "tst_messagedb.moc"

@@ -77,5 +77,5 @@ void TestMessageDBLists::sharesReplacedById()
     QCOMPARE(m_service.server.requestsTo(kSharePath).size(), 1); // complete: no next page
 }
 
-ORV_TEST_CLASS(TestMessageDBLists);
+ORV_TEST_CLASS(TestMessageDBLists, "net");
 #include "tst_messagedblists.moc"

@@ -404,5 +404,5 @@ void TestMessageManager::loginReplay()
     QCOMPARE(hub()->message(7, 0).sessionId, Q_INT64_C(0));
 }
 
-ORV_TEST_CLASS(TestMessageManager);
+ORV_TEST_CLASS(TestMessageManager, "net");
 #include "tst_messagemanager.moc"

@@ -424,5 +424,5 @@ void TestProjectManager::failedListKeepsCaches()
     QCOMPARE(projects()->ownProjectIdSet().size(), 4);
 }
 
-ORV_TEST_CLASS(TestProjectManager);
+ORV_TEST_CLASS(TestProjectManager, "net");
 #include "tst_projectmanager.moc"

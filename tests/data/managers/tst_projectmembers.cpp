@@ -231,5 +231,5 @@ void TestProjectMembers::projectMemberRows()
     QVERIFY(none.isEmpty());
 }
 
-ORV_TEST_CLASS(TestProjectMembers);
+ORV_TEST_CLASS(TestProjectMembers, "net");
 #include "tst_projectmembers.moc"

@@ -472,5 +472,5 @@ void TestProjectRequests::assessmentRequests()
     QCOMPARE(headerText(m_service.requestsTo(stats).at(0), "personId"), QStringLiteral("2001"));
 }
 
-ORV_TEST_CLASS(TestProjectRequests);
+ORV_TEST_CLASS(TestProjectRequests, "net");
 #include "tst_projectrequests.moc"

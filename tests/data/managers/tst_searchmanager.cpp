@@ -288,5 +288,5 @@ void TestSearchManager::workHourPage()
     QVERIFY(first.updateDate.isNull());
 }
 
-ORV_TEST_CLASS(TestSearchManager);
+ORV_TEST_CLASS(TestSearchManager, "net");
 #include "tst_searchmanager.moc"

@@ -388,5 +388,5 @@ void TestTeamManager::dynamicsPages()
     QVERIFY(!teams()->processPage(777, page));
 }
 
-ORV_TEST_CLASS(TestTeamManager);
+ORV_TEST_CLASS(TestTeamManager, "net");
 #include "tst_teammanager.moc"

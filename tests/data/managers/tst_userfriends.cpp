@@ -498,5 +498,5 @@ void TestUserFriends::isFriend()
     QVERIFY(!users()->isFriend(2001, true));
 }
 
-ORV_TEST_CLASS(TestUserFriends);
+ORV_TEST_CLASS(TestUserFriends, "net");
 #include "tst_userfriends.moc"

@@ -480,5 +480,5 @@ void TestUserManager::userRecordReadFromOtherThreads()
     QCOMPARE(torn.loadAcquire(), 0);
 }
 
-ORV_TEST_CLASS(TestUserManager);
+ORV_TEST_CLASS(TestUserManager, "net");
 #include "tst_usermanager.moc"

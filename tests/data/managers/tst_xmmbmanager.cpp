@@ -321,5 +321,5 @@ void TestXmmbManager::failuresChangeNothing()
     QCOMPARE(templates()->templatesOfCategory(false, 2).size(), 1);
 }
 
-ORV_TEST_CLASS(TestXmmbManager);
+ORV_TEST_CLASS(TestXmmbManager, "net");
 #include "tst_xmmbmanager.moc"

@@ -539,5 +539,5 @@ void TestXsglManager::excelImportAlwaysAnswers()
     QCOMPARE(parts.first().data, QByteArray("PK-sheet"));
 }
 
-ORV_TEST_CLASS(TestXsglManager);
+ORV_TEST_CLASS(TestXsglManager, "net");
 #include "tst_xsglmanager.moc"
