@@ -187,6 +187,8 @@ void TestCrmManager::failedListsKeepEveryCompany()
     m_service.server.route("POST", kCustomers, orvtest::Answer::never());
     crm()->requestFindIndustryOutLine(kOther);
     crm()->requestFindPageTaskCustomer(kOther, 0, 999);
+    // Both are at the server before the routes change below.
+    QCOMPARE(m_service.requestsTo(kIndustries, 2).size(), 2);
     QCOMPARE(m_service.requestsTo(kCustomers, 2).size(), 2);
     QCOMPARE(crm()->industryList(kCompany).size(), 2);
     QCOMPARE(crm()->customerList(kCompany).size(), 2);
