@@ -1,15 +1,20 @@
 #include "csqldb.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QThreadStorage>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSqlDb, "orv.sqldb")
 
 QAtomicInt g_nextSerial;
 QAtomicInt g_nextConnection;
@@ -55,6 +60,49 @@ QSqlError runStatement(QSqlDatabase &db, const QString &statement)
     return QSqlError();
 }
 
+// SQLite's primary result codes for a damaged file and for a file that is
+// not a database at all.
+constexpr int SqliteCorrupt = 11;
+constexpr int SqliteNotADb = 26;
+
+// What SQLite's quick integrity check found wrong with the file, or an empty
+// text when it is sound. A file that is merely busy or unreadable is not
+// called damaged: it must never be moved aside for that.
+QString findDamage(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("pragma quick_check(1)"))) {
+        const QSqlError error = query.lastError();
+        const int code = error.nativeErrorCode().toInt() & 0xff;
+        return code == SqliteCorrupt || code == SqliteNotADb ? error.databaseText().simplified() : QString();
+    }
+    if (!query.next())
+        return QString();
+    const QString verdict = query.value(0).toString();
+    return verdict == QLatin1String("ok") ? QString() : verdict.simplified();
+}
+
+// Renames the file, and the journal files SQLite keeps beside it, to a free
+// "<name>.damaged-<time>" name. Returns the new name, or an empty text when
+// the file could not be moved.
+QString moveAside(const QString &filePath)
+{
+    const QString stem = filePath + QStringLiteral(".damaged-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = stem;
+    for (int n = 2; QFile::exists(target); ++n)
+        target = stem + QStringLiteral("-%1").arg(n);
+    if (!QFile::rename(filePath, target))
+        return QString();
+    // A journal left beside the new file would be played into it.
+    for (const QLatin1String suffix :
+        {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")}) {
+        if (QFile::exists(filePath + suffix))
+            QFile::rename(filePath + suffix, target + suffix);
+    }
+    return target;
+}
+
 } // namespace
 
 CSqlDB *CSqlDB::instance()
@@ -65,7 +113,7 @@ CSqlDB *CSqlDB::instance()
         auto *created = new CSqlDB(defaultFilePath());
         const QSqlError error = created->open();
         if (error.isValid())
-            qDebug().noquote() << "filesdb.db set-up failed:" << error.text();
+            qCWarning(lcSqlDb).noquote() << "filesdb.db set-up failed:" << error.text();
         return created;
     }();
     return db;
@@ -98,6 +146,25 @@ QSqlError CSqlDB::open()
     QSqlDatabase db = database();
     if (!db.isOpen())
         return db.lastError();
+
+    const QString damage = findDamage(db);
+    if (!damage.isEmpty()) {
+        db.close();
+        const QString name = QFileInfo(m_filePath).fileName();
+        const QString kept = moveAside(m_filePath);
+        if (kept.isEmpty()) {
+            qCWarning(lcSqlDb).noquote()
+                << QStringLiteral("%1 is damaged (%2) and could not be moved aside: %3")
+                       .arg(name, damage, m_filePath);
+            return QSqlError(
+                QString(), QStringLiteral("damaged database: %1").arg(damage), QSqlError::ConnectionError);
+        }
+        qCWarning(lcSqlDb).noquote() << QStringLiteral(
+            "%1 is damaged (%2); it was moved to %3 for inspection and a new one started")
+                                            .arg(name, damage, kept);
+        if (!db.open())
+            return db.lastError();
+    }
     return setUpSchema(db);
 }
 

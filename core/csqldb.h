@@ -38,8 +38,12 @@ public:
     // location followed by "/filesdb.db".
     static QString defaultFilePath();
 
-    // Creates the folder, opens the file and settles the schema. Returns the
-    // error of the first step that failed, or a no-error record.
+    // Creates the folder, opens the file and settles the schema. A file that
+    // SQLite's quick integrity check finds damaged is renamed to
+    // "<name>.damaged-<time>" (kept for inspection, with a warning in the
+    // log) and a new, empty one is started in its place. Call it before other
+    // threads open connections: theirs would stay on the renamed file.
+    // Returns the error of the first step that failed, or a no-error record.
     QSqlError open();
 
     // The calling thread's connection, opened on first use. Statements on

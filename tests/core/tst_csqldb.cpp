@@ -83,6 +83,9 @@ private slots:
     void completeFileIsLeftAlone();
     void tableNamesInAnotherCase();
     void unopenableFileReportsError();
+    void damagedFileIsMovedAsideAndReplaced_data();
+    void damagedFileIsMovedAsideAndReplaced();
+    void healthyFileIsNotMovedAside();
     void secondThreadHasItsOwnConnection();
     void processWideInstance();
 };
@@ -209,6 +212,98 @@ void TestSqlDB::unopenableFileReportsError()
     QVERIFY(prefs.exitOnClose());
     prefs.setExitOnClose(false);
     QVERIFY(prefs.exitOnClose());
+}
+
+namespace {
+
+// A file with enough rows to spread over several pages, written by the
+// test's own connection.
+void writeFilledDatabase(const QString &path)
+{
+    RawDb raw(path);
+    QVERIFY(raw.exec("create table files(id varchar(30) primary key, path varchar(255))"));
+    QVERIFY(raw.exec("begin"));
+    for (int i = 0; i < 400; ++i)
+        QVERIFY(raw.exec(
+            QStringLiteral("insert into files values('%1', '/home/user/documents/%1.docx')").arg(i)));
+    QVERIFY(raw.exec("commit"));
+}
+
+} // namespace
+
+void TestSqlDB::damagedFileIsMovedAsideAndReplaced_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("not a database") << "text";
+    QTest::newRow("pages overwritten") << "pages";
+    QTest::newRow("cut short") << "truncated";
+}
+
+void TestSqlDB::damagedFileIsMovedAsideAndReplaced()
+{
+    QFETCH(QString, damage);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("filesdb.db"));
+    if (damage == QLatin1String("text")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("this was never a database, ").repeated(400));
+    } else {
+        writeFilledDatabase(path);
+        if (QTest::currentTestFailed())
+            return;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.size() > 4 * 4096);
+        if (damage == QLatin1String("pages")) {
+            // Garbage over the b-tree pages after the first, header intact.
+            QVERIFY(file.seek(file.size() / 2));
+            file.write(QByteArray(2 * 4096, '\xa5'));
+        } else {
+            QVERIFY(file.resize(file.size() / 2));
+        }
+    }
+    QFile original(path);
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray damagedBytes = original.readAll();
+    original.close();
+
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(QStringLiteral("filesdb\\.db is damaged.*moved to .*filesdb\\.db\\.damaged-")));
+    CSqlDB db(path);
+    const QSqlError error = db.open();
+    QVERIFY2(!error.isValid(), qPrintable(error.text()));
+
+    // The damaged file is kept, byte for byte, next to the new one.
+    const QStringList kept
+        = QDir(dir.path()).entryList({QStringLiteral("filesdb.db.damaged-*")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QFile keptFile(dir.filePath(kept.first()));
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), damagedBytes);
+
+    // The new file has the whole schema and the client's stores work on it.
+    RawDb raw(path);
+    QCOMPARE(raw.tables().size(), 4);
+    QCOMPARE(raw.row("select count(*) from files").value(0).toInt(), 0);
+    CConfigDB prefs(&db);
+    QVERIFY(!prefs.exitOnClose());
+    prefs.setExitOnClose(true);
+    QVERIFY(prefs.exitOnClose());
+}
+
+void TestSqlDB::healthyFileIsNotMovedAside()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("filesdb.db"));
+    writeFilledDatabase(path);
+    CSqlDB db(path);
+    QVERIFY(!db.open().isValid());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"filesdb.db"}));
+    QSqlQuery query(db.database());
+    QVERIFY(query.exec("select count(*) from files"));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 400);
 }
 
 void TestSqlDB::secondThreadHasItsOwnConnection()
