@@ -176,11 +176,15 @@ void CLoginWidget::postLogin(const QString &account, const QString &password)
     headers.insert(kUserNameKey, account);
     headers.insert(kPassWordKey, QString::fromLatin1(md5Hex(password)));
     headers.insert(QStringLiteral("versionNo"), g_versionNumber);
-    datarequest::post(MethodType_Login, kLoginTag, g_url_userService_login, headers);
+    static int lastTag = 0;
+    m_loginTag = ++lastTag;
+    datarequest::post(MethodType_Login, m_loginTag, g_url_userService_login, headers);
 }
 
-void CLoginWidget::onResponseLogin(const QVariant &, const QVariantMap &reply)
+void CLoginWidget::onResponseLogin(const QVariant &tag, const QVariantMap &reply)
 {
+    if (m_loginTag == 0 || tag.toInt() != m_loginTag)
+        return;
     if (!IsResponseOk(reply)) {
         qDebug() << "登录接口调用失败!";
         ui->btnLogin->setText(kLoginText);

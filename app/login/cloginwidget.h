@@ -37,7 +37,6 @@ class CLoginWidget : public CComExtWidget
 public:
     static constexpr int kCountdownSeconds = 60;
     static constexpr qint64 kClickGuardMs = 500;
-    static constexpr int kLoginTag = 0;
     static constexpr int kRegisterCodeTag = 100;
     static constexpr int kResetCodeTag = 200;
 
@@ -112,4 +111,8 @@ private:
     int m_updateCounter = kCountdownSeconds;
     int m_regCounter = kCountdownSeconds;
     qint64 m_lastLoginClick = 0;
+    // The tag of this window's latest login request: every window shares the
+    // service's reply signal, and an earlier request's late reply (or another
+    // window's) must not change what this one shows.
+    int m_loginTag = 0;
 };
