@@ -2,18 +2,18 @@
 
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/businessrequest.h>
 #include <data/cachecopy.h>
+#include <data/dataconstants.h>
 #include <data/datarequest.h>
 
 using datarequest::number;
 
 namespace {
-
-const QString kTaskIdKey = QStringLiteral("taskId");
 
 void logFailure(const char *slot, const QVariantMap &dataMap)
 {
@@ -63,6 +63,12 @@ CApprovalManager *CApprovalManager::instance()
     if (!manager) {
         manager = new CApprovalManager;
         manager->connectSignals();
+        processobjects::join(
+            "CApprovalManager", [] { manager->resetForTesting(); },
+            [] {
+                delete manager;
+                manager = nullptr;
+            });
     }
     return manager;
 }

@@ -3,6 +3,7 @@
 #include <core/constants.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/serviceurls.h>
 
 #include <QDateTime>
@@ -29,6 +30,12 @@ CBitMapManager *CBitMapManager::instance()
         // Queued: the reply reaches the manager on the picture thread.
         connect(CWebService::instance(), &CWebService::signal_response_getbitmap, manager,
             &CBitMapManager::onResponseGetBitMap);
+        processobjects::join(
+            "CBitMapManager", [] { manager->resetForTesting(); },
+            [] {
+                processobjects::deleteWithThread(manager);
+                manager = nullptr;
+            });
     }
     return manager;
 }

@@ -3,6 +3,7 @@
 #include <core/constants.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
@@ -25,8 +26,15 @@ const QString kGroupIcon = QStringLiteral(":/style/blue/contacts/chatgroup.png")
 CChatGroupManager *CChatGroupManager::instance()
 {
     static CChatGroupManager *manager = nullptr;
-    if (!manager)
+    if (!manager) {
         manager = new CChatGroupManager;
+        processobjects::join(
+            "CChatGroupManager", [] { manager->resetForTesting(); },
+            [] {
+                delete manager;
+                manager = nullptr;
+            });
+    }
     return manager;
 }
 

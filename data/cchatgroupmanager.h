@@ -22,6 +22,7 @@
 #pragma once
 
 #include <core/records/taskbo.h>
+#include <data/dataconstants.h>
 #include <data/idataprovider.h>
 
 #include <QMap>
@@ -36,8 +37,6 @@ class CChatGroupManager : public QObject, public IDataProvider
     Q_OBJECT
     Q_INTERFACES(IDataProvider)
 public:
-    static constexpr int kChatGroupCategory = 4;
-    static constexpr int kWholeList = 999;
     static constexpr int kReloadDelayMs = 500;
 
     static CChatGroupManager *instance();

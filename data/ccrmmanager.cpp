@@ -2,10 +2,12 @@
 
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/businessrequest.h>
+#include <data/dataconstants.h>
 #include <data/datarequest.h>
 
 using bizrequest::tagId;
@@ -13,7 +15,6 @@ using datarequest::number;
 
 namespace {
 
-const QString kTaskIdKey = QStringLiteral("taskId");
 const QString kCustomerIdKey = QStringLiteral("customerId");
 const QString kIndustryType = QStringLiteral("T00009");
 
@@ -52,6 +53,12 @@ CCrmManager *CCrmManager::instance()
     if (!manager) {
         manager = new CCrmManager;
         manager->connectSignals();
+        processobjects::join(
+            "CCrmManager", [] { manager->resetForTesting(); },
+            [] {
+                delete manager;
+                manager = nullptr;
+            });
     }
     return manager;
 }

@@ -7,13 +7,13 @@
 #include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
+#include <data/dataconstants.h>
 
 #include <QDebug>
 
 namespace {
 
 constexpr int kCompanyProjectsOwner = 40010001;
-constexpr int kWholeList = 999;
 
 // The person id of a member notice names the user; an empty or non-numeric
 // text reads as 0, which is never the user.

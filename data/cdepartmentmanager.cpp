@@ -7,12 +7,14 @@
 #include <core/constants.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/cachecopy.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
+#include <data/dataconstants.h>
 #include <data/datahooks.h>
 #include <data/datarequest.h>
 
@@ -20,7 +22,6 @@
 
 namespace {
 
-const QString kTaskIdKey = QStringLiteral("taskId");
 const QString kDpmIdKey = QStringLiteral("dpmId");
 const QString kListKey = QStringLiteral("list");
 const QString kMessageKey = QStringLiteral("message");
@@ -58,6 +59,12 @@ CDepartmentManager *CDepartmentManager::instance()
     if (!manager) {
         manager = new CDepartmentManager;
         manager->connectSignals();
+        processobjects::join(
+            "CDepartmentManager", [] { manager->resetForTesting(); },
+            [] {
+                delete manager;
+                manager = nullptr;
+            });
     }
     return manager;
 }

@@ -10,13 +10,13 @@
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/cusermanager.h>
+#include <data/dataconstants.h>
 #include <data/datarequest.h>
 
 #include <QDebug>
 
 namespace {
 
-const QString kTaskIdKey = QStringLiteral("taskId");
 const QString kPersonIdKey = QStringLiteral("personId");
 const QString kYearKey = QStringLiteral("year");
 const QString kMonthKey = QStringLiteral("month");

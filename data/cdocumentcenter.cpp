@@ -7,6 +7,7 @@
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/serviceurls.h>
 #include <data/cachecopy.h>
 #include <data/cmydocument.h>
@@ -35,6 +36,12 @@ CDocumentCenter *CDocumentCenter::instance()
         connect(thread, &QThread::finished, thread, &QObject::deleteLater);
         thread->start(QThread::InheritPriority);
         center->connectService();
+        processobjects::join(
+            "CDocumentCenter", [] { center->resetForTesting(); },
+            [] {
+                processobjects::deleteWithThread(center);
+                center = nullptr;
+            });
     }
     return center;
 }

@@ -3,6 +3,7 @@
 #include <core/constants.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
@@ -46,8 +47,15 @@ void stringListToVariant(const QStringList &strings, QVariant &out)
 CEmailManager *CEmailManager::instance()
 {
     static CEmailManager *manager = nullptr;
-    if (!manager)
+    if (!manager) {
         manager = new CEmailManager;
+        processobjects::join(
+            "CEmailManager", [] { manager->resetForTesting(); },
+            [] {
+                delete manager;
+                manager = nullptr;
+            });
+    }
     return manager;
 }
 

@@ -8,6 +8,7 @@
 #include <core/serviceurls.h>
 #include <data/businessrequest.h>
 #include <data/cachecopy.h>
+#include <data/dataconstants.h>
 #include <data/datarequest.h>
 #include <data/expensereply.h>
 
@@ -17,7 +18,6 @@ using expensereply::replyData;
 
 namespace {
 
-const QString kTaskIdKey = QStringLiteral("taskId");
 const QString kTstateKey = QStringLiteral("tstate");
 
 // Midnight of the day in the service's own zone (UTC+8), so that the text

@@ -3,11 +3,13 @@
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/businessrequest.h>
 #include <data/cachecopy.h>
+#include <data/dataconstants.h>
 #include <data/datarequest.h>
 #include <data/expensereply.h>
 
@@ -18,7 +20,6 @@ using expensereply::replyData;
 
 namespace {
 
-const QString kTaskIdKey = QStringLiteral("taskId");
 const QString kStrTypeKey = QStringLiteral("strType");
 const QString kXmidKey = QStringLiteral("xmid");
 const QString kZmidKey = QStringLiteral("zmid");
@@ -39,6 +40,12 @@ CExpenseManager *CExpenseManager::instance()
     if (!manager) {
         manager = new CExpenseManager;
         manager->connectSignals();
+        processobjects::join(
+            "CExpenseManager", [] { manager->resetForTesting(); },
+            [] {
+                delete manager;
+                manager = nullptr;
+            });
     }
     return manager;
 }

@@ -3,6 +3,7 @@
 #include <core/constants.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
@@ -56,6 +57,12 @@ CMessageDB *CMessageDB::instance()
     if (!store) {
         store = new CMessageDB;
         store->init();
+        processobjects::join(
+            "CMessageDB", [] { store->resetForTesting(); },
+            [] {
+                delete store;
+                store = nullptr;
+            });
     }
     return store;
 }

@@ -1,6 +1,7 @@
 #include <data/cmessagemanager.h>
 
 #include <core/cjsonhelper.h>
+#include <core/processobjects.h>
 #include <core/records/readerutil.h>
 #include <data/cchatgroupmanager.h>
 #include <data/cusermanager.h>
@@ -42,6 +43,12 @@ CMessageManager *CMessageManager::instance()
     if (!manager) {
         manager = new CMessageManager;
         manager->connectSources();
+        processobjects::join(
+            "CMessageManager", [] { manager->resetForTesting(); },
+            [] {
+                delete manager;
+                manager = nullptr;
+            });
     }
     return manager;
 }

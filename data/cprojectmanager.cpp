@@ -4,6 +4,7 @@
 #include <core/cwebservice.h>
 #include <core/iconhelpers.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
@@ -11,6 +12,7 @@
 #include <data/cchatgroupmanager.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
+#include <data/dataconstants.h>
 #include <data/datarequest.h>
 
 #include <QDebug>
@@ -18,7 +20,6 @@
 
 namespace {
 
-constexpr int kChatGroupCategory = 4;
 const char *const kListFailed = "获取项目列表接口调用失败!";
 const char *const kListMalformed = "获取项目列表数据格式错误!";
 
@@ -52,6 +53,12 @@ CProjectManager *CProjectManager::instance()
     if (!manager) {
         manager = new CProjectManager;
         manager->connectSignals();
+        processobjects::join(
+            "CProjectManager", [] { manager->resetForTesting(); },
+            [] {
+                delete manager;
+                manager = nullptr;
+            });
     }
     return manager;
 }

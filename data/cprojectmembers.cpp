@@ -9,6 +9,7 @@
 #include <core/serviceurls.h>
 #include <data/cchatgroupmanager.h>
 #include <data/cusermanager.h>
+#include <data/dataconstants.h>
 #include <data/datahooks.h>
 #include <data/datarequest.h>
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QString kTaskIdKey = QStringLiteral("taskId");
 constexpr int kChatGroupType = 4;
 
 QVariantMap groupRow(qint64 id, const QString &title, const QVariantList &children)

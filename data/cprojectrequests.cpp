@@ -10,6 +10,7 @@
 #include <data/cachecopy.h>
 #include <data/cchatgroupmanager.h>
 #include <data/cusermanager.h>
+#include <data/dataconstants.h>
 #include <data/datahooks.h>
 #include <data/datarequest.h>
 
@@ -17,10 +18,6 @@
 #include <QDebug>
 
 namespace {
-
-const QString kTaskIdKey = QStringLiteral("taskId");
-constexpr int kChatGroupCategory = 4;
-constexpr int kWholeList = 999;
 
 // Answer codes of signal_response_isgointoxm.
 constexpr int kMayEnter = 0;

@@ -4,6 +4,7 @@
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
@@ -50,8 +51,15 @@ void SearchContactBean::fromMap(const QVariantMap &map)
 CSearchManager *CSearchManager::instance()
 {
     static CSearchManager *manager = nullptr;
-    if (!manager)
+    if (!manager) {
         manager = new CSearchManager;
+        processobjects::join(
+            "CSearchManager", [] { manager->resetForTesting(); },
+            [] {
+                delete manager;
+                manager = nullptr;
+            });
+    }
     return manager;
 }
 

@@ -1,5 +1,7 @@
 #include <data/csessionmanager.h>
 
+#include <core/processobjects.h>
+
 #include <data/cachecopy.h>
 #include <data/cmessagemanager.h>
 #include <data/hostcallbacks.h>
@@ -21,8 +23,15 @@ int teamType(int category)
 CSessionManager *CSessionManager::instance()
 {
     static CSessionManager *manager = nullptr;
-    if (!manager)
+    if (!manager) {
         manager = new CSessionManager;
+        processobjects::join(
+            "CSessionManager", [] { manager->resetForTesting(); },
+            [] {
+                delete manager;
+                manager = nullptr;
+            });
+    }
     return manager;
 }
 

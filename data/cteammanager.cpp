@@ -3,6 +3,7 @@
 #include <core/constants.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/records/pickerrecords.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
@@ -10,6 +11,7 @@
 #include <data/cachecopy.h>
 #include <data/cchatgroupmanager.h>
 #include <data/cdepartmentmanager.h>
+#include <data/dataconstants.h>
 #include <data/datarequest.h>
 
 #include <QDebug>
@@ -18,10 +20,7 @@
 namespace {
 
 const QString kTeamIcon = QStringLiteral(":/style/blue/team/team32x32.png");
-const QString kTaskIdKey = QStringLiteral("taskId");
 constexpr int kCompanyCategory = 5;
-constexpr int kChatGroupCategory = 4;
-constexpr int kWholeList = 999;
 
 bool createdBefore(const TaskBo &a, const TaskBo &b)
 {
@@ -36,6 +35,12 @@ CTeamManager *CTeamManager::instance()
     if (!manager) {
         manager = new CTeamManager;
         manager->connectSignals();
+        processobjects::join(
+            "CTeamManager", [] { manager->resetForTesting(); },
+            [] {
+                delete manager;
+                manager = nullptr;
+            });
     }
     return manager;
 }

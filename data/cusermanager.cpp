@@ -3,6 +3,7 @@
 #include <core/constants.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
@@ -33,6 +34,12 @@ CUserManager *CUserManager::instance()
     if (!manager) {
         manager = new CUserManager;
         manager->connectSignals();
+        processobjects::join(
+            "CUserManager", [] { manager->resetForTesting(); },
+            [] {
+                delete manager;
+                manager = nullptr;
+            });
     }
     return manager;
 }

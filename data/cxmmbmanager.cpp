@@ -3,6 +3,7 @@
 #include <core/cconfigmanager.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <data/businessrequest.h>
@@ -56,6 +57,12 @@ CXmmbManager *CXmmbManager::instance()
     if (!manager) {
         manager = new CXmmbManager;
         manager->connectSignals();
+        processobjects::join(
+            "CXmmbManager", [] { manager->resetForTesting(); },
+            [] {
+                delete manager;
+                manager = nullptr;
+            });
     }
     return manager;
 }

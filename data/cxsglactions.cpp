@@ -10,13 +10,12 @@
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/businessrequest.h>
+#include <data/dataconstants.h>
 #include <data/datarequest.h>
 
 using datarequest::number;
 
 namespace {
-
-const QString kTaskIdKey = QStringLiteral("taskId");
 
 void logFailure(const char *slot, const QVariantMap &dataMap)
 {

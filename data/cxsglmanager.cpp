@@ -3,19 +3,19 @@
 #include <core/cconfigmanager.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/businessrequest.h>
 #include <data/cachecopy.h>
+#include <data/dataconstants.h>
 #include <data/datarequest.h>
 
 using bizrequest::tagId;
 using datarequest::number;
 
 namespace {
-
-const QString kTaskIdKey = QStringLiteral("taskId");
 
 void logFailure(const char *slot, const QVariantMap &dataMap)
 {
@@ -41,6 +41,12 @@ CXsglManager *CXsglManager::instance()
     if (!manager) {
         manager = new CXsglManager;
         manager->connectSignals();
+        processobjects::join(
+            "CXsglManager", [] { manager->resetForTesting(); },
+            [] {
+                delete manager;
+                manager = nullptr;
+            });
     }
     return manager;
 }

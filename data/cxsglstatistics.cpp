@@ -5,13 +5,13 @@
 #include <core/cconfigmanager.h>
 #include <core/methodtype.h>
 #include <core/serviceurls.h>
+#include <data/dataconstants.h>
 #include <data/datarequest.h>
 
 using datarequest::number;
 
 namespace {
 
-const QString kTaskIdKey = QStringLiteral("taskId");
 const QString kLabelcodeKey = QStringLiteral("labelcode");
 
 } // namespace

@@ -1,66 +1,14 @@
-// What the picker and filter tests start from: a loopback service that the
-// URL table points at, the data managers back in their first state, the test
-// user logged in, and helpers that fill the managers' caches through their
-// real reply paths (a scripted answer, a request, a wait for the signal).
+// What the picker and filter tests add to the service fixture
+// (support/service/servicefixture.h): the project and company records they
+// answer with, to fill the managers' caches through their real reply paths.
 #pragma once
 
 #include <core/records/organisationrecords.h>
-#include <core/serviceurls.h>
-#include <data/cbitmapmanager.h>
-#include <data/cchatgroupmanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
-#include <data/datahooks.h>
-#include <support/loopbackserver.h>
+#include <support/service/servicefixture.h>
 
-#include <QJsonDocument>
-#include <QSignalSpy>
 #include <QVariant>
 
 namespace pickertest {
-
-constexpr qint64 kUserId = 1001;
-
-class Service
-{
-public:
-    bool start()
-    {
-        server.close();
-        server.clearRoutes();
-        server.clearRequests();
-        const QString base = server.listen();
-        if (base.isEmpty())
-            return false;
-        ServiceUrls::build(base);
-        CUserManager::instance()->resetForTesting();
-        CTeamManager::instance()->resetForTesting();
-        CProjectManager::instance()->resetForTesting();
-        CChatGroupManager::instance()->resetForTesting();
-        CBitMapManager::instance()->resetForTesting();
-        datahooks::setTipFunction(nullptr);
-        UserInfo user;
-        user.proxyUserToken = QStringLiteral("tok-widgets");
-        user.curUser.id = kUserId;
-        user.curUser.pname = QStringLiteral("我自己");
-        CUserManager::instance()->setUserInfo(user);
-        return true;
-    }
-
-    void answer(const QString &path, const QByteArray &dataJson, const QVariant &code = 200,
-        const QString &message = QString())
-    {
-        server.route("POST", path, orvtest::Answer::envelopeRaw(code, dataJson, message));
-    }
-
-    static QByteArray json(const QVariant &value)
-    {
-        return QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact);
-    }
-
-    orvtest::LoopbackServer server;
-};
 
 // A member entry of a project or company record.
 inline QVariantMap member(qint64 resourceId, const QString &name, int relationType)

@@ -3,6 +3,8 @@
 
 #include <QPushButton>
 #include <data/cexpensemanager.h>
+#include <data/cprojectmanager.h>
+#include <data/cteammanager.h>
 #include <support/testregistry.h>
 #include <widgets/cfilterwidget.h>
 #include <widgets/cflitercyselectwidget.h>
@@ -16,7 +18,7 @@
 #include <QtTest>
 
 using pickertest::member;
-using pickertest::Service;
+using servicetest::ServiceFixture;
 
 namespace {
 
@@ -36,7 +38,7 @@ QStringList rowTexts(CFliterSelectWidget *dropDown)
 
 QVariantMap project(qint64 id, const QString &title, const QString &date, const QVariantList &members = {})
 {
-    return pickertest::record(id, title, date, pickertest::kUserId, members);
+    return pickertest::record(id, title, date, servicetest::kUserId, members);
 }
 
 } // namespace
@@ -58,12 +60,12 @@ private:
     void loadOwnProjects(const QVariantList &list);
     void loadProjectDetail(const QVariantMap &record);
 
-    Service m_service;
+    ServiceFixture m_service;
 };
 
 void TestFilterDropDowns::loadOwnProjects(const QVariantList &list)
 {
-    m_service.answer(kOwnPath, Service::json(QVariantMap {{"count", list.size()}, {"list", list}}));
+    m_service.answer(kOwnPath, ServiceFixture::json(QVariantMap {{"count", list.size()}, {"list", list}}));
     QSignalSpy spy(CProjectManager::instance(), &CProjectManager::signal_response_getprojects);
     CProjectManager::instance()->GetProjects(0, 0, 0, 0, 999);
     QVERIFY(spy.wait());
@@ -71,7 +73,7 @@ void TestFilterDropDowns::loadOwnProjects(const QVariantList &list)
 
 void TestFilterDropDowns::loadProjectDetail(const QVariantMap &record)
 {
-    m_service.answer(kDetailPath, Service::json(record));
+    m_service.answer(kDetailPath, ServiceFixture::json(record));
     QSignalSpy spy(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
     CProjectManager::instance()->GetProjectDetail(
         record.value("summaryBean").toMap().value("id").toLongLong());
@@ -121,7 +123,7 @@ void TestFilterDropDowns::memberDropDownOrderSearchAndForeignAnswers()
 
     // Opening asks for the project again; the rows follow the answer.
     m_service.answer(kDetailPath,
-        Service::json(project(801, "项目", "2019-01-01T09:00:00",
+        ServiceFixture::json(project(801, "项目", "2019-01-01T09:00:00",
             {member(2003, "Carol", 2), member(2001, "Bob", 2), member(1001, "Owner", 1),
                 member(2002, "Alice", 3)})));
     const int before = m_service.server.requestsTo(kDetailPath).size();
@@ -138,7 +140,7 @@ void TestFilterDropDowns::memberDropDownOrderSearchAndForeignAnswers()
     QCOMPARE(rowTexts(dropDown), (QStringList {"所有成员", "Bob", "Owner", "Carol", "Alice"}));
 
     // An answer for another project does not touch the rows.
-    m_service.answer(kDetailPath, Service::json(project(802, "别的项目", "2019-01-01T09:00:00", {})));
+    m_service.answer(kDetailPath, ServiceFixture::json(project(802, "别的项目", "2019-01-01T09:00:00", {})));
     QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
     CProjectManager::instance()->GetProjectDetail(802);
     QVERIFY(detail.wait());
@@ -178,7 +180,7 @@ void TestFilterDropDowns::companyDropDownAsksAndFollows()
     bar.setSelectWidget(dropDown);
     QCOMPARE(bar.currentText(), QStringLiteral("所有公司"));
     m_service.answer(kTeamDetailPath,
-        Service::json(pickertest::record(501, "橙子科技", "2019-01-02T10:00:00", 1001, {}, 5)));
+        ServiceFixture::json(pickertest::record(501, "橙子科技", "2019-01-02T10:00:00", 1001, {}, 5)));
     m_service.answer(kTeamListPath, "[]");
     dropDown->Show();
     QVERIFY(m_service.server.waitForRequests(1));
@@ -195,7 +197,7 @@ void TestFilterDropDowns::companyDropDownAsksAndFollows()
     // Hidden, later answers are ignored until it is shown again.
     dropDown->Hide();
     m_service.answer(kTeamDetailPath,
-        Service::json(pickertest::record(502, "柚子贸易", "2020-01-02T10:00:00", 1001, {}, 5)));
+        ServiceFixture::json(pickertest::record(502, "柚子贸易", "2020-01-02T10:00:00", 1001, {}, 5)));
     CTeamManager::instance()->GetGsDetail(502);
     QVERIFY(detail.wait());
     emit CTeamManager::instance()->signal_response_getprojects();
@@ -224,7 +226,7 @@ void TestFilterDropDowns::categoryDropDown()
     QCOMPARE(dropDown->height(), 42 + 52);
     dropDown->setTeamId(701);
 
-    m_service.answer(path, Service::json(categories(3, 10)));
+    m_service.answer(path, ServiceFixture::json(categories(3, 10)));
     QSignalSpy listed(CExpenseManager::instance(), &CExpenseManager::signal_gettdfylxlist);
     dropDown->Show();
     QVERIFY(listed.wait());
@@ -238,14 +240,14 @@ void TestFilterDropDowns::categoryDropDown()
     dropDown->setCategoryKind(0);
 
     // Eight categories: five rows shown, the list scrolls.
-    m_service.answer(path, Service::json(categories(8, 10)));
+    m_service.answer(path, ServiceFixture::json(categories(8, 10)));
     dropDown->Show();
     QVERIFY(listed.wait());
     QTRY_COMPARE(rowTexts(dropDown).size(), 9);
     QCOMPARE(dropDown->height(), 5 * 42 + 52);
 
     // An answer for another source changes nothing.
-    m_service.answer(path, Service::json(categories(1, 90)));
+    m_service.answer(path, ServiceFixture::json(categories(1, 90)));
     CExpenseManager::instance()->requestListConsumptionType(702, 0);
     QVERIFY(listed.wait());
     QCOMPARE(listed.last().at(0).toLongLong(), qint64(702));

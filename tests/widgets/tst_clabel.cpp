@@ -16,7 +16,7 @@ private slots:
     void clickAndRoundClip();
 
 private:
-    pickertest::Service m_service;
+    servicetest::ServiceFixture m_service;
 };
 
 void TestAvatarLabel::fetchesOncePerIdWhenVisible()

@@ -58,7 +58,7 @@ private slots:
     void teamNamesRows();
 
 private:
-    pickertest::Service m_service;
+    servicetest::ServiceFixture m_service;
 };
 
 void TestPersonWidgets::personRowNames_data()
@@ -67,7 +67,7 @@ void TestPersonWidgets::personRowNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<qint64>("avatarId");
-    QTest::newRow("logged-in user") << pickertest::kUserId << "我自己"
+    QTest::newRow("logged-in user") << servicetest::kUserId << "我自己"
                                     << "我的设备" << qint64(0);
     QTest::newRow("contact") << qint64(2001) << "王五"
                              << "王五" << qint64(2001);

@@ -2,6 +2,8 @@
 #include "testwindows.h"
 #include "widgetsfixture.h"
 
+#include <data/cchatgroupmanager.h>
+#include <data/cprojectmanager.h>
 #include <support/testregistry.h>
 #include <widgets/caddmemberitem.h>
 #include <widgets/cpersoninfowidget.h>
@@ -20,7 +22,7 @@
 #include <QtTest>
 
 using pickertest::member;
-using pickertest::Service;
+using servicetest::ServiceFixture;
 
 Q_DECLARE_METATYPE(QList<SelectInfo>)
 
@@ -34,7 +36,7 @@ const QString kPersonPath = QStringLiteral("/tw/itOrgManagerService/findOrgPerso
 // person, a direct member, and a contact group.
 QByteArray pickerData(const QString &companyName = QStringLiteral("橙子科技"))
 {
-    return Service::json(QVariantMap {
+    return ServiceFixture::json(QVariantMap {
         {"companys",
             QVariantList {QVariantMap {{"id", 501}, {"name", companyName},
                 {"depatmentList",
@@ -91,7 +93,7 @@ private:
     void seedChatGroup(const QVariantMap &record);
     CPersonListWidget *openPicker(qint64 taskId, bool waitLoaded = true);
 
-    Service m_service;
+    ServiceFixture m_service;
 };
 
 void TestMemberPicker::init()
@@ -102,7 +104,7 @@ void TestMemberPicker::init()
 
 void TestMemberPicker::seedChatGroup(const QVariantMap &record)
 {
-    m_service.answer(kDetailPath, Service::json(record));
+    m_service.answer(kDetailPath, ServiceFixture::json(record));
     QSignalSpy spy(CChatGroupManager::instance(), &CChatGroupManager::signal_response_gettlzdetail);
     CChatGroupManager::instance()->FindTaskBOById(
         record.value("summaryBean").toMap().value("id").toLongLong());
@@ -126,8 +128,8 @@ CPersonListWidget *TestMemberPicker::openPicker(qint64 taskId, bool waitLoaded)
 void TestMemberPicker::pickAddAllAndConfirm()
 {
     m_service.answer(kPickerPath, pickerData());
-    seedChatGroup(pickertest::record(10, "讨论组", "2020-01-01T00:00:00", pickertest::kUserId,
-        {member(pickertest::kUserId, "我自己", 1), member(2009, "", 2)}, 4));
+    seedChatGroup(pickertest::record(10, "讨论组", "2020-01-01T00:00:00", servicetest::kUserId,
+        {member(servicetest::kUserId, "我自己", 1), member(2009, "", 2)}, 4));
     QPointer<CPersonListWidget> dialog = openPicker(10);
     QVERIFY(dialog->picker()->treeWidget()->topLevelItemCount() > 0);
     QCOMPARE(dialog->size(), QSize(600, 600));
@@ -136,7 +138,7 @@ void TestMemberPicker::pickAddAllAndConfirm()
     CTlzItemSelectWidget *picker = dialog->picker();
     CSelectTreeWidget *tree = picker->treeWidget();
     CSelectListWidget *list = picker->listWidget();
-    QCOMPARE(sortedIds(list->rowIds()), (QList<qint64> {pickertest::kUserId, 2009}));
+    QCOMPARE(sortedIds(list->rowIds()), (QList<qint64> {servicetest::kUserId, 2009}));
 
     // A click on one person picks him; the tree greys every row of him.
     emit tree->itemClicked(tree->memberRows(2001).first(), 0);
@@ -176,7 +178,7 @@ void TestMemberPicker::fixedRowsSurviveClear()
     // A record the discussion groups do not know: the user alone, fixed.
     CPersonListWidget *dialog = openPicker(77);
     CSelectListWidget *list = dialog->picker()->listWidget();
-    QCOMPARE(list->rowIds(), QList<qint64> {pickertest::kUserId});
+    QCOMPARE(list->rowIds(), QList<qint64> {servicetest::kUserId});
     auto *userRow = qobject_cast<CSelectListItemWidget *>(list->itemWidget(list->item(0)));
     QVERIFY(!userRow->findChild<QPushButton *>(QStringLiteral("removeButton"))->isVisible());
 
@@ -184,8 +186,8 @@ void TestMemberPicker::fixedRowsSurviveClear()
     QCOMPARE(list->count(), 3);
     QTest::mouseClick(
         dialog->picker()->findChild<QPushButton *>(QStringLiteral("clearButton")), Qt::LeftButton);
-    QCOMPARE(list->rowIds(), QList<qint64> {pickertest::kUserId});
-    QCOMPARE(dialog->pickedIdList(), QList<qint64> {pickertest::kUserId});
+    QCOMPARE(list->rowIds(), QList<qint64> {servicetest::kUserId});
+    QCOMPARE(dialog->pickedIdList(), QList<qint64> {servicetest::kUserId});
 }
 
 void TestMemberPicker::closingEmitsNothing_data()
@@ -257,8 +259,8 @@ void TestMemberPicker::reloadsOnlyForItsOwnRequest()
 void TestMemberPicker::screenshot()
 {
     m_service.answer(kPickerPath, pickerData());
-    seedChatGroup(pickertest::record(10, "讨论组", "2020-01-01T00:00:00", pickertest::kUserId,
-        {member(pickertest::kUserId, "我自己", 1), member(2002, "赵六", 2)}, 4));
+    seedChatGroup(pickertest::record(10, "讨论组", "2020-01-01T00:00:00", servicetest::kUserId,
+        {member(servicetest::kUserId, "我自己", 1), member(2002, "赵六", 2)}, 4));
     CPersonListWidget *dialog = openPicker(10);
     dialog->picker()->treeWidget()->expandGroup(0);
     emit dialog->picker()->treeWidget()->signal_items_selected({2001});
@@ -307,7 +309,7 @@ private:
         return qobject_cast<CPersonInfoWidget *>(table(panel)->cellWidget(row, column));
     }
 
-    Service m_service;
+    ServiceFixture m_service;
 };
 
 void TestChipsPanel::init()
@@ -317,7 +319,7 @@ void TestChipsPanel::init()
 
 void TestChipsPanel::seedChatGroup(const QVariantMap &record)
 {
-    m_service.answer(kDetailPath, Service::json(record));
+    m_service.answer(kDetailPath, ServiceFixture::json(record));
     QSignalSpy spy(CChatGroupManager::instance(), &CChatGroupManager::signal_response_gettlzdetail);
     CChatGroupManager::instance()->FindTaskBOById(
         record.value("summaryBean").toMap().value("id").toLongLong());
@@ -326,14 +328,14 @@ void TestChipsPanel::seedChatGroup(const QVariantMap &record)
 
 void TestChipsPanel::managerGridWithAddTile()
 {
-    seedChatGroup(pickertest::record(10, "讨论组", "2020-01-01T00:00:00", pickertest::kUserId,
-        {member(2001, "甲", 2), member(pickertest::kUserId, "我自己", 1), member(2002, "乙", 2),
+    seedChatGroup(pickertest::record(10, "讨论组", "2020-01-01T00:00:00", servicetest::kUserId,
+        {member(2001, "甲", 2), member(servicetest::kUserId, "我自己", 1), member(2002, "乙", 2),
             member(2000, "旁观", 0), member(2003, "丙", 2), member(2004, "丁", 2), member(2005, "戊", 2)},
         4));
     CPersonShowWidget panel;
     panel.setOwner(10, 4);
     QVERIFY(qobject_cast<CAddMemberItem *>(table(panel)->cellWidget(0, 0)));
-    QCOMPARE(chipAt(panel, 0, 1)->info().id, pickertest::kUserId);
+    QCOMPARE(chipAt(panel, 0, 1)->info().id, servicetest::kUserId);
     QVERIFY(
         chipAt(panel, 0, 1)->findChild<QLabel *>(QStringLiteral("label"))->isVisibleTo(chipAt(panel, 0, 1)));
     QCOMPARE(chipAt(panel, 0, 2)->info().id, qint64(2001));
@@ -350,7 +352,7 @@ void TestChipsPanel::managerGridWithAddTile()
 void TestChipsPanel::memberGridWithoutAddTile()
 {
     seedChatGroup(pickertest::record(11, "别人的组", "2020-01-01T00:00:00", 2001,
-        {member(2001, "组长", 1), member(pickertest::kUserId, "我", 2)}, 4));
+        {member(2001, "组长", 1), member(servicetest::kUserId, "我", 2)}, 4));
     CPersonShowWidget panel;
     panel.setOwner(11, 4);
     QCOMPARE(chipAt(panel, 0, 0)->info().id, qint64(2001));
@@ -361,7 +363,7 @@ void TestChipsPanel::memberGridWithoutAddTile()
     // A record without members: the logged-in user alone, as owner.
     seedChatGroup(pickertest::record(12, "空组", "2020-01-01T00:00:00", 2001, {}, 4));
     panel.setOwner(12, 4);
-    QCOMPARE(chipAt(panel, 0, 0)->info().id, pickertest::kUserId);
+    QCOMPARE(chipAt(panel, 0, 0)->info().id, servicetest::kUserId);
     QCOMPARE(table(panel)->cellWidget(0, 1), nullptr);
 }
 
@@ -370,11 +372,11 @@ void TestChipsPanel::pickedSelfIsSkipped()
     CPersonShowWidget panel;
     panel.showCurrentUser();
     QSignalSpy changed(&panel, &CPersonShowWidget::signal_addMemners);
-    QList<SelectInfo> picked {{pickertest::kUserId, 0, "我自己"}, {2001, 0, "甲"}, {2002, 0, "乙"}};
+    QList<SelectInfo> picked {{servicetest::kUserId, 0, "我自己"}, {2001, 0, "甲"}, {2002, 0, "乙"}};
     panel.onAddPerson(picked);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(panel.data().toList(), (QVariantList {QString("2001"), QString("2002")}));
-    QCOMPARE(chipAt(panel, 0, 1)->info().id, pickertest::kUserId); // the owner chip only once
+    QCOMPARE(chipAt(panel, 0, 1)->info().id, servicetest::kUserId); // the owner chip only once
     QCOMPARE(chipAt(panel, 0, 2)->info().id, qint64(2001));
     QCOMPARE(chipAt(panel, 0, 3)->info().id, qint64(2002));
     QCOMPARE(table(panel)->cellWidget(0, 4), nullptr);
@@ -396,7 +398,7 @@ void TestChipsPanel::deleteRebuildsInSelectionOrder()
 
 void TestChipsPanel::unnamedChipShowsIdUntilNameArrives()
 {
-    m_service.answer(kPersonPath, Service::json(QVariantMap {{"id", 3005}, {"pname", "新名字"}}));
+    m_service.answer(kPersonPath, ServiceFixture::json(QVariantMap {{"id", 3005}, {"pname", "新名字"}}));
     CPersonShowWidget panel;
     panel.showCurrentUser();
     QList<SelectInfo> picked {{2001, 0, "甲"}, {3005, 0, ""}};
@@ -431,8 +433,8 @@ void TestChipsPanel::addTileOpensPicker()
 {
     ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
     m_service.answer(kPickerPath, pickerData());
-    seedChatGroup(pickertest::record(10, "讨论组", "2020-01-01T00:00:00", pickertest::kUserId,
-        {member(pickertest::kUserId, "我自己", 1), member(2001, "甲", 2)}, 4));
+    seedChatGroup(pickertest::record(10, "讨论组", "2020-01-01T00:00:00", servicetest::kUserId,
+        {member(servicetest::kUserId, "我自己", 1), member(2001, "甲", 2)}, 4));
     CPersonShowWidget panel;
     panel.setOwner(10, 4);
     emit qobject_cast<CAddMemberItem *>(table(panel)->cellWidget(0, 0))->signal_clickAdd();

@@ -3,6 +3,7 @@
 #include "widgetsfixture.h"
 
 #include <data/cdepartmentmanager.h>
+#include <data/cteammanager.h>
 #include <support/testregistry.h>
 #include <widgets/cselectlistitemwidget.h>
 #include <widgets/cselectlistwidget.h>
@@ -21,7 +22,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-using pickertest::Service;
+using servicetest::ServiceFixture;
 
 namespace {
 
@@ -63,7 +64,7 @@ private slots:
 private:
     CTeamManagerMemberWidget *openDialog();
 
-    Service m_service;
+    ServiceFixture m_service;
 };
 
 void TestAdminDialog::init()
@@ -76,14 +77,15 @@ void TestAdminDialog::init()
     QVariantMap summary = company.value("summaryBean").toMap();
     summary.insert("adminGroups", QVariantList {2002});
     company.insert("summaryBean", summary);
-    m_service.answer(kTeamDetailPath, Service::json(company));
+    m_service.answer(kTeamDetailPath, ServiceFixture::json(company));
     QSignalSpy detail(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail);
     CTeamManager::instance()->GetGsDetail(501);
     QVERIFY(detail.wait());
 
     const QVariantList departments {department(71, "研发部", {{2001, "老板"}, {2002, "赵六"}}),
         department(72, "测试部", {{2001, "老板"}, {2003, "孙七"}})};
-    m_service.answer(kDepartmentsPath, Service::json(QVariantMap {{"count", 2}, {"list", departments}}));
+    m_service.answer(
+        kDepartmentsPath, ServiceFixture::json(QVariantMap {{"count", 2}, {"list", departments}}));
     QSignalSpy listed(CDepartmentManager::instance(), &CDepartmentManager::signal_response_getdepartmentlist);
     CDepartmentManager::instance()->GetDepartmentList(501);
     QVERIFY(listed.wait());
@@ -236,7 +238,7 @@ private slots:
 
 private:
     void seedCompany(qint64 id, const QString &name);
-    Service m_service;
+    ServiceFixture m_service;
 };
 
 void TestCompanySwitch::init()
@@ -247,8 +249,8 @@ void TestCompanySwitch::init()
 
 void TestCompanySwitch::seedCompany(qint64 id, const QString &name)
 {
-    m_service.answer(
-        kTeamDetailPath, Service::json(pickertest::record(id, name, "2019-01-02T10:00:00", 2001, {}, 5)));
+    m_service.answer(kTeamDetailPath,
+        ServiceFixture::json(pickertest::record(id, name, "2019-01-02T10:00:00", 2001, {}, 5)));
     QSignalSpy detail(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail);
     CTeamManager::instance()->GetGsDetail(id);
     QVERIFY(detail.wait());

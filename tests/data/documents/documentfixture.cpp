@@ -1,91 +1,13 @@
 #include "documentfixture.h"
-#include "tsanqueue.h"
 
-#include <core/serviceurls.h>
-#include <data/cusermanager.h>
-#include <support/testregistry.h>
-
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTest>
 
 #include <algorithm>
 
 namespace doctest {
-
-const QString kToken = QStringLiteral("tok-documents-7c1e-secret");
-
-ServiceFixture::ServiceFixture()
-{
-    orderQueuedSignalsForTsan();
-    UserInfo user;
-    user.proxyUserToken = kToken;
-    user.curUser.id = kUserId;
-    CUserManager::instance()->setUserInfo(user);
-}
-
-bool ServiceFixture::start()
-{
-    server.close();
-    server.clearRoutes();
-    server.clearRequests();
-    const QString base = server.listen();
-    if (base.isEmpty())
-        return false;
-    server.setDefaultAnswer(orvtest::Answer::envelope(500, QVariant(), QStringLiteral("not scripted")));
-    ServiceUrls::build(base);
-    // The user is logged in once: the hub's thread reads the record while
-    // replies arrive, so later cases leave it alone.
-    if (CUserManager::instance()->currentUserInfo().proxyUserToken != kToken) {
-        UserInfo user;
-        user.proxyUserToken = kToken;
-        user.curUser.id = kUserId;
-        CUserManager::instance()->setUserInfo(user);
-    }
-    CDocumentCenter::instance()->resetForTesting();
-    return true;
-}
-
-void ServiceFixture::answer(
-    const QString &path, const QByteArray &dataJson, const QVariant &code, const QString &message)
-{
-    server.route("POST", path, orvtest::Answer::envelopeRaw(code, dataJson, message));
-}
-
-void ServiceFixture::answerEnvelope(const QString &path, const QByteArray &envelopeJson)
-{
-    server.route("POST", path, orvtest::Answer::raw(envelopeJson, "application/json"));
-}
-
-void ServiceFixture::answerFile(const QString &path, const QString &fixture)
-{
-    answer(path, fixtureBytes(fixture));
-}
-
-QList<orvtest::RecordedRequest> ServiceFixture::requestsTo(const QString &path, int n)
-{
-    QList<orvtest::RecordedRequest> requests;
-    for (int round = 0; round < 100; ++round) {
-        requests = server.requestsTo(path);
-        if (requests.size() >= n)
-            break;
-        server.waitForRequests(server.requestCount() + 1, 50);
-    }
-    return requests;
-}
-
-QByteArray fixtureBytes(const QString &name)
-{
-    QFile file(orvtest::dataPath(QStringLiteral("documents/") + name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("fixture missing: %s", qPrintable(name));
-    return file.readAll();
-}
 
 QByteArray recordList(qint64 firstId, int count, qint64 parentId, int ownerType)
 {
@@ -168,21 +90,6 @@ QList<QPair<QByteArray, QByteArray>> ownHeaders(const orvtest::RecordedRequest &
     }
     std::sort(own.begin(), own.end());
     return own;
-}
-
-bool ReplyBarrier::waitFor(int n, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (m_count->load() < n) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(5);
-    }
-    // The hub's signals were queued before the count moved.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    return true;
 }
 
 } // namespace doctest

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 using namespace doctest;
+using namespace servicetest;
 
 namespace {
 
@@ -33,7 +34,7 @@ class TestDocumentCenterChanges : public QObject
 private slots:
     void init()
     {
-        QVERIFY(m_fixture.start());
+        QVERIFY(m_fixture.start(Unscripted::FailedEnvelope));
         m_log.clear();
     }
 
@@ -51,7 +52,7 @@ private slots:
     {
         loadFolder();
         m_fixture.answerFile(
-            QStringLiteral("/tc/knowledgeService/overridArc"), QStringLiteral("upload_two.json"));
+            QStringLiteral("/tc/knowledgeService/overridArc"), QStringLiteral("documents/upload_two.json"));
         CDocumentCenter *hub = CDocumentCenter::instance();
         hub->coverFiles(1,
             params({{"arcIds", QVariantList {"1"}}, {"spaceFileIds", QVariantList {"2"}}, {"guid", "g7"}}));
@@ -92,7 +93,7 @@ private slots:
     void moveToRecycleBin()
     {
         m_fixture.answerFile(
-            QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("project_tree.json"));
+            QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("documents/project_tree.json"));
         CDocumentCenter *hub = CDocumentCenter::instance();
         hub->openFolder(0, 5);
         QTRY_COMPARE(m_log.count("getprojectdoc"), 1);
@@ -136,7 +137,7 @@ private slots:
         loadFolder();
         CDocumentCenter *hub = CDocumentCenter::instance();
         m_fixture.answer(QStringLiteral("/tc/knowledgeService/updateArcTag"), "null");
-        ReplyBarrier tags(&CWebService::signal_response_updatefilecolortag);
+        ReplyBarrier tags(CDocumentCenter::instance(), &CWebService::signal_response_updatefilecolortag);
         hub->setColorTag(1, params({{"arcId", "999"}, {"tag", "3"}}));
         QVERIFY(tags.waitFor(1));
         QCOMPARE(m_log.count("updatefilecolortag"), 0);
@@ -187,7 +188,7 @@ private slots:
     {
         loadFolder();
         m_fixture.answer(QStringLiteral("/tc/knowledgeService/updateArcTitle"), "null");
-        ReplyBarrier renames(&CWebService::signal_response_renamedocment);
+        ReplyBarrier renames(CDocumentCenter::instance(), &CWebService::signal_response_renamedocment);
         CDocumentCenter *hub = CDocumentCenter::instance();
         hub->renameDocument(
             1, params({{"Id", qint64(101)}, {"Name", "改名.docx"}, {"parentId", qint64(55)}}));
@@ -242,8 +243,9 @@ private slots:
         QFETCH(int, code);
         QFETCH(int, messages);
         m_fixture.answer(path, "null", code, QStringLiteral("名称重复"));
-        ReplyBarrier barrier(kind == 0 ? &CWebService::signal_response_createfolder
-                                       : &CWebService::signal_response_mydoccreatefolder);
+        ReplyBarrier barrier(CDocumentCenter::instance(),
+            kind == 0 ? &CWebService::signal_response_createfolder
+                      : &CWebService::signal_response_mydoccreatefolder);
         CDocumentCenter::instance()->createFolder(kind,
             params({{"taskId", qint64(5)}, {"parentId", qint64(9)}, {"folder", "f"}, {"ownerType", 10000003},
                 {"title", "f"}}));
@@ -278,7 +280,7 @@ private slots:
         QCOMPARE(m_fixture.requestsTo(QStringLiteral("/tc/knowledgeService/findShareSumOfMine")).size(), 1);
 
         m_fixture.answerFile(
-            QStringLiteral("/tc/taskService/findArcVersion"), QStringLiteral("versions.json"));
+            QStringLiteral("/tc/taskService/findArcVersion"), QStringLiteral("documents/versions.json"));
         hub->requestVersionList(0, params({{"arcId", qint64(7)}}));
         QTRY_COMPARE(m_log.count("getdocversion"), 1);
         hub->restoreVersion(0, params({{"arcId", qint64(7)}, {"versionId", qint64(71)}}));

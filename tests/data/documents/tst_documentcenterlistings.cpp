@@ -10,6 +10,7 @@
 #include <QtTest>
 
 using namespace doctest;
+using namespace servicetest;
 
 namespace {
 
@@ -46,7 +47,7 @@ class TestDocumentCenterListings : public QObject
 private slots:
     void init()
     {
-        QVERIFY(m_fixture.start());
+        QVERIFY(m_fixture.start(Unscripted::FailedEnvelope));
         m_log.clear();
     }
 
@@ -91,8 +92,8 @@ private slots:
 
     void documentCentreRootsAndTemplateRoot()
     {
-        m_fixture.answerFile(
-            QStringLiteral("/tc/IArcSumManagerService/findArcSummaryFolders"), QStringLiteral("centre.json"));
+        m_fixture.answerFile(QStringLiteral("/tc/IArcSumManagerService/findArcSummaryFolders"),
+            QStringLiteral("documents/centre.json"));
         CDocumentCenter *hub = CDocumentCenter::instance();
         hub->requestDocumentCenter();
         QTRY_COMPARE(m_log.count("getdocumentcenter"), 1);
@@ -116,8 +117,8 @@ private slots:
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<qint64>("folderId");
-        QTest::newRow("top first") << QStringLiteral("folder_chain.json") << qint64(5);
-        QTest::newRow("document first") << QStringLiteral("folder_chain_up.json") << qint64(0);
+        QTest::newRow("top first") << QStringLiteral("documents/folder_chain.json") << qint64(5);
+        QTest::newRow("document first") << QStringLiteral("documents/folder_chain_up.json") << qint64(0);
     }
 
     void folderChainGivesThePath()
@@ -153,7 +154,7 @@ private slots:
     void loopingChainsEnd()
     {
         m_fixture.answerFile(QStringLiteral("/tc/knowledgeService/getArcCatalogById"),
-            QStringLiteral("folder_chain_loop.json"));
+            QStringLiteral("documents/folder_chain_loop.json"));
         CDocumentCenter *hub = CDocumentCenter::instance();
         hub->requestFolderPath(21);
         QTRY_COMPARE(m_log.count("getfolderpath"), 1);
@@ -170,8 +171,8 @@ private slots:
     // a looping query chain ends too.
     void queryResultsAndTheirPath()
     {
-        m_fixture.answerFile(
-            QStringLiteral("/tc/taskService/findTaskArcTree4Copy"), QStringLiteral("query_tree.json"));
+        m_fixture.answerFile(QStringLiteral("/tc/taskService/findTaskArcTree4Copy"),
+            QStringLiteral("documents/query_tree.json"));
         CDocumentCenter *hub = CDocumentCenter::instance();
         hub->loadMoreProjects(0, 1);
         QTRY_COMPARE(m_log.count("querydocument"), 1);
@@ -219,7 +220,7 @@ private slots:
     void templateTreeHangsUnderTheRoot()
     {
         m_fixture.answerFile(
-            QStringLiteral("/tc/knowledgeService/showArcTree"), QStringLiteral("templates.json"));
+            QStringLiteral("/tc/knowledgeService/showArcTree"), QStringLiteral("documents/templates.json"));
         CDocumentCenter *hub = CDocumentCenter::instance();
         hub->openFolder(3, 0);
         QTRY_COMPARE(m_log.count("getprojecttemplate"), 1);
@@ -238,7 +239,7 @@ private slots:
     void projectTreeAndItsPages()
     {
         m_fixture.answerFile(
-            QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("project_tree.json"));
+            QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("documents/project_tree.json"));
         CDocumentCenter *hub = CDocumentCenter::instance();
         hub->openFolder(0, 5);
         QTRY_COMPARE(m_log.count("getprojectdoc"), 1);
@@ -298,8 +299,8 @@ private slots:
     void sharesVersionsAndRecycleBin()
     {
         CDocumentCenter *hub = CDocumentCenter::instance();
-        m_fixture.answerFile(
-            QStringLiteral("/tc/knowledgeService/findShareSumOfMine"), QStringLiteral("shares_mine.json"));
+        m_fixture.answerFile(QStringLiteral("/tc/knowledgeService/findShareSumOfMine"),
+            QStringLiteral("documents/shares_mine.json"));
         hub->requestShareFirstLevel(2, 0);
         QTRY_COMPARE(m_log.count("getsharedoc"), 1);
         QList<DocumentNode> shares;
@@ -311,7 +312,7 @@ private slots:
         QCOMPARE(node.record.ownerName, QStringLiteral("张三")); // empty ownerName falls back
 
         m_fixture.answerFile(
-            QStringLiteral("/tc/taskService/findArcVersion"), QStringLiteral("versions.json"));
+            QStringLiteral("/tc/taskService/findArcVersion"), QStringLiteral("documents/versions.json"));
         hub->requestVersionList(1, QVariantMap {{QStringLiteral("arcId"), qint64(7)}});
         QTRY_COMPARE(m_log.count("getdocversion"), 1);
         QList<DocumentVersionRecord> versions;
@@ -327,11 +328,11 @@ private slots:
 
         // A bin page replaces cached nodes by bare ones.
         m_fixture.answerFile(
-            QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("project_tree.json"));
+            QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("documents/project_tree.json"));
         hub->openFolder(0, 5);
         QTRY_COMPARE(m_log.count("getprojectdoc"), 1);
-        m_fixture.answerFile(
-            QStringLiteral("/tc/taskService/showTaskRecycleBin"), QStringLiteral("recycle_page.json"));
+        m_fixture.answerFile(QStringLiteral("/tc/taskService/showTaskRecycleBin"),
+            QStringLiteral("documents/recycle_page.json"));
         hub->requestRecycleBin(0, 5, {}, false, 0, 10);
         QTRY_COMPARE(m_log.count("getrecyclebinfilelist"), 1);
         const RecycleBinListing bin = hub->recycleBinListing();
@@ -356,7 +357,7 @@ private slots:
         QFETCH(QVariant, code);
         QFETCH(QByteArray, data);
         m_fixture.answer(kFolderPath, data, code);
-        ReplyBarrier barrier(&CWebService::signal_response_getdocument);
+        ReplyBarrier barrier(CDocumentCenter::instance(), &CWebService::signal_response_getdocument);
         CDocumentCenter::instance()->requestFolderDocuments(1, 10000003, kUserId, 55);
         QVERIFY(barrier.waitFor(1));
         QCOMPARE(m_log.count("getdocument"), 0);

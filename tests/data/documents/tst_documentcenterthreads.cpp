@@ -15,6 +15,7 @@
 #include <memory>
 
 using namespace doctest;
+using namespace servicetest;
 
 namespace {
 
@@ -77,7 +78,7 @@ class TestDocumentCenterThreads : public QObject
 private slots:
     void init()
     {
-        QVERIFY(m_fixture.start());
+        QVERIFY(m_fixture.start(Unscripted::FailedEnvelope));
         m_log.clear();
     }
 
@@ -89,21 +90,21 @@ private slots:
                 return orvtest::Answer::envelopeRaw(
                     200, first ? page(100, 30, 45, 55) : page(130, 15, 45, 55));
             });
+        m_fixture.answerFile(QStringLiteral("/tc/IArcSumManagerService/findArcSummaryFolders"),
+            QStringLiteral("documents/centre.json"));
+        m_fixture.answerFile(QStringLiteral("/tc/knowledgeService/getArcCatalogById"),
+            QStringLiteral("documents/folder_chain.json"));
         m_fixture.answerFile(
-            QStringLiteral("/tc/IArcSumManagerService/findArcSummaryFolders"), QStringLiteral("centre.json"));
+            QStringLiteral("/tc/knowledgeService/showArcTree"), QStringLiteral("documents/templates.json"));
         m_fixture.answerFile(
-            QStringLiteral("/tc/knowledgeService/getArcCatalogById"), QStringLiteral("folder_chain.json"));
+            QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("documents/project_tree.json"));
+        m_fixture.answerFile(QStringLiteral("/tc/taskService/findTaskArcTree4Copy"),
+            QStringLiteral("documents/query_tree.json"));
         m_fixture.answerFile(
-            QStringLiteral("/tc/knowledgeService/showArcTree"), QStringLiteral("templates.json"));
-        m_fixture.answerFile(
-            QStringLiteral("/tc/taskService/findTaskArcTree"), QStringLiteral("project_tree.json"));
-        m_fixture.answerFile(
-            QStringLiteral("/tc/taskService/findTaskArcTree4Copy"), QStringLiteral("query_tree.json"));
-        m_fixture.answerFile(
-            QStringLiteral("/tc/knowledgeService/overridArc"), QStringLiteral("upload_two.json"));
+            QStringLiteral("/tc/knowledgeService/overridArc"), QStringLiteral("documents/upload_two.json"));
         m_fixture.answer(QStringLiteral("/tc/knowledgeService/moveArcToPersonalRecycleBin"), "null");
-        m_fixture.answerFile(
-            QStringLiteral("/tc/knowledgeService/findShareSumOfMine"), QStringLiteral("shares_mine.json"));
+        m_fixture.answerFile(QStringLiteral("/tc/knowledgeService/findShareSumOfMine"),
+            QStringLiteral("documents/shares_mine.json"));
 
         auto reader = std::make_shared<CacheReader>();
         std::unique_ptr<QThread> thread(QThread::create([reader] { reader->run(); }));

@@ -22,6 +22,7 @@
 #include <QtTest>
 
 using namespace doctest;
+using namespace servicetest;
 using orvtest::Answer;
 
 namespace {
@@ -73,14 +74,6 @@ class TestDocumentHelpers : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        datahooks::setTipFunction([this](const QString &text) { m_tips.append(text); });
-        datahooks::setProjectNoticeFunction([this](const QString &text, const QString &style, qint64 person) {
-            m_notices.append({text, style, person});
-        });
-    }
-
     void cleanupTestCase()
     {
         datahooks::setTipFunction(nullptr);
@@ -91,6 +84,7 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
+        installHooks();
         m_tips.clear();
         m_notices.clear();
     }
@@ -174,7 +168,8 @@ private slots:
 
     void downloadDocumentsIntoThePickedFolder()
     {
-        QVERIFY(m_fixture.start());
+        QVERIFY(m_fixture.start(Unscripted::FailedEnvelope));
+        installHooks(); // starting resets every hook
         m_fixture.server.route(
             "POST", QStringLiteral("/tc/spaceService/downloadFileBatch"), Answer::raw("zipbytes"));
         FakeProvider provider;
@@ -337,6 +332,14 @@ private slots:
     }
 
 private:
+    void installHooks()
+    {
+        datahooks::setTipFunction([this](const QString &text) { m_tips.append(text); });
+        datahooks::setProjectNoticeFunction([this](const QString &text, const QString &style, qint64 person) {
+            m_notices.append({text, style, person});
+        });
+    }
+
     ServiceFixture m_fixture;
     QTemporaryDir m_dir;
     QStringList m_tips;

@@ -17,6 +17,7 @@
 #include <mutex>
 
 using namespace doctest;
+using namespace servicetest;
 
 namespace {
 
@@ -420,7 +421,7 @@ private slots:
 
     void init()
     {
-        QVERIFY(m_fixture.start());
+        QVERIFY(m_fixture.start(Unscripted::FailedEnvelope));
         m_sent.clear();
         // Both call signals are emitted on the caller's thread (this one).
         CWebService *service = CWebService::instance();

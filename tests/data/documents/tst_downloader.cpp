@@ -21,6 +21,7 @@
 #include <QtTest>
 
 using namespace doctest;
+using namespace servicetest;
 using orvtest::Answer;
 
 namespace {
@@ -81,7 +82,7 @@ class TestDownLoader : public QObject
 private slots:
     void init()
     {
-        QVERIFY(m_fixture.start());
+        QVERIFY(m_fixture.start(Unscripted::FailedEnvelope));
         CDownLoader::instance();
         CWebService::instance()->setTransferTimeout(CWebService::kDefaultTransferTimeoutMs);
         QVERIFY(m_dir.isValid());

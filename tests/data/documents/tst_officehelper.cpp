@@ -16,6 +16,7 @@
 #include <QtTest>
 
 using namespace doctest;
+using namespace servicetest;
 using orvtest::Answer;
 
 namespace {
@@ -41,7 +42,6 @@ private slots:
     {
         QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "openedInBrowser");
         QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openedInBrowser");
-        datahooks::setTipFunction([this](const QString &text) { m_tips.append(text); });
         COfficeHelper::UiFunctions ui;
         ui.showLoading = [this] { ++m_loading; };
         ui.closeLoading = [this] { --m_loading; };
@@ -61,7 +61,9 @@ private slots:
 
     void init()
     {
-        QVERIFY(m_fixture.start());
+        QVERIFY(m_fixture.start(Unscripted::FailedEnvelope));
+        // Starting resets every hook, so the tip recorder goes in after it.
+        datahooks::setTipFunction([this](const QString &text) { m_tips.append(text); });
         // The page addresses come from the configuration, as in the program.
         QTemporaryDir dir;
         QFile ini(dir.filePath(QStringLiteral("config.ini")));

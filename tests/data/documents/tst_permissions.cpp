@@ -11,6 +11,7 @@
 #include <QtTest>
 
 using namespace doctest;
+using namespace servicetest;
 
 namespace {
 

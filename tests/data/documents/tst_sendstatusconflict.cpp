@@ -13,6 +13,7 @@
 #include <QtTest>
 
 using namespace doctest;
+using namespace servicetest;
 using orvtest::Answer;
 
 class TestSendStatusConflict : public QObject
@@ -20,7 +21,7 @@ class TestSendStatusConflict : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(m_fixture.start()); }
+    void init() { QVERIFY(m_fixture.start(Unscripted::FailedEnvelope)); }
 
     void sendingDocuments()
     {

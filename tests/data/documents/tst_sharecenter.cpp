@@ -11,6 +11,7 @@
 #include <QtTest>
 
 using namespace doctest;
+using namespace servicetest;
 using orvtest::Answer;
 
 namespace {
@@ -27,7 +28,7 @@ class TestShareCenter : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(m_fixture.start()); }
+    void init() { QVERIFY(m_fixture.start(Unscripted::FailedEnvelope)); }
 
     void listAndFilesFillTheCaches()
     {

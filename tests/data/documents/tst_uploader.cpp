@@ -21,6 +21,7 @@
 #include <QtTest>
 
 using namespace doctest;
+using namespace servicetest;
 using orvtest::Answer;
 
 namespace {
@@ -83,7 +84,7 @@ private slots:
 
     void init()
     {
-        QVERIFY(m_fixture.start());
+        QVERIFY(m_fixture.start(Unscripted::FailedEnvelope));
         m_handed.clear();
         m_progressHandles.clear();
         QVERIFY(m_dir.isValid());

@@ -1,20 +1,14 @@
 // Helpers of the business-manager tests: fixture files under
 // tests/support/data/business/, the request keys a request carried as headers (the
 // transport's own headers left out), its JSON body, a table column of
-// request calls, and putting every business manager back in its first state.
+// request calls.
 #pragma once
 
-#include "managerfixture.h"
+#include <support/service/servicefixture.h>
 
 #include <core/cjsonhelper.h>
-#include <data/capprovalmanager.h>
-#include <data/ccrmmanager.h>
-#include <data/cexpensemanager.h>
-#include <data/cxmmbmanager.h>
-#include <data/cxsglmanager.h>
 #include <support/testregistry.h>
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QMap>
 #include <QMetaType>
@@ -41,10 +35,7 @@ namespace biztest {
 // The bytes of tests/support/data/business/<name>.
 inline QByteArray fixtureBytes(const QString &name)
 {
-    QFile file(orvtest::dataPath(QStringLiteral("business/") + name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("fixture missing: %s", qPrintable(name));
-    return file.readAll();
+    return servicetest::fixtureBytes(QStringLiteral("business/") + name);
 }
 
 // The "data" of a fixture reply as JSON text, digits of long ids untouched.
@@ -117,16 +108,6 @@ inline QByteArray compactJson(const QByteArray &json)
     return QJsonDocument::fromJson(json).toJson(QJsonDocument::Compact);
 }
 
-// Every business manager in its first state.
-inline void resetBusinessManagers()
-{
-    CXsglManager::instance()->resetForTesting();
-    CExpenseManager::instance()->resetForTesting();
-    CCrmManager::instance()->resetForTesting();
-    CApprovalManager::instance()->resetForTesting();
-    CXmmbManager::instance()->resetForTesting();
-}
-
 // The columns of a request table: the call, the path it must reach, the keys
 // it must carry (exactly) and its body (compact JSON, empty for none).
 inline void addRequestColumns()
@@ -138,7 +119,7 @@ inline void addRequestColumns()
 }
 
 // Runs the current row of a request table against the fixture's server.
-inline void checkRequestRow(mgrtest::ServiceFixture &service)
+inline void checkRequestRow(servicetest::ServiceFixture &service)
 {
     QFETCH(RequestCall, call);
     QFETCH(QString, path);

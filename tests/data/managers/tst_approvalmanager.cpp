@@ -5,11 +5,13 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <data/capprovalmanager.h>
+#include <support/testregistry.h>
 
 using biztest::dataJson;
 using biztest::keys;
 using biztest::RequestCall;
-using mgrtest::ReplyWatcher;
+using servicetest::ReplyWatcher;
 
 namespace {
 
@@ -64,13 +66,12 @@ private slots:
     void decisions();
 
 private:
-    mgrtest::ServiceFixture m_service;
+    servicetest::ServiceFixture m_service;
 };
 
 void TestApprovalManager::init()
 {
     QVERIFY(m_service.start());
-    biztest::resetBusinessManagers();
 }
 
 void TestApprovalManager::requests_data()

@@ -1,7 +1,7 @@
 // CBitMapManager end to end: a default picture at once, one request per id
 // while it is pending, the decoded picture and one signal when it arrives,
 // id 0 ignored, cover pictures and direct requests.
-#include "managerfixture.h"
+#include <support/service/servicefixture.h>
 
 #include <core/serviceurls.h>
 #include <data/cbitmapmanager.h>
@@ -11,7 +11,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using namespace mgrtest;
+using namespace servicetest;
 
 namespace {
 

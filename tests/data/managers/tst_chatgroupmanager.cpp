@@ -2,7 +2,9 @@
 // and its team keys, details with their members, leaving a group, team
 // notices with the 500 ms reload, team changes, lookups by team key, search
 // hits and the picker rows.
-#include "managers2fixture.h"
+#include <data/cchatgroupmanager.h>
+#include <support/service/servicefixture.h>
+#include <support/testregistry.h>
 
 #include <core/methodtype.h>
 #include <data/cprojectmanager.h>
@@ -17,8 +19,7 @@
 #include <QTimer>
 #include <QtTest>
 
-using namespace mgrtest;
-using namespace m2test;
+using namespace servicetest;
 
 namespace {
 
@@ -75,12 +76,12 @@ private:
 
 void TestChatGroupManager::init()
 {
-    QVERIFY(startService(m_service));
+    QVERIFY(m_service.start());
 }
 
 void TestChatGroupManager::loadGroups()
 {
-    m_service.answer(kListPath, fixture(QStringLiteral("chat_groups.json")));
+    m_service.answer(kListPath, fixtureBytes(QStringLiteral("organisation/chat_groups.json")));
     QSignalSpy spy(groups(), &CChatGroupManager::signal_response_getchatgroups);
     groups()->reloadChatGroups();
     QVERIFY(spy.wait());
@@ -105,7 +106,7 @@ void TestChatGroupManager::sendTeamChange(const QByteArray &summaryJson)
 void TestChatGroupManager::listReplacesCache()
 {
     groups()->addChatGroupFromSearch(99, QStringLiteral("旧的"));
-    m_service.answer(kListPath, fixture(QStringLiteral("chat_groups.json")));
+    m_service.answer(kListPath, fixtureBytes(QStringLiteral("organisation/chat_groups.json")));
     QSignalSpy spy(groups(), &CChatGroupManager::signal_response_getchatgroups);
     QSignalSpy added(groups(), &CChatGroupManager::signal_response_addchatgroup);
     groups()->GetChatGroups(0, 999, 4);
@@ -182,7 +183,7 @@ void TestChatGroupManager::groupDetails()
     known.pname = QStringLiteral("王五");
     CUserManager::instance()->mergePersons({{2001, known}}, true);
 
-    m_service.answer(kDetailPath, fixture(QStringLiteral("chat_group_detail.json")));
+    m_service.answer(kDetailPath, fixtureBytes(QStringLiteral("organisation/chat_group_detail.json")));
     QSignalSpy detail(groups(), &CChatGroupManager::signal_response_gettlzdetail);
     QSignalSpy changed(groups(), &CChatGroupManager::signal_response_getchatgroups);
     groups()->refreshGroupMembers(QVariantMap {{QStringLiteral("taskId"), QStringLiteral("10")}});
@@ -276,7 +277,7 @@ void TestChatGroupManager::quitKeepsAnotherGroupsTeamKey()
 
 void TestChatGroupManager::noticesWithinHalfASecondReloadOnce()
 {
-    m_service.answer(kListPath, fixture(QStringLiteral("chat_groups.json")));
+    m_service.answer(kListPath, fixtureBytes(QStringLiteral("organisation/chat_groups.json")));
     QSignalSpy spy(groups(), &CChatGroupManager::signal_response_getchatgroups);
     QElapsedTimer sinceLast;
     groups()->onTeamNotice(0, 1);

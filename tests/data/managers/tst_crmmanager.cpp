@@ -7,11 +7,13 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <data/ccrmmanager.h>
+#include <support/testregistry.h>
 
 using biztest::dataJson;
 using biztest::keys;
 using biztest::RequestCall;
-using mgrtest::ReplyWatcher;
+using servicetest::ReplyWatcher;
 
 namespace {
 
@@ -75,13 +77,12 @@ private slots:
 private:
     void loadIndustries(qint64 taskId);
     void loadCustomers(qint64 taskId);
-    mgrtest::ServiceFixture m_service;
+    servicetest::ServiceFixture m_service;
 };
 
 void TestCrmManager::init()
 {
     QVERIFY(m_service.start());
-    biztest::resetBusinessManagers();
 }
 
 void TestCrmManager::loadIndustries(qint64 taskId)
@@ -321,14 +322,14 @@ void TestCrmManager::savedCustomerReloads()
     QCOMPARE(biztest::requestKeys(pages.first()),
         keys({"taskId", "9007199254740995", "start", "0", "pageSize", "999"}));
     QCOMPARE(outlines.size(), 1);
-    QCOMPARE(mgrtest::headerText(outlines.first(), "taskId"), QStringLiteral("9007199254740995"));
+    QCOMPARE(servicetest::headerText(outlines.first(), "taskId"), QStringLiteral("9007199254740995"));
 
     // A saved customer without a company reloads only the industries, of company 0.
     m_service.server.clearRequests();
     crm()->requestAddCustomer({{QStringLiteral("taskId"), QStringLiteral("9007199254740995")}});
     const auto second = m_service.requestsTo(kIndustries);
     QCOMPARE(second.size(), 1);
-    QCOMPARE(mgrtest::headerText(second.first(), "taskId"), QStringLiteral("0"));
+    QCOMPARE(servicetest::headerText(second.first(), "taskId"), QStringLiteral("0"));
     QCOMPARE(m_service.server.requestsTo(kCustomers).size(), 0);
     QCOMPARE(neverEmitted.count(), 0);
 }
@@ -345,7 +346,7 @@ void TestCrmManager::deletedCustomer()
     QCOMPARE(customerIds(crm()->customerList(kCompany)), (QList<qint64> {702}));
     const auto outlines = m_service.requestsTo(kIndustries);
     QCOMPARE(outlines.size(), 1);
-    QCOMPARE(mgrtest::headerText(outlines.first(), "taskId"), QStringLiteral("9007199254740995"));
+    QCOMPARE(servicetest::headerText(outlines.first(), "taskId"), QStringLiteral("9007199254740995"));
 }
 
 void TestCrmManager::countriesAndDictionaries()

@@ -1,7 +1,8 @@
 // CDataSyncManager: notices taken from the push hub, the page signals, and
 // the requests and cache drops of the projects and companies managers, with
 // malformed notices dropped.
-#include "managers2bfixture.h"
+#include <support/service/servicefixture.h>
+#include <support/testregistry.h>
 
 #include <data/cdatasyncmanager.h>
 #include <data/cmessagemanager.h>
@@ -11,7 +12,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using namespace mgrtest;
+using namespace servicetest;
 
 namespace {
 
@@ -122,8 +123,8 @@ void TestDataSyncManager::notices()
     sync()->onSrcDataMassage(text);
     QCOMPARE(project.size(), projectSignals);
     QCOMPARE(task.size(), taskSignals);
-    QVERIFY(m2btest::flushRequests(m_service));
-    QCOMPARE(m2btest::sentPaths(m_service), paths);
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(servicetest::sentPaths(m_service), paths);
     if (!header.isEmpty()) {
         const QStringList pair = header.split(QLatin1Char('='));
         const auto requests = m_service.server.requestsTo(paths.last());
@@ -139,7 +140,7 @@ void TestDataSyncManager::notices()
 
 void TestDataSyncManager::companyDroppedForMe()
 {
-    m_service.answerFile(kCompaniesPath, QStringLiteral("team_list.json"));
+    m_service.answerFile(kCompaniesPath, QStringLiteral("managers/team_list.json"));
     QSignalSpy loaded(CTeamManager::instance(), &CTeamManager::signal_response_getprojects);
     CTeamManager::instance()->GetProjects(0, 999);
     QVERIFY(loaded.wait());
@@ -156,7 +157,7 @@ void TestDataSyncManager::companyDroppedForMe()
 
 void TestDataSyncManager::heldProjectRefreshed()
 {
-    m_service.answer(kProjectsPath, m2btest::fixture(QStringLiteral("own_projects.json")));
+    m_service.answer(kProjectsPath, servicetest::fixtureBytes(QStringLiteral("messaging/own_projects.json")));
     QSignalSpy loaded(CProjectManager::instance(), &CProjectManager::signal_response_getprojects);
     CProjectManager::instance()->GetProjects(0, 0, 0, 0, 999);
     QVERIFY(loaded.wait());
@@ -197,7 +198,7 @@ void TestDataSyncManager::malformedLoggedOnce()
     CMessageManager::instance()->onNewMessage(message);
     m_service.answer(kCompaniesPath, "[]");
     sync()->onSrcDataMassage(notice(2, 3, 5, 101100100, "1"));
-    QVERIFY(m2btest::flushRequests(m_service));
+    QVERIFY(servicetest::flushRequests(m_service));
     qInstallMessageHandler(previous);
     QCOMPARE(g_logLines.filter(QStringLiteral("not JSON")).size(), 1);
     QVERIFY(g_logLines.filter(kToken).isEmpty());

@@ -2,7 +2,10 @@
 // service: departments and their members, creating, deleting and renaming,
 // member and manager changes with their tips, invitation links, task members,
 // administrators, the picker rows and the department order.
-#include "managers2fixture.h"
+#include <data/cdepartmentmanager.h>
+#include <data/datahooks.h>
+#include <support/service/servicefixture.h>
+#include <support/testregistry.h>
 
 #include <core/cjsonhelper.h>
 #include <data/cteammanager.h>
@@ -15,8 +18,7 @@
 
 #include <algorithm>
 
-using namespace mgrtest;
-using namespace m2test;
+using namespace servicetest;
 
 namespace {
 
@@ -92,7 +94,7 @@ private:
 
 void TestDepartmentManager::init()
 {
-    QVERIFY(startService(m_service));
+    QVERIFY(m_service.start());
 }
 
 void TestDepartmentManager::cleanup()
@@ -102,7 +104,7 @@ void TestDepartmentManager::cleanup()
 
 void TestDepartmentManager::loadDepartments()
 {
-    m_service.answer(kListPath, fixture(QStringLiteral("departments.json")));
+    m_service.answer(kListPath, fixtureBytes(QStringLiteral("organisation/departments.json")));
     QSignalSpy spy(departments(), &CDepartmentManager::signal_response_getdepartmentlist);
     departments()->GetDepartmentList(kCompany);
     QVERIFY(spy.wait());
@@ -165,7 +167,7 @@ void TestDepartmentManager::departmentListFailureKeepsCache()
 void TestDepartmentManager::departmentMembers()
 {
     loadDepartments();
-    m_service.answer(kMembersPath, fixture(QStringLiteral("department_members.json")));
+    m_service.answer(kMembersPath, fixtureBytes(QStringLiteral("organisation/department_members.json")));
     QSignalSpy spy(departments(), &CDepartmentManager::signal_response_getbmcylist);
     departments()->GetBmcyList(kCompany, 501);
     QVERIFY(spy.wait());
@@ -194,7 +196,7 @@ void TestDepartmentManager::departmentMembers()
 
 void TestDepartmentManager::departmentMembersOfUnknownCompany()
 {
-    m_service.answer(kMembersPath, fixture(QStringLiteral("department_members.json")));
+    m_service.answer(kMembersPath, fixtureBytes(QStringLiteral("organisation/department_members.json")));
     QSignalSpy spy(departments(), &CDepartmentManager::signal_response_getbmcylist);
     departments()->GetBmcyList(77, 501);
     QVERIFY(spy.wait());
@@ -209,7 +211,7 @@ void TestDepartmentManager::createDepartment()
 {
     loadDepartments();
     TipRecorder tips;
-    m_service.answer(kAddPath, fixture(QStringLiteral("created_department.json")));
+    m_service.answer(kAddPath, fixtureBytes(QStringLiteral("organisation/created_department.json")));
     QSignalSpy spy(departments(), &CDepartmentManager::signal_response_getdepartmentlist);
     departments()->AddDepartment(kCompany, QStringLiteral("市场部 & 销售"));
     QVERIFY(spy.wait());
@@ -355,7 +357,7 @@ void TestDepartmentManager::memberChanges()
     QFETCH(QStringList, keys);
     TipRecorder tips;
     m_service.answer(path, "true", code, QStringLiteral("成员已在部门中"));
-    m_service.answer(kListPath, fixture(QStringLiteral("departments.json")));
+    m_service.answer(kListPath, fixtureBytes(QStringLiteral("organisation/departments.json")));
     m_service.answer(kCompanyPath, R"({"summaryBean":{"id":88,"title":"公司","tcategory":5}})");
     const QVariantList body {QStringLiteral("2001"), QStringLiteral("2002")};
     QSignalSpy spy(departments(), &CDepartmentManager::signal_response_xgbmcy);
@@ -465,7 +467,7 @@ void TestDepartmentManager::invitationLinks()
 
 void TestDepartmentManager::taskMembers()
 {
-    m_service.answer(kTaskMembersPath, fixture(QStringLiteral("task_members.json")));
+    m_service.answer(kTaskMembersPath, fixtureBytes(QStringLiteral("organisation/task_members.json")));
     ReplyWatcher reply(&CWebService::signal_getTaskMembers);
     departments()->FindTaskMemberByTaskId(kCompany, QString());
     QTRY_COMPARE(reply.count, 1);

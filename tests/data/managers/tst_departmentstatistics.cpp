@@ -2,7 +2,9 @@
 // service: the request keys of every statistics and attendance request, the
 // caches the replies fill (replaced, merged or emptied as each list needs),
 // the attendance rule, and failed replies that change nothing.
-#include "managers2fixture.h"
+#include <data/cdepartmentmanager.h>
+#include <support/service/servicefixture.h>
+#include <support/testregistry.h>
 
 #include <core/cjsonhelper.h>
 #include <data/cusermanager.h>
@@ -15,8 +17,7 @@
 #include <functional>
 #include <vector>
 
-using namespace mgrtest;
-using namespace m2test;
+using namespace servicetest;
 
 namespace {
 
@@ -132,7 +133,7 @@ private:
 
 void TestDepartmentStatistics::init()
 {
-    QVERIFY(startService(m_service));
+    QVERIFY(m_service.start());
 }
 
 void TestDepartmentStatistics::requestsAsSent_data()
@@ -230,7 +231,7 @@ void TestDepartmentStatistics::attendanceDayText()
 
 void TestDepartmentStatistics::memberOutline()
 {
-    m_service.answer(kOutlinePath, fixture(QStringLiteral("member_outline.json")));
+    m_service.answer(kOutlinePath, fixtureBytes(QStringLiteral("organisation/member_outline.json")));
     QSignalSpy spy(departments(), &CDepartmentManager::signal_response_getgzdtxmtj);
     departments()->GetTaskOutline(kCompany, kPerson);
     QVERIFY(spy.wait());
@@ -253,7 +254,7 @@ void TestDepartmentStatistics::memberOutline()
 void TestDepartmentStatistics::workTrendsReplaceThePair()
 {
     m_service.server.route("POST", kTrendsPath,
-        {orvtest::Answer::envelopeRaw(200, fixture(QStringLiteral("work_trends.json"))),
+        {orvtest::Answer::envelopeRaw(200, fixtureBytes(QStringLiteral("organisation/work_trends.json"))),
             orvtest::Answer::envelopeRaw(
                 200, R"({"list":[{"summaryBean":{"id":302,"title":"乙项目新"}}]})")});
     QSignalSpy spy(departments(), &CDepartmentManager::signal_response_getgzdtcyxmlist);
@@ -291,7 +292,8 @@ void TestDepartmentStatistics::assessmentsMerge()
 
 void TestDepartmentStatistics::projectDepartments()
 {
-    m_service.answer(kProjectDepartmentsPath, fixture(QStringLiteral("project_departments.json")));
+    m_service.answer(
+        kProjectDepartmentsPath, fixtureBytes(QStringLiteral("organisation/project_departments.json")));
     QSignalSpy spy(departments(), &CDepartmentManager::signal_response_getgsxmbmlist);
     departments()->FindProjectDepartmentList(kCompany, 0, 0);
     QVERIFY(spy.wait());
@@ -325,7 +327,8 @@ void TestDepartmentStatistics::projectDepartments()
 
 void TestDepartmentStatistics::departmentProjects()
 {
-    m_service.answer(kDepartmentProjectsPath, fixture(QStringLiteral("department_projects.json")));
+    m_service.answer(
+        kDepartmentProjectsPath, fixtureBytes(QStringLiteral("organisation/department_projects.json")));
     QSignalSpy spy(departments(), &CDepartmentManager::signal_response_getgsxmbmxmlist);
     departments()->FindProjectBoByDpmId(kCompany, 5, QString(), QString(), -1, -1, {}, 0, 20);
     QVERIFY(spy.wait());
@@ -356,7 +359,7 @@ void TestDepartmentStatistics::departmentProjects()
 
 void TestDepartmentStatistics::progressOfSubProjects()
 {
-    m_service.answer(kSchedulePath, fixture(QStringLiteral("progress.json")));
+    m_service.answer(kSchedulePath, fixtureBytes(QStringLiteral("organisation/progress.json")));
     QSignalSpy spy(departments(), &CDepartmentManager::signal_response_getxmjdlist);
     departments()->FindTeamTaskProgress(kCompany);
     QVERIFY(spy.wait());
@@ -373,7 +376,7 @@ void TestDepartmentStatistics::progressOfSubProjects()
 void TestDepartmentStatistics::teamProjectsMerge()
 {
     m_service.server.route("POST", kSchedulePath,
-        {orvtest::Answer::envelopeRaw(200, fixture(QStringLiteral("team_projects.json"))),
+        {orvtest::Answer::envelopeRaw(200, fixtureBytes(QStringLiteral("organisation/team_projects.json"))),
             orvtest::Answer::envelopeRaw(200, R"({"list":[{"summaryBean":{"id":603,"title":"丙"}}]})")});
     QSignalSpy spy(departments(), &CDepartmentManager::signal_response_gettdxmlist);
     QSet<qint64> ids;
@@ -388,7 +391,7 @@ void TestDepartmentStatistics::teamProjectsMerge()
     QVERIFY(departments()->companyProjectById(602, project));
     QCOMPARE(project.summaryBean.title, QStringLiteral("乙"));
 
-    m_service.answer(kCompletionPath, fixture(QStringLiteral("member_outline.json")));
+    m_service.answer(kCompletionPath, fixtureBytes(QStringLiteral("organisation/member_outline.json")));
     QSignalSpy completion(departments(), &CDepartmentManager::signal_response_gettdxmwcd);
     departments()->GetTaskStctisticsOutline(kCompany);
     QVERIFY(completion.wait());
@@ -404,7 +407,8 @@ void TestDepartmentStatistics::attendanceRule_data()
     QTest::newRow("no rule") << QByteArray("{}") << qint64(7) << qint64(7) << qint64(0);
     QTest::newRow("no data object") << QByteArray("null") << qint64(7) << qint64(7) << qint64(0);
     QTest::newRow("rule of its own company")
-        << fixture(QStringLiteral("attendance_rule.json")) << qint64(7) << qint64(9) << qint64(5);
+        << fixtureBytes(QStringLiteral("organisation/attendance_rule.json")) << qint64(7) << qint64(9)
+        << qint64(5);
     QTest::newRow("rule without company")
         << QByteArray(R"({"id":6,"type":2})") << qint64(7) << qint64(7) << qint64(6);
 }
@@ -457,7 +461,7 @@ void TestDepartmentStatistics::editAttendanceRule()
 {
     QFETCH(qint64, ruleId);
     QFETCH(QVariantMap, body);
-    m_service.answer(kEditAttendancePath, fixture(QStringLiteral("attendance_rule.json")));
+    m_service.answer(kEditAttendancePath, fixtureBytes(QStringLiteral("organisation/attendance_rule.json")));
     WorkShiftBean rule;
     rule.id = ruleId;
     rule.taskId = 9;
@@ -500,8 +504,8 @@ void TestDepartmentStatistics::addTaskMemberRefetches()
 void TestDepartmentStatistics::failuresChangeNothing()
 {
     // Fill two caches, then let every statistics reply fail.
-    m_service.answer(kOutlinePath, fixture(QStringLiteral("member_outline.json")));
-    m_service.answer(kSchedulePath, fixture(QStringLiteral("team_projects.json")));
+    m_service.answer(kOutlinePath, fixtureBytes(QStringLiteral("organisation/member_outline.json")));
+    m_service.answer(kSchedulePath, fixtureBytes(QStringLiteral("organisation/team_projects.json")));
     QSignalSpy outline(departments(), &CDepartmentManager::signal_response_getgzdtxmtj);
     QSignalSpy schedule(departments(), &CDepartmentManager::signal_response_gettdxmlist);
     departments()->GetTaskOutline(kCompany, kPerson);

@@ -1,7 +1,8 @@
 // CEmailManager: the setting as made, read (GET, cleared first), bound and
 // unbound, switches patched from what was sent, the code mail, tips and
 // failures.
-#include "managers2bfixture.h"
+#include <support/service/servicefixture.h>
+#include <support/testregistry.h>
 
 #include <data/cemailmanager.h>
 #include <data/datahooks.h>
@@ -9,7 +10,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using namespace mgrtest;
+using namespace servicetest;
 
 namespace {
 

@@ -8,11 +8,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <data/cexpensemanager.h>
+#include <support/testregistry.h>
 
 using biztest::dataJson;
 using biztest::keys;
 using biztest::RequestCall;
-using mgrtest::ReplyWatcher;
+using servicetest::ReplyWatcher;
 
 namespace {
 
@@ -102,13 +104,12 @@ private slots:
 private:
     void loadEntries();
     void loadCategories();
-    mgrtest::ServiceFixture m_service;
+    servicetest::ServiceFixture m_service;
 };
 
 void TestExpenseManager::init()
 {
     QVERIFY(m_service.start());
-    biztest::resetBusinessManagers();
 }
 
 void TestExpenseManager::loadCategories()
@@ -257,9 +258,9 @@ void TestExpenseManager::localUploadFlags()
         {QStringLiteral("allowSameTitle"), 1}, {QStringLiteral("autoRename"), 0}});
     const auto requests = m_service.requestsTo(kUploadLocal);
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(mgrtest::headerText(requests.first(), "id"), QStringLiteral("31"));
-    QCOMPARE(mgrtest::headerText(requests.first(), "allowSameTitle"), QStringLiteral("true"));
-    QCOMPARE(mgrtest::headerText(requests.first(), "autoRename"), QStringLiteral("false"));
+    QCOMPARE(servicetest::headerText(requests.first(), "id"), QStringLiteral("31"));
+    QCOMPARE(servicetest::headerText(requests.first(), "allowSameTitle"), QStringLiteral("true"));
+    QCOMPARE(servicetest::headerText(requests.first(), "autoRename"), QStringLiteral("false"));
     QVERIFY(!requests.first().hasHeader("isFolder"));
     QCOMPARE(requests.first().multipartParts().size(), 1);
 }
@@ -516,8 +517,8 @@ void TestExpenseManager::claimListRefusesInvalidDates()
     QVERIFY(send(QDate(2024, 3, 1), QDate(2024, 3, 31)));
     const auto requests = m_service.requestsTo(path);
     QCOMPARE(requests.size(), 1); // only the valid request went out
-    QCOMPARE(
-        mgrtest::headerText(requests.first(), "startDate"), QStringLiteral("2024-03-01T00:00:00.000+0800"));
+    QCOMPARE(servicetest::headerText(requests.first(), "startDate"),
+        QStringLiteral("2024-03-01T00:00:00.000+0800"));
     QCOMPARE(m_service.server.requestCount(), 1);
 }
 

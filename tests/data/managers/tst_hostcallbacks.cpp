@@ -3,7 +3,8 @@
 // main window exists, and calls from another thread landing on the GUI
 // thread.
 #include "fakehostshell.h"
-#include "managers2bfixture.h"
+#include <support/service/servicefixture.h>
+#include <support/testregistry.h>
 
 #include <data/cmessagemanager.h>
 #include <data/csessionmanager.h>
@@ -12,7 +13,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using namespace mgrtest;
+using namespace servicetest;
 
 namespace {
 
@@ -138,13 +139,13 @@ void TestHostCallbacks::withoutMainWindow()
     QCOMPARE(chat.size(), 0);
     QCOMPARE(CMessageManager::instance()->messageCount(0), 0);
     QVERIFY(m_shell.calls.isEmpty());
-    QVERIFY(m2btest::flushRequests(m_service));
-    QVERIFY(m2btest::sentPaths(m_service).isEmpty());
+    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::sentPaths(m_service).isEmpty());
 }
 
 void TestHostCallbacks::showUserInfo()
 {
-    loadContacts(m2btest::fixture(QStringLiteral("contacts.json")));
+    loadContacts(servicetest::fixtureBytes(QStringLiteral("messaging/contacts.json")));
     onImShowUserInfo(std::to_string(kUserId), "ignored");
     QCOMPARE(m_shell.calls, QStringList {QStringLiteral("profile %1").arg(kUserId)});
 
@@ -157,7 +158,7 @@ void TestHostCallbacks::showUserInfo()
     QCOMPARE(requests.size(), 1);
     QCOMPARE(headerText(requests.at(0), "sourceId"), QStringLiteral("9007199254740993"));
     QCOMPARE(headerText(requests.at(0), "proxyUserToken"), kToken);
-    QVERIFY(m2btest::flushRequests(m_service));
+    QVERIFY(servicetest::flushRequests(m_service));
     QCOMPARE(m_service.server.requestsTo(kStrangerPath).size(), 1);
 }
 
@@ -166,7 +167,7 @@ void TestHostCallbacks::strangerFiledOnlyWithGroup()
     loadContacts(R"([{"team":{"id":11,"tname":"好友","ttype":2},"personList":[]}])");
     onImShowUserInfo("3003", "");
     QCOMPARE(m_shell.calls, QStringList {QStringLiteral("chat 3003")});
-    QVERIFY(m2btest::flushRequests(m_service));
+    QVERIFY(servicetest::flushRequests(m_service));
     QCOMPARE(m_service.server.requestsTo(kStrangerPath).size(), 0);
 }
 
@@ -237,7 +238,7 @@ void TestHostCallbacks::newMessages()
 
 void TestHostCallbacks::userInfoChanged()
 {
-    loadContacts(m2btest::fixture(QStringLiteral("contacts.json")));
+    loadContacts(servicetest::fixtureBytes(QStringLiteral("messaging/contacts.json")));
     QSignalSpy updated(CUserManager::instance(), &CUserManager::signal_response_updateuserinfo);
 
     // A new name for a person with a remark: the remark stays what shows.

@@ -1,7 +1,7 @@
 // The item-map interface: reachable from each manager that the pickers are
 // handed, by cast and by name; the discussion-group rows followed by the
 // company rows, end to end against the loopback service.
-#include "managerfixture.h"
+#include <support/service/servicefixture.h>
 
 #include <data/cchatgroupmanager.h>
 #include <data/cprojectmanager.h>
@@ -74,13 +74,13 @@ private slots:
 private:
     void loadGroups();
     CChatGroupManager *groups() { return CChatGroupManager::instance(); }
-    mgrtest::ServiceFixture m_service;
+    servicetest::ServiceFixture m_service;
 };
 
 void TestChatGroupRows::init()
 {
     QVERIFY(m_service.start());
-    m_service.answerFile(kTeamListPath, QStringLiteral("team_list.json"));
+    m_service.answerFile(kTeamListPath, QStringLiteral("managers/team_list.json"));
     QSignalSpy teams(CTeamManager::instance(), &CTeamManager::signal_response_getprojects);
     CTeamManager::instance()->GetProjects(0, 999);
     QVERIFY(teams.wait());
@@ -89,7 +89,7 @@ void TestChatGroupRows::init()
 
 void TestChatGroupRows::loadGroups()
 {
-    m_service.answerFile(kGroupsPath, QStringLiteral("chat_groups.json"));
+    m_service.answerFile(kGroupsPath, QStringLiteral("managers/chat_groups.json"));
     QSignalSpy spy(groups(), &CChatGroupManager::signal_response_getchatgroups);
     groups()->reloadChatGroups();
     QVERIFY(spy.wait());
@@ -99,8 +99,8 @@ void TestChatGroupRows::loadGroups()
 void TestChatGroupRows::rowsOfGroupsThenCompanies()
 {
     const auto request = m_service.requestsTo(kGroupsPath).at(0);
-    QCOMPARE(mgrtest::headerText(request, "start"), QStringLiteral("0"));
-    QCOMPARE(mgrtest::headerText(request, "pageSize"), QStringLiteral("999"));
+    QCOMPARE(servicetest::headerText(request, "start"), QStringLiteral("0"));
+    QCOMPARE(servicetest::headerText(request, "pageSize"), QStringLiteral("999"));
     QCOMPARE(QJsonDocument::fromJson(request.body).array(), QJsonArray {QStringLiteral("4")});
 
     QVariantList rows;
@@ -171,7 +171,7 @@ void TestChatGroupRows::malformedListKeepsCache()
 {
     m_service.answer(kGroupsPath, "[]");
     QSignalSpy spy(groups(), &CChatGroupManager::signal_response_getchatgroups);
-    mgrtest::ReplyWatcher reply(&CWebService::signal_response_getchatgroups);
+    servicetest::ReplyWatcher reply(&CWebService::signal_response_getchatgroups);
     groups()->reloadChatGroups();
     QTRY_COMPARE(reply.count, 1);
     QCOMPARE(spy.count(), 0);
@@ -188,8 +188,8 @@ void TestChatGroupRows::memberChangeAnnouncedAfterList()
         [&seen](qint64 id) { seen << QStringLiteral("add %1").arg(id); });
     groups()->refreshGroupMembers(QVariantMap {{QStringLiteral("taskId"), 20}, {QStringLiteral("type"), 4}});
     QCOMPARE(groups()->pendingGroupId(), Q_INT64_C(20));
-    QCOMPARE(
-        mgrtest::headerText(m_service.requestsTo(kGroupDetailPath).at(0), "taskId"), QStringLiteral("20"));
+    QCOMPARE(servicetest::headerText(m_service.requestsTo(kGroupDetailPath).at(0), "taskId"),
+        QStringLiteral("20"));
     // The detail reply announces the changed cache too, but keeps the pending id.
     QSignalSpy detail(groups(), &CChatGroupManager::signal_response_gettlzdetail);
     QVERIFY(detail.wait());

@@ -2,7 +2,9 @@
 // their reply shapes, the automatic paging of the audit and share lists (and
 // its end when a page brings nothing new), the paging the pages drive, mark
 // read, delete, and answering friend requests.
-#include "managers2fixture.h"
+#include <data/cmessagedb.h>
+#include <support/service/servicefixture.h>
+#include <support/testregistry.h>
 
 #include <core/methodtype.h>
 #include <data/cusermanager.h>
@@ -13,8 +15,7 @@
 
 #include <functional>
 
-using namespace mgrtest;
-using namespace m2test;
+using namespace servicetest;
 
 namespace {
 
@@ -89,7 +90,7 @@ private:
 
 void TestMessageDB::init()
 {
-    QVERIFY(startService(m_service));
+    QVERIFY(m_service.start());
     m_service.server.route("POST", kFlushPath, orvtest::Answer::envelope(500));
 }
 

@@ -1,13 +1,14 @@
 // CMessageDB, the share list's replies: shapes that store nothing and tell
 // nobody, a later page replacing known ids, non-object rows skipped.
-#include "managers2bfixture.h"
+#include <support/service/servicefixture.h>
+#include <support/testregistry.h>
 
 #include <data/cmessagedb.h>
 
 #include <QSignalSpy>
 #include <QtTest>
 
-using namespace mgrtest;
+using namespace servicetest;
 
 namespace {
 
@@ -60,7 +61,7 @@ void TestMessageDBLists::shareShapes()
     QTRY_COMPARE(reply.count, 1);
     QCOMPARE(shares.size(), 0);
     QVERIFY(store()->shareMessages().isEmpty());
-    QVERIFY(m2btest::flushRequests(m_service));
+    QVERIFY(servicetest::flushRequests(m_service));
     QCOMPARE(m_service.server.requestsTo(kSharePath).size(), 1);
 }
 
@@ -73,7 +74,7 @@ void TestMessageDBLists::sharesReplacedById()
     QVERIFY(shares.wait());
     QCOMPARE(store()->shareMessages().keys(), (QList<qint64> {1, 2}));
     QCOMPARE(store()->shareMessages().value(1).title, QStringLiteral("旧"));
-    QVERIFY(m2btest::flushRequests(m_service));
+    QVERIFY(servicetest::flushRequests(m_service));
     QCOMPARE(m_service.server.requestsTo(kSharePath).size(), 1); // complete: no next page
 }
 

@@ -1,7 +1,8 @@
 // CMessageManager: chat messages counted per category and key, attachments
 // routed to pushes, group notices or chat, push counters, clearing and
 // reading the unread table, and the pushes replayed from the login reply.
-#include "managers2bfixture.h"
+#include <support/service/servicefixture.h>
+#include <support/testregistry.h>
 
 #include <data/cchatgroupmanager.h>
 #include <data/cmessagemanager.h>
@@ -11,7 +12,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using namespace mgrtest;
+using namespace servicetest;
 
 namespace {
 

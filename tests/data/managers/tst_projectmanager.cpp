@@ -1,7 +1,7 @@
 // CProjectManager's caches end to end: own-project pages, company blocks and
 // pages, recent projects, moves between the sets, removal rules, lookups and
 // the project rows, against the loopback service.
-#include "managerfixture.h"
+#include <support/service/servicefixture.h>
 
 #include <core/iconhelpers.h>
 #include <data/cprojectmanager.h>
@@ -11,7 +11,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using namespace mgrtest;
+using namespace servicetest;
 
 namespace {
 
@@ -84,7 +84,7 @@ void TestProjectManager::loadOwn(int start)
 
 void TestProjectManager::loadBlocks()
 {
-    m_service.answerFile(kBlocksPath, QStringLiteral("company_blocks.json"));
+    m_service.answerFile(kBlocksPath, QStringLiteral("managers/company_blocks.json"));
     QSignalSpy spy(projects(), &CProjectManager::signal_response_getgsxms);
     projects()->GetGsXms(0, 0, 0, 0, 999);
     QVERIFY(spy.wait());
@@ -93,7 +93,7 @@ void TestProjectManager::loadBlocks()
 
 void TestProjectManager::ownProjectPage()
 {
-    m_service.answerFile(kOwnPath, QStringLiteral("own_projects.json"));
+    m_service.answerFile(kOwnPath, QStringLiteral("managers/own_projects.json"));
     loadOwn();
 
     QCOMPARE(sorted(projects()->ownProjectIdSet()), (QList<qint64> {801, 802, 803, 804}));
@@ -130,7 +130,7 @@ void TestProjectManager::ownProjectPage()
 void TestProjectManager::ownPagesJoin()
 {
     m_service.server.route("POST", kOwnPath,
-        {orvtest::Answer::envelopeRaw(200, fixtureBytes(QStringLiteral("own_projects.json"))),
+        {orvtest::Answer::envelopeRaw(200, fixtureBytes(QStringLiteral("managers/own_projects.json"))),
             orvtest::Answer::envelopeRaw(
                 200, R"({"count":7,"list":[{"summaryBean":{"id":807,"title":"第二页"}}]})")});
     loadOwn(0);
@@ -173,7 +173,7 @@ void TestProjectManager::listRequestHeaders()
 
 void TestProjectManager::companyBlocksAndMoves()
 {
-    m_service.answerFile(kOwnPath, QStringLiteral("own_projects.json"));
+    m_service.answerFile(kOwnPath, QStringLiteral("managers/own_projects.json"));
     loadOwn();
     QVERIFY(projects()->ownProjectIdSet().contains(802));
 
@@ -217,7 +217,7 @@ void TestProjectManager::companyBlocksAndMoves()
     QVERIFY(projects()->companyProjectList().isEmpty());
 
     loadBlocks();
-    m_service.answerFile(kOwnPath, QStringLiteral("own_projects.json"));
+    m_service.answerFile(kOwnPath, QStringLiteral("managers/own_projects.json"));
     loadOwn();
     QVERIFY(projects()->ownProjectIdSet().contains(802));
     groups.clear();
@@ -262,7 +262,7 @@ void TestProjectManager::companyPages()
 
 void TestProjectManager::companyTitleFromTeams()
 {
-    m_service.answerFile(kTeamListPath, QStringLiteral("team_list.json"));
+    m_service.answerFile(kTeamListPath, QStringLiteral("managers/team_list.json"));
     QSignalSpy teams(CTeamManager::instance(), &CTeamManager::signal_response_getprojects);
     CTeamManager::instance()->GetProjects(0, 999);
     QVERIFY(teams.wait());
@@ -284,7 +284,7 @@ void TestProjectManager::companyTitleFromTeams()
 
 void TestProjectManager::recentProjects()
 {
-    m_service.answerFile(kOwnPath, QStringLiteral("own_projects.json"));
+    m_service.answerFile(kOwnPath, QStringLiteral("managers/own_projects.json"));
     loadOwn();
     m_service.answer(kRecentPath,
         R"({"list":[{"summaryBean":{"id":802,"title":"换了名"}},{"summaryBean":{"id":890,"title":"新的"}},"x",{"summaryBean":{"id":802}}]})");
@@ -322,7 +322,7 @@ void TestProjectManager::removal()
     QFETCH(bool, announced);
     QFETCH(bool, cached);
     QFETCH(bool, joined);
-    m_service.answerFile(kOwnPath, QStringLiteral("own_projects.json"));
+    m_service.answerFile(kOwnPath, QStringLiteral("managers/own_projects.json"));
     loadOwn();
     const QString path = deleted ? kDeletePath : kExitPath;
     m_service.answer(path, "null");
@@ -354,7 +354,7 @@ void TestProjectManager::removal()
 
 void TestProjectManager::projectRows()
 {
-    m_service.answerFile(kOwnPath, QStringLiteral("own_projects.json"));
+    m_service.answerFile(kOwnPath, QStringLiteral("managers/own_projects.json"));
     loadOwn();
 
     QVariantMap top {{QStringLiteral("keep"), 1}};
@@ -410,7 +410,7 @@ void TestProjectManager::projectRows()
 
 void TestProjectManager::failedListKeepsCaches()
 {
-    m_service.answerFile(kOwnPath, QStringLiteral("own_projects.json"));
+    m_service.answerFile(kOwnPath, QStringLiteral("managers/own_projects.json"));
     loadOwn();
     m_service.answer(kOwnPath, R"({"count":0,"list":[]})", 500, QStringLiteral("失败"));
     QSignalSpy spy(projects(), &CProjectManager::signal_response_getprojects);

@@ -1,6 +1,6 @@
 // CProjectManager's people end to end: the member page, the member picker's
 // data and tree, member and administrator changes.
-#include "managerfixture.h"
+#include <support/service/servicefixture.h>
 
 #include <data/cchatgroupmanager.h>
 #include <data/cprojectmanager.h>
@@ -13,7 +13,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using namespace mgrtest;
+using namespace servicetest;
 
 namespace {
 
@@ -100,7 +100,7 @@ void TestProjectMembers::memberPageWithoutList()
 
 void TestProjectMembers::pickerTree()
 {
-    m_service.answerFile(kPickerPath, QStringLiteral("picker.json"));
+    m_service.answerFile(kPickerPath, QStringLiteral("managers/picker.json"));
     QSignalSpy spy(projects(), &CProjectManager::signal_response_getxmablemembers);
     projects()->GetXmableMembers(0);
     QVERIFY(spy.wait());
@@ -217,7 +217,7 @@ void TestProjectMembers::emptyChangeSendsNothing()
 
 void TestProjectMembers::projectMemberRows()
 {
-    m_service.answerFile(kDetailPath, QStringLiteral("project_detail.json"));
+    m_service.answerFile(kDetailPath, QStringLiteral("managers/project_detail.json"));
     QSignalSpy detail(projects(), &CProjectManager::signal_response_getprojectdetail);
     projects()->GetProjectDetail(801);
     QVERIFY(detail.wait());

@@ -1,7 +1,7 @@
 // CProjectManager's single-project requests end to end: details, the create,
 // modify and copy replies, hand-over, may-I-enter, dynamics, outline,
 // document tree, pinning, template import and state notices.
-#include "managerfixture.h"
+#include <support/service/servicefixture.h>
 
 #include <core/methodtype.h>
 #include <data/cprojectmanager.h>
@@ -14,7 +14,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using namespace mgrtest;
+using namespace servicetest;
 
 namespace {
 
@@ -73,7 +73,7 @@ void TestProjectRequests::init()
 
 void TestProjectRequests::loadOwn()
 {
-    m_service.answerFile(kOwnPath, QStringLiteral("own_projects.json"));
+    m_service.answerFile(kOwnPath, QStringLiteral("managers/own_projects.json"));
     QSignalSpy spy(projects(), &CProjectManager::signal_response_getprojects);
     projects()->GetProjects(0, 0, 0, 0, 999);
     QVERIFY(spy.wait());
@@ -93,7 +93,7 @@ void TestProjectRequests::detailReply()
     known.pname = QStringLiteral("王五");
     CUserManager::instance()->mergePersons({{2001, known}}, false);
 
-    m_service.answerFile(kDetailPath, QStringLiteral("project_detail.json"));
+    m_service.answerFile(kDetailPath, QStringLiteral("managers/project_detail.json"));
     QSignalSpy detail(projects(), &CProjectManager::signal_response_getprojectdetail);
     QSignalSpy lists(projects(), &CProjectManager::signal_response_getprojects);
     projects()->GetProjectDetail(801);
@@ -183,7 +183,7 @@ void TestProjectRequests::modifyReply()
 {
     loadOwn();
     m_service.answer(kModifyPath, R"({"id":801,"title":"改了名"})");
-    m_service.answerFile(kDetailPath, QStringLiteral("project_detail.json"));
+    m_service.answerFile(kDetailPath, QStringLiteral("managers/project_detail.json"));
     QSignalSpy changed(projects(), &CProjectManager::signal_response_TeamProject);
     QSignalSpy detail(projects(), &CProjectManager::signal_response_getprojectdetail);
     sendKind(MethodType_ModifyProject, kModifyPath);
@@ -245,7 +245,7 @@ void TestProjectRequests::handOver()
     QFETCH(QString, quitTask);
     loadOwn();
     m_service.answer(kDeedPath, "null");
-    m_service.answerFile(kDetailPath, QStringLiteral("project_detail.json"));
+    m_service.answerFile(kDetailPath, QStringLiteral("managers/project_detail.json"));
     QSignalSpy removed(projects(), &CProjectManager::signal_response_removeproject);
     ReplyWatcher reply(&CWebService::signal_response_deedproject);
     projects()->DeedProject({{QStringLiteral("taskId"), QStringLiteral("802")},
@@ -327,7 +327,7 @@ void TestProjectRequests::dynamicsShared()
     QVERIFY(projects()->hasMoreProcess(801));
     QCOMPARE(sent.count(), 0);
 
-    m_service.answerFile(kProcessPath, QStringLiteral("process_page1.json"));
+    m_service.answerFile(kProcessPath, QStringLiteral("managers/process_page1.json"));
     QSignalSpy stored(projects(), &CProjectManager::signal_response_getprojectprocess);
     projects()->GetProjectProcess(801, 0, 999);
     QVERIFY(stored.wait());

@@ -2,7 +2,8 @@
 // read into their results in reply order, the search text handed back, the
 // outline of an empty text answered at once, failures keeping the previous
 // result; and the work-hour page and record readers.
-#include "managers2bfixture.h"
+#include <support/service/servicefixture.h>
+#include <support/testregistry.h>
 
 #include <core/cjsonhelper.h>
 #include <core/records/workhourrecords.h>
@@ -11,7 +12,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using namespace mgrtest;
+using namespace servicetest;
 
 namespace {
 
@@ -133,7 +134,7 @@ void TestSearchManager::requests()
 
 void TestSearchManager::quickSearch()
 {
-    m_service.answer(kQuickPath, m2btest::fixture(QStringLiteral("search_quick.json")));
+    m_service.answer(kQuickPath, servicetest::fixtureBytes(QStringLiteral("messaging/search_quick.json")));
     QSignalSpy done(search(), &CSearchManager::signal_searchyss);
     search()->SearchEngines(QStringLiteral("王"), 0, 4);
     QVERIFY(done.wait());
@@ -174,8 +175,8 @@ void TestSearchManager::emptyOutline()
     QCOMPARE(done.size(), 1);
     QCOMPARE(done.at(0).at(0).toString(), QString());
     QCOMPARE(search()->outlineCounts(), (QList<int> {0, 0, 0, 0}));
-    QVERIFY(m2btest::flushRequests(m_service));
-    QVERIFY(m2btest::sentPaths(m_service).isEmpty());
+    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::sentPaths(m_service).isEmpty());
 }
 
 void TestSearchManager::outlineCounts()
@@ -189,7 +190,7 @@ void TestSearchManager::outlineCounts()
 
 void TestSearchManager::perKindResults()
 {
-    m_service.answer(kTasksPath, m2btest::fixture(QStringLiteral("search_tasks.json")));
+    m_service.answer(kTasksPath, servicetest::fixtureBytes(QStringLiteral("messaging/search_tasks.json")));
     m_service.answer(kProjectsPath, R"({"list":[{"id":801,"title":"项目一"},1]})");
     m_service.answer(kDocumentsPath, R"({"list":[{"id":401,"title":"a.pdf"},{"id":402,"title":"b.xls"}]})");
     m_service.answer(kContactsPath, R"({"list":[{"personId":"9007199254740993","name":"长号"}]})");
@@ -249,7 +250,7 @@ void TestSearchManager::failureKeepsResult()
 
 void TestSearchManager::clearResults()
 {
-    m_service.answer(kQuickPath, m2btest::fixture(QStringLiteral("search_quick.json")));
+    m_service.answer(kQuickPath, servicetest::fixtureBytes(QStringLiteral("messaging/search_quick.json")));
     QSignalSpy done(search(), &CSearchManager::signal_searchyss);
     search()->SearchEngines(QStringLiteral("王"), 0, 4);
     QVERIFY(done.wait());
@@ -270,7 +271,8 @@ void TestSearchManager::clearResults()
 void TestSearchManager::workHourPage()
 {
     QVariantMap map;
-    QVERIFY(CJsonHelper::parseJson(map, m2btest::fixture(QStringLiteral("workhour_page.json"))));
+    QVERIFY(CJsonHelper::parseJson(
+        map, servicetest::fixtureBytes(QStringLiteral("messaging/workhour_page.json"))));
     WorkHourPage page;
     page.fromMap(map);
     QCOMPARE(page.records.size(), 2);

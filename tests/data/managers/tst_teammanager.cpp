@@ -1,7 +1,7 @@
 // CTeamManager end to end: the company list and details, chat-team keys,
 // create, rename, hand-over, delete and leave, the shared dynamics replies
 // and the company rows, against the loopback service.
-#include "managerfixture.h"
+#include <support/service/servicefixture.h>
 
 #include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
@@ -12,7 +12,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using namespace mgrtest;
+using namespace servicetest;
 
 namespace {
 
@@ -73,7 +73,7 @@ void TestTeamManager::init()
 
 void TestTeamManager::loadList()
 {
-    m_service.answerFile(kListPath, QStringLiteral("team_list.json"));
+    m_service.answerFile(kListPath, QStringLiteral("managers/team_list.json"));
     QSignalSpy spy(teams(), &CTeamManager::signal_response_getprojects);
     teams()->GetProjects(0, 999);
     QVERIFY(spy.wait());
@@ -166,7 +166,7 @@ void TestTeamManager::listShapes()
 void TestTeamManager::detailSurvivesNextList()
 {
     loadList();
-    loadDetail(fixtureBytes(QStringLiteral("gs_detail.json")));
+    loadDetail(fixtureBytes(QStringLiteral("managers/gs_detail.json")));
     TaskBo company;
     QVERIFY(teams()->teamById(company, 501));
     QCOMPARE(company.memberBeans.size(), 2);
@@ -315,7 +315,7 @@ void TestTeamManager::handOver()
     QFETCH(bool, removed);
     loadList();
     m_service.answer(kDeedPath, "null");
-    m_service.answerFile(kDetailPath, QStringLiteral("gs_detail.json"));
+    m_service.answerFile(kDetailPath, QStringLiteral("managers/gs_detail.json"));
     QSignalSpy removedSpy(teams(), &CTeamManager::signal_response_removeproject);
     QSignalSpy deed(teams(), &CTeamManager::signal_response_deedgs);
     ReplyWatcher reply(&CWebService::signal_response_deedteam);
@@ -337,7 +337,7 @@ void TestTeamManager::rename()
 {
     loadList();
     m_service.answer(kModifyPath, R"({"id":501,"title":"橙子集团","teamId":"1200","tcategory":5})");
-    m_service.answerFile(kDetailPath, QStringLiteral("gs_detail.json"));
+    m_service.answerFile(kDetailPath, QStringLiteral("managers/gs_detail.json"));
     QSignalSpy detail(teams(), &CTeamManager::signal_response_getgsdetail);
     teams()->ModifyTeam({{QStringLiteral("taskId"), QStringLiteral("501")},
         {QStringLiteral("title"), QStringLiteral("橙子集团")}});
@@ -358,8 +358,8 @@ void TestTeamManager::dynamicsPages()
     QCOMPARE(sent.count(), 0);
 
     m_service.server.route("POST", kProcessPath,
-        {orvtest::Answer::envelopeRaw(200, fixtureBytes(QStringLiteral("process_page1.json"))),
-            orvtest::Answer::envelopeRaw(200, fixtureBytes(QStringLiteral("process_page2.json")))});
+        {orvtest::Answer::envelopeRaw(200, fixtureBytes(QStringLiteral("managers/process_page1.json"))),
+            orvtest::Answer::envelopeRaw(200, fixtureBytes(QStringLiteral("managers/process_page2.json")))});
     QSignalSpy stored(teams(), &CTeamManager::signal_response_getprojectprocess);
     teams()->GetProjectProcess(501, 0, 999);
     QVERIFY(stored.wait());

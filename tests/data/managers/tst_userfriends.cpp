@@ -1,7 +1,8 @@
 // CUserManager, friends and contact groups: requests as sent and the ones
 // dropped, the replies that keep groups and persons in step, the 10601
 // re-read, and chat partners filed into the strangers group.
-#include "managers2bfixture.h"
+#include <support/service/servicefixture.h>
+#include <support/testregistry.h>
 
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
@@ -13,7 +14,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using namespace mgrtest;
+using namespace servicetest;
 
 namespace {
 
@@ -59,7 +60,8 @@ private slots:
 
 private:
     CUserManager *users() { return CUserManager::instance(); }
-    void loadContacts(const QByteArray &json = m2btest::fixture(QStringLiteral("contacts.json")));
+    void loadContacts(
+        const QByteArray &json = servicetest::fixtureBytes(QStringLiteral("messaging/contacts.json")));
     ServiceFixture m_service;
 };
 
@@ -174,8 +176,8 @@ void TestUserFriends::droppedRequests()
     users()->MoveFriend(11, 12, 0);
     users()->ReNameTeam(0, QStringLiteral("x"));
     users()->RenamePerson(-5, QStringLiteral("x"));
-    QVERIFY(m2btest::flushRequests(m_service));
-    QVERIFY(m2btest::sentPaths(m_service).isEmpty());
+    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::sentPaths(m_service).isEmpty());
 
     // Without a default group the remark carries team id 0.
     users()->RenamePerson(2001, QStringLiteral("x"));
@@ -189,13 +191,13 @@ void TestUserFriends::addFriendReplies_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QList<qlonglong>>("signals_");
     QTest::addColumn<bool>("reread");
-    QTest::newRow("group") << QByteArray(R"({"code":200,"data":)") + m2btest::fixture("added_group.json")
-            + "}" << QList<qlonglong> {11}
-                           << false;
+    QTest::newRow("group") << QByteArray(R"({"code":200,"data":)")
+            + servicetest::fixtureBytes("messaging/added_group.json") + "}"
+                           << QList<qlonglong> {11} << false;
     QTest::newRow("no group") << QByteArray(R"({"code":200,"data":{"x":1}})") << QList<qlonglong> {-1}
                               << false;
     QTest::newRow("10601 with data") << QByteArray(R"({"code":10601,"data":)")
-            + m2btest::fixture("added_group.json") + "}"
+            + servicetest::fixtureBytes("messaging/added_group.json") + "}"
                                      << QList<qlonglong>() << true;
     QTest::newRow("10601 as text") << QByteArray(R"({"code":"10601"})") << QList<qlonglong>() << true;
     QTest::newRow("failed") << QByteArray(R"({"code":500,"message":"错"})") << QList<qlonglong>() << false;
@@ -235,7 +237,7 @@ void TestUserFriends::addFriendReplies()
 void TestUserFriends::agreeMovesOutOfStrangers()
 {
     loadContacts();
-    m_service.answer(kAgreePath, m2btest::fixture(QStringLiteral("added_group.json")));
+    m_service.answer(kAgreePath, servicetest::fixtureBytes(QStringLiteral("messaging/added_group.json")));
     QSignalSpy added(users(), &CUserManager::signal_response_addfriend);
     ReplyWatcher reply(&CWebService::signal_response_agreeaddfriend);
     // The message store posts the accept with the asking person as tag.
@@ -255,7 +257,7 @@ void TestUserFriends::agreeMovesOutOfStrangers()
 void TestUserFriends::agreeWithoutStrangersGroup()
 {
     loadContacts(R"([{"team":{"id":11,"tname":"好友","ttype":2},"personList":[]}])");
-    m_service.answer(kAgreePath, m2btest::fixture(QStringLiteral("added_group.json")));
+    m_service.answer(kAgreePath, servicetest::fixtureBytes(QStringLiteral("messaging/added_group.json")));
     QSignalSpy added(users(), &CUserManager::signal_response_addfriend);
     QVariantMap callTag {{QStringLiteral("type"), int(MethodType_AgreeFriendRequestMessage)},
         {QStringLiteral("tag"), qlonglong(2003)}};
@@ -412,7 +414,7 @@ void TestUserFriends::failedRepliesChangeNothing()
     users()->DeleteFriend(2001, 11);
     users()->DeleteGroup(12);
     QTRY_COMPARE(deleteGroup.count, 1);
-    QVERIFY(m2btest::flushRequests(m_service));
+    QVERIFY(servicetest::flushRequests(m_service));
     QTest::qWait(0);
     TeamRelationData group;
     QVERIFY(users()->contactGroupById(12, group));
@@ -452,7 +454,7 @@ void TestUserFriends::strangerFiling()
     message.sessionId = type == 0 ? "1001" : "7700";
     message.teamTaskId = 880;
     CMessageManager::instance()->onNewMessage(message);
-    QVERIFY(m2btest::flushRequests(m_service));
+    QVERIFY(servicetest::flushRequests(m_service));
     const auto requests = m_service.server.requestsTo(kStrangerPath);
     QCOMPARE(requests.size(), filed ? 1 : 0);
     if (filed)
@@ -478,7 +480,7 @@ void TestUserFriends::strangerFilingAsAccountOne()
     loadContacts(R"([{"team":{"id":11,"tname":"好友","ttype":2},"personList":[]}])");
     message.senderId = "2010";
     CMessageManager::instance()->onNewMessage(message);
-    QVERIFY(m2btest::flushRequests(m_service));
+    QVERIFY(servicetest::flushRequests(m_service));
     QCOMPARE(m_service.server.requestsTo(kForcePath).size(), 1);
     QCOMPARE(m_service.server.requestsTo(kStrangerPath).size(), 0);
 }

@@ -1,7 +1,7 @@
 // CUserManager end to end: login data, the token on every request, the user
 // record, the contact list with its groups and item rows, group members and
 // single persons, against the loopback service.
-#include "managerfixture.h"
+#include <support/service/servicefixture.h>
 
 #include <core/cjsonhelper.h>
 #include <core/records/iuserdirectory.h>
@@ -14,7 +14,7 @@
 #include <QThread>
 #include <QtTest>
 
-using namespace mgrtest;
+using namespace servicetest;
 
 namespace {
 
@@ -84,7 +84,7 @@ void TestUserManager::init()
 
 void TestUserManager::loadContacts()
 {
-    m_service.answerFile(kContactsPath, QStringLiteral("contacts.json"));
+    m_service.answerFile(kContactsPath, QStringLiteral("managers/contacts.json"));
     QSignalSpy spy(users(), &CUserManager::signal_response_getcontacts);
     users()->GetContacts();
     QVERIFY(spy.wait());
@@ -92,7 +92,7 @@ void TestUserManager::loadContacts()
 
 void TestUserManager::loginDataAndReplay()
 {
-    const QVariantMap reply = parsed(fixtureBytes(QStringLiteral("login_reply.json")));
+    const QVariantMap reply = parsed(fixtureBytes(QStringLiteral("managers/login_reply.json")));
     users()->readSysMessageList(reply);
     users()->setLoginData(reply);
     users()->readInviteFriendCode(reply);
@@ -122,7 +122,7 @@ void TestUserManager::loginDataAndReplay()
 void TestUserManager::userInfoKeepsToken()
 {
     QCOMPARE(IUserDirectory::current(), static_cast<const IUserDirectory *>(users()));
-    m_service.answerFile(kUserInfoPath, QStringLiteral("user_info.json"));
+    m_service.answerFile(kUserInfoPath, QStringLiteral("managers/user_info.json"));
     QSignalSpy spy(users(), &CUserManager::signal_response_getuserinfo);
     users()->GetUserInfo();
     QVERIFY(spy.wait());
@@ -170,7 +170,7 @@ void TestUserManager::userInfoFailures()
 void TestUserManager::updateUserInfoRereads()
 {
     m_service.answer(kUpdatePath, "null");
-    m_service.answerFile(kUserInfoPath, QStringLiteral("user_info.json"));
+    m_service.answerFile(kUserInfoPath, QStringLiteral("managers/user_info.json"));
     QSignalSpy spy(users(), &CUserManager::signal_response_getuserinfo);
     users()->UpdateOrgPersonBeanByPid(QVariantMap {{QStringLiteral("pname"), QStringLiteral("张三丰")},
         {QStringLiteral("pid"), QStringLiteral("1001")}});
@@ -426,13 +426,13 @@ void TestUserManager::tokenNeverLogged()
 {
     capturedLog.clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
-    const QVariantMap reply = parsed(fixtureBytes(QStringLiteral("login_reply.json")));
+    const QVariantMap reply = parsed(fixtureBytes(QStringLiteral("managers/login_reply.json")));
     users()->readSysMessageList(reply);
     users()->setLoginData(reply);
     users()->readInviteFriendCode(reply);
     UserInfo info = users()->currentUserInfo();
     users()->setUserInfo(info);
-    m_service.answerFile(kUserInfoPath, QStringLiteral("user_info.json"));
+    m_service.answerFile(kUserInfoPath, QStringLiteral("managers/user_info.json"));
     m_service.answer(kContactsPath, "[]", 500, QStringLiteral("失败"));
     QSignalSpy userSpy(users(), &CUserManager::signal_response_getuserinfo);
     ReplyWatcher contacts(&CWebService::signal_response_getcontacts);

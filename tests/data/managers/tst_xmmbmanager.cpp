@@ -4,7 +4,9 @@
 // the tip after a project was saved as a template.
 #include "businessfixture.h"
 
+#include <data/cxmmbmanager.h>
 #include <data/datahooks.h>
+#include <support/testregistry.h>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -12,7 +14,7 @@
 using biztest::dataJson;
 using biztest::keys;
 using biztest::RequestCall;
-using mgrtest::ReplyWatcher;
+using servicetest::ReplyWatcher;
 
 namespace {
 
@@ -79,13 +81,12 @@ private slots:
 
 private:
     void loadAll();
-    mgrtest::ServiceFixture m_service;
+    servicetest::ServiceFixture m_service;
 };
 
 void TestXmmbManager::init()
 {
     QVERIFY(m_service.start());
-    biztest::resetBusinessManagers();
 }
 
 void TestXmmbManager::cleanup()

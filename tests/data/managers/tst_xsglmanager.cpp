@@ -8,10 +8,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <data/cxsglmanager.h>
+#include <support/testregistry.h>
 
 using biztest::keys;
 using biztest::RequestCall;
-using mgrtest::ReplyWatcher;
+using servicetest::ReplyWatcher;
 
 namespace {
 
@@ -89,13 +91,12 @@ private slots:
     void excelImportAlwaysAnswers();
 
 private:
-    mgrtest::ServiceFixture m_service;
+    servicetest::ServiceFixture m_service;
 };
 
 void TestXsglManager::init()
 {
     QVERIFY(m_service.start());
-    biztest::resetBusinessManagers();
 }
 
 void TestXsglManager::requests_data()
@@ -235,7 +236,7 @@ void TestXsglManager::tokenOnEveryRequest()
     for (const QString &path : {kListLabel, kAddCustomer}) {
         const auto requests = m_service.requestsTo(path);
         QCOMPARE(requests.size(), 1);
-        QCOMPARE(mgrtest::headerText(requests.first(), "proxyUserToken"), mgrtest::kToken);
+        QCOMPARE(servicetest::headerText(requests.first(), "proxyUserToken"), servicetest::kToken);
         QCOMPARE(requests.first().header("Equipment-Type"), QByteArray("1"));
     }
 }
@@ -530,8 +531,8 @@ void TestXsglManager::excelImportAlwaysAnswers()
 
     const auto requests = m_service.requestsTo(kReadExcel);
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(mgrtest::headerText(requests.first(), "taskId"), QStringLiteral("9007199254740995"));
-    QCOMPARE(mgrtest::headerText(requests.first(), "isCover"), QStringLiteral("1"));
+    QCOMPARE(servicetest::headerText(requests.first(), "taskId"), QStringLiteral("9007199254740995"));
+    QCOMPARE(servicetest::headerText(requests.first(), "isCover"), QStringLiteral("1"));
     QVERIFY(!requests.first().hasHeader("isContinue"));
     const auto parts = requests.first().multipartParts();
     QCOMPARE(parts.size(), 1);

@@ -7,9 +7,9 @@
 // so its unguarded accesses are still reported. Does nothing in other builds.
 #pragma once
 
-namespace doctest {
+namespace servicetest {
 
 // Installs the marks once; later calls do nothing.
 void orderQueuedSignalsForTsan();
 
-} // namespace doctest
+} // namespace servicetest

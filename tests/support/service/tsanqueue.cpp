@@ -39,7 +39,7 @@ QSignalSpyCallbackSet g_callbacks = {signalEmitted, nullptr, nullptr, nullptr};
 
 } // namespace
 
-namespace doctest {
+namespace servicetest {
 
 void orderQueuedSignalsForTsan()
 {
@@ -51,14 +51,14 @@ void orderQueuedSignalsForTsan()
     Q_UNUSED(installed)
 }
 
-} // namespace doctest
+} // namespace servicetest
 
 #else
 
-namespace doctest {
+namespace servicetest {
 
 void orderQueuedSignalsForTsan() { }
 
-} // namespace doctest
+} // namespace servicetest
 
 #endif

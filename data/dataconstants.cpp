@@ -1,0 +1,3 @@
+#include <data/dataconstants.h>
+
+const QString kTaskIdKey = QStringLiteral("taskId");

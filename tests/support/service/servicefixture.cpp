@@ -1,0 +1,189 @@
+#include <support/service/servicefixture.h>
+#include <support/service/tsanqueue.h>
+
+#include <core/processobjects.h>
+#include <core/serviceurls.h>
+#include <data/cusermanager.h>
+#include <data/datahooks.h>
+#include <support/testregistry.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTimer>
+#include <QUrl>
+
+namespace servicetest {
+
+const QString kToken = QStringLiteral("tok-9f3c2a7e-secret");
+
+void resetEverything()
+{
+    processobjects::resetAll();
+    datahooks::setTipFunction(nullptr);
+    datahooks::setProjectNoticeFunction(nullptr);
+    datahooks::setFriendAliasesFunction(nullptr);
+
+    UserInfo user;
+    user.proxyUserToken = kToken;
+    user.curUser.id = kUserId;
+    user.curUser.pname = QStringLiteral("我自己");
+    CUserManager::instance()->setUserInfo(user);
+}
+
+ServiceFixture::ServiceFixture()
+{
+    orderQueuedSignalsForTsan();
+    // Logged in from the start: tests that never start a server still act
+    // as the test user.
+    UserInfo user;
+    user.proxyUserToken = kToken;
+    user.curUser.id = kUserId;
+    user.curUser.pname = QStringLiteral("我自己");
+    CUserManager::instance()->setUserInfo(user);
+}
+
+bool ServiceFixture::start(Unscripted unscripted)
+{
+    // One server per case: each starts without routes or recorded requests.
+    server.close();
+    server.clearRoutes();
+    server.clearRequests();
+    const QString base = server.listen();
+    if (base.isEmpty())
+        return false;
+    if (unscripted == Unscripted::FailedEnvelope)
+        server.setDefaultAnswer(orvtest::Answer::envelope(500, QVariant(), QStringLiteral("not scripted")));
+    ServiceUrls::build(base);
+    resetEverything();
+    return true;
+}
+
+void ServiceFixture::answer(
+    const QString &path, const QByteArray &dataJson, const QVariant &code, const QString &message)
+{
+    server.route("POST", path, orvtest::Answer::envelopeRaw(code, dataJson, message));
+}
+
+void ServiceFixture::answerEnvelope(const QString &path, const QByteArray &envelopeJson)
+{
+    server.route("POST", path, orvtest::Answer::raw(envelopeJson, "application/json"));
+}
+
+void ServiceFixture::answerFile(const QString &path, const QString &fixture)
+{
+    answer(path, fixtureBytes(fixture));
+}
+
+QList<orvtest::RecordedRequest> ServiceFixture::requestsTo(const QString &path, int n, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QList<orvtest::RecordedRequest> requests = server.requestsTo(path);
+    while (requests.size() < n) {
+        const qint64 left = timeoutMs - timer.elapsed();
+        if (left <= 0 || !server.waitForRequests(server.requestCount() + 1, int(left)))
+            break;
+        requests = server.requestsTo(path);
+    }
+    return server.requestsTo(path);
+}
+
+QByteArray ServiceFixture::json(const QVariant &value)
+{
+    return QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact);
+}
+
+QByteArray fixtureBytes(const QString &fixture)
+{
+    QFile file(orvtest::dataPath(fixture));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("fixture missing: %s", qPrintable(fixture));
+    return file.readAll();
+}
+
+QString headerText(const orvtest::RecordedRequest &request, const char *name)
+{
+    const QByteArray value = request.header(name);
+    if (value.isNull())
+        return QString();
+    return QUrl::fromPercentEncoding(value);
+}
+
+QStringList headerTexts(const orvtest::RecordedRequest &request, const char *name)
+{
+    QStringList texts;
+    for (const QByteArray &value : request.headerValues(name))
+        texts.append(QUrl::fromPercentEncoding(value));
+    return texts;
+}
+
+QSet<QString> requestKeys(const orvtest::RecordedRequest &request)
+{
+    static const QSet<QByteArray> transport {"host", "content-type", "content-length", "equipment-type",
+        "connection", "accept-encoding", "accept-language", "user-agent", "proxyusertoken"};
+    QSet<QString> keys;
+    for (const auto &line : request.headerLines) {
+        if (!transport.contains(line.first.toLower()))
+            keys.insert(QUrl::fromPercentEncoding(line.first));
+    }
+    return keys;
+}
+
+bool flushRequests(ServiceFixture &service)
+{
+    static const QString path = QStringLiteral("/flush");
+    const int before = service.server.requestsTo(path).size();
+    QVariantMap callTag {{QStringLiteral("type"), 9999}};
+    CWebService::instance()->callService(callTag, service.server.baseUrl() + path, QVariantMap(), QVariant());
+    return service.requestsTo(path, before + 1).size() == before + 1;
+}
+
+QStringList sentPaths(const ServiceFixture &service)
+{
+    QStringList paths;
+    for (const orvtest::RecordedRequest &request : service.server.requests()) {
+        if (request.decodedPath() != QLatin1String("/flush"))
+            paths.append(request.decodedPath());
+    }
+    return paths;
+}
+
+TipRecorder::TipRecorder()
+{
+    datahooks::setTipFunction([this](const QString &text) { tips.append(text); });
+}
+
+TipRecorder::~TipRecorder()
+{
+    datahooks::setTipFunction(nullptr);
+}
+
+ReplyBarrier::~ReplyBarrier()
+{
+    m_context->deleteLater();
+}
+
+bool ReplyBarrier::waitFor(int n, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (m_state->counted.load() < n) {
+        const qint64 left = timeoutMs - timer.elapsed();
+        if (left <= 0)
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(int(left), &loop, &QEventLoop::quit);
+        m_state->loop = &loop;
+        // A count that came before the loop ran already posted its wake-up.
+        if (m_state->counted.load() < n)
+            loop.exec();
+        m_state->loop = nullptr;
+    }
+    // The object's signals were queued before the count moved.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+} // namespace servicetest
