@@ -2,6 +2,7 @@
 #include "testregistry.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
@@ -52,11 +53,13 @@ int main(int argc, char **argv)
         else
             qtestArgs << args.at(i);
     }
-    // One folder of settings and data per process: CTest runs the classes of
-    // one executable side by side.
+    // One folder of settings, data and caches per process: CTest runs the
+    // classes of one executable side by side, and another build's run of the
+    // same class may share this home folder. Removed again at the end.
     QString appName = QFileInfo(app.applicationFilePath()).baseName();
     if (wanted.size() == 1)
         appName += QLatin1Char('-') + wanted.first();
+    appName += QLatin1Char('-') + QString::number(QCoreApplication::applicationPid());
     app.setApplicationName(appName);
 
     int failed = 0;
@@ -68,6 +71,9 @@ int main(int argc, char **argv)
         failed += QTest::qExec(test.get(), qtestArgs) != 0 ? 1 : 0;
         ++ran;
     }
+    for (const QStandardPaths::StandardLocation location :
+        {QStandardPaths::AppDataLocation, QStandardPaths::AppConfigLocation, QStandardPaths::CacheLocation})
+        QDir(QStandardPaths::writableLocation(location)).removeRecursively();
     if (ran == 0) {
         qWarning("no test class ran");
         return 1;
