@@ -15,6 +15,7 @@
 #include <data/csharedocument.h>
 #include <data/ctemplatedocument.h>
 #include <data/cusermanager.h>
+#include <data/datarequest.h>
 #include <data/documentcenterlog.h>
 
 #include <QThread>
@@ -143,47 +144,27 @@ qint64 CDocumentCenter::currentPersonId()
 
 // ----------------------------------------------------------- own requests
 
-namespace {
-
-void postRequest(int type, const QVariant &tag, const QString &url, const QVariantMap &headers,
-    const QVariant &body = QVariant())
-{
-    QVariantMap callTag;
-    callTag.insert(kTypeKey, type);
-    callTag.insert(kTagKey, tag);
-    CWebService::instance()->callService(callTag, url, headers, body);
-}
-
-QVariantMap tokenHeaders()
-{
-    QVariantMap headers;
-    headers.insert(kTokenKey, CUserManager::instance()->currentUserInfo().proxyUserToken);
-    return headers;
-}
-
-} // namespace
-
 // Sent without the user's token: the service decides what it serves.
 void CDocumentCenter::requestDocumentCenter()
 {
-    postRequest(
+    datarequest::post(
         MethodType_GetDocumentCenter, 0, g_url_IArcSumManagerService_findArcSummaryFolders, QVariantMap());
 }
 
 void CDocumentCenter::requestFolderPath(qint64 arcId)
 {
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("arcId"), QString::number(arcId));
-    postRequest(MethodType_GetFolderPath, arcId, g_url_knowledgeService_getArcCatalogById, headers);
+    datarequest::post(MethodType_GetFolderPath, arcId, g_url_knowledgeService_getArcCatalogById, headers);
 }
 
 void CDocumentCenter::copyTo(int tag, qint64 targetFolder, const QList<qint64> &ids)
 {
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("targetFolder"), QString::number(targetFolder));
     QVariant body;
     toIdVariantList(ids, body);
-    postRequest(MethodType_CopyTo, tag, g_url_taskService_copyArc, headers, body);
+    datarequest::post(MethodType_CopyTo, tag, g_url_taskService_copyArc, headers, body);
 }
 
 // --------------------------------------------------------------- dispatch

@@ -110,10 +110,7 @@ void CProjectManager::QueryCopyProject(qint64 taskId)
 
 void CProjectManager::DeedProject(const QVariantMap &m)
 {
-    QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, m.value(kTaskIdKey));
-    headers.insert(QStringLiteral("managerId"), m.value(QStringLiteral("managerId")));
-    headers.insert(QStringLiteral("quitTask"), m.value(QStringLiteral("quitTask")));
-    datarequest::post(MethodType_DeedProject, m, g_url_taskService_updateTaskManager, headers);
+    datarequest::postManagerChange(MethodType_DeedProject, m);
 }
 
 void CProjectManager::DeleteProject(qint64 taskId)

@@ -270,10 +270,7 @@ void CTeamManager::ModifyTeam(const QVariantMap &m)
 
 void CTeamManager::DeedTeam(const QVariantMap &m)
 {
-    QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, m.value(kTaskIdKey));
-    headers.insert(QStringLiteral("managerId"), m.value(QStringLiteral("managerId")));
-    headers.insert(QStringLiteral("quitTask"), m.value(QStringLiteral("quitTask")));
-    datarequest::post(MethodType_DeedTeam, m, g_url_taskService_updateTaskManager, headers);
+    datarequest::postManagerChange(MethodType_DeedTeam, m);
 }
 
 void CTeamManager::DeleteTeam(qint64 companyId)

@@ -2,7 +2,9 @@
 
 #include <core/constants.h>
 #include <core/cwebservice.h>
+#include <core/serviceurls.h>
 #include <data/cusermanager.h>
+#include <data/dataconstants.h>
 
 namespace datarequest {
 
@@ -33,6 +35,14 @@ void postUntagged(int type, const QString &url, const QVariantMap &headers, cons
     QVariantMap callTag;
     callTag.insert(kTypeKey, type);
     CWebService::instance()->callService(callTag, url, headers, body);
+}
+
+void postManagerChange(int type, const QVariantMap &m)
+{
+    QVariantMap headers = tokenHeadersWith(kTaskIdKey, m.value(kTaskIdKey));
+    headers.insert(QStringLiteral("managerId"), m.value(QStringLiteral("managerId")));
+    headers.insert(QStringLiteral("quitTask"), m.value(QStringLiteral("quitTask")));
+    post(type, m, g_url_taskService_updateTaskManager, headers);
 }
 
 } // namespace datarequest

@@ -34,4 +34,9 @@ void post(int type, const QVariant &tag, const QString &url, const QVariantMap &
 void postUntagged(
     int type, const QString &url, const QVariantMap &headers, const QVariant &body = QVariant());
 
+// Hand-over of a project or team to another manager (or leaving it): the
+// change `m` ("taskId", "managerId", "quitTask") goes as headers and is the
+// call tag.
+void postManagerChange(int type, const QVariantMap &m);
+
 } // namespace datarequest
