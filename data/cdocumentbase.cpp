@@ -6,21 +6,17 @@
 #include <core/methodtype.h>
 #include <core/serviceurls.h>
 #include <data/cusermanager.h>
+#include <data/datarequest.h>
 
 QVariantMap CDocumentBase::tokenHeaders()
 {
-    QVariantMap headers;
-    headers.insert(kTokenKey, CUserManager::instance()->currentUserInfo().proxyUserToken);
-    return headers;
+    return datarequest::tokenHeaders();
 }
 
 void CDocumentBase::post(
     int type, const QVariant &tag, const QString &url, const QVariantMap &headers, const QVariant &body)
 {
-    QVariantMap callTag;
-    callTag.insert(kTypeKey, type);
-    callTag.insert(kTagKey, tag);
-    CWebService::instance()->callService(callTag, url, headers, body);
+    datarequest::post(type, tag, url, headers, body);
 }
 
 void CDocumentBase::upload(

@@ -5,6 +5,7 @@
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/cusermanager.h>
+#include <data/datarequest.h>
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -56,13 +57,10 @@ void CShareCenter::init()
 void CShareCenter::post(
     int type, const QString &url, const QVariantMap &headers, const QVariant &tag, const QVariant &body)
 {
-    QVariantMap params;
-    params.insert(QStringLiteral("type"), type);
-    params.insert(QStringLiteral("tag"), tag);
+    // The user's token wins over a caller's header of the same name.
     QVariantMap allHeaders = headers;
-    allHeaders.insert(
-        QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken);
-    CWebService::instance()->callService(params, url, allHeaders, body);
+    allHeaders.insert(datarequest::tokenHeaders());
+    datarequest::post(type, tag, url, allHeaders, body);
 }
 
 void CShareCenter::createShareLink(const QVariant &request)
