@@ -4,6 +4,7 @@
 #include <core/cwebservice.h>
 
 #include <core/cjsonhelper.h>
+#include <core/creplytimeout.h>
 #include <core/methodtype.h>
 #include <core/processobjects.h>
 
@@ -236,8 +237,6 @@ void CWebService::sendJsonRequest(bool post, const QVariant &varTag, const QStri
     request.setAttribute(
         QNetworkRequest::Attribute(QNetworkRequest::User + 1), callTag.value(QStringLiteral("tag")));
     const bool download = type == MethodType_DownLoadDocument;
-    // Downloads may run for long; they only time out while no data flows.
-    request.setTransferTimeout(download ? transferTimeout() : requestTimeout());
     request.setAttribute(
         QNetworkRequest::Attribute(QNetworkRequest::User + 2), QDateTime::currentMSecsSinceEpoch());
 
@@ -251,12 +250,14 @@ void CWebService::sendJsonRequest(bool post, const QVariant &varTag, const QStri
     }
     if (download)
         enterTransfer(callTag.value(QStringLiteral("attach")), reply);
-    watchReply(reply, type, false, download);
+    // Downloads may run for long; they only time out while no data flows.
+    watchReply(reply, type, download ? transferTimeout() : requestTimeout(), false, download);
 }
 
-void CWebService::watchReply(QNetworkReply *reply, int type, bool upload, bool download)
+void CWebService::watchReply(QNetworkReply *reply, int type, int timeoutMs, bool upload, bool download)
 {
     m_watchList.insert(reply, type);
+    armTimeout(reply, timeoutMs);
     // The handlers get the reply from the connection: QObject::sender() walks
     // every connection made to the service, which grows with the number of
     // replies in flight.
@@ -272,6 +273,44 @@ void CWebService::watchReply(QNetworkReply *reply, int type, bool upload, bool d
         connect(reply, &QNetworkReply::downloadProgress, this,
             [this, reply](qint64 received, qint64 total) { onDownloadProgress(reply, received, total); });
     }
+}
+
+void CWebService::setReplyTimeoutFactory(ReplyTimeoutFactory factory)
+{
+    QMutexLocker locker(&m_timeoutFactoryLock);
+    m_timeoutFactory = std::move(factory);
+}
+
+void CWebService::armTimeout(QNetworkReply *reply, int timeoutMs)
+{
+    if (timeoutMs <= 0)
+        return;
+    CReplyTimeout *timeout = nullptr;
+    {
+        QMutexLocker locker(&m_timeoutFactoryLock);
+        if (m_timeoutFactory)
+            timeout = m_timeoutFactory(timeoutMs, reply);
+    }
+    if (!timeout)
+        timeout = new CReplyTimeout(timeoutMs, reply);
+    // The header block is a sign of life like any body byte: a service that
+    // answers late and then sends is still talking.
+    connect(reply, &QNetworkReply::metaDataChanged, timeout, &CReplyTimeout::restart);
+    connect(reply, &QNetworkReply::readyRead, timeout, &CReplyTimeout::restart);
+    connect(reply, &QNetworkReply::downloadProgress, timeout, &CReplyTimeout::restart);
+    connect(reply, &QNetworkReply::uploadProgress, timeout, &CReplyTimeout::restart);
+    connect(timeout, &CReplyTimeout::expired, this, [this, reply] { onReplyTimedOut(reply); });
+    timeout->restart();
+}
+
+void CWebService::onReplyTimedOut(QNetworkReply *reply)
+{
+    if (reply->isFinished())
+        return;
+    qCDebug(lcWebService, "time-out type:%d", reply->request().attribute(QNetworkRequest::User).toInt());
+    // The abort runs the reply's error handler at once, which reports the time-out.
+    reply->setProperty(kTimedOutProperty, true);
+    reply->abort();
 }
 
 void CWebService::releaseReply(QNetworkReply *reply)

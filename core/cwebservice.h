@@ -27,8 +27,10 @@
 // tips and the return to the login window.
 //
 // Time-outs: every request fails when no data moves for its time-out (30 s
-// for JSON requests, 60 s for transfers); the failure takes the network error
-// path and its text names the request ("获取项目列表超时，请检查网络后重试").
+// for JSON requests, 60 s for transfers). Every byte that arrives counts,
+// the header block included, as does upload progress (CReplyTimeout). The
+// failure takes the network error path and its text names the request
+// ("获取项目列表超时，请检查网络后重试").
 //
 // Logging (category "orv.webservice"): kinds, durations and byte counts
 // only; never header values, bodies or tags, which carry tokens and passwords.
@@ -49,8 +51,11 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <functional>
+
 Q_DECLARE_LOGGING_CATEGORY(lcWebService)
 
+class CReplyTimeout;
 class QBuffer;
 class QNetworkAccessManager;
 
@@ -60,6 +65,8 @@ class CWebService : public QObject
 public:
     // A response signal: (the caller's tag, the reply map).
     using ResponseSignal = void (CWebService::*)(const QVariant &, const QVariantMap &);
+    // Makes the inactivity time-out (interval in ms) of one reply, its parent.
+    using ReplyTimeoutFactory = std::function<CReplyTimeout *(int ms, QObject *parent)>;
 
     static constexpr int kDefaultRequestTimeoutMs = 30000;
     static constexpr int kDefaultTransferTimeoutMs = 60000;
@@ -108,6 +115,9 @@ public:
     int requestTimeout() const;
     void setTransferTimeout(int ms);
     int transferTimeout() const;
+    // Makes the time-outs of requests sent from now on; tests pass one whose
+    // time-outs run out when they say. An empty factory restores the timers.
+    void setReplyTimeoutFactory(ReplyTimeoutFactory factory);
 
     // Sets Content-Type, "Equipment-Type" and one percent-encoded header per
     // entry of `headerMap` (a list value becomes one header line per string).
@@ -472,9 +482,11 @@ private:
         bool m_owner;
     };
 
-    // Set on a reply that abortRequest cancelled, to tell that cancellation
-    // from the inactivity time-out, which the network layer reports the same way.
+    // Set on a reply that abortRequest cancelled.
     static constexpr const char *kAbortedProperty = "orvAborted";
+    // Set on a reply that its inactivity time-out cancelled; the network
+    // layer reports both cancellations alike.
+    static constexpr const char *kTimedOutProperty = "orvTimedOut";
 
     // Handlers of a watched reply; the first of finished, error and SSL
     // failure that sees it ends it, the later ones find nothing to do.
@@ -491,7 +503,10 @@ private:
     void sendJsonRequest(bool post, const QVariant &varTag, const QString &strUrl, const QVariant &headerMap,
         const QVariant &varBody);
     static QBuffer *makeBodyBuffer(const QVariant &varBody);
-    void watchReply(QNetworkReply *reply, int type, bool upload, bool download);
+    void watchReply(QNetworkReply *reply, int type, int timeoutMs, bool upload, bool download);
+    // Starts the inactivity time-out of a reply; 0 ms: none.
+    void armTimeout(QNetworkReply *reply, int timeoutMs);
+    void onReplyTimedOut(QNetworkReply *reply);
     void releaseReply(QNetworkReply *reply);
     // Ends an upload whose file changed while it was sent as failed; false
     // when the reply is no such upload.
@@ -525,4 +540,6 @@ private:
 
     QAtomicInt m_requestTimeoutMs {kDefaultRequestTimeoutMs};
     QAtomicInt m_transferTimeoutMs {kDefaultTransferTimeoutMs};
+    QMutex m_timeoutFactoryLock;
+    ReplyTimeoutFactory m_timeoutFactory; // guarded by m_timeoutFactoryLock
 };

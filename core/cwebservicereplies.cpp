@@ -102,10 +102,7 @@ void CWebService::onReplyError(QNetworkReply *reply, QNetworkReply::NetworkError
     if (watched == m_watchList.end())
         return;
     m_watchList.erase(watched);
-    // The inactivity time-out cancels the reply just as an abort does; only
-    // abortRequest marks its replies.
-    const bool timedOut
-        = code == QNetworkReply::OperationCanceledError && !reply->property(kAbortedProperty).toBool();
+    const bool timedOut = reply->property(kTimedOutProperty).toBool();
     releaseReply(reply);
 
     QString text = networkErrorText(type, code, timedOut);

@@ -45,11 +45,10 @@ void CWebService::slotGetBitMap(
     setRequestHeaders(request, headerMap.toMap());
     request.setAttribute(QNetworkRequest::User, eMethodType);
     request.setAttribute(tagAttribute(), strId);
-    request.setTransferTimeout(transferTimeout());
     request.setAttribute(
         QNetworkRequest::Attribute(QNetworkRequest::User + 2), QDateTime::currentMSecsSinceEpoch());
     QNetworkReply *reply = requestManager()->get(request);
-    watchReply(reply, type, false, false);
+    watchReply(reply, type, transferTimeout(), false, false);
 }
 
 void CWebService::slotUpLoadFile(
@@ -64,7 +63,6 @@ void CWebService::slotUpLoadFile(
     setRequestHeaders(request, headerMap.toMap());
     request.setAttribute(QNetworkRequest::User, type);
     request.setAttribute(tagAttribute(), callerTag);
-    request.setTransferTimeout(transferTimeout());
     const QString key = callerTag.toString();
 
     const QVariantList paths = varBody.toList();
@@ -100,7 +98,7 @@ void CWebService::slotUpLoadFile(
         QNetworkReply *reply = requestManager()->post(request, multiPart);
         multiPart->setParent(reply);
         enterTransfer(key, reply);
-        watchReply(reply, type, true, false);
+        watchReply(reply, type, transferTimeout(), true, false);
         // Queued: the change is seen inside the reply's own read, where it
         // cannot be aborted.
         connect(
@@ -191,8 +189,7 @@ void CWebService::requestLookPicture(const QString &url)
 {
     QMetaObject::invokeMethod(this, [this, url] {
         QNetworkRequest request {QUrl(url)};
-        request.setTransferTimeout(transferTimeout());
-        pictureManager()->get(request);
+        armTimeout(pictureManager()->get(request), transferTimeout());
     });
 }
 

@@ -3,6 +3,7 @@
 // and the inactivity time-out.
 #include "tst_webservicefixture.h"
 
+#include <core/creplytimeout.h>
 #include <core/methodtype.h>
 #include <support/loopbackserver.h>
 #include <support/testregistry.h>
@@ -15,6 +16,52 @@ using orvtest::callTag;
 using orvtest::LoopbackServer;
 using orvtest::ResponseRecorder;
 using orvtest::ServiceThread;
+
+namespace {
+
+// A time-out that runs out only when the test calls expire(); it counts the
+// signs of life the service reports and starts no timer.
+class ManualTimeout : public CReplyTimeout
+{
+public:
+    using CReplyTimeout::CReplyTimeout;
+    void restart() override { m_restarts.fetchAndAddRelaxed(1); }
+    int restarts() const { return m_restarts.loadRelaxed(); }
+
+private:
+    QAtomicInt m_restarts;
+};
+
+// The time-outs a service made, in the order of its requests.
+class ManualTimeouts
+{
+public:
+    CWebService::ReplyTimeoutFactory factory()
+    {
+        return [this](int ms, QObject *parent) {
+            auto *timeout = new ManualTimeout(ms, parent);
+            QMutexLocker locker(&m_lock);
+            m_made << timeout;
+            return timeout;
+        };
+    }
+    int count()
+    {
+        QMutexLocker locker(&m_lock);
+        return m_made.size();
+    }
+    ManualTimeout *at(int i)
+    {
+        QMutexLocker locker(&m_lock);
+        return m_made.at(i);
+    }
+
+private:
+    QMutex m_lock;
+    QList<ManualTimeout *> m_made;
+};
+
+} // namespace
 
 class TestWebServiceReplies : public QObject
 {
@@ -30,6 +77,8 @@ private slots:
     void timeOut_data();
     void timeOut();
     void slowButFlowingIsNoTimeOut();
+    void headerBlockRestartsTheTimeOut_data();
+    void headerBlockRestartsTheTimeOut();
 
 private:
     std::unique_ptr<LoopbackServer> m_server;
@@ -287,6 +336,67 @@ void TestWebServiceReplies::slowButFlowingIsNoTimeOut()
     for (const auto &emission : recorder.emissions()) {
         if (emission.name == QLatin1String("signal_response_downloaddocment"))
             QCOMPARE(emission.args.at(1).toMap().value(QStringLiteral("data")).toByteArray(), pieces.join());
+    }
+}
+
+void TestWebServiceReplies::headerBlockRestartsTheTimeOut_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QString>("routedTo");
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("request") << int(MethodType_GetProjects) << 30000 << QString()
+                             << QStringLiteral("获取项目列表超时，请检查网络后重试");
+    QTest::newRow("download") << int(MethodType_DownLoadDocument) << 60000
+                              << "signal_response_downloadexception"
+                              << QStringLiteral("下载文件超时，请检查网络后重试");
+}
+
+// A service that sends its header block and then falls silent has shown a
+// sign of life: the time-out starts anew then, and when it runs out the
+// request fails as timed out. The time-outs run out when the test says.
+void TestWebServiceReplies::headerBlockRestartsTheTimeOut()
+{
+    QFETCH(int, type);
+    QFETCH(int, interval);
+    QFETCH(QString, routedTo);
+    QFETCH(QString, reported);
+
+    // The body would come long after the test has ended.
+    m_server->route("GET", "/api/headers", Answer::envelope("200").withHeadPause(600000));
+    m_server->route("GET", "/api/never", Answer::never());
+    ServiceThread st;
+    st.service->setRequestTimeout(30000);
+    st.service->setTransferTimeout(60000);
+    ManualTimeouts timeouts;
+    st.service->setReplyTimeoutFactory(timeouts.factory());
+    ResponseRecorder recorder(st.service);
+    QSignalSpy errors(st.service, &CWebService::signal_network_errormsg);
+
+    st.service->callGetService(
+        callTag(type, 1, QStringLiteral("a")), m_server->baseUrl() + QStringLiteral("/api/never"), {});
+    st.service->callGetService(
+        callTag(type, 2, QStringLiteral("b")), m_server->baseUrl() + QStringLiteral("/api/headers"), {});
+    QTRY_COMPARE(timeouts.count(), 2);
+    ManualTimeout *silent = timeouts.at(0);
+    ManualTimeout *headersOnly = timeouts.at(1);
+    QCOMPARE(headersOnly->interval(), interval);
+    // Each was started when its request went out; only the header block restarts one.
+    QTRY_VERIFY(headersOnly->restarts() >= 2);
+    QCOMPARE(silent->restarts(), 1);
+    QCOMPARE(errors.count(), 0);
+
+    QMetaObject::invokeMethod(headersOnly, &CReplyTimeout::expire, Qt::QueuedConnection);
+    QVERIFY(errors.wait());
+    QCOMPARE(errors.at(0).at(1).toString(), reported);
+    QMetaObject::invokeMethod(silent, &CReplyTimeout::expire, Qt::QueuedConnection);
+    QTRY_COMPARE(errors.count(), 2);
+    QCOMPARE(errors.at(1).at(1).toString(), reported);
+    if (routedTo.isEmpty()) {
+        QCOMPARE(recorder.count(), 0);
+    } else {
+        QTRY_COMPARE(recorder.count(), 2);
+        QCOMPARE(recorder.names(), QStringList({routedTo, routedTo}));
     }
 }
 

@@ -325,6 +325,11 @@ void LoopbackConnection::begin()
         break;
     }
     writeHead();
+    if (m_answer.headPauseMs > 0 && m_pos < m_stop) {
+        m_waiting = Waiting::Pause;
+        m_timer->start(m_answer.headPauseMs);
+        return;
+    }
     pump();
 }
 

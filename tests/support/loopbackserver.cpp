@@ -300,6 +300,12 @@ Answer &Answer::withDelay(int ms)
     return *this;
 }
 
+Answer &Answer::withHeadPause(int ms)
+{
+    headPauseMs = ms;
+    return *this;
+}
+
 Answer &Answer::withPauses(qint64 pieceBytes, int ms)
 {
     pieces = {pieceBytes};

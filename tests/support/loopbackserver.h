@@ -23,7 +23,8 @@
 // failing that, its decoded form; the query never takes part.
 //
 // An Answer is a status, header lines and a body (bytes, a file, or a generated
-// pattern of any size), and how to deliver it: after a delay, in pieces with pauses
+// pattern of any size), and how to deliver it: after a delay, with a pause between
+// the header block and the body, in pieces with pauses
 // between them, cut off after some bytes (the Content-Length still names the whole
 // body, then the connection closes), never at all (the connection stays open), or
 // by dropping the connection. Delays and pauses run on precise timers: never
@@ -141,6 +142,7 @@ struct Answer
     qint64 patternSize = 0; // Source::Pattern
     Delivery delivery = Delivery::Normal;
     int delayMs = 0; // before the status line
+    int headPauseMs = 0; // after the header block, before the first body byte
     QList<qint64> pieces; // body piece sizes; the last one repeats
     int pauseMs = -1; // >= 0: pause between pieces
     qint64 cutAfter = -1; // >= 0: close after this many body bytes
@@ -179,6 +181,8 @@ struct Answer
     Answer &withStatus(int code, const QByteArray &reasonPhrase = QByteArray());
     Answer &withHeader(const QByteArray &name, const QByteArray &value);
     Answer &withDelay(int ms);
+    // Sends the header block, then waits ms before the body.
+    Answer &withHeadPause(int ms);
     // Sends the body in pieces of pieceBytes with pauseMs between them.
     Answer &withPauses(qint64 pieceBytes, int ms);
     Answer &withCutAfter(qint64 bodyBytes);
