@@ -1,6 +1,7 @@
 #include "cconfigmanager.h"
 
 #include <core/cconfigdb.h>
+#include <core/configlocation.h>
 #include <core/serviceurls.h>
 
 #include <QCoreApplication>
@@ -34,8 +35,6 @@ QString g_shopMallUrl;
 QString g_agreementPageUrl;
 
 namespace {
-
-const char kConfigFileName[] = "config.ini";
 
 struct WebPage
 {
@@ -96,14 +95,7 @@ CConfigManager::CConfigManager(QObject *parent)
 
 QString CConfigManager::findConfigFile(const QString &workingFolder, const QString &programFolder)
 {
-    for (const QString &folder : {workingFolder, programFolder}) {
-        if (folder.isEmpty())
-            continue;
-        const QFileInfo file(QDir(folder).filePath(QLatin1String(kConfigFileName)));
-        if (file.isFile())
-            return file.absoluteFilePath();
-    }
-    return QString();
+    return configlocation::findConfigFile(workingFolder, programFolder);
 }
 
 void CConfigManager::loadConfig()

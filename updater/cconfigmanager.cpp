@@ -1,5 +1,7 @@
 #include "cconfigmanager.h"
 
+#include <core/configlocation.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -18,14 +20,7 @@ CConfigManager::CConfigManager(QObject *parent)
 
 QString CConfigManager::findConfigFile(const QString &workingFolder, const QString &programFolder)
 {
-    for (const QString &folder : {workingFolder, programFolder}) {
-        if (folder.isEmpty())
-            continue;
-        const QFileInfo file(QDir(folder).filePath(QStringLiteral("config.ini")));
-        if (file.isFile())
-            return file.absoluteFilePath();
-    }
-    return QString();
+    return configlocation::findConfigFile(workingFolder, programFolder);
 }
 
 void CConfigManager::loadConfig()
