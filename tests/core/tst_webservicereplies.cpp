@@ -386,8 +386,10 @@ void TestWebServiceReplies::headerBlockRestartsTheTimeOut()
     QCOMPARE(silent->restarts(), 1);
     QCOMPARE(errors.count(), 0);
 
+    // The web service runs on its own thread: the error may be reported
+    // before a wait would begin, so count it instead of waiting for a new one.
     QMetaObject::invokeMethod(headersOnly, &CReplyTimeout::expire, Qt::QueuedConnection);
-    QVERIFY(errors.wait());
+    QTRY_COMPARE(errors.count(), 1);
     QCOMPARE(errors.at(0).at(1).toString(), reported);
     QMetaObject::invokeMethod(silent, &CReplyTimeout::expire, Qt::QueuedConnection);
     QTRY_COMPARE(errors.count(), 2);
