@@ -5,6 +5,7 @@
 #include "cmoretipwidget.h"
 #include "cmorewidget.h"
 #include "cnavigatebarwidget.h"
+#include "guide/cbubguidmanager.h"
 #include "ui_cmainwindow.h"
 
 #include <app/imsdk/session_window_helper.h>
@@ -240,6 +241,8 @@ void CMainWindow::checkVersion()
     CUserData::read(data);
     if (data.lastVersion == g_versionNumber)
         return;
+    // A new version: every bubble guide is due, unless the guide file exists.
+    CBubGuidManager::instance()->resetAllGuides(true);
     showGuide();
     data.lastVersion = g_versionNumber;
     CUserData::write(data);

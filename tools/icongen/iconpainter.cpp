@@ -1,5 +1,6 @@
 #include "iconpainter.h"
 #include "icontable.h"
+#include "picturepainter.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -86,9 +87,19 @@ QPainterPath speaker()
     return polyline({{10, 38}, {26, 38}, {46, 18}, {46, 82}, {26, 62}, {10, 62}});
 }
 
+// The flat glyphs and the pictures of picturepainter.cpp, which fill the
+// whole image and take no label.
+QMap<QString, Glyph> withPictures(QMap<QString, Glyph> table)
+{
+    const QMap<QString, PicturePaintFn> &pictures = pictureGlyphs();
+    for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
+        table.insert(it.key(), {it.value(), false, {}});
+    return table;
+}
+
 const QMap<QString, Glyph> &glyphs()
 {
-    static const QMap<QString, Glyph> table = {
+    static const QMap<QString, Glyph> table = withPictures({
         {QStringLiteral("box"),
             {[](QPainter &p, const QRectF &r, const QColor &c) { p.fillRect(r, c); }, true, {}}},
         {QStringLiteral("round"),
@@ -274,7 +285,7 @@ const QMap<QString, Glyph> &glyphs()
              },
                 false, {}}},
         {QStringLiteral("text"), {[](QPainter &, const QRectF &, const QColor &) {}, false, {}}},
-    };
+    });
     return table;
 }
 

@@ -1,0 +1,94 @@
+#include "cbubguidwidget.h"
+
+#include "cbubguiditem.h"
+#include "cbubwidget.h"
+
+#include <widgets/cwidgetmanager.h>
+
+#include <QMetaObject>
+
+CBubGuidWidget::CBubGuidWidget(QObject *parent)
+    : QObject(parent)
+    , m_mainWindow(CWidgetManager::instance()->mainWindow())
+{
+}
+
+CBubGuidWidget::~CBubGuidWidget()
+{
+    if (m_overlay) {
+        m_overlay->hide();
+        m_overlay->close();
+        m_overlay->deleteLater();
+    }
+}
+
+void CBubGuidWidget::setGuideSteps(const QList<BubGuidStep> &steps)
+{
+    m_steps = steps;
+    showNextStep();
+}
+
+void CBubGuidWidget::showNextStep()
+{
+    createOverlay();
+    if (!m_overlay || m_steps.isEmpty()) {
+        QMetaObject::invokeMethod(this, &CBubGuidWidget::signal_close, Qt::QueuedConnection);
+        return;
+    }
+    showStep();
+}
+
+void CBubGuidWidget::createOverlay()
+{
+    if (m_overlay)
+        return;
+    // Over the shade while a dialog is open, else over the main window.
+    QWidget *shade = CWidgetManager::instance()->shadeWidget();
+    QWidget *host = shade && shade->isVisible() ? shade : m_mainWindow.data();
+    if (!host)
+        return;
+    m_overlay = new CBubWidget(host);
+    m_overlay->resize(host->width(), host->height());
+    m_overlay->move(0, 0);
+    m_overlay->show();
+    m_overlay->raise();
+    connect(m_overlay, &CBubWidget::signal_next, this, &CBubGuidWidget::next);
+}
+
+void CBubGuidWidget::next()
+{
+    if (m_steps.isEmpty()) {
+        emit signal_close();
+        return;
+    }
+    showStep();
+}
+
+QPoint CBubGuidWidget::bubbleTopLeft(const QPoint &point, const QSize &size, int side)
+{
+    const int w = size.width();
+    const int h = size.height();
+    switch (side) {
+    case 0:
+        return QPoint(point.x(), point.y() - h / 2);
+    case 1:
+        return QPoint(point.x() - w / 2, point.y());
+    case 2:
+        return QPoint(point.x() - w, point.y() - h / 2);
+    default:
+        // The arrow at the middle of the bottom edge: the bubble stands above.
+        return QPoint(point.x() - w / 2, point.y() - h);
+    }
+}
+
+void CBubGuidWidget::showStep()
+{
+    delete m_bubble;
+    const BubGuidStep step = m_steps.first();
+    m_bubble = new CBubGuidItem(m_overlay);
+    m_bubble->setStep(step.side, step.text);
+    const QPoint topLeft = bubbleTopLeft(QPoint(step.x, step.y), m_bubble->size(), step.side);
+    m_bubble->move(m_overlay->mapFromGlobal(topLeft));
+    m_bubble->show();
+    m_steps.removeFirst();
+}

@@ -1,0 +1,65 @@
+// The controller of one running bubble guide.
+//
+// A page that finds its guide due (CBubGuidManager) creates a controller
+// without parent, gives it the steps (screen points from mapToGlobal) and
+// marks the guide shown. The controller lays a transparent overlay over the
+// main window, or over the shade when a dialog is open, shows one bubble per
+// step and moves on with every click; after the last bubble a click emits
+// signal_close, and the page deletes the controller, which takes the overlay
+// away. GUI thread only.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class CBubGuidItem;
+class CBubWidget;
+
+// One step of a guide: the screen point the bubble's arrow touches, the
+// sentence, and the bubble side that carries the arrow (0 left, 1 top,
+// 2 right, 3 bottom).
+struct BubGuidStep
+{
+    int x = 0;
+    int y = 0;
+    QString text;
+    int side = 0;
+};
+
+class CBubGuidWidget : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CBubGuidWidget(QObject *parent = nullptr);
+    ~CBubGuidWidget() override;
+
+    // Stores the steps and starts the guide. Without steps, or without a
+    // window to lay the overlay on, the guide ends at once (signal_close,
+    // queued) so that a page waiting for it is never stuck.
+    void setGuideSteps(const QList<BubGuidStep> &steps);
+    void showNextStep();
+    void createOverlay();
+
+    CBubWidget *overlay() const { return m_overlay; }
+    CBubGuidItem *bubble() const { return m_bubble; }
+    int pendingSteps() const { return m_steps.size(); }
+
+    // The top-left of a bubble of `size` whose arrow touches `point` on `side`.
+    static QPoint bubbleTopLeft(const QPoint &point, const QSize &size, int side);
+
+public slots:
+    void next();
+
+signals:
+    void signal_close();
+
+private:
+    void showStep();
+
+    QPointer<QWidget> m_mainWindow;
+    QList<BubGuidStep> m_steps;
+    QPointer<CBubWidget> m_overlay;
+    QPointer<CBubGuidItem> m_bubble;
+};
