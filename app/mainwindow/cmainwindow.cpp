@@ -6,6 +6,7 @@
 #include "cmorewidget.h"
 #include "cnavigatebarwidget.h"
 #include "guide/cbubguidmanager.h"
+#include "guide/cguidewidget.h"
 #include "ui_cmainwindow.h"
 
 #include <app/imsdk/session_window_helper.h>
@@ -40,7 +41,6 @@
 namespace {
 
 CMainWindow *g_mainWindow = nullptr;
-std::function<QWidget *(QWidget *)> g_guideFactory;
 
 QString maximiseButtonStyle(const QString &normal, const QString &hover)
 {
@@ -138,7 +138,6 @@ CMainWindow::~CMainWindow()
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
     delete m_netTip;
-    delete m_guide;
     delete m_trayMenu;
 }
 
@@ -248,23 +247,14 @@ void CMainWindow::checkVersion()
     CUserData::write(data);
 }
 
-void CMainWindow::setGuideFactory(std::function<QWidget *(QWidget *)> factory)
-{
-    g_guideFactory = std::move(factory);
-}
-
 void CMainWindow::showGuide()
 {
-    if (!g_guideFactory)
-        return;
-    if (!m_guide)
-        m_guide = g_guideFactory(this);
-    if (!m_guide)
-        return;
-    m_guide->setGeometry(geometry());
-    m_guide->setWindowTitle(QStringLiteral("Lumora协作"));
-    m_guide->show();
-    m_guide->raise();
+    CGuideWidget *guide = CGuideWidget::instance();
+    guide->setFixedSize(size());
+    guide->move(pos());
+    guide->startGuide();
+    guide->setWindowTitle(QStringLiteral("Lumora协作"));
+    guide->raise();
 }
 
 void CMainWindow::postNavigate(const NavigateParam &param)
@@ -297,8 +287,8 @@ void CMainWindow::processPendingNavigate()
     CMoreWidget::closePage();
     if (m_firstNavigation)
         m_firstNavigation = false;
-    else if (m_guide)
-        m_guide->close();
+    else if (CGuideWidget *guide = CGuideWidget::current())
+        guide->close();
     m_currentNavId = m_pending.navId;
     if (IMainPage *page = pageForNavigate())
         page->navigate(m_pending);
@@ -429,8 +419,10 @@ void CMainWindow::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (CMoreWidget::isOpen())
         CMoreWidget::fitToMainWindow(width(), height());
-    if (m_guide && m_guide->isVisible())
-        m_guide->setGeometry(geometry());
+    if (CGuideWidget *guide = CGuideWidget::current()) {
+        guide->setFixedSize(size());
+        guide->move(pos());
+    }
 }
 
 QPoint CMainWindow::fileAssistantAnchor() const

@@ -61,11 +61,8 @@ public:
 
     CNavigateBarWidget *navigateBar() const;
 
-    // The beginner tutorial: a window the tutorial's own code provides;
-    // without one, showGuide does nothing.
-    static void setGuideFactory(std::function<QWidget *(QWidget *mainWindow)> factory);
+    // The beginner tutorial (CGuideWidget) over the whole window.
     void showGuide();
-    QWidget *guide() const { return m_guide; }
 
     // Geometry helpers for windows that place themselves on the main window.
     QPoint fileAssistantAnchor() const;
@@ -178,6 +175,5 @@ private:
     double m_pressRatio = 0;
     bool m_refreshNoticeDot = false;
     QPointer<CNetTipWidget> m_netTip;
-    QPointer<QWidget> m_guide;
     bool m_firstNavigation = true;
 };

@@ -4,6 +4,7 @@
 #include "cmainwindow.h"
 
 #include "cnavigatebarwidget.h"
+#include "guide/cguidewidget.h"
 #include "imcalls.h"
 #include "ui_cmainwindow.h"
 
@@ -147,8 +148,8 @@ void CMainWindow::onSettingAction()
     CWidgetManager *windows = CWidgetManager::instance();
     if (windows->isPopupActive())
         windows->dismissShade(false);
-    if (m_guide)
-        m_guide->close();
+    if (CGuideWidget *guide = CGuideWidget::current())
+        guide->close();
     showMainWindow();
     emit navigateBar()->signalAccountClicked();
 }

@@ -9,6 +9,7 @@
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
+#include <app/mainwindow/guide/cguidewidget.h>
 #include <core/cconfigmanager.h>
 #include <core/cuserdata.h>
 #include <data/cmessagemanager.h>
@@ -130,7 +131,6 @@ void TestMainWindow::init()
 void TestMainWindow::cleanup()
 {
     m_window.reset();
-    CMainWindow::setGuideFactory(nullptr);
     mwtest::resetWindows();
 }
 
@@ -271,11 +271,10 @@ void TestMainWindow::firstNavigationKeepsTheTutorialLaterOnesCloseIt()
     CUserData::read(data);
     data.lastVersion = QStringLiteral("an older version");
     CUserData::write(data);
-    CMainWindow::setGuideFactory([](QWidget *) { return new QWidget; });
 
     m_window = shownWindow();
     QVERIFY(m_window);
-    QPointer<QWidget> guide = m_window->guide();
+    QPointer<QWidget> guide = CGuideWidget::current();
     QVERIFY(guide);
     QVERIFY(guide->isVisible());
     CUserData::read(data);

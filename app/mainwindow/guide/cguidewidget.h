@@ -1,0 +1,61 @@
+// The beginner tutorial: eleven pictures of the main window with callouts,
+// shown one after the other over the dimmed main window. The pictures carry
+// their own buttons; invisible hotspots over them go to the next picture,
+// jump ahead from the first one, or end the tour. Small pictures
+// (873 x 546) are used when the window is less than 800 pixels high.
+//
+// One tutorial window at a time (instance/current); ending the tour by a
+// hotspot forgets it, so the next request makes a fresh one. GUI thread only.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class CGuideWidget;
+}
+
+class QLabel;
+
+class CGuideWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kLargeHeight = 800;
+
+    // The current tutorial window, made with the main window as parent when
+    // there is none.
+    static CGuideWidget *instance();
+    // The current tutorial window or null.
+    static CGuideWidget *current();
+
+    explicit CGuideWidget(QWidget *parent = nullptr);
+    ~CGuideWidget() override;
+
+    void startGuide();
+    int step() const { return m_step; }
+    bool smallMode() const { return m_smallMode; }
+    // The picture shown now (its resource path).
+    QString picture() const;
+    QLabel *hotspot(const QString &name) const;
+
+public slots:
+    void onBtnNextClicked();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void showStep(int step);
+    void preparePicture();
+    void layoutPicture();
+    void endTour();
+
+    std::unique_ptr<Ui::CGuideWidget> ui;
+    QStringList m_pictures;
+    int m_step = 0;
+    bool m_smallMode = false;
+};

@@ -1,0 +1,203 @@
+// The beginner tutorial: the picture size chosen by the window's height,
+// its hotspots page by page, the jumps of the first picture, the last
+// picture and ending and reopening the tour.
+#include <app/mainwindow/guide/cguidewidget.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+
+#include <QLabel>
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+
+QRect box(int x, int y, int w, int h)
+{
+    return QRect(x, y, w, h);
+}
+
+void click(QLabel *label)
+{
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+}
+
+} // namespace
+
+class TestGuideWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void windowHeightPicksThePictureSize_data();
+    void windowHeightPicksThePictureSize();
+    void hotspotsFollowThePictures_data();
+    void hotspotsFollowThePictures();
+    void firstPictureJumpsAhead_data();
+    void firstPictureJumpsAhead();
+    void lastPictureKeepsOnlyTheLeaveHotspot();
+    void endingTheTourForgetsTheWindowClosingItKeepsIt();
+};
+
+void TestGuideWidget::cleanup()
+{
+    delete CGuideWidget::current();
+    QVERIFY(!CGuideWidget::current());
+}
+
+void TestGuideWidget::windowHeightPicksThePictureSize_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("small");
+    QTest::addColumn<QSize>("frame");
+    QTest::addColumn<QString>("picture");
+
+    QTest::newRow("799 high") << 799 << true << QSize(873, 546) << ":/style/blue/guide/873_546/xsjc_1.png";
+    QTest::newRow("800 high") << 800 << false << QSize(1200, 800) << ":/style/blue/guide/1200_800/xsjc_1.png";
+}
+
+void TestGuideWidget::windowHeightPicksThePictureSize()
+{
+    QFETCH(int, height);
+    QFETCH(bool, small);
+    QFETCH(QSize, frame);
+    QFETCH(QString, picture);
+
+    CGuideWidget *guide = CGuideWidget::instance();
+    guide->setFixedSize(1280, height);
+    guide->startGuide();
+    QVERIFY(QTest::qWaitForWindowExposed(guide));
+    QCOMPARE(guide->smallMode(), small);
+    QCOMPARE(guide->findChild<QWidget *>(QStringLiteral("bkWidget"))->size(), frame);
+    QCOMPARE(guide->picture(), picture);
+    QVERIFY(!QPixmap(picture).isNull());
+    QCOMPARE(QPixmap(picture).size(), frame);
+    orvtest::saveWindowShot(guide,
+        small ? QStringLiteral("mainwindow_tutorial_small") : QStringLiteral("mainwindow_tutorial_large"));
+    // The mode stays when the window changes size.
+    guide->setFixedSize(1280, small ? 900 : 700);
+    QCOMPARE(guide->smallMode(), small);
+}
+
+void TestGuideWidget::hotspotsFollowThePictures_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QRect>("next");
+    QTest::addColumn<QRect>("leave"); // empty: hidden
+
+    QTest::newRow("large, first") << 800 << 0 << box(492, 649, 217, 50) << QRect();
+    QTest::newRow("large, second") << 800 << 1 << box(545, 437, 251, 50) << box(917, 567, 217, 50);
+    QTest::newRow("large, wide row") << 800 << 5 << box(350, 180, 826, 70) << box(827, 440, 217, 50);
+    QTest::newRow("small, first") << 700 << 0 << box(358, 442, 159, 37) << QRect();
+    QTest::newRow("small, fourth") << 700 << 3 << box(770, 48, 85, 22) << box(595, 354, 159, 38);
+    QTest::newRow("small, tenth") << 700 << 9 << box(607, 475, 55, 22) << box(699, 469, 159, 38);
+}
+
+void TestGuideWidget::hotspotsFollowThePictures()
+{
+    QFETCH(int, height);
+    QFETCH(int, step);
+    QFETCH(QRect, next);
+    QFETCH(QRect, leave);
+
+    CGuideWidget *guide = CGuideWidget::instance();
+    guide->setFixedSize(1200, height);
+    guide->startGuide();
+    for (int i = 0; i < step; ++i)
+        click(guide->hotspot(QStringLiteral("labelXyb")));
+    QCOMPARE(guide->step(), step);
+    QCOMPARE(guide->hotspot(QStringLiteral("labelXyb"))->geometry(), next);
+    QLabel *leaveSpot = guide->hotspot(QStringLiteral("labelTcjc"));
+    QCOMPARE(leaveSpot->isVisible(), !leave.isEmpty());
+    if (!leave.isEmpty())
+        QCOMPARE(leaveSpot->geometry(), leave);
+    const bool first = step == 0;
+    for (const char *name : {"labelClose", "labelStep1", "labelStep2", "labelStep3"})
+        QCOMPARE(guide->hotspot(QLatin1String(name))->isVisible(), first);
+    if (first && height == 800) {
+        QCOMPARE(guide->hotspot(QStringLiteral("labelClose"))->geometry(), box(1067, 113, 24, 20));
+        QCOMPARE(guide->hotspot(QStringLiteral("labelStep2"))->geometry(), box(442, 346, 85, 85));
+    }
+    if (step == 5)
+        orvtest::saveWindowShot(guide, QStringLiteral("mainwindow_tutorial_gantt_page"));
+}
+
+void TestGuideWidget::firstPictureJumpsAhead_data()
+{
+    QTest::addColumn<QString>("hotspot");
+    QTest::addColumn<int>("step");
+    QTest::newRow("first shortcut") << "labelStep1" << 1;
+    QTest::newRow("second shortcut") << "labelStep2" << 3;
+    QTest::newRow("third shortcut") << "labelStep3" << 6;
+}
+
+void TestGuideWidget::firstPictureJumpsAhead()
+{
+    QFETCH(QString, hotspot);
+    QFETCH(int, step);
+
+    CGuideWidget *guide = CGuideWidget::instance();
+    guide->setFixedSize(1200, 800);
+    guide->startGuide();
+    click(guide->hotspot(hotspot));
+    QCOMPARE(guide->step(), step);
+    QVERIFY(!guide->hotspot(QStringLiteral("labelClose"))->isVisible());
+    QVERIFY(guide->hotspot(QStringLiteral("labelTcjc"))->isVisible());
+    click(guide->hotspot(QStringLiteral("labelXyb")));
+    QCOMPARE(guide->step(), step + 1);
+    QCOMPARE(guide->picture(), QStringLiteral(":/style/blue/guide/1200_800/xsjc_%1.png").arg(step + 2));
+}
+
+void TestGuideWidget::lastPictureKeepsOnlyTheLeaveHotspot()
+{
+    CGuideWidget *guide = CGuideWidget::instance();
+    guide->setFixedSize(1200, 800);
+    guide->startGuide();
+    click(guide->hotspot(QStringLiteral("labelStep3")));
+    for (int i = 0; i < 4; ++i)
+        click(guide->hotspot(QStringLiteral("labelXyb")));
+    QCOMPARE(guide->step(), 10);
+    QCOMPARE(guide->picture(), QStringLiteral(":/style/blue/guide/1200_800/xsjc_11.png"));
+    QVERIFY(!guide->hotspot(QStringLiteral("labelXyb"))->isVisible());
+    QVERIFY(guide->hotspot(QStringLiteral("labelTcjc"))->isVisible());
+    QCOMPARE(guide->hotspot(QStringLiteral("labelTcjc"))->geometry(), box(957, 640, 217, 50));
+    guide->onBtnNextClicked();
+    QCOMPARE(guide->step(), 10);
+    orvtest::saveWindowShot(guide, QStringLiteral("mainwindow_tutorial_last_page"));
+}
+
+void TestGuideWidget::endingTheTourForgetsTheWindowClosingItKeepsIt()
+{
+    QPointer<CGuideWidget> guide = CGuideWidget::instance();
+    guide->setFixedSize(1200, 800);
+    guide->startGuide();
+    click(guide->hotspot(QStringLiteral("labelXyb")));
+    // Closed from outside (the main window navigates): the same window
+    // comes back, from the first picture.
+    guide->close();
+    QCOMPARE(CGuideWidget::current(), guide.data());
+    CGuideWidget::instance()->startGuide();
+    QCOMPARE(guide->step(), 0);
+
+    // The close mark ends the tour: the next request makes a new window.
+    click(guide->hotspot(QStringLiteral("labelClose")));
+    QVERIFY(!guide->isVisible());
+    QVERIFY(!CGuideWidget::current());
+    CGuideWidget *fresh = CGuideWidget::instance();
+    QVERIFY(fresh != guide.data());
+    fresh->setFixedSize(1200, 800);
+    fresh->startGuide();
+    QCOMPARE(fresh->step(), 0);
+    delete guide;
+
+    // The leave hotspot ends it too.
+    click(fresh->hotspot(QStringLiteral("labelXyb")));
+    click(fresh->hotspot(QStringLiteral("labelTcjc")));
+    QVERIFY(!CGuideWidget::current());
+    delete fresh;
+}
+
+ORV_TEST_CLASS(TestGuideWidget);
+
+#include "tst_cguidewidget.moc"
