@@ -30,15 +30,24 @@ CWebService *CWebService::instance()
         service->moveToThread(thread);
         connect(thread, &QThread::finished, thread, &QObject::deleteLater);
         thread->start();
-        // Ended at quit: deleted on its thread, the thread quit and waited for.
-        processobjects::join("CWebService", nullptr, [] {
-            CWebService *doomed = nullptr;
-            {
-                QMutexLocker locker(&creationLock);
-                std::swap(doomed, service);
-            }
-            processobjects::deleteWithThread(doomed);
-        });
+        // Reset: the time-outs a test may have changed. Ended at quit:
+        // deleted on its thread, the thread quit and waited for.
+        processobjects::join(
+            "CWebService",
+            [] {
+                CWebService *current = instance();
+                current->setRequestTimeout(kDefaultRequestTimeoutMs);
+                current->setTransferTimeout(kDefaultTransferTimeoutMs);
+                current->setReplyTimeoutFactory({});
+            },
+            [] {
+                CWebService *doomed = nullptr;
+                {
+                    QMutexLocker locker(&creationLock);
+                    std::swap(doomed, service);
+                }
+                processobjects::deleteWithThread(doomed);
+            });
     }
     return service;
 }

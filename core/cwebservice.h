@@ -24,7 +24,8 @@
 // assigns to the kind (dispatchResponse). Error codes of the envelope and
 // network failures are reported as texts through signal_network_errormsg; a
 // "402" code also raises signal_restartLogin. The GUI side turns these into
-// tips and the return to the login window.
+// tips and the return to the login window. A request that got no answer at
+// all also ends with signal_request_failed, which names its kind and tag.
 //
 // Time-outs: every request fails when no data moves for its time-out (30 s
 // for JSON requests, 60 s for transfers). Every byte that arrives counts,
@@ -146,6 +147,12 @@ signals:
     void signal_restartLogin();
     void signal_response_jumpToFriend();
     void signal_network_errormsg(const QVariant &tag, const QString &strMsg);
+    // A request that ended without the service's answer (a network or SSL
+    // failure, or its time-out): its kind, the caller's tag and the
+    // QNetworkReply::NetworkError (TimeoutError for a time-out). Emitted
+    // after the failure's other signals, for every kind; the managers pass
+    // on those of the kinds they send, so that a waiting page can end its wait.
+    void signal_request_failed(int type, const QVariant &tag, int code);
 
     // Declared for other parts of the program; the service never emits them.
     void signal_response_uploade_filenotexist_exception(const QString &tag);

@@ -146,6 +146,8 @@ void CWebService::onReplyError(QNetworkReply *reply, QNetworkReply::NetworkError
     }
     if (!text.isEmpty())
         emit signal_network_errormsg(QVariant(1), text);
+    emit signal_request_failed(
+        type, request.attribute(tagAttribute()), timedOut ? int(QNetworkReply::TimeoutError) : int(code));
 }
 
 QString CWebService::networkErrorText(int type, QNetworkReply::NetworkError code, bool timedOut) const
@@ -172,7 +174,10 @@ void CWebService::onReplySslErrors(QNetworkReply *reply)
     if (watched == m_watchList.end())
         return;
     m_watchList.erase(watched);
+    const QNetworkRequest request = reply->request();
     releaseReply(reply);
     if (type == MethodType_DownLoadDocument)
         emit signal_response_downloadexception();
+    emit signal_request_failed(
+        type, request.attribute(tagAttribute()), int(QNetworkReply::SslHandshakeFailedError));
 }

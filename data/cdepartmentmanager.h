@@ -154,6 +154,9 @@ signals:
     void signal_response_findtddk();
     void signal_response_getteaminvitelink(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_xgbmcy(int type, qlonglong teamid, int code);
+    // A request of this manager got no answer (network failure, time-out):
+    // its kind, the caller's tag and the network error code.
+    void signal_request_failed(int type, const QVariant &tag, int code);
 
 private slots:
     // Organisation replies (cdepartmentmanager.cpp).

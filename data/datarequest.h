@@ -8,6 +8,9 @@
 // queues the call to its network thread.
 #pragma once
 
+#include <core/cwebservice.h>
+
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -38,5 +41,19 @@ void postUntagged(
 // change `m` ("taskId", "managerId", "quitTask") goes as headers and is the
 // call tag.
 void postManagerChange(int type, const QVariantMap &m);
+
+// Passes the failures of requests of `kinds` that got no answer (network
+// failure, time-out: CWebService::signal_request_failed) on to `manager`'s own
+// signal_request_failed(int type, const QVariant &tag, int code), on the
+// manager's thread, so that the page waiting on the manager can end its wait.
+template <typename Manager>
+void forwardFailures(Manager *manager, const QSet<int> &kinds)
+{
+    QObject::connect(CWebService::instance(), &CWebService::signal_request_failed, manager,
+        [manager, kinds](int type, const QVariant &tag, int code) {
+            if (kinds.contains(type))
+                emit manager->signal_request_failed(type, tag, code);
+        });
+}
 
 } // namespace datarequest

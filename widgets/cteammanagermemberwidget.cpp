@@ -2,6 +2,7 @@
 #include "ui_cteammanagermemberwidget.h"
 
 #include <core/cwebservice.h>
+#include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/cdepartmentmanager.h>
 #include <widgets/cteamitemselectwidget.h>
@@ -22,6 +23,8 @@ CTeamManagerMemberWidget::CTeamManagerMemberWidget(QWidget *parent)
     CDepartmentManager::instance();
     connect(CWebService::instance(), &CWebService::signal_editAdminGroup, this,
         &CTeamManagerMemberWidget::onResponseEditAdminGroup);
+    connect(CDepartmentManager::instance(), &CDepartmentManager::signal_request_failed, this,
+        &CTeamManagerMemberWidget::onRequestFailed);
 }
 
 CTeamManagerMemberWidget::~CTeamManagerMemberWidget()
@@ -50,12 +53,27 @@ void CTeamManagerMemberWidget::on_btnOk_clicked()
     CDepartmentManager::instance()->EditAdminGroup(m_teamId, m_savingIds);
 }
 
-void CTeamManagerMemberWidget::onResponseEditAdminGroup(const QVariant &tag, const QVariantMap &dataMap)
+bool CTeamManagerMemberWidget::endSaving(const QVariant &tag)
 {
     if (!m_saving || tag.toLongLong() != m_teamId)
-        return;
+        return false;
     m_saving = false;
     ui->btnOk->setEnabled(true);
+    return true;
+}
+
+void CTeamManagerMemberWidget::onRequestFailed(int type, const QVariant &tag, int code)
+{
+    Q_UNUSED(code)
+    if (type != MethodType_EditAdminGroup || !endSaving(tag))
+        return;
+    CTools::showTip(QStringLiteral("设置管理员失败，请检查网络后重试"), false, nullptr);
+}
+
+void CTeamManagerMemberWidget::onResponseEditAdminGroup(const QVariant &tag, const QVariantMap &dataMap)
+{
+    if (!endSaving(tag))
+        return;
     if (!IsResponseOk(dataMap)) {
         QString message = dataMap.value(QStringLiteral("message")).toString();
         if (message.isEmpty())

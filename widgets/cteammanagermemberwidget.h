@@ -2,8 +2,9 @@
 // company settings and organisation pages). "确定" sends the picked list
 // through the departments manager and waits for the service: on success it
 // reports the list (signal_editAdminGroup) and closes; when the service
-// refuses, it shows the service's message and stays open with the picks, so
-// that nothing is lost. Opened through ShowWidgetByName; closes itself.
+// refuses, or no answer comes (network failure, time-out), it shows the
+// error and stays open with the picks and "确定" usable again, so that
+// nothing is lost and the user can try again. Opened through ShowWidgetByName; closes itself.
 // GUI thread only.
 #pragma once
 
@@ -38,11 +39,15 @@ private slots:
     void on_btnCancel_clicked();
     void on_btnClose_clicked();
     void onResponseEditAdminGroup(const QVariant &tag, const QVariantMap &dataMap);
+    void onRequestFailed(int type, const QVariant &tag, int code);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The save has ended: "确定" can be pressed again.
+    bool endSaving(const QVariant &tag);
+
     Ui::CTeamManagerMemberWidget *ui;
     qint64 m_teamId = 0;
     bool m_saving = false;

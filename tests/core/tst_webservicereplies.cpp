@@ -6,6 +6,7 @@
 #include <core/creplytimeout.h>
 #include <core/methodtype.h>
 #include <support/loopbackserver.h>
+#include <support/service/manualtimeouts.h>
 #include <support/testregistry.h>
 
 #include <QRegularExpression>
@@ -16,52 +17,8 @@ using orvtest::callTag;
 using orvtest::LoopbackServer;
 using orvtest::ResponseRecorder;
 using orvtest::ServiceThread;
-
-namespace {
-
-// A time-out that runs out only when the test calls expire(); it counts the
-// signs of life the service reports and starts no timer.
-class ManualTimeout : public CReplyTimeout
-{
-public:
-    using CReplyTimeout::CReplyTimeout;
-    void restart() override { m_restarts.fetchAndAddRelaxed(1); }
-    int restarts() const { return m_restarts.loadRelaxed(); }
-
-private:
-    QAtomicInt m_restarts;
-};
-
-// The time-outs a service made, in the order of its requests.
-class ManualTimeouts
-{
-public:
-    CWebService::ReplyTimeoutFactory factory()
-    {
-        return [this](int ms, QObject *parent) {
-            auto *timeout = new ManualTimeout(ms, parent);
-            QMutexLocker locker(&m_lock);
-            m_made << timeout;
-            return timeout;
-        };
-    }
-    int count()
-    {
-        QMutexLocker locker(&m_lock);
-        return m_made.size();
-    }
-    ManualTimeout *at(int i)
-    {
-        QMutexLocker locker(&m_lock);
-        return m_made.at(i);
-    }
-
-private:
-    QMutex m_lock;
-    QList<ManualTimeout *> m_made;
-};
-
-} // namespace
+using servicetest::ManualTimeout;
+using servicetest::ManualTimeouts;
 
 class TestWebServiceReplies : public QObject
 {
@@ -241,6 +198,7 @@ void TestWebServiceReplies::networkFailures()
     ServiceThread st;
     ResponseRecorder recorder(st.service);
     QSignalSpy errors(st.service, &CWebService::signal_network_errormsg);
+    QSignalSpy failed(st.service, &CWebService::signal_request_failed);
     st.service->callService(callTag(type, QStringLiteral("t"), QStringLiteral("key")), url, {});
 
     if (!reported.isEmpty()) {
@@ -266,6 +224,11 @@ void TestWebServiceReplies::networkFailures()
         // The exception signal comes after the text would have been emitted.
         QCOMPARE(errors.count(), 0);
     }
+    // Whoever sent it learns that this request of theirs failed.
+    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toInt(), type);
+    QCOMPARE(failed.at(0).at(1), QVariant(QStringLiteral("t")));
+    QVERIFY(failed.at(0).at(2).toInt() != QNetworkReply::NoError);
 }
 
 void TestWebServiceReplies::timeOut_data()
@@ -293,10 +256,13 @@ void TestWebServiceReplies::timeOut()
     st.service->setTransferTimeout(300);
     ResponseRecorder recorder(st.service);
     QSignalSpy errors(st.service, &CWebService::signal_network_errormsg);
+    QSignalSpy failed(st.service, &CWebService::signal_request_failed);
     st.service->callGetService(callTag(type, QStringLiteral("t"), QStringLiteral("key")),
         m_server->baseUrl() + QStringLiteral("/api/never"), {});
     QVERIFY(errors.wait(5000));
     QCOMPARE(errors.at(0).at(1).toString(), reported);
+    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0), (QVariantList {type, QStringLiteral("t"), int(QNetworkReply::TimeoutError)}));
     if (routedTo.isEmpty()) {
         QCOMPARE(recorder.count(), 0);
     } else {

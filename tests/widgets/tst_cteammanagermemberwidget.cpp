@@ -4,6 +4,7 @@
 
 #include <data/cdepartmentmanager.h>
 #include <data/cteammanager.h>
+#include <support/service/manualtimeouts.h>
 #include <support/testregistry.h>
 #include <widgets/cselectlistitemwidget.h>
 #include <widgets/cselectlistwidget.h>
@@ -51,12 +52,17 @@ class TestAdminDialog : public QObject
     Q_OBJECT
 private slots:
     void init();
-    void cleanup() { widgetstest::resetRegistry(); }
+    void cleanup()
+    {
+        CWebService::instance()->setReplyTimeoutFactory({});
+        widgetstest::resetRegistry();
+    }
 
     void managerLeftOutOfFirstDepartmentOnly();
     void picksCountAndClear();
     void addFixedItem();
     void saveSucceeds();
+    void saveFailureShowsMessageAndStays_data();
     void saveFailureShowsMessageAndStays();
     void closingSendsNothing_data();
     void closingSendsNothing();
@@ -65,6 +71,7 @@ private:
     CTeamManagerMemberWidget *openDialog();
 
     ServiceFixture m_service;
+    servicetest::ManualTimeouts m_timeouts;
 };
 
 void TestAdminDialog::init()
@@ -182,17 +189,43 @@ void TestAdminDialog::saveSucceeds()
     QCOMPARE(sent, (QStringList {"2002", "2003"}));
 }
 
+void TestAdminDialog::saveFailureShowsMessageAndStays_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("tip");
+    const QString network = QStringLiteral("设置管理员失败，请检查网络后重试");
+    QTest::newRow("refused") << "refused" << QStringLiteral("只有公司负责人可以设置管理员");
+    QTest::newRow("connection dropped") << "dropped" << network;
+    QTest::newRow("timed out") << "timed out" << network;
+}
+
 void TestAdminDialog::saveFailureShowsMessageAndStays()
 {
+    QFETCH(QString, failure);
+    QFETCH(QString, tip);
     QPointer<CTeamManagerMemberWidget> dialog = openDialog();
     QSignalSpy saved(dialog.data(), &CTeamManagerMemberWidget::signal_editAdminGroup);
-    m_service.answer(kEditAdminPath, "null", 403, QStringLiteral("只有公司负责人可以设置管理员"));
-    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+    if (failure == QLatin1String("refused")) {
+        m_service.answer(kEditAdminPath, "null", 403, QStringLiteral("只有公司负责人可以设置管理员"));
+    } else if (failure == QLatin1String("dropped")) {
+        m_service.server.route("POST", kEditAdminPath, orvtest::Answer::drop());
+    } else {
+        m_service.server.route("POST", kEditAdminPath, orvtest::Answer::never());
+        CWebService::instance()->setReplyTimeoutFactory(m_timeouts.factory());
+    }
+    auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("btnOk"));
+    QTest::mouseClick(ok, Qt::LeftButton);
     QVERIFY(dialog->isSaving());
+    QVERIFY(!ok->isEnabled());
+    if (failure == QLatin1String("timed out")) {
+        m_service.requestsTo(kEditAdminPath);
+        m_timeouts.expireRequestsTo(kEditAdminPath);
+    }
     QTRY_VERIFY(!dialog->isSaving());
+    QVERIFY(ok->isEnabled());
     QCOMPARE(saved.count(), 0);
     QVERIFY(dialog && dialog->isVisible());
-    QCOMPARE(CTools::currentTip()->text(), QStringLiteral("只有公司负责人可以设置管理员"));
+    QCOMPARE(CTools::currentTip()->text(), tip);
     QCOMPARE(dialog->picker()->listWidget()->rowIds(), QList<qint64> {2002}); // nothing lost
 
     // A second try that the service accepts goes through.
