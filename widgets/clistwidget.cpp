@@ -1,12 +1,12 @@
 #include "clistwidget.h"
 
+#include <widgets/cspinner.h>
 #include <widgets/iselectableitem.h>
 
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
-#include <QMovie>
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QUrl>
@@ -29,18 +29,13 @@ CListWidget::CListWidget(QWidget *parent)
     setDragDropMode(QAbstractItemView::DragDrop);
     setDragEnabled(true);
     setDropIndicatorShown(true);
-    // Opened from the working folder, as the client ships it beside the program.
-    m_loadingMovie = new QMovie(QStringLiteral("style/blue/loading.gif"));
     m_vScrollBar = verticalScrollBar();
     connect(m_vScrollBar, &QScrollBar::valueChanged, this, &CListWidget::onSliderChanged);
     verticalScrollBar()->setStyleSheet(slimScrollBarStyle(Qt::Vertical));
     horizontalScrollBar()->setStyleSheet(slimScrollBarStyle(Qt::Horizontal));
 }
 
-CListWidget::~CListWidget()
-{
-    delete m_loadingMovie;
-}
+CListWidget::~CListWidget() = default;
 
 void CListWidget::setLoadMoreEnabled(bool enabled)
 {
@@ -57,22 +52,18 @@ void CListWidget::showLoadingRow()
     if (m_loadingRow)
         return;
     auto *row = new QWidget(this);
-    auto *movieLabel = new QLabel(row);
+    auto *spinner = new CSpinner(16, row);
     auto *textLabel = new QLabel(QStringLiteral("加载中, 请稍后..."), row);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    layout->addWidget(movieLabel);
+    layout->addWidget(spinner);
     layout->addWidget(textLabel);
     layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    if (!m_loadingMovie)
-        m_loadingMovie = new QMovie(QStringLiteral(":/loading.gif"));
-    movieLabel->setMovie(m_loadingMovie);
     auto *item = new QListWidgetItem(this);
     item->setData(LoadingRowRole, true);
     setItemWidget(item, row);
     m_loadingRow = item;
-    m_loadingMovie->start();
 }
 
 void CListWidget::hideLoadingRow()

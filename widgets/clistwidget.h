@@ -10,7 +10,6 @@
 
 #include <QListWidget>
 
-class QMovie;
 class QScrollBar;
 
 class CListWidget : public QListWidget
@@ -49,7 +48,6 @@ protected:
 private:
     QListWidgetItem *m_loadingRow = nullptr;
     QScrollBar *m_vScrollBar = nullptr;
-    QMovie *m_loadingMovie = nullptr;
     bool m_loadMoreEnabled = false;
     bool m_selectAble = true;
 };

@@ -1,9 +1,11 @@
 #include "cloadingbasewidget.h"
 #include "ui_cloadingbasewidget.h"
 
+#include <widgets/cspinner.h>
+
 #include <QDateTime>
 #include <QDebug>
-#include <QMovie>
+#include <QHBoxLayout>
 
 CLoadingBaseWidget::CLoadingBaseWidget(QWidget *parent)
     : QWidget(parent)
@@ -15,7 +17,6 @@ CLoadingBaseWidget::CLoadingBaseWidget(QWidget *parent)
 
 CLoadingBaseWidget::~CLoadingBaseWidget()
 {
-    delete m_movie;
     delete ui;
 }
 
@@ -23,10 +24,13 @@ void CLoadingBaseWidget::showLoadingPage()
 {
     qDebug() << "CLoadingBaseWidget::showLoadingPage: " << QDateTime::currentMSecsSinceEpoch();
     ui->stackedWidget->setCurrentIndex(0);
-    if (!m_movie) {
-        m_movie = new QMovie(m_moviePath);
-        ui->labelloading->setMovie(m_movie);
-        m_movie->start();
+    if (!m_spinner) {
+        // The label keeps the place and the visibility of the animation.
+        m_spinner = new CSpinner(CSpinner::diameterFor(m_moviePath, 60), ui->labelloading);
+        auto *layout = new QHBoxLayout(ui->labelloading);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_spinner, 0, Qt::AlignCenter);
+        m_spinner->show();
     }
     ui->labelloading->show();
     ui->labelnodata->hide();

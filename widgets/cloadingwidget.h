@@ -1,13 +1,12 @@
-// The modal loading dialog: an animated movie centred on the main window (or
-// on an anchor). CTools keeps at most one; it hides itself after 120 s when
+// The modal loading dialog: the painted spinner centred on the main window
+// (or on an anchor). CTools keeps at most one; it hides itself after 120 s when
 // nobody closes it.
 #pragma once
 
 #include <QDialog>
 #include <QTimer>
 
-class QLabel;
-class QMovie;
+class CSpinner;
 
 class CLoadingWidget : public QDialog
 {
@@ -17,6 +16,7 @@ public:
 
     bool isTimerActive() const { return m_timer.isActive(); }
     int remainingTime() const { return m_timer.remainingTime(); }
+    CSpinner *spinner() const { return m_spinner; }
 
 private slots:
     void onTimeOut();
@@ -25,8 +25,7 @@ private:
     void initUi();
     void placeCentered();
 
-    QMovie *m_movie = nullptr;
-    QLabel *m_label = nullptr;
+    CSpinner *m_spinner = nullptr;
     QTimer m_timer;
     int m_extraWidth = 32;
     int m_minHeight = 32;

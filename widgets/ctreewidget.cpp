@@ -1,17 +1,16 @@
 #include "ctreewidget.h"
 
 #include <widgets/clistwidget.h>
+#include <widgets/cspinner.h>
 #include <widgets/nofocusdelegate.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMovie>
 #include <QScrollBar>
 #include <QSpacerItem>
 
 CTreeWidget::CTreeWidget(QWidget *parent)
     : QTreeWidget(parent)
-    , m_loadingMovie(new QMovie(QStringLiteral("style/blue/loading.gif")))
 {
     setItemDelegate(new NoFocusDelegate(this));
     setStyleSheet(slimScrollBarStyle(Qt::Vertical));
@@ -19,10 +18,7 @@ CTreeWidget::CTreeWidget(QWidget *parent)
     connect(m_vScrollBar, &QScrollBar::valueChanged, this, &CTreeWidget::onSliderChanged);
 }
 
-CTreeWidget::~CTreeWidget()
-{
-    delete m_loadingMovie;
-}
+CTreeWidget::~CTreeWidget() = default;
 
 void CTreeWidget::setLoadMoreEnabled(bool enabled)
 {
@@ -31,20 +27,18 @@ void CTreeWidget::setLoadMoreEnabled(bool enabled)
 
 bool CTreeWidget::isLoading() const
 {
-    return m_loading || (m_loadingMovie && m_loadingMovie->state() != QMovie::NotRunning);
+    return m_loading;
 }
 
-QWidget *CTreeWidget::makeRowWidget(QWidget **movieLabel, const QString &text)
+QWidget *CTreeWidget::makeRowWidget(bool spinner, const QString &text)
 {
     auto *row = new QWidget(this);
     row->setObjectName(QStringLiteral("nextPageWidget"));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    if (movieLabel) {
-        *movieLabel = new QLabel(row);
-        layout->addWidget(*movieLabel);
-    }
+    if (spinner)
+        layout->addWidget(new CSpinner(16, row));
     layout->addWidget(new QLabel(text, row));
     layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     return row;
@@ -61,22 +55,15 @@ void CTreeWidget::showLoadingItem(QTreeWidgetItem *parent)
 {
     if (!m_loadMoreEnabled)
         return;
-    QWidget *movieLabel = nullptr;
-    QWidget *row = makeRowWidget(&movieLabel, QStringLiteral("加载中..."));
-    if (!m_loadingMovie)
-        m_loadingMovie = new QMovie(QStringLiteral(":/loading.gif"));
-    static_cast<QLabel *>(movieLabel)->setMovie(m_loadingMovie);
+    QWidget *row = makeRowWidget(true, QStringLiteral("加载中..."));
     QTreeWidgetItem *item = appendItem(parent);
     setItemWidget(item, 0, row);
     m_loading = true;
-    m_loadingMovie->start();
 }
 
 void CTreeWidget::removeLoadingItem(QTreeWidgetItem *parent)
 {
     m_loading = false;
-    if (m_loadingMovie)
-        m_loadingMovie->stop();
     QTreeWidgetItem *last = nullptr;
     if (parent)
         last = parent->childCount() > 0 ? parent->child(parent->childCount() - 1) : nullptr;
@@ -93,7 +80,7 @@ void CTreeWidget::removeLoadingItem(QTreeWidgetItem *parent)
 
 void CTreeWidget::addMoreItem(QTreeWidgetItem *parent)
 {
-    QWidget *row = makeRowWidget(nullptr, QStringLiteral("加载更多"));
+    QWidget *row = makeRowWidget(false, QStringLiteral("加载更多"));
     QTreeWidgetItem *item = appendItem(parent);
     item->setData(0, CListWidget::RecordIdRole, MoreItemTag);
     setItemWidget(item, 0, row);

@@ -1,13 +1,11 @@
 // A tree with a loading row at the end of a level and paging by scrolling
 // (reachedBottom). It is loading from showLoadingItem to the next
-// removeLoadingItem; the movie runs meanwhile. The state is kept apart from
-// the movie, which cannot start when its file is missing from the working
-// folder and would otherwise let every scroll emit reachedBottom again.
+// removeLoadingItem; the loading row's spinner turns meanwhile. While it is
+// loading, scrolling to the bottom does not emit reachedBottom again.
 #pragma once
 
 #include <QTreeWidget>
 
-class QMovie;
 class QScrollBar;
 
 class CTreeWidget : public QTreeWidget
@@ -33,11 +31,10 @@ public slots:
     void onSliderChanged(int value);
 
 private:
-    QWidget *makeRowWidget(QWidget **movieLabel, const QString &text);
+    QWidget *makeRowWidget(bool spinner, const QString &text);
     QTreeWidgetItem *appendItem(QTreeWidgetItem *parent);
 
     QScrollBar *m_vScrollBar = nullptr;
-    QMovie *m_loadingMovie = nullptr;
     bool m_loadMoreEnabled = false;
     bool m_loading = false;
 };

@@ -1,8 +1,10 @@
 #include "cvideoshadewidget.h"
 #include "ui_cvideoshadewidget.h"
 
+#include <widgets/cspinner.h>
+
 #include <QEvent>
-#include <QMovie>
+#include <QHBoxLayout>
 
 CVideoShadeWidget::CVideoShadeWidget(QWidget *parent)
     : QWidget(parent)
@@ -12,7 +14,13 @@ CVideoShadeWidget::CVideoShadeWidget(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowOpacity(1.0);
     setAttribute(Qt::WA_TranslucentBackground);
-    m_movie = new QMovie(QStringLiteral(":/style/blue/videoloading.gif"), QByteArray(), this);
+    // The spinner stands in the middle label, which the play button uses too.
+    m_spinner = new CSpinner(40, ui->gifLabel);
+    m_spinner->setColor(Qt::white);
+    m_spinner->hide();
+    auto *layout = new QHBoxLayout(ui->gifLabel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_spinner, 0, Qt::AlignCenter);
     ui->gifLabel->installEventFilter(this);
     ui->stackedWidget->setCurrentIndex(0);
 }
@@ -28,8 +36,7 @@ void CVideoShadeWidget::showLoading()
     ui->msgLabel->show();
     ui->msgLabel->setText(QStringLiteral("正在加载，请稍后..."));
     ui->gifLabel->setStyleSheet(QStringLiteral("QLabel{image: none;}QLabel:hover{image: none;}"));
-    ui->gifLabel->setMovie(m_movie);
-    m_movie->start();
+    m_spinner->show();
 }
 
 void CVideoShadeWidget::showError(const QString &text)
@@ -43,12 +50,13 @@ void CVideoShadeWidget::showError(const QString &text)
 void CVideoShadeWidget::hideLoading()
 {
     hide();
-    m_movie->stop();
+    m_spinner->hide();
 }
 
 void CVideoShadeWidget::showPlayButton()
 {
     ui->gifLabel->clear();
+    m_spinner->hide();
     ui->gifLabel->show();
     ui->msgLabel->hide();
     ui->gifLabel->setStyleSheet(

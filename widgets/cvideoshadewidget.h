@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-class QMovie;
+class CSpinner;
 
 namespace Ui {
 class CVideoShadeWidget;
@@ -24,6 +24,7 @@ public:
     void showError(const QString &text);
     void hideLoading();
     void showPlayButton();
+    CSpinner *spinner() const { return m_spinner; }
 
 signals:
     void signal_play();
@@ -33,5 +34,5 @@ protected:
 
 private:
     Ui::CVideoShadeWidget *ui;
-    QMovie *m_movie = nullptr;
+    CSpinner *m_spinner = nullptr;
 };

@@ -4,10 +4,10 @@
 #include <widgets/celidedlabel.h>
 #include <widgets/clistwidget.h>
 #include <widgets/cloadingbasewidget.h>
+#include <widgets/cspinner.h>
 
 #include <QLabel>
 #include <QMimeData>
-#include <QMovie>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -56,7 +56,7 @@ private slots:
     void doubleClickBeforeItemSignal();
 
     void loadingBasePages();
-    void loadingBaseMovieOnce();
+    void loadingPageMakesItsSpinnerOnce();
     void loadingBaseDataWidget();
     void elidedLabel();
 };
@@ -255,17 +255,33 @@ void TestListWidget::loadingBasePages()
         page.loadingPage()->styleSheet(), QStringLiteral("QWidget#emptypage{background-color:#f8f8f8;}"));
 }
 
-void TestListWidget::loadingBaseMovieOnce()
+void TestListWidget::loadingPageMakesItsSpinnerOnce()
 {
     CLoadingBaseWidget page;
+    page.show();
+    QVERIFY(!page.loadingSpinner());
     page.showLoadingPage();
-    QMovie *movie = page.loadingMovie();
-    QVERIFY(movie);
-    QCOMPARE(movie->fileName(), QStringLiteral(":/style/blue/gif/loading_60.gif"));
+    CSpinner *spinner = page.loadingSpinner();
+    QVERIFY(spinner);
+    QCOMPARE(spinner->diameter(), 60);
+    QVERIFY(spinner->isSpinning());
     page.setNoDataInfo(QString(), QStringLiteral(":/style/blue/gif/loading_100.gif"), QString());
     page.showLoadingPage();
-    QCOMPARE(page.loadingMovie(), movie);
-    QCOMPARE(movie->fileName(), QStringLiteral(":/style/blue/gif/loading_60.gif"));
+    QCOMPARE(page.loadingSpinner(), spinner);
+    QCOMPARE(spinner->diameter(), 60);
+    // It turns only while the loading page shows.
+    page.showDataPage();
+    QVERIFY(!spinner->isSpinning());
+    page.showLoadingPage();
+    QVERIFY(spinner->isSpinning());
+    page.showNoDataPage();
+    QVERIFY(!spinner->isSpinning());
+
+    // A size named before the page first loads is the spinner's.
+    CLoadingBaseWidget big;
+    big.setNoDataInfo(QString(), QStringLiteral(":/style/blue/gif/loading_100.gif"), QString());
+    big.showLoadingPage();
+    QCOMPARE(big.loadingSpinner()->diameter(), 100);
 }
 
 void TestListWidget::loadingBaseDataWidget()
