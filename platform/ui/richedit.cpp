@@ -77,15 +77,20 @@ namespace {
                 painter->setBrush(Qt::white);
                 painter->drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
                 const QRectF icon(rect.left() + 8, rect.top() + 8, 40, 40);
-                painter->fillRect(icon, QColor(0x40, 0x9c, 0xf2));
-                painter->setPen(Qt::white);
-                const QString ext
-                    = QFileInfo(format.stringProperty(kPropDescription)).suffix().left(4).toUpper();
-                painter->drawText(icon, Qt::AlignCenter, ext.isEmpty() ? QStringLiteral("FILE") : ext);
+                const QFileInfo file(format.stringProperty(kPropDescription));
+                const QPixmap iconImage = GlobalManager::GetImage(format.stringProperty(kPropPath));
+                if (!iconImage.isNull()) {
+                    painter->drawPixmap(icon.toRect(), iconImage);
+                } else {
+                    painter->fillRect(icon, QColor(0x40, 0x9c, 0xf2));
+                    painter->setPen(Qt::white);
+                    const QString ext = file.suffix().left(4).toUpper();
+                    painter->drawText(icon, Qt::AlignCenter, ext.isEmpty() ? QStringLiteral("FILE") : ext);
+                }
                 painter->setPen(QColor(0x30, 0x31, 0x33));
                 const QRectF text(rect.left() + 56, rect.top() + 6, rect.width() - 62, rect.height() - 12);
                 const QString name = painter->fontMetrics().elidedText(
-                    format.stringProperty(kPropDescription), Qt::ElideMiddle, static_cast<int>(text.width()));
+                    file.fileName(), Qt::ElideMiddle, static_cast<int>(text.width()));
                 painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, name);
             }
             painter->restore();
@@ -160,6 +165,16 @@ protected:
             text.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
         textCursor().insertText(text);
         ensureCursorVisible();
+    }
+
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        if (m_owner->m_copyHook) {
+            const QTextCursor cursor = textCursor();
+            if (QMimeData *data = m_owner->m_copyHook(cursor.selectionStart(), cursor.selectionEnd()))
+                return data;
+        }
+        return QTextEdit::createMimeDataFromSelection();
     }
 
     bool canInsertFromMimeData(const QMimeData *source) const override
@@ -373,6 +388,11 @@ std::u16string RichEdit::GetTextRange(long start, long end) const
     cursor.setPosition(static_cast<int>(start));
     cursor.setPosition(static_cast<int>(end), QTextCursor::KeepAnchor);
     return cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')).toStdU16String();
+}
+
+void RichEdit::Copy()
+{
+    m_view->copy();
 }
 
 void RichEdit::Clear()

@@ -38,9 +38,9 @@ enum RichEditObjectType { kObjectFace = 0, kObjectImage = 1, kObjectLoading = 2,
 struct RichEditObject
 {
     RichEditObjectType type = kObjectFace;
-    // Face / image file, or the file of a file object.
+    // Face / image file, or the icon of a file object (empty: the toolkit's own).
     std::u16string path;
-    // The face's tag ("[大笑]"), the file's name, the image's description.
+    // The face's tag ("[大笑]"), the file's name or path, the image's description.
     std::u16string description;
     // Caller's data (a message id, a file size text).
     std::u16string data;
@@ -98,6 +98,11 @@ public:
 
     // Paste / drop hooks: return true when they took the data.
     void SetPasteHook(const std::function<bool(const QMimeData *)> &hook) { m_pasteHook = hook; }
+    // Copy / cut / drag hook: the data of the character range [start, end);
+    // null leaves the editor's own plain-text data.
+    void SetCopyHook(const std::function<QMimeData *(int start, int end)> &hook) { m_copyHook = hook; }
+    // Copies the selection to the clipboard (through the copy hook).
+    void Copy();
     void SetDropHook(const std::function<bool(const QMimeData *)> &hook) { m_dropHook = hook; }
 
     // The height the content needs when laid out at width.
@@ -129,6 +134,7 @@ private:
     QMargins m_textPadding;
     std::function<bool(const QMimeData *)> m_pasteHook;
     std::function<bool(const QMimeData *)> m_dropHook;
+    std::function<QMimeData *(int, int)> m_copyHook;
 };
 
 } // namespace ui
