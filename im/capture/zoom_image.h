@@ -1,0 +1,53 @@
+// Picture helpers of the chat: the type of a picture file by its content,
+// scaling into a new file under a size rule, re-encoding, chat thumbnails.
+// They work on files only and keep no state; a missing or unreadable source
+// gives false (or an empty type), never an error.
+//
+// Threads: any thread (each call works on its own images); callers use the GUI thread.
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+namespace dvz_comp {
+
+extern const QString kImageGif;
+extern const QString kImageJpeg;
+extern const QString kImagePng;
+extern const QString kImageBmp;
+
+// "image/gif", "image/jpeg", "image/png" or "image/bmp" by the file's
+// content; empty when the file is no readable picture of those four.
+QString GetImageMimeType(const QString &path);
+
+struct ImageZoomer
+{
+    enum Mode { kFixedSize = 0, kRatio = 1, kFitBox = 2, kNone = 3 };
+    int mode = kNone;
+    // Fit mode: limit the pixel count (box width x box height) instead of each side.
+    bool keep_area = false;
+    int box_width = 1280;
+    int box_height = 1280;
+    int target_width = 0;
+    int target_height = 0;
+    float ratio = 0;
+    QString dest_path;
+
+    bool NeedZoom(int width, int height) const;
+    void CalcTargetSize(int width, int height);
+    // Writes the scaled picture (quality 95) to dest_path; false when nothing
+    // needed scaling, the source is a GIF or cannot be read, or saving failed.
+    bool ZoomImage(const QString &source, const QString &mimeType);
+    // Writes the source again in the given type at quality 95.
+    bool ConvertImage(const QString &source, const QString &mimeType);
+};
+
+// The size a chat bubble shows the picture at: its own size when it fits
+// within 270 x 180 (false), else scaled to fit keeping its aspect (true);
+// 270 x 166 (true) when its size cannot be read. Missing file: false.
+bool GetThumbnailSize(const QString &path, QSize *size);
+// Writes a JPEG that fits within 270 x 180, keeping the aspect; false for a
+// GIF, an unreadable source or a picture that already fits.
+bool MakeThumbnail(const QString &source, const QString &dest);
+
+} // namespace dvz_comp

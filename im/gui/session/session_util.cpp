@@ -1,0 +1,276 @@
+#include <im/gui/session/session_util.h>
+
+#include <app/callback/login/login_callback.h>
+#include <app/callback/login/login_manager.h>
+#include <app/imframe/util/post_task_to_ui.h>
+#include <im/capture/zoom_image.h>
+#include <im/gui/session/rich_content.h>
+#include <platform/kitbase/fileutil.h>
+#include <platform/kitbase/stringutil.h>
+#include <platform/sdk/wrapper/dvzclient.h>
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace dvz_comp {
+
+namespace {
+
+    const char16_t *const kWeekdays[]
+        = {u"星期日", u"星期一", u"星期二", u"星期三", u"星期四", u"星期五", u"星期六"};
+
+    bool SameDate(const std::tm &a, const std::tm &b)
+    {
+        return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday;
+    }
+
+    std::tm LocalFields(std::time_t t)
+    {
+        std::tm fields {};
+        localtime_r(&t, &fields);
+        return fields;
+    }
+
+    // Local midnight of the day of fields, as seconds since 1970.
+    std::time_t Midnight(std::tm fields)
+    {
+        fields.tm_hour = fields.tm_min = fields.tm_sec = 0;
+        fields.tm_isdst = -1;
+        return std::mktime(&fields);
+    }
+
+    // Monday 1 .. Sunday 7.
+    int WeekdayNumber(const std::tm &fields)
+    {
+        return fields.tm_wday == 0 ? 7 : fields.tm_wday;
+    }
+
+    QString Escaped(const std::string &text)
+    {
+        QString out;
+        for (const QChar c : QString::fromStdString(text)) {
+            switch (c.unicode()) {
+            case '&':
+                out += QStringLiteral("&amp;");
+                break;
+            case '<':
+                out += QStringLiteral("&lt;");
+                break;
+            case '>':
+                out += QStringLiteral("&gt;");
+                break;
+            case '"':
+                out += QStringLiteral("&quot;");
+                break;
+            case '\'':
+                out += QStringLiteral("&#39;");
+                break;
+            default:
+                out += c;
+            }
+        }
+        return out;
+    }
+
+    // Replaces each placeholder of the template once, left to right, so that
+    // a value that looks like a placeholder stays text.
+    QString FillTemplate(const QString &page, const QList<QPair<QString, QString>> &values)
+    {
+        QString out;
+        int from = 0;
+        while (true) {
+            int best = -1;
+            int which = -1;
+            for (int i = 0; i < values.size(); ++i) {
+                const int at = page.indexOf(values.at(i).first, from);
+                if (at >= 0 && (best < 0 || at < best)) {
+                    best = at;
+                    which = i;
+                }
+            }
+            if (best < 0)
+                break;
+            out += page.midRef(from, best - from);
+            out += values.at(which).second;
+            from = best + values.at(which).first.size();
+        }
+        out += page.midRef(from);
+        return out;
+    }
+
+    QString Q(const std::u16string &text)
+    {
+        return QString::fromStdU16String(text);
+    }
+
+} // namespace
+
+std::u16string GetMessageTimeText(int64_t timeMs)
+{
+    return GetMessageTimeText(timeMs, std::time(nullptr));
+}
+
+std::u16string GetMessageTimeText(int64_t timeMs, std::time_t now)
+{
+    if (timeMs <= 0)
+        return std::u16string();
+    const std::time_t msgTime = static_cast<std::time_t>(timeMs / 1000);
+    const std::tm msg = LocalFields(msgTime);
+    const std::tm today = LocalFields(now);
+    const std::tm yesterday = LocalFields(now - 86400);
+    const std::tm before = LocalFields(now - 172800);
+
+    QString day;
+    if (SameDate(msg, today)) {
+        day = QStringLiteral("今天");
+    } else if (SameDate(msg, yesterday)) {
+        day = QStringLiteral("昨天");
+    } else if (SameDate(msg, before)) {
+        day = QStringLiteral("前天");
+    } else {
+        const double apart = std::difftime(Midnight(today), Midnight(msg)) / 86400.0;
+        if (WeekdayNumber(today) > WeekdayNumber(msg) && apart >= 0 && apart <= 7.5)
+            day = QString::fromUtf16(kWeekdays[msg.tm_wday]);
+        else if (msg.tm_year == today.tm_year)
+            day = QString::asprintf("%02d-%02d", msg.tm_mon + 1, msg.tm_mday);
+        else
+            day = QString::asprintf("%04d-%02d-%02d", msg.tm_year + 1900, msg.tm_mon + 1, msg.tm_mday);
+    }
+    return (day + QLatin1Char(' ') + QString::asprintf("%02d:%02d", msg.tm_hour, msg.tm_min))
+        .toStdU16String();
+}
+
+bool IsShownOnRight(const dvz::IMMessage &msg)
+{
+    if (!LoginManager::GetInstance()->IsSelf(msg.sender_accid))
+        return false;
+    if (msg.receiver_accid != msg.sender_accid)
+        return true;
+    return msg.readonly_sender_client_type == dvz::kDVZClientTypePCWindows
+        || msg.readonly_sender_client_type == 0;
+}
+
+std::string SessionIdOfMessage(const dvz::IMMessage &msg)
+{
+    if (msg.session_type != dvz::kDVZSessionTypeP2P)
+        return msg.receiver_accid;
+    return LoginManager::GetInstance()->IsSelf(msg.sender_accid) ? msg.receiver_accid : msg.sender_accid;
+}
+
+std::u16string ReadRichEditText(ui::RichEdit *edit)
+{
+    std::u16string text;
+    GetTextWithFaceTags(edit, text);
+    return text;
+}
+
+std::string ComputeFileMd5(const std::u16string &path)
+{
+    return dvz::Tool::GetFileMd5(kitbase::UTF16ToUTF8(path));
+}
+
+void PrepareImageForSend(const std::u16string &source, const std::u16string &target)
+{
+    const QString from = Q(source);
+    const QString to = Q(target);
+    const QString mime = GetImageMimeType(from);
+    if (mime.isEmpty())
+        return;
+    auto copy = [&] {
+        QFile::remove(to);
+        QFile::copy(from, to);
+    };
+    if (mime == kImageGif) {
+        if (from.size() <= 259 && to.size() <= 259)
+            copy();
+        return;
+    }
+    const QString out = mime == kImagePng ? kImagePng : kImageJpeg;
+    ImageZoomer zoomer;
+    zoomer.mode = ImageZoomer::kFitBox;
+    zoomer.dest_path = to;
+    if (zoomer.ZoomImage(from, out) || zoomer.ConvertImage(from, out))
+        return;
+    if (from.size() < 260 && to.size() < 260)
+        copy();
+}
+
+bool HasLocalImageFile(const dvz::IMMessage &msg)
+{
+    if (!msg.local_res_path.empty() && kitbase::FileExists(msg.local_res_path))
+        return true;
+    const std::string md5 = dvz::FileAttach::FromJson(dvz::ParseJsonObject(msg.attach)).md5;
+    const QString folder = Q(UserImageFolder());
+    if (folder.isEmpty() || (!md5.empty() && !IsPlainFileName(md5)))
+        return false;
+    const QString path = folder + QString::fromStdString(md5);
+    return QFileInfo::exists(path);
+}
+
+bool OpenMapMarkerPage(
+    const std::string &title, const std::string &description, const std::string &coordinates)
+{
+    std::string head = title;
+    std::string rest = description;
+    if (rest.empty()) {
+        const size_t blank = head.find(' ');
+        if (blank != std::string::npos && blank > 0) {
+            rest = head.substr(blank + 1);
+            head = head.substr(0, blank);
+        }
+    }
+    QFile templ(Q(AppResFolder()) + QStringLiteral("web/map_marker.html"));
+    if (!templ.open(QIODevice::ReadOnly))
+        return false;
+    const QString page = FillTemplate(QString::fromUtf8(templ.readAll()),
+        {{QStringLiteral("{{title}}"), Escaped(head)}, {QStringLiteral("{{description}}"), Escaped(rest)},
+            {QStringLiteral("{{coordinates}}"), Escaped(coordinates)}});
+    const QString folder = Q(UserDataFolder());
+    if (folder.isEmpty())
+        return false;
+    const QString path = folder + QStringLiteral("map_marker.html");
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(page.toUtf8()) < 0 || !out.commit())
+        return false;
+    PostTaskToUi([path] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    return true;
+}
+
+std::u16string UserDataFolder()
+{
+    return kitbase::UTF8ToUTF16(LoginCallback::UserDataFolder());
+}
+
+std::u16string UserImageFolder()
+{
+    const std::u16string folder = UserDataFolder();
+    return folder.empty() ? folder : folder + u"image/";
+}
+
+std::u16string UserAudioFolder()
+{
+    const std::u16string folder = UserDataFolder();
+    return folder.empty() ? folder : folder + u"audio/";
+}
+
+std::u16string AppResFolder()
+{
+    return kitbase::UTF8ToUTF16(kitbase::GetProgramFolder() + "res/");
+}
+
+bool IsPlainFileName(const std::string &name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (const unsigned char c : name) {
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+} // namespace dvz_comp

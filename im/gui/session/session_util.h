@@ -1,0 +1,66 @@
+// Helpers the chat window, the bubbles, the session manager and the message
+// callbacks share: the text of a message time, the side a message is shown
+// on, the session a message belongs to, the text of a rich edit, file
+// digests, preparing a picture for sending, the local file of a picture
+// message, the map page of a location, and the folders of the logged-in
+// account. They keep no state.
+//
+// Attachment texts come from other people: an "md5" or a sticker name only
+// ever names a file inside the folder it belongs to (IsPlainFileName).
+//
+// Threads: GUI thread, except where a function says otherwise.
+#pragma once
+
+#include <platform/sdk/wrapper/dvztypes.h>
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace ui {
+class RichEdit;
+}
+
+namespace dvz_comp {
+
+// "今天 09:05", "昨天 …", "前天 …", "星期一 …" (earlier in this Monday-to-Sunday
+// week), "03-07 …" (this year) or "2025-12-20 …"; empty for 0 or less.
+// Local time of the process's time zone.
+std::u16string GetMessageTimeText(int64_t timeMs);
+// The same, seen at now (seconds since 1970).
+std::u16string GetMessageTimeText(int64_t timeMs, std::time_t now);
+
+bool IsShownOnRight(const dvz::IMMessage &msg);
+// The team id of a team message; the peer of a one-to-one message.
+std::string SessionIdOfMessage(const dvz::IMMessage &msg);
+// The rich edit's text with faces as their tags.
+std::u16string ReadRichEditText(ui::RichEdit *edit);
+std::string ComputeFileMd5(const std::u16string &path);
+// Writes the picture to send: a GIF unchanged, any other picture scaled to
+// fit 1280 x 1280 (PNG stays PNG, else JPEG), else re-encoded, else copied.
+// Nothing is written when the source is no picture.
+void PrepareImageForSend(const std::u16string &source, const std::u16string &target);
+bool HasLocalImageFile(const dvz::IMMessage &msg);
+
+// Writes the map page of a location (the template "res/web/map_marker.html"
+// of the program folder, its "{{title}}", "{{description}}" and
+// "{{coordinates}}" replaced once each by the HTML-escaped values) as
+// "map_marker.html" into the user's data folder and opens it with the
+// desktop on the GUI thread. Without a description the title is split at
+// its first blank. May run on any thread; false when nothing was written.
+bool OpenMapMarkerPage(
+    const std::string &title, const std::string &description, const std::string &coordinates);
+
+// The logged-in account's data folder (ends in "/"; empty before a login),
+// and its "image/" and "audio/" folders.
+std::u16string UserDataFolder();
+std::u16string UserImageFolder();
+std::u16string UserAudioFolder();
+// The program folder's "res/" folder (ends in "/").
+std::u16string AppResFolder();
+
+// True for a file name without any folder part: not empty, no "/" or "\",
+// not "." or "..", no control characters.
+bool IsPlainFileName(const std::string &name);
+
+} // namespace dvz_comp
