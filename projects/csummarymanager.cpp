@@ -3,71 +3,416 @@
 #include <core/constants.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
+#include <data/businessrequest.h>
+#include <data/cachecopy.h>
+#include <data/cusermanager.h>
+#include <data/datahooks.h>
 #include <data/datarequest.h>
+#include <projects/currentproject.h>
 
 Q_LOGGING_CATEGORY(lcProjects, "orv.projects")
 
+using datarequest::number;
+
 namespace {
 
-// The filters and page as request keys, numbers as decimal texts. The same
-// keys travel back as the tag (without the token), so that the reply knows
-// which page it answers.
-QVariantMap queryKeys(const MyItemQuery &query, bool withPage)
+const char *const kFailedText = "新建项目接口调用失败!";
+const QString kDeletedText = QStringLiteral("无法访问，因为当前任务已被删除！");
+
+void logFailure()
 {
-    QVariantMap keys;
-    if (withPage) {
-        keys.insert(QStringLiteral("start"), datarequest::number(query.start));
-        keys.insert(QStringLiteral("pageSize"), datarequest::number(query.pageSize));
-    }
-    if (query.taskId != 0)
-        keys.insert(QStringLiteral("taskId"), datarequest::number(query.taskId));
-    if (query.status != -1)
-        keys.insert(QStringLiteral("status"), datarequest::number(query.status));
-    if (query.taskTeamId != 0)
-        keys.insert(QStringLiteral("taskTeamId"), datarequest::number(query.taskTeamId));
-    if (query.timeType != -1)
-        keys.insert(QStringLiteral("timeType"), datarequest::number(query.timeType));
-    return keys;
+    qCDebug(lcProjects) << kFailedText;
 }
 
-void postQuery(int type, const QString &url, const QVariantMap &keys)
+QVariantMap dataObject(const QVariantMap &reply)
+{
+    return readerutil::toObject(reply.value(kDataKey));
+}
+
+bool isArray(const QVariant &value)
+{
+    return value.userType() == QMetaType::QVariantList;
+}
+
+// The headers of a request: the token and the request's own keys.
+QVariantMap withToken(const QVariantMap &keys)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     for (auto it = keys.constBegin(); it != keys.constEnd(); ++it)
         headers.insert(it.key(), it.value());
-    datarequest::post(type, keys, url, headers);
+    return headers;
+}
+
+// The filter as request keys; a field at its default stays out.
+void addFilter(QVariantMap &keys, const SummaryListFilter &filter)
+{
+    keys.insert(QStringLiteral("orderType"), filter.orderType);
+    if (filter.status != -1)
+        keys.insert(QStringLiteral("status"), number(filter.status));
+    if (filter.memberId != 0)
+        keys.insert(QStringLiteral("memberId"), number(filter.memberId));
+    if (filter.timeType != -1)
+        keys.insert(QStringLiteral("timeType"), number(filter.timeType));
+    if (filter.memberRelType != -1)
+        keys.insert(QStringLiteral("memberRelType"), number(filter.memberRelType));
+}
+
+void addPage(QVariantMap &keys, int start, int pageSize)
+{
+    if (start == 0 && pageSize == 0)
+        return;
+    keys.insert(QStringLiteral("start"), number(start));
+    keys.insert(QStringLiteral("pageSize"), number(pageSize));
+}
+
+// The filters and page of a my-task request. The same keys travel back as
+// the tag (without the token), so that the reply knows which page it answers.
+QVariantMap queryKeys(const MyItemQuery &query, bool withPage)
+{
+    QVariantMap keys;
+    if (withPage) {
+        keys.insert(QStringLiteral("start"), number(query.start));
+        keys.insert(QStringLiteral("pageSize"), number(query.pageSize));
+    }
+    if (query.taskId != 0)
+        keys.insert(QStringLiteral("taskId"), number(query.taskId));
+    if (query.status != -1)
+        keys.insert(QStringLiteral("status"), number(query.status));
+    if (query.taskTeamId != 0)
+        keys.insert(QStringLiteral("taskTeamId"), number(query.taskTeamId));
+    if (query.timeType != -1)
+        keys.insert(QStringLiteral("timeType"), number(query.timeType));
+    return keys;
+}
+
+// A request whose own keys are also its tag.
+void postKeys(int type, const QString &url, const QVariantMap &keys, const QVariant &body = QVariant())
+{
+    datarequest::post(type, keys, url, withToken(keys), body);
+}
+
+qint64 tagId(const QVariant &tag, const char *key)
+{
+    return bizrequest::tagId(tag, key);
+}
+
+QVariantList idTexts(const QList<qint64> &ids)
+{
+    return bizrequest::idTexts(ids);
+}
+
+QList<ItemMemberBean> readMembers(const QVariant &array)
+{
+    QList<ItemMemberBean> members;
+    readerutil::forEachObject(array, [&members](const QVariantMap &entry) {
+        ItemMemberBean member;
+        member.fromMap(entry);
+        members.append(member);
+    });
+    return members;
+}
+
+// A group as the update request sends it; days of missing dates go empty.
+QVariantMap summaryBody(const ScheduleSummaryBean &summary)
+{
+    QVariantMap body;
+    body.insert(QStringLiteral("title"), summary.title);
+    body.insert(QStringLiteral("resourceId"), number(summary.resourceId));
+    body.insert(QStringLiteral("endDate"), bizrequest::dayText(summary.endDate.date()));
+    body.insert(QStringLiteral("startDate"), bizrequest::dayText(summary.startDate.date()));
+    body.insert(QStringLiteral("manager"), number(summary.manager));
+    body.insert(QStringLiteral("participant"), idTexts(summary.participant));
+    body.insert(QStringLiteral("id"), number(summary.id));
+    return body;
 }
 
 } // namespace
 
+const QString &CSummaryManager::contactNoticeStyle()
+{
+    static const QString style
+        = QStringLiteral("image: url(:/style/blue/xiangmu/project_tishi_yiwancheng_n.png);");
+    return style;
+}
+
 CSummaryManager *CSummaryManager::instance()
 {
-    static CSummaryManager *manager = new CSummaryManager;
+    static CSummaryManager *manager = nullptr;
+    if (!manager) {
+        manager = new CSummaryManager;
+        manager->connectSignals();
+        processobjects::join(
+            "CSummaryManager", [] { manager->resetForTesting(); },
+            [] {
+                delete manager;
+                manager = nullptr;
+            });
+    }
     return manager;
 }
 
-CSummaryManager::CSummaryManager()
+CSummaryManager::CSummaryManager() = default;
+
+void CSummaryManager::connectSignals()
 {
-    CWebService *service = CWebService::instance();
-    connect(
-        service, &CWebService::signal_response_getMyItemList, this, &CSummaryManager::onResponseGetMySummary);
-    connect(service, &CWebService::signal_response_getMyZXItemList, this,
-        &CSummaryManager::onResponseGetMyZXSummary);
-    connect(
-        service, &CWebService::signal_response_getwdrwstjxx, this, &CSummaryManager::onResponseGetWdrwsTjxx);
+    CWebService *s = CWebService::instance();
+    using M = CSummaryManager;
+    using W = CWebService;
+    connect(s, &W::signal_response_createSummary, this, &M::onResponseCreateSummary);
+    connect(s, &W::signal_response_getrwjhlistex, this, &M::onResponseGetRwjhListEx);
+    connect(s, &W::signal_response_getrwjhlist, this, &M::onResponseGetRwjhList);
+    connect(s, &W::signal_response_getrwlist, this, &M::onResponseGetRwList);
+    connect(s, &W::signal_response_getMyItemList, this, &M::onResponseGetMySummary);
+    connect(s, &W::signal_response_getMyZXItemList, this, &M::onResponseGetMyZXSummary);
+    connect(s, &W::signal_response_getwdrwstjxx, this, &M::onResponseGetWdrwsTjxx);
+    connect(s, &W::signal_response_createSummaryItem, this, &M::onResponseCreateSummaryItem);
+    connect(s, &W::signal_response_deleterwjh, this, &M::onResponseDeleteSummary);
+    connect(s, &W::signal_response_updaterwjh, this, &M::onResponseUpdateSummary);
+    connect(s, &W::signal_response_deleteSummaryItem, this, &M::onResponseDeleteSummaryItem);
+    connect(s, &W::signal_response_updateSummaryItem, this, &M::onResponseUpdateSummaryItem);
+    connect(s, &W::signal_response_updaterwzt, this, &M::onResponseUpdateRwZt);
+    connect(s, &W::signal_response_uploadTaskdoc, this, &M::onResponseUploadDoc);
+    connect(s, &W::signal_response_gettaskdocument, this, &M::onResponseGetDocument);
+    connect(s, &W::signal_response_estimateTask, this, &M::onResponseEstimateTask);
+    connect(s, &W::signal_response_findestimate, this, &M::onResponseFindEstimate);
+    connect(s, &W::signal_response_updateestimateTask, this, &M::onResponseUpdateEstimateTask);
+    connect(s, &W::signal_response_deleteestimateTask, this, &M::onResponseDeleteEstimateTask);
+    connect(s, &W::signal_response_copySummaryItem, this, &M::onResponseCopySummaryItem);
+    connect(s, &W::signal_response_deleteArcItem, this, &M::onResponseDeleteArcItem);
+    connect(s, &W::signal_response_sendSummaryonlinefile, this, &M::onResponseSendOnLineFile);
+    connect(s, &W::signal_isGoIntoItem, this, &M::onResponseIsGoIntoRw);
+    connect(s, &W::signal_changeOrder, this, &M::onResponseChangeOrder);
+    connect(s, &W::signal_request_failed, this, &M::onRequestFailed);
 }
+
+void CSummaryManager::onRequestFailed(int type, const QVariant &tag, int code)
+{
+    Q_UNUSED(code)
+    switch (type) {
+    case MethodType_GetRwjhListEx:
+    case MethodType_GetRwjhList:
+    case MethodType_GetRwList:
+    case MethodType_GetMyItemList:
+    case MethodType_GetMyZXItemList:
+        announceListFailure(type, tag);
+        break;
+    case MethodType_IsGoIntoItem:
+        answerFailedCheck(bizrequest::toId(tag));
+        break;
+    case MethodType_UpdateSummaryItem:
+        emit signal_response_updaterwitem(
+            0, tag.userType() == QMetaType::QVariantMap ? tagId(tag, "id") : bizrequest::toId(tag), false);
+        break;
+    case MethodType_UpdateRwZt:
+        emit signal_response_updaterwitem(tagId(tag, "jhid"), tagId(tag, "id"), false);
+        break;
+    default:
+        break;
+    }
+}
+
+void CSummaryManager::announceListFailure(int type, const QVariant &tag)
+{
+    logFailure();
+    switch (type) {
+    case MethodType_GetRwjhListEx:
+        emit signal_response_listfailed(QStringLiteral("findAllBoListByResource"), tagId(tag, "resourceId"));
+        break;
+    case MethodType_GetRwjhList:
+        emit signal_response_listfailed(QStringLiteral("findBoListByTask"), tagId(tag, "resourceId"));
+        break;
+    case MethodType_GetRwList:
+        emit signal_response_listfailed(QStringLiteral("findItemListBySummary"), tagId(tag, "resourceId"));
+        break;
+    case MethodType_GetMyItemList:
+        emit signal_response_listfailed(QStringLiteral("findMyItemList"), kMyTasks);
+        break;
+    case MethodType_GetMyZXItemList:
+        emit signal_response_listfailed(QStringLiteral("findMyManageItemList"), kMyManagedTasks);
+        break;
+    default:
+        break;
+    }
+}
+
+void CSummaryManager::answerFailedCheck(qint64 itemId)
+{
+    // The check failed, which says nothing about the task: the web service
+    // has reported the error or the service's message already. The caller
+    // still gets its answer.
+    qCDebug(lcProjects) << "获取项目列表接口调用失败!";
+    m_tipItemIds.removeOne(itemId);
+    emit signal_response_isgointorw(itemId, kCheckFailed);
+}
+
+void CSummaryManager::resetForTesting()
+{
+    m_summaryMap.clear();
+    m_summaryTotal = 0;
+    m_arcMap.clear();
+    m_actionMap.clear();
+    m_itemActionMap.clear();
+    m_myItemList.clear();
+    m_myItemIds.clear();
+    m_myManageItemList.clear();
+    m_myManageItemIds.clear();
+    m_tipItemIds.clear();
+    m_myItemStatistics = MyTaskCountBean();
+    m_draftTask = ScheduleItemBean();
+}
+
+// --- task-group requests
+
+void CSummaryManager::findAllBoListByResource(
+    int resourceType, qint64 resourceId, const SummaryListFilter &filter)
+{
+    QVariantMap keys;
+    keys.insert(QStringLiteral("resourceId"), number(resourceId));
+    keys.insert(QStringLiteral("resourceType"), number(resourceType));
+    addFilter(keys, filter);
+    postKeys(
+        MethodType_GetRwjhListEx, g_url_schedule_summaryService_findAllBoListByResource, keys, QVariantMap());
+}
+
+void CSummaryManager::findSummaryList(qint64 projectId, int resourceType)
+{
+    findAllBoListByResource(resourceType, projectId, SummaryListFilter());
+}
+
+void CSummaryManager::findBoListByTask(
+    int resourceType, qint64 projectId, const SummaryListFilter &filter, int start, int pageSize)
+{
+    Q_UNUSED(filter)
+    QVariantMap keys;
+    keys.insert(QStringLiteral("TaskId"), number(projectId));
+    keys.insert(QStringLiteral("resourceType"), number(resourceType));
+    addPage(keys, start, pageSize);
+    QVariantMap tag = keys;
+    tag.insert(QStringLiteral("resourceId"), number(projectId));
+    datarequest::post(MethodType_GetRwjhList, tag, g_url_schedule_summaryService_findBoListByTask,
+        withToken(keys), QVariantMap());
+}
+
+void CSummaryManager::findSummaryBo(qint64 summaryId)
+{
+    datarequest::post(MethodType_UpdateSummary, summaryId, g_url_schedule_summaryService_findBo,
+        datarequest::tokenHeadersWith(QStringLiteral("id"), number(summaryId)), QVariantMap());
+}
+
+void CSummaryManager::updateSummary(const ScheduleSummaryBean &summary)
+{
+    datarequest::post(MethodType_UpdateSummary, summary.id, g_url_schedule_summaryService_update,
+        datarequest::tokenHeaders(), summaryBody(summary));
+}
+
+void CSummaryManager::deleteSummary(qint64 summaryId)
+{
+    datarequest::post(MethodType_DeleteSummary, summaryId, g_url_schedule_summaryService_delete,
+        datarequest::tokenHeadersWith(QStringLiteral("id"), number(summaryId)), QVariantMap());
+}
+
+void CSummaryManager::changeSummaryOrder(qint64 sourceId, qint64 targetId)
+{
+    QVariantMap headers = datarequest::tokenHeadersWith(QStringLiteral("sourceId"), number(sourceId));
+    if (targetId != 0)
+        headers.insert(QStringLiteral("targetId"), number(targetId));
+    datarequest::postUntagged(MethodType_ChangeOrder, g_url_schedule_summaryService_changeOrderNo, headers);
+}
+
+// --- task requests
+
+void CSummaryManager::findItemListBySummary(
+    int resourceType, qint64 summaryId, const SummaryListFilter &filter, int start, int pageSize)
+{
+    Q_UNUSED(resourceType)
+    QVariantMap keys;
+    keys.insert(QStringLiteral("resourceId"), number(summaryId));
+    addFilter(keys, filter);
+    addPage(keys, start, pageSize);
+    postKeys(MethodType_GetRwList, g_url_schedule_itemService_findItemListBySummary, keys, QVariantMap());
+}
+
+void CSummaryManager::findItemBo(qint64 itemId)
+{
+    datarequest::post(MethodType_UpdateSummaryItem, itemId, g_url_schedule_itemService_findBo,
+        datarequest::tokenHeadersWith(QStringLiteral("id"), number(itemId)), QVariantMap());
+}
+
+void CSummaryManager::updateItem(const ScheduleItemBean &item)
+{
+    QVariantMap body;
+    body.insert(QStringLiteral("title"), item.title);
+    body.insert(QStringLiteral("resourceType"), number(kTaskResourceType));
+    body.insert(QStringLiteral("resourceId"), number(item.resourceId));
+    body.insert(QStringLiteral("description"), item.description);
+    body.insert(QStringLiteral("status"), number(item.status));
+    // A task need not have dates: a missing day goes as an empty text.
+    body.insert(QStringLiteral("endDate"), bizrequest::dayText(item.endDate.date()));
+    body.insert(QStringLiteral("startDate"), bizrequest::dayText(item.startDate.date()));
+    body.insert(QStringLiteral("manager"), number(item.manager));
+    body.insert(QStringLiteral("participant"), idTexts(item.participant));
+    body.insert(QStringLiteral("visibilityType"), number(item.visibilityType));
+    body.insert(QStringLiteral("id"), number(item.id));
+    datarequest::post(MethodType_UpdateSummaryItem, item.id, g_url_schedule_itemService_update,
+        datarequest::tokenHeaders(), body);
+}
+
+void CSummaryManager::updateItemStatus(qint64 summaryId, qint64 itemId, int status)
+{
+    QVariantMap keys;
+    keys.insert(QStringLiteral("id"), number(itemId));
+    keys.insert(QStringLiteral("status"), number(status));
+    QVariantMap tag = keys;
+    tag.insert(QStringLiteral("jhid"), summaryId);
+    datarequest::post(
+        MethodType_UpdateRwZt, tag, g_url_schedule_itemService_updateItemStatus, withToken(keys));
+}
+
+void CSummaryManager::changeItemOrder(qint64 sourceId, qint64 targetId, qint64 targetSummaryId)
+{
+    QVariantMap headers = datarequest::tokenHeadersWith(QStringLiteral("sourceId"), number(sourceId));
+    if (targetId != 0)
+        headers.insert(QStringLiteral("targetId"), number(targetId));
+    if (targetSummaryId != 0)
+        headers.insert(QStringLiteral("targetSummaryId"), number(targetSummaryId));
+    datarequest::postUntagged(MethodType_ChangeOrder, g_url_schedule_itemService_changeOrderNo, headers);
+}
+
+void CSummaryManager::copyItem(qint64 itemId, qint64 targetSummaryId)
+{
+    QVariantMap headers = datarequest::tokenHeadersWith(QStringLiteral("id"), itemId);
+    headers.insert(QStringLiteral("summaryId"), targetSummaryId);
+    datarequest::post(MethodType_CopyTaskToPlan, targetSummaryId, g_url_schedule_itemService_copy, headers);
+}
+
+void CSummaryManager::deleteItem(qint64 itemId)
+{
+    datarequest::post(MethodType_DeleteSummaryItem, itemId, g_url_schedule_itemService_delete,
+        datarequest::tokenHeadersWith(QStringLiteral("id"), number(itemId)), QVariantMap());
+}
+
+void CSummaryManager::isGetIntoItem(qint64 itemId, bool showTip)
+{
+    if (showTip)
+        m_tipItemIds.append(itemId);
+    datarequest::post(MethodType_IsGoIntoItem, itemId, g_url_schedule_itemService_isGetIntoItem,
+        datarequest::tokenHeadersWith(QStringLiteral("id"), number(itemId)));
+}
+
+// --- my tasks
 
 void CSummaryManager::findMyItemList(const MyItemQuery &query)
 {
-    postQuery(MethodType_GetMyItemList, g_url_schedule_itemService_findMyItemList, queryKeys(query, true));
+    postKeys(MethodType_GetMyItemList, g_url_schedule_itemService_findMyItemList, queryKeys(query, true));
 }
 
 void CSummaryManager::findMyManageItemList(const MyItemQuery &query)
 {
-    postQuery(
+    postKeys(
         MethodType_GetMyZXItemList, g_url_schedule_itemService_findMyManageItemList, queryKeys(query, true));
 }
 
@@ -78,8 +423,132 @@ void CSummaryManager::findMyItemStatistics(qint64 taskId, qint64 taskTeamId, int
     query.taskTeamId = taskTeamId;
     query.status = status;
     query.timeType = timeType;
-    postQuery(
+    postKeys(
         MethodType_GetWdrwsTjxx, g_url_schedule_itemService_findMyItemStaticticsBo, queryKeys(query, false));
+}
+
+// --- attachments and evaluations
+
+void CSummaryManager::uploadLocalArc(const QVariant &request)
+{
+    if (request.userType() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap upload = request.toMap();
+    QVariantMap headers = datarequest::tokenHeadersWith(
+        QStringLiteral("id"), number(readerutil::toInt64(upload.value(QStringLiteral("id")))));
+    for (const char *flag : {"isFolder", "allowSameTitle", "autoRename"}) {
+        const QString key = QString::fromLatin1(flag);
+        if (upload.contains(key))
+            headers.insert(
+                key, upload.value(key).toInt() != 0 ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+    QVariantMap callTag;
+    callTag.insert(kTypeKey, int(MethodType_UpLoadSummaryDocument));
+    callTag.insert(kTagKey, upload.value(QStringLiteral("guid")));
+    CWebService::instance()->callUploadFile(
+        callTag, g_url_schedule_itemService_uploadLocalArc, headers, upload.value(QStringLiteral("param")));
+}
+
+void CSummaryManager::uploadOnlineArc(qint64 itemId, const QList<qint64> &documentIds)
+{
+    if (documentIds.isEmpty())
+        return;
+    QVariantMap headers = datarequest::tokenHeadersWith(QStringLiteral("id"), itemId);
+    headers.insert(QStringLiteral("allowSameTitle"), QStringLiteral("true"));
+    headers.insert(QStringLiteral("autoRename"), QStringLiteral("true"));
+    datarequest::post(MethodType_SendSummaryOnLineFile, itemId, g_url_schedule_itemService_uploadOnlineArc,
+        headers, idTexts(documentIds));
+}
+
+void CSummaryManager::findArcSummarys(qint64 itemId)
+{
+    // Sent without the user's token. The tag names the task, so that an
+    // empty list still marks that task's attachments as loaded.
+    QVariantMap headers;
+    headers.insert(QStringLiteral("taskId"), number(itemId));
+    headers.insert(QStringLiteral("category"), QStringLiteral("14"));
+    headers.insert(QStringLiteral("folderId"), QStringLiteral("14"));
+    headers.insert(QStringLiteral("start"), QStringLiteral("0"));
+    headers.insert(QStringLiteral("pageSize"), QStringLiteral("99"));
+    datarequest::post(MethodType_GetTaskDocument, itemId, g_url_knowledgeService_findArcSummarys, headers);
+}
+
+void CSummaryManager::deleteItemArc(qint64 documentId)
+{
+    datarequest::post(MethodType_DeleteArcItem, documentId, g_url_schedule_itemService_deleteItemArc,
+        datarequest::tokenHeaders(), idTexts({documentId}));
+}
+
+void CSummaryManager::estimateItem(qint64 itemId, const QString &text, const QList<qint64> &personIds)
+{
+    QVariantMap headers = datarequest::tokenHeadersWith(QStringLiteral("id"), itemId);
+    headers.insert(QStringLiteral("descript"), text);
+    datarequest::post(MethodType_EstimateTask, itemId, g_url_schedule_itemService_estimateItem, headers,
+        idTexts(personIds));
+}
+
+void CSummaryManager::findActionList(qint64 itemId)
+{
+    QVariantMap headers = datarequest::tokenHeadersWith(QStringLiteral("id"), itemId);
+    headers.insert(QStringLiteral("start"), QStringLiteral("0"));
+    headers.insert(QStringLiteral("pageSize"), QStringLiteral("99"));
+    datarequest::post(MethodType_FindEstimate, itemId, g_url_schedule_itemService_findActionList, headers);
+}
+
+void CSummaryManager::updateActionItem(qint64 actionId, const QString &text, const QList<qint64> &personIds)
+{
+    QVariantMap headers = datarequest::tokenHeadersWith(QStringLiteral("actionId"), actionId);
+    headers.insert(QStringLiteral("descript"), text);
+    datarequest::post(MethodType_UpdateEstimateTask, actionId, g_url_schedule_itemService_updateActionItem,
+        headers, idTexts(personIds));
+}
+
+void CSummaryManager::deleteActionItem(qint64 actionId)
+{
+    datarequest::post(MethodType_DeleteEstimateTask, actionId, g_url_schedule_itemService_deleteActionItem,
+        datarequest::tokenHeadersWith(QStringLiteral("actionId"), actionId));
+}
+
+// --- lookups
+
+bool CSummaryManager::findItem(qint64 summaryId, ScheduleSummaryBo &out) const
+{
+    const auto it = m_summaryMap.constFind(summaryId);
+    if (it == m_summaryMap.constEnd() || it->summaryBean.id != summaryId)
+        return false;
+    out = it.value();
+    return true;
+}
+
+bool CSummaryManager::containsItem(qint64 itemId, ScheduleItemBean &out) const
+{
+    for (const ScheduleSummaryBo &summary : m_summaryMap) {
+        const auto item = summary.items.constFind(itemId);
+        if (item != summary.items.constEnd()) {
+            out = item.value();
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<ScheduleSummaryBean> CSummaryManager::summariesOfProject(qint64 projectId) const
+{
+    QList<ScheduleSummaryBean> out;
+    for (const ScheduleSummaryBo &summary : m_summaryMap) {
+        if (summary.summaryBean.resourceId == projectId)
+            out.append(summary.summaryBean);
+    }
+    return out;
+}
+
+QList<ScheduleItemBean> CSummaryManager::summaryItems(qint64 summaryId, ScheduleSummaryBean &summary) const
+{
+    const auto it = m_summaryMap.constFind(summaryId);
+    if (it == m_summaryMap.constEnd())
+        return {};
+    summary = it->summaryBean;
+    return it->items.values();
 }
 
 QList<ScheduleItemBean> CSummaryManager::myTasks(int kind) const
@@ -91,14 +560,416 @@ QList<ScheduleItemBean> CSummaryManager::myTasks(int kind) const
     return {};
 }
 
-void CSummaryManager::resetForTesting()
+bool CSummaryManager::findAction(qint64 actionId, ActionBean &out) const
 {
-    m_myItemList.clear();
-    m_myItemIds.clear();
-    m_myManageItemList.clear();
-    m_myManageItemIds.clear();
-    m_myItemStatistics = MyTaskCountBean();
+    return cachecopy::copyOut(m_actionMap, actionId, out);
 }
+
+QList<ActionBean> CSummaryManager::actionsOfItem(qint64 itemId) const
+{
+    return m_itemActionMap.value(itemId);
+}
+
+QList<DocumentNode> CSummaryManager::itemArcs(qint64 itemId) const
+{
+    QList<DocumentNode> out;
+    for (const DocumentNode &node : m_arcMap) {
+        if (node.record.taskId == itemId)
+            out.append(node);
+    }
+    return out;
+}
+
+bool CSummaryManager::findFile(qint64 documentId, DocumentNode &out, bool unused)
+{
+    Q_UNUSED(unused)
+    return cachecopy::copyOut(m_arcMap, documentId, out);
+}
+
+void CSummaryManager::fillItem(qint64 id, QVariantMap &item)
+{
+    Q_UNUSED(id)
+    Q_UNUSED(item)
+}
+
+void CSummaryManager::appendItems(QVariantList &items)
+{
+    Q_UNUSED(items)
+}
+
+// --- shared reading
+
+void CSummaryManager::cacheMembers(const QList<ItemMemberBean> &members)
+{
+    if (members.isEmpty())
+        return;
+    QMap<qint64, PersonBean> persons;
+    for (const ItemMemberBean &member : members) {
+        PersonBean person;
+        person.id = member.personId;
+        person.pname = member.personName;
+        persons.insert(person.id, person);
+    }
+    CUserManager::instance()->mergePersons(persons, false);
+}
+
+ScheduleSummaryBo CSummaryManager::readSummaryBo(const QVariantMap &entry, bool numbered)
+{
+    ScheduleSummaryBo summary;
+    summary.summaryBean.fromMap(readerutil::toObject(entry.value(QStringLiteral("summaryBean"))));
+    readerutil::forEachObject(
+        entry.value(QStringLiteral("itemList")), [&summary, numbered](const QVariantMap &row) {
+            ScheduleItemBean item;
+            item.fromMap(row);
+            if (numbered)
+                item.orderNo = summary.items.size();
+            summary.items.insert(item.id, item);
+        });
+    const QList<ItemMemberBean> members = readMembers(entry.value(QStringLiteral("memberList")));
+    for (const ItemMemberBean &member : members)
+        summary.members.insert(member.id, member);
+    cacheMembers(members);
+    return summary;
+}
+
+qint64 CSummaryManager::summaryOfItem(qint64 itemId) const
+{
+    for (auto it = m_summaryMap.constBegin(); it != m_summaryMap.constEnd(); ++it) {
+        if (it->items.contains(itemId))
+            return it.key();
+    }
+    return -1;
+}
+
+// --- task-group replies
+
+void CSummaryManager::onResponseCreateSummary(const QVariant &tag, const QVariantMap &reply)
+{
+    Q_UNUSED(tag)
+    if (!IsResponseOk(reply)) {
+        logFailure();
+        return;
+    }
+    const ScheduleSummaryBo summary = readSummaryBo(dataObject(reply), false);
+    const qint64 id = summary.summaryBean.id;
+    if (id != 0)
+        m_summaryMap.insert(id, summary);
+    emit signal_response_addrwjh(id);
+}
+
+void CSummaryManager::onResponseGetRwjhListEx(const QVariant &tag, const QVariantMap &reply)
+{
+    const qint64 resourceId = tagId(tag, "resourceId");
+    const QVariant data = reply.value(kDataKey);
+    // An answer without a list keeps what is cached: dropping every
+    // project's groups for it would empty the boards for nothing.
+    if (!IsResponseOk(reply) || !isArray(data)) {
+        announceListFailure(MethodType_GetRwjhListEx, tag);
+        return;
+    }
+    m_summaryMap.clear();
+    readerutil::forEachObject(data, [this](const QVariantMap &entry) {
+        ScheduleSummaryBo summary = readSummaryBo(entry, true);
+        summary.summaryBean.orderNo = m_summaryMap.size();
+        if (summary.summaryBean.id != 0)
+            m_summaryMap.insert(summary.summaryBean.id, summary);
+    });
+    emit signal_response_getrwjhlist(resourceId);
+}
+
+void CSummaryManager::onResponseGetRwjhList(const QVariant &tag, const QVariantMap &reply)
+{
+    const qint64 projectId = tagId(tag, "resourceId");
+    const QVariantMap data = dataObject(reply);
+    const QVariant list = data.value(QStringLiteral("list"));
+    if (!IsResponseOk(reply) || !isArray(list)) {
+        announceListFailure(MethodType_GetRwjhList, tag);
+        return;
+    }
+    m_summaryTotal = readerutil::toInt32(data.value(QStringLiteral("count")));
+    // A page carries no tasks: a group already cached keeps its own, as
+    // after an update.
+    const QMap<qint64, ScheduleSummaryBo> before = m_summaryMap;
+    if (tagId(tag, "start") == 0)
+        m_summaryMap.clear();
+    readerutil::forEachObject(list, [this, projectId, &before](const QVariantMap &entry) {
+        ScheduleSummaryBo summary;
+        summary.summaryBean.fromMap(entry);
+        summary.summaryBean.resourceId = projectId;
+        summary.summaryBean.orderNo = m_summaryMap.size();
+        const qint64 id = summary.summaryBean.id;
+        if (id == 0)
+            return;
+        const auto cached = before.constFind(id);
+        if (cached != before.constEnd()) {
+            summary.items = cached->items;
+            summary.members = cached->members;
+        }
+        m_summaryMap.insert(id, summary);
+    });
+    emit signal_response_getrwjhlist(projectId);
+}
+
+void CSummaryManager::onResponseUpdateSummary(const QVariant &tag, const QVariantMap &reply)
+{
+    if (!IsResponseOk(reply)) {
+        logFailure();
+        return;
+    }
+    const qint64 summaryId = bizrequest::toId(tag);
+    const QVariantMap bean = readerutil::toObject(dataObject(reply).value(QStringLiteral("summaryBean")));
+    if (bean.isEmpty()) {
+        m_summaryMap.remove(summaryId);
+        emit signal_response_getrwjhinfo(summaryId, 2);
+        emit signal_response_deleterwjh(summaryId);
+        return;
+    }
+    ScheduleSummaryBo summary;
+    summary.summaryBean.fromMap(bean);
+    const qint64 id = summary.summaryBean.id;
+    const auto cached = m_summaryMap.constFind(id);
+    if (cached != m_summaryMap.constEnd()) {
+        summary.items = cached->items;
+        summary.members = cached->members;
+    }
+    if (id != 0)
+        m_summaryMap.insert(id, summary);
+    emit signal_response_getrwjhinfo(id, 0);
+    emit signal_response_updaterwjh(id);
+}
+
+void CSummaryManager::onResponseDeleteSummary(const QVariant &tag, const QVariantMap &reply)
+{
+    if (!IsResponseOk(reply)) {
+        logFailure();
+        return;
+    }
+    if (!reply.value(kDataKey).toBool())
+        return;
+    const qint64 summaryId = bizrequest::toId(tag);
+    m_summaryMap.remove(summaryId);
+    emit signal_response_deleterwjh(summaryId);
+}
+
+void CSummaryManager::onResponseChangeOrder(const QVariant &tag, const QVariantMap &reply)
+{
+    Q_UNUSED(tag)
+    if (!IsResponseOk(reply)) {
+        logFailure();
+        return;
+    }
+    findSummaryList(currentProjectId(), kProjectOwner);
+}
+
+// --- task replies
+
+void CSummaryManager::onResponseGetRwList(const QVariant &tag, const QVariantMap &reply)
+{
+    const qint64 summaryId = tagId(tag, "resourceId");
+    if (!IsResponseOk(reply)) {
+        announceListFailure(MethodType_GetRwList, tag);
+        return;
+    }
+    const QVariantMap data = dataObject(reply);
+    // An uncached group gets an entry without a summary that only holds the
+    // counts and tasks.
+    ScheduleSummaryBo &summary = m_summaryMap[summaryId];
+    summary.items.clear();
+    summary.summaryBean.total = readerutil::toInt32(data.value(QStringLiteral("total")));
+    summary.summaryBean.done = readerutil::toInt32(data.value(QStringLiteral("done")));
+    const QVariantMap itemList = readerutil::toObject(data.value(QStringLiteral("itemList")));
+    readerutil::forEachObject(
+        itemList.value(QStringLiteral("list")), [&summary, summaryId](const QVariantMap &row) {
+            ScheduleItemBean item;
+            item.fromListRow(row);
+            item.resourceId = summaryId;
+            item.resourceType = kProjectOwner;
+            item.visibilityType = 0;
+            item.orderNo = summary.items.size();
+            summary.items.insert(item.id, item);
+        });
+    emit signal_response_getrwlist(summaryId);
+}
+
+void CSummaryManager::onResponseCreateSummaryItem(const QVariant &tag, const QVariantMap &reply)
+{
+    // The task dialog handles its own create answer.
+    Q_UNUSED(tag)
+    Q_UNUSED(reply)
+}
+
+void CSummaryManager::onResponseUpdateSummaryItem(const QVariant &tag, const QVariantMap &reply)
+{
+    int cached = 0;
+    qint64 itemId = 0;
+    if (tag.userType() == QMetaType::QVariantMap) {
+        cached = readerutil::toInt32(tag.toMap().value(QStringLiteral("cached")));
+        itemId = tagId(tag, "id");
+    } else {
+        itemId = bizrequest::toId(tag);
+    }
+    if (!IsResponseOk(reply)) {
+        logFailure();
+        emit signal_response_updaterwitem(0, itemId, false);
+        return;
+    }
+    if (cached != 0)
+        m_draftTask.clearEditable();
+
+    const QVariantMap data = dataObject(reply);
+    QVariantMap itemMap = readerutil::toObject(data.value(QStringLiteral("itemBean")));
+    const QVariantMap taskBean = readerutil::toObject(data.value(QStringLiteral("taskBean")));
+    const QVariantMap groupBean = readerutil::toObject(data.value(QStringLiteral("scheduleSummaryBean")));
+    itemMap.insert(QStringLiteral("taskBean"), taskBean);
+    itemMap.insert(QStringLiteral("scheduleSummaryBean"), groupBean);
+    itemMap.insert(QStringLiteral("arcList"), data.value(QStringLiteral("arcList")));
+    itemMap.insert(QStringLiteral("actionList"), data.value(QStringLiteral("actionList")));
+    ScheduleItemBean item;
+    item.fromMap(itemMap);
+    const QList<ItemMemberBean> members = readMembers(data.value(QStringLiteral("memberList")));
+    cacheMembers(members);
+
+    ScheduleSummaryBo summary;
+    const auto cachedGroup = m_summaryMap.constFind(item.resourceId);
+    if (cachedGroup != m_summaryMap.constEnd()) {
+        summary = cachedGroup.value();
+        const auto known = summary.items.constFind(item.id);
+        if ((taskBean.isEmpty() || groupBean.isEmpty()) && known != summary.items.constEnd()) {
+            item.taskBean = known->taskBean;
+            item.scheduleSummaryBean = known->scheduleSummaryBean;
+        }
+    } else {
+        summary.summaryBean.fromMap(groupBean);
+    }
+    summary.items.insert(item.id, item);
+    for (const ItemMemberBean &member : members)
+        summary.members.insert(member.id, member);
+    const qint64 summaryId = summary.summaryBean.id;
+    if (summaryId != 0)
+        m_summaryMap.insert(summaryId, summary);
+    emit signal_response_updaterwitem(summaryId, itemId, true);
+}
+
+void CSummaryManager::onResponseUpdateRwZt(const QVariant &tag, const QVariantMap &reply)
+{
+    const qint64 summaryId = tagId(tag, "jhid");
+    const qint64 itemId = tagId(tag, "id");
+    const int status = readerutil::toInt32(tag.toMap().value(QStringLiteral("status")));
+    if (!IsResponseOk(reply)) {
+        logFailure();
+        emit signal_response_updaterwitem(summaryId, itemId, false);
+        return;
+    }
+    const auto summary = m_summaryMap.find(summaryId);
+    if (summary == m_summaryMap.end())
+        return;
+    const auto item = summary->items.find(itemId);
+    if (item == summary->items.end())
+        return;
+    item->status = status;
+    emit signal_response_updaterwitem(summaryId, itemId, true);
+}
+
+void CSummaryManager::onResponseCopySummaryItem(const QVariant &tag, const QVariantMap &reply)
+{
+    if (!IsResponseOk(reply)) {
+        logFailure();
+        return;
+    }
+    const qint64 targetId = bizrequest::toId(tag);
+    const QVariantMap data = dataObject(reply);
+    ScheduleItemBean item;
+    item.fromMap(readerutil::toObject(data.value(QStringLiteral("itemBean"))));
+    const QList<ItemMemberBean> members = readMembers(data.value(QStringLiteral("memberList")));
+    ScheduleSummaryBo summary = m_summaryMap.value(targetId);
+    summary.items.insert(item.id, item);
+    for (const ItemMemberBean &member : members)
+        summary.members.insert(member.id, member);
+    cacheMembers(members);
+    const qint64 summaryId = summary.summaryBean.id;
+    if (summaryId != 0)
+        m_summaryMap.insert(summaryId, summary);
+    emit signal_response_addrwitem(summaryId, item.id);
+}
+
+void CSummaryManager::onResponseDeleteSummaryItem(const QVariant &tag, const QVariantMap &reply)
+{
+    if (!IsResponseOk(reply)) {
+        logFailure();
+        return;
+    }
+    if (!reply.value(kDataKey).toBool())
+        return;
+    const qint64 itemId = bizrequest::toId(tag);
+    const qint64 summaryId = summaryOfItem(itemId);
+    if (summaryId == -1)
+        return;
+    m_summaryMap[summaryId].items.remove(itemId);
+    emit signal_response_deleterwitem(itemId);
+}
+
+void CSummaryManager::refuseOpen(
+    qint64 itemId, int code, const QString &text, const QString &tipText, const TaskSummaryBean &project)
+{
+    const int tipAt = m_tipItemIds.indexOf(itemId);
+    if (tipAt >= 0) {
+        m_tipItemIds.removeAt(tipAt);
+        datahooks::showTip(tipText);
+    } else if (code == 5 || code == 6) {
+        datahooks::showProjectNotice(text, contactNoticeStyle(), project.manager);
+    } else {
+        datahooks::showProjectNotice(text, QString(), 0);
+    }
+    emit signal_response_isgointorw(itemId, code);
+}
+
+void CSummaryManager::onResponseIsGoIntoRw(const QVariant &tag, const QVariantMap &reply)
+{
+    const qint64 itemId = bizrequest::toId(tag);
+    const TaskSummaryBean noProject;
+    if (!IsResponseOk(reply)) {
+        answerFailedCheck(itemId);
+        return;
+    }
+    const QVariantMap data = dataObject(reply);
+    if (data.isEmpty()) {
+        refuseOpen(itemId, 1, kDeletedText, kDeletedText, noProject);
+        return;
+    }
+    const QVariantMap itemBean = readerutil::toObject(data.value(QStringLiteral("itemBean")));
+    if (itemBean.isEmpty()) {
+        refuseOpen(itemId, 2, kDeletedText, kDeletedText, noProject);
+        return;
+    }
+    const qint64 me = CUserManager::instance()->currentUserId();
+    bool taskMember = false;
+    for (const ItemMemberBean &member : readMembers(data.value(QStringLiteral("memberList"))))
+        taskMember = taskMember || member.personId == me;
+    TaskSummaryBean project;
+    project.fromMap(readerutil::toObject(data.value(QStringLiteral("taskBean"))));
+
+    if (project.isGetInto == 1) {
+        emit signal_response_isgointorw(itemId, 0);
+    } else if (!project.participant.contains(me)) {
+        const QString text = QStringLiteral("无法访问，因为您已被移出当前项目！");
+        refuseOpen(itemId, 3, text, text, project);
+    } else if (!taskMember) {
+        const QString text = QStringLiteral("无法访问，因为您已被移出当前任务！");
+        refuseOpen(itemId, 4, text, text, project);
+    } else if (project.isCurrentUserAdmin()) {
+        emit signal_response_isgointorw(itemId, 0);
+    } else if (project.tstate == 3) {
+        refuseOpen(itemId, 5, QStringLiteral("当前项目已经完结，如需操作请联系负责人重启项目！"),
+            QStringLiteral("无法访问，当前项目已经完结！"), project);
+    } else if (project.tstate == 4 || project.tstate == 5) {
+        refuseOpen(itemId, 6, QStringLiteral("当前项目已经中止，如需操作请联系负责人重启项目！"),
+            QStringLiteral("无法访问，当前项目已经中止！"), project);
+    } else {
+        emit signal_response_isgointorw(itemId, 0);
+    }
+}
+
+// --- my-task replies
 
 void CSummaryManager::onResponseGetMySummary(const QVariant &tag, const QVariantMap &reply)
 {
@@ -115,26 +986,23 @@ void CSummaryManager::readMyItemPage(const QVariant &tag, const QVariantMap &rep
     QList<ScheduleItemBean> &list, QSet<qint64> &ids, const char *repeatText, int kind)
 {
     if (!IsResponseOk(reply)) {
-        qCDebug(lcProjects) << "新建项目接口调用失败!";
+        announceListFailure(kind == kMyTasks ? MethodType_GetMyItemList : MethodType_GetMyZXItemList, tag);
         return;
     }
-    if (tag.toMap().value(QStringLiteral("start")).toInt() == 0) {
+    if (tagId(tag, "start") == 0) {
         list.clear();
         ids.clear();
     }
-    const QVariantMap data = readerutil::toObject(reply.value(kDataKey));
-    for (const QVariant &row : data.value(QStringLiteral("list")).toList()) {
-        if (row.type() != QVariant::Map)
-            continue;
+    readerutil::forEachObject(dataObject(reply).value(QStringLiteral("list")), [&](const QVariantMap &row) {
         ScheduleItemBean item;
-        item.fromMap(row.toMap());
+        item.fromMap(row);
         if (ids.contains(item.id)) {
             qCDebug(lcProjects).noquote() << QString::fromUtf8(repeatText) + QString::number(item.id);
-            continue;
+            return;
         }
         ids.insert(item.id);
         list.append(item);
-    }
+    });
     emit signal_response_wdrwlist(kind);
 }
 
@@ -142,9 +1010,185 @@ void CSummaryManager::onResponseGetWdrwsTjxx(const QVariant &tag, const QVariant
 {
     Q_UNUSED(tag)
     if (!IsResponseOk(reply)) {
-        qCDebug(lcProjects) << "新建项目接口调用失败!";
+        logFailure();
         return;
     }
-    m_myItemStatistics.fromMap(readerutil::toObject(reply.value(kDataKey)));
+    m_myItemStatistics.fromMap(dataObject(reply));
     emit signal_response_getwdrwstjxx();
+}
+
+// --- attachment and evaluation replies
+
+void CSummaryManager::storeAttachment(const QVariantMap &entry)
+{
+    DocumentNode node;
+    node.record.fromMap(entry);
+    m_arcMap.insert(node.record.id, node);
+}
+
+void CSummaryManager::onResponseUploadDoc(const QVariant &tag, const QVariantMap &reply)
+{
+    if (!IsResponseOk(reply)) {
+        qCDebug(lcProjects) << "获取项目文档接口调用失败!";
+        return;
+    }
+    const QVariant data = reply.value(kDataKey);
+    if (!isArray(data)) {
+        qCDebug(lcProjects) << "获取项目文档数据格式错误!";
+        return;
+    }
+    QVariantList files;
+    qint64 itemId = 0;
+    readerutil::forEachObject(data, [&](const QVariantMap &entry) {
+        storeAttachment(entry);
+        QVariantMap file;
+        file.insert(QStringLiteral("title"), entry.value(QStringLiteral("title")));
+        file.insert(QStringLiteral("arcId"), entry.value(QStringLiteral("id")));
+        file.insert(QStringLiteral("spaceFileId"), entry.value(QStringLiteral("resource")));
+        for (const char *key : {"exists", "asize", "atype", "privType", "oldId"})
+            file.insert(QString::fromLatin1(key), entry.value(QString::fromLatin1(key)));
+        files.append(file);
+        itemId = readerutil::toInt64(entry.value(QStringLiteral("taskId")));
+    });
+    emit signal_response_uploaddoc(tag, files);
+    emit signal_response_addrwfjs(itemId);
+}
+
+void CSummaryManager::onResponseSendOnLineFile(const QVariant &tag, const QVariantMap &reply)
+{
+    if (!IsResponseOk(reply)) {
+        qCDebug(lcProjects) << "获取文件夹文档接口调用失败!";
+        return;
+    }
+    const QVariant data = reply.value(kDataKey);
+    if (!isArray(data)) {
+        qCDebug(lcProjects) << "获取文件夹文档数据格式错误!";
+        return;
+    }
+    readerutil::forEachObject(data, [this](const QVariantMap &entry) { storeAttachment(entry); });
+    emit signal_response_addrwfjs(bizrequest::toId(tag));
+}
+
+void CSummaryManager::onResponseGetDocument(const QVariant &tag, const QVariantMap &reply)
+{
+    if (!IsResponseOk(reply)) {
+        qCDebug(lcProjects) << "获取文件夹文档接口调用失败!";
+        return;
+    }
+    const QVariant dataValue = reply.value(kDataKey);
+    if (dataValue.userType() != QMetaType::QVariantMap) {
+        qCDebug(lcProjects) << "获取文件夹文档数据格式错误!";
+        return;
+    }
+    const QVariantMap data = dataValue.toMap();
+    qint64 itemId = bizrequest::toId(tag);
+    const QVariant list = data.value(QStringLiteral("list"));
+    if (isArray(list)) {
+        int counter = 0;
+        readerutil::forEachObject(list, [&](const QVariantMap &entry) {
+            DocumentNode node;
+            node.fromMap(entry, m_arcMap);
+            node.order = counter++;
+            const qint64 id = node.record.id;
+            m_arcMap.insert(id, node);
+            m_arcMap[node.record.parentId].addChildId(id, false);
+            if (itemId == 0)
+                itemId = node.record.taskId;
+        });
+    }
+    if (itemId == 0)
+        return;
+    DocumentNode &root = m_arcMap[itemId];
+    root.childCount = readerutil::toInt32(data.value(QStringLiteral("count")));
+    root.childrenLoaded = true;
+    const qint64 summaryId = summaryOfItem(itemId);
+    if (summaryId != -1)
+        emit signal_response_updaterwitem(summaryId, itemId, true);
+}
+
+void CSummaryManager::onResponseDeleteArcItem(const QVariant &tag, const QVariantMap &reply)
+{
+    if (!IsResponseOk(reply)) {
+        logFailure();
+        return;
+    }
+    const qint64 documentId = bizrequest::toId(tag);
+    m_arcMap.remove(documentId);
+    emit signal_response_deleteArcItem(documentId);
+}
+
+void CSummaryManager::onResponseEstimateTask(const QVariant &tag, const QVariantMap &reply)
+{
+    if (!IsResponseOk(reply)) {
+        logFailure();
+        return;
+    }
+    const qint64 itemId = bizrequest::toId(tag);
+    ActionBean action;
+    action.fromMap(dataObject(reply));
+    m_actionMap.insert(action.id, action);
+    m_itemActionMap[itemId].append(action);
+    emit signal_response_estimateTask(itemId, action.id);
+}
+
+void CSummaryManager::onResponseFindEstimate(const QVariant &tag, const QVariantMap &reply)
+{
+    if (!IsResponseOk(reply)) {
+        logFailure();
+        return;
+    }
+    const qint64 itemId = bizrequest::toId(tag);
+    QList<ActionBean> actions;
+    readerutil::forEachObject(dataObject(reply).value(QStringLiteral("list")), [&](const QVariantMap &entry) {
+        ActionBean action;
+        action.fromMap(entry);
+        m_actionMap.insert(action.id, action);
+        actions.append(action);
+    });
+    m_itemActionMap.insert(itemId, actions);
+    emit signal_response_findEstimate(itemId);
+}
+
+void CSummaryManager::onResponseUpdateEstimateTask(const QVariant &tag, const QVariantMap &reply)
+{
+    Q_UNUSED(tag)
+    if (!IsResponseOk(reply)) {
+        logFailure();
+        return;
+    }
+    ActionBean action;
+    action.fromMap(dataObject(reply));
+    const qint64 itemId = action.resourceId;
+    m_actionMap.insert(action.id, action);
+    QList<ActionBean> actions = m_itemActionMap.value(itemId);
+    for (int i = 0; i < actions.size(); ++i) {
+        if (actions.at(i).id == action.id) {
+            actions.removeAt(i);
+            actions.append(action);
+            m_itemActionMap.insert(itemId, actions);
+            break;
+        }
+    }
+    emit signal_response_updateEstimateTask(itemId, action.id);
+}
+
+void CSummaryManager::onResponseDeleteEstimateTask(const QVariant &tag, const QVariantMap &reply)
+{
+    if (!IsResponseOk(reply)) {
+        logFailure();
+        return;
+    }
+    if (!reply.value(kDataKey).toBool())
+        return;
+    const qint64 actionId = bizrequest::toId(tag);
+    for (auto it = m_itemActionMap.begin(); it != m_itemActionMap.end(); ++it) {
+        const auto found = std::find_if(
+            it->begin(), it->end(), [actionId](const ActionBean &action) { return action.id == actionId; });
+        if (found != it->end()) {
+            it->erase(found);
+            break;
+        }
+    }
+    m_actionMap.remove(actionId);
+    emit signal_response_deleteEstimateTask(actionId);
 }

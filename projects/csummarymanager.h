@@ -3,9 +3,21 @@
 // the manager, which updates the caches and emits one of its signals; the
 // pages then read the caches through the lookups.
 //
-// This form holds the user's own task lists: all tasks of the user (kind 0)
-// and the tasks the user carries out as person in charge (kind 1), loaded
-// page by page, and the user's task counters.
+// Caches: the cached groups with their tasks and member relations (by group
+// id), the attachments of tasks (by document id; a task id also keys the
+// task's root node), the evaluations (by action id and by task), the user's
+// own task lists and counters, the ids whose open check answers by tip, and
+// the draft of the task editor.
+//
+// Requests carry their keys as HTTP headers in decimal text, the user's
+// token as "proxyUserToken" and a tag that tells the reply what it answers.
+// A failed reply writes a debug line and changes nothing; task updates and
+// status changes report a failure by signal, the list requests announce it
+// with signal_response_listfailed, and the open check of a task answers every
+// request with signal_response_isgointorw.
+//
+// No widget: tips and the cannot-open notice go through datahooks, which the
+// program fills.
 //
 // Threads: the manager is made on first use on the GUI thread and lives
 // there; the web service's replies reach its slots queued. The caches are
@@ -13,10 +25,15 @@
 #pragma once
 
 #include <core/records/activityrecords.h>
+#include <core/records/documentrecords.h>
 #include <core/records/schedulerecords.h>
+#include <core/records/taskbo.h>
+#include <data/idataprovider.h>
+#include <data/ifileprovider.h>
 
 #include <QList>
 #include <QLoggingCategory>
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QVariant>
@@ -24,57 +41,182 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcProjects)
 
-// The filters and page of a my-task list request. A task or group id of 0
-// and a status or time type of -1 leave that filter out.
-struct MyItemQuery
-{
-    qint64 taskId = 0;
-    qint64 taskTeamId = 0;
-    int status = -1;
-    int timeType = -1;
-    int start = 0;
-    int pageSize = 0;
-};
-
-class CSummaryManager : public QObject
+class CSummaryManager : public QObject, public IDataProvider, public IFileProvider
 {
     Q_OBJECT
+    Q_INTERFACES(IDataProvider)
 public:
     static constexpr int kMyTasks = 0;
     static constexpr int kMyManagedTasks = 1;
 
+    // Owner kinds of task groups, and the resource type tasks are sent with.
+    static constexpr int kProjectOwner = 10010001;
+    static constexpr int kCompanyOwner = 40010001;
+    static constexpr int kTaskResourceType = 40020001;
+
+    // Codes of signal_response_isgointorw: 0 allowed; 1 and 2 the task is
+    // gone; 3 the user left the project; 4 the user left the task; 5 the
+    // project is finished; 6 it is stopped; kCheckFailed the check itself
+    // failed (an error answer or no answer at all).
+    static constexpr int kCheckFailed = -1;
+
+    // The picture of the notices that name a person to contact.
+    static const QString &contactNoticeStyle();
+
     static CSummaryManager *instance();
 
-    // Requests; the answers come as signal_response_wdrwlist(kind) and
+    // --- task groups
+    void findAllBoListByResource(int resourceType, qint64 resourceId, const SummaryListFilter &filter);
+    void findSummaryList(qint64 projectId, int resourceType);
+    // The filter is not sent; start and pageSize only when one is not 0.
+    void findBoListByTask(
+        int resourceType, qint64 projectId, const SummaryListFilter &filter, int start, int pageSize);
+    void findSummaryBo(qint64 summaryId);
+    void updateSummary(const ScheduleSummaryBean &summary);
+    void deleteSummary(qint64 summaryId);
+    void changeSummaryOrder(qint64 sourceId, qint64 targetId);
+
+    // --- tasks
+    void findItemListBySummary(
+        int resourceType, qint64 summaryId, const SummaryListFilter &filter, int start, int pageSize);
+    void findItemBo(qint64 itemId);
+    void updateItem(const ScheduleItemBean &item);
+    void updateItemStatus(qint64 summaryId, qint64 itemId, int status);
+    void changeItemOrder(qint64 sourceId, qint64 targetId, qint64 targetSummaryId);
+    void copyItem(qint64 itemId, qint64 targetSummaryId);
+    void deleteItem(qint64 itemId);
+    // With showTip a refusal is told by a tip instead of the notice.
+    void isGetIntoItem(qint64 itemId, bool showTip);
+
+    // --- my tasks; answered by signal_response_wdrwlist(kind) and
     // signal_response_getwdrwstjxx.
     void findMyItemList(const MyItemQuery &query);
     void findMyManageItemList(const MyItemQuery &query);
     void findMyItemStatistics(qint64 taskId, qint64 taskTeamId, int status, int timeType);
 
-    // A copy of the list of that kind; empty for any other kind.
+    // --- attachments and evaluations
+    // request: {"id", "isFolder", "allowSameTitle", "autoRename", "guid",
+    // "param" (the local paths)}; anything but a map is ignored.
+    void uploadLocalArc(const QVariant &request);
+    void uploadOnlineArc(qint64 itemId, const QList<qint64> &documentIds);
+    void findArcSummarys(qint64 itemId);
+    void deleteItemArc(qint64 documentId);
+    void estimateItem(qint64 itemId, const QString &text, const QList<qint64> &personIds);
+    void findActionList(qint64 itemId);
+    void updateActionItem(qint64 actionId, const QString &text, const QList<qint64> &personIds);
+    void deleteActionItem(qint64 actionId);
+
+    // --- lookups, on cached data only
+    bool findItem(qint64 summaryId, ScheduleSummaryBo &out) const;
+    bool containsItem(qint64 itemId, ScheduleItemBean &out) const;
+    QList<ScheduleSummaryBean> summariesOfProject(qint64 projectId) const;
+    QList<ScheduleItemBean> summaryItems(qint64 summaryId, ScheduleSummaryBean &summary) const;
     QList<ScheduleItemBean> myTasks(int kind) const;
     const MyTaskCountBean &myTaskStatistics() const { return m_myItemStatistics; }
+    bool findAction(qint64 actionId, ActionBean &out) const;
+    QList<ActionBean> actionsOfItem(qint64 itemId) const;
+    QList<DocumentNode> itemArcs(qint64 itemId) const;
+    QList<DocumentNode> itemOnlineArcs(qint64 itemId) const { return itemArcs(itemId); }
+    int listState() const { return m_summaryTotal; }
+    ScheduleItemBean *draftItem() { return &m_draftTask; }
+    void setDraftItem(const ScheduleItemBean &item) { m_draftTask = item; }
+    // IFileProvider: the attachment node of a document id; the bool is not
+    // consulted.
+    bool findFile(qint64 documentId, DocumentNode &out, bool unused) override;
+    // IDataProvider: no tree is fed from this manager.
+    void fillItem(qint64 id, QVariantMap &item) override;
+    void appendItems(QVariantList &items) override;
+    QList<qint64> tipItemIds() const { return m_tipItemIds; }
 
     // Empties every cache: the state right after creation (tests).
     void resetForTesting();
 
 signals:
+    void signal_response_addrwjh(qlonglong summaryId);
+    void signal_response_getrwjhlist(qlonglong resourceId);
+    void signal_response_getrwlist(qlonglong summaryId);
     void signal_response_wdrwlist(int kind);
     void signal_response_getwdrwstjxx();
+    void signal_response_addrwitem(qlonglong summaryId, qlonglong itemId);
+    void signal_response_deleterwjh(qlonglong summaryId);
+    void signal_response_updaterwjh(qlonglong summaryId);
+    void signal_response_deleterwitem(qlonglong itemId);
+    void signal_response_updaterwitem(qlonglong summaryId, qlonglong itemId, bool ok);
+    void signal_response_estimateTask(qlonglong itemId, qlonglong actionId);
+    void signal_response_updateEstimateTask(qlonglong itemId, qlonglong actionId);
+    void signal_response_findEstimate(qlonglong itemId);
+    void signal_response_deleteEstimateTask(qlonglong actionId);
+    void signal_response_uploaddoc(const QVariant &tag, const QVariant &files);
+    void signal_response_deleteArcItem(qlonglong documentId);
+    void signal_response_addrwfjs(qlonglong itemId);
+    void signal_response_isgointorw(qlonglong itemId, int code);
+    void signal_response_getrwjhinfo(qlonglong summaryId, int code);
+    // A list request failed (or its answer held no list): the operation's
+    // name ("findAllBoListByResource", "findBoListByTask",
+    // "findItemListBySummary", "findMyItemList", "findMyManageItemList") and
+    // its key (the resource, project or group id; the kind for my tasks).
+    void signal_response_listfailed(const QString &request, qlonglong key);
 
 private slots:
+    void onResponseCreateSummary(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetRwjhListEx(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetRwjhList(const QVariant &tag, const QVariantMap &reply);
+    void onResponseUpdateSummary(const QVariant &tag, const QVariantMap &reply);
+    void onResponseDeleteSummary(const QVariant &tag, const QVariantMap &reply);
+    void onResponseChangeOrder(const QVariant &tag, const QVariantMap &reply);
+
+    void onResponseGetRwList(const QVariant &tag, const QVariantMap &reply);
+    void onResponseCreateSummaryItem(const QVariant &tag, const QVariantMap &reply);
+    void onResponseUpdateSummaryItem(const QVariant &tag, const QVariantMap &reply);
+    void onResponseUpdateRwZt(const QVariant &tag, const QVariantMap &reply);
+    void onResponseCopySummaryItem(const QVariant &tag, const QVariantMap &reply);
+    void onResponseDeleteSummaryItem(const QVariant &tag, const QVariantMap &reply);
+    void onResponseIsGoIntoRw(const QVariant &tag, const QVariantMap &reply);
+
     void onResponseGetMySummary(const QVariant &tag, const QVariantMap &reply);
     void onResponseGetMyZXSummary(const QVariant &tag, const QVariantMap &reply);
     void onResponseGetWdrwsTjxx(const QVariant &tag, const QVariantMap &reply);
 
+    void onResponseUploadDoc(const QVariant &tag, const QVariantMap &reply);
+    void onResponseSendOnLineFile(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetDocument(const QVariant &tag, const QVariantMap &reply);
+    void onResponseDeleteArcItem(const QVariant &tag, const QVariantMap &reply);
+    void onResponseEstimateTask(const QVariant &tag, const QVariantMap &reply);
+    void onResponseFindEstimate(const QVariant &tag, const QVariantMap &reply);
+    void onResponseUpdateEstimateTask(const QVariant &tag, const QVariantMap &reply);
+    void onResponseDeleteEstimateTask(const QVariant &tag, const QVariantMap &reply);
+    // A request that got no answer at all (network failure, time-out).
+    void onRequestFailed(int type, const QVariant &tag, int code);
+
 private:
     CSummaryManager();
+    void connectSignals();
+
+    // A group with its tasks and members ({"summaryBean", "itemList",
+    // "memberList"}); numbered sets each task's orderNo to its place.
+    ScheduleSummaryBo readSummaryBo(const QVariantMap &entry, bool numbered);
+    void cacheMembers(const QList<ItemMemberBean> &members);
+    // The group id whose task map holds the task (ascending group id), or -1.
+    qint64 summaryOfItem(qint64 itemId) const;
+    void storeAttachment(const QVariantMap &entry);
+    void refuseOpen(
+        qint64 itemId, int code, const QString &text, const QString &tipText, const TaskSummaryBean &project);
     void readMyItemPage(const QVariant &tag, const QVariantMap &reply, QList<ScheduleItemBean> &list,
         QSet<qint64> &ids, const char *repeatText, int kind);
+    // The answer of a list request that failed or held no list.
+    void announceListFailure(int type, const QVariant &tag);
+    void answerFailedCheck(qint64 itemId);
 
+    QMap<qint64, ScheduleSummaryBo> m_summaryMap;
+    int m_summaryTotal = 0;
+    QMap<qint64, DocumentNode> m_arcMap;
+    QMap<qint64, ActionBean> m_actionMap;
+    QMap<qint64, QList<ActionBean>> m_itemActionMap;
     QList<ScheduleItemBean> m_myItemList;
     QSet<qint64> m_myItemIds;
     QList<ScheduleItemBean> m_myManageItemList;
     QSet<qint64> m_myManageItemIds;
+    QList<qint64> m_tipItemIds;
     MyTaskCountBean m_myItemStatistics;
+    ScheduleItemBean m_draftTask;
 };

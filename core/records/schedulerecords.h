@@ -79,9 +79,10 @@ struct ScheduleSummaryBean
     QDateTime createDate;
     qint64 manager = 0;
     QList<qint64> participant; // repeats kept
-    // Two further numbers the record carries; no reply fills them.
-    int extInt1 = 0;
-    int extInt2 = 0;
+    // The group's task count and finished tasks, from the last task-list
+    // reply of the group (not read by fromMap); 0 until then.
+    int total = 0;
+    int done = 0;
 
     void fromMap(const QVariantMap &map);
 };
@@ -131,6 +132,29 @@ struct ScheduleSummaryBo
     QMap<qint64, ItemMemberBean> members; // by member-relation id ("memberList")
 
     void fromMap(const QVariantMap &map);
+};
+
+// The filter of the task-group and task list requests. A field at its
+// default is left out of the request; orderType always goes.
+struct SummaryListFilter
+{
+    QString orderType = QStringLiteral("ASC");
+    int status = -1; // any
+    qint64 memberId = 0; // any member
+    int timeType = -1; // any
+    int memberRelType = -1; // any relation
+};
+
+// The filters and page of a my-task list request. A project or company id of
+// 0 and a status or time type of -1 leave that filter out.
+struct MyItemQuery
+{
+    qint64 taskId = 0; // project
+    qint64 taskTeamId = 0; // company
+    int status = -1;
+    int timeType = -1;
+    int start = 0; // first row of the page
+    int pageSize = 0;
 };
 
 // A member's work-shift rule.

@@ -60,7 +60,7 @@ void TestScheduleRecords::fields_data()
         << QVariant(s.endDate) << QVariant(QDateTime(QDate(2019, 6, 30), QTime(18, 0)));
     QTest::newRow("plan participant keeps repeats")
         << QVariant(idText(s.participant)) << QVariant(QStringLiteral("7,7,9007199254740997"));
-    QTest::newRow("plan spare numbers") << QVariant(s.extInt1 + s.extInt2) << QVariant(0);
+    QTest::newRow("plan total and done not read") << QVariant(s.total + s.done) << QVariant(0);
     QTest::newRow("plan tasks: same id once, non-object skipped")
         << QVariant(idText(plan.items.keys())) << QVariant(QStringLiteral("3,9007199254741001"));
     QTest::newRow("plan members by id")

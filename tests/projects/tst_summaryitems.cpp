@@ -1,0 +1,257 @@
+// The task manager's task replies through the loopback service: an update
+// keeps the cached project and group of a task when the reply leaves them
+// out, failures of updates and status changes are reported, copy and delete,
+// and the open check over every answer the service gives, told by tip or by
+// the cannot-open notice, and by a code whatever happens.
+#include "summaryfixture.h"
+
+#include <data/cusermanager.h>
+#include <data/datahooks.h>
+
+#include <QtTest>
+#include <support/testregistry.h>
+
+using summarytest::groupEntry;
+using summarytest::itemPath;
+using summarytest::loadGroups;
+using summarytest::manager;
+
+namespace {
+
+// Notices the manager raised: "text|style given|person".
+struct NoticeRecorder
+{
+    NoticeRecorder()
+    {
+        datahooks::setProjectNoticeFunction([this](const QString &text, const QString &style, qint64 person) {
+            notices << QStringLiteral("%1|%2|%3").arg(text).arg(style.isEmpty() ? 0 : 1).arg(person);
+        });
+    }
+    ~NoticeRecorder() { datahooks::setProjectNoticeFunction(nullptr); }
+    QStringList notices;
+};
+
+// An open-check answer: the user (1001) is or is not in the project and in
+// the task; the project's state, manager and go-into flag.
+QByteArray checkData(bool inProject, bool inTask, int tstate, int isGetInto, bool managed = false)
+{
+    return QStringLiteral(R"({"itemBean":{"id":31,"title":"联调"},)"
+                          R"("memberList":[{"id":1,"personId":%1}],)"
+                          R"("taskBean":{"id":2,"tstate":%2,"isGetInto":%3,"manager":%4,)"
+                          R"("participant":[%5]}})")
+        .arg(inTask ? 1001 : 1002)
+        .arg(tstate)
+        .arg(isGetInto)
+        .arg(managed ? 1001 : 1500)
+        .arg(inProject ? QStringLiteral("1001,1002") : QStringLiteral("1002"))
+        .toUtf8();
+}
+
+} // namespace
+
+class TestSummaryItems : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void updateKeepsCachedBeans();
+    void updateFailureIsReported();
+    void statusChange();
+    void copyAndDelete();
+    void openCheck_data();
+    void openCheck();
+    void tipOnlyOncePerFlag();
+    void failedCheckStillAnswers_data();
+    void failedCheckStillAnswers();
+
+private:
+    servicetest::ServiceFixture m_service;
+};
+
+void TestSummaryItems::init()
+{
+    QVERIFY(m_service.start());
+}
+
+void TestSummaryItems::updateKeepsCachedBeans()
+{
+    m_service.answer(itemPath("findBo"),
+        R"({"itemBean":{"id":31,"title":"联调","resourceId":20,"orderNo":4},)"
+        R"("taskBean":{"id":2,"title":"网关"},"scheduleSummaryBean":{"id":20,"title":"第一阶段"},)"
+        R"("memberList":[{"id":9,"personId":1700,"personName":"周七"}],"arcList":[],"actionList":[]})");
+    QSignalSpy updated(manager(), &CSummaryManager::signal_response_updaterwitem);
+    manager()->findItemBo(31);
+    QVERIFY(updated.wait(5000));
+    QCOMPARE(updated.first(), (QList<QVariant> {qlonglong(20), qlonglong(31), true}));
+    PersonBean person;
+    QVERIFY(CUserManager::instance()->personById(1700, person, false));
+    QCOMPARE(person.pname, QStringLiteral("周七"));
+
+    // The same task again without project and group: the cached ones stay.
+    m_service.answer(itemPath("update"), R"({"itemBean":{"id":31,"title":"联调二","resourceId":20}})");
+    ScheduleItemBean task;
+    QVERIFY(manager()->containsItem(31, task));
+    manager()->updateItem(task);
+    QVERIFY(updated.wait(5000));
+    QVERIFY(manager()->containsItem(31, task));
+    QCOMPARE(task.title, QStringLiteral("联调二"));
+    QCOMPARE(task.taskBean.title, QStringLiteral("网关"));
+    QCOMPARE(task.scheduleSummaryBean.title, QStringLiteral("第一阶段"));
+}
+
+void TestSummaryItems::updateFailureIsReported()
+{
+    m_service.answer(itemPath("update"), "null", 500, QStringLiteral("保存失败"));
+    QSignalSpy updated(manager(), &CSummaryManager::signal_response_updaterwitem);
+    ScheduleItemBean task;
+    task.id = 31;
+    manager()->updateItem(task);
+    QVERIFY(updated.wait(5000));
+    QCOMPARE(updated.first(), (QList<QVariant> {qlonglong(0), qlonglong(31), false}));
+}
+
+void TestSummaryItems::statusChange()
+{
+    QVERIFY(loadGroups(m_service, 2, groupEntry(20, 2, {31})));
+    QSignalSpy updated(manager(), &CSummaryManager::signal_response_updaterwitem);
+    m_service.answer(itemPath("updateItemStatus"), "true");
+    manager()->updateItemStatus(20, 31, 1);
+    QVERIFY(updated.wait(5000));
+    QCOMPARE(updated.takeFirst(), (QList<QVariant> {qlonglong(20), qlonglong(31), true}));
+    ScheduleItemBean task;
+    QVERIFY(manager()->containsItem(31, task));
+    QCOMPARE(task.status, 1);
+
+    m_service.answer(itemPath("updateItemStatus"), "null", 500);
+    manager()->updateItemStatus(20, 31, 0);
+    QVERIFY(updated.wait(5000));
+    QCOMPARE(updated.takeFirst(), (QList<QVariant> {qlonglong(20), qlonglong(31), false}));
+    QVERIFY(manager()->containsItem(31, task));
+    QCOMPARE(task.status, 1);
+}
+
+void TestSummaryItems::copyAndDelete()
+{
+    QVERIFY(loadGroups(m_service, 2, groupEntry(20, 2, {31}) + "," + groupEntry(21, 2)));
+    m_service.answer(
+        itemPath("copy"), R"({"itemBean":{"id":40,"title":"联调副本","resourceId":21},"memberList":[]})");
+    QSignalSpy added(manager(), &CSummaryManager::signal_response_addrwitem);
+    manager()->copyItem(31, 21);
+    QVERIFY(added.wait(5000));
+    QCOMPARE(added.first(), (QList<QVariant> {qlonglong(21), qlonglong(40)}));
+    ScheduleSummaryBean summary;
+    QCOMPARE(summarytest::idsOf(manager()->summaryItems(21, summary)), (QList<qint64> {40}));
+
+    m_service.answer(itemPath("delete"), "true");
+    QSignalSpy deleted(manager(), &CSummaryManager::signal_response_deleterwitem);
+    manager()->deleteItem(31);
+    QVERIFY(deleted.wait(5000));
+    ScheduleItemBean task;
+    QVERIFY(!manager()->containsItem(31, task));
+}
+
+void TestSummaryItems::openCheck_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("tipFlag");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("notice");
+
+    const QString deleted = QStringLiteral("无法访问，因为当前任务已被删除！");
+    const QString leftProject = QStringLiteral("无法访问，因为您已被移出当前项目！");
+    const QString leftTask = QStringLiteral("无法访问，因为您已被移出当前任务！");
+    QTest::newRow("0 allowed") << checkData(true, true, 2, 0) << false << 0 << QString() << QString();
+    QTest::newRow("0 go-into flag outweighs leaving")
+        << checkData(false, false, 3, 1) << false << 0 << QString() << QString();
+    QTest::newRow("0 managed finished project")
+        << checkData(true, true, 3, 0, true) << false << 0 << QString() << QString();
+    QTest::newRow("1 no data, notice") << QByteArray("{}") << false << 1 << QString() << deleted + "|0|0";
+    QTest::newRow("1 no data, tip") << QByteArray("{}") << true << 1 << deleted << QString();
+    QTest::newRow("2 no task, notice") << QByteArray(R"({"itemBean":{},"taskBean":{"id":2}})") << false << 2
+                                       << QString() << deleted + "|0|0";
+    QTest::newRow("3 left the project, notice")
+        << checkData(false, true, 2, 0) << false << 3 << QString() << leftProject + "|0|0";
+    QTest::newRow("3 left the project, tip")
+        << checkData(false, true, 2, 0) << true << 3 << leftProject << QString();
+    QTest::newRow("4 left the task, notice")
+        << checkData(true, false, 2, 0) << false << 4 << QString() << leftTask + "|0|0";
+    QTest::newRow("5 finished, contact the manager")
+        << checkData(true, true, 3, 0) << false << 5 << QString()
+        << QStringLiteral("当前项目已经完结，如需操作请联系负责人重启项目！|1|1500");
+    QTest::newRow("5 finished, tip") << checkData(true, true, 3, 0) << true << 5
+                                     << QStringLiteral("无法访问，当前项目已经完结！") << QString();
+    QTest::newRow("6 stopped (4), contact the manager")
+        << checkData(true, true, 4, 0) << false << 6 << QString()
+        << QStringLiteral("当前项目已经中止，如需操作请联系负责人重启项目！|1|1500");
+    QTest::newRow("6 stopped (5), tip") << checkData(true, true, 5, 0) << true << 6
+                                        << QStringLiteral("无法访问，当前项目已经中止！") << QString();
+}
+
+void TestSummaryItems::openCheck()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, tipFlag);
+    QFETCH(int, code);
+    QFETCH(QString, tip);
+    QFETCH(QString, notice);
+    servicetest::TipRecorder tips;
+    NoticeRecorder notices;
+    m_service.answer(itemPath("isGetIntoItem"), data);
+    QSignalSpy checked(manager(), &CSummaryManager::signal_response_isgointorw);
+    manager()->isGetIntoItem(31, tipFlag);
+    QVERIFY(checked.wait(5000));
+    QCOMPARE(checked.first(), (QList<QVariant> {qlonglong(31), code}));
+    QCOMPARE(tips.tips, tip.isEmpty() ? QStringList() : QStringList {tip});
+    QCOMPARE(notices.notices, notice.isEmpty() ? QStringList() : QStringList {notice});
+    // A refusal by tip uses up the flag; an allowed open keeps it.
+    QCOMPARE(manager()->tipItemIds().contains(31), tipFlag && code == 0);
+}
+
+void TestSummaryItems::tipOnlyOncePerFlag()
+{
+    servicetest::TipRecorder tips;
+    NoticeRecorder notices;
+    m_service.answer(itemPath("isGetIntoItem"), checkData(true, false, 2, 0));
+    QSignalSpy checked(manager(), &CSummaryManager::signal_response_isgointorw);
+    manager()->isGetIntoItem(31, true);
+    QVERIFY(checked.wait(5000));
+    manager()->isGetIntoItem(31, false);
+    QVERIFY(checked.wait(5000));
+    QCOMPARE(tips.tips.size(), 1);
+    QCOMPARE(notices.notices.size(), 1);
+}
+
+void TestSummaryItems::failedCheckStillAnswers_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("error envelope") << false;
+    QTest::newRow("connection refused") << true;
+}
+
+void TestSummaryItems::failedCheckStillAnswers()
+{
+    QFETCH(bool, refused);
+    servicetest::TipRecorder tips;
+    NoticeRecorder notices;
+    QSignalSpy reports(CWebService::instance(), &CWebService::signal_network_errormsg);
+    if (refused)
+        m_service.server.close();
+    else
+        m_service.answer(itemPath("isGetIntoItem"), "null", 500, QStringLiteral("服务繁忙，请稍后再试"));
+    QSignalSpy checked(manager(), &CSummaryManager::signal_response_isgointorw);
+    manager()->isGetIntoItem(31, true);
+    QVERIFY(checked.wait(5000));
+    QCOMPARE(checked.first(), (QList<QVariant> {qlonglong(31), int(CSummaryManager::kCheckFailed)}));
+    // Nothing claims the task is gone; the web service's report stands.
+    QVERIFY(tips.tips.isEmpty());
+    QVERIFY(notices.notices.isEmpty());
+    QTRY_VERIFY(!reports.isEmpty());
+    const QString report = reports.first().at(1).toString();
+    QCOMPARE(report, refused ? QStringLiteral("链接被拒绝") : QStringLiteral("服务繁忙，请稍后再试"));
+    QVERIFY(!manager()->tipItemIds().contains(31));
+}
+
+ORV_TEST_CLASS(TestSummaryItems, "net");
+
+#include "tst_summaryitems.moc"
