@@ -1,5 +1,7 @@
 #include "calendarhelpers.h"
 
+#include <widgets/translucency.h>
+
 #include <QPainter>
 #include <QWidget>
 
@@ -52,6 +54,13 @@ void paintShadowPanel(QWidget *widget)
     painter.setRenderHint(QPainter::Antialiasing, true);
     const int w = widget->width();
     const int h = widget->height();
+    if (!translucency::available()) {
+        // An opaque window: the panel fills it, with a plain outline.
+        painter.fillRect(widget->rect(), Qt::white);
+        painter.setPen(QColor(200, 200, 200));
+        painter.drawRect(widget->rect().adjusted(0, 0, -1, -1));
+        return;
+    }
     painter.fillRect(QRect(5, 5, w - 10, h - 10), Qt::white);
     QColor ring(200, 200, 200);
     for (int c = 0; c < 5; ++c) {

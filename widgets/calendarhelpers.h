@@ -31,7 +31,9 @@ QDate today();
 void setToday(const QDate &day);
 
 // White body inset 5 px and five 1 px rings of rgb(200, 200, 200) in that
-// margin, alpha 90, 50, 33, 20, 10 from the inside out.
+// margin, alpha 90, 50, 33, 20, 10 from the inside out. Where windows cannot
+// be translucent (translucency.h) the body fills the widget, with a plain
+// outline.
 void paintShadowPanel(QWidget *widget);
 
 } // namespace calendar

@@ -4,6 +4,7 @@
 #include <widgets/calendarhelpers.h>
 #include <widgets/ccalitem.h>
 #include <widgets/cnavitem.h>
+#include <widgets/translucency.h>
 
 #include <QEvent>
 #include <QRegularExpression>
@@ -22,7 +23,7 @@ CCalendar::CCalendar(QWidget *parent)
         disconnect(arrow, &QPushButton::clicked, this, nullptr);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     init();
     setCompactCells(true);
 }

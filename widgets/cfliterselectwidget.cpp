@@ -3,6 +3,7 @@
 
 #include <core/records/taskbo.h>
 #include <widgets/cfliteritemwidget.h>
+#include <widgets/translucency.h>
 
 #include <QCursor>
 #include <QDebug>
@@ -33,7 +34,7 @@ CFliterSelectWidget::CFliterSelectWidget(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     m_currentText.clear();
     m_searchText.clear();
     ui->listWidget->setStyleSheet(QLatin1String(kListStyle));

@@ -2,6 +2,7 @@
 
 #include <widgets/cspinner.h>
 #include <widgets/ctippopwidget.h>
+#include <widgets/translucency.h>
 
 #include <QHBoxLayout>
 
@@ -16,7 +17,7 @@ CLoadingWidget::CLoadingWidget(QWidget *anchor)
 void CLoadingWidget::initUi()
 {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     m_spinner = new CSpinner(32, this);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

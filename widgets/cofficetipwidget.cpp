@@ -1,6 +1,8 @@
 #include "cofficetipwidget.h"
 #include "ui_cofficetipwidget.h"
 
+#include <widgets/translucency.h>
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -11,7 +13,7 @@ COfficeTipWidget::COfficeTipWidget(QWidget *parent)
     ui->setupUi(this);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setModal(true);
     connect(ui->btnOk, &QPushButton::clicked, this, &COfficeTipWidget::onBtnOkClicked);
     connect(ui->btnCancel, &QPushButton::clicked, this, &COfficeTipWidget::onBtnCancelClicked);

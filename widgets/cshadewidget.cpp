@@ -1,14 +1,31 @@
 #include "cshadewidget.h"
 #include "ui_cshadewidget.h"
 
+#include <widgets/translucency.h>
+
 CShadeWidget::CShadeWidget(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CShadeWidget)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowOpacity(1.0);
-    setAttribute(Qt::WA_TranslucentBackground);
+    if (translucency::available()) {
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        setWindowOpacity(1.0);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+    // Otherwise it stays a child of the window it shades, which paints it
+    // over its own content: a translucent window of its own would be black.
+}
+
+void CShadeWidget::cover(QWidget *window)
+{
+    if (isWindow()) {
+        resize(window->size());
+        move(window->pos());
+    } else {
+        setGeometry(window->rect());
+        raise();
+    }
 }
 
 CShadeWidget::~CShadeWidget()

@@ -1,8 +1,10 @@
 // The dark shade laid over the main window while dialogs are open on it.
 //
 // A frameless, translucent window as large as the main window whose only
-// child paints black at alpha 100. It has no behaviour of its own: the window
-// registry (CWidgetManager) creates it, watches its presses and removes it.
+// child paints black at alpha 100. Where windows cannot be translucent
+// (translucency.h) it is a child of the main window instead, covering it. It
+// has no behaviour of its own: the window registry (CWidgetManager) creates
+// it, watches its presses and removes it.
 #pragma once
 
 #include <QWidget>
@@ -17,6 +19,9 @@ class CShadeWidget : public QWidget
 public:
     explicit CShadeWidget(QWidget *parent = nullptr);
     ~CShadeWidget() override;
+
+    // Lays the shade over `window`, the one it was made for.
+    void cover(QWidget *window);
 
 private:
     Ui::CShadeWidget *ui;

@@ -6,6 +6,7 @@
 #include <data/cteammanager.h>
 #include <widgets/ctdqhitem.h>
 #include <widgets/nofocusdelegate.h>
+#include <widgets/translucency.h>
 
 #include <QEvent>
 #include <QPainter>
@@ -16,7 +17,7 @@ CTDQHWidget::CTDQHWidget(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     m_background.load(QStringLiteral(":/style/blue/wode/my_kaoqin_icon_bg.png"));
     if (!m_background.isNull())
         resize(m_background.size());

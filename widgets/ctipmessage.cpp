@@ -2,6 +2,7 @@
 #include "ui_ctipmessage.h"
 
 #include <widgets/cwidgetmanager.h>
+#include <widgets/translucency.h>
 
 CTipMessage::CTipMessage(const QString &text, QWidget *parent)
     : CUserDialog(parent)
@@ -10,7 +11,7 @@ CTipMessage::CTipMessage(const QString &text, QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowMaximizeButtonHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setModal(true);
     connect(&m_timer, &QTimer::timeout, this, &CTipMessage::onTimeOut);
     showMessage(text);

@@ -1,6 +1,7 @@
 #include "ctippopwidget.h"
 
 #include <widgets/cwidgetmanager.h>
+#include <widgets/translucency.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,7 @@ void CTipPopWidget::initUi()
 {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this, QColor(105, 105, 105));
     setStyleSheet(QStringLiteral("QLabel{background-color: rgba(0, 0, 0, 150);border-radius:5px;"
                                  "color: rgb(255, 255, 255);font: %1 %2pt;}")
                       .arg(m_fontArg1)

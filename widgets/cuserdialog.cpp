@@ -1,5 +1,7 @@
 #include "cuserdialog.h"
 
+#include <widgets/translucency.h>
+
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -31,6 +33,15 @@ void CUserDialog::paintEvent(QPaintEvent *event)
 void CUserDialog::paintShadowFrame(QWidget *widget, const QColor &ringColor)
 {
     QPainter painter(widget);
+    if (!translucency::available()) {
+        // An opaque window: the body fills it, with a plain outline.
+        painter.fillRect(widget->rect(), Qt::white);
+        QColor outline = ringColor;
+        outline.setAlpha(90);
+        painter.setPen(outline);
+        painter.drawRect(widget->rect().adjusted(0, 0, -1, -1));
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);

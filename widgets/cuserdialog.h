@@ -23,7 +23,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
     // The shadow rings of dialogs that paint one: a white body inset 5 px and
-    // five 1 px outlines in that margin, fading outwards.
+    // five 1 px outlines in that margin, fading outwards. Where windows cannot
+    // be translucent (translucency.h) the body fills the window, with a plain
+    // outline.
     static void paintShadowFrame(QWidget *widget, const QColor &ringColor);
 
 private:

@@ -2,6 +2,7 @@
 #include "ui_cvideoshadewidget.h"
 
 #include <widgets/cspinner.h>
+#include <widgets/translucency.h>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@ CVideoShadeWidget::CVideoShadeWidget(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowOpacity(1.0);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this, Qt::black);
     // The spinner stands in the middle label, which the play button uses too.
     m_spinner = new CSpinner(40, ui->gifLabel);
     m_spinner->setColor(Qt::white);

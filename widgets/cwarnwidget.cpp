@@ -2,6 +2,7 @@
 #include "ui_cwarnwidget.h"
 
 #include <widgets/cwidgetmanager.h>
+#include <widgets/translucency.h>
 
 CWarnWidget::CWarnWidget(QWidget *parent, const QString &title)
     : CUserDialog(parent)
@@ -9,7 +10,7 @@ CWarnWidget::CWarnWidget(QWidget *parent, const QString &title)
 {
     ui->setupUi(this);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     ui->btnMiddle->hide();
     ui->label->setText(title);

@@ -40,8 +40,7 @@ QWidget *CWidgetManager::showShade(bool needShade, QWidget *parent)
     if (m_shade)
         return m_shade;
     m_shade = new CShadeWidget(m_mainWindow);
-    m_shade->resize(m_mainWindow->width(), m_mainWindow->height());
-    m_shade->move(m_mainWindow->pos());
+    m_shade->cover(m_mainWindow);
     m_shade->show();
     m_shade->installEventFilter(this);
     m_shade->setWindowTitle(QStringLiteral("Lumora协作"));
