@@ -112,7 +112,9 @@ public:
     void UpdateTaskTState(qint64 taskId, int tstate);
     // topState 0 pins, 1 unpins; the held record changes at once.
     void SetProjectTop(qint64 resourcesId, int topState);
-    void IsGoIntoXm(qint64 taskId, int tcategory, bool showmsg);
+    // Returns the request's tag, whose "serial" (new for every request) tells
+    // a caller its own answer among the signal_isGoIntoTask replies.
+    QVariantMap IsGoIntoXm(qint64 taskId, int tcategory, bool showmsg);
     void GetProjectProcess(qint64 taskId, int start, int pageSize);
     void GetTaskOutLine();
     void GetProjectRootDoc();

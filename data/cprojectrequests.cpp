@@ -147,14 +147,17 @@ void CProjectManager::SetProjectTop(qint64 resourcesId, int topState)
         it->summaryBean.topCreateDate = QDateTime::currentDateTime();
 }
 
-void CProjectManager::IsGoIntoXm(qint64 taskId, int tcategory, bool showmsg)
+QVariantMap CProjectManager::IsGoIntoXm(qint64 taskId, int tcategory, bool showmsg)
 {
+    static qlonglong serial = 0;
     QVariantMap tag;
     tag.insert(kTaskIdKey, qlonglong(taskId));
     tag.insert(QStringLiteral("tcategory"), tcategory);
     tag.insert(QStringLiteral("showmsg"), showmsg);
+    tag.insert(QStringLiteral("serial"), ++serial);
     datarequest::post(MethodType_IsGoIntoTask, tag, g_url_taskService_isGetIntoTask,
         datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId)));
+    return tag;
 }
 
 void CProjectManager::GetProjectProcess(qint64 taskId, int start, int pageSize)

@@ -41,6 +41,18 @@
 namespace {
 
 CMainWindow *g_mainWindow = nullptr;
+// Filled during static initialisation by the centre's library: made on
+// first use, whatever the order of initialisation.
+CMainWindow::MessageCentre &messageCentre()
+{
+    static CMainWindow::MessageCentre centre;
+    return centre;
+}
+
+QWidget *openMessageCentre()
+{
+    return messageCentre().current ? messageCentre().current() : nullptr;
+}
 
 QString maximiseButtonStyle(const QString &normal, const QString &hover)
 {
@@ -285,6 +297,8 @@ void CMainWindow::paintEvent(QPaintEvent *event)
 void CMainWindow::processPendingNavigate()
 {
     CMoreWidget::closePage();
+    if (QWidget *centre = openMessageCentre())
+        centre->close();
     if (m_firstNavigation)
         m_firstNavigation = false;
     else if (CGuideWidget *guide = CGuideWidget::current())
@@ -461,7 +475,23 @@ void CMainWindow::onBtnSettingClicked()
     menu->showMenu();
 }
 
-void CMainWindow::onBtnTzzxClicked() { }
+void CMainWindow::setMessageCentre(MessageCentre centre)
+{
+    messageCentre() = std::move(centre);
+}
+
+void CMainWindow::onBtnTzzxClicked()
+{
+    if (!messageCentre().open || openMessageCentre())
+        return;
+    // The centre opens on the task dynamics.
+    if (auto *centre = dynamic_cast<IMainPage *>(messageCentre().open())) {
+        NavigateParam param;
+        param.payload[0] = 1;
+        param.payload[1] = 2;
+        centre->navigate(param);
+    }
+}
 
 void CMainWindow::onBtnWjzsClicked()
 {

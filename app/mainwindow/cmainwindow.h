@@ -64,6 +64,15 @@ public:
     // The beginner tutorial (CGuideWidget) over the whole window.
     void showGuide();
 
+    // The notification centre lives in a library that links this one; it
+    // fills these at start: open it (over the shade), and the open one.
+    struct MessageCentre
+    {
+        std::function<QWidget *()> open;
+        std::function<QWidget *()> current;
+    };
+    static void setMessageCentre(MessageCentre centre);
+
     // Geometry helpers for windows that place themselves on the main window.
     QPoint fileAssistantAnchor() const;
     QPoint avatarAnchor() const;

@@ -270,6 +270,24 @@ void tutorialPage(QPainter &p, const QRectF &picture, const QColor &)
     drawButton(p, page.leave, last ? QStringLiteral("开始使用") : QStringLiteral("退出教程"), last);
 }
 
+// A waste bin, in the flat style of the icons, filling the image.
+void trash(QPainter &p, const QRectF &r, const QColor &c)
+{
+    const qreal u = qMin(r.width(), r.height()) / 18.0;
+    p.setPen(QPen(c, 1.4 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(3 * u, 4.5 * u), QPointF(15 * u, 4.5 * u));
+    p.drawLine(QPointF(7 * u, 2.5 * u), QPointF(11 * u, 2.5 * u));
+    QPainterPath bin;
+    bin.moveTo(4.5 * u, 4.5 * u);
+    bin.lineTo(5.5 * u, 16 * u);
+    bin.lineTo(12.5 * u, 16 * u);
+    bin.lineTo(13.5 * u, 4.5 * u);
+    p.drawPath(bin);
+    p.drawLine(QPointF(7.5 * u, 7.5 * u), QPointF(7.5 * u, 13 * u));
+    p.drawLine(QPointF(10.5 * u, 7.5 * u), QPointF(10.5 * u, 13 * u));
+}
+
 template <int... Pages>
 void addPages(QMap<QString, PicturePaintFn> &table, std::integer_sequence<int, Pages...>)
 {
@@ -286,6 +304,7 @@ const QMap<QString, PicturePaintFn> &pictureGlyphs()
             {QStringLiteral("bubble-top"), &bubble<1>},
             {QStringLiteral("bubble-right"), &bubble<2>},
             {QStringLiteral("bubble-bottom"), &bubble<3>},
+            {QStringLiteral("trash"), &trash},
         };
         addPages(t, std::make_integer_sequence<int, tutorial::kPageCount>());
         return t;

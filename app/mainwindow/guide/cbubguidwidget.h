@@ -9,13 +9,13 @@
 // away. GUI thread only.
 #pragma once
 
+#include <app/mainwindow/guide/cbubguiditem.h>
+#include <app/mainwindow/guide/cbubwidget.h>
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-class CBubGuidItem;
-class CBubWidget;
 
 // One step of a guide: the screen point the bubble's arrow touches, the
 // sentence, and the bubble side that carries the arrow (0 left, 1 top,

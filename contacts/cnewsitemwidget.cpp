@@ -1,0 +1,61 @@
+#include "cnewsitemwidget.h"
+
+#include "ui_cnewsitemwidget.h"
+
+#include <core/formathelpers.h>
+
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QMenu>
+
+CNewsItemWidget::CNewsItemWidget(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::CNewsItemWidget>())
+    , m_menu(std::make_unique<QMenu>())
+{
+    ui->setupUi(this);
+    QAction *remove = new QAction(QStringLiteral("删除"), this);
+    connect(remove, &QAction::triggered, this, &CNewsItemWidget::onActionDelete);
+    m_menu->addAction(remove);
+}
+
+CNewsItemWidget::~CNewsItemWidget() = default;
+
+void CNewsItemWidget::setUserId(qint64 id)
+{
+    m_userId = id;
+    ui->labelIcon->setUserId(id);
+}
+
+void CNewsItemWidget::setTitleText(const QString &text)
+{
+    ui->labelName->setToolTip(text);
+    ui->labelName->setText(QFontMetrics(ui->labelName->font()).elidedText(text, Qt::ElideRight, kTitleWidth));
+}
+
+void CNewsItemWidget::setDescriptionText(const QString &text)
+{
+    ui->labelMessage->setText(
+        QFontMetrics(ui->labelMessage->font()).elidedText(text, Qt::ElideRight, kDescriptionWidth));
+    ui->labelMessage->setToolTip(text);
+}
+
+void CNewsItemWidget::setTime(const QDateTime &time)
+{
+    ui->labelDate->setText(formatDateTime(time));
+}
+
+void CNewsItemWidget::onControlClicked(int action)
+{
+    emit signal_controlclicked(m_id, action);
+}
+
+void CNewsItemWidget::onActionDelete()
+{
+    emit signal_controlclicked(m_id, kActionDelete);
+}
+
+void CNewsItemWidget::contextMenuEvent(QContextMenuEvent *event)
+{
+    m_menu->popup(event->globalPos());
+}

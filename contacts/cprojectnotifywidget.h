@@ -1,0 +1,95 @@
+// The project and company notices of the notification centre: the project
+// activity records the message store (CMessageDB, kind 3) loads from the
+// service, newest first, paged in as the user scrolls down. A click asks the
+// service whether the user may enter the project or company, and opens its
+// page in the main window when so.
+//
+// The rows are rebuilt from the store at the next paint after the store
+// reports new messages (several reports, one rebuild); a record keeps its
+// row until the list is cleared. Every record has a list item (its data are
+// the row's sort key and what to open); row widgets exist only for the rows
+// in view and a few around them, so a long list stays light.
+// GUI thread only.
+#pragma once
+
+#include <app/mainwindow/imainpage.h>
+#include <contacts/imessagepage.h>
+#include <core/records/activityrecords.h>
+
+#include <QMap>
+#include <QSet>
+#include <QVariant>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class CProjectNotifyWidget;
+}
+
+class CListWidget;
+class CNewsItemWidget;
+class QListWidgetItem;
+
+class CProjectNotifyWidget : public QWidget, public IMessagePage
+{
+    Q_OBJECT
+public:
+    static constexpr int kRecordIdRole = Qt::UserRole + 1;
+    static constexpr int kObjectIdRole = Qt::UserRole + 8;
+    static constexpr int kCategoryRole = Qt::UserRole + 20;
+    static constexpr int kKindRole = Qt::UserRole + 24;
+    static constexpr int kRowHeight = 58;
+    static constexpr int kRowMinimumWidth = 360;
+    // Rows above and below the view that keep their widgets.
+    static constexpr int kRowMargin = 6;
+
+    explicit CProjectNotifyWidget(QWidget *parent = nullptr);
+    ~CProjectNotifyWidget() override;
+
+    void reloadPage(int, int) override;
+    void activatePage(int) override;
+    // The rows whose notice is still unread.
+    int unreadCount() override;
+    void clearAll() override;
+    void markAllRead() override;
+
+    // The navigation a record asks for. False when it opens nothing: a
+    // project deleted by an administrator, or an object without a page.
+    static bool navigationFor(int category, qint64 objectId, int kind, NavigateParam &param);
+
+    CListWidget *listWidget() const;
+    bool showsEmptyPage() const;
+    int rowWidgetCount() const;
+    CNewsItemWidget *rowWidget(qint64 recordId) const;
+
+public slots:
+    void onResponseGetProjectMessage();
+    void onResponseUpdateDocStatus(qlonglong id, int status);
+    void onResponseIsGoIntoItem(const QVariant &tag, const QVariantMap &reply);
+    void onReachedBottom();
+    void onListWidgetItemClicked(QListWidgetItem *item);
+    void onItemClicked(qint64 id, int action);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void openItem(QListWidgetItem *item);
+    void removeAllRows();
+    // Gives the rows near the view their widgets and takes them from the others.
+    void updateRowWidgets();
+    void scheduleRowWidgets();
+    CNewsItemWidget *makeRowWidget(const BehSummaryBean &record);
+
+    std::unique_ptr<Ui::CProjectNotifyWidget> ui;
+    bool m_reloadPending = false;
+    bool m_rowWidgetsScheduled = false;
+    QMap<qint64, QListWidgetItem *> m_shownRows;
+    QMap<qint64, BehSummaryBean> m_records; // of the rows
+    QSet<qint64> m_unread;
+    QListWidgetItem *m_currentItem = nullptr;
+    bool m_entryCheckPending = false;
+    QVariant m_entryCheckSerial;
+};

@@ -1,0 +1,157 @@
+// What the notification-centre tests start from: the loopback service with
+// the test user, a main window whose project and company pages record the
+// navigation they are asked for (IM calls kept away from the IM side), and
+// project activity records as the service sends them.
+#pragma once
+
+#include <app/mainwindow/cmainpageregistry.h>
+#include <app/mainwindow/cmainwindow.h>
+#include <app/mainwindow/imcalls.h>
+#include <core/cconfigmanager.h>
+#include <core/cuserdata.h>
+#include <support/service/servicefixture.h>
+#include <widgets/cwidgetmanager.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace notifytest {
+
+const QString kFindPath = QStringLiteral("/tc/systemMessageService/findTaskMessage");
+const QString kReadPath = QStringLiteral("/tc/systemMessageService/updateReadedMyTaskBehavoirs");
+const QString kDeletePath = QStringLiteral("/tc/systemMessageService/deleteMyTaskBehavoirs");
+const QString kGoIntoPath = QStringLiteral("/tc/taskService/isGetIntoTask");
+constexpr qint64 kBaseTime = Q_INT64_C(1765843200000); // 2025-12-16 00:00 UTC
+
+// A page of the main window that records what it was asked to show.
+class RecordingPage : public QWidget, public IMainPage
+{
+public:
+    explicit RecordingPage(QWidget *parent)
+        : QWidget(parent)
+    {
+    }
+    void navigate(NavigateParam &param) override { requests().append(param); }
+    static QList<NavigateParam> &requests()
+    {
+        static QList<NavigateParam> list;
+        return list;
+    }
+};
+class ProjectsPage : public RecordingPage
+{
+public:
+    using RecordingPage::RecordingPage;
+};
+class CompanyPage : public RecordingPage
+{
+public:
+    using RecordingPage::RecordingPage;
+};
+
+struct Record
+{
+    qint64 id = 0;
+    qint64 minutes = 0; // after kBaseTime
+    int readFlag = 0;
+    int kind = 101101100;
+    int category = 0;
+    qint64 taskId = 0;
+    qint64 childTaskId = 0;
+    QString ext1;
+};
+
+inline QVariantMap wire(const Record &r)
+{
+    static const QStringList people {QStringLiteral("王磊"), QStringLiteral("刘佳怡"),
+        QStringLiteral("周婷婷"), QStringLiteral("陈思远"), QStringLiteral("吴静怡")};
+    static const QStringList texts {QStringLiteral("把你加入了项目「新品发布会筹备」"),
+        QStringLiteral("更新了项目「华东区渠道拓展」的截止时间"),
+        QStringLiteral("邀请你加入公司「星河科技」"),
+        QStringLiteral("在项目「年度预算编制」中上传了文档《预算初稿.xlsx》"),
+        QStringLiteral("把项目「客户回访系统」标记为已完成")};
+    return QVariantMap {
+        {QStringLiteral("id"), r.id},
+        {QStringLiteral("belongToResId"), 1000 + r.id % 5},
+        {QStringLiteral("personName"), people.at(int(r.id % people.size()))},
+        {QStringLiteral("descript"), texts.at(int(r.id % texts.size()))},
+        {QStringLiteral("createTime"), kBaseTime + r.minutes * 60000},
+        {QStringLiteral("behType"), r.kind},
+        {QStringLiteral("tCategory"), r.category},
+        {QStringLiteral("taskId"), r.taskId ? r.taskId : 8000 + r.id},
+        {QStringLiteral("childTaskId"), r.childTaskId},
+        {QStringLiteral("ext1"), r.ext1},
+        {QStringLiteral("readFlag"), r.readFlag},
+    };
+}
+
+// The reply data of the project-message list: one page and the total.
+inline QByteArray page(const QList<Record> &records, int total = -1)
+{
+    QVariantList list;
+    for (const Record &r : records)
+        list.append(wire(r));
+    return servicetest::ServiceFixture::json(QVariantMap {
+        {QStringLiteral("arcAuditBeanListObj"),
+            QVariantMap {{QStringLiteral("count"), 0}, {QStringLiteral("list"), QVariantList()}}},
+        {QStringLiteral("taskBehListObj"),
+            QVariantMap {{QStringLiteral("count"), total < 0 ? records.size() : total},
+                {QStringLiteral("list"), list}}},
+    });
+}
+
+inline QList<Record> records(int first, int count, int unreadEvery = 1)
+{
+    QList<Record> out;
+    for (int i = 0; i < count; ++i) {
+        Record record;
+        record.id = first + i;
+        record.minutes = record.id * 7;
+        record.readFlag = (first + i) % unreadEvery == 0 ? 0 : 1;
+        out.append(record);
+    }
+    return out;
+}
+
+// A shown main window over the test service; the tutorial was seen already.
+inline std::unique_ptr<CMainWindow> shownMainWindow()
+{
+    static QTemporaryDir folder;
+    CUserData::setDataFolder(folder.path());
+    UserData data;
+    CUserData::read(data);
+    data.lastVersion = g_versionNumber;
+    CUserData::write(data);
+    imcalls::Handlers handlers;
+    handlers.loginIm = [](const QString &, const QString &) {};
+    handlers.showSessionWindow = [](bool) {};
+    handlers.setPromptTone = [](bool) {};
+    handlers.quitIm = [](bool) {};
+    handlers.endRun = [](bool) {};
+    handlers.previewImage = [](const QString &) {};
+    imcalls::setHandlers(handlers);
+    CMainWindow::Timing timing;
+    timing.imLoginMs = 24 * 3600 * 1000;
+    CMainWindow::setTiming(timing);
+    auto window = std::make_unique<CMainWindow>();
+    CWidgetManager::instance()->setMainWindow(window.get());
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
+}
+
+inline void closeWindows()
+{
+    CWidgetManager *manager = CWidgetManager::instance();
+    manager->dismissShade(false);
+    while (manager->shadeUsers() > 0)
+        manager->releaseShade(true);
+    manager->setMainWindow(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace notifytest

@@ -1,0 +1,253 @@
+// The notification centre: opened by the main window's notification button
+// as one panel along the right edge of the shade, on the task dynamics;
+// closed by a navigation; its entries and dots; clearing and marking read
+// with and without notices; its guide once; and the project notices inside
+// it with thirty realistic rows (screenshot).
+#include "notifyfixture.h"
+
+#include <app/mainwindow/guide/cbubguidmanager.h>
+#include <app/mainwindow/guide/cbubwidget.h>
+#include <contacts/cmessagepagewidget.h>
+#include <contacts/cmessagetypewidget.h>
+#include <contacts/cprojectnotifywidget.h>
+#include <core/records/messagerecords.h>
+#include <data/cmessagedb.h>
+#include <data/cmessagemanager.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+#include <widgets/clistwidget.h>
+#include <widgets/cwarnwidget.h>
+
+#include <QFile>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace notifytest;
+
+namespace {
+
+void pushUnread(int type, int count)
+{
+    PushMessageRecord push;
+    push.type = type;
+    push.unreadNum = count;
+    push.data = QVariantMap {{QStringLiteral("behType"), 101101100}};
+    CMessageManager::instance()->handlePushMessage(push);
+}
+
+void settle(QWidget *widget)
+{
+    widget->repaint();
+    QCoreApplication::processEvents();
+    widget->repaint();
+}
+
+} // namespace
+
+class TestMessagePageWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void notificationButtonOpensOneCentreAlongTheRightEdge();
+    void aNavigationClosesTheCentre();
+    void navigationWithoutTheShowFlagChangesNothing();
+    void dotsShowOnlyForTheOtherKind();
+    void clearAndReadWithNothingToldNoPage();
+    void markReadAndClearReachEveryPage();
+    void guideShowsOnceOnFirstUse();
+    void projectNoticesInTheCentre();
+
+private:
+    CMessagePageWidget *openCentre();
+
+    servicetest::ServiceFixture m_service;
+    std::unique_ptr<CMainWindow> m_window;
+};
+
+void TestMessagePageWidget::init()
+{
+    QVERIFY(m_service.start(servicetest::Unscripted::FailedEnvelope));
+    CMessageDB::instance()->resetForTesting();
+    CMessageManager::instance()->resetForTesting();
+    // The centre's guide was seen already, unless a case says otherwise.
+    CBubGuidManager::instance()->setMessageHomeGuide(false);
+    m_window = shownMainWindow();
+    QVERIFY(m_window);
+}
+
+void TestMessagePageWidget::cleanup()
+{
+    m_window.reset();
+    closeWindows();
+    QVERIFY(!CMessagePageWidget::openInstance());
+}
+
+CMessagePageWidget *TestMessagePageWidget::openCentre()
+{
+    auto *button = m_window->findChild<QPushButton *>(QStringLiteral("btnTzzx"));
+    if (!button)
+        return nullptr;
+    button->click();
+    return CMessagePageWidget::openInstance();
+}
+
+void TestMessagePageWidget::notificationButtonOpensOneCentreAlongTheRightEdge()
+{
+    CMessagePageWidget *centre = openCentre();
+    QVERIFY(centre);
+    QCOMPARE(centre->currentType(), CMessagePageWidget::kTaskType);
+    QVERIFY(centre->entry(CMessagePageWidget::kTaskType)->isChecked());
+    QVERIFY(!centre->entry(CMessagePageWidget::kProjectType)->isChecked());
+    QWidget *shade = CWidgetManager::instance()->shadeWidget();
+    QVERIFY(shade);
+    QCOMPARE(centre->parentWidget(), shade);
+    QCOMPARE(centre->height(), shade->height() - 4);
+    QCOMPARE(centre->geometry().topLeft(), QPoint(shade->width() - centre->width() - 2, 2));
+
+    QCOMPARE(openCentre(), centre);
+    QCOMPARE(shade->findChildren<CMessagePageWidget *>().size(), 1);
+}
+
+void TestMessagePageWidget::aNavigationClosesTheCentre()
+{
+    QPointer<CMessagePageWidget> centre = openCentre();
+    QVERIFY(centre);
+    NavigateParam home;
+    home.navId = NavigateParam::kHome;
+    m_window->postNavigate(home);
+    m_window->repaint();
+    QTRY_VERIFY(!centre);
+    QVERIFY(!CMessagePageWidget::openInstance());
+    QVERIFY(openCentre());
+}
+
+void TestMessagePageWidget::navigationWithoutTheShowFlagChangesNothing()
+{
+    CMessagePageWidget *centre = openCentre();
+    QVERIFY(centre);
+    NavigateParam param;
+    param.payload[1] = CMessagePageWidget::kProjectType;
+    centre->navigate(param);
+    QCOMPARE(centre->currentType(), CMessagePageWidget::kTaskType);
+    param.payload[0] = 1;
+    centre->navigate(param);
+    QCOMPARE(centre->currentType(), CMessagePageWidget::kProjectType);
+    QVERIFY(centre->entry(CMessagePageWidget::kProjectType)->isChecked());
+}
+
+void TestMessagePageWidget::dotsShowOnlyForTheOtherKind()
+{
+    CMessagePageWidget *centre = openCentre();
+    QVERIFY(centre);
+    pushUnread(2, 3); // project notices, category 3
+    pushUnread(7, 2); // task dynamics, category 11: the current kind
+    settle(centre);
+    QTRY_COMPARE(CMessageManager::instance()->messageCount(11), 0);
+    settle(centre);
+    QVERIFY(centre->entry(CMessagePageWidget::kProjectType)->isTipShown());
+    QVERIFY(!centre->entry(CMessagePageWidget::kTaskType)->isTipShown());
+
+    // Switching to the project notices clears their number and dot.
+    centre->onBtnClicked(CMessagePageWidget::kProjectType);
+    settle(centre);
+    QCOMPARE(CMessageManager::instance()->messageCount(3), 0);
+    QVERIFY(!centre->entry(CMessagePageWidget::kProjectType)->isTipShown());
+}
+
+void TestMessagePageWidget::clearAndReadWithNothingToldNoPage()
+{
+    CMessagePageWidget *centre = openCentre();
+    QVERIFY(centre);
+    centre->onBtnReadClicked();
+    centre->onBtnClearClicked();
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(m_service.server.requestsTo(kReadPath).size(), 0);
+    QCOMPARE(m_service.server.requestsTo(kDeletePath).size(), 0);
+    QVERIFY(!qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup()));
+}
+
+void TestMessagePageWidget::markReadAndClearReachEveryPage()
+{
+    // Notices listed, none of them unread and no unread number: both act.
+    QList<Record> rows = records(1, 4);
+    for (Record &r : rows)
+        r.readFlag = 1;
+    m_service.answer(kFindPath, page(rows));
+    CMessagePageWidget *centre = openCentre();
+    QVERIFY(centre);
+    QSignalSpy loaded(CMessageDB::instance(), &CMessageDB::signal_getprojectmessage);
+    centre->onBtnClicked(CMessagePageWidget::kProjectType);
+    QVERIFY(loaded.wait());
+    auto *projects = dynamic_cast<CProjectNotifyWidget *>(centre->page(1));
+    QVERIFY(projects);
+    QTRY_COMPARE(projects->listWidget()->count(), 4);
+    QCOMPARE(centre->unreadCount(), 0);
+
+    pushUnread(7, 1);
+    centre->onBtnReadClicked();
+    QCOMPARE(m_service.requestsTo(kReadPath).size(), 1);
+
+    pushUnread(7, 1);
+    centre->onBtnClearClicked();
+    auto *warn = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(warn);
+    emit warn->signal_okclicked();
+    QCOMPARE(m_service.requestsTo(kDeletePath).size(), 1);
+    QCOMPARE(projects->listWidget()->count(), 0);
+    QVERIFY(projects->showsEmptyPage());
+}
+
+void TestMessagePageWidget::guideShowsOnceOnFirstUse()
+{
+    QFile::remove(CBubGuidManager::filePath());
+    CMessagePageWidget *centre = openCentre();
+    QVERIFY(centre);
+    QWidget *shade = CWidgetManager::instance()->shadeWidget();
+    QTRY_COMPARE(shade->findChildren<CBubWidget *>().size(), 1);
+    QVERIFY(shade->findChildren<CBubWidget *>().first()->isVisible());
+    QVERIFY(!CBubGuidManager::instance()->needsMessageHomeGuide());
+    const QList<BubGuidStep> steps = centre->guideSteps();
+    QCOMPARE(steps.size(), 2);
+    QCOMPARE(steps.at(0).side, 1);
+    QVERIFY(steps.at(1).text.startsWith(QStringLiteral("当和你有关的项目、公司")));
+
+    centre->onBtnClicked(CMessagePageWidget::kProjectType);
+    QCOMPARE(shade->findChildren<CBubWidget *>().size(), 1);
+}
+
+void TestMessagePageWidget::projectNoticesInTheCentre()
+{
+    QList<Record> rows = records(1, 30, 3);
+    rows[4].kind = 101110001;
+    rows[4].category = 5;
+    rows[4].ext1 = QStringLiteral("7001");
+    m_service.answer(kFindPath, page(rows));
+    CMessagePageWidget *centre = openCentre();
+    QVERIFY(centre);
+    pushUnread(7, 2);
+    QSignalSpy loaded(CMessageDB::instance(), &CMessageDB::signal_getprojectmessage);
+    centre->onBtnClicked(CMessagePageWidget::kProjectType);
+    QVERIFY(loaded.wait());
+    auto *projects = dynamic_cast<CProjectNotifyWidget *>(centre->page(1));
+    QTRY_COMPARE(projects->listWidget()->count(), 30);
+    QCOMPARE(centre->unreadCount(), 10);
+    settle(centre);
+
+    // The main window with the shade and the centre over it.
+    QWidget *shade = CWidgetManager::instance()->shadeWidget();
+    QImage shot = m_window->grab().toImage();
+    QPainter painter(&shot);
+    painter.drawPixmap(QPoint(0, 0), shade->grab());
+    painter.end();
+    QVERIFY(shot.save(orvtest::screenshotPath(QStringLiteral("contacts_notification_centre_projects"))));
+}
+
+ORV_TEST_CLASS(TestMessagePageWidget);
+
+#include "tst_cmessagepagewidget.moc"

@@ -1,0 +1,354 @@
+// The project and company notices: rows from the message store, newest
+// first and never twice, paged in from the bottom, one rebuild per paint;
+// the unread count; the entry check that answers only its own request; the
+// record kinds and what they open; clearing; row widgets only near the view.
+#include "notifyfixture.h"
+
+#include <contacts/cnewsitemwidget.h>
+#include <contacts/cprojectnotifywidget.h>
+#include <core/cwebservice.h>
+#include <data/cmessagedb.h>
+#include <data/cprojectmanager.h>
+#include <support/testregistry.h>
+#include <widgets/clistwidget.h>
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace notifytest;
+using servicetest::headerText;
+
+namespace {
+
+class CountingPage : public CProjectNotifyWidget
+{
+public:
+    void reloadPage(int a, int b) override
+    {
+        ++reloads;
+        CProjectNotifyWidget::reloadPage(a, b);
+    }
+    int reloads = 0;
+};
+
+// The record ids of the rows, top to bottom.
+QList<qint64> rowIds(CProjectNotifyWidget &page)
+{
+    QList<qint64> ids;
+    CListWidget *list = page.listWidget();
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i) != list->loadingRow())
+            ids << list->item(i)->data(CProjectNotifyWidget::kRecordIdRole).toLongLong();
+    return ids;
+}
+
+QListWidgetItem *itemOf(CProjectNotifyWidget &page, qint64 id)
+{
+    CListWidget *list = page.listWidget();
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(CProjectNotifyWidget::kRecordIdRole).toLongLong() == id)
+            return list->item(i);
+    return nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(NavigateParam)
+
+class TestProjectNotifyWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void rowsComeNewestFirstOnceEachAndPageInFromTheBottom();
+    void severalReportsBeforeOnePaintRebuildOnce();
+    void unreadCountIsTheUnreadRowsUntilAllAreMarkedRead();
+    void recordKindsOpenTheirPages_data();
+    void recordKindsOpenTheirPages();
+    void allowedEntryOpensTheRecordsPage_data();
+    void allowedEntryOpensTheRecordsPage();
+    void entryCheckAnswersOnlyItsOwnRequest();
+    void clearingEmptiesTheListAndTheService();
+    void onlyRowsNearTheViewHaveWidgets();
+
+private:
+    std::unique_ptr<CountingPage> loadedPage(const QList<Record> &rows, int total = -1);
+
+    servicetest::ServiceFixture m_service;
+    std::unique_ptr<CMainWindow> m_window;
+};
+
+void TestProjectNotifyWidget::initTestCase()
+{
+    QVERIFY(CMainPageRegistry::registerPage<ProjectsPage>(NavigateParam::kProjects));
+    QVERIFY(CMainPageRegistry::registerPage<CompanyPage>(NavigateParam::kCompany));
+}
+
+void TestProjectNotifyWidget::init()
+{
+    QVERIFY(m_service.start(servicetest::Unscripted::FailedEnvelope));
+    CMessageDB::instance()->resetForTesting();
+    RecordingPage::requests().clear();
+}
+
+void TestProjectNotifyWidget::cleanup()
+{
+    m_window.reset();
+    closeWindows();
+}
+
+void TestProjectNotifyWidget::cleanupTestCase()
+{
+    CMainPageRegistry::unregisterPage(NavigateParam::kProjects);
+    CMainPageRegistry::unregisterPage(NavigateParam::kCompany);
+}
+
+std::unique_ptr<CountingPage> TestProjectNotifyWidget::loadedPage(const QList<Record> &rows, int total)
+{
+    m_service.answer(kFindPath, page(rows, total));
+    auto view = std::make_unique<CountingPage>();
+    view->resize(450, 559);
+    view->show();
+    QSignalSpy loaded(CMessageDB::instance(), &CMessageDB::signal_getprojectmessage);
+    view->activatePage(1);
+    if (!loaded.wait())
+        return nullptr;
+    if (!QTest::qWaitFor([&] { return view->reloads > 0; }))
+        return nullptr;
+    return view;
+}
+
+void TestProjectNotifyWidget::rowsComeNewestFirstOnceEachAndPageInFromTheBottom()
+{
+    // The service sends the page out of order; the list shows newest first.
+    QList<Record> first = records(1, 20);
+    std::swap(first[3], first[15]);
+    auto view = loadedPage(first, 25);
+    QVERIFY(view);
+    QVERIFY(!view->showsEmptyPage());
+    QList<qint64> expected;
+    for (qint64 id = 20; id >= 1; --id)
+        expected << id;
+    QCOMPARE(rowIds(*view), expected);
+    QCOMPARE(headerText(m_service.requestsTo(kFindPath).at(0), "start"), QStringLiteral("0"));
+
+    // The next page repeats a record already shown: it gets no second row.
+    m_service.answer(kFindPath, page(records(19, 7), 25));
+    QSignalSpy loaded(CMessageDB::instance(), &CMessageDB::signal_getprojectmessage);
+    emit view->listWidget()->reachedBottom();
+    QVERIFY(loaded.wait());
+    QTRY_COMPARE(rowIds(*view).size(), 25);
+    QCOMPARE(rowIds(*view).first(), qint64(25));
+    QCOMPARE(headerText(m_service.requestsTo(kFindPath, 2).at(1), "start"), QStringLiteral("20"));
+
+    // Everything is loaded: reaching the bottom only takes the loading row away.
+    view->listWidget()->showLoadingRow();
+    emit view->listWidget()->reachedBottom();
+    QVERIFY(!view->listWidget()->loadingRow());
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(m_service.server.requestsTo(kFindPath).size(), 2);
+}
+
+void TestProjectNotifyWidget::severalReportsBeforeOnePaintRebuildOnce()
+{
+    auto view = loadedPage(records(1, 3));
+    QVERIFY(view);
+    const int before = view->reloads;
+    emit CMessageDB::instance()->signal_getprojectmessage();
+    emit CMessageDB::instance()->signal_getprojectmessage();
+    view->repaint();
+    QCOMPARE(view->reloads, before + 1);
+    view->repaint();
+    QCOMPARE(view->reloads, before + 1);
+}
+
+void TestProjectNotifyWidget::unreadCountIsTheUnreadRowsUntilAllAreMarkedRead()
+{
+    // Every third record unread: 1, 4, 7, 10 of ten rows.
+    QList<Record> rows = records(1, 10);
+    for (Record &r : rows)
+        r.readFlag = (r.id - 1) % 3 == 0 ? 0 : 1;
+    auto view = loadedPage(rows);
+    QVERIFY(view);
+    QCOMPARE(rowIds(*view).size(), 10);
+    QCOMPARE(view->unreadCount(), 4);
+    view->markAllRead();
+    QCOMPARE(view->unreadCount(), 0);
+    QCOMPARE(m_service.requestsTo(kReadPath).size(), 1);
+}
+
+void TestProjectNotifyWidget::recordKindsOpenTheirPages_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<int>("navId");
+    QTest::addColumn<int>("subId");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("second");
+
+    QTest::newRow("project activity") << 0 << 101101100 << true << 0 << 1 << 6 << 0;
+    QTest::newRow("company activity") << 5 << 101101102 << true << 13 << 12 << 2 << 0;
+    QTest::newRow("project, 101105007") << 0 << 101105007 << true << 0 << 1 << 15 << 1;
+    QTest::newRow("project, 101105008") << 0 << 101105008 << true << 0 << 1 << 15 << 0;
+    QTest::newRow("project, 101105009") << 0 << 101105009 << true << 0 << 1 << 14 << 0;
+    QTest::newRow("joined a company") << 5 << 101110001 << true << 13 << 12 << 5 << 0;
+    QTest::newRow("left a company") << 5 << 101110002 << true << 13 << 12 << 5 << 0;
+    QTest::newRow("another kind") << 0 << 42 << true << 0 << 1 << 0 << 0;
+    QTest::newRow("project deleted by an administrator") << 0 << 101100102 << false << -1 << -1 << 0 << 0;
+    QTest::newRow("a category without a page") << 1 << 101101100 << false << -1 << -1 << 0 << 0;
+}
+
+void TestProjectNotifyWidget::recordKindsOpenTheirPages()
+{
+    QFETCH(int, category);
+    QFETCH(int, kind);
+    QFETCH(bool, opens);
+    QFETCH(int, navId);
+    QFETCH(int, subId);
+    QFETCH(int, tab);
+    QFETCH(int, second);
+
+    NavigateParam param;
+    QCOMPARE(CProjectNotifyWidget::navigationFor(category, 7001, kind, param), opens);
+    if (!opens)
+        return;
+    QCOMPARE(param.navId, navId);
+    QCOMPARE(param.subId, subId);
+    QCOMPARE(param.objectId, qint64(7001));
+    QCOMPARE(param.payload[0], qint64(1));
+    QCOMPARE(param.payload[1], qint64(tab));
+    QCOMPARE(param.payload[2], qint64(second));
+}
+
+void TestProjectNotifyWidget::allowedEntryOpensTheRecordsPage_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<qint64>("childTaskId");
+    QTest::addColumn<QString>("ext1");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<qint64>("askedId");
+    QTest::addColumn<int>("openedNavId"); // -1: nothing opened
+
+    const QByteArray allowed = R"({"taskId":8001,"state":2,"isGetInto":1})";
+    QTest::newRow("project, its task id")
+        << 101101100 << 0 << qint64(0) << QString() << allowed << qint64(8001) << 0;
+    QTest::newRow("a sub-project opens the child")
+        << 101101100 << 0 << qint64(9123) << QString() << allowed << qint64(9123) << 0;
+    QTest::newRow("company kinds open ext1")
+        << 101110001 << 0 << qint64(0) << QStringLiteral("7001") << allowed << qint64(7001) << 13;
+    QTest::newRow("entry refused") << 101101100 << 0 << qint64(0) << QString()
+                                   << QByteArray(R"({"taskId":8001,"state":2,"isGetInto":0})") << qint64(8001)
+                                   << -1;
+    QTest::newRow("deleted project, even when allowed")
+        << 101100102 << 0 << qint64(0) << QString() << allowed << qint64(8001) << -1;
+    QTest::newRow("no data") << 101101100 << 0 << qint64(0) << QString() << QByteArray("null") << qint64(8001)
+                             << -1;
+}
+
+void TestProjectNotifyWidget::allowedEntryOpensTheRecordsPage()
+{
+    QFETCH(int, kind);
+    QFETCH(int, category);
+    QFETCH(qint64, childTaskId);
+    QFETCH(QString, ext1);
+    QFETCH(QByteArray, answer);
+    QFETCH(qint64, askedId);
+    QFETCH(int, openedNavId);
+
+    m_window = shownMainWindow();
+    QVERIFY(m_window);
+    Record record;
+    record.id = 1;
+    record.kind = kind;
+    record.category = category;
+    record.childTaskId = childTaskId;
+    record.ext1 = ext1;
+    auto view = loadedPage({record});
+    QVERIFY(view);
+    m_service.answer(kGoIntoPath, answer);
+    QSignalSpy answered(CWebService::instance(), &CWebService::signal_isGoIntoTask);
+    view->onListWidgetItemClicked(itemOf(*view, 1));
+    QVERIFY(answered.wait());
+    QCOMPARE(headerText(m_service.requestsTo(kGoIntoPath).at(0), "taskId"), QString::number(askedId));
+    if (openedNavId < 0) {
+        m_window->repaint();
+        QCOMPARE(RecordingPage::requests().size(), 0);
+        return;
+    }
+    QTRY_COMPARE(m_window->currentNavId(), openedNavId);
+    QCOMPARE(RecordingPage::requests().size(), 1);
+    QCOMPARE(RecordingPage::requests().at(0).objectId, askedId);
+}
+
+void TestProjectNotifyWidget::entryCheckAnswersOnlyItsOwnRequest()
+{
+    m_window = shownMainWindow();
+    QVERIFY(m_window);
+    auto view = loadedPage(records(1, 2));
+    QVERIFY(view);
+    // The page's own check is never answered; another caller asks about the
+    // same project and is allowed in.
+    m_service.server.route("POST", kGoIntoPath,
+        {orvtest::Answer::never(),
+            orvtest::Answer::envelopeRaw(200, R"({"taskId":8002,"state":2,"isGetInto":1})")});
+    QSignalSpy answered(CProjectManager::instance(), &CProjectManager::signal_response_isgointoxm);
+    view->onListWidgetItemClicked(itemOf(*view, 2));
+    // A second click on the same row while its check is pending asks nothing.
+    view->onListWidgetItemClicked(itemOf(*view, 2));
+    QCOMPARE(m_service.requestsTo(kGoIntoPath).size(), 1);
+    CProjectManager::instance()->IsGoIntoXm(8002, 0, false);
+    QVERIFY(answered.wait());
+    m_window->repaint();
+    QCOMPARE(RecordingPage::requests().size(), 0);
+    QCOMPARE(m_service.requestsTo(kGoIntoPath, 2).size(), 2);
+}
+
+void TestProjectNotifyWidget::clearingEmptiesTheListAndTheService()
+{
+    auto view = loadedPage(records(1, 5));
+    QVERIFY(view);
+    view->clearAll();
+    QCOMPARE(view->listWidget()->count(), 0);
+    QVERIFY(view->showsEmptyPage());
+    QCOMPARE(view->unreadCount(), 0);
+    QCOMPARE(m_service.requestsTo(kDeletePath).size(), 1);
+    QVERIFY(CMessageDB::instance()->projectBehaviours().isEmpty());
+    // The same records again come back as new rows.
+    m_service.answer(kFindPath, page(records(1, 5)));
+    QSignalSpy loaded(CMessageDB::instance(), &CMessageDB::signal_getprojectmessage);
+    view->activatePage(1);
+    QVERIFY(loaded.wait());
+    QTRY_COMPARE(rowIds(*view).size(), 5);
+}
+
+void TestProjectNotifyWidget::onlyRowsNearTheViewHaveWidgets()
+{
+    auto view = loadedPage(records(1, 300));
+    QVERIFY(view);
+    QCOMPARE(rowIds(*view).size(), 300);
+    const int visibleRows = view->listWidget()->viewport()->height() / CProjectNotifyWidget::kRowHeight + 2;
+    QVERIFY2(view->rowWidgetCount() <= visibleRows + CProjectNotifyWidget::kRowMargin * 2,
+        qPrintable(QString::number(view->rowWidgetCount())));
+    QVERIFY(view->rowWidget(300));
+    QVERIFY(!view->rowWidget(1));
+    QCOMPARE(view->rowWidget(300)->findChild<QLabel *>(QStringLiteral("labelName"))->text(),
+        QStringLiteral("王磊"));
+
+    QScrollBar *bar = view->listWidget()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QTRY_VERIFY(view->rowWidget(1));
+    QVERIFY(!view->rowWidget(300));
+    QVERIFY(view->rowWidgetCount() <= visibleRows + CProjectNotifyWidget::kRowMargin * 2);
+}
+
+ORV_TEST_CLASS(TestProjectNotifyWidget);
+
+#include "tst_cprojectnotifywidget.moc"
