@@ -1,5 +1,6 @@
 // Share links against the loopback service: requests carry their headers,
-// replies fill the link and shared-document caches, a create error gets its
+// replies fill the link and shared-document caches (a folder's children and
+// total, a link's new password state, a new link), a create error gets its
 // line break, and a cancel keeps the link until the service confirms it.
 #include "documentfixture.h"
 
@@ -20,6 +21,17 @@ const QString kList = QStringLiteral("/tc/KnowledgeShareService/getShareManagePa
 const QString kFiles = QStringLiteral("/tc/KnowledgeShareService/findLinkShareById");
 const QString kCancel = QStringLiteral("/tc/KnowledgeShareService/cancelShareList");
 const QString kCreate = QStringLiteral("/tc/KnowledgeShareService/linkShare");
+const QString kFolder = QStringLiteral("/tc/KnowledgeShareService/findShareArcTreeByParent");
+const QString kPassword = QStringLiteral("/tc/KnowledgeShareService/upShareIsPas");
+
+QStringList titlesOf(const QList<DocumentNode> &nodes)
+{
+    QStringList titles;
+    for (const DocumentNode &node : nodes)
+        titles << node.record.title;
+    titles.sort();
+    return titles;
+}
 
 } // namespace
 
@@ -96,6 +108,131 @@ private slots:
         const auto request = m_fixture.requestsTo(kCreate).first();
         QCOMPARE(request.header("isPas"), QByteArray("1"));
         QCOMPARE(request.header("shareType"), QByteArray("1"));
+    }
+
+    void folderContentsFillTheFolderAndItsTotal()
+    {
+        CShareCenter *centre = CShareCenter::instance();
+        m_fixture.answer(kFolder,
+            R"({"count": 3, "list": [{"id": 81, "parentId": 71, "title": "a.doc", "atype": 2}, "bad row",
+                {"id": 82, "parentId": 71, "title": "sub", "atype": 1}]})");
+        QSignalSpy docs(centre, &CShareCenter::signal_response_getsharedoc);
+        centre->getShareDocByRange(71, 0, 25);
+        QVERIFY(docs.wait(5000));
+        QCOMPARE(docs.last().first().toLongLong(), 71);
+        const auto request = m_fixture.requestsTo(kFolder).first();
+        QCOMPARE(request.header("arcId"), QByteArray("71"));
+        QCOMPARE(request.header("start"), QByteArray("0"));
+        QCOMPARE(request.header("proxyUserToken"), kToken.toUtf8());
+
+        DocumentNode folder;
+        QVERIFY(centre->findShareDoc(71, folder));
+        QCOMPARE(folder.children, (QList<qint64> {81, 82}));
+        QCOMPARE(folder.childCount, 3); // the folder's total, not the page's rows
+        QVERIFY(centre->hasMoreShareDocs(71));
+        QList<DocumentNode> children;
+        QVERIFY(centre->childrenOf(71, children));
+        QCOMPARE(titlesOf(children), (QStringList {"a.doc", "sub"}));
+
+        // The sub-folder's contents go to the sub-folder, with its own total.
+        m_fixture.answer(
+            kFolder, R"({"count": 1, "list": [{"id": 91, "parentId": 82, "title": "deep.txt"}]})");
+        centre->getShareDocByRange(82, 0, 25);
+        QVERIFY(docs.wait(5000));
+        DocumentNode sub;
+        QVERIFY(centre->findShareDoc(82, sub));
+        QCOMPARE(sub.children, QList<qint64> {91});
+        QCOMPARE(sub.childCount, 1);
+        QVERIFY(!centre->hasMoreShareDocs(82));
+
+        // The next page of the parent starts after what is held; a row met
+        // again takes its new record and keeps the children loaded into it.
+        m_fixture.server.clearRequests();
+        m_fixture.answer(kFolder,
+            R"({"count": 3, "list": [{"id": 82, "parentId": 71, "title": "sub renamed", "atype": 1},
+                {"id": 83, "parentId": 71, "title": "z.pdf", "atype": 2}]})");
+        centre->loadMoreShareDocs(71);
+        QVERIFY(docs.wait(5000));
+        QCOMPARE(m_fixture.requestsTo(kFolder).first().header("start"), QByteArray("2"));
+        QVERIFY(centre->findShareDoc(82, sub));
+        QCOMPARE(sub.record.title, QStringLiteral("sub renamed"));
+        QCOMPARE(sub.children, QList<qint64> {91});
+        QVERIFY(centre->findShareDoc(71, folder));
+        QCOMPARE(folder.children, (QList<qint64> {81, 82, 83}));
+        QCOMPARE(folder.childCount, 3);
+        QVERIFY(!centre->hasMoreShareDocs(71));
+    }
+
+    void passwordStateReplacesTheLinkRecord()
+    {
+        CShareCenter *centre = CShareCenter::instance();
+        m_fixture.answer(kList, R"({"count": 1, "list": [{"id": 551, "title": "合同", "isPas": 0}]})");
+        QSignalSpy listed(centre, &CShareCenter::signal_response_getsharelinklist);
+        centre->getShareLinkList();
+        QVERIFY(listed.wait(5000));
+        m_fixture.answer(kFiles, R"({"count": 1, "list": [{"id": 561, "title": "x.doc"}]})");
+        QSignalSpy docs(centre, &CShareCenter::signal_response_getsharedoc);
+        centre->getShareLinkFilesByRange(551, 0, 25);
+        QVERIFY(docs.wait(5000));
+
+        m_fixture.answer(kPassword, R"({"id": 551, "title": "合同", "isPas": 1, "pas": "k3x9"})");
+        QSignalSpy updated(centre, &CShareCenter::signal_response_updatesharelink);
+        centre->updateShareLinkState(551, true);
+        QVERIFY(updated.wait(5000));
+        QCOMPARE(updated.first().first().toLongLong(), 551);
+        const auto request = m_fixture.requestsTo(kPassword).first();
+        QCOMPARE(request.header("shareId"), QByteArray("551"));
+        QCOMPARE(request.header("IsPas"), QByteArray("1"));
+        ShareLinkNode link;
+        QVERIFY(centre->findShareLink(551, link));
+        QCOMPARE(link.record.isPas, 1);
+        QCOMPARE(link.record.pas, QStringLiteral("k3x9"));
+        QCOMPARE(link.children, QList<qint64> {561}); // its loaded files stay
+
+        // Refused: the link keeps its state and nobody is told of a change.
+        m_fixture.answer(kPassword, "null", 500, QStringLiteral("no"));
+        ReplyBarrier answered(centre, &CWebService::signal_response_updatesharelink);
+        centre->updateShareLinkState(551, false);
+        QVERIFY(answered.waitFor(1));
+        QCOMPARE(updated.count(), 1);
+        QVERIFY(centre->findShareLink(551, link));
+        QCOMPARE(link.record.isPas, 1);
+    }
+
+    void createdLinkIsHeld()
+    {
+        CShareCenter *centre = CShareCenter::instance();
+        m_fixture.answer(kCreate,
+            ServiceFixture::json(QVariantMap {{"id", 901}, {"title", "方案.docx"}, {"isPas", 1},
+                {"pas", "ab12"}, {"shareType", 2}, {"url", "https://share.example/s/901"}}));
+        QSignalSpy created(centre, &CShareCenter::signal_response_createsharelink);
+        QSignalSpy failed(centre, &CShareCenter::signal_response_createsharelinkErr);
+        centre->createShareLink(
+            QVariantMap {{"isPas", true}, {"shareType", 2}, {"arcIds", QVariantList {"5", "6"}}});
+        QVERIFY(created.wait(5000));
+        QCOMPARE(created.first().first().toLongLong(), 901);
+        QCOMPARE(failed.count(), 0);
+        const auto request = m_fixture.requestsTo(kCreate).first();
+        QCOMPARE(request.header("isPas"), QByteArray("1"));
+        QCOMPARE(request.header("shareType"), QByteArray("2"));
+        QCOMPARE(request.header("proxyUserToken"), kToken.toUtf8());
+        QCOMPARE(QJsonDocument::fromJson(request.body).toVariant(), QVariant(QVariantList {"5", "6"}));
+        ShareLinkNode link;
+        QVERIFY(centre->findShareLink(901, link));
+        QCOMPARE(link.record.title, QStringLiteral("方案.docx"));
+        QCOMPARE(link.record.url, QStringLiteral("https://share.example/s/901"));
+        QCOMPARE(link.record.pas, QStringLiteral("ab12"));
+        QCOMPARE(link.record.isPas, 1);
+
+        // An answer without the link's object makes no link and no news.
+        m_fixture.answer(kCreate, "[1, 2]");
+        ReplyBarrier answered(centre, &CWebService::signal_response_createsharelink);
+        centre->createShareLink(
+            QVariantMap {{"isPas", false}, {"shareType", 1}, {"arcIds", QVariantList {"7"}}});
+        QVERIFY(answered.waitFor(1));
+        QCOMPARE(created.count(), 1);
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(m_fixture.requestsTo(kCreate, 2).last().header("isPas"), QByteArray("0"));
     }
 
     void cancelWaitsForTheService()
