@@ -1,6 +1,9 @@
 #include <app/imframe/util/window_ex.h>
 #include <app/imframe/util/windows_manager.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 namespace dvz_comp {
 
 WindowEx::WindowEx() = default;
@@ -79,6 +82,18 @@ void WindowEx::ActivateWindow()
         Restore();
     else
         SetForeground();
+}
+
+QPoint WindowEx::GetPopupWindowPos() const
+{
+    const QRect frame = GetPos(true);
+    QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return frame.topLeft();
+    const QRect area = screen->availableGeometry();
+    return QPoint(area.right() + 1 - frame.width(), area.bottom() + 1 - frame.height());
 }
 
 } // namespace dvz_comp

@@ -18,6 +18,8 @@
 
 #include <platform/ui/windowimplbase.h>
 
+#include <QPoint>
+
 #include <string>
 
 namespace dvz_comp {
@@ -42,6 +44,10 @@ public:
 
     // Restores a minimised window, else brings it to the front; nothing for a window that is gone.
     void ActivateWindow();
+    // The top-left point (with the shadow) at which the window's right and
+    // bottom edges lie on those of the work area of the screen it is on
+    // (the primary screen when it is on none); the window is not moved.
+    QPoint GetPopupWindowPos() const;
     void RemoveFromRegistry();
 
 private:

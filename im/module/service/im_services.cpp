@@ -1,0 +1,49 @@
+#include <im/module/service/im_services.h>
+
+#include <app/callback/login/login_callback.h>
+#include <app/imsdk/host_callbacks.h>
+#include <app/imsdk/im_sdk_start.h>
+#include <app/imsdk/session_window_helper.h>
+#include <im/callback/team/sysmsg_callback.h>
+#include <im/callback/team/team_callback.h>
+#include <im/module/service/mute_black_service.h>
+#include <im/module/service/photo_service.h>
+#include <im/module/service/team_service.h>
+#include <im/module/service/user_service.h>
+#include <im/module/session/recent_session_manager.h>
+#include <im/module/session/session_manager.h>
+
+namespace dvz_comp {
+
+void InstallImServices()
+{
+    ImSdkHooks &sdk = ImSdkHooks::Get();
+    sdk.teamEvent = &OnTeamEventCallback;
+    sdk.sysmsg = &OnReceiveSysmsgCallback;
+    sdk.teamDataSync = [](int type, int status, const std::string &data) {
+        TeamService::GetInstance()->InvokeTeamDataSyncCallback(type, status, data);
+    };
+    LoginCallback::Hooks().loadMyTeams = [] {
+        TeamService::GetInstance()->QueryAllTeamInfo();
+        // Made at login, so the first incoming message already finds the lists.
+        MuteBlackService::GetInstance();
+    };
+    SessionWindowHooks &bridge = SessionWindowHooks::Get();
+    bridge.updateUserNames = [](const std::map<std::string, std::string> &names) {
+        UserService::GetInstance()->UpdateHostNames(names);
+    };
+    bridge.setPhotoServerUrl
+        = [](const std::string &address) { PhotoService::GetInstance()->SetPhotoUrlPrefix(address); };
+}
+
+void ResetImServices()
+{
+    MuteBlackService::DestroyInstance();
+    dvz_ui::RecentSessionManager::DestroyInstance();
+    SessionManager::DestroyInstance();
+    TeamService::DestroyInstance();
+    UserService::DestroyInstance();
+    PhotoService::DestroyInstance();
+}
+
+} // namespace dvz_comp

@@ -1,0 +1,19 @@
+// The IM people and team services joined to the rest of the client: the
+// SDK's team events, system messages and team data syncs go to their
+// callbacks, the IM login loads the teams and the mute and black lists, and
+// the host bridge's data setters (user names, the person-icon address) and
+// the host's user-info callback reach the user and photo services.
+//
+// The program installs this once at start-up (a static object of the im
+// library, linked whole into the program); tests install it themselves.
+// ResetImServices drops every service instance (tests; a new IM session).
+//
+// Threads: GUI thread only.
+#pragma once
+
+namespace dvz_comp {
+
+void InstallImServices();
+void ResetImServices();
+
+} // namespace dvz_comp

@@ -1,0 +1,101 @@
+// dvz_comp::PhotoService: head pictures of accounts and teams. It keeps a
+// disk cache in the logged-in account's data folder ("photo/" for accounts,
+// "team_photo/" for teams, one file per icon URL named by the URL's MD5
+// digest), downloads missing pictures through the SDK, tells its listeners
+// when a picture is ready, and answers the path a window should show: the
+// cached picture when it decodes, else a default picture shipped beside the
+// program.
+//
+// Account icons are fetched from the person-icon service of the back end:
+// the prefix set by the host bridge, the icon URL (percent-encoded, so that
+// it cannot add a query, a fragment or a ".." step to the address), then
+// "/66/66". Until the prefix is set, account downloads wait. Team icons are
+// fetched from their own URL, and only from http and https addresses.
+//
+// A listener hears of a picture only once it is in the cache folder; a
+// failed download or copy is logged and told to nobody.
+//
+// Threads: GUI thread only (kit thread 0); the SDK's answers are posted there
+// and bound to the service's weak flag.
+#pragma once
+
+#include <im/module/service/callback_registry.h>
+#include <platform/sdk/wrapper/dvztypes.h>
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+
+namespace dvz_comp {
+
+enum PhotoType { kUser = 0, kTeam = 1 };
+
+// (type, account or team id, full path of the cached picture)
+using OnPhotoReadyCallback
+    = std::function<void(PhotoType type, const std::string &id, const std::u16string &photoPath)>;
+
+class PhotoService : public kitbase::SupportWeakCallback
+{
+public:
+    static PhotoService *GetInstance();
+    // Tests: drops the instance (its pending answers are then ignored).
+    static void DestroyInstance();
+    ~PhotoService() override;
+
+    // The person-icon service address followed by "/"; starts the account
+    // downloads that waited for it.
+    void SetPhotoUrlPrefix(const std::string &prefix);
+    std::string GetPhotoUrlPrefix() const { return m_prefix; }
+    UnregisterCallback RegPhotoReady(const OnPhotoReadyCallback &callback);
+
+    void DownloadUserPhoto(const dvz::UserNameCard &info);
+    void DownloadTeamIcon(const dvz::TeamInfo &info);
+
+    // The cache folder of the type, made when missing; "" without an account folder.
+    std::u16string GetPhotoDir(PhotoType type);
+    bool CheckPhotoOK(PhotoType type, const std::string &url);
+    // A picture file that exists and decodes.
+    static bool IsImageValid(const std::u16string &path);
+    // Where an account icon URL is fetched from.
+    std::string UserPhotoAddress(const std::string &url) const;
+
+    // Lookups: the cached picture when valid, else the default ("" when the
+    // default file is missing).
+    std::u16string GetUserPhoto(const std::string &accid);
+    // kind 1: a computer, otherwise a phone.
+    std::u16string GetDevicePhotoPath(int kind);
+    // fullPath false: the default as a path relative to a window's skin folder.
+    std::u16string GetTeamPhoto(const std::string &tid, bool fullPath = true);
+    // Category 0 (project teams) and 5 (company teams) have defaults of their own.
+    std::u16string GetTeamPhotoByCategory(const std::string &tid, int category);
+
+    // The folder the default pictures are looked up in (ends in "/"; the program's folder by default).
+    void SetDefaultsFolder(const std::string &folder);
+
+private:
+    PhotoService() = default;
+    void StartDownload(
+        PhotoType type, const std::string &id, const std::string &url, const std::string &address);
+    void OnDownloaded(PhotoType type, const std::string &id, const std::string &url,
+        const std::u16string &photoPath, int code, const std::string &downloaded);
+    std::u16string DefaultPicture(const char *relative) const;
+    std::u16string CachedOrDefault(PhotoType type, const std::string &url, const std::u16string &fallback);
+
+    CallbackRegistry<PhotoType, const std::string &, const std::u16string &> m_ready;
+    std::string m_prefix;
+    std::string m_defaultsFolder;
+    // Account cards that arrived before the prefix, started once it is set.
+    std::list<dvz::UserNameCard> m_waitingForPrefix;
+    // Downloads under way (type, id, url): a second request for one waits for it.
+    std::set<std::tuple<int, std::string, std::string>> m_downloading;
+};
+
+// The icon URL made safe for the path of the person-icon address: control
+// characters, spaces, "%", "?", "#", "\" and non-ASCII bytes are
+// percent-encoded, and a "." or ".." step becomes "%2E" or "%2E%2E".
+std::string EncodeIconUrlForPath(const std::string &url);
+
+} // namespace dvz_comp

@@ -1,0 +1,147 @@
+#include <im/module/session/session_manager.h>
+
+#include <app/callback/login/login_manager.h>
+#include <app/imsdk/host_callbacks.h>
+#include <app/imsdk/session_window_helper.h>
+#include <im/gui/session/session_form.h>
+#include <im/module/service/team_service.h>
+#include <platform/kitbase/threadmanager.h>
+#include <platform/sdk/wrapper/dvzteam.h>
+
+#include <QJsonDocument>
+
+namespace dvz_comp {
+
+namespace {
+    std::unique_ptr<SessionManager> &Instance()
+    {
+        static std::unique_ptr<SessionManager> instance;
+        return instance;
+    }
+
+    QString Q(const std::string &text)
+    {
+        return QString::fromStdString(text);
+    }
+} // namespace
+
+SessionManager *SessionManager::GetInstance()
+{
+    if (!Instance())
+        Instance().reset(new SessionManager);
+    return Instance().get();
+}
+
+void SessionManager::DestroyInstance()
+{
+    Instance().reset();
+}
+
+SessionManager::~SessionManager() = default;
+
+SessionForm *SessionManager::FindSessionBox(const std::string &sessionId) const
+{
+    const auto found = m_boxes.find(sessionId);
+    return found == m_boxes.end() ? nullptr : found->second;
+}
+
+SessionForm *SessionManager::OpenSessionBox(const std::string &sessionId, int type, bool reopen)
+{
+    if (sessionId.empty())
+        return nullptr;
+    if (SessionForm *open = FindSessionBox(sessionId)) {
+        if (!reopen) {
+            open->ActivateWindow();
+            return open;
+        }
+        m_boxes.erase(sessionId);
+        open->Close(1);
+    }
+    auto *form = new SessionForm(sessionId, type);
+    if (!form->Create(nullptr, u"会话窗口", ui::UI_WNDSTYLE_FRAME, 0, true)) {
+        delete form;
+        return nullptr;
+    }
+    m_boxes[sessionId] = form;
+    form->CenterWindow();
+    form->ShowWindow(true, true);
+    return form;
+}
+
+void SessionManager::RemoveSessionBox(const std::string &sessionId, const SessionForm *form)
+{
+    const auto found = m_boxes.find(sessionId);
+    if (found != m_boxes.end() && found->second == form)
+        m_boxes.erase(found);
+}
+
+void SessionManager::QueryMyTeamMemberInfo(const std::string &tid)
+{
+    dvz::Team::QueryTeamMemberAsync(tid, LoginManager::GetInstance()->GetAccount(),
+        ToWeakCallback(
+            [this, tid](const dvz::TeamMemberProperty &member) { m_myTeamMembers[tid] = member; }));
+}
+
+bool SessionManager::GetMyTeamMemberInfo(const std::string &tid, dvz::TeamMemberProperty &member) const
+{
+    const auto found = m_myTeamMembers.find(tid);
+    if (found == m_myTeamMembers.end())
+        return false;
+    member = found->second;
+    return true;
+}
+
+QJsonObject SessionManager::HostMessageRecord(const dvz::IMMessage &msg, bool atMe)
+{
+    QJsonObject record {{QStringLiteral("session_type"), msg.session_type},
+        {QStringLiteral("msg_type"), msg.type}, {QStringLiteral("at_me"), atMe},
+        {QStringLiteral("sender"), Q(msg.sender_accid)}, {QStringLiteral("receiver"), Q(msg.receiver_accid)},
+        {QStringLiteral("attach"), Q(msg.attach)}, {QStringLiteral("text"), Q(msg.content)},
+        {QStringLiteral("team_custom"), QString()}, {QStringLiteral("tCategory"), 0},
+        {QStringLiteral("taskId"), 0}};
+    if (msg.session_type != dvz::kDVZSessionTypeTeam)
+        return record;
+    record.insert(QStringLiteral("text"),
+        QStringLiteral("%1: %2").arg(Q(msg.readonly_sender_nickname), Q(msg.content)));
+    dvz::TeamInfo info;
+    if (!TeamService::GetInstance()->GetTeamInfo(msg.receiver_accid, info))
+        return record;
+    const std::string custom = info.GetServerCustom();
+    record.insert(QStringLiteral("team_custom"), Q(custom));
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(custom));
+    if (!doc.isObject())
+        return record;
+    const QJsonObject object = doc.object();
+    const QJsonValue category = object.value(QStringLiteral("tCategory"));
+    record.insert(
+        QStringLiteral("tCategory"), category.isString() ? category.toString().toInt() : category.toInt());
+    const QJsonValue task = object.value(QStringLiteral("taskId"));
+    record.insert(QStringLiteral("taskId"),
+        task.isString() ? task.toString().toLongLong() : static_cast<qint64>(task.toDouble()));
+    return record;
+}
+
+void SessionManager::NotifyHostNewMsg(const dvz::IMMessage &msg, bool atMe)
+{
+    const auto &callback = dvz_ui::HostCallbacks::Get().newMessage;
+    if (!callback)
+        return;
+    callback(QJsonDocument(HostMessageRecord(msg, atMe)).toJson(QJsonDocument::Compact).toStdString());
+}
+
+void SessionManager::NotifyTeamInfoChanged(const std::string &tid, const std::string &name)
+{
+    const auto &callback = dvz_ui::HostCallbacks::Get().teamInfoChanged;
+    if (callback)
+        callback(tid, name);
+}
+
+void SessionManager::PostPumpTask(const std::function<void()> &task)
+{
+    // The host bridge's pump runs it on the GUI thread; before the bridge made
+    // its pump the kit's own GUI loop does.
+    if (!CSessionWindowHelper::PostToPump(task))
+        kitbase::ThreadManager::PostTask(kitbase::kThreadUI, task);
+}
+
+} // namespace dvz_comp

@@ -1,0 +1,282 @@
+// Head pictures: the address an account icon is fetched from, downloads into
+// the account's cache folder, listeners told only of cached pictures, team
+// icons only from web addresses, and the default pictures of the lookups.
+#include "imservicefixture.h"
+
+#include <im/module/service/photo_service.h>
+#include <im/module/service/team_service.h>
+#include <im/module/service/user_service.h>
+#include <platform/kitbase/stringutil.h>
+#include <platform/sdk/wrapper/dvzclient.h>
+#include <support/testregistry.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using dvz_comp::PhotoService;
+using dvz_comp::PhotoType;
+using imtest::ImServiceFixture;
+
+namespace {
+const char kPrefix[] = "http://127.0.0.1:9/tc/spaceService/showPIcon/";
+
+struct Ready
+{
+    QStringList heard; // "type:id:path"
+    dvz_comp::UnregisterCallback unregister;
+    Ready()
+    {
+        unregister = PhotoService::GetInstance()->RegPhotoReady(
+            [this](PhotoType type, const std::string &id, const std::u16string &path) {
+                heard << QStringLiteral("%1:%2:%3")
+                             .arg(int(type))
+                             .arg(QString::fromStdString(id), QString::fromStdU16String(path));
+            });
+    }
+};
+
+QString writePicture(const QString &folder, const QString &name, const QColor &colour)
+{
+    QImage image(66, 66, QImage::Format_ARGB32);
+    image.fill(colour);
+    const QString path = folder + QLatin1Char('/') + name;
+    return image.save(path, "PNG") ? path : QString();
+}
+
+QString cachePath(const QString &folder, const std::string &url)
+{
+    return folder + QString::fromStdString(dvz::Tool::GetMd5(url));
+}
+
+dvz::UserNameCard card(const std::string &accid, const std::string &icon)
+{
+    dvz::UserNameCard result;
+    result.accid = accid;
+    result.icon = icon;
+    result.value_available_flag = dvz::UserNameCard::kIcon;
+    return result;
+}
+} // namespace
+
+class TestPhotoService : public QObject
+{
+    Q_OBJECT
+private slots:
+    void accountIconAddressCannotBeReshaped_data();
+    void accountIconAddressCannotBeReshaped();
+    void accountDownloadsWaitForThePrefix();
+    void downloadedPhotoIsCachedThenAnnounced();
+    void failedDownloadIsToldToNobody_data();
+    void failedDownloadIsToldToNobody();
+    void teamIconsOnlyFromWebAddresses_data();
+    void teamIconsOnlyFromWebAddresses();
+    void lookupsFallBackToDefaults_data();
+    void lookupsFallBackToDefaults();
+    void brokenCachedPictureCountsAsMissing();
+};
+
+void TestPhotoService::accountIconAddressCannotBeReshaped_data()
+{
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("plain name") << "a1b2.png"
+                                << "a1b2.png/66/66";
+    QTest::newRow("web address") << "http://img.example/p/1.png"
+                                 << "http://img.example/p/1.png/66/66";
+    QTest::newRow("query and fragment") << "x.png?size=1#top"
+                                        << "x.png%3Fsize=1%23top/66/66";
+    QTest::newRow("parent steps") << "../../admin/x"
+                                  << "%2E%2E/%2E%2E/admin/x/66/66";
+    QTest::newRow("dot step and trailing dots") << "a/./b/.."
+                                                << "a/%2E/b/%2E%2E/66/66";
+    QTest::newRow("dots inside a name stay") << "a..b/c.d"
+                                             << "a..b/c.d/66/66";
+    QTest::newRow("control characters and blanks") << "a b\r\nc"
+                                                   << "a%20b%0D%0Ac/66/66";
+    QTest::newRow("percent and backslash") << "50%\\x"
+                                           << "50%25%5Cx/66/66";
+    QTest::newRow("non-ASCII") << "头像.png"
+                               << "%E5%A4%B4%E5%83%8F.png/66/66";
+}
+
+void TestPhotoService::accountIconAddressCannotBeReshaped()
+{
+    QFETCH(QString, icon);
+    QFETCH(QString, address);
+    ImServiceFixture im({}, false);
+    PhotoService::GetInstance()->SetPhotoUrlPrefix(kPrefix);
+    QCOMPARE(QString::fromStdString(PhotoService::GetInstance()->UserPhotoAddress(icon.toStdString())),
+        QLatin1String(kPrefix) + address);
+}
+
+void TestPhotoService::accountDownloadsWaitForThePrefix()
+{
+    ImServiceFixture im;
+    PhotoService *photos = PhotoService::GetInstance();
+    photos->SetPhotoUrlPrefix("");
+    photos->DownloadUserPhoto(card("1002", "p2.png"));
+    QVERIFY(im.settle());
+    QCOMPARE(dvz::Test::Calls("dvz_nos_download").size(), 0);
+    photos->SetPhotoUrlPrefix(kPrefix);
+    QVERIFY(im.settle());
+    const QJsonArray calls = dvz::Test::Calls("dvz_nos_download");
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.first().toObject().value("url").toString(), QLatin1String(kPrefix) + "p2.png/66/66");
+}
+
+void TestPhotoService::downloadedPhotoIsCachedThenAnnounced()
+{
+    ImServiceFixture im;
+    QTemporaryDir source;
+    const QString picture = writePicture(source.path(), "p2.png", Qt::darkCyan);
+    PhotoService *photos = PhotoService::GetInstance();
+    photos->SetPhotoUrlPrefix(kPrefix);
+    const std::string address = photos->UserPhotoAddress("p2.png");
+    dvz::Test::Seed(
+        {{"files", QJsonArray {QJsonObject {{"url", QString::fromStdString(address)}, {"path", picture}}}}});
+    Ready ready;
+    photos->DownloadUserPhoto(card("1002", "p2.png"));
+    QVERIFY(im.settle());
+    const QString cached = cachePath(im.userFolder() + "photo/", "p2.png");
+    QCOMPARE(ready.heard, QStringList({"0:1002:" + cached}));
+    QVERIFY(PhotoService::IsImageValid(cached.toStdU16String()));
+    QVERIFY(QFileInfo::exists(picture)); // the seeded original is the service's, not the SDK's copy
+    QCOMPARE(QDir(im.dataRoot() + "/Darivaz/nos_cache").entryList(QDir::Files).size(), 0);
+    // A valid cached picture is told at once, without another download.
+    photos->DownloadUserPhoto(card("1002", "p2.png"));
+    QCOMPARE(ready.heard.size(), 2);
+    QVERIFY(im.settle());
+    QCOMPARE(dvz::Test::Calls("dvz_nos_download").size(), 1);
+}
+
+void TestPhotoService::failedDownloadIsToldToNobody_data()
+{
+    QTest::addColumn<bool>("seedFile");
+    QTest::addColumn<int>("code");
+    QTest::newRow("unknown address") << false << 200;
+    QTest::newRow("error code") << true << 404;
+    QTest::newRow("timeout") << true << 408;
+}
+
+void TestPhotoService::failedDownloadIsToldToNobody()
+{
+    QFETCH(bool, seedFile);
+    QFETCH(int, code);
+    ImServiceFixture im;
+    QTemporaryDir source;
+    PhotoService *photos = PhotoService::GetInstance();
+    photos->SetPhotoUrlPrefix(kPrefix);
+    if (seedFile)
+        dvz::Test::Seed({{"files",
+            QJsonArray {QJsonObject {{"url", QString::fromStdString(photos->UserPhotoAddress("p.png"))},
+                {"path", writePicture(source.path(), "p.png", Qt::red)}}}}});
+    if (code != 200)
+        dvz::Test::SetNextResult("dvz_nos_download", code);
+    Ready ready;
+    photos->DownloadUserPhoto(card("1002", "p.png"));
+    QVERIFY(im.settle());
+    QVERIFY(ready.heard.isEmpty());
+    QVERIFY(!QFileInfo::exists(cachePath(im.userFolder() + "photo/", "p.png")));
+    // Not stuck: the next request downloads again.
+    photos->DownloadUserPhoto(card("1002", "p.png"));
+    QVERIFY(im.settle());
+    QCOMPARE(dvz::Test::Calls("dvz_nos_download").size(), 2);
+}
+
+void TestPhotoService::teamIconsOnlyFromWebAddresses_data()
+{
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<bool>("fetched");
+    QTest::newRow("http") << "http://img.example/t.png" << true;
+    QTest::newRow("https") << "HTTPS://img.example/t.png" << true;
+    QTest::newRow("local file") << "file:///etc/passwd" << false;
+    QTest::newRow("plain path") << "/etc/passwd" << false;
+    QTest::newRow("other scheme") << "ftp://img.example/t.png" << false;
+    QTest::newRow("no host") << "http:///t.png" << false;
+}
+
+void TestPhotoService::teamIconsOnlyFromWebAddresses()
+{
+    QFETCH(QString, icon);
+    QFETCH(bool, fetched);
+    ImServiceFixture im;
+    QTemporaryDir source;
+    dvz::Test::Seed({{"files",
+        QJsonArray {QJsonObject {{"url", icon}, {"path", writePicture(source.path(), "t.png", Qt::blue)}}}}});
+    Ready ready;
+    dvz::TeamInfo info;
+    info.SetTeamID("9001");
+    info.values.insert("icon", icon);
+    PhotoService::GetInstance()->DownloadTeamIcon(info);
+    QVERIFY(im.settle());
+    const QJsonArray calls = dvz::Test::Calls("dvz_nos_download");
+    QCOMPARE(calls.size(), fetched ? 1 : 0);
+    if (!fetched)
+        return;
+    // Fetched from the icon's own address, kept under team_photo/.
+    QCOMPARE(calls.first().toObject().value("url").toString(), icon);
+    QCOMPARE(ready.heard,
+        QStringList({"1:9001:" + cachePath(im.userFolder() + "team_photo/", icon.toStdString())}));
+}
+
+void TestPhotoService::lookupsFallBackToDefaults_data()
+{
+    QTest::addColumn<bool>("defaultsPresent");
+    QTest::newRow("defaults beside the program") << true;
+    QTest::newRow("defaults missing") << false;
+}
+
+void TestPhotoService::lookupsFallBackToDefaults()
+{
+    QFETCH(bool, defaultsPresent);
+    ImServiceFixture im;
+    QTemporaryDir defaults;
+    const QString root = defaults.path() + "/";
+    const QStringList files {"res/faces/default/default.png", "res/faces/default/device.png",
+        "res/faces/default/computer.png", "themes/default/public/header/head_team.png",
+        "themes/default/public/header/head_xm.png", "themes/default/public/header/head_gs.png"};
+    if (defaultsPresent)
+        for (const QString &file : files) {
+            QDir().mkpath(QFileInfo(root + file).absolutePath());
+            QVERIFY(!writePicture(QFileInfo(root + file).absolutePath(), QFileInfo(file).fileName(), Qt::gray)
+                         .isEmpty());
+        }
+    PhotoService *photos = PhotoService::GetInstance();
+    photos->SetDefaultsFolder(root.toStdString());
+    auto expect = [&](const QString &file) { return defaultsPresent ? root + file : QString(); };
+    auto q = [](const std::u16string &text) { return QString::fromStdU16String(text); };
+    // 1003 has a card without icon; 9001 is a cached team without icon; 9999 is unknown.
+    QCOMPARE(q(photos->GetUserPhoto("1003")), expect(files[0]));
+    QCOMPARE(q(photos->GetDevicePhotoPath(1)), expect(files[2]));
+    QCOMPARE(q(photos->GetDevicePhotoPath(0)), expect(files[1]));
+    QCOMPARE(q(photos->GetDevicePhotoPath(2)), expect(files[1]));
+    QCOMPARE(q(photos->GetTeamPhoto("9001", true)), expect(files[3]));
+    QCOMPARE(q(photos->GetTeamPhoto("9001", false)), QStringLiteral("../public/header/head_team.png"));
+    QCOMPARE(q(photos->GetTeamPhotoByCategory("9001", 0)), expect(files[4]));
+    QCOMPARE(q(photos->GetTeamPhotoByCategory("9001", 5)), expect(files[5]));
+    QCOMPARE(q(photos->GetTeamPhotoByCategory("9001", 4)), expect(files[3]));
+    // An unknown team answers the default at once and is asked for.
+    QCOMPARE(q(photos->GetTeamPhoto("9999", true)), expect(files[3]));
+    QCOMPARE(dvz::Test::Calls("dvz_team_query_team_info_online_async").size(), 1);
+}
+
+void TestPhotoService::brokenCachedPictureCountsAsMissing()
+{
+    ImServiceFixture im;
+    PhotoService *photos = PhotoService::GetInstance();
+    const QString folder = QString::fromStdU16String(photos->GetPhotoDir(dvz_comp::kUser));
+    QCOMPARE(folder, im.userFolder() + "photo/");
+    QFile broken(cachePath(folder, "b.png"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("\x89PNG not really");
+    broken.close();
+    QVERIFY(!photos->CheckPhotoOK(dvz_comp::kUser, "b.png"));
+    photos->SetPhotoUrlPrefix(kPrefix);
+    photos->DownloadUserPhoto(card("1002", "b.png"));
+    QVERIFY(im.settle());
+    QCOMPARE(dvz::Test::Calls("dvz_nos_download").size(), 1);
+}
+
+ORV_TEST_CLASS(TestPhotoService);
+#include "tst_photoservice.moc"
