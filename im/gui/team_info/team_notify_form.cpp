@@ -108,6 +108,15 @@ void TeamNotifyForm::InitWindow()
         "TeamNotifyForm", "the team_notify skin lacks a named control");
     m_unregister.push_back(TeamService::GetInstance()->RegChangeTeamInfo(
         ToWeakCallback([this](const dvz::TeamInfo &info) { OnTeamInfoChange(info); })));
+    // The sender's name may arrive after the message: the texts that name them follow it.
+    m_unregister.push_back(UserService::GetInstance()->RegUserInfoChange(
+        ToWeakCallback([this](const std::list<dvz::UserNameCard> &cards) {
+            for (const dvz::UserNameCard &card : cards)
+                if (card.accid == m_uid && m_kind == kApply)
+                    RefreshApplyText();
+                else if (card.accid == m_uid && m_kind == kInviteReject)
+                    RefreshInviteRejectText();
+        })));
 }
 
 void TeamNotifyForm::TakeOver(const dvz::SysMessage &msg, Kind kind)

@@ -3,7 +3,9 @@
 // join a team of the user, accept or reject an invitation, or acknowledge
 // that an invitation was declined or an application rejected. One window per
 // team: a later message of the team replaces the content of the open window.
-// It opens at the bottom-right corner of the screen's work area.
+// It opens at the bottom-right corner of the screen's work area. Texts that
+// name the team or the sender follow the name once it is known (an
+// invitation keeps the team name its message carried).
 //
 // The answers go to the SDK; its reply (OnSysmsgAnswerCallback) marks the
 // system message agreed (1), refused (2) or no longer valid (5), closes the

@@ -6,6 +6,7 @@
 #include <app/imsdk/session_window_helper.h>
 #include <im/callback/team/sysmsg_callback.h>
 #include <im/callback/team/team_callback.h>
+#include <im/module/msglog/msg_extend_db.h>
 #include <im/module/service/mute_black_service.h>
 #include <im/module/service/photo_service.h>
 #include <im/module/service/team_service.h>
@@ -38,6 +39,7 @@ void InstallImServices()
 
 void ResetImServices()
 {
+    MsgExDB::DestroyInstance();
     MuteBlackService::DestroyInstance();
     dvz_ui::RecentSessionManager::DestroyInstance();
     SessionManager::DestroyInstance();
