@@ -1,7 +1,9 @@
-// Joins the IM people and team services to the program at start-up (the
-// program links this library whole, see im/CMakeLists.txt).
+// Joins the IM people and team services to the program at start-up. The
+// program's link names orv_im_services_installed (im/CMakeLists.txt), which
+// keeps this object, and with it the installation, in the program.
 #include <im/module/service/im_services.h>
 
-namespace {
-const bool g_installed = (dvz_comp::InstallImServices(), true);
-} // namespace
+extern "C" {
+extern const bool orv_im_services_installed;
+const bool orv_im_services_installed = (dvz_comp::InstallImServices(), true);
+}
