@@ -7,6 +7,7 @@
 #include <im/callback/team/sysmsg_callback.h>
 #include <im/callback/team/team_callback.h>
 #include <im/module/msglog/msg_extend_db.h>
+#include <im/module/msglog/service_lookups.h>
 #include <im/module/service/mute_black_service.h>
 #include <im/module/service/photo_service.h>
 #include <im/module/service/team_service.h>
@@ -35,6 +36,17 @@ void InstallImServices()
     };
     bridge.setPhotoServerUrl
         = [](const std::string &address) { PhotoService::GetInstance()->SetPhotoUrlPrefix(address); };
+    // What the message texts and bubbles ask of these services.
+    ServiceLookups &lookups = ServiceLookups::Get();
+    lookups.userName = [](const std::string &account, bool aliasFirst, bool query) {
+        const std::u16string name = UserService::GetInstance()->GetUserName(account, aliasFirst, query);
+        return name.empty() ? std::u16string(account.begin(), account.end()) : name;
+    };
+    lookups.userPhoto = [](const std::string &account) {
+        const std::u16string photo = PhotoService::GetInstance()->GetUserPhoto(account);
+        return photo.empty() ? DefaultHeadImage() : photo;
+    };
+    lookups.teamType = [](const std::string &tid) { return TeamService::GetInstance()->GetTeamType(tid); };
 }
 
 void ResetImServices()
