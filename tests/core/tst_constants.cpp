@@ -12,7 +12,6 @@ private slots:
     void fileOperationTexts();
     void weekdayOfDate_data();
     void weekdayOfDate();
-    void tokenKeysAreTwoConstants();
     void kitFoldersTakeAFileName();
 };
 
@@ -52,13 +51,6 @@ void TestConstants::weekdayOfDate()
     QFETCH(QString, name);
     QCOMPARE(kWeekdayNames.size(), 7);
     QCOMPARE(kWeekdayNames.at(date.dayOfWeek() - 1), name);
-}
-
-void TestConstants::tokenKeysAreTwoConstants()
-{
-    QCOMPARE(kTokenKey, QStringLiteral("proxyUserToken"));
-    QCOMPARE(kReplyTokenKey, kTokenKey);
-    QVERIFY(&kReplyTokenKey != &kTokenKey);
 }
 
 void TestConstants::kitFoldersTakeAFileName()

@@ -1,7 +1,9 @@
 #include <support/testregistry.h>
 #include <widgets/ccombobox.h>
 
+#include <QApplication>
 #include <QListWidget>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -15,6 +17,15 @@ bool wheelIsIgnored(QComboBox *box)
         Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(box, &event);
     return !event.isAccepted();
+}
+
+QWidget *shownToolTip()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("qtooltip_label") && window->isVisible())
+            return window;
+    }
+    return nullptr;
 }
 
 // Counts the connections to the box's index signal.
@@ -38,6 +49,7 @@ private slots:
     void setCurrentRowPastEnd();
     void toolTipFollowsRows();
     void connectIndexChangedOnce();
+    void styleSheets_data();
     void styleSheets();
     void wheelGoesToThePage();
 };
@@ -151,14 +163,33 @@ void TestComboBox::connectIndexChangedOnce()
     QCOMPARE(box.toolTip(), QStringLiteral("二"));
 }
 
+void TestComboBox::styleSheets_data()
+{
+    QTest::addColumn<QString>("pageStyle");
+    QTest::addColumn<QColor>("field");
+    QTest::newRow("default look") << QString() << QColor(0xf8, 0xf8, 0xfc);
+    QTest::newRow("page's own look") << "QComboBox{background-color:#ffeedd;border:none;}"
+                                     << QColor(0xff, 0xee, 0xdd);
+}
+
 void TestComboBox::styleSheets()
 {
+    QFETCH(QString, pageStyle);
+    QFETCH(QColor, field);
     CComboBox box;
-    box.setStyleSheetWithToolTip(QString());
-    QVERIFY(box.styleSheet().startsWith(QStringLiteral("QToolTip{")));
-    QVERIFY(box.styleSheet().contains(QStringLiteral("drop_down_icon_hover.png")));
-    box.setStyleSheetWithToolTip(QStringLiteral("QComboBox{color:red;}"));
-    QVERIFY(box.styleSheet().startsWith(QStringLiteral("QComboBox{color:red;}QToolTip{")));
+    box.addItemText(longText, 1);
+    box.setStyleSheetWithToolTip(pageStyle);
+    box.resize(160, 36);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.grab().toImage().pixelColor(4, box.height() / 2), field);
+
+    // The tooltip of the full text keeps the client's look either way.
+    QToolTip::showText(box.mapToGlobal(QPoint(5, 5)), box.toolTip(), &box);
+    QTRY_VERIFY(shownToolTip());
+    QWidget *tip = shownToolTip();
+    QCOMPARE(tip->grab().toImage().pixelColor(3, 3), QColor(0xf9, 0xf8, 0xfd));
+    QToolTip::hideText();
 }
 
 void TestComboBox::wheelGoesToThePage()

@@ -1,5 +1,6 @@
 #include <core/constants.h>
 #include <data/cbitmapmanager.h>
+#include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/cnodatawidget.h>
 #include <widgets/cwidget.h>
@@ -55,12 +56,24 @@ private slots:
 void TestNoDataWidget::emptyStatePanel()
 {
     CNoDataWidget panel;
-    QCOMPARE(panel.size(), QSize(340, 570));
-    QCOMPARE(panel.minimumSize(), panel.maximumSize());
-    QCOMPARE(panel.findChild<QLabel *>(QStringLiteral("label_2"))->text(), QStringLiteral("暂无数据噢"));
-    QVERIFY(panel.findChild<QLabel *>(QStringLiteral("label"))
-                ->styleSheet()
-                .contains(QStringLiteral(":/style/blue/wushuju/no data_icon.png")));
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto *picture = panel.findChild<QLabel *>(QStringLiteral("label"));
+    auto *text = panel.findChild<QLabel *>(QStringLiteral("label_2"));
+    // The text shows whole, below the picture.
+    QCOMPARE(text->text(), QStringLiteral("暂无数据噢"));
+    QVERIFY(text->isVisible());
+    QVERIFY(text->width() >= text->fontMetrics().horizontalAdvance(text->text()));
+    QVERIFY(text->geometry().top() >= picture->geometry().bottom());
+    // The picture is drawn: its part of the panel is not blank.
+    const QImage shown = picture->grab().toImage();
+    int drawn = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            drawn += shown.pixel(x, y) != shown.pixel(0, 0) ? 1 : 0;
+    }
+    QVERIFY2(drawn > shown.width() * shown.height() / 10, qPrintable(QString::number(drawn)));
+    QVERIFY(orvtest::saveWindowShot(&panel, QStringLiteral("empty_state_panel")));
 }
 
 void TestNoDataWidget::pictureIdChanges()

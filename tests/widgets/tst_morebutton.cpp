@@ -111,16 +111,21 @@ void TestMoreButton::buttonStyles()
     QPushButton *kept = pushButton(QStringLiteral("kept"));
     kept->setStyleSheet(QStringLiteral("QPushButton{color:red;}"));
     auto *tool = new QToolButton;
+    tool->setText(QStringLiteral("tool"));
     panel.addButton(plain);
     panel.addButton(kept, QString(), true);
     panel.addToolButton(tool);
-    QCOMPARE(plain->minimumHeight(), 28);
-    QCOMPARE(kept->minimumHeight(), 28);
-    QCOMPARE(tool->minimumHeight(), 28);
-    QVERIFY(
-        plain->styleSheet().startsWith(QStringLiteral("QPushButton{background-color: rgb(255, 255, 255);")));
-    QCOMPARE(kept->styleSheet(), QStringLiteral("QPushButton{color:red;}"));
-    QVERIFY(tool->styleSheet().contains(QStringLiteral("color:#888888;")));
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    for (QWidget *button :
+        {static_cast<QWidget *>(plain), static_cast<QWidget *>(kept), static_cast<QWidget *>(tool)})
+        QVERIFY(button->height() >= 28);
+    // Rows of the menu are white and flat; a button that keeps its own style
+    // keeps its colour, and tool buttons write in grey.
+    QCOMPARE(plain->grab().toImage().pixelColor(3, 3), QColor(Qt::white));
+    QCOMPARE(tool->grab().toImage().pixelColor(3, 3), QColor(Qt::white));
+    QCOMPARE(kept->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    QCOMPARE(tool->palette().color(QPalette::ButtonText), QColor(0x88, 0x88, 0x88));
 }
 
 void TestMoreButton::sectionForm()
