@@ -145,7 +145,18 @@ void CApprovalManager::requestFindPageTaskRecord(qint64 taskId, const QString &a
     headers.insert(kTaskIdKey, number(taskId));
     headers.insert(QStringLiteral("attendanceStr"), attendanceStr);
     headers.insert(QStringLiteral("isApproval"), number(isApproval));
-    datarequest::post(MethodType_GetTdxmRgsList, taskId, g_url_taskMemberService_findPageTaskRecord, headers);
+    const QVariantMap tag {{kTaskIdKey, taskId}, {QStringLiteral("attendanceStr"), attendanceStr}};
+    datarequest::post(MethodType_GetTdxmRgsList, tag, g_url_taskMemberService_findPageTaskRecord, headers);
+}
+
+qint64 CApprovalManager::pageTagOwner(const QVariant &tag)
+{
+    return bizrequest::tagId(tag, "taskId");
+}
+
+QString CApprovalManager::pageTagDay(const QVariant &tag)
+{
+    return bizrequest::tagText(tag, "attendanceStr");
 }
 
 void CApprovalManager::requestFindPageMyApproval(const QVariantMap &params, int start, int pageSize)

@@ -38,7 +38,12 @@ public:
     bool requestEditTaskRecord(
         qint64 taskId, const QString &attendanceStr, const QList<WorkHourEntry> &entries);
     void requestGetTaskRecordDates(qint64 taskId, int year, int month);
+    // The records of one day, answered through the web service's
+    // signal_response_gettdxmrgslist; its tag names the owner and the day
+    // (pageTagOwner, pageTagDay), so that a page of another day is told apart.
     void requestFindPageTaskRecord(qint64 taskId, const QString &attendanceStr, int isApproval);
+    static qint64 pageTagOwner(const QVariant &tag);
+    static QString pageTagDay(const QVariant &tag);
     // params: the page's filters with "taskId" (the key of the answer; 0 when
     // absent), sent as headers with "start" and "pageSize".
     void requestFindPageMyApproval(const QVariantMap &params, int start, int pageSize);

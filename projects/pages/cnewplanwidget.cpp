@@ -1,0 +1,159 @@
+#include "cnewplanwidget.h"
+#include "ui_cnewplanwidget.h"
+
+#include <core/cwebservice.h>
+#include <core/methodtype.h>
+#include <core/responsecheck.h>
+#include <core/serviceurls.h>
+#include <data/businessrequest.h>
+#include <data/cusermanager.h>
+#include <data/datarequest.h>
+#include <projects/csummarymanager.h>
+#include <widgets/ctools.h>
+
+CNewPlanWidget::CNewPlanWidget(QWidget *parent)
+    : CUserDialog(parent)
+    , ui(new Ui::CNewPlanWidget)
+{
+    ui->setupUi(this);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setModal(true);
+    ui->lineName->setMaxLength(kNameLimit);
+    for (CDateEdit *edit : {ui->lineEditStartDate, ui->lineEditEndDate}) {
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        edit->setCalendarPopup(true);
+        edit->setupCalendarPopup();
+        edit->setNullable(true);
+    }
+    ui->lineEditEndDate->setDate(QDate());
+    ui->lineEditStartDate->setDate(QDate::currentDate());
+    on_lineEditStartDate_dateChanged(ui->lineEditStartDate->date());
+
+    CWebService *service = CWebService::instance();
+    connect(service, &CWebService::signal_response_createSummary, this,
+        [this](const QVariant &, const QVariantMap &reply) {
+            if (!m_editing)
+                onResponseSaved(reply);
+        });
+    // The update's reply also answers the group reloads of the boards: only
+    // the one tagged with this group is ours.
+    connect(service, &CWebService::signal_response_updaterwjh, this,
+        [this](const QVariant &tag, const QVariantMap &reply) {
+            if (m_editing && bizrequest::toId(tag) == m_group.summaryBean.id)
+                onResponseSaved(reply);
+        });
+    connect(service, &CWebService::signal_request_failed, this, &CNewPlanWidget::onRequestFailed);
+}
+
+CNewPlanWidget::~CNewPlanWidget()
+{
+    delete ui;
+}
+
+void CNewPlanWidget::prepareNew(qint64 ownerId, int ownerKind)
+{
+    m_ownerId = ownerId;
+    m_ownerKind = ownerKind;
+    m_editing = false;
+}
+
+void CNewPlanWidget::prepareEdit(const ScheduleSummaryBo &group, qint64 ownerId)
+{
+    m_ownerId = ownerId;
+    m_ownerKind = group.summaryBean.resourceType;
+    m_group = group;
+    m_editing = true;
+    ui->label_2->setText(QStringLiteral("编辑任务组"));
+    ui->lineName->setText(group.summaryBean.title);
+    ui->lineEditStartDate->setDate(group.summaryBean.startDate.date());
+    ui->lineEditEndDate->setDate(group.summaryBean.endDate.date());
+    on_lineEditStartDate_dateChanged(ui->lineEditStartDate->date());
+}
+
+int CNewPlanWidget::requestType() const
+{
+    return m_editing ? MethodType_UpdateSummary : MethodType_CreateSummary;
+}
+
+void CNewPlanWidget::on_apply_clicked()
+{
+    if (m_waiting)
+        return;
+    const QString name = ui->lineName->text();
+    if (name.trimmed().isEmpty()) {
+        CTools::showTip(QStringLiteral("任务组名称不能为空"));
+        return;
+    }
+    QVariantMap body;
+    body.insert(QStringLiteral("title"), name);
+    if (m_ownerKind == CSummaryManager::kProjectOwner || m_ownerKind == CSummaryManager::kCompanyOwner)
+        body.insert(QStringLiteral("resourceType"), datarequest::number(m_ownerKind));
+    body.insert(QStringLiteral("resourceId"), datarequest::number(m_ownerId));
+    body.insert(QStringLiteral("endDate"), bizrequest::dayText(ui->lineEditEndDate->date()));
+    body.insert(QStringLiteral("startDate"), bizrequest::dayText(ui->lineEditStartDate->date()));
+    // A new group is managed by its maker; an edited one keeps its manager.
+    const qint64 manager = m_editing && m_group.summaryBean.manager != 0
+        ? m_group.summaryBean.manager
+        : CUserManager::instance()->currentUserId();
+    body.insert(QStringLiteral("manager"), datarequest::number(manager));
+    if (m_editing) {
+        body.insert(QStringLiteral("id"), datarequest::number(m_group.summaryBean.id));
+        datarequest::post(MethodType_UpdateSummary, m_group.summaryBean.id,
+            g_url_schedule_summaryService_update, datarequest::tokenHeaders(), body);
+    } else {
+        datarequest::post(MethodType_CreateSummary, 0, g_url_schedule_summaryService_add,
+            datarequest::tokenHeaders(), body);
+    }
+    m_waiting = true;
+    ui->apply->setEnabled(false);
+}
+
+void CNewPlanWidget::onResponseSaved(const QVariantMap &reply)
+{
+    if (!m_waiting)
+        return;
+    finishWaiting();
+    if (!IsResponseOk(reply)) {
+        const QString message = reply.value(QStringLiteral("message")).toString();
+        CTools::showTip(message.isEmpty()
+                ? (m_editing ? QStringLiteral("修改任务组失败") : QStringLiteral("新建任务组失败"))
+                : message);
+        return;
+    }
+    CTools::showTip(m_editing ? QStringLiteral("修改任务组成功") : QStringLiteral("新建任务组成功"));
+    close();
+}
+
+void CNewPlanWidget::onRequestFailed(int type, const QVariant &tag, int code)
+{
+    Q_UNUSED(tag)
+    Q_UNUSED(code)
+    // The web service has already reported why; the input stays.
+    if (m_waiting && type == requestType())
+        finishWaiting();
+}
+
+void CNewPlanWidget::finishWaiting()
+{
+    m_waiting = false;
+    ui->apply->setEnabled(true);
+}
+
+void CNewPlanWidget::on_cancel_clicked()
+{
+    close();
+}
+
+void CNewPlanWidget::on_btnClose_clicked()
+{
+    close();
+}
+
+void CNewPlanWidget::on_lineEditStartDate_dateChanged(const QDate &date)
+{
+    if (date.isValid())
+        ui->lineEditEndDate->setMinimumDate(date);
+    else
+        ui->lineEditEndDate->clearMinimumDate();
+}
