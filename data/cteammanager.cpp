@@ -184,6 +184,13 @@ void CTeamManager::readTeamPage(const QVariantList &list)
         record.summaryBean.managerName = entry.pname;
         record.summaryBean.teamId = QString::number(entry.teamId);
         record.summaryBean.tcategory = kCompanyCategory;
+        // The list names neither owner nor creation date of every company;
+        // what it gives is kept, what it omits stays as merged before.
+        if (element.contains(QStringLiteral("createDate")))
+            record.summaryBean.createDate
+                = readerutil::toDateTime(element.value(QStringLiteral("createDate")));
+        if (element.contains(QStringLiteral("manager")))
+            record.summaryBean.manager = element.value(QStringLiteral("manager")).toLongLong();
         m_teams.insert(entry.id, record);
         m_teamIds.insert(entry.id);
         indexTeamKeys(record);
@@ -234,6 +241,13 @@ void CTeamManager::removeTeam(qint64 id)
         emit signal_response_removeproject(id, removed.summaryBean.title);
 }
 
+void CTeamManager::reportAction(TeamAction action, qint64 id, const QVariantMap &dataMap)
+{
+    const bool ok = IsResponseOk(dataMap);
+    emit signal_response_teamaction(
+        action, id, ok, ok ? QString() : dataMap.value(QStringLiteral("message")).toString());
+}
+
 // ------------------------------------------------------------------ requests
 
 void CTeamManager::GetProjects(int start, int pageSize)
@@ -281,8 +295,10 @@ void CTeamManager::DeleteTeam(qint64 companyId)
 
 void CTeamManager::QuitTeam(qint64 companyId)
 {
-    // Answered like a deletion: the company leaves the cache the same way.
-    datarequest::post(MethodType_DeleteTeam, qlonglong(companyId), g_url_taskMemberService_quitTask,
+    // Answered like a deletion: the company leaves the cache the same way;
+    // the tag tells the outcome apart.
+    const QVariantMap tag {{kTaskIdKey, qlonglong(companyId)}, {QStringLiteral("quit"), true}};
+    datarequest::post(MethodType_DeleteTeam, tag, g_url_taskMemberService_quitTask,
         datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(companyId)));
 }
 
@@ -366,6 +382,7 @@ void CTeamManager::onResponseCreateProject(const QVariant &, const QVariantMap &
 {
     if (!IsResponseOk(dataMap)) {
         qDebug() << "新建项目接口调用失败!";
+        reportAction(TeamActionCreate, 0, dataMap);
         return;
     }
     TaskBo record;
@@ -374,14 +391,16 @@ void CTeamManager::onResponseCreateProject(const QVariant &, const QVariantMap &
         CChatGroupManager::instance()->GetChatGroups(0, kWholeList, kChatGroupCategory);
         return;
     }
+    reportAction(TeamActionCreate, record.summaryBean.id, dataMap);
     mergeTeam(record);
     emit signal_response_addproject(record.summaryBean.id);
     emit signal_response_createproject(record.summaryBean.id);
     GetProjects(0, kWholeList);
 }
 
-void CTeamManager::onResponseModifyProject(const QVariant &, const QVariantMap &dataMap)
+void CTeamManager::onResponseModifyProject(const QVariant &tag, const QVariantMap &dataMap)
 {
+    reportAction(TeamActionRename, tag.toLongLong(), dataMap);
     if (!IsResponseOk(dataMap)) {
         qDebug() << "新建项目接口调用失败!";
         return;
@@ -395,12 +414,13 @@ void CTeamManager::onResponseModifyProject(const QVariant &, const QVariantMap &
 
 void CTeamManager::onResponseDeedTeam(const QVariant &tag, const QVariantMap &dataMap)
 {
+    const QVariantMap m = tag.toMap();
+    const qint64 taskId = m.value(kTaskIdKey).toLongLong();
+    reportAction(TeamActionTransfer, taskId, dataMap);
     if (!IsResponseOk(dataMap)) {
         qDebug() << "新建项目接口调用失败!";
         return;
     }
-    const QVariantMap m = tag.toMap();
-    const qint64 taskId = m.value(kTaskIdKey).toLongLong();
     if (m.value(QStringLiteral("quitTask")).toBool()) {
         removeTeam(taskId);
     } else {
@@ -411,11 +431,16 @@ void CTeamManager::onResponseDeedTeam(const QVariant &tag, const QVariantMap &da
 
 void CTeamManager::onResponseDeleteProject(const QVariant &tag, const QVariantMap &dataMap)
 {
+    // A deletion is tagged with the id, a leave with {"taskId", "quit"}.
+    const QVariantMap leave = tag.toMap();
+    const bool quit = leave.value(QStringLiteral("quit")).toBool();
+    const qint64 id = quit ? leave.value(kTaskIdKey).toLongLong() : tag.toLongLong();
+    reportAction(quit ? TeamActionQuit : TeamActionDelete, id, dataMap);
     if (!IsResponseOk(dataMap)) {
         qDebug() << "删除项目接口调用失败!";
         return;
     }
-    removeTeam(tag.toLongLong());
+    removeTeam(id);
 }
 
 void CTeamManager::onResponseExitProject(const QVariant &tag, const QVariantMap &dataMap)

@@ -38,6 +38,15 @@ class CTeamManager : public QObject, public IDataProvider
     Q_OBJECT
     Q_INTERFACES(IDataProvider)
 public:
+    // The company changes whose outcome signal_response_teamaction reports.
+    enum TeamAction {
+        TeamActionCreate,
+        TeamActionRename,
+        TeamActionTransfer,
+        TeamActionDelete,
+        TeamActionQuit,
+    };
+
     static CTeamManager *instance();
 
     // The chat-team key of a teamId text (see above).
@@ -99,6 +108,11 @@ signals:
     void signal_updateView();
     void signal_updateAllProject();
     void signal_response_deedgs(qlonglong id);
+    // The service's answer to a create, rename, transfer, delete or leave
+    // request (TeamAction): ok, else the service's "message" (empty when the
+    // reply carried none or never came). id is the company (the new one for
+    // a creation; 0 when a creation failed). Emitted before the caches change.
+    void signal_response_teamaction(int action, qlonglong id, bool ok, const QString &message);
 
 private slots:
     void onResponseGetProjects(const QVariant &tag, const QVariantMap &dataMap);
@@ -118,6 +132,7 @@ private:
     void indexTeamKeys(const TaskBo &record);
     void mergeTeam(const TaskBo &record);
     bool takeTeam(qint64 id, TaskBo &out);
+    void reportAction(TeamAction action, qint64 id, const QVariantMap &dataMap);
 
     QSet<qint64> m_teamIds; // always the key set of m_teams
     QMap<qint64, TaskBo> m_teams;

@@ -20,14 +20,28 @@
 #include <app/startup/loginhandover.h>
 #include <app/startup/mainthread.h>
 #include <app/startup/qtclient.h>
+#include <company/workspace/ccreateteamwidget.h>
+#include <company/workspace/ctdsettingselectwidget.h>
+#include <company/workspace/cteamhomepage.h>
+#include <company/workspace/cteampagewidget.h>
+#include <company/workspace/cteamsettingwidget.h>
+#include <company/workspace/cteamswitchwidget.h>
+#include <company/workspace/cteamworkitemlistwidget.h>
+#include <company/workspace/cteamworktablepage.h>
+#include <company/workspace/cteamworktableproxypage.h>
 #include <core/cuserdata.h>
+#include <data/cteammanager.h>
 #include <data/cusermanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/cwidgetmanager.h>
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,6 +64,7 @@ private slots:
 
 private:
     void walkMainWindow(QWidget *mainWindow);
+    void walkCompanyPage(CMainWindow *main);
 
     e2etest::DevServiceProcess m_service;
     QTemporaryDir m_workFolder;
@@ -153,6 +168,8 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
         QVERIFY(orvtest::saveWindowShot(mainWindow, QStringLiteral("e2e_03_nav_") + entry.second));
     }
 
+    walkCompanyPage(main);
+
     // The settings page, opened by a press on the user's avatar, tab by tab.
     auto *person = main->navigateBar()->findChild<QWidget *>(QStringLiteral("personInfoWidget"));
     QVERIFY(person);
@@ -180,6 +197,84 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     QVERIFY(orvtest::saveWindowShot(menu, QStringLiteral("e2e_05_main_menu")));
     menu->hide();
+}
+
+// The company page: the cards, each company's workbench with every work
+// type, the switcher, the settings and new-company dialogs and the menu.
+void TestEndToEnd::walkCompanyPage(CMainWindow *main)
+{
+    QWidget *window = main->window();
+    QTest::mousePress(main->navigateBar()->item(NavigateParam::kCompany), Qt::LeftButton);
+    QTRY_COMPARE(main->currentNavId(), NavigateParam::kCompany);
+    auto *page = qobject_cast<CTeamPageWidget *>(main->shownPage());
+    QVERIFY(page);
+    QListWidget *cards = page->homePage()->listWidget();
+    QTRY_COMPARE(cards->count(), 3);
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_06_company_cards")));
+
+    auto closePopup = [] {
+        if (QWidget *popup = CWidgetManager::instance()->currentPopup())
+            popup->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const QList<int> workTypes = {2, 3, 4, 6, 7, 9, 14, 15, 16, 11, 12};
+    for (int row = 0; row < 3; ++row) {
+        QListWidgetItem *card = cards->item(row);
+        const qint64 teamId = card->data(CTeamHomePage::kIdRole).toLongLong();
+        QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, cards->visualItemRect(card).center());
+        QTRY_COMPARE(CTeamWorkTablePage::workTeamId, teamId);
+        CTeamWorkTablePage *bench = page->workPage()->workTablePage();
+        QTRY_VERIFY(bench->isVisible());
+        // The workbench shows its company's data once its record is in.
+        TaskBo company;
+        QTRY_VERIFY(CTeamManager::instance()->teamById(company, teamId) && company.detailed);
+        const QString name = QStringLiteral("e2e_07_company%1_").arg(row + 1);
+        for (int type : workTypes) {
+            bench->selectWorkType(type, 0);
+            QCOMPARE(bench->pageStack()->currentIndex(), CTeamWorkTablePage::stackIndexOfWorkType(type));
+            QVERIFY(orvtest::saveWindowShot(
+                window, name + QStringLiteral("worktype%1").arg(type, 2, 10, QLatin1Char('0'))));
+        }
+        auto *settingButton = bench->findChild<QPushButton *>(QStringLiteral("settingButton"));
+        QVERIFY(settingButton);
+        settingButton->click();
+        if (CTeamManager::instance()->isTeamOwner(teamId)) {
+            auto *settings = qobject_cast<CTeamSettingWidget *>(CWidgetManager::instance()->currentPopup());
+            QVERIFY(settings);
+            QTRY_COMPARE(settings->findChild<QLineEdit *>(QStringLiteral("nameLineEdit"))->text(),
+                company.summaryBean.title);
+            QVERIFY(orvtest::saveWindowShot(settings, name + QStringLiteral("settings")));
+            closePopup();
+        } else {
+            QTRY_VERIFY(bench->infoMenu() && bench->infoMenu()->isVisible());
+            QVERIFY(orvtest::saveWindowShot(bench->infoMenu(), name + QStringLiteral("info_menu")));
+            bench->infoMenu()->openCompanyInfo();
+            auto *info = qobject_cast<CTeamSettingWidget *>(CWidgetManager::instance()->currentPopup());
+            QVERIFY(info);
+            QCOMPARE(info->currentPage(), 1);
+            QVERIFY(orvtest::saveWindowShot(info, name + QStringLiteral("company_info")));
+            closePopup();
+        }
+        bench->findChild<QPushButton *>(QStringLiteral("switchButton"))->click();
+        QTRY_VERIFY(bench->switchWidget() && bench->switchWidget()->isVisible());
+        QCOMPARE(bench->switchWidget()->listWidget()->count(), 2);
+        QVERIFY(orvtest::saveWindowShot(bench->switchWidget(), name + QStringLiteral("switcher")));
+        if (row == 0) {
+            bench->switchWidget()->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+            auto *create = qobject_cast<CCreateTeamWidget *>(CWidgetManager::instance()->currentPopup());
+            QVERIFY(create);
+            QTRY_VERIFY(create->provinceBox()->count() > 1);
+            QVERIFY(orvtest::saveWindowShot(create, QStringLiteral("e2e_08_new_company")));
+            closePopup();
+        }
+        bench->switchWidget()->hide();
+        // Back to the cards through the navigation entry.
+        QTest::mousePress(main->navigateBar()->item(NavigateParam::kHome), Qt::LeftButton);
+        QTRY_COMPARE(main->currentNavId(), NavigateParam::kHome);
+        QTest::mousePress(main->navigateBar()->item(NavigateParam::kCompany), Qt::LeftButton);
+        QTRY_COMPARE(page->currentIndex(), 0);
+        QTRY_COMPARE(cards->count(), 3);
+    }
 }
 
 void TestEndToEnd::programShowsLoginWindowAndQuitsOnRequest()

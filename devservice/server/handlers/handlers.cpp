@@ -19,6 +19,7 @@ void addAll(HandlerTable &table)
     addScheduleItemService(table);
     addTaskMemberService(table);
     addSystemMessageService(table);
+    addTaskStctisticsService(table);
 }
 
 } // namespace handlers

@@ -32,5 +32,6 @@ void addSpaceService(HandlerTable &table); // /tc/spaceService
 void addScheduleItemService(HandlerTable &table); // /tc/schedule/itemService
 void addTaskMemberService(HandlerTable &table); // /tc/taskMemberService
 void addSystemMessageService(HandlerTable &table); // /tc/systemMessageService, friend requests
+void addTaskStctisticsService(HandlerTable &table); // /tc/taskStctisticsService
 
 } // namespace handlers

@@ -33,10 +33,58 @@ namespace {
         return DevReply::ok(out);
     }
 
+    QList<QVariantMap> dictionary(const DevStore &store, const QString &type)
+    {
+        return store.rowsWhere(QStringLiteral("dictionary"),
+            [&type](const QVariantMap &row) { return row.value(QStringLiteral("type")).toString() == type; });
+    }
+
+    // The customer labels: one group per source channel (dictionary
+    // "T00010"), each without sub-labels.
+    DevReply listCustomerLabel(HandlerContext &context)
+    {
+        QVariantList out;
+        for (const QVariantMap &entry : dictionary(context.store(), QStringLiteral("T00010")))
+            out << QVariantMap {{QStringLiteral("dictionaryBean"), DevStore::wire(entry)},
+                {QStringLiteral("subDictionaryList"), QVariantList()}};
+        return DevReply::ok(out);
+    }
+
+    // The sales tabs the user may see in a company: every tab for its
+    // administrators, the customer tabs for everybody else.
+    DevReply listTab(HandlerContext &context)
+    {
+        bool ok = false;
+        const qint64 companyId = context.paramInt(QStringLiteral("taskId"), &ok);
+        if (!ok)
+            return badRequest(QStringLiteral("taskId"));
+        const QVariantMap company = context.store().row(taskrecords::kind(), companyId);
+        if (!taskrecords::isMember(company, context.personId()))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该公司的成员"));
+        bool admin = company.value(QStringLiteral("manager")).toLongLong() == context.personId();
+        for (const QVariant &id : company.value(QStringLiteral("_admins")).toList())
+            admin = admin || id.toLongLong() == context.personId();
+        const QStringList tabs = admin
+            ? QStringList {QStringLiteral("客户列表"), QStringLiteral("未成交客户"),
+                QStringLiteral("已成交客户"), QStringLiteral("公盘客户")}
+            : QStringList {QStringLiteral("客户列表"), QStringLiteral("未成交客户")};
+        QVariantList list;
+        for (int i = 0; i < tabs.size(); ++i)
+            list << QVariantMap {{QStringLiteral("id"), i + 1},
+                {QStringLiteral("code"), QString::number(i + 1)}, {QStringLiteral("name"), tabs.at(i)},
+                {QStringLiteral("sort"), i},
+                {QStringLiteral("type"),
+                    QStringLiteral("codeType%1").arg(context.paramIntOr(QStringLiteral("codeType"), 0))}};
+        return DevReply::ok(QVariantMap {{QStringLiteral("memberAuth"), admin ? 1 : 0},
+            {QStringLiteral("departmanager"), admin}, {QStringLiteral("dictionaryList"), list}});
+    }
+
 } // namespace
 
 void addSaleService(HandlerTable &table)
 {
+    table.add(clientpath::g_url_saleService_ListCustomerLabel, listCustomerLabel);
+    table.add(clientpath::g_url_saleService_listTab, listTab);
     table.add(clientpath::g_url_saleService_listApprovalRecord, listApprovalRecord);
 }
 

@@ -41,8 +41,11 @@ namespace {
                 if (city.value(QStringLiteral("parentCode")).toString() == code)
                     cities.append(DevStore::wire(city));
             }
-            out.append(QVariantMap {
-                {QStringLiteral("province"), DevStore::wire(province)}, {QStringLiteral("citys"), cities}});
+            // The client knows a province by its parent code "0".
+            QVariantMap provinceWire = DevStore::wire(province);
+            provinceWire.insert(QStringLiteral("parentCode"), QStringLiteral("0"));
+            out.append(
+                QVariantMap {{QStringLiteral("province"), provinceWire}, {QStringLiteral("citys"), cities}});
         }
         return DevReply::ok(out);
     }

@@ -72,6 +72,24 @@ QVariantMap summary(const DevStore &store, const QVariantMap &row, qint64 nowMs)
     return out;
 }
 
+namespace {
+
+    // 1 the person in charge, 12 an administrator of a company, 2 any other member.
+    int relationOf(const QVariantMap &row, qint64 personId, qint64 manager)
+    {
+        if (personId == manager)
+            return 1;
+        if (row.value(QStringLiteral("tcategory")).toInt() == kCompanyCategory) {
+            for (const QVariant &admin : row.value(QStringLiteral("_admins")).toList()) {
+                if (admin.toLongLong() == personId)
+                    return 12;
+            }
+        }
+        return 2;
+    }
+
+} // namespace
+
 QVariantList memberBeans(const DevStore &store, const QVariantMap &row)
 {
     const qint64 taskId = row.value(QStringLiteral("id")).toLongLong();
@@ -93,7 +111,7 @@ QVariantList memberBeans(const DevStore &store, const QVariantMap &row)
             {QStringLiteral("taskId"), taskId},
             {QStringLiteral("resourceType"), 1},
             {QStringLiteral("resourceId"), personId},
-            {QStringLiteral("relationType"), personId == manager ? 1 : 2},
+            {QStringLiteral("relationType"), relationOf(row, personId, manager)},
             {QStringLiteral("mstate"), 1},
             {QStringLiteral("personName"), person.value(QStringLiteral("pname"))},
             {QStringLiteral("username"), person.value(QStringLiteral("username"))},

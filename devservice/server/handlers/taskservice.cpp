@@ -1,6 +1,7 @@
 // /tc/taskService: the user's projects, companies and discussion groups.
 #include <devservice/server/clientpaths.h>
 #include <devservice/server/devstore.h>
+#include <devservice/server/handlers/companyrecords.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
 #include <devservice/server/handlers/taskrecords.h>
@@ -115,7 +116,9 @@ namespace {
                 {QStringLiteral("pname"),
                     store.row(QStringLiteral("person"), company.value(QStringLiteral("manager")).toLongLong())
                         .value(QStringLiteral("pname"))},
-                {QStringLiteral("depatmentList"), departments}, {QStringLiteral("memlist"), everyone}});
+                {QStringLiteral("depatmentList"), departments}, {QStringLiteral("memlist"), everyone},
+                {QStringLiteral("manager"), company.value(QStringLiteral("manager")).toLongLong()},
+                {QStringLiteral("createDate"), company.value(QStringLiteral("createDate"))}});
         }
         return DevReply::ok(handlerutil::page(list, context.paramIntOr(QStringLiteral("start"), 0),
             context.paramIntOr(QStringLiteral("pageSize"), 30)));
@@ -147,10 +150,36 @@ namespace {
         return DevReply::ok(pageOf(taskBos(context, projects), 0, count));
     }
 
+    // Hands a company to another member (its owner only); with quitTask
+    // "true" the former owner leaves it too.
+    DevReply updateTaskManager(HandlerContext &context)
+    {
+        QVariantMap row;
+        DevReply refusal;
+        if (!companyrecords::companyFor(context, companyrecords::Role::Owner, &row, &refusal))
+            return refusal;
+        bool ok = false;
+        const qint64 newOwner = context.paramInt(QStringLiteral("managerId"), &ok);
+        const qint64 me = context.personId();
+        if (!ok || newOwner == me || !isMember(row, newOwner))
+            return DevReply::error(devcode::kFailed, QStringLiteral("请选择公司的其他成员"));
+        row.insert(QStringLiteral("manager"), newOwner);
+        row.insert(QStringLiteral("teamManager"), newOwner);
+        QList<qint64> admins = companyrecords::admins(row);
+        if (!admins.contains(newOwner))
+            admins << newOwner;
+        companyrecords::setAdmins(row, admins);
+        if (context.param(QStringLiteral("quitTask")) == QLatin1String("true"))
+            companyrecords::dropPerson(row, me);
+        context.store().putRow(kind(), row);
+        return DevReply::ok();
+    }
+
 } // namespace
 
 void addTaskService(HandlerTable &table)
 {
+    table.add(clientpath::g_url_taskService_updateTaskManager, updateTaskManager);
     table.add(clientpath::g_url_taskService_findTaskBos, findTaskBos);
     table.add(clientpath::g_url_taskService_findMyTaskList, findMyTaskList);
     table.add(clientpath::g_url_taskService_getMyCompanyList, getMyCompanyList);

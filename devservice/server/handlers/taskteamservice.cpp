@@ -1,6 +1,7 @@
 // /tc/taskTeamService: the user's companies and their projects.
 #include <devservice/server/clientpaths.h>
 #include <devservice/server/devstore.h>
+#include <devservice/server/handlers/companyrecords.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
 #include <devservice/server/handlers/taskrecords.h>
@@ -83,10 +84,97 @@ namespace {
         return DevReply::ok(blocks.first().toMap().value(QStringLiteral("taskBo")));
     }
 
+    using companyrecords::Role;
+
+    // Renames a company (its owner only); answers the new summary.
+    DevReply updateTaskTeam(HandlerContext &context)
+    {
+        QVariantMap row;
+        DevReply refusal;
+        if (!companyrecords::companyFor(context, Role::Owner, &row, &refusal))
+            return refusal;
+        const QString title = context.param(QStringLiteral("title")).trimmed();
+        if (title.isEmpty())
+            return DevReply::error(devcode::kFailed, QStringLiteral("公司名称不能为空"));
+        if (title.size() > 30)
+            return DevReply::error(devcode::kFailed, QStringLiteral("公司名称不能超过30个字"));
+        row.insert(QStringLiteral("title"), title);
+        context.store().putRow(kind(), row);
+        return DevReply::ok(summary(context.store(), row, context.nowMs()));
+    }
+
+    // Deletes a company with its departments (its owner only).
+    DevReply deleteTaskTeam(HandlerContext &context)
+    {
+        QVariantMap row;
+        DevReply refusal;
+        if (!companyrecords::companyFor(context, Role::Owner, &row, &refusal))
+            return refusal;
+        DevStore &store = context.store();
+        const qint64 id = row.value(QStringLiteral("id")).toLongLong();
+        for (const QVariantMap &department : store.rowsWhere(QStringLiteral("department"),
+                 [id](const QVariantMap &d) { return d.value(QStringLiteral("taskId")).toLongLong() == id; }))
+            store.removeRow(
+                QStringLiteral("department"), department.value(QStringLiteral("id")).toLongLong());
+        store.removeRow(kind(), id);
+        return DevReply::ok();
+    }
+
+    // A new company owned and administered by the user; answers its summary.
+    DevReply addTaskTeam(HandlerContext &context)
+    {
+        const QString title = context.param(QStringLiteral("title")).trimmed();
+        if (title.isEmpty())
+            return DevReply::error(devcode::kFailed, QStringLiteral("公司名称不能为空"));
+        if (title.size() > 30)
+            return DevReply::error(devcode::kFailed, QStringLiteral("公司名称不能超过30个字"));
+        DevStore &store = context.store();
+        const qint64 me = context.personId();
+        const qint64 id = store.newId();
+        QVariantMap row {{QStringLiteral("id"), id}, {QStringLiteral("title"), title},
+            {QStringLiteral("tcategory"), kCompanyCategory}, {QStringLiteral("tstate"), 2},
+            {QStringLiteral("manager"), me}, {QStringLiteral("teamManager"), me},
+            {QStringLiteral("teamId"), QString::number(store.newId())},
+            {QStringLiteral("createDate"), QString::number(context.nowMs())},
+            {QStringLiteral("locationProvince"), context.param(QStringLiteral("locationProvince"))},
+            {QStringLiteral("locationCity"), context.param(QStringLiteral("locationCity"))},
+            {QStringLiteral("industryCode"), context.param(QStringLiteral("industryCode"))},
+            {QStringLiteral("ownerType"), 0}, {QStringLiteral("ownerId"), 0}, {QStringLiteral("parentId"), 0},
+            {QStringLiteral("_members"), QVariantList {me}}};
+        companyrecords::setAdmins(row, {me});
+        store.putRow(kind(), row);
+        return DevReply::ok(summary(store, row, context.nowMs()));
+    }
+
+    // Replaces the administrators (the owner only); the body names them:
+    // {"memberIds": ["id", ...]}. Every one must be a member.
+    DevReply editAdminGroup(HandlerContext &context)
+    {
+        QVariantMap row;
+        DevReply refusal;
+        if (!companyrecords::companyFor(context, Role::Owner, &row, &refusal))
+            return refusal;
+        QList<qint64> ids;
+        for (const QVariant &id : context.jsonBody().toMap().value(QStringLiteral("memberIds")).toList()) {
+            const qint64 personId = id.toLongLong();
+            if (!isMember(row, personId))
+                return DevReply::error(devcode::kFailed, QStringLiteral("管理员必须是公司成员"));
+            if (!ids.contains(personId))
+                ids << personId;
+        }
+        companyrecords::setAdmins(row, ids);
+        context.store().putRow(kind(), row);
+        return DevReply::ok();
+    }
+
 } // namespace
 
 void addTaskTeamService(HandlerTable &table)
 {
+    table.add(clientpath::g_url_taskTeamService_updateTaskTeam, updateTaskTeam);
+    table.add(clientpath::g_url_taskTeamService_deleteTaskTeam, deleteTaskTeam);
+    table.add(clientpath::g_url_taskTeamService_addTaskTeam, addTaskTeam);
+    table.add(clientpath::g_url_taskTeamService_editAdminGroup, editAdminGroup);
     table.add(clientpath::g_url_taskTeamService_findDefaultTaskTeam, findDefaultTaskTeam);
     table.add(clientpath::g_url_taskTeamService_findTaskTeamBo, findTaskTeamBo);
     table.add(clientpath::g_url_taskTeamService_listMyTeamTask, listMyTeamTask);

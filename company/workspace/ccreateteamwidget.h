@@ -1,0 +1,45 @@
+// Creates a company with its name, region (province and city) and industry.
+// The regions come from the cached region list, the industries from the
+// industry chooser; OK sends one request and closes, and the tip follows
+// the service's answer.
+//
+// GUI thread only.
+#pragma once
+
+#include <widgets/cuserdialog.h>
+
+#include <memory>
+
+class CGsHyPanel;
+class CLimitLineEdit;
+class QComboBox;
+class QPushButton;
+
+namespace Ui {
+class CCreateTeamWidget;
+}
+
+class CCreateTeamWidget : public CUserDialog
+{
+    Q_OBJECT
+public:
+    explicit CCreateTeamWidget(QWidget *parent = nullptr);
+    ~CCreateTeamWidget() override;
+
+    CLimitLineEdit *nameEdit() const;
+    QComboBox *provinceBox() const;
+    QComboBox *cityBox() const;
+    CGsHyPanel *industryPanel() const;
+    QPushButton *okButton() const;
+
+private slots:
+    void onOkBtnClicked();
+    void onNameTextChanged(const QString &text);
+    void onCurrentIndexChanged(int index);
+
+private:
+    void fillRegions();
+    void submitCompany();
+
+    std::unique_ptr<Ui::CCreateTeamWidget> ui;
+};

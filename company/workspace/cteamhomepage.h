@@ -1,0 +1,63 @@
+// The company list, first page of the company page: the companies the user
+// has joined as cards (the organisation's company first, then the newest),
+// each with its pending sales approvals, and "+ 创建新公司". Without a
+// company it shows "您还没有加入公司". A card click emits
+// signal_goteamclicked. Replies only mark the list; it is rebuilt once at
+// the next paint while visible.
+//
+// GUI thread only.
+#pragma once
+
+#include <company/workspace/iteampage.h>
+
+#include <QHash>
+#include <QWidget>
+
+#include <memory>
+
+class QListWidget;
+class QListWidgetItem;
+
+namespace Ui {
+class CTeamHomePage;
+}
+
+class CTeamHomePage : public QWidget, public ITeamPage
+{
+    Q_OBJECT
+public:
+    static constexpr int kIdRole = Qt::UserRole + 1;
+
+    explicit CTeamHomePage(QWidget *parent = nullptr);
+    ~CTeamHomePage() override;
+
+    // Reloads the companies.
+    void activate() override;
+    void markDirty();
+
+    QListWidget *listWidget() const;
+
+signals:
+    void signal_goteamclicked(qint64 teamId);
+
+private slots:
+    void onResponseGetProjects();
+    void onResponseGetXsglDspCountList(qlonglong teamId);
+    void onBtnCreateClicked();
+    void onItemClicked(QListWidgetItem *item);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void rebuild();
+    void refreshCounts();
+
+    std::unique_ptr<Ui::CTeamHomePage> ui;
+    QListWidget *m_list;
+    QHash<qint64, QListWidgetItem *> m_items;
+    qint64 m_organisationTeamId = 0;
+    int m_maxListHeight = 600;
+    bool m_rebuild = false;
+    bool m_counts = false;
+};

@@ -1,0 +1,33 @@
+#include <company/workspace/cteampopup.h>
+
+#include <QEvent>
+
+CTeamPopup::CTeamPopup(QWidget *parent)
+    : QWidget(parent)
+{
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+        | Qt::WindowMaximizeButtonHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    CCapturerManager::instance()->addHandler(this);
+}
+
+CTeamPopup::~CTeamPopup()
+{
+    CCapturerManager::instance()->removeHandler(this);
+}
+
+void CTeamPopup::handleCapturedWindow(QWidget *target)
+{
+    if (!isVisible())
+        return;
+    if (target && (target == this || isAncestorOf(target)))
+        return;
+    hide();
+}
+
+bool CTeamPopup::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowDeactivate)
+        hide();
+    return QWidget::event(event);
+}

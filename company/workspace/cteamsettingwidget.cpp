@@ -1,0 +1,188 @@
+#include "ui_cteamsettingwidget.h"
+#include <company/workspace/cteamsettingwidget.h>
+
+#include <company/workspace/cteamdeedwidget.h>
+#include <company/workspace/teamactiontips.h>
+#include <data/cteammanager.h>
+#include <data/cusermanager.h>
+#include <widgets/cparticipantitem.h>
+#include <widgets/cteammanagermemberwidget.h>
+#include <widgets/ctools.h>
+#include <widgets/cwarnwidget.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QGridLayout>
+#include <QLabel>
+
+namespace {
+
+constexpr int kAdminRelation = 12;
+constexpr int kAdminRelation2 = 13;
+
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+} // namespace
+
+CTeamSettingWidget::CTeamSettingWidget(QWidget *parent)
+    : CUserDialog(parent)
+    , ui(new Ui::CTeamSettingWidget)
+{
+    ui->setupUi(this);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags(Qt::FramelessWindowHint);
+    setModal(true);
+    ui->deedButton->setEnabled(false);
+    ui->stackedWidget->setCurrentIndex(1);
+    ui->widget_manager->hide();
+    ui->label_10->setTextFormat(Qt::PlainText);
+    connect(ui->saveButton, &QPushButton::clicked, this, &CTeamSettingWidget::onSaveClicked);
+    connect(ui->deedButton, &QPushButton::clicked, this, &CTeamSettingWidget::onDeedClicked);
+    connect(ui->deleteButton, &QPushButton::clicked, this, &CTeamSettingWidget::onDeleteClicked);
+    connect(ui->btnBjgly, &QPushButton::clicked, this, &CTeamSettingWidget::onBtnBjglyClicked);
+    connect(ui->btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail, this,
+        &CTeamSettingWidget::onResponseGetProjectDetial);
+}
+
+CTeamSettingWidget::~CTeamSettingWidget() = default;
+
+int CTeamSettingWidget::currentPage() const
+{
+    return ui->stackedWidget->currentIndex();
+}
+
+void CTeamSettingWidget::setTeamId(qint64 teamId)
+{
+    if (teamId == m_teamId)
+        return;
+    m_teamId = teamId;
+    if (!CTeamManager::instance()->teamById(m_company, teamId)) {
+        CTools::showTip(QStringLiteral("找不到该公司！"));
+        return;
+    }
+    CTeamManager::instance()->GetGsDetail(teamId);
+    const bool owner = m_company.isCurrentUserManager();
+    ui->stackedWidget->setCurrentIndex(owner ? 0 : 1);
+    if (owner)
+        showSettingGuide();
+}
+
+void CTeamSettingWidget::onResponseGetProjectDetial(qlonglong teamId)
+{
+    if (teamId == m_teamId)
+        reloadCompany();
+}
+
+void CTeamSettingWidget::reloadCompany()
+{
+    if (!CTeamManager::instance()->teamById(m_company, m_teamId))
+        return;
+    ui->nameLineEdit->setText(m_company.summaryBean.title);
+    ui->label_10->setText(m_company.summaryBean.title);
+    if (m_company.memberBeans.size() > 1)
+        ui->deedButton->setEnabled(true);
+    clearLayout(ui->gridLayout);
+    clearLayout(ui->gridLayout_2);
+    m_row = m_column = m_nameRow = m_nameColumn = 0;
+    for (const TaskMemberBean &member : qAsConst(m_company.memberBeans)) {
+        if (member.relationType != kAdminRelation && member.relationType != kAdminRelation2)
+            continue;
+        addChip(ui->gridLayout, ui->widget_10, kEditableGridLimit, m_row, m_column, member.resourceId,
+            member.personName);
+        addChip(ui->gridLayout_2, ui->widget_15, kReadOnlyGridLimit, m_nameRow, m_nameColumn,
+            member.resourceId, member.personName);
+    }
+    ui->widget_manager->setVisible(ui->gridLayout_2->count() > 0);
+}
+
+void CTeamSettingWidget::addChip(QGridLayout *grid, QWidget *container, int limit, int &row, int &column,
+    qint64 personId, const QString &name)
+{
+    auto *chip = new CParticipantItem(name, container);
+    chip->setUserId(personId);
+    chip->hideDeleteButton();
+    chip->setGrayStyle();
+    if (container->width() < limit) {
+        grid->addWidget(chip, row, column++);
+    } else {
+        ++row;
+        grid->addWidget(chip, row, 0);
+        column = 1;
+    }
+}
+
+void CTeamSettingWidget::onEditAdminGroup(const QList<qint64> &personIds)
+{
+    clearLayout(ui->gridLayout);
+    m_row = m_column = 0;
+    for (qint64 id : personIds) {
+        PersonBean person;
+        if (CUserManager::instance()->personById(id, person, true))
+            addChip(
+                ui->gridLayout, ui->widget_10, kEditableGridLimit, m_row, m_column, id, person.displayName());
+    }
+}
+
+void CTeamSettingWidget::onSaveClicked()
+{
+    const QString title = ui->nameLineEdit->text();
+    if (title.trimmed().isEmpty()) {
+        CTools::showTip(QStringLiteral("公司名称不能为空！"));
+        return;
+    }
+    teamactiontips::expect(CTeamManager::TeamActionRename, m_teamId, QStringLiteral("公司名称修改成功"));
+    CTeamManager::instance()->ModifyTeam(
+        {{QStringLiteral("taskId"), QString::number(m_teamId)}, {QStringLiteral("title"), title}});
+}
+
+void CTeamSettingWidget::onDeedClicked()
+{
+    auto *deed = qobject_cast<CTeamDeedWidget *>(
+        ShowWidgetByName<CTeamDeedWidget>(QStringLiteral("CTeamDeedWidget"), QStringLiteral("转让公司")));
+    if (!deed)
+        return;
+    deed->setTeamId(m_teamId);
+    connect(deed, &CTeamDeedWidget::signal_selectok, this, &CTeamSettingWidget::onDeedTeam);
+}
+
+void CTeamSettingWidget::onDeedTeam(bool)
+{
+    close();
+}
+
+void CTeamSettingWidget::onDeleteClicked()
+{
+    auto *warn = qobject_cast<CWarnWidget *>(
+        ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("删除公司"), this));
+    if (!warn)
+        return;
+    // The name is the service's text: it must not style the question.
+    if (auto *message = warn->findChild<QLabel *>(QStringLiteral("labelMessage")))
+        message->setTextFormat(Qt::PlainText);
+    warn->setMessage(
+        QStringLiteral("确定要删除公司（%1）？删除后将无法恢复数据").arg(m_company.summaryBean.title));
+    connect(warn, &CWarnWidget::signal_okclicked, this, &CTeamSettingWidget::onDeleteTeam);
+}
+
+void CTeamSettingWidget::onDeleteTeam()
+{
+    teamactiontips::expect(CTeamManager::TeamActionDelete, m_teamId,
+        QStringLiteral("公司%1已被删除").arg(m_company.summaryBean.title));
+    CTeamManager::instance()->DeleteTeam(m_teamId);
+    close();
+}
+
+void CTeamSettingWidget::onBtnBjglyClicked()
+{
+    if (auto *admins = qobject_cast<CTeamManagerMemberWidget *>(ShowWidgetByName<CTeamManagerMemberWidget>(
+            QStringLiteral("CTeamManagerMemberWidget"), QStringLiteral("设置管理员"))))
+        admins->setTeamId(m_teamId);
+}
+
+void CTeamSettingWidget::showSettingGuide() { }

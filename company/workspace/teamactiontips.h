@@ -1,0 +1,21 @@
+// The tips of the company changes (rename, transfer, delete, leave, create):
+// a change registers the tip it would show, and the tip is shown when the
+// service accepts; a refusal shows the service's "message" instead
+// ("操作失败" when it carried none). The dialogs that send a change may
+// close at once: the answer is shown all the same.
+//
+// GUI thread only.
+#pragma once
+
+#include <QString>
+
+namespace teamactiontips {
+
+// action: CTeamManager::TeamAction; companyId: the company changed (ignored
+// for a creation, whose company is new).
+void expect(int action, qint64 companyId, const QString &successTip);
+
+// Forgets every registered tip (tests).
+void clear();
+
+} // namespace teamactiontips

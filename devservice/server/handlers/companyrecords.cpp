@@ -1,0 +1,65 @@
+#include <devservice/server/handlers/companyrecords.h>
+
+#include <devservice/server/devstore.h>
+#include <devservice/server/handlers/taskrecords.h>
+
+namespace companyrecords {
+
+bool companyFor(HandlerContext &context, Role role, QVariantMap *row, DevReply *refusal)
+{
+    bool ok = false;
+    const qint64 id = context.paramInt(QStringLiteral("taskId"), &ok);
+    if (!ok) {
+        *refusal = badRequest(QStringLiteral("taskId"));
+        return false;
+    }
+    *row = context.store().row(taskrecords::kind(), id);
+    if (row->value(QStringLiteral("tcategory")).toInt() != taskrecords::kCompanyCategory) {
+        *refusal = DevReply::error(devcode::kFailed, QStringLiteral("公司不存在或已被删除"));
+        return false;
+    }
+    if (!taskrecords::isMember(*row, context.personId())) {
+        *refusal = DevReply::error(devcode::kForbidden, QStringLiteral("您不是该公司的成员"));
+        return false;
+    }
+    if (role == Role::Owner && row->value(QStringLiteral("manager")).toLongLong() != context.personId()) {
+        *refusal = DevReply::error(devcode::kForbidden, QStringLiteral("只有公司负责人可以进行此操作"));
+        return false;
+    }
+    return true;
+}
+
+QList<qint64> admins(const QVariantMap &row)
+{
+    QList<qint64> ids;
+    for (const QVariant &id : row.value(QStringLiteral("_admins")).toList())
+        ids << id.toLongLong();
+    return ids;
+}
+
+void setAdmins(QVariantMap &row, const QList<qint64> &personIds)
+{
+    QVariantList ids;
+    QVariantList texts;
+    for (qint64 id : personIds) {
+        ids << id;
+        texts << QString::number(id);
+    }
+    row.insert(QStringLiteral("_admins"), ids);
+    row.insert(QStringLiteral("adminGroups"), texts);
+}
+
+void dropPerson(QVariantMap &row, qint64 personId)
+{
+    QVariantList members;
+    for (qint64 id : taskrecords::members(row)) {
+        if (id != personId)
+            members << id;
+    }
+    row.insert(QStringLiteral("_members"), members);
+    QList<qint64> kept = admins(row);
+    kept.removeAll(personId);
+    setAdmins(row, kept);
+}
+
+} // namespace companyrecords

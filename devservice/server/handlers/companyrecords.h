@@ -1,0 +1,28 @@
+// The company side of the "task" records (tcategory 5): who may change a
+// company, and its member and administrator lists. A company row keeps its
+// members in "_members", its administrators in "_admins" and, as the client
+// reads them, in "adminGroups" (decimal texts).
+#pragma once
+
+#include <devservice/server/handlertable.h>
+
+#include <QList>
+#include <QVariantMap>
+
+namespace companyrecords {
+
+enum class Role {
+    Member, // any member may ask
+    Owner, // only the person in charge ("manager")
+};
+
+// The company named by the request's "taskId" when the person may act on it
+// in that role; otherwise false with the refusal to answer in *refusal.
+bool companyFor(HandlerContext &context, Role role, QVariantMap *row, DevReply *refusal);
+
+QList<qint64> admins(const QVariantMap &row);
+void setAdmins(QVariantMap &row, const QList<qint64> &personIds);
+// Takes the person out of the members and administrators.
+void dropPerson(QVariantMap &row, qint64 personId);
+
+} // namespace companyrecords

@@ -1,0 +1,169 @@
+// The workbench and its work-type list against the real managers: work type
+// to page, the same company again, headers, the role-dependent row names,
+// the organisation row's head count and the pending-approval badge.
+#include "companyfixture.h"
+
+#include <company/workspace/cteampagewidget.h>
+#include <company/workspace/cteamworkitem.h>
+#include <company/workspace/cteamworkitemlistwidget.h>
+#include <company/workspace/cteamworktablepage.h>
+#include <data/cteammanager.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+
+#include <QStackedWidget>
+#include <QtTest>
+
+using namespace companytest;
+
+class TestTeamWorkTablePage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(start(m_service));
+        QVERIFY(loadCompanies());
+        m_bench.reset(new CTeamWorkTablePage);
+        m_bench->resize(1000, 700);
+        m_bench->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_bench.get()));
+    }
+    void cleanup() { m_bench.reset(); }
+
+    void eachWorkTypeShowsItsPage_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("index");
+        const QList<QPair<int, int>> table {
+            {2, 2}, {3, 1}, {4, 3}, {6, 4}, {7, 5}, {9, 6}, {11, 7}, {12, 8}, {14, 9}, {15, 10}, {16, 11}};
+        for (const auto &row : table)
+            QTest::addRow("type %d", row.first) << row.first << row.second;
+    }
+    void eachWorkTypeShowsItsPage()
+    {
+        QFETCH(int, type);
+        QFETCH(int, index);
+        openCompany(kOwned);
+        m_bench->selectWorkType(type, 0);
+        QCOMPARE(m_bench->pageStack()->currentIndex(), index);
+        QCOMPARE(m_bench->workTypeList()->selectedType(), type);
+    }
+
+    void codesWithoutAPageShowTheEmptyPage_data()
+    {
+        QTest::addColumn<int>("code");
+        for (int code : {0, 1, 5, 8, 10, 13, 17, 99})
+            QTest::addRow("code %d", code) << code;
+    }
+    void codesWithoutAPageShowTheEmptyPage()
+    {
+        QFETCH(int, code);
+        QCOMPARE(CTeamWorkTablePage::stackIndexOfWorkType(code), 0);
+        openCompany(kOwned);
+        QSignalSpy chosen(m_bench->workTypeList(), &CTeamWorkItemListWidget::signal_worktypeitemclicked);
+        emit m_bench->workTypeList()->signal_worktypeitemclicked(code);
+        QCOMPARE(m_bench->pageStack()->currentIndex(), 0);
+    }
+
+    void theSameCompanyAgainOnlyAsksForItsRecord()
+    {
+        openCompany(kOwned);
+        m_bench->selectWorkType(4, 0);
+        QVERIFY(servicetest::flushRequests(m_service));
+        m_service.server.clearRequests();
+        m_bench->setTeam(kOwned);
+        QVERIFY(servicetest::flushRequests(m_service));
+        QCOMPARE(servicetest::sentPaths(m_service), QStringList {kDetailPath});
+        QCOMPARE(m_bench->workTypeList()->selectedType(), 4);
+    }
+
+    void aHeaderKeepsTheChosenWorkType()
+    {
+        openCompany(kOwned);
+        m_bench->selectWorkType(7, 0);
+        QSignalSpy chosen(m_bench->workTypeList(), &CTeamWorkItemListWidget::signal_worktypeitemclicked);
+        CTeamWorkItemListWidget *list = m_bench->workTypeList();
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->data(CTeamWorkItemListWidget::kKindRole).toInt()
+                == CTeamWorkItem::KindHeader) {
+                list->setCurrentRow(row);
+                QCOMPARE(list->currentItem()->data(CTeamWorkItemListWidget::kTypeRole).toInt(), 7);
+            }
+        }
+        QCOMPARE(chosen.count(), 0);
+        QCOMPARE(m_bench->pageStack()->currentIndex(), CTeamWorkTablePage::stackIndexOfWorkType(7));
+    }
+
+    void rowNamesFollowTheUsersRole_data()
+    {
+        QTest::addColumn<qint64>("company");
+        QTest::addColumn<QString>("row16");
+        QTest::addColumn<QString>("row11");
+        QTest::addColumn<QString>("row12");
+        QTest::newRow("owner") << kOwned << QStringLiteral("客户统计") << QStringLiteral("人力资源")
+                               << QStringLiteral("数据统计");
+        QTest::newRow("administrator") << kAdministered << QStringLiteral("工作统计")
+                                       << QStringLiteral("人力资源") << QStringLiteral("数据统计");
+        QTest::newRow("member") << kMember << QStringLiteral("工作统计") << QStringLiteral("工作概况")
+                                << QStringLiteral("项目统计");
+    }
+    void rowNamesFollowTheUsersRole()
+    {
+        QFETCH(qint64, company);
+        QFETCH(QString, row16);
+        QFETCH(QString, row11);
+        QFETCH(QString, row12);
+        openCompany(company);
+        CTeamWorkItemListWidget *list = m_bench->workTypeList();
+        QTRY_COMPARE(list->workItem(16)->text(), row16);
+        QCOMPARE(list->workItem(11)->text(), row11);
+        QCOMPARE(list->workItem(12)->text(), row12);
+        QVERIFY(orvtest::saveWindowShot(
+            m_bench.get(), QStringLiteral("company_workbench_%1").arg(QTest::currentDataTag())));
+    }
+
+    void theOrganisationRowCountsEachPersonOnce()
+    {
+        openCompany(kOwned);
+        // Two departments share one person: three people, not four.
+        QTRY_COMPARE(m_bench->workTypeList()->workItem(4)->text(), QStringLiteral("组织架构(3人)"));
+    }
+
+    void thePendingApprovalBadge_data()
+    {
+        QTest::addColumn<qint64>("company");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("twelve") << kOwned << true << QStringLiteral("12");
+        QTest::newRow("none: hidden") << kAdministered << false << QString();
+        QTest::newRow("above 99") << kMember << true << QStringLiteral("99+");
+    }
+    void thePendingApprovalBadge()
+    {
+        QFETCH(qint64, company);
+        QFETCH(bool, shown);
+        QFETCH(QString, text);
+        openCompany(company);
+        CTeamWorkItem *pool = m_bench->workTypeList()->workItem(15);
+        QTRY_COMPARE(m_service.server.requestsTo(kApprovalsPath).size(), 1);
+        if (shown)
+            QTRY_COMPARE(pool->countText(), text);
+        QTRY_COMPARE(pool->isCountShown(), shown);
+    }
+
+private:
+    void openCompany(qint64 id)
+    {
+        QSignalSpy detail(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail);
+        CTeamPageWidget::setCurrentTeam(id);
+        m_bench->setTeam(id);
+        QVERIFY(detail.wait());
+    }
+
+    servicetest::ServiceFixture m_service;
+    std::unique_ptr<CTeamWorkTablePage> m_bench;
+};
+
+ORV_TEST_CLASS(TestTeamWorkTablePage, "net");
+#include "tst_cteamworktablepage.moc"
