@@ -3,8 +3,11 @@
 
 #include <company/workspace/cteamemptypage.h>
 #include <company/workspace/cteampagefactory.h>
+#include <widgets/cspinner.h>
 
-#include <QMovie>
+namespace {
+constexpr int kSpinnerDiameter = 100;
+} // namespace
 
 CTeamBaseProxyPage::CTeamBaseProxyPage(int workType, const QString &realObjectName, QWidget *parent)
     : QWidget(parent)
@@ -13,9 +16,8 @@ CTeamBaseProxyPage::CTeamBaseProxyPage(int workType, const QString &realObjectNa
     , m_realObjectName(realObjectName)
 {
     ui->setupUi(this);
-    m_movie = new QMovie(QStringLiteral(":/style/blue/gif/loading_100.gif"), QByteArray(), this);
-    ui->loadinglabel->setMovie(m_movie);
-    m_movie->start();
+    m_spinner = new CSpinner(kSpinnerDiameter, ui->loadingpage);
+    ui->horizontalLayout_2->addWidget(m_spinner, 0, Qt::AlignCenter);
     ui->stackedWidget->setCurrentIndex(0);
 }
 
@@ -69,7 +71,7 @@ ITeamPage *CTeamBaseProxyPage::realPage()
     widget->setObjectName(m_realObjectName);
     ui->wkHorizontalLayout->addWidget(widget);
     ui->stackedWidget->setCurrentIndex(1);
-    m_movie->stop();
+    m_spinner->stop();
     m_realWidget = widget;
     m_realPage = page;
     m_building = false;

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-class QMovie;
+class CSpinner;
 
 namespace Ui {
 class CTeamBaseProxyPage;
@@ -47,7 +47,7 @@ public:
 
 private:
     std::unique_ptr<Ui::CTeamBaseProxyPage> ui;
-    QMovie *m_movie = nullptr;
+    CSpinner *m_spinner;
     const int m_workType;
     const QString m_realObjectName;
     QWidget *m_realWidget = nullptr; // child of "proxyworkpage"

@@ -2,17 +2,19 @@
 #include <company/workspace/cteamworktableproxypage.h>
 
 #include <company/workspace/cteamworktablepage.h>
+#include <widgets/cspinner.h>
 
-#include <QMovie>
+namespace {
+constexpr int kSpinnerDiameter = 100;
+} // namespace
 
 CTeamWorkTableProxyPage::CTeamWorkTableProxyPage(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::CTeamWorkTableProxyPage)
-    , m_movie(new QMovie(QStringLiteral(":/style/blue/gif/loading_100.gif"), QByteArray(), this))
 {
     ui->setupUi(this);
-    ui->loadinglabel->setMovie(m_movie);
-    m_movie->start();
+    m_spinner = new CSpinner(kSpinnerDiameter, ui->loadingpage);
+    ui->horizontalLayout_2->addWidget(m_spinner, 0, Qt::AlignCenter);
     ui->stackedWidget->setCurrentIndex(0);
 }
 
@@ -26,7 +28,7 @@ CTeamWorkTablePage *CTeamWorkTableProxyPage::workTablePage()
     m_workTable->setObjectName(QStringLiteral("workTableWidget"));
     ui->wkHorizontalLayout->addWidget(m_workTable);
     ui->stackedWidget->setCurrentIndex(1);
-    m_movie->stop();
+    m_spinner->stop();
     return m_workTable;
 }
 

@@ -13,7 +13,7 @@
 #include <memory>
 
 class CTeamWorkTablePage;
-class QMovie;
+class CSpinner;
 
 namespace Ui {
 class CTeamWorkTableProxyPage;
@@ -36,6 +36,6 @@ public:
 
 private:
     std::unique_ptr<Ui::CTeamWorkTableProxyPage> ui;
-    QMovie *m_movie;
+    CSpinner *m_spinner;
     CTeamWorkTablePage *m_workTable = nullptr;
 };

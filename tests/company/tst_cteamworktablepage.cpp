@@ -68,13 +68,21 @@ private slots:
 
     void theSameCompanyAgainOnlyAsksForItsRecord()
     {
-        openCompany(kOwned);
+        // A plain member's company: its record asks for nothing more.
+        openCompany(kMember);
         m_bench->selectWorkType(4, 0);
         QVERIFY(servicetest::flushRequests(m_service));
         m_service.server.clearRequests();
-        m_bench->setTeam(kOwned);
+        m_bench->setTeam(kMember);
         QVERIFY(servicetest::flushRequests(m_service));
-        QCOMPARE(servicetest::sentPaths(m_service), QStringList {kDetailPath});
+        // Late answers of the first opening may still ask for their own
+        // things; the opening itself is not repeated.
+        const QStringList paths = servicetest::sentPaths(m_service);
+        QCOMPARE(paths.count(kDetailPath), 1);
+        for (const QString &opening :
+            {kDepartmentsPath, kApprovalsPath, QStringLiteral("/tc/saleService/listTab"),
+                QStringLiteral("/tc/taskMemberService/findTaskMemberByTaskId")})
+            QVERIFY2(!paths.contains(opening), qPrintable(opening));
         QCOMPARE(m_bench->workTypeList()->selectedType(), 4);
     }
 

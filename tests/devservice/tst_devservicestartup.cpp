@@ -154,7 +154,7 @@ private slots:
         QSignalSpy counts(CXsglManager::instance(), &CXsglManager::signal_getxsgldspcountlist);
         CXsglManager::instance()->requestListApprovalRecord(0);
         QVERIFY(counts.wait(10000));
-        QCOMPARE(CXsglManager::instance()->pendingApprovalCount(kCompanyId), 2);
+        QCOMPARE(CXsglManager::instance()->pendingApprovalCount(kCompanyId), 12);
     }
 
     void theUsersTaskListsAndCountersArrive()

@@ -1,0 +1,121 @@
+// The company list: the cards in their order, their names as text, the
+// badges and the empty state, against the real managers.
+#include "companyfixture.h"
+
+#include <company/workspace/cteamhomepage.h>
+#include <company/workspace/cteamitem.h>
+#include <data/cdepartmentmanager.h>
+#include <data/cteammanager.h>
+#include <data/cxsglmanager.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QtTest>
+
+using namespace companytest;
+
+class TestTeamHomePage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(start(m_service));
+        m_page.reset(new CTeamHomePage);
+        m_page->resize(700, 620);
+        m_page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    }
+    void cleanup() { m_page.reset(); }
+
+    void cardsComeNewestFirstWithTheOrganisationsCompanyOnTop_data()
+    {
+        QTest::addColumn<qint64>("organisation");
+        QTest::addColumn<QList<qint64>>("order");
+        QTest::newRow("no organisation company")
+            << Q_INT64_C(0) << QList<qint64>({kAdministered, kMember, kOwned});
+        QTest::newRow("the oldest is the organisation's")
+            << kOwned << QList<qint64>({kOwned, kAdministered, kMember});
+    }
+    void cardsComeNewestFirstWithTheOrganisationsCompanyOnTop()
+    {
+        QFETCH(qint64, organisation);
+        QFETCH(QList<qint64>, order);
+        if (organisation != 0)
+            CDepartmentManager::instance()->setCurrentTeamId(organisation);
+        m_page->activate();
+        QListWidget *list = m_page->listWidget();
+        QTRY_COMPARE(list->count(), 3);
+        QList<qint64> shown;
+        for (int row = 0; row < list->count(); ++row)
+            shown << list->item(row)->data(CTeamHomePage::kIdRole).toLongLong();
+        QCOMPARE(shown, order);
+        QVERIFY(m_page->findChild<QLabel *>(QStringLiteral("zxgslabel"))->isVisible());
+    }
+
+    void badgesShowThePendingApprovals()
+    {
+        m_page->activate();
+        QListWidget *list = m_page->listWidget();
+        QTRY_COMPARE(list->count(), 3);
+        CXsglManager::instance()->requestListApprovalRecord(0);
+        QMap<qint64, QString> expected {{kOwned, QStringLiteral("12")}, {kMember, QStringLiteral("99+")}};
+        for (int row = 0; row < list->count(); ++row) {
+            const qint64 id = list->item(row)->data(CTeamHomePage::kIdRole).toLongLong();
+            auto *badge
+                = list->itemWidget(list->item(row))->findChild<QLabel *>(QStringLiteral("labelNumber"));
+            if (expected.contains(id)) {
+                QTRY_COMPARE(badge->text(), expected.value(id));
+                QVERIFY(badge->isVisible());
+            } else {
+                QVERIFY(badge->isHidden());
+            }
+        }
+        QVERIFY(orvtest::saveWindowShot(m_page.get(), QStringLiteral("company_cards")));
+    }
+
+    void aNameIsShownAsTextNotMarkup()
+    {
+        m_service.server.route("POST", kListPath,
+            orvtest::Answer::envelope(200,
+                QVariantList {
+                    QVariantMap {{"id", 601}, {"name", "<b>粗体</b>公司"}, {"pname", "<i>某人</i>"}}}));
+        m_page->activate();
+        QTRY_COMPARE(m_page->listWidget()->count(), 1);
+        QWidget *card = m_page->listWidget()->itemWidget(m_page->listWidget()->item(0));
+        auto *name = card->findChild<QLabel *>(QStringLiteral("labelName"));
+        QCOMPARE(name->textFormat(), Qt::PlainText);
+        QCOMPARE(name->toolTip(), QStringLiteral("<b>粗体</b>公司"));
+    }
+
+    void withoutACompanyTheEmptyStateShows()
+    {
+        m_service.server.route("POST", kListPath, orvtest::Answer::envelope(200, QVariantList()));
+        m_page->activate();
+        QTRY_VERIFY(!m_page->findChild<QLabel *>(QStringLiteral("zxgslabel"))->isVisible()
+            && m_page->findChild<QWidget *>(QStringLiteral("gsbase_widget"))->height() == 260);
+        QCOMPARE(m_page->listWidget()->count(), 0);
+        QVERIFY(orvtest::saveWindowShot(m_page.get(), QStringLiteral("company_cards_empty")));
+    }
+
+    void aRemovedCompanyLeavesAfterTheRepaint()
+    {
+        m_page->activate();
+        QTRY_COMPARE(m_page->listWidget()->count(), 3);
+        QPointer<QWidget> card = m_page->listWidget()->itemWidget(m_page->listWidget()->item(0));
+        const qint64 id = m_page->listWidget()->item(0)->data(CTeamHomePage::kIdRole).toLongLong();
+        CTeamManager::instance()->removeTeam(id);
+        m_page->markDirty();
+        QTRY_COMPARE(m_page->listWidget()->count(), 2);
+        QTRY_VERIFY(!card);
+    }
+
+private:
+    servicetest::ServiceFixture m_service;
+    std::unique_ptr<CTeamHomePage> m_page;
+};
+
+ORV_TEST_CLASS(TestTeamHomePage, "net");
+#include "tst_cteamhomepage.moc"

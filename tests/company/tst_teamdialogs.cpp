@@ -1,0 +1,384 @@
+// The company switcher, settings, transfer and new-company dialogs against
+// the real managers: what they list, what they refuse, what they send, and
+// the tip that follows the service's answer.
+#include "companyfixture.h"
+
+#include <company/workspace/ccreateteamwidget.h>
+#include <company/workspace/cgshypanel.h>
+#include <company/workspace/cteamdeedwidget.h>
+#include <company/workspace/cteamsettingwidget.h>
+#include <company/workspace/cteamswitchwidget.h>
+#include <data/ccrmmanager.h>
+#include <data/cteammanager.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+#include <widgets/ccapturermanager.h>
+#include <widgets/climitlineedit.h>
+#include <widgets/ctippopwidget.h>
+#include <widgets/ctools.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+using namespace companytest;
+
+namespace {
+
+const QString kRenamePath = QStringLiteral("/tc/taskTeamService/updateTaskTeam");
+const QString kTransferPath = QStringLiteral("/tc/taskService/updateTaskManager");
+const QString kCreatePath = QStringLiteral("/tc/taskTeamService/addTaskTeam");
+const QString kCitiesPath = QStringLiteral("/tc/SystemService/getAllCitys");
+const QString kDictionaryPath = QStringLiteral("/tc/SystemService/findDictionaryListByType");
+
+QString tipText()
+{
+    return CTools::currentTip() ? CTools::currentTip()->text() : QString();
+}
+
+QVariantList companyList(const QList<QPair<qint64, QString>> &companies)
+{
+    QVariantList list;
+    for (const auto &company : companies)
+        list << QVariantMap {{"id", company.first}, {"name", company.second}, {"pname", "某人"}};
+    return list;
+}
+
+} // namespace
+
+class TestTeamDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(start(m_service));
+        QVERIFY(loadCompanies());
+    }
+
+    // ---------------------------------------------------------------- switcher
+
+    void theSwitcherListsTheOtherCompaniesByName()
+    {
+        CTeamSwitchWidget switcher;
+        switcher.setCurrentTeam(kOwned);
+        QListWidget *list = switcher.listWidget();
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(0)->data(CTeamSwitchWidget::kIdRole).toLongLong(), kAdministered);
+        QCOMPARE(list->item(1)->data(CTeamSwitchWidget::kIdRole).toLongLong(), kMember);
+        QCOMPARE(switcher.height(), 2 * 48 + 70);
+        switcher.show();
+        QVERIFY(orvtest::saveWindowShot(&switcher, QStringLiteral("company_switcher")));
+
+        // Switching: the new company leaves the list, the former one comes back.
+        switcher.setCurrentTeam(kMember);
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->item(1)->data(CTeamSwitchWidget::kIdRole).toLongLong(), kOwned);
+    }
+
+    void withOneCompanyTheSwitcherSaysSo()
+    {
+        m_service.server.route("POST", kListPath,
+            orvtest::Answer::envelope(200, companyList({{kOwned, QStringLiteral("星河智造科技有限公司")}})));
+        QVERIFY(loadCompanies());
+        CTeamSwitchWidget switcher;
+        switcher.setCurrentTeam(kOwned);
+        switcher.show();
+        QVERIFY(switcher.findChild<QLabel *>(QStringLiteral("emptylabel"))->isVisible());
+        QCOMPARE(switcher.height(), 118);
+    }
+
+    void aCompanyWithId110OpensAndCreatingHasItsOwnSignal()
+    {
+        m_service.server.route("POST", kListPath,
+            orvtest::Answer::envelope(200,
+                companyList({{kOwned, QStringLiteral("星河智造")}, {110, QStringLiteral("一一零公司")}})));
+        QVERIFY(loadCompanies());
+        CTeamSwitchWidget switcher;
+        switcher.setCurrentTeam(kOwned);
+        switcher.show();
+        QSignalSpy chosen(&switcher, &CTeamSwitchWidget::signal_teamitemclicked);
+        QSignalSpy create(&switcher, &CTeamSwitchWidget::signal_createteamclicked);
+        QListWidget *list = switcher.listWidget();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.at(0).at(0).toLongLong(), Q_INT64_C(110));
+        QCOMPARE(create.count(), 0);
+        QVERIFY(!switcher.isVisible());
+        switcher.show();
+        switcher.findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+        QCOMPARE(create.count(), 1);
+        QCOMPARE(chosen.count(), 1);
+    }
+
+    void thePopupHidesWhenTheUserTurnsElsewhere_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("deactivation") << QStringLiteral("deactivate") << true;
+        QTest::newRow("press outside") << QStringLiteral("outside") << true;
+        QTest::newRow("press inside") << QStringLiteral("inside") << false;
+    }
+    void thePopupHidesWhenTheUserTurnsElsewhere()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, hidden);
+        CTeamSwitchWidget switcher;
+        QWidget elsewhere;
+        switcher.setCurrentTeam(kOwned);
+        switcher.show();
+        QSignalSpy chosen(&switcher, &CTeamSwitchWidget::signal_teamitemclicked);
+        if (how == QLatin1String("deactivate")) {
+            QEvent deactivate(QEvent::WindowDeactivate);
+            QCoreApplication::sendEvent(&switcher, &deactivate);
+        } else {
+            CCapturerManager::instance()->dispatchCaptureChanged(
+                how == QLatin1String("outside") ? &elsewhere : switcher.listWidget());
+        }
+        QCOMPARE(switcher.isHidden(), hidden);
+        QCOMPARE(chosen.count(), 0);
+    }
+
+    // ---------------------------------------------------------------- settings
+
+    void theOwnerGetsTheEditablePage_data()
+    {
+        QTest::addColumn<qint64>("company");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("chips");
+        QTest::newRow("owner") << kOwned << 0 << 1;
+        QTest::newRow("administrator") << kAdministered << 1 << 1;
+        QTest::newRow("member") << kMember << 1 << 0;
+    }
+    void theOwnerGetsTheEditablePage()
+    {
+        QFETCH(qint64, company);
+        QFETCH(int, page);
+        QFETCH(int, chips);
+        QVERIFY(loadDetail(company));
+        CTeamSettingWidget dialog;
+        dialog.show();
+        QSignalSpy detail(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail);
+        dialog.setTeamId(company);
+        QCOMPARE(dialog.currentPage(), page);
+        QVERIFY(detail.wait());
+        auto *readOnlyGrid = dialog.findChild<QWidget *>(QStringLiteral("widget_15"))->layout();
+        QCOMPARE(readOnlyGrid->count(), chips);
+        QCOMPARE(!dialog.findChild<QWidget *>(QStringLiteral("widget_manager"))->isHidden(), chips > 0);
+        // Each has two or more member entries: somebody may take it over.
+        QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("deedButton"))->isEnabled());
+        QVERIFY(orvtest::saveWindowShot(
+            &dialog, QStringLiteral("company_settings_%1").arg(QTest::currentDataTag())));
+    }
+
+    void aBlankNameIsRefusedAndNothingIsSent()
+    {
+        QVERIFY(loadDetail(kOwned));
+        CTeamSettingWidget dialog;
+        dialog.show();
+        dialog.setTeamId(kOwned);
+        dialog.findChild<QLineEdit *>(QStringLiteral("nameLineEdit"))->setText(QStringLiteral("   "));
+        dialog.findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+        QCOMPARE(tipText(), QStringLiteral("公司名称不能为空！"));
+        QVERIFY(servicetest::flushRequests(m_service));
+        QCOMPARE(m_service.server.requestsTo(kRenamePath).size(), 0);
+    }
+
+    void theRenameTipFollowsTheAnswer_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("accepted") << 200 << QStringLiteral("公司名称修改成功");
+        QTest::newRow("refused") << 403 << QStringLiteral("只有公司负责人可以进行此操作");
+    }
+    void theRenameTipFollowsTheAnswer()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, tip);
+        m_service.server.route("POST", kRenamePath,
+            orvtest::Answer::envelope(code,
+                code == 200 ? QVariant(QVariantMap {{"id", kOwned}, {"title", "新名"}}) : QVariant(),
+                code == 200 ? QString() : tip));
+        QVERIFY(loadDetail(kOwned));
+        CTeamSettingWidget dialog;
+        dialog.show();
+        dialog.setTeamId(kOwned);
+        dialog.findChild<QLineEdit *>(QStringLiteral("nameLineEdit"))->setText(QStringLiteral(" 新名 "));
+        QSignalSpy answered(CTeamManager::instance(), &CTeamManager::signal_response_teamaction);
+        dialog.findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+        QVERIFY(tipText() != tip);
+        QVERIFY(answered.wait());
+        QCOMPARE(tipText(), tip);
+        // The name goes as typed.
+        QCOMPARE(servicetest::headerText(m_service.server.requestsTo(kRenamePath).at(0), "title"),
+            QStringLiteral(" 新名 "));
+    }
+
+    // ---------------------------------------------------------------- transfer
+
+    void theTransferListsTheOtherMembers_data()
+    {
+        QTest::addColumn<qint64>("company");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("three members")
+            << kOwned << QStringList({QStringLiteral("林雨桐"), QStringLiteral("袁媛")});
+        QTest::newRow("nobody else") << Q_INT64_C(504) << QStringList();
+    }
+    void theTransferListsTheOtherMembers()
+    {
+        QFETCH(qint64, company);
+        QFETCH(QStringList, names);
+        if (company == 504) {
+            // A company whose only member is the user.
+            m_service.server.route("POST", kDetailPath,
+                orvtest::Answer::envelope(200,
+                    QVariantMap {
+                        {"summaryBean", QVariantMap {{"id", 504}, {"title", "独资公司"}, {"manager", 1001}}},
+                        {"memberBeans",
+                            QVariantList {QVariantMap {{"resourceId", 1001}, {"personName", "我自己"}}}}}));
+        }
+        QVERIFY(loadDetail(company));
+        CTeamDeedWidget dialog;
+        dialog.show();
+        dialog.setTeamId(company);
+        QTRY_COMPARE(dialog.ownerBox()->count(), names.size());
+        for (int i = 0; i < names.size(); ++i)
+            QCOMPARE(dialog.ownerBox()->itemText(i), names.at(i));
+        auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("okBtn"));
+        QCOMPARE(ok->isEnabled(), !names.isEmpty());
+        if (!names.isEmpty())
+            QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("company_transfer")));
+    }
+
+    void theTransferSendsTheChoice_data()
+    {
+        QTest::addColumn<bool>("stay");
+        QTest::addColumn<QString>("quitTask");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("transfer and leave")
+            << false << QStringLiteral("true") << QStringLiteral("你已退出公司星河智造科技有限公司");
+        QTest::newRow("transfer and stay")
+            << true << QStringLiteral("false") << QStringLiteral("你已转让公司给（袁媛）");
+    }
+    void theTransferSendsTheChoice()
+    {
+        QFETCH(bool, stay);
+        QFETCH(QString, quitTask);
+        QFETCH(QString, tip);
+        m_service.server.route("POST", kTransferPath, orvtest::Answer::envelope(200));
+        QVERIFY(loadDetail(kOwned));
+        CTeamDeedWidget dialog;
+        dialog.show();
+        dialog.setTeamId(kOwned);
+        QTRY_COMPARE(dialog.ownerBox()->count(), 2);
+        dialog.ownerBox()->setCurrentIndex(1);
+        if (stay)
+            dialog.findChild<QRadioButton *>(QStringLiteral("radioButtonIn"))->setChecked(true);
+        QSignalSpy chosen(&dialog, &CTeamDeedWidget::signal_selectok);
+        QSignalSpy answered(CTeamManager::instance(), &CTeamManager::signal_response_teamaction);
+        dialog.findChild<QPushButton *>(QStringLiteral("okBtn"))->click();
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.at(0).at(0).toBool(), !stay);
+        QVERIFY(answered.wait());
+        const auto request = m_service.server.requestsTo(kTransferPath).at(0);
+        QCOMPARE(servicetest::headerText(request, "taskId"), QStringLiteral("501"));
+        QCOMPARE(servicetest::headerText(request, "managerId"), QStringLiteral("1003"));
+        QCOMPARE(servicetest::headerText(request, "quitTask"), quitTask);
+        QCOMPARE(tipText(), tip);
+    }
+
+    // ------------------------------------------------------------ new company
+
+    void theNewCompanyIsCheckedBeforeItIsSent_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("province");
+        QTest::addColumn<int>("city");
+        QTest::addColumn<int>("industry");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("blank name") << QStringLiteral("   ") << 1 << 0 << 1
+                                    << QStringLiteral("公司名称不能为空！");
+        QTest::newRow("no province") << QStringLiteral("新公司") << 0 << 0 << 1
+                                     << QStringLiteral("请选择所在地区");
+        QTest::newRow("no industry") << QStringLiteral("新公司") << 1 << 0 << 0
+                                     << QStringLiteral("请选择所在行业");
+        QTest::newRow("complete") << QStringLiteral(" 新公司 ") << 1 << 1 << 1
+                                  << QStringLiteral("新建公司成功");
+    }
+    void theNewCompanyIsCheckedBeforeItIsSent()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, province);
+        QFETCH(int, city);
+        QFETCH(int, industry);
+        QFETCH(QString, tip);
+        m_service.server.route("POST", kCitiesPath,
+            orvtest::Answer::envelope(200,
+                QVariantList {
+                    QVariantMap {{"province",
+                                     QVariantMap {{"id", 9}, {"code", "320000"}, {"name", "江苏省"},
+                                         {"parentCode", "0"}}},
+                        {"citys",
+                            QVariantList {QVariantMap {{"id", 12}, {"code", "320500"}, {"name", "苏州市"}},
+                                QVariantMap {{"id", 11}, {"code", "320100"}, {"name", "南京市"}}}}},
+                    QVariantMap {{"province",
+                                     QVariantMap {{"id", 3}, {"code", "310000"}, {"name", "上海市"},
+                                         {"parentCode", "0"}}},
+                        {"citys", QVariantList()}}}));
+        m_service.server.route("POST", kDictionaryPath,
+            orvtest::Answer::envelope(200,
+                QVariantList {
+                    QVariantMap {{"id", 1}, {"code", "I"}, {"name", "信息技术"}, {"type", "T00009"}}}));
+        m_service.server.route("POST", kCreatePath,
+            orvtest::Answer::envelope(200, QVariantMap {{"id", 777}, {"title", "新公司"}, {"tcategory", 5}}));
+        QSignalSpy cities(CCrmManager::instance(), &CCrmManager::signal_getCity);
+        CCrmManager::instance()->requestGetAllCitys();
+        QVERIFY(cities.wait());
+        QSignalSpy industries(CCrmManager::instance(), &CCrmManager::signal_industry);
+        CCreateTeamWidget dialog;
+        dialog.show();
+        QVERIFY(industries.wait());
+        // Provinces by id: 上海市 (3) before 江苏省 (9).
+        QCOMPARE(dialog.provinceBox()->itemText(1), QStringLiteral("上海市"));
+        QCOMPARE(dialog.provinceBox()->itemText(2), QStringLiteral("江苏省"));
+
+        dialog.nameEdit()->setText(name);
+        QCOMPARE(dialog.okButton()->isEnabled(), !name.isEmpty());
+        if (province != 0) {
+            dialog.provinceBox()->setCurrentIndex(2);
+            QCOMPARE(dialog.provinceBox()->itemText(0), QStringLiteral("上海市")); // the placeholder left
+            QCOMPARE(dialog.cityBox()->itemText(0), QStringLiteral("南京市"));
+            dialog.cityBox()->setCurrentIndex(city);
+        }
+        if (industry != 0)
+            dialog.industryPanel()->comboBox()->setCurrentIndex(1);
+        QSignalSpy answered(CTeamManager::instance(), &CTeamManager::signal_response_teamaction);
+        dialog.okButton()->click();
+        if (tip == QStringLiteral("新建公司成功")) {
+            QVERIFY(answered.wait());
+            const auto request = m_service.server.requestsTo(kCreatePath).at(0);
+            QCOMPARE(servicetest::headerText(request, "title"), name);
+            QCOMPARE(servicetest::headerText(request, "locationProvince"), QStringLiteral("320000"));
+            QCOMPARE(servicetest::headerText(request, "locationCity"), QStringLiteral("320500"));
+            QCOMPARE(servicetest::headerText(request, "industryCode"), QStringLiteral("I"));
+        } else {
+            QVERIFY(servicetest::flushRequests(m_service));
+            QCOMPARE(m_service.server.requestsTo(kCreatePath).size(), 0);
+            QVERIFY(orvtest::saveWindowShot(
+                &dialog, QStringLiteral("company_new_%1").arg(QTest::currentDataTag()).replace(' ', '_')));
+        }
+        QCOMPARE(tipText(), tip);
+    }
+
+private:
+    servicetest::ServiceFixture m_service;
+};
+
+ORV_TEST_CLASS(TestTeamDialogs, "net");
+#include "tst_teamdialogs.moc"
