@@ -1,6 +1,8 @@
 #include "ui_cteamsettingwidget.h"
 #include <company/workspace/cteamsettingwidget.h>
 
+#include <app/mainwindow/guide/cbubguidmanager.h>
+#include <app/mainwindow/guide/cbubguidwidget.h>
 #include <company/workspace/cteamdeedwidget.h>
 #include <company/workspace/teamactiontips.h>
 #include <data/cteammanager.h>
@@ -69,7 +71,7 @@ void CTeamSettingWidget::setTeamId(qint64 teamId)
     CTeamManager::instance()->GetGsDetail(teamId);
     const bool owner = m_company.isCurrentUserManager();
     ui->stackedWidget->setCurrentIndex(owner ? 0 : 1);
-    if (owner)
+    if (owner && CBubGuidManager::instance()->needsTeamSettingGuide())
         showSettingGuide();
 }
 
@@ -185,4 +187,17 @@ void CTeamSettingWidget::onBtnBjglyClicked()
         admins->setTeamId(m_teamId);
 }
 
-void CTeamSettingWidget::showSettingGuide() { }
+void CTeamSettingWidget::showSettingGuide()
+{
+    const QPoint at = ui->btnBjgly->mapToGlobal(QPoint(ui->btnBjgly->width(), ui->btnBjgly->height() / 2));
+    auto *guide = new CBubGuidWidget;
+    // The guide lives no longer than the dialog; it is released after its
+    // last signal has returned.
+    connect(guide, &CBubGuidWidget::signal_close, this, [guide] { guide->deleteLater(); });
+    connect(this, &QObject::destroyed, guide, &QObject::deleteLater);
+    guide->setGuideSteps({BubGuidStep {at.x(), at.y(),
+        QStringLiteral("可添加多个管理员，管理员除不能查看公司设置页面、不能查看和操作不在其中的项目外，其他"
+                       "权限同公司负责人"),
+        0}});
+    CBubGuidManager::instance()->setTeamSettingGuide(false);
+}

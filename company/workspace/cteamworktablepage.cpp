@@ -1,6 +1,8 @@
 #include "ui_cteamworktablepage.h"
 #include <company/workspace/cteamworktablepage.h>
 
+#include <app/mainwindow/guide/cbubguidmanager.h>
+#include <app/mainwindow/guide/cbubguidwidget.h>
 #include <company/workspace/ccreateteamwidget.h>
 #include <company/workspace/ctdsettingselectwidget.h>
 #include <company/workspace/cteampagewidget.h>
@@ -227,4 +229,26 @@ void CTeamWorkTablePage::onResponseComingRequestMessage(
         CTeamManager::instance()->GetGsDetail(teamId);
 }
 
-void CTeamWorkTablePage::showGuide() { }
+void CTeamWorkTablePage::showGuide()
+{
+    CBubGuidManager *guides = CBubGuidManager::instance();
+    if (!guides->needsTeamHomeGuide())
+        return;
+    // Each bubble points up at the bottom centre of its button.
+    auto below
+        = [](QWidget *button) { return button->mapToGlobal(QPoint(button->width() / 2, button->height())); };
+    const QPoint setting = below(ui->settingButton);
+    const QPoint switching = below(ui->switchButton);
+    BubGuidStep settingStep {setting.x(), setting.y(),
+        CTeamManager::instance()->isTeamOwner(workTeamId)
+            ? QStringLiteral("此处可修改公司名称，设置公司管理员，转让公司，删除公司")
+            : QStringLiteral("此处可查看公司信息，退出公司"),
+        1};
+    BubGuidStep switchStep {
+        switching.x(), switching.y(), QStringLiteral("如你创建或加入了多家公司，可在此处切换公司"), 1};
+    auto *guide = new CBubGuidWidget;
+    connect(guide, &CBubGuidWidget::signal_close, guide, &QObject::deleteLater);
+    m_guide = guide;
+    guide->setGuideSteps({settingStep, switchStep});
+    guides->setTeamHomeGuide(false);
+}

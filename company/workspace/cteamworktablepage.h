@@ -8,8 +8,10 @@
 // GUI thread only.
 #pragma once
 
+#include <app/mainwindow/guide/cbubguidwidget.h>
 #include <app/mainwindow/imainpage.h>
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -44,6 +46,8 @@ public:
     QStackedWidget *pageStack() const;
     CTeamSwitchWidget *switchWidget() const { return m_switch; }
     CTdSettingSelectWidget *infoMenu() const { return m_infoMenu; }
+    // The workbench guide while it runs (shown once per user).
+    CBubGuidWidget *guide() const { return m_guide; }
 
 private slots:
     void onWorkTypeItemClicked(int type);
@@ -64,4 +68,5 @@ private:
     std::unique_ptr<Ui::CTeamWorkTablePage> ui;
     CTeamSwitchWidget *m_switch = nullptr; // top-level, owned here
     CTdSettingSelectWidget *m_infoMenu = nullptr; // top-level, owned here
+    QPointer<CBubGuidWidget> m_guide; // deletes itself when closed
 };

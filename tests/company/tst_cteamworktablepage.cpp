@@ -3,6 +3,8 @@
 // the organisation row's head count and the pending-approval badge.
 #include "companyfixture.h"
 
+#include <app/mainwindow/guide/cbubguidmanager.h>
+#include <app/mainwindow/guide/cbubguidwidget.h>
 #include <company/workspace/cteampagewidget.h>
 #include <company/workspace/cteamworkitem.h>
 #include <company/workspace/cteamworkitemlistwidget.h>
@@ -10,7 +12,9 @@
 #include <data/cteammanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/cwidgetmanager.h>
 
+#include <QFile>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -158,6 +162,40 @@ private slots:
         if (shown)
             QTRY_COMPARE(pool->countText(), text);
         QTRY_COMPARE(pool->isCountShown(), shown);
+    }
+
+    void theGuideShowsOnceAndNamesWhatTheButtonOffers_data()
+    {
+        QTest::addColumn<qint64>("company");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("owner") << kOwned
+                               << QStringLiteral("此处可修改公司名称，设置公司管理员，转让公司，删除公司");
+        QTest::newRow("member") << kMember << QStringLiteral("此处可查看公司信息，退出公司");
+    }
+    void theGuideShowsOnceAndNamesWhatTheButtonOffers()
+    {
+        QFETCH(qint64, company);
+        QFETCH(QString, first);
+        // A fresh guide file of this test's own: every guide is due.
+        QFile::remove(CBubGuidManager::filePath());
+        QVERIFY(loadDetail(company));
+        CWidgetManager::instance()->setMainWindow(m_bench.get());
+        openCompany(company);
+        QPointer<CBubGuidWidget> guide = m_bench->guide();
+        QVERIFY(guide);
+        QVERIFY(guide->bubble());
+        QCOMPARE(guide->bubble()->text(), first);
+        QVERIFY(orvtest::saveWindowShot(m_bench.get(), QStringLiteral("company_workbench_guide")));
+        QVERIFY(!CBubGuidManager::instance()->needsTeamHomeGuide());
+        guide->next();
+        QCOMPARE(guide->bubble()->text(), QStringLiteral("如你创建或加入了多家公司，可在此处切换公司"));
+        guide->next();
+        QTRY_VERIFY(!guide);
+
+        // Another company later: no guide again.
+        openCompany(company == kOwned ? kMember : kOwned);
+        QVERIFY(!m_bench->guide());
+        CWidgetManager::instance()->setMainWindow(nullptr);
     }
 
 private:

@@ -16,6 +16,7 @@
 #include <app/mainwindow/cmorewidget.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
+#include <app/mainwindow/guide/cbubguidwidget.h>
 #include <app/startup/appentry.h>
 #include <app/startup/loginhandover.h>
 #include <app/startup/mainthread.h>
@@ -225,6 +226,13 @@ void TestEndToEnd::walkCompanyPage(CMainWindow *main)
         QTRY_COMPARE(CTeamWorkTablePage::workTeamId, teamId);
         CTeamWorkTablePage *bench = page->workPage()->workTablePage();
         QTRY_VERIFY(bench->isVisible());
+        if (QPointer<CBubGuidWidget> guide = bench->guide()) {
+            // The workbench guide of a first visit, clicked through.
+            QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_07_company_guide")));
+            guide->next();
+            guide->next();
+            QTRY_VERIFY(!guide);
+        }
         // The workbench shows its company's data once its record is in.
         TaskBo company;
         QTRY_VERIFY(CTeamManager::instance()->teamById(company, teamId) && company.detailed);
