@@ -1,5 +1,6 @@
 #include "cmainwindow.h"
 
+#include "backstage/cbackstagepagewidget.h"
 #include "cmainpage.h"
 #include "cmainpageregistry.h"
 #include "cmoretipwidget.h"
@@ -37,6 +38,10 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+
+// The pages of the main window's own library register here: a registration
+// in a file of their own would be dropped by the linker, this file never is.
+ORV_MAIN_PAGE(NavigateParam::kBackOffice, CBackstagePageWidget);
 
 namespace {
 

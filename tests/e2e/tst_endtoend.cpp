@@ -17,6 +17,8 @@
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
+#include <app/mainwindow/guide/cbubwidget.h>
+#include <app/mainwindow/guide/cguidewidget.h>
 #include <app/startup/appentry.h>
 #include <app/startup/loginhandover.h>
 #include <app/startup/mainthread.h>
@@ -30,16 +32,22 @@
 #include <company/workspace/cteamworkitemlistwidget.h>
 #include <company/workspace/cteamworktablepage.h>
 #include <company/workspace/cteamworktableproxypage.h>
+#include <contacts/cmessagepagewidget.h>
+#include <contacts/cmessagetypewidget.h>
+#include <contacts/cprojectnotifywidget.h>
 #include <core/cuserdata.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/clistwidget.h>
 #include <widgets/cwidgetmanager.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -66,6 +74,7 @@ private slots:
 private:
     void walkMainWindow(QWidget *mainWindow);
     void walkCompanyPage(CMainWindow *main);
+    void walkTutorialAndNotifications(CMainWindow *main);
 
     e2etest::DevServiceProcess m_service;
     QTemporaryDir m_workFolder;
@@ -198,6 +207,66 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     QVERIFY(orvtest::saveWindowShot(menu, QStringLiteral("e2e_05_main_menu")));
     menu->hide();
+
+    walkTutorialAndNotifications(main);
+}
+
+void TestEndToEnd::walkTutorialAndNotifications(CMainWindow *main)
+{
+    // The tutorial from the main menu, ended by its close mark.
+    main->findChild<QPushButton *>(QStringLiteral("btnSetting"))->click();
+    CMoreTipWidget *menu = CMoreTipWidget::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    auto *tutorialEntry = menu->findChild<QWidget *>(QStringLiteral("xsjcWidget"));
+    QVERIFY(tutorialEntry);
+    QTest::mouseClick(tutorialEntry, Qt::LeftButton);
+    menu->hide();
+    CGuideWidget *tutorial = CGuideWidget::current();
+    QVERIFY(tutorial && tutorial->isVisible());
+    QCOMPARE(tutorial->step(), 0);
+    QVERIFY(orvtest::saveWindowShot(tutorial, QStringLiteral("e2e_10_tutorial")));
+    QTest::mouseClick(tutorial->hotspot(QStringLiteral("labelClose")), Qt::LeftButton);
+    QVERIFY(!CGuideWidget::current());
+
+    // The notification centre from the title bar; its guide on first use.
+    main->findChild<QPushButton *>(QStringLiteral("btnTzzx"))->click();
+    CMessagePageWidget *centre = CMessagePageWidget::openInstance();
+    QVERIFY(centre);
+    QWidget *shade = CWidgetManager::instance()->shadeWidget();
+    QVERIFY(shade);
+    QTRY_VERIFY(!shade->findChildren<CBubWidget *>().isEmpty());
+    auto shootWithShade = [main, shade](const QString &name) {
+        QImage shot = main->grab().toImage();
+        if (shade->isWindow()) {
+            QPainter painter(&shot);
+            painter.drawPixmap(
+                shade->mapToGlobal(QPoint(0, 0)) - main->mapToGlobal(QPoint(0, 0)), shade->grab());
+        }
+        return shot.save(orvtest::screenshotPath(name));
+    };
+    QVERIFY(shootWithShade(QStringLiteral("e2e_11_notification_guide")));
+    for (int step = 0; step < 2; ++step) {
+        const QList<CBubWidget *> overlays = shade->findChildren<CBubWidget *>();
+        if (!overlays.isEmpty() && overlays.first()->isVisible())
+            QTest::mousePress(overlays.first(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    }
+    QTRY_VERIFY(shade->findChildren<CBubWidget *>().isEmpty());
+
+    // The project and company notices: the seeded ones, a page at a time.
+    centre->onBtnClicked(CMessagePageWidget::kProjectType);
+    auto *projects = dynamic_cast<CProjectNotifyWidget *>(centre->page(1));
+    QVERIFY(projects);
+    QTRY_VERIFY_WITH_TIMEOUT(projects->listWidget()->count() >= 20, 15000);
+    QVERIFY(projects->unreadCount() > 0);
+    QVERIFY(shootWithShade(QStringLiteral("e2e_12_notification_projects")));
+
+    // A notice of a project the user is in opens the project page.
+    QListWidgetItem *first = projects->listWidget()->item(0);
+    QCOMPARE(first->data(CProjectNotifyWidget::kCategoryRole).toInt(), 0);
+    projects->onListWidgetItemClicked(first);
+    QTRY_VERIFY_WITH_TIMEOUT(!CMessagePageWidget::openInstance(), 15000);
+    QTRY_COMPARE(main->currentNavId(), NavigateParam::kProjects);
+    QVERIFY(orvtest::saveWindowShot(main, QStringLiteral("e2e_13_notification_opened")));
 }
 
 // The company page: the cards, each company's workbench with every work

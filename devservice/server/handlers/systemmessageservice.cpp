@@ -1,5 +1,5 @@
 // /tc/systemMessageService and the friend requests of /tc/userContactService:
-// the lists of the notification centre. Each message names its reader in
+// the lists of the notification centre (project notices: "taskBehaviour"). Each message names its reader in
 // "_to" ("share" records in their "personIds").
 #include <devservice/server/clientpaths.h>
 #include <devservice/server/devstore.h>
@@ -87,6 +87,42 @@ namespace {
             QVariantMap {{QStringLiteral("count"), rows.size()}, {QStringLiteral("list"), page}});
     }
 
+    bool isMyBehaviour(const QVariantMap &row, qint64 me)
+    {
+        return row.value(QStringLiteral("_to")).toLongLong() == me
+            && row.value(QStringLiteral("deleteFlag")).toInt() == 0;
+    }
+
+    // The project and company notices of the user, newest first:
+    // {"arcAuditBeanListObj": {"count", "list"}, "taskBehListObj": {"count", "list"}}.
+    // Document audits are not kept here: their list is always empty.
+    DevReply findTaskMessage(HandlerContext &context)
+    {
+        const qint64 me = context.personId();
+        QList<QVariantMap> rows;
+        for (const QVariantMap &row : context.store().rowsWhere(QStringLiteral("taskBehaviour"),
+                 [me](const QVariantMap &r) { return isMyBehaviour(r, me); }))
+            rows.append(DevStore::wire(row));
+        const QVariantList page = newestPage(context, rows, QStringLiteral("createTime"));
+        const QVariantMap none {{QStringLiteral("count"), 0}, {QStringLiteral("list"), QVariantList()}};
+        return DevReply::ok(QVariantMap {{QStringLiteral("arcAuditBeanListObj"), none},
+            {QStringLiteral("taskBehListObj"),
+                QVariantMap {{QStringLiteral("count"), rows.size()}, {QStringLiteral("list"), page}}}});
+    }
+
+    // Every project notice of the user read (readFlag 1) or deleted (deleteFlag 1).
+    DevReply setMyBehaviours(HandlerContext &context, const QString &flag)
+    {
+        DevStore &store = context.store();
+        const qint64 me = context.personId();
+        for (QVariantMap row : store.rowsWhere(QStringLiteral("taskBehaviour"),
+                 [me](const QVariantMap &r) { return isMyBehaviour(r, me); })) {
+            row.insert(flag, 1);
+            store.putRow(QStringLiteral("taskBehaviour"), row);
+        }
+        return DevReply::ok(true);
+    }
+
 } // namespace
 
 void addSystemMessageService(HandlerTable &table)
@@ -94,6 +130,11 @@ void addSystemMessageService(HandlerTable &table)
     table.add(clientpath::g_url_userContactService_findContactApply, findContactApply);
     table.add(clientpath::g_url_systemMessageService_findShareMessage, findShareMessage);
     table.add(clientpath::g_url_systemMessageService_findScheduleActionMessage, findScheduleActionMessage);
+    table.add(clientpath::g_url_systemMessageService_findTaskMessage, findTaskMessage);
+    table.add(clientpath::g_url_systemMessageService_updateReadedMyTaskBehavoirs,
+        [](HandlerContext &context) { return setMyBehaviours(context, QStringLiteral("readFlag")); });
+    table.add(clientpath::g_url_systemMessageService_deleteMyTaskBehavoirs,
+        [](HandlerContext &context) { return setMyBehaviours(context, QStringLiteral("deleteFlag")); });
 }
 
 } // namespace handlers

@@ -175,6 +175,23 @@ namespace {
         return DevReply::ok();
     }
 
+    // Whether the user may enter a project or company ("taskId"): members and
+    // managers may; the answer also carries its state and manager.
+    DevReply isGetIntoTask(HandlerContext &context)
+    {
+        const QVariantMap row = context.store().row(kind(), context.paramIntOr(QStringLiteral("taskId"), 0));
+        if (row.isEmpty())
+            return DevReply::ok();
+        return DevReply::ok(QVariantMap {
+            {QStringLiteral("taskId"), row.value(QStringLiteral("id"))},
+            {QStringLiteral("state"), row.value(QStringLiteral("tstate"))},
+            {QStringLiteral("parentId"), row.value(QStringLiteral("parentId"))},
+            {QStringLiteral("taskManager"), row.value(QStringLiteral("manager"))},
+            {QStringLiteral("teamManager"), row.value(QStringLiteral("teamManager"))},
+            {QStringLiteral("isGetInto"), isMember(row, context.personId()) ? 1 : 0},
+        });
+    }
+
 } // namespace
 
 void addTaskService(HandlerTable &table)
@@ -185,6 +202,7 @@ void addTaskService(HandlerTable &table)
     table.add(clientpath::g_url_taskService_getMyCompanyList, getMyCompanyList);
     table.add(clientpath::g_url_taskService_findTaskBOById, findTaskBOById);
     table.add(clientpath::g_url_taskService_listTaskHistory, listTaskHistory);
+    table.add(clientpath::g_url_taskService_isGetIntoTask, isGetIntoTask);
 }
 
 } // namespace handlers

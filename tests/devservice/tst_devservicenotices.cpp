@@ -1,0 +1,110 @@
+// The local service's project notices: the seeded user's thirty notices,
+// newest first and paged; marking them read and deleting them; and whether
+// the user may enter a seeded project or company.
+#include "devservicefixture.h"
+
+#include <support/testregistry.h>
+
+#include <QTest>
+
+namespace {
+
+const QString kFind = QStringLiteral("/tc/systemMessageService/findTaskMessage");
+const QString kRead = QStringLiteral("/tc/systemMessageService/updateReadedMyTaskBehavoirs");
+const QString kDelete = QStringLiteral("/tc/systemMessageService/deleteMyTaskBehavoirs");
+const QString kGoInto = QStringLiteral("/tc/taskService/isGetIntoTask");
+
+QVariantMap behaviours(const devtest::HttpResult &result)
+{
+    return result.envelope.value(QStringLiteral("data"))
+        .toMap()
+        .value(QStringLiteral("taskBehListObj"))
+        .toMap();
+}
+
+} // namespace
+
+class TestDevServiceNotices : public QObject
+{
+    Q_OBJECT
+    devtest::ServiceFixture fixture;
+    QString token;
+
+    QVariantMap headers(const QVariantMap &more = QVariantMap()) const
+    {
+        QVariantMap all = more;
+        all.insert(QStringLiteral("proxyUserToken"), token);
+        return all;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(fixture.start(true));
+        token = fixture.login();
+        QVERIFY(!token.isEmpty());
+    }
+    void cleanup() { fixture.stop(); }
+
+    void noticesComeNewestFirstPageByPage()
+    {
+        const QVariantMap first = behaviours(fixture.post(kFind,
+            headers({{QStringLiteral("start"), QStringLiteral("0")},
+                {QStringLiteral("range"), QStringLiteral("20")}})));
+        QCOMPARE(first.value(QStringLiteral("count")).toInt(), 30);
+        const QVariantList rows = first.value(QStringLiteral("list")).toList();
+        QCOMPARE(rows.size(), 20);
+        qint64 previous = std::numeric_limits<qint64>::max();
+        int unread = 0;
+        for (const QVariant &row : rows) {
+            const qint64 time = row.toMap().value(QStringLiteral("createTime")).toLongLong();
+            QVERIFY(time <= previous);
+            previous = time;
+            unread += row.toMap().value(QStringLiteral("readFlag")).toInt() == 0 ? 1 : 0;
+            QVERIFY(!row.toMap().contains(QStringLiteral("_to")));
+        }
+        QVERIFY(unread > 0 && unread < 20);
+        const QVariantMap second = behaviours(fixture.post(kFind,
+            headers({{QStringLiteral("start"), QStringLiteral("20")},
+                {QStringLiteral("range"), QStringLiteral("20")}})));
+        QCOMPARE(second.value(QStringLiteral("list")).toList().size(), 10);
+    }
+
+    void readAndDeleteChangeTheList()
+    {
+        QCOMPARE(fixture.post(kRead, headers()).envelope.value(QStringLiteral("code")).toInt(), 200);
+        for (const QVariant &row :
+            behaviours(fixture.post(kFind, headers())).value(QStringLiteral("list")).toList())
+            QCOMPARE(row.toMap().value(QStringLiteral("readFlag")).toInt(), 1);
+        QCOMPARE(fixture.post(kDelete, headers()).envelope.value(QStringLiteral("code")).toInt(), 200);
+        const QVariantMap after = behaviours(fixture.post(kFind, headers()));
+        QCOMPARE(after.value(QStringLiteral("count")).toInt(), 0);
+        QVERIFY(after.value(QStringLiteral("list")).toList().isEmpty());
+    }
+
+    void entryIsAllowedToMembersOnly_data()
+    {
+        QTest::addColumn<QString>("taskId");
+        QTest::addColumn<int>("isGetInto");
+        QTest::addColumn<bool>("data");
+        QTest::newRow("the company") << "3000001" << 1 << true;
+        QTest::newRow("a project of the user") << "4000001" << 1 << true;
+        QTest::newRow("no such project") << "123" << 0 << false;
+    }
+    void entryIsAllowedToMembersOnly()
+    {
+        QFETCH(QString, taskId);
+        QFETCH(int, isGetInto);
+        QFETCH(bool, data);
+        const devtest::HttpResult result
+            = fixture.post(kGoInto, headers({{QStringLiteral("taskId"), taskId}}));
+        QCOMPARE(result.envelope.value(QStringLiteral("code")).toInt(), 200);
+        const QVariant answer = result.envelope.value(QStringLiteral("data"));
+        QCOMPARE(!answer.isNull(), data);
+        QCOMPARE(answer.toMap().value(QStringLiteral("isGetInto")).toInt(), isGetInto);
+    }
+};
+
+ORV_TEST_CLASS(TestDevServiceNotices);
+
+#include "tst_devservicenotices.moc"
