@@ -23,6 +23,7 @@ private slots:
     void customNotifications_data();
     void customNotifications();
     void teamMessagesOpenOneWindowPerTeam();
+    void seededApplicantAppliesAfterLogin();
     void parseJsonStringTellsWholeTexts_data();
     void parseJsonStringTellsWholeTexts();
 };
@@ -118,6 +119,29 @@ void TestSysmsg::teamMessagesOpenOneWindowPerTeam()
     QVERIFY(im.settle());
     QCOMPARE(dvz::Test::Calls("dvz_sysmsg_delete_async").size(), 1);
     unregister();
+}
+
+void TestSysmsg::seededApplicantAppliesAfterLogin()
+{
+    QJsonObject seed = orvtest::DvzSdkFixture::sampleSeed();
+    // 1003 applies to the team that 1001 owns; 1002 names a team 1001 does not run.
+    seed.insert("peers",
+        QJsonArray {QJsonObject {{"accid", "1003"}, {"applies_to", "9100"}},
+            QJsonObject {{"accid", "1002"}, {"applies_to", "9200"}}});
+    QJsonArray teams = seed.value("teams").toArray();
+    teams.append(QJsonObject {
+        {"tid", "9100"}, {"name", "总经办"}, {"owner", "1001"}, {"members", QJsonArray {"1001"}}});
+    teams.append(QJsonObject {
+        {"tid", "9200"}, {"name", "别人的群"}, {"owner", "1003"}, {"members", QJsonArray {"1003"}}});
+    seed.insert("teams", teams);
+    ImServiceFixture im(seed);
+    auto *form = dynamic_cast<dvz_comp::TeamNotifyForm *>(
+        dvz_comp::WindowsManager::GetInstance()->GetWindow(dvz_comp::TeamNotifyForm::kClassName, u"9100"));
+    QVERIFY(form);
+    QCOMPARE(form->GetShownPage(), 0);
+    QCOMPARE(QString::fromStdU16String(form->GetShownText()), QStringLiteral("王芳 申请加入群 总经办"));
+    QVERIFY(
+        !dvz_comp::WindowsManager::GetInstance()->GetWindow(dvz_comp::TeamNotifyForm::kClassName, u"9200"));
 }
 
 void TestSysmsg::parseJsonStringTellsWholeTexts_data()

@@ -243,9 +243,19 @@ bool Server::Seed(const QJsonObject &seed)
         Peer peer;
         peer.replies = in.value(QStringLiteral("replies")).toBool(true);
         peer.typing = in.value(QStringLiteral("typing")).toBool(false);
+        peer.appliesTo = in.value(QStringLiteral("applies_to")).toString();
         const QString accid = in.value(QStringLiteral("accid")).toString();
         if (!accid.isEmpty())
             peers.insert(accid, peer);
+    }
+    for (const QJsonValue &value : seed.value(QStringLiteral("mute_black")).toArray()) {
+        const QJsonObject in = value.toObject();
+        const QString accid = in.value(QStringLiteral("accid")).toString();
+        if (!accid.isEmpty())
+            blackMute.insert(accid,
+                QJsonObject {{QStringLiteral("accid"), accid},
+                    {QStringLiteral("is_black"), in.value(QStringLiteral("is_black")).toBool()},
+                    {QStringLiteral("is_mute"), in.value(QStringLiteral("is_mute")).toBool()}});
     }
     for (const QJsonValue &value : seed.value(QStringLiteral("files")).toArray()) {
         const QJsonObject in = value.toObject();
@@ -507,6 +517,47 @@ void Server::ResetState(bool keepCallbacks)
     m_fixedTime = 0;
     if (!keepCallbacks)
         m_regs.clear();
+}
+
+void Server::DeliverSysmsg(QJsonObject msg)
+{
+    if (msg.value(QStringLiteral("msg_id")).toVariant().toLongLong() == 0)
+        msg.insert(QStringLiteral("msg_id"), NextServerId());
+    if (msg.value(QStringLiteral("msg_time")).toVariant().toLongLong() == 0)
+        msg.insert(QStringLiteral("msg_time"), Now());
+    if (!msg.contains(QStringLiteral("log_status")))
+        msg.insert(QStringLiteral("log_status"), 0);
+    if (!msg.contains(QStringLiteral("to_account")))
+        msg.insert(QStringLiteral("to_account"), account);
+    if (msg.value(QStringLiteral("msg_type")).toInt() != 100) // custom notifications are not kept
+        sysmsgs.insert(msg.value(QStringLiteral("msg_id")).toVariant().toLongLong(), msg);
+    int unread = 0;
+    for (const QJsonObject &kept : sysmsgs)
+        unread += kept.value(QStringLiteral("log_status")).toInt() == 0 ? 1 : 0;
+    msg.insert(QStringLiteral("unread_count"), unread);
+    const std::string text = ToText(msg);
+    Fire<dvz_json_cb_func>("dvz_sysmsg_reg_sysmsg_cb", text.c_str());
+}
+
+void Server::PeerApplications()
+{
+    for (auto it = peers.begin(); it != peers.end(); ++it) {
+        Peer &peer = it.value();
+        const QString team = peer.appliesTo;
+        if (team.isEmpty() || peer.applied || !teams.contains(team) || IsMember(team, it.key()))
+            continue;
+        // Only teams the account owns or manages receive applications.
+        const int role = members.value(team).value(account).value(QStringLiteral("type")).toInt();
+        if (role != 1 && role != 2)
+            continue;
+        peer.applied = true;
+        const QString applicant = it.key();
+        Post("peer", [this, applicant, team] {
+            DeliverSysmsg(QJsonObject {{QStringLiteral("msg_type"), 0},
+                {QStringLiteral("from_account"), applicant}, {QStringLiteral("to_account"), team},
+                {QStringLiteral("msg"), QStringLiteral("申请加入群")}});
+        });
+    }
 }
 
 } // namespace dvzsim

@@ -49,6 +49,9 @@ struct Peer
 {
     bool replies = true;
     bool typing = false;
+    // A team this peer applies to join once the account has logged in ("" none).
+    QString appliesTo;
+    bool applied = false;
 };
 
 // A registered callback: the C function and its user data.
@@ -130,6 +133,11 @@ public:
     void DeliverBatch(const QJsonArray &msgs);
     // The simulated peers answer a message sent to them.
     void PeerAnswer(const QJsonObject &sent);
+    // Keeps a system message (not custom notifications) and fires the
+    // system-message callback; missing id, time, status and receiver are filled.
+    void DeliverSysmsg(QJsonObject msg);
+    // After a login: the peers that apply to join a team of the account do so.
+    void PeerApplications();
     void OpenLog();
     void CloseLog();
 

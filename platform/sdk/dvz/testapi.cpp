@@ -79,25 +79,7 @@ const QMap<QString, Injection> &Injections()
             }},
         {QStringLiteral("team_event"),
             [](Server &s, const QJsonObject &o) { FireJson(s, "dvz_team_reg_team_event_cb", o); }},
-        {QStringLiteral("sysmsg"),
-            [](Server &s, const QJsonObject &o) {
-                QJsonObject msg = o;
-                if (Int64(msg, "msg_id") == 0)
-                    msg.insert(QStringLiteral("msg_id"), s.NextServerId());
-                if (Int64(msg, "msg_time") == 0)
-                    msg.insert(QStringLiteral("msg_time"), s.Now());
-                if (!msg.contains(QStringLiteral("log_status")))
-                    msg.insert(QStringLiteral("log_status"), 0);
-                if (!msg.contains(QStringLiteral("to_account")))
-                    msg.insert(QStringLiteral("to_account"), s.account);
-                if (Int(msg, "msg_type") != 100) // custom notifications are not kept
-                    s.sysmsgs.insert(Int64(msg, "msg_id"), msg);
-                int unread = 0;
-                for (const QJsonObject &kept : s.sysmsgs)
-                    unread += kept.value(QStringLiteral("log_status")).toInt() == 0 ? 1 : 0;
-                msg.insert(QStringLiteral("unread_count"), unread);
-                FireJson(s, "dvz_sysmsg_reg_sysmsg_cb", msg);
-            }},
+        {QStringLiteral("sysmsg"), [](Server &s, const QJsonObject &o) { s.DeliverSysmsg(o); }},
         {QStringLiteral("kickout"),
             [](Server &s, const QJsonObject &o) {
                 s.loggedIn = false;
