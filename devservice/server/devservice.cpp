@@ -70,8 +70,6 @@ bool DevService::start(const DevServiceOptions &options, QString *error)
     if (!prepareState(error))
         return false;
     handlers::addAll(m_table);
-    if (!writeImSeed(error))
-        return false;
     if (!devupdate::prepare(m_options.dataDir, offeredVersion(), error))
         return false;
 
@@ -83,6 +81,9 @@ bool DevService::start(const DevServiceOptions &options, QString *error)
         m_server.reset();
         return false;
     }
+    // Written once the port is known: the seed names pictures by their address.
+    if (!writeImSeed(error))
+        return false;
     log(QStringLiteral("listening on %1, data in %2").arg(baseUrl(), m_options.dataDir));
     return true;
 }
@@ -118,7 +119,7 @@ bool DevService::writeImSeed(QString *error)
         *error = QStringLiteral("cannot write %1").arg(imSeedPath());
         return false;
     }
-    file.write(imseed::build(m_store));
+    file.write(imseed::build(m_store, baseUrl(), filesDir()));
     if (!file.commit()) {
         *error = QStringLiteral("cannot write %1").arg(imSeedPath());
         return false;

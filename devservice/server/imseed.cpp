@@ -1,9 +1,12 @@
 #include <devservice/server/devstore.h>
+#include <devservice/server/handlers/documentrecords.h>
 #include <devservice/server/imseed.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+#include <QPair>
 
 namespace imseed {
 
@@ -24,31 +27,64 @@ namespace {
 
 } // namespace
 
-QByteArray build(const DevStore &store)
+QByteArray build(const DevStore &store, const QString &baseUrl, const QString &filesDir)
 {
     QJsonArray accounts;
+    QJsonArray files;
     for (const QVariantMap &person : store.rows(QStringLiteral("person"))) {
+        // A head picture is a picture document (kind 7) with a stored file.
+        QString icon = person.value(QStringLiteral("picon")).toString();
+        const QVariantMap picture = store.row(documentrecords::kind(), icon.toLongLong());
+        const qint64 fileId = picture.value(QStringLiteral("_fileId")).toLongLong();
+        if (picture.value(QStringLiteral("atype")).toInt() == 7 && fileId > 0) {
+            files.append(QJsonObject {
+                {QStringLiteral("url"),
+                    QStringLiteral("%1/tc/spaceService/showPIcon/%2/66/66").arg(baseUrl, icon)},
+                {QStringLiteral("path"), filesDir + QLatin1Char('/') + QString::number(fileId)},
+            });
+        } else {
+            icon.clear();
+        }
         accounts.append(QJsonObject {
             {QStringLiteral("accid"), idText(person.value(QStringLiteral("id")))},
             {QStringLiteral("name"), person.value(QStringLiteral("pname")).toString()},
-            {QStringLiteral("icon"), QString()},
+            {QStringLiteral("icon"), icon},
             {QStringLiteral("sign"), person.value(QStringLiteral("_sign")).toString()},
             {QStringLiteral("gender"), person.value(QStringLiteral("sex")).toInt()},
             {QStringLiteral("mobile"), person.value(QStringLiteral("phone1")).toString()},
             {QStringLiteral("email"), person.value(QStringLiteral("email1")).toString()},
         });
     }
+    QMap<QPair<QString, QString>, QString> aliases;
+    for (const QVariantMap &alias : store.rows(QStringLiteral("imAlias")))
+        aliases.insert(qMakePair(idText(alias.value(QStringLiteral("owner"))),
+                           idText(alias.value(QStringLiteral("peer")))),
+            alias.value(QStringLiteral("alias")).toString());
     QJsonArray friends;
     for (const QVariantMap &link : store.rows(QStringLiteral("friend"))) {
+        const QString owner = idText(link.value(QStringLiteral("_owner")));
+        const QString peer = idText(link.value(QStringLiteral("personId")));
         friends.append(QJsonObject {
-            {QStringLiteral("accid"), idText(link.value(QStringLiteral("_owner")))},
-            {QStringLiteral("peer"), idText(link.value(QStringLiteral("personId")))},
-            {QStringLiteral("alias"), link.value(QStringLiteral("remarkName")).toString()},
+            {QStringLiteral("accid"), owner},
+            {QStringLiteral("peer"), peer},
+            {QStringLiteral("alias"),
+                aliases.value(qMakePair(owner, peer), link.value(QStringLiteral("remarkName")).toString())},
         });
     }
     QJsonArray teams;
     for (const QVariantMap &team : store.rows(QStringLiteral("imTeam"))) {
+        const QVariantMap custom
+            = store.row(QStringLiteral("imTeamCustom"), team.value(QStringLiteral("id")).toLongLong());
+        QJsonObject serverCustom;
+        if (!custom.isEmpty())
+            serverCustom = QJsonObject {
+                {QStringLiteral("tCategory"), custom.value(QStringLiteral("tCategory")).toInt()},
+                {QStringLiteral("taskId"), custom.value(QStringLiteral("taskId")).toString()}};
         teams.append(QJsonObject {
+            {QStringLiteral("server_custom"),
+                serverCustom.isEmpty()
+                    ? QString()
+                    : QString::fromUtf8(QJsonDocument(serverCustom).toJson(QJsonDocument::Compact))},
             {QStringLiteral("tid"), idText(team.value(QStringLiteral("id")))},
             {QStringLiteral("name"), team.value(QStringLiteral("name")).toString()},
             {QStringLiteral("type"), team.value(QStringLiteral("type")).toInt()},
@@ -58,12 +94,28 @@ QByteArray build(const DevStore &store)
             {QStringLiteral("announcement"), team.value(QStringLiteral("announcement")).toString()},
         });
     }
+    QMap<QString, QString> applicants; // peer -> team
+    for (const QVariantMap &applicant : store.rows(QStringLiteral("imApplicant")))
+        applicants.insert(
+            idText(applicant.value(QStringLiteral("id"))), idText(applicant.value(QStringLiteral("team"))));
     QJsonArray peers;
     for (const QVariantMap &peer : store.rows(QStringLiteral("imPeer"))) {
         peers.append(QJsonObject {
             {QStringLiteral("accid"), idText(peer.value(QStringLiteral("id")))},
             {QStringLiteral("replies"), peer.value(QStringLiteral("replies"), true).toBool()},
             {QStringLiteral("typing"), peer.value(QStringLiteral("typing"), false).toBool()},
+            {QStringLiteral("applies_to"),
+                applicants.contains(idText(peer.value(QStringLiteral("id"))))
+                    ? applicants.value(idText(peer.value(QStringLiteral("id"))))
+                    : QString()},
+        });
+    }
+    QJsonArray muteBlack;
+    for (const QVariantMap &relation : store.rows(QStringLiteral("imRelation"))) {
+        muteBlack.append(QJsonObject {
+            {QStringLiteral("accid"), idText(relation.value(QStringLiteral("accid")))},
+            {QStringLiteral("is_black"), relation.value(QStringLiteral("black")).toBool()},
+            {QStringLiteral("is_mute"), relation.value(QStringLiteral("mute")).toBool()},
         });
     }
     const QJsonObject root {
@@ -71,6 +123,8 @@ QByteArray build(const DevStore &store)
         {QStringLiteral("friends"), friends},
         {QStringLiteral("teams"), teams},
         {QStringLiteral("peers"), peers},
+        {QStringLiteral("mute_black"), muteBlack},
+        {QStringLiteral("files"), files},
     };
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
