@@ -10,6 +10,8 @@
 // its screenshot). At the end no request may have met "no handler".
 #include "devserviceprocess.h"
 
+#include <app/callback/login/login_manager.h>
+#include <app/imframe/util/windows_manager.h>
 #include <app/login/cloginwidget.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cmoretipwidget.h>
@@ -38,6 +40,13 @@
 #include <core/cuserdata.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
+#include <im/gui/session/session_form.h>
+#include <im/gui/team_info/team_notify_form.h>
+#include <im/module/service/im_services.h>
+#include <im/module/service/photo_service.h>
+#include <im/module/session/session_manager.h>
+#include <platform/sdk/wrapper/dvztest.h>
+#include <platform/ui/control.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/clistwidget.h>
@@ -75,6 +84,7 @@ private:
     void walkMainWindow(QWidget *mainWindow);
     void walkCompanyPage(CMainWindow *main);
     void walkTutorialAndNotifications(CMainWindow *main);
+    void walkTeamNotices();
 
     e2etest::DevServiceProcess m_service;
     QTemporaryDir m_workFolder;
@@ -93,6 +103,8 @@ void TestEndToEnd::initTestCase()
     CUserData::setDataFolder(m_workFolder.filePath(QStringLiteral("userdata")));
     CUserData::setKeyFilePath(m_workFolder.filePath(QStringLiteral("userdata.key")));
     m_startFolder = QDir::currentPath();
+    // The program installs the messaging services through its link; this test links them itself.
+    dvz_comp::InstallImServices();
     // The client reads config.ini from its working folder.
     QDir::setCurrent(m_workFolder.path());
 }
@@ -209,6 +221,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     menu->hide();
 
     walkTutorialAndNotifications(main);
+    walkTeamNotices();
 }
 
 void TestEndToEnd::walkTutorialAndNotifications(CMainWindow *main)
@@ -267,6 +280,55 @@ void TestEndToEnd::walkTutorialAndNotifications(CMainWindow *main)
     QTRY_VERIFY_WITH_TIMEOUT(!CMessagePageWidget::openInstance(), 15000);
     QTRY_COMPARE(main->currentNavId(), NavigateParam::kProjects);
     QVERIFY(orvtest::saveWindowShot(main, QStringLiteral("e2e_13_notification_opened")));
+}
+
+// 群提醒: the seeded applicant's request arrives after the IM login, an
+// invitation is injected; both are answered, then a team chat shows the
+// team's name and picture.
+void TestEndToEnd::walkTeamNotices()
+{
+    using dvz_comp::TeamNotifyForm;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        dvz_comp::LoginManager::GetInstance()->GetPhase() == dvz_comp::LoginPhase::LoggedIn, 20000);
+    auto notice = [](const char16_t *team) {
+        return dynamic_cast<TeamNotifyForm *>(
+            dvz_comp::WindowsManager::GetInstance()->GetWindow(TeamNotifyForm::kClassName, team));
+    };
+    auto click = [](ui::Window *window, const char16_t *name) {
+        ui::Control *button = window->FindControl(name);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(notice(u"6000101"), 10000);
+    TeamNotifyForm *application = notice(u"6000101");
+    QCOMPARE(application->GetShownPage(), 0);
+    QTRY_COMPARE(QString::fromStdU16String(application->GetShownText()),
+        QStringLiteral("唐雪梅 申请加入群 总经办部门群"));
+    QVERIFY(orvtest::saveWindowShot(application->GetHWND(), QStringLiteral("e2e_06_im_team_application")));
+    // The applicant's head picture came from the service's person-icon address into the photo cache.
+    QTRY_VERIFY(QString::fromStdU16String(dvz_comp::PhotoService::GetInstance()->GetUserPhoto("1000020"))
+                    .contains(QStringLiteral("/1000001/photo/")));
+    click(application, u"btn_ask_yes");
+    QTRY_VERIFY(!notice(u"6000101"));
+
+    QVERIFY(dvz::Test::Inject("sysmsg",
+        QJsonObject {{"msg_type", 2}, {"from_account", "1000003"}, {"to_account", "6000102"},
+            {"attach",
+                R"({"team_info":{"tid":"6000102","name":"研发中心部门群","invite_mode":0},"attach":"欢迎加入"})"}}));
+    QTRY_VERIFY_WITH_TIMEOUT(notice(u"6000102"), 10000);
+    TeamNotifyForm *invitation = notice(u"6000102");
+    QCOMPARE(QString::fromStdU16String(invitation->GetShownText()),
+        QStringLiteral("群 研发中心部门群 管理员邀请你加入群"));
+    QVERIFY(orvtest::saveWindowShot(invitation->GetHWND(), QStringLiteral("e2e_06_im_team_invitation")));
+    click(invitation, u"btn_accept");
+    QTRY_VERIFY(!notice(u"6000102"));
+
+    dvz_comp::SessionForm *chat = dvz_comp::SessionManager::GetInstance()->OpenSessionBox("6000201", 1);
+    QVERIFY(chat);
+    QTRY_COMPARE(QString::fromStdU16String(chat->GetTitleText()), QStringLiteral("智能网关 V3.0 研发"));
+    QVERIFY(QFileInfo::exists(QString::fromStdU16String(chat->GetHeaderImage())));
+    QVERIFY(orvtest::saveWindowShot(chat->GetHWND(), QStringLiteral("e2e_06_im_team_chat")));
+    chat->Close(1);
 }
 
 // The company page: the cards, each company's workbench with every work
