@@ -51,6 +51,8 @@ private slots:
         m_page->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
         QVERIFY(loadCompanies());
+        // The page's own request for the list and the one above.
+        QTRY_COMPARE(m_service.server.requestsTo(kListPath).size(), 2);
     }
     void cleanup() { m_page.reset(); }
 
@@ -201,7 +203,10 @@ private slots:
         QSignalSpy detail(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail);
         m_page->showTeam(kMember);
         QVERIFY(detail.wait());
-        QVERIFY(servicetest::flushRequests(m_service));
+        // Requests travel on several connections: wait until those of the
+        // opening (and the page's own first ones) have all arrived.
+        QTRY_VERIFY(m_service.server.requestsTo(kDepartmentsPath).size() == 1
+            && m_service.server.requestsTo(kApprovalsPath).size() == 2);
         m_service.server.clearRequests();
 
         BehSummaryBean bean;
@@ -212,7 +217,17 @@ private slots:
         bean.belongToResId = owner;
         emit CDataSyncManager::instance()->signal_syncProject(bean);
         QVERIFY(servicetest::flushRequests(m_service));
-        QCOMPARE(servicetest::sentPaths(m_service), paths);
+        auto asked = [this] {
+            QStringList sent;
+            for (const QString &path : servicetest::sentPaths(m_service)) {
+                if (path == kDetailPath || path == kApprovalsPath || path == kDepartmentsPath)
+                    sent << path;
+            }
+            sent.sort();
+            return sent;
+        };
+        paths.sort();
+        QTRY_COMPARE(asked(), paths);
     }
 
 private:

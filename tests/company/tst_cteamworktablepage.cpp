@@ -75,12 +75,17 @@ private slots:
         // A plain member's company: its record asks for nothing more.
         openCompany(kMember);
         m_bench->selectWorkType(4, 0);
-        QVERIFY(servicetest::flushRequests(m_service));
+        // Every request of the first opening has arrived (they travel on
+        // several connections).
+        QTRY_VERIFY(m_service.server.requestsTo(kDepartmentsPath).size() == 1
+            && m_service.server.requestsTo(kApprovalsPath).size() == 1
+            && m_service.server.requestsTo(QStringLiteral("/tc/saleService/listTab")).size() == 1
+            && m_service.server.requestsTo(QStringLiteral("/tc/taskMemberService/findTaskMemberByTaskId"))
+                    .size()
+                == 1);
         m_service.server.clearRequests();
         m_bench->setTeam(kMember);
         QVERIFY(servicetest::flushRequests(m_service));
-        // Late answers of the first opening may still ask for their own
-        // things; the opening itself is not repeated.
         const QStringList paths = servicetest::sentPaths(m_service);
         QCOMPARE(paths.count(kDetailPath), 1);
         for (const QString &opening :
