@@ -528,6 +528,21 @@ int RichEdit::GetNaturalHeight(int width) const
     return height + m_textPadding.top() + m_textPadding.bottom();
 }
 
+QSize RichEdit::GetNaturalSize(int maxWidth) const
+{
+    std::unique_ptr<QTextDocument> document(m_view->document()->clone());
+    RegisterObjectPainter(document.get());
+    document->setDefaultFont(m_view->font());
+    const int padding = m_textPadding.left() + m_textPadding.right();
+    const int room = std::max(1, maxWidth - padding);
+    document->setTextWidth(room);
+    const int ideal = static_cast<int>(std::ceil(document->idealWidth()));
+    const int width = std::min(room, ideal + 1);
+    document->setTextWidth(width);
+    const int height = static_cast<int>(std::ceil(document->size().height()));
+    return QSize(width + padding, height + m_textPadding.top() + m_textPadding.bottom());
+}
+
 QSize RichEdit::EstimateSize(const QSize &available)
 {
     const int fw = GetFixedWidth();

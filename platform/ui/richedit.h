@@ -75,6 +75,12 @@ public:
     bool GetReturnMsgWantCtrl() const { return m_returnMsgWantCtrl; }
     void SetReturnMsgWantCtrl(bool want) { m_returnMsgWantCtrl = want; }
     void SetAutoURLDetect(bool detect) { m_autoUrl = detect; }
+    // Marks the web addresses of the present text as links (auto URL detection on).
+    void DetectLinks()
+    {
+        if (m_autoUrl)
+            ApplyLinks();
+    }
     void SetPromptText(const std::u16string &text);
     void SetTextColor(const QString &color);
     void SetFont(int id);
@@ -107,6 +113,9 @@ public:
 
     // The height the content needs when laid out at width.
     int GetNaturalHeight(int width) const;
+    // The size the content needs within maxWidth: as narrow as its longest
+    // line (at most maxWidth), as tall as it wraps there.
+    QSize GetNaturalSize(int maxWidth) const;
     QSize EstimateSize(const QSize &available) override;
     void SetPos(const QRect &rect) override;
     void SetAttribute(const QString &name, const QString &value) override;

@@ -597,6 +597,13 @@ int main(int argc, char **argv)
             });
     }
 
+    // The thin frame drawn over pictures in bubbles (a nine-patch of 4-pixel corners).
+    save("resources/skins/session/image_frame.png", QSize(12, 12), [](QPainter &p, const QRectF &r) {
+        p.setPen(QPen(QColor(0, 0, 0, 40), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    });
+
     // Status marks of the bubbles.
     spinner("resources/skins/session/status_sending.png", 16, QColor(0x90, 0x93, 0x99));
     spinner("resources/skins/session/status_loading.png", 16, QColor(0x40, 0x9c, 0xf2));

@@ -37,7 +37,7 @@ std::string ServiceLookups::TeamMemberNick(const std::string &sessionId, const s
 
 std::u16string DefaultHeadImage()
 {
-    return ui::GlobalManager::GetResFullPath(QString(), QStringLiteral("public/header/default.png"))
+    return ui::GlobalManager::GetResFullPath(QString(), QStringLiteral("session/head_default.png"))
         .toStdU16String();
 }
 

@@ -1,0 +1,218 @@
+#include <im/gui/session/msg_bubble_image.h>
+
+#include <im/capture/image_preview_manager.h>
+#include <im/capture/zoom_image.h>
+#include <im/gui/session/session_util.h>
+#include <platform/kitbase/logger.h>
+#include <platform/sdk/wrapper/dvztalk.h>
+#include <platform/ui/globalmanager.h>
+#include <platform/ui/label.h>
+
+#include <QFileInfo>
+
+namespace dvz_comp {
+
+namespace {
+
+    // Tiny pictures are drawn without the skin's frame.
+    const int kFrameMinWidth = 72;
+    const int kFrameMinHeight = 51;
+    const int kResNotExist = 10414;
+    const int kResExpired = 10417;
+
+    bool Exists(const QString &path)
+    {
+        return !path.isEmpty() && QFileInfo(path).isFile();
+    }
+
+} // namespace
+
+void MsgBubbleImage::BuildControls(bool onRight)
+{
+    MsgBubbleItem::BuildControls(onRight);
+    m_imageButton = LoadCell("session/image_left.xml", "session/image_right.xml");
+    if (!m_imageButton)
+        return;
+    m_imageControl = m_imageButton->FindSubControl(QStringLiteral("image"));
+    m_imageButton->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
+        OpenContent();
+        return true;
+    }));
+    m_imageButton->AttachMenu(ToWeakCallback([this](ui::EventArgs *) {
+        ShowContextMenu(false, !IsEphemeral(), true);
+        return true;
+    }));
+}
+
+bool MsgBubbleImage::IsEphemeral() const
+{
+    return m_msg.type == dvz::kDVZMsgTypeCustom
+        && dvz::ParseJsonObject(m_msg.attach).value(QStringLiteral("type")).toInt() == 2;
+}
+
+void MsgBubbleImage::LoadMessage(const dvz::IMMessage &msg)
+{
+    MsgBubbleItem::LoadMessage(msg);
+    const dvz::FileAttach attach = dvz::FileAttach::FromJson(dvz::ParseJsonObject(msg.attach));
+    if (m_imageButton)
+        m_imageButton->SetEnabled(false);
+    const QString images = QString::fromStdU16String(UserImageFolder());
+    if (!msg.local_res_path.empty()) {
+        m_imagePath = QString::fromStdString(msg.local_res_path);
+        m_thumbPath = images.isEmpty()
+            ? QString()
+            : images + QStringLiteral("thumb_") + QFileInfo(m_imagePath).fileName();
+    } else if (!images.isEmpty() && IsPlainFileName(attach.md5)) {
+        m_imagePath = images + QString::fromStdString(attach.md5);
+        m_thumbPath = images + QStringLiteral("thumb_") + QString::fromStdString(attach.md5);
+    } else {
+        // No folder of the user, or a name that would leave it.
+        m_imagePath.clear();
+        m_thumbPath.clear();
+        ShowLoadState(3);
+        return;
+    }
+    if (QFileInfo::exists(m_imagePath)) {
+        ShowPicture();
+        return;
+    }
+    switch (msg.rescode) {
+    case 0:
+    case dvz::kDVZResSuccess:
+        ShowLoadState(0);
+        break;
+    case kResNotExist:
+        ShowLoadState(3);
+        break;
+    case kResExpired:
+        ShowPicture();
+        break;
+    default:
+        ShowLoadState(3);
+        KITLOG_WAR("unknown receive msg code {0}") << msg.rescode;
+        break;
+    }
+}
+
+bool MsgBubbleImage::IsResourceMissing() const
+{
+    return !QFileInfo::exists(m_imagePath);
+}
+
+void MsgBubbleImage::OnResourceFetched(bool ok)
+{
+    ShowLoadState(-1);
+    if (!ok) {
+        ShowLoadState(1);
+        return;
+    }
+    ui::ScrollableBox *list = GetOwner();
+    const bool atEnd = list && list->IsAtEnd();
+    ShowPicture();
+    if (list && atEnd)
+        list->EndDown();
+}
+
+void MsgBubbleImage::OpenContent()
+{
+    if (Exists(m_imagePath))
+        ImagePreviewManager::GetInstance()->ShowImage(
+            m_imagePath.toStdU16String(), true, false, std::u16string());
+}
+
+void MsgBubbleImage::ShowPicture()
+{
+    if (!QFileInfo::exists(m_imagePath)) {
+        KITLOG_ERR("Image not exist: {0}") << m_imagePath;
+        return;
+    }
+    const QString mime = GetImageMimeType(m_imagePath);
+    if (mime.isEmpty()) {
+        KITLOG_ERR("Image wrong: {0}") << m_imagePath;
+        return;
+    }
+    if (m_imageButton)
+        m_imageButton->SetEnabled(true);
+    if (!m_imageControl)
+        return;
+    QSize size;
+    const bool scaled = GetThumbnailSize(m_imagePath, &size);
+    m_imageControl->SetFixedWidth(size.width(), false);
+    m_imageControl->SetFixedHeight(size.height(), false);
+    if (mime == kImageGif) {
+        m_imageControl->SetBkImage(m_imagePath);
+    } else if (scaled && !m_thumbPath.isEmpty()) {
+        if (!QFileInfo::exists(m_thumbPath))
+            MakeThumbnail(m_imagePath, m_thumbPath);
+        m_imageControl->SetBkImage(QFileInfo::exists(m_thumbPath) ? m_thumbPath : m_imagePath);
+    } else {
+        m_imageControl->SetBkImage(m_imagePath);
+        if (size.width() <= kFrameMinWidth && size.height() <= kFrameMinHeight)
+            m_imageControl->SetForeNormalImage(QString());
+    }
+    m_imageControl->Arrange();
+}
+
+void MsgBubbleEphemeral::LoadMessage(const dvz::IMMessage &msg)
+{
+    dvz::IMMessage copy = msg;
+    m_snapPath = QString::fromStdString(msg.local_res_path);
+    if (m_contentBox)
+        m_contentBox->SetBkImage(QString());
+    if (m_imageControl) {
+        m_imageControl->SetForeNormalImage(QString());
+        m_imageControl->SetMargin(QMargins(), false);
+    }
+    const QString placeholder = m_onRight ? QStringLiteral("session/ephemeral_send.png")
+                                          : QStringLiteral("session/ephemeral_receive.png");
+    copy.local_res_path = ui::GlobalManager::GetResFullPath(QString(), placeholder).toStdString();
+    MsgBubbleImage::LoadMessage(copy);
+    int pictureHeight = 0;
+    if (m_imageButton) {
+        m_imageButton->SetMargin(QMargins(0, 0, 0, 20), false);
+        pictureHeight = m_imageButton->EstimateSize(QSize(9999, 9999)).height();
+    }
+    if (m_contentBox) {
+        // Under the placeholder, in the 20 pixels its button leaves free.
+        auto *label = new ui::Label;
+        label->SetText(u"点击查看");
+        label->SetFixedHeight(20, false);
+        label->SetFixedWidth(ui::DUI_LENGTH_STRETCH, false);
+        label->SetTextAlign(Qt::AlignBottom | (m_onRight ? Qt::AlignLeft : Qt::AlignRight));
+        label->SetMargin(QMargins(8, pictureHeight, 8, 0), false);
+        label->SetStateTextColor(QStringLiteral("lightcolor"));
+        label->SetMouseEnabled(false);
+        m_contentBox->Add(label);
+    }
+}
+
+void MsgBubbleEphemeral::OpenContent()
+{
+    const QJsonObject attach = dvz::ParseJsonObject(m_msg.attach);
+    if (attach.isEmpty())
+        return;
+    const std::string url = attach.value(QStringLiteral("data"))
+                                .toObject()
+                                .value(QStringLiteral("url"))
+                                .toString()
+                                .toStdString();
+    if (Exists(m_snapPath)) {
+        ViewOnce(m_snapPath);
+        return;
+    }
+    dvz::NOS::DownloadResource(url, ToWeakCallback([this](int code, const std::string &path) {
+        const QString file = QString::fromStdString(path);
+        if (code == dvz::kDVZResSuccess && Exists(file))
+            ViewOnce(file);
+    }));
+}
+
+void MsgBubbleEphemeral::ViewOnce(const QString &path)
+{
+    ImagePreviewManager::GetInstance()->ShowImage(path.toStdU16String(), true, true, std::u16string());
+    dvz::MsgLog::DeleteAsync(m_sessionId, m_sessionType, m_msg.client_msg_id);
+    if (ui::ListBox *list = GetOwner())
+        list->Remove(this);
+}
+
+} // namespace dvz_comp

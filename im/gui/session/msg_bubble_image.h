@@ -1,0 +1,57 @@
+// dvz_comp::MsgBubbleImage: a picture message, shown at its display size
+// (its own size within 270 x 180, else scaled down from a JPEG thumbnail
+// beside it in the user's image folder; a GIF from the file itself), with a
+// loading mark while it is downloaded; a click opens it in the viewer.
+//
+// dvz_comp::MsgBubbleEphemeral: a burn-after-reading picture: a placeholder
+// and "点击查看"; the first click shows the real picture (downloading it
+// first when needed) with saving disabled, then deletes the message from
+// the local log and removes the bubble.
+//
+// A picture's file is named by the attachment's "md5" inside the user's
+// image folder; an md5 that is not a plain file name counts as missing.
+//
+// Threads: GUI thread only.
+#pragma once
+
+#include <im/gui/session/msg_bubble_item.h>
+
+namespace dvz_comp {
+
+class MsgBubbleImage : public MsgBubbleItem
+{
+public:
+    void BuildControls(bool onRight) override;
+    void LoadMessage(const dvz::IMMessage &msg) override;
+    bool IsResourceMissing() const override;
+    void OnResourceFetched(bool ok) override;
+    virtual void OpenContent();
+
+    QString GetImagePath() const { return m_imagePath; }
+    QString GetThumbPath() const { return m_thumbPath; }
+    ui::Control *GetImageControl() const { return m_imageControl; }
+    ui::Control *GetImageButton() const { return m_imageButton; }
+
+protected:
+    void ShowPicture();
+    bool IsEphemeral() const;
+
+    ui::Box *m_imageButton = nullptr;
+    ui::Control *m_imageControl = nullptr;
+    QString m_thumbPath;
+    QString m_imagePath;
+};
+
+class MsgBubbleEphemeral : public MsgBubbleImage
+{
+public:
+    void LoadMessage(const dvz::IMMessage &msg) override;
+    void OpenContent() override;
+
+private:
+    void ViewOnce(const QString &path);
+
+    QString m_snapPath;
+};
+
+} // namespace dvz_comp

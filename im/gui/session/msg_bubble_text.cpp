@@ -1,0 +1,95 @@
+#include <im/gui/session/msg_bubble_text.h>
+
+#include <im/gui/session/emoji_catalogue.h>
+#include <im/gui/session/richedit_ole_callback.h>
+#include <im/module/msglog/msg_summary.h>
+#include <platform/kitbase/stringutil.h>
+#include <platform/ui/richedit.h>
+
+namespace dvz_comp {
+
+namespace {
+
+    // The text wraps this far inside the list's width.
+    const int kTextInset = 200;
+
+} // namespace
+
+void MsgBubbleText::BuildControls(bool onRight)
+{
+    MsgBubbleItem::BuildControls(onRight);
+    m_textBox = LoadCell("session/text_left.xml", "session/text_right.xml");
+    m_textEdit = m_textBox ? dynamic_cast<ui::RichEdit *>(m_textBox->FindSubControl(QStringLiteral("text")))
+                           : nullptr;
+    if (!m_textEdit)
+        return;
+    m_oleCallback = IRichEditOleCallbackEx::Install(m_textEdit, {});
+    m_textEdit->SetAutoURLDetect(true);
+    m_textEdit->SetReadOnly(true);
+    m_textEdit->AttachMenu(ToWeakCallback([this](ui::EventArgs *) {
+        const bool notCall = !IsCallRecord();
+        ShowContextMenu(true, notCall, m_msg.type != dvz::kDVZMsgTypeNotification);
+        return true;
+    }));
+}
+
+bool MsgBubbleText::IsCallRecord() const
+{
+    return m_msg.type == dvz::kDVZMsgTypeNotification && IsNetCallMsg(m_msg.attach);
+}
+
+void MsgBubbleText::LoadMessage(const dvz::IMMessage &msg)
+{
+    MsgBubbleItem::LoadMessage(msg);
+    std::u16string text = kitbase::UTF8ToUTF16(msg.content);
+    if (IsCallRecord()) {
+        GetNotifyMsg(msg.attach, msg.sender_accid, std::string(), text, m_sessionId);
+        m_msg.content = kitbase::UTF16ToUTF8(text);
+    } else if (msg.type == dvz::kDVZMsgTypeCustom) {
+        text = GetCustomMsgText(msg.attach);
+        m_msg.content = kitbase::UTF16ToUTF8(text);
+    }
+    if (!m_textEdit)
+        return;
+    m_textEdit->Clear();
+    if (text.empty()) {
+        m_textEdit->SetFixedWidth(10, false);
+        m_textEdit->SetFixedHeight(20, false);
+        return;
+    }
+    m_textEdit->SetFixedWidth(ui::DUI_LENGTH_AUTO, false);
+    m_textEdit->SetFixedHeight(ui::DUI_LENGTH_AUTO, false);
+    InsertTextWithFaces(m_textEdit, text);
+    m_textEdit->DetectLinks();
+    m_estimatedWidth = -1;
+}
+
+QSize MsgBubbleText::EstimateSize(const QSize &available)
+{
+    if (m_textEdit && !m_msg.content.empty() && available.width() != m_estimatedWidth) {
+        m_estimatedWidth = available.width();
+        const QSize natural = m_textEdit->GetNaturalSize(std::max(40, available.width() - kTextInset));
+        m_textEdit->SetFixedWidth(natural.width(), false);
+        m_textEdit->SetFixedHeight(natural.height(), false);
+    }
+    return MsgBubbleItem::EstimateSize(available);
+}
+
+void MsgBubbleText::CopyContent()
+{
+    if (!m_textEdit)
+        return;
+    long start = 0;
+    long end = 0;
+    m_textEdit->GetSel(start, end);
+    if (start == end) {
+        m_textEdit->SetSel(0, -1);
+        m_textEdit->Copy();
+        m_textEdit->SetSel(-1, 0);
+        m_textEdit->SetSelNone();
+    } else {
+        m_textEdit->Copy();
+    }
+}
+
+} // namespace dvz_comp

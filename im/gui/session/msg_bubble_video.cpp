@@ -1,0 +1,80 @@
+#include <im/gui/session/msg_bubble_video.h>
+
+#include <platform/kitbase/logger.h>
+#include <platform/sdk/wrapper/dvztalk.h>
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QUrl>
+
+namespace dvz_comp {
+
+bool IsVideoFile(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent);
+    return type.name().startsWith(QLatin1String("video/"));
+}
+
+void MsgBubbleVideo::BuildControls(bool onRight)
+{
+    MsgBubbleItem::BuildControls(onRight);
+    m_cell = LoadCell("session/video_left.xml", "session/video_right.xml");
+    if (!m_cell)
+        return;
+    m_image = m_cell->FindSubControl(QStringLiteral("image"));
+    m_cell->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
+        OpenContent();
+        return true;
+    }));
+    BindMenu(m_cell, false, true, true);
+}
+
+void MsgBubbleVideo::LoadMessage(const dvz::IMMessage &msg)
+{
+    MsgBubbleItem::LoadMessage(msg);
+    m_videoPath = QString::fromStdString(msg.local_res_path);
+}
+
+bool MsgBubbleVideo::IsResourceMissing() const
+{
+    return m_videoPath.isEmpty() || !QFileInfo(m_videoPath).isFile();
+}
+
+void MsgBubbleVideo::OpenContent()
+{
+    if (!IsResourceMissing()) {
+        PlayVideo();
+        return;
+    }
+    m_openWhenFetched = true;
+    ShowLoadState(0);
+    dvz::NOS::FetchMedia(m_msg,
+        ToWeakCallback([this](int code, const std::string &path, const std::string &, const std::string &) {
+            if (code == dvz::kDVZResSuccess)
+                m_videoPath = QString::fromStdString(path);
+            OnResourceFetched(code == dvz::kDVZResSuccess);
+        }));
+}
+
+void MsgBubbleVideo::OnResourceFetched(bool ok)
+{
+    ShowLoadState(ok ? -1 : 1);
+    if (ok && m_openWhenFetched) {
+        m_openWhenFetched = false;
+        PlayVideo();
+    }
+}
+
+void MsgBubbleVideo::PlayVideo()
+{
+    if (!IsVideoFile(m_videoPath)) {
+        KITLOG_WAR("not a video: {0}") << m_videoPath;
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(m_videoPath));
+}
+
+} // namespace dvz_comp
