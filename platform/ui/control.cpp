@@ -198,10 +198,11 @@ void Control::SetMinWidth(int width)
     Arrange();
 }
 
-void Control::SetMaxWidth(int width)
+void Control::SetMaxWidth(int width, bool arrange)
 {
     m_maxWidth = width;
-    Arrange();
+    if (arrange)
+        Arrange();
 }
 
 void Control::SetMinHeight(int height)

@@ -83,7 +83,7 @@ public:
     int GetMinHeight() const { return m_minHeight; }
     int GetMaxHeight() const { return m_maxHeight; }
     void SetMinWidth(int width);
-    void SetMaxWidth(int width);
+    void SetMaxWidth(int width, bool arrange = true);
     void SetMinHeight(int height);
     void SetMaxHeight(int height);
     QMargins GetMargin() const { return m_margin; }
@@ -105,6 +105,7 @@ public:
     void SetBkImage(const QString &image);
     QString GetBkImage() const { return m_bkImage.path; }
     void SetForeNormalImage(const QString &image);
+    QString GetForeNormalImage() const { return m_foreImage.path; }
     void SetBorderColor(const QString &color);
     void SetBorderSize(int size);
     void SetBorderRound(int radius);

@@ -100,6 +100,8 @@ ui::ListContainerElement *AddMsgBubble(ui::ListBox *list, const dvz::IMMessage &
         KITLOG_WAR("msg id empty");
         return nullptr;
     }
+    // Rows are filled before they join the list: a change inside a row that
+    // is in the list lays the whole list out again.
     auto place = [&](ui::Control *row) {
         if (atTop) {
             list->AddAt(row, 0);
@@ -114,9 +116,9 @@ ui::ListContainerElement *AddMsgBubble(ui::ListBox *list, const dvz::IMMessage &
             shown.type = dvz::kDVZMsgTypeTips;
         auto *cell = new MsgBubbleNotice;
         cell->LoadLayout();
-        place(cell);
         cell->BuildNoticeControls();
         cell->LoadNotice(shown, sessionId, false);
+        place(cell);
         return cell;
     }
     MsgBubbleItem *bubble = NewMsgBubble(msg);
@@ -124,7 +126,6 @@ ui::ListContainerElement *AddMsgBubble(ui::ListBox *list, const dvz::IMMessage &
         return nullptr;
     const bool onRight = IsShownOnRight(msg);
     bubble->LoadLayout(onRight);
-    place(bubble);
     bubble->SetSessionId(sessionId);
     bubble->SetSessionType(sessionType);
     bubble->BuildControls(onRight);
@@ -138,6 +139,7 @@ ui::ListContainerElement *AddMsgBubble(ui::ListBox *list, const dvz::IMMessage &
             nick.empty() ? ServiceLookups::Get().UserName(msg.sender_accid, true, true)
                          : kitbase::UTF8ToUTF16(nick));
     }
+    place(bubble);
     return bubble;
 }
 

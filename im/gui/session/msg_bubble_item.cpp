@@ -31,6 +31,35 @@ bool MsgBubbleItem::LoadLayout(bool onRight)
         != nullptr;
 }
 
+QSize MsgBubbleItem::EstimateSize(const QSize &available)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (m_widths[i] == available.width())
+            return m_sizes[i];
+    }
+    m_widths[1] = m_widths[0];
+    m_sizes[1] = m_sizes[0];
+    m_sizes[0] = ui::ListContainerElement::EstimateSize(available);
+    m_widths[0] = available.width();
+    return m_sizes[0];
+}
+
+void MsgBubbleItem::ArrangeChildren()
+{
+    // Placing the row lays its children out at the same natural size; a
+    // change inside the row comes here too, and changes it.
+    if (!m_placing)
+        m_widths[0] = m_widths[1] = -1;
+    ui::ListContainerElement::ArrangeChildren();
+}
+
+void MsgBubbleItem::SetPos(const QRect &rect)
+{
+    m_placing = true;
+    ui::ListContainerElement::SetPos(rect);
+    m_placing = false;
+}
+
 ui::Box *MsgBubbleItem::LoadCell(const char *leftSkin, const char *rightSkin)
 {
     if (!m_contentBox)

@@ -23,6 +23,8 @@
 
 #include <QPointer>
 
+#include <QSize>
+
 #include <string>
 
 namespace ui {
@@ -85,6 +87,11 @@ public:
     bool FetchResource();
 
     ui::Box *GetContentBox() const { return m_contentBox; }
+    // A list lays its rows out often: the row's size at a width is kept
+    // until something inside the row changes.
+    QSize EstimateSize(const QSize &available) override;
+    void ArrangeChildren() override;
+    void SetPos(const QRect &rect) override;
     ui::Control *FindPart(const char *name) const;
 
 protected:
@@ -113,6 +120,13 @@ protected:
     int m_sessionType = dvz::kDVZSessionTypeP2P;
     bool m_menuEnabled = true;
     bool m_onRight = false;
+
+private:
+    // The list measures its rows at two widths (with and without its
+    // scroll bar): the sizes of the last two widths, by width.
+    QSize m_sizes[2];
+    int m_widths[2] = {-1, -1};
+    bool m_placing = false;
 };
 
 } // namespace dvz_comp

@@ -79,18 +79,47 @@ void MsgBubbleNotice::FitNoticeWidth()
         const QRect outer = host->GetPos(true);
         const QMargins shadow = host->GetShadowCorner();
         width = outer.width() - shadow.left() - shadow.right();
-    } else if (QWidget *top = window()) {
-        width = top->width();
+    } else if (GetOwner()) {
+        width = window()->width();
+    } else {
+        return; // not placed yet
     }
     const int max = std::max(40, width - kNoticeInset);
-    if (m_notice->GetMaxWidth() != max)
-        m_notice->SetMaxWidth(max);
+    if (m_notice->GetMaxWidth() == max)
+        return;
+    // Called while the row is being placed: the placing lays the text out.
+    m_notice->SetMaxWidth(max, false);
+    m_widths[0] = m_widths[1] = -1;
+}
+
+QSize MsgBubbleNotice::EstimateSize(const QSize &available)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (m_widths[i] == available.width())
+            return m_sizes[i];
+    }
+    m_widths[1] = m_widths[0];
+    m_sizes[1] = m_sizes[0];
+    m_sizes[0] = ui::ListContainerElement::EstimateSize(available);
+    m_widths[0] = available.width();
+    return m_sizes[0];
+}
+
+void MsgBubbleNotice::ArrangeChildren()
+{
+    // Placing the row lays its children out at the same natural size; a
+    // change inside the row comes here too, and changes it.
+    if (!m_placing)
+        m_widths[0] = m_widths[1] = -1;
+    ui::ListContainerElement::ArrangeChildren();
 }
 
 void MsgBubbleNotice::SetPos(const QRect &rect)
 {
     FitNoticeWidth();
+    m_placing = true;
     ui::ListContainerElement::SetPos(rect);
+    m_placing = false;
 }
 
 } // namespace dvz_comp

@@ -9,6 +9,8 @@
 #include <platform/sdk/wrapper/dvztypes.h>
 #include <platform/ui/scrollablebox.h>
 
+#include <QSize>
+
 #include <string>
 
 namespace ui {
@@ -33,6 +35,9 @@ public:
     void FitNoticeWidth();
 
     void SetPos(const QRect &rect) override;
+    // Kept per width until something inside the row changes.
+    QSize EstimateSize(const QSize &available) override;
+    void ArrangeChildren() override;
     ui::Label *GetNoticeLabel() const { return m_notice; }
     dvz::IMMessage GetMessage() const { return m_msg; }
 
@@ -41,6 +46,11 @@ private:
     dvz::IMMessage m_msg;
     std::string m_sessionId;
     bool m_showBody = false;
+    // The list measures its rows at two widths (with and without its
+    // scroll bar): the sizes of the last two widths, by width.
+    QSize m_sizes[2];
+    int m_widths[2] = {-1, -1};
+    bool m_placing = false;
 };
 
 } // namespace dvz_comp

@@ -61,16 +61,23 @@ void MsgBubbleText::LoadMessage(const dvz::IMMessage &msg)
     m_textEdit->SetFixedHeight(ui::DUI_LENGTH_AUTO, false);
     InsertTextWithFaces(m_textEdit, text);
     m_textEdit->DetectLinks();
-    m_estimatedWidth = -1;
+    m_textWidths[0] = m_textWidths[1] = -1;
 }
 
 QSize MsgBubbleText::EstimateSize(const QSize &available)
 {
-    if (m_textEdit && !m_msg.content.empty() && available.width() != m_estimatedWidth) {
-        m_estimatedWidth = available.width();
-        const QSize natural = m_textEdit->GetNaturalSize(std::max(40, available.width() - kTextInset));
-        m_textEdit->SetFixedWidth(natural.width(), false);
-        m_textEdit->SetFixedHeight(natural.height(), false);
+    if (m_textEdit && !m_msg.content.empty()) {
+        const int width = available.width();
+        int hit = m_textWidths[0] == width ? 0 : m_textWidths[1] == width ? 1 : -1;
+        if (hit < 0) {
+            m_textWidths[1] = m_textWidths[0];
+            m_textSizes[1] = m_textSizes[0];
+            m_textSizes[0] = m_textEdit->GetNaturalSize(std::max(40, width - kTextInset));
+            m_textWidths[0] = width;
+            hit = 0;
+        }
+        m_textEdit->SetFixedWidth(m_textSizes[hit].width(), false);
+        m_textEdit->SetFixedHeight(m_textSizes[hit].height(), false);
     }
     return MsgBubbleItem::EstimateSize(available);
 }

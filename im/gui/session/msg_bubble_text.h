@@ -35,7 +35,9 @@ private:
     ui::Box *m_textBox = nullptr;
     ui::RichEdit *m_textEdit = nullptr;
     std::shared_ptr<IRichEditOleCallbackEx> m_oleCallback;
-    int m_estimatedWidth = -1;
+    // The rich edit's size at the last two list widths (see MsgBubbleItem).
+    int m_textWidths[2] = {-1, -1};
+    QSize m_textSizes[2];
 };
 
 } // namespace dvz_comp

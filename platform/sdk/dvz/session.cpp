@@ -50,6 +50,11 @@ QString DownloadTarget(const Server &s, const QJsonObject &msg, const QJsonObjec
     if (!local.isEmpty())
         return local;
     QString md5 = attach.value(QStringLiteral("md5")).toString();
+    // The attachment comes from the sender: a name that is not a plain file
+    // name never chooses where the file goes.
+    if (md5.contains(QLatin1Char('/')) || md5.contains(QLatin1Char('\\')) || md5 == QLatin1String(".")
+        || md5 == QLatin1String(".."))
+        md5.clear();
     if (md5.isEmpty())
         md5 = QString::fromStdString(kitbase::GetMd5(Std(attach.value(QStringLiteral("url")).toString())));
     const QString user = s.UserAppDataDir(s.account);

@@ -1,0 +1,146 @@
+// Message bubbles of a chat list: making and laying out N rows of mixed
+// kinds (text with faces, picture, voice, sticker, notice) in a ui::ListBox,
+// scrolling them top to bottom page by page, and re-wrapping them after the
+// list is resized; against a QListView over the same texts.
+// N: ORV_BENCH_ROWS (default 10,000). Offscreen; one line per measure.
+#include <im/gui/session/bubble_factory.h>
+#include <im/gui/session/emoji_catalogue.h>
+#include <platform/ui/ui.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListView>
+#include <QScrollBar>
+#include <QStringListModel>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const int kRows
+    = qEnvironmentVariableIsSet("ORV_BENCH_ROWS") ? qEnvironmentVariableIntValue("ORV_BENCH_ROWS") : 10000;
+
+std::string json(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
+dvz::IMMessage message(int i)
+{
+    dvz::IMMessage msg;
+    msg.client_msg_id = "m" + std::to_string(i);
+    msg.sender_accid = i % 2 ? "1002" : "1003";
+    msg.receiver_accid = "1001";
+    msg.timetag = 1797400000000LL + i * 60000LL;
+    msg.rescode = 200;
+    switch (i % 8) {
+    case 1:
+        msg.type = dvz::kDVZMsgTypeImage;
+        msg.attach = json({{"md5", QString("p%1").arg(i)}, {"w", 800}, {"h", 600}});
+        break;
+    case 3:
+        msg.type = dvz::kDVZMsgTypeAudio;
+        msg.attach = json({{"md5", QString("a%1").arg(i)}, {"dur", 1000 + i % 50 * 1000}});
+        break;
+    case 5:
+        msg.type = dvz::kDVZMsgTypeCustom;
+        msg.attach = json({{"type", 3}, {"data", QJsonObject {{"catalog", "cat"}, {"chartlet", "cat002"}}}});
+        break;
+    case 7:
+        msg.type = dvz::kDVZMsgTypeTips;
+        msg.content = "第" + std::to_string(i) + "条提醒：项目计划已更新";
+        break;
+    default:
+        msg.type = dvz::kDVZMsgTypeText;
+        msg.content = "第" + std::to_string(i) + "条消息[微笑]，下午的评审请看 https://docs.example.com/r/"
+            + std::to_string(i) + (i % 3 ? "" : "，这一条比较长，需要在气泡里折行显示，看看排版是否正常[OK]");
+        break;
+    }
+    return msg;
+}
+
+void report(const char *what, qint64 ui, qint64 plain)
+{
+    std::printf("%-34s bubbles %7lld ms   QListView %6lld ms\n", what, static_cast<long long>(ui),
+        static_cast<long long>(plain));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::GlobalManager::Startup();
+    dvz_comp::LoadEmojiCatalogue();
+
+    ui::ListBox list;
+    list.resize(720, 800);
+    list.SetPos(QRect(0, 0, 720, 800));
+    list.show();
+    QListView view;
+    view.resize(720, 800);
+    view.setWordWrap(true);
+    view.show();
+
+    QStringList texts;
+    for (int i = 0; i < kRows; ++i)
+        texts << QString::fromStdString(message(i).content);
+
+    // As a chat window fills its history: pages of older messages go in at
+    // the top, then the list shows its end; the newest 100 arrive one by one.
+    const int live = std::min(100, kRows);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = kRows - live - 1; i >= 0; --i)
+        dvz_comp::AddMsgBubble(&list, message(i), "1002", 0, true, i % 10 == 0);
+    list.EndDown();
+    app.processEvents();
+    const qint64 uiHistory = timer.restart();
+    for (int i = kRows - live; i < kRows; ++i)
+        dvz_comp::AddMsgBubble(&list, message(i), "1002", 0, false, false);
+    app.processEvents();
+    const qint64 uiLive = timer.restart();
+    const qint64 uiFill = uiHistory + uiLive;
+    QStringListModel model(texts);
+    view.setModel(&model);
+    app.processEvents();
+    const qint64 plainFill = timer.restart();
+    std::printf("%d rows\n", list.GetCount());
+    report("make and lay out (history)", uiHistory, plainFill);
+    report("then 100 arriving one by one", uiLive, 0);
+    report("all", uiFill, plainFill);
+
+    list.ScrollHome();
+    while (!list.IsAtEnd()) {
+        list.PageDown();
+        list.repaint();
+    }
+    const qint64 uiScroll = timer.restart();
+    QScrollBar *bar = view.verticalScrollBar();
+    while (bar->value() < bar->maximum()) {
+        bar->setValue(bar->value() + bar->pageStep());
+        view.viewport()->repaint();
+    }
+    const qint64 plainScroll = timer.restart();
+    report("scroll top to bottom", uiScroll, plainScroll);
+
+    list.resize(520, 800);
+    list.SetPos(QRect(0, 0, 520, 800));
+    list.EndDown();
+    list.repaint();
+    const qint64 uiResize = timer.restart();
+    view.resize(520, 800);
+    view.scrollToBottom();
+    view.viewport()->repaint();
+    const qint64 plainResize = timer.restart();
+    report("narrower list, re-wrap, to the end", uiResize, plainResize);
+
+    list.RemoveAll();
+    app.processEvents();
+    ui::GlobalManager::Shutdown();
+    return 0;
+}

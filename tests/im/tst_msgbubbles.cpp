@@ -1,0 +1,700 @@
+#include "bubblehost.h"
+
+#include <im/callback/audio/audio_manager.h>
+#include <im/capture/image_preview_manager.h>
+#include <im/gui/session/emoji_catalogue.h>
+#include <im/gui/session/msg_bubble_audio.h>
+#include <im/gui/session/msg_bubble_image.h>
+#include <im/gui/session/msg_bubble_location.h>
+#include <im/gui/session/msg_bubble_notice.h>
+#include <im/gui/session/msg_bubble_sticker.h>
+#include <im/gui/session/msg_bubble_text.h>
+#include <im/gui/session/msg_bubble_video.h>
+#include <im/gui/session/session_util.h>
+#include <platform/ui/label.h>
+#include <platform/ui/menuwnd.h>
+#include <platform/ui/richedit.h>
+#include <support/testregistry.h>
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace imtest;
+
+namespace {
+
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+bool shown(dvz_comp::MsgBubbleItem *bubble, const char *name)
+{
+    ui::Control *control = bubble->FindPart(name);
+    return control && control->IsVisible();
+}
+
+QStringList visibleMarks(dvz_comp::MsgBubbleItem *bubble)
+{
+    QStringList marks;
+    for (const char *name : {"status_sending", "status_resend", "status_send_failed", "status_receipt",
+             "status_loading", "status_reload", "status_load_failed"}) {
+        if (shown(bubble, name))
+            marks << name;
+    }
+    return marks;
+}
+
+QStringList visibleItems(ui::CMenuWnd *menu)
+{
+    QStringList items;
+    for (const char16_t *name : {u"copy", u"delete", u"recall", u"transform", u"retweet", u"retsave"}) {
+        ui::Control *item = menu->FindControl(std::u16string(name));
+        if (item && item->IsVisible())
+            items << QString::fromStdU16String(name);
+    }
+    return items;
+}
+
+// Counts the download results that reach it.
+class CountingImage : public dvz_comp::MsgBubbleImage
+{
+public:
+    void OnResourceFetched(bool ok) override
+    {
+        ++results;
+        MsgBubbleImage::OnResourceFetched(ok);
+    }
+    static int results;
+};
+int CountingImage::results = 0;
+
+const QByteArray kMp4
+    = QByteArray::fromHex("00000018667479706d703432000000006d70343269736f6d") + QByteArray(64, '\0');
+
+} // namespace
+
+class TestMsgBubbles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void sendStateMarks_data();
+    void sendStateMarks();
+    void loadStateMarks_data();
+    void loadStateMarks();
+    void menuItemsByKindAndSide_data();
+    void menuItemsByKindAndSide();
+    void clicksAndMenuChoicesBecomeActions();
+    void conversationWithOneselfShowsDevices();
+    void pictureSizesInTheBubble_data();
+    void pictureSizesInTheBubble();
+    void downloadResultReachesOnlyALiveBubble();
+    void peerTextNeverNamesAPathOutside_data();
+    void peerTextNeverNamesAPathOutside();
+    void voiceDurationAndWidth_data();
+    void voiceDurationAndWidth();
+    void amrIsToldByItsFirstSixBytes_data();
+    void amrIsToldByItsFirstSixBytes();
+    void voicePlaysAndStopsByTheManagersReports();
+    void videoOpensOnlyVideoContent();
+    void locationClickOpensTheMapPage();
+    void burnAfterReadingIsViewedOnce_data();
+    void burnAfterReadingIsViewedOnce();
+    void noticeTexts_data();
+    void noticeTexts();
+    void textCopyAndWrapping();
+
+private:
+    std::unique_ptr<ImFixture> m_im;
+};
+
+void TestMsgBubbles::initTestCase()
+{
+    dvz_comp::LoadEmojiCatalogue();
+}
+
+void TestMsgBubbles::init()
+{
+    m_im = std::make_unique<ImFixture>();
+    QVERIFY(m_im->login("1001"));
+    CountingImage::results = 0;
+}
+
+void TestMsgBubbles::cleanup()
+{
+    QDesktopServices::unsetUrlHandler("file");
+    dvz_comp::ImagePreviewManager::GetInstance()->Close();
+    m_im.reset();
+}
+
+void TestMsgBubbles::sendStateMarks_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("marks");
+    QTest::newRow("failed mark") << 3 << QStringList {"status_send_failed"};
+    QTest::newRow("sending") << 4 << QStringList {"status_sending"};
+    QTest::newRow("failed: resend") << 5 << QStringList {"status_resend"};
+    QTest::newRow("sent") << 6 << QStringList();
+    QTest::newRow("read by the peer") << 7 << QStringList {"status_receipt"};
+    QTest::newRow("cancelled: resend") << 9 << QStringList {"status_resend"};
+    QTest::newRow("read") << 2 << QStringList();
+}
+
+void TestMsgBubbles::sendStateMarks()
+{
+    QFETCH(int, status);
+    BubbleHost host;
+    dvz::IMMessage msg = chatMessage("m", 0, true, "你好");
+    msg.status = 4;
+    auto *bubble = host.add(msg);
+    QCOMPARE(visibleMarks(bubble), QStringList {"status_sending"});
+    bubble->ShowSendState(status);
+    QTEST(visibleMarks(bubble), "marks");
+    // A message that arrives already read by the peer shows nothing until told.
+    msg.client_msg_id = "n";
+    msg.status = 7;
+    QCOMPARE(visibleMarks(host.add(msg)), QStringList());
+}
+
+void TestMsgBubbles::loadStateMarks_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QStringList>("marks");
+    QTest::newRow("loading") << 0 << QStringList {"status_loading"};
+    QTest::newRow("reload") << 1 << QStringList {"status_reload"};
+    QTest::newRow("unknown") << 2 << QStringList();
+    QTest::newRow("failed") << 3 << QStringList {"status_load_failed"};
+}
+
+void TestMsgBubbles::loadStateMarks()
+{
+    QFETCH(int, state);
+    BubbleHost host;
+    auto *bubble = host.add(chatMessage("m", 0, false, "你好"));
+    bubble->ShowLoadState(1);
+    bubble->ShowLoadState(state);
+    QTEST(visibleMarks(bubble), "marks");
+}
+
+void TestMsgBubbles::menuItemsByKindAndSide_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("attach");
+    QTest::addColumn<bool>("mine");
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<QStringList>("items");
+    const QString call = R"({"id":102,"data":{"duration":5}})";
+    QTest::newRow("text received") << 0 << "" << false << "1002" << QStringList {"copy", "delete", "retweet"};
+    QTest::newRow("text sent") << 0 << "" << true << "1002"
+                               << QStringList {"copy", "delete", "recall", "retweet"};
+    QTest::newRow("text to oneself") << 0 << "" << true << "1001"
+                                     << QStringList {"copy", "delete", "retweet"};
+    QTest::newRow("call record sent") << 5 << call << true << "1002" << QStringList {"copy", "delete"};
+    QTest::newRow("picture sent") << 1 << R"({"md5":"x"})" << true << "1002"
+                                  << QStringList {"delete", "recall", "retweet"};
+    QTest::newRow("burn after reading sent")
+        << 100 << R"({"type":2,"data":{}})" << true << "1002" << QStringList {"delete", "retweet"};
+    QTest::newRow("voice sent") << 2 << R"({"dur":1000})" << true << "1002"
+                                << QStringList {"delete", "recall", "retweet"};
+    QTest::newRow("finger-guess sent")
+        << 100 << R"({"type":1,"data":{"value":1}})" << true << "1002" << QStringList {"delete", "retweet"};
+    QTest::newRow("sticker received")
+        << 100 << R"({"type":3,"data":{}})" << false << "1002" << QStringList {"delete", "retweet"};
+    QTest::newRow("location sent") << 4 << R"({"title":"x"})" << true << "1002"
+                                   << QStringList {"delete", "recall", "retweet"};
+}
+
+void TestMsgBubbles::menuItemsByKindAndSide()
+{
+    QFETCH(int, type);
+    QFETCH(QString, attach);
+    QFETCH(bool, mine);
+    QFETCH(QString, peer);
+    BubbleHost host;
+    dvz::IMMessage msg
+        = chatMessage("m", type, mine, "内容", QJsonDocument::fromJson(attach.toUtf8()).object());
+    if (mine)
+        msg.receiver_accid = peer.toStdString();
+    auto *bubble = host.add(msg, false, peer.toStdString());
+    QVERIFY(bubble);
+    // The content control of the kind raises the menu on a right click.
+    ui::CMenuWnd *menu = nullptr;
+    ui::Box *content = bubble->GetContentBox();
+    QVERIFY(content && content->GetCount() > 0);
+    ui::Control *cell = content->GetItemAt(0);
+    if (auto *text = dynamic_cast<dvz_comp::MsgBubbleText *>(bubble))
+        cell = text->GetTextEdit();
+    QSignalSpy destroyed(bubble, &QObject::destroyed);
+    cell->FireEvent(ui::kEventMouseMenu);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = ui::Window::FromWidget(widget)) {
+            if ((menu = dynamic_cast<ui::CMenuWnd *>(window)))
+                break;
+        }
+    }
+    QVERIFY(menu);
+    QTEST(visibleItems(menu), "items");
+    menu->Close();
+    // History bubbles have no menu.
+    bubble->SetMenuEnabled(false);
+    QVERIFY(!bubble->ShowContextMenu(true, true, true));
+}
+
+void TestMsgBubbles::clicksAndMenuChoicesBecomeActions()
+{
+    BubbleHost host;
+    dvz::IMMessage msg = chatMessage("m", 0, true, "撤回我");
+    msg.status = dvz::kDVZMsgLogStatusSendFailed;
+    auto *bubble = host.add(msg);
+    for (const char *name : {"status_resend", "msg_header_button"}) {
+        auto *button = dynamic_cast<ui::Button *>(bubble->FindPart(name));
+        QVERIFY(button);
+        button->Activate();
+    }
+    bubble->ShowLoadState(1);
+    dynamic_cast<ui::Button *>(bubble->FindPart("status_reload"))->Activate();
+    for (const char16_t *item : {u"recall", u"retweet", u"delete"}) {
+        ui::CMenuWnd *menu = bubble->ShowContextMenu(true, true, true);
+        QVERIFY(menu);
+        menu->FindControl(std::u16string(item))->FireEvent(ui::kEventClick);
+        menu->Close();
+    }
+    QCOMPARE(host.actions, std::vector<int>({0, 4, 1, 6, 5, 2}));
+    QCOMPARE(host.senders.toSet(), QSet<QString>({"m"}));
+    // A file message whose sending was cancelled offers delete only.
+    dvz::IMMessage file = chatMessage("f", 6, true, "", {{"name", "a.pdf"}});
+    file.status = dvz::kDVZMsgLogStatusSendCancel;
+    auto *fileRow = new dvz_comp::MsgBubbleItem;
+    fileRow->LoadLayout(true);
+    host.list()->Add(fileRow);
+    fileRow->SetSessionId("1002");
+    fileRow->BuildControls(true);
+    fileRow->LoadMessage(file);
+    ui::CMenuWnd *menu = fileRow->ShowContextMenu(false, true, true);
+    QCOMPARE(visibleItems(menu), QStringList {"delete"});
+    menu->Close();
+}
+
+void TestMsgBubbles::conversationWithOneselfShowsDevices()
+{
+    BubbleHost host;
+    dvz::IMMessage fromPc = chatMessage("pc", 0, true, "电脑发的");
+    fromPc.receiver_accid = "1001";
+    dvz::IMMessage fromPhone = fromPc;
+    fromPhone.client_msg_id = "phone";
+    fromPhone.readonly_sender_client_type = 1;
+    auto *right = host.add(fromPc, false, "1001");
+    auto *left = host.add(fromPhone, false, "1001");
+    QVERIFY(right->IsOnRight());
+    QVERIFY(!left->IsOnRight());
+    QVERIFY(right->FindPart("msg_header_button")->GetBkImage().endsWith("faces/default/computer.png"));
+    QVERIFY(left->FindPart("msg_header_button")->GetBkImage().endsWith("faces/default/device.png"));
+    QVERIFY(!right->ShowContextMenu(true, true, true)->FindControl(u"recall")->IsVisible());
+}
+
+void TestMsgBubbles::pictureSizesInTheBubble_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<bool>("fromThumb");
+    QTest::addColumn<bool>("frame");
+    QTest::newRow("100x50") << QSize(100, 50) << QByteArray("PNG") << QSize(100, 50) << false << true;
+    QTest::newRow("60x40 loses the frame")
+        << QSize(60, 40) << QByteArray("PNG") << QSize(60, 40) << false << false;
+    QTest::newRow("1000x1000") << QSize(1000, 1000) << QByteArray("JPEG") << QSize(180, 180) << true << true;
+    QTest::newRow("1000x100") << QSize(1000, 100) << QByteArray("PNG") << QSize(270, 27) << true << true;
+    QTest::newRow("large gif") << QSize(600, 450) << QByteArray("GIF") << QSize(240, 180) << false << true;
+}
+
+void TestMsgBubbles::pictureSizesInTheBubble()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QByteArray, format);
+    BubbleHost host;
+    const QString file = m_im->seedPicture("https://nos.example/p", picture, format.constData());
+    const QString images = QString::fromStdU16String(dvz_comp::UserImageFolder());
+    QVERIFY(QFile::copy(file, images + "pic"));
+    auto *bubble = host.add<dvz_comp::MsgBubbleImage>(chatMessage("m", 1, false, "", {{"md5", "pic"}}));
+    QVERIFY(bubble);
+    ui::Control *image = bubble->GetImageControl();
+    QTEST(QSize(image->GetFixedWidth(), image->GetFixedHeight()), "shown");
+    QFETCH(bool, fromThumb);
+    QCOMPARE(image->GetBkImage(), fromThumb ? images + "thumb_pic" : images + "pic");
+    QCOMPARE(QFile::exists(images + "thumb_pic"), fromThumb);
+    if (fromThumb)
+        QCOMPARE(QImageReader(images + "thumb_pic").format(), QByteArray("jpeg"));
+    QFETCH(bool, frame);
+    QCOMPARE(!image->GetForeNormalImage().isEmpty(), frame);
+    QVERIFY(bubble->GetImageButton()->IsEnabled());
+    // A click opens the picture itself in the viewer.
+    bubble->OpenContent();
+    QCOMPARE(dvz_comp::ImagePreviewManager::GetInstance()->GetShownPath(), images + "pic");
+}
+
+void TestMsgBubbles::downloadResultReachesOnlyALiveBubble()
+{
+    BubbleHost host;
+    m_im->seedPicture("https://nos.example/a", QSize(300, 200));
+    auto make = [&](const std::string &id) {
+        auto *bubble = new CountingImage;
+        bubble->LoadLayout(false);
+        host.list()->Add(bubble);
+        bubble->SetSessionId("1002");
+        bubble->BuildControls(false);
+        bubble->LoadMessage(chatMessage(
+            id, 1, false, "", {{"md5", QString::fromStdString(id)}, {"url", "https://nos.example/a"}}));
+        return bubble;
+    };
+    CountingImage *kept = make("kept");
+    CountingImage *removed = make("removed");
+    QVERIFY(shown(kept, "status_loading"));
+    QVERIFY(kept->FetchResource());
+    QVERIFY(removed->FetchResource());
+    QPointer<CountingImage> gone(removed);
+    host.list()->Remove(removed);
+    QTRY_VERIFY(!gone);
+    QVERIFY(m_im->sdk().settle());
+    QTRY_COMPARE(CountingImage::results, 1);
+    QVERIFY(!kept->IsResourceMissing());
+    QVERIFY(!shown(kept, "status_loading"));
+    QCOMPARE(kept->GetImageControl()->GetFixedWidth(), 270);
+    // A failed download offers the reload button.
+    dvz::Test::Inject("download_failure", QJsonObject {{"url", "https://nos.example/b"}});
+    CountingImage *failing = make("failing");
+    dvz::IMMessage msg = failing->GetMessage();
+    msg.attach = attachText({{"md5", "failing"}, {"url", "https://nos.example/b"}});
+    failing->LoadMessage(msg);
+    QVERIFY(failing->FetchResource());
+    QVERIFY(m_im->sdk().settle());
+    QTRY_VERIFY(shown(failing, "status_reload"));
+}
+
+void TestMsgBubbles::peerTextNeverNamesAPathOutside_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("climbing") << "../../x";
+    QTest::newRow("backslashes") << "..\\..\\x";
+    QTest::newRow("absolute") << "/etc/passwd";
+    QTest::newRow("dot dot") << "..";
+}
+
+void TestMsgBubbles::peerTextNeverNamesAPathOutside()
+{
+    QFETCH(QString, name);
+    BubbleHost host;
+    // Files the climbing names would reach do exist.
+    const QString images = QString::fromStdU16String(dvz_comp::UserImageFolder());
+    for (const QString &folder : {images, QString::fromStdU16String(dvz_comp::UserAudioFolder())}) {
+        QFile target(QDir(folder + "../../").absoluteFilePath("x"));
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("#!AMR\n");
+    }
+    m_im->seedPicture("https://nos.example/evil", QSize(1000, 1000), "JPEG");
+    auto *image = host.add<dvz_comp::MsgBubbleImage>(
+        chatMessage("i", 1, false, "", {{"md5", name}, {"url", "https://nos.example/evil"}}));
+    QVERIFY(image->GetImagePath().isEmpty());
+    QVERIFY(image->GetThumbPath().isEmpty());
+    QVERIFY(shown(image, "status_load_failed"));
+    image->OpenContent();
+    QVERIFY(dvz_comp::ImagePreviewManager::GetInstance()->GetShownPath().isEmpty());
+    // Downloading it writes inside the image folder only.
+    QVERIFY(image->FetchResource());
+    QVERIFY(m_im->sdk().settle());
+    QFile outside(QDir(images + "../../").absoluteFilePath("x"));
+    QVERIFY(outside.open(QIODevice::ReadOnly));
+    QCOMPARE(outside.readAll(), QByteArray("#!AMR\n"));
+    auto *voice
+        = host.add<dvz_comp::MsgBubbleAudio>(chatMessage("v", 2, false, "", {{"md5", name}, {"dur", 2000}}));
+    QVERIFY(voice->GetAudioPath().empty());
+    QVERIFY(!voice->GetAudioButton()->IsEnabled());
+    auto *sticker = host.add<dvz_comp::MsgBubbleSticker>(chatMessage("s", 100, false, "贴图",
+        {{"type", 3}, {"data", QJsonObject {{"catalog", name}, {"chartlet", "cat001"}}}}));
+    QVERIFY(sticker->GetCell()->GetBkImage().isEmpty());
+    auto *sticker2 = host.add<dvz_comp::MsgBubbleSticker>(chatMessage("s2", 100, false, "贴图",
+        {{"type", 3}, {"data", QJsonObject {{"catalog", "cat"}, {"chartlet", name}}}}));
+    QVERIFY(sticker2->GetCell()->GetBkImage().isEmpty());
+    // Nothing was written to the image folder under the peer's name.
+    for (const QString &file : QDir(images).entryList(QDir::Files))
+        QVERIFY2(!file.contains(".."), qPrintable(file));
+}
+
+void TestMsgBubbles::voiceDurationAndWidth_data()
+{
+    QTest::addColumn<int>("dur");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("499") << 499 << 0;
+    QTest::newRow("999") << 999 << 1;
+    QTest::newRow("1499") << 1499 << 1;
+    QTest::newRow("1500") << 1500 << 2;
+    QTest::newRow("60 s") << 60000 << 60;
+}
+
+void TestMsgBubbles::voiceDurationAndWidth()
+{
+    QFETCH(int, dur);
+    QFETCH(int, seconds);
+    BubbleHost host;
+    auto *zero = host.add<dvz_comp::MsgBubbleAudio>(chatMessage("z", 2, false, "", {{"dur", 0}}));
+    auto *voice = host.add<dvz_comp::MsgBubbleAudio>(chatMessage("v", 2, false, "", {{"dur", dur}}));
+    QCOMPARE(voice->GetDuration(), seconds);
+    auto *label
+        = dynamic_cast<ui::Label *>(voice->GetAudioButton()->FindSubControl(QStringLiteral("tip_time")));
+    QCOMPARE(label->GetQText(), QStringLiteral("%1\"").arg(seconds));
+    // The play box grows on the side away from the head by a pixel a second.
+    ui::Control *box = voice->GetAudioButton()->FindSubControl(QStringLiteral("audio_play_box"));
+    ui::Control *zeroBox = zero->GetAudioButton()->FindSubControl(QStringLiteral("audio_play_box"));
+    QCOMPARE(box->GetMargin().right() - zeroBox->GetMargin().right(), seconds);
+    QCOMPARE(box->GetMargin().left(), zeroBox->GetMargin().left());
+    // A malformed attachment keeps the layout's look.
+    auto *broken = host.add<dvz_comp::MsgBubbleAudio>(chatMessage("b", 2, false));
+    QCOMPARE(broken->GetDuration(), 0);
+}
+
+void TestMsgBubbles::amrIsToldByItsFirstSixBytes_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<int>("format");
+    QTest::newRow("amr") << QByteArray("#!AMR\n\x3c\x48") << 1;
+    QTest::newRow("amr without line feed") << QByteArray("#!AMR ") << 0;
+    QTest::newRow("aac") << QByteArray("\xff\xf1\x50\x80") << 0;
+    QTest::newRow("empty") << QByteArray() << 0;
+}
+
+void TestMsgBubbles::amrIsToldByItsFirstSixBytes()
+{
+    QFETCH(QByteArray, head);
+    const QString path = m_im->seedBytes("u", head);
+    QTEST(dvz_comp::AudioFormatOfFile(path.toStdString()), "format");
+}
+
+void TestMsgBubbles::voicePlaysAndStopsByTheManagersReports()
+{
+    BubbleHost host;
+    dvz::Test::AudioSetPlayMs(600000);
+    const QString file
+        = m_im->seedBytes("https://nos.example/voice", QByteArray("#!AMR\n") + QByteArray(3200, '\x3c'));
+    dvz::IMMessage msg = chatMessage("voice1", 2, false, "", {{"md5", "voice1"}, {"dur", 2000}});
+    msg.local_res_path = file.toStdString();
+    auto *voice = host.add<dvz_comp::MsgBubbleAudio>(msg);
+    QVERIFY(voice->GetAudioButton()->IsEnabled());
+    QVERIFY(shown(voice, "play_status"));
+    auto *manager = dvz_comp::AudioManager::GetInstance();
+    int failures = 0;
+    auto unregisterStart
+        = manager->RegPlayStartedCallback([&](int code, const std::string &, const std::string &cid) {
+              if (code != 200)
+                  ++failures;
+              else if (auto *bubble = host.find<dvz_comp::MsgBubbleAudio>(cid))
+                  bubble->OnPlayStarted();
+          });
+    auto unregisterStop = manager->RegPlayStoppedCallback([&](const std::string &, const std::string &cid) {
+        if (auto *bubble = host.find<dvz_comp::MsgBubbleAudio>(cid))
+            bubble->OnPlayStopped();
+    });
+    voice->GetAudioButton()->FireEvent(ui::kEventClick);
+    // Marked played at once, before the start report.
+    QVERIFY(!shown(voice, "play_status"));
+    QVERIFY(!voice->IsPlaying());
+    QCOMPARE(voice->GetMessage().sub_status, 21);
+    QTRY_VERIFY(voice->IsPlaying());
+    QVERIFY(dvz::Test::Flush());
+    QVERIFY(shown(voice, "play_icon") && !shown(voice, "audio_icon"));
+    const QJsonArray subStatus = dvz::Test::Calls("dvz_msglog_set_sub_status_async");
+    QCOMPARE(subStatus.size(), 1);
+    QCOMPARE(subStatus.at(0).toObject().value("sub_status").toInt(), 21);
+    voice->Tick();
+    auto *label
+        = dynamic_cast<ui::Label *>(voice->GetAudioButton()->FindSubControl(QStringLiteral("tip_time")));
+    QCOMPARE(label->GetQText(), QStringLiteral("1\""));
+    // A click while playing asks to stop; the look changes with the stop report.
+    voice->GetAudioButton()->FireEvent(ui::kEventClick);
+    QVERIFY(voice->IsPlaying());
+    QTRY_VERIFY(!voice->IsPlaying());
+    QCOMPARE(label->GetQText(), QStringLiteral("2\""));
+    QVERIFY(shown(voice, "audio_icon"));
+    QCOMPARE(failures, 0);
+    unregisterStart();
+    unregisterStop();
+}
+
+void TestMsgBubbles::videoOpensOnlyVideoContent()
+{
+    BubbleHost host;
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    const QString video = m_im->seedBytes("https://nos.example/mp4", kMp4);
+    const QString script = m_im->seedBytes("https://nos.example/sh", "#!/bin/sh\necho owned\n");
+    dvz::IMMessage local
+        = chatMessage("local", 3, false, "", {{"md5", "v"}, {"url", "https://nos.example/mp4"}});
+    local.local_res_path = video.toStdString();
+    host.add<dvz_comp::MsgBubbleVideo>(local)->OpenContent();
+    QCOMPARE(catcher.urls, QList<QUrl>({QUrl::fromLocalFile(video)}));
+    dvz::IMMessage program
+        = chatMessage("prog", 3, false, "", {{"md5", "p"}, {"url", "https://nos.example/sh"}});
+    program.local_res_path = script.toStdString();
+    host.add<dvz_comp::MsgBubbleVideo>(program)->OpenContent();
+    QCOMPARE(catcher.urls.size(), 1);
+    // Without a local file: downloaded first, then opened.
+    auto *remote = host.add<dvz_comp::MsgBubbleVideo>(chatMessage(
+        "remote", 3, false, "", {{"md5", "r"}, {"url", "https://nos.example/mp4"}, {"ext", ".mp4"}}));
+    QVERIFY(remote->IsResourceMissing());
+    remote->OpenContent();
+    QVERIFY(m_im->sdk().settle());
+    QTRY_COMPARE(catcher.urls.size(), 2);
+    QCOMPARE(catcher.urls.last().toLocalFile(), remote->GetVideoPath());
+    // The downloaded script is not played either.
+    auto *remoteScript = host.add<dvz_comp::MsgBubbleVideo>(
+        chatMessage("remote2", 3, false, "", {{"md5", "s"}, {"url", "https://nos.example/sh"}}));
+    remoteScript->OpenContent();
+    QVERIFY(m_im->sdk().settle());
+    QTRY_VERIFY(!remoteScript->IsResourceMissing());
+    QCOMPARE(catcher.urls.size(), 2);
+}
+
+void TestMsgBubbles::locationClickOpensTheMapPage()
+{
+    BubbleHost host;
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    QCOMPARE(dvz_comp::MsgBubbleLocation::CoordinatesText(30.5, 104), std::string("30.500000,104.000000,15"));
+    auto *place = host.add<dvz_comp::MsgBubbleLocation>(
+        chatMessage("loc", 4, false, "", {{"title", "春熙路 成都市锦江区"}, {"lat", 30.5}, {"lng", 104}}));
+    QCOMPARE(place->GetTitle(), std::string("春熙路 成都市锦江区"));
+    place->GetContentBox()->GetItemAt(0)->FireEvent(ui::kEventClick);
+    QTRY_COMPARE(catcher.urls.size(), 1);
+    QFile page(catcher.urls.first().toLocalFile());
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY(page.readAll().contains("30.500000,104.000000,15"));
+    // A location that does not parse opens nothing.
+    auto *broken = host.add<dvz_comp::MsgBubbleLocation>(chatMessage("bad", 4, false));
+    broken->OpenMap();
+    QCoreApplication::processEvents();
+    QCOMPARE(catcher.urls.size(), 1);
+}
+
+void TestMsgBubbles::burnAfterReadingIsViewedOnce_data()
+{
+    QTest::addColumn<bool>("local");
+    QTest::newRow("stored picture") << true;
+    QTest::newRow("downloaded on click") << false;
+}
+
+void TestMsgBubbles::burnAfterReadingIsViewedOnce()
+{
+    QFETCH(bool, local);
+    BubbleHost host;
+    const QString picture = m_im->seedPicture("https://nos.example/burn", QSize(400, 300), "JPEG");
+    dvz::IMMessage msg = chatMessage("burn", 100, false, "",
+        {{"type", 2}, {"data", QJsonObject {{"url", "https://nos.example/burn"}, {"md5", "b"}}}});
+    if (local)
+        msg.local_res_path = picture.toStdString();
+    auto *bubble = host.add<dvz_comp::MsgBubbleEphemeral>(msg);
+    QVERIFY(bubble->GetImagePath().endsWith("session/ephemeral_receive.png"));
+    QVERIFY(bubble->GetImageButton()->IsEnabled());
+    QPointer<dvz_comp::MsgBubbleEphemeral> alive(bubble);
+    bubble->GetImageButton()->FireEvent(ui::kEventClick);
+    QVERIFY(m_im->sdk().settle());
+    QTRY_VERIFY(!alive);
+    auto *viewer = dvz_comp::ImagePreviewManager::GetInstance();
+    QVERIFY(!viewer->GetShownPath().isEmpty());
+    QVERIFY(!viewer->IsSaveEnabled());
+    const QJsonArray deletes = dvz::Test::Calls("dvz_msglog_delete_async");
+    QCOMPARE(deletes.size(), 1);
+    QCOMPARE(deletes.at(0).toObject().value("client_msg_id").toString(), QStringLiteral("burn"));
+    QCOMPARE(host.list()->GetCount(), 0);
+}
+
+void TestMsgBubbles::noticeTexts_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("attach");
+    QTest::addColumn<bool>("showBody");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty tip") << 10 << ""
+                               << "" << false << "空提醒消息";
+    QTest::newRow("tip") << 10 << "会议改到四点"
+                         << "" << false << "会议改到四点";
+    QTest::newRow("tip written here") << 10 << "你已开启消息免打扰"
+                                      << "" << true << "你已开启消息免打扰";
+    QTest::newRow("team notification") << 5 << ""
+                                       << R"({"id":4,"data":{}})" << false << "群已被解散";
+    QTest::newRow("whiteboard ended") << 100 << ""
+                                      << R"({"type":4,"data":{"flag":1}})" << false << "白板演示已结束";
+    QTest::newRow("other type keeps the layout") << 1 << "图片"
+                                                 << "" << false << "";
+}
+
+void TestMsgBubbles::noticeTexts()
+{
+    QFETCH(int, type);
+    QFETCH(QString, body);
+    QFETCH(QString, attach);
+    QFETCH(bool, showBody);
+    BubbleHost host(QSize(600, 400));
+    auto *cell = new dvz_comp::MsgBubbleNotice;
+    QVERIFY(cell->LoadLayout());
+    host.list()->Add(cell);
+    cell->BuildNoticeControls();
+    cell->LoadNotice(
+        chatMessage("n", type, false, body.toStdString(), QJsonDocument::fromJson(attach.toUtf8()).object()),
+        "9001", showBody);
+    QTEST(cell->GetNoticeLabel()->GetQText(), "text");
+    QCOMPARE(cell->GetNoticeLabel()->GetMaxWidth(), 500);
+    host.list()->resize(900, 400);
+    host.list()->SetPos(QRect(0, 0, 900, 400));
+    QCoreApplication::processEvents();
+    cell->SetPos(cell->GetPos());
+    QCOMPARE(cell->GetNoticeLabel()->GetMaxWidth(), 800);
+}
+
+void TestMsgBubbles::textCopyAndWrapping()
+{
+    BubbleHost host(QSize(600, 600));
+    auto *text = host.add<dvz_comp::MsgBubbleText>(chatMessage("t", 0, false, "复制这段话[微笑]"));
+    text->CopyContent();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("复制这段话[微笑]"));
+    long start = -1;
+    long end = -1;
+    text->GetTextEdit()->GetSel(start, end);
+    QCOMPARE(start, end);
+    text->GetTextEdit()->SetSel(2, 4);
+    text->CopyContent();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("这段"));
+    // A whiteboard message shows and copies its text.
+    auto *custom = host.add<dvz_comp::MsgBubbleText>(
+        chatMessage("c", 100, false, "", {{"type", 4}, {"data", QJsonObject {{"flag", 0}}}}));
+    QCOMPARE(QString::fromStdString(custom->GetMessage().content), QStringLiteral("我已发起了[白板演示]"));
+    custom->CopyContent();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("我已发起了[白板演示]"));
+    // An empty text is a small empty bubble.
+    auto *empty = host.add<dvz_comp::MsgBubbleText>(chatMessage("e", 0, false, ""));
+    QCOMPARE(
+        QSize(empty->GetTextEdit()->GetFixedWidth(), empty->GetTextEdit()->GetFixedHeight()), QSize(10, 20));
+    // Long text wraps 200 pixels inside the list.
+    auto *longText = host.add<dvz_comp::MsgBubbleText>(
+        chatMessage("l", 0, false, std::string(40, 'x') + " " + std::string(300, 'y')));
+    longText->EstimateSize(QSize(600, 10000));
+    QVERIFY(longText->GetTextEdit()->GetFixedWidth() <= 400);
+    QVERIFY(longText->GetTextEdit()->GetFixedWidth() > 300);
+    longText->EstimateSize(QSize(500, 10000));
+    QVERIFY(longText->GetTextEdit()->GetFixedWidth() <= 300);
+}
+
+ORV_TEST_CLASS(TestMsgBubbles);
+
+#include "tst_msgbubbles.moc"
