@@ -168,16 +168,20 @@ private slots:
         tasks->findMyManageItemList(query);
         QTRY_COMPARE(lists.count(), 2);
         const QList<ScheduleItemBean> mine = tasks->myTasks(CSummaryManager::kMyTasks);
-        QCOMPARE(mine.size(), 6);
+        QCOMPARE(mine.size(), 21);
         QVERIFY(!mine.first().managerName.isEmpty());
-        // The user manages the personal project only, which has no tasks.
-        QVERIFY(tasks->myTasks(CSummaryManager::kMyManagedTasks).isEmpty());
+        // Eight of them across the gateway project and the company plan are the user's own.
+        const QList<ScheduleItemBean> managed = tasks->myTasks(CSummaryManager::kMyManagedTasks);
+        QCOMPARE(managed.size(), 8);
+        for (const ScheduleItemBean &task : managed)
+            QCOMPARE(task.manager, qint64(1000001));
 
         QSignalSpy counted(tasks, &CSummaryManager::signal_response_getwdrwstjxx);
         tasks->findMyItemStatistics(0, 0, -1, -1);
         QVERIFY(counted.wait(10000));
-        QCOMPARE(tasks->myTaskStatistics().totalNum, 6);
-        QCOMPARE(tasks->myTaskStatistics().participantNum, 6);
+        QCOMPARE(tasks->myTaskStatistics().totalNum, 21);
+        QCOMPARE(tasks->myTaskStatistics().manageNum, 8);
+        QCOMPARE(tasks->myTaskStatistics().participantNum, 13);
         tasks->resetForTesting();
     }
 

@@ -17,6 +17,7 @@ void addAll(HandlerTable &table)
     addSaleService(table);
     addSpaceService(table);
     addScheduleItemService(table);
+    addSummaryService(table);
     addTaskMemberService(table);
     addSystemMessageService(table);
     addTaskStctisticsService(table);

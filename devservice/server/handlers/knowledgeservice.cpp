@@ -5,6 +5,7 @@
 #include <devservice/server/handlers/documentrecords.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlers/planrecords.h>
 #include <devservice/server/handlers/taskrecords.h>
 
 namespace handlers {
@@ -61,6 +62,17 @@ namespace {
     // token). With a token, the user must be allowed to see the folder.
     DevReply findArcSummarys(HandlerContext &context)
     {
+        // Category 14: the attachments of the task "taskId". The client asks
+        // without a token; the list names the files, their bytes still need one.
+        if (context.paramIntOr(QStringLiteral("category"), 0) == 14
+            && context.paramIntOr(QStringLiteral("taskId"), 0) != 0) {
+            const QVariantList list
+                = planrecords::arcList(context.store(), context.paramIntOr(QStringLiteral("taskId"), 0));
+            return DevReply::ok(QVariantMap {{QStringLiteral("count"), list.size()},
+                {QStringLiteral("list"),
+                    handlerutil::page(list, context.paramIntOr(QStringLiteral("start"), 0),
+                        context.paramIntOr(QStringLiteral("pageSize"), 99))}});
+        }
         const int ownerType = int(context.paramIntOr(QStringLiteral("ownerType"), 0));
         const qint64 ownerId = context.paramIntOr(QStringLiteral("ownerId"), 0);
         const qint64 folderId = context.paramIntOr(QStringLiteral("folderId"), 0);

@@ -1,12 +1,21 @@
-// /tc/schedule/itemService: the tasks of the projects' plans as the user's
-// own task lists ("schedule" records; "manager" is the person in charge,
-// "participant" the others, "taskId" the project).
+// /tc/schedule/itemService: the tasks of the projects' plans ("schedule"
+// records; "manager" is the person in charge, "participant" the others,
+// "taskId" the project, "summaryId" the task group; see planrecords.h):
+// the user's own task lists, a group's tasks, one task, changes, the open
+// check, attachments and evaluations. Only members of the owning project
+// or company reach a task.
 #include <devservice/server/clientpaths.h>
+#include <devservice/server/devservice.h>
 #include <devservice/server/devstore.h>
+#include <devservice/server/handlers/documentrecords.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlers/planrecords.h>
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
+
+#include <QFileInfo>
+#include <QSaveFile>
 
 namespace handlers {
 
@@ -124,10 +133,393 @@ namespace {
             {QStringLiteral("manageNum"), managed}, {QStringLiteral("participantNum"), taking}});
     }
 
+    using namespace planrecords;
+
+    // The task of the "id" parameter when the person may reach it.
+    QVariantMap itemParam(HandlerContext &context, const QString &key = QStringLiteral("id"))
+    {
+        const QVariantMap item = context.store().row(itemKind(), context.paramIntOr(key, 0));
+        if (item.isEmpty()
+            || ownerOf(context.store(), item.value(QStringLiteral("taskId")).toLongLong(), context.personId())
+                   .isEmpty())
+            return QVariantMap();
+        return item;
+    }
+
+    DevReply noTask()
+    {
+        return DevReply::error(devcode::kForbidden, QStringLiteral("任务不存在或您不是该项目成员"));
+    }
+
+    bool takesPartOrManages(const QVariantMap &item, qint64 personId)
+    {
+        return manages(item, personId) || takesPart(item, personId);
+    }
+
+    DevReply findItemListBySummary(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const QVariantMap group
+            = store.row(summaryKind(), context.paramIntOr(QStringLiteral("resourceId"), 0));
+        if (group.isEmpty()
+            || ownerOf(store, group.value(QStringLiteral("resourceId")).toLongLong(), context.personId())
+                   .isEmpty())
+            return DevReply::error(devcode::kForbidden, QStringLiteral("任务组不存在或您不是该项目成员"));
+        QList<QVariantMap> items = itemsOf(store, group.value(QStringLiteral("id")).toLongLong());
+        int done = 0;
+        for (const QVariantMap &item : qAsConst(items))
+            done += item.value(QStringLiteral("status")).toInt() != 0 ? 1 : 0;
+        const int total = items.size();
+        const int status = int(context.paramIntOr(QStringLiteral("status"), -1));
+        const qint64 memberId = context.paramIntOr(QStringLiteral("memberId"), 0);
+        if (context.param(QStringLiteral("orderType")) == QLatin1String("DESC"))
+            std::reverse(items.begin(), items.end());
+        QVariantList rows;
+        for (const QVariantMap &item : qAsConst(items)) {
+            if (status != -1 && item.value(QStringLiteral("status")).toInt() != status)
+                continue;
+            if (memberId != 0 && !takesPartOrManages(item, memberId))
+                continue;
+            rows << itemRow(store, item);
+        }
+        return DevReply::ok(QVariantMap {{QStringLiteral("total"), total}, {QStringLiteral("done"), done},
+            {QStringLiteral("itemList"),
+                taskrecords::pageOf(rows, context.paramIntOr(QStringLiteral("start"), 0),
+                    context.paramIntOr(QStringLiteral("pageSize"), 0) > 0
+                        ? context.paramIntOr(QStringLiteral("pageSize"), 0)
+                        : rows.size())}});
+    }
+
+    DevReply findBo(HandlerContext &context)
+    {
+        const QVariantMap item = itemParam(context);
+        if (item.isEmpty() && context.store().hasRow(itemKind(), context.paramIntOr(QStringLiteral("id"), 0)))
+            return noTask();
+        return DevReply::ok(
+            itemBo(context.store(), context.paramIntOr(QStringLiteral("id"), 0), context.nowMs()));
+    }
+
+    // The editable fields of a task from a request body.
+    QString readItem(DevStore &store, const QVariantMap &body, QVariantMap &item)
+    {
+        const QString title = body.value(QStringLiteral("title")).toString();
+        if (title.trimmed().isEmpty())
+            return QStringLiteral("任务名称不能为空");
+        const qint64 groupId = body.value(QStringLiteral("resourceId")).toString().toLongLong();
+        const QVariantMap group = store.row(summaryKind(), groupId);
+        if (group.isEmpty())
+            return QStringLiteral("任务组不存在");
+        item.insert(QStringLiteral("title"), title);
+        item.insert(QStringLiteral("summaryId"), groupId);
+        item.insert(QStringLiteral("taskId"), group.value(QStringLiteral("resourceId")));
+        item.insert(QStringLiteral("description"), body.value(QStringLiteral("description")).toString());
+        item.insert(QStringLiteral("status"), body.value(QStringLiteral("status")).toString().toInt());
+        item.insert(
+            QStringLiteral("startDate"), storedDay(body.value(QStringLiteral("startDate")).toString()));
+        item.insert(QStringLiteral("endDate"), storedDay(body.value(QStringLiteral("endDate")).toString()));
+        item.insert(QStringLiteral("manager"), body.value(QStringLiteral("manager")).toString().toLongLong());
+        item.insert(QStringLiteral("participant"), body.value(QStringLiteral("participant")).toList());
+        item.insert(QStringLiteral("visibilityType"),
+            body.value(QStringLiteral("visibilityType")).toString().toInt());
+        return QString();
+    }
+
+    DevReply add(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const QVariantMap body = context.jsonBody().toMap();
+        QVariantMap item {{QStringLiteral("id"), store.newId()},
+            {QStringLiteral("creatorId"), context.personId()},
+            {QStringLiteral("createDate"), QString::number(context.nowMs())},
+            {QStringLiteral("emergencyGrade"), 1}, {QStringLiteral("resourceType"), 10010001},
+            {QStringLiteral("tCategory"), 1}};
+        const QString error = readItem(store, body, item);
+        if (!error.isEmpty())
+            return DevReply::error(devcode::kBadRequest, error);
+        if (ownerOf(store, item.value(QStringLiteral("taskId")).toLongLong(), context.personId()).isEmpty())
+            return noTask();
+        item.insert(QStringLiteral("orderNo"),
+            itemsOf(store, item.value(QStringLiteral("summaryId")).toLongLong()).size());
+        store.putRow(itemKind(), item);
+        return DevReply::ok(itemBo(store, item.value(QStringLiteral("id")).toLongLong(), context.nowMs()));
+    }
+
+    DevReply update(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const QVariantMap body = context.jsonBody().toMap();
+        QVariantMap item = store.row(itemKind(), body.value(QStringLiteral("id")).toString().toLongLong());
+        if (item.isEmpty()
+            || ownerOf(store, item.value(QStringLiteral("taskId")).toLongLong(), context.personId())
+                   .isEmpty())
+            return noTask();
+        const QString error = readItem(store, body, item);
+        if (!error.isEmpty())
+            return DevReply::error(devcode::kBadRequest, error);
+        item.insert(QStringLiteral("updateDate"), QString::number(context.nowMs()));
+        store.putRow(itemKind(), item);
+        return DevReply::ok(itemBo(store, item.value(QStringLiteral("id")).toLongLong(), context.nowMs()));
+    }
+
+    DevReply updateItemStatus(HandlerContext &context)
+    {
+        QVariantMap item = itemParam(context);
+        if (item.isEmpty())
+            return noTask();
+        item.insert(QStringLiteral("status"), int(context.paramIntOr(QStringLiteral("status"), 0)));
+        context.store().putRow(itemKind(), item);
+        return DevReply::ok(true);
+    }
+
+    // The source task goes before the target (in the target's group), or
+    // last in the target group.
+    DevReply changeOrderNo(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        QVariantMap source = itemParam(context, QStringLiteral("sourceId"));
+        if (source.isEmpty())
+            return noTask();
+        const qint64 sourceId = source.value(QStringLiteral("id")).toLongLong();
+        const QVariantMap target = store.row(itemKind(), context.paramIntOr(QStringLiteral("targetId"), 0));
+        qint64 groupId = context.paramIntOr(QStringLiteral("targetSummaryId"), 0);
+        if (groupId == 0)
+            groupId = target.isEmpty() ? groupOf(store, source) : groupOf(store, target);
+        if (store.row(summaryKind(), groupId).value(QStringLiteral("resourceId"))
+            != source.value(QStringLiteral("taskId")))
+            return DevReply::error(devcode::kBadRequest, QStringLiteral("只能在同一项目内移动任务"));
+        QList<QVariantMap> items = itemsOf(store, groupId);
+        items.erase(std::remove_if(items.begin(), items.end(),
+                        [sourceId](const QVariantMap &i) {
+                            return i.value(QStringLiteral("id")).toLongLong() == sourceId;
+                        }),
+            items.end());
+        int at = items.size();
+        for (int i = 0; i < items.size(); ++i) {
+            if (!target.isEmpty()
+                && items.at(i).value(QStringLiteral("id")) == target.value(QStringLiteral("id")))
+                at = i;
+        }
+        source.insert(QStringLiteral("summaryId"), groupId);
+        items.insert(at, source);
+        for (int i = 0; i < items.size(); ++i) {
+            items[i].insert(QStringLiteral("orderNo"), i);
+            store.putRow(itemKind(), items.at(i));
+        }
+        return DevReply::ok(true);
+    }
+
+    DevReply copy(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        QVariantMap item = itemParam(context);
+        const QVariantMap group
+            = store.row(summaryKind(), context.paramIntOr(QStringLiteral("summaryId"), 0));
+        if (item.isEmpty() || group.isEmpty()
+            || ownerOf(store, group.value(QStringLiteral("resourceId")).toLongLong(), context.personId())
+                   .isEmpty())
+            return noTask();
+        const qint64 groupId = group.value(QStringLiteral("id")).toLongLong();
+        item.insert(QStringLiteral("id"), store.newId());
+        item.insert(QStringLiteral("title"),
+            item.value(QStringLiteral("title")).toString() + QStringLiteral("（副本）"));
+        item.insert(QStringLiteral("summaryId"), groupId);
+        item.insert(QStringLiteral("taskId"), group.value(QStringLiteral("resourceId")));
+        item.insert(QStringLiteral("orderNo"), itemsOf(store, groupId).size());
+        item.insert(QStringLiteral("status"), 0);
+        item.insert(QStringLiteral("creatorId"), context.personId());
+        item.insert(QStringLiteral("createDate"), QString::number(context.nowMs()));
+        store.putRow(itemKind(), item);
+        return DevReply::ok(QVariantMap {{QStringLiteral("itemBean"), itemWire(store, item)},
+            {QStringLiteral("memberList"), memberList(store, item)}});
+    }
+
+    DevReply remove(HandlerContext &context)
+    {
+        const QVariantMap item = itemParam(context);
+        if (item.isEmpty())
+            return DevReply::ok(false);
+        context.store().removeRow(itemKind(), item.value(QStringLiteral("id")).toLongLong());
+        return DevReply::ok(true);
+    }
+
+    // What the client decides the open on: the task, its member relations and
+    // its project; {} when the task is gone.
+    DevReply isGetIntoItem(HandlerContext &context)
+    {
+        const qint64 itemId = context.paramIntOr(QStringLiteral("id"), 0);
+        if (!context.store().hasRow(itemKind(), itemId))
+            return DevReply::ok(QVariantMap());
+        const QVariantMap bo = itemBo(context.store(), itemId, context.nowMs());
+        return DevReply::ok(QVariantMap {{QStringLiteral("itemBean"), bo.value(QStringLiteral("itemBean"))},
+            {QStringLiteral("memberList"), bo.value(QStringLiteral("memberList"))},
+            {QStringLiteral("taskBean"), bo.value(QStringLiteral("taskBean"))}});
+    }
+
+    QVariantMap newArc(
+        HandlerContext &context, qint64 itemId, const QString &title, qint64 size, qint64 fileId)
+    {
+        return QVariantMap {{QStringLiteral("id"), context.store().newId()},
+            {QStringLiteral("itemId"), itemId}, {QStringLiteral("title"), title},
+            {QStringLiteral("atype"), documentrecords::fileType(title)}, {QStringLiteral("asize"), size},
+            {QStringLiteral("creatorId"), context.personId()},
+            {QStringLiteral("createDate"), QString::number(context.nowMs())},
+            {QStringLiteral("_fileId"), fileId}};
+    }
+
+    DevReply uploadLocalArc(HandlerContext &context)
+    {
+        const QVariantMap item = itemParam(context);
+        if (item.isEmpty())
+            return noTask();
+        QList<DevRequest::Part> parts;
+        if (!context.request().multipartParts(&parts))
+            return badRequest(QStringLiteral("需要以 multipart/form-data 上传文件"));
+        DevStore &store = context.store();
+        QVariantList uploaded;
+        for (const DevRequest::Part &part : qAsConst(parts)) {
+            const QString name = QFileInfo(part.fileName).fileName();
+            if (name.isEmpty())
+                continue;
+            const qint64 fileId = store.addFile(name, part.bytes.size(), context.nowMs());
+            QSaveFile file(context.service().filesDir() + QLatin1Char('/') + QString::number(fileId));
+            if (fileId == 0 || !file.open(QIODevice::WriteOnly) || file.write(part.bytes) != part.bytes.size()
+                || !file.commit())
+                return DevReply::error(devcode::kFailed, QStringLiteral("保存文件失败"));
+            const QVariantMap arc = newArc(
+                context, item.value(QStringLiteral("id")).toLongLong(), name, part.bytes.size(), fileId);
+            store.putRow(arcKind(), arc);
+            uploaded << arcWire(arc);
+        }
+        if (uploaded.isEmpty())
+            return badRequest(QStringLiteral("没有收到文件"));
+        return DevReply::ok(uploaded, QStringLiteral("上传成功"));
+    }
+
+    // Documents of the user's drive or projects become attachments.
+    DevReply uploadOnlineArc(HandlerContext &context)
+    {
+        const QVariantMap item = itemParam(context);
+        if (item.isEmpty())
+            return noTask();
+        DevStore &store = context.store();
+        QVariantList added;
+        for (const QVariant &id : context.jsonBody().toList()) {
+            const QVariantMap document = store.row(documentrecords::kind(), id.toString().toLongLong());
+            if (document.isEmpty() || !documentrecords::mayRead(store, context.personId(), document))
+                return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限使用该文件"));
+            const QVariantMap arc = newArc(context, item.value(QStringLiteral("id")).toLongLong(),
+                document.value(QStringLiteral("title")).toString(),
+                document.value(QStringLiteral("asize")).toLongLong(),
+                document.value(QStringLiteral("_fileId")).toLongLong());
+            store.putRow(arcKind(), arc);
+            added << arcWire(arc);
+        }
+        return DevReply::ok(added);
+    }
+
+    DevReply deleteItemArc(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        for (const QVariant &id : context.jsonBody().toList()) {
+            const QVariantMap arc = store.row(arcKind(), id.toString().toLongLong());
+            const QVariantMap item = store.row(itemKind(), arc.value(QStringLiteral("itemId")).toLongLong());
+            if (arc.isEmpty()
+                || ownerOf(store, item.value(QStringLiteral("taskId")).toLongLong(), context.personId())
+                       .isEmpty())
+                return DevReply::error(devcode::kForbidden, QStringLiteral("附件不存在或没有权限"));
+            store.removeRow(arcKind(), arc.value(QStringLiteral("id")).toLongLong());
+        }
+        return DevReply::ok(true);
+    }
+
+    QVariantMap newAction(HandlerContext &context, const QVariantMap &item, const QString &text)
+    {
+        return QVariantMap {{QStringLiteral("id"), context.store().newId()},
+            {QStringLiteral("resourceId"), item.value(QStringLiteral("id"))},
+            {QStringLiteral("resourceType"), 40020001}, {QStringLiteral("descript"), text},
+            {QStringLiteral("behType"), 10001003},
+            {QStringLiteral("postResourceId"), QString::number(context.personId())},
+            {QStringLiteral("personName"),
+                context.store()
+                    .row(QStringLiteral("person"), context.personId())
+                    .value(QStringLiteral("pname"))},
+            {QStringLiteral("taskId"), item.value(QStringLiteral("taskId"))},
+            {QStringLiteral("itemId"), item.value(QStringLiteral("id"))},
+            {QStringLiteral("createDate"), QString::number(context.nowMs())}};
+    }
+
+    DevReply estimateItem(HandlerContext &context)
+    {
+        const QVariantMap item = itemParam(context);
+        if (item.isEmpty())
+            return noTask();
+        const QString text = context.param(QStringLiteral("descript"));
+        if (text.trimmed().isEmpty())
+            return badRequest(QStringLiteral("descript"));
+        const QVariantMap action = newAction(context, item, text);
+        context.store().putRow(actionKind(), action);
+        return DevReply::ok(DevStore::wire(action));
+    }
+
+    DevReply findActionList(HandlerContext &context)
+    {
+        const QVariantMap item = itemParam(context);
+        if (item.isEmpty())
+            return noTask();
+        const QVariantList list = actionList(context.store(), item.value(QStringLiteral("id")).toLongLong());
+        return DevReply::ok(taskrecords::pageOf(list, context.paramIntOr(QStringLiteral("start"), 0),
+            context.paramIntOr(QStringLiteral("pageSize"), 99)));
+    }
+
+    // Only the author changes or removes an evaluation.
+    QVariantMap ownAction(HandlerContext &context)
+    {
+        const QVariantMap action
+            = context.store().row(actionKind(), context.paramIntOr(QStringLiteral("actionId"), 0));
+        return action.value(QStringLiteral("postResourceId")).toLongLong() == context.personId()
+            ? action
+            : QVariantMap();
+    }
+
+    DevReply updateActionItem(HandlerContext &context)
+    {
+        QVariantMap action = ownAction(context);
+        if (action.isEmpty())
+            return DevReply::error(devcode::kForbidden, QStringLiteral("只能修改自己的评价"));
+        action.insert(QStringLiteral("descript"), context.param(QStringLiteral("descript")));
+        context.store().putRow(actionKind(), action);
+        return DevReply::ok(DevStore::wire(action));
+    }
+
+    DevReply deleteActionItem(HandlerContext &context)
+    {
+        const QVariantMap action = ownAction(context);
+        if (action.isEmpty())
+            return DevReply::ok(false);
+        context.store().removeRow(actionKind(), action.value(QStringLiteral("id")).toLongLong());
+        return DevReply::ok(true);
+    }
+
 } // namespace
 
 void addScheduleItemService(HandlerTable &table)
 {
+    table.add(clientpath::g_url_schedule_itemService_findItemListBySummary, findItemListBySummary);
+    table.add(clientpath::g_url_schedule_itemService_findBo, findBo);
+    table.add(clientpath::g_url_schedule_itemService_add, add);
+    table.add(clientpath::g_url_schedule_itemService_update, update);
+    table.add(clientpath::g_url_schedule_itemService_updateItemStatus, updateItemStatus);
+    table.add(clientpath::g_url_schedule_itemService_changeOrderNo, changeOrderNo);
+    table.add(clientpath::g_url_schedule_itemService_copy, copy);
+    table.add(clientpath::g_url_schedule_itemService_delete, remove);
+    table.add(clientpath::g_url_schedule_itemService_isGetIntoItem, isGetIntoItem);
+    table.add(clientpath::g_url_schedule_itemService_uploadLocalArc, uploadLocalArc);
+    table.add(clientpath::g_url_schedule_itemService_uploadOnlineArc, uploadOnlineArc);
+    table.add(clientpath::g_url_schedule_itemService_deleteItemArc, deleteItemArc);
+    table.add(clientpath::g_url_schedule_itemService_estimateItem, estimateItem);
+    table.add(clientpath::g_url_schedule_itemService_findActionList, findActionList);
+    table.add(clientpath::g_url_schedule_itemService_updateActionItem, updateActionItem);
+    table.add(clientpath::g_url_schedule_itemService_deleteActionItem, deleteActionItem);
     table.add(clientpath::g_url_schedule_itemService_findMyItemList, findMyItemList);
     table.add(clientpath::g_url_schedule_itemService_findMyManageItemList, findMyManageItemList);
     table.add(clientpath::g_url_schedule_itemService_findMyParticipateItemList, findMyParticipateItemList);

@@ -1,11 +1,18 @@
-// /tc/taskMemberService: the members of projects and companies and their
-// attendance rules.
+// /tc/taskMemberService: the members of projects and companies, their
+// attendance rules and the work hours they file ("hourRecord" records: one
+// person's hours on one project on one day; "hourApprover" records name the
+// approvers of a project's hours).
 #include <devservice/server/clientpaths.h>
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/companyrecords.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QTimeZone>
+#include <cmath>
 
 namespace handlers {
 
@@ -59,12 +66,181 @@ namespace {
         return DevReply::ok(out);
     }
 
+    const QString kHours = QStringLiteral("hourRecord");
+    const QString kApprovers = QStringLiteral("hourApprover");
+
+    QDate dayOf(const QVariant &storedMs)
+    {
+        return QDateTime::fromMSecsSinceEpoch(storedMs.toLongLong(), QTimeZone(8 * 3600)).date();
+    }
+
+    QString dayMs(const QDate &day)
+    {
+        return QString::number(QDateTime(day, QTime(0, 0), QTimeZone(8 * 3600)).toMSecsSinceEpoch());
+    }
+
+    // The projects of the company that the person takes part in, by id.
+    QList<QVariantMap> projectsOf(const DevStore &store, qint64 companyId, qint64 personId)
+    {
+        return taskrecords::rowsOf(
+            store, personId, taskrecords::kProjectCategory, [companyId](const QVariantMap &row) {
+                return row.value(QStringLiteral("ownerId")).toLongLong() == companyId;
+            });
+    }
+
+    QList<QVariantMap> hoursOf(
+        const DevStore &store, qint64 personId, const std::function<bool(const QVariantMap &)> &keep)
+    {
+        return store.rowsWhere(kHours, [&](const QVariantMap &row) {
+            return row.value(QStringLiteral("personId")).toLongLong() == personId && keep(row);
+        });
+    }
+
+    // A project's record of the day: the filed one, or an empty one to fill.
+    QVariantMap dayRecord(
+        const DevStore &store, const QVariantMap &project, const QVariantMap &filed, const QDate &day)
+    {
+        const qint64 projectId = project.value(QStringLiteral("id")).toLongLong();
+        QVariantList names;
+        QVariantList ids;
+        for (const QVariantMap &row : store.rowsWhere(kApprovers, [projectId](const QVariantMap &r) {
+                 return r.value(QStringLiteral("taskId")).toLongLong() == projectId;
+             })) {
+            for (const QVariant &id : row.value(QStringLiteral("approvers")).toList()) {
+                ids << QString::number(id.toLongLong());
+                names << store.row(QStringLiteral("person"), id.toLongLong()).value(QStringLiteral("pname"));
+            }
+        }
+        const qint64 manager = project.value(QStringLiteral("manager")).toLongLong();
+        return QVariantMap {{QStringLiteral("taskId"), projectId},
+            {QStringLiteral("taskTitle"), project.value(QStringLiteral("title"))},
+            {QStringLiteral("taskManagerName"),
+                store.row(QStringLiteral("person"), manager).value(QStringLiteral("pname"))},
+            {QStringLiteral("taskTeamId"), project.value(QStringLiteral("ownerId"))},
+            {QStringLiteral("tstate"), project.value(QStringLiteral("tstate"))},
+            {QStringLiteral("manHaur"), filed.value(QStringLiteral("manHaur"), 0)},
+            {QStringLiteral("recordId"), filed.value(QStringLiteral("id"), 0)},
+            {QStringLiteral("recordCode"), filed.value(QStringLiteral("recordCode")).toString()},
+            {QStringLiteral("recordType"), filed.value(QStringLiteral("recordType"), 0)},
+            {QStringLiteral("recordDate"), filed.isEmpty() ? QString() : dayMs(day)},
+            {QStringLiteral("approverNameList"), names}, {QStringLiteral("approverPIDList"), ids}};
+    }
+
+    // "taskId" the company, "attendanceStr" the day: one record per project.
+    DevReply findPageTaskRecord(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const qint64 companyId = context.paramIntOr(QStringLiteral("taskId"), 0);
+        const QDate day
+            = QDate::fromString(context.param(QStringLiteral("attendanceStr")).left(10), Qt::ISODate);
+        if (!day.isValid())
+            return badRequest(QStringLiteral("attendanceStr"));
+        if (!taskrecords::isMember(store.row(taskrecords::kind(), companyId), context.personId()))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该公司的成员"));
+        QVariantList list;
+        float total = 0;
+        for (const QVariantMap &project : projectsOf(store, companyId, context.personId())) {
+            const qint64 projectId = project.value(QStringLiteral("id")).toLongLong();
+            const QList<QVariantMap> filed = hoursOf(store, context.personId(), [&](const QVariantMap &row) {
+                return row.value(QStringLiteral("taskId")).toLongLong() == projectId
+                    && dayOf(row.value(QStringLiteral("recordDate"))) == day;
+            });
+            const QVariantMap record = dayRecord(store, project, filed.value(0), day);
+            total += record.value(QStringLiteral("manHaur")).toFloat();
+            list << record;
+        }
+        return DevReply::ok(QVariantMap {
+            {QStringLiteral("recordObj"),
+                QVariantMap {{QStringLiteral("count"), list.size()}, {QStringLiteral("list"), list}}},
+            {QStringLiteral("attendanceBean"),
+                QVariantMap {{QStringLiteral("taskId"), companyId}, {QStringLiteral("haurNum"), total}}}});
+    }
+
+    // The entries of one day: hours in half hours, at most 24 in all; an
+    // approved record stays as it is.
+    DevReply editTaskRecord(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const qint64 companyId = context.paramIntOr(QStringLiteral("taskId"), 0);
+        const QDate day
+            = QDate::fromString(context.param(QStringLiteral("attendanceStr")).left(10), Qt::ISODate);
+        if (!day.isValid())
+            return badRequest(QStringLiteral("attendanceStr"));
+        QList<QVariantMap> projects = projectsOf(store, companyId, context.personId());
+        double total = 0;
+        QList<QVariantMap> rows;
+        for (const QVariant &value : context.jsonBody().toList()) {
+            const QVariantMap entry = value.toMap();
+            const qint64 projectId = entry.value(QStringLiteral("taskId")).toString().toLongLong();
+            const double hours = entry.value(QStringLiteral("manHaur")).toString().toDouble();
+            if (std::none_of(projects.begin(), projects.end(), [projectId](const QVariantMap &p) {
+                    return p.value(QStringLiteral("id")).toLongLong() == projectId;
+                }))
+                return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该项目成员"));
+            if (hours < 0 || std::fabs(hours * 2 - std::round(hours * 2)) > 1e-6)
+                return DevReply::error(devcode::kBadRequest, QStringLiteral("只能输入0.5的倍数！"));
+            total += hours;
+            const QList<QVariantMap> filed = hoursOf(store, context.personId(), [&](const QVariantMap &row) {
+                return row.value(QStringLiteral("taskId")).toLongLong() == projectId
+                    && dayOf(row.value(QStringLiteral("recordDate"))) == day;
+            });
+            QVariantMap row = filed.value(0);
+            if (row.value(QStringLiteral("recordType")).toInt() == 2)
+                return DevReply::error(devcode::kBadRequest, QStringLiteral("该日工时已审批，不能修改"));
+            if (row.isEmpty()) {
+                row.insert(QStringLiteral("id"), store.newId());
+                row.insert(QStringLiteral("personId"), context.personId());
+                row.insert(QStringLiteral("taskId"), projectId);
+                row.insert(QStringLiteral("recordDate"), dayMs(day));
+                row.insert(QStringLiteral("recordCode"),
+                    QStringLiteral("GS-%1-%2")
+                        .arg(day.toString(QStringLiteral("yyyyMMdd")))
+                        .arg(projectId % 1000));
+            }
+            row.insert(QStringLiteral("manHaur"), hours);
+            row.insert(QStringLiteral("recordType"), 1);
+            rows << row;
+        }
+        if (total > 24 + 1e-6)
+            return DevReply::error(devcode::kBadRequest, QStringLiteral("当日工时数总和不能超过24小时！"));
+        for (const QVariantMap &row : qAsConst(rows))
+            store.putRow(kHours, row);
+        return DevReply::ok(true, QStringLiteral("工时提交成功"));
+    }
+
+    // The days of a month that hold the person's records in the company.
+    DevReply getTaskRecordDates(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const qint64 companyId = context.paramIntOr(QStringLiteral("taskId"), 0);
+        const int year = int(context.paramIntOr(QStringLiteral("year"), 0));
+        const int month = int(context.paramIntOr(QStringLiteral("month"), 0));
+        QList<qint64> projectIds;
+        for (const QVariantMap &project : projectsOf(store, companyId, context.personId()))
+            projectIds << project.value(QStringLiteral("id")).toLongLong();
+        QStringList days;
+        for (const QVariantMap &row : hoursOf(store, context.personId(), [&](const QVariantMap &r) {
+                 const QDate day = dayOf(r.value(QStringLiteral("recordDate")));
+                 return projectIds.contains(r.value(QStringLiteral("taskId")).toLongLong())
+                     && day.year() == year && day.month() == month;
+             })) {
+            const QString day = dayOf(row.value(QStringLiteral("recordDate"))).toString(Qt::ISODate);
+            if (!days.contains(day))
+                days << day;
+        }
+        days.sort();
+        return DevReply::ok(QVariant(days).toList());
+    }
+
 } // namespace
 
 void addTaskMemberService(HandlerTable &table)
 {
     table.add(clientpath::g_url_taskMemberService_quitTask, quitTask);
     table.add(clientpath::g_url_taskMemberService_findTaskMemberByTaskId, findTaskMemberByTaskId);
+    table.add(clientpath::g_url_taskMemberService_findPageTaskRecord, findPageTaskRecord);
+    table.add(clientpath::g_url_taskMemberService_editTaskRecord, editTaskRecord);
+    table.add(clientpath::g_url_taskMemberService_getTaskRecordDates, getTaskRecordDates);
     table.add(clientpath::g_url_taskMemberService_findTaskMembershipAttendanceBean,
         findTaskMembershipAttendanceBean);
 }

@@ -1,0 +1,258 @@
+// The task manager and the work-hour requests against the local service and
+// its seed: every request kind the manager sends finds a handler, the seeded
+// plans arrive as the pages will show them (three groups of thirty tasks,
+// attachments, evaluations), changes are kept, the open check refuses a task
+// of the finished project, and a day's work hours can be read and filed.
+#include "devservicefixture.h"
+
+#include <core/cwebservice.h>
+#include <core/serviceurls.h>
+#include <data/capprovalmanager.h>
+#include <data/cusermanager.h>
+#include <projects/csummarymanager.h>
+#include <projects/currentproject.h>
+#include <support/testregistry.h>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace devtest;
+
+namespace {
+
+constexpr qint64 kCompany = 3000001;
+constexpr qint64 kGateway = 4000001;
+constexpr qint64 kDevelopment = 4200002;
+constexpr qint64 kFinishedTask = 4110031;
+
+CSummaryManager *tasks()
+{
+    return CSummaryManager::instance();
+}
+
+} // namespace
+
+class TestDevServicePlans : public QObject
+{
+    Q_OBJECT
+
+private:
+    ServiceFixture fixture;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(fixture.start(true));
+        ServiceUrls::build(fixture.service().baseUrl());
+        CUserManager::instance()->resetForTesting();
+        UserInfo info;
+        info.proxyUserToken = fixture.login();
+        info.curUser.id = 1000001;
+        QVERIFY(!info.proxyUserToken.isEmpty());
+        CUserManager::instance()->setUserInfo(info);
+        tasks()->resetForTesting();
+        // The project page shows the gateway project: reorders reload it.
+        setCurrentProjectId(kGateway);
+    }
+
+    void cleanupTestCase()
+    {
+        QFile log(fixture.dataDir() + QStringLiteral("/devservice.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY2(!log.readAll().contains("no handler"), "a task request found no handler");
+        tasks()->resetForTesting();
+        CUserManager::instance()->resetForTesting();
+    }
+
+    void seededPlanArrives()
+    {
+        QSignalSpy groups(tasks(), &CSummaryManager::signal_response_getrwjhlist);
+        tasks()->findSummaryList(kGateway, CSummaryManager::kProjectOwner);
+        QVERIFY(groups.wait(10000));
+        const QList<ScheduleSummaryBean> plan = tasks()->summariesOfProject(kGateway);
+        QCOMPARE(plan.size(), 3);
+        int count = 0;
+        for (const ScheduleSummaryBean &group : plan) {
+            ScheduleSummaryBean summary;
+            count += tasks()->summaryItems(group.id, summary).size();
+        }
+        QCOMPARE(count, 30);
+
+        QSignalSpy page(tasks(), &CSummaryManager::signal_response_getrwjhlist);
+        tasks()->findBoListByTask(CSummaryManager::kProjectOwner, kGateway, SummaryListFilter(), 0, 2);
+        QVERIFY(page.wait(10000));
+        QCOMPARE(tasks()->listState(), 3);
+
+        QSignalSpy list(tasks(), &CSummaryManager::signal_response_getrwlist);
+        tasks()->findItemListBySummary(
+            CSummaryManager::kProjectOwner, kDevelopment, SummaryListFilter(), 0, 0);
+        QVERIFY(list.wait(10000));
+        ScheduleSummaryBean summary;
+        const QList<ScheduleItemBean> development = tasks()->summaryItems(kDevelopment, summary);
+        QCOMPARE(development.size(), 10);
+        QCOMPARE(summary.total, 10);
+        QCOMPARE(summary.done, 2);
+    }
+
+    void oneTaskWithAttachmentsAndEvaluations()
+    {
+        QSignalSpy updated(tasks(), &CSummaryManager::signal_response_updaterwitem);
+        tasks()->findItemBo(4110001);
+        QVERIFY(updated.wait(10000));
+        ScheduleItemBean task;
+        QVERIFY(tasks()->containsItem(4110001, task));
+        QCOMPARE(task.arcList.size(), 2);
+        QCOMPARE(task.actionList.size(), 2);
+        QCOMPARE(task.scheduleSummaryBean.id, kDevelopment);
+
+        tasks()->findArcSummarys(4110001);
+        QVERIFY(updated.wait(10000));
+        QCOMPARE(tasks()->itemArcs(4110001).size(), 2);
+
+        QSignalSpy evaluations(tasks(), &CSummaryManager::signal_response_findEstimate);
+        tasks()->findActionList(4110001);
+        QVERIFY(evaluations.wait(10000));
+        QCOMPARE(tasks()->actionsOfItem(4110001).size(), 2);
+    }
+
+    void changesAreKept()
+    {
+        QSignalSpy added(tasks(), &CSummaryManager::signal_response_estimateTask);
+        tasks()->estimateItem(4110003, QStringLiteral("压测通过，可以合入。"), {});
+        QVERIFY(added.wait(10000));
+        const qint64 actionId = added.first().at(1).toLongLong();
+        QSignalSpy edited(tasks(), &CSummaryManager::signal_response_updateEstimateTask);
+        tasks()->updateActionItem(actionId, QStringLiteral("压测通过。"), {});
+        QVERIFY(edited.wait(10000));
+        QSignalSpy removed(tasks(), &CSummaryManager::signal_response_deleteEstimateTask);
+        tasks()->deleteActionItem(actionId);
+        QVERIFY(removed.wait(10000));
+
+        QSignalSpy status(tasks(), &CSummaryManager::signal_response_updaterwitem);
+        tasks()->updateItemStatus(kDevelopment, 4110006, 1);
+        QVERIFY(status.wait(10000));
+        QCOMPARE(status.first().at(2).toBool(), true);
+
+        ScheduleItemBean task;
+        QVERIFY(tasks()->containsItem(4110006, task));
+        task.title = QStringLiteral("管理后台接口联调（二期）");
+        task.endDate = QDateTime();
+        tasks()->updateItem(task);
+        QVERIFY(status.wait(10000));
+        QVERIFY(tasks()->containsItem(4110006, task));
+        QCOMPARE(task.title, QStringLiteral("管理后台接口联调（二期）"));
+        QVERIFY(task.endDate.isNull());
+
+        // The page above cached two groups only: all three again.
+        QSignalSpy groups(tasks(), &CSummaryManager::signal_response_getrwjhlist);
+        tasks()->findSummaryList(kGateway, CSummaryManager::kProjectOwner);
+        QVERIFY(groups.wait(10000));
+        QSignalSpy copied(tasks(), &CSummaryManager::signal_response_addrwitem);
+        tasks()->copyItem(4110006, 4200003);
+        QVERIFY(copied.wait(10000));
+        const qint64 copy = copied.first().at(1).toLongLong();
+        QSignalSpy deleted(tasks(), &CSummaryManager::signal_response_deleterwitem);
+        tasks()->deleteItem(copy);
+        QVERIFY(deleted.wait(10000));
+
+        QSignalSpy reloaded(tasks(), &CSummaryManager::signal_response_getrwjhlist);
+        tasks()->changeItemOrder(4110010, 4110001, kDevelopment);
+        QVERIFY(reloaded.wait(10000));
+        tasks()->changeSummaryOrder(4200003, 4200002);
+        QVERIFY(reloaded.wait(10000));
+
+        QSignalSpy group(tasks(), &CSummaryManager::signal_response_updaterwjh);
+        ScheduleSummaryBo cached;
+        QVERIFY(tasks()->findItem(4200003, cached));
+        cached.summaryBean.title = QStringLiteral("第三阶段：测试、试产与量产");
+        tasks()->updateSummary(cached.summaryBean);
+        QVERIFY(group.wait(10000));
+        tasks()->findSummaryBo(4200003);
+        QVERIFY(group.wait(10000));
+
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("联调记录.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("联调记录");
+        file.close();
+        QSignalSpy uploaded(tasks(), &CSummaryManager::signal_response_addrwfjs);
+        tasks()->uploadLocalArc(
+            QVariantMap {{QStringLiteral("id"), 4110003}, {QStringLiteral("guid"), QStringLiteral("u1")},
+                {QStringLiteral("param"), QStringList {file.fileName()}}});
+        QVERIFY(uploaded.wait(10000));
+        tasks()->uploadOnlineArc(4110003, {8000003});
+        QVERIFY(uploaded.wait(10000));
+        QCOMPARE(tasks()->itemArcs(4110003).size(), 2);
+        QSignalSpy arcDeleted(tasks(), &CSummaryManager::signal_response_deleteArcItem);
+        tasks()->deleteItemArc(4120003);
+        QVERIFY(arcDeleted.wait(10000));
+
+        // Not a member of the stopped project: refused.
+        QSignalSpy removedGroup(CWebService::instance(), &CWebService::signal_response_deleterwjh);
+        tasks()->deleteSummary(4200021);
+        QVERIFY(removedGroup.wait(10000));
+        QCOMPARE(removedGroup.first().at(1).toMap().value(QStringLiteral("code")).toInt(), 403);
+    }
+
+    void openCheck()
+    {
+        QSignalSpy checked(tasks(), &CSummaryManager::signal_response_isgointorw);
+        tasks()->isGetIntoItem(kFinishedTask, true);
+        QVERIFY(checked.wait(10000));
+        QCOMPARE(checked.takeFirst().at(1).toInt(), 5);
+        tasks()->isGetIntoItem(4110003, false);
+        QVERIFY(checked.wait(10000));
+        QCOMPARE(checked.takeFirst().at(1).toInt(), 0);
+    }
+
+    void myTasksAndCounters()
+    {
+        QSignalSpy lists(tasks(), &CSummaryManager::signal_response_wdrwlist);
+        MyItemQuery query;
+        query.pageSize = 30;
+        query.taskTeamId = kCompany;
+        tasks()->findMyManageItemList(query);
+        QVERIFY(lists.wait(10000));
+        QVERIFY(!tasks()->myTasks(CSummaryManager::kMyManagedTasks).isEmpty());
+    }
+
+    void workHoursOfADay()
+    {
+        CApprovalManager *hours = CApprovalManager::instance();
+        QSignalSpy dates(hours, &CApprovalManager::signal_getTaskRecordDates);
+        hours->requestGetTaskRecordDates(kCompany, 2026, 12);
+        QVERIFY(dates.wait(10000));
+        QCOMPARE(hours->taskRecordDates(kCompany).size(), 12);
+
+        QSignalSpy day(CWebService::instance(), &CWebService::signal_response_gettdxmrgslist);
+        hours->requestFindPageTaskRecord(kCompany, QStringLiteral("2026-12-14T00:00:00.000+0800"), 0);
+        QVERIFY(day.wait(10000));
+        const QVariantMap reply = day.first().at(1).toMap();
+        WorkHourPage page;
+        page.fromMap(reply.value(QStringLiteral("data")).toMap());
+        QCOMPARE(page.records.size(), 6);
+        QCOMPARE(page.totalManHaur, 8.0f);
+
+        WorkHourEntry entry;
+        entry.taskId = kGateway;
+        entry.manHaur = 7.5f;
+        entry.creatorId = entry.updateId = 1000001;
+        entry.createDate = entry.updateDate = entry.recordDate = QDateTime(QDate(2026, 12, 17), QTime());
+        QSignalSpy filed(CWebService::instance(), &CWebService::signal_response_edittdxmrgslist);
+        QVERIFY(
+            hours->requestEditTaskRecord(kCompany, QStringLiteral("2026-12-17T00:00:00.000+0800"), {entry}));
+        QVERIFY(filed.wait(10000));
+        QCOMPARE(filed.first().at(1).toMap().value(QStringLiteral("code")).toInt(), 200);
+        entry.manHaur = 25;
+        QVERIFY(
+            hours->requestEditTaskRecord(kCompany, QStringLiteral("2026-12-17T00:00:00.000+0800"), {entry}));
+        QVERIFY(filed.wait(10000));
+        QCOMPARE(filed.last().at(1).toMap().value(QStringLiteral("code")).toInt(), 400);
+    }
+};
+
+ORV_TEST_CLASS(TestDevServicePlans, "net");
+
+#include "tst_devserviceplans.moc"
