@@ -79,10 +79,7 @@ bool CProjectNotifyWidget::showsEmptyPage() const
 
 int CProjectNotifyWidget::rowWidgetCount() const
 {
-    int count = 0;
-    for (QListWidgetItem *item : m_shownRows)
-        count += ui->listWidget->itemWidget(item) ? 1 : 0;
-    return count;
+    return m_widgetItems.size();
 }
 
 CNewsItemWidget *CProjectNotifyWidget::rowWidget(qint64 recordId) const
@@ -170,20 +167,28 @@ void CProjectNotifyWidget::updateRowWidgets()
     const int last = first + viewHeight / kRowHeight + 1;
     const int from = qMax(0, first - kRowMargin);
     const int to = qMin(count - 1, last + kRowMargin);
-    for (int row = 0; row < count; ++row) {
-        QListWidgetItem *item = list->item(row);
-        if (item == list->loadingRow())
+    // Only the rows that have widgets and the rows near the view are
+    // visited: a long list costs no more than a short one.
+    for (auto it = m_widgetItems.begin(); it != m_widgetItems.end();) {
+        const int row = list->row(*it);
+        if (row >= from && row <= to) {
+            ++it;
             continue;
-        QWidget *widget = list->itemWidget(item);
-        const bool near = row >= from && row <= to;
-        if (near && !widget) {
-            const auto record = m_records.constFind(item->data(kRecordIdRole).toLongLong());
-            if (record != m_records.constEnd())
-                list->setItemWidget(item, makeRowWidget(*record));
-        } else if (!near && widget) {
-            list->setItemWidget(item, nullptr);
-            delete widget;
         }
+        QWidget *widget = list->itemWidget(*it);
+        list->setItemWidget(*it, nullptr);
+        delete widget;
+        it = m_widgetItems.erase(it);
+    }
+    for (int row = from; row <= to; ++row) {
+        QListWidgetItem *item = list->item(row);
+        if (item == list->loadingRow() || m_widgetItems.contains(item))
+            continue;
+        const auto record = m_records.constFind(item->data(kRecordIdRole).toLongLong());
+        if (record == m_records.constEnd())
+            continue;
+        list->setItemWidget(item, makeRowWidget(*record));
+        m_widgetItems.insert(item);
     }
 }
 
@@ -262,6 +267,7 @@ void CProjectNotifyWidget::clearAll()
 void CProjectNotifyWidget::removeAllRows()
 {
     ui->listWidget->clearAll();
+    m_widgetItems.clear();
     m_shownRows.clear();
     m_records.clear();
     m_unread.clear();

@@ -89,6 +89,7 @@ private:
     QMap<qint64, QListWidgetItem *> m_shownRows;
     QMap<qint64, BehSummaryBean> m_records; // of the rows
     QSet<qint64> m_unread;
+    QSet<QListWidgetItem *> m_widgetItems; // the rows that have their widget now
     QListWidgetItem *m_currentItem = nullptr;
     bool m_entryCheckPending = false;
     QVariant m_entryCheckSerial;

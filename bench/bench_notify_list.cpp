@@ -1,0 +1,96 @@
+// The project notices of the notification centre with 10,000 records
+// against a plain QListView over the same texts: time to build the rows,
+// to scroll from top to bottom page by page, and the most row widgets alive
+// at once (rows get widgets only near the view). Offscreen; one line per
+// measure.
+#include <contacts/cprojectnotifywidget.h>
+#include <data/cmessagedb.h>
+#include <widgets/clistwidget.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QScrollBar>
+#include <QStringListModel>
+
+#include <cstdio>
+
+namespace {
+
+const int kRows
+    = qEnvironmentVariableIsSet("ORV_BENCH_ROWS") ? qEnvironmentVariableIntValue("ORV_BENCH_ROWS") : 10000;
+
+void report(const char *what, qint64 page, qint64 plain)
+{
+    std::printf("%-30s notices %6lld ms   QListView %6lld ms\n", what, static_cast<long long>(page),
+        static_cast<long long>(plain));
+}
+
+template <typename Step>
+qint64 scrollThrough(QAbstractScrollArea *view, Step afterStep)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QScrollBar *bar = view->verticalScrollBar();
+    for (int value = 0; value <= bar->maximum(); value += qMax(1, bar->pageStep())) {
+        bar->setValue(value);
+        QCoreApplication::processEvents();
+        afterStep();
+    }
+    return timer.elapsed();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QVariantList list;
+    QStringList texts;
+    for (int i = 0; i < kRows; ++i) {
+        const QString text = QStringLiteral("把你加入了项目「第 %1 期渠道拓展」").arg(i);
+        texts << text;
+        list.append(QVariantMap {{QStringLiteral("id"), 1 + i},
+            {QStringLiteral("personName"), QStringLiteral("王磊")}, {QStringLiteral("descript"), text},
+            {QStringLiteral("createTime"), qint64(1765843200000) + i * 60000},
+            {QStringLiteral("behType"), 101101100}, {QStringLiteral("taskId"), 4000001}});
+    }
+    const QVariantMap reply {{QStringLiteral("code"), 200},
+        {QStringLiteral("data"),
+            QVariantMap {
+                {QStringLiteral("arcAuditBeanListObj"),
+                    QVariantMap {{QStringLiteral("count"), 0}, {QStringLiteral("list"), QVariantList()}}},
+                {QStringLiteral("taskBehListObj"),
+                    QVariantMap {{QStringLiteral("count"), kRows}, {QStringLiteral("list"), list}}}}}};
+
+    CProjectNotifyWidget page;
+    page.resize(400, 600);
+    page.show();
+    QListView view;
+    view.resize(400, 600);
+    view.show();
+    app.processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    CMessageDB::instance()->onResponseGetProjectMessage(QVariant(), reply);
+    page.repaint();
+    app.processEvents();
+    const qint64 pageFill = timer.restart();
+    QStringListModel model(texts);
+    view.setModel(&model);
+    app.processEvents();
+    const qint64 plainFill = timer.restart();
+    report("build 10,000 rows", pageFill, plainFill);
+
+    int mostWidgets = page.rowWidgetCount();
+    const qint64 pageScroll
+        = scrollThrough(page.listWidget(), [&] { mostWidgets = qMax(mostWidgets, page.rowWidgetCount()); });
+    const qint64 plainScroll = scrollThrough(&view, [] {});
+    report("scroll top to bottom", pageScroll, plainScroll);
+    std::printf(
+        "%-30s %d of %d rows (most at once)\n", "row widgets", mostWidgets, page.listWidget()->count());
+    return page.listWidget()->count() == kRows ? 0 : 1;
+}
