@@ -398,6 +398,8 @@ private slots:
         // The updater's requests, which the client's table does not hold.
         client.insert(handlers::updaterVersionPath());
         client.insert(handlers::updaterPackagePrefix());
+        // The back-office login pages, which the browser opens.
+        client.insert(handlers::backstagePagesPrefix());
         for (const QString &path : fixture.service().table().paths())
             QVERIFY2(client.contains(path), qPrintable(path));
     }

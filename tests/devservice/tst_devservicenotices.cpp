@@ -1,6 +1,7 @@
 // The local service's project notices: the seeded user's thirty notices,
-// newest first and paged; marking them read and deleting them; and whether
-// the user may enter a seeded project or company.
+// newest first and paged; marking them read and deleting them; whether the
+// user may enter a seeded project or company; and the back-office login
+// pages the client's cards open.
 #include "devservicefixture.h"
 
 #include <support/testregistry.h>
@@ -102,6 +103,26 @@ private slots:
         const QVariant answer = result.envelope.value(QStringLiteral("data"));
         QCOMPARE(!answer.isNull(), data);
         QCOMPARE(answer.toMap().value(QStringLiteral("isGetInto")).toInt(), isGetInto);
+    }
+
+    void backOfficeCardsOpenLoginPages_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("company console") << "/admin/company" << 200 << QStringLiteral("企业管理后台");
+        QTest::newRow("finance console") << "/admin/finance" << 200 << QStringLiteral("财务管理后台");
+        QTest::newRow("no such console") << "/admin/nothing" << 404 << QString();
+    }
+    void backOfficeCardsOpenLoginPages()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QString, title);
+        const devtest::HttpResult result = fixture.get(path);
+        QCOMPARE(result.status, status);
+        if (!title.isEmpty())
+            QVERIFY(QString::fromUtf8(result.body).contains(QStringLiteral("<title>%1</title>").arg(title)));
     }
 };
 

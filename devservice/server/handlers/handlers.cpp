@@ -21,6 +21,7 @@ void addAll(HandlerTable &table)
     addTaskMemberService(table);
     addSystemMessageService(table);
     addTaskStctisticsService(table);
+    addBackstagePages(table);
 }
 
 } // namespace handlers

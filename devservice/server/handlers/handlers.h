@@ -34,5 +34,7 @@ void addSummaryService(HandlerTable &table); // /tc/schedule/summaryService
 void addTaskMemberService(HandlerTable &table); // /tc/taskMemberService
 void addSystemMessageService(HandlerTable &table); // /tc/systemMessageService, friend requests
 void addTaskStctisticsService(HandlerTable &table); // /tc/taskStctisticsService
+void addBackstagePages(HandlerTable &table); // /admin/<console>, the back-office login pages
+QString backstagePagesPrefix(); // opened by the browser, not by the client
 
 } // namespace handlers
