@@ -3,7 +3,6 @@
 // cdepartmentstatistics.cpp.
 #include <data/cdepartmentmanager.h>
 
-#include <core/cconfigmanager.h>
 #include <core/constants.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
@@ -174,8 +173,7 @@ void CDepartmentManager::GetBmcyList(qint64 companyId, qint64 departmentId)
     QVariantMap tag;
     tag.insert(kDpmIdKey, decimal(departmentId));
     tag.insert(QStringLiteral("teamid"), decimal(companyId));
-    datarequest::post(
-        MethodType_GetBmcyList, tag, CConfigManager::urlForType(MethodType_GetBmcyList), headers);
+    datarequest::postToKindUrl(MethodType_GetBmcyList, tag, headers);
 }
 
 void CDepartmentManager::AddDepartment(qint64 companyId, const QString &name)
@@ -245,8 +243,7 @@ void CDepartmentManager::UpdateDepartmentManager(qint64 companyId, qint64 depart
     tag.insert(QStringLiteral("teamid"), qlonglong(companyId));
     tag.insert(QStringLiteral("dptid"), qlonglong(departmentId));
     tag.insert(QStringLiteral("managerId"), qlonglong(managerId));
-    datarequest::post(
-        MethodType_UpdateBmfzr, tag, CConfigManager::urlForType(MethodType_UpdateBmfzr), headers);
+    datarequest::postToKindUrl(MethodType_UpdateBmfzr, tag, headers);
 }
 
 void CDepartmentManager::AddMemberInvitation(qint64 id, int urlType)
@@ -328,8 +325,7 @@ void CDepartmentManager::FindProjectBoByDpmId(qint64 companyId, qint64 departmen
         headers.insert(QStringLiteral("start"), decimal(start));
         headers.insert(QStringLiteral("pageSize"), decimal(pageSize));
     }
-    datarequest::post(MethodType_GetGsxmBmXmList, qlonglong(companyId),
-        CConfigManager::urlForType(MethodType_GetGsxmBmXmList), headers);
+    datarequest::postToKindUrl(MethodType_GetGsxmBmXmList, qlonglong(companyId), headers);
 }
 
 // ------------------------------------------------------ organisation replies

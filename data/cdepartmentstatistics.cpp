@@ -3,7 +3,6 @@
 // departments, progress and completion, attendance).
 #include <data/cdepartmentmanager.h>
 
-#include <core/cconfigmanager.h>
 #include <core/constants.h>
 #include <core/methodtype.h>
 #include <core/records/readerutil.h>
@@ -91,8 +90,7 @@ void CDepartmentManager::FindProjectDepartmentList(qint64 companyId, int start, 
         headers.insert(QStringLiteral("start"), decimal(start));
         headers.insert(QStringLiteral("pageSize"), decimal(pageSize));
     }
-    datarequest::post(MethodType_GetGsxmBmList, qlonglong(companyId),
-        CConfigManager::urlForType(MethodType_GetGsxmBmList), headers);
+    datarequest::postToKindUrl(MethodType_GetGsxmBmList, qlonglong(companyId), headers);
 }
 
 void CDepartmentManager::FindTeamTaskSchedule(qint64 companyId)

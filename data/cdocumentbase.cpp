@@ -1,23 +1,11 @@
 #include <data/cdocumentbase.h>
 
-#include <core/cconfigmanager.h>
 #include <core/constants.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/serviceurls.h>
 #include <data/cusermanager.h>
 #include <data/datarequest.h>
-
-QVariantMap CDocumentBase::tokenHeaders()
-{
-    return datarequest::tokenHeaders();
-}
-
-void CDocumentBase::post(
-    int type, const QVariant &tag, const QString &url, const QVariantMap &headers, const QVariant &body)
-{
-    datarequest::post(type, tag, url, headers, body);
-}
 
 void CDocumentBase::upload(
     int type, const QVariant &tag, const QString &url, const QVariantMap &headers, const QVariant &body)
@@ -38,7 +26,7 @@ void CDocumentBase::requestFolderDocuments(int ownerType, qint64 ownerId, qint64
     headers.insert(QStringLiteral("folderId"), decimal(folderId));
     headers.insert(QStringLiteral("start"), QStringLiteral("0"));
     headers.insert(QStringLiteral("pageSize"), QStringLiteral("20"));
-    post(MethodType_GetDocument, 0, g_url_knowledgeService_findArcSummarys, headers);
+    datarequest::post(MethodType_GetDocument, 0, g_url_knowledgeService_findArcSummarys, headers);
 }
 
 void CDocumentBase::openFolder(qint64) { }
@@ -56,16 +44,17 @@ void CDocumentBase::requestSortedFolderDocuments(
     headers.insert(QStringLiteral("pageSize"), decimal(pageSize));
     headers.insert(QStringLiteral("category"), QStringLiteral("1"));
     headers.insert(QStringLiteral("sortFields"), QVariantList {QStringLiteral("createDate desc")});
-    post(MethodType_GetDocumentByRange, headers, g_url_knowledgeService_findArcSummarys, headers);
+    datarequest::post(
+        MethodType_GetDocumentByRange, headers, g_url_knowledgeService_findArcSummarys, headers);
 }
 
 void CDocumentBase::requestProjectFolderDocuments(qint64, qint64, int, int) { }
 
 void CDocumentBase::requestFolderByParent(qint64 arcType)
 {
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("arcType"), decimal(arcType));
-    post(MethodType_GetMyDirsDocument, 0, g_url_knowledgeService_showArcTree, headers);
+    datarequest::post(MethodType_GetMyDirsDocument, 0, g_url_knowledgeService_showArcTree, headers);
 }
 
 void CDocumentBase::requestMergeRecords(qint64) { }
@@ -81,11 +70,11 @@ void CDocumentBase::createTypedFolder(const QVariant &params)
     if (params.userType() != QMetaType::QVariantMap)
         return;
     const QVariantMap map = params.toMap();
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("arcType"), map.value(QStringLiteral("arcType")).toString());
     headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")).toString());
     headers.insert(QStringLiteral("title"), map.value(QStringLiteral("title")).toString());
-    post(MethodType_CreateFile, params, g_url_taskService_createTaskArc, headers);
+    datarequest::post(MethodType_CreateFile, params, g_url_taskService_createTaskArc, headers);
 }
 
 void CDocumentBase::renameDocument(const QVariant &params)
@@ -93,13 +82,13 @@ void CDocumentBase::renameDocument(const QVariant &params)
     if (params.userType() != QMetaType::QVariantMap)
         return;
     const QVariantMap map = params.toMap();
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("Id")).toLongLong()));
     headers.insert(QStringLiteral("title"), map.value(QStringLiteral("Name")).toString());
     headers.insert(QStringLiteral("parentId"), decimal(map.value(QStringLiteral("parentId")).toLongLong()));
     QVariantMap tag = headers;
     tag.insert(kTypeKey, int(MethodType_ReNameDocument));
-    post(MethodType_ReNameDocument, tag, g_url_taskService_updateTaskArcTitle, headers);
+    datarequest::post(MethodType_ReNameDocument, tag, g_url_taskService_updateTaskArcTitle, headers);
 }
 
 void CDocumentBase::setAuditState(const QVariant &) { }
@@ -110,12 +99,12 @@ void CDocumentBase::setColorTag(const QVariant &params)
     if (params.userType() != QMetaType::QVariantMap)
         return;
     const QVariantMap map = params.toMap();
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("arcId"), map.value(QStringLiteral("arcId")));
     headers.insert(QStringLiteral("tag"), map.value(QStringLiteral("tag")));
     QVariantMap tag = headers;
     tag.insert(kTypeKey, int(MethodType_UpdateFileColorTag));
-    post(MethodType_UpdateFileColorTag, tag, g_url_knowledgeService_updateArcTag, headers);
+    datarequest::post(MethodType_UpdateFileColorTag, tag, g_url_knowledgeService_updateArcTag, headers);
 }
 
 void CDocumentBase::sendToMainProject(const QVariant &) { }
@@ -132,7 +121,7 @@ void CDocumentBase::requestRecycleBin(
 {
     const int type
         = taskId == 0 ? MethodType_GetRecycleBinFileList_Yp : MethodType_GetRecycleBinFileList_Gsxm;
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("isFolderPriority"),
         isFolderPriority ? QStringLiteral("true") : QStringLiteral("false"));
     headers.insert(QStringLiteral("start"), decimal(start));
@@ -143,24 +132,25 @@ void CDocumentBase::requestRecycleBin(
     for (const QString &field : sortFields)
         fields.append(field);
     headers.insert(QStringLiteral("sortFields"), fields);
-    post(type, headers, CConfigManager::urlForType(type), headers);
+    datarequest::postToKindUrl(type, headers, headers);
 }
 
 void CDocumentBase::requestVersionList(const QVariant &params)
 {
     const QVariantMap map = params.toMap();
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("arcId")).toLongLong()));
-    post(MethodType_GetDocVersion, 0, g_url_taskService_findArcVersion_GetDocVersion, headers);
+    datarequest::post(MethodType_GetDocVersion, 0, g_url_taskService_findArcVersion_GetDocVersion, headers);
 }
 
 void CDocumentBase::restoreVersion(const QVariant &params)
 {
     const QVariantMap map = params.toMap();
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("versionId"), decimal(map.value(QStringLiteral("versionId")).toLongLong()));
     headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("arcId")).toLongLong()));
-    post(MethodType_DeleteDocVersion, params, g_url_taskService_findArcVersion_DeleteDocVersion, headers);
+    datarequest::post(
+        MethodType_DeleteDocVersion, params, g_url_taskService_findArcVersion_DeleteDocVersion, headers);
 }
 
 void CDocumentBase::loadMoreProjects(const QVariant &) { }

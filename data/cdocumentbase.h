@@ -81,11 +81,6 @@ public:
 protected:
     CDocumentBase() = default;
 
-    // {"proxyUserToken": the logged-in user's token}.
-    static QVariantMap tokenHeaders();
-    // POST of kind `type` through CWebService::callService.
-    static void post(int type, const QVariant &tag, const QString &url, const QVariantMap &headers,
-        const QVariant &body = QVariant());
     // Multipart upload of the local files listed in `body` through
     // CWebService::callUploadFile.
     static void upload(

@@ -1,9 +1,9 @@
 #include <data/cprojectdocument.h>
 
-#include <core/cconfigmanager.h>
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/serviceurls.h>
+#include <data/datarequest.h>
 
 CProjectDocument::CProjectDocument()
 {
@@ -15,32 +15,34 @@ CProjectDocument::CProjectDocument()
 // whose answer goes to the projects manager and the project tree pages.
 void CProjectDocument::openFolder(qint64 id)
 {
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     if (id != 0) {
         headers.insert(QStringLiteral("taskId"), decimal(id));
-        post(MethodType_GetProjectDocument, 0, g_url_taskService_findTaskArcTree, headers);
+        datarequest::post(MethodType_GetProjectDocument, 0, g_url_taskService_findTaskArcTree, headers);
     } else {
         headers.insert(QStringLiteral("arcId"), QStringLiteral("0"));
-        post(MethodType_GetRootProjectDocument, 0, g_url_knowledgeService_showArcTaskTree, headers);
+        datarequest::post(
+            MethodType_GetRootProjectDocument, 0, g_url_knowledgeService_showArcTaskTree, headers);
     }
 }
 
 // The header map is the tag, so the answer names project, folder and page.
 void CProjectDocument::requestProjectFolderDocuments(qint64 taskId, qint64 parentId, int start, int pageSize)
 {
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("taskId"), decimal(taskId));
     headers.insert(QStringLiteral("parentId"), decimal(parentId));
     headers.insert(QStringLiteral("start"), decimal(start));
     headers.insert(QStringLiteral("pageSize"), decimal(pageSize));
-    post(MethodType_GetProjectDocumentByRange, headers, g_url_taskService_findTaskArcTreeByParent, headers);
+    datarequest::post(
+        MethodType_GetProjectDocumentByRange, headers, g_url_taskService_findTaskArcTreeByParent, headers);
 }
 
 void CProjectDocument::requestMergeRecords(qint64 taskId)
 {
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("taskId"), decimal(taskId));
-    post(MethodType_GetProjectCombineDocument, 0, g_url_taskService_findTaskArcMerged, headers);
+    datarequest::post(MethodType_GetProjectCombineDocument, 0, g_url_taskService_findTaskArcMerged, headers);
 }
 
 void CProjectDocument::uploadLocalFiles(const QVariant &params)
@@ -48,7 +50,7 @@ void CProjectDocument::uploadLocalFiles(const QVariant &params)
     if (params.userType() != QMetaType::QVariantMap)
         return;
     const QVariantMap map = params.toMap();
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("taskId"), map.value(QStringLiteral("taskId")).toString());
     headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")).toString());
     if (map.contains(QStringLiteral("isFolder")))
@@ -68,17 +70,17 @@ void CProjectDocument::coverFiles(const QVariant &params)
     QVariantMap body;
     body.insert(QStringLiteral("arcIds"), map.value(QStringLiteral("arcIds")));
     body.insert(QStringLiteral("spaceFileIds"), map.value(QStringLiteral("spaceFileIds")));
-    post(MethodType_OverridDocument, map.value(QStringLiteral("guid")), g_url_taskService_overridTaskArc,
-        tokenHeaders(), body);
+    datarequest::post(MethodType_OverridDocument, map.value(QStringLiteral("guid")),
+        g_url_taskService_overridTaskArc, datarequest::tokenHeaders(), body);
 }
 
 void CProjectDocument::keepBothFiles(const QVariant &params)
 {
     const QVariantMap map = params.toMap();
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("arcIds"), map.value(QStringLiteral("arcIds")));
     headers.insert(QStringLiteral("spaceFileIds"), map.value(QStringLiteral("spaceFileIds")));
-    post(MethodType_RenameProjectDoc, map.value(QStringLiteral("guid")),
+    datarequest::post(MethodType_RenameProjectDoc, map.value(QStringLiteral("guid")),
         g_url_taskService_overridTaskArc4Rename, headers);
 }
 
@@ -87,57 +89,59 @@ void CProjectDocument::createFolder(const QVariant &params)
     if (params.userType() != QMetaType::QVariantMap)
         return;
     const QVariantMap map = params.toMap();
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("taskId"), map.value(QStringLiteral("taskId")).toString());
     headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")).toString());
     headers.insert(QStringLiteral("folder"), map.value(QStringLiteral("folder")).toString());
-    post(MethodType_CreateFolder, 0, g_url_taskService_addArcFolder, headers);
+    datarequest::post(MethodType_CreateFolder, 0, g_url_taskService_addArcFolder, headers);
 }
 
 void CProjectDocument::setAuditState(const QVariant &params)
 {
     const QVariantMap map = params.toMap();
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("arcStatus"), decimal(map.value(QStringLiteral("arcStatus")).toInt()));
     headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("arcId")).toLongLong()));
     if (map.contains(QStringLiteral("opinion")))
         headers.insert(QStringLiteral("opinion"), map.value(QStringLiteral("opinion")).toString());
-    post(MethodType_UpdateDocStatus, params, g_url_taskService_updateTaskArcStatus, headers);
+    datarequest::post(MethodType_UpdateDocStatus, params, g_url_taskService_updateTaskArcStatus, headers);
 }
 
 void CProjectDocument::setLockState(const QVariant &params)
 {
     const QVariantMap map = params.toMap();
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("lock"), decimal(map.value(QStringLiteral("lock")).toInt()));
     headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("arcId")).toLongLong()));
-    post(MethodType_UpdateLockStatus, headers, g_url_knowledgeService_updateArcLockPerId, headers);
+    datarequest::post(
+        MethodType_UpdateLockStatus, headers, g_url_knowledgeService_updateArcLockPerId, headers);
 }
 
 // Answered like a tree request (type 21, tag 0) on the project-document slot.
 void CProjectDocument::sendToMainProject(const QVariant &params)
 {
     const QVariantMap map = params.toMap();
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("taskId"), decimal(map.value(QStringLiteral("taskId")).toLongLong()));
-    post(MethodType_GetProjectDocument, 0, g_url_taskService_importTaskArcToParent, headers,
+    datarequest::post(MethodType_GetProjectDocument, 0, g_url_taskService_importTaskArcToParent, headers,
         map.value(QStringLiteral("taskArcIds")));
 }
 
 void CProjectDocument::moveDocuments(const QVariant &params)
 {
     const QVariantMap map = params.toMap();
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")));
     headers.insert(QStringLiteral("taskId"), map.value(QStringLiteral("taskId")));
-    post(
+    datarequest::post(
         MethodType_MoveDocument, 0, g_url_taskService_arcMoveFile, headers, map.value(QStringLiteral("ids")));
 }
 
 void CProjectDocument::deleteForever(const QVariant &params)
 {
     const QVariant ids = params.toMap().value(QStringLiteral("taskArcIds"));
-    post(MethodType_DeleteProjectDoc, ids, g_url_taskService_deleteTaskArc, tokenHeaders(), ids);
+    datarequest::post(
+        MethodType_DeleteProjectDoc, ids, g_url_taskService_deleteTaskArc, datarequest::tokenHeaders(), ids);
 }
 
 // The ids go as the list header "arcIds", with no body.
@@ -145,50 +149,48 @@ void CProjectDocument::deleteDocuments(qint64 taskId, const QList<qint64> &ids)
 {
     QVariant idList;
     toIdVariantList(ids, idList);
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("taskId"), decimal(taskId));
     headers.insert(QStringLiteral("arcIds"), idList);
-    post(MethodType_MoveFileToRecycleBin_Gsxm, idList,
-        CConfigManager::urlForType(MethodType_MoveFileToRecycleBin_Gsxm), headers);
+    datarequest::postToKindUrl(MethodType_MoveFileToRecycleBin_Gsxm, idList, headers);
 }
 
 void CProjectDocument::clearRecycleBin(qint64 taskId)
 {
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("taskId"), decimal(taskId));
-    post(MethodType_ClearRecycleBin_Gsxm, taskId, CConfigManager::urlForType(MethodType_ClearRecycleBin_Gsxm),
-        headers);
+    datarequest::postToKindUrl(MethodType_ClearRecycleBin_Gsxm, taskId, headers);
 }
 
 void CProjectDocument::loadMoreProjects(const QVariant &)
 {
-    post(MethodType_QueryProjectDocment, 0, g_url_taskService_findTaskArcTree4Copy, tokenHeaders());
+    datarequest::post(MethodType_QueryProjectDocment, 0, g_url_taskService_findTaskArcTree4Copy,
+        datarequest::tokenHeaders());
 }
 
 void CProjectDocument::loadMoreTeamProjects(const QVariant &)
 {
-    post(MethodType_QueryTeamDocment, 0, g_url_taskService_findTaskTeamArcTree4Copy, tokenHeaders());
+    datarequest::post(MethodType_QueryTeamDocment, 0, g_url_taskService_findTaskTeamArcTree4Copy,
+        datarequest::tokenHeaders());
 }
 
 void CProjectDocument::setPermission(const QVariant &params)
 {
     const QVariantMap map = params.toMap();
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("arcId"), map.value(QStringLiteral("arcId")));
     headers.insert(QStringLiteral("openPrivilege"), map.value(QStringLiteral("openPrivilege")));
     QVariantMap body;
     body.insert(QStringLiteral("cantSeeIds"), map.value(QStringLiteral("cantSeeIds")));
     body.insert(QStringLiteral("editIds"), map.value(QStringLiteral("editIds")));
-    post(MethodType_EditArcPermission, params, CConfigManager::urlForType(MethodType_EditArcPermission),
-        headers, body);
+    datarequest::postToKindUrl(MethodType_EditArcPermission, params, headers, body);
 }
 
 // Answered on signal_response_getarcpermission to the permission page.
 void CProjectDocument::requestPermission(const QVariant &params)
 {
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(
         QStringLiteral("arcId"), decimal(params.toMap().value(QStringLiteral("arcId")).toLongLong()));
-    post(MethodType_GetArcPermission, params, CConfigManager::urlForType(MethodType_GetArcPermission),
-        headers);
+    datarequest::postToKindUrl(MethodType_GetArcPermission, params, headers);
 }

@@ -54,15 +54,6 @@ void CShareCenter::init()
         &CShareCenter::onResponseUpdateShareLink);
 }
 
-void CShareCenter::post(
-    int type, const QString &url, const QVariantMap &headers, const QVariant &tag, const QVariant &body)
-{
-    // The user's token wins over a caller's header of the same name.
-    QVariantMap allHeaders = headers;
-    allHeaders.insert(datarequest::tokenHeaders());
-    datarequest::post(type, tag, url, allHeaders, body);
-}
-
 void CShareCenter::createShareLink(const QVariant &request)
 {
     const QVariantMap map = request.toMap();
@@ -70,37 +61,39 @@ void CShareCenter::createShareLink(const QVariant &request)
     headers.insert(QStringLiteral("isPas"),
         map.value(QStringLiteral("isPas")).toBool() ? QStringLiteral("1") : QStringLiteral("0"));
     headers.insert(QStringLiteral("shareType"), num(map.value(QStringLiteral("shareType")).toInt()));
-    post(MethodType_CreateShareLink, g_url_KnowledgeShareService_linkShare, headers, request,
-        map.value(QStringLiteral("arcIds")));
+    datarequest::post(MethodType_CreateShareLink, request, g_url_KnowledgeShareService_linkShare,
+        datarequest::tokenHeadersWith(headers), map.value(QStringLiteral("arcIds")));
 }
 
 void CShareCenter::getShareLinkListByRange(int start, int pageSize)
 {
-    post(MethodType_GetShareLinkList, g_url_KnowledgeShareService_getShareManagePage,
-        {{QStringLiteral("start"), num(start)}, {QStringLiteral("pageSize"), num(pageSize)}}, QVariant());
+    datarequest::post(MethodType_GetShareLinkList, QVariant(), g_url_KnowledgeShareService_getShareManagePage,
+        datarequest::tokenHeadersWith(QVariantMap {
+            {QStringLiteral("start"), num(start)}, {QStringLiteral("pageSize"), num(pageSize)}}));
 }
 
 void CShareCenter::getShareDocByRange(qint64 arcId, int start, int pageSize)
 {
     const QVariantMap headers {{QStringLiteral("arcId"), num(arcId)}, {QStringLiteral("start"), num(start)},
         {QStringLiteral("pageSize"), num(pageSize)}};
-    post(MethodType_GetShareDocByRange, g_url_KnowledgeShareService_findShareArcTreeByParent, headers,
-        headers);
+    datarequest::post(MethodType_GetShareDocByRange, headers,
+        g_url_KnowledgeShareService_findShareArcTreeByParent, datarequest::tokenHeadersWith(headers));
 }
 
 void CShareCenter::getShareLinkFilesByRange(qint64 shareId, int start, int pageSize)
 {
     const QVariantMap headers {{QStringLiteral("shareId"), num(shareId)},
         {QStringLiteral("start"), num(start)}, {QStringLiteral("pageSize"), num(pageSize)}};
-    post(
-        MethodType_GetShareLinkFilesByRange, g_url_KnowledgeShareService_findLinkShareById, headers, headers);
+    datarequest::post(MethodType_GetShareLinkFilesByRange, headers,
+        g_url_KnowledgeShareService_findLinkShareById, datarequest::tokenHeadersWith(headers));
 }
 
 void CShareCenter::updateShareLinkState(qint64 shareId, bool isPas)
 {
     const QVariantMap headers {{QStringLiteral("shareId"), num(shareId)},
         {QStringLiteral("IsPas"), isPas ? QStringLiteral("1") : QStringLiteral("0")}};
-    post(MethodType_UpdateShareLinkState, g_url_KnowledgeShareService_upShareIsPas, headers, headers);
+    datarequest::post(MethodType_UpdateShareLinkState, headers, g_url_KnowledgeShareService_upShareIsPas,
+        datarequest::tokenHeadersWith(headers));
 }
 
 void CShareCenter::cancelShareList(const QList<qint64> &ids)
@@ -117,7 +110,8 @@ void CShareCenter::cancelShareList(const QList<qint64> &ids)
     }
     // The links stay until the service has confirmed the cancel.
     const QVariantMap tag {{QStringLiteral("cancelIds"), tagIds}};
-    post(MethodType_DeleteShareLink, g_url_KnowledgeShareService_cancelShareList, QVariantMap(), tag, body);
+    datarequest::post(MethodType_DeleteShareLink, tag, g_url_KnowledgeShareService_cancelShareList,
+        datarequest::tokenHeaders(), body);
 }
 
 void CShareCenter::getShareLinkList()

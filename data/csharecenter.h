@@ -69,8 +69,6 @@ signals:
 private:
     CShareCenter() = default;
     void init();
-    void post(int type, const QString &url, const QVariantMap &headers, const QVariant &tag,
-        const QVariant &body = QVariant());
 
     mutable QMutex m_lock;
     QMap<qint64, ShareLinkNode> m_links;

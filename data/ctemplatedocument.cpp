@@ -2,6 +2,7 @@
 
 #include <core/methodtype.h>
 #include <core/serviceurls.h>
+#include <data/datarequest.h>
 
 CTemplateDocument::CTemplateDocument()
 {
@@ -11,9 +12,9 @@ CTemplateDocument::CTemplateDocument()
 
 void CTemplateDocument::openFolder(qint64)
 {
-    QVariantMap headers = tokenHeaders();
+    QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("arcType"), QStringLiteral("3"));
-    post(MethodType_GetProjectTemplate, 0, g_url_knowledgeService_showArcTree, headers);
+    datarequest::post(MethodType_GetProjectTemplate, 0, g_url_knowledgeService_showArcTree, headers);
 }
 
 // Without the user's token, like the base page request: the service decides
@@ -28,5 +29,6 @@ void CTemplateDocument::requestSortedFolderDocuments(
     headers.insert(QStringLiteral("start"), decimal(start));
     headers.insert(QStringLiteral("pageSize"), decimal(pageSize));
     headers.insert(QStringLiteral("sortFields"), QVariantList {QStringLiteral("createDate desc")});
-    post(MethodType_GetDocumentByRange, headers, g_url_knowledgeService_findArcSummarys, headers);
+    datarequest::post(
+        MethodType_GetDocumentByRange, headers, g_url_knowledgeService_findArcSummarys, headers);
 }

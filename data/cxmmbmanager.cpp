@@ -1,6 +1,5 @@
 #include "cxmmbmanager.h"
 
-#include <core/cconfigmanager.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/processobjects.h>
@@ -95,18 +94,13 @@ void CXmmbManager::resetForTesting()
     m_detail = TemplateDetail();
 }
 
-void CXmmbManager::send(int type, const QVariant &tag, const QVariantMap &headers, const QVariant &body)
-{
-    datarequest::post(type, tag, CConfigManager::urlForType(type), headers, body);
-}
-
 // --- requests
 
 void CXmmbManager::requestAddXmmbClass(const QString &name)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kNameKey, name);
-    send(MethodType_AddXmmbClass, name, headers);
+    datarequest::postToKindUrl(MethodType_AddXmmbClass, name, headers);
 }
 
 void CXmmbManager::requestEditXmmbClass(qint64 classId, const QString &name)
@@ -114,29 +108,29 @@ void CXmmbManager::requestEditXmmbClass(qint64 classId, const QString &name)
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("Id"), number(classId));
     headers.insert(kNameKey, name);
-    send(MethodType_EditXmmbClass, headers, headers);
+    datarequest::postToKindUrl(MethodType_EditXmmbClass, headers, headers);
 }
 
 void CXmmbManager::requestDeleteXmmbClass(qint64 classId)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("Id"), number(classId));
-    send(MethodType_DeleteXmmbClass, classId, headers);
+    datarequest::postToKindUrl(MethodType_DeleteXmmbClass, classId, headers);
 }
 
 void CXmmbManager::requestGetXmmbGrmbLmList()
 {
-    send(MethodType_GetXmmbGrmbLmList, 0, datarequest::tokenHeaders());
+    datarequest::postToKindUrl(MethodType_GetXmmbGrmbLmList, 0, datarequest::tokenHeaders());
 }
 
 void CXmmbManager::requestGetXmmbXtmbLmList()
 {
-    send(MethodType_GetXmmbXtmbLmList, 0, datarequest::tokenHeaders());
+    datarequest::postToKindUrl(MethodType_GetXmmbXtmbLmList, 0, datarequest::tokenHeaders());
 }
 
 void CXmmbManager::requestGetXmmbAllLmList()
 {
-    send(MethodType_GetXmmbAllLmList, 0, datarequest::tokenHeaders());
+    datarequest::postToKindUrl(MethodType_GetXmmbAllLmList, 0, datarequest::tokenHeaders());
 }
 
 void CXmmbManager::requestAddXmmb(qint64 classId, const QString &name)
@@ -144,7 +138,7 @@ void CXmmbManager::requestAddXmmb(qint64 classId, const QString &name)
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kClassIdKey, number(classId));
     headers.insert(kNameKey, name);
-    send(MethodType_AddXmmb, headers, headers);
+    datarequest::postToKindUrl(MethodType_AddXmmb, headers, headers);
 }
 
 void CXmmbManager::requestEditXmmb(qint64 id, const QList<TemplateGroup> &groups, const QString &newName,
@@ -175,7 +169,7 @@ void CXmmbManager::requestEditXmmb(qint64 id, const QList<TemplateGroup> &groups
         groupObject.insert(QStringLiteral("itemList"), items);
         body.append(groupObject);
     }
-    send(MethodType_EditXmmb, headers, headers, body);
+    datarequest::postToKindUrl(MethodType_EditXmmb, headers, headers, body);
 }
 
 void CXmmbManager::requestEditXmmbLm(qint64 id, qint64 classId)
@@ -183,35 +177,35 @@ void CXmmbManager::requestEditXmmbLm(qint64 id, qint64 classId)
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kIdKey, number(id));
     headers.insert(kClassIdKey, number(classId));
-    send(MethodType_EditXmmbLm, headers, headers);
+    datarequest::postToKindUrl(MethodType_EditXmmbLm, headers, headers);
 }
 
 void CXmmbManager::requestDeleteXmmb(qint64 id)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kIdKey, number(id));
-    send(MethodType_DeleteXmmb, id, headers);
+    datarequest::postToKindUrl(MethodType_DeleteXmmb, id, headers);
 }
 
 void CXmmbManager::requestGetXmmbInfo(qint64 id)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kIdKey, number(id));
-    send(MethodType_GetXmmbInfo, id, headers);
+    datarequest::postToKindUrl(MethodType_GetXmmbInfo, id, headers);
 }
 
 void CXmmbManager::requestGetXmmbGrmbList(qint64 classId)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kClassIdKey, number(classId));
-    send(MethodType_GetXmmbGrmbList, classId, headers);
+    datarequest::postToKindUrl(MethodType_GetXmmbGrmbList, classId, headers);
 }
 
 void CXmmbManager::requestGetXmmbXtmbList(qint64 classId)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kClassIdKey, number(classId));
-    send(MethodType_GetXmmbXtmbList, classId, headers);
+    datarequest::postToKindUrl(MethodType_GetXmmbXtmbList, classId, headers);
 }
 
 void CXmmbManager::requestXmToXmmb(qint64 id, const QString &name, qint64 classId)
@@ -220,7 +214,7 @@ void CXmmbManager::requestXmToXmmb(qint64 id, const QString &name, qint64 classI
     headers.insert(kIdKey, number(id));
     headers.insert(kNameKey, name);
     headers.insert(kClassIdKey, number(classId));
-    send(MethodType_XmToXmmb, headers, headers);
+    datarequest::postToKindUrl(MethodType_XmToXmmb, headers, headers);
 }
 
 // --- answers

@@ -87,7 +87,6 @@ private slots:
 private:
     CXmmbManager() = default;
     void connectSignals();
-    void send(int type, const QVariant &tag, const QVariantMap &headers, const QVariant &body = QVariant());
     // Replaces the templates of the first category with the tag's id.
     void readTemplates(
         QList<TemplateCategoryInfo> &categories, const QVariant &tag, const QVariantMap &dataMap);

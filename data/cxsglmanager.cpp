@@ -1,6 +1,5 @@
 #include "cxsglmanager.h"
 
-#include <core/cconfigmanager.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/processobjects.h>
@@ -157,8 +156,7 @@ void CXsglManager::requestListCustomerCreator(qint64 taskId, const QString &name
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kTaskIdKey, number(taskId));
     headers.insert(QStringLiteral("name"), name);
-    datarequest::post(MethodType_GetXsglKhcjrList, headers,
-        CConfigManager::urlForType(MethodType_GetXsglKhcjrList), headers);
+    datarequest::postToKindUrl(MethodType_GetXsglKhcjrList, headers, headers);
 }
 
 void CXsglManager::requestListDepartment(qint64 taskId, int isGetMemberList)

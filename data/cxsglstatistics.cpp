@@ -2,7 +2,6 @@
 // statistics pages, which connect to the web service's response signals.
 #include "cxsglmanager.h"
 
-#include <core/cconfigmanager.h>
 #include <core/methodtype.h>
 #include <core/serviceurls.h>
 #include <data/dataconstants.h>
@@ -71,8 +70,7 @@ void CXsglManager::requestListCreatorStatistics(
     if (creator != 0)
         headers.insert(QStringLiteral("creator"), number(creator));
     addPeriodAndPaging(headers, true, start, pageSize, year, month, day);
-    datarequest::post(MethodType_GetXsglKhlytjList, headers,
-        CConfigManager::urlForType(MethodType_GetXsglKhlytjList), headers);
+    datarequest::postToKindUrl(MethodType_GetXsglKhlytjList, headers, headers);
 }
 
 void CXsglManager::requestListStatisticsCustomer(qint64 taskId, const QString &channel,
@@ -111,6 +109,5 @@ void CXsglManager::requestListStatisticsCreatorCustomer(qint64 taskId, qint64 cr
     if (!labelcode.isEmpty())
         headers.insert(kLabelcodeKey, labelcode);
     addPeriodAndPaging(headers, true, start, pageSize, year, month, day);
-    datarequest::post(MethodType_GetKhlytjKhxxList, headers,
-        CConfigManager::urlForType(MethodType_GetKhlytjKhxxList), headers);
+    datarequest::postToKindUrl(MethodType_GetKhlytjKhxxList, headers, headers);
 }

@@ -1,5 +1,6 @@
 #include <data/datarequest.h>
 
+#include <core/cconfigmanager.h>
 #include <core/constants.h>
 #include <core/cwebservice.h>
 #include <core/serviceurls.h>
@@ -22,12 +23,24 @@ QVariantMap tokenHeadersWith(const QString &key, const QVariant &value)
     return headers;
 }
 
+QVariantMap tokenHeadersWith(const QVariantMap &more)
+{
+    QVariantMap headers = more;
+    headers.insert(tokenHeaders());
+    return headers;
+}
+
 void post(int type, const QVariant &tag, const QString &url, const QVariantMap &headers, const QVariant &body)
 {
     QVariantMap callTag;
     callTag.insert(kTypeKey, type);
     callTag.insert(kTagKey, tag);
     CWebService::instance()->callService(callTag, url, headers, body);
+}
+
+void postToKindUrl(int type, const QVariant &tag, const QVariantMap &headers, const QVariant &body)
+{
+    post(type, tag, CConfigManager::urlForType(type), headers, body);
 }
 
 void postUntagged(int type, const QString &url, const QVariantMap &headers, const QVariant &body)

@@ -20,8 +20,10 @@ namespace datarequest {
 // {"proxyUserToken": the logged-in user's token}.
 QVariantMap tokenHeaders();
 
-// The token headers with one more entry.
+// The token headers with one more entry, or with the entries of `more`
+// (the token wins over an entry of its name).
 QVariantMap tokenHeadersWith(const QString &key, const QVariant &value);
+QVariantMap tokenHeadersWith(const QVariantMap &more);
 
 // Decimal text of a number, for headers.
 inline QString number(qint64 value)
@@ -32,6 +34,11 @@ inline QString number(qint64 value)
 // POST of kind `type` with the caller's tag.
 void post(int type, const QVariant &tag, const QString &url, const QVariantMap &headers,
     const QVariant &body = QVariant());
+
+// POST of kind `type` to the address the configuration gives that kind
+// (CConfigManager::urlForType).
+void postToKindUrl(
+    int type, const QVariant &tag, const QVariantMap &headers, const QVariant &body = QVariant());
 
 // POST whose call tag holds only "type".
 void postUntagged(
