@@ -182,9 +182,13 @@ void TestFilterDropDowns::companyDropDownAsksAndFollows()
     m_service.answer(kTeamDetailPath,
         ServiceFixture::json(pickertest::record(501, "橙子科技", "2019-01-02T10:00:00", 1001, {}, 5)));
     m_service.answer(kTeamListPath, "[]");
+    // The list's (empty) answer must have passed before the companies come
+    // in one by one, or it would arrive among them.
+    servicetest::ReplyWatcher listed(&CWebService::signal_response_getteams);
     dropDown->Show();
     QVERIFY(m_service.server.waitForRequests(1));
     QCOMPARE(m_service.server.requestsTo(kTeamListPath).size(), 1);
+    QTRY_COMPARE(listed.count, 1);
     QCOMPARE(rowTexts(dropDown), QStringList {"所有公司"});
 
     QSignalSpy detail(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail);
