@@ -104,6 +104,11 @@ public:
 
     // Fetches the bytes at `url` for the picture viewer: signal_lookPicture.
     void requestLookPicture(const QString &url);
+    // The same for the picture of stored file `fileId`: the answer names the
+    // file it belongs to (signal_pictureLoaded), so overlapping requests can
+    // never be mixed up; ok is false for a network error, an HTTP error, an
+    // empty body or the service's JSON error envelope.
+    void requestPicture(const QString &url, qint64 fileId);
 
     // The downloader that receives the chunks of streamed downloads; may be
     // null. Without a sink the whole body arrives with the final reply.
@@ -144,6 +149,7 @@ signals:
     void signal_response_downloadexception();
     void signal_response_uploadexception(const QVariant &tag);
     void signal_lookPicture(const QByteArray &data);
+    void signal_pictureLoaded(qlonglong fileId, const QByteArray &data, bool ok);
     void signal_restartLogin();
     void signal_response_jumpToFriend();
     void signal_network_errormsg(const QVariant &tag, const QString &strMsg);

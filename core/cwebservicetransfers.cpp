@@ -19,6 +19,16 @@
 
 namespace {
 
+// The stored-file id a picture request was made for.
+const char kPictureIdProperty[] = "orvPictureId";
+
+// The service answers a refused picture with its JSON envelope; a picture
+// never starts with a brace.
+bool looksLikeErrorEnvelope(const QByteArray &body)
+{
+    return body.trimmed().startsWith('{');
+}
+
 QNetworkRequest::Attribute tagAttribute()
 {
     return QNetworkRequest::Attribute(QNetworkRequest::User + 1);
@@ -193,11 +203,27 @@ void CWebService::requestLookPicture(const QString &url)
     });
 }
 
+void CWebService::requestPicture(const QString &url, qint64 fileId)
+{
+    QMetaObject::invokeMethod(this, [this, url, fileId] {
+        QNetworkRequest request {QUrl(url)};
+        QNetworkReply *reply = pictureManager()->get(request);
+        reply->setProperty(kPictureIdProperty, fileId);
+        armTimeout(reply, transferTimeout());
+    });
+}
+
 void CWebService::slotFinished(QNetworkReply *reply)
 {
     if (!reply)
         return;
-    if (reply->error() == QNetworkReply::NoError)
+    const QVariant pictureId = reply->property(kPictureIdProperty);
+    if (pictureId.isValid()) {
+        const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+        const bool ok = !body.isEmpty() && !looksLikeErrorEnvelope(body);
+        emit signal_pictureLoaded(pictureId.toLongLong(), ok ? body : QByteArray(), ok);
+    } else if (reply->error() == QNetworkReply::NoError) {
         emit signal_lookPicture(reply->readAll());
+    }
     releaseReply(reply);
 }

@@ -1,0 +1,547 @@
+#include "cfileinfoitemwidget.h"
+#include "ui_cfileinfoitemwidget.h"
+
+#include "cversionwidget.h"
+
+#include <core/formathelpers.h>
+#include <core/iconhelpers.h>
+#include <data/cusermanager.h>
+#include <widgets/clineedit.h>
+#include <widgets/ctools.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+
+const char kNormalRowStyle[]
+    = "QWidget#CFileInfoItemWidget{background-color: rgb(255, 255, 255);}QWidget:hover{background-color: "
+      "#f8f8f8;}";
+const char kCheckedRowStyle[]
+    = "QWidget{background-color: #f8f8f8;}QWidget:hover{background-color: #f8f8f8;}";
+const char kNameStyle[]
+    = "QLabel{font: 9pt \"微软雅黑\";color:#555555;}QLabel:hover{color:rgb(85, 170, 255);}";
+const char kNameUnderEditorStyle[] = "QLabel{color:rgb(255,255,255)}";
+const char kNameAfterEditStyle[] = "QLabel{color:rgb(102,102,102)}";
+const char kEditablePermissionTip[] = "点击图标更改权限设置";
+
+// The elided label shows the whole text at once (clipped) until it has cut it
+// to its width, so a row made while scrolling never shows its placeholder.
+void showElided(CElidedLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setElidedText(text);
+}
+
+} // namespace
+
+CFileInfoItemWidget::CFileInfoItemWidget(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::CFileInfoItemWidget)
+{
+    ui->setupUi(this);
+    setAttribute(Qt::WA_StyledBackground);
+    // The name and cell 1 are cut to their width, never widen the row.
+    ui->labelFileName->setMinimumWidth(1);
+    ui->labelFirst->setMinimumWidth(1);
+    m_editor = new CLineEdit(this);
+    m_editor->setObjectName(QStringLiteral("renameEditor"));
+    m_editor->setMaxLength(200);
+    m_editor->setFrame(false);
+    m_editor->hide();
+
+    const QList<QWidget *> hiddenAtStart {ui->widget_tag, ui->GroupSetting, ui->navHoverWidget,
+        ui->navHoverLabel, ui->widget_filecontrol, ui->downloadBtn, ui->shareBtn, ui->deleteBtn,
+        ui->labelFirst, ui->labelSecond, ui->labelThird, ui->versionBtn, ui->pushButtonLock, ui->btnControl};
+    for (QWidget *hidden : hiddenAtStart)
+        hidden->hide();
+
+    ui->widget_tag->installEventFilter(this);
+    ui->labelFileName->installEventFilter(this);
+    ui->GroupSetting->installEventFilter(this);
+
+    connect(ui->pushButtonLock, &QPushButton::clicked, this, &CFileInfoItemWidget::onBtnLockClicked);
+    connect(ui->versionBtn, &QPushButton::clicked, this, &CFileInfoItemWidget::onLabelResetClicked);
+    connect(m_editor, &QLineEdit::editingFinished, this, &CFileInfoItemWidget::onEditingFinished);
+    connect(ui->checkBox, &QCheckBox::clicked, this, &CFileInfoItemWidget::onCheckStateChanged);
+    connect(ui->btnControl, &QPushButton::clicked, this, &CFileInfoItemWidget::onBtnExtContrlClicked);
+    connect(CUserManager::instance(), &CUserManager::signal_response_getpersoninfo, this,
+        &CFileInfoItemWidget::onGetPersonInfo);
+}
+
+CFileInfoItemWidget::~CFileInfoItemWidget() = default;
+
+void CFileInfoItemWidget::setFileIcon(int fileType)
+{
+    m_fileType = fileType;
+    ui->labelIcon->setStyleSheet(
+        QStringLiteral("QLabel{image: url(:%1);border:none;}").arg(fileTypeIcon(fileType)));
+}
+
+void CFileInfoItemWidget::setFileName(const QString &name)
+{
+    m_fullName = name;
+    showElided(ui->labelFileName, name);
+}
+
+void CFileInfoItemWidget::setCustomName(const QString &name)
+{
+    setFileName(name);
+}
+
+QString CFileInfoItemWidget::fileName() const
+{
+    return ui->labelFileName->toolTip();
+}
+
+void CFileInfoItemWidget::setNameText(const QString &text)
+{
+    setColumnText(FirstColumn, text);
+}
+
+QLabel *CFileInfoItemWidget::cellLabel(int key) const
+{
+    switch (key) {
+    case FirstColumn:
+        return ui->labelFirst;
+    case SecondColumn:
+        return ui->labelSecond;
+    case ThirdColumn:
+        return ui->labelThird;
+    default:
+        return nullptr;
+    }
+}
+
+QWidget *CFileInfoItemWidget::cellWidget(int key) const
+{
+    if (key == ControlColumn)
+        return ui->btnControl;
+    return cellLabel(key);
+}
+
+void CFileInfoItemWidget::setColumnText(int key, const QString &text)
+{
+    switch (key) {
+    case FirstColumn:
+        ui->labelFirst->show();
+        showElided(ui->labelFirst, text);
+        break;
+    case SecondColumn:
+    case ThirdColumn:
+        cellLabel(key)->show();
+        cellLabel(key)->setText(text);
+        break;
+    case ControlColumn:
+        ui->btnControl->show();
+        ui->btnControl->setText(text);
+        break;
+    default:
+        break;
+    }
+}
+
+void CFileInfoItemWidget::setColumnMinimumWidth(int key, int width)
+{
+    if (QWidget *cell = cellWidget(key))
+        cell->setMinimumWidth(width);
+}
+
+void CFileInfoItemWidget::setColumnMaximumWidth(int key, int width)
+{
+    if (QWidget *cell = cellWidget(key))
+        cell->setMaximumWidth(width);
+}
+
+void CFileInfoItemWidget::setTime(const QDateTime &time)
+{
+    setColumnText(SecondColumn, formatDateTime(time));
+}
+
+void CFileInfoItemWidget::setTimeCell(const QDateTime &time)
+{
+    setTime(time);
+}
+
+void CFileInfoItemWidget::setFirstCellSize(qint64 size)
+{
+    setColumnText(FirstColumn, fileSizeText(size));
+}
+
+void CFileInfoItemWidget::setSizeText(qint64 size)
+{
+    setColumnText(ThirdColumn, fileSizeText(size));
+}
+
+void CFileInfoItemWidget::setOwnerName(const QString &name)
+{
+    setColumnText(ThirdColumn, name);
+    ui->labelThird->setToolTip(name);
+}
+
+void CFileInfoItemWidget::narrowOwnerCell()
+{
+    ui->labelThird->setFixedWidth(50);
+}
+
+void CFileInfoItemWidget::setNameCellWidth(int width)
+{
+    ui->widget_2->setFixedWidth(width);
+}
+
+void CFileInfoItemWidget::setVersion(int version)
+{
+    if (version <= 1) {
+        ui->versionBtn->hide();
+        return;
+    }
+    ui->versionBtn->setText(QStringLiteral("(第%1版)").arg(version));
+    ui->versionBtn->show();
+}
+
+void CFileInfoItemWidget::setPermission(int level)
+{
+    m_permission = level;
+    if (level == 1) {
+        ui->GroupSetting->show();
+        ui->GroupSetting->setEnabled(true);
+        ui->GroupSetting->setToolTip(QStringLiteral("你只有查看权限"));
+        ui->GroupSetting->setCursor(Qt::ArrowCursor);
+        setHoverControlsEnabled(false);
+    } else {
+        ui->GroupSetting->hide();
+    }
+}
+
+void CFileInfoItemWidget::setPermissionEditable(bool editable)
+{
+    if (!editable) {
+        ui->GroupSetting->hide();
+        return;
+    }
+    ui->GroupSetting->show();
+    ui->GroupSetting->setEnabled(true);
+    ui->GroupSetting->setToolTip(QString::fromUtf8(kEditablePermissionTip));
+}
+
+void CFileInfoItemWidget::setEditingState(bool visible, bool lockedByMe, qint64 userId, bool noRequest)
+{
+    m_lockedByMe = lockedByMe;
+    m_editingUserId = userId;
+    ui->pushButtonLock->setVisible(visible);
+    if (!visible || userId == 0)
+        return;
+    QString tip = QStringLiteral("文件正在被编辑！");
+    PersonBean person;
+    if (CUserManager::instance()->personById(userId, person, true))
+        tip = person.displayName() + QStringLiteral("正在编辑文件!");
+    else if (!noRequest)
+        CUserManager::instance()->GetPersonInfo(userId);
+    ui->pushButtonLock->setToolTip(tip);
+    updateLockIcon();
+}
+
+void CFileInfoItemWidget::updateLockIcon()
+{
+    const QString picture = m_lockedByMe ? QStringLiteral(":/style/blue/Project_details_file/suoding.png")
+                                         : QStringLiteral(":/style/blue/Project_details_file/locking.png");
+    ui->pushButtonLock->setStyleSheet(
+        QStringLiteral("QPushButton{background-image:url(%1);background-position:center;background-repeat:no-"
+                       "repeat;border:none;}")
+            .arg(picture));
+}
+
+void CFileInfoItemWidget::onGetPersonInfo(qlonglong personId)
+{
+    if (personId != 0 && personId == m_editingUserId)
+        setEditingState(true, m_lockedByMe, personId, true);
+}
+
+void CFileInfoItemWidget::setHoverControlsEnabled(bool enabled)
+{
+    m_hoverControls = enabled;
+    if (m_hoverConnected)
+        return;
+    m_hoverConnected = true;
+    connect(ui->downloadBtn, &QPushButton::clicked, this, &CFileInfoItemWidget::onBtnDownLoadClicked);
+    connect(ui->shareBtn, &QPushButton::clicked, this, &CFileInfoItemWidget::onBtnShareClicked);
+    connect(ui->deleteBtn, &QPushButton::clicked, this, &CFileInfoItemWidget::onBtnDeleteClicked);
+}
+
+void CFileInfoItemWidget::applyColumns(const QList<int> &columns)
+{
+    QLayout *layout = ui->hWidgetLayout;
+    for (int i = 0; i < layout->count(); ++i)
+        ui->hWidgetLayout->setStretch(i, 0);
+    m_columns.clear();
+    for (int index : columns) {
+        if (index < 0 || index >= layout->count())
+            continue;
+        ui->hWidgetLayout->setStretch(index, 1);
+        m_columns.append(index);
+    }
+    m_layoutPending = true;
+    update();
+}
+
+void CFileInfoItemWidget::layoutColumns()
+{
+    sizeColumns(160);
+}
+
+void CFileInfoItemWidget::sizeColumns(int reserved)
+{
+    const int n = m_columns.size();
+    if (n < 2)
+        return;
+    const int rowWidth = width();
+    const int share = rowWidth / (n - 1);
+    ui->widget_2->setFixedWidth(qMax(0, share - 76));
+    if (n >= 3) {
+        const int rest = qMax(0, (rowWidth - share - reserved) / (n - 2));
+        for (int i = 1; i <= n - 2; ++i) {
+            if (QWidget *cell = ui->hWidgetLayout->itemAt(m_columns.at(i))->widget())
+                cell->setFixedWidth(rest);
+        }
+    }
+    update();
+}
+
+QWidget *CFileInfoItemWidget::colorTagCell() const
+{
+    return ui->widget_tag;
+}
+
+QWidget *CFileInfoItemWidget::colorTagDot() const
+{
+    return ui->label_tag;
+}
+
+void CFileInfoItemWidget::setRenaming(bool renaming)
+{
+    if (!renaming) {
+        m_editor->hide();
+        ui->labelFileName->setStyleSheet(QString::fromUtf8(kNameAfterEditStyle));
+        return;
+    }
+    m_fullName = ui->labelFileName->toolTip();
+    m_fileInfo.setFile(m_fullName);
+    m_suffix = m_fileInfo.suffix();
+    QString shown = m_fullName;
+    if (m_fileType != 0 && !m_suffix.isEmpty())
+        shown = m_fullName.left(m_fullName.size() - m_suffix.size() - 1);
+    m_editor->setText(shown);
+    const int editorWidth = ui->labelFileName->width() + 40 + (m_suffix.isEmpty() ? 50 : 0);
+    const int editorHeight = ui->widget_2->height() * 2 / 3;
+    m_editor->setFixedSize(editorWidth, editorHeight);
+    const QPoint origin = ui->widget_2->mapTo(this, QPoint(0, 0));
+    m_editor->move(origin.x() + 2, origin.y() + 7);
+    m_editor->show();
+    m_editor->raise();
+    ui->labelFileName->setStyleSheet(QString::fromUtf8(kNameUnderEditorStyle));
+    m_editor->setFocus();
+    m_editor->selectAll();
+}
+
+bool CFileInfoItemWidget::isRenaming() const
+{
+    return m_editor->isVisible();
+}
+
+void CFileInfoItemWidget::onEditingFinished()
+{
+    // Return commits and hides the editor; the editingFinished that follows
+    // (focus loss) then finds nothing to commit.
+    if (!m_editor->isVisible())
+        return;
+    onEditingCancel();
+}
+
+void CFileInfoItemWidget::onEditingCancel()
+{
+    const QString typed = m_editor->text().trimmed();
+    QString edited = typed;
+    if (!m_suffix.isEmpty() && m_fileType != 0 && !typed.isEmpty())
+        edited = typed + QLatin1Char('.') + m_suffix;
+    m_editor->hide();
+    ui->labelFileName->setStyleSheet(QString::fromUtf8(kNameAfterEditStyle));
+    if (edited.isEmpty() || edited == m_fullName)
+        return;
+    m_editedName = edited;
+    m_fullName = edited;
+    ui->checkBox->setChecked(true);
+    emit signal_editingfinished();
+}
+
+void CFileInfoItemWidget::applyEditedName()
+{
+    if (m_editedName.isEmpty())
+        return;
+    showElided(ui->labelFileName, m_editedName);
+}
+
+void CFileInfoItemWidget::setNameClicked(bool clicked)
+{
+    if (m_nameClicked == clicked)
+        return;
+    m_nameClicked = clicked;
+    emit signal_nameclickedchanged(clicked);
+}
+
+void CFileInfoItemWidget::applyCheckedLook(bool checked)
+{
+    if (checked) {
+        setStyleSheet(QString::fromUtf8(kCheckedRowStyle));
+        return;
+    }
+    setStyleSheet(QString::fromUtf8(kNormalRowStyle));
+    ui->labelFileName->setStyleSheet(QString::fromUtf8(kNameStyle));
+}
+
+void CFileInfoItemWidget::onCheckStateChanged(bool checked)
+{
+    if (!checked && m_editor->isVisible())
+        onEditingCancel();
+    applyCheckedLook(checked);
+    emit signal_checkstatechanged(checked ? 1 : 0);
+}
+
+void CFileInfoItemWidget::setSelected(bool selected, bool notify)
+{
+    ui->checkBox->setChecked(selected);
+    applyCheckedLook(selected);
+    if (notify)
+        onCheckStateChanged(selected);
+}
+
+bool CFileInfoItemWidget::isSelected()
+{
+    return ui->checkBox->isChecked();
+}
+
+void CFileInfoItemWidget::onChoiseFile(const QString &fileName)
+{
+    if (this->fileName().trimmed() != fileName)
+        return;
+    ui->checkBox->setChecked(!ui->checkBox->isChecked());
+    onCheckStateChanged(ui->checkBox->isChecked());
+}
+
+void CFileInfoItemWidget::onLabelResetClicked()
+{
+    if (m_permission == -1) {
+        CTools::showTip(QStringLiteral("你无权限进行此操作！"));
+        return;
+    }
+    auto *dialog = qobject_cast<CVersionWidget *>(
+        ShowWidgetByName<CVersionWidget>(QStringLiteral("CVersionWidget"), QStringLiteral("版本")));
+    if (dialog)
+        dialog->setArcId(m_fileId, m_permission);
+}
+
+void CFileInfoItemWidget::onBtnDownLoadClicked()
+{
+    emit signal_hovercontrolclicked(0, m_fileId);
+}
+
+void CFileInfoItemWidget::onBtnShareClicked()
+{
+    emit signal_hovercontrolclicked(5, m_fileId);
+}
+
+void CFileInfoItemWidget::onBtnDeleteClicked()
+{
+    emit signal_hovercontrolclicked(1, m_fileId);
+}
+
+void CFileInfoItemWidget::onBtnExtContrlClicked()
+{
+    emit signal_extcontrolclicked(m_groupId);
+}
+
+void CFileInfoItemWidget::onBtnLockClicked() { }
+
+void CFileInfoItemWidget::updateContent() { }
+
+void CFileInfoItemWidget::showHoverControls(bool show)
+{
+    ui->widget_filecontrol->setVisible(show);
+    ui->downloadBtn->setVisible(show);
+    ui->shareBtn->setVisible(show);
+    ui->deleteBtn->setVisible(show);
+}
+
+bool CFileInfoItemWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == ui->widget_tag) {
+            m_tagPressed = true;
+            return true;
+        }
+        if (watched == ui->labelFileName)
+            m_namePressed = true;
+        if (watched == ui->GroupSetting
+            && ui->GroupSetting->toolTip() == QString::fromUtf8(kEditablePermissionTip))
+            emit signal_showGroupSetting(m_fileId);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CFileInfoItemWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (m_namePressed) {
+        m_namePressed = false;
+        setNameClicked(true);
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CFileInfoItemWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_tagPressed) {
+        m_tagPressed = false;
+        updateContent();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CFileInfoItemWidget::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_editor->isVisible())
+        onEditingCancel();
+    event->accept();
+}
+
+void CFileInfoItemWidget::enterEvent(QEvent *event)
+{
+    if (m_hoverControls)
+        showHoverControls(true);
+    QWidget::enterEvent(event);
+}
+
+void CFileInfoItemWidget::leaveEvent(QEvent *event)
+{
+    showHoverControls(false);
+    QWidget::leaveEvent(event);
+}
+
+void CFileInfoItemWidget::paintEvent(QPaintEvent *event)
+{
+    if (m_layoutPending && isVisible()) {
+        m_layoutPending = false;
+        layoutColumns();
+    }
+    QWidget::paintEvent(event);
+}
+
+void CFileInfoItemWidget::resizeEvent(QResizeEvent *event)
+{
+    if (width() != m_lastWidth) {
+        m_lastWidth = width();
+        m_layoutPending = true;
+        update();
+    }
+    QWidget::resizeEvent(event);
+}

@@ -1,0 +1,151 @@
+#include "cversionwidget.h"
+#include "ui_cversionwidget.h"
+
+#include "cversionitemwidget.h"
+#include "docsavehelpers.h"
+
+#include <core/formathelpers.h>
+#include <data/cdocumentcenter.h>
+#include <data/cdownloader.h>
+#include <data/cofficehelper.h>
+#include <data/documenthelpers.h>
+#include <widgets/ctools.h>
+
+#include <QListWidgetItem>
+
+namespace {
+
+constexpr int kFileIdRole = Qt::UserRole + 1;
+
+} // namespace
+
+CVersionWidget::CVersionWidget(QWidget *parent)
+    : CUserDialog(parent)
+    , ui(new Ui::CVersionWidget)
+{
+    ui->setupUi(this);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Dialog);
+    setModal(true);
+    connect(ui->btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->btnCompare, &QPushButton::clicked, this, &CVersionWidget::onCompareBtnClicked);
+    connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getdocversion, this,
+        &CVersionWidget::onResponseGetDocVersion);
+}
+
+CVersionWidget::~CVersionWidget() = default;
+
+void CVersionWidget::setArcId(qint64 arcId, int privType)
+{
+    m_arcId = arcId;
+    m_privType = privType;
+    CDocumentCenter::instance()->requestVersionList(0, QVariantMap {{QStringLiteral("arcId"), arcId}});
+}
+
+void CVersionWidget::onResponseGetDocVersion(qlonglong arcId)
+{
+    if (arcId != m_arcId)
+        return;
+    m_refresh = true;
+    update();
+}
+
+void CVersionWidget::paintEvent(QPaintEvent *event)
+{
+    if (m_refresh) {
+        m_refresh = false;
+        rebuildList();
+    }
+    CUserDialog::paintEvent(event);
+}
+
+void CVersionWidget::rebuildList()
+{
+    m_versions.clear();
+    CDocumentCenter *hub = CDocumentCenter::instance();
+    if (!hub->versionList(m_arcId, m_versions) || m_versions.isEmpty())
+        return;
+    DocumentNode node;
+    if (!hub->findFile(m_arcId, node, false))
+        return;
+    while (ui->listWidget->count() > 0) {
+        QListWidgetItem *item = ui->listWidget->item(0);
+        QWidget *row = ui->listWidget->itemWidget(item);
+        ui->listWidget->removeItemWidget(item);
+        delete ui->listWidget->takeItem(0);
+        delete row;
+    }
+    ui->listWidget->clear();
+    const int fileType = node.record.atype;
+    for (const DocumentVersionRecord &version : qAsConst(m_versions)) {
+        auto *row = new CVersionItemWidget(this);
+        row->setVersionInfo(version.fileId, QStringLiteral("V%1").arg(version.version),
+            formatDateTime(version.createDate) + QLatin1Char(' ') + version.ext1,
+            formatFileSize(version.fileSize));
+        row->hideViewForType(fileType);
+        if (m_privType == -1 || m_privType == 1)
+            row->hideDownload();
+        auto *item = new QListWidgetItem(ui->listWidget);
+        item->setData(kFileIdRole, version.fileId);
+        item->setSizeHint(QSize(620, 45));
+        ui->listWidget->setItemWidget(item, row);
+        connect(row, &CVersionItemWidget::signal_btnclicked, this, &CVersionWidget::onItemBtnClicked);
+    }
+    if (ui->listWidget->count() > 0)
+        ui->btnCompare->setVisible(fileType == 2);
+}
+
+void CVersionWidget::onItemBtnClicked(qlonglong fileId, int action)
+{
+    if (action == CVersionItemWidget::ViewAction)
+        viewVersion(fileId);
+    else if (action == CVersionItemWidget::DownloadAction)
+        downloadVersion(fileId);
+}
+
+void CVersionWidget::viewVersion(qint64 fileId)
+{
+    DocumentNode node;
+    if (!CDocumentCenter::instance()->findFile(m_arcId, node, false))
+        return;
+    if (node.record.atype == 7)
+        openDocumentPreview(fileId, 7, node.record.title);
+    else
+        openOfficeReadOnlyByArc(fileId);
+}
+
+void CVersionWidget::downloadVersion(qint64 fileId)
+{
+    const QString path = askDownloadSavePath(this, {m_arcId});
+    if (path.isEmpty())
+        return;
+    const QVariantMap params {{QStringLiteral("IsSingle"), true},
+        {QStringLiteral("fileId"), QString::number(fileId)}, {QStringLiteral("path"), path}};
+    QVariantMap extra;
+    for (const DocumentVersionRecord &version : qAsConst(m_versions)) {
+        if (version.fileId == fileId) {
+            extra.insert(QStringLiteral("filesize"), version.fileSize);
+            break;
+        }
+    }
+    DocumentNode node;
+    if (CDocumentCenter::instance()->findFile(m_arcId, node, false))
+        extra.insert(QStringLiteral("filetype"), node.record.atype);
+    CDownLoader::instance()->downloadFile(params, extra, false);
+}
+
+void CVersionWidget::onCompareBtnClicked()
+{
+    m_checkedFileIds.clear();
+    for (int i = 0; i < ui->listWidget->count(); ++i) {
+        QListWidgetItem *item = ui->listWidget->item(i);
+        auto *row = qobject_cast<CVersionItemWidget *>(ui->listWidget->itemWidget(item));
+        if (row && row->isChecked())
+            m_checkedFileIds.append(item->data(kFileIdRole).toLongLong());
+    }
+    if (m_checkedFileIds.size() != 2) {
+        CTools::showTip(QStringLiteral("请选择两个版本进行对比"));
+        return;
+    }
+    openOfficeCompare(m_checkedFileIds.at(1), m_checkedFileIds.at(0));
+}

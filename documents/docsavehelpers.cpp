@@ -1,0 +1,55 @@
+#include "docsavehelpers.h"
+
+#include <data/cdocumentcenter.h>
+#include <data/documenthelpers.h>
+
+namespace {
+
+const QString kPackName = QStringLiteral("打包下载.zip");
+
+QString proposedTitle(const QString &title)
+{
+    return title.isEmpty() ? title : safeFileName(title);
+}
+
+} // namespace
+
+QString downloadDefaultName(IFileProvider *provider, const QList<qint64> &ids)
+{
+    if (ids.size() >= 2)
+        return kPackName;
+    QString name;
+    bool allFolders = true;
+    for (qint64 id : ids) {
+        DocumentNode node;
+        if (!provider || !provider->findFile(id, node, false))
+            continue;
+        if (node.record.atype != 0)
+            allFolders = false;
+        name = node.record.title;
+    }
+    if (allFolders)
+        return proposedTitle(name) + QStringLiteral(".zip");
+    return proposedTitle(name);
+}
+
+QString zipDefaultName(const DocumentRecord &record, const QList<qint64> &ids)
+{
+    if (ids.size() >= 2)
+        return kPackName;
+    if (record.atype == 0)
+        return proposedTitle(record.title) + QStringLiteral(".zip");
+    return proposedTitle(record.title);
+}
+
+QString askDownloadSavePath(QWidget *parent, const QList<qint64> &ids)
+{
+    Q_UNUSED(parent)
+    return chooseSaveFilePath(downloadDefaultName(CDocumentCenter::instance(), ids));
+}
+
+QString askZipSavePath(QWidget *parent, const DocumentRecord &record, const QList<qint64> &ids)
+{
+    Q_UNUSED(parent)
+    return chooseSaveFilePath(zipDefaultName(record, ids));
+}

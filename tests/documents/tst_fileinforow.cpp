@@ -1,0 +1,239 @@
+#include <documents/cfileinfoitemwidget.h>
+#include <support/testregistry.h>
+#include <widgets/clineedit.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+CLineEdit *editorOf(CFileInfoItemWidget &row)
+{
+    return row.findChild<CLineEdit *>(QStringLiteral("renameEditor"));
+}
+
+QWidget *part(CFileInfoItemWidget &row, const char *name)
+{
+    return row.findChild<QWidget *>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestFileInfoRow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void renameKeepsTheSuffixOfFilesOnly_data();
+    void renameKeepsTheSuffixOfFilesOnly();
+    void returnCommitsOnce();
+    void uncheckingCommitsAnOpenEditOnly();
+    void namesBeforeAndAfterTheListAcceptsARename();
+    void choosingByNameTogglesTheCheck();
+    void columnsAreSizedOnlyWithTwoEntriesOrMore_data();
+    void columnsAreSizedOnlyWithTwoEntriesOrMore();
+    void viewOnlyPermissionDisablesHoverButtons();
+    void lockWithoutUserLeavesTipAndPicture();
+};
+
+void TestFileInfoRow::renameKeepsTheSuffixOfFilesOnly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("fileType");
+    QTest::addColumn<QString>("inEditor");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("committed"); // empty: nothing raised
+
+    QTest::newRow("document keeps its suffix") << "report.docx" << 2 << "report"
+                                               << "  plan  "
+                                               << "plan.docx";
+    QTest::newRow("only the last suffix is cut") << "a.txt.txt" << 6 << "a.txt"
+                                                 << "a.txt"
+                                                 << "";
+    QTest::newRow("folder with a dot is edited whole") << "2019.backup" << 0 << "2019.backup"
+                                                       << "2020.backup"
+                                                       << "2020.backup";
+    QTest::newRow("unchanged name raises nothing") << "report.docx" << 2 << "report"
+                                                   << "report"
+                                                   << "";
+    QTest::newRow("name without suffix") << "README" << 6 << "README"
+                                         << "说明"
+                                         << "说明";
+    QTest::newRow("blank name keeps the old one") << "report.docx" << 2 << "report"
+                                                  << "   "
+                                                  << "";
+}
+
+void TestFileInfoRow::renameKeepsTheSuffixOfFilesOnly()
+{
+    QFETCH(QString, name);
+    QFETCH(int, fileType);
+    QFETCH(QString, inEditor);
+    QFETCH(QString, typed);
+    QFETCH(QString, committed);
+    CFileInfoItemWidget row;
+    row.resize(900, 45);
+    row.show();
+    row.setFileIcon(fileType);
+    row.setFileName(name);
+    QSignalSpy finished(&row, &CFileInfoItemWidget::signal_editingfinished);
+    row.setRenaming(true);
+    QVERIFY(editorOf(row)->isVisible());
+    QCOMPARE(editorOf(row)->text(), inEditor);
+    editorOf(row)->setText(typed);
+    row.onEditingCancel();
+    QVERIFY(!editorOf(row)->isVisible());
+    QCOMPARE(finished.count(), committed.isEmpty() ? 0 : 1);
+    QCOMPARE(row.editedName(), committed);
+    if (!committed.isEmpty())
+        QVERIFY(row.isSelected());
+}
+
+void TestFileInfoRow::returnCommitsOnce()
+{
+    CFileInfoItemWidget row;
+    row.resize(900, 45);
+    row.show();
+    row.setFileIcon(2);
+    row.setFileName(QStringLiteral("report.docx"));
+    QSignalSpy finished(&row, &CFileInfoItemWidget::signal_editingfinished);
+    row.setRenaming(true);
+    editorOf(row)->setText(QStringLiteral("plan"));
+    QTest::keyClick(editorOf(row), Qt::Key_Return);
+    // The editor lost its focus afterwards: its editingFinished finds nothing to commit.
+    emit editorOf(row)->editingFinished();
+    QCOMPARE(finished.count(), 1);
+}
+
+void TestFileInfoRow::uncheckingCommitsAnOpenEditOnly()
+{
+    CFileInfoItemWidget row;
+    row.resize(900, 45);
+    row.show();
+    row.setFileIcon(6);
+    row.setFileName(QStringLiteral("a.txt"));
+    QList<QString> order;
+    connect(&row, &CFileInfoItemWidget::signal_editingfinished, [&] { order << QStringLiteral("rename"); });
+    connect(&row, &CFileInfoItemWidget::signal_checkstatechanged,
+        [&](int checked) { order << QStringLiteral("check %1").arg(checked); });
+    row.setRenaming(true);
+    editorOf(row)->setText(QStringLiteral("b"));
+    row.onCheckStateChanged(false);
+    QCOMPARE(order, (QList<QString> {QStringLiteral("rename"), QStringLiteral("check 0")}));
+
+    order.clear();
+    row.onCheckStateChanged(false);
+    QCOMPARE(order, QList<QString> {QStringLiteral("check 0")});
+}
+
+void TestFileInfoRow::namesBeforeAndAfterTheListAcceptsARename()
+{
+    CFileInfoItemWidget row;
+    row.resize(900, 45);
+    row.show();
+    row.setFileIcon(2);
+    row.setFileName(QStringLiteral("old.docx"));
+    row.setRenaming(true);
+    editorOf(row)->setText(QStringLiteral("new"));
+    row.onEditingCancel();
+    QCOMPARE(row.fileName(), QStringLiteral("old.docx"));
+    QCOMPARE(row.editedName(), QStringLiteral("new.docx"));
+    row.applyEditedName();
+    QCOMPARE(row.fileName(), QStringLiteral("new.docx"));
+}
+
+void TestFileInfoRow::choosingByNameTogglesTheCheck()
+{
+    CFileInfoItemWidget row;
+    const QString longName
+        = QStringLiteral("一个非常非常长的文件名称用来检查省略显示是否只影响显示而不影响比较.docx");
+    row.resize(400, 45);
+    row.show();
+    row.setFileName(longName);
+    QSignalSpy checks(&row, &CFileInfoItemWidget::signal_checkstatechanged);
+    row.onChoiseFile(QStringLiteral("别的.docx"));
+    QCOMPARE(checks.count(), 0);
+    row.onChoiseFile(longName);
+    QVERIFY(row.isSelected());
+    row.onChoiseFile(longName);
+    QVERIFY(!row.isSelected());
+    QCOMPARE(checks.count(), 2);
+    QCOMPARE(row.fileName(), longName);
+    auto *label = row.findChild<QLabel *>(QStringLiteral("labelFileName"));
+    QTRY_VERIFY(label->text() != longName && label->text().endsWith(QStringLiteral("…")));
+}
+
+void TestFileInfoRow::columnsAreSizedOnlyWithTwoEntriesOrMore_data()
+{
+    QTest::addColumn<QList<int>>("columns");
+    QTest::addColumn<int>("nameWidth"); // -1: untouched
+    QTest::addColumn<int>("tagWidth"); // -1: untouched
+    QTest::newRow("one entry") << QList<int> {2} << -1 << -1;
+    QTest::newRow("two entries size the name only") << QList<int> {2, 7} << 900 - 76 << -1;
+    // W = 900: name 900/3 - 76 = 224; the middle cells (900 - 300 - 160) / 2 = 220.
+    QTest::newRow("cloud-drive columns") << QList<int> {2, 4, 5, 7} << 224 << 220;
+    QTest::newRow("indices out of range are skipped") << QList<int> {2, 40, 4, 5, 7, -1} << 224 << 220;
+}
+
+void TestFileInfoRow::columnsAreSizedOnlyWithTwoEntriesOrMore()
+{
+    QFETCH(QList<int>, columns);
+    QFETCH(int, nameWidth);
+    QFETCH(int, tagWidth);
+    CFileInfoItemWidget row;
+    QWidget *name = part(row, "widget_2");
+    QWidget *tag = part(row, "widget_tag");
+    const int nameBefore = name->maximumWidth();
+    const int tagBefore = tag->maximumWidth();
+    row.resize(900, 45);
+    row.applyColumns(columns);
+    row.show();
+    row.layoutColumns();
+    QCOMPARE(name->maximumWidth(), nameWidth == -1 ? nameBefore : nameWidth);
+    QCOMPARE(tag->maximumWidth(), tagWidth == -1 ? tagBefore : tagWidth);
+}
+
+void TestFileInfoRow::viewOnlyPermissionDisablesHoverButtons()
+{
+    CFileInfoItemWidget row;
+    row.resize(900, 45);
+    row.show();
+    row.setHoverControlsEnabled(true);
+    row.setPermission(1);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(&row, &enter);
+    QVERIFY(!part(row, "downloadBtn")->isVisible());
+    QCOMPARE(part(row, "GroupSetting")->toolTip(), QStringLiteral("你只有查看权限"));
+
+    CFileInfoItemWidget normal;
+    normal.resize(900, 45);
+    normal.show();
+    normal.setFileId(42);
+    normal.setHoverControlsEnabled(true);
+    QCoreApplication::sendEvent(&normal, &enter);
+    QVERIFY(part(normal, "downloadBtn")->isVisible());
+    QSignalSpy hover(&normal, &CFileInfoItemWidget::signal_hovercontrolclicked);
+    static_cast<QPushButton *>(part(normal, "shareBtn"))->click();
+    QCOMPARE(hover.count(), 1);
+    QCOMPARE(hover.at(0).at(0).toInt(), 5);
+    QCOMPARE(hover.at(0).at(1).toLongLong(), 42);
+}
+
+void TestFileInfoRow::lockWithoutUserLeavesTipAndPicture()
+{
+    CFileInfoItemWidget row;
+    row.show();
+    QWidget *lock = part(row, "pushButtonLock");
+    const QString style = lock->styleSheet();
+    row.setEditingState(true, false, 0, true);
+    QVERIFY(lock->isVisible());
+    QVERIFY(lock->toolTip().isEmpty());
+    QCOMPARE(lock->styleSheet(), style);
+    row.setEditingState(false, false, 77, true);
+    QVERIFY(!lock->isVisible());
+}
+
+ORV_TEST_CLASS(TestFileInfoRow);
+#include "tst_fileinforow.moc"
