@@ -151,6 +151,8 @@ signals:
     void signal_response_updatedocstatus(qlonglong id, int status);
     void signal_response_updateLockStatus(qlonglong arcId, int lock);
     void signal_response_updatefilecolortag(qlonglong arcId, int colourTag);
+    // The service refused a colour-tag change; its text for the user.
+    void signal_response_updatefilecolortagfailed(qlonglong arcId, const QString &message);
     void signal_response_uploaddoc(const QVariant &tag, const QVariant &results);
     void signal_response_copyto(const QVariant &tag, const QVariant &results);
     void signal_response_getprojecttemplate();

@@ -287,10 +287,15 @@ void CDocumentCenter::onResponseUpdateLockStatus(const QVariant &tag, const QVar
 
 void CDocumentCenter::onResponseUpdateFileColorTag(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap, "设置颜色标签"))
-        return;
     const QVariantMap request = tag.toMap();
     const qint64 arcId = request.value(QStringLiteral("arcId")).toLongLong();
+    if (!replyOk(dataMap, "设置颜色标签")) {
+        // The one who asked tells the user; the tag stays as it was.
+        const QString message = dataMap.value(QStringLiteral("message")).toString();
+        emit signal_response_updatefilecolortagfailed(
+            arcId, message.isEmpty() ? QStringLiteral("设置颜色标签失败") : message);
+        return;
+    }
     const int colourTag = request.value(QStringLiteral("tag")).toInt();
     {
         const CacheLock locker(cacheMutex);

@@ -22,7 +22,8 @@ void CVersionItemWidget::setVersionInfo(
     ui->labelVersion->setText(version);
     ui->labelSize->setText(size);
     ui->labelSource->setToolTip(source);
-    ui->labelSource->setText(QFontMetrics(ui->labelSource->font()).elidedText(source, Qt::ElideRight, 300));
+    ui->labelSource->ensurePolished();
+    ui->labelSource->setText(ui->labelSource->fontMetrics().elidedText(source, Qt::ElideRight, 300));
 }
 
 void CVersionItemWidget::hideViewForType(int fileType)

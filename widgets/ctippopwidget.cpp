@@ -43,6 +43,8 @@ void CTipPopWidget::initUi()
                       .arg(m_fontArg1)
                       .arg(m_fontArg2));
     m_label = new QLabel(this);
+    // Tips often carry the service's own text: never read as markup.
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignCenter);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

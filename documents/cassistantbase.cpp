@@ -1,0 +1,8 @@
+#include "cassistantbase.h"
+
+CAssistantBase::CAssistantBase(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void CAssistantBase::goToRoot() { }

@@ -1,0 +1,41 @@
+#include "cypfileinfoitemwidget.h"
+
+#include "cselectcolorwidget.h"
+
+#include <core/iconhelpers.h>
+
+#include <QPointer>
+
+CYpFileInfoItemWidget::CYpFileInfoItemWidget(QWidget *parent)
+    : CFileInfoItemWidget(parent)
+{
+}
+
+CSelectColorWidget *CYpFileInfoItemWidget::sharedPicker()
+{
+    static QPointer<CSelectColorWidget> picker;
+    if (!picker)
+        picker = new CSelectColorWidget;
+    return picker;
+}
+
+void CYpFileInfoItemWidget::setColorTag(int tag)
+{
+    m_colorTag = tag;
+    colorTagDot()->setStyleSheet(colorTagStyle(tag));
+    colorTagCell()->show();
+}
+
+void CYpFileInfoItemWidget::updateContent()
+{
+    CSelectColorWidget *picker = sharedPicker();
+    picker->setTarget(fileId(), m_colorTag);
+    QWidget *cell = colorTagCell();
+    picker->move(cell->mapToGlobal(QPoint(0, 0)) + QPoint(20, cell->height() - 10));
+    picker->setVisible(!picker->isVisible());
+}
+
+void CYpFileInfoItemWidget::layoutColumns()
+{
+    sizeColumns(160);
+}
