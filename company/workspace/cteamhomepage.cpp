@@ -3,6 +3,7 @@
 
 #include <company/workspace/ccreateteamwidget.h>
 #include <company/workspace/cteamitem.h>
+#include <company/workspace/lazyrowwidgets.h>
 #include <data/cdepartmentmanager.h>
 #include <data/cteammanager.h>
 #include <data/cxsglmanager.h>
@@ -57,6 +58,8 @@ CTeamHomePage::CTeamHomePage(QWidget *parent)
     m_list->setFixedWidth(300);
     m_list->setMaximumHeight(1000);
     connect(m_list, &QListWidget::itemClicked, this, &CTeamHomePage::onItemClicked);
+    m_cards
+        = new LazyRowWidgets(m_list, kCardHeight, [this](QListWidgetItem *item) { return makeCard(item); });
     ui->gsWidget->setNoDataInfo(QStringLiteral("image: url(:/style/blue/team/icon.png);"),
         QStringLiteral(":/style/blue/gif/loading_60.gif"), QStringLiteral("您还没有加入公司"));
     ui->gsWidget->showLoadingPage();
@@ -134,12 +137,8 @@ void CTeamHomePage::rebuild()
             ++it;
             continue;
         }
-        QListWidgetItem *item = it.value();
-        if (QWidget *card = m_list->itemWidget(item)) {
-            m_list->removeItemWidget(item);
-            card->deleteLater();
-        }
-        delete item;
+        m_cards->forget(it.value());
+        delete it.value();
         it = m_items.erase(it);
     }
 
@@ -151,13 +150,16 @@ void CTeamHomePage::rebuild()
             item->setSizeHint(QSize(280, kCardHeight));
             item->setData(kIdRole, id);
             item->setForeground(Qt::transparent);
-            m_list->setItemWidget(item, new CTeamItem(m_list));
             m_items.insert(id, item);
         }
         item->setText(sortText(company, m_organisationTeamId));
-        static_cast<CTeamItem *>(m_list->itemWidget(item))->setTeam(company.summaryBean);
+        item->setData(kTitleRole, company.summaryBean.title);
+        item->setData(kManagerRole, company.summaryBean.managerName);
+        if (auto *card = static_cast<CTeamItem *>(m_cards->widget(item)))
+            card->setTeam(company.summaryBean);
     }
     m_list->sortItems(Qt::DescendingOrder);
+    m_cards->refresh();
 
     const int n = m_items.size();
     ui->gsWidget->showResultPage(n > 0);
@@ -170,7 +172,19 @@ void CTeamHomePage::refreshCounts()
 {
     CXsglManager *sales = CXsglManager::instance();
     for (auto it = m_items.constBegin(); it != m_items.constEnd(); ++it) {
-        if (auto *card = static_cast<CTeamItem *>(m_list->itemWidget(it.value())))
+        if (auto *card = static_cast<CTeamItem *>(m_cards->widget(it.value())))
             card->setCount(sales->pendingApprovalCount(it.key()));
     }
+}
+
+QWidget *CTeamHomePage::makeCard(QListWidgetItem *item)
+{
+    auto *card = new CTeamItem(m_list);
+    TaskSummaryBean summary;
+    summary.id = item->data(kIdRole).toLongLong();
+    summary.title = item->data(kTitleRole).toString();
+    summary.managerName = item->data(kManagerRole).toString();
+    card->setTeam(summary);
+    card->setCount(CXsglManager::instance()->pendingApprovalCount(summary.id));
+    return card;
 }

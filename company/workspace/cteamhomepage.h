@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class LazyRowWidgets;
 class QListWidget;
 class QListWidgetItem;
 
@@ -27,6 +28,8 @@ class CTeamHomePage : public QWidget, public ITeamPage
     Q_OBJECT
 public:
     static constexpr int kIdRole = Qt::UserRole + 1;
+    static constexpr int kTitleRole = Qt::UserRole + 2;
+    static constexpr int kManagerRole = Qt::UserRole + 3;
 
     explicit CTeamHomePage(QWidget *parent = nullptr);
     ~CTeamHomePage() override;
@@ -52,9 +55,11 @@ protected:
 private:
     void rebuild();
     void refreshCounts();
+    QWidget *makeCard(QListWidgetItem *item);
 
     std::unique_ptr<Ui::CTeamHomePage> ui;
     QListWidget *m_list;
+    LazyRowWidgets *m_cards;
     QHash<qint64, QListWidgetItem *> m_items;
     qint64 m_organisationTeamId = 0;
     int m_maxListHeight = 600;

@@ -14,6 +14,7 @@
 #include <data/currentcompany.h>
 #include <data/cusermanager.h>
 #include <data/cxsglmanager.h>
+#include <projects/csummarymanager.h>
 #include <widgets/ctools.h>
 
 #include <QDateTime>
@@ -62,6 +63,8 @@ CTeamPageWidget::CTeamPageWidget(QWidget *parent)
     connect(teams, &CTeamManager::signal_response_getprojects, this, &CTeamPageWidget::onResponseGetProjects);
     connect(CDataSyncManager::instance(), &CDataSyncManager::signal_syncProject, this,
         &CTeamPageWidget::onResponseSyncProject);
+    connect(CDataSyncManager::instance(), &CDataSyncManager::signal_syncTask, this,
+        &CTeamPageWidget::onResponseSyncTask);
     connect(m_delayTimer, &QTimer::timeout, this, &CTeamPageWidget::onDelayTimer);
 }
 
@@ -224,6 +227,47 @@ void CTeamPageWidget::onResponseSyncProject(const BehSummaryBean &bean)
     case 101109001:
     case 101109002:
         CTeamManager::instance()->GetGsDetail(bean.resId);
+        return;
+    default:
+        return;
+    }
+}
+
+void CTeamPageWidget::onResponseSyncTask(const BehSummaryBean &bean)
+{
+    if (bean.tCategory != kCompanyCategory || bean.taskId != currentTeamId)
+        return;
+    CSummaryManager *tasks = CSummaryManager::instance();
+    const auto reloadGroups = [&] { tasks->findSummaryList(bean.taskId, CSummaryManager::kCompanyOwner); };
+    if (bean.itemId != 0) {
+        // A task changed.
+        switch (bean.behType) {
+        case 10002001:
+        case 10002002:
+        case 10002005:
+            reloadGroups();
+            return;
+        case 10002003:
+        case 10002004:
+        case 10002009:
+        case 10002010:
+        case 10002011:
+            tasks->findItemBo(bean.itemId);
+            return;
+        default:
+            return;
+        }
+    }
+    // A task group changed.
+    switch (bean.behType) {
+    case 20001001:
+    case 20001002:
+    case 20001005:
+        reloadGroups();
+        return;
+    case 20001003:
+    case 20001004:
+        tasks->findSummaryBo(bean.summaryId);
         return;
     default:
         return;

@@ -55,6 +55,7 @@ private slots:
     void onResponseRemoveProject(qlonglong teamId, const QString &title);
     void onResponseGetProjects();
     void onResponseSyncProject(const BehSummaryBean &bean);
+    void onResponseSyncTask(const BehSummaryBean &bean);
     void onDelayTimer();
 
 protected:

@@ -2,6 +2,7 @@
 #include <company/workspace/cteamswitchwidget.h>
 
 #include <company/workspace/cteamworkitem.h>
+#include <company/workspace/lazyrowwidgets.h>
 #include <data/cteammanager.h>
 
 #include <QPainter>
@@ -27,6 +28,12 @@ CTeamSwitchWidget::CTeamSwitchWidget(QWidget *parent)
         "solid transparent; border-radius:5px; }QScrollBar::handle:hover{ background:gray; "
         "}QScrollBar::sub-line{ background:transparent; }QScrollBar::add-line{ background:transparent; }"));
     connect(ui->listWidget, &QListWidget::itemClicked, this, &CTeamSwitchWidget::onItemClicked);
+    m_rows = new LazyRowWidgets(ui->listWidget, kRowHeight, [this](QListWidgetItem *item) {
+        auto *row = new CTeamWorkItem(ui->listWidget);
+        row->setKind(CTeamWorkItem::KindCompany);
+        row->setText(item->text());
+        return row;
+    });
     connect(ui->pushButton, &QPushButton::clicked, this, &CTeamSwitchWidget::signal_createteamclicked);
     connect(CTeamManager::instance(), &CTeamManager::signal_response_getprojects, this,
         &CTeamSwitchWidget::onResponseGetProjects);
@@ -56,10 +63,7 @@ void CTeamSwitchWidget::removeRow(qint64 teamId)
     QListWidgetItem *item = m_items.take(teamId);
     if (!item)
         return;
-    if (QWidget *row = ui->listWidget->itemWidget(item)) {
-        ui->listWidget->removeItemWidget(item);
-        row->deleteLater();
-    }
+    m_rows->forget(item);
     delete item;
 }
 
@@ -85,14 +89,12 @@ void CTeamSwitchWidget::onResponseGetProjects()
             item->setData(kKindRole, int(CTeamWorkItem::KindCompany));
             item->setData(kIdRole, id);
             item->setForeground(Qt::transparent);
-            auto *row = new CTeamWorkItem(ui->listWidget);
-            row->setKind(CTeamWorkItem::KindCompany);
-            ui->listWidget->setItemWidget(item, row);
             m_items.insert(id, item);
         }
         // The row's text is the sort key: the companies by name.
         item->setText(company.summaryBean.title);
-        static_cast<CTeamWorkItem *>(ui->listWidget->itemWidget(item))->setText(company.summaryBean.title);
+        if (auto *row = static_cast<CTeamWorkItem *>(m_rows->widget(item)))
+            row->setText(company.summaryBean.title);
     }
     ui->listWidget->sortItems(Qt::AscendingOrder);
 
@@ -101,6 +103,7 @@ void CTeamSwitchWidget::onResponseGetProjects()
     ui->listWidget->setVisible(n > 0);
     setFixedHeight(n > 0 ? qMin(n, kMaxVisibleRows) * kRowHeight + 70 : 118);
     ui->listWidget->clearSelection();
+    m_rows->refresh();
 }
 
 void CTeamSwitchWidget::paintEvent(QPaintEvent *event)

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class LazyRowWidgets;
 class QListWidget;
 class QListWidgetItem;
 
@@ -49,5 +50,6 @@ private:
 
     std::unique_ptr<Ui::CTeamSwitchWidget> ui;
     qint64 m_currentTeamId = 0;
+    LazyRowWidgets *m_rows;
     QHash<qint64, QListWidgetItem *> m_items;
 };

@@ -230,6 +230,53 @@ private slots:
         QTRY_COMPARE(asked(), paths);
     }
 
+    void pushedTaskChangesOfTheShownCompanyReload_data()
+    {
+        QTest::addColumn<qint64>("company");
+        QTest::addColumn<qint64>("itemId");
+        QTest::addColumn<int>("behType");
+        QTest::addColumn<QString>("path");
+        const QString groups = QStringLiteral("/tc/schedule/summaryService/findAllBoListByResource");
+        const QString task = QStringLiteral("/tc/schedule/itemService/findBo");
+        const QString group = QStringLiteral("/tc/schedule/summaryService/findBo");
+        QTest::newRow("task added") << kMember << Q_INT64_C(88) << 10002001 << groups;
+        QTest::newRow("task edited") << kMember << Q_INT64_C(88) << 10002003 << task;
+        QTest::newRow("task commented") << kMember << Q_INT64_C(88) << 10002011 << task;
+        QTest::newRow("task code without reload") << kMember << Q_INT64_C(88) << 10002007 << QString();
+        QTest::newRow("group added") << kMember << Q_INT64_C(0) << 20001002 << groups;
+        QTest::newRow("group renamed") << kMember << Q_INT64_C(0) << 20001004 << group;
+        QTest::newRow("another company") << kOwned << Q_INT64_C(88) << 10002001 << QString();
+    }
+    void pushedTaskChangesOfTheShownCompanyReload()
+    {
+        QFETCH(qint64, company);
+        QFETCH(qint64, itemId);
+        QFETCH(int, behType);
+        QFETCH(QString, path);
+        CTeamPageWidget::setCurrentTeam(kMember);
+        m_service.server.clearRequests();
+        BehSummaryBean bean;
+        bean.tCategory = 5;
+        bean.taskId = company;
+        bean.itemId = itemId;
+        bean.summaryId = 66;
+        bean.behType = behType;
+        emit CDataSyncManager::instance()->signal_syncTask(bean);
+        QVERIFY(servicetest::flushRequests(m_service));
+        const QStringList reloads {QStringLiteral("/tc/schedule/summaryService/findAllBoListByResource"),
+            QStringLiteral("/tc/schedule/itemService/findBo"),
+            QStringLiteral("/tc/schedule/summaryService/findBo")};
+        auto asked = [&] {
+            QStringList sent;
+            for (const QString &sentPath : servicetest::sentPaths(m_service)) {
+                if (reloads.contains(sentPath))
+                    sent << sentPath;
+            }
+            return sent;
+        };
+        QTRY_COMPARE(asked(), path.isEmpty() ? QStringList() : QStringList {path});
+    }
+
 private:
     servicetest::ServiceFixture m_service;
     std::unique_ptr<CTeamPageWidget> m_page;

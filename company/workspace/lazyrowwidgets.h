@@ -1,0 +1,43 @@
+// Row widgets of a QListWidget made only for the rows in view and a few
+// around them, and released again once they are far out of view, so that a
+// list of many rows (all of one height) stays fast. The list scrolls per
+// pixel; the factory builds the widget of a row from the row's item data.
+//
+// GUI thread only.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+
+#include <functional>
+
+class QListWidget;
+class QListWidgetItem;
+class QWidget;
+
+class LazyRowWidgets : public QObject
+{
+    Q_OBJECT
+public:
+    using Factory = std::function<QWidget *(QListWidgetItem *item)>;
+
+    // Rows made beyond the view on each side, and the distance (in rows) at
+    // which a made widget is released.
+    static constexpr int kAround = 5;
+    static constexpr int kKeep = 30;
+
+    LazyRowWidgets(QListWidget *list, int rowHeight, Factory factory);
+
+    // Makes the widgets of the rows now in view; call after rows changed.
+    void refresh();
+    // Forgets a row that is about to be deleted (its widget goes with it).
+    void forget(QListWidgetItem *item);
+    // The row's widget when one is made, else null.
+    QWidget *widget(QListWidgetItem *item) const;
+
+private:
+    QListWidget *m_list;
+    const int m_rowHeight;
+    Factory m_factory;
+    QHash<QListWidgetItem *, QWidget *> m_made;
+};
