@@ -1,0 +1,18 @@
+// The declared order in which a program makes its process-wide objects at
+// start-up: the web service with its network thread first, then the data
+// managers, each after those it reaches while it is made. Each joins the
+// owner (core/processobjects.h) as it is made; processobjects::shutdown()
+// ends them in the reverse order at quit. GUI thread only.
+#pragma once
+
+#include <QStringList>
+
+namespace dataobjects {
+
+// The objects' names in the order createAll makes them.
+QStringList declaredOrder();
+
+// Makes every object of declaredOrder() that is not made yet, in that order.
+void createAll();
+
+} // namespace dataobjects
