@@ -237,7 +237,14 @@ void TestEndToEnd::walkTutorialAndNotifications(CMainWindow *main)
     CGuideWidget *tutorial = CGuideWidget::current();
     QVERIFY(tutorial && tutorial->isVisible());
     QCOMPARE(tutorial->step(), 0);
-    QVERIFY(orvtest::saveWindowShot(tutorial, QStringLiteral("e2e_10_tutorial")));
+    // The tutorial over the main window it dims, as the user sees them.
+    QImage tutorialShot = main->grab().toImage();
+    {
+        QPainter painter(&tutorialShot);
+        painter.drawPixmap(
+            tutorial->mapToGlobal(QPoint(0, 0)) - main->mapToGlobal(QPoint(0, 0)), tutorial->grab());
+    }
+    QVERIFY(tutorialShot.save(orvtest::screenshotPath(QStringLiteral("e2e_10_tutorial"))));
     QTest::mouseClick(tutorial->hotspot(QStringLiteral("labelClose")), Qt::LeftButton);
     QVERIFY(!CGuideWidget::current());
 

@@ -45,6 +45,10 @@ CGuideWidget::CGuideWidget(QWidget *parent)
     setWindowOpacity(1);
     setAttribute(Qt::WA_TranslucentBackground);
     setAutoFillBackground(true);
+    // The fill is clear: the veil's own colour dims the main window below.
+    QPalette clear = palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    setPalette(clear);
     for (int i = 1; i <= tutorial::kPageCount; ++i)
         m_pictures << QStringLiteral(":/style/blue/guide/873_546/xsjc_%1.png").arg(i);
     for (int i = 1; i <= tutorial::kPageCount; ++i)
