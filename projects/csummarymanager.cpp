@@ -619,11 +619,14 @@ ScheduleSummaryBo CSummaryManager::readSummaryBo(const QVariantMap &entry, bool 
     summary.summaryBean.fromMap(readerutil::toObject(entry.value(QStringLiteral("summaryBean"))));
     readerutil::forEachObject(
         entry.value(QStringLiteral("itemList")), [&summary, numbered](const QVariantMap &row) {
-            ScheduleItemBean item;
+            // Read in place: a plan may hold thousands of tasks. A later entry
+            // of the same id replaces the earlier one.
+            const int place = summary.items.size();
+            ScheduleItemBean &item = summary.items[readerutil::toInt64(row.value(QStringLiteral("id")))];
+            item = ScheduleItemBean();
             item.fromMap(row);
             if (numbered)
-                item.orderNo = summary.items.size();
-            summary.items.insert(item.id, item);
+                item.orderNo = place;
         });
     const QList<ItemMemberBean> members = readMembers(entry.value(QStringLiteral("memberList")));
     for (const ItemMemberBean &member : members)

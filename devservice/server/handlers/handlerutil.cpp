@@ -1,5 +1,9 @@
+#include <devservice/server/devservice.h>
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/handlerutil.h>
+
+#include <QFileInfo>
+#include <QSaveFile>
 
 namespace handlerutil {
 
@@ -69,6 +73,20 @@ QVariantList page(const QVariantList &rows, qint64 start, qint64 size)
     if (size <= 0)
         return rows.mid(int(start));
     return rows.mid(int(start), int(qMin<qint64>(size, rows.size() - start)));
+}
+
+qint64 storeUpload(HandlerContext &context, const DevRequest::Part &part, QString *name)
+{
+    // Only the name's last part is kept: it never names a folder here.
+    *name = QFileInfo(part.fileName).fileName();
+    if (name->isEmpty())
+        return 0;
+    const qint64 fileId = context.store().addFile(*name, part.bytes.size(), context.nowMs());
+    QSaveFile file(context.service().filesDir() + QLatin1Char('/') + QString::number(fileId));
+    if (fileId == 0 || !file.open(QIODevice::WriteOnly) || file.write(part.bytes) != part.bytes.size()
+        || !file.commit())
+        return 0;
+    return fileId;
 }
 
 } // namespace handlerutil

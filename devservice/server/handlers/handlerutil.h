@@ -24,6 +24,11 @@ qint64 companyOf(const DevStore &store, qint64 personId);
 // The successful login answer for a person, with a new session token.
 DevReply loginReply(HandlerContext &context, qint64 personId);
 
+// Stores the bytes of an uploaded file part in the files folder under a new
+// file id; the part's name without any folder in `name`. 0 when the part
+// names no file or the bytes could not be written.
+qint64 storeUpload(HandlerContext &context, const DevRequest::Part &part, QString *name);
+
 // Rows [start, start + size) of a list; size <= 0 means all.
 QVariantList page(const QVariantList &rows, qint64 start, qint64 size);
 

@@ -5,7 +5,6 @@
 // check, attachments and evaluations. Only members of the owning project
 // or company reach a task.
 #include <devservice/server/clientpaths.h>
-#include <devservice/server/devservice.h>
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/documentrecords.h>
 #include <devservice/server/handlers/handlers.h>
@@ -13,9 +12,6 @@
 #include <devservice/server/handlers/planrecords.h>
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
-
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace handlers {
 
@@ -377,13 +373,11 @@ namespace {
         DevStore &store = context.store();
         QVariantList uploaded;
         for (const DevRequest::Part &part : qAsConst(parts)) {
-            const QString name = QFileInfo(part.fileName).fileName();
+            QString name;
+            const qint64 fileId = handlerutil::storeUpload(context, part, &name);
             if (name.isEmpty())
                 continue;
-            const qint64 fileId = store.addFile(name, part.bytes.size(), context.nowMs());
-            QSaveFile file(context.service().filesDir() + QLatin1Char('/') + QString::number(fileId));
-            if (fileId == 0 || !file.open(QIODevice::WriteOnly) || file.write(part.bytes) != part.bytes.size()
-                || !file.commit())
+            if (fileId == 0)
                 return DevReply::error(devcode::kFailed, QStringLiteral("保存文件失败"));
             const QVariantMap arc = newArc(
                 context, item.value(QStringLiteral("id")).toLongLong(), name, part.bytes.size(), fileId);

@@ -8,11 +8,10 @@
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/documentrecords.h>
 #include <devservice/server/handlers/handlers.h>
+#include <devservice/server/handlers/handlerutil.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QMimeDatabase>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace handlers {
@@ -88,14 +87,11 @@ namespace {
         DevStore &store = context.store();
         QVariantList uploaded;
         for (const DevRequest::Part &part : qAsConst(parts)) {
-            // Only the name's last part is kept: it never names a folder here.
-            const QString name = QFileInfo(part.fileName).fileName();
+            QString name;
+            const qint64 fileId = handlerutil::storeUpload(context, part, &name);
             if (name.isEmpty())
                 continue;
-            const qint64 fileId = store.addFile(name, part.bytes.size(), context.nowMs());
-            QSaveFile file(context.service().filesDir() + QLatin1Char('/') + QString::number(fileId));
-            if (fileId == 0 || !file.open(QIODevice::WriteOnly) || file.write(part.bytes) != part.bytes.size()
-                || !file.commit())
+            if (fileId == 0)
                 return DevReply::error(devcode::kFailed, QStringLiteral("保存文件失败"));
             const QVariantMap row {
                 {QStringLiteral("id"), store.newId()},

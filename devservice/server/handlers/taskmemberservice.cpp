@@ -96,6 +96,15 @@ namespace {
         });
     }
 
+    // The person's filed record of a project on a day; empty when none.
+    QVariantMap filedOn(const DevStore &store, qint64 personId, qint64 projectId, const QDate &day)
+    {
+        return hoursOf(store, personId, [&](const QVariantMap &row) {
+            return row.value(QStringLiteral("taskId")).toLongLong() == projectId
+                && dayOf(row.value(QStringLiteral("recordDate"))) == day;
+        }).value(0);
+    }
+
     // A project's record of the day: the filed one, or an empty one to fill.
     QVariantMap dayRecord(
         const DevStore &store, const QVariantMap &project, const QVariantMap &filed, const QDate &day)
@@ -141,11 +150,8 @@ namespace {
         float total = 0;
         for (const QVariantMap &project : projectsOf(store, companyId, context.personId())) {
             const qint64 projectId = project.value(QStringLiteral("id")).toLongLong();
-            const QList<QVariantMap> filed = hoursOf(store, context.personId(), [&](const QVariantMap &row) {
-                return row.value(QStringLiteral("taskId")).toLongLong() == projectId
-                    && dayOf(row.value(QStringLiteral("recordDate"))) == day;
-            });
-            const QVariantMap record = dayRecord(store, project, filed.value(0), day);
+            const QVariantMap record
+                = dayRecord(store, project, filedOn(store, context.personId(), projectId, day), day);
             total += record.value(QStringLiteral("manHaur")).toFloat();
             list << record;
         }
@@ -180,11 +186,7 @@ namespace {
             if (hours < 0 || std::fabs(hours * 2 - std::round(hours * 2)) > 1e-6)
                 return DevReply::error(devcode::kBadRequest, QStringLiteral("只能输入0.5的倍数！"));
             total += hours;
-            const QList<QVariantMap> filed = hoursOf(store, context.personId(), [&](const QVariantMap &row) {
-                return row.value(QStringLiteral("taskId")).toLongLong() == projectId
-                    && dayOf(row.value(QStringLiteral("recordDate"))) == day;
-            });
-            QVariantMap row = filed.value(0);
+            QVariantMap row = filedOn(store, context.personId(), projectId, day);
             if (row.value(QStringLiteral("recordType")).toInt() == 2)
                 return DevReply::error(devcode::kBadRequest, QStringLiteral("该日工时已审批，不能修改"));
             if (row.isEmpty()) {

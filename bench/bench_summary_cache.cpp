@@ -1,0 +1,145 @@
+// The task manager with a plan of 10,000 tasks: the full group list reply
+// (5 groups of 2,000 full task objects) served by the loopback server is read
+// into the manager's cache, then every group's tasks are listed
+// (summaryItems) and every task is found by id (containsItem). The reading
+// (from the decoded reply on the GUI thread to the cached plan) is printed
+// against decoding the same reply alone (CJsonHelper::parseJson), with the
+// web service's own time for information; goal: reading and lookups each
+// well under a second.
+// Usage: bench_summary_cache [rounds]
+#include "benchsupport.h"
+
+#include <core/cjsonhelper.h>
+#include <core/serviceurls.h>
+#include <data/cusermanager.h>
+#include <projects/csummarymanager.h>
+#include <support/loopbackserver.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+constexpr int kGroups = 5;
+constexpr int kTasksPerGroup = 2000;
+constexpr qint64 kProject = 4000001;
+
+QByteArray planReply()
+{
+    QByteArray json = R"({"code":200,"message":"success","data":[)";
+    qint64 taskId = 4500000000000000000LL;
+    for (int g = 0; g < kGroups; ++g) {
+        if (g)
+            json += ',';
+        json += R"({"summaryBean":{"id":)" + QByteArray::number(4200001 + g) + R"(,"title":"第)"
+            + QByteArray::number(g + 1) + R"(阶段","resourceType":10010001,"resourceId":4000001,)"
+            + R"("startDate":"1767225600000","endDate":"1775001600000","manager":1000003,"participant":["1000003","1000001"]},"itemList":[)";
+        for (int t = 0; t < kTasksPerGroup; ++t, ++taskId) {
+            if (t)
+                json += ',';
+            const QByteArray id = QByteArray::number(taskId);
+            json += R"({"id":)" + id + R"(,"title":"任务 )" + id + R"( 接口联调与验证","status":)"
+                + QByteArray::number(t % 3) + R"(,"resourceType":10010001,"resourceId":)"
+                + QByteArray::number(4200001 + g)
+                + R"(,"startDate":"1767225600000","endDate":"1769904000000","orderNo":)"
+                + QByteArray::number(t)
+                + R"(,"description":"<p>按计划完成模块联调，记录问题并跟踪关闭。</p>","manager":1000010,)"
+                + R"("participant":["1000010","1000001","1000004"],"taskId":4000001,"emergencyGrade":1,"managerName":"孙志强"})";
+        }
+        json += R"(],"memberList":[{"id":1,"personId":1000003,"personName":"王建国"}]})";
+    }
+    json += "]}";
+    return json;
+}
+
+double msSince(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = app.arguments().size() > 1 ? app.arguments().at(1).toInt() : 5;
+
+    orvtest::LoopbackServer server;
+    const QString base = server.listen(orvtest::LoopbackServer::Threading::OwnThread);
+    if (base.isEmpty())
+        return 2;
+    const QByteArray reply = planReply();
+    server.route("POST", QStringLiteral("/tc/schedule/summaryService/findAllBoListByResource"),
+        orvtest::Answer::raw(reply, "application/json"));
+    ServiceUrls::build(base);
+    UserInfo user;
+    user.proxyUserToken = QStringLiteral("bench");
+    user.curUser.id = 1000001;
+    CUserManager::instance()->setUserInfo(user);
+    CSummaryManager *manager = CSummaryManager::instance();
+    std::printf("plan reply: %d groups, %d tasks, %.1f MB\n", kGroups, kGroups * kTasksPerGroup,
+        reply.size() / 1048576.0);
+
+    int loaded = 0;
+    QObject::connect(manager, &CSummaryManager::signal_response_getrwjhlist, [&loaded] { ++loaded; });
+    // When the web service hands the decoded reply over (on its own thread),
+    // before the manager reads it.
+    QElapsedTimer arrival;
+    std::atomic<qint64> handedOverNs {0};
+    QObject::connect(
+        CWebService::instance(), &CWebService::signal_response_getrwjhlistex, manager,
+        [&arrival, &handedOverNs] { handedOverNs = arrival.nsecsElapsed(); }, Qt::DirectConnection);
+    QVector<double> arrivals;
+    QVector<double> lookups;
+    bool met = true;
+    const orvbench::RoundRates times = orvbench::alternateRounds(
+        rounds,
+        [&] {
+            const int before = loaded;
+            QElapsedTimer timer;
+            timer.start();
+            arrival.start();
+            manager->findSummaryList(kProject, CSummaryManager::kProjectOwner);
+            if (!orvbench::waitUntil([&] { return loaded > before; }, 30000))
+                return 1e9;
+            // The manager's part: from the decoded reply on the GUI thread to
+            // the cached plan and its signal.
+            arrivals << handedOverNs / 1e6;
+            const double road = msSince(timer) - arrivals.last();
+
+            QElapsedTimer lookup;
+            lookup.start();
+            int found = 0;
+            for (int g = 0; g < kGroups; ++g) {
+                ScheduleSummaryBean summary;
+                found += manager->summaryItems(4200001 + g, summary).size();
+            }
+            ScheduleItemBean task;
+            for (qint64 id = 4500000000000000000LL; id < 4500000000000000000LL + kGroups * kTasksPerGroup;
+                 ++id)
+                found += manager->containsItem(id, task) ? 1 : 0;
+            lookups << msSince(lookup);
+            met = met && found == 2 * kGroups * kTasksPerGroup;
+            return road;
+        },
+        [&] {
+            QElapsedTimer timer;
+            timer.start();
+            QVariantMap out;
+            CJsonHelper::parseJson(out, reply);
+            return msSince(timer);
+        },
+        "  round %d: reply read into the cache %.1f ms, decoding alone %.1f ms\n");
+    const double road = orvbench::median(times.service);
+    const double lookup = orvbench::median(lookups);
+    std::printf("median: reply read into the cache %.1f ms (the web service handed it over after %.1f ms), "
+                "decoding alone %.1f ms (ratio %.2f); every group's tasks and every task by id %.1f ms\n",
+        road, orvbench::median(arrivals), orvbench::median(times.bare), orvbench::median(times.ratios),
+        lookup);
+    met = met && road < 1000 && lookup < 1000;
+    std::printf("goal (each under 1000 ms): %s\n", met ? "met" : "NOT met");
+    return met ? 0 : 1;
+}
