@@ -8,6 +8,8 @@
 #include <devservice/server/handlers/planrecords.h>
 #include <devservice/server/handlers/taskrecords.h>
 
+#include <QSet>
+
 namespace handlers {
 
 namespace {
@@ -80,8 +82,9 @@ namespace {
             return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限查看该文件夹"));
         QVariantList list;
         for (const QVariantMap &row : children(context.store(), folderId, [&](const QVariantMap &row) {
+                 // A person's drive lists only that person's documents, in every folder.
                  return row.value(QStringLiteral("ownerType")).toInt() == ownerType
-                     && (ownerType == kOwnerTypeTemplate || folderId != 0
+                     && (ownerType == kOwnerTypeTemplate || (folderId != 0 && ownerType != kOwnerTypePerson)
                          || row.value(QStringLiteral("ownerId")).toLongLong() == ownerId);
              }))
             list.append(wire(context.store(), row));
@@ -118,10 +121,46 @@ namespace {
             QVariantMap {{QStringLiteral("count"), list.size()}, {QStringLiteral("list"), list}});
     }
 
+    // The folders from the top of the drive down to the document, the
+    // document last: the client caches them and shows the path.
+    DevReply getArcCatalogById(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        QVariantMap row = store.row(kind(), context.paramIntOr(QStringLiteral("arcId"), 0));
+        if (row.isEmpty() || !mayRead(store, context.personId(), row))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("未找到文件（夹）所在路径！"));
+        QVariantList chain;
+        QSet<qint64> seen;
+        while (!row.isEmpty() && !seen.contains(row.value(QStringLiteral("id")).toLongLong())) {
+            seen.insert(row.value(QStringLiteral("id")).toLongLong());
+            chain.prepend(wire(store, row));
+            row = store.row(kind(), row.value(QStringLiteral("parentId")).toLongLong());
+        }
+        return DevReply::ok(chain);
+    }
+
+    // "arcId" and "tag" (0 no colour .. 6 red) of a document the user may change.
+    DevReply updateArcTag(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        QVariantMap row = store.row(kind(), context.paramIntOr(QStringLiteral("arcId"), 0));
+        bool ok = false;
+        const qint64 tag = context.paramInt(QStringLiteral("tag"), &ok);
+        if (!ok || tag < 0 || tag > 6)
+            return badRequest(QStringLiteral("tag"));
+        if (row.isEmpty() || !mayRead(store, context.personId(), row))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限修改该文件的标记"));
+        row.insert(QStringLiteral("tag"), tag);
+        store.putRow(kind(), row);
+        return DevReply::ok(QVariant(), QStringLiteral("修改成功"));
+    }
+
 } // namespace
 
 void addKnowledgeService(HandlerTable &table)
 {
+    table.add(clientpath::g_url_knowledgeService_getArcCatalogById, getArcCatalogById);
+    table.add(clientpath::g_url_knowledgeService_updateArcTag, updateArcTag);
     table.add(clientpath::g_url_IArcSumManagerService_findArcSummaryFolders, findArcSummaryFolders,
         HandlerTable::Access::Public);
     table.add(clientpath::g_url_knowledgeService_showArcTree, showArcTree);

@@ -134,6 +134,17 @@ namespace {
             if (mayRead(context.store(), context.personId(), row))
                 return fileReply(context, fileId);
         }
+        // A stored version of a document the user may read.
+        const QList<QVariantMap> versions
+            = context.store().rowsWhere(QStringLiteral("arcVersion"), [fileId](const QVariantMap &row) {
+                  return row.value(QStringLiteral("_fileId")).toLongLong() == fileId;
+              });
+        for (const QVariantMap &version : versions) {
+            const QVariantMap document
+                = context.store().row(kind(), version.value(QStringLiteral("arcId")).toLongLong());
+            if (mayRead(context.store(), context.personId(), document))
+                return fileReply(context, fileId);
+        }
         return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限下载该文件"));
     }
 
@@ -191,6 +202,26 @@ namespace {
         return DevReply::ok(kept, QStringLiteral("保存成功"));
     }
 
+    // The picture viewer's address: ".../<token>/<stored-file id>/0/0"; the
+    // picture of a document the token's person may read.
+    DevReply pictureByTokenPath(HandlerContext &context, const QString &clientPath)
+    {
+        const QStringList values = pathValues(context, clientPath);
+        const qint64 personId = context.store().sessionPerson(values.value(0));
+        if (personId == 0)
+            return DevReply::error(devcode::kLoggedOut, QStringLiteral("登录已失效，请重新登录"));
+        const qint64 fileId = values.value(1).toLongLong();
+        const QList<QVariantMap> documents
+            = context.store().rowsWhere(kind(), [fileId](const QVariantMap &row) {
+                  return row.value(QStringLiteral("_fileId")).toLongLong() == fileId;
+              });
+        for (const QVariantMap &row : documents) {
+            if (row.value(QStringLiteral("atype")).toInt() == 7 && mayRead(context.store(), personId, row))
+                return fileReply(context, fileId);
+        }
+        return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限查看该图片"));
+    }
+
     // Addresses that carry the token in the path: ".../<token>/<document id>/...".
     DevReply documentByTokenPath(HandlerContext &context, const QString &clientPath)
     {
@@ -214,12 +245,18 @@ void addSpaceService(HandlerTable &table)
         {&clientpath::g_url_spaceService_showPIcon, &clientpath::g_url_spaceService_showPersonIcon}) {
         table.addPrefix(*path, [path](HandlerContext &context) { return pictureById(context, *path); });
     }
-    for (const QString *path :
-        {&clientpath::g_url_spaceService_showImg, &clientpath::g_url_spaceService_downloadLatestDoc}) {
-        table.addPrefix(
-            *path, [path](HandlerContext &context) { return documentByTokenPath(context, *path); },
-            HandlerTable::Access::Public);
-    }
+    table.addPrefix(
+        clientpath::g_url_spaceService_showImg,
+        [](HandlerContext &context) {
+            return pictureByTokenPath(context, clientpath::g_url_spaceService_showImg);
+        },
+        HandlerTable::Access::Public);
+    table.addPrefix(
+        clientpath::g_url_spaceService_downloadLatestDoc,
+        [](HandlerContext &context) {
+            return documentByTokenPath(context, clientpath::g_url_spaceService_downloadLatestDoc);
+        },
+        HandlerTable::Access::Public);
 }
 
 } // namespace handlers

@@ -2,6 +2,7 @@
 #include <devservice/server/clientpaths.h>
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/companyrecords.h>
+#include <devservice/server/handlers/documentrecords.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
 #include <devservice/server/handlers/taskrecords.h>
@@ -192,11 +193,35 @@ namespace {
         });
     }
 
+    // The stored versions of a document, newest first: {"list": [...]}.
+    DevReply findArcVersion(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const qint64 arcId = context.paramIntOr(QStringLiteral("arcId"), 0);
+        if (!documentrecords::mayRead(store, context.personId(), store.row(documentrecords::kind(), arcId)))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限查看该文件"));
+        QList<QVariantMap> versions
+            = store.rowsWhere(QStringLiteral("arcVersion"), [arcId](const QVariantMap &row) {
+                  return row.value(QStringLiteral("arcId")).toLongLong() == arcId;
+              });
+        std::stable_sort(versions.begin(), versions.end(), [](const QVariantMap &a, const QVariantMap &b) {
+            return a.value(QStringLiteral("version")).toInt() > b.value(QStringLiteral("version")).toInt();
+        });
+        QVariantList list;
+        for (const QVariantMap &version : qAsConst(versions)) {
+            QVariantMap out = DevStore::wire(version);
+            out.insert(QStringLiteral("fileId"), version.value(QStringLiteral("_fileId")));
+            list.append(out);
+        }
+        return DevReply::ok(QVariantMap {{QStringLiteral("list"), list}});
+    }
+
 } // namespace
 
 void addTaskService(HandlerTable &table)
 {
     table.add(clientpath::g_url_taskService_updateTaskManager, updateTaskManager);
+    table.add(clientpath::g_url_taskService_findArcVersion_GetDocVersion, findArcVersion);
     table.add(clientpath::g_url_taskService_findTaskBos, findTaskBos);
     table.add(clientpath::g_url_taskService_findMyTaskList, findMyTaskList);
     table.add(clientpath::g_url_taskService_getMyCompanyList, getMyCompanyList);
