@@ -38,8 +38,14 @@
 #include <contacts/cmessagetypewidget.h>
 #include <contacts/cprojectnotifywidget.h>
 #include <core/cuserdata.h>
+#include <data/cdocumentcenter.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
+#include <documents/cimageviewmanager.h>
+#include <documents/cmydocexplorerwidget.h>
+#include <documents/cpictureviewer.h>
+#include <documents/cversionwidget.h>
+#include <documents/explorerroles.h>
 #include <im/gui/session/session_form.h>
 #include <im/gui/team_info/team_notify_form.h>
 #include <im/module/service/im_services.h>
@@ -51,7 +57,9 @@
 #include <support/testregistry.h>
 #include <widgets/clistwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/showwidgetbyname.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,6 +67,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -85,6 +94,7 @@ private:
     void walkCompanyPage(CMainWindow *main);
     void walkTutorialAndNotifications(CMainWindow *main);
     void walkTeamNotices();
+    void walkDocumentLists(QWidget *mainWindow);
 
     e2etest::DevServiceProcess m_service;
     QTemporaryDir m_workFolder;
@@ -222,6 +232,70 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
 
     walkTutorialAndNotifications(main);
     walkTeamNotices();
+    walkDocumentLists(mainWindow);
+}
+
+// Over the main window: the cloud-drive list of the seeded drive root, the
+// versions of its document with three versions and one of its pictures.
+void TestEndToEnd::walkDocumentLists(QWidget *mainWindow)
+{
+    CDocumentCenter *hub = CDocumentCenter::instance();
+    auto *list = new CMyDocExplorerWidget(mainWindow);
+    list->setWindowFlags(Qt::Window);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->setHeaderColumns(
+        {{1, QStringLiteral("标记"), 0}, {2, QStringLiteral("修改时间"), 0}, {3, QStringLiteral("大小"), 90}},
+        false);
+    list->resize(1100, 640);
+    list->show();
+    QSignalSpy listed(hub, &CDocumentCenter::signal_response_getdocument);
+    hub->requestSortedFolderDocuments(
+        1, 10000003, CUserManager::instance()->currentUserId(), CMyDocExplorerWidget::kRootFolderId, 0, 100);
+    QVERIFY(listed.wait(10000));
+    QSignalSpy filled(list, &CMyDocExplorerWidget::signal_filled);
+    list->loadItems(CMyDocExplorerWidget::kRootFolderId);
+    QVERIFY(filled.wait(10000));
+    QCOMPARE(filled.last().at(0).toInt(), 35);
+    QVERIFY(orvtest::saveWindowShot(list, QStringLiteral("e2e_14_cloud_drive_list")));
+
+    auto itemTitled = [list](const QString &title) -> QListWidgetItem * {
+        for (int i = 0; i < list->listWidget()->count(); ++i) {
+            QListWidgetItem *item = list->listWidget()->item(i);
+            if (item->data(explorerrole::Title).toString() == title)
+                return item;
+        }
+        return nullptr;
+    };
+    QListWidgetItem *document = itemTitled(QStringLiteral("产品需求说明书.docx"));
+    QVERIFY(document);
+    auto *versions = qobject_cast<CVersionWidget *>(
+        ShowWidgetByName<CVersionWidget>(QStringLiteral("CVersionWidget"), QStringLiteral("版本"), list));
+    QVERIFY(versions);
+    versions->setArcId(document->data(explorerrole::Id).toLongLong(), 0);
+    auto *rows = versions->findChild<QListWidget *>(QStringLiteral("listWidget"));
+    QTRY_COMPARE_WITH_TIMEOUT(rows->count(), 3, 10000);
+    QVERIFY(QTest::qWaitForWindowExposed(versions));
+    QVERIFY(orvtest::saveWindowShot(versions, QStringLiteral("e2e_15_document_versions")));
+    versions->close();
+
+    QListWidgetItem *picture = itemTitled(QStringLiteral("团队合影.jpg"));
+    QVERIFY(picture);
+    const qint64 storedFile = picture->data(explorerrole::ResourceId).toLongLong();
+    CImageViewManager::registerPictureList(list->listWidget());
+    CImageViewManager::viewDocument(storedFile, picture);
+    QTRY_VERIFY_WITH_TIMEOUT(CUserData::hasCache(storedFile), 10000);
+    CPictureViewer *viewer = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<CPictureViewer *>(widget))
+            viewer = found;
+    }
+    if (viewer) {
+        QTRY_COMPARE(viewer->currentPath(), CUserData::cachePath(storedFile));
+        QVERIFY(orvtest::saveWindowShot(viewer, QStringLiteral("e2e_16_document_picture")));
+        viewer->close();
+    }
+    CImageViewManager::unregisterPictureList(list->listWidget());
+    list->close();
 }
 
 void TestEndToEnd::walkTutorialAndNotifications(CMainWindow *main)
