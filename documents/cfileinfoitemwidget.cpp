@@ -536,6 +536,9 @@ void CFileInfoItemWidget::paintEvent(QPaintEvent *event)
     QWidget::paintEvent(event);
 }
 
+// The columns follow the row's width as soon as it is known (shown or
+// resized), so that the first frame and a grab of the row already line up
+// with the header; painting only catches what is still pending.
 void CFileInfoItemWidget::resizeEvent(QResizeEvent *event)
 {
     if (width() != m_lastWidth) {
@@ -544,4 +547,17 @@ void CFileInfoItemWidget::resizeEvent(QResizeEvent *event)
         update();
     }
     QWidget::resizeEvent(event);
+    if (m_layoutPending && isVisible()) {
+        m_layoutPending = false;
+        layoutColumns();
+    }
+}
+
+void CFileInfoItemWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_layoutPending) {
+        m_layoutPending = false;
+        layoutColumns();
+    }
 }

@@ -114,6 +114,7 @@ protected:
     void leaveEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
     // The colour-tag cell, for rows that show a tag.
     QWidget *colorTagCell() const;

@@ -34,6 +34,7 @@ private slots:
     void choosingByNameTogglesTheCheck();
     void columnsAreSizedOnlyWithTwoEntriesOrMore_data();
     void columnsAreSizedOnlyWithTwoEntriesOrMore();
+    void columnsFollowTheWidthBeforeTheRowIsPainted();
     void viewOnlyPermissionDisablesHoverButtons();
     void lockWithoutUserLeavesTipAndPicture();
 };
@@ -193,6 +194,24 @@ void TestFileInfoRow::columnsAreSizedOnlyWithTwoEntriesOrMore()
     row.layoutColumns();
     QCOMPARE(name->maximumWidth(), nameWidth == -1 ? nameBefore : nameWidth);
     QCOMPARE(tag->maximumWidth(), tagWidth == -1 ? tagBefore : tagWidth);
+}
+
+// A grab or the first frame right after showing or resizing a row must
+// already show its columns under the header's.
+void TestFileInfoRow::columnsFollowTheWidthBeforeTheRowIsPainted()
+{
+    CFileInfoItemWidget row;
+    QWidget *name = part(row, "widget_2");
+    QWidget *tag = part(row, "widget_tag");
+    row.applyColumns({2, 4, 5, 7});
+    row.resize(900, 45);
+    row.show();
+    QCOMPARE(name->maximumWidth(), 224);
+    QCOMPARE(tag->maximumWidth(), 220);
+    // W = 1200: name 1200/3 - 76 = 324; the middle cells (1200 - 400 - 160) / 2 = 320.
+    row.resize(1200, 45);
+    QCOMPARE(name->maximumWidth(), 324);
+    QCOMPARE(tag->maximumWidth(), 320);
 }
 
 void TestFileInfoRow::viewOnlyPermissionDisablesHoverButtons()
