@@ -529,35 +529,33 @@ void CFileInfoItemWidget::leaveEvent(QEvent *event)
 
 void CFileInfoItemWidget::paintEvent(QPaintEvent *event)
 {
-    if (m_layoutPending && isVisible()) {
-        m_layoutPending = false;
-        layoutColumns();
-    }
+    layoutPendingColumns();
     QWidget::paintEvent(event);
 }
 
 // The columns follow the row's width as soon as it is known (shown or
 // resized), so that the first frame and a grab of the row already line up
 // with the header; painting only catches what is still pending.
-void CFileInfoItemWidget::resizeEvent(QResizeEvent *event)
+void CFileInfoItemWidget::layoutPendingColumns()
 {
-    if (width() != m_lastWidth) {
-        m_lastWidth = width();
-        m_layoutPending = true;
-        update();
-    }
-    QWidget::resizeEvent(event);
     if (m_layoutPending && isVisible()) {
         m_layoutPending = false;
         layoutColumns();
     }
 }
 
+void CFileInfoItemWidget::resizeEvent(QResizeEvent *event)
+{
+    if (width() != m_lastWidth) {
+        m_lastWidth = width();
+        m_layoutPending = true;
+    }
+    QWidget::resizeEvent(event);
+    layoutPendingColumns();
+}
+
 void CFileInfoItemWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_layoutPending) {
-        m_layoutPending = false;
-        layoutColumns();
-    }
+    layoutPendingColumns();
 }

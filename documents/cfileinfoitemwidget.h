@@ -126,6 +126,7 @@ protected:
     std::unique_ptr<Ui::CFileInfoItemWidget> ui;
 
 private:
+    void layoutPendingColumns();
     void applyCheckedLook(bool checked);
     void showHoverControls(bool show);
     QLabel *cellLabel(int key) const;
