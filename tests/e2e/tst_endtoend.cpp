@@ -289,11 +289,10 @@ void TestEndToEnd::walkDocumentLists(QWidget *mainWindow)
         if (auto *found = qobject_cast<CPictureViewer *>(widget))
             viewer = found;
     }
-    if (viewer) {
-        QTRY_COMPARE(viewer->currentPath(), CUserData::cachePath(storedFile));
-        QVERIFY(orvtest::saveWindowShot(viewer, QStringLiteral("e2e_16_document_picture")));
-        viewer->close();
-    }
+    QVERIFY(viewer);
+    QTRY_COMPARE(viewer->currentPath(), CUserData::cachePath(storedFile));
+    QVERIFY(orvtest::saveWindowShot(viewer, QStringLiteral("e2e_16_document_picture")));
+    viewer->close();
     CImageViewManager::unregisterPictureList(list->listWidget());
     list->close();
 }
