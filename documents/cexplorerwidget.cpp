@@ -30,6 +30,8 @@ namespace {
 constexpr int kRowHeight = 45;
 // Rows made beyond each edge of the view, so that a short scroll shows made rows.
 constexpr int kRowMargin = 8;
+// Rows kept aside at most: a page and both margins.
+constexpr int kSpareRows = 64;
 constexpr int kSeparatorId = 25;
 constexpr int kBarStart = 340;
 constexpr int kBarButtonWidth = 85;
@@ -741,11 +743,13 @@ QListWidgetItem *CExplorerWidget::addDocumentItem(const DocumentRecord &record)
     return item;
 }
 
-CFileInfoItemWidget *CExplorerWidget::createRow(QListWidgetItem *item)
+CFileInfoItemWidget *CExplorerWidget::createRow()
 {
-    if (m_rowFactory)
-        return m_rowFactory(item);
-    auto *row = new CFileInfoItemWidget;
+    return new CFileInfoItemWidget;
+}
+
+void CExplorerWidget::fillRow(CFileInfoItemWidget *row, QListWidgetItem *item)
+{
     row->setFileId(item->data(explorerrole::Id).toLongLong());
     row->setFileIcon(item->data(explorerrole::FileType).toInt());
     row->setFileName(item->data(explorerrole::Title).toString());
@@ -753,7 +757,6 @@ CFileInfoItemWidget *CExplorerWidget::createRow(QListWidgetItem *item)
     row->setColumnText(2, fileSizeText(item->data(explorerrole::Size).toLongLong()));
     row->setHoverControlsEnabled(true);
     row->applyColumns({2, 5, 7});
-    return row;
 }
 
 void CExplorerWidget::bindRow(CFileInfoItemWidget *row, QListWidgetItem *item)
@@ -783,9 +786,16 @@ CFileInfoItemWidget *CExplorerWidget::ensureRow(QListWidgetItem *item)
         return nullptr;
     if (CFileInfoItemWidget *row = rowWidget(item))
         return row;
-    CFileInfoItemWidget *row = createRow(item);
+    CFileInfoItemWidget *row = nullptr;
+    while (!row && !m_spareRows.isEmpty())
+        row = m_spareRows.takeLast();
+    if (row)
+        row->resetForReuse();
+    else
+        row = createRow();
     if (!row)
         return nullptr;
+    fillRow(row, item);
     m_rows.insert(row, item);
     connect(row, &QObject::destroyed, this, [this](QObject *gone) { m_rows.remove(gone); });
     bindRow(row, item);
@@ -802,10 +812,17 @@ void CExplorerWidget::dropRow(QListWidgetItem *item)
     row->disconnect(this);
     disconnect(this, nullptr, row.data(), nullptr);
     ui->listWidget->removeItemWidget(item);
-    if (row) {
-        row->hide();
+    if (!row)
+        return;
+    row->hide();
+    auto *spare = qobject_cast<CFileInfoItemWidget *>(row.data());
+    if (!spare || m_spareRows.size() >= kSpareRows) {
         row->deleteLater();
+        return;
     }
+    // The view let go of the row with a deferred delete: keep it instead.
+    QCoreApplication::removePostedEvents(spare, QEvent::DeferredDelete);
+    m_spareRows.append(spare);
 }
 
 void CExplorerWidget::scheduleRowRefresh()

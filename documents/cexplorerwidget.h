@@ -10,8 +10,10 @@
 //
 // Rows: each document is a QListWidgetItem carrying the document's data in
 // item roles (explorerroles.h). A row widget (CFileInfoItemWidget or a
-// subclass) is made only for the items in view and a few around them, and
-// dropped when scrolled far away; what the list reads of a row (its check,
+// subclass) is shown only for the items in view and a few around them;
+// rows scrolled far away are kept aside and filled again for the items that
+// come into view, since making and styling a row costs far more than
+// filling one. What the list reads of a row (its check,
 // a name click, an accepted rename, its colour tag) lives in the item, so
 // the selection, check-all, the busy check and the operation bar count every
 // row, made or not. A list of 10,000 documents fills and scrolls at the
@@ -71,9 +73,6 @@ class CExplorerWidget : public QWidget
 {
     Q_OBJECT
 public:
-    // Makes the row widget of an item from the item's roles.
-    using RowFactory = std::function<CFileInfoItemWidget *(QListWidgetItem *item)>;
-
     explicit CExplorerWidget(QWidget *parent = nullptr);
     ~CExplorerWidget() override;
 
@@ -123,7 +122,6 @@ public:
     int madeRowCount() const { return m_rows.size(); }
     int documentCount() const;
     bool isDocumentItem(QListWidgetItem *item) const;
-    void setRowFactory(RowFactory factory) { m_rowFactory = std::move(factory); }
     void setOpeners(const ExplorerOpeners &openers) { m_openers = openers; }
     void setFileProvider(IFileProvider *provider) { m_provider = provider; }
     CListWidget *listWidget() const;
@@ -158,9 +156,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // Makes the row widget of an item; the base uses the row factory, or a
-    // plain row showing the name, date and size.
-    virtual CFileInfoItemWidget *createRow(QListWidgetItem *item);
+    // Makes an empty row widget of this list's kind; the base a plain row.
+    virtual CFileInfoItemWidget *createRow();
+    // Shows an item in a row, new or kept aside (then reset to a new row's
+    // state); the base shows the name, date and size.
+    virtual void fillRow(CFileInfoItemWidget *row, QListWidgetItem *item);
     // Connects a new row to the list and gives it the item's state; the
     // base connects check, rename, name click and onChoiseFile.
     virtual void bindRow(CFileInfoItemWidget *row, QListWidgetItem *item);
@@ -206,7 +206,8 @@ private:
     QTimer *m_resizeGuard = nullptr;
     QTimer *m_rowTimer = nullptr;
     bool m_openOnClick = true;
-    RowFactory m_rowFactory;
+    // Rows scrolled away, hidden, waiting to be filled again.
+    QList<QPointer<CFileInfoItemWidget>> m_spareRows;
     ExplorerOpeners m_openers;
     IFileProvider *m_provider = nullptr;
     QPointer<QMessageBox> m_duplicateBox;

@@ -34,6 +34,12 @@ void showElided(CElidedLabel *label, const QString &text)
     label->setElidedText(text);
 }
 
+void setStyleSheetIfChanged(QWidget *widget, const QString &style)
+{
+    if (widget->styleSheet() != style)
+        widget->setStyleSheet(style);
+}
+
 } // namespace
 
 CFileInfoItemWidget::CFileInfoItemWidget(QWidget *parent)
@@ -75,8 +81,8 @@ CFileInfoItemWidget::~CFileInfoItemWidget() = default;
 void CFileInfoItemWidget::setFileIcon(int fileType)
 {
     m_fileType = fileType;
-    ui->labelIcon->setStyleSheet(
-        QStringLiteral("QLabel{image: url(:%1);border:none;}").arg(fileTypeIcon(fileType)));
+    setStyleSheetIfChanged(
+        ui->labelIcon, QStringLiteral("QLabel{image: url(:%1);border:none;}").arg(fileTypeIcon(fileType)));
 }
 
 void CFileInfoItemWidget::setFileName(const QString &name)
@@ -381,6 +387,29 @@ void CFileInfoItemWidget::applyEditedName()
     showElided(ui->labelFileName, m_editedName);
 }
 
+void CFileInfoItemWidget::resetForReuse()
+{
+    m_editor->hide();
+    m_fileId = 0;
+    m_groupId = 0;
+    m_editedName.clear();
+    m_nameClicked = false;
+    m_namePressed = false;
+    m_tagPressed = false;
+    setPermission(0);
+    setVersion(0);
+    setEditingState(false, false, 0, true);
+    showHoverControls(false);
+    m_hoverControls = false;
+    for (QWidget *cell : {static_cast<QWidget *>(ui->labelFirst), static_cast<QWidget *>(ui->labelSecond),
+             static_cast<QWidget *>(ui->labelThird), static_cast<QWidget *>(ui->btnControl), ui->widget_tag})
+        cell->hide();
+    ui->labelThird->setToolTip(QString());
+    ui->checkBox->setChecked(false);
+    applyCheckedLook(false);
+    m_layoutPending = true;
+}
+
 void CFileInfoItemWidget::setNameClicked(bool clicked)
 {
     if (m_nameClicked == clicked)
@@ -389,14 +418,13 @@ void CFileInfoItemWidget::setNameClicked(bool clicked)
     emit signal_nameclickedchanged(clicked);
 }
 
+// A new style sheet polishes the row and all its cells again, the dearest
+// step of showing a row: only a change of look sets one.
 void CFileInfoItemWidget::applyCheckedLook(bool checked)
 {
-    if (checked) {
-        setStyleSheet(QString::fromUtf8(kCheckedRowStyle));
-        return;
-    }
-    setStyleSheet(QString::fromUtf8(kNormalRowStyle));
-    ui->labelFileName->setStyleSheet(QString::fromUtf8(kNameStyle));
+    setStyleSheetIfChanged(this, QString::fromUtf8(checked ? kCheckedRowStyle : kNormalRowStyle));
+    if (!checked)
+        setStyleSheetIfChanged(ui->labelFileName, QString::fromUtf8(kNameStyle));
 }
 
 void CFileInfoItemWidget::onCheckStateChanged(bool checked)

@@ -70,6 +70,9 @@ public:
     void applyEditedName();
     bool isNameClicked() const { return m_nameClicked; }
     void setNameClicked(bool clicked);
+    // Back to a new row's state (no document, nothing shown beyond the
+    // name cell), for a list filling a kept row with another document.
+    virtual void resetForReuse();
 
     // ISelectAbleItem
     void setSelected(bool selected, bool notify) override;

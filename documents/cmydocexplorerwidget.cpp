@@ -119,9 +119,14 @@ void CMyDocExplorerWidget::fill()
     emit signal_filled(documentCount());
 }
 
-CFileInfoItemWidget *CMyDocExplorerWidget::createRow(QListWidgetItem *item)
+CFileInfoItemWidget *CMyDocExplorerWidget::createRow()
 {
-    auto *row = new CYpFileInfoItemWidget;
+    return new CYpFileInfoItemWidget;
+}
+
+void CMyDocExplorerWidget::fillRow(CFileInfoItemWidget *shown, QListWidgetItem *item)
+{
+    auto *row = static_cast<CYpFileInfoItemWidget *>(shown);
     row->setFileId(item->data(explorerrole::Id).toLongLong());
     row->setFileIcon(item->data(explorerrole::FileType).toInt());
     row->setFileName(item->data(explorerrole::Title).toString());
@@ -132,7 +137,6 @@ CFileInfoItemWidget *CMyDocExplorerWidget::createRow(QListWidgetItem *item)
     row->setColumnMaximumWidth(2, 90);
     row->setHoverControlsEnabled(true);
     row->applyColumns(kRowColumns);
-    return row;
 }
 
 void CMyDocExplorerWidget::bindRow(CFileInfoItemWidget *row, QListWidgetItem *item)

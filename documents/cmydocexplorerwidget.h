@@ -43,7 +43,8 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    CFileInfoItemWidget *createRow(QListWidgetItem *item) override;
+    CFileInfoItemWidget *createRow() override;
+    void fillRow(CFileInfoItemWidget *row, QListWidgetItem *item) override;
     void bindRow(CFileInfoItemWidget *row, QListWidgetItem *item) override;
 
 private:

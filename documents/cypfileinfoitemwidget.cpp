@@ -22,7 +22,9 @@ CSelectColorWidget *CYpFileInfoItemWidget::sharedPicker()
 void CYpFileInfoItemWidget::setColorTag(int tag)
 {
     m_colorTag = tag;
-    colorTagDot()->setStyleSheet(colorTagStyle(tag));
+    // Restyling the dot polishes it again: only for another colour.
+    if (colorTagDot()->styleSheet() != colorTagStyle(tag))
+        colorTagDot()->setStyleSheet(colorTagStyle(tag));
     colorTagCell()->show();
 }
 

@@ -74,6 +74,7 @@ private slots:
     void renameIsCheckedForDuplicates();
     void selectionCountsRowsThatAreNotMade();
     void checkStateSurvivesScrollingAway();
+    void scrollingFillsKeptRowsWithTheirOwnDocument();
     void lastCheckedRowChecksTheCheckAllBox();
     void emptyListReportsNothingSelected();
     void sortButtonsResetEachOther();
@@ -327,6 +328,58 @@ void TestExplorer::checkStateSurvivesScrollingAway()
     list.selectedIds(top, ids);
     QCOMPARE(ids, (QList<qint64> {1, 299}));
     QCOMPARE(top, list.listWidget()->visualItemRect(first).topLeft());
+}
+
+// Scrolling a long list page by page fills the rows it scrolled away with
+// the documents coming into view instead of making new ones (making and
+// styling a row took some 8 ms, a 10,000-row list a minute to scroll), and
+// a kept row shows nothing of its former document.
+void TestExplorer::scrollingFillsKeptRowsWithTheirOwnDocument()
+{
+    CExplorerWidget list;
+    list.resize(900, 400);
+    list.show();
+    for (int i = 1; i <= 2000; ++i)
+        list.addDocumentItem(record(i, QStringLiteral("文件%1.docx").arg(i), i % 3 == 0 ? 0 : 2));
+    list.refreshRows();
+    clickCheckBox(list, list.itemOf(1));
+    list.rowWidget(list.itemOf(2))->setVersion(3);
+    list.rowWidget(list.itemOf(3))->setNameClicked(true);
+    list.rowWidget(list.itemOf(4))->setColumnText(CFileInfoItemWidget::ControlColumn, QStringLiteral("查看"));
+
+    QSet<QObject *> rowsSeen;
+    QScrollBar *bar = list.listWidget()->verticalScrollBar();
+    while (bar->value() < bar->maximum()) {
+        bar->setValue(bar->value() + bar->pageStep());
+        list.refreshRows();
+        for (int i = 0; i < list.listWidget()->count(); ++i) {
+            QListWidgetItem *item = list.listWidget()->item(i);
+            CFileInfoItemWidget *row = list.rowWidget(item);
+            if (!row)
+                continue;
+            rowsSeen.insert(row);
+            QCOMPARE(row->fileId(), item->data(explorerrole::Id).toLongLong());
+            QCOMPARE(row->fileName(), item->data(explorerrole::Title).toString());
+            QCOMPARE(row->fileType(), item->data(explorerrole::FileType).toInt());
+            QCOMPARE(row->isSelected(), item->data(explorerrole::Checked).toBool());
+            if (row->fileId() <= 4)
+                continue; // still the row the marks were put on
+            QVERIFY(!row->isNameClicked());
+            QVERIFY(row->findChild<QWidget *>(QStringLiteral("versionBtn"))->isHidden());
+            QVERIFY(row->findChild<QWidget *>(QStringLiteral("btnControl"))->isHidden());
+        }
+    }
+    QVERIFY(list.rowWidget(list.itemOf(2000)));
+    QVERIFY2(rowsSeen.size() < 60, qPrintable(QString::number(rowsSeen.size())));
+
+    bar->setValue(0);
+    list.refreshRows();
+    QVERIFY(list.rowWidget(list.itemOf(1))->isSelected());
+    QVERIFY(!list.rowWidget(list.itemOf(2))->isSelected());
+    QPoint top;
+    QList<qint64> ids;
+    list.selectedIds(top, ids);
+    QCOMPARE(ids, (QList<qint64> {1}));
 }
 
 void TestExplorer::lastCheckedRowChecksTheCheckAllBox()
