@@ -158,7 +158,7 @@ void CDocumentCenter::requestFolderPath(qint64 arcId)
     datarequest::post(MethodType_GetFolderPath, arcId, g_url_knowledgeService_getArcCatalogById, headers);
 }
 
-void CDocumentCenter::copyTo(int tag, qint64 targetFolder, const QList<qint64> &ids)
+void CDocumentCenter::copyTo(const QVariant &tag, qint64 targetFolder, const QList<qint64> &ids)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("targetFolder"), QString::number(targetFolder));

@@ -69,7 +69,9 @@ public:
     // The hub's own requests.
     void requestDocumentCenter();
     void requestFolderPath(qint64 arcId);
-    void copyTo(int tag, qint64 targetFolder, const QList<qint64> &ids);
+    // The tag comes back with the reply (signal_response_copyto) or the
+    // failure (signal_response_copytofailed).
+    void copyTo(const QVariant &tag, qint64 targetFolder, const QList<qint64> &ids);
 
     // Dispatch to the kind numbered `kind`; an unknown kind does nothing.
     void requestFolderDocuments(int kind, int ownerType, qint64 ownerId, qint64 folderId);
@@ -155,6 +157,8 @@ signals:
     void signal_response_updatefilecolortagfailed(qlonglong arcId, const QString &message);
     void signal_response_uploaddoc(const QVariant &tag, const QVariant &results);
     void signal_response_copyto(const QVariant &tag, const QVariant &results);
+    // The service refused a copy or a move; its text for the user.
+    void signal_response_copytofailed(const QVariant &tag, const QString &message);
     void signal_response_getprojecttemplate();
     void signal_response_getmydirsdocument(qlonglong folderId);
     void signal_response_querydocument(qlonglong folderId);

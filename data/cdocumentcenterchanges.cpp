@@ -158,8 +158,10 @@ void CDocumentCenter::onResponseUploadDoc(const QVariant &tag, const QVariantMap
 
 void CDocumentCenter::onResponseCopyTo(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap, "复制文档"))
+    if (!replyOk(dataMap, "复制文档")) {
+        emit signal_response_copytofailed(tag, dataMap.value(QStringLiteral("message")).toString());
         return;
+    }
     QVariantList summaries;
     qint64 folderId = -1;
     if (!applyNewRecords(dataMap, summaries, folderId)) {
