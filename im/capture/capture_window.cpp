@@ -6,6 +6,7 @@
 #include <platform/ui/label.h>
 #include <platform/ui/mutilansupport.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -88,6 +89,18 @@ DesktopPicture CaptureWindow::GrabDesktop()
         painter.drawPixmap(QRectF(g.x() * ratio, g.y() * ratio, g.width() * ratio, g.height() * ratio), shot,
             QRectF(shot.rect()));
         any = true;
+    }
+    if (!any && QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        // The headless platform keeps no desktop of its own: what it shows
+        // is the program's windows over an empty screen.
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible() || widget->isMinimized())
+                continue;
+            const QRect g = widget->geometry().translated(-desktop.geometry.topLeft());
+            painter.drawPixmap(QRectF(g.x() * ratio, g.y() * ratio, g.width() * ratio, g.height() * ratio),
+                widget->grab(), QRectF());
+            any = true;
+        }
     }
     painter.end();
     if (any)

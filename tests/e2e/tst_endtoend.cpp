@@ -46,11 +46,14 @@
 #include <documents/cpictureviewer.h>
 #include <documents/cversionwidget.h>
 #include <documents/explorerroles.h>
+#include <im/capture/capture_launcher.h>
+#include <im/capture/capture_window.h>
 #include <im/gui/session/session_form.h>
 #include <im/gui/team_info/team_notify_form.h>
 #include <im/module/service/im_services.h>
 #include <im/module/service/photo_service.h>
 #include <im/module/session/session_manager.h>
+#include <platform/sdk/wrapper/dvzclient.h>
 #include <platform/sdk/wrapper/dvztest.h>
 #include <platform/ui/control.h>
 #include <support/screenshots.h>
@@ -67,6 +70,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -95,6 +99,7 @@ private:
     void walkTutorialAndNotifications(CMainWindow *main);
     void walkTeamNotices();
     void walkDocumentLists(QWidget *mainWindow);
+    void walkScreenCapture();
 
     e2etest::DevServiceProcess m_service;
     QTemporaryDir m_workFolder;
@@ -233,6 +238,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkTutorialAndNotifications(main);
     walkTeamNotices();
     walkDocumentLists(mainWindow);
+    walkScreenCapture();
 }
 
 // Over the main window: the cloud-drive list of the seeded drive root, the
@@ -409,6 +415,66 @@ void TestEndToEnd::walkTeamNotices()
     QVERIFY(QFileInfo::exists(QString::fromStdU16String(chat->GetHeaderImage())));
     QVERIFY(orvtest::saveWindowShot(chat->GetHWND(), QStringLiteral("e2e_06_im_team_chat")));
     chat->Close(1);
+}
+
+// A screen capture over the offscreen screen, as the chat's capture button
+// starts it: an area chosen with the mouse, a rectangle, an arrow, a mosaic
+// stroke and a text box, then finished into a PNG in the account's folder.
+void TestEndToEnd::walkScreenCapture()
+{
+    using dvz_comp::CaptureWindow;
+    const std::string account = dvz_comp::LoginManager::GetInstance()->GetAccount();
+    QVERIFY(!account.empty());
+    const QString folder = QString::fromStdString(dvz::Tool::GetUserAppdataDir(account));
+    bool done = false;
+    QString result;
+    QVERIFY(
+        dvz_comp::CaptureLauncher::Start(folder.toStdU16String(), [&](bool ok, const std::u16string &path) {
+            done = true;
+            result = ok ? QString::fromStdU16String(path) : QString();
+        }));
+    CaptureWindow *capture = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *window = dynamic_cast<CaptureWindow *>(ui::Window::FromWidget(w));
+            window && window->IsWindow())
+            capture = window;
+    QVERIFY(capture);
+    QWidget *host = capture->GetHWND();
+    auto mouse = [host](QEvent::Type type, const QPoint &p) {
+        QMouseEvent event(type, p, host->mapToGlobal(p),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(host, &event);
+    };
+    auto drag = [&](const QPoint &from, const QPoint &to) {
+        mouse(QEvent::MouseButtonPress, from);
+        for (int i = 1; i <= 8; ++i)
+            mouse(QEvent::MouseMove, from + (to - from) * i / 8);
+        mouse(QEvent::MouseButtonRelease, to);
+    };
+    auto click = [capture](const char16_t *name) {
+        ui::Control *control = capture->FindControl(name);
+        QVERIFY(control);
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    };
+    drag(QPoint(60, 60), QPoint(520, 380));
+    QCOMPARE(capture->GetPhase(), int(CaptureWindow::kPhaseSelected));
+    click(u"rectangle_option");
+    drag(QPoint(80, 80), QPoint(260, 180));
+    click(u"arrow_option");
+    drag(QPoint(420, 330), QPoint(300, 200));
+    click(u"mosaic_option");
+    drag(QPoint(300, 90), QPoint(500, 110));
+    click(u"text_option");
+    drag(QPoint(80, 260), QPoint(280, 340));
+    QVERIFY(capture->Surface()->TextBox());
+    capture->Surface()->TextBox()->SetText(QStringLiteral("请确认这里的数据"));
+    QCOMPARE(capture->Surface()->UndoCount(), 3);
+    QVERIFY(orvtest::saveWindowShot(host, QStringLiteral("e2e_08_capture_window")));
+    click(u"send_btn");
+    QTRY_VERIFY(done);
+    QVERIFY(result.startsWith(folder + QStringLiteral("tmp/")));
+    QCOMPARE(QImage(result).size(), QSize(461, 321) * QGuiApplication::primaryScreen()->devicePixelRatio());
 }
 
 // The company page: the cards, each company's workbench with every work

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -176,6 +177,7 @@ private slots:
     void defaultSaveNameHasNoLeadingZeros();
     void withoutADesktopPictureTheCaptureEndsWithNoResult();
     void secondCaptureIsRefusedWhileOneRuns();
+    void desktopGrabShowsWhatTheScreenShows();
     void screenshotWithMarks();
 };
 
@@ -651,6 +653,22 @@ void TestCaptureWindow::secondCaptureIsRefusedWhileOneRuns()
     QVERIFY(again.started);
     again.click(u"cancel_btn");
     QVERIFY(again.waitDone());
+}
+
+void TestCaptureWindow::desktopGrabShowsWhatTheScreenShows()
+{
+    QWidget shown;
+    shown.setStyleSheet(QStringLiteral("background: #409CF2"));
+    shown.setGeometry(40, 30, 200, 100);
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+    const DesktopPicture desktop = CaptureWindow::GrabDesktop();
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QCOMPARE(desktop.geometry, screen->virtualGeometry());
+    QCOMPARE(desktop.ratio, screen->devicePixelRatio());
+    QCOMPARE(desktop.image.size(), screen->virtualGeometry().size() * desktop.ratio);
+    // What the screens show is in it, window included.
+    QCOMPARE(QColor(desktop.image.pixel(QPoint(140, 80) * desktop.ratio)), QColor(0x40, 0x9c, 0xf2));
 }
 
 void TestCaptureWindow::screenshotWithMarks()

@@ -1,0 +1,131 @@
+// Screen capture: the blur of a 1920 x 1080 picture at strengths 2 and 30
+// (its time must not grow with the strength), on the vector and the element
+// path, and the surface's repaint during a drag over a history of 2 and of
+// 200 shapes (the composite cache keeps both alike). Offscreen; prints one
+// line per measure.
+#include <im/capture/capture_edit.h>
+#include <im/capture/capture_filters.h>
+#include <platform/ui/globalmanager.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace dvz_comp;
+
+namespace {
+
+QImage desktopPicture()
+{
+    QImage image(1920, 1080, QImage::Format_ARGB32);
+    QRandomGenerator rng(42);
+    QPainter p(&image);
+    p.fillRect(image.rect(), QColor(0xf5, 0xf7, 0xfa));
+    for (int i = 0; i < 400; ++i)
+        p.fillRect(rng.bounded(1900), rng.bounded(1060), 20 + rng.bounded(200), 10 + rng.bounded(120),
+            QColor::fromRgb(rng.generate() | 0xff000000u));
+    return image;
+}
+
+double medianMs(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+double blurMs(const QImage &source, float sigma, bool vector)
+{
+    std::vector<double> samples;
+    // The first round also pays for fresh memory; it is not counted.
+    for (int i = 0; i < 6; ++i) {
+        QImage picture = source.copy();
+        GaussBlurParams p;
+        p.width = picture.width();
+        p.height = picture.height();
+        p.stride = picture.bytesPerLine();
+        p.sigma = sigma;
+        p.src = picture.constBits();
+        p.dst = picture.bits();
+        QElapsedTimer timer;
+        timer.start();
+        GaussianBlur(p, vector);
+        if (i > 0)
+            samples.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return medianMs(samples);
+}
+
+struct DragTimes
+{
+    double replay = 0; // the first paint after the history changed
+    double perMove = 0; // median paint per pointer move
+};
+
+DragTimes dragOver(int shapes, const QImage &desktop, int tool)
+{
+    CCaptureEdit surface;
+    surface.resize(1920, 1080);
+    surface.SetBackground(desktop, 1.0);
+    surface.SetClip(CaptureRect(100, 100, 1800, 1000));
+    QRandomGenerator rng(7);
+    const int tools[] = {CCaptureEdit::kToolRectangle, CCaptureEdit::kToolArrow, CCaptureEdit::kToolBrush,
+        CCaptureEdit::kToolEllipse, CCaptureEdit::kToolMosaic};
+    for (int i = 0; i < shapes; ++i) {
+        surface.SetTool(tools[i % 5]);
+        const int x = 120 + rng.bounded(1500);
+        const int y = 120 + rng.bounded(700);
+        surface.BeginDrawing(x, y, CaptureRect());
+        for (int s = 1; s <= 8; ++s)
+            surface.TrackMouse(x + s * 15, y + s * 9, CaptureRect());
+        surface.FinishUnit(x + 130, y + 80);
+    }
+    QPixmap target(1920, 1080);
+    QElapsedTimer timer;
+    timer.start();
+    surface.render(&target);
+    DragTimes times;
+    times.replay = timer.nsecsElapsed() / 1e6;
+
+    surface.SetTool(tool);
+    surface.BeginDrawing(300, 300, CaptureRect());
+    std::vector<double> samples;
+    for (int i = 1; i <= 60; ++i) {
+        surface.TrackMouse(300 + i * 12, 300 + i * 6, CaptureRect());
+        timer.restart();
+        surface.render(&target);
+        samples.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    surface.FinishUnit(1020, 660);
+    times.perMove = medianMs(samples);
+    return times;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::GlobalManager::Startup();
+    const QImage desktop = desktopPicture();
+
+    std::printf("SIMD level %d (the surface takes the vector path above 1)\n", GetSimdLevel());
+    for (float sigma : {2.0f, 30.0f})
+        std::printf("blur 1920x1080 strength %-4.0f vector %7.1f ms   elements %7.1f ms\n", sigma,
+            blurMs(desktop, sigma, true), blurMs(desktop, sigma, false));
+    for (int tool : {int(CCaptureEdit::kToolRectangle), int(CCaptureEdit::kToolBrush)}) {
+        const char *name = tool == CCaptureEdit::kToolBrush ? "brush" : "rectangle";
+        for (int shapes : {2, 200}) {
+            const DragTimes t = dragOver(shapes, desktop, tool);
+            std::printf("drag a %-9s over %3d shapes: repaint per move %6.2f ms (first paint, replaying the "
+                        "history, %7.1f ms)\n",
+                name, shapes, t.perMove, t.replay);
+        }
+    }
+    return 0;
+}
