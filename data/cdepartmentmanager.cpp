@@ -83,7 +83,7 @@ void CDepartmentManager::connectSignals()
     connect(service, &W::signal_response_updatedepartmentmember, this, &M::onResponseUpdateDepartmentMember);
     connect(service, &W::signal_response_updatebmfzr, this, &M::onResponseUpdateBmfzr);
     connect(service, &W::signal_response_getteaminvitelink, this, &M::onResponseGetTeamInviteLink);
-    connect(service, &W::signal_response_resetteaminvitelink, this, &M::onResponseGetTeamInviteLink);
+    connect(service, &W::signal_response_resetteaminvitelink, this, &M::onResponseResetTeamInviteLink);
     connect(service, &W::signal_response_getgzdtxmtj, this, &M::onResponseGetGzdtXmtj);
     connect(service, &W::signal_response_getgzdtcyxmlist, this, &M::onResponseGetGzdtCyxmList);
     connect(service, &W::signal_response_getgzdtgzpjlist, this, &M::onResponseGetGzdtGzpjList);
@@ -330,8 +330,15 @@ void CDepartmentManager::FindProjectBoByDpmId(qint64 companyId, qint64 departmen
 
 // ------------------------------------------------------ organisation replies
 
+void CDepartmentManager::reportOutcome(int type, const QVariant &tag, const QVariantMap &dataMap)
+{
+    emit signal_response_orgaction(
+        type, readerutil::toInt64(tag), IsResponseOk(dataMap), serviceMessage(dataMap));
+}
+
 void CDepartmentManager::onResponseGetDepartmentList(const QVariant &tag, const QVariantMap &dataMap)
 {
+    reportOutcome(MethodType_GetDepartmentList, tag, dataMap);
     if (!IsResponseOk(dataMap)) {
         qDebug() << kCallFailed;
         return;
@@ -395,6 +402,7 @@ void CDepartmentManager::onResponseCreateDepartment(const QVariant &tag, const Q
 
 void CDepartmentManager::onResponseDeleteDepartment(const QVariant &tag, const QVariantMap &dataMap)
 {
+    reportOutcome(MethodType_DeleteDepartment, tag, dataMap);
     if (!IsResponseOk(dataMap)) {
         // The user asked for the deletion; tell them why nothing changed.
         qDebug() << kCallFailed;
@@ -406,6 +414,7 @@ void CDepartmentManager::onResponseDeleteDepartment(const QVariant &tag, const Q
 
 void CDepartmentManager::onResponseRenameDepartment(const QVariant &tag, const QVariantMap &dataMap)
 {
+    reportOutcome(MethodType_RenameDepartment, tag, dataMap);
     if (!IsResponseOk(dataMap)) {
         qDebug() << kCallFailed;
         datahooks::showTip(serviceMessage(dataMap));
@@ -471,6 +480,12 @@ void CDepartmentManager::onResponseGetTeamInviteLink(const QVariant &tag, const 
         return;
     }
     emit signal_response_getteaminvitelink(tag, dataMap);
+}
+
+void CDepartmentManager::onResponseResetTeamInviteLink(const QVariant &tag, const QVariantMap &dataMap)
+{
+    reportOutcome(MethodType_ResetTeamInviteLink, tag, dataMap);
+    onResponseGetTeamInviteLink(tag, dataMap);
 }
 
 void CDepartmentManager::onResponseEditAdminGroup(const QVariant &tag, const QVariantMap &dataMap)

@@ -154,6 +154,10 @@ signals:
     void signal_response_findtddk();
     void signal_response_getteaminvitelink(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_xgbmcy(int type, qlonglong teamid, int code);
+    // The outcome of a department list, rename, deletion or link renewal of
+    // a company: its request type, whether the service accepted it and the
+    // service's "message". The pages tell the user from it.
+    void signal_response_orgaction(int type, qlonglong companyId, bool ok, const QString &message);
     // A request of this manager got no answer (network failure, time-out):
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
@@ -168,6 +172,7 @@ private slots:
     void onResponseUpdateDepartmentMember(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseUpdateBmfzr(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetTeamInviteLink(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseResetTeamInviteLink(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseSystemChecking(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseEditAdminGroup(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseFindTaskMember(const QVariant &tag, const QVariantMap &dataMap);
@@ -193,6 +198,7 @@ private:
     // reply slot, with "type" and the caller's tag added (the mirror tag).
     static QVariantMap mirrorTag(const QVariantMap &headers, int type, qint64 tag);
     MemberGroupBean *findDepartment(qint64 companyId, qint64 departmentId);
+    void reportOutcome(int type, const QVariant &tag, const QVariantMap &dataMap);
 
     QMap<qint64, QList<MemberGroupBean>> m_departments;
     QMap<MemberKey, QMap<qint64, TaskBo>> m_memberProjects;

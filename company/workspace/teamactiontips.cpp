@@ -1,5 +1,7 @@
 #include <company/workspace/teamactiontips.h>
 
+#include <core/methodtype.h>
+#include <data/cdepartmentmanager.h>
 #include <data/cteammanager.h>
 #include <widgets/ctools.h>
 
@@ -10,6 +12,8 @@
 
 namespace {
 
+enum Source { Team, Organisation };
+// (source * 1000 + action, company)
 using Key = QPair<int, qint64>;
 
 QHash<Key, QString> &pending()
@@ -18,33 +22,58 @@ QHash<Key, QString> &pending()
     return tips;
 }
 
-Key keyOf(int action, qint64 companyId)
+Key keyOf(Source source, int action, qint64 companyId)
 {
-    return {action, action == CTeamManager::TeamActionCreate ? 0 : companyId};
+    const bool creation = source == Team && action == CTeamManager::TeamActionCreate;
+    return {source * 1000 + action, creation ? 0 : companyId};
 }
 
-void onOutcome(int action, qlonglong companyId, bool ok, const QString &message)
+// The departments manager shows the refusal of a rename or a deletion
+// itself; a second tip would hide it.
+bool managerShowsRefusal(Source source, int action)
 {
-    const Key key = keyOf(action, companyId);
+    return source == Organisation
+        && (action == MethodType_RenameDepartment || action == MethodType_DeleteDepartment);
+}
+
+void onOutcome(Source source, int action, qint64 companyId, bool ok, const QString &message)
+{
+    const Key key = keyOf(source, action, companyId);
     if (!pending().contains(key))
         return;
     const QString tip = pending().take(key);
     if (ok)
         CTools::showTip(tip);
-    else
+    else if (!managerShowsRefusal(source, action))
         CTools::showTip(message.isEmpty() ? QStringLiteral("操作失败") : message);
 }
 
 void listenOnce()
 {
-    // The manager lives until the process ends or a test resets it; connect
-    // again whenever it is a new one.
-    static QPointer<CTeamManager> connectedTo;
+    // The managers live until the process ends or a test resets them;
+    // connect again whenever one is new.
+    static QPointer<CTeamManager> teamsConnected;
     CTeamManager *teams = CTeamManager::instance();
-    if (connectedTo == teams)
-        return;
-    connectedTo = teams;
-    QObject::connect(teams, &CTeamManager::signal_response_teamaction, teams, &onOutcome);
+    if (teamsConnected != teams) {
+        teamsConnected = teams;
+        QObject::connect(teams, &CTeamManager::signal_response_teamaction, teams,
+            [](int action, qlonglong companyId, bool ok, const QString &message) {
+                onOutcome(Team, action, companyId, ok, message);
+            });
+    }
+    static QPointer<CDepartmentManager> departmentsConnected;
+    CDepartmentManager *departments = CDepartmentManager::instance();
+    if (departmentsConnected != departments) {
+        departmentsConnected = departments;
+        QObject::connect(departments, &CDepartmentManager::signal_response_orgaction, departments,
+            [](int type, qlonglong companyId, bool ok, const QString &message) {
+                onOutcome(Organisation, type, companyId, ok, message);
+            });
+        QObject::connect(departments, &CDepartmentManager::signal_request_failed, departments,
+            [](int type, const QVariant &tag, int) {
+                onOutcome(Organisation, type, tag.toLongLong(), false, QString());
+            });
+    }
 }
 
 } // namespace
@@ -54,7 +83,13 @@ namespace teamactiontips {
 void expect(int action, qint64 companyId, const QString &successTip)
 {
     listenOnce();
-    pending().insert(keyOf(action, companyId), successTip);
+    pending().insert(keyOf(Team, action, companyId), successTip);
+}
+
+void expectOrganisation(int type, qint64 companyId, const QString &successTip)
+{
+    listenOnce();
+    pending().insert(keyOf(Organisation, type, companyId), successTip);
 }
 
 void clear()

@@ -1,8 +1,10 @@
-// The tips of the company changes (rename, transfer, delete, leave, create):
-// a change registers the tip it would show, and the tip is shown when the
-// service accepts; a refusal shows the service's "message" instead
-// ("操作失败" when it carried none). The dialogs that send a change may
-// close at once: the answer is shown all the same.
+// The tips of the company and organisation changes (rename, transfer,
+// delete, leave, create a company; refresh, rename and delete a department,
+// renew an invitation link): a change registers the tip it would show, and
+// the tip is shown when the service accepts; a refusal shows the service's
+// "message" instead ("操作失败" when it carried none), unless the manager
+// already shows that refusal itself. One tip per outcome. The dialogs that
+// send a change may close at once: the answer is shown all the same.
 //
 // GUI thread only.
 #pragma once
@@ -14,6 +16,10 @@ namespace teamactiontips {
 // action: CTeamManager::TeamAction; companyId: the company changed (ignored
 // for a creation, whose company is new).
 void expect(int action, qint64 companyId, const QString &successTip);
+
+// type: the CDepartmentManager request type (department list, rename,
+// deletion, link renewal) sent for the company.
+void expectOrganisation(int type, qint64 companyId, const QString &successTip);
 
 // Forgets every registered tip (tests).
 void clear();

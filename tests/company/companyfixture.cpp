@@ -1,5 +1,6 @@
 #include "companyfixture.h"
 
+#include <data/cdepartmentmanager.h>
 #include <data/cteammanager.h>
 #include <support/loopbackserver.h>
 
@@ -45,6 +46,22 @@ bool start(servicetest::ServiceFixture &service)
             taskIdOf(request) == QLatin1String("501") ? departments : QVariantMap {{"list", QVariantList()}});
     });
     return true;
+}
+
+void routeOrganisation(servicetest::ServiceFixture &service)
+{
+    const QVariantMap companies = fixture(QStringLiteral("organisation.json")).toMap();
+    service.server.route("POST", kDepartmentsPath, [companies](const orvtest::RecordedRequest &request) {
+        return orvtest::Answer::envelope(
+            200, companies.value(taskIdOf(request), QVariantMap {{"list", QVariantList()}}));
+    });
+}
+
+bool loadDepartments(qint64 companyId)
+{
+    QSignalSpy spy(CDepartmentManager::instance(), &CDepartmentManager::signal_response_getdepartmentlist);
+    CDepartmentManager::instance()->GetDepartmentList(companyId);
+    return spy.wait();
 }
 
 bool loadCompanies()

@@ -23,6 +23,13 @@ const QString kApprovalsPath = QStringLiteral("/tc/saleService/listApprovalRecor
 // Starts the service with the routes above; false when it could not start.
 bool start(servicetest::ServiceFixture &service);
 
+// The organisation of 501 (a department of 45 people, one of two, a
+// default department of one), 502 and 503 from company/organisation.json,
+// answered by the request's "taskId" in place of the plain departments.
+void routeOrganisation(servicetest::ServiceFixture &service);
+// Asks for one company's departments and waits until they are cached.
+bool loadDepartments(qint64 companyId);
+
 // Asks for the company list and waits for it (false on time-out).
 bool loadCompanies();
 // Asks for one company's record and waits until it is cached.

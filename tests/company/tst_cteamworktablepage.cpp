@@ -76,8 +76,9 @@ private slots:
         openCompany(kMember);
         m_bench->selectWorkType(4, 0);
         // Every request of the first opening has arrived (they travel on
-        // several connections).
-        QTRY_VERIFY(m_service.server.requestsTo(kDepartmentsPath).size() == 1
+        // several connections); the departments are asked for by the
+        // workbench and by the organisation page it shows.
+        QTRY_VERIFY(m_service.server.requestsTo(kDepartmentsPath).size() == 2
             && m_service.server.requestsTo(kApprovalsPath).size() == 1
             && m_service.server.requestsTo(QStringLiteral("/tc/saleService/listTab")).size() == 1
             && m_service.server.requestsTo(QStringLiteral("/tc/taskMemberService/findTaskMemberByTaskId"))
