@@ -78,6 +78,17 @@
 #include <QtTest>
 
 namespace {
+
+// The main window's menu button (member rows of the organisation chart have
+// a button of that name too).
+QPushButton *mainMenuButton(CMainWindow *main)
+{
+    for (QPushButton *button : main->findChildren<QPushButton *>(QStringLiteral("btnSetting"))) {
+        if (button->parentWidget()->objectName() != QLatin1String("widget_control"))
+            return button;
+    }
+    return nullptr;
+}
 const QString kSeededAccount = QStringLiteral("13800000001");
 const QString kSeededPassword = QStringLiteral("orv12345");
 } // namespace
@@ -227,7 +238,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     QTRY_VERIFY(!CMoreWidget::isOpen());
 
     // The main menu under the settings button.
-    auto *settingButton = main->findChild<QPushButton *>(QStringLiteral("btnSetting"));
+    QPushButton *settingButton = mainMenuButton(main);
     QVERIFY(settingButton);
     settingButton->click();
     CMoreTipWidget *menu = CMoreTipWidget::instance();
@@ -306,7 +317,7 @@ void TestEndToEnd::walkDocumentLists(QWidget *mainWindow)
 void TestEndToEnd::walkTutorialAndNotifications(CMainWindow *main)
 {
     // The tutorial from the main menu, ended by its close mark.
-    main->findChild<QPushButton *>(QStringLiteral("btnSetting"))->click();
+    mainMenuButton(main)->click();
     CMoreTipWidget *menu = CMoreTipWidget::instance();
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     auto *tutorialEntry = menu->findChild<QWidget *>(QStringLiteral("xsjcWidget"));
@@ -520,7 +531,9 @@ void TestEndToEnd::walkCompanyPage(CMainWindow *main)
             QVERIFY(orvtest::saveWindowShot(
                 window, name + QStringLiteral("worktype%1").arg(type, 2, 10, QLatin1Char('0'))));
         }
-        auto *settingButton = bench->findChild<QPushButton *>(QStringLiteral("settingButton"));
+        // The workbench header's button (pages of the work types have their own).
+        auto *settingButton = bench->findChild<QWidget *>(QStringLiteral("navwidget"))
+                                  ->findChild<QPushButton *>(QStringLiteral("settingButton"));
         QVERIFY(settingButton);
         settingButton->click();
         if (CTeamManager::instance()->isTeamOwner(teamId)) {
