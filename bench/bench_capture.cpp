@@ -44,16 +44,9 @@ double blurMs(const QImage &source, float sigma, bool vector)
     // The first round also pays for fresh memory; it is not counted.
     for (int i = 0; i < 6; ++i) {
         QImage picture = source.copy();
-        GaussBlurParams p;
-        p.width = picture.width();
-        p.height = picture.height();
-        p.stride = picture.bytesPerLine();
-        p.sigma = sigma;
-        p.src = picture.constBits();
-        p.dst = picture.bits();
         QElapsedTimer timer;
         timer.start();
-        GaussianBlur(p, vector);
+        GaussianBlurImage(picture, sigma, vector);
         if (i > 0)
             samples.push_back(timer.nsecsElapsed() / 1e6);
     }

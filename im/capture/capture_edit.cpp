@@ -204,24 +204,25 @@ void CCaptureEdit::CommitText()
     SetFocus();
 }
 
-void CCaptureEdit::Undo()
+void CCaptureEdit::MoveLast(
+    std::vector<std::unique_ptr<DrawUnit>> &from, std::vector<std::unique_ptr<DrawUnit>> &to)
 {
-    if (undo_.empty())
+    if (from.empty())
         return;
     DropCaches();
-    redo_.push_back(std::move(undo_.back()));
-    undo_.pop_back();
+    to.push_back(std::move(from.back()));
+    from.pop_back();
     update();
+}
+
+void CCaptureEdit::Undo()
+{
+    MoveLast(undo_, redo_);
 }
 
 void CCaptureEdit::Redo()
 {
-    if (redo_.empty())
-        return;
-    DropCaches();
-    undo_.push_back(std::move(redo_.back()));
-    redo_.pop_back();
-    update();
+    MoveLast(redo_, undo_);
 }
 
 void CCaptureEdit::Clear()
@@ -271,14 +272,7 @@ void CCaptureEdit::MakeEffectSnapshot(const QImage &canvas, int effect, int stre
         const int reach = static_cast<int>(std::ceil(3.0 * strength)) + 1;
         const QRect area = clipPx.adjusted(-reach, -reach, reach, reach) & canvas.rect();
         QImage picture = canvas.copy(area).convertToFormat(QImage::Format_ARGB32);
-        GaussBlurParams params;
-        params.width = picture.width();
-        params.height = picture.height();
-        params.stride = picture.bytesPerLine();
-        params.sigma = static_cast<float>(strength);
-        params.src = picture.constBits();
-        params.dst = picture.bits();
-        if (!GaussianBlur(params, GetSimdLevel() > 1))
+        if (!GaussianBlurImage(picture, static_cast<float>(strength), GetSimdLevel() > 1))
             return;
         picture.setOffset(area.topLeft());
         snapshot_ = picture;

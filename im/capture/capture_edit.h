@@ -115,6 +115,8 @@ private:
     void UpdateCursor(int x, int y);
     void SetCursorShape(const QCursor &cursor);
     void DropCaches();
+    // Undo and redo: the last shape of one list to the end of the other.
+    void MoveLast(std::vector<std::unique_ptr<DrawUnit>> &from, std::vector<std::unique_ptr<DrawUnit>> &to);
     void RenderUnit(QPainter &painter, DrawUnit *unit, bool incremental);
     void MakeEffectSnapshot(const QImage &canvas, int effect, int strength);
     std::optional<QCursor> LoadCursorImage(const QString &name);

@@ -265,6 +265,20 @@ bool GaussianBlur(const GaussBlurParams &params, bool useVector)
     return true;
 }
 
+bool GaussianBlurImage(QImage &picture, float sigma, bool useVector)
+{
+    if (picture.depth() != 32)
+        return false;
+    GaussBlurParams params;
+    params.width = picture.width();
+    params.height = picture.height();
+    params.stride = picture.bytesPerLine();
+    params.sigma = sigma;
+    params.src = picture.constBits();
+    params.dst = picture.bits();
+    return GaussianBlur(params, useVector);
+}
+
 void Mosaic(int width, int height, int left, int top, int right, int bottom, uint8_t *pixels, int blockWidth,
     int blockHeight, bool jitter)
 {

@@ -14,6 +14,8 @@
 // Threads: pure functions over the caller's buffers, any thread.
 #pragma once
 
+#include <QImage>
+
 #include <cstdint>
 
 namespace dvz_comp {
@@ -38,6 +40,9 @@ GaussCoefficients ComputeGaussCoefficients(float sigma);
 // False only when its buffers cannot be allocated. Pictures of 15 pixels or
 // fewer, or one pixel wide or high, are left as they are (true).
 bool GaussianBlur(const GaussBlurParams &params, bool useVector);
+
+// The same over a whole 32-bit picture (ARGB32 or its premultiplied form), in place.
+bool GaussianBlurImage(QImage &picture, float sigma, bool useVector);
 
 // Fills the rectangle (inclusive edges, clipped to the picture) of a picture
 // whose rows are exactly 4 x width bytes.

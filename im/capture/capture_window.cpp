@@ -14,6 +14,7 @@
 #include <QScreen>
 
 #include <cstdint>
+#include <functional>
 
 namespace dvz_comp {
 
@@ -421,26 +422,11 @@ CaptureRect CaptureWindow::GetSendInfoBarRect() const
 void CaptureWindow::UpdateToolbars(bool drawing)
 {
     const bool visible = GetPhase() == kPhaseSelected;
-    if (ui::Control *toolbar = FindControl(u"toolbar")) {
+    // A bar inside the selection gives way while a shape is drawn.
+    auto place = [this, visible, drawing](ui::Control *bar, const std::function<CaptureRect()> &rectOf) {
         bool show = visible;
         if (visible) {
-            const CaptureRect rect = GetToolbarRect();
-            const CaptureRect s = ClipSelection(selection_);
-            if (drawing && rect.top > s.top && rect.bottom < s.bottom) {
-                show = false;
-            } else {
-                toolbar->SetMargin(QMargins(rect.left, rect.top, 0, 0), false);
-                toolbar->SetFixedWidth(rect.Width(), false);
-                toolbar->SetFixedHeight(rect.Height(), false);
-            }
-        }
-        toolbar->SetVisible(show);
-        toolbar->Arrange();
-    }
-    if (ui::Control *bar = FindControl(u"toolbar2"); bar && !send_info_text_.isEmpty()) {
-        bool show = visible;
-        if (visible) {
-            const CaptureRect rect = GetSendInfoBarRect();
+            const CaptureRect rect = rectOf();
             const CaptureRect s = ClipSelection(selection_);
             if (drawing && rect.top > s.top && rect.bottom < s.bottom) {
                 show = false;
@@ -452,7 +438,11 @@ void CaptureWindow::UpdateToolbars(bool drawing)
         }
         bar->SetVisible(show);
         bar->Arrange();
-    }
+    };
+    if (ui::Control *toolbar = FindControl(u"toolbar"))
+        place(toolbar, [this] { return GetToolbarRect(); });
+    if (ui::Control *bar = FindControl(u"toolbar2"); bar && !send_info_text_.isEmpty())
+        place(bar, [this] { return GetSendInfoBarRect(); });
 }
 
 CaptureRect CaptureWindow::GetSizeTipRect(const QPoint &cursor) const

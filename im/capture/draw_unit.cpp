@@ -32,23 +32,28 @@ namespace {
     }
 } // namespace
 
+namespace {
+    // A hollow outline in the box of the two points, with the selected pen.
+    template <class Draw>
+    void DrawOutline(QPainter &painter, const DrawUnit &unit, bool antialias, Draw draw)
+    {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, antialias);
+        painter.setBrush(Qt::NoBrush);
+        draw(BoxOf(unit.start_x_, unit.start_y_, unit.end_x_, unit.end_y_));
+        painter.restore();
+    }
+} // namespace
+
 int DrawUnitRectangle::Render(QPainter &painter, const QImage *, bool)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(BoxOf(start_x_, start_y_, end_x_, end_y_));
-    painter.restore();
+    DrawOutline(painter, *this, false, [&](const QRectF &box) { painter.drawRect(box); });
     return 0;
 }
 
 int DrawUnitEllipse::Render(QPainter &painter, const QImage *, bool)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(BoxOf(start_x_, start_y_, end_x_, end_y_));
-    painter.restore();
+    DrawOutline(painter, *this, true, [&](const QRectF &box) { painter.drawEllipse(box); });
     return 0;
 }
 

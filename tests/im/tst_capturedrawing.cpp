@@ -53,14 +53,22 @@ QImage randomPicture(int w, int h, quint32 seed)
 
 bool blur(QImage &image, float sigma, bool vector)
 {
-    GaussBlurParams p;
-    p.width = image.width();
-    p.height = image.height();
-    p.stride = image.bytesPerLine();
-    p.sigma = sigma;
-    p.src = image.constBits();
-    p.dst = image.bits();
-    return GaussianBlur(p, vector);
+    return GaussianBlurImage(image, sigma, vector);
+}
+
+// An effect stroke at pen width 10 from (x1, 25) to (x2, 25), drawn through
+// a painter scaled by 2 onto a 200 x 100 picture.
+QImage renderEffectScaled(int effect, int x1, int x2, const QImage &picture)
+{
+    DrawUnitBrush brush(x1, 25, CaptureRect(0, 0, 99, 49));
+    brush.effect_ = effect;
+    brush.width_ = 10;
+    brush.SetEndPoint(x2, 25);
+    QImage canvas = blank(200, 100);
+    QPainter painter(&canvas);
+    painter.scale(2, 2);
+    brush.Render(painter, &picture, false);
+    return canvas;
 }
 
 void mosaic(QImage &image, const QRect &r, int block, bool jitter)
@@ -233,32 +241,14 @@ void TestCaptureDrawing::effectStrokeShowsTheFilteredPictureAtEveryScale()
     QImage effect(200, 100, QImage::Format_ARGB32);
     effect.fill(QColor(255, 0, 0));
     QPainter(&effect).fillRect(100, 0, 100, 100, QColor(0, 0, 255));
-    DrawUnitBrush brush(10, 25, CaptureRect(0, 0, 99, 49));
-    brush.effect_ = DrawUnit::kEffectBlur;
-    brush.width_ = 10;
-    brush.SetEndPoint(90, 25);
-    QImage canvas = blank(200, 100);
-    {
-        QPainter painter(&canvas);
-        painter.scale(2, 2);
-        brush.Render(painter, &effect, false);
-    }
+    const QImage canvas = renderEffectScaled(DrawUnit::kEffectBlur, 10, 90, effect);
     QCOMPARE(QColor(canvas.pixel(40, 50)), QColor(255, 0, 0));
     QCOMPARE(QColor(canvas.pixel(160, 50)), QColor(0, 0, 255));
 
     // A filtered picture of part of the desktop says where it lies.
     QImage part = effect.copy(100, 0, 100, 100);
     part.setOffset(QPoint(100, 0));
-    DrawUnitBrush right(60, 25, CaptureRect(0, 0, 99, 49));
-    right.effect_ = DrawUnit::kEffectMosaic;
-    right.width_ = 10;
-    right.SetEndPoint(90, 25);
-    QImage again = blank(200, 100);
-    {
-        QPainter painter(&again);
-        painter.scale(2, 2);
-        right.Render(painter, &part, false);
-    }
+    const QImage again = renderEffectScaled(DrawUnit::kEffectMosaic, 60, 90, part);
     QCOMPARE(QColor(again.pixel(121, 50)), QColor(0, 0, 255));
     QCOMPARE(QColor(again.pixel(178, 50)), QColor(0, 0, 255));
 }

@@ -175,6 +175,8 @@ private slots:
     void savingGivesNoResultAndLeavesTheClipboard();
     void saveThatCannotBeWrittenKeepsTheCaptureOpen();
     void defaultSaveNameHasNoLeadingZeros();
+    void sendInfoIsCutToItsRoom_data();
+    void sendInfoIsCutToItsRoom();
     void withoutADesktopPictureTheCaptureEndsWithNoResult();
     void secondCaptureIsRefusedWhileOneRuns();
     void desktopGrabShowsWhatTheScreenShows();
@@ -626,6 +628,31 @@ void TestCaptureWindow::defaultSaveNameHasNoLeadingZeros()
         QStringLiteral("截图202435973"));
     QCOMPARE(CaptureWindow::CreateGuidString().size(), 32);
     QVERIFY(CaptureWindow::CreateGuidString() != CaptureWindow::CreateGuidString());
+}
+
+void TestCaptureWindow::sendInfoIsCutToItsRoom_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("short") << QStringLiteral("张伟") << QStringLiteral("截图将发送给：张伟");
+    QTest::newRow("empty") << QString() << QString();
+    // 7 + 60 units and 201 bytes: cut to 64, then to 32 (32 + 96 bytes fit 128).
+    const QString group = QString(60, QChar(0x7FA4));
+    QTest::newRow("long Chinese") << group
+                                  << QStringLiteral("截图将发送给：") + group.left(25)
+            + QStringLiteral("...");
+    const QString latin = QString(200, QLatin1Char('a'));
+    QTest::newRow("long Latin") << latin
+                                << QStringLiteral("截图将发送给：") + latin.left(50) + QStringLiteral("...");
+}
+
+void TestCaptureWindow::sendInfoIsCutToItsRoom()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    CaptureWindow window(u"/tmp/");
+    window.SetSendInfo(name.toStdU16String());
+    QCOMPARE(window.GetSendInfoText(), shown);
 }
 
 void TestCaptureWindow::withoutADesktopPictureTheCaptureEndsWithNoResult()
