@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
 #include <QScreen>
@@ -146,6 +148,14 @@ void closeBoxes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+QFileDialog *openFileDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QFileDialog *>(w); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
 QStringList tmpFiles(const QString &folder)
 {
     return QDir(folder + QStringLiteral("tmp")).entryList(QDir::Files);
@@ -173,6 +183,7 @@ private slots:
     void finishingWithAnOpenTextBoxKeepsTheText();
     void doubleClickInsideFinishesOnAHandleNot();
     void savingGivesNoResultAndLeavesTheClipboard();
+    void saveButtonAsksForAFileAndSavesTheCrop();
     void saveThatCannotBeWrittenKeepsTheCaptureOpen();
     void defaultSaveNameHasNoLeadingZeros();
     void sendInfoIsCutToItsRoom_data();
@@ -603,6 +614,28 @@ void TestCaptureWindow::savingGivesNoResultAndLeavesTheClipboard()
     QCOMPARE(QImage(target).size(), QSize(100, 50));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("之前的内容"));
     QVERIFY(tmpFiles(h.folder).isEmpty());
+}
+
+void TestCaptureWindow::saveButtonAsksForAFileAndSavesTheCrop()
+{
+    Harness h;
+    h.select(QRect(QPoint(100, 100), QPoint(179, 139)));
+    h.click(u"save_btn");
+    QFileDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openFileDialog()) != nullptr);
+    QCOMPARE(dialog->nameFilters(), QStringList {QStringLiteral("图片格式 (*.png)")});
+    QCOMPARE(dialog->defaultSuffix(), QStringLiteral("png"));
+    auto *nameEdit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(nameEdit);
+    QVERIFY(nameEdit->text().startsWith(QStringLiteral("截图")));
+    // The capture waits while the dialog is open.
+    QVERIFY(!h.doneCalled);
+    const QString target = h.dir.path() + QStringLiteral("/选中的区域.png");
+    nameEdit->setText(target);
+    QMetaObject::invokeMethod(dialog, "accept");
+    QVERIFY(h.waitDone());
+    QVERIFY(!h.ok);
+    QCOMPARE(QImage(target).size(), QSize(80, 40));
 }
 
 void TestCaptureWindow::saveThatCannotBeWrittenKeepsTheCaptureOpen()
