@@ -1,7 +1,8 @@
-// Message bubbles of a chat list: making and laying out N rows of mixed
-// kinds (text with faces, picture, voice, sticker, notice) in a ui::ListBox,
-// scrolling them top to bottom page by page, and re-wrapping them after the
-// list is resized; against a QListView over the same texts.
+// Message bubbles of a chat list: adding N rows of mixed kinds (text with
+// faces, picture, voice, sticker, notice) to a ui::ListBox as virtual rows
+// (bubbles made only near the view, as the chat window adds them), scrolling
+// them top to bottom page by page, and re-wrapping them after the list is
+// resized; against a QListView over the same texts.
 // N: ORV_BENCH_ROWS (default 10,000). Offscreen; one line per measure.
 #include <im/gui/session/bubble_factory.h>
 #include <im/gui/session/emoji_catalogue.h>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -95,13 +97,20 @@ int main(int argc, char *argv[])
     const int live = std::min(100, kRows);
     QElapsedTimer timer;
     timer.start();
+    auto row = [](int i) {
+        auto data = std::make_shared<dvz_comp::MsgRowData>();
+        data->msg = message(i);
+        data->sessionId = "1002";
+        data->showTime = i % 10 == 0;
+        return data;
+    };
     for (int i = kRows - live - 1; i >= 0; --i)
-        dvz_comp::AddMsgBubble(&list, message(i), "1002", 0, true, i % 10 == 0);
+        dvz_comp::AddMsgRow(&list, row(i), 0);
     list.EndDown();
     app.processEvents();
     const qint64 uiHistory = timer.restart();
     for (int i = kRows - live; i < kRows; ++i)
-        dvz_comp::AddMsgBubble(&list, message(i), "1002", 0, false, false);
+        dvz_comp::AddMsgRow(&list, row(i), -1);
     app.processEvents();
     const qint64 uiLive = timer.restart();
     const qint64 uiFill = uiHistory + uiLive;
@@ -109,15 +118,23 @@ int main(int argc, char *argv[])
     view.setModel(&model);
     app.processEvents();
     const qint64 plainFill = timer.restart();
-    std::printf("%d rows\n", list.GetCount());
+    std::printf("%d rows, %d bubbles made\n", list.GetCount(), list.GetMadeVirtualCount());
     report("make and lay out (history)", uiHistory, plainFill);
     report("then 100 arriving one by one", uiLive, 0);
     report("all", uiFill, plainFill);
 
+    // Every page shows bubbles not seen before (each is filled once on the
+    // way): the frame time per page is what the eye sees.
     list.ScrollHome();
+    int pages = 0;
+    qint64 worstPage = 0;
+    QElapsedTimer page;
     while (!list.IsAtEnd()) {
+        page.start();
         list.PageDown();
         list.repaint();
+        worstPage = std::max(worstPage, page.elapsed());
+        ++pages;
     }
     const qint64 uiScroll = timer.restart();
     QScrollBar *bar = view.verticalScrollBar();
@@ -127,6 +144,9 @@ int main(int argc, char *argv[])
     }
     const qint64 plainScroll = timer.restart();
     report("scroll top to bottom", uiScroll, plainScroll);
+    std::printf("%-34s bubbles %7.1f ms   worst %lld ms (%d pages)\n", "  per page",
+        pages ? double(uiScroll) / pages : 0.0, static_cast<long long>(worstPage), pages);
+    std::printf("%d bubbles made at the end\n", list.GetMadeVirtualCount());
 
     list.resize(520, 800);
     list.SetPos(QRect(0, 0, 520, 800));

@@ -18,7 +18,7 @@ namespace {
 
     bool InFlow(const Control *child)
     {
-        return child->IsVisible() && !child->IsFloat();
+        return child && child->IsVisible() && !child->IsFloat();
     }
 
 } // namespace
@@ -82,6 +82,8 @@ Control *Box::GetItemAt(int index) const
 
 int Box::GetItemIndex(Control *control) const
 {
+    if (!control)
+        return -1;
     auto it = std::find(m_items.begin(), m_items.end(), control);
     return it == m_items.end() ? -1 : static_cast<int>(it - m_items.begin());
 }
@@ -107,6 +109,8 @@ Control *Box::FindSubControl(const QString &name) const
     if (objectName() == name)
         return const_cast<Box *>(this);
     for (Control *child : m_items) {
+        if (!child)
+            continue;
         if (child->objectName() == name)
             return child;
         if (Box *box = dynamic_cast<Box *>(child)) {
@@ -256,8 +260,10 @@ void Box::SetAttribute(const QString &name, const QString &value)
 void Box::EndHover()
 {
     Control::EndHover();
-    for (Control *child : m_items)
-        child->EndHover();
+    for (Control *child : m_items) {
+        if (child)
+            child->EndHover();
+    }
 }
 
 QSize HBox::EstimateChildren(const QSize &available)

@@ -29,9 +29,10 @@ public:
     virtual bool RemoveAt(int index);
     virtual void RemoveAll();
     int GetCount() const { return static_cast<int>(m_items.size()); }
-    Control *GetItemAt(int index) const;
+    // Lists that make rows only in view make the row when asked for it.
+    virtual Control *GetItemAt(int index) const;
     int GetItemIndex(Control *control) const;
-    bool SetItemIndex(Control *control, int index);
+    virtual bool SetItemIndex(Control *control, int index);
     // The first control named name inside this box (this box included).
     Control *FindSubControl(const std::u16string &name) const;
     Control *FindSubControl(const QString &name) const;
@@ -59,6 +60,8 @@ protected:
     // Where a child of size `size` sits in `cell` by the box's child alignment.
     QRect AlignIn(const QRect &cell, const QSize &size) const;
 
+    // A list's rows that are not made at the moment are null here (see
+    // ScrollableBox::AddVirtualAt); other boxes hold no nulls.
     std::vector<Control *> m_items;
     QMargins m_padding;
     int m_childMargin = 0;

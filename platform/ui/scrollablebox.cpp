@@ -30,6 +30,8 @@ ScrollableBox::ScrollableBox(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+ScrollableBox::~ScrollableBox() = default;
+
 void ScrollableBox::OnItemsChanged(Control *added)
 {
     if (GetFixedHeight() == DUI_LENGTH_AUTO) {
@@ -91,8 +93,10 @@ void ScrollableBox::SetScrollPos(int pos)
         return;
     const int old = m_scrollPos;
     m_scrollPos = pos;
+    MakeRowsNearView();
+    UpdateScrollBar();
     MoveRowsInView(old);
-    FireEvent(kEventScrollChange, static_cast<WPARAM>(pos));
+    FireEvent(kEventScrollChange, static_cast<WPARAM>(m_scrollPos));
 }
 
 void ScrollableBox::MoveRowsInView(int oldPos)
@@ -106,9 +110,14 @@ void ScrollableBox::MoveRowsInView(int oldPos)
             [this](int index, int y) { return m_rowRects[index].bottom() < y; });
         for (auto it = first; it != m_flowRows.end() && m_rowRects[*it].top() <= to; ++it) {
             Control *child = m_items[*it];
+            if (!child)
+                continue;
+            Slot &slot = m_slots[*it];
             const QRect target = m_rowRects[*it].translated(0, -m_scrollPos);
-            if (child->geometry() != target)
+            if (child->geometry() != target || slot.dirty) {
+                slot.dirty = false;
                 child->SetPos(target);
+            }
         }
     }
     m_syncing = true;
@@ -120,40 +129,396 @@ void ScrollableBox::EndDown(bool arrange)
 {
     if (arrange)
         ArrangeChildren();
-    SetScrollPos(GetScrollRange());
+    // Rows made at the end may be taller than counted: go again until there.
+    for (int round = 0; round < 8 && !IsAtEnd(); ++round)
+        SetScrollPos(GetScrollRange());
 }
 
 void ScrollableBox::EnsureVisible(Control *child)
 {
-    if (!child || GetItemIndex(child) < 0)
+    EnsureRowVisible(GetItemIndex(child));
+}
+
+void ScrollableBox::EnsureRowVisible(int index)
+{
+    if (index < 0 || index >= GetCount())
         return;
     EnsureArranged();
-    const int index = GetItemIndex(child);
     if (index >= static_cast<int>(m_rowRects.size()))
         ArrangeChildren();
     // Rows out of view keep an old geometry: use the laid-out rectangle.
-    const QRect row = m_rowRects.at(index);
-    const int top = row.top() - m_padding.top();
-    const int bottom = top + row.height();
-    const int view = height() - m_padding.top() - m_padding.bottom();
-    if (top < m_scrollPos)
-        SetScrollPos(top);
-    else if (bottom > m_scrollPos + view)
-        SetScrollPos(bottom - view);
+    for (int round = 0; round < 4; ++round) {
+        const QRect row = m_rowRects.at(index);
+        const int top = row.top() - m_padding.top();
+        const int bottom = top + row.height();
+        const int view = height() - m_padding.top() - m_padding.bottom();
+        int pos = m_scrollPos;
+        if (top < m_scrollPos)
+            pos = top;
+        else if (bottom > m_scrollPos + view)
+            pos = bottom - view;
+        if (pos == m_scrollPos)
+            break;
+        // The row made on the way may have another height: look again.
+        SetScrollPos(pos);
+    }
 }
 
-void ScrollableBox::ArrangeChildren()
+QRect ScrollableBox::GetRowRect(int index) const
+{
+    EnsureArranged();
+    if (index < 0 || index >= static_cast<int>(m_rowRects.size()))
+        return QRect();
+    return m_rowRects[index];
+}
+
+bool ScrollableBox::AddAt(Control *control, int index)
+{
+    if (!control || index < 0 || index > GetCount() || GetItemIndex(control) >= 0)
+        return false;
+    m_slots.insert(m_slots.begin() + index, Slot());
+    if (!VBox::AddAt(control, index)) {
+        m_slots.erase(m_slots.begin() + index);
+        return false;
+    }
+    return true;
+}
+
+bool ScrollableBox::AddVirtualAt(VirtualRow row, int index)
+{
+    std::vector<VirtualRow> rows;
+    rows.push_back(std::move(row));
+    return AddVirtualRowsAt(std::move(rows), index);
+}
+
+bool ScrollableBox::AddVirtualRowsAt(std::vector<VirtualRow> rows, int index)
+{
+    if (index < 0 || index > GetCount())
+        return false;
+    for (const VirtualRow &row : rows) {
+        if (!row.create || !row.fill)
+            return false;
+    }
+    std::vector<Slot> added(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        added[i].kind = &m_kindHeights[rows[i].kind];
+        added[i].row = std::make_shared<VirtualRow>(std::move(rows[i]));
+    }
+    m_slots.insert(m_slots.begin() + index, std::make_move_iterator(added.begin()),
+        std::make_move_iterator(added.end()));
+    const size_t oldCount = m_items.size();
+    m_items.insert(m_items.begin() + index, added.size(), nullptr);
+    // Rows arriving at the end of a laid-out list that already scrolls (a
+    // chat's new messages) go below the last one without a new layout.
+    const bool append = static_cast<size_t>(index) == oldCount && !m_arrangePending
+        && m_rowRects.size() == oldCount && GetFixedHeight() != DUI_LENGTH_AUTO && m_barShown;
+    if (!append) {
+        OnItemsChanged(nullptr);
+        return true;
+    }
+    const QRect inner = rect().marginsRemoved(m_padding);
+    for (size_t i = oldCount; i < m_items.size(); ++i) {
+        const int gap = m_flowRows.empty() ? 0 : m_childMargin;
+        const int height = EstimateOf(m_slots[i]);
+        m_rowRects.push_back(VirtualRowRect(static_cast<int>(i), inner.top() + m_contentHeight + gap));
+        m_flowRows.push_back(static_cast<int>(i));
+        m_contentHeight += gap + height;
+    }
+    MakeRowsNearView();
+    UpdateScrollBar();
+    MoveRowsInView(m_scrollPos);
+    return true;
+}
+
+bool ScrollableBox::RemoveAt(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return false;
+    if (!m_slots[index].row) {
+        m_slots.erase(m_slots.begin() + index);
+        return VBox::RemoveAt(index);
+    }
+    if (m_items[index])
+        ReleaseRow(index);
+    m_items.erase(m_items.begin() + index);
+    m_slots.erase(m_slots.begin() + index);
+    OnItemsChanged(nullptr);
+    return true;
+}
+
+void ScrollableBox::RemoveAll()
+{
+    for (auto &kind : m_pool) {
+        for (Control *row : kind.second)
+            Window::DeleteWidgetSafely(row);
+    }
+    m_pool.clear();
+    // Made virtual rows go like the others; the unmade ones are only added.
+    m_items.erase(std::remove(m_items.begin(), m_items.end(), nullptr), m_items.end());
+    m_slots.clear();
+    VBox::RemoveAll();
+}
+
+bool ScrollableBox::SetItemIndex(Control *control, int index)
+{
+    const int old = GetItemIndex(control);
+    if (old < 0 || index < 0 || index >= GetCount())
+        return false;
+    Slot slot = std::move(m_slots[old]);
+    m_slots.erase(m_slots.begin() + old);
+    m_slots.insert(m_slots.begin() + index, std::move(slot));
+    return VBox::SetItemIndex(control, index);
+}
+
+bool ScrollableBox::IsVirtualRow(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_slots.size()) && m_slots[index].row;
+}
+
+Control *ScrollableBox::GetItemIfMade(int index) const
+{
+    return VBox::GetItemAt(index);
+}
+
+Control *ScrollableBox::GetItemAt(int index) const
+{
+    if (!IsVirtualRow(index) || m_items[index])
+        return VBox::GetItemAt(index);
+    auto *self = const_cast<ScrollableBox *>(this);
+    EnsureArranged();
+    Control *row = self->MakeRow(index);
+    if (row && index < static_cast<int>(m_rowRects.size())) {
+        const int counted = m_slots[index].height;
+        self->Measure(index, m_rowWidth);
+        if (m_slots[index].height != counted)
+            self->ScheduleArrange();
+        self->m_slots[index].dirty = false;
+        row->SetPos(m_rowRects[index].translated(0, -m_scrollPos));
+    }
+    return row;
+}
+
+void ScrollableBox::RefillRow(int index)
+{
+    if (!IsVirtualRow(index))
+        return;
+    Slot &slot = m_slots[index];
+    if (Control *row = m_items[index]) {
+        m_making = true;
+        std::shared_ptr<VirtualRow> keep = slot.row;
+        keep->fill(row);
+        m_making = false;
+        slot.width = -1;
+        slot.dirty = true;
+    }
+    ScheduleArrange();
+}
+
+int ScrollableBox::GetMadeVirtualCount() const
+{
+    int count = 0;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i] && m_slots[i].row)
+            ++count;
+    }
+    return count;
+}
+
+int ScrollableBox::EstimateOf(const Slot &slot) const
+{
+    if (slot.height >= 0)
+        return slot.height;
+    if (slot.row->estimatedHeight > 0)
+        return slot.row->estimatedHeight;
+    if (slot.kind && slot.kind->count > 0)
+        return static_cast<int>(slot.kind->sum / slot.kind->count);
+    return 40;
+}
+
+void ScrollableBox::Measure(int index, int width)
+{
+    Slot &slot = m_slots[index];
+    Control *row = m_items[index];
+    if (!row)
+        return;
+    const QRect inner = rect().marginsRemoved(m_padding);
+    const QMargins m = row->GetMargin();
+    const int room = std::max(0, width - m.left() - m.right());
+    int w = row->GetFixedWidth();
+    if (w == DUI_LENGTH_STRETCH)
+        w = room;
+    else if (w == DUI_LENGTH_AUTO)
+        w = row->EstimateSize(QSize(room, inner.height())).width();
+    int h = row->GetFixedHeight();
+    if (h < 0)
+        h = row->EstimateSize(QSize(w, inner.height())).height();
+    if (slot.height < 0 && slot.kind) {
+        slot.kind->sum += h + m.top() + m.bottom();
+        ++slot.kind->count;
+    }
+    slot.height = row->IsVisible() ? h + m.top() + m.bottom() : 0;
+    slot.width = width;
+}
+
+int ScrollableBox::RowHeight(int index, int width)
+{
+    Slot &slot = m_slots[index];
+    if (m_items[index] && slot.width != width)
+        Measure(index, width);
+    return EstimateOf(slot);
+}
+
+Control *ScrollableBox::MakeRow(int index)
+{
+    Slot &slot = m_slots[index];
+    std::shared_ptr<VirtualRow> keep = slot.row;
+    // Changes inside the row while it is filled need no layout of the list:
+    // the row is measured and placed once made.
+    const bool pending = m_arrangePending;
+    m_making = true;
+    Control *row = nullptr;
+    auto &pool = m_pool[keep->kind];
+    if (!pool.empty()) {
+        row = pool.back();
+        pool.pop_back();
+    } else {
+        row = keep->create();
+    }
+    if (row) {
+        // Filled before it is shown: changes inside it lay out only the row.
+        keep->fill(row);
+        if (row->parentWidget() != this)
+            row->setParent(this);
+        m_items[index] = row;
+        row->QWidget::setVisible(row->IsVisible());
+        slot.width = -1;
+        slot.dirty = true;
+        OnRowMade(row, index);
+    }
+    m_making = false;
+    m_arrangePending = pending;
+    return row;
+}
+
+void ScrollableBox::ReleaseRow(int index)
+{
+    Control *row = m_items[index];
+    m_items[index] = nullptr;
+    if (!row)
+        return;
+    row->QWidget::hide();
+    // A used row must not be found by the name of what it showed.
+    row->SetName(QString());
+    auto &pool = m_pool[m_slots[index].row->kind];
+    if (pool.size() < 64)
+        pool.push_back(row);
+    else
+        Window::DeleteWidgetSafely(row);
+}
+
+void ScrollableBox::MakeRowsNearView()
+{
+    if (m_rowRects.size() != m_items.size() || m_slots.empty())
+        return;
+    const QRect inner = rect().marginsRemoved(m_padding);
+    const int view = std::max(1, inner.height());
+    const int top = m_scrollPos + inner.top();
+    // Made: the view and a screen around it; kept: three screens around.
+    const int makeFrom = top - view;
+    const int makeTo = top + 2 * view;
+    const int keepFrom = top - 3 * view;
+    const int keepTo = top + 4 * view;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i] && m_slots[i].row
+            && (m_rowRects[i].bottom() < keepFrom || m_rowRects[i].top() > keepTo))
+            ReleaseRow(static_cast<int>(i));
+    }
+    // A made row may be taller or shorter than counted: the rows below it
+    // move by the difference (added up on the way, the rest at the end).
+    int shift = 0;
+    auto it = std::lower_bound(m_flowRows.begin(), m_flowRows.end(), makeFrom,
+        [this](int index, int y) { return m_rowRects[index].bottom() < y; });
+    for (; it != m_flowRows.end(); ++it) {
+        const int index = *it;
+        m_rowRects[index].translate(0, shift);
+        if (m_rowRects[index].top() > makeTo)
+            break;
+        if (m_items[index] || !m_slots[index].row)
+            continue;
+        // Counted as laid out (the kind's average has moved on since).
+        const int counted = m_rowRects[index].height();
+        const int rowTop = m_rowRects[index].top();
+        if (!MakeRow(index))
+            continue;
+        Measure(index, m_rowWidth);
+        m_rowRects[index] = VirtualRowRect(index, rowTop);
+        const int delta = m_slots[index].height - counted;
+        shift += delta;
+        m_contentHeight += delta;
+        // What is in view stays where it is.
+        if (delta != 0 && rowTop + counted <= top)
+            m_scrollPos += delta;
+    }
+    if (it != m_flowRows.end() && shift != 0) {
+        for (++it; it != m_flowRows.end(); ++it)
+            m_rowRects[*it].translate(0, shift);
+    }
+    const int range = std::max(0, m_contentHeight - std::max(0, inner.height()));
+    m_scrollPos = std::max(0, std::min(m_scrollPos, range));
+}
+
+QRect ScrollableBox::VirtualRowRect(int index, int y) const
+{
+    const QRect inner = rect().marginsRemoved(m_padding);
+    const int outer = EstimateOf(m_slots[index]);
+    Control *child = m_items[index];
+    if (!child)
+        return QRect(inner.left(), y, m_rowWidth, outer);
+    const QMargins m = child->GetMargin();
+    const int room = std::max(0, m_rowWidth - m.left() - m.right());
+    const int fw = child->GetFixedWidth();
+    const int w = fw >= 0       ? fw
+        : fw == DUI_LENGTH_AUTO ? child->EstimateSize(QSize(room, inner.height())).width()
+                                : room;
+    return QRect(inner.left() + m.left(), y + m.top(), w, std::max(0, outer - m.top() - m.bottom()));
+}
+
+void ScrollableBox::UpdateScrollBar()
+{
+    const QRect inner = rect().marginsRemoved(m_padding);
+    const int range = std::max(0, m_contentHeight - std::max(0, inner.height()));
+    m_syncing = true;
+    m_scrollBar->setRange(0, range);
+    m_scrollBar->setPageStep(std::max(1, inner.height()));
+    m_scrollBar->setSingleStep(m_lineStep);
+    m_scrollBar->setValue(m_scrollPos);
+    m_scrollBar->setGeometry(rect().right() - 7, inner.top(), 8, inner.height());
+    m_scrollBar->setVisible(m_showScrollBar && range > 0);
+    m_scrollBar->raise();
+    m_syncing = false;
+}
+
+void ScrollableBox::LayoutRows()
 {
     m_arrangePending = false;
     const QRect inner = rect().marginsRemoved(m_padding);
-    // Rows at their natural heights first, to learn whether a bar is needed.
+    // Rows at their natural heights, at the width the bar left the last
+    // time; once more when that guess about the bar turns out wrong.
+    const int barWidth = std::min(m_scrollBar->sizeHint().width(), 8);
+    bool withBar = m_showScrollBar && m_barShown;
     int width = inner.width();
     int contentHeight = 0;
-    int count = 0;
     for (int pass = 0; pass < 2; ++pass) {
+        width = inner.width() - (withBar ? barWidth : 0);
         contentHeight = 0;
-        count = 0;
-        for (Control *child : m_items) {
+        int count = 0;
+        for (size_t index = 0; index < m_items.size(); ++index) {
+            Control *child = m_items[index];
+            if (m_slots[index].row) {
+                contentHeight += RowHeight(static_cast<int>(index), width);
+                ++count;
+                continue;
+            }
             if (!child->IsVisible() || child->IsFloat())
                 continue;
             const QMargins m = child->GetMargin();
@@ -168,32 +533,30 @@ void ScrollableBox::ArrangeChildren()
         }
         if (count > 1)
             contentHeight += m_childMargin * (count - 1);
-        const bool needBar = m_showScrollBar && contentHeight > inner.height();
-        const int barWidth = needBar ? m_scrollBar->sizeHint().width() : 0;
-        if (pass == 0 && barWidth > 0 && width == inner.width()) {
-            width = inner.width() - std::min(barWidth, 8);
-            continue;
-        }
-        break;
+        const bool needBar = m_showScrollBar && contentHeight > inner.height() && barWidth > 0;
+        if (needBar == withBar)
+            break;
+        withBar = needBar;
     }
+    m_barShown = withBar;
+    m_rowWidth = width;
     m_contentHeight = contentHeight;
-    const int range = GetScrollRange();
-    if (m_scrollPos > range)
-        m_scrollPos = range;
-    int y = inner.top() - m_scrollPos;
-    // Only rows in or near the view are moved: a long list stays cheap to
-    // lay out; the others are placed when they scroll in.
-    const QRect nearView = inner.adjusted(0, -inner.height(), 0, inner.height());
+    const int range = std::max(0, m_contentHeight - std::max(0, inner.height()));
+    m_scrollPos = std::max(0, std::min(m_scrollPos, range));
+    // Kept in content coordinates (as at position 0).
+    int y = inner.top();
     m_rowRects.assign(m_items.size(), QRect());
     m_flowRows.clear();
     for (size_t index = 0; index < m_items.size(); ++index) {
         Control *child = m_items[index];
-        if (!child->IsVisible())
-            continue;
-        if (child->IsFloat()) {
-            PlaceFloat(child, inner);
+        if (m_slots[index].row) {
+            m_rowRects[index] = VirtualRowRect(static_cast<int>(index), y);
+            m_flowRows.push_back(static_cast<int>(index));
+            y += EstimateOf(m_slots[index]) + m_childMargin;
             continue;
         }
+        if (!child->IsVisible() || child->IsFloat())
+            continue;
         const QMargins m = child->GetMargin();
         int w = child->GetFixedWidth();
         const int room = std::max(0, width - m.left() - m.right());
@@ -204,30 +567,58 @@ void ScrollableBox::ArrangeChildren()
         int h = child->GetFixedHeight();
         if (h < 0)
             h = child->EstimateSize(QSize(w, inner.height())).height();
-        const QRect target(inner.left() + m.left(), y + m.top(), w, h);
-        // Kept in content coordinates (as at position 0).
-        m_rowRects[index] = target.translated(0, m_scrollPos);
+        m_rowRects[index] = QRect(inner.left() + m.left(), y + m.top(), w, h);
         m_flowRows.push_back(static_cast<int>(index));
-        if (target.intersects(nearView) || child->geometry().intersects(nearView)
-            || child->geometry().size() != target.size())
-            child->SetPos(target);
         y += m.top() + h + m.bottom() + m_childMargin;
     }
-    m_syncing = true;
-    const bool needBar = m_showScrollBar && range > 0;
-    m_scrollBar->setRange(0, range);
-    m_scrollBar->setPageStep(std::max(1, inner.height()));
-    m_scrollBar->setSingleStep(m_lineStep);
-    m_scrollBar->setValue(m_scrollPos);
-    m_scrollBar->setGeometry(rect().right() - 7, inner.top(), 8, inner.height());
-    m_scrollBar->setVisible(needBar);
-    m_scrollBar->raise();
-    m_syncing = false;
+}
+
+void ScrollableBox::ArrangeChildren()
+{
+    if (m_making) {
+        // A row being filled changed inside: the list lays out once it is made.
+        m_arrangePending = true;
+        return;
+    }
+    LayoutRows();
+    MakeRowsNearView();
+    const QRect inner = rect().marginsRemoved(m_padding);
+    // Only rows in or near the view are moved: a long list stays cheap to
+    // lay out; the others are placed when they scroll in.
+    const QRect nearView = inner.adjusted(0, -inner.height(), 0, inner.height());
+    for (size_t index = 0; index < m_items.size(); ++index) {
+        Control *child = m_items[index];
+        if (!child || !child->IsVisible())
+            continue;
+        if (child->IsFloat()) {
+            PlaceFloat(child, inner);
+            continue;
+        }
+        Slot &slot = m_slots[index];
+        const QRect target = m_rowRects[index].translated(0, -m_scrollPos);
+        if (slot.dirty || target.intersects(nearView) || child->geometry().intersects(nearView)
+            || child->geometry().size() != target.size()) {
+            slot.dirty = false;
+            child->SetPos(target);
+        }
+    }
+    UpdateScrollBar();
 }
 
 QSize ScrollableBox::EstimateSize(const QSize &available)
 {
     return VBox::EstimateSize(available);
+}
+
+QSize ScrollableBox::EstimateChildren(const QSize &available)
+{
+    QSize size = VBox::EstimateChildren(available);
+    // Virtual rows not made now count with their last or estimated height.
+    for (size_t index = 0; index < m_items.size(); ++index) {
+        if (!m_items[index] && m_slots[index].row)
+            size.rheight() += EstimateOf(m_slots[index]) + (size.height() > 0 ? m_childMargin : 0);
+    }
+    return size;
 }
 
 void ScrollableBox::SetAttribute(const QString &name, const QString &value)
@@ -375,7 +766,8 @@ bool ListBox::SelectItem(int index, bool takeFocus, bool triggerEvent)
         return true;
     QPointer<ListBox> self(this);
     m_curSel = index;
-    if (auto *previous = dynamic_cast<ListContainerElement *>(GetItemAt(old))) {
+    // Rows not made now learn their state when they are made (OnRowMade).
+    if (auto *previous = dynamic_cast<ListContainerElement *>(GetItemIfMade(old))) {
         previous->m_selected = false;
         previous->update();
         if (triggerEvent)
@@ -383,14 +775,14 @@ bool ListBox::SelectItem(int index, bool takeFocus, bool triggerEvent)
         if (!self)
             return false;
     }
-    auto *current = dynamic_cast<ListContainerElement *>(GetItemAt(index));
+    if (index >= 0 && m_scrollSelect)
+        EnsureRowVisible(index);
+    auto *current = dynamic_cast<ListContainerElement *>(takeFocus ? GetItemAt(index) : GetItemIfMade(index));
     if (current) {
         current->m_selected = true;
         current->update();
         if (takeFocus)
             current->SetFocus();
-        if (m_scrollSelect)
-            EnsureVisible(current);
         if (triggerEvent)
             current->FireEvent(kEventSelect, static_cast<WPARAM>(index), static_cast<LPARAM>(old));
         if (!self)
@@ -403,11 +795,27 @@ bool ListBox::SelectItem(int index, bool takeFocus, bool triggerEvent)
 
 bool ListBox::AddAt(Control *control, int index)
 {
-    if (!Box::AddAt(control, index))
+    if (!ScrollableBox::AddAt(control, index))
         return false;
     if (m_curSel >= index)
         ++m_curSel;
     return true;
+}
+
+bool ListBox::AddVirtualRowsAt(std::vector<VirtualRow> rows, int index)
+{
+    const int count = static_cast<int>(rows.size());
+    if (!ScrollableBox::AddVirtualRowsAt(std::move(rows), index))
+        return false;
+    if (m_curSel >= index)
+        m_curSel += count;
+    return true;
+}
+
+void ListBox::OnRowMade(Control *row, int index)
+{
+    if (auto *element = dynamic_cast<ListContainerElement *>(row))
+        element->m_selected = index == m_curSel;
 }
 
 bool ListBox::RemoveAt(int index)
@@ -418,14 +826,14 @@ bool ListBox::RemoveAt(int index)
         m_curSel = -1;
     else if (index < m_curSel)
         --m_curSel;
-    return Box::RemoveAt(index);
+    return ScrollableBox::RemoveAt(index);
 }
 
 void ListBox::RemoveAll()
 {
     m_curSel = -1;
     m_scrollPos = 0;
-    Box::RemoveAll();
+    ScrollableBox::RemoveAll();
 }
 
 void ListBox::SetAttribute(const QString &name, const QString &value)

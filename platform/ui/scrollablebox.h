@@ -5,6 +5,18 @@
 // a vertical scroll bar and the wheel; every change of the position raises
 // kEventScrollChange (34) with the new position in wParam.
 //
+// Long lists (a chat of thousands of messages) add virtual rows instead of
+// controls: the box keeps what makes and fills each row and makes controls
+// only for the rows in view and a screen or so around them; a row far out of
+// view goes back to a pool of its kind and is filled again for the next row
+// of that kind that comes into view. A row's height is measured when it is
+// made and kept per width; rows never made count with an estimate (the one
+// given, else the average of their kind so far). When a row above the view
+// turns out taller or shorter than counted, the position moves with it, so
+// what is in view stays in place. GetItemAt makes a virtual row; its control
+// belongs to the list, which fills it with another row later: keep its index,
+// not the pointer. Virtual and ordinary rows mix in one box.
+//
 // ListBox adds one selected row: its rows are ListContainerElement boxes (any
 // control may be a row; only elements can be selected by a click). Selecting
 // raises kEventSelect on the list (wParam new index, lParam old index),
@@ -16,16 +28,36 @@
 
 #include <platform/ui/box.h>
 
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+
 class QScrollBar;
 
 namespace ui {
 
 class ListBox;
 
+// A row made only while it is in or near the view.
+struct VirtualRow
+{
+    // Rows of one kind are made alike, so one made for a row can be filled
+    // for another of the kind.
+    QString kind;
+    // A new, empty row of the kind.
+    std::function<Control *()> create;
+    // Fills a row of the kind (new or used before) with this row's content.
+    std::function<void(Control *)> fill;
+    // The height counted until the row is first made (0: the kind's average).
+    int estimatedHeight = 0;
+};
+
 class ScrollableBox : public VBox
 {
 public:
     explicit ScrollableBox(QWidget *parent = nullptr);
+    ~ScrollableBox() override;
     QString GetControlClass() const override { return QStringLiteral("ScrollableBox"); }
 
     int GetScrollPos() const { return m_scrollPos; }
@@ -45,8 +77,29 @@ public:
     void LineDown() { SetScrollPos(m_scrollPos + m_lineStep); }
     void PageUp() { SetScrollPos(m_scrollPos - height()); }
     void PageDown() { SetScrollPos(m_scrollPos + height()); }
-    // Scrolls the least so that the child is in view.
+    // Scrolls the least so that the child (the row at index) is in view.
     void EnsureVisible(Control *child);
+    void EnsureRowVisible(int index);
+    // The row's rectangle in content coordinates (as at position 0).
+    QRect GetRowRect(int index) const;
+
+    bool AddAt(Control *control, int index) override;
+    bool RemoveAt(int index) override;
+    void RemoveAll() override;
+    bool SetItemIndex(Control *control, int index) override;
+    bool AddVirtual(VirtualRow row) { return AddVirtualAt(std::move(row), GetCount()); }
+    bool AddVirtualAt(VirtualRow row, int index);
+    // Adds the rows in their order before index (a page of history at once).
+    virtual bool AddVirtualRowsAt(std::vector<VirtualRow> rows, int index);
+    bool IsVirtualRow(int index) const;
+    // The row's control when it is made at the moment, else null (never makes it).
+    Control *GetItemIfMade(int index) const;
+    Control *GetItemAt(int index) const override;
+    // Fills the virtual row again (its content changed); a row not made
+    // now is filled when it is made.
+    void RefillRow(int index);
+    // How many virtual rows have a control at the moment (tests, benches).
+    int GetMadeVirtualCount() const;
 
     void ArrangeChildren() override;
     QSize EstimateSize(const QSize &available) override;
@@ -58,6 +111,9 @@ protected:
     // sized at once, the rows are placed once, later, on the GUI loop or when
     // a position is asked for.
     void OnItemsChanged(Control *added) override;
+    QSize EstimateChildren(const QSize &available) override;
+    // A virtual row has just been made and filled for index.
+    virtual void OnRowMade(Control *, int) { }
     void ScheduleArrange();
     void EnsureArranged() const;
     void MoveRowsInView(int oldPos);
@@ -74,6 +130,43 @@ protected:
     int m_lineStep = 30;
     bool m_showScrollBar = true;
     bool m_syncing = false;
+
+private:
+    struct KindHeights
+    {
+        qint64 sum = 0;
+        int count = 0;
+    };
+    struct Slot
+    {
+        std::shared_ptr<VirtualRow> row; // null: an ordinary row
+        KindHeights *kind = nullptr; // in m_kindHeights (its nodes stay put)
+        int height = -1; // measured height, at width
+        int width = -1;
+        bool dirty = false; // filled since it was last placed
+    };
+    // The rows' heights and rectangles at the current width.
+    void LayoutRows();
+    // Makes the virtual rows near the view and lets the far ones go; the
+    // rows below a made row move when it is taller or shorter than counted.
+    void MakeRowsNearView();
+    // The rectangle of a virtual row whose outer top is at y.
+    QRect VirtualRowRect(int index, int y) const;
+    void UpdateScrollBar();
+    Control *MakeRow(int index);
+    void ReleaseRow(int index);
+    int RowHeight(int index, int width);
+    int EstimateOf(const Slot &slot) const;
+    void Measure(int index, int width);
+
+    // Parallel to m_items; a deque, as history pages go in at the top.
+    std::deque<Slot> m_slots;
+    std::map<QString, std::vector<Control *>> m_pool;
+    std::map<QString, KindHeights> m_kindHeights;
+    // Whether the last layout needed the scroll bar (its width is taken first).
+    bool m_barShown = false;
+    int m_rowWidth = 0;
+    bool m_making = false;
 };
 
 class ListContainerElement : public Box
@@ -115,12 +208,14 @@ public:
     bool SelectItem(int index, bool takeFocus = false, bool triggerEvent = true);
     // Keeps the selection on the same row when rows come and go.
     bool AddAt(Control *control, int index) override;
+    bool AddVirtualRowsAt(std::vector<VirtualRow> rows, int index) override;
     bool RemoveAt(int index) override;
     void RemoveAll() override;
     void SetAttribute(const QString &name, const QString &value) override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void OnRowMade(Control *row, int index) override;
 
 private:
     int m_curSel = -1;

@@ -102,6 +102,8 @@ private slots:
     void pictureSizesInTheBubble_data();
     void pictureSizesInTheBubble();
     void downloadResultReachesOnlyALiveBubble();
+    void reusedBubbleDropsTheDownloadOfItsLastMessage();
+    void virtualChatRowsShowTheirOwnMessages();
     void peerTextNeverNamesAPathOutside_data();
     void peerTextNeverNamesAPathOutside();
     void voiceDurationAndWidth_data();
@@ -343,6 +345,78 @@ void TestMsgBubbles::pictureSizesInTheBubble()
     // A click opens the picture itself in the viewer.
     bubble->OpenContent();
     QCOMPARE(dvz_comp::ImagePreviewManager::GetInstance()->GetShownPath(), images + "pic");
+}
+
+void TestMsgBubbles::reusedBubbleDropsTheDownloadOfItsLastMessage()
+{
+    BubbleHost host;
+    m_im->seedPicture("https://nos.example/a", QSize(300, 200));
+    auto *bubble = new CountingImage;
+    bubble->LoadLayout(false);
+    host.list()->Add(bubble);
+    bubble->SetSessionId("1002");
+    bubble->BuildControls(false);
+    bubble->LoadMessage(
+        chatMessage("first", 1, false, "", {{"md5", "first"}, {"url", "https://nos.example/a"}}));
+    QVERIFY(bubble->FetchResource());
+    // A long list fills the bubble with another message before the answer.
+    bubble->LoadMessage(
+        chatMessage("second", 1, false, "", {{"md5", "second"}, {"url", "https://nos.example/none"}}));
+    QVERIFY(m_im->sdk().settle());
+    QCoreApplication::processEvents();
+    QCOMPARE(CountingImage::results, 0);
+    QVERIFY(bubble->IsResourceMissing());
+    QVERIFY(bubble->GetImageControl()->GetBkImage().isEmpty());
+    // The same message loaded again keeps its pending download.
+    QVERIFY(bubble->FetchResource());
+    bubble->LoadMessage(bubble->GetMessage());
+    QVERIFY(m_im->sdk().settle());
+    QTRY_COMPARE(CountingImage::results, 1);
+}
+
+void TestMsgBubbles::virtualChatRowsShowTheirOwnMessages()
+{
+    BubbleHost host(QSize(600, 500));
+    host.list()->show();
+    const int count = 400;
+    for (int i = 0; i < count; ++i) {
+        auto data = std::make_shared<dvz_comp::MsgRowData>();
+        const std::string id = "r" + std::to_string(i);
+        data->msg = i % 7 == 3
+            ? chatMessage(id, dvz::kDVZMsgTypeTips, false, "第" + std::to_string(i) + "条提醒")
+            : chatMessage(id, 0, i % 2 == 0, "第" + std::to_string(i) + "条消息[微笑]");
+        data->sessionId = "1002";
+        data->showTime = i % 10 == 0;
+        QVERIFY(dvz_comp::AddMsgRow(host.list(), data, -1));
+    }
+    QVERIFY(!dvz_comp::AddMsgRow(host.list(), std::make_shared<dvz_comp::MsgRowData>(), -1));
+    QCOMPARE(host.list()->GetCount(), count);
+    QVERIFY(host.list()->IsAtEnd());
+    QVERIFY(host.list()->GetMadeVirtualCount() < 80);
+    auto checkView = [&] {
+        const int top = host.list()->GetScrollPos();
+        for (int i = 0; i < count; ++i) {
+            const QRect rect = host.list()->GetRowRect(i);
+            if (rect.bottom() < top || rect.top() >= top + host.list()->height())
+                continue;
+            ui::Control *row = host.list()->GetItemIfMade(i);
+            QVERIFY(row);
+            QCOMPARE(row->GetQName(), QStringLiteral("r%1").arg(i));
+            if (auto *bubble = dynamic_cast<dvz_comp::MsgBubbleItem *>(row)) {
+                QCOMPARE(bubble->IsOnRight(), i % 2 == 0);
+                QCOMPARE(shown(bubble, "msg_time"), i % 10 == 0);
+            } else {
+                QVERIFY(dynamic_cast<dvz_comp::MsgBubbleNotice *>(row));
+            }
+        }
+    };
+    checkView();
+    host.list()->ScrollHome();
+    while (!host.list()->IsAtEnd()) {
+        checkView();
+        host.list()->PageDown();
+    }
+    checkView();
 }
 
 void TestMsgBubbles::downloadResultReachesOnlyALiveBubble()

@@ -57,37 +57,136 @@ bool IsNoticeMessage(const dvz::IMMessage &msg)
     }
 }
 
+namespace {
+
+    enum BubbleClass {
+        kNoRow,
+        kNoticeRow,
+        kTextRow,
+        kImageRow,
+        kEphemeralRow,
+        kAudioRow,
+        kVideoRow,
+        kLocationRow,
+        kFingerRow,
+        kStickerRow,
+    };
+
+    BubbleClass ClassOf(const dvz::IMMessage &msg)
+    {
+        if (IsNoticeMessage(msg))
+            return kNoticeRow;
+        switch (msg.type) {
+        case dvz::kDVZMsgTypeText:
+        case dvz::kDVZMsgTypeNotification:
+            return kTextRow;
+        case dvz::kDVZMsgTypeImage:
+            return kImageRow;
+        case dvz::kDVZMsgTypeAudio:
+            return kAudioRow;
+        case dvz::kDVZMsgTypeVideo:
+            return kVideoRow;
+        case dvz::kDVZMsgTypeLocation:
+            return kLocationRow;
+        case dvz::kDVZMsgTypeCustom:
+            switch (CustomType(msg)) {
+            case 1:
+                return kFingerRow;
+            case 2:
+                return kEphemeralRow;
+            case 3:
+                return kStickerRow;
+            case 4:
+                return WhiteboardFlag(msg) == 0 ? kTextRow : kNoRow;
+            default:
+                return kNoRow;
+            }
+        default:
+            return kNoRow;
+        }
+    }
+
+} // namespace
+
 MsgBubbleItem *NewMsgBubble(const dvz::IMMessage &msg)
 {
-    if (IsNoticeMessage(msg))
-        return nullptr;
-    switch (msg.type) {
-    case dvz::kDVZMsgTypeText:
-    case dvz::kDVZMsgTypeNotification:
+    switch (ClassOf(msg)) {
+    case kTextRow:
         return new MsgBubbleText;
-    case dvz::kDVZMsgTypeImage:
+    case kImageRow:
         return new MsgBubbleImage;
-    case dvz::kDVZMsgTypeAudio:
+    case kEphemeralRow:
+        return new MsgBubbleEphemeral;
+    case kAudioRow:
         return new MsgBubbleAudio;
-    case dvz::kDVZMsgTypeVideo:
+    case kVideoRow:
         return new MsgBubbleVideo;
-    case dvz::kDVZMsgTypeLocation:
+    case kLocationRow:
         return new MsgBubbleLocation;
-    case dvz::kDVZMsgTypeCustom:
-        switch (CustomType(msg)) {
-        case 1:
-            return new MsgBubbleFinger;
-        case 2:
-            return new MsgBubbleEphemeral;
-        case 3:
-            return new MsgBubbleSticker;
-        case 4:
-            return WhiteboardFlag(msg) == 0 ? new MsgBubbleText : nullptr;
-        default:
-            return nullptr;
-        }
+    case kFingerRow:
+        return new MsgBubbleFinger;
+    case kStickerRow:
+        return new MsgBubbleSticker;
     default:
         return nullptr;
+    }
+}
+
+QString MsgRowKind(const dvz::IMMessage &msg)
+{
+    const BubbleClass kind = ClassOf(msg);
+    if (kind == kNoRow)
+        return QString();
+    if (kind == kNoticeRow)
+        return QStringLiteral("notice");
+    return QString::number(kind) + (IsShownOnRight(msg) ? QLatin1Char('r') : QLatin1Char('l'));
+}
+
+ui::ListContainerElement *NewMsgRow(const dvz::IMMessage &msg, const std::string &sessionId, int sessionType)
+{
+    if (IsNoticeMessage(msg)) {
+        auto *cell = new MsgBubbleNotice;
+        cell->LoadLayout();
+        cell->BuildNoticeControls();
+        return cell;
+    }
+    MsgBubbleItem *bubble = NewMsgBubble(msg);
+    if (!bubble)
+        return nullptr;
+    const bool onRight = IsShownOnRight(msg);
+    bubble->LoadLayout(onRight);
+    bubble->SetSessionId(sessionId);
+    bubble->SetSessionType(sessionType);
+    bubble->BuildControls(onRight);
+    return bubble;
+}
+
+void FillMsgRow(ui::Control *row, const MsgRowData &data)
+{
+    const dvz::IMMessage &msg = data.msg;
+    if (auto *cell = dynamic_cast<MsgBubbleNotice *>(row)) {
+        dvz::IMMessage shown = msg;
+        if (IsRecallNotice(msg))
+            shown.type = dvz::kDVZMsgTypeTips;
+        cell->LoadNotice(shown, data.sessionId, false);
+        return;
+    }
+    auto *bubble = dynamic_cast<MsgBubbleItem *>(row);
+    if (!bubble)
+        return;
+    bubble->SetSessionId(data.sessionId);
+    bubble->SetSessionType(data.sessionType);
+    bubble->LoadMessage(msg);
+    bubble->ShowTime(data.showTime);
+    if (data.readMark)
+        bubble->ShowSendState(dvz::kDVZMsgLogStatusReceipt);
+    if (bubble->IsOnRight() || data.sessionType == dvz::kDVZSessionTypeP2P) {
+        bubble->ShowSenderName(false, std::u16string());
+    } else {
+        const std::string nick = ServiceLookups::Get().TeamMemberNick(data.sessionId, msg.sender_accid);
+        bubble->ShowSenderName(true,
+            nick.empty() ? ServiceLookups::Get().UserName(msg.sender_accid, true, true)
+                         : kitbase::UTF8ToUTF16(nick));
     }
 }
 
@@ -102,45 +201,44 @@ ui::ListContainerElement *AddMsgBubble(ui::ListBox *list, const dvz::IMMessage &
     }
     // Rows are filled before they join the list: a change inside a row that
     // is in the list lays the whole list out again.
-    auto place = [&](ui::Control *row) {
-        if (atTop) {
-            list->AddAt(row, 0);
-        } else {
-            list->Add(row);
-            list->EndDown();
-        }
-    };
-    if (IsNoticeMessage(msg)) {
-        dvz::IMMessage shown = msg;
-        if (IsRecallNotice(msg))
-            shown.type = dvz::kDVZMsgTypeTips;
-        auto *cell = new MsgBubbleNotice;
-        cell->LoadLayout();
-        cell->BuildNoticeControls();
-        cell->LoadNotice(shown, sessionId, false);
-        place(cell);
-        return cell;
-    }
-    MsgBubbleItem *bubble = NewMsgBubble(msg);
-    if (!bubble)
+    ui::ListContainerElement *row = NewMsgRow(msg, sessionId, sessionType);
+    if (!row)
         return nullptr;
-    const bool onRight = IsShownOnRight(msg);
-    bubble->LoadLayout(onRight);
-    bubble->SetSessionId(sessionId);
-    bubble->SetSessionType(sessionType);
-    bubble->BuildControls(onRight);
-    bubble->LoadMessage(msg);
-    bubble->ShowTime(showTime);
-    if (onRight || sessionType == dvz::kDVZSessionTypeP2P) {
-        bubble->ShowSenderName(false, std::u16string());
+    MsgRowData data;
+    data.msg = msg;
+    data.sessionId = sessionId;
+    data.sessionType = sessionType;
+    data.showTime = showTime;
+    FillMsgRow(row, data);
+    if (atTop) {
+        list->AddAt(row, 0);
     } else {
-        const std::string nick = ServiceLookups::Get().TeamMemberNick(sessionId, msg.sender_accid);
-        bubble->ShowSenderName(true,
-            nick.empty() ? ServiceLookups::Get().UserName(msg.sender_accid, true, true)
-                         : kitbase::UTF8ToUTF16(nick));
+        list->Add(row);
+        list->EndDown();
     }
-    place(bubble);
-    return bubble;
+    return row;
+}
+
+bool AddMsgRow(ui::ListBox *list, std::shared_ptr<MsgRowData> data, int index)
+{
+    if (!list || !data)
+        return false;
+    if (data->msg.client_msg_id.empty()) {
+        KITLOG_WAR("msg id empty");
+        return false;
+    }
+    ui::VirtualRow row;
+    row.kind = MsgRowKind(data->msg);
+    if (row.kind.isEmpty())
+        return false;
+    row.create = [data] { return NewMsgRow(data->msg, data->sessionId, data->sessionType); };
+    row.fill = [data](ui::Control *control) { FillMsgRow(control, *data); };
+    const bool atEnd = index < 0 || index >= list->GetCount();
+    if (!list->AddVirtualAt(std::move(row), atEnd ? list->GetCount() : index))
+        return false;
+    if (atEnd)
+        list->EndDown(false);
+    return true;
 }
 
 } // namespace dvz_comp

@@ -7,13 +7,10 @@
 #pragma once
 
 #include <platform/sdk/wrapper/dvztypes.h>
+#include <platform/ui/scrollablebox.h>
 
+#include <memory>
 #include <string>
-
-namespace ui {
-class ListBox;
-class ListContainerElement;
-} // namespace ui
 
 namespace dvz_comp {
 
@@ -25,9 +22,33 @@ MsgBubbleItem *NewMsgBubble(const dvz::IMMessage &msg);
 // True for messages shown as a notice cell.
 bool IsNoticeMessage(const dvz::IMMessage &msg);
 
+// What one chat row shows. The chat window keeps it and changes it (send
+// state, read mark, time label), then has the list fill the row again.
+struct MsgRowData
+{
+    dvz::IMMessage msg;
+    std::string sessionId;
+    int sessionType = dvz::kDVZSessionTypeP2P;
+    bool showTime = false;
+    // The single read mark of the chat sits on this row.
+    bool readMark = false;
+};
+
+// The row kind of a message (rows of one kind are filled alike; empty for a
+// message without a row).
+QString MsgRowKind(const dvz::IMMessage &msg);
+// Makes the empty row of the kind of the message, respectively fills a row
+// of that kind (new or used before for another message) with the data.
+ui::ListContainerElement *NewMsgRow(const dvz::IMMessage &msg, const std::string &sessionId, int sessionType);
+void FillMsgRow(ui::Control *row, const MsgRowData &data);
+
 // Makes and adds the row; null (nothing added) for a kind without a row or
 // an empty client message id.
 ui::ListContainerElement *AddMsgBubble(ui::ListBox *list, const dvz::IMMessage &msg,
     const std::string &sessionId, int sessionType, bool atTop, bool showTime);
+// Adds the message as a virtual row of the list (its bubble is made only
+// while the row is near the view); false for a kind without a row or an
+// empty client message id. At the end, the list is scrolled there.
+bool AddMsgRow(ui::ListBox *list, std::shared_ptr<MsgRowData> data, int index);
 
 } // namespace dvz_comp

@@ -36,6 +36,9 @@ void MsgBubbleAudio::BuildControls(bool onRight)
 
 void MsgBubbleAudio::LoadMessage(const dvz::IMMessage &msg)
 {
+    if (m_playing && msg.client_msg_id != m_msg.client_msg_id)
+        OnPlayStopped();
+    m_audioPath.clear();
     MsgBubbleItem::LoadMessage(msg);
     if (m_audioButton)
         m_audioButton->SetEnabled(false);

@@ -34,6 +34,8 @@ void MsgBubbleImage::BuildControls(bool onRight)
     if (!m_imageButton)
         return;
     m_imageControl = m_imageButton->FindSubControl(QStringLiteral("image"));
+    if (m_imageControl)
+        m_skinImageSize = QSize(m_imageControl->GetFixedWidth(), m_imageControl->GetFixedHeight());
     m_imageButton->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
         OpenContent();
         return true;
@@ -53,6 +55,12 @@ bool MsgBubbleImage::IsEphemeral() const
 void MsgBubbleImage::LoadMessage(const dvz::IMMessage &msg)
 {
     MsgBubbleItem::LoadMessage(msg);
+    if (m_imageControl) {
+        // A bubble used before still shows the last message's picture.
+        m_imageControl->SetBkImage(QString());
+        m_imageControl->SetFixedWidth(m_skinImageSize.width(), false);
+        m_imageControl->SetFixedHeight(m_skinImageSize.height(), false);
+    }
     const dvz::FileAttach attach = dvz::FileAttach::FromJson(dvz::ParseJsonObject(msg.attach));
     if (m_imageButton)
         m_imageButton->SetEnabled(false);
@@ -200,7 +208,7 @@ void MsgBubbleEphemeral::OpenContent()
         ViewOnce(m_snapPath);
         return;
     }
-    dvz::NOS::DownloadResource(url, ToWeakCallback([this](int code, const std::string &path) {
+    dvz::NOS::DownloadResource(url, ToLoadCallback([this](int code, const std::string &path) {
         const QString file = QString::fromStdString(path);
         if (code == dvz::kDVZResSuccess && Exists(file))
             ViewOnce(file);

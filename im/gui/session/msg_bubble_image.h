@@ -40,6 +40,7 @@ protected:
     ui::Control *m_imageControl = nullptr;
     QString m_thumbPath;
     QString m_imagePath;
+    QSize m_skinImageSize;
 };
 
 class MsgBubbleEphemeral : public MsgBubbleImage

@@ -100,6 +100,11 @@ void MsgBubbleItem::BuildControls(bool onRight)
 
 void MsgBubbleItem::LoadMessage(const dvz::IMMessage &msg)
 {
+    if (msg.client_msg_id != m_msg.client_msg_id) {
+        m_loadFlag.Cancel();
+        ShowLoadState(-1);
+    }
+    m_widths[0] = m_widths[1] = -1;
     m_msg = msg;
     SetName(QString::fromStdString(msg.client_msg_id));
     RefreshHead();
@@ -273,7 +278,7 @@ bool MsgBubbleItem::FetchResource()
 {
     ShowLoadState(0);
     const auto done
-        = ToWeakCallback([this](int code, const std::string &, const std::string &, const std::string &) {
+        = ToLoadCallback([this](int code, const std::string &, const std::string &, const std::string &) {
               OnResourceFetched(code == dvz::kDVZResSuccess);
           });
     return dvz::NOS::FetchMedia(m_msg, done);

@@ -61,6 +61,8 @@ public:
     int GetSessionType() const { return m_sessionType; }
 
     virtual void BuildControls(bool onRight);
+    // Also fills a bubble used before for another message of its kind (long
+    // lists reuse bubbles): what was pending for the old message is dropped.
     virtual void LoadMessage(const dvz::IMMessage &msg);
     virtual void ShowSendState(int status);
     virtual bool IsResourceMissing() const { return false; }
@@ -101,6 +103,14 @@ protected:
     ui::Box *LoadCell(const char *leftSkin, const char *rightSkin);
     // Binds the content control's right click to ShowContextMenu with the flags.
     void BindMenu(ui::Control *control, bool allowCopy, bool allowRecall, bool allowRetweet);
+    // Binds a download or other pending result to the message now shown: it
+    // is dropped when the bubble goes or shows another message.
+    template <typename Callable>
+    auto ToLoadCallback(Callable &&callable)
+    {
+        return m_loadFlag.ToWeakCallback(std::forward<Callable>(callable));
+    }
+    kitbase::WeakCallbackFlag m_loadFlag;
 
     ui::Box *m_contentBox = nullptr;
     ui::Control *m_resend = nullptr;

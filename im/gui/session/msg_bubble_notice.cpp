@@ -37,6 +37,7 @@ void MsgBubbleNotice::BuildNoticeControls()
 void MsgBubbleNotice::LoadNotice(const dvz::IMMessage &msg, const std::string &sessionId, bool showBody)
 {
     m_showBody = showBody;
+    m_widths[0] = m_widths[1] = -1;
     m_msg = msg;
     m_sessionId = sessionId;
     SetName(QString::fromStdString(msg.client_msg_id));

@@ -35,6 +35,7 @@ void MsgBubbleVideo::BuildControls(bool onRight)
 void MsgBubbleVideo::LoadMessage(const dvz::IMMessage &msg)
 {
     MsgBubbleItem::LoadMessage(msg);
+    m_openWhenFetched = false;
     m_videoPath = QString::fromStdString(msg.local_res_path);
 }
 
@@ -52,7 +53,7 @@ void MsgBubbleVideo::OpenContent()
     m_openWhenFetched = true;
     ShowLoadState(0);
     dvz::NOS::FetchMedia(m_msg,
-        ToWeakCallback([this](int code, const std::string &path, const std::string &, const std::string &) {
+        ToLoadCallback([this](int code, const std::string &path, const std::string &, const std::string &) {
             if (code == dvz::kDVZResSuccess)
                 m_videoPath = QString::fromStdString(path);
             OnResourceFetched(code == dvz::kDVZResSuccess);

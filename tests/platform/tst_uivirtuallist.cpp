@@ -1,0 +1,253 @@
+// Virtual rows of the toolkit's lists: controls only near the view, reused
+// for rows of their kind, measured heights replacing estimates without
+// moving what is in view, selection and content surviving reuse, virtual and
+// ordinary rows mixed.
+#include "uitestfixture.h"
+
+#include <support/testregistry.h>
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace uitest;
+
+namespace {
+
+// Row i is "a" or "b" by parity and 20 + (i % 5) * 10 pixels high; the
+// fixture counts what it made and any row filled with the other kind's data.
+struct RowSource
+{
+    int created = 0;
+    int wrongKind = 0;
+    std::vector<QString> texts;
+
+    static int heightOf(int i) { return 20 + (i % 5) * 10; }
+    static QString kindOf(int i) { return i % 2 ? QStringLiteral("b") : QStringLiteral("a"); }
+
+    ui::VirtualRow row(int i, int estimate = 0)
+    {
+        ui::VirtualRow row;
+        row.kind = kindOf(i);
+        row.estimatedHeight = estimate;
+        const QString kind = row.kind;
+        row.create = [this, kind] {
+            ++created;
+            auto *element = new ui::ListContainerElement;
+            element->SetDataID(kind.toStdU16String());
+            element->Add(new ui::Label);
+            return element;
+        };
+        row.fill = [this, i, kind](ui::Control *control) {
+            auto *element = static_cast<ui::ListContainerElement *>(control);
+            if (QString::fromStdU16String(element->GetDataID()) != kind)
+                ++wrongKind;
+            element->SetFixedHeight(heightOf(i), false);
+            element->GetItemAt(0)->SetText(texts.at(i));
+        };
+        return row;
+    }
+};
+
+std::unique_ptr<ui::ListBox> makeList(const QSize &size = QSize(300, 400))
+{
+    auto list = std::make_unique<ui::ListBox>();
+    list->resize(size);
+    list->SetPos(QRect(QPoint(0, 0), size));
+    list->show();
+    return list;
+}
+
+QString textOf(ui::Control *row)
+{
+    auto *element = dynamic_cast<ui::ListContainerElement *>(row);
+    return element ? QString::fromStdU16String(element->GetItemAt(0)->GetText()) : QString();
+}
+
+// The made rows in view show their own texts and tile the view without gap or overlap.
+void verifyView(ui::ListBox *list, const RowSource &source)
+{
+    const int top = list->GetScrollPos();
+    const int bottom = top + list->height();
+    int expectedTop = -1;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        const QRect content = list->GetRowRect(i);
+        if (content.bottom() < top || content.top() >= bottom)
+            continue;
+        ui::Control *row = list->GetItemIfMade(i);
+        QVERIFY2(row, qPrintable(QStringLiteral("row %1 in view is not made").arg(i)));
+        QCOMPARE(textOf(row), source.texts.at(i));
+        QCOMPARE(row->geometry().height(), RowSource::heightOf(i));
+        if (expectedTop >= 0)
+            QCOMPARE(row->geometry().top(), expectedTop);
+        expectedTop = row->geometry().bottom() + 1;
+    }
+}
+
+} // namespace
+
+class TestUiVirtualList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { startToolkit(); }
+    void rowsAreMadeNearTheViewAndReusedByKind();
+    void measuredHeightsKeepTheViewInPlace_data();
+    void measuredHeightsKeepTheViewInPlace();
+    void selectionAndContentSurviveReuse();
+    void ordinaryAndVirtualRowsMix();
+};
+
+void TestUiVirtualList::rowsAreMadeNearTheViewAndReusedByKind()
+{
+    RowSource source;
+    auto list = makeList();
+    const int count = 2000;
+    std::vector<ui::VirtualRow> rows;
+    for (int i = 0; i < count; ++i) {
+        source.texts.push_back(QStringLiteral("第 %1 行").arg(i));
+        rows.push_back(source.row(i));
+    }
+    QVERIFY(list->AddVirtualRowsAt(std::move(rows), 0));
+    QCOMPARE(list->GetCount(), count);
+    list->EndDown();
+    QVERIFY(list->GetMadeVirtualCount() > 0);
+    QVERIFY(list->GetMadeVirtualCount() < 100);
+    verifyView(list.get(), source);
+
+    // Every page from the top to the end, and a jump into the middle.
+    list->ScrollHome();
+    verifyView(list.get(), source);
+    int pages = 0;
+    while (!list->IsAtEnd()) {
+        list->PageDown();
+        verifyView(list.get(), source);
+        QVERIFY(list->GetMadeVirtualCount() < 100);
+        ++pages;
+    }
+    QVERIFY(pages > 100);
+    list->SetScrollPos(list->GetScrollRange() / 2);
+    verifyView(list.get(), source);
+
+    // Once all were measured the content is the exact sum of the heights.
+    int sum = 0;
+    for (int i = 0; i < count; ++i)
+        sum += RowSource::heightOf(i);
+    QCOMPARE(list->GetContentHeight(), sum);
+    // Controls were made for a few screens, then reused, never across kinds.
+    QVERIFY2(source.created < 200, qPrintable(QString::number(source.created)));
+    QCOMPARE(source.wrongKind, 0);
+}
+
+void TestUiVirtualList::measuredHeightsKeepTheViewInPlace_data()
+{
+    QTest::addColumn<int>("estimate");
+    QTest::newRow("counted too low") << 10;
+    QTest::newRow("counted too high") << 90;
+}
+
+void TestUiVirtualList::measuredHeightsKeepTheViewInPlace()
+{
+    QFETCH(int, estimate);
+    RowSource source;
+    auto list = makeList();
+    for (int i = 0; i < 600; ++i) {
+        source.texts.push_back(QStringLiteral("消息 %1").arg(i));
+        list->AddVirtual(source.row(i, estimate));
+    }
+    // Straight into the middle: the rows above were never measured.
+    list->EnsureRowVisible(300);
+    ui::Control *anchor = list->GetItemIfMade(300);
+    QVERIFY(anchor);
+    verifyView(list.get(), source);
+    const int screenTop = anchor->geometry().top();
+    // Moving up a little makes rows above of another height than counted;
+    // the anchor row moves by the step only.
+    list->LineUp();
+    anchor = list->GetItemIfMade(300);
+    QVERIFY(anchor);
+    QCOMPARE(anchor->geometry().top(), screenTop + 30);
+    QCOMPARE(textOf(anchor), source.texts.at(300));
+    verifyView(list.get(), source);
+    // At the end the last row ends at the bottom of the view.
+    list->EndDown();
+    ui::Control *last = list->GetItemIfMade(599);
+    QVERIFY(last);
+    QCOMPARE(last->geometry().bottom(), list->height() - 1);
+}
+
+void TestUiVirtualList::selectionAndContentSurviveReuse()
+{
+    RowSource source;
+    auto list = makeList();
+    for (int i = 0; i < 500; ++i) {
+        source.texts.push_back(QStringLiteral("联系人 %1").arg(i));
+        list->AddVirtual(source.row(i));
+    }
+    list->ScrollHome();
+    QVERIFY(list->SelectItem(5, false, false));
+    auto *selected = dynamic_cast<ui::ListContainerElement *>(list->GetItemIfMade(5));
+    QVERIFY(selected && selected->IsSelected());
+    list->EndDown();
+    QVERIFY(!list->GetItemIfMade(5));
+    // The control that showed row 5 now shows another row, unselected.
+    for (int i = 0; i < list->GetCount(); ++i) {
+        auto *row = dynamic_cast<ui::ListContainerElement *>(list->GetItemIfMade(i));
+        if (row)
+            QCOMPARE(row->IsSelected(), i == 5);
+    }
+    list->ScrollHome();
+    selected = dynamic_cast<ui::ListContainerElement *>(list->GetItemIfMade(5));
+    QVERIFY(selected && selected->IsSelected());
+    QCOMPARE(list->GetCurSel(), 5);
+
+    // New content for a made row and for one far away.
+    source.texts[2] = QStringLiteral("已改名");
+    list->RefillRow(2);
+    QCOMPARE(textOf(list->GetItemIfMade(2)), QStringLiteral("已改名"));
+    source.texts[450] = QStringLiteral("远处的行");
+    list->RefillRow(450);
+    QCOMPARE(textOf(list->GetItemAt(450)), QStringLiteral("远处的行"));
+
+    // Removing a row above the selection keeps the same row selected.
+    QVERIFY(list->RemoveAt(0));
+    QCOMPARE(list->GetCount(), 499);
+    QCOMPARE(list->GetCurSel(), 4);
+    // A row asked for by index is made, whether near the view or not.
+    list->ScrollHome();
+    QCOMPARE(textOf(list->GetItemAt(1)), source.texts.at(2));
+}
+
+void TestUiVirtualList::ordinaryAndVirtualRowsMix()
+{
+    RowSource source;
+    auto list = makeList();
+    for (int i = 0; i < 100; ++i) {
+        source.texts.push_back(QStringLiteral("行 %1").arg(i));
+        list->AddVirtual(source.row(i));
+    }
+    auto *header = new ui::ListContainerElement;
+    header->SetFixedHeight(50, false);
+    header->SetName(u"header");
+    QVERIFY(list->AddAt(header, 0));
+    QVERIFY(!list->IsVirtualRow(0));
+    QVERIFY(list->IsVirtualRow(1));
+    list->ScrollHome();
+    QCOMPARE(list->FindSubControl(QStringLiteral("header")), static_cast<ui::Control *>(header));
+    QCOMPARE(header->geometry(), QRect(0, 0, list->width() - 8, 50));
+    ui::Control *first = list->GetItemIfMade(1);
+    QVERIFY(first);
+    QCOMPARE(first->geometry().top(), 50);
+    QCOMPARE(textOf(first), source.texts.at(0));
+    // Far down the ordinary row keeps its place in the content.
+    list->EndDown();
+    QCOMPARE(list->GetRowRect(0), QRect(0, 0, list->width() - 8, 50));
+    QCOMPARE(list->GetItemIndex(header), 0);
+    list->RemoveAll();
+    QCOMPARE(list->GetCount(), 0);
+    QCOMPARE(list->GetMadeVirtualCount(), 0);
+}
+
+ORV_TEST_CLASS(TestUiVirtualList);
+#include "tst_uivirtuallist.moc"
