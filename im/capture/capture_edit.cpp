@@ -261,7 +261,9 @@ void CCaptureEdit::MakeEffectSnapshot(const QImage &canvas, int effect, int stre
         const int block = 3 * strength;
         const QRect area(
             QPoint(clipPx.left() / block * block, clipPx.top() / block * block), clipPx.bottomRight());
-        QImage picture = canvas.copy(area).convertToFormat(QImage::Format_ARGB32);
+        // The desktop and what is drawn on it are opaque, so the premultiplied
+        // bytes are the plain ones the filters expect.
+        QImage picture = canvas.copy(area);
         Mosaic(picture.width(), picture.height(), clipPx.left() - area.left(), clipPx.top() - area.top(),
             clipPx.right() - area.left(), clipPx.bottom() - area.top(), picture.bits(), block, block,
             strength > 9);
@@ -271,7 +273,7 @@ void CCaptureEdit::MakeEffectSnapshot(const QImage &canvas, int effect, int stre
         // Only the clip and what its blur reaches into are filtered.
         const int reach = static_cast<int>(std::ceil(3.0 * strength)) + 1;
         const QRect area = clipPx.adjusted(-reach, -reach, reach, reach) & canvas.rect();
-        QImage picture = canvas.copy(area).convertToFormat(QImage::Format_ARGB32);
+        QImage picture = canvas.copy(area);
         if (!GaussianBlurImage(picture, static_cast<float>(strength), GetSimdLevel() > 1))
             return;
         picture.setOffset(area.topLeft());
