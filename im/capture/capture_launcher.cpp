@@ -25,7 +25,8 @@ bool CaptureLauncher::StartCapture(
         capturing_ = false;
         return false;
     }
-    if (window->IsWindow())
+    // Without a desktop picture the window has told the user and is closing.
+    if (window->IsWindow() && !window->Screenshot().isNull())
         window->ShowWindow(true, true);
     return true;
 }

@@ -21,8 +21,14 @@ namespace dvz_comp {
 namespace {
     constexpr int kTolerance = 3;
 
-    const char16_t *const kOptionNames[] = {u"rectangle_option", u"ellipse_option", u"line_option",
-        u"brush_option", u"arrow_option", u"text_option", u"mosaic_option", u"gauss_option"};
+    // The tool options and the tool number each one chooses.
+    const struct
+    {
+        const char16_t *name;
+        int tool;
+    } kToolOptions[]
+        = {{u"rectangle_option", 1}, {u"ellipse_option", 2}, {u"line_option", 3}, {u"arrow_option", 4},
+            {u"text_option", 5}, {u"brush_option", 6}, {u"mosaic_option", 7}, {u"gauss_option", 8}};
 
     CaptureWindow::DesktopGrabber &Grabber()
     {
@@ -159,14 +165,6 @@ CaptureRect CaptureWindow::ClipSelection(const CaptureRect &rect) const
     r.right = std::min(r.right, c.right);
     r.bottom = std::min(r.bottom, c.bottom);
     return r;
-}
-
-CaptureRect CaptureWindow::ControlRect(const char16_t *name) const
-{
-    ui::Control *control = FindControl(name);
-    if (!control)
-        return CaptureRect();
-    return CaptureRect::FromOuter(control->GetPosInWindow());
 }
 
 int CaptureWindow::HitTest(const CaptureRect &rect, int x, int y) const
@@ -631,15 +629,9 @@ ui::LRESULT CaptureWindow::OnLButtonUp(ui::UINT, ui::WPARAM, ui::LPARAM lParam, 
 
 int CaptureWindow::OptionTool(const QString &name)
 {
-    static const struct
-    {
-        const char *name;
-        int tool;
-    } table[] = {{"rectangle_option", 1}, {"ellipse_option", 2}, {"line_option", 3}, {"arrow_option", 4},
-        {"text_option", 5}, {"brush_option", 6}, {"mosaic_option", 7}, {"gauss_option", 8}};
-    for (const auto &row : table)
-        if (name == QLatin1String(row.name))
-            return row.tool;
+    for (const auto &option : kToolOptions)
+        if (name == QStringView(option.name))
+            return option.tool;
     return 0;
 }
 
@@ -712,8 +704,8 @@ void CaptureWindow::ResetSelection()
     UpdateToolbars(false);
     if (surface_)
         surface_->Clear();
-    for (const char16_t *name : kOptionNames) {
-        if (auto *option = dynamic_cast<ui::Option *>(FindControl(name)))
+    for (const auto &entry : kToolOptions) {
+        if (auto *option = dynamic_cast<ui::Option *>(FindControl(entry.name)))
             option->Selected(false, false);
     }
     palette_shown_ = false;

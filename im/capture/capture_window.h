@@ -131,7 +131,6 @@ private:
     void Reset();
     void SetCursorFor(int code);
     CaptureRect ClientRect() const;
-    CaptureRect ControlRect(const char16_t *name) const;
     // The toolbar as the surface tests presses against it (empty when hidden).
     CaptureRect ToolbarRectForSurface() const;
     void Place(const char16_t *name, int x, int y, int w, int h, bool visible);

@@ -692,6 +692,7 @@ void TestCaptureWindow::withoutADesktopPictureTheCaptureEndsWithNoResult()
 {
     Harness h(1.0, false);
     QVERIFY(h.started);
+    QVERIFY(!h.host()->isVisible());
     QVERIFY(h.waitDone());
     QVERIFY(!h.ok);
     QCOMPARE(openBoxes(), 1);
