@@ -164,6 +164,8 @@ void CXsglManager::onResponseAllotCustomer(const QVariant &tag, const QVariantMa
 {
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseAllotCustomer", dataMap);
+        emit signal_allotCustomerFailed(
+            bizrequest::toId(tag), dataMap.value(QStringLiteral("message")).toString());
         return;
     }
     emit signal_allotCustomer(bizrequest::toId(tag));
@@ -200,6 +202,8 @@ void CXsglManager::onResponseAddCustomerOrder(const QVariant &tag, const QVarian
 {
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseAddCustomerOrder", dataMap);
+        emit signal_addCustomerOrderFailed(
+            bizrequest::toId(tag), dataMap.value(QStringLiteral("message")).toString());
         return;
     }
     emit signal_addCustomerOrder(bizrequest::toId(tag));

@@ -136,6 +136,10 @@ signals:
     void signal_customerPutDiscs(qlonglong id);
     void signal_approvalCustomer(qlonglong id);
     void signal_allotCustomer(qlonglong id);
+    // A refused deal or assignment, with the service's "message", so that
+    // the dialog that waits for it can keep what the user entered.
+    void signal_addCustomerOrderFailed(qlonglong id, const QString &message);
+    void signal_allotCustomerFailed(qlonglong id, const QString &message);
     void signal_listCustomerLabel();
     void signal_listSaleProcess(qlonglong customerId);
     void signal_getxsgldspcountlist(qlonglong taskId);

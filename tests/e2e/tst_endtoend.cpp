@@ -38,9 +38,23 @@
 #include <contacts/cmessagetypewidget.h>
 #include <contacts/cprojectnotifywidget.h>
 #include <core/cuserdata.h>
+#include <crm/sales/bgjlwidget.h>
+#include <crm/sales/ccjxxwidget.h>
+#include <crm/sales/cqdzylistwidget.h>
+#include <crm/sales/csalescustomermodel.h>
+#include <crm/sales/csalescustomerpages.h>
+#include <crm/sales/csalesstatisticspage.h>
+#include <crm/sales/cteamgpglpage.h>
+#include <crm/sales/cteamkhglpage.h>
+#include <crm/sales/cteamkhtjpage.h>
+#include <crm/sales/khcjwidget.h>
+#include <crm/sales/khdrwidget.h>
+#include <crm/sales/khfpwidget.h>
+#include <crm/sales/xjkhwidget.h>
 #include <data/cdocumentcenter.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
+#include <data/documenthelpers.h>
 #include <documents/cimageviewmanager.h>
 #include <documents/cmydocexplorerwidget.h>
 #include <documents/cpictureviewer.h>
@@ -59,11 +73,15 @@
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/clistwidget.h>
+#include <widgets/cselecttreewidget.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -73,6 +91,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -107,6 +126,7 @@ private slots:
 private:
     void walkMainWindow(QWidget *mainWindow);
     void walkCompanyPage(CMainWindow *main);
+    void walkSalesPages(CTeamWorkTablePage *bench, QWidget *window);
     void walkTutorialAndNotifications(CMainWindow *main);
     void walkTeamNotices();
     void walkDocumentLists(QWidget *mainWindow);
@@ -531,6 +551,8 @@ void TestEndToEnd::walkCompanyPage(CMainWindow *main)
             QVERIFY(orvtest::saveWindowShot(
                 window, name + QStringLiteral("worktype%1").arg(type, 2, 10, QLatin1Char('0'))));
         }
+        if (row == 0)
+            walkSalesPages(bench, window);
         // The workbench header's button (pages of the work types have their own).
         auto *settingButton = bench->findChild<QWidget *>(QStringLiteral("navwidget"))
                                   ->findChild<QPushButton *>(QStringLiteral("settingButton"));
@@ -573,6 +595,130 @@ void TestEndToEnd::walkCompanyPage(CMainWindow *main)
         QTRY_COMPARE(page->currentIndex(), 0);
         QTRY_COMPARE(cards->count(), 3);
     }
+}
+
+// The sales pages of the first company: customer management with the
+// import (of the service's own template), assignment, deal and a closed
+// customer's form; the public pool with its badge; the statistics with a
+// row's customers and their export.
+void TestEndToEnd::walkSalesPages(CTeamWorkTablePage *bench, QWidget *window)
+{
+    auto closePopup = [] {
+        if (QWidget *popup = CWidgetManager::instance()->currentPopup())
+            popup->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    auto shot = [window](const char *name) {
+        return orvtest::saveWindowShot(window, QStringLiteral("e2e_09_sales_") + QString::fromLatin1(name));
+    };
+    auto popupShot = [](const char *name) {
+        return orvtest::saveWindowShot(CWidgetManager::instance()->currentPopup(),
+            QStringLiteral("e2e_09_sales_") + QString::fromLatin1(name));
+    };
+    // Saved files go to the walk's own folder.
+    QString savePath;
+    DocumentHelperHooks hooks = DocumentHelperHooks::installed();
+    hooks.saveFileDialog = [&savePath](const QString &, const QString &proposed, const QString &) {
+        savePath = QDir(QDir::currentPath()).filePath(QFileInfo(proposed).fileName());
+        return savePath;
+    };
+    DocumentHelperHooks::install(hooks);
+
+    bench->selectWorkType(14, 0);
+    auto *customers = bench->findChild<CTeamKHGLPage *>();
+    QVERIFY(customers);
+    if (CBubGuidWidget *guide = customers->guide()) {
+        QVERIFY(shot("khgl_guide"));
+        guide->next();
+    }
+    auto *pool = static_cast<CTeamKhglKplbPage *>(customers->tabPage(0));
+    QTRY_VERIFY(pool->model()->rowCount() > 0);
+    const int before = pool->totalCount();
+    QVERIFY(shot("khgl_pool"));
+
+    pool->onBtnImportClicked();
+    auto *import = qobject_cast<khdrWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(import);
+    import->on_btn_download_clicked();
+    const QString sheet = savePath;
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(sheet).size() > 0, 20000);
+    QVERIFY(import->chooseFile(sheet));
+    QTRY_VERIFY(import->fileNameLabel()->width() > 40);
+    QVERIFY(popupShot("import"));
+    QSignalSpy imported(import, &khdrWidget::signal_uploadFinished);
+    import->sendButton()->click();
+    QVERIFY(imported.wait(20000));
+    QTRY_COMPARE(pool->totalCount(), before + 1);
+
+    pool->model()->setChecked(0, true);
+    pool->onBtnKhfpClicked();
+    auto *assign = qobject_cast<khfpWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(assign);
+    QTRY_COMPARE(assign->tree()->topLevelItemCount(), 2);
+    assign->tree()->expandAll();
+    // The rows show their names once laid out.
+    QTRY_VERIFY(!assign->tree()
+                     ->findChild<QLabel *>(QStringLiteral("labelName"))
+                     ->text()
+                     .startsWith(QStringLiteral("TextLabel")));
+    QVERIFY(popupShot("assign"));
+    closePopup();
+
+    customers->onBtttonClicked(1);
+    auto *open = static_cast<CTeamKhglWcjkhPage *>(customers->tabPage(1));
+    QTRY_VERIFY(open->model()->rowCount() > 0);
+    QVERIFY(shot("khgl_open"));
+    open->model()->setChecked(0, true);
+    open->onBtnKhcjClicked();
+    auto *deal = qobject_cast<khcjWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(deal);
+    QTRY_VERIFY(deal->personLabel()->text() != QStringLiteral("成交人"));
+    QVERIFY(popupShot("deal"));
+    closePopup();
+
+    customers->onBtttonClicked(2);
+    auto *closed = static_cast<CTeamKhglYcjkhPage *>(customers->tabPage(2));
+    QTRY_VERIFY(closed->model()->rowCount() > 0);
+    QVERIFY(shot("khgl_closed"));
+    closed->openCustomer(closed->model()->customerAt(0).id);
+    auto *form = qobject_cast<xjkhWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(form);
+    QTRY_VERIFY(form->dealTab()->amountBox()->value() > 0);
+    QVERIFY(popupShot("closed_deal"));
+    form->showTab(2);
+    QTRY_VERIFY(!form->recordTab()->rows().isEmpty());
+    QVERIFY(popupShot("closed_records"));
+    closePopup();
+
+    bench->selectWorkType(15, 0);
+    auto *publicPool = bench->findChild<CTeamGPGLPage *>();
+    QVERIFY(publicPool);
+    QTRY_VERIFY(static_cast<CSalesListPage *>(publicPool->tabPage(0))->model()->rowCount() > 0);
+    QTRY_VERIFY(publicPool->badge()->isVisible());
+    QVERIFY(shot("gpgl_pool"));
+    publicPool->selectTab(1);
+    QTRY_VERIFY(static_cast<CSalesListPage *>(publicPool->tabPage(1))->model()->rowCount() > 0);
+    QVERIFY(shot("gpgl_pending"));
+
+    bench->selectWorkType(16, 0);
+    auto *statistics = bench->findChild<CTeamKHTJPage *>();
+    QVERIFY(statistics);
+    const char *tabs[] = {"khtj_channels", "khtj_work", "khtj_creators"};
+    for (int tab = 2; tab >= 0; --tab) {
+        statistics->onBtttonClicked(tab);
+        QTRY_VERIFY(static_cast<CSalesStatisticsPage *>(statistics->tabPage(tab))->model()->rowCount() > 0);
+        QVERIFY(shot(tabs[tab]));
+    }
+    static_cast<CSalesStatisticsPage *>(statistics->tabPage(0))->openRow(0);
+    auto *detail = qobject_cast<CQdzyListWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(detail);
+    QTRY_VERIFY(detail->table()->model()->rowCount() > 0);
+    QVERIFY(popupShot("khtj_detail"));
+    savePath.clear();
+    detail->onBtnExportExcelClicked();
+    QVERIFY(!savePath.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(savePath).size() > 0, 20000);
+    closePopup();
 }
 
 void TestEndToEnd::programShowsLoginWindowAndQuitsOnRequest()

@@ -28,6 +28,7 @@ void addUserContactService(HandlerTable &table); // /tc/userContactService
 void addKnowledgeService(HandlerTable &table); // /tc/knowledgeService, /tc/IArcSumManagerService
 void addSystemService(HandlerTable &table); // /tc/SystemService
 void addSaleService(HandlerTable &table); // /tc/saleService
+void addSaleStatistics(HandlerTable &table); // /tc/saleService statistics, from addSaleService
 void addSpaceService(HandlerTable &table); // /tc/spaceService
 void addScheduleItemService(HandlerTable &table); // /tc/schedule/itemService
 void addSummaryService(HandlerTable &table); // /tc/schedule/summaryService

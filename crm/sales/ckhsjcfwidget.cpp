@@ -1,0 +1,120 @@
+#include <crm/sales/ckhsjcfwidget.h>
+
+#include <company/workspace/lazyrowwidgets.h>
+#include <core/records/readerutil.h>
+#include <crm/sales/ckhcfsjitemwidget.h>
+#include <crm/sales/salesdialog.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kRowRole = Qt::UserRole + 1;
+} // namespace
+
+CKhsjcfWidget::CKhsjcfWidget(QWidget *parent)
+    : CUserDialog(parent)
+{
+    const salesdialog::Frame frame = salesdialog::build(this, QStringLiteral("提示"), QSize(1300, 640));
+    m_title = frame.title;
+    QWidget *body = frame.body->parentWidget();
+    m_heading = new QLabel(body);
+    m_heading->setObjectName(QStringLiteral("label_heading"));
+    m_heading->setTextFormat(Qt::PlainText);
+    m_heading->setStyleSheet(
+        QStringLiteral("font: 14px \"微软雅黑\"; color: #FC4C45; padding: 16px 20px 10px 20px;"));
+    frame.body->addWidget(m_heading);
+
+    auto *table = new QWidget(body);
+    auto *tableLayout = new QVBoxLayout(table);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    tableLayout->setSpacing(0);
+    m_header = new CKhcfsjItemWidget(table);
+    m_header->setObjectName(QStringLiteral("headerRow"));
+    m_header->setHeaderStyle(true);
+    m_header->setFixedHeight(CKhcfsjItemWidget::kRowHeight);
+    m_list = new QListWidget(table);
+    m_list->setObjectName(QStringLiteral("listWidget"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tableLayout->addWidget(m_header);
+    tableLayout->addWidget(m_list, 1);
+    auto *tableRow = new QHBoxLayout;
+    tableRow->setContentsMargins(10, 0, 10, 0);
+    tableRow->addWidget(table);
+    frame.body->addLayout(tableRow, 1);
+    m_rows = new LazyRowWidgets(m_list, CKhcfsjItemWidget::kRowHeight, [this](QListWidgetItem *item) {
+        auto *row = new CKhcfsjItemWidget;
+        row->setCustomer(m_customers.value(item->data(kRowRole).toInt()));
+        return row;
+    });
+
+    m_question = new QLabel(body);
+    m_question->setObjectName(QStringLiteral("label_question"));
+    m_question->setTextFormat(Qt::PlainText);
+    m_question->setAlignment(Qt::AlignCenter);
+    m_question->setStyleSheet(QStringLiteral("font: 14px \"微软雅黑\"; color: #666666; padding-top: 16px;"));
+    frame.body->addWidget(m_question);
+    m_main = salesdialog::okButton(body, QStringLiteral("mainBtn"), QStringLiteral("直接覆盖"));
+    m_main->setFixedWidth(120);
+    QHBoxLayout *footer = salesdialog::footer(nullptr, m_main);
+    footer->setContentsMargins(0, 20, 0, 24);
+    frame.body->addLayout(footer);
+
+    connect(m_main, &QPushButton::clicked, this, [this] { answer(m_mode == 1 ? 2 : 1); });
+    connect(frame.close, &QPushButton::clicked, this, [this] { answer(0); });
+}
+
+void CKhsjcfWidget::setData(qint64 taskId, const QVariantMap &reply)
+{
+    m_taskId = taskId;
+    m_customers.clear();
+    readerutil::forEachObject(reply.value(QStringLiteral("data")), [this](const QVariantMap &row) {
+        SaleCustomerBean customer;
+        customer.fromMap(row);
+        m_customers.append(customer);
+    });
+    m_list->clear();
+    for (int i = 0; i < m_customers.size(); ++i) {
+        auto *item = new QListWidgetItem(m_list);
+        item->setData(kRowRole, i);
+        item->setSizeHint(QSize(0, CKhcfsjItemWidget::kRowHeight));
+    }
+    m_rows->refresh();
+}
+
+void CKhsjcfWidget::setTexts(
+    const QString &title, const QString &heading, const QString &question, const QString &buttonText)
+{
+    m_title->setText(title);
+    m_heading->setText(heading);
+    m_question->setText(question);
+    m_main->setText(buttonText);
+}
+
+void CKhsjcfWidget::setContinueMode(int mode)
+{
+    m_mode = mode;
+}
+
+int CKhsjcfWidget::madeRows() const
+{
+    int made = 0;
+    for (int i = 0; i < m_list->count(); ++i)
+        made += m_rows->widget(m_list->item(i)) ? 1 : 0;
+    return made;
+}
+
+void CKhsjcfWidget::answer(int choice)
+{
+    if (m_answered)
+        return;
+    m_answered = true;
+    emit signal_khsjcfcl_selected(choice);
+    close();
+}

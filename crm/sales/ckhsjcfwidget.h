@@ -1,0 +1,60 @@
+// The import check dialog: the customer rows an import answer reports
+// (duplicates or faulty fields) under a heading, a question below them, a
+// main button and a close button. The rows are made only for the part of the
+// list in view, so a long answer opens at once.
+//
+// GUI thread only.
+#pragma once
+
+#include <core/records/salesrecords.h>
+#include <widgets/cuserdialog.h>
+
+#include <QList>
+#include <QVariantMap>
+
+class CKhcfsjItemWidget;
+class LazyRowWidgets;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class CKhsjcfWidget : public CUserDialog
+{
+    Q_OBJECT
+public:
+    explicit CKhsjcfWidget(QWidget *parent = nullptr);
+
+    // Reads the reply's "data" as the customer rows.
+    void setData(qint64 taskId, const QVariantMap &reply);
+    void setTexts(
+        const QString &title, const QString &heading, const QString &question, const QString &buttonText);
+    // 0: the main button answers 1 (overwrite); 1: it answers 2 (continue).
+    void setContinueMode(int mode);
+
+    const QList<SaleCustomerBean> &customers() const { return m_customers; }
+    QListWidget *list() const { return m_list; }
+    CKhcfsjItemWidget *header() const { return m_header; }
+    QPushButton *mainButton() const { return m_main; }
+    QLabel *headingLabel() const { return m_heading; }
+    QLabel *questionLabel() const { return m_question; }
+    // The rows made so far (the ones in view and a few around).
+    int madeRows() const;
+
+signals:
+    void signal_khsjcfcl_selected(int choice);
+
+private:
+    void answer(int choice);
+
+    qint64 m_taskId = 0;
+    int m_mode = 0;
+    bool m_answered = false;
+    QList<SaleCustomerBean> m_customers;
+    QLabel *m_title;
+    QLabel *m_heading;
+    QLabel *m_question;
+    CKhcfsjItemWidget *m_header;
+    QListWidget *m_list;
+    LazyRowWidgets *m_rows;
+    QPushButton *m_main;
+};

@@ -1,0 +1,43 @@
+// The Excel files of sales management: the import template and the customer
+// lists behind a statistics cell. The user picks the path (the old file
+// stays until the new one is whole); the download list fetches the file and
+// a tip tells how it ended.
+//
+// GUI thread only.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+
+namespace salesexport {
+
+// The export of a statistics detail window (kind 0 channel resources,
+// 1 work statistics, 2 customer sources).
+struct StatisticsExport
+{
+    int kind = 0;
+    qint64 companyId = 0;
+    qint64 memberId = 0;
+    QString channel;
+    QString labelCode;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int start = 0;
+    int pageSize = 0;
+};
+
+// "%1 %2.xls": the window title and the time as "yyyy_MM_dd hh_mm_ss".
+QString exportFileName(const QString &title, const QDateTime &time);
+// The request parameters of an export to path: "creator" for kind 2,
+// "memberId" for kind 1, "labelcode" when set, the period only as far as
+// it is set, the page's range, "type" and "path".
+QVariantMap statisticsParams(const StatisticsExport &e, const QString &path);
+
+// Asks for a path and queues the export; false when the user cancelled.
+bool exportStatistics(const StatisticsExport &e, const QString &title);
+// Asks for a path and queues the template ("下载模板.xlsx").
+bool downloadTemplate(qint64 companyId);
+
+} // namespace salesexport

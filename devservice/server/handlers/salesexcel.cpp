@@ -1,0 +1,195 @@
+#include <devservice/server/handlers/salesexcel.h>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+#include <QBuffer>
+#include <QMap>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace salesexcel {
+
+namespace {
+
+    const char kContentTypes[] = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/></Types>)";
+    const char kRootRels[] = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)";
+    const char kWorkbook[] = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="客户" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const char kWorkbookRels[] = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)";
+
+    QString columnName(int column)
+    {
+        QString name;
+        for (int n = column + 1; n > 0; n = (n - 1) / 26)
+            name.prepend(QChar('A' + (n - 1) % 26));
+        return name;
+    }
+
+    int columnOf(const QStringRef &reference)
+    {
+        int column = 0;
+        for (const QChar c : reference) {
+            if (c < QLatin1Char('A') || c > QLatin1Char('Z'))
+                break;
+            column = column * 26 + (c.unicode() - 'A' + 1);
+        }
+        return column - 1;
+    }
+
+    QByteArray sheetXml(const QList<QStringList> &rows)
+    {
+        QByteArray xml;
+        QXmlStreamWriter w(&xml);
+        w.writeStartDocument(QStringLiteral("1.0"), true);
+        w.writeStartElement(QStringLiteral("worksheet"));
+        w.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main"));
+        w.writeStartElement(QStringLiteral("sheetData"));
+        for (int r = 0; r < rows.size(); ++r) {
+            w.writeStartElement(QStringLiteral("row"));
+            w.writeAttribute(QStringLiteral("r"), QString::number(r + 1));
+            for (int c = 0; c < rows.at(r).size(); ++c) {
+                w.writeStartElement(QStringLiteral("c"));
+                w.writeAttribute(QStringLiteral("r"), columnName(c) + QString::number(r + 1));
+                w.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
+                w.writeStartElement(QStringLiteral("is"));
+                w.writeTextElement(QStringLiteral("t"), rows.at(r).at(c));
+                w.writeEndElement();
+                w.writeEndElement();
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeEndDocument();
+        return xml;
+    }
+
+    bool addPart(QuaZip &zip, const QString &name, const QByteArray &bytes)
+    {
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)))
+            return false;
+        const bool written = file.write(bytes) == bytes.size();
+        file.close();
+        return written;
+    }
+
+    bool readPart(QuaZip &zip, const QString &name, QByteArray *bytes)
+    {
+        if (!zip.setCurrentFile(name))
+            return false;
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        *bytes = file.readAll();
+        file.close();
+        return true;
+    }
+
+    QStringList sharedStrings(const QByteArray &xml)
+    {
+        QStringList strings;
+        QXmlStreamReader r(xml);
+        QString current;
+        bool inItem = false;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement() && r.name() == QLatin1String("si")) {
+                inItem = true;
+                current.clear();
+            } else if (r.isStartElement() && r.name() == QLatin1String("t") && inItem) {
+                current += r.readElementText();
+            } else if (r.isEndElement() && r.name() == QLatin1String("si")) {
+                inItem = false;
+                strings.append(current);
+            }
+        }
+        return strings;
+    }
+
+} // namespace
+
+QStringList templateColumns()
+{
+    return {QStringLiteral("客户名称"), QStringLiteral("电话"), QStringLiteral("其他号码"),
+        QStringLiteral("微信"), QStringLiteral("邮箱"), QStringLiteral("区域（省/直辖市）"),
+        QStringLiteral("详细地址"), QStringLiteral("渠道来源"), QStringLiteral("留言时间"),
+        QStringLiteral("留言内容")};
+}
+
+QByteArray writeSheet(const QList<QStringList> &rows)
+{
+    QBuffer buffer;
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdCreate))
+        return QByteArray();
+    const bool ok = addPart(zip, QStringLiteral("[Content_Types].xml"), kContentTypes)
+        && addPart(zip, QStringLiteral("_rels/.rels"), kRootRels)
+        && addPart(zip, QStringLiteral("xl/workbook.xml"), QByteArray(kWorkbook))
+        && addPart(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), kWorkbookRels)
+        && addPart(zip, QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(rows));
+    zip.close();
+    return ok ? buffer.data() : QByteArray();
+}
+
+bool readSheet(const QByteArray &bytes, QList<QStringList> *rows)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdUnzip))
+        return false;
+    QByteArray sheet;
+    if (!readPart(zip, QStringLiteral("xl/worksheets/sheet1.xml"), &sheet))
+        return false;
+    QByteArray shared;
+    const QStringList strings = readPart(zip, QStringLiteral("xl/sharedStrings.xml"), &shared)
+        ? sharedStrings(shared)
+        : QStringList();
+    zip.close();
+
+    rows->clear();
+    QXmlStreamReader r(sheet);
+    QMap<int, QString> row;
+    int column = -1;
+    QString type;
+    bool inRow = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            if (r.name() == QLatin1String("row")) {
+                row.clear();
+                inRow = true;
+            } else if (r.name() == QLatin1String("c") && inRow) {
+                column = columnOf(r.attributes().value(QStringLiteral("r")));
+                if (column < 0)
+                    column = row.isEmpty() ? 0 : row.lastKey() + 1;
+                type = r.attributes().value(QStringLiteral("t")).toString();
+            } else if ((r.name() == QLatin1String("v") || r.name() == QLatin1String("t")) && column >= 0) {
+                const QString text = r.readElementText();
+                if (type == QLatin1String("s"))
+                    row[column] += strings.value(text.toInt());
+                else
+                    row[column] += text;
+            }
+        } else if (r.isEndElement()) {
+            if (r.name() == QLatin1String("c")) {
+                column = -1;
+            } else if (r.name() == QLatin1String("row")) {
+                QStringList cells;
+                const int width = row.isEmpty() ? 0 : row.lastKey() + 1;
+                for (int c = 0; c < width; ++c)
+                    cells.append(row.value(c).trimmed());
+                rows->append(cells);
+                inRow = false;
+            }
+        }
+    }
+    return !r.hasError();
+}
+
+} // namespace salesexcel

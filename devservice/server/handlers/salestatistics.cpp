@@ -1,0 +1,268 @@
+// /tc/saleService statistics: the customers of a company counted by source
+// channel, by salesperson and by creator for a period, the customers behind
+// each count and their Excel exports. Only administrators see the channel
+// and creator figures; a plain member sees the work figures of their own
+// customers only.
+#include <devservice/server/clientpaths.h>
+#include <devservice/server/devstore.h>
+#include <devservice/server/handlers/handlers.h>
+#include <devservice/server/handlers/salerecords.h>
+#include <devservice/server/handlers/salesexcel.h>
+#include <devservice/server/handlertable.h>
+
+#include <QMap>
+#include <QSet>
+
+namespace handlers {
+
+namespace {
+
+    using namespace salerecords;
+
+    // What a group of customers counts.
+    struct Tally
+    {
+        int total = 0;
+        int invalid = 0;
+        int vacant = 0;
+        int noAnswer = 0;
+        int records = 0;
+        int disk = 0;
+        int orders = 0;
+
+        void add(const QVariantMap &row, const QSet<qint64> &followed)
+        {
+            ++total;
+            const QString label = row.value(QStringLiteral("labelParentCode")).toString();
+            if (label == QLatin1String("C") || label == QLatin1String("D"))
+                ++invalid;
+            vacant += label == QLatin1String("D") ? 1 : 0;
+            noAnswer += label == QLatin1String("E") ? 1 : 0;
+            records += followed.contains(row.value(QStringLiteral("id")).toLongLong()) ? 1 : 0;
+            disk += row.value(QStringLiteral("state")).toInt() == -1 ? 1 : 0;
+            orders += row.value(QStringLiteral("state")).toInt() == 2 ? 1 : 0;
+        }
+        QVariantMap channelRow() const
+        {
+            return {{QStringLiteral("totalNum"), total}, {QStringLiteral("effectiveNum"), total - invalid},
+                {QStringLiteral("invalidNum"), invalid}, {QStringLiteral("vacantNumberNum"), vacant},
+                {QStringLiteral("noAnswerNum"), noAnswer}, {QStringLiteral("recordNum"), records},
+                {QStringLiteral("diskNum"), disk}, {QStringLiteral("orderNum"), orders}};
+        }
+    };
+
+    struct Scope
+    {
+        qint64 companyId = 0;
+        bool admin = false;
+        QList<QVariantMap> customers; // of the period
+        QSet<qint64> followed; // customers with follow-up records
+    };
+
+    DevReply scopeOf(HandlerContext &context, Scope *scope)
+    {
+        scope->companyId = companyOfRequest(context);
+        if (scope->companyId == 0)
+            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该公司的成员"));
+        scope->admin = isAdmin(context.store(), scope->companyId, context.personId());
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        periodOf(context, year, month, day);
+        for (const QVariantMap &row : customersOf(context.store(), scope->companyId)) {
+            if (inPeriod(row, year, month, day))
+                scope->customers.append(row);
+        }
+        for (const QVariantMap &record : context.store().rows(kProcess))
+            scope->followed.insert(record.value(QStringLiteral("customerId")).toLongLong());
+        return DevReply::ok();
+    }
+
+    DevReply adminOnly()
+    {
+        return DevReply::error(devcode::kForbidden, QStringLiteral("只有公司管理员可以查看此统计"));
+    }
+
+    QVariantMap listOf(const QVariantList &rows)
+    {
+        return {{QStringLiteral("count"), rows.size()}, {QStringLiteral("list"), rows}};
+    }
+
+    QString personName(const DevStore &store, qint64 personId)
+    {
+        return store.row(QStringLiteral("person"), personId).value(QStringLiteral("pname")).toString();
+    }
+
+    DevReply listChannelStatistics(HandlerContext &context)
+    {
+        Scope scope;
+        const DevReply refused = scopeOf(context, &scope);
+        if (scope.companyId == 0)
+            return refused;
+        if (!scope.admin)
+            return adminOnly();
+        QMap<QString, Tally> byChannel;
+        for (const QVariantMap &row : qAsConst(scope.customers))
+            byChannel[row.value(QStringLiteral("channel")).toString()].add(row, scope.followed);
+        QVariantList rows;
+        for (auto it = byChannel.constBegin(); it != byChannel.constEnd(); ++it) {
+            QVariantMap row = it.value().channelRow();
+            row.insert(QStringLiteral("channelName"), it.key());
+            rows.append(row);
+        }
+        return DevReply::ok(listOf(rows));
+    }
+
+    DevReply getChannelStatisticsOutLine(HandlerContext &context)
+    {
+        Scope scope;
+        const DevReply refused = scopeOf(context, &scope);
+        if (scope.companyId == 0)
+            return refused;
+        if (!scope.admin)
+            return adminOnly();
+        Tally all;
+        for (const QVariantMap &row : qAsConst(scope.customers))
+            all.add(row, scope.followed);
+        return DevReply::ok(all.channelRow());
+    }
+
+    DevReply listWorkStatistics(HandlerContext &context)
+    {
+        Scope scope;
+        const DevReply refused = scopeOf(context, &scope);
+        if (scope.companyId == 0)
+            return refused;
+        QMap<qint64, Tally> byPerson;
+        QMap<qint64, QString> departments;
+        for (const QVariantMap &row : qAsConst(scope.customers)) {
+            const qint64 owner = row.value(QStringLiteral("responsibilityId")).toLongLong();
+            if (owner == 0 || (!scope.admin && owner != context.personId()))
+                continue;
+            byPerson[owner].add(row, scope.followed);
+            departments.insert(owner, row.value(QStringLiteral("departmentName")).toString());
+        }
+        QVariantList rows;
+        for (auto it = byPerson.constBegin(); it != byPerson.constEnd(); ++it) {
+            QVariantMap row = it.value().channelRow();
+            row.insert(QStringLiteral("memberId"), it.key() + kMemberBase);
+            row.insert(QStringLiteral("ersonLiable"), personName(context.store(), it.key()));
+            row.insert(QStringLiteral("departmentName"), departments.value(it.key()));
+            rows.append(row);
+        }
+        return DevReply::ok(listOf(rows));
+    }
+
+    DevReply listCreatorStatistics(HandlerContext &context)
+    {
+        Scope scope;
+        const DevReply refused = scopeOf(context, &scope);
+        if (scope.companyId == 0)
+            return refused;
+        if (!scope.admin)
+            return adminOnly();
+        QMap<qint64, Tally> byCreator;
+        QMap<qint64, QString> departments;
+        for (const QVariantMap &row : qAsConst(scope.customers)) {
+            const qint64 creator = row.value(QStringLiteral("creatorId")).toLongLong();
+            byCreator[creator].add(row, scope.followed);
+            if (!row.value(QStringLiteral("departmentName")).toString().isEmpty())
+                departments.insert(creator, row.value(QStringLiteral("departmentName")).toString());
+        }
+        QVariantList rows;
+        for (auto it = byCreator.constBegin(); it != byCreator.constEnd(); ++it) {
+            const Tally &t = it.value();
+            const int valid = t.total - t.invalid;
+            rows.append(QVariantMap {{QStringLiteral("id"), it.key()},
+                {QStringLiteral("name"), personName(context.store(), it.key())},
+                {QStringLiteral("depart"), departments.value(it.key())},
+                {QStringLiteral("channel"), QString()}, {QStringLiteral("total"), t.total},
+                {QStringLiteral("valid"), valid},
+                {QStringLiteral("validPercent"), t.total ? valid * 100 / t.total : 0},
+                {QStringLiteral("invalid"), t.invalid},
+                {QStringLiteral("invalidPercent"), t.total ? t.invalid * 100 / t.total : 0},
+                {QStringLiteral("recordTotal"), t.records}, {QStringLiteral("orderTotal"), t.orders}});
+        }
+        return DevReply::ok(listOf(rows));
+    }
+
+    // The customers behind a count: kind 0 by channel, 1 by salesperson
+    // ("memberId"), 2 by creator ("creator"); a label narrows them further.
+    DevReply customersBehind(HandlerContext &context, int kind, QList<QVariantMap> *out)
+    {
+        Scope scope;
+        const DevReply refused = scopeOf(context, &scope);
+        if (scope.companyId == 0)
+            return refused;
+        const qint64 member = context.paramIntOr(QStringLiteral("memberId"), 0);
+        if (!scope.admin && (kind != 1 || member != context.personId() + kMemberBase))
+            return adminOnly();
+        const QString channel = context.param(QStringLiteral("channel"));
+        const QString label = context.param(QStringLiteral("labelcode"));
+        const qint64 creator = context.paramIntOr(QStringLiteral("creator"), 0);
+        for (const QVariantMap &row : qAsConst(scope.customers)) {
+            if (!channel.isEmpty() && row.value(QStringLiteral("channel")).toString() != channel)
+                continue;
+            if (!label.isEmpty() && row.value(QStringLiteral("labelParentCode")).toString() != label
+                && row.value(QStringLiteral("labelSubCode")).toString() != label)
+                continue;
+            if (kind == 1
+                && row.value(QStringLiteral("responsibilityId")).toLongLong() + kMemberBase != member)
+                continue;
+            if (kind == 2 && row.value(QStringLiteral("creatorId")).toLongLong() != creator)
+                continue;
+            out->append(row);
+        }
+        return DevReply::ok();
+    }
+
+    DevReply listBehind(HandlerContext &context, int kind)
+    {
+        QList<QVariantMap> rows;
+        const DevReply reply = customersBehind(context, kind, &rows);
+        if (reply.envelopeCode != devcode::kOk)
+            return reply;
+        return DevReply::ok(page(context, rows));
+    }
+
+    DevReply exportBehind(HandlerContext &context, int kind)
+    {
+        QList<QVariantMap> rows;
+        const DevReply reply = customersBehind(context, kind, &rows);
+        if (reply.envelopeCode != devcode::kOk)
+            return reply;
+        QList<QStringList> sheet {salesexcel::templateColumns() << QStringLiteral("责任人")};
+        const QVariantList shown = page(context, rows).value(QStringLiteral("list")).toList();
+        for (const QVariant &value : shown) {
+            const QVariantMap row = value.toMap();
+            QStringList cells;
+            for (const char *key : {"name", "phone", "otherPhone", "weChat", "email", "provinceName",
+                     "address", "channel", "leavingDate", "leavingMes", "ersonLiable"})
+                cells << row.value(QString::fromLatin1(key)).toString();
+            sheet << cells;
+        }
+        return DevReply::bytes(salesexcel::writeSheet(sheet), "application/vnd.ms-excel");
+    }
+
+} // namespace
+
+void addSaleStatistics(HandlerTable &table)
+{
+    table.add(clientpath::g_url_saleService_listChannelStatistics, listChannelStatistics);
+    table.add(clientpath::g_url_saleService_getChannelStatisticsOutLine, getChannelStatisticsOutLine);
+    table.add(clientpath::g_url_saleService_listWorkStatistics, listWorkStatistics);
+    table.add(clientpath::MethodType_GetXsglKhlytjList, listCreatorStatistics);
+    table.add(clientpath::g_url_saleService_listStatisticsCustomer,
+        [](HandlerContext &c) { return listBehind(c, 0); });
+    table.add(clientpath::g_url_saleService_listWorkStatisticsCustomer,
+        [](HandlerContext &c) { return listBehind(c, 1); });
+    table.add(clientpath::MethodType_GetKhlytjKhxxList, [](HandlerContext &c) { return listBehind(c, 2); });
+    table.add(clientpath::g_url_saleService_downStatisticsCustomerExcel,
+        [](HandlerContext &c) { return exportBehind(c, 0); });
+    table.add(clientpath::g_url_saleService_downWorkStatisticsCustomerExcel,
+        [](HandlerContext &c) { return exportBehind(c, 1); });
+    table.add(clientpath::g_url_saleService_downCreatorCustomerExcel,
+        [](HandlerContext &c) { return exportBehind(c, 2); });
+}
+
+} // namespace handlers
