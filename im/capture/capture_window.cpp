@@ -314,8 +314,9 @@ void CaptureWindow::InitWindow()
     }
     UpdateToolbars(false);
     UpdateSizeTip();
+    // Raised and activated by the show that follows: an unmapped window
+    // cannot take the focus.
     LayoutOverlay(selection_);
-    SetForeground();
 }
 
 bool CaptureWindow::TakeScreenshot()
