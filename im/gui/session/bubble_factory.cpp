@@ -19,14 +19,14 @@
 
 namespace dvz_comp {
 
-namespace {
+bool IsRecallNotice(const dvz::IMMessage &msg)
+{
+    return (msg.type == dvz::kDVZMsgTypeText || msg.type == dvz::kDVZMsgTypeNotification)
+        && dvz::ParseJsonObject(msg.attach).value(QStringLiteral("comment")).toString()
+        == QLatin1String("is_recall_notification");
+}
 
-    bool IsRecallNotice(const dvz::IMMessage &msg)
-    {
-        return (msg.type == dvz::kDVZMsgTypeText || msg.type == dvz::kDVZMsgTypeNotification)
-            && dvz::ParseJsonObject(msg.attach).value(QStringLiteral("comment")).toString()
-            == QLatin1String("is_recall_notification");
-    }
+namespace {
 
     int CustomType(const dvz::IMMessage &msg)
     {
@@ -233,10 +233,10 @@ bool AddMsgRow(ui::ListBox *list, std::shared_ptr<MsgRowData> data, int index)
         return false;
     row.create = [data] { return NewMsgRow(data->msg, data->sessionId, data->sessionType); };
     row.fill = [data](ui::Control *control) { FillMsgRow(control, *data); };
-    const bool atEnd = index < 0 || index >= list->GetCount();
-    if (!list->AddVirtualAt(std::move(row), atEnd ? list->GetCount() : index))
+    const bool follow = index < 0;
+    if (!list->AddVirtualAt(std::move(row), follow || index > list->GetCount() ? list->GetCount() : index))
         return false;
-    if (atEnd)
+    if (follow)
         list->EndDown(false);
     return true;
 }

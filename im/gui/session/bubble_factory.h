@@ -21,6 +21,8 @@ class MsgBubbleItem;
 MsgBubbleItem *NewMsgBubble(const dvz::IMMessage &msg);
 // True for messages shown as a notice cell.
 bool IsNoticeMessage(const dvz::IMMessage &msg);
+// A recall notice written by a chat window (shown as a notice, never refused as a repeat).
+bool IsRecallNotice(const dvz::IMMessage &msg);
 
 // What one chat row shows. The chat window keeps it and changes it (send
 // state, read mark, time label), then has the list fill the row again.
@@ -48,7 +50,8 @@ ui::ListContainerElement *AddMsgBubble(ui::ListBox *list, const dvz::IMMessage &
     const std::string &sessionId, int sessionType, bool atTop, bool showTime);
 // Adds the message as a virtual row of the list (its bubble is made only
 // while the row is near the view); false for a kind without a row or an
-// empty client message id. At the end, the list is scrolled there.
+// empty client message id. Added at the end (index -1), the list is
+// scrolled there.
 bool AddMsgRow(ui::ListBox *list, std::shared_ptr<MsgRowData> data, int index);
 
 } // namespace dvz_comp

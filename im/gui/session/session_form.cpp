@@ -1,15 +1,32 @@
 #include <im/gui/session/session_form.h>
 
+#include <app/callback/login/login_manager.h>
+#include <app/imframe/msgbox/msgbox.h>
+#include <im/capture/capture_launcher.h>
+#include <im/gui/session/msg_bubble_item.h>
+#include <im/gui/session/rich_content.h>
+#include <im/gui/session/session_util.h>
 #include <im/module/service/photo_service.h>
 #include <im/module/service/team_service.h>
 #include <im/module/service/user_service.h>
 #include <im/module/session/session_manager.h>
+#include <platform/kitbase/digest.h>
+#include <platform/kitbase/logger.h>
 #include <platform/kitbase/stringutil.h>
+#include <platform/kitbase/threadmanager.h>
+#include <platform/sdk/wrapper/dvztalk.h>
 #include <platform/sdk/wrapper/dvzteam.h>
+#include <platform/ui/globalmanager.h>
 #include <platform/ui/label.h>
+#include <platform/ui/richedit.h>
+#include <platform/ui/scrollablebox.h>
 
+#include <QApplication>
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QWidget>
 
 namespace dvz_comp {
 
@@ -40,6 +57,27 @@ void SessionForm::InitWindow()
     m_typing = FindControl(u"cell_writing");
     if (m_typing)
         m_typing->SetVisible(false);
+    m_msgList = dynamic_cast<ui::ListBox *>(FindControl(u"msg_list"));
+    if (m_msgList)
+        m_msgList->AttachBubbledEvent(
+            ui::kEventNotify, ToWeakCallback([this](ui::EventArgs *args) { return OnListNotify(args); }));
+    m_input = dynamic_cast<ui::RichEdit *>(FindControl(u"input_edit"));
+    if (m_input) {
+        m_input->AttachReturn(ToWeakCallback([this](ui::EventArgs *) {
+            OnSendClicked();
+            return true;
+        }));
+    }
+    if (ui::Control *send = FindControl(u"btn_send"))
+        send->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
+            OnSendClicked();
+            return true;
+        }));
+    if (ui::Control *capture = FindControl(u"btn_capture"))
+        capture->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
+            OnCaptureClicked();
+            return true;
+        }));
     m_unregister.push_back(TeamService::GetInstance()->RegChangeTeamInfo(
         ToWeakCallback([this](const dvz::TeamInfo &info) { OnTeamInfo(info); })));
     m_unregister.push_back(UserService::GetInstance()->RegUserInfoChange(
@@ -125,19 +163,678 @@ void SessionForm::OnTeamInfo(const dvz::TeamInfo &info)
     RefreshHeader();
 }
 
-void SessionForm::ShowTyping(const dvz::IMMessage &msg)
+int64_t &SessionForm::TypingDelayMicros()
+{
+    static int64_t delay = 7000000;
+    return delay;
+}
+
+void SessionForm::OnCustomNotification(const dvz::IMMessage &msg)
 {
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(msg.attach));
     const QJsonValue id = doc.object().value(QStringLiteral("id"));
     if (!doc.isObject() || !id.isString() || id.toString() != QLatin1String("1"))
         return;
-    if (m_typing)
+    const bool atEnd = m_msgList && m_msgList->IsAtEnd();
+    // Each notice restarts the time the cell stays.
+    m_typingFlag.Cancel();
+    kitbase::ThreadManager::PostDelayedTask(
+        kitbase::kThreadUI, m_typingFlag.ToWeakCallback([this] { RemoveWriting(); }), TypingDelayMicros());
+    if (!m_typingShown && m_typing) {
         m_typing->SetVisible(true);
+        m_typingShown = true;
+    }
+    if (atEnd && m_msgList)
+        m_msgList->EndDown(false);
 }
 
 bool SessionForm::IsTypingShown() const
 {
-    return m_typing && m_typing->IsVisible();
+    return m_typingShown;
+}
+
+void SessionForm::RemoveWriting()
+{
+    m_typingFlag.Cancel();
+    if (m_typing)
+        m_typing->SetVisible(false);
+    m_typingShown = false;
+}
+
+namespace {
+
+    // Notifications, tips and whiteboard notices never move the time labels.
+    bool IsNoticeMsg(const dvz::IMMessage &msg)
+    {
+        if (msg.type == dvz::kDVZMsgTypeNotification || msg.type == dvz::kDVZMsgTypeTips)
+            return true;
+        if (msg.type != dvz::kDVZMsgTypeCustom)
+            return false;
+        const QJsonObject attach = dvz::ParseJsonObject(msg.attach);
+        return attach.value(QStringLiteral("type")).toInt() == 4;
+    }
+
+    int64_t NowMs()
+    {
+        return QDateTime::currentSecsSinceEpoch() * 1000;
+    }
+
+} // namespace
+
+bool SessionForm::IsOwnOutgoing(const dvz::IMMessage &msg) const
+{
+    return LoginManager::GetInstance()->IsSelf(msg.sender_accid) && IsShownOnRight(msg);
+}
+
+bool SessionForm::IsInFront() const
+{
+    QWidget *window = GetHWND();
+    return window && window->isVisible() && !window->isMinimized() && window->isActiveWindow();
+}
+
+bool SessionForm::ShowsTimeAfter(int64_t timeMs) const
+{
+    return timeMs >= m_lastMsgTime + kTimeLabelGapMs;
+}
+
+void SessionForm::InsertRow(int index, Row row)
+{
+    m_rows.insert(m_rows.begin() + index, std::move(row));
+}
+
+int SessionForm::RowIndexOf(const std::string &clientId) const
+{
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].id == clientId)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void SessionForm::RefreshRow(const std::string &clientId)
+{
+    const int index = RowIndexOf(clientId);
+    if (index >= 0 && m_msgList)
+        m_msgList->RefillRow(index);
+}
+
+MsgRowData *SessionForm::AddMsgBubble(const dvz::IMMessage &msg, bool atTop, bool showTime)
+{
+    if (msg.client_msg_id.empty()) {
+        KITLOG_WAR("msg id empty");
+        return nullptr;
+    }
+    if (m_idMap.count(msg.client_msg_id)) {
+        KITLOG_WAR("repeat msg: {0}") << msg.client_msg_id;
+        return nullptr;
+    }
+    if (!m_msgList || MsgRowKind(msg).isEmpty())
+        return nullptr;
+    auto data = std::make_shared<MsgRowData>();
+    data->msg = msg;
+    data->sessionId = m_sessionId;
+    data->sessionType = m_sessionType;
+    data->showTime = showTime;
+    if (IsTeam() && !IsOwnOutgoing(msg)) {
+        // The sender's team nickname, if the window knows one, for the name label.
+        auto nick = m_memberNicks.find(msg.sender_accid);
+        if (nick != m_memberNicks.end() && !nick->second.empty())
+            data->msg.readonly_sender_nickname = nick->second;
+    }
+    // Appended without scrolling: a user reading older messages is not
+    // pulled to the end (ShowMsg follows the end only when it was there).
+    const int index = atTop ? 0 : static_cast<int>(m_rows.size());
+    if (!AddMsgRow(m_msgList, data, index))
+        return nullptr;
+    InsertRow(index, Row {msg.client_msg_id, data});
+    const bool notice = IsNoticeMessage(msg);
+    // Recall notices may come again (a refused recall list, a reloaded page).
+    if (!IsRecallNotice(msg))
+        m_idMap[msg.client_msg_id] = Entry {data, !notice};
+    return notice ? nullptr : data.get();
+}
+
+void SessionForm::ShowMsg(const dvz::IMMessage &msg, bool forceFlash)
+{
+    const bool atEnd = m_msgList && m_msgList->IsAtEnd();
+    bool showTime = false;
+    if (m_firstShow) {
+        m_earliestTime = msg.timetag;
+        showTime = true;
+    } else {
+        showTime = ShowsTimeAfter(msg.timetag);
+    }
+    AddMsgBubble(msg, false, showTime);
+    if (!IsNoticeMsg(msg))
+        m_lastMsgTime = msg.timetag;
+    m_firstShow = false;
+    RemoveWriting();
+    m_lastTypingSent = 0;
+    const bool quiet = msg.feature == 3 || msg.type == dvz::kDVZMsgTypeNotification;
+    if (forceFlash || (!quiet && !IsInFront()))
+        QApplication::alert(GetHWND(), 0);
+    if (atEnd && m_msgList)
+        m_msgList->EndDown(false);
+    SendReceipt(true);
+}
+
+void SessionForm::PostShowMsg(const dvz::IMMessage &msg, bool forceFlash)
+{
+    std::weak_ptr<PostQueue> queue = m_posted;
+    const auto run = ToWeakCallback([this] { RunPostedTasks(); });
+    {
+        std::lock_guard<std::mutex> lock(m_posted->lock);
+        m_posted->incoming.push_back(ToWeakCallback([this, msg, forceFlash] { ShowMsg(msg, forceFlash); }));
+    }
+    // Queued on the application object, which lives on the GUI thread and
+    // outlives every window: the wake-up cannot be lost, and one that comes
+    // after the window closed finds its flag gone.
+    QMetaObject::invokeMethod(
+        qApp,
+        [queue, run] {
+            if (!queue.expired())
+                run();
+        },
+        Qt::QueuedConnection);
+}
+
+void SessionForm::RunPostedTasks()
+{
+    if (m_working.empty()) {
+        std::lock_guard<std::mutex> lock(m_posted->lock);
+        m_working.swap(m_posted->incoming);
+    }
+    const auto alive = GetWeakFlag();
+    while (!m_working.empty() && !alive.expired()) {
+        std::function<void()> task = std::move(m_working.front());
+        m_working.pop_front();
+        task();
+    }
+}
+
+void SessionForm::AddSendingMsg(const dvz::IMMessage &msg)
+{
+    RemoveWriting();
+    m_lastTypingSent = 0;
+    bool showTime = false;
+    if (m_lastMsgTime == 0) {
+        if (m_earliestTime == 0)
+            m_earliestTime = msg.timetag;
+        showTime = true;
+    } else {
+        showTime = ShowsTimeAfter(msg.timetag);
+    }
+    if (!IsNoticeMsg(msg))
+        m_lastMsgTime = msg.timetag;
+    AddMsgBubble(msg, false, showTime);
+    if (m_msgList)
+        m_msgList->EndDown(false);
+}
+
+int SessionForm::RemoveMsgItem(const std::string &clientId)
+{
+    const int index = RowIndexOf(clientId);
+    if (index < 0)
+        return -1;
+    auto entry = m_idMap.find(clientId);
+    if (entry != m_idMap.end() && entry->second.bubble && clientId == m_readMarkId) {
+        // The read mark goes to the next older own message, if any.
+        m_readMarkId.clear();
+        for (int i = index - 1; i >= 0; --i) {
+            const std::shared_ptr<MsgRowData> &data = m_rows[i].data;
+            if (data && !IsNoticeMessage(data->msg)
+                && LoginManager::GetInstance()->IsSelf(data->msg.sender_accid)) {
+                data->msg.status = dvz::kDVZMsgLogStatusReceipt;
+                data->readMark = true;
+                m_readMarkId = m_rows[i].id;
+                RefreshRow(m_readMarkId);
+                break;
+            }
+        }
+    }
+    m_idMap.erase(clientId);
+    m_rows.erase(m_rows.begin() + index);
+    if (m_msgList)
+        m_msgList->RemoveAt(index);
+    return index;
+}
+
+int SessionForm::FindInsertIndex(int64_t timeMs) const
+{
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].data && m_rows[i].data->msg.timetag >= timeMs)
+            return static_cast<int>(i);
+    }
+    return static_cast<int>(m_rows.size());
+}
+
+void SessionForm::QueryHistoryMsgs(bool first)
+{
+    m_firstShow = first;
+    KITLOG_APP("query begin: id={0} type={1} farst_time={2}")
+        << m_sessionId << m_sessionType << m_earliestTime;
+    dvz::MsgLog::QueryMsgAsync(m_sessionId, m_sessionType, kPageSize, m_earliestTime,
+        ToWeakCallback(
+            [this](int code, const std::string &id, int type, const dvz::QueryMsglogResult &result) {
+                KITLOG_APP("query end: id={0} type={1} code={2}") << id << type << code;
+                ShowMsgs(std::vector<dvz::IMMessage>(result.msglogs.begin(), result.msglogs.end()));
+            }));
+}
+
+void SessionForm::RecreateLoadMore(bool allShown)
+{
+    if (!m_msgList)
+        return;
+    const int old = RowIndexOf(kLoadMoreCell);
+    if (old >= 0) {
+        m_rows.erase(m_rows.begin() + old);
+        m_msgList->RemoveAt(old);
+    }
+    ui::Box *cell = ui::GlobalManager::CreateBox(u"session/cell_more_msg.xml");
+    if (!cell)
+        return;
+    cell->SetName(QString::fromLatin1(kLoadMoreCell));
+    if (!m_msgList->AddAt(cell, 0)) {
+        delete cell;
+        return;
+    }
+    InsertRow(0, Row {kLoadMoreCell, nullptr});
+    ui::Control *button = cell->FindSubControl(QStringLiteral("CELL_BTN_LOAD_MORE_MSG"));
+    if (!button)
+        return;
+    if (allShown) {
+        button->SetText(u"已显示全部历史消息");
+        button->SetEnabled(false);
+        return;
+    }
+    button->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
+        // The row goes while its own click runs: later, on the loop.
+        kitbase::ThreadManager::PostTask(kitbase::kThreadUI, ToWeakCallback([this] {
+            const int index = RowIndexOf(kLoadMoreCell);
+            if (index >= 0 && m_msgList)
+                if (ui::Control *row = m_msgList->GetItemIfMade(index))
+                    row->SetVisible(false);
+            QueryHistoryMsgs(false);
+        }));
+        return true;
+    }));
+}
+
+ui::Control *SessionForm::GetLoadMoreButton() const
+{
+    const int index = RowIndexOf(kLoadMoreCell);
+    ui::Control *cell = index >= 0 && m_msgList ? m_msgList->GetItemIfMade(index) : nullptr;
+    auto *box = dynamic_cast<ui::Box *>(cell);
+    return box ? box->FindSubControl(QStringLiteral("CELL_BTN_LOAD_MORE_MSG")) : nullptr;
+}
+
+void SessionForm::ShowMsgs(const std::vector<dvz::IMMessage> &msgs)
+{
+    if (!m_msgList)
+        return;
+    const int distance = m_msgList->GetScrollRange() - m_msgList->GetScrollPos();
+    const size_t n = msgs.size();
+    for (size_t i = 0; i < n; ++i) {
+        bool showTime = n == 1 || i == n - 1;
+        if (!showTime) {
+            int64_t older = 0;
+            for (size_t j = i + 1; j < n; ++j) {
+                if (!IsNoticeMsg(msgs[j])) {
+                    older = msgs[j].timetag;
+                    break;
+                }
+            }
+            showTime = msgs[i].timetag >= older + kTimeLabelGapMs;
+        }
+        AddMsgBubble(msgs[i], true, showTime);
+    }
+    RecreateLoadMore(n < static_cast<size_t>(kPageSize));
+    if (m_firstShow) {
+        m_firstShow = false;
+        m_msgList->EndDown();
+        if (n > 0 && m_lastMsgTime == 0) {
+            for (const dvz::IMMessage &msg : msgs) {
+                if (!IsNoticeMsg(msg)) {
+                    m_lastMsgTime = msg.timetag;
+                    break;
+                }
+            }
+        }
+        if (!IsTeam()) {
+            InitReadMark();
+            dvz::IMMessage receipt;
+            if (GetLastReceiptMsg(receipt)) {
+                const std::string session = m_sessionId;
+                const int64_t time = receipt.timetag;
+                dvz::MsgLog::SendReceiptAsync(
+                    receipt.ToJsonString(), [session, time](const dvz::MessageStatusChangedResult &result) {
+                        KITLOG_APP("mark receipt id:{0} time:{1} rescode:{2}")
+                            << session << time << result.rescode;
+                    });
+            }
+        }
+    } else {
+        // What was in view stays there, the end of the new page showing above it.
+        m_msgList->SetScrollPos(m_msgList->GetScrollRange() - distance - 50);
+    }
+    if (n > 0)
+        m_earliestTime = msgs[n - 1].timetag;
+}
+
+dvz::IMMessage SessionForm::PackMsg(int type) const
+{
+    dvz::IMMessage msg;
+    msg.session_type = m_sessionType;
+    msg.receiver_accid = m_sessionId;
+    msg.sender_accid = LoginManager::GetInstance()->GetAccount();
+    msg.readonly_sender_client_type = dvz::kDVZClientTypePCWindows;
+    msg.client_msg_id = kitbase::CreateUuid();
+    msg.msg_setting.resend_flag = false;
+    msg.timetag = NowMs();
+    msg.type = type;
+    msg.status = dvz::kDVZMsgLogStatusSending;
+    return msg;
+}
+
+QJsonObject SessionForm::PushPayload() const
+{
+    // The account (one-to-one) or the team id: a number when it is one.
+    const std::string id = IsTeam() ? m_sessionId : LoginManager::GetInstance()->GetAccount();
+    bool numeric = false;
+    const qint64 number = QString::fromStdString(id).toLongLong(&numeric);
+    const QJsonValue accId = numeric ? QJsonValue(number) : QJsonValue(QString::fromStdString(id));
+    return QJsonObject {{QStringLiteral("msg"),
+        QJsonObject {{QStringLiteral("accId"), accId},
+            {QStringLiteral("type"), IsTeam() ? QStringLiteral("102") : QStringLiteral("101")}}}};
+}
+
+void SessionForm::SendMessageJson(const dvz::IMMessage &msg)
+{
+    dvz::Talk::SendMsg(msg.ToJsonString());
+}
+
+void SessionForm::SendText(const std::string &text)
+{
+    dvz::IMMessage msg = PackMsg(dvz::kDVZMsgTypeText);
+    msg.content = text;
+    AddSendingMsg(msg);
+    msg.msg_setting.push_payload = PushPayload();
+    if (IsTeam() && !m_atMembers.empty()) {
+        for (const auto &member : m_atMembers) {
+            if (text.find("@" + member.first + " ") != std::string::npos)
+                msg.msg_setting.force_push_ids_list.push_back(member.second);
+        }
+        if (!msg.msg_setting.force_push_ids_list.empty()) {
+            msg.msg_setting.is_force_push = true;
+            msg.msg_setting.force_push_content = text;
+        }
+        m_atMembers.clear();
+    }
+    SendMessageJson(msg);
+}
+
+void SessionForm::ReSendMsg(dvz::IMMessage msg)
+{
+    msg.msg_setting.resend_flag = true;
+    msg.status = dvz::kDVZMsgLogStatusSending;
+    msg.timetag = NowMs();
+    AddSendingMsg(msg);
+    SendMessageJson(msg);
+}
+
+void SessionForm::OnSendMsgCallback(const std::string &clientId, int code, int64_t serverTime)
+{
+    auto entry = m_idMap.find(clientId);
+    if (entry == m_idMap.end() || !entry->second.bubble)
+        return;
+    dvz::IMMessage &msg = entry->second.data->msg;
+    switch (code) {
+    case dvz::kDVZResSuccess:
+        msg.status = dvz::kDVZMsgLogStatusSent;
+        msg.timetag = serverTime;
+        break;
+    case 10404:
+        msg.status = dvz::kDVZMsgLogStatusSendFailed;
+        break;
+    case 10200:
+        msg.status = dvz::kDVZMsgLogStatusSendCancel;
+        break;
+    default:
+        msg.status = dvz::kDVZMsgLogStatusSendFailed;
+        KITLOG_WAR("unknown send msg callback code {0}") << code;
+        break;
+    }
+    RefreshRow(clientId);
+}
+
+void SessionForm::OnSendClicked()
+{
+    if (!m_input)
+        return;
+    const std::string text = kitbase::UTF16ToUTF8(ReadRichEditText(m_input));
+    if (QString::fromStdString(text).trimmed().isEmpty())
+        return;
+    m_input->SetText(std::u16string());
+    SendText(text);
+}
+
+void SessionForm::OnCaptureClicked()
+{
+    // The capture goes into the input box as a picture when it is taken.
+    CaptureLauncher::GetInstance()->StartCapture(
+        UserDataFolder(), std::u16string(), ToWeakCallback([this](bool ok, const std::u16string &path) {
+            if (ok && m_input && !path.empty())
+                InsertImageObject(m_input, path, false, -1, kitbase::Closure());
+        }));
+}
+
+bool SessionForm::GetLastReceiptMsg(dvz::IMMessage &msg) const
+{
+    for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
+        const std::shared_ptr<MsgRowData> &data = it->data;
+        if (!data || IsNoticeMessage(data->msg) || IsOwnOutgoing(data->msg))
+            continue;
+        if (dvz::MsgLog::QueryReceiptSent(data->msg))
+            return false;
+        msg = data->msg;
+        return true;
+    }
+    return false;
+}
+
+void SessionForm::SendReceipt(bool checkForeground)
+{
+    if (IsTeam())
+        return;
+    if (checkForeground && (!IsInFront() || !m_msgList || !m_msgList->IsAtEnd())) {
+        m_receiptPending = true;
+        return;
+    }
+    dvz::IMMessage msg;
+    if (!GetLastReceiptMsg(msg))
+        return;
+    m_receiptPending = false;
+    const std::string session = m_sessionId;
+    const int64_t time = msg.timetag;
+    dvz::MsgLog::SendReceiptAsync(
+        msg.ToJsonString(), [session, time](const dvz::MessageStatusChangedResult &result) {
+            KITLOG_APP("mark receipt id:{0} time:{1} rescode:{2}") << session << time << result.rescode;
+        });
+}
+
+void SessionForm::InitReadMark()
+{
+    if (!m_readMarkId.empty())
+        return;
+    for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
+        const std::shared_ptr<MsgRowData> &data = it->data;
+        if (!data || IsNoticeMessage(data->msg) || !IsOwnOutgoing(data->msg))
+            continue;
+        if (data->msg.status != dvz::kDVZMsgLogStatusReceipt)
+            continue;
+        data->readMark = true;
+        m_readMarkId = it->id;
+        RefreshRow(m_readMarkId);
+        return;
+    }
+}
+
+void SessionForm::UpdateReadMark()
+{
+    if (!m_readMarkId.empty()) {
+        auto entry = m_idMap.find(m_readMarkId);
+        if (entry != m_idMap.end() && entry->second.data) {
+            entry->second.data->msg.status = dvz::kDVZMsgLogStatusSent;
+            entry->second.data->readMark = false;
+            RefreshRow(m_readMarkId);
+        }
+        m_readMarkId.clear();
+    }
+    for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
+        const std::shared_ptr<MsgRowData> &data = it->data;
+        if (!data || IsNoticeMessage(data->msg) || !IsOwnOutgoing(data->msg))
+            continue;
+        if (!dvz::MsgLog::QueryMessageBeReaded(data->msg))
+            continue;
+        data->msg.status = dvz::kDVZMsgLogStatusReceipt;
+        data->readMark = true;
+        m_readMarkId = it->id;
+        RefreshRow(m_readMarkId);
+        return;
+    }
+}
+
+std::u16string SessionForm::GetRecallNotifyText(const std::string &account, const std::string &nick) const
+{
+    if (LoginManager::GetInstance()->IsSelf(account))
+        return u"我撤回了一条消息";
+    if (!IsTeam())
+        return u"对方撤回了一条消息";
+    std::u16string name = kitbase::UTF8ToUTF16(nick);
+    if (name.empty()) {
+        auto member = m_memberNicks.find(account);
+        if (member != m_memberNicks.end())
+            name = kitbase::UTF8ToUTF16(member->second);
+    }
+    if (name.empty())
+        name = UserService::GetInstance()->GetUserName(account, false, false);
+    if (name.empty())
+        name = kitbase::UTF8ToUTF16(account);
+    return name + u" 撤回了一条消息";
+}
+
+void SessionForm::OnRecallMsg(int code, const dvz::RecallMsgNotify &notify)
+{
+    if (code != dvz::kDVZResSuccess) {
+        ShowMsgBox(GetHWND(), u"撤销失败！发送时间已超过2分钟", MsgBoxResultCallback(), u"提示", u"确定",
+            std::u16string());
+        return;
+    }
+    // The same recall may be reported by the call and by the SDK's handler.
+    if (!notify.msg_id.empty() && !m_recalled.insert(notify.msg_id).second)
+        return;
+    const bool atEnd = m_msgList && m_msgList->IsAtEnd();
+    RemoveMsgItem(notify.msg_id);
+    if (atEnd && m_msgList)
+        m_msgList->EndDown(false);
+    const int64_t time = notify.msglog_timetag;
+    const int index = FindInsertIndex(time);
+    dvz::IMMessage notice;
+    notice.session_type = m_sessionType;
+    notice.receiver_accid = m_sessionId;
+    notice.sender_accid = notify.from_id;
+    notice.timetag = time;
+    notice.type = dvz::kDVZMsgTypeText;
+    notice.status = dvz::kDVZMsgLogStatusSent;
+    notice.client_msg_id = kitbase::CreateUuid();
+    notice.content = kitbase::UTF16ToUTF8(GetRecallNotifyText(notify.from_id, notify.from_nick));
+    notice.msg_setting.need_badge = false;
+    notice.attach
+        = dvz::ToJsonText(QJsonObject {{QStringLiteral("comment"), QStringLiteral("is_recall_notification")},
+            {QStringLiteral("notify_from"), QString::fromStdString(notify.from_id)},
+            {QStringLiteral("from_nick"), QString::fromStdString(notify.from_nick)}});
+    dvz::MsgLog::InsertMsglogAsync(m_sessionId, notice, true,
+        ToWeakCallback([this, notice, index, atEnd](int result, const std::string &) {
+            WriteMsglogCallback(result, notice, index, atEnd);
+        }));
+}
+
+void SessionForm::WriteMsglogCallback(int code, const dvz::IMMessage &notice, int index, bool atEnd)
+{
+    if (code != dvz::kDVZResSuccess || !m_msgList) {
+        KITLOG_APP(
+            "SessionBox::WriteMsglogCallback Faild: code:{0} index:{1} msg_id:{2} sender:{3} reveiver:{4}")
+            << code << index << notice.client_msg_id << notice.sender_accid << notice.receiver_accid;
+        return;
+    }
+    auto data = std::make_shared<MsgRowData>();
+    data->msg = notice;
+    data->sessionId = m_sessionId;
+    data->sessionType = m_sessionType;
+    const int at
+        = index < 0 || index > static_cast<int>(m_rows.size()) ? static_cast<int>(m_rows.size()) : index;
+    if (!AddMsgRow(m_msgList, data, at)) {
+        KITLOG_APP("SessionBox::WriteMsglogCallback Add faild: code:{0} index:{1} msg_id:{2} sender:{3} "
+                   "reveiver:{4}")
+            << code << index << notice.client_msg_id << notice.sender_accid << notice.receiver_accid;
+        return;
+    }
+    InsertRow(at, Row {notice.client_msg_id, data});
+    if (atEnd)
+        m_msgList->EndDown(false);
+}
+
+bool SessionForm::OnListNotify(ui::EventArgs *args)
+{
+    auto *bubble = dynamic_cast<MsgBubbleItem *>(args->pSender);
+    if (!bubble)
+        return false;
+    const dvz::IMMessage msg = bubble->GetMessage();
+    switch (static_cast<int>(args->wParam)) {
+    case kBubbleResend:
+        RemoveMsgItem(msg.client_msg_id);
+        ReSendMsg(msg);
+        return true;
+    case kBubbleReload:
+        bubble->FetchResource();
+        return true;
+    case kBubbleDelete:
+        RemoveMsgItem(msg.client_msg_id);
+        dvz::MsgLog::DeleteAsync(m_sessionId, m_sessionType, msg.client_msg_id);
+        return true;
+    case kBubbleRecall:
+        // No notify text of our own travels with a recall.
+        dvz::Talk::RecallMsg(msg, std::string(),
+            ToWeakCallback([this, msg](int code, const std::list<dvz::RecallMsgNotify> &notifies) {
+                if (code != dvz::kDVZResSuccess || notifies.empty()) {
+                    dvz::RecallMsgNotify own;
+                    own.from_id = msg.sender_accid;
+                    own.msg_id = msg.client_msg_id;
+                    own.msglog_timetag = msg.timetag;
+                    OnRecallMsg(code, own);
+                    return;
+                }
+                for (const dvz::RecallMsgNotify &notify : notifies)
+                    OnRecallMsg(code, notify);
+            }));
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::vector<std::string> SessionForm::GetRowIds() const
+{
+    std::vector<std::string> ids;
+    for (const Row &row : m_rows)
+        ids.push_back(row.id);
+    return ids;
+}
+
+const MsgRowData *SessionForm::FindMsg(const std::string &clientId) const
+{
+    const int index = RowIndexOf(clientId);
+    return index >= 0 ? m_rows[index].data.get() : nullptr;
 }
 
 } // namespace dvz_comp

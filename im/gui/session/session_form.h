@@ -1,22 +1,45 @@
 // dvz_comp::SessionForm: the chat window of one session (a person or a
-// team). This first form shows who the chat is with (name and head picture,
-// for a team its member count, kept current through the people and team
-// services) and the peer's typing notice; the message list and input come
-// with the chat window's own work.
+// team): who the chat is with (name and head picture, for a team its member
+// count, kept current through the people and team services), the message
+// list with its history pages, sending, read receipts, recalls and the
+// peer's typing notice.
 //
-// Threads: GUI thread only; SDK answers are bound to the window's weak flag.
+// The message list: every message is a row whose name is its client id
+// (a bubble, or a notice line for notifications, tips and recall notices);
+// a client id is shown once per window (recall notices excepted). Rows are
+// the list's virtual rows, so a chat of thousands of messages stays quick.
+// History comes in pages of 20, newest first, above what is shown, under the
+// "CELL_LOAD_MORE_MSG" row; the view keeps its place when a page goes in.
+// In a one-to-one chat the newest peer message gets a read receipt once the
+// window is in front and at the end, and one own message, the newest the
+// peer has read, shows the read mark.
+//
+// Threads: GUI thread only, but PostShowMsg, which may be called from any
+// thread; SDK answers are bound to the window's weak flag.
 #pragma once
 
 #include <app/imframe/util/window_ex.h>
+#include <im/gui/session/bubble_factory.h>
 #include <im/module/service/callback_registry.h>
 #include <platform/sdk/wrapper/dvztypes.h>
 
+#include <QJsonObject>
+
+#include <deque>
+#include <functional>
 #include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace ui {
 class Control;
 class Label;
+class ListBox;
+class RichEdit;
 } // namespace ui
 
 namespace dvz_comp {
@@ -43,18 +66,107 @@ public:
     // Team chats: ask the SDK for the team's info, respectively its members.
     void RefreshTeamInfo();
     void RefreshTeamMembers();
-    // A typing notice ({"id":"1"} in the attachment) shows the typing cell.
-    void ShowTyping(const dvz::IMMessage &msg);
+    // A typing notice ({"id":"1"} in the attachment) shows the typing cell
+    // until a message is shown or the typing delay has passed since the last notice.
+    void OnCustomNotification(const dvz::IMMessage &msg);
+    void ShowTyping(const dvz::IMMessage &msg) { OnCustomNotification(msg); }
     bool IsTypingShown() const;
+    void RemoveWriting();
+    // The time the typing cell stays after the last notice (tests shorten it).
+    static int64_t &TypingDelayMicros();
+
+    static constexpr int kPageSize = 20;
+    static constexpr int64_t kTimeLabelGapMs = 300000;
+    static constexpr char kLoadMoreCell[] = "CELL_LOAD_MORE_MSG";
+
+    // The message list. AddMsgBubble makes the row of one message (null for
+    // a notice line, a refused repeat or a kind without a row); ShowMsg adds
+    // a received message at the end, AddSendingMsg the user's own.
+    MsgRowData *AddMsgBubble(const dvz::IMMessage &msg, bool atTop, bool showTime);
+    void ShowMsg(const dvz::IMMessage &msg, bool forceFlash);
+    // Any thread: ShowMsg later on the GUI thread, in posting order; dropped
+    // once the window is gone.
+    void PostShowMsg(const dvz::IMMessage &msg, bool forceFlash);
+    void AddSendingMsg(const dvz::IMMessage &msg);
+    // The index of the removed row, -1 when none shows the message.
+    int RemoveMsgItem(const std::string &clientId);
+    // The first row whose message is at or after the time (the row count when none).
+    int FindInsertIndex(int64_t timeMs) const;
+    void RunPostedTasks();
+
+    // History: one page older than what is shown (first: the window's first page).
+    void QueryHistoryMsgs(bool first);
+    // A page, newest first.
+    void ShowMsgs(const std::vector<dvz::IMMessage> &msgs);
+
+    // Sending.
+    dvz::IMMessage PackMsg(int type) const;
+    void SendText(const std::string &text);
+    void ReSendMsg(dvz::IMMessage msg);
+    void OnSendMsgCallback(const std::string &clientId, int code, int64_t serverTime);
+    // The push payload of an outgoing message of the session.
+    QJsonObject PushPayload() const;
+    // Team chats: display name -> account of the members picked in the @-list.
+    void SetAtMembers(std::map<std::string, std::string> atMembers) { m_atMembers = std::move(atMembers); }
+
+    // Read receipts and the read mark (one-to-one chats).
+    void SendReceipt(bool checkForeground);
+    bool GetLastReceiptMsg(dvz::IMMessage &msg) const;
+    void InitReadMark();
+    void UpdateReadMark();
+    std::string GetReadMarkId() const { return m_readMarkId; }
+    bool IsReceiptPending() const { return m_receiptPending; }
+
+    // Recalls: the peer's (code 200) and the result of the user's own.
+    void OnRecallMsg(int code, const dvz::RecallMsgNotify &notify);
+    std::u16string GetRecallNotifyText(const std::string &account, const std::string &nick) const;
+    // Team member nicknames (account -> nick) for sender names and recall notices.
+    void SetMemberNicks(std::map<std::string, std::string> nicks) { m_memberNicks = std::move(nicks); }
+
+    // What the list shows (tests, screenshots).
+    ui::ListBox *GetMsgList() const { return m_msgList; }
+    std::vector<std::string> GetRowIds() const;
+    const MsgRowData *FindMsg(const std::string &clientId) const;
+    ui::Control *GetLoadMoreButton() const;
+    int64_t GetEarliestTime() const { return m_earliestTime; }
 
     // The shown title and head picture path (tests, the host's screenshots).
     std::u16string GetTitleText() const;
     std::u16string GetHeaderImage() const { return m_headerImage; }
 
 private:
+    struct Row
+    {
+        std::string id;
+        std::shared_ptr<MsgRowData> data; // null for the load-more row
+    };
+    struct Entry
+    {
+        std::shared_ptr<MsgRowData> data;
+        bool bubble = false;
+    };
+    // The queue PostShowMsg fills from any thread.
+    struct PostQueue
+    {
+        std::mutex lock;
+        std::deque<std::function<void()>> incoming;
+    };
+
     void OnTeamInfo(const dvz::TeamInfo &info);
     void RefreshTitle();
     void RefreshHeader();
+    bool OnListNotify(ui::EventArgs *args);
+    void OnSendClicked();
+    void OnCaptureClicked();
+    void SendMessageJson(const dvz::IMMessage &msg);
+    void InsertRow(int index, Row row);
+    int RowIndexOf(const std::string &clientId) const;
+    void RefreshRow(const std::string &clientId);
+    void RecreateLoadMore(bool allShown);
+    void WriteMsglogCallback(int code, const dvz::IMMessage &notice, int index, bool atEnd);
+    bool ShowsTimeAfter(int64_t timeMs) const;
+    bool IsInFront() const;
+    bool IsOwnOutgoing(const dvz::IMMessage &msg) const;
 
     std::string m_sessionId;
     int m_sessionType;
@@ -62,8 +174,26 @@ private:
     ui::Label *m_memberInfo = nullptr;
     ui::Control *m_header = nullptr;
     ui::Control *m_typing = nullptr;
+    ui::ListBox *m_msgList = nullptr;
+    ui::RichEdit *m_input = nullptr;
     std::u16string m_headerImage;
     std::list<UnregisterCallback> m_unregister;
+
+    std::deque<Row> m_rows; // as the list shows them
+    std::map<std::string, Entry> m_idMap;
+    std::set<std::string> m_recalled;
+    std::map<std::string, std::string> m_atMembers;
+    std::map<std::string, std::string> m_memberNicks;
+    bool m_firstShow = true;
+    int64_t m_lastMsgTime = 0;
+    int64_t m_earliestTime = 0;
+    std::string m_readMarkId;
+    bool m_receiptPending = false;
+    bool m_typingShown = false;
+    int64_t m_lastTypingSent = 0;
+    kitbase::WeakCallbackFlag m_typingFlag;
+    std::shared_ptr<PostQueue> m_posted = std::make_shared<PostQueue>();
+    std::deque<std::function<void()>> m_working;
 };
 
 } // namespace dvz_comp

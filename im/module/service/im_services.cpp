@@ -4,6 +4,7 @@
 #include <app/imsdk/host_callbacks.h>
 #include <app/imsdk/im_sdk_start.h>
 #include <app/imsdk/session_window_helper.h>
+#include <im/callback/session/talk_callback.h>
 #include <im/callback/team/sysmsg_callback.h>
 #include <im/callback/team/team_callback.h>
 #include <im/module/msglog/msg_extend_db.h>
@@ -22,6 +23,7 @@ void InstallImServices()
     ImSdkHooks &sdk = ImSdkHooks::Get();
     sdk.teamEvent = &OnTeamEventCallback;
     sdk.sysmsg = &OnReceiveSysmsgCallback;
+    TalkCallback::Install();
     sdk.teamDataSync = [](int type, int status, const std::string &data) {
         TeamService::GetInstance()->InvokeTeamDataSyncCallback(type, status, data);
     };

@@ -65,6 +65,7 @@ SessionForm *SessionManager::OpenSessionBox(const std::string &sessionId, int ty
     m_boxes[sessionId] = form;
     form->CenterWindow();
     form->ShowWindow(true, true);
+    form->QueryHistoryMsgs(true);
     return form;
 }
 

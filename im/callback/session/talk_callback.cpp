@@ -1,0 +1,60 @@
+#include <im/callback/session/talk_callback.h>
+
+#include <app/callback/login/login_manager.h>
+#include <app/imsdk/im_sdk_start.h>
+#include <im/gui/session/session_form.h>
+#include <im/gui/session/session_util.h>
+#include <im/module/session/session_manager.h>
+
+namespace dvz_comp {
+
+void TalkCallback::Install()
+{
+    ImSdkHooks &hooks = ImSdkHooks::Get();
+    hooks.receiveMsg = &TalkCallback::OnReceiveMsg;
+    hooks.sendMsgAck = &TalkCallback::OnSendMsgAck;
+    hooks.recallMsgs = &TalkCallback::OnRecallMsgs;
+    hooks.msgStatusChanged = &TalkCallback::OnMsgStatusChanged;
+}
+
+void TalkCallback::OnReceiveMsg(const dvz::IMMessage &msg)
+{
+    SessionManager *sessions = SessionManager::GetInstance();
+    if (SessionForm *form = sessions->FindSessionBox(SessionIdOfMessage(msg)))
+        form->PostShowMsg(msg, false);
+    sessions->NotifyHostNewMsg(msg, false);
+}
+
+void TalkCallback::OnSendMsgAck(const dvz::SendMessageArc &arc)
+{
+    if (SessionForm *form = SessionManager::GetInstance()->FindSessionBox(arc.talk_id))
+        form->OnSendMsgCallback(arc.msg_id, arc.rescode, arc.msg_timetag);
+}
+
+std::string TalkCallback::SessionOfRecall(const dvz::RecallMsgNotify &notify)
+{
+    if (notify.session_type == dvz::kDVZSessionTypeTeam)
+        return notify.to_id;
+    return LoginManager::GetInstance()->IsSelf(notify.from_id) ? notify.to_id : notify.from_id;
+}
+
+void TalkCallback::OnRecallMsgs(int code, const std::list<dvz::RecallMsgNotify> &notifies)
+{
+    if (code != dvz::kDVZResSuccess)
+        return;
+    // A window gone from the list does not stop the notices of the others.
+    for (const dvz::RecallMsgNotify &notify : notifies) {
+        if (SessionForm *form = SessionManager::GetInstance()->FindSessionBox(SessionOfRecall(notify)))
+            form->OnRecallMsg(code, notify);
+    }
+}
+
+void TalkCallback::OnMsgStatusChanged(const dvz::MessageStatusChangedResult &result)
+{
+    for (const dvz::MessageStatusChanged &changed : result.results) {
+        if (SessionForm *form = SessionManager::GetInstance()->FindSessionBox(changed.talk_id))
+            form->UpdateReadMark();
+    }
+}
+
+} // namespace dvz_comp
