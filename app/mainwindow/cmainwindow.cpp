@@ -10,6 +10,7 @@
 #include "guide/cguidewidget.h"
 #include "ui_cmainwindow.h"
 
+#include <app/home/chomepagewidget.h>
 #include <app/imsdk/session_window_helper.h>
 #include <core/cconfigmanager.h>
 #include <core/cdownloadfiledb.h>
@@ -42,6 +43,7 @@
 // The pages of the main window's own library register here: a registration
 // in a file of their own would be dropped by the linker, this file never is.
 ORV_MAIN_PAGE(NavigateParam::kBackOffice, CBackstagePageWidget);
+ORV_MAIN_PAGE(NavigateParam::kHome, CHomePageWidget);
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <devservice/server/devstore.h>
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +35,22 @@ namespace {
             return 0;
         }
         return fileId;
+    }
+
+    // "_relative": {"field": [days, hour, minute]} sets the field to that local
+    // time, days after the day the data set is made, in ms as decimal text: a
+    // seed that says "due yesterday" or "clocked in today" stays true whenever
+    // it is loaded.
+    void applyRelativeDates(QVariantMap &row, qint64 nowMs)
+    {
+        const QVariantMap relative = row.take(QStringLiteral("_relative")).toMap();
+        const QDate today = QDateTime::fromMSecsSinceEpoch(nowMs).date();
+        for (auto it = relative.constBegin(); it != relative.constEnd(); ++it) {
+            const QVariantList parts = it.value().toList();
+            const QDateTime at(
+                today.addDays(parts.value(0).toInt()), QTime(parts.value(1).toInt(), parts.value(2).toInt()));
+            row.insert(it.key(), QString::number(at.toMSecsSinceEpoch()));
+        }
     }
 
 } // namespace
@@ -85,6 +102,7 @@ bool load(DevStore &store, const QString &seedDir, const QString &filesDir, qint
                     return false;
                 }
                 maxId = qMax(maxId, id);
+                applyRelativeDates(row, nowMs);
                 const QString relative = row.value(QStringLiteral("_file")).toString();
                 if (!relative.isEmpty()) {
                     const qint64 fileId = storeSeedFile(store, seed, relative, filesDir, nowMs, error);

@@ -78,7 +78,7 @@ private slots:
             ScheduleSummaryBean summary;
             count += tasks()->summaryItems(group.id, summary).size();
         }
-        QCOMPARE(count, 30);
+        QCOMPARE(count, 37);
 
         QSignalSpy page(tasks(), &CSummaryManager::signal_response_getrwjhlist);
         tasks()->findBoListByTask(CSummaryManager::kProjectOwner, kGateway, SummaryListFilter(), 0, 2);
@@ -91,9 +91,9 @@ private slots:
         QVERIFY(list.wait(10000));
         ScheduleSummaryBean summary;
         const QList<ScheduleItemBean> development = tasks()->summaryItems(kDevelopment, summary);
-        QCOMPARE(development.size(), 10);
-        QCOMPARE(summary.total, 10);
-        QCOMPARE(summary.done, 2);
+        QCOMPARE(development.size(), 17);
+        QCOMPARE(summary.total, 17);
+        QCOMPARE(summary.done, 3);
     }
 
     void oneTaskWithAttachmentsAndEvaluations()
@@ -232,7 +232,7 @@ private slots:
         const QVariantMap reply = day.first().at(1).toMap();
         WorkHourPage page;
         page.fromMap(reply.value(QStringLiteral("data")).toMap());
-        QCOMPARE(page.records.size(), 6);
+        QCOMPARE(page.records.size(), 8); // one per project of the company, sub-projects too
         QCOMPARE(page.totalManHaur, 8.0f);
 
         WorkHourEntry entry;

@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(gateway.summaryBean.title, QStringLiteral("智能网关 V3.0 研发"));
         QCOMPARE(gateway.summaryBean.ownerId, kCompanyId);
         QVERIFY(gateway.memberBeans.size() >= 10);
-        QCOMPARE(gateway.subList.size(), 1);
+        QCOMPARE(gateway.subList.size(), 3);
         QVERIFY(gateway.summaryBean.itemDoingNum + gateway.summaryBean.itemDoneNum > 0);
         TaskBo personal;
         QVERIFY(projects->projectById(personal, 4000021, false));
@@ -168,19 +168,21 @@ private slots:
         tasks->findMyManageItemList(query);
         QTRY_COMPARE(lists.count(), 2);
         const QList<ScheduleItemBean> mine = tasks->myTasks(CSummaryManager::kMyTasks);
-        QCOMPARE(mine.size(), 21);
+        QCOMPARE(mine.size(), 30); // the first page of 45
         QVERIFY(!mine.first().managerName.isEmpty());
-        // Eight of them across the gateway project and the company plan are the user's own.
+        // 25 of them are the user's own and not finished yet.
         const QList<ScheduleItemBean> managed = tasks->myTasks(CSummaryManager::kMyManagedTasks);
-        QCOMPARE(managed.size(), 8);
-        for (const ScheduleItemBean &task : managed)
+        QCOMPARE(managed.size(), 25);
+        for (const ScheduleItemBean &task : managed) {
             QCOMPARE(task.manager, qint64(1000001));
+            QCOMPARE(task.status, 0);
+        }
 
         QSignalSpy counted(tasks, &CSummaryManager::signal_response_getwdrwstjxx);
         tasks->findMyItemStatistics(0, 0, -1, -1);
         QVERIFY(counted.wait(10000));
-        QCOMPARE(tasks->myTaskStatistics().totalNum, 21);
-        QCOMPARE(tasks->myTaskStatistics().manageNum, 8);
+        QCOMPARE(tasks->myTaskStatistics().totalNum, 45);
+        QCOMPARE(tasks->myTaskStatistics().manageNum, 25);
         QCOMPARE(tasks->myTaskStatistics().participantNum, 13);
         tasks->resetForTesting();
     }
@@ -208,7 +210,7 @@ private slots:
         messages->GetMessages(CMessageDB::MessageKind_TaskDynamic, false);
         QTRY_VERIFY(!requests.isEmpty() && !shares.isEmpty() && !dynamics.isEmpty());
         QCOMPARE(messages->friendRequests().size(), 2);
-        QCOMPARE(messages->taskDynamics().size(), 4);
+        QCOMPARE(messages->taskDynamics().size(), 20); // the first page of 34
         // One document is shared with the user, by its sales director.
         QCOMPARE(messages->shareMessages().size(), 1);
         QCOMPARE(messages->shareMessages().first().sharePerName, QStringLiteral("宋立伟"));

@@ -1,4 +1,4 @@
-// /tw/itOrgManagerService: a person's record and the user's own profile.
+// /tw/itOrgManagerService: a person's record, the user's own profile and password.
 #include <devservice/server/clientpaths.h>
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/handlers.h>
@@ -56,6 +56,24 @@ namespace {
         return DevReply::ok(DevStore::wire(person), QStringLiteral("修改成功"));
     }
 
+    // The user's own password: "oldPassword" and "password" are the digests
+    // the client computes; the old one must match what the account holds.
+    // "data" is true on success, as the client's restart waits for.
+    DevReply updatePwd(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const QString account = store.accountOfPerson(context.personId());
+        const QString oldSecret = context.param(QStringLiteral("oldPassword"));
+        const QString newSecret = context.param(QStringLiteral("password"));
+        if (account.isEmpty() || oldSecret.isEmpty() || newSecret.isEmpty())
+            return badRequest(QStringLiteral("password"));
+        if (store.checkAccount(account, oldSecret) != context.personId())
+            return DevReply::error(devcode::kFailed, QStringLiteral("原密码错误"));
+        if (!store.setAccountSecret(account, newSecret))
+            return DevReply::error(devcode::kFailed, QStringLiteral("修改密码失败"));
+        return DevReply::ok(true, QStringLiteral("修改成功"));
+    }
+
 } // namespace
 
 void addOrgManagerService(HandlerTable &table)
@@ -64,6 +82,7 @@ void addOrgManagerService(HandlerTable &table)
     table.add(clientpath::g_url_itOrgManagerService_findOrgPersonBean, findOrgPersonBean,
         HandlerTable::Access::Public);
     table.add(clientpath::g_url_itOrgManagerService_updateOrgPersonBeanByPid, updateOrgPersonBeanByPid);
+    table.add(clientpath::g_url_itOrgManagerService_updatePwd, updatePwd);
 }
 
 } // namespace handlers

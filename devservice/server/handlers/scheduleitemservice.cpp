@@ -98,7 +98,10 @@ namespace {
     DevReply findMyManageItemList(HandlerContext &context)
     {
         const qint64 me = context.personId();
-        return itemPage(context, [me](const QVariantMap &item) { return manages(item, me); });
+        // Waiting for me: the unfinished tasks I execute.
+        return itemPage(context, [me](const QVariantMap &item) {
+            return manages(item, me) && item.value(QStringLiteral("status")).toInt() == 0;
+        });
     }
 
     DevReply findMyParticipateItemList(HandlerContext &context)
@@ -122,7 +125,7 @@ namespace {
             const bool isManager = manages(item, me);
             const bool isParticipant = takesPart(item, me) && !isManager;
             total += isManager || isParticipant ? 1 : 0;
-            managed += isManager ? 1 : 0;
+            managed += isManager && item.value(QStringLiteral("status")).toInt() == 0 ? 1 : 0;
             taking += isParticipant ? 1 : 0;
         }
         return DevReply::ok(QVariantMap {{QStringLiteral("totalNum"), total},

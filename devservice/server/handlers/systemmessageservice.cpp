@@ -123,6 +123,19 @@ namespace {
         return DevReply::ok(true);
     }
 
+    // Every task action of the user read.
+    DevReply readMyScheduleActions(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const qint64 me = context.personId();
+        for (QVariantMap row : store.rowsWhere(QStringLiteral("action"),
+                 [me](const QVariantMap &r) { return r.value(QStringLiteral("_to")).toLongLong() == me; })) {
+            row.insert(QStringLiteral("readFlag"), 1);
+            store.putRow(QStringLiteral("action"), row);
+        }
+        return DevReply::ok(true);
+    }
+
 } // namespace
 
 void addSystemMessageService(HandlerTable &table)
@@ -131,6 +144,7 @@ void addSystemMessageService(HandlerTable &table)
     table.add(clientpath::g_url_systemMessageService_findShareMessage, findShareMessage);
     table.add(clientpath::g_url_systemMessageService_findScheduleActionMessage, findScheduleActionMessage);
     table.add(clientpath::g_url_systemMessageService_findTaskMessage, findTaskMessage);
+    table.add(clientpath::g_url_systemMessageService_updateReadedMyScheduleActions, readMyScheduleActions);
     table.add(clientpath::g_url_systemMessageService_updateReadedMyTaskBehavoirs,
         [](HandlerContext &context) { return setMyBehaviours(context, QStringLiteral("readFlag")); });
     table.add(clientpath::g_url_systemMessageService_deleteMyTaskBehavoirs,

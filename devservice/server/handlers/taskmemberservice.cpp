@@ -18,8 +18,49 @@ namespace handlers {
 
 namespace {
 
-    // The company's attendance rule ("workShift" records); an empty object
-    // when the company has none.
+    // The user's attendance of today in a company: the company's rule
+    // ("workShift" records) with the day's own record ("attendance" records:
+    // "personId", "taskId", "day" as midnight in ms, the clock-in "workShift",
+    // the clock-out "closingTime", "workCount" clock-outs, "workType" 0 not
+    // yet clocked in, 1 clocked in, 3 clock-in missed). Without a record of
+    // today the rule comes back with no clock times and workType 0.
+    qint64 todayMs(const HandlerContext &context)
+    {
+        const QDateTime now = QDateTime::fromMSecsSinceEpoch(context.nowMs());
+        return QDateTime(now.date(), QTime(0, 0)).toMSecsSinceEpoch();
+    }
+
+    QVariantMap todaysRecord(DevStore &store, qint64 companyId, qint64 personId, qint64 dayMs)
+    {
+        const QList<QVariantMap> rows
+            = store.rowsWhere(QStringLiteral("attendance"), [&](const QVariantMap &row) {
+                  return row.value(QStringLiteral("taskId")).toLongLong() == companyId
+                      && row.value(QStringLiteral("personId")).toLongLong() == personId
+                      && row.value(QStringLiteral("day")).toLongLong() == dayMs;
+              });
+        return rows.isEmpty() ? QVariantMap() : rows.first();
+    }
+
+    QVariantMap attendanceWire(DevStore &store, qint64 companyId, const QVariantMap &record)
+    {
+        const QList<QVariantMap> rules
+            = store.rowsWhere(QStringLiteral("workShift"), [companyId](const QVariantMap &row) {
+                  return row.value(QStringLiteral("taskId")).toLongLong() == companyId;
+              });
+        QVariantMap out = rules.isEmpty() ? QVariantMap() : DevStore::wire(rules.first());
+        out.insert(QStringLiteral("taskId"), companyId);
+        out.remove(QStringLiteral("workShift"));
+        out.remove(QStringLiteral("closingTime"));
+        out.insert(QStringLiteral("workCount"), 0);
+        out.insert(QStringLiteral("workType"), 0);
+        for (const QString &key : {QStringLiteral("id"), QStringLiteral("workShift"),
+                 QStringLiteral("closingTime"), QStringLiteral("workCount"), QStringLiteral("workType")}) {
+            if (record.contains(key))
+                out.insert(key, record.value(key));
+        }
+        return out;
+    }
+
     DevReply findTaskMembershipAttendanceBean(HandlerContext &context)
     {
         bool ok = false;
@@ -29,11 +70,49 @@ namespace {
         DevStore &store = context.store();
         if (!taskrecords::isMember(store.row(taskrecords::kind(), companyId), context.personId()))
             return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该公司的成员"));
-        const QList<QVariantMap> rules
-            = store.rowsWhere(QStringLiteral("workShift"), [companyId](const QVariantMap &row) {
-                  return row.value(QStringLiteral("taskId")).toLongLong() == companyId;
-              });
-        return DevReply::ok(rules.isEmpty() ? QVariantMap() : DevStore::wire(rules.first()));
+        return DevReply::ok(attendanceWire(
+            store, companyId, todaysRecord(store, companyId, context.personId(), todayMs(context))));
+    }
+
+    // Clocking: "type" 0 clocks in (once a day), 1 clocks out (at most three
+    // times a day, after a clock-in); the answer is the day's record.
+    DevReply editMembershipAttendance(HandlerContext &context)
+    {
+        const QVariantMap body = context.jsonBody().toMap();
+        const qint64 companyId = body.value(QStringLiteral("taskId")).toString().toLongLong();
+        const int type = body.value(QStringLiteral("type")).toString().toInt();
+        DevStore &store = context.store();
+        if (!taskrecords::isMember(store.row(taskrecords::kind(), companyId), context.personId()))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该公司的成员"));
+        const qint64 day = todayMs(context);
+        QVariantMap record = todaysRecord(store, companyId, context.personId(), day);
+        if (record.isEmpty()) {
+            record.insert(QStringLiteral("id"), store.newId());
+            record.insert(QStringLiteral("taskId"), companyId);
+            record.insert(QStringLiteral("personId"), context.personId());
+            record.insert(QStringLiteral("day"), day);
+            record.insert(QStringLiteral("workCount"), 0);
+            record.insert(QStringLiteral("workType"), 0);
+        }
+        const QString now = QString::number(context.nowMs());
+        if (type == 0) {
+            if (record.contains(QStringLiteral("workShift")))
+                return DevReply::error(devcode::kFailed, QStringLiteral("今天已打过上班卡"));
+            record.insert(QStringLiteral("workShift"), now);
+            record.insert(QStringLiteral("workType"), 1);
+        } else if (type == 1) {
+            const int count = record.value(QStringLiteral("workCount")).toInt();
+            if (record.value(QStringLiteral("workType")).toInt() == 0)
+                return DevReply::error(devcode::kFailed, QStringLiteral("请先打上班卡"));
+            if (count >= 3)
+                return DevReply::error(devcode::kFailed, QStringLiteral("今天的下班卡已更新三次"));
+            record.insert(QStringLiteral("closingTime"), now);
+            record.insert(QStringLiteral("workCount"), count + 1);
+        } else {
+            return badRequest(QStringLiteral("type"));
+        }
+        store.putRow(QStringLiteral("attendance"), record);
+        return DevReply::ok(attendanceWire(store, companyId, record), QStringLiteral("打卡成功"));
     }
 
     // The user leaves a company; its owner must hand it over first.
@@ -245,6 +324,7 @@ void addTaskMemberService(HandlerTable &table)
     table.add(clientpath::g_url_taskMemberService_getTaskRecordDates, getTaskRecordDates);
     table.add(clientpath::g_url_taskMemberService_findTaskMembershipAttendanceBean,
         findTaskMembershipAttendanceBean);
+    table.add(clientpath::g_url_taskMemberService_editMembershipAttendance, editMembershipAttendance);
 }
 
 } // namespace handlers

@@ -7,6 +7,8 @@
 #include <devservice/server/handlers/handlerutil.h>
 #include <devservice/server/handlers/taskrecords.h>
 
+#include <QMap>
+
 namespace handlers {
 
 namespace {
@@ -143,6 +145,27 @@ namespace {
     DevReply listTaskHistory(HandlerContext &context)
     {
         QList<QVariantMap> projects = rowsOf(context.store(), context.personId(), kProjectCategory);
+        // Projects the user opened ("projectVisit" records) come first, newest
+        // visit first; when there are any, only they count as recent.
+        QMap<qint64, qint64> visits;
+        const qint64 me = context.personId();
+        for (const QVariantMap &visit :
+            context.store().rowsWhere(QStringLiteral("projectVisit"), [me](const QVariantMap &row) {
+                return row.value(QStringLiteral("personId")).toLongLong() == me;
+            }))
+            visits.insert(visit.value(QStringLiteral("taskId")).toLongLong(),
+                visit.value(QStringLiteral("operateDate")).toLongLong());
+        if (!visits.isEmpty()) {
+            QList<QVariantMap> visited;
+            for (QVariantMap project : qAsConst(projects)) {
+                const qint64 id = project.value(QStringLiteral("id")).toLongLong();
+                if (!visits.contains(id))
+                    continue;
+                project.insert(QStringLiteral("operateDate"), visits.value(id));
+                visited << project;
+            }
+            projects = visited;
+        }
         std::stable_sort(projects.begin(), projects.end(), [](const QVariantMap &a, const QVariantMap &b) {
             return a.value(QStringLiteral("operateDate")).toLongLong()
                 > b.value(QStringLiteral("operateDate")).toLongLong();

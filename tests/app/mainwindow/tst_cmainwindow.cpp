@@ -6,6 +6,7 @@
 
 #include <app/mainwindow/cemptymainpage.h>
 #include <app/mainwindow/cmainpageregistry.h>
+#include <app/home/chomepagewidget.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
@@ -83,7 +84,7 @@ private slots:
     void pageTableMapsNavigationIds_data();
     void pageTableMapsNavigationIds();
     void registryRefusesUnknownIdsAndTakenSlots();
-    void startPageIsHomeShowingTheEmptyState();
+    void startPageIsTheHomePage();
     void twoPostsBeforeOnePaintGiveOneDispatch();
     void everyNavigationIdShowsItsPageOrIsDropped_data();
     void everyNavigationIdShowsItsPageOrIsDropped();
@@ -179,13 +180,13 @@ void TestMainWindow::registryRefusesUnknownIdsAndTakenSlots()
     QVERIFY(!CMainPageRegistry::createPage(9, nullptr));
 }
 
-void TestMainWindow::startPageIsHomeShowingTheEmptyState()
+void TestMainWindow::startPageIsTheHomePage()
 {
     m_window = shownWindow();
     QVERIFY(m_window);
     QCOMPARE(CMainWindow::instance(), m_window.get());
     QTRY_COMPARE(m_window->currentNavId(), NavigateParam::kHome);
-    QVERIFY(showsEmptyState(m_window->shownPage()));
+    QVERIFY(qobject_cast<CHomePageWidget *>(m_window->shownPage()));
     QCOMPARE(m_window->navigateBar()->currentId(), NavigateParam::kHome);
     QVERIFY(m_window->navigateBar()->item(NavigateParam::kHome)->isChecked());
     m_window.reset();

@@ -1,0 +1,68 @@
+#include "dialogframe.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace dialogframe {
+
+Header makeHeader(QDialog *dialog, const QString &title, int height, const QString &closeIcon,
+    const QString &closeHoverIcon)
+{
+    Header header;
+    header.band = new QWidget(dialog);
+    header.band->setObjectName(QStringLiteral("headerWidget"));
+    header.band->setFixedHeight(height);
+    header.band->setAttribute(Qt::WA_StyledBackground);
+    header.band->setStyleSheet(
+        QStringLiteral("QWidget#headerWidget{background: #ffffff; border-bottom: 1px solid #dbdbdb;}"));
+    header.title = new QLabel(title, header.band);
+    header.title->setObjectName(QStringLiteral("titleLabel"));
+    header.title->setStyleSheet(QStringLiteral("color: #666666; font: 14px \"微软雅黑\";"));
+    header.close = new QPushButton(header.band);
+    header.close->setObjectName(QStringLiteral("btnClose"));
+    header.close->setFixedSize(24, 24);
+    header.close->setCursor(Qt::PointingHandCursor);
+    header.close->setStyleSheet(
+        QStringLiteral("QPushButton{border: none; image: url(%1);} QPushButton:hover{image: url(%2);}")
+            .arg(closeIcon, closeHoverIcon));
+    auto *layout = new QHBoxLayout(header.band);
+    layout->setContentsMargins(20, 0, 20, 0);
+    layout->addWidget(header.title);
+    layout->addStretch();
+    layout->addWidget(header.close);
+    QObject::connect(header.close, &QPushButton::clicked, dialog, &QDialog::close);
+    return header;
+}
+
+void makeModalFrameless(QDialog *dialog)
+{
+    dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint | Qt::Dialog);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setModal(true);
+}
+
+QString primaryButtonStyle()
+{
+    return QStringLiteral(
+        "QPushButton{background: #409cf2; color: white; font: 14px \"微软雅黑\"; border: none;"
+        " border-radius: 3px;} QPushButton:hover{background: #73bbff;}"
+        " QPushButton:disabled{background: rgb(199, 199, 199);}");
+}
+
+QString secondaryButtonStyle()
+{
+    return QStringLiteral("QPushButton{background: white; color: #409cf2; font: 14px \"微软雅黑\";"
+                          " border: 1px solid #409cf2; border-radius: 3px;}"
+                          " QPushButton:hover{color: #73bbff; border-color: #73bbff;}");
+}
+
+QString lineEditStyle()
+{
+    return QStringLiteral(
+        "QLineEdit{border: 1px solid #dbdbdb; border-radius: 3px; color: rgb(102, 102, 102);"
+        " font: 14px \"微软雅黑\"; padding: 0 10px;}");
+}
+
+} // namespace dialogframe

@@ -1,0 +1,36 @@
+// The parts the shell's small dialogs share: the header band (title on the
+// left, close button on the right, a 1 px rule below), the frameless
+// application-modal window and the two button looks. GUI thread only.
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace dialogframe {
+
+struct Header
+{
+    QWidget *band = nullptr;
+    QLabel *title = nullptr;
+    QPushButton *close = nullptr;
+};
+
+// A header of `height` px whose close button closes the dialog.
+Header makeHeader(QDialog *dialog, const QString &title, int height = 42,
+    const QString &closeIcon = QStringLiteral(":/style/blue/yunpan/yunpan_icon_close_n.png"),
+    const QString &closeHoverIcon = QStringLiteral(":/style/blue/yunpan/yunpan_icon_close_h.png"));
+
+// Frameless, application-modal and modal.
+void makeModalFrameless(QDialog *dialog);
+
+// #409cf2 filled with white text; white with #409cf2 text and border.
+QString primaryButtonStyle();
+QString secondaryButtonStyle();
+// Line edits of the forms: 1 px #dbdbdb border, radius 3.
+QString lineEditStyle();
+
+} // namespace dialogframe

@@ -1,0 +1,95 @@
+#include "cwdrwitemwidget.h"
+
+#include "ctaskinfowidget.h"
+
+#include <projects/csummarymanager.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
+
+namespace {
+const QString kOpenPicture = QStringLiteral(":/style/blue/wode/rw_status_open.png");
+const QString kDonePicture = QStringLiteral(":/style/blue/wode/rw_status_done.png");
+} // namespace
+
+CWdRwItemWidget::CWdRwItemWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_status(new QLabel(this))
+    , m_title(new QLabel(this))
+    , m_end(new QLabel(this))
+{
+    setObjectName(QStringLiteral("CWdRwItemWidget"));
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(
+        QStringLiteral("QWidget#CWdRwItemWidget{background: white; border-bottom: 1px solid #eeeeee;}"
+                       "QWidget#CWdRwItemWidget:hover{background: #f8f8f8;}"));
+    m_status->setObjectName(QStringLiteral("statusLabel"));
+    m_status->setFixedSize(18, 18);
+    m_title->setObjectName(QStringLiteral("titleLabel"));
+    m_end->setObjectName(QStringLiteral("endLabel"));
+    m_end->setStyleSheet(QStringLiteral("color: #999999; font: 12px \"微软雅黑\";"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(24, 0, 24, 0);
+    layout->setSpacing(12);
+    layout->addWidget(m_status);
+    layout->addWidget(m_title, 1);
+    layout->addWidget(m_end);
+    connect(CSummaryManager::instance(), &CSummaryManager::signal_response_isgointorw, this,
+        &CWdRwItemWidget::onResponseIsGoIntoItem);
+}
+
+void CWdRwItemWidget::setTaskInfo(const ScheduleItemBean &task)
+{
+    m_task = task;
+    m_status->setPixmap(QPixmap(isFinished() ? kDonePicture : kOpenPicture));
+    const QString fullTitle = task.title;
+    m_title->setToolTip(fullTitle);
+    m_title->setText(fullTitle);
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPixelSize(14);
+    font.setStrikeOut(isFinished());
+    m_title->setFont(font);
+    m_title->setStyleSheet(
+        isFinished() ? QStringLiteral("color: #999999;") : QStringLiteral("color: #333333;"));
+    m_end->setText(task.endDate.isValid()
+            ? task.endDate.toString(QStringLiteral("MM-dd hh:mm")) + QStringLiteral(" 截止")
+            : QString());
+}
+
+void CWdRwItemWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_task.id != 0 && !m_openPending) {
+        m_openPending = true;
+        CSummaryManager::instance()->isGetIntoItem(m_task.id, true);
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CWdRwItemWidget::onResponseIsGoIntoItem(qlonglong itemId, int code)
+{
+    if (!m_openPending || itemId != m_task.id)
+        return;
+    m_openPending = false;
+    if (code != 0)
+        return; // the manager has told the user why
+    auto *info = qobject_cast<CTaskInfoWidget *>(
+        ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), QStringLiteral("任务详情")));
+    if (!info)
+        return;
+    info->showTaskInfo(CSummaryManager::kProjectOwner, m_task.taskId, m_task.resourceId, m_task.id);
+    info->show();
+    info->centerOnParent();
+}
+
+void CWdRwItemWidget::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}

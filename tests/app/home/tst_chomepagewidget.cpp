@@ -1,0 +1,444 @@
+// The home page through the real managers against the loopback service: the
+// first requests, the task list reconciled by id in the mode's order, paging
+// from the counters, the attendance card, the recent projects and what their
+// rows open, and the speed of a long list.
+#include "homefixture.h"
+
+#include <app/home/chomepagewidget.h>
+#include <app/home/czjxmitemwidget.h>
+#include <app/mainwindow/cmainpageregistry.h>
+#include <app/mainwindow/cmainwindow.h>
+#include <app/mainwindow/imcalls.h>
+#include <core/cconfigmanager.h>
+#include <core/cuserdata.h>
+#include <core/records/activityrecords.h>
+#include <data/cdatasyncmanager.h>
+#include <data/cprojectmanager.h>
+#include <projects/csummarymanager.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+#include <widgets/clistwidget.h>
+#include <widgets/ctippopwidget.h>
+#include <widgets/ctools.h>
+#include <widgets/cwidgetmanager.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace hometest;
+using servicetest::headerText;
+
+namespace {
+
+const QDate kToday(2026, 3, 10);
+
+QDateTime at(int days, int hour = 18)
+{
+    return QDateTime(kToday.addDays(days), QTime(hour, 0));
+}
+
+QList<qint64> rowIds(CHomePageWidget &page)
+{
+    QList<qint64> ids;
+    CListWidget *list = page.taskList();
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i) != list->loadingRow())
+            ids << list->item(i)->data(CListWidget::RecordIdRole).toLongLong();
+    return ids;
+}
+
+// A page of the main window that records the navigation it is asked for.
+class ProjectsPage : public QWidget, public IMainPage
+{
+public:
+    explicit ProjectsPage(QWidget *parent)
+        : QWidget(parent)
+    {
+    }
+    void navigate(NavigateParam &param) override { requests().append(param); }
+    static QList<NavigateParam> &requests()
+    {
+        static QList<NavigateParam> list;
+        return list;
+    }
+};
+
+} // namespace
+
+class TestHomePageWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void startsLoadingAndAsksCompaniesRecentDefaultThenTheFirstTasks();
+    void waitingTasksSortOverdueTodayLaterNoneAndVanishedRowsGo();
+    void aListOfTheOtherModeIsNotShown();
+    void allTasksPageInTwentyAtATimeUntilTheCounterIsReached();
+    void attendanceCardFollowsTheRecord_data();
+    void attendanceCardFollowsTheRecord();
+    void updatingTheClockOutTellsTheUpdatesLeft();
+    void onlyLaterProjectListsAskForRecentProjects();
+    void recentRowGrowsWithItsSubProjectsAndOpensOnlyItsOwnAnswer();
+    void tenThousandTasksShowWithRowWidgetsOnlyNearTheView();
+
+private:
+    std::unique_ptr<CHomePageWidget> shownPage();
+    void routeTasks(const QString &path, const QVariantList &tasks);
+
+    servicetest::ServiceFixture m_service;
+};
+
+void TestHomePageWidget::init()
+{
+    QVERIFY(m_service.start(servicetest::Unscripted::FailedEnvelope));
+    CSummaryManager::instance()->resetForTesting();
+}
+
+void TestHomePageWidget::cleanup()
+{
+    CWidgetManager::instance()->setMainWindow(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+std::unique_ptr<CHomePageWidget> TestHomePageWidget::shownPage()
+{
+    auto page = std::make_unique<CHomePageWidget>();
+    page->setToday([] { return kToday; });
+    page->resize(1035, 641);
+    page->show();
+    if (!QTest::qWaitForWindowExposed(page.get()))
+        return nullptr;
+    return page;
+}
+
+// The task list answers its "start" and "pageSize" from the given tasks.
+void TestHomePageWidget::routeTasks(const QString &path, const QVariantList &tasks)
+{
+    m_service.server.route("POST", path, [tasks](const orvtest::RecordedRequest &request) {
+        const int start = headerText(request, "start").toInt();
+        const int size = headerText(request, "pageSize").toInt();
+        return orvtest::Answer::envelopeRaw(200, taskPage(tasks.mid(start, size)));
+    });
+}
+
+void TestHomePageWidget::startsLoadingAndAsksCompaniesRecentDefaultThenTheFirstTasks()
+{
+    CHomePageWidget page;
+    QCOMPARE(page.mode(), 0);
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(servicetest::sentPaths(m_service),
+        (QStringList {kCompaniesPath, kRecentPath, kDefaultCompanyPath, kStatisticsPath, kManagedTasksPath}));
+    const auto recent = m_service.requestsTo(kRecentPath);
+    QVERIFY(!servicetest::requestKeys(recent.at(0)).contains(QStringLiteral("recentCount")));
+    const auto list = m_service.requestsTo(kManagedTasksPath);
+    QCOMPARE(headerText(list.at(0), "start"), QStringLiteral("0"));
+    QCOMPARE(headerText(list.at(0), "pageSize"), QStringLiteral("20"));
+    QCOMPARE(page.findChild<QLabel *>(QStringLiteral("label_myNum"))->text(), QStringLiteral("0"));
+    QCOMPARE(page.findChild<QLabel *>(QStringLiteral("label_allNum"))->text(), QStringLiteral("0"));
+
+    // A second press on the card of the current mode sends nothing more.
+    page.setMode(1);
+    page.setMode(1);
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(servicetest::sentPaths(m_service).count(kAllTasksPath), 1);
+}
+
+void TestHomePageWidget::waitingTasksSortOverdueTodayLaterNoneAndVanishedRowsGo()
+{
+    m_service.answer(kStatisticsPath, counters(4, 4));
+    routeTasks(kManagedTasksPath,
+        {task(1, 0, at(7)), task(2, 0, QDateTime()), task(3, 0, at(0, 9)), task(4, 0, at(-1, 20))});
+    auto page = shownPage();
+    QVERIFY(page);
+    QTRY_COMPARE(rowIds(*page), (QList<qint64> {4, 3, 1, 2}));
+    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("label_myNum"))->text(), QStringLiteral("4"));
+    QCOMPARE(page->taskList()->item(0)->sizeHint().height(), CHomePageWidget::kTaskRowHeight);
+
+    // A task push reloads the first page; tasks no longer listed lose their rows.
+    routeTasks(kManagedTasksPath, {task(1, 0, at(7)), task(3, 0, at(0, 9))});
+    BehSummaryBean push;
+    push.tCategory = 0;
+    push.itemId = 3;
+    emit CDataSyncManager::instance()->signal_syncTask(push);
+    QTRY_COMPARE(rowIds(*page), (QList<qint64> {3, 1}));
+    QCOMPARE(page->taskRowCount(), 2);
+}
+
+void TestHomePageWidget::aListOfTheOtherModeIsNotShown()
+{
+    m_service.answer(kStatisticsPath, counters(3, 1));
+    routeTasks(kManagedTasksPath, {task(1, 0, at(2))});
+    routeTasks(kAllTasksPath, {task(1, 0, at(2)), task(5, 1, at(-3)), task(6, 0, at(4))});
+    auto page = shownPage();
+    QVERIFY(page);
+    QTRY_COMPARE(rowIds(*page), QList<qint64> {1});
+    // The "所有任务" list arrives while "待我处理" is shown.
+    QSignalSpy lists(CSummaryManager::instance(), &CSummaryManager::signal_response_wdrwlist);
+    MyItemQuery query;
+    query.pageSize = 20;
+    CSummaryManager::instance()->findMyItemList(query);
+    QVERIFY(lists.wait());
+    QTest::qWait(0);
+    QTRY_VERIFY(!page->findChild<QTimer *>()->isActive());
+    QCOMPARE(rowIds(*page), QList<qint64> {1});
+    // In mode 1, unfinished ones by creation, then finished ones.
+    page->setMode(1);
+    QTRY_COMPARE(rowIds(*page), (QList<qint64> {1, 6, 5}));
+}
+
+void TestHomePageWidget::allTasksPageInTwentyAtATimeUntilTheCounterIsReached()
+{
+    QVariantList tasks;
+    for (int i = 1; i <= 45; ++i)
+        tasks << task(i, 0, at(i), at(-100 + i));
+    m_service.answer(kStatisticsPath, counters(45, 0));
+    routeTasks(kManagedTasksPath, {});
+    routeTasks(kAllTasksPath, tasks);
+    auto page = shownPage();
+    QVERIFY(page);
+    page->setMode(1);
+    QTRY_COMPARE(page->taskRowCount(), 20);
+    for (int expected : {40, 45}) {
+        page->taskList()->showLoadingRow();
+        emit page->taskList()->reachedBottom();
+        QTRY_COMPARE(page->taskRowCount(), expected);
+        QTRY_VERIFY(!page->taskList()->loadingRow());
+    }
+    const QStringList starts = [&] {
+        QStringList out;
+        for (const auto &request : m_service.requestsTo(kAllTasksPath, 3))
+            out << headerText(request, "start");
+        return out;
+    }();
+    QCOMPARE(starts, (QStringList {QStringLiteral("0"), QStringLiteral("20"), QStringLiteral("40")}));
+
+    // Everything counted is loaded: only the loading row goes.
+    page->taskList()->showLoadingRow();
+    emit page->taskList()->reachedBottom();
+    QVERIFY(!page->taskList()->loadingRow());
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(servicetest::sentPaths(m_service).count(kAllTasksPath), 3);
+    QCOMPARE(page->taskRowCount(), 45);
+}
+
+void TestHomePageWidget::attendanceCardFollowsTheRecord_data()
+{
+    QTest::addColumn<QVariantMap>("record");
+    QTest::addColumn<QString>("clockInCaption");
+    QTest::addColumn<QString>("clockInTime");
+    QTest::addColumn<bool>("clockInShown");
+    QTest::addColumn<bool>("clockOutShown");
+    QTest::addColumn<bool>("clockOutEnabled");
+    QTest::addColumn<QString>("clockOutText");
+    QTest::addColumn<QString>("clockOutTime");
+
+    const QDateTime nine(QDate::currentDate(), QTime(8, 52));
+    const QDateTime six(QDate::currentDate(), QTime(18, 5));
+    const auto record = [](int workType, const QDateTime &in, const QDateTime &out, int count) {
+        return QVariantMap {{QStringLiteral("id"), 77}, {QStringLiteral("taskId"), kCompanyId},
+            {QStringLiteral("workType"), workType}, {QStringLiteral("workCount"), count},
+            {QStringLiteral("workShift"), ms(in)}, {QStringLiteral("closingTime"), ms(out)}};
+    };
+    QTest::newRow("not clocked in") << record(0, {}, {}, 0) << QStringLiteral("上班时间")
+                                    << QStringLiteral("--:--") << true << true << false
+                                    << QStringLiteral("下班打卡") << QStringLiteral("--:--");
+    QTest::newRow("clock-in missed") << record(3, {}, {}, 0) << QStringLiteral("上班打卡时间")
+                                     << QStringLiteral("缺卡") << false << true << true
+                                     << QStringLiteral("下班打卡") << QStringLiteral("--:--");
+    QTest::newRow("clocked in") << record(1, nine, {}, 0) << QStringLiteral("上班打卡时间")
+                                << QStringLiteral("08:52") << false << true << true
+                                << QStringLiteral("下班打卡") << QStringLiteral("--:--");
+    QTest::newRow("clocked out once")
+        << record(1, nine, six, 1) << QStringLiteral("上班打卡时间") << QStringLiteral("08:52") << false
+        << true << true << QStringLiteral("更新打卡  1/3") << QStringLiteral("18:05");
+    QTest::newRow("third clock-out") << record(1, nine, six, 3) << QStringLiteral("上班打卡时间")
+                                     << QStringLiteral("08:52") << false << false << true
+                                     << QStringLiteral("更新打卡  3/3") << QStringLiteral("18:05");
+}
+
+void TestHomePageWidget::attendanceCardFollowsTheRecord()
+{
+    QFETCH(QVariantMap, record);
+    m_service.answer(kCompaniesPath, company(kCompanyId, QStringLiteral("星河智造科技有限公司")));
+    m_service.answer(kDefaultCompanyPath, QByteArray::number(kCompanyId));
+    m_service.answer(kAttendancePath, servicetest::ServiceFixture::json(record));
+    auto page = shownPage();
+    QVERIFY(page);
+    auto *card = page->findChild<QWidget *>(QStringLiteral("widget_7"));
+    auto *clockOutTime = page->findChild<QLabel *>(QStringLiteral("label_xbtime"));
+    auto *caption = page->findChild<QLabel *>(QStringLiteral("sbTimeShowLabel"));
+    QTRY_VERIFY(card->isVisible());
+    QCOMPARE(
+        page->findChild<QLabel *>(QStringLiteral("label"))->text(), QStringLiteral("星河智造科技有限公司"));
+    QFETCH(QString, clockInCaption);
+    QTRY_COMPARE(caption->text(), clockInCaption);
+    QFETCH(QString, clockInTime);
+    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("label_sbtime"))->text(), clockInTime);
+    auto *clockIn = page->findChild<QPushButton *>(QStringLiteral("btnSbdk"));
+    auto *clockOut = page->findChild<QPushButton *>(QStringLiteral("btnXbdk"));
+    QTEST(clockIn->isVisible(), "clockInShown");
+    QTEST(clockOut->isVisible(), "clockOutShown");
+    QTEST(clockOut->isEnabled(), "clockOutEnabled");
+    QTEST(clockOut->text(), "clockOutText");
+    QTEST(clockOutTime->text(), "clockOutTime");
+}
+
+void TestHomePageWidget::updatingTheClockOutTellsTheUpdatesLeft()
+{
+    const QDateTime nine(QDate::currentDate(), QTime(8, 52));
+    const QVariantMap record {{QStringLiteral("id"), 77}, {QStringLiteral("taskId"), kCompanyId},
+        {QStringLiteral("workType"), 1}, {QStringLiteral("workCount"), 1},
+        {QStringLiteral("workShift"), ms(nine)}, {QStringLiteral("closingTime"), ms(nine.addSecs(9 * 3600))}};
+    m_service.answer(kCompaniesPath, company(kCompanyId, QStringLiteral("星河智造科技有限公司")));
+    m_service.answer(kDefaultCompanyPath, QByteArray::number(kCompanyId));
+    m_service.answer(kAttendancePath, servicetest::ServiceFixture::json(record));
+    auto page = shownPage();
+    QVERIFY(page);
+    auto *clockOut = page->findChild<QPushButton *>(QStringLiteral("btnXbdk"));
+    QTRY_COMPARE(clockOut->text(), QStringLiteral("更新打卡  1/3"));
+    clockOut->click();
+    QVERIFY(CTools::currentTip());
+    QCOMPARE(CTools::currentTip()->text(), QStringLiteral("下班时间已更新，剩余更新次数 1 次"));
+    const auto clocks = m_service.requestsTo(kClockPath);
+    QCOMPARE(clocks.size(), 1);
+    const QJsonObject body = QJsonDocument::fromJson(clocks.at(0).body).object();
+    QCOMPARE(body.value(QStringLiteral("type")).toString(), QStringLiteral("1"));
+    QCOMPARE(body.value(QStringLiteral("id")).toString(), QStringLiteral("77"));
+}
+
+void TestHomePageWidget::onlyLaterProjectListsAskForRecentProjects()
+{
+    CHomePageWidget page;
+    CProjectManager *projects = CProjectManager::instance();
+    emit projects->signal_response_getprojects();
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(servicetest::sentPaths(m_service).count(kRecentPath), 1);
+    emit projects->signal_response_getprojects();
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(servicetest::sentPaths(m_service).count(kRecentPath), 2);
+}
+
+void TestHomePageWidget::recentRowGrowsWithItsSubProjectsAndOpensOnlyItsOwnAnswer()
+{
+    // A main window that records what the project page is asked to open.
+    static QTemporaryDir folder;
+    CUserData::setDataFolder(folder.path());
+    UserData data;
+    CUserData::read(data);
+    data.lastVersion = g_versionNumber;
+    CUserData::write(data);
+    imcalls::Handlers handlers;
+    handlers.loginIm = [](const QString &, const QString &) {};
+    handlers.showSessionWindow = [](bool) {};
+    handlers.setPromptTone = [](bool) {};
+    handlers.quitIm = [](bool) {};
+    handlers.endRun = [](bool) {};
+    handlers.previewImage = [](const QString &) {};
+    imcalls::setHandlers(handlers);
+    CMainWindow::Timing timing;
+    timing.imLoginMs = 24 * 3600 * 1000;
+    CMainWindow::setTiming(timing);
+    QVERIFY(CMainPageRegistry::registerPage<ProjectsPage>(NavigateParam::kProjects));
+    ProjectsPage::requests().clear();
+    m_service.answer(kStatisticsPath, counters(12, 3));
+    routeTasks(kManagedTasksPath,
+        {task(1, 0, QDateTime::currentDateTime().addDays(-1)), task(2, 0, QDateTime::currentDateTime()),
+            task(3, 0, QDateTime::currentDateTime().addDays(5))});
+    m_service.answer(kCompaniesPath, company(kCompanyId, QStringLiteral("星河智造科技有限公司")));
+    m_service.answer(kDefaultCompanyPath, QByteArray::number(kCompanyId));
+    m_service.answer(kAttendancePath,
+        servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("id"), 77},
+            {QStringLiteral("taskId"), kCompanyId}, {QStringLiteral("workType"), 1},
+            {QStringLiteral("workShift"), ms(QDateTime(QDate::currentDate(), QTime(8, 52)))}}));
+    auto window = std::make_unique<CMainWindow>();
+    CWidgetManager::instance()->setMainWindow(window.get());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_COMPARE(window->currentNavId(), NavigateParam::kHome);
+
+    m_service.answer(kRecentPath,
+        recentProjects(QVariantList {project(4000001, QStringLiteral("智能网关 V3.0 研发"),
+                                         {project(4000011, QStringLiteral("OTA 升级模块")),
+                                             project(4000012, QStringLiteral("安全加固")),
+                                             project(4000013, QStringLiteral("运维看板"))}),
+            project(4000002, QStringLiteral("设备管理平台升级"))}));
+    CProjectManager::instance()->GetZjxms(0);
+    auto *page = qobject_cast<CHomePageWidget *>(window->shownPage());
+    QVERIFY(page);
+    QTRY_COMPARE(page->recentList()->count(), 2);
+    QListWidgetItem *item = page->recentItem(4000001);
+    auto *row = qobject_cast<CZJXMItemWidget *>(page->recentList()->itemWidget(item));
+    QVERIFY(row && row->foldButton()->isVisibleTo(row));
+    auto *plain = qobject_cast<CZJXMItemWidget *>(page->recentList()->itemWidget(page->recentItem(4000002)));
+    QVERIFY(!plain->foldButton()->isVisibleTo(plain));
+    row->foldButton()->click();
+    QCOMPARE(item->sizeHint().height(), 216);
+    QVERIFY(row->childList()->isVisibleTo(row));
+    QTRY_COMPARE(page->taskRowCount(), 3);
+    QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("widget_7"))->isVisible());
+    QVERIFY(orvtest::saveWindowShot(window.get(), QStringLiteral("home_page")));
+    row->foldButton()->click();
+    QCOMPARE(item->sizeHint().height(), 72);
+
+    // A press on a sub-project asks for that sub-project.
+    auto *sub = qobject_cast<CZJXMCItemWidget *>(row->childList()->itemWidget(row->childList()->item(1)));
+    QVERIFY(sub);
+    QTest::mousePress(sub, Qt::LeftButton);
+    const auto asked = m_service.requestsTo(kGoIntoProjectPath);
+    QCOMPARE(headerText(asked.at(0), "taskId"), QStringLiteral("4000012"));
+    // Only (id, 0) opens, and only the row of that id.
+    emit CProjectManager::instance()->signal_response_isgointoxm(4000012, 3);
+    emit CProjectManager::instance()->signal_response_isgointoxm(4000012, 0);
+    QTRY_COMPARE(ProjectsPage::requests().size(), 1);
+    const NavigateParam opened = ProjectsPage::requests().first();
+    QCOMPARE(opened.navId, NavigateParam::kProjects);
+    QCOMPARE(opened.subId, -1);
+    QCOMPARE(opened.objectId, qint64(4000012));
+    QCOMPARE(opened.payload[0], qint64(1));
+    QCOMPARE(opened.payload[1], qint64(0));
+
+    window.reset();
+    CMainPageRegistry::unregisterPage(NavigateParam::kProjects);
+}
+
+void TestHomePageWidget::tenThousandTasksShowWithRowWidgetsOnlyNearTheView()
+{
+    QList<ScheduleItemBean> tasks;
+    for (int i = 1; i <= 10000; ++i) {
+        ScheduleItemBean bean;
+        bean.id = i;
+        bean.title = QStringLiteral("任务 %1").arg(i);
+        bean.endDate = at(i % 60 - 30);
+        tasks << bean;
+    }
+    routeTasks(kManagedTasksPath, {});
+    auto page = shownPage();
+    QVERIFY(page);
+    QElapsedTimer clock;
+    clock.start();
+    page->showTasks(tasks);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(page->taskRowCount(), 10000);
+    QVERIFY(page->rowWidgetCount() > 0);
+    QVERIFY(page->rowWidgetCount() < 60);
+    // Half way down: the rows there get widgets, the first rows give theirs back.
+    CListWidget *list = page->taskList();
+    QListWidgetItem *middle = list->item(5000);
+    list->scrollToItem(middle, QAbstractItemView::PositionAtTop);
+    QTRY_VERIFY(list->itemWidget(middle));
+    QVERIFY(!list->itemWidget(list->item(0)));
+    QVERIFY(page->rowWidgetCount() < 60);
+}
+
+ORV_TEST_CLASS(TestHomePageWidget, "net");
+
+#include "tst_chomepagewidget.moc"
