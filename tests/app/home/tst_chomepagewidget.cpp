@@ -371,10 +371,18 @@ void TestHomePageWidget::recentRowGrowsWithItsSubProjectsAndOpensOnlyItsOwnAnswe
                                              project(4000012, QStringLiteral("安全加固")),
                                              project(4000013, QStringLiteral("运维看板"))}),
             project(4000002, QStringLiteral("设备管理平台升级"))}));
-    CProjectManager::instance()->GetZjxms(0);
     auto *page = qobject_cast<CHomePageWidget *>(window->shownPage());
     QVERIFY(page);
-    QTRY_COMPARE(page->recentList()->count(), 2);
+    QTRY_COMPARE(page->taskRowCount(), 3);
+    QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("widget_7"))->isVisible());
+    // Lists the main window asked for at start may rebuild the recent rows:
+    // the rows are taken after the last rebuild.
+    QVERIFY(servicetest::flushRequests(m_service));
+    QSignalSpy recent(CProjectManager::instance(), &CProjectManager::signal_response_getzjxms);
+    CProjectManager::instance()->GetZjxms(0);
+    QVERIFY(recent.wait());
+    page->repaint(); // the rebuild runs at the paint
+    QCOMPARE(page->recentList()->count(), 2);
     QListWidgetItem *item = page->recentItem(4000001);
     auto *row = qobject_cast<CZJXMItemWidget *>(page->recentList()->itemWidget(item));
     QVERIFY(row && row->foldButton()->isVisibleTo(row));
@@ -383,8 +391,6 @@ void TestHomePageWidget::recentRowGrowsWithItsSubProjectsAndOpensOnlyItsOwnAnswe
     row->foldButton()->click();
     QCOMPARE(item->sizeHint().height(), 216);
     QVERIFY(row->childList()->isVisibleTo(row));
-    QTRY_COMPARE(page->taskRowCount(), 3);
-    QTRY_VERIFY(page->findChild<QWidget *>(QStringLiteral("widget_7"))->isVisible());
     QVERIFY(orvtest::saveWindowShot(window.get(), QStringLiteral("home_page")));
     row->foldButton()->click();
     QCOMPARE(item->sizeHint().height(), 72);
