@@ -13,6 +13,8 @@ CMainPage::CMainPage(QWidget *parent)
     , m_pageLayout(new QVBoxLayout(m_pageArea))
 {
     setObjectName(QStringLiteral("mainPage"));
+    // Below this the navigation bar and the home page's two columns overlap.
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
     m_navigateBar->setFixedWidth(kNavigateBarWidth);
     m_pageArea->setObjectName(QStringLiteral("pageArea"));
     m_pageLayout->setContentsMargins(0, 0, 0, 0);

@@ -17,6 +17,8 @@ public:
     static constexpr int kTitleBarHeight = 70;
     // The page area starts this far below the frame's top.
     static constexpr int kPageTop = 64;
+    static constexpr int kMinimumWidth = 1200;
+    static constexpr int kMinimumHeight = 500;
 
     explicit CMainPage(QWidget *parent = nullptr);
 

@@ -10,6 +10,9 @@
 #include "guide/cguidewidget.h"
 #include "ui_cmainwindow.h"
 
+#include <app/dialogs/caboutwidget.h>
+#include <app/dialogs/cfastnewwidget.h>
+#include <app/dialogs/cupdatepassword.h>
 #include <app/home/chomepagewidget.h>
 #include <app/imsdk/session_window_helper.h>
 #include <core/cconfigmanager.h>
@@ -30,6 +33,7 @@
 #include <widgets/ccapturermanager.h>
 #include <widgets/cnettipwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/showwidgetbyname.h>
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -183,6 +187,14 @@ QWidget *CMainWindow::pageInSlot(int slot) const
 
 void CMainWindow::init()
 {
+    // The dialogs the settings page and the main menu open by class name.
+    CMoreWidget::setPasswordDialogFactory([] {
+        return ShowWidgetByName<CUpdatePassword>(
+            QStringLiteral("CUpdatePassword"), QStringLiteral("修改密码"));
+    });
+    CMoreTipWidget::setAboutFactory([] {
+        return ShowWidgetByName<CAboutWidget>(QStringLiteral("CAboutWidget"), QStringLiteral("关于我们"));
+    });
     connect(ui->btnClose, &QPushButton::clicked, this, &CMainWindow::onBtnCloseClicked);
     connect(ui->btnMax, &QPushButton::clicked, this, &CMainWindow::onBtnMaxClicked);
     connect(ui->btnMini, &QPushButton::clicked, this, &CMainWindow::onBtnMinClicked);
@@ -505,7 +517,17 @@ void CMainWindow::onBtnWjzsClicked()
     ui->wjzsMsgLabel->hide();
 }
 
-void CMainWindow::onFastNewClicked() { }
+void CMainWindow::onFastNewClicked()
+{
+    CFastNewWidget *popup = CFastNewWidget::instance();
+    if (popup->isVisible()) {
+        popup->hide();
+    } else {
+        popup->show();
+        popup->activateWindow();
+    }
+    popup->move(mapToGlobal(QPoint(110, height() - 140)));
+}
 
 void CMainWindow::onResponseComingRequestMessage(
     int type, qlonglong id, qlonglong other, const QVariant &extra)

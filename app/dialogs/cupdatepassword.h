@@ -1,0 +1,46 @@
+// "修改密码": the old password once, the new one twice. The dialog checks
+// the input, sends the MD5 digests (over UTF-8, as the login window does) to
+// the service and leaves the answer to the main window, which restarts to
+// the login window after a change. The button stays disabled while a change
+// is on its way. GUI thread only; the answer comes from the web service
+// queued.
+#pragma once
+
+#include <widgets/cuserdialog.h>
+
+#include <QVariantMap>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The message of the first check the three fields fail, empty when they pass.
+// The old password is only checked for blanks; a new password must be 6 to
+// 20 printable ASCII characters without leading or trailing blanks (such a
+// password could never be typed the same way at login).
+QString passwordChangeProblem(
+    const QString &oldPassword, const QString &newPassword, const QString &repeated);
+
+class CUpdatePassword : public CUserDialog
+{
+    Q_OBJECT
+public:
+    explicit CUpdatePassword(QWidget *parent = nullptr);
+    QString warning() const;
+    bool isWarningShown() const;
+
+private slots:
+    void on_applyBtn_clicked();
+    void onFieldChanged();
+    void onResponseUpdatePassword(const QVariant &tag, const QVariantMap &reply);
+
+private:
+    void updateButton();
+
+    QLineEdit *m_old;
+    QLineEdit *m_new;
+    QLineEdit *m_repeat;
+    QLabel *m_warning;
+    QPushButton *m_apply;
+    bool m_inFlight = false;
+};
