@@ -429,10 +429,8 @@ void TestHomePageWidget::tenThousandTasksShowWithRowWidgetsOnlyNearTheView()
     routeTasks(kManagedTasksPath, {});
     auto page = shownPage();
     QVERIFY(page);
-    QElapsedTimer clock;
-    clock.start();
+    // The time it takes is measured in bench/bench_home_tasks.
     page->showTasks(tasks);
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(page->taskRowCount(), 10000);
     QVERIFY(page->rowWidgetCount() > 0);
     QVERIFY(page->rowWidgetCount() < 60);
