@@ -4,9 +4,9 @@
 // screenshots of every navigation entry.
 #include "mainwindowfixture.h"
 
+#include <app/home/chomepagewidget.h>
 #include <app/mainwindow/cemptymainpage.h>
 #include <app/mainwindow/cmainpageregistry.h>
-#include <app/home/chomepagewidget.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
