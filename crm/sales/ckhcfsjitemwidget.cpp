@@ -8,9 +8,10 @@
 
 namespace {
 
-const char kRowStyle[] = "QWidget#bkwidget{background:white;border-bottom:1px solid #ebecf0;}"
-                         "QWidget#bkwidget:hover{background:rgba(248,248,248,1);}"
-                         "QLabel{font:14px \"微软雅黑\";color:#666666;background:transparent;border:none;}";
+const char kRowStyle[]
+    = "QListWidget{border:none;}QWidget#bkwidget{background:white;border-bottom:1px solid #ebecf0;}"
+      "QWidget#bkwidget:hover{background:rgba(248,248,248,1);}"
+      "QLabel{font:14px \"微软雅黑\";color:#666666;background:transparent;border:none;}";
 const char kHeaderStyle[]
     = "QWidget#bkwidget{background:rgba(248,248,252,1);border-bottom:1px solid #ebecf0;}"
       "QLabel{font:14px \"微软雅黑\";color:#333333;background:transparent;border:none;}";
@@ -30,7 +31,6 @@ CKhcfsjItemWidget::CKhcfsjItemWidget(QWidget *parent)
     m_panel->setObjectName(QStringLiteral("bkwidget"));
     m_panel->setAttribute(Qt::WA_StyledBackground);
     m_panel->setAttribute(Qt::WA_Hover);
-    m_panel->setStyleSheet(QString::fromUtf8(kRowStyle));
     outer->addWidget(m_panel);
     auto *layout = new QHBoxLayout(m_panel);
     layout->setContentsMargins(30, 0, 30, 1);
@@ -52,6 +52,11 @@ CKhcfsjItemWidget::CKhcfsjItemWidget(QWidget *parent)
     m_panel->installEventFilter(this);
 }
 
+QString CKhcfsjItemWidget::rowStyle()
+{
+    return QString::fromUtf8(kRowStyle);
+}
+
 void CKhcfsjItemWidget::setCustomer(const SaleCustomerBean &customer)
 {
     m_customer = customer;
@@ -59,9 +64,11 @@ void CKhcfsjItemWidget::setCustomer(const SaleCustomerBean &customer)
         customer.email, customer.provinceName, customer.address, customer.channel, customer.leavingDate,
         customer.leavingMes};
     for (int column = 0; column < texts.size(); ++column) {
-        if (auto *elided = qobject_cast<CElidedLabel *>(m_cells.at(column)))
+        if (auto *elided = qobject_cast<CElidedLabel *>(m_cells.at(column))) {
+            // Cut at once as well: the label itself re-cuts only after a timer.
+            elided->setText(elided->fontMetrics().elidedText(texts.at(column), Qt::ElideRight, kColumnWidth));
             elided->setElidedText(texts.at(column));
-        else
+        } else
             m_cells.at(column)->setText(texts.at(column));
     }
 }

@@ -22,6 +22,10 @@ public:
 
     explicit CKhcfsjItemWidget(QWidget *parent = nullptr);
 
+    // The look of data rows; the list that holds many rows sets it once on
+    // itself (a style sheet per row would be parsed for every row made).
+    static QString rowStyle();
+
     void setCustomer(const SaleCustomerBean &customer);
     const SaleCustomerBean &customer() const { return m_customer; }
     // true: the header look; false changes nothing.

@@ -42,6 +42,7 @@ CKhsjcfWidget::CKhsjcfWidget(QWidget *parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setStyleSheet(CKhcfsjItemWidget::rowStyle());
     tableLayout->addWidget(m_header);
     tableLayout->addWidget(m_list, 1);
     auto *tableRow = new QHBoxLayout;

@@ -27,11 +27,14 @@ CQdzyListWidgetTable::CQdzyListWidgetTable(QWidget *parent)
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setShowGrid(false);
+    m_view->setWordWrap(false);
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(42);
     m_view->horizontalHeader()->setDefaultSectionSize(125);
     m_view->horizontalHeader()->setStretchLastSection(true);
+    m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_view->setColumnWidth(CSalesCustomerModel::Name, 240);
     m_view->setStyleSheet(QStringLiteral(
         "QTableView{border:1px solid #ebecf0;font:14px \"微软雅黑\";color:#666666;}"
         "QHeaderView::section{background:rgb(248,248,252);color:#333333;font:14px \"微软雅黑\";border:none;"
@@ -41,6 +44,7 @@ CQdzyListWidgetTable::CQdzyListWidgetTable(QWidget *parent)
     pager->addStretch();
     m_prev = new QPushButton(QStringLiteral("上一页"), this);
     m_pageLabel = new QLabel(this);
+    m_pageLabel->setStyleSheet(QStringLiteral("color:#999999;font:12px \"微软雅黑\";"));
     m_next = new QPushButton(QStringLiteral("下一页"), this);
     pager->addWidget(m_prev);
     pager->addWidget(m_pageLabel);

@@ -1,10 +1,10 @@
 #include <crm/sales/khfpwidget.h>
 
+#include <crm/sales/csalesmembertree.h>
 #include <crm/sales/salesdialog.h>
 #include <data/cusermanager.h>
 #include <data/cxsglmanager.h>
 #include <widgets/cselectlistwidget.h>
-#include <widgets/cselecttreewidget.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,12 +43,9 @@ khfpWidget::khfpWidget(QWidget *parent)
     auto *choose = new QLabel(QStringLiteral("选择："), panel);
     choose->setMinimumHeight(32);
     choose->setStyleSheet(QStringLiteral("font-size: 14px; color: rgb(102, 102, 102); padding-left: 10px;"));
-    m_tree = new CSelectTreeWidget(panel);
+    m_tree = new CSalesMemberTree(panel);
     m_tree->setObjectName(QStringLiteral("srcTreeWidget"));
     m_tree->setIndentation(0);
-    m_tree->setHeaderHidden(true);
-    m_tree->setFocusPolicy(Qt::NoFocus);
-    m_tree->setGroupAddAllEnabled(false);
     left->addWidget(choose);
     left->addWidget(m_tree, 1);
     auto *right = new QVBoxLayout;
@@ -57,6 +54,7 @@ khfpWidget::khfpWidget(QWidget *parent)
     m_count = new QLabel(QStringLiteral("已选择："), panel);
     m_count->setObjectName(QStringLiteral("selectcountlabel"));
     m_count->setMinimumHeight(48);
+    m_count->setStyleSheet(QStringLiteral("font-size: 14px; color: rgb(102, 102, 102);"));
     auto *clear = new QPushButton(panel);
     clear->setObjectName(QStringLiteral("clearButton"));
     clear->setFixedSize(32, 32);
@@ -97,7 +95,7 @@ khfpWidget::khfpWidget(QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_send, &QPushButton::clicked, this, &khfpWidget::on_sendBtn_clicked);
     connect(clear, &QPushButton::clicked, this, &khfpWidget::onBtnClearClicked);
-    connect(m_tree, &CSelectTreeWidget::signal_items_selected, this, &khfpWidget::onAddItems);
+    connect(m_tree, &CSalesMemberTree::signal_items_selected, this, &khfpWidget::onAddItems);
     connect(m_picked, &CSelectListWidget::signal_itemdeleted, this, &khfpWidget::onDeleteItem);
     CXsglManager *sales = CXsglManager::instance();
     connect(sales, &CXsglManager::signal_departments, this, &khfpWidget::onResponseDepartment);

@@ -16,7 +16,7 @@
 #include <QVariantList>
 
 class CSelectListWidget;
-class CSelectTreeWidget;
+class CSalesMemberTree;
 class QLabel;
 class QPushButton;
 
@@ -37,7 +37,7 @@ public:
     // The allotments for the customers; customers with id 0 are left out.
     static QList<SaleAssignItem> allotments(const QList<SaleCustomerBean> &customers, qint64 memberId);
 
-    CSelectTreeWidget *tree() const { return m_tree; }
+    CSalesMemberTree *tree() const { return m_tree; }
     CSelectListWidget *picked() const { return m_picked; }
     QLabel *countLabel() const { return m_count; }
     QPushButton *sendButton() const { return m_send; }
@@ -61,7 +61,7 @@ private:
     QList<SaleCustomerBean> m_customers;
     QList<SaleDepartmentBean> m_departments;
     bool m_waiting = false;
-    CSelectTreeWidget *m_tree;
+    CSalesMemberTree *m_tree;
     CSelectListWidget *m_picked;
     QLabel *m_count;
     QPushButton *m_send;

@@ -43,6 +43,7 @@
 #include <crm/sales/cqdzylistwidget.h>
 #include <crm/sales/csalescustomermodel.h>
 #include <crm/sales/csalescustomerpages.h>
+#include <crm/sales/csalesmembertree.h>
 #include <crm/sales/csalesstatisticspage.h>
 #include <crm/sales/cteamgpglpage.h>
 #include <crm/sales/cteamkhglpage.h>
@@ -73,7 +74,6 @@
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/clistwidget.h>
-#include <widgets/cselecttreewidget.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/showwidgetbyname.h>
 
@@ -656,11 +656,9 @@ void TestEndToEnd::walkSalesPages(CTeamWorkTablePage *bench, QWidget *window)
     QVERIFY(assign);
     QTRY_COMPARE(assign->tree()->topLevelItemCount(), 2);
     assign->tree()->expandAll();
-    // The rows show their names once laid out.
-    QTRY_VERIFY(!assign->tree()
-                     ->findChild<QLabel *>(QStringLiteral("labelName"))
-                     ->text()
-                     .startsWith(QStringLiteral("TextLabel")));
+    // A member picked: ticked in the tree, listed on the right.
+    assign->onAddItems(
+        {assign->tree()->topLevelItem(0)->child(0)->data(0, CSalesMemberTree::IdRole).toLongLong()});
     QVERIFY(popupShot("assign"));
     closePopup();
 

@@ -1,0 +1,250 @@
+// The deal and assignment dialogs against the real manager on the loopback
+// service: what is sent, when, and what a refusal leaves on screen.
+#include "salesfixture.h"
+
+#include <crm/sales/csalesmembertree.h>
+#include <crm/sales/khcjwidget.h>
+#include <crm/sales/khfpwidget.h>
+#include <data/cxsglmanager.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+#include <widgets/climittextedit.h>
+#include <widgets/cselectlistwidget.h>
+#include <widgets/cwarnwidget.h>
+#include <widgets/cwidgetmanager.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace salestest;
+
+namespace {
+
+khcjWidget *openDeal()
+{
+    return qobject_cast<khcjWidget *>(ShowWidgetByName<khcjWidget>(QStringLiteral("khcjWidget")));
+}
+
+khfpWidget *openAssign()
+{
+    return qobject_cast<khfpWidget *>(ShowWidgetByName<khfpWidget>(QStringLiteral("khfpWidget")));
+}
+
+CWarnWidget *confirmation()
+{
+    return qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
+}
+
+SaleCustomerBean customerRecord(qint64 id, qint64 responsibilityId)
+{
+    SaleCustomerBean customer;
+    customer.id = id;
+    customer.responsibilityId = responsibilityId;
+    return customer;
+}
+
+} // namespace
+
+class TestSalesDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(start(m_service, customers(3, 1, 41)));
+        QVERIFY(loadLevels());
+    }
+    void cleanup()
+    {
+        while (QWidget *popup = CWidgetManager::instance()->currentPopup())
+            delete popup;
+    }
+
+    void dealDetailLineKeepsTheAmountsDigitForDigit_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("contract");
+        QTest::addColumn<double>("num");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plain") << 1234.5 << 99999.99 << 3.0
+                               << QStringLiteral("收款金额：1234.50，合同金额：99999.99，成交数量：3");
+        // A float would make this 12345679.00.
+        QTest::newRow("eight digits") << 12345678.90 << 0.0 << 0.0
+                                      << QStringLiteral("收款金额：12345678.90，合同金额：0.00，成交数量：0");
+    }
+    void dealDetailLineKeepsTheAmountsDigitForDigit()
+    {
+        QFETCH(double, amount);
+        QFETCH(double, contract);
+        QFETCH(double, num);
+        QFETCH(QString, line);
+        khcjWidget *deal = openDeal();
+        deal->amountBox()->setValue(amount);
+        deal->contractBox()->setValue(contract);
+        deal->numBox()->setValue(num);
+        QCOMPARE(khcjWidget::detailText(deal->order()), line);
+    }
+
+    void dealListsLevelsByIdAndSendsOnceOnOkWithTheLevelCode()
+    {
+        khcjWidget *deal = openDeal();
+        QCOMPARE(deal->levelBox()->count(), 3);
+        QCOMPARE(deal->levelBox()->itemText(0), QStringLiteral("省级代理"));
+        QCOMPARE(deal->levelBox()->itemText(2), QStringLiteral("区县代理"));
+        deal->setCustomer(kOwned, 42);
+        QTRY_COMPARE(deal->personLabel()->text(), QStringLiteral("林雨桐"));
+        deal->amountBox()->setValue(12345678.90);
+        deal->contractBox()->setValue(20000000);
+        deal->numBox()->setValue(12);
+        deal->levelBox()->setCurrentIndex(1);
+        deal->remarkEdit()->setText(QStringLiteral("年度框架协议"));
+        QVERIFY(orvtest::saveWindowShot(deal, QStringLiteral("crm_deal")));
+
+        // Cancelling the confirmation sends nothing and keeps the values.
+        deal->okButton()->click();
+        QVERIFY(confirmation());
+        QVERIFY(orvtest::saveWindowShot(confirmation(), QStringLiteral("crm_deal_confirm")));
+        emit confirmation()->signal_cancel();
+        confirmation()->close();
+        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(!servicetest::sentPaths(m_service).contains(kOrderPath));
+        QCOMPARE(deal->amountBox()->value(), 12345678.90);
+
+        QPointer<khcjWidget> alive(deal);
+        deal->okButton()->click();
+        emit confirmation()->signal_okclicked();
+        emit confirmation()->signal_okclicked();
+        const auto sent = m_service.requestsTo(kOrderPath);
+        QCOMPARE(sent.size(), 1);
+        const QVariantMap body = QJsonDocument::fromJson(sent.first().body).toVariant().toMap();
+        QCOMPARE(body.value("amount").toString(), QStringLiteral("12345678.90"));
+        QCOMPARE(body.value("contractAmount").toString(), QStringLiteral("20000000.00"));
+        QCOMPARE(body.value("num").toString(), QStringLiteral("12"));
+        QCOMPARE(body.value("level").toString(), QStringLiteral("L2"));
+        QCOMPARE(body.value("customerId").toString(), QStringLiteral("42"));
+        QTRY_VERIFY(!alive || !alive->isVisible());
+    }
+
+    void refusedDealKeepsWhatWasEnteredAndShowsTheMessage()
+    {
+        m_service.answer(kOrderPath, "null", 500, QStringLiteral("该客户不能成交"));
+        khcjWidget *deal = openDeal();
+        deal->setCustomer(kOwned, 41);
+        deal->amountBox()->setValue(800);
+        deal->okButton()->click();
+        emit confirmation()->signal_okclicked();
+        QTRY_VERIFY(deal->errorLabel()->isVisible());
+        QCOMPARE(deal->errorLabel()->text(), QStringLiteral("该客户不能成交"));
+        QVERIFY(deal->isVisible());
+        QVERIFY(deal->okButton()->isEnabled());
+        QCOMPARE(deal->amountBox()->value(), 800.0);
+    }
+
+    void dealIgnoresTheRecordOfAnotherCustomer()
+    {
+        khcjWidget *deal = openDeal();
+        // The service knows no customer 999: its record never arrives.
+        deal->setCustomer(kOwned, 999);
+        QSignalSpy info(CXsglManager::instance(), &CXsglManager::signal_customerInfo);
+        CXsglManager::instance()->requestGetCustomerInfo(kOwned, 42, 1);
+        QVERIFY(info.wait());
+        deal->onResponseCustomerInfo(kAdministered, 999);
+        QCOMPARE(deal->personLabel()->text(), QStringLiteral("成交人"));
+    }
+
+    void assignmentTreePutsEachHeadFirst()
+    {
+        QList<SaleDepartmentBean> departments;
+        for (const QVariant &value : salestest::departments()) {
+            SaleDepartmentBean department;
+            department.fromMap(value.toMap());
+            departments.append(department);
+        }
+        const QVariantList groups = khfpWidget::treeItems(departments);
+        QCOMPARE(groups.size(), 2);
+        const QVariantList first = groups.first().toMap().value("items").toList();
+        QStringList titles;
+        for (const QVariant &member : first)
+            titles << member.toMap().value("title").toString();
+        QCOMPARE(titles,
+            (QStringList {
+                QStringLiteral("林雨桐(部门负责人)"), QStringLiteral("袁媛"), QStringLiteral("周杰")}));
+        QCOMPARE(khfpWidget::memberIdOf(departments, 1004), qint64(9004));
+        QCOMPARE(khfpWidget::memberIdOf(departments, 4242), qint64(0));
+    }
+
+    void assignmentAllowsOnePickAndSendsTheMemberIdOfSpareVal()
+    {
+        khfpWidget *assign = openAssign();
+        assign->setCompanyId(kOwned);
+        assign->setCustomers({customerRecord(5, 77), customerRecord(0, 78), customerRecord(6, 0)});
+        QTRY_COMPARE(assign->tree()->topLevelItemCount(), 2);
+        QVERIFY(!assign->sendButton()->isEnabled());
+
+        assign->onAddItems({1004});
+        assign->onAddItems({1003});
+        QCOMPARE(assign->picked()->rowIds(), QList<qint64> {1004});
+        QCOMPARE(assign->countLabel()->text(), QStringLiteral("添加：1 个"));
+        QVERIFY(assign->sendButton()->isEnabled());
+        assign->tree()->expandAll();
+        QVERIFY(orvtest::saveWindowShot(assign, QStringLiteral("crm_assign")));
+
+        assign->onBtnClearClicked();
+        QCOMPARE(assign->countLabel()->text(), QStringLiteral("添加："));
+        QVERIFY(!assign->sendButton()->isEnabled());
+        assign->onAddItems({1004});
+
+        QPointer<khfpWidget> alive(assign);
+        assign->sendButton()->click();
+        const auto sent = m_service.requestsTo(kAllotPath);
+        const QVariantList body = QJsonDocument::fromJson(sent.first().body).toVariant().toList();
+        QCOMPARE(body.size(), 2);
+        QCOMPARE(body.at(0).toMap(),
+            (QVariantMap {{"customerId", QStringLiteral("5")}, {"memberId", QStringLiteral("9004")},
+                {"id", QStringLiteral("77")}}));
+        QCOMPARE(body.at(1).toMap(),
+            (QVariantMap {{"customerId", QStringLiteral("6")}, {"memberId", QStringLiteral("9004")}}));
+        QTRY_VERIFY(!alive || !alive->isVisible());
+    }
+
+    void assignmentWithoutCustomersIsNotSent()
+    {
+        khfpWidget *assign = openAssign();
+        assign->setCompanyId(kOwned);
+        assign->setCustomers({customerRecord(0, 5)});
+        QTRY_COMPARE(assign->tree()->topLevelItemCount(), 2);
+        assign->onAddItems({1002});
+        assign->sendButton()->click();
+        QVERIFY(assign->errorLabel()->isVisible());
+        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(!servicetest::sentPaths(m_service).contains(kAllotPath));
+    }
+
+    void refusedAssignmentStaysOpenWithTheMessage()
+    {
+        m_service.answer(kAllotPath, "null", 403, QStringLiteral("只有公司管理员可以进行此操作"));
+        khfpWidget *assign = openAssign();
+        assign->setCompanyId(kOwned);
+        assign->setCustomers({customerRecord(5, 77)});
+        QTRY_COMPARE(assign->tree()->topLevelItemCount(), 2);
+        assign->onAddItems({1002});
+        assign->sendButton()->click();
+        QTRY_VERIFY(assign->errorLabel()->isVisible());
+        QCOMPARE(assign->errorLabel()->text(), QStringLiteral("只有公司管理员可以进行此操作"));
+        QVERIFY(assign->isVisible());
+        QCOMPARE(assign->picked()->rowIds(), QList<qint64> {1002});
+        QVERIFY(assign->sendButton()->isEnabled());
+    }
+
+private:
+    servicetest::ServiceFixture m_service;
+};
+
+ORV_TEST_CLASS(TestSalesDialogs, "net");
+#include "tst_salesdialogs.moc"

@@ -1,0 +1,255 @@
+// The customer import for real through the loopback service's multipart
+// parsing: the sheet's bytes in the part "xls", the progress of the current
+// upload only, every reply code and what closing asks.
+#include "salesfixture.h"
+
+#include <crm/sales/ckhcfsjitemwidget.h>
+#include <crm/sales/ckhsjcfwidget.h>
+#include <crm/sales/khdrwidget.h>
+#include <data/cxsglmanager.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+#include <widgets/cwarnwidget.h>
+#include <widgets/cwidgetmanager.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace salestest;
+
+namespace {
+
+const QByteArray kSheetBytes = QByteArray("PK\x03\x04 customer sheet ", 20).repeated(50);
+
+QVariantMap rowMap(const QString &name)
+{
+    return {{"name", name}, {"phone", QStringLiteral("13900001111")}, {"channel", QStringLiteral("展会")},
+        {"address", QStringLiteral("苏州市工业园区星湖街328号创意产业园A座12楼")}};
+}
+
+} // namespace
+
+class TestSalesImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(start(m_service));
+        QVERIFY(m_folder.isValid());
+        m_sheet = writeFile(QStringLiteral("客户.xlsx"), kSheetBytes.size());
+        m_dialog = qobject_cast<khdrWidget *>(ShowWidgetByName<khdrWidget>(QStringLiteral("khdrWidget")));
+        QVERIFY(m_dialog);
+        m_dialog->setCompanyId(kOwned);
+    }
+    void cleanup()
+    {
+        while (QWidget *popup = CWidgetManager::instance()->currentPopup())
+            delete popup;
+        delete m_dialog;
+    }
+
+    void filesFromFiveMegabytesOnAreRefused_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("one byte below") << qint64(5242879) << true;
+        QTest::newRow("the limit") << qint64(5242880) << false;
+    }
+    void filesFromFiveMegabytesOnAreRefused()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, accepted);
+        QCOMPARE(m_dialog->chooseFile(writeFile(QStringLiteral("big.xlsx"), size)), accepted);
+        QCOMPARE(m_dialog->sendButton()->isEnabled(), accepted);
+        QCOMPARE(m_dialog->fileRow()->isVisibleTo(m_dialog), accepted);
+        if (!accepted)
+            QVERIFY(qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup()));
+    }
+
+    void replyCodesDecideWhatFollows_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("checkTitle"); // empty: no check dialog
+        QTest::addColumn<QString>("isCover"); // of the request after the main button
+        QTest::addColumn<QString>("status");
+        QTest::newRow("imported") << 200 << QString() << QString() << QString() << QStringLiteral("导入完成");
+        QTest::newRow("repeats in the sheet") << 411 << QString() << QStringLiteral("重复提示")
+                                              << QStringLiteral("1") << QStringLiteral("数据重复");
+        QTest::newRow("repeats the system") << 417 << QString() << QStringLiteral("重复提示")
+                                            << QStringLiteral("2") << QStringLiteral("数据重复");
+        QTest::newRow("faulty fields")
+            << 414 << QString() << QStringLiteral("字段提示") << QString() << QStringLiteral("字段不符");
+        QTest::newRow("refused") << 403 << QStringLiteral("无权导入客户") << QString() << QString()
+                                 << QStringLiteral("导入失败");
+        QTest::newRow("unlike the template")
+            << 500 << QString() << QString() << QString() << QStringLiteral("导入失败");
+    }
+    void replyCodesDecideWhatFollows()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QFETCH(QString, checkTitle);
+        QFETCH(QString, isCover);
+        QFETCH(QString, status);
+        m_service.answer(kImportPath,
+            servicetest::ServiceFixture::json(QVariantList {rowMap(QStringLiteral("苏州恒通机电有限公司"))}),
+            code, message);
+        QSignalSpy finished(m_dialog, &khdrWidget::signal_uploadFinished);
+        QSignalSpy replies(CXsglManager::instance(), &CXsglManager::signal_uploadExcel);
+        QVERIFY(m_dialog->chooseFile(m_sheet));
+        m_dialog->sendButton()->click();
+        QVERIFY(replies.wait());
+
+        const auto sent = m_service.requestsTo(kImportPath);
+        const QList<orvtest::MultipartPart> parts = sent.first().multipartParts();
+        QCOMPARE(parts.size(), 1);
+        QCOMPARE(parts.first().name, QByteArray("xls"));
+        QCOMPARE(parts.first().data, kSheetBytes);
+        QCOMPARE(servicetest::headerText(sent.first(), "taskId"), QString::number(kOwned));
+        QVERIFY(!servicetest::requestKeys(sent.first()).contains(QStringLiteral("isContinue")));
+
+        QCOMPARE(m_dialog->statusLabel()->text(), status);
+        QVERIFY(!m_dialog->statusLabel()->text().contains(QStringLiteral("上传中")));
+        QCOMPARE(finished.count(), code == 200 ? 1 : 0);
+        QCOMPARE(m_dialog->isVisible(), code != 200);
+        QCOMPARE(m_dialog->retryHolder()->isVisibleTo(m_dialog), code != 200);
+        if (code == 500)
+            QVERIFY(qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup()));
+        if (checkTitle.isEmpty())
+            return;
+
+        auto *check = qobject_cast<CKhsjcfWidget *>(CWidgetManager::instance()->currentPopup());
+        QVERIFY(check);
+        QCOMPARE(check->findChild<QLabel *>(QStringLiteral("labelTitle"))->text(), checkTitle);
+        QCOMPARE(check->customers().size(), 1);
+        QCOMPARE(check->customers().first().name, QStringLiteral("苏州恒通机电有限公司"));
+        if (code == 417)
+            QVERIFY(orvtest::saveWindowShot(check, QStringLiteral("crm_import_check")));
+        check->mainButton()->click();
+        const auto again = m_service.requestsTo(kImportPath, 2);
+        QCOMPARE(servicetest::headerText(again.last(), "isContinue"), QStringLiteral("1"));
+        QCOMPARE(servicetest::headerText(again.last(), "isCover"), isCover);
+        QCOMPARE(
+            servicetest::requestKeys(again.last()).contains(QStringLiteral("isCover")), !isCover.isEmpty());
+    }
+
+    void closingTheCheckDialogFailsTheImport()
+    {
+        m_service.answer(kImportPath, "[]", 411);
+        QSignalSpy replies(CXsglManager::instance(), &CXsglManager::signal_uploadExcel);
+        QVERIFY(m_dialog->chooseFile(m_sheet));
+        m_dialog->sendButton()->click();
+        QVERIFY(replies.wait());
+        auto *check = qobject_cast<CKhsjcfWidget *>(CWidgetManager::instance()->currentPopup());
+        QVERIFY(check);
+        check->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+        QCOMPARE(m_dialog->statusLabel()->text(), QStringLiteral("导入失败"));
+        QCOMPARE(m_dialog->statusLabel()->property("status").toString(), QStringLiteral("exigence"));
+        QVERIFY(m_dialog->selectButton()->isEnabled());
+        QVERIFY(!m_dialog->sendButton()->isEnabled());
+    }
+
+    void progressCountsOnlyTheCurrentUpload()
+    {
+        QVERIFY(m_dialog->chooseFile(m_sheet));
+        const QString guid = m_dialog->uploadGuid();
+        m_dialog->onResponseUploadProgress(QVariantMap {{"guid", QStringLiteral("{earlier}")}}, 100, 200);
+        m_dialog->onResponseUploadProgress(QVariantMap {{"guid", guid}}, 0, 200);
+        m_dialog->onResponseUploadProgress(QVariantMap {{"guid", guid}}, 100, 0);
+        QCOMPARE(m_dialog->statusLabel()->text(), QStringLiteral("等待上传"));
+
+        m_dialog->onResponseUploadProgress(QVariantMap {{"guid", guid}}, 100, 200);
+        QCOMPARE(m_dialog->statusLabel()->text(), QStringLiteral("上传中"));
+        QCOMPARE(m_dialog->progress(), 0.0f);
+        m_dialog->onResponseUploadProgress(QVariantMap {{"guid", guid}}, 512 * 1024, 1536 * 1024);
+        QCOMPARE(m_dialog->statusLabel()->text(), QStringLiteral("上传中512.00KB（1.50MB）"));
+        QCOMPARE(m_dialog->progress(), float(1.0 / 3.0));
+        QVERIFY(!m_dialog->selectButton()->isEnabled());
+        QVERIFY(orvtest::saveWindowShot(m_dialog, QStringLiteral("crm_import_uploading")));
+
+        // Closing now asks; the dialog stays until the user agrees.
+        m_dialog->on_btnClose_clicked();
+        auto *ask = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
+        QVERIFY(ask);
+        delete ask;
+        QVERIFY(m_dialog->isVisible());
+
+        // Any answer ends the upload, so closing no longer asks.
+        m_dialog->onResponseUploadExcel(kOwned, {{"code", 999}});
+        QVERIFY(!m_dialog->statusLabel()->text().contains(QStringLiteral("上传中")));
+        QSignalSpy finished(m_dialog, &khdrWidget::signal_uploadFinished);
+        m_dialog->on_btnClose_clicked();
+        QVERIFY(!m_dialog->isVisible());
+        QCOMPARE(finished.count(), 0);
+    }
+
+    void aSheetTheUploadCannotReadFailsTheImport()
+    {
+        QVERIFY(m_dialog->chooseFile(m_sheet));
+        QVERIFY(QFile::remove(m_sheet));
+        m_dialog->sendButton()->click();
+        QTRY_COMPARE(m_dialog->statusLabel()->text(), QStringLiteral("导入失败"));
+        QVERIFY(m_dialog->selectButton()->isEnabled());
+    }
+
+    void aThousandRowCheckListMakesRowsOnlyForTheView()
+    {
+        QVariantList rows;
+        for (int i = 0; i < 1000; ++i)
+            rows << rowMap(QStringLiteral("重复客户%1").arg(i));
+        auto *check
+            = qobject_cast<CKhsjcfWidget *>(ShowWidgetByName<CKhsjcfWidget>(QStringLiteral("CKhsjcfWidget")));
+        QVERIFY(check);
+        check->setData(kOwned, {{"code", 411}, {"data", rows}});
+        QCOMPARE(check->list()->count(), 1000);
+        QVERIFY(check->madeRows() > 0);
+        QVERIFY(check->madeRows() < 40);
+        QCOMPARE(check->header()->cell(0)->text(), QStringLiteral("客户名称"));
+        QCOMPARE(check->header()->cell(9)->text(), QStringLiteral("留言内容"));
+    }
+
+    void duplicateRowElidesButClipsThePhone()
+    {
+        CKhcfsjItemWidget row;
+        row.setStyleSheet(CKhcfsjItemWidget::rowStyle());
+        row.resize(1260, 50);
+        row.show();
+        SaleCustomerBean customer;
+        customer.fromMap(rowMap(QStringLiteral("客户")));
+        customer.phone = QStringLiteral("0512-66668888 转 8001 8002 8003");
+        row.setCustomer(customer);
+        QTRY_VERIFY(row.cell(6)->text().endsWith(QChar(0x2026)));
+        QCOMPARE(row.cell(6)->toolTip(), customer.address);
+        QCOMPARE(row.cell(1)->text(), customer.phone);
+        QVERIFY(row.cell(1)->toolTip().isEmpty());
+        QVERIFY(row.cell(2)->text().isEmpty());
+    }
+
+private:
+    QString writeFile(const QString &name, qint64 size)
+    {
+        QFile file(m_folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        if (size == kSheetBytes.size())
+            file.write(kSheetBytes);
+        else
+            file.resize(size);
+        return file.fileName();
+    }
+
+    servicetest::ServiceFixture m_service;
+    QTemporaryDir m_folder;
+    QString m_sheet;
+    QPointer<khdrWidget> m_dialog;
+};
+
+ORV_TEST_CLASS(TestSalesImport, "net");
+#include "tst_salesimport.moc"

@@ -1,0 +1,301 @@
+// The sales pieces that read the manager's caches: the label menu, the
+// sales-process timeline, the deal form and the statistics export keys.
+#include "salesfixture.h"
+
+#include <crm/sales/bgjlwidget.h>
+#include <crm/sales/ccjxxwidget.h>
+#include <crm/sales/cgjjlmenuwidget.h>
+#include <crm/sales/cqdzylistwidget.h>
+#include <crm/sales/salesexport.h>
+#include <crm/sales/xjkhwidget.h>
+#include <crm/sales/xsszwidget.h>
+#include <data/cxsglmanager.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+#include <widgets/cwidgetmanager.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace salestest;
+
+namespace {
+
+QVariantMap record(
+    qint64 id, qint64 createMs, const QString &ext1 = QString(), const QString &ext2 = QString())
+{
+    return {{"id", id}, {"createTime", QString::number(createMs)},
+        {"descript", QStringLiteral("电话沟通：确认报价")}, {"ext1", ext1}, {"ext2", ext2}};
+}
+
+QList<qint64> rowIds(bgjlWidget &list)
+{
+    QList<qint64> ids;
+    for (bgjlItem *row : list.rows())
+        ids << row->record().id;
+    return ids;
+}
+
+} // namespace
+
+class TestSalesWidgets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(start(m_service, customers(2, 2, 61))); }
+    void cleanup()
+    {
+        while (QWidget *popup = CWidgetManager::instance()->currentPopup())
+            delete popup;
+    }
+
+    void labelMenuOffersAllThenTheLabelsOnceTheyArrive()
+    {
+        CGjjlMenuWidget menu;
+        QSignalSpy chosen(&menu, &CGjjlMenuWidget::signal_actionclicked);
+        QCOMPARE(menu.menu()->actions().size(), 1);
+        menu.onActionClicked(QString());
+        QVERIFY(menu.currentCode().isEmpty());
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.first().first().toInt(), 0);
+
+        // Labels that arrive after the menu was made rebuild it.
+        QVERIFY(loadLabels());
+        const QList<QAction *> top = menu.menu()->actions();
+        QCOMPARE(top.size(), 4);
+        QCOMPARE(top.at(1)->text(), QStringLiteral("有意向"));
+        QVERIFY(top.at(1)->menu());
+        QCOMPARE(top.at(1)->menu()->actions().size(), 2);
+        QVERIFY(!top.at(2)->menu());
+
+        menu.action(QStringLiteral("A2"))->trigger();
+        QCOMPARE(menu.currentCode(), QStringLiteral("A2"));
+        QCOMPARE(menu.currentName(), QStringLiteral("需要报价"));
+        menu.action(QString())->trigger();
+        QVERIFY(menu.currentCode().isEmpty());
+        QCOMPARE(menu.currentName(), QStringLiteral("全部"));
+    }
+
+    void labelMenuOpensBelowItsLeftEdge()
+    {
+        QWidget host;
+        CGjjlMenuWidget menu(&host);
+        menu.setGeometry(30, 40, 124, 43);
+        host.show();
+        QCOMPARE(menu.menuPosition(), host.mapToGlobal(QPoint(30, 40 + 43 + 5)));
+    }
+
+    void exportSendsTheKeysOfItsKindAndPeriod_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QList<int>>("period");
+        QTest::addColumn<QStringList>("keys");
+        const QStringList always = {"taskId", "channel", "start", "pageSize", "type", "path"};
+        QTest::newRow("channels, all time") << 0 << QString() << QList<int> {0, 0, 0} << always;
+        QTest::newRow("work, one month") << 1 << QStringLiteral("A1") << QList<int> {2020, 1, 0}
+                                         << always + QStringList {"memberId", "labelcode", "year", "month"};
+        QTest::newRow("creators, a day") << 2 << QString() << QList<int> {2020, 1, 31}
+                                         << always + QStringList {"creator", "year", "month", "day"};
+        QTest::newRow("day without month")
+            << 0 << QString() << QList<int> {2020, 0, 5} << always + QStringList {"year"};
+    }
+    void exportSendsTheKeysOfItsKindAndPeriod()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, label);
+        QFETCH(QList<int>, period);
+        QFETCH(QStringList, keys);
+        salesexport::StatisticsExport e;
+        e.kind = kind;
+        e.companyId = kOwned;
+        e.labelCode = label;
+        e.year = period.at(0);
+        e.month = period.at(1);
+        e.day = period.at(2);
+        e.start = 40;
+        e.pageSize = 20;
+        const QVariantMap params = salesexport::statisticsParams(e, QStringLiteral("/tmp/a.xls"));
+        QStringList sent = params.keys();
+        sent.sort();
+        keys.sort();
+        QCOMPARE(sent, keys);
+        QCOMPARE(params.value("start").toString(), QStringLiteral("40"));
+        QCOMPARE(params.value("type").toString(), QString::number(kind));
+    }
+
+    void exportNameAndRangeFollowTheWindow()
+    {
+        QCOMPARE(salesexport::exportFileName(
+                     QStringLiteral("工作统计详情"), QDateTime(QDate(2020, 1, 31), QTime(9, 5))),
+            QStringLiteral("工作统计详情 2020_01_31 09_05_00.xls"));
+        auto *detail = qobject_cast<CQdzyListWidget *>(
+            ShowWidgetByName<CQdzyListWidget>(QStringLiteral("CQdzyListWidget")));
+        detail->table()->setCurrentPage(3);
+        detail->setParams(2, kOwned, 0, QString(), 0, 0, 0);
+        const salesexport::StatisticsExport e = detail->exportRequest();
+        QCOMPARE(e.start, 40);
+        QCOMPARE(e.pageSize, 20);
+        QCOMPARE(detail->title(), QStringLiteral("客户来源统计详情"));
+        // Kind 2 sends its creator even when it is 0.
+        QVERIFY(salesexport::statisticsParams(e, QString()).contains(QStringLiteral("creator")));
+    }
+
+    void recordsFollowTheAnswersNewestFirst()
+    {
+        bgjlWidget list;
+        list.resize(640, 400);
+        list.setCustomerId(61);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        answerRecords({record(1, 1000), record(2, 3000), record(3, 2000)});
+        QTRY_COMPARE(rowIds(list), (QList<qint64> {2, 3, 1}));
+        QCOMPARE(list.rows().first()->timelineState(), 0);
+        QCOMPARE(list.rows().at(1)->timelineState(), 1);
+        QCOMPARE(list.rows().last()->timelineState(), 2);
+
+        answerRecords({record(2, 3000), record(3, 2000), record(4, 5000)});
+        QTRY_COMPARE(rowIds(list), (QList<qint64> {4, 2, 3}));
+
+        // Another customer's answer changes nothing; two answers make one refresh.
+        const int refreshes = list.refreshCount();
+        CXsglManager::instance()->requestListSaleProcess(62);
+        QSignalSpy answers(CXsglManager::instance(), &CXsglManager::signal_listSaleProcess);
+        QVERIFY(answers.wait());
+        QVERIFY(!list.refreshPending());
+        list.onResponseListSaleProcess(61);
+        list.onResponseListSaleProcess(61);
+        QTRY_VERIFY(!list.refreshPending());
+        QCOMPARE(list.refreshCount(), refreshes + 1);
+
+        // No records: the list empties and shrinks.
+        answerRecords({});
+        QTRY_VERIFY(list.rows().isEmpty());
+        QCOMPARE(list.list()->height(), 0);
+    }
+
+    void recordRowHeightFollowsItsRemark()
+    {
+        bgjlItem row;
+        row.setData(BehSummaryBean());
+        QCOMPARE(row.height(), 90);
+        QVERIFY(row.remarkBox()->isHidden());
+
+        BehSummaryBean remark;
+        remark.ext2 = QStringLiteral("x");
+        row.setData(remark);
+        QCOMPARE(row.remarkEdit()->toPlainText(), QStringLiteral("\nx"));
+        const int document = static_cast<int>(row.remarkEdit()->document()->size().height());
+        QCOMPARE(row.height(), document + 116);
+        // Each change of the text fits the row again.
+        row.remarkEdit()->setPlainText(QStringLiteral("第一行\n第二行\n第三行"));
+        const int taller = static_cast<int>(row.remarkEdit()->document()->size().height());
+        QCOMPARE(row.height(), taller + 116);
+
+        row.setTimelineState(3);
+        QVERIFY(row.dot()->styleSheet().contains(QStringLiteral("overpot")));
+    }
+
+    void dealFormHoldsOneEntryPerLevel()
+    {
+        CCjxxWidget form;
+        SaleCustomerBean customer;
+        customer.orderAmount = 12345.678;
+        customer.contractAmount = 2e10;
+        customer.num = 7;
+        customer.level = QStringLiteral("市级代理");
+        form.setCustomerInfo(customer);
+        QCOMPARE(form.levelBox()->count(), 5);
+        QCOMPARE(form.levelBox()->currentIndex(), 1);
+        QCOMPARE(form.amountBox()->text(), QStringLiteral("12345.68"));
+        QCOMPARE(form.contractBox()->value(), 1e10);
+        QCOMPARE(form.numBox()->text(), QStringLiteral("7"));
+
+        customer.level = QStringLiteral("战略伙伴");
+        form.setCustomerInfo(customer);
+        form.setCustomerInfo(customer);
+        QCOMPARE(form.levelBox()->count(), 6);
+        QCOMPARE(form.levelBox()->currentText(), QStringLiteral("战略伙伴"));
+        customer.orderAmount = -5;
+        form.setCustomerInfo(customer);
+        QCOMPARE(form.amountBox()->text(), QStringLiteral("0.00"));
+        QVERIFY(!form.amountBox()->isEnabled());
+        QVERIFY(!form.levelBox()->isEnabled());
+        QVERIFY(form.remarkEdit()->isReadOnly());
+    }
+
+    void closedCustomerFormShowsItsDealAndRecords()
+    {
+        QVERIFY(loadCompany(kOwned));
+        QVariantMap closed = customer(61, QStringLiteral("苏州恒通机电有限公司"), 2, 1002);
+        closed.insert("orderAmount", 320000.5);
+        closed.insert("contractAmount", 350000);
+        closed.insert("num", 12);
+        closed.insert("level", QStringLiteral("省级代理"));
+        closed.insert("orderRemark", QStringLiteral("年度框架协议"));
+        m_service.server.route("POST", kCustomerInfoPath, orvtest::Answer::envelope(200, closed));
+        m_service.answer(kProcessPath,
+            servicetest::ServiceFixture::json(QVariantMap {{"list",
+                QVariantList {record(7, 1752969600000, QStringLiteral("客户预算约二十万")),
+                    record(8, 1753969600000, QString(), QStringLiteral("下次跟进：月底前回访"))}}}));
+        auto *form = qobject_cast<xjkhWidget *>(ShowWidgetByName<xjkhWidget>(QStringLiteral("xjkhWidget")));
+        form->openCustomer(kOwned, 61, 2);
+        QCOMPARE(form->currentTab(), 1);
+        QTRY_COMPARE(form->dealTab()->amountBox()->value(), 320000.5);
+        QCOMPARE(form->detail(QStringLiteral("name"))->text(), QStringLiteral("苏州恒通机电有限公司"));
+        QVERIFY(orvtest::saveWindowShot(form, QStringLiteral("crm_closed_deal")));
+        form->showTab(2);
+        QTRY_COMPARE(form->recordTab()->rows().size(), 2);
+        QVERIFY(orvtest::saveWindowShot(form, QStringLiteral("crm_closed_records")));
+    }
+
+    void salesSettingsCancelPagesDropTheChoice()
+    {
+        auto *settings
+            = qobject_cast<xsszWidget *>(ShowWidgetByName<xsszWidget>(QStringLiteral("xsszWidget")));
+        settings->setTeamId(kOwned);
+        QTRY_COMPARE(settings->departmentList()->count(), 2);
+        QCOMPARE(settings->heads().value(801), qint64(9002));
+        QVERIFY(orvtest::saveWindowShot(settings, QStringLiteral("crm_settings")));
+        settings->editDepartment(0);
+        QCOMPARE(settings->pages()->currentIndex(), 1);
+        settings->personList()->setCurrentRow(1);
+        settings->on_cancelBtn_2_clicked();
+        QCOMPARE(settings->pages()->currentIndex(), 0);
+        QCOMPARE(settings->heads().value(801), qint64(9002));
+        settings->editDepartment(0);
+        settings->personList()->setCurrentRow(1);
+        settings->on_selectBtn_clicked();
+        QCOMPARE(settings->heads().value(801), qint64(9004));
+        settings->on_okBtn_clicked();
+        const auto sent = m_service.requestsTo(QStringLiteral("/tc/saleService/editDepartmentManager"));
+        const QVariantList heads = QJsonDocument::fromJson(sent.first().body).toVariant().toList();
+        QCOMPARE(heads.size(), 2);
+        QCOMPARE(heads.first().toMap().value("memberId").toString(), QStringLiteral("9004"));
+        QCOMPARE(heads.last().toMap().value("memberId").toString(), QStringLiteral("9013"));
+    }
+
+private:
+    void answerRecords(const QVariantList &records)
+    {
+        m_service.answer(kProcessPath, servicetest::ServiceFixture::json(QVariantMap {{"list", records}}));
+        QSignalSpy answers(CXsglManager::instance(), &CXsglManager::signal_listSaleProcess);
+        CXsglManager::instance()->requestListSaleProcess(61);
+        QVERIFY(answers.wait());
+    }
+
+    servicetest::ServiceFixture m_service;
+};
+
+ORV_TEST_CLASS(TestSalesWidgets, "net");
+#include "tst_saleswidgets.moc"
