@@ -1,0 +1,213 @@
+// The local service's sales paths over real HTTP as the seeded user (owner
+// of 3000001, administrator of 3000101, plain member of 3000201): what a
+// plain member is refused, deals and assignments changing the lists, and
+// the Excel import through the sales manager's real multipart upload, with
+// the template the service hands out.
+#include "devservicefixture.h"
+
+#include <core/serviceurls.h>
+#include <data/cusermanager.h>
+#include <data/cxsglmanager.h>
+#include <devservice/server/handlers/salesexcel.h>
+#include <support/testregistry.h>
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace devtest;
+
+namespace {
+
+const QString kList = QStringLiteral("/tc/saleService/listCustomer");
+const QString kAllot = QStringLiteral("/tc/saleService/allotCustomer");
+const QString kOrder = QStringLiteral("/tc/saleService/addCustomerOrder");
+const QString kHeads = QStringLiteral("/tc/saleService/editDepartmentManager");
+const QString kWork = QStringLiteral("/tc/saleService/listWorkStatistics");
+const QString kChannels = QStringLiteral("/tc/saleService/listChannelStatistics");
+const QString kWorkCustomers = QStringLiteral("/tc/saleService/listWorkStatisticsCustomer");
+const QString kTemplate = QStringLiteral("/tc/saleService/downloadExcelTemplate");
+
+int code(const HttpResult &result)
+{
+    return result.envelope.value(QStringLiteral("code")).toInt();
+}
+
+QStringList sheetRow(const QString &name, const QString &phone, const QString &channel)
+{
+    return {name, phone, QString(), QString(), QString(), QStringLiteral("江苏省"), QString(), channel,
+        QString(), QString()};
+}
+
+} // namespace
+
+class TestDevServiceSales : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(fixture.start(true));
+        m_token = fixture.login();
+        QVERIFY(!m_token.isEmpty());
+    }
+    void cleanup()
+    {
+        CUserManager::instance()->resetForTesting();
+        CXsglManager::instance()->resetForTesting();
+        fixture.stop();
+    }
+
+    void plainMembersAreRefusedWhatThePagesHide_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<QVariantMap>("params");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("expected");
+        const QVariantMap pool {{QStringLiteral("state"), QStringLiteral("0")}};
+        const QByteArray allot = R"([{"customerId": "%1", "memberId": "6000024"}])";
+        QTest::newRow("owner lists the pool") << kList << "3000001" << QVariantMap() << QByteArray() << 200;
+        QTest::newRow("member lists the pool") << kList << "3000201" << QVariantMap() << QByteArray() << 403;
+        QTest::newRow("member lists the public pool")
+            << kList << "3000201" << QVariantMap {{QStringLiteral("state"), QStringLiteral("-1")}}
+            << QByteArray() << 200;
+        QTest::newRow("member sets heads") << kHeads << "3000201" << QVariantMap() << QByteArray("[]") << 403;
+        QTest::newRow("member sees channels")
+            << kChannels << "3000201" << QVariantMap() << QByteArray() << 403;
+        QTest::newRow("member sees own work") << kWork << "3000201" << QVariantMap() << QByteArray() << 200;
+        QTest::newRow("member sees another's customers")
+            << kWorkCustomers << "3000201"
+            << QVariantMap {{QStringLiteral("memberId"), QStringLiteral("6000024")}} << QByteArray() << 403;
+        QTest::newRow("member sees own customers")
+            << kWorkCustomers << "3000201"
+            << QVariantMap {{QStringLiteral("memberId"), QStringLiteral("6000001")}} << QByteArray() << 200;
+        QTest::newRow("administrator sees channels")
+            << kChannels << "3000101" << QVariantMap() << QByteArray() << 200;
+        QTest::newRow("stranger company") << kList << "3999999" << QVariantMap() << QByteArray() << 403;
+    }
+    void plainMembersAreRefusedWhatThePagesHide()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, company);
+        QFETCH(QVariantMap, params);
+        QFETCH(QByteArray, body);
+        QFETCH(int, expected);
+        QVariantMap headers = params;
+        headers.insert(QStringLiteral("proxyUserToken"), m_token);
+        headers.insert(QStringLiteral("taskId"), company);
+        const HttpResult result = fixture.post(path, headers, body);
+        QCOMPARE(result.status, 200);
+        QVERIFY2(code(result) == expected, result.body.constData());
+    }
+
+    void assignmentAndDealMoveACustomerThroughTheLists()
+    {
+        const qint64 customer = firstOf(3000001, 0);
+        QVERIFY(customer != 0);
+        // A person outside the sales departments is no member to assign to.
+        QCOMPARE(
+            code(fixture.post(kAllot, token(),
+                QStringLiteral(R"([{"customerId": "%1", "memberId": "6000003"}])").arg(customer).toUtf8())),
+            500);
+        QCOMPARE(code(fixture.post(kAllot, token(), "[]")), 400);
+        const HttpResult allotted = fixture.post(kAllot, token(),
+            QStringLiteral(R"([{"customerId": "%1", "memberId": "6000001"}])").arg(customer).toUtf8());
+        QVERIFY2(code(allotted) == 200, allotted.body.constData());
+        QVERIFY(idsOf(3000001, 1).contains(customer));
+
+        const QByteArray deal
+            = QStringLiteral(R"({"taskId": "3000001", "customerId": "%1", "amount": "12345678.90",
+            "contractAmount": "20000000.00", "num": "3", "level": "2", "remark": "首批"})")
+                  .arg(customer)
+                  .toUtf8();
+        QCOMPARE(code(fixture.post(kOrder, token(), deal)), 200);
+        QVERIFY(idsOf(3000001, 2).contains(customer));
+        // A closed customer cannot be closed again.
+        QCOMPARE(code(fixture.post(kOrder, token(), deal)), 500);
+
+        QVariantMap headers = token();
+        headers.insert(QStringLiteral("taskId"), QStringLiteral("3000001"));
+        headers.insert(QStringLiteral("Id"), QString::number(customer));
+        headers.insert(QStringLiteral("state"), QStringLiteral("2"));
+        const QVariantMap info = fixture.post(QStringLiteral("/tc/saleService/getCustomerInfo"), headers)
+                                     .envelope.value(QStringLiteral("data"))
+                                     .toMap();
+        QCOMPARE(info.value(QStringLiteral("orderAmount")).toDouble(), 12345678.90);
+        QCOMPARE(info.value(QStringLiteral("level")).toString(), QStringLiteral("市级代理"));
+        QCOMPARE(info.value(QStringLiteral("memberName")).toString(), QStringLiteral("陈思远"));
+    }
+
+    void importReadsTheUploadedSheet()
+    {
+        ServiceUrls::build(fixture.service().baseUrl());
+        UserInfo user;
+        user.proxyUserToken = m_token;
+        CUserManager::instance()->setUserInfo(user);
+        QVERIFY(m_folder.isValid());
+
+        // The template the service hands out is a sheet it reads back.
+        const HttpResult blank = fixture.get(kTemplate);
+        QCOMPARE(blank.status, 200);
+        QList<QStringList> rows;
+        QVERIFY(salesexcel::readSheet(blank.body, &rows));
+        QCOMPARE(rows.first(), salesexcel::templateColumns());
+        QCOMPARE(import(blank.body, 0, 0), 200);
+        QCOMPARE(import(blank.body, 0, 0), 417);
+
+        const QStringList fresh = sheetRow(QStringLiteral("常州新航精密机械有限公司"),
+            QStringLiteral("13700000001"), QStringLiteral("展会"));
+        const QStringList missing
+            = sheetRow(QStringLiteral("缺渠道的客户"), QStringLiteral("13700000002"), QString());
+        QCOMPARE(import(salesexcel::writeSheet({salesexcel::templateColumns(), fresh, missing}), 0, 0), 414);
+        QCOMPARE(import(salesexcel::writeSheet({salesexcel::templateColumns(), fresh, fresh}), 1, 0), 411);
+        QCOMPARE(import(salesexcel::writeSheet({salesexcel::templateColumns(), fresh, fresh}), 1, 1), 200);
+        QCOMPARE(import(salesexcel::writeSheet({salesexcel::templateColumns(), fresh}), 1, 1), 417);
+        QCOMPARE(import(salesexcel::writeSheet({salesexcel::templateColumns(), fresh}), 1, 2), 200);
+        QCOMPARE(import(QByteArray("not a workbook"), 0, 0), 500);
+        QCOMPARE(import(salesexcel::writeSheet({{QStringLiteral("姓名")}, fresh}), 0, 0), 500);
+    }
+
+private:
+    QVariantMap token() const { return {{QStringLiteral("proxyUserToken"), m_token}}; }
+
+    QList<qint64> idsOf(qint64 company, int state)
+    {
+        QVariantMap headers = token();
+        headers.insert(QStringLiteral("taskId"), QString::number(company));
+        headers.insert(QStringLiteral("state"), QString::number(state));
+        QList<qint64> ids;
+        const QVariantMap data = fixture.post(kList, headers).envelope.value(QStringLiteral("data")).toMap();
+        for (const QVariant &row : data.value(QStringLiteral("list")).toList())
+            ids << row.toMap().value(QStringLiteral("id")).toLongLong();
+        return ids;
+    }
+    qint64 firstOf(qint64 company, int state) { return idsOf(company, state).value(0); }
+
+    // Uploads a sheet through the sales manager and returns the reply's code.
+    int import(const QByteArray &sheet, int isContinue, int isCover)
+    {
+        const QString path = m_folder.filePath(QStringLiteral("sheet%1.xlsx").arg(++m_sheets));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(sheet) != sheet.size())
+            return -1;
+        file.close();
+        QSignalSpy replies(CXsglManager::instance(), &CXsglManager::signal_uploadExcel);
+        CXsglManager::instance()->requestReadExcelFile(3000001,
+            QVariantMap {{QStringLiteral("param"), QVariantList {path}}, {QStringLiteral("guid"), path}},
+            isContinue, isCover);
+        if (!replies.wait(10000))
+            return -1;
+        return replies.first().at(1).toMap().value(QStringLiteral("code")).toInt();
+    }
+
+    ServiceFixture fixture;
+    QString m_token;
+    QTemporaryDir m_folder;
+    int m_sheets = 0;
+};
+
+ORV_TEST_CLASS(TestDevServiceSales, "net");
+#include "tst_devservicesales.moc"
