@@ -514,9 +514,10 @@ RecycleBinListing CDocumentCenter::recycleBinListing()
 
 // The parent links come from the service; an id met a second time ends the
 // walk, so a chain that loops still ends.
-bool CDocumentCenter::walkPath(const NodeCache &cache, qint64 id, PathStop stop, QStringList &out)
+bool CDocumentCenter::walkPath(
+    const NodeCache &cache, qint64 id, PathStop stop, QList<QPair<qint64, QString>> &out)
 {
-    QStringList titles;
+    QList<QPair<qint64, QString>> titles;
     QSet<qint64> visited;
     qint64 current = id;
     while (!cache.isEmpty() && current != -1 && !visited.contains(current)) {
@@ -524,7 +525,7 @@ bool CDocumentCenter::walkPath(const NodeCache &cache, qint64 id, PathStop stop,
         if (it == cache.constEnd())
             break;
         visited.insert(current);
-        titles.append(it->record.title);
+        titles.append({current, it->record.title});
         const qint64 parentId = it->record.parentId;
         if (stop == PathStop::Query ? current == 0 : (current == 1 || parentId == 0))
             break;
@@ -535,22 +536,43 @@ bool CDocumentCenter::walkPath(const NodeCache &cache, qint64 id, PathStop stop,
     return !titles.isEmpty();
 }
 
-bool CDocumentCenter::folderPath(qint64 id, QStringList &out)
+bool CDocumentCenter::walkTitles(const NodeCache &cache, qint64 id, PathStop stop, QStringList &out)
+{
+    QList<QPair<qint64, QString>> entries;
+    const bool found = walkPath(cache, id, stop, entries);
+    for (const auto &entry : qAsConst(entries))
+        out.append(entry.second);
+    return found;
+}
+
+bool CDocumentCenter::folderPathEntries(qint64 id, QList<QPair<qint64, QString>> &out)
 {
     const CacheLock locker(cacheMutex);
     return walkPath(mapNodes, id, PathStop::Tree, out);
 }
 
-bool CDocumentCenter::projectFolderPath(qint64 id, QStringList &out)
+bool CDocumentCenter::projectFolderPathEntries(qint64 id, QList<QPair<qint64, QString>> &out)
 {
     const CacheLock locker(cacheMutex);
     return walkPath(mapQueryNodes, id, PathStop::Query, out);
 }
 
+bool CDocumentCenter::folderPath(qint64 id, QStringList &out)
+{
+    const CacheLock locker(cacheMutex);
+    return walkTitles(mapNodes, id, PathStop::Tree, out);
+}
+
+bool CDocumentCenter::projectFolderPath(qint64 id, QStringList &out)
+{
+    const CacheLock locker(cacheMutex);
+    return walkTitles(mapQueryNodes, id, PathStop::Query, out);
+}
+
 bool CDocumentCenter::templateFolderPath(qint64 id, QStringList &out)
 {
     const CacheLock locker(cacheMutex);
-    return walkPath(mapTemplateNodes, id, PathStop::Tree, out);
+    return walkTitles(mapTemplateNodes, id, PathStop::Tree, out);
 }
 
 // --------------------------------------------------------- cache helpers

@@ -133,6 +133,9 @@ public:
     bool folderPath(qint64 id, QStringList &out);
     bool projectFolderPath(qint64 id, QStringList &out);
     bool templateFolderPath(qint64 id, QStringList &out);
+    // The same walks with each folder's id: (id, title), top folder first.
+    bool folderPathEntries(qint64 id, QList<QPair<qint64, QString>> &out);
+    bool projectFolderPathEntries(qint64 id, QList<QPair<qint64, QString>> &out);
 
     // The kind numbered `kind`, or null.
     CDocumentBase *documentKind(int kind) const;
@@ -226,7 +229,9 @@ private:
     static void linkInto(NodeCache &cache, const DocumentRecord &record, bool countIt = false);
     static void addToParentSet(NodeCache &cache, const DocumentRecord &record);
     static DocumentNode &nodeAt(NodeCache &cache, qint64 id);
-    static bool walkPath(const NodeCache &cache, qint64 id, PathStop stop, QStringList &out);
+    static bool walkPath(
+        const NodeCache &cache, qint64 id, PathStop stop, QList<QPair<qint64, QString>> &out);
+    static bool walkTitles(const NodeCache &cache, qint64 id, PathStop stop, QStringList &out);
     static void collectChildren(const NodeCache &cache, const QSet<qint64> &ids, QList<DocumentNode> &out);
     // Reads a task's documents into the node index; they become the only
     // members of the id set that `idSetOf` names for their task. Returns the

@@ -317,11 +317,31 @@ qint64 CDocumentCenter::applyQueryList(const QVariantMap &dataMap, const char *w
     const CacheLock locker(cacheMutex);
     mapQueryNodes.clear();
     nQueryTotal = 0;
+    QSet<qint64> listed;
+    QList<qint64> parents;
     for (const QVariantMap &map : mapsOf(payload.value(kListKey))) {
-        const DocumentNode node = readNode(map, mapQueryNodes);
+        DocumentNode node = readNode(map, mapQueryNodes);
+        // The tree comes in any order: a folder listed after its children
+        // keeps the children already linked to it.
+        const auto known = mapQueryNodes.constFind(node.record.id);
+        if (known != mapQueryNodes.constEnd()) {
+            node.childIdSet.unite(known->childIdSet);
+            for (qint64 child : known->children) {
+                if (!node.children.contains(child))
+                    node.children.append(child);
+            }
+        }
         mapQueryNodes.insert(node.record.id, node);
         linkInto(mapQueryNodes, node.record);
-        folderId = node.record.parentId;
+        listed.insert(node.record.id);
+        parents.append(node.record.parentId);
+    }
+    // The reply names the top of the tree: the parent no listed entry is.
+    for (qint64 parent : qAsConst(parents)) {
+        if (!listed.contains(parent)) {
+            folderId = parent;
+            break;
+        }
     }
     const int count = payload.value(kCountKey).toInt();
     nQueryTotal = count;

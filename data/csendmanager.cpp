@@ -22,7 +22,7 @@ CSendManager *CSendManager::instance()
     return manager;
 }
 
-void CSendManager::sendDocuments(const QList<qint64> &ids)
+void CSendManager::sendDocuments(const QList<qint64> &ids, const QVariant &tag)
 {
     if (ids.isEmpty())
         return;
@@ -30,17 +30,17 @@ void CSendManager::sendDocuments(const QList<qint64> &ids)
     toIdVariantList(ids, list);
     QVariantMap params;
     params.insert(QStringLiteral("arcIds"), list);
-    sendOnlineArc(params);
+    sendOnlineArc(params, tag);
 }
 
-void CSendManager::sendOnlineArc(const QVariant &params)
+void CSendManager::sendOnlineArc(const QVariant &params, const QVariant &callerTag)
 {
     QVariantMap headers;
     headers.insert(
         QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken);
     QVariantMap tag;
     tag.insert(QStringLiteral("type"), int(MethodType_SendOnLineFile));
-    tag.insert(QStringLiteral("tag"), 0);
+    tag.insert(QStringLiteral("tag"), callerTag);
     CWebService::instance()->callService(
         tag, g_url_sendReceiveService_sendOnlineArc, headers, params.toMap().value(QStringLiteral("arcIds")));
 }

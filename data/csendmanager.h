@@ -17,10 +17,11 @@ class CSendManager : public QObject
 public:
     static CSendManager *instance();
 
-    // Nothing for an empty list.
-    void sendDocuments(const QList<qint64> &ids);
+    // Nothing for an empty list. The tag comes back with the reply, so that
+    // the picker that sent takes only its own.
+    void sendDocuments(const QList<qint64> &ids, const QVariant &tag = 0);
     // `params` holds "arcIds", the list sent as the JSON body.
-    void sendOnlineArc(const QVariant &params);
+    void sendOnlineArc(const QVariant &params, const QVariant &tag = 0);
 
 private:
     CSendManager() = default;

@@ -10,6 +10,8 @@
 // last set with setCopyMode. GUI thread only.
 #pragma once
 
+#include "ccopytotipwidget.h"
+
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>

@@ -1,0 +1,47 @@
+#include "cmyprodocwidget.h"
+#include "ui_cmyprodocwidget.h"
+
+#include <data/cdocumentcenter.h>
+
+CMyProDocWidget::CMyProDocWidget(QWidget *parent)
+    : CDocTreeTab(parent)
+    , ui(new Ui::CMyProDocWidget)
+{
+    ui->setupUi(this);
+    ui->xmwjStackedWidget->setCurrentIndex(1);
+    DocTreeTabForm form;
+    form.breadcrumb = ui->ProDirNavWidget;
+    form.mainStack = ui->mainStackedWidget;
+    form.treeOrLists = ui->xmwjStackedWidget;
+    form.tree = ui->myProjectTree;
+    form.lists = ui->wjStackedWidget;
+    form.firstList = ui->listWidget;
+    form.secondList = ui->listWidget_2;
+    form.emptyStack = ui->emptyStackedWidget;
+    form.loadingLabel = ui->labelloading;
+    setupTab(form, QStringLiteral("我的项目"), kRootId);
+    connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_querydocument, this,
+        &CMyProDocWidget::onResponseQueryDocument);
+}
+
+CMyProDocWidget::~CMyProDocWidget() = default;
+
+void CMyProDocWidget::requestTree()
+{
+    CDocumentCenter::instance()->loadMoreProjects(0, 1);
+}
+
+bool CMyProDocWidget::acceptsChild(const DocumentRecord &, const DocumentRecord &child) const
+{
+    return child.showType == 2;
+}
+
+QString CMyProDocWidget::treePicture(const DocumentRecord &entry, bool child) const
+{
+    const bool clickable = entry.isGetInto != 0;
+    if (child)
+        return clickable ? QStringLiteral(":/style/blue/yunpan/yunpan_icon_son-item_n.png")
+                         : QStringLiteral(":/style/blue/yunpan/yunpan_icon_son-item_notclickable.png");
+    return clickable ? QStringLiteral(":/style/blue/yunpan/yunpan_icon_item_n.png")
+                     : QStringLiteral(":/style/blue/yunpan/yunpan_icon_item_Not-clickable.png");
+}

@@ -1,0 +1,49 @@
+#include "cmyteamswidget.h"
+#include "ui_cmyteamswidget.h"
+
+#include <core/records/taskbo.h>
+#include <data/cdocumentcenter.h>
+#include <data/cprojectmanager.h>
+
+CMyTeamsWidget::CMyTeamsWidget(QWidget *parent)
+    : CDocTreeTab(parent)
+    , ui(new Ui::CMyTeamsWidget)
+{
+    ui->setupUi(this);
+    ui->gswjStackedWidget->setCurrentIndex(0);
+    DocTreeTabForm form;
+    form.breadcrumb = ui->ProDirNavWidget;
+    form.mainStack = ui->mainStackedWidget;
+    form.treeOrLists = ui->gswjStackedWidget;
+    form.tree = ui->myProjectTree;
+    form.lists = ui->wjStackedWidget;
+    form.firstList = ui->listWidget;
+    form.secondList = ui->listWidget_2;
+    form.emptyStack = ui->emptyStackedWidget;
+    form.loadingLabel = ui->labelloading;
+    setupTab(form, QStringLiteral("我的公司"), kTreeTopId);
+    connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_queryTeamdocument, this,
+        &CMyTeamsWidget::onResponseQueryDocument);
+}
+
+CMyTeamsWidget::~CMyTeamsWidget() = default;
+
+void CMyTeamsWidget::requestTree()
+{
+    CDocumentCenter::instance()->loadMoreTeamProjects(0, 1);
+}
+
+// A company admits every folder; a project only its tree folders, and only
+// when the user's projects hold it.
+bool CMyTeamsWidget::acceptsChild(const DocumentRecord &entry, const DocumentRecord &child) const
+{
+    if (entry.showType != 1)
+        return true;
+    TaskBo project;
+    return CProjectManager::instance()->projectById(project, entry.taskId, false) && child.showType == 2;
+}
+
+QString CMyTeamsWidget::treePicture(const DocumentRecord &, bool) const
+{
+    return QStringLiteral(":/style/blue/team/team32x32.png");
+}

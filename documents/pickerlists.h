@@ -1,0 +1,39 @@
+// The lists of the copy-to tabs and the cloud-file chooser: items carry the
+// document id (role 257) and the tree-row mark 1 (role 271), are 50 px high
+// and sort by a hidden text, folders first and newest first; each shows a
+// CMyDocItemWidget. GUI thread only.
+#pragma once
+
+#include "cdirnavigatewidget.h"
+
+#include <core/records/documentrecords.h>
+
+#include <QList>
+#include <QPair>
+
+class CMyDocItemWidget;
+class QListWidget;
+class QListWidgetItem;
+
+namespace pickerlist {
+
+constexpr int kIdRole = Qt::UserRole + 1;
+constexpr int kTaskRole = Qt::UserRole + 8;
+constexpr int kClickableRole = Qt::UserRole + 13;
+constexpr int kTreeRowRole = Qt::UserRole + 15;
+
+// "     <1 folder, 0 file>-<created, ms since the epoch>".
+QString sortText(const DocumentRecord &record);
+QListWidgetItem *makeSortItem(const DocumentRecord &record);
+// Appends a row for the record, sorts the list (folders, then files, each
+// newest first) and returns the row widget.
+CMyDocItemWidget *addRow(QListWidget *list, const DocumentRecord &record, bool hasChildren, bool fileMode);
+void clear(QListWidget *list);
+// Unchecks every checked row of the list but `keep`.
+void uncheckOthers(QListWidget *list, const QObject *keep);
+void checkedIds(QListWidget *list, QList<qint64> &out);
+// Of a page's two lists, the one with a current row (the first by default).
+QListWidget *shownList(QListWidget *onPage, QListWidget *other);
+QList<DirPathNode> pathNodes(const QList<QPair<qint64, QString>> &entries);
+
+} // namespace pickerlist
