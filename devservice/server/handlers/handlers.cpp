@@ -13,6 +13,7 @@ void addAll(HandlerTable &table)
     addDepartmentService(table);
     addUserContactService(table);
     addKnowledgeService(table);
+    addDocumentCopyService(table);
     addSystemService(table);
     addSaleService(table);
     addSpaceService(table);

@@ -26,6 +26,9 @@ void addTaskTeamService(HandlerTable &table); // /tc/taskTeamService
 void addDepartmentService(HandlerTable &table); // /tc/taskDepartmentService
 void addUserContactService(HandlerTable &table); // /tc/userContactService
 void addKnowledgeService(HandlerTable &table); // /tc/knowledgeService, /tc/IArcSumManagerService
+// The copy-to dialog and the cloud-file chooser: document trees, copies,
+// name conflicts, saving and sending documents.
+void addDocumentCopyService(HandlerTable &table);
 void addSystemService(HandlerTable &table); // /tc/SystemService
 void addSaleService(HandlerTable &table); // /tc/saleService
 void addSaleStatistics(HandlerTable &table); // /tc/saleService statistics, from addSaleService
