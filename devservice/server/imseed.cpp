@@ -118,7 +118,33 @@ QByteArray build(const DevStore &store, const QString &baseUrl, const QString &f
             {QStringLiteral("is_mute"), relation.value(QStringLiteral("mute")).toBool()},
         });
     }
+    // Earlier one-to-one conversations: each row is one message of the chat
+    // of "owner" with "peer", from the owner when "mine".
+    QJsonArray messages;
+    for (const QVariantMap &row : store.rows(QStringLiteral("imMessage"))) {
+        const QString owner = idText(row.value(QStringLiteral("owner")));
+        const QString peer = idText(row.value(QStringLiteral("peer")));
+        const bool mine = row.value(QStringLiteral("mine")).toBool();
+        const bool read = row.value(QStringLiteral("read")).toBool();
+        messages.append(QJsonObject {
+            {QStringLiteral("client_msg_id"),
+                QStringLiteral("seed-chat-") + idText(row.value(QStringLiteral("id")))},
+            {QStringLiteral("session_id"), peer},
+            {QStringLiteral("to_type"), 0},
+            {QStringLiteral("from_id"), mine ? owner : peer},
+            {QStringLiteral("to_accid"), mine ? peer : owner},
+            {QStringLiteral("from_client_type"), 4},
+            {QStringLiteral("time"), row.value(QStringLiteral("time")).toLongLong()},
+            {QStringLiteral("msg_type"), row.value(QStringLiteral("type")).toInt()},
+            {QStringLiteral("msg_body"), row.value(QStringLiteral("body")).toString()},
+            {QStringLiteral("msg_attach"), row.value(QStringLiteral("attach")).toString()},
+            // Own messages were sent (the newest the peer read is marked read);
+            // the peer's were read here.
+            {QStringLiteral("log_status"), mine ? (read ? 7 : 6) : 2},
+        });
+    }
     const QJsonObject root {
+        {QStringLiteral("messages"), messages},
         {QStringLiteral("accounts"), accounts},
         {QStringLiteral("friends"), friends},
         {QStringLiteral("teams"), teams},

@@ -146,6 +146,9 @@ void TestEndToEnd::initTestCase()
     QVERIFY2(m_service.start(), qPrintable(m_service.error()));
     QVERIFY(m_service.writeConfig(m_workFolder.path()));
     qputenv("DVZ_SEED_FILE", QFile::encodeName(m_service.seedFile()));
+    // The IM stand-in's message log of this walk only (a log left by an
+    // earlier walk would show its chats instead of the seeded ones).
+    dvz::Test::SetDataRoot(m_workFolder.filePath(QStringLiteral("im")).toStdString());
     CUserData::setDataFolder(m_workFolder.filePath(QStringLiteral("userdata")));
     CUserData::setKeyFilePath(m_workFolder.filePath(QStringLiteral("userdata.key")));
     m_startFolder = QDir::currentPath();
@@ -444,8 +447,30 @@ void TestEndToEnd::walkTeamNotices()
     QVERIFY(chat);
     QTRY_COMPARE(QString::fromStdU16String(chat->GetTitleText()), QStringLiteral("智能网关 V3.0 研发"));
     QVERIFY(QFileInfo::exists(QString::fromStdU16String(chat->GetHeaderImage())));
+    // The team chat takes a text; the answering member replies.
+    QTRY_VERIFY(chat->GetRowIds().size() >= 1);
+    chat->SendText("大家好，今天下午三点评审");
+    QTRY_VERIFY_WITH_TIMEOUT(chat->GetRowIds().size() >= 3, 10000);
     QVERIFY(orvtest::saveWindowShot(chat->GetHWND(), QStringLiteral("e2e_06_im_team_chat")));
     chat->Close(1);
+
+    // The one-to-one chat with the simulated peer: the newest 20 of the 45
+    // seeded messages, a text sent, the peer's reply and read receipt.
+    dvz_comp::SessionForm *peer = dvz_comp::SessionManager::GetInstance()->OpenSessionBox("1000002", 0);
+    QVERIFY(peer);
+    QTRY_COMPARE_WITH_TIMEOUT(peer->GetRowIds().size(), size_t(21), 10000);
+    QCOMPARE(peer->GetRowIds().back(), std::string("seed-chat-45"));
+    QCOMPARE(peer->GetReadMarkId(), std::string("seed-chat-45"));
+    peer->SendText("周一的演示版我已经打包好了");
+    const std::string sent = peer->GetRowIds().back();
+    QTRY_VERIFY_WITH_TIMEOUT(peer->GetReadMarkId() == sent, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(peer->GetRowIds().back() != sent, 10000);
+    const dvz_comp::MsgRowData *reply = peer->FindMsg(peer->GetRowIds().back());
+    QVERIFY(reply);
+    QCOMPARE(QString::fromStdString(reply->msg.content), QStringLiteral("收到：周一的演示版我已经打包好了"));
+    peer->GetMsgList()->EndDown();
+    QVERIFY(orvtest::saveWindowShot(peer->GetHWND(), QStringLiteral("e2e_06_im_chat")));
+    peer->Close(1);
 }
 
 // A screen capture over the offscreen screen, as the chat's capture button

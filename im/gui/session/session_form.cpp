@@ -82,16 +82,20 @@ void SessionForm::InitWindow()
         ToWeakCallback([this](const dvz::TeamInfo &info) { OnTeamInfo(info); })));
     m_unregister.push_back(UserService::GetInstance()->RegUserInfoChange(
         ToWeakCallback([this](const std::list<dvz::UserNameCard> &cards) {
-            for (const dvz::UserNameCard &card : cards)
+            for (const dvz::UserNameCard &card : cards) {
                 if (card.accid == m_sessionId) {
                     RefreshTitle();
                     RefreshHeader();
                 }
+                RefreshRowsOf(card.accid);
+            }
         })));
     m_unregister.push_back(PhotoService::GetInstance()->RegPhotoReady(
         ToWeakCallback([this](PhotoType type, const std::string &id, const std::u16string &) {
             if (id == m_sessionId && (type == kTeam) == IsTeam())
                 RefreshHeader();
+            if (type != kTeam)
+                RefreshRowsOf(id);
         })));
     RefreshTitle();
     RefreshHeader();
@@ -249,6 +253,18 @@ int SessionForm::RowIndexOf(const std::string &clientId) const
             return static_cast<int>(i);
     }
     return -1;
+}
+
+void SessionForm::RefreshRowsOf(const std::string &account)
+{
+    // Names and head pictures arrive after the rows were filled.
+    if (!m_msgList)
+        return;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].data && m_rows[i].data->msg.sender_accid == account
+            && m_msgList->GetItemIfMade(static_cast<int>(i)))
+            m_msgList->RefillRow(static_cast<int>(i));
+    }
 }
 
 void SessionForm::RefreshRow(const std::string &clientId)

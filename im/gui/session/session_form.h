@@ -162,6 +162,7 @@ private:
     void InsertRow(int index, Row row);
     int RowIndexOf(const std::string &clientId) const;
     void RefreshRow(const std::string &clientId);
+    void RefreshRowsOf(const std::string &account);
     void RecreateLoadMore(bool allShown);
     void WriteMsglogCallback(int code, const dvz::IMMessage &notice, int index, bool atEnd);
     bool ShowsTimeAfter(int64_t timeMs) const;

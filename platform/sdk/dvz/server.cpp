@@ -261,6 +261,18 @@ bool Server::Seed(const QJsonObject &seed)
         const QJsonObject in = value.toObject();
         files.insert(in.value(QStringLiteral("url")).toString(), in.value(QStringLiteral("path")).toString());
     }
+    // Earlier conversations, as the message log would hold them; a message
+    // already in the log (the user may have changed it) is left alone.
+    for (const QJsonValue &value : seed.value(QStringLiteral("messages")).toArray()) {
+        QJsonObject msg = value.toObject();
+        const QString id = msg.value(QStringLiteral("client_msg_id")).toString();
+        if (id.isEmpty() || msg.value(QStringLiteral("session_id")).toString().isEmpty()
+            || messages.contains(id))
+            continue;
+        if (!msg.contains(QStringLiteral("code")))
+            msg.insert(QStringLiteral("code"), int(kOk));
+        StoreMessage(msg);
+    }
     return true;
 }
 
