@@ -3,6 +3,7 @@
 
 #include <data/cdocumentcenter.h>
 #include <widgets/ctools.h>
+#include <widgets/translucency.h>
 
 #include <QEvent>
 #include <QPainter>
@@ -15,7 +16,7 @@ CSelectColorWidget::CSelectColorWidget(QWidget *parent)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setWindowTitle(QStringLiteral("颜色选择器"));
     CCapturerManager::instance()->addHandler(this);
     auto *mapper = new QSignalMapper(this);

@@ -4,6 +4,7 @@
 #include <updater/cpackagecheck.h>
 #include <updater/cwebservice.h>
 #include <updater/startprogram.h>
+#include <widgets/translucency.h>
 
 #include <QCloseEvent>
 #include <QDir>
@@ -67,7 +68,7 @@ CPackageWidget::CPackageWidget(QWidget *parent, const QString &downloadFolder, c
     ui->setupUi(this);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setWindowTitle(QStringLiteral("plovix"));
     setStyleSheet(QString::fromUtf8(kStyle));
 
@@ -296,7 +297,7 @@ void CPackageWidget::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.fillRect(QRect(kShadow, kShadow, width() - 2 * kShadow, height() - 2 * kShadow), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < kShadow; ++i) {
+    for (int i = 0; i < kShadow && translucency::available(); ++i) {
         QColor colour(0, 0, 0);
         colour.setAlpha(int(150 - 50 * qSqrt(i)));
         painter.setPen(colour);

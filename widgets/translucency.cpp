@@ -1,7 +1,9 @@
 #include "translucency.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QWidget>
 
 #ifdef ORV_HAVE_XCB
@@ -45,6 +47,31 @@ bool x11CompositorRunning()
 }
 #endif
 
+// Fills an opaque window with its colour before the window paints itself. A
+// palette would not do: a style sheet set on the window (or later on the
+// application) replaces the palette it finds.
+class OpaqueFill : public QObject
+{
+public:
+    OpaqueFill(QWidget *window, const QColor &colour)
+        : QObject(window)
+        , m_colour(colour)
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched == parent()) {
+            auto *window = static_cast<QWidget *>(watched);
+            QPainter(window).fillRect(window->rect(), m_colour);
+        }
+        return false;
+    }
+
+private:
+    QColor m_colour;
+};
+
 bool detect()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -82,12 +109,8 @@ bool makeTranslucent(QWidget *window, const QColor &fallback)
 {
     const bool translucent = available();
     window->setAttribute(Qt::WA_TranslucentBackground, translucent);
-    if (!translucent) {
-        QPalette palette = window->palette();
-        palette.setColor(QPalette::Window, fallback);
-        window->setPalette(palette);
-        window->setAutoFillBackground(true);
-    }
+    if (!translucent)
+        window->installEventFilter(new OpaqueFill(window, fallback));
     return translucent;
 }
 

@@ -15,6 +15,7 @@
 #include <data/cusermanager.h>
 #include <data/datarequest.h>
 #include <widgets/ctools.h>
+#include <widgets/translucency.h>
 
 #include <QDateTime>
 #include <QDebug>
@@ -84,7 +85,7 @@ void CLoginWidget::initWindow()
 {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setFocusPolicy(Qt::StrongFocus);
     ui->lineAccount->setPlaceholderText(QStringLiteral("  请输入注册手机号码"));
     ui->linePwd->setPlaceholderText(QStringLiteral("  请输入6到20位密码"));
@@ -321,7 +322,7 @@ void CLoginWidget::paintEvent(QPaintEvent *)
     QPainterPath panel;
     panel.addRoundedRect(QRectF(10, 10, w - 20, h - 20), 10, 10);
     painter.fillPath(panel, Qt::white);
-    for (int c = 0; c < 10; ++c) {
+    for (int c = 0; c < 10 && translucency::available(); ++c) {
         QColor colour(0, 0, 0);
         colour.setAlpha(static_cast<int>(150 - 50 * qSqrt(c)));
         painter.setPen(QPen(colour, 1));

@@ -34,6 +34,7 @@
 #include <widgets/cnettipwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/showwidgetbyname.h>
+#include <widgets/translucency.h>
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -85,7 +86,7 @@ CMainWindow::CMainWindow(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowMaximizeButtonHint | Qt::Window);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
 
     // Geometry: normal size 1200 x 800; the available area is the default
     // screen's, its width shared by the screens.

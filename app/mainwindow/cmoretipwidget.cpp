@@ -14,6 +14,7 @@
 #include <data/cofficehelper.h>
 #include <data/cusermanager.h>
 #include <data/datarequest.h>
+#include <widgets/translucency.h>
 
 #include <QDateTime>
 #include <QMouseEvent>
@@ -53,7 +54,7 @@ CMoreTipWidget::CMoreTipWidget()
 {
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     ui->morewidget->setStyleSheet(
         QStringLiteral("QWidget#morewidget{border-image: url(:/style/blue/dingbutools/settings_bg.png);}"));
     for (QWidget *row : {ui->zhszWidget, ui->sybzWidget, ui->gywmWidget, ui->xmsWidget, ui->xzWidget,

@@ -5,6 +5,7 @@
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
 #include <widgets/ctools.h>
+#include <widgets/translucency.h>
 
 #include <QPainter>
 
@@ -15,7 +16,7 @@ CTeamDeedWidget::CTeamDeedWidget(QWidget *parent)
     ui->setupUi(this);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setModal(true);
     ui->okBtn->setEnabled(false);
     connect(ui->btnClose, &QPushButton::clicked, this, &QWidget::close);

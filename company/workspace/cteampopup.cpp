@@ -1,5 +1,7 @@
 #include <company/workspace/cteampopup.h>
 
+#include <widgets/translucency.h>
+
 #include <QEvent>
 
 CTeamPopup::CTeamPopup(QWidget *parent)
@@ -7,7 +9,7 @@ CTeamPopup::CTeamPopup(QWidget *parent)
 {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowMaximizeButtonHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     CCapturerManager::instance()->addHandler(this);
 }
 

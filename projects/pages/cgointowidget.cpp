@@ -3,6 +3,7 @@
 
 #include <app/mainwindow/cmainwindow.h>
 #include <data/cusermanager.h>
+#include <widgets/translucency.h>
 
 #include <QTimer>
 
@@ -36,7 +37,7 @@ CGoIntoWidget::CGoIntoWidget(QWidget *parent)
     ui->setupUi(this);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setModal(true);
     m_closeTimer = new QTimer(this);
     m_closeTimer->setSingleShot(true);

@@ -9,6 +9,7 @@
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/ctools.h>
+#include <widgets/translucency.h>
 
 #include <QCheckBox>
 #include <QFile>
@@ -45,7 +46,11 @@ class TestLoginWidget : public QObject
     Q_OBJECT
 private slots:
     void init() { QVERIFY(m_fixture.start()); }
-    void cleanup() { m_fixture.finish(); }
+    void cleanup()
+    {
+        m_fixture.finish();
+        translucency::overrideForTesting(std::nullopt);
+    }
 
     void restoresSavedLoginAndAutoLogin_data();
     void restoresSavedLoginAndAutoLogin();
@@ -60,6 +65,8 @@ private slots:
     void successfulLoginHandsOverAfterUserInformation();
     void returnKeyLogsInFromAnyPage();
     void pagesSwitchByTabsAndForgotLink();
+    void shadowOnlyWhereWindowsAreComposed_data();
+    void shadowOnlyWhereWindowsAreComposed();
     void screenshots();
 
 private:
@@ -350,6 +357,29 @@ void TestLoginWidget::pagesSwitchByTabsAndForgotLink()
     QCOMPARE(ui->linePwd->echoMode(), QLineEdit::Normal);
     QTest::mouseRelease(ui->pushButton_3, Qt::LeftButton);
     QCOMPARE(ui->linePwd->echoMode(), QLineEdit::Password);
+}
+
+void TestLoginWidget::shadowOnlyWhereWindowsAreComposed_data()
+{
+    QTest::addColumn<bool>("composited");
+    QTest::newRow("compositor") << true;
+    QTest::newRow("plain X server") << false;
+}
+
+// Where no compositing manager runs the window is opaque and leaves its soft
+// shadow out (it would come out as a black band).
+void TestLoginWidget::shadowOnlyWhereWindowsAreComposed()
+{
+    QFETCH(bool, composited);
+    translucency::overrideForTesting(composited);
+    CLoginWidget *window = makeWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->testAttribute(Qt::WA_TranslucentBackground), composited);
+    const QColor inShadowBand = window->grab().toImage().pixelColor(3, window->height() / 2);
+    if (composited)
+        QVERIFY2(inShadowBand.alpha() < 255, qPrintable(inShadowBand.name(QColor::HexArgb)));
+    else
+        QCOMPARE(inShadowBand, QColor(Qt::white));
 }
 
 void TestLoginWidget::screenshots()

@@ -9,6 +9,7 @@
 #include <updater/cpackagewidget.h>
 #include <updater/cwebservice.h>
 #include <updater/startprogram.h>
+#include <widgets/translucency.h>
 
 #include <QLabel>
 #include <QProgressBar>
@@ -58,6 +59,7 @@ private slots:
 
     void init()
     {
+        translucency::overrideForTesting(std::nullopt);
         resetProgramStart();
         m_server.clearRoutes();
         m_server.clearRequests();
@@ -153,6 +155,31 @@ private slots:
         QCOMPARE(pageName(window, "stackedWidget_top"), QStringLiteral("page1"));
         QCOMPARE(pageName(window, "stackedWidget_bottom"), QStringLiteral("page_dl"));
         QVERIFY(window.grab().save(orvtest::screenshotPath("updater_offer")));
+    }
+
+    // Where no compositing manager runs the window is opaque and leaves its
+    // soft shadow out (it would come out as a black band).
+    void shadowOnlyWhereWindowsAreComposed_data()
+    {
+        QTest::addColumn<bool>("composited");
+        QTest::newRow("compositor") << true;
+        QTest::newRow("plain X server") << false;
+    }
+
+    void shadowOnlyWhereWindowsAreComposed()
+    {
+        QFETCH(bool, composited);
+        translucency::overrideForTesting(composited);
+        QTemporaryDir downloads;
+        CPackageWidget window(nullptr, downloads.path(), m_keyPath);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.testAttribute(Qt::WA_TranslucentBackground), composited);
+        const QColor inShadowBand = window.grab().toImage().pixelColor(3, window.height() / 2);
+        if (composited)
+            QVERIFY2(inShadowBand.alpha() < 255, qPrintable(inShadowBand.name(QColor::HexArgb)));
+        else
+            QCOMPARE(inShadowBand, QColor(Qt::white));
     }
 
     void downloadFillsThePackageAndOffersTheInstall()

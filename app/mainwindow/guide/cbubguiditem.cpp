@@ -2,6 +2,8 @@
 
 #include "ui_cbubguiditem.h"
 
+#include <widgets/translucency.h>
+
 #include <QStyle>
 #include <QTextDocument>
 
@@ -31,7 +33,7 @@ CBubGuidItem::CBubGuidItem(QWidget *parent)
     , ui(std::make_unique<Ui::CBubGuidItem>())
 {
     ui->setupUi(this);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     // A click anywhere over the window moves the guide on, the bubble included.
     setAttribute(Qt::WA_TransparentForMouseEvents);

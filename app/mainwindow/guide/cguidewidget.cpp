@@ -4,6 +4,7 @@
 #include "ui_cguidewidget.h"
 
 #include <app/mainwindow/cmainwindow.h>
+#include <widgets/translucency.h>
 
 #include <QMouseEvent>
 
@@ -43,7 +44,8 @@ CGuideWidget::CGuideWidget(QWidget *parent)
     }
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowOpacity(1);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Where windows are not composed it is white, which the veil greys.
+    translucency::makeTranslucent(this);
     setAutoFillBackground(true);
     // The fill is clear: the veil's own colour dims the main window below.
     QPalette clear = palette();
