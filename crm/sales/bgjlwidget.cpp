@@ -45,6 +45,7 @@ bgjlItem::bgjlItem(QWidget *parent)
     layout->setContentsMargins(10, 0, 10, 0);
     layout->setSpacing(20);
     auto *timeline = new QVBoxLayout;
+    timeline->setContentsMargins(0, 0, 0, 0);
     timeline->setSpacing(0);
     m_above = line(this);
     m_above->setFixedHeight(10);

@@ -74,6 +74,7 @@
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/clistwidget.h>
+#include <widgets/cselectlistwidget.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/showwidgetbyname.h>
 
@@ -684,6 +685,8 @@ void TestEndToEnd::walkSalesPages(CTeamWorkTablePage *bench, QWidget *window)
     // A member picked: ticked in the tree, listed on the right.
     assign->onAddItems(
         {assign->tree()->topLevelItem(0)->child(0)->data(0, CSalesMemberTree::IdRole).toLongLong()});
+    QTRY_VERIFY(assign->picked()->findChild<QLabel *>(QStringLiteral("labelName"))->text()
+        != QStringLiteral("TextLabel"));
     QVERIFY(popupShot("assign"));
     closePopup();
 
