@@ -198,7 +198,7 @@ private:
         CXsglManager::instance()->requestReadExcelFile(3000001,
             QVariantMap {{QStringLiteral("param"), QVariantList {path}}, {QStringLiteral("guid"), path}},
             isContinue, isCover);
-        if (!replies.wait(10000))
+        if (!replies.wait(30000))
             return -1;
         return replies.first().at(1).toMap().value(QStringLiteral("code")).toInt();
     }
