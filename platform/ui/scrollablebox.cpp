@@ -42,17 +42,8 @@ void ScrollableBox::OnItemsChanged(Control *added)
     }
     if (added && added->IsVisible() && !added->IsFloat()) {
         const QRect inner = rect().marginsRemoved(m_padding);
-        const QMargins m = added->GetMargin();
-        const int room = std::max(0, inner.width() - m.left() - m.right());
-        int w = added->GetFixedWidth();
-        if (w == DUI_LENGTH_STRETCH)
-            w = room;
-        else if (w == DUI_LENGTH_AUTO)
-            w = added->EstimateSize(QSize(room, inner.height())).width();
-        int h = added->GetFixedHeight();
-        if (h < 0)
-            h = added->EstimateSize(QSize(w, inner.height())).height();
-        added->SetPos(QRect(inner.left() + m.left(), inner.bottom() + 1, w, h));
+        const QSize size = RowSize(added, inner.width());
+        added->SetPos(QRect(QPoint(inner.left() + added->GetMargin().left(), inner.bottom() + 1), size));
     }
     ScheduleArrange();
 }
@@ -341,23 +332,30 @@ void ScrollableBox::Measure(int index, int width)
     Control *row = m_items[index];
     if (!row)
         return;
-    const QRect inner = rect().marginsRemoved(m_padding);
     const QMargins m = row->GetMargin();
-    const int room = std::max(0, width - m.left() - m.right());
-    int w = row->GetFixedWidth();
-    if (w == DUI_LENGTH_STRETCH)
-        w = room;
-    else if (w == DUI_LENGTH_AUTO)
-        w = row->EstimateSize(QSize(room, inner.height())).width();
-    int h = row->GetFixedHeight();
-    if (h < 0)
-        h = row->EstimateSize(QSize(w, inner.height())).height();
+    const int h = RowSize(row, width).height();
     if (slot.height < 0 && slot.kind) {
         slot.kind->sum += h + m.top() + m.bottom();
         ++slot.kind->count;
     }
     slot.height = row->IsVisible() ? h + m.top() + m.bottom() : 0;
     slot.width = width;
+}
+
+QSize ScrollableBox::RowSize(Control *row, int width) const
+{
+    const int viewHeight = std::max(0, height() - m_padding.top() - m_padding.bottom());
+    const QMargins m = row->GetMargin();
+    const int room = std::max(0, width - m.left() - m.right());
+    int w = row->GetFixedWidth();
+    if (w == DUI_LENGTH_STRETCH)
+        w = room;
+    else if (w == DUI_LENGTH_AUTO)
+        w = row->EstimateSize(QSize(room, viewHeight)).width();
+    int h = row->GetFixedHeight();
+    if (h < 0)
+        h = row->EstimateSize(QSize(w, viewHeight)).height();
+    return QSize(w, h);
 }
 
 int ScrollableBox::RowHeight(int index, int width)
@@ -558,16 +556,9 @@ void ScrollableBox::LayoutRows()
         if (!child->IsVisible() || child->IsFloat())
             continue;
         const QMargins m = child->GetMargin();
-        int w = child->GetFixedWidth();
-        const int room = std::max(0, width - m.left() - m.right());
-        if (w == DUI_LENGTH_STRETCH)
-            w = room;
-        else if (w == DUI_LENGTH_AUTO)
-            w = child->EstimateSize(QSize(room, inner.height())).width();
-        int h = child->GetFixedHeight();
-        if (h < 0)
-            h = child->EstimateSize(QSize(w, inner.height())).height();
-        m_rowRects[index] = QRect(inner.left() + m.left(), y + m.top(), w, h);
+        const QSize size = RowSize(child, width);
+        const int h = size.height();
+        m_rowRects[index] = QRect(QPoint(inner.left() + m.left(), y + m.top()), size);
         m_flowRows.push_back(static_cast<int>(index));
         y += m.top() + h + m.bottom() + m_childMargin;
     }

@@ -156,6 +156,8 @@ private:
     Control *MakeRow(int index);
     void ReleaseRow(int index);
     int RowHeight(int index, int width);
+    // A row's size in a list row width (its margin taken off, natural sizes measured).
+    QSize RowSize(Control *row, int width) const;
     int EstimateOf(const Slot &slot) const;
     void Measure(int index, int width);
 
