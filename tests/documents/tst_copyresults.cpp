@@ -99,7 +99,7 @@ void TestCopyResults::copyWith(const QVariant &tag, const QVariantList &reply)
     m_service.answer(pathOf(g_url_taskService_copyArc), servicetest::ServiceFixture::json(reply));
     QSignalSpy answered(CDocumentCenter::instance(), &CDocumentCenter::signal_response_copyto);
     CDocumentCenter::instance()->copyTo(tag, 9, {1, 2});
-    QVERIFY(answered.wait());
+    QTRY_VERIFY(answered.count() > 0);
 }
 
 CCopyToTipWidget *TestCopyResults::conflictDialog()
@@ -146,7 +146,7 @@ void TestCopyResults::refusedCopyShowsTheServiceText()
     m_service.answer(pathOf(g_url_taskService_copyArc), "null", 500, QStringLiteral("目标文件夹已被删除"));
     QSignalSpy refused(CDocumentCenter::instance(), &CDocumentCenter::signal_response_copytofailed);
     CDocumentCenter::instance()->copyTo(CCopyWidget::requestTag(1, CCopyWidget::CopyMode), 9, {1});
-    QVERIFY(refused.wait());
+    QTRY_VERIFY(refused.count() > 0);
     QTRY_COMPARE(shownTip(), QStringLiteral("目标文件夹已被删除"));
 }
 

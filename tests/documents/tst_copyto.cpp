@@ -348,7 +348,7 @@ void TestCopyTo::projectTreeHoldsProjectsAndTheirTreeFolders()
     tab.show();
     QSignalSpy queried(CDocumentCenter::instance(), &CDocumentCenter::signal_response_querydocument);
     tab.reload();
-    QVERIFY(queried.wait());
+    QTRY_VERIFY(queried.count() > 0);
     QTRY_COMPARE(treeNames(tab.tree()),
         (QStringList {QStringLiteral("滨江花园项目"), QStringLiteral("  设计文档"),
             QStringLiteral("地铁三号线"), QStringLiteral("  施工资料"), QStringLiteral("旧城改造"),
@@ -373,7 +373,7 @@ void TestCopyTo::projectTargetIsTheFolderTheListsShow()
     tab.show();
     QSignalSpy queried(CDocumentCenter::instance(), &CDocumentCenter::signal_response_querydocument);
     tab.reload();
-    QVERIFY(queried.wait());
+    QTRY_VERIFY(queried.count() > 0);
     m_service.answer(pathOf(g_url_taskService_findTaskArcTreeByParent),
         listing({doc(202, QStringLiteral("会议纪要"), 0, 101, 2, 0, 301),
             doc(205, QStringLiteral("进度表.xlsx"), 3, 101, 6, 0, 301)}));
@@ -381,7 +381,7 @@ void TestCopyTo::projectTargetIsTheFolderTheListsShow()
     QTRY_VERIFY(treeItem(tab.tree(), QStringLiteral("滨江花园项目")));
     tab.on_myProjectTree_itemClicked(treeItem(tab.tree(), QStringLiteral("滨江花园项目")), 0);
     QCOMPARE(tab.currentFolderId(), 0); // the tree is still in view
-    QVERIFY(listed.wait());
+    QTRY_VERIFY(listed.count() > 0);
     QTRY_VERIFY(tab.isShowingLists());
     QCOMPARE(tab.currentFolderId(), 101);
     QCOMPARE(tab.currentProjectId(), 301);
@@ -404,7 +404,7 @@ void TestCopyTo::companyTreeAdmitsFoldersByKind()
     tab.show();
     QSignalSpy queried(CDocumentCenter::instance(), &CDocumentCenter::signal_response_queryTeamdocument);
     tab.reload();
-    QVERIFY(queried.wait());
+    QTRY_VERIFY(queried.count() > 0);
     // The user is in no project the projects manager holds: the project's
     // tree folder stays out; the company's own folder is in.
     QTRY_VERIFY(treeNames(tab.tree()).contains(QStringLiteral("远景建设集团")));
@@ -414,7 +414,7 @@ void TestCopyTo::companyTreeAdmitsFoldersByKind()
     QVERIFY(!names.contains(QStringLiteral("  设计文档")));
     // Choosing the tab twice shows each company once.
     tab.reload();
-    QVERIFY(queried.wait());
+    QTRY_VERIFY(queried.count() > 0);
     QTRY_COMPARE(treeNames(tab.tree()).count(QStringLiteral("远景建设集团")), 1);
 }
 
@@ -590,12 +590,12 @@ void TestCopyTo::screenshotsOfTheTabsAndTheChooser()
     QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("documents_copyto_drive")));
     QSignalSpy projects(CDocumentCenter::instance(), &CDocumentCenter::signal_response_querydocument);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("xmButton")), Qt::LeftButton);
-    QVERIFY(projects.wait());
+    QTRY_VERIFY(projects.count() > 0);
     QTRY_COMPARE(treeNames(dialog.projectTab()->tree()).size(), 6);
     QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("documents_copyto_projects")));
     QSignalSpy companies(CDocumentCenter::instance(), &CDocumentCenter::signal_response_queryTeamdocument);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("tdButton")), Qt::LeftButton);
-    QVERIFY(companies.wait());
+    QTRY_VERIFY(companies.count() > 0);
     QTRY_VERIFY(treeNames(dialog.companyTab()->tree()).size() >= 3);
     QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("documents_copyto_companies")));
 

@@ -12,6 +12,7 @@
 
 #include <app/callback/login/login_manager.h>
 #include <app/imframe/util/windows_manager.h>
+#include <app/imsdk/host_callbacks.h>
 #include <app/login/cloginwidget.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cmoretipwidget.h>
@@ -56,10 +57,19 @@
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
 #include <data/documenthelpers.h>
+#include <documents/ccloudfileselectwidget.h>
+#include <documents/ccopytotipwidget.h>
+#include <documents/ccopytowidget.h>
+#include <documents/ccopywidget.h>
 #include <documents/cimageviewmanager.h>
 #include <documents/cmydocexplorerwidget.h>
+#include <documents/cmydocitemwidget.h>
+#include <documents/cmydocwidget.h>
+#include <documents/cmyprodocwidget.h>
+#include <documents/cmyteamswidget.h>
 #include <documents/cpictureviewer.h>
 #include <documents/cversionwidget.h>
+#include <documents/documenthostcallbacks.h>
 #include <documents/explorerroles.h>
 #include <im/capture/capture_launcher.h>
 #include <im/capture/capture_window.h>
@@ -75,6 +85,7 @@
 #include <support/testregistry.h>
 #include <widgets/clistwidget.h>
 #include <widgets/cselectlistwidget.h>
+#include <widgets/ctreewidget.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/showwidgetbyname.h>
 
@@ -131,6 +142,7 @@ private:
     void walkTutorialAndNotifications(CMainWindow *main);
     void walkTeamNotices();
     void walkDocumentLists(QWidget *mainWindow);
+    void walkCopyTo();
     void walkScreenCapture();
 
     e2etest::DevServiceProcess m_service;
@@ -273,6 +285,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkTutorialAndNotifications(main);
     walkTeamNotices();
     walkDocumentLists(mainWindow);
+    walkCopyTo();
     walkScreenCapture();
 }
 
@@ -336,6 +349,83 @@ void TestEndToEnd::walkDocumentLists(QWidget *mainWindow)
     viewer->close();
     CImageViewManager::unregisterPictureList(list->listWidget());
     list->close();
+}
+
+// The copy-to dialog as the chat kit opens it to save received files to
+// the drive (there is no cloud-drive page yet to open it from "复制到"):
+// its three tabs, a copy of two drive documents into a project folder that
+// holds both names, the conflict dialog; then the cloud-file chooser as the
+// chat kit opens it.
+void TestEndToEnd::walkCopyTo()
+{
+    documenthostcallbacks::install();
+    CDocumentCenter *hub = CDocumentCenter::instance();
+    auto popupOf = [](auto *typed) {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<decltype(typed)>(widget); found && found->isVisible())
+                return found;
+        }
+        return static_cast<decltype(typed)>(nullptr);
+    };
+    dvz_ui::HostCallbacks::Get().copyToCloud("1000002", "8200007,8200008", "项目章程.docx");
+    CCopyToWidget *dialog = nullptr;
+    QTRY_VERIFY((dialog = popupOf(static_cast<CCopyToWidget *>(nullptr))));
+    QCOMPARE(dialog->titleText(), QStringLiteral("保存到"));
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->myDocumentsTab()->isWaiting(), 10000);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("e2e_17_copyto_drive")));
+
+    QSignalSpy companies(hub, &CDocumentCenter::signal_response_queryTeamdocument);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("tdButton")), Qt::LeftButton);
+    // The hub emits on its own thread, possibly before a wait would begin.
+    QTRY_VERIFY_WITH_TIMEOUT(companies.count() > 0, 10000);
+    QTRY_VERIFY(dialog->companyTab()->tree()->topLevelItemCount() >= 2);
+    QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("e2e_18_copyto_companies")));
+
+    QSignalSpy projects(hub, &CDocumentCenter::signal_response_querydocument);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("xmButton")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(projects.count() > 0, 10000);
+    CMyProDocWidget *tab = dialog->projectTab();
+    QTRY_VERIFY(tab->tree()->topLevelItemCount() >= 3);
+    QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("e2e_19_copyto_projects")));
+    QTreeWidgetItem *project = nullptr;
+    for (int i = 0; i < tab->tree()->topLevelItemCount(); ++i) {
+        if (tab->tree()->topLevelItem(i)->data(0, Qt::UserRole + 1).toLongLong() == 4000001)
+            project = tab->tree()->topLevelItem(i);
+    }
+    QVERIFY(project);
+    QSignalSpy listed(hub, &CDocumentCenter::signal_response_getprojectdoc);
+    tab->on_myProjectTree_itemClicked(project, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(listed.count() > 0, 10000);
+    QTRY_COMPARE(tab->currentFolderId(), 4000001);
+    auto *list = tab->findChild<QListWidget *>(QStringLiteral("listWidget"));
+    QListWidgetItem *folder = nullptr;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->data(Qt::UserRole + 1).toLongLong() == 8300004)
+            folder = list->item(i);
+    }
+    QVERIFY(folder);
+    tab->on_listWidget_itemClicked(folder);
+    QTRY_VERIFY_WITH_TIMEOUT(listed.count() > 1, 10000);
+    QTRY_COMPARE(tab->currentFolderId(), 8300004);
+
+    QSignalSpy copied(hub, &CDocumentCenter::signal_response_copyto);
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(copied.count() > 0, 10000);
+    CCopyToTipWidget *conflicts = nullptr;
+    QTRY_VERIFY((conflicts = CCopyWidget::instance()->conflictDialog()) && conflicts->isVisible());
+    QCOMPARE(conflicts->rowCount(), 2);
+    QVERIFY(QTest::qWaitForWindowExposed(conflicts));
+    QVERIFY(orvtest::saveWindowShot(conflicts, QStringLiteral("e2e_20_copy_conflicts")));
+    conflicts->close();
+
+    dvz_ui::HostCallbacks::Get().selectCloudFile("1000002");
+    CCloudFileSelectWidget *chooser = nullptr;
+    QTRY_VERIFY((chooser = popupOf(static_cast<CCloudFileSelectWidget *>(nullptr))));
+    QTRY_VERIFY_WITH_TIMEOUT(!chooser->myDocumentsTab()->isWaiting(), 10000);
+    QVERIFY(QTest::qWaitForWindowExposed(chooser));
+    QVERIFY(orvtest::saveWindowShot(chooser, QStringLiteral("e2e_21_cloud_file_chooser")));
+    chooser->close();
 }
 
 void TestEndToEnd::walkTutorialAndNotifications(CMainWindow *main)
