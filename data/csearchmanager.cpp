@@ -84,30 +84,50 @@ void CSearchManager::resetForTesting()
     m_tasks.clear();
     m_documents.clear();
     m_contacts.clear();
+    for (QString &asked : m_asked)
+        asked.clear();
 }
 
 // ------------------------------------------------------------------ requests
 
+void CSearchManager::post(
+    Request request, int type, const QString &url, const QString &searchStr, const QVariantMap &headers)
+{
+    m_asked[request] = searchStr;
+    datarequest::post(type, searchStr, url, headers);
+}
+
+bool CSearchManager::accepts(Request request, const QVariant &tag, const QVariantMap &dataMap) const
+{
+    if (!IsResponseOk(dataMap)) {
+        qDebug() << kSearchFailed;
+        return false;
+    }
+    // Compared as sent: a change of letter case is another text.
+    return tag.toString() == m_asked[request];
+}
+
 void CSearchManager::SearchEngines(const QString &searchStr, int start, int pageSize)
 {
-    datarequest::post(MethodType_SearchYss, searchStr, g_url_taskMemberService_searchEngines,
+    post(Quick, MethodType_SearchYss, g_url_taskMemberService_searchEngines, searchStr,
         searchHeaders(searchStr, start, pageSize));
 }
 
 void CSearchManager::SearchEnginesOutline(const QString &searchStr, int start, int pageSize)
 {
     if (searchStr.isEmpty()) {
+        m_asked[Outline].clear();
         m_counts = QList<int> {0, 0, 0, 0};
         emit signal_searchqjppsl(searchStr);
         return;
     }
-    datarequest::post(MethodType_SearchQjPpsl, searchStr, g_url_taskMemberService_searchEnginesOutline,
+    post(Outline, MethodType_SearchQjPpsl, g_url_taskMemberService_searchEnginesOutline, searchStr,
         searchHeaders(searchStr, start, pageSize));
 }
 
 void CSearchManager::SearchMyTask(const QString &searchStr, int start, int pageSize)
 {
-    datarequest::post(MethodType_SearchQjXmtd, searchStr, g_url_taskMemberService_searchMyTask,
+    post(Projects, MethodType_SearchQjXmtd, g_url_taskMemberService_searchMyTask, searchStr,
         searchHeaders(searchStr, start, pageSize));
 }
 
@@ -120,8 +140,7 @@ void CSearchManager::SearchMyScheduleItem(
         toIntVariantList(statuses, list);
         headers.insert(QStringLiteral("status"), list);
     }
-    datarequest::post(
-        MethodType_SearchQjRw, searchStr, g_url_taskMemberService_searchMyScheduleItem, headers);
+    post(Tasks, MethodType_SearchQjRw, g_url_taskMemberService_searchMyScheduleItem, searchStr, headers);
 }
 
 void CSearchManager::SearchMyArc(const QString &searchStr, int arcType, int start, int pageSize)
@@ -129,7 +148,7 @@ void CSearchManager::SearchMyArc(const QString &searchStr, int arcType, int star
     QVariantMap headers = searchHeaders(searchStr, start, pageSize);
     if (arcType != 0)
         headers.insert(QStringLiteral("arcType"), datarequest::number(arcType));
-    datarequest::post(MethodType_SearchQjWd, searchStr, g_url_taskMemberService_searchMyArc, headers);
+    post(Documents, MethodType_SearchQjWd, g_url_taskMemberService_searchMyArc, searchStr, headers);
 }
 
 void CSearchManager::SearchMyContacts(
@@ -141,7 +160,7 @@ void CSearchManager::SearchMyContacts(
         toIntVariantList(dateTypes, list);
         headers.insert(QStringLiteral("dateType"), list);
     }
-    datarequest::post(MethodType_SearchQjLxr, searchStr, g_url_taskMemberService_searchMyContacts, headers);
+    post(Contacts, MethodType_SearchQjLxr, g_url_taskMemberService_searchMyContacts, searchStr, headers);
 }
 
 void CSearchManager::clearResults(int kind)
@@ -149,15 +168,23 @@ void CSearchManager::clearResults(int kind)
     switch (kind) {
     case 0:
         m_quick.projects.clear();
+        m_projects.clear();
+        m_asked[Projects].clear();
         break;
     case 1:
         m_quick.tasks.clear();
+        m_tasks.clear();
+        m_asked[Tasks].clear();
         break;
     case 2:
         m_quick.documents.clear();
+        m_documents.clear();
+        m_asked[Documents].clear();
         break;
     case 3:
         m_quick.contacts.clear();
+        m_contacts.clear();
+        m_asked[Contacts].clear();
         break;
     default:
         break;
@@ -168,10 +195,8 @@ void CSearchManager::clearResults(int kind)
 
 void CSearchManager::onResponseSearchYss(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        qDebug() << kSearchFailed;
+    if (!accepts(Quick, tag, dataMap))
         return;
-    }
     m_quick = QuickSearchResult();
     const MapReader data(readerutil::toObject(dataMap.value(kDataKey)));
     auto listOf = [&data](const char *key) {
@@ -202,10 +227,8 @@ void CSearchManager::onResponseSearchYss(const QVariant &tag, const QVariantMap 
 
 void CSearchManager::onResponseSearchQjPpsl(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        qDebug() << kSearchFailed;
+    if (!accepts(Outline, tag, dataMap))
         return;
-    }
     m_counts.clear();
     const QVariantList counts = dataMap.value(kDataKey).toList();
     for (const QVariant &count : counts)
@@ -215,10 +238,8 @@ void CSearchManager::onResponseSearchQjPpsl(const QVariant &tag, const QVariantM
 
 void CSearchManager::onResponseSearchQjXmtd(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        qDebug() << kSearchFailed;
+    if (!accepts(Projects, tag, dataMap))
         return;
-    }
     m_projects.clear();
     readerutil::forEachObject(dataList(dataMap), [this](const QVariantMap &element) {
         TaskSummaryBean project;
@@ -230,10 +251,8 @@ void CSearchManager::onResponseSearchQjXmtd(const QVariant &tag, const QVariantM
 
 void CSearchManager::onResponseSearchQjRw(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        qDebug() << kSearchFailed;
+    if (!accepts(Tasks, tag, dataMap))
         return;
-    }
     m_tasks.clear();
     readerutil::forEachObject(dataList(dataMap), [this](const QVariantMap &element) {
         const MapReader r(element);
@@ -248,10 +267,8 @@ void CSearchManager::onResponseSearchQjRw(const QVariant &tag, const QVariantMap
 
 void CSearchManager::onResponseSearchQjWd(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        qDebug() << kSearchFailed;
+    if (!accepts(Documents, tag, dataMap))
         return;
-    }
     m_documents.clear();
     readerutil::forEachObject(dataList(dataMap), [this](const QVariantMap &element) {
         DocumentRecord document;
@@ -263,10 +280,8 @@ void CSearchManager::onResponseSearchQjWd(const QVariant &tag, const QVariantMap
 
 void CSearchManager::onResponseSearchQjLxr(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        qDebug() << kSearchFailed;
+    if (!accepts(Contacts, tag, dataMap))
         return;
-    }
     m_contacts.clear();
     readerutil::forEachObject(dataList(dataMap), [this](const QVariantMap &element) {
         SearchContactBean contact;

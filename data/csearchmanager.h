@@ -4,9 +4,11 @@
 // tasks, documents, contacts), one the number of hits per kind, and one per
 // kind a fuller list. The manager keeps the last result of each request and
 // tells the pages by one signal per request, carrying the search text of that
-// request, so that a page can drop a reply that belongs to an older text. A
-// reply replaces the previous result of its kind whatever its text; a failed
-// reply writes one debug line and keeps the previous result, without signal.
+// request. Each kind keeps only the answer to the text it was asked last: a
+// reply to an older text (it may come after a newer one) is dropped without
+// signal, so a page never shows the hits of a text the user has left. A
+// failed reply writes one debug line and keeps the previous result, without
+// signal.
 //
 // GUI thread only: made on first use there (no lock); replies are queued
 // there from the web service's thread. Nothing is stored on disk.
@@ -75,8 +77,9 @@ public:
     void SearchMyArc(const QString &searchStr, int arcType, int start, int pageSize);
     void SearchMyContacts(const QString &searchStr, const QList<int> &dateTypes, int start, int pageSize);
 
-    // Empties one list of the quick result: 0 projects, 1 tasks, 2 documents,
-    // 3 contacts; other kinds do nothing.
+    // Empties both lists of one kind, the quick result's and the full
+    // search's: 0 projects, 1 tasks, 2 documents, 3 contacts; other kinds do
+    // nothing. An answer still out for the kind is dropped when it arrives.
     void clearResults(int kind);
 
     const QuickSearchResult &quickResult() const { return m_quick; }
@@ -107,7 +110,14 @@ private slots:
     void onResponseSearchQjLxr(const QVariant &tag, const QVariantMap &dataMap);
 
 private:
+    // The requests, each with the text it was asked last.
+    enum Request { Quick, Outline, Projects, Tasks, Documents, Contacts, RequestCount };
+
     CSearchManager();
+    void post(Request request, int type, const QString &url, const QString &searchStr,
+        const QVariantMap &headers);
+    // False (and the debug line) for a failed reply or one to an older text.
+    bool accepts(Request request, const QVariant &tag, const QVariantMap &dataMap) const;
 
     QuickSearchResult m_quick;
     QList<int> m_counts;
@@ -115,4 +125,5 @@ private:
     QList<SearchTaskRecord> m_tasks;
     QList<DocumentRecord> m_documents;
     QList<SearchContactBean> m_contacts;
+    QString m_asked[RequestCount];
 };

@@ -61,6 +61,12 @@ CMainWindow::MessageCentre &messageCentre()
     return centre;
 }
 
+CMainWindow::SearchHooks &searchHooks()
+{
+    static CMainWindow::SearchHooks hooks;
+    return hooks;
+}
+
 QWidget *openMessageCentre()
 {
     return messageCentre().current ? messageCentre().current() : nullptr;
@@ -114,6 +120,8 @@ CMainWindow::CMainWindow(QWidget *parent)
     setFocus();
 
     setUpShell();
+    if (searchHooks().placeBox)
+        searchHooks().placeBox(ui->searchwidget);
 
     // The start page.
     NavigateParam home;
@@ -317,6 +325,8 @@ void CMainWindow::paintEvent(QPaintEvent *event)
 void CMainWindow::processPendingNavigate()
 {
     CMoreWidget::closePage();
+    if (searchHooks().closePage)
+        searchHooks().closePage();
     if (QWidget *centre = openMessageCentre())
         centre->close();
     if (m_firstNavigation)
@@ -453,6 +463,8 @@ void CMainWindow::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (CMoreWidget::isOpen())
         CMoreWidget::fitToMainWindow(width(), height());
+    if (searchHooks().fitPage)
+        searchHooks().fitPage(width(), height());
     if (CGuideWidget *guide = CGuideWidget::current()) {
         guide->setFixedSize(size());
         guide->move(pos());
@@ -498,6 +510,11 @@ void CMainWindow::onBtnSettingClicked()
 void CMainWindow::setMessageCentre(MessageCentre centre)
 {
     messageCentre() = std::move(centre);
+}
+
+void CMainWindow::setSearchHooks(SearchHooks hooks)
+{
+    searchHooks() = std::move(hooks);
 }
 
 void CMainWindow::onBtnTzzxClicked()

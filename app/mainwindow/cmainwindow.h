@@ -73,6 +73,17 @@ public:
     };
     static void setMessageCentre(MessageCentre centre);
 
+    // The global search lives in a library that links this one too: it fills
+    // these at start. placeBox puts the search box into the title bar's
+    // holder; every navigation closes the search page; a resize refits it.
+    struct SearchHooks
+    {
+        std::function<void(QWidget *holder)> placeBox;
+        std::function<void()> closePage;
+        std::function<void(int width, int height)> fitPage;
+    };
+    static void setSearchHooks(SearchHooks hooks);
+
     // Geometry helpers for windows that place themselves on the main window.
     QPoint fileAssistantAnchor() const;
     QPoint avatarAnchor() const;

@@ -20,6 +20,7 @@ void addAll(HandlerTable &table)
     addScheduleItemService(table);
     addSummaryService(table);
     addTaskMemberService(table);
+    addTaskMemberSearch(table);
     addSystemMessageService(table);
     addTaskStctisticsService(table);
     addBackstagePages(table);

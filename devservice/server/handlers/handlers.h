@@ -36,6 +36,7 @@ void addSpaceService(HandlerTable &table); // /tc/spaceService
 void addScheduleItemService(HandlerTable &table); // /tc/schedule/itemService
 void addSummaryService(HandlerTable &table); // /tc/schedule/summaryService
 void addTaskMemberService(HandlerTable &table); // /tc/taskMemberService
+void addTaskMemberSearch(HandlerTable &table); // /tc/taskMemberService search*, the global search
 void addSystemMessageService(HandlerTable &table); // /tc/systemMessageService, friend requests
 void addTaskStctisticsService(HandlerTable &table); // /tc/taskStctisticsService
 void addBackstagePages(HandlerTable &table); // /admin/<console>, the back-office login pages

@@ -45,7 +45,10 @@ private slots:
     void emptyOutline();
     void outlineCounts();
     void perKindResults();
-    void olderTextStillReplaces();
+    void anAnswerToAnOlderTextIsDropped_data();
+    void anAnswerToAnOlderTextIsDropped();
+    void countsOfAnOlderTextDoNotOverwrite();
+    void anEmptiedKindDropsTheAnswerStillOut();
     void failureKeepsResult();
     void clearResults();
     void workHourPage();
@@ -216,22 +219,48 @@ void TestSearchManager::perKindResults()
     QCOMPARE(search()->contactResults().at(0).personId, Q_INT64_C(9007199254740993));
 }
 
-void TestSearchManager::olderTextStillReplaces()
+void TestSearchManager::anAnswerToAnOlderTextIsDropped_data()
 {
-    // The reply of the older text comes last: it replaces the result, and its
-    // tag lets the page tell.
+    QTest::addColumn<QString>("older");
+    QTest::addColumn<QString>("newer");
+    QTest::newRow("another text") << QStringLiteral("旧") << QStringLiteral("新");
+    QTest::newRow("only the letter case differs") << QStringLiteral("abc") << QStringLiteral("ABC");
+}
+
+void TestSearchManager::anAnswerToAnOlderTextIsDropped()
+{
+    // The answer to the older text comes last; the kind keeps the answer to
+    // the newer one and signals it once.
+    QFETCH(QString, older);
+    QFETCH(QString, newer);
     m_service.server.route("POST", kDocumentsPath,
         {orvtest::Answer::envelopeRaw(200, R"({"list":[{"id":1}]})").withDelay(300),
             orvtest::Answer::envelopeRaw(200, R"({"list":[{"id":2},{"id":3}]})")});
     QSignalSpy done(search(), &CSearchManager::signal_searchqjwd);
-    search()->SearchMyArc(QStringLiteral("旧"), 0, 0, 30);
+    ReplyWatcher replies(&CWebService::signal_response_searchqjwd);
+    search()->SearchMyArc(older, 0, 0, 30);
     QVERIFY(m_service.requestsTo(kDocumentsPath, 1).size() == 1);
-    search()->SearchMyArc(QStringLiteral("新"), 0, 0, 30);
-    QTRY_COMPARE(done.size(), 2);
-    QCOMPARE(done.at(0).at(0).toString(), QStringLiteral("新"));
-    QCOMPARE(done.at(1).at(0).toString(), QStringLiteral("旧"));
-    QCOMPARE(search()->documentResults().size(), 1);
-    QCOMPARE(search()->documentResults().at(0).id, Q_INT64_C(1));
+    search()->SearchMyArc(newer, 0, 0, 30);
+    QTRY_COMPARE(replies.count, 2);
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(done.at(0).at(0).toString(), newer);
+    QCOMPARE(search()->documentResults().size(), 2);
+    QCOMPARE(search()->documentResults().at(0).id, Q_INT64_C(2));
+}
+
+void TestSearchManager::countsOfAnOlderTextDoNotOverwrite()
+{
+    m_service.server.route("POST", kOutlinePath,
+        {orvtest::Answer::envelopeRaw(200, "[1,2,3,4]").withDelay(300),
+            orvtest::Answer::envelopeRaw(200, "[5,6,7,8]")});
+    QSignalSpy done(search(), &CSearchManager::signal_searchqjppsl);
+    ReplyWatcher replies(&CWebService::signal_response_searchqjppsl);
+    search()->SearchEnginesOutline(QStringLiteral("项"), 0, 30);
+    QVERIFY(m_service.requestsTo(kOutlinePath, 1).size() == 1);
+    search()->SearchEnginesOutline(QStringLiteral("项目"), 0, 30);
+    QTRY_COMPARE(replies.count, 2);
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(search()->outlineCounts(), (QList<int> {5, 6, 7, 8}));
 }
 
 void TestSearchManager::failureKeepsResult()
@@ -266,6 +295,29 @@ void TestSearchManager::clearResults()
     search()->clearResults(3);
     QVERIFY(search()->quickResult().contacts.isEmpty());
     QCOMPARE(search()->quickResult().documents.size(), 1);
+}
+
+void TestSearchManager::anEmptiedKindDropsTheAnswerStillOut()
+{
+    // A page emptied by an empty text must not fill again from the answer to
+    // the text it had before, nor keep the full list of that text.
+    m_service.answer(kProjectsPath, R"({"list":[{"id":801}]})");
+    QSignalSpy done(search(), &CSearchManager::signal_searchqjxmtd);
+    search()->SearchMyTask(QStringLiteral("a"), 0, 30);
+    QVERIFY(done.wait());
+    QCOMPARE(search()->projectResults().size(), 1);
+    search()->clearResults(0);
+    QVERIFY(search()->projectResults().isEmpty());
+
+    m_service.server.route("POST", kProjectsPath,
+        orvtest::Answer::envelopeRaw(200, R"({"list":[{"id":802}]})").withDelay(100));
+    ReplyWatcher replies(&CWebService::signal_response_searchqjxmtd);
+    search()->SearchMyTask(QStringLiteral("b"), 0, 30);
+    QVERIFY(m_service.requestsTo(kProjectsPath, 2).size() == 2);
+    search()->clearResults(0);
+    QTRY_COMPARE(replies.count, 1);
+    QCOMPARE(done.size(), 1);
+    QVERIFY(search()->projectResults().isEmpty());
 }
 
 void TestSearchManager::workHourPage()

@@ -1,0 +1,214 @@
+#include <apps/search/csearchrespage.h>
+
+#include <data/csearchmanager.h>
+#include <widgets/cspinner.h>
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+CSearchResPage::CSearchResPage(int kind, QWidget *parent)
+    : QWidget(parent)
+    , m_kind(kind)
+    , m_count(new QLabel(QStringLiteral("共搜索到*条结果")))
+    , m_titleBar(new QWidget(this))
+    , m_stack(new QStackedWidget(this))
+    , m_noDataIcon(new QLabel)
+    , m_loading(new CSpinner(100))
+    , m_noDataText(new QLabel(QStringLiteral("什么都没搜到，换个词试试？")))
+{
+    m_list = new QListWidget;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_titleBar->setObjectName(QStringLiteral("xmtdTitleWidget"));
+    m_titleBar->setMinimumHeight(64);
+    m_titleBar->setStyleSheet(QStringLiteral(
+        "QWidget#xmtdTitleWidget{background:#f8f8fc; border:none; border-bottom:1px solid #dbdbdb;}"
+        "QComboBox{min-height:30px; min-width:110px; border:1px solid #dbdbdb; border-radius:3px;"
+        " padding-left:10px; color:#666666; background:#ffffff;}"));
+    auto *titleLayout = new QHBoxLayout(m_titleBar);
+    titleLayout->setContentsMargins(40, 0, 40, 1);
+    titleLayout->setSpacing(30);
+    m_count->setObjectName(QStringLiteral("labelCount"));
+    m_count->setStyleSheet(QStringLiteral("QLabel{font-size:14px; color:#666666;}"));
+    titleLayout->addWidget(m_count);
+    titleLayout->addStretch();
+    auto *filterText = new QLabel(QStringLiteral("筛选："), m_titleBar);
+    filterText->setStyleSheet(QStringLiteral("QLabel{color:#999999;}"));
+    titleLayout->addWidget(filterText);
+    layout->addWidget(m_titleBar);
+
+    m_stack->setObjectName(QStringLiteral("stackedWidget"));
+    auto *empty = new QWidget;
+    empty->setObjectName(QStringLiteral("emptypage"));
+    empty->setStyleSheet(QStringLiteral("QWidget#emptypage{background:#ffffff;}"));
+    auto *emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->setContentsMargins(0, 150, 0, 0);
+    emptyLayout->setSpacing(10);
+    m_noDataIcon->setObjectName(QStringLiteral("nodatalabel"));
+    m_noDataIcon->setFixedSize(120, 120);
+    m_noDataIcon->setStyleSheet(QStringLiteral("image: url(:/style/blue/search/top_search_kongicon_n.png);"));
+    m_loading->setObjectName(QStringLiteral("loadinglabel"));
+    m_noDataText->setObjectName(QStringLiteral("nodatainfolabel"));
+    m_noDataText->setStyleSheet(QStringLiteral("QLabel{font-size:14px; color:#999999;}"));
+    emptyLayout->addWidget(m_noDataIcon, 0, Qt::AlignHCenter);
+    emptyLayout->addWidget(m_loading, 0, Qt::AlignHCenter);
+    emptyLayout->addWidget(m_noDataText, 0, Qt::AlignHCenter);
+    emptyLayout->addStretch();
+    m_stack->addWidget(empty);
+
+    auto *results = new QWidget;
+    results->setObjectName(QStringLiteral("jgpage"));
+    auto *resultsLayout = new QVBoxLayout(results);
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    m_list->setObjectName(QStringLiteral("listWidget"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setStyleSheet(QStringLiteral(
+        "QListWidget{background:#ffffff; border:none;}"
+        "QScrollBar:vertical{width:10px; background:transparent; margin:0;}"
+        "QScrollBar::handle:vertical{background:#dcdfe6; border-radius:5px; min-height:30px;}"
+        "QScrollBar::handle:vertical:hover{background:#909399;}"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{height:0;}"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background:transparent;}"));
+    resultsLayout->addWidget(m_list);
+    m_stack->addWidget(results);
+    layout->addWidget(m_stack);
+
+    m_stack->setCurrentIndex(0);
+    showLoading(false);
+}
+
+QComboBox *CSearchResPage::addComboBox(const QString &name, const QStringList &texts)
+{
+    auto *box = new QComboBox(m_titleBar);
+    box->setObjectName(name);
+    box->addItems(texts);
+    m_titleBar->layout()->addWidget(box);
+    return box;
+}
+
+QList<QWidget *> CSearchResPage::rows() const
+{
+    QList<QWidget *> widgets;
+    for (int row = 0; row < m_list->count(); ++row)
+        widgets.append(m_list->itemWidget(m_list->item(row)));
+    return widgets;
+}
+
+bool CSearchResPage::isLoading() const
+{
+    return !m_loading->isHidden();
+}
+
+void CSearchResPage::showLoading(bool loading)
+{
+    m_loading->setVisible(loading);
+    m_noDataIcon->setVisible(!loading);
+    m_noDataText->setVisible(!loading);
+}
+
+void CSearchResPage::setKeyword(const QString &keyword)
+{
+    // Compared as typed: a change of letter case searches again.
+    if (keyword == m_keyword)
+        return;
+    m_keyword = keyword;
+    if (!keyword.isEmpty()) {
+        sendSearch(keyword);
+        if (m_list->count() == 0)
+            showLoading(true);
+        return;
+    }
+    // The manager forgets both lists of the kind, so that a later filter
+    // change cannot bring back the rows of the last search.
+    CSearchManager::instance()->clearResults(m_kind);
+    m_dirty = false;
+    clearRows();
+}
+
+void CSearchResPage::setCount(int count)
+{
+    m_count->setText(QStringLiteral("共搜索到%1条结果").arg(count));
+}
+
+void CSearchResPage::updatePageState()
+{
+    if (m_list->count() > 0) {
+        m_stack->setCurrentIndex(1);
+        return;
+    }
+    m_stack->setCurrentIndex(0);
+    showLoading(false);
+}
+
+void CSearchResPage::onAnswer(const QVariant &tag)
+{
+    if (tag.toString() != m_keyword || m_keyword.isEmpty())
+        return;
+    markDirty();
+}
+
+void CSearchResPage::markDirty()
+{
+    m_dirty = true;
+    scheduleRebuild();
+}
+
+void CSearchResPage::scheduleRebuild()
+{
+    if (m_rebuildQueued || !isVisible())
+        return;
+    m_rebuildQueued = true;
+    QMetaObject::invokeMethod(this, &CSearchResPage::rebuildNow, Qt::QueuedConnection);
+}
+
+void CSearchResPage::rebuildNow()
+{
+    m_rebuildQueued = false;
+    if (!m_dirty || !isVisible())
+        return;
+    m_dirty = false;
+    rebuild();
+    setCount(m_list->count());
+}
+
+void CSearchResPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_dirty)
+        scheduleRebuild();
+}
+
+void CSearchResPage::sortRows(Qt::SortOrder order)
+{
+    m_list->sortItems(order);
+}
+
+QListWidgetItem *CSearchResPage::appendRow(QWidget *row, int height, const QString &sortText)
+{
+    auto *item = new QListWidgetItem(QStringLiteral("     %1").arg(sortText), m_list);
+    item->setForeground(Qt::transparent);
+    item->setSizeHint(QSize(0, height));
+    m_list->setItemWidget(item, row);
+    return item;
+}
+
+void CSearchResPage::dropRow(QListWidgetItem *item)
+{
+    if (QWidget *row = m_list->itemWidget(item)) {
+        m_list->removeItemWidget(item);
+        // The rebuild may run inside the row's own event handling.
+        row->hide();
+        row->deleteLater();
+    }
+    delete item;
+}

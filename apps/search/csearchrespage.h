@@ -1,0 +1,110 @@
+// What the four result pages of the search page share: the title bar with
+// the count and the page's drop-downs, the empty page (icon and text, or the
+// loading animation while the first answer is out) and the result list.
+//
+// A page asks the search manager for the first 30 hits of its kind and, once
+// the answer to its own keyword is in, reconciles its rows with the
+// manager's list: rows of hits that stay are given the new data, rows of hits
+// that are gone are deleted, new hits get new rows. Filtering and sorting
+// run over those hits. The rebuild runs from the event loop after the answer
+// or the filter change, only while the page is shown (a hidden page rebuilds
+// when it is shown again), and at most once for several changes in a row.
+//
+// GUI thread only.
+#pragma once
+
+#include <apps/search/isearchrespage.h>
+
+#include <QListWidget>
+#include <QSet>
+#include <QVariant>
+#include <QWidget>
+
+class CSpinner;
+class QComboBox;
+class QLabel;
+class QStackedWidget;
+
+class CSearchResPage : public QWidget, public ISearchResPage
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 30;
+
+    CSearchResPage(int kind, QWidget *parent);
+
+    void setKeyword(const QString &keyword) override;
+    void setCount(int count) override;
+    void updatePageState() override;
+
+    int kind() const { return m_kind; }
+    QListWidget *listWidget() const { return m_list; }
+    QLabel *countLabel() const { return m_count; }
+    // The row widgets in list order.
+    QList<QWidget *> rows() const;
+    bool isLoading() const;
+    // Runs a due rebuild now (the event loop would run it next).
+    void rebuildNow();
+
+protected:
+    // Sends the page's search for a non-empty keyword.
+    virtual void sendSearch(const QString &keyword) = 0;
+    // Reconciles the rows with the manager's list (reconcile, then sort).
+    virtual void rebuild() = 0;
+
+    QComboBox *addComboBox(const QString &name, const QStringList &texts);
+    // An answer: applied when it is the answer to the page's keyword.
+    void onAnswer(const QVariant &tag);
+    // The rows are due to be rebuilt.
+    void markDirty();
+    void sortRows(Qt::SortOrder order);
+
+    // One hit: its key, whether it passes the filter, its sort text and how
+    // to make or refresh its row.
+    template <class Row, class Hit, class KeyFn, class PassFn, class SortFn>
+    void reconcile(const QList<Hit> &hits, int rowHeight, KeyFn key, PassFn pass, SortFn sortText)
+    {
+        QSet<QString> shown;
+        for (const Hit &hit : hits)
+            if (pass(hit))
+                shown.insert(key(hit));
+        for (auto it = m_rowMap.begin(); it != m_rowMap.end();) {
+            if (shown.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            dropRow(it.value());
+            it = m_rowMap.erase(it);
+        }
+        for (const Hit &hit : hits) {
+            const QString id = key(hit);
+            if (!shown.contains(id))
+                continue;
+            if (QListWidgetItem *item = m_rowMap.value(id)) {
+                static_cast<Row *>(m_list->itemWidget(item))->setData(m_keyword, hit);
+                continue;
+            }
+            auto *row = new Row;
+            row->setData(m_keyword, hit);
+            m_rowMap.insert(id, appendRow(row, rowHeight, sortText(hit)));
+        }
+        updatePageState();
+    }
+
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QListWidgetItem *appendRow(QWidget *row, int height, const QString &sortText);
+    void dropRow(QListWidgetItem *item);
+    void scheduleRebuild();
+    void showLoading(bool loading);
+
+    const int m_kind;
+    bool m_rebuildQueued = false;
+    QLabel *m_count;
+    QWidget *m_titleBar;
+    QStackedWidget *m_stack;
+    QLabel *m_noDataIcon;
+    CSpinner *m_loading;
+    QLabel *m_noDataText;
+};

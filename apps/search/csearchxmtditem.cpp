@@ -1,0 +1,45 @@
+#include <apps/search/csearchxmtditem.h>
+
+#include <apps/search/searchnavigate.h>
+#include <core/cwebservice.h>
+
+#include <QLabel>
+
+CSearchXmtdItem::CSearchXmtdItem(QWidget *parent)
+    : CSearchHitRow(parent)
+{
+    iconLabel()->setStyleSheet(
+        QStringLiteral("QLabel{image: url(:/style/blue/xiangmu/project_Project list_project_n.png);}"));
+    connect(CWebService::instance(), &CWebService::signal_isGoIntoTask, this,
+        &CSearchXmtdItem::onResponseIsGoIntoItem);
+}
+
+void CSearchXmtdItem::setData(const QString &keyword, const TaskSummaryBean &project)
+{
+    m_project = project;
+    setTitle(keyword, project.title);
+    secondLine()->setText(QStringLiteral("负责人：%1").arg(project.managerName));
+    if (project.tcategory == searchnav::kCompanyCategory)
+        iconLabel()->setStyleSheet(
+            QStringLiteral("QLabel{image: url(:/style/blue/search/top_search_list_team_n.png);}"));
+    else if (project.tcategory == 0 && project.parentId != 0)
+        iconLabel()->setStyleSheet(
+            QStringLiteral("QLabel{image: url(:/style/blue/search/top_search_list_subproject_n.png);}"));
+    else if (project.tcategory == 0)
+        iconLabel()->setStyleSheet(
+            QStringLiteral("QLabel{image: url(:/style/blue/xiangmu/project_project_n.png);}"));
+}
+
+void CSearchXmtdItem::openItem()
+{
+    m_entryTag = searchnav::askEntry(m_project.id);
+}
+
+void CSearchXmtdItem::onResponseIsGoIntoItem(const QVariant &tag, const QVariantMap &reply)
+{
+    if (!isVisible() || !searchnav::isOwnAnswer(m_entryTag, tag))
+        return;
+    m_entryTag.clear();
+    if (searchnav::entryAllowed(reply))
+        searchnav::postProject(m_project.id, m_project.tcategory);
+}
