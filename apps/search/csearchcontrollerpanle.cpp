@@ -1,6 +1,5 @@
 #include <apps/search/csearchcontrollerpanle.h>
 
-#include <app/mainwindow/cmainwindow.h>
 #include <apps/search/csearchpagewidget.h>
 #include <apps/search/csearchtippanel.h>
 #include <widgets/csearchlineedit.h>
@@ -15,14 +14,13 @@ namespace {
 CSearchControllerPanle *g_box = nullptr;
 
 // Where the tip panel opens, in its parent's coordinates: under the title
-// bar, its left edge at the title area's x plus 170 in the main window.
-QPoint tipOrigin(const CSearchControllerPanle *box, const QWidget *panelParent)
+// bar, lined up with the search line (its shadow just outside the line).
+QPoint tipOrigin(const QWidget *line, const QWidget *panelParent)
 {
     constexpr int kTop = 60;
-    if (auto *main = qobject_cast<const CMainWindow *>(panelParent))
-        return QPoint(main->searchAnchor().x(), kTop);
-    const QPoint boxAt = panelParent ? box->mapTo(panelParent->window(), QPoint(0, 0)) : QPoint();
-    return QPoint(boxAt.x(), kTop);
+    constexpr int kShadow = 5;
+    const QPoint lineAt = panelParent ? line->mapTo(panelParent, QPoint(0, 0)) : QPoint();
+    return QPoint(lineAt.x() - kShadow, kTop);
 }
 
 } // namespace
@@ -40,7 +38,10 @@ CSearchControllerPanle::CSearchControllerPanle(QWidget *parent)
     layout->setSpacing(0);
     layout->addStretch();
     m_line->setObjectName(QStringLiteral("lineEdit"));
-    m_line->setFixedSize(320, 34);
+    // 320 wide where the title bar has the room.
+    m_line->setFixedHeight(34);
+    m_line->setMinimumWidth(200);
+    m_line->setMaximumWidth(320);
     m_line->setFocusPolicy(Qt::StrongFocus);
     m_line->setPlaceholderText(QStringLiteral("输入关键字搜索"));
     m_line->setStyleSheet(QStringLiteral("QLineEdit{border:1px solid #dbdbdb; border-radius:17px;"
@@ -114,7 +115,7 @@ void CSearchControllerPanle::onTextChanged(const QString &text)
     }
     m_keyword = text;
     panel->search(m_line->text());
-    panel->move(tipOrigin(this, panel->parentWidget()));
+    panel->move(tipOrigin(m_line, panel->parentWidget()));
     panel->popup();
 }
 

@@ -29,7 +29,10 @@ CSearchResPage::CSearchResPage(int kind, QWidget *parent)
     m_titleBar->setStyleSheet(QStringLiteral(
         "QWidget#xmtdTitleWidget{background:#f8f8fc; border:none; border-bottom:1px solid #dbdbdb;}"
         "QComboBox{min-height:30px; min-width:110px; border:1px solid #dbdbdb; border-radius:3px;"
-        " padding-left:10px; color:#666666; background:#ffffff;}"));
+        " padding-left:10px; font-size:14px; color:#666666; background:#ffffff;}"
+        "QComboBox:hover{border:1px solid #73bbff;}"
+        "QComboBox::drop-down{border:none; width:24px;}"
+        "QComboBox::down-arrow{image:url(:/style/blue/search/search_combo_arrow.png); width:12px; height:12px;}"));
     auto *titleLayout = new QHBoxLayout(m_titleBar);
     titleLayout->setContentsMargins(40, 0, 40, 1);
     titleLayout->setSpacing(30);

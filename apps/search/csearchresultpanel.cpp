@@ -41,7 +41,8 @@ CSearchResultPanel::CSearchResultPanel(QWidget *parent)
     auto *titleLayout = new QHBoxLayout(titleBar);
     titleLayout->setContentsMargins(25, 0, 20, 1);
     m_title->setObjectName(QStringLiteral("labelSrTitle"));
-    m_title->setStyleSheet(QStringLiteral("QLabel{font-family:\"微软雅黑\"; font-size:14px; color:#333333;}"));
+    m_title->setStyleSheet(QStringLiteral("QLabel{font-family:\"微软雅黑\"; font-size:14px; color:#333333;"
+                                         " background:transparent;}"));
     titleLayout->addWidget(m_title);
     titleLayout->addStretch();
     m_more->setObjectName(QStringLiteral("gdjgButton"));

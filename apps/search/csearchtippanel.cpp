@@ -55,7 +55,8 @@ CSearchTipPanel::CSearchTipPanel(QWidget *parent)
     for (int i = 0; i < m_panels.size(); ++i) {
         CSearchResultPanel *panel = m_panels.at(i);
         panel->setObjectName(names.at(i));
-        panel->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
+        panel->setAttribute(Qt::WA_StyledBackground);
+        panel->setStyleSheet(QStringLiteral("#%1{background-color: rgb(255, 255, 255);}").arg(names.at(i)));
         inner->addWidget(panel);
         connect(panel, &CSearchResultPanel::signal_ckgdjg, this, &CSearchTipPanel::signal_ckgdjg);
     }

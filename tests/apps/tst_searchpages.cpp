@@ -1,0 +1,293 @@
+// The four result pages over the loopback service: what a keyword sends,
+// the answer to the page's own keyword only, rows reconciled by key, the
+// filter and sort tables, the empty keyword, and hidden pages.
+#include "searchfixture.h"
+
+#include <apps/search/csearchpagewidget.h>
+#include <apps/search/csearchrespages.h>
+#include <apps/search/csearchrwitem.h>
+#include <apps/search/csearchtxlitem.h>
+#include <apps/search/csearchwjitem.h>
+#include <apps/search/csearchxmtditem.h>
+#include <data/csearchmanager.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <widgets/csearchlineedit.h>
+#include <QtTest>
+
+using namespace searchtest;
+
+namespace {
+
+QList<qint64> taskIds(CSearchResPage *page)
+{
+    QList<qint64> ids;
+    for (QWidget *row : page->rows())
+        ids << static_cast<CSearchRwItem *>(row)->hit().itemBean.id;
+    return ids;
+}
+
+QList<qint64> fileIds(CSearchResPage *page)
+{
+    QList<qint64> ids;
+    for (QWidget *row : page->rows())
+        ids << static_cast<CSearchWjItem *>(row)->document().id;
+    return ids;
+}
+
+QStringList contactNames(CSearchResPage *page)
+{
+    QStringList names;
+    for (QWidget *row : page->rows())
+        names << static_cast<CSearchTxlItem *>(row)->contact().name;
+    return names;
+}
+
+// Tasks 1 to 4: 1 and 3 completed; created in the order 2, 4, 1, 3.
+QByteArray fourTasks()
+{
+    const QStringList created {"1700000300000", "1700000100000", "1700000400000", "1700000200000"};
+    QVariantList hits;
+    for (int i = 0; i < 4; ++i)
+        hits << taskHit(task(i + 1, QStringLiteral("项目任务%1").arg(i + 1), i % 2 == 0 ? 1 : 0, 0, 501, 601,
+                            created.at(i)),
+            QStringLiteral("网关研发"), QStringLiteral("第一阶段"));
+    return list(hits);
+}
+
+} // namespace
+
+class TestSearchPages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(start(m_service));
+        m_window = openMainWindow();
+        QVERIFY(m_window);
+        m_page = CSearchPageWidget::instance();
+        QVERIFY(m_page);
+    }
+    void cleanup()
+    {
+        CSearchPageWidget::closePage();
+        m_window.reset();
+        finish();
+    }
+
+    void theSameKeywordSendsNothingAnotherCaseSendsAgain()
+    {
+        CSearchResPage *page = m_page->resultPage(1);
+        m_page->openTab(1);
+        page->setKeyword(QStringLiteral("ota"));
+        page->setKeyword(QStringLiteral("ota"));
+        page->setKeyword(QStringLiteral("OTA"));
+        QVERIFY(servicetest::flushRequests(m_service));
+        const QList<orvtest::RecordedRequest> sent = m_service.requestsTo(kTasksPath, 2);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(servicetest::headerText(sent.at(0), "searchStr"), QStringLiteral("ota"));
+        QCOMPARE(servicetest::headerText(sent.at(1), "searchStr"), QStringLiteral("OTA"));
+        QCOMPARE(servicetest::headerText(sent.at(0), "pageSize"), QStringLiteral("30"));
+        QVERIFY(page->isLoading());
+    }
+
+    void onlyTheAnswerToThePagesKeywordIsShown()
+    {
+        answerBySearchText(m_service, kTasksPath,
+            {{QStringLiteral("旧"), fourTasks()},
+                {QStringLiteral("新"),
+                    list({taskHit(task(9, QStringLiteral("新任务")), QStringLiteral("网关"), QStringLiteral("一"))})}},
+            {QStringLiteral("旧")});
+        m_page->openTab(1);
+        CSearchResPage *page = m_page->resultPage(1);
+        ReplyWatcherList replies;
+        page->setKeyword(QStringLiteral("旧"));
+        QVERIFY(m_service.requestsTo(kTasksPath, 1).size() == 1);
+        page->setKeyword(QStringLiteral("新"));
+        QTRY_COMPARE(replies.count(), 2);
+        QTRY_COMPARE(taskIds(page), QList<qint64> {9});
+        QCOMPARE(page->countLabel()->text(), QStringLiteral("共搜索到1条结果"));
+    }
+
+    void theTaskFilterAndSortFollowTheirTables_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<int>("sort");
+        QTest::addColumn<QList<qint64>>("shown");
+        QTest::newRow("all, newest first") << 0 << 0 << QList<qint64> {3, 1, 4, 2};
+        QTest::newRow("all, oldest first") << 0 << 1 << QList<qint64> {2, 4, 1, 3};
+        QTest::newRow("completed") << 1 << 0 << QList<qint64> {3, 1};
+        QTest::newRow("open, oldest first") << 2 << 1 << QList<qint64> {2, 4};
+    }
+    void theTaskFilterAndSortFollowTheirTables()
+    {
+        QFETCH(int, filter);
+        QFETCH(int, sort);
+        QFETCH(QList<qint64>, shown);
+        m_service.answer(kTasksPath, fourTasks());
+        m_page->openTab(1);
+        auto *page = static_cast<CSearchRwPage *>(m_page->resultPage(1));
+        page->setKeyword(QStringLiteral("项目"));
+        QTRY_COMPARE(page->rows().size(), 4);
+        page->sortBox()->setCurrentIndex(sort);
+        page->filterBox()->setCurrentIndex(filter);
+        QTRY_COMPARE(taskIds(page), shown);
+        QCOMPARE(page->countLabel()->text(), QStringLiteral("共搜索到%1条结果").arg(shown.size()));
+    }
+
+    void theFileFilterFollowsTheDateTypes_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QList<qint64>>("shown");
+        QTest::newRow("every source") << 0 << QList<qint64> {3, 2, 1};
+        QTest::newRow("project files") << 1 << QList<qint64> {2};
+        QTest::newRow("own drive") << 2 << QList<qint64> {1};
+        QTest::newRow("company files") << 3 << QList<qint64> {3};
+    }
+    void theFileFilterFollowsTheDateTypes()
+    {
+        QFETCH(int, filter);
+        QFETCH(QList<qint64>, shown);
+        m_service.answer(kFilesPath,
+            list({file(1, QStringLiteral("项目复盘记录.txt"), 1), file(2, QStringLiteral("项目计划书.md"), 2, 4001),
+                file(3, QStringLiteral("项目管理制度.md"), 3, 3001)}));
+        m_page->openTab(2);
+        auto *page = static_cast<CSearchWjPage *>(m_page->resultPage(2));
+        page->setKeyword(QStringLiteral("项目"));
+        QTRY_COMPARE(page->rows().size(), 3);
+        page->filterBox()->setCurrentIndex(filter);
+        QTRY_COMPARE(fileIds(page), shown);
+    }
+
+    void contactRowsAreKeyedByPersonProjectAndGroup_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("all results") << 0 << QStringList {"方明哲", "项目例会群"};
+        QTest::newRow("my contacts") << 1 << QStringList {"方明哲"};
+        QTest::newRow("my groups") << 2 << QStringList {"项目例会群"};
+    }
+    void contactRowsAreKeyedByPersonProjectAndGroup()
+    {
+        QFETCH(int, filter);
+        QFETCH(QStringList, shown);
+        // A person and a chat group of one id are two rows; the person twice is one.
+        m_service.answer(kContactsPath,
+            list({person(1000041, QStringLiteral("方明")), chatGroup(1000041, QStringLiteral("项目例会群"), "6000304"),
+                person(1000041, QStringLiteral("方明哲"))}));
+        m_page->openTab(3);
+        auto *page = static_cast<CSearchTxlPage *>(m_page->resultPage(3));
+        page->setKeyword(QStringLiteral("项目"));
+        QTRY_COMPARE(page->rows().size(), 2);
+        page->filterBox()->setCurrentIndex(filter);
+        QTRY_COMPARE(contactNames(page), shown);
+    }
+
+    void projectsSortByTheirCreationText()
+    {
+        m_service.answer(kProjectsPath,
+            list({project(4001, QStringLiteral("项目甲"), 0, 0, "1700000000002"),
+                project(4002, QStringLiteral("项目乙"), 5, 0, "1700000000009"),
+                project(4001, QStringLiteral("项目甲改"), 0, 0, "1700000000002")}));
+        auto *page = static_cast<CSearchXmtdPage *>(m_page->resultPage(0));
+        page->setKeyword(QStringLiteral("项目"));
+        QTRY_COMPARE(page->rows().size(), 2);
+        auto title = [page](int row) { return static_cast<CSearchXmtdItem *>(page->rows().at(row))->project().title; };
+        QCOMPARE(title(0), QStringLiteral("项目乙"));
+        QCOMPARE(title(1), QStringLiteral("项目甲改"));
+        page->sortBox()->setCurrentIndex(1);
+        QCOMPARE(title(0), QStringLiteral("项目甲改"));
+    }
+
+    void anEmptyKeywordEmptiesThePageForGood()
+    {
+        m_service.answer(kTasksPath, fourTasks());
+        m_page->openTab(1);
+        auto *page = static_cast<CSearchRwPage *>(m_page->resultPage(1));
+        page->setKeyword(QStringLiteral("项目"));
+        QTRY_COMPARE(page->rows().size(), 4);
+        page->setKeyword(QString());
+        QCOMPARE(page->rows().size(), 0);
+        QCOMPARE(page->countLabel()->text(), QStringLiteral("共搜索到0条结果"));
+        QVERIFY(!page->isLoading());
+        QVERIFY(CSearchManager::instance()->taskResults().isEmpty());
+        // A filter change brings nothing back.
+        page->filterBox()->setCurrentIndex(1);
+        page->filterBox()->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(page->rows().size(), 0);
+        QCOMPARE(page->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"))->currentIndex(), 0);
+    }
+
+    void aHiddenPageRebuildsOnlyWhenShownAgain()
+    {
+        m_service.answer(kTasksPath, fourTasks());
+        m_page->openTab(1);
+        auto *page = static_cast<CSearchRwPage *>(m_page->resultPage(1));
+        QSignalSpy answered(CSearchManager::instance(), &CSearchManager::signal_searchqjrw);
+        m_page->searchFor(QStringLiteral("项目"));
+        m_page->onBtttonClicked(2);
+        QVERIFY(!page->isVisible());
+        QVERIFY(answered.wait());
+        QCoreApplication::processEvents();
+        QCOMPARE(page->rows().size(), 0);
+        m_page->onBtttonClicked(1);
+        QTRY_COMPARE(page->rows().size(), 4);
+        QCOMPARE(m_service.requestsTo(kTasksPath, 1).size(), 1);
+    }
+
+    void pagesLookRight()
+    {
+        m_service.answer(kOutlinePath, "[2,32,15,3]");
+        m_service.answer(kProjectsPath,
+            list({project(4000031, QStringLiteral("项目管理平台建设")),
+                project(4000032, QStringLiteral("项目看板改版"), 0, 4000031),
+                project(3000001, QStringLiteral("星河项目咨询有限公司"), 5)}));
+        m_service.answer(kTasksPath, fourTasks());
+        m_service.answer(kFilesPath,
+            list({file(1, QStringLiteral("项目复盘记录.txt"), 1), file(2, QStringLiteral("项目计划书.md"), 2, 4001),
+                file(3, QStringLiteral("项目管理制度.md"), 3, 3001)}));
+        m_service.answer(kContactsPath,
+            list({person(1000041, QStringLiteral("方明哲")), person(1000042, QStringLiteral("欧阳婧")),
+                chatGroup(5000004, QStringLiteral("项目例会群"), "6000304")}));
+        m_page->openTab(0);
+        m_page->searchFor(QStringLiteral("项目"));
+        const QStringList names {"projects", "tasks", "files", "contacts"};
+        for (int tab = 0; tab < 4; ++tab) {
+            m_page->tabButton(tab)->click();
+            QTRY_VERIFY(m_page->resultPage(tab)->rows().size() >= 3);
+            QTRY_COMPARE(m_page->tabButton(1)->text(), QStringLiteral("任务（32）"));
+            QVERIFY(orvtest::saveWindowShot(m_window.get(), QStringLiteral("search_page_") + names.at(tab)));
+        }
+        m_service.answer(kContactsPath, list({}));
+        m_page->lineEdit()->setText(QStringLiteral("没有的词"));
+        emit m_page->lineEdit()->signal_search(QStringLiteral("没有的词"));
+        QTRY_COMPARE(m_page->resultPage(3)->rows().size(), 0);
+        QVERIFY(orvtest::saveWindowShot(m_window.get(), QStringLiteral("search_page_empty")));
+    }
+
+private:
+    // The replies of the task search as the web service delivered them.
+    struct ReplyWatcherList : servicetest::ReplyWatcher
+    {
+        ReplyWatcherList()
+            : ReplyWatcher(&CWebService::signal_response_searchqjrw)
+        {
+        }
+        int count() const { return ReplyWatcher::count; }
+    };
+
+    servicetest::ServiceFixture m_service;
+    std::unique_ptr<CMainWindow> m_window;
+    CSearchPageWidget *m_page = nullptr;
+};
+
+ORV_TEST_CLASS(TestSearchPages, "net");
+#include "tst_searchpages.moc"
