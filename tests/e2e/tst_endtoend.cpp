@@ -26,6 +26,15 @@
 #include <app/startup/loginhandover.h>
 #include <app/startup/mainthread.h>
 #include <app/startup/qtclient.h>
+#include <apps/search/csearchcontrollerpanle.h>
+#include <apps/search/csearchpagewidget.h>
+#include <apps/search/csearchresultpanel.h>
+#include <apps/search/csearchrespage.h>
+#include <apps/search/csearchrwitem.h>
+#include <apps/search/csearchtippanel.h>
+#include <apps/search/csearchtxlitem.h>
+#include <apps/search/csearchwjitem.h>
+#include <apps/search/csearchxmtditem.h>
 #include <company/workspace/ccreateteamwidget.h>
 #include <company/workspace/ctdsettingselectwidget.h>
 #include <company/workspace/cteamhomepage.h>
@@ -87,6 +96,7 @@
 #include <widgets/cselectlistwidget.h>
 #include <widgets/ctreewidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/csearchlineedit.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QApplication>
@@ -106,6 +116,7 @@
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -144,6 +155,7 @@ private:
     void walkDocumentLists(QWidget *mainWindow);
     void walkCopyTo();
     void walkScreenCapture();
+    void walkSearch(CMainWindow *main);
 
     e2etest::DevServiceProcess m_service;
     QTemporaryDir m_workFolder;
@@ -287,6 +299,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkDocumentLists(mainWindow);
     walkCopyTo();
     walkScreenCapture();
+    walkSearch(main);
 }
 
 // Over the main window: the cloud-drive list of the seeded drive root, the
@@ -835,6 +848,88 @@ void TestEndToEnd::walkSalesPages(CTeamWorkTablePage *bench, QWidget *window)
     QVERIFY(!savePath.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(savePath).size() > 0, 20000);
     closePopup();
+}
+
+// The global search: "项目" typed into the title-bar box, its quick results,
+// Return and every tab of the search page, then one hit of each kind opened
+// (each navigation closes the page; the box opens it again).
+void TestEndToEnd::walkSearch(CMainWindow *main)
+{
+    CSearchControllerPanle *box = CSearchControllerPanle::activeBox();
+    QVERIFY(box && main->isAncestorOf(box));
+    const QString word = QStringLiteral("项目");
+    auto openPage = [&](int tab) -> CSearchPageWidget * {
+        box->searchButton()->click();
+        box->lineEdit()->insert(word);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        CSearchPageWidget *page = CSearchPageWidget::exists() ? CSearchPageWidget::instance() : nullptr;
+        if (page)
+            page->tabButton(tab)->click();
+        return page;
+    };
+
+    box->searchButton()->click();
+    box->lineEdit()->insert(word);
+    CSearchTipPanel *tip = CSearchTipPanel::existing();
+    QVERIFY(tip && tip->isVisible());
+    QTRY_COMPARE(tip->panels().at(1)->rows().size(), 3);
+    for (CSearchResultPanel *panel : tip->panels())
+        QTRY_VERIFY(!panel->rows().isEmpty());
+    QVERIFY(!tip->panels().at(1)->moreButton()->isHidden());
+    QVERIFY(orvtest::saveWindowShot(main, QStringLiteral("e2e_17_search_quick")));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    QVERIFY(!box->isOpen());
+    QVERIFY(CSearchPageWidget::exists());
+    CSearchPageWidget *page = CSearchPageWidget::instance();
+    QTRY_COMPARE(page->tabButton(1)->text(), QStringLiteral("任务（32）"));
+    const QStringList names {"projects", "tasks", "files", "contacts"};
+    for (int tab = 0; tab < 4; ++tab) {
+        page->tabButton(tab)->click();
+        QTRY_VERIFY(!page->resultPage(tab)->rows().isEmpty());
+        QVERIFY(orvtest::saveWindowShot(main, QStringLiteral("e2e_18_search_") + names.at(tab)));
+    }
+    QCOMPARE(page->resultPage(1)->rows().size(), 30);
+
+    // A project: the service lets the user in, the projects page takes over.
+    page->tabButton(0)->click();
+    auto *projectRow = static_cast<CSearchXmtdItem *>(page->resultPage(0)->rows().first());
+    QTest::mouseClick(projectRow->rowWidget(), Qt::LeftButton);
+    QTRY_VERIFY(!CSearchPageWidget::exists());
+    QTRY_COMPARE(main->currentNavId(), NavigateParam::kProjects);
+
+    // A company file: the company page of its company.
+    page = openPage(2);
+    QVERIFY(page);
+    QTRY_VERIFY(!page->resultPage(2)->rows().isEmpty());
+    CSearchWjItem *companyFile = nullptr;
+    for (QWidget *row : page->resultPage(2)->rows()) {
+        auto *fileRow = static_cast<CSearchWjItem *>(row);
+        if (fileRow->document().dateType == 3)
+            companyFile = fileRow;
+    }
+    QVERIFY(companyFile);
+    QTest::mouseClick(companyFile->rowWidget(), Qt::LeftButton);
+    QTRY_COMPARE(main->currentNavId(), NavigateParam::kCompany);
+    QVERIFY(qobject_cast<CTeamPageWidget *>(main->shownPage()));
+    QVERIFY(!CSearchPageWidget::exists());
+
+    // A task the user may open: it opens where the task lives.
+    page = openPage(1);
+    QVERIFY(page);
+    QTRY_VERIFY(!page->resultPage(1)->rows().isEmpty());
+    auto *taskRow = static_cast<CSearchRwItem *>(page->resultPage(1)->rows().first());
+    QTest::mouseClick(taskRow->titleEdit()->viewport(), Qt::LeftButton);
+    QTRY_COMPARE(main->currentNavId(), NavigateParam::kProjects);
+    QVERIFY(!CSearchPageWidget::exists());
+
+    // A contact's chat: the contacts page.
+    page = openPage(3);
+    QVERIFY(page);
+    QTRY_VERIFY(!page->resultPage(3)->rows().isEmpty());
+    static_cast<CSearchTxlItem *>(page->resultPage(3)->rows().first())->chatButton()->click();
+    QTRY_COMPARE(main->currentNavId(), NavigateParam::kChat);
+    QVERIFY(main->shownPage() && main->shownPage()->isVisible());
+    QVERIFY(!CSearchPageWidget::exists());
 }
 
 void TestEndToEnd::programShowsLoginWindowAndQuitsOnRequest()

@@ -349,9 +349,15 @@ namespace {
         if (!context.store().hasRow(itemKind(), itemId))
             return DevReply::ok(QVariantMap());
         const QVariantMap bo = itemBo(context.store(), itemId, context.nowMs());
+        QVariantMap project = bo.value(QStringLiteral("taskBean")).toMap();
+        // The manager of a running project or company may open any of its tasks.
+        const int state = project.value(QStringLiteral("tstate")).toInt();
+        if (!project.isEmpty() && state != 3 && state != 4 && state != 5
+            && project.value(QStringLiteral("manager")).toLongLong() == context.personId())
+            project.insert(QStringLiteral("isGetInto"), 1);
         return DevReply::ok(QVariantMap {{QStringLiteral("itemBean"), bo.value(QStringLiteral("itemBean"))},
             {QStringLiteral("memberList"), bo.value(QStringLiteral("memberList"))},
-            {QStringLiteral("taskBean"), bo.value(QStringLiteral("taskBean"))}});
+            {QStringLiteral("taskBean"), project}});
     }
 
     QVariantMap newArc(
