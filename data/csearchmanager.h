@@ -114,8 +114,8 @@ private:
     enum Request { Quick, Outline, Projects, Tasks, Documents, Contacts, RequestCount };
 
     CSearchManager();
-    void post(Request request, int type, const QString &url, const QString &searchStr,
-        const QVariantMap &headers);
+    void post(
+        Request request, int type, const QString &url, const QString &searchStr, const QVariantMap &headers);
     // False (and the debug line) for a failed reply or one to an older text.
     bool accepts(Request request, const QVariant &tag, const QVariantMap &dataMap) const;
 

@@ -34,8 +34,8 @@ CSearchHitRow::CSearchHitRow(QWidget *parent)
     texts->addWidget(m_title);
     m_second->setObjectName(QStringLiteral("secondLabel"));
     m_second->setTextFormat(Qt::PlainText);
-    m_second->setStyleSheet(
-        QStringLiteral("QLabel{font-family:\"微软雅黑\"; font-size:14px; color:#999999; background:transparent;}"));
+    m_second->setStyleSheet(QStringLiteral(
+        "QLabel{font-family:\"微软雅黑\"; font-size:14px; color:#999999; background:transparent;}"));
     texts->addWidget(m_second);
     texts->addStretch();
     layout->addLayout(texts, 1);

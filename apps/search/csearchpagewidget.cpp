@@ -131,8 +131,8 @@ CSearchPageWidget::CSearchPageWidget(QWidget *parent)
 
     QWidget *tabHolder = padded(header, 33, 0);
     tabHolder->setObjectName(QStringLiteral("widget_4"));
-    const QStringList names {QStringLiteral("xmtdButton"), QStringLiteral("rwButton"), QStringLiteral("wjButton"),
-        QStringLiteral("txlButton")};
+    const QStringList names {QStringLiteral("xmtdButton"), QStringLiteral("rwButton"),
+        QStringLiteral("wjButton"), QStringLiteral("txlButton")};
     for (int tab = 0; tab < names.size(); ++tab) {
         auto *button = new QPushButton(QString::fromUtf8(kTabTitles[tab]).arg(0), tabHolder);
         button->setObjectName(names.at(tab));
@@ -170,8 +170,8 @@ CSearchPageWidget::CSearchPageWidget(QWidget *parent)
     m_stack->addWidget(new CSearchRwPage);
     m_stack->addWidget(new CSearchWjPage);
     m_stack->addWidget(new CSearchTxlPage);
-    const QStringList pageNames {QStringLiteral("xmtdpage"), QStringLiteral("rwpage"), QStringLiteral("wjpage"),
-        QStringLiteral("txlpage")};
+    const QStringList pageNames {QStringLiteral("xmtdpage"), QStringLiteral("rwpage"),
+        QStringLiteral("wjpage"), QStringLiteral("txlpage")};
     for (int tab = 0; tab < pageNames.size(); ++tab)
         m_stack->widget(tab)->setObjectName(pageNames.at(tab));
     resultsLayout->addWidget(m_stack);

@@ -32,7 +32,8 @@ CSearchResPage::CSearchResPage(int kind, QWidget *parent)
         " padding-left:10px; font-size:14px; color:#666666; background:#ffffff;}"
         "QComboBox:hover{border:1px solid #73bbff;}"
         "QComboBox::drop-down{border:none; width:24px;}"
-        "QComboBox::down-arrow{image:url(:/style/blue/search/search_combo_arrow.png); width:12px; height:12px;}"));
+        "QComboBox::down-arrow{image:url(:/style/blue/search/search_combo_arrow.png); width:12px; "
+        "height:12px;}"));
     auto *titleLayout = new QHBoxLayout(m_titleBar);
     titleLayout->setContentsMargins(40, 0, 40, 1);
     titleLayout->setSpacing(30);

@@ -36,7 +36,8 @@ CSearchManager *manager()
 
 CSearchXmtdPage::CSearchXmtdPage(QWidget *parent)
     : CSearchResPage(searchnav::KindProjects, parent)
-    , m_sort(addComboBox(QStringLiteral("comboBox"), {QStringLiteral("最新创建"), QStringLiteral("最早创建")}))
+    , m_sort(
+          addComboBox(QStringLiteral("comboBox"), {QStringLiteral("最新创建"), QStringLiteral("最早创建")}))
 {
     connect(m_sort, qOverload<int>(&QComboBox::currentIndexChanged), this,
         &CSearchXmtdPage::onComboBoxCurrentIndexChanged);
@@ -72,7 +73,8 @@ void CSearchXmtdPage::rebuild()
 
 CSearchRwPage::CSearchRwPage(QWidget *parent)
     : CSearchResPage(searchnav::KindTasks, parent)
-    , m_sort(addComboBox(QStringLiteral("sortComboBox"), {QStringLiteral("最新创建"), QStringLiteral("最早创建")}))
+    , m_sort(addComboBox(
+          QStringLiteral("sortComboBox"), {QStringLiteral("最新创建"), QStringLiteral("最早创建")}))
     , m_filter(addComboBox(QStringLiteral("fliterComboBox"),
           {QStringLiteral("所有任务"), QStringLiteral("已完成"), QStringLiteral("未完成")}))
 {
@@ -109,7 +111,8 @@ void CSearchRwPage::rebuild()
 {
     const int filter = m_filter->currentIndex();
     reconcile<CSearchRwItem>(
-        manager()->taskResults(), kTallRow, [](const SearchTaskRecord &hit) { return idText(hit.itemBean.id); },
+        manager()->taskResults(), kTallRow,
+        [](const SearchTaskRecord &hit) { return idText(hit.itemBean.id); },
         [filter](const SearchTaskRecord &hit) {
             return filter == 0 || (filter == 1 && hit.itemBean.status == 1)
                 || (filter == 2 && hit.itemBean.status == 0);
@@ -122,7 +125,8 @@ void CSearchRwPage::rebuild()
 
 CSearchWjPage::CSearchWjPage(QWidget *parent)
     : CSearchResPage(searchnav::KindFiles, parent)
-    , m_sort(addComboBox(QStringLiteral("sortComboBox"), {QStringLiteral("最近修改"), QStringLiteral("最早修改")}))
+    , m_sort(addComboBox(
+          QStringLiteral("sortComboBox"), {QStringLiteral("最近修改"), QStringLiteral("最早修改")}))
     , m_filter(addComboBox(QStringLiteral("fliterComboBox"),
           {QStringLiteral("更多文件来源"), QStringLiteral("项目文件"), QStringLiteral("我的云盘"),
               QStringLiteral("公司文件")}))

@@ -42,14 +42,15 @@ CSearchResultPanel::CSearchResultPanel(QWidget *parent)
     titleLayout->setContentsMargins(25, 0, 20, 1);
     m_title->setObjectName(QStringLiteral("labelSrTitle"));
     m_title->setStyleSheet(QStringLiteral("QLabel{font-family:\"微软雅黑\"; font-size:14px; color:#333333;"
-                                         " background:transparent;}"));
+                                          " background:transparent;}"));
     titleLayout->addWidget(m_title);
     titleLayout->addStretch();
     m_more->setObjectName(QStringLiteral("gdjgButton"));
     m_more->setCursor(Qt::PointingHandCursor);
     m_more->setFocusPolicy(Qt::NoFocus);
-    m_more->setStyleSheet(QStringLiteral("QPushButton{font-size:14px; color:#409cf2; border:none; background:transparent;}"
-                                         "QPushButton:hover{color:#73bbff;}"));
+    m_more->setStyleSheet(
+        QStringLiteral("QPushButton{font-size:14px; color:#409cf2; border:none; background:transparent;}"
+                       "QPushButton:hover{color:#73bbff;}"));
     titleLayout->addWidget(m_more);
     layout->addWidget(titleBar);
 
@@ -178,8 +179,8 @@ CSearchResultXmtdPanel::CSearchResultXmtdPanel(QWidget *parent)
 void CSearchResultXmtdPanel::setKeyword(const QString &keyword)
 {
     CSearchResultPanel::setKeyword(keyword);
-    refill<CSearchResultXmtdItem>(
-        CSearchManager::instance()->quickResult().projects, [](const TaskSummaryBean &hit) { return hit.id; });
+    refill<CSearchResultXmtdItem>(CSearchManager::instance()->quickResult().projects,
+        [](const TaskSummaryBean &hit) { return hit.id; });
 }
 
 CSearchResultRwPanel::CSearchResultRwPanel(QWidget *parent)
@@ -206,8 +207,8 @@ CSearchResultWjPanel::CSearchResultWjPanel(QWidget *parent)
 void CSearchResultWjPanel::setKeyword(const QString &keyword)
 {
     CSearchResultPanel::setKeyword(keyword);
-    refill<CSearchResultWjItem>(
-        CSearchManager::instance()->quickResult().documents, [](const DocumentRecord &hit) { return hit.id; });
+    refill<CSearchResultWjItem>(CSearchManager::instance()->quickResult().documents,
+        [](const DocumentRecord &hit) { return hit.id; });
 }
 
 CSearchResultTxlPanel::CSearchResultTxlPanel(QWidget *parent)

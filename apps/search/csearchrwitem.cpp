@@ -58,7 +58,7 @@ QString CSearchRwItem::pathText() const
     QString owner = m_hit.taskBean.title;
     if (owner.isEmpty())
         owner = m_hit.itemBean.tCategory == searchnav::kCompanyCategory ? QStringLiteral("名称未知公司")
-                                                                          : QStringLiteral("名称未知项目");
+                                                                        : QStringLiteral("名称未知项目");
     return QStringLiteral("%1 > %2  ").arg(owner, m_hit.scheduleSummaryBean.title);
 }
 
@@ -102,6 +102,7 @@ void CSearchRwItem::onResponseIsGoIntoXmItem(const QVariant &tag, const QVariant
     m_entryTag.clear();
     if (!searchnav::entryAllowed(reply))
         return;
-    const int category = m_hit.itemBean.tCategory == searchnav::kCompanyCategory ? searchnav::kCompanyCategory : 0;
+    const int category
+        = m_hit.itemBean.tCategory == searchnav::kCompanyCategory ? searchnav::kCompanyCategory : 0;
     searchnav::post(searchnav::projectNavigation(m_hit.taskBean.id, category));
 }

@@ -50,8 +50,8 @@ CSearchTipPanel::CSearchTipPanel(QWidget *parent)
     inner->setSpacing(0);
     m_panels << new CSearchResultXmtdPanel(background) << new CSearchResultRwPanel(background)
              << new CSearchResultWjPanel(background) << new CSearchResultTxlPanel(background);
-    const QStringList names {QStringLiteral("xmtdwidget"), QStringLiteral("rwwidget"), QStringLiteral("wjwidget"),
-        QStringLiteral("txlwidget")};
+    const QStringList names {QStringLiteral("xmtdwidget"), QStringLiteral("rwwidget"),
+        QStringLiteral("wjwidget"), QStringLiteral("txlwidget")};
     for (int i = 0; i < m_panels.size(); ++i) {
         CSearchResultPanel *panel = m_panels.at(i);
         panel->setObjectName(names.at(i));
@@ -124,11 +124,11 @@ void CSearchTipPanel::paintEvent(QPaintEvent *event)
     };
     edge(QRect(r.left(), kShadow, kShadow, r.height() - 2 * kShadow), QPointF(r.left(), 0),
         QPointF(r.left() + kShadow, 0));
-    edge(QRect(r.right() - kShadow + 1, kShadow, kShadow, r.height() - 2 * kShadow), QPointF(r.right() + 1, 0),
-        QPointF(r.right() + 1 - kShadow, 0));
+    edge(QRect(r.right() - kShadow + 1, kShadow, kShadow, r.height() - 2 * kShadow),
+        QPointF(r.right() + 1, 0), QPointF(r.right() + 1 - kShadow, 0));
     edge(QRect(kShadow, r.top(), r.width() - 2 * kShadow, kShadow), QPointF(0, r.top()),
         QPointF(0, r.top() + kShadow));
-    edge(QRect(kShadow, r.bottom() - kShadow + 1, r.width() - 2 * kShadow, kShadow), QPointF(0, r.bottom() + 1),
-        QPointF(0, r.bottom() + 1 - kShadow));
+    edge(QRect(kShadow, r.bottom() - kShadow + 1, r.width() - 2 * kShadow, kShadow),
+        QPointF(0, r.bottom() + 1), QPointF(0, r.bottom() + 1 - kShadow));
     painter.fillRect(r.adjusted(kShadow, kShadow, -kShadow, -kShadow), Qt::white);
 }

@@ -15,28 +15,28 @@ namespace searchnav {
 
 namespace {
 
-TaskOpener &taskOpener()
-{
-    static TaskOpener opener;
-    return opener;
-}
+    TaskOpener &taskOpener()
+    {
+        static TaskOpener opener;
+        return opener;
+    }
 
-NavigateParam request(int navId, int subId, qint64 objectId)
-{
-    NavigateParam param;
-    param.navId = navId;
-    param.subId = subId;
-    param.objectId = objectId;
-    return param;
-}
+    NavigateParam request(int navId, int subId, qint64 objectId)
+    {
+        NavigateParam param;
+        param.navId = navId;
+        param.subId = subId;
+        param.objectId = objectId;
+        return param;
+    }
 
-// A request that asks the page to open its object.
-NavigateParam opening(int navId, int subId, qint64 objectId)
-{
-    NavigateParam param = request(navId, subId, objectId);
-    param.payload[0] = 1;
-    return param;
-}
+    // A request that asks the page to open its object.
+    NavigateParam opening(int navId, int subId, qint64 objectId)
+    {
+        NavigateParam param = request(navId, subId, objectId);
+        param.payload[0] = 1;
+        return param;
+    }
 
 } // namespace
 

@@ -40,9 +40,10 @@ void showTitle(Highlighter *highlighter, QTextEdit *title, const QString &keywor
 
 void showTaskState(QLabel *icon, QTextEdit *title, bool completed)
 {
-    icon->setStyleSheet(QStringLiteral("QLabel{image: url(:/style/blue/team/team_task_xinjian_unfinished_%1.png);"
-                                       " background-color: rgba(255, 255, 255, 0);}")
-                            .arg(completed ? QLatin1Char('a') : QLatin1Char('n')));
+    icon->setStyleSheet(
+        QStringLiteral("QLabel{image: url(:/style/blue/team/team_task_xinjian_unfinished_%1.png);"
+                       " background-color: rgba(255, 255, 255, 0);}")
+            .arg(completed ? QLatin1Char('a') : QLatin1Char('n')));
     title->setStyleSheet(QStringLiteral("QTextEdit{font-family:\"微软雅黑\"; font-size:14px; color:%1;"
                                         " background:transparent; border:none;%2}")
                              .arg(completed ? QStringLiteral("#999999") : QStringLiteral("#666666"),

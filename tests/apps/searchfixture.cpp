@@ -110,7 +110,8 @@ void answerBySearchText(servicetest::ServiceFixture &service, const QString &pat
     });
 }
 
-QVariantMap project(qint64 id, const QString &title, int tcategory, qint64 parentId, const QString &createDate)
+QVariantMap project(
+    qint64 id, const QString &title, int tcategory, qint64 parentId, const QString &createDate)
 {
     return {{"id", QString::number(id)}, {"title", title}, {"tcategory", tcategory},
         {"parentId", QString::number(parentId)}, {"managerName", QStringLiteral("王建国")},
@@ -128,8 +129,9 @@ QVariantMap task(qint64 id, const QString &title, int status, int tCategory, qin
 QVariantMap taskHit(const QVariantMap &task, const QString &ownerTitle, const QString &groupTitle)
 {
     return {{"itemBean", task},
-        {"taskBean", QVariantMap {{"id", task.value("taskId")}, {"title", ownerTitle},
-                         {"tcategory", task.value("tCategory")}}},
+        {"taskBean",
+            QVariantMap {
+                {"id", task.value("taskId")}, {"title", ownerTitle}, {"tcategory", task.value("tCategory")}}},
         {"scheduleSummaryBean", QVariantMap {{"id", task.value("resourceId")}, {"title", groupTitle}}}};
 }
 
@@ -165,9 +167,9 @@ QByteArray quick(const QVariantList &projects, const QVariantList &tasks, const 
     QVariantList taskItems;
     for (const QVariant &taskRow : tasks)
         taskItems << QVariantMap {{"itemBean", taskRow}};
-    return servicetest::ServiceFixture::json(QVariantMap {{"taskSummaryObj", wrap(projects)},
-        {"scheduleItemObj", wrap(taskItems)}, {"arcSummaryObj", wrap(files)},
-        {"searchContactsObj", wrap(contacts)}});
+    return servicetest::ServiceFixture::json(
+        QVariantMap {{"taskSummaryObj", wrap(projects)}, {"scheduleItemObj", wrap(taskItems)},
+            {"arcSummaryObj", wrap(files)}, {"searchContactsObj", wrap(contacts)}});
 }
 
 } // namespace searchtest

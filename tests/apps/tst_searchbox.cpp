@@ -83,7 +83,8 @@ private slots:
     {
         answerBySearchText(m_service, kQuickPath,
             {{QStringLiteral("项"), quick(projects(4), tasks({1, 2}), {}, {})},
-                {QStringLiteral("项目"), quick(projects(2), tasks({3}), {file(9001, "项目计划书.md", 2)}, {})}},
+                {QStringLiteral("项目"),
+                    quick(projects(2), tasks({3}), {file(9001, "项目计划书.md", 2)}, {})}},
             {QStringLiteral("项")});
         m_box->onBtnSearchClicked();
         QVERIFY(m_box->isOpen());
@@ -183,8 +184,7 @@ private slots:
 
     void moreResultsOpensThePageOnTheTabOfItsKind()
     {
-        answerBySearchText(
-            m_service, kQuickPath, {{QStringLiteral("项目"), quick({}, {}, {}, {})}});
+        answerBySearchText(m_service, kQuickPath, {{QStringLiteral("项目"), quick({}, {}, {}, {})}});
         m_box->onBtnSearchClicked();
         QSignalSpy answered(CSearchManager::instance(), &CSearchManager::signal_searchyss);
         typeText(m_box->lineEdit(), QStringLiteral("项目"));
@@ -280,8 +280,8 @@ private slots:
         if (where == QLatin1String("line")) {
             QTest::mouseClick(m_box->lineEdit(), Qt::LeftButton);
         } else if (where == QLatin1String("tip")) {
-            QTest::mouseClick(tip->panels().at(0)->findChild<QWidget *>(QStringLiteral("widgetTitleBj")),
-                Qt::LeftButton);
+            QTest::mouseClick(
+                tip->panels().at(0)->findChild<QWidget *>(QStringLiteral("widgetTitleBj")), Qt::LeftButton);
         } else if (where == QLatin1String("window")) {
             QTest::mouseClick(m_window->navigateBar(), Qt::LeftButton, {}, QPoint(10, 300));
         } else if (where == QLatin1String("other")) {

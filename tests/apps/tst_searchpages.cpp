@@ -18,8 +18,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <widgets/csearchlineedit.h>
 #include <QtTest>
+#include <widgets/csearchlineedit.h>
 
 using namespace searchtest;
 
@@ -103,7 +103,8 @@ private slots:
         answerBySearchText(m_service, kTasksPath,
             {{QStringLiteral("旧"), fourTasks()},
                 {QStringLiteral("新"),
-                    list({taskHit(task(9, QStringLiteral("新任务")), QStringLiteral("网关"), QStringLiteral("一"))})}},
+                    list({taskHit(
+                        task(9, QStringLiteral("新任务")), QStringLiteral("网关"), QStringLiteral("一"))})}},
             {QStringLiteral("旧")});
         m_page->openTab(1);
         CSearchResPage *page = m_page->resultPage(1);
@@ -156,7 +157,8 @@ private slots:
         QFETCH(int, filter);
         QFETCH(QList<qint64>, shown);
         m_service.answer(kFilesPath,
-            list({file(1, QStringLiteral("项目复盘记录.txt"), 1), file(2, QStringLiteral("项目计划书.md"), 2, 4001),
+            list({file(1, QStringLiteral("项目复盘记录.txt"), 1),
+                file(2, QStringLiteral("项目计划书.md"), 2, 4001),
                 file(3, QStringLiteral("项目管理制度.md"), 3, 3001)}));
         m_page->openTab(2);
         auto *page = static_cast<CSearchWjPage *>(m_page->resultPage(2));
@@ -180,7 +182,8 @@ private slots:
         QFETCH(QStringList, shown);
         // A person and a chat group of one id are two rows; the person twice is one.
         m_service.answer(kContactsPath,
-            list({person(1000041, QStringLiteral("方明")), chatGroup(1000041, QStringLiteral("项目例会群"), "6000304"),
+            list({person(1000041, QStringLiteral("方明")),
+                chatGroup(1000041, QStringLiteral("项目例会群"), "6000304"),
                 person(1000041, QStringLiteral("方明哲"))}));
         m_page->openTab(3);
         auto *page = static_cast<CSearchTxlPage *>(m_page->resultPage(3));
@@ -199,7 +202,9 @@ private slots:
         auto *page = static_cast<CSearchXmtdPage *>(m_page->resultPage(0));
         page->setKeyword(QStringLiteral("项目"));
         QTRY_COMPARE(page->rows().size(), 2);
-        auto title = [page](int row) { return static_cast<CSearchXmtdItem *>(page->rows().at(row))->project().title; };
+        auto title = [page](int row) {
+            return static_cast<CSearchXmtdItem *>(page->rows().at(row))->project().title;
+        };
         QCOMPARE(title(0), QStringLiteral("项目乙"));
         QCOMPARE(title(1), QStringLiteral("项目甲改"));
         page->sortBox()->setCurrentIndex(1);
@@ -252,7 +257,8 @@ private slots:
                 project(3000001, QStringLiteral("星河项目咨询有限公司"), 5)}));
         m_service.answer(kTasksPath, fourTasks());
         m_service.answer(kFilesPath,
-            list({file(1, QStringLiteral("项目复盘记录.txt"), 1), file(2, QStringLiteral("项目计划书.md"), 2, 4001),
+            list({file(1, QStringLiteral("项目复盘记录.txt"), 1),
+                file(2, QStringLiteral("项目计划书.md"), 2, 4001),
                 file(3, QStringLiteral("项目管理制度.md"), 3, 3001)}));
         m_service.answer(kContactsPath,
             list({person(1000041, QStringLiteral("方明哲")), person(1000042, QStringLiteral("欧阳婧")),

@@ -95,10 +95,18 @@ private slots:
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("coloured");
-        QTest::newRow("twice") << "项目" << "项目周报与项目月报" << "项目|项目|";
-        QTest::newRow("case-sensitive") << "ota" << "OTA 与 ota 升级" << "ota|";
-        QTest::newRow("pattern characters taken literally") << "a.b" << "axb a.b" << "a.b|";
-        QTest::newRow("no match") << "设计" << "项目周报" << "";
+        QTest::newRow("twice") << "项目"
+                               << "项目周报与项目月报"
+                               << "项目|项目|";
+        QTest::newRow("case-sensitive") << "ota"
+                                        << "OTA 与 ota 升级"
+                                        << "ota|";
+        QTest::newRow("pattern characters taken literally") << "a.b"
+                                                            << "axb a.b"
+                                                            << "a.b|";
+        QTest::newRow("no match") << "设计"
+                                  << "项目周报"
+                                  << "";
     }
     void everyOccurrenceOfTheKeywordIsColouredAsTyped()
     {
@@ -122,10 +130,14 @@ private slots:
         QTest::addColumn<QString>("owner");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("struck");
-        QTest::newRow("open project task") << 0 << 0 << "网关研发" << "网关研发 > 第一阶段  " << false;
-        QTest::newRow("completed") << 1 << 0 << "网关研发" << "网关研发 > 第一阶段  " << true;
-        QTest::newRow("untitled company") << 0 << 5 << "" << "名称未知公司 > 第一阶段  " << false;
-        QTest::newRow("untitled project") << 2 << 0 << "" << "名称未知项目 > 第一阶段  " << false;
+        QTest::newRow("open project task") << 0 << 0 << "网关研发"
+                                           << "网关研发 > 第一阶段  " << false;
+        QTest::newRow("completed") << 1 << 0 << "网关研发"
+                                   << "网关研发 > 第一阶段  " << true;
+        QTest::newRow("untitled company") << 0 << 5 << ""
+                                          << "名称未知公司 > 第一阶段  " << false;
+        QTest::newRow("untitled project") << 2 << 0 << ""
+                                          << "名称未知项目 > 第一阶段  " << false;
     }
     void aTaskRowShowsItsStateAndPath()
     {
@@ -135,8 +147,8 @@ private slots:
         QFETCH(QString, path);
         QFETCH(bool, struck);
         CSearchRwItem row;
-        row.setData(QStringLiteral("阶段"), taskRecord(1, QStringLiteral("需求评审"), status, category, owner,
-                                                  QStringLiteral("第一阶段")));
+        row.setData(QStringLiteral("阶段"),
+            taskRecord(1, QStringLiteral("需求评审"), status, category, owner, QStringLiteral("第一阶段")));
         QCOMPARE(row.pathLabel()->text(), path);
         QCOMPARE(row.statusIcon()->styleSheet().contains(QStringLiteral("unfinished_a.png")), struck);
         QCOMPARE(row.titleEdit()->styleSheet().contains(QStringLiteral("line-through")), struck);
@@ -177,7 +189,8 @@ private slots:
     {
         m_service.answer(kOpenTaskPath, "{}");
         auto *row = new CSearchRwItem;
-        row->setData(QStringLiteral("评审"), taskRecord(7002, QStringLiteral("需求评审"), 0, 0, "网关", "一"));
+        row->setData(
+            QStringLiteral("评审"), taskRecord(7002, QStringLiteral("需求评审"), 0, 0, "网关", "一"));
         m_host->layout()->addWidget(row);
         auto *quick = new CSearchRwResultItem;
         ScheduleItemBean task;
@@ -202,7 +215,8 @@ private slots:
         QVERIFY(box->isOpen());
         m_service.answer(kOpenTaskPath, R"({"itemBean":{"id":"7003"},"taskBean":{"isGetInto":1}})");
         auto *row = new CSearchRwResultItem;
-        ScheduleItemBean task = taskRecord(7003, QStringLiteral("需求评审"), 0, 5, "", "", 3001, 602).itemBean;
+        ScheduleItemBean task
+            = taskRecord(7003, QStringLiteral("需求评审"), 0, 5, "", "", 3001, 602).itemBean;
         row->setData(QStringLiteral("评审"), task);
         m_host->layout()->addWidget(row);
         click(row->titleEdit());
@@ -280,11 +294,12 @@ private slots:
         QTest::addColumn<qint64>("objectId");
         QTest::addColumn<QList<qint64>>("payload");
         QTest::newRow("own drive") << 1 << 5 << -1 << Q_INT64_C(9001) << QList<qint64> {0, 0, 0, 0, 0, 0, 0};
-        QTest::newRow("project file") << 2 << 0 << 1 << Q_INT64_C(4001)
-                                      << QList<qint64> {1, 0, 3, 0, 9001, 0, 0};
-        QTest::newRow("company file") << 3 << 13 << 12 << Q_INT64_C(4001)
-                                      << QList<qint64> {1, 0, 1, 0, 2, 0, 9001};
-        QTest::newRow("anything else") << 4 << -1 << -1 << Q_INT64_C(0) << QList<qint64> {0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("project file")
+            << 2 << 0 << 1 << Q_INT64_C(4001) << QList<qint64> {1, 0, 3, 0, 9001, 0, 0};
+        QTest::newRow("company file")
+            << 3 << 13 << 12 << Q_INT64_C(4001) << QList<qint64> {1, 0, 1, 0, 2, 0, 9001};
+        QTest::newRow("anything else")
+            << 4 << -1 << -1 << Q_INT64_C(0) << QList<qint64> {0, 0, 0, 0, 0, 0, 0};
     }
     void aFileOpensThePlaceThatHoldsIt()
     {
@@ -379,9 +394,9 @@ private slots:
         contact.dateType = 10000008;
         contactRow->setData(QStringLiteral("项目"), contact);
         contactRow->setFixedHeight(80);
-        for (QWidget *row : {static_cast<QWidget *>(task), static_cast<QWidget *>(done),
-                 static_cast<QWidget *>(fileRow), static_cast<QWidget *>(projectRow),
-                 static_cast<QWidget *>(contactRow)})
+        for (QWidget *row :
+            {static_cast<QWidget *>(task), static_cast<QWidget *>(done), static_cast<QWidget *>(fileRow),
+                static_cast<QWidget *>(projectRow), static_cast<QWidget *>(contactRow)})
             m_host->layout()->addWidget(row);
         QTRY_VERIFY(contactRow->isVisible());
         QVERIFY(orvtest::saveWindowShot(m_host.get(), QStringLiteral("search_rows")));

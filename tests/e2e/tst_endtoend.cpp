@@ -28,8 +28,8 @@
 #include <app/startup/qtclient.h>
 #include <apps/search/csearchcontrollerpanle.h>
 #include <apps/search/csearchpagewidget.h>
-#include <apps/search/csearchresultpanel.h>
 #include <apps/search/csearchrespage.h>
+#include <apps/search/csearchresultpanel.h>
 #include <apps/search/csearchrwitem.h>
 #include <apps/search/csearchtippanel.h>
 #include <apps/search/csearchtxlitem.h>
@@ -93,10 +93,10 @@
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/clistwidget.h>
+#include <widgets/csearchlineedit.h>
 #include <widgets/cselectlistwidget.h>
 #include <widgets/ctreewidget.h>
 #include <widgets/cwidgetmanager.h>
-#include <widgets/csearchlineedit.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QApplication>

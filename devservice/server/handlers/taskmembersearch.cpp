@@ -39,7 +39,9 @@ namespace {
 
     QString nameOf(const DevStore &store, const QVariant &personId)
     {
-        return store.row(QStringLiteral("person"), personId.toLongLong()).value(QStringLiteral("pname")).toString();
+        return store.row(QStringLiteral("person"), personId.toLongLong())
+            .value(QStringLiteral("pname"))
+            .toString();
     }
 
     // The search's own category numbers.
@@ -67,7 +69,8 @@ namespace {
         {
             return store.rowsWhere(taskrecords::kind(), [this](const QVariantMap &row) {
                 const int category = row.value(QStringLiteral("tcategory")).toInt();
-                return (category == taskrecords::kProjectCategory || category == taskrecords::kCompanyCategory)
+                return (category == taskrecords::kProjectCategory
+                           || category == taskrecords::kCompanyCategory)
                     && taskrecords::isMember(row, me);
             });
         }
@@ -95,11 +98,13 @@ namespace {
             QVariantList out;
             for (const QVariantMap &item : store.rows(planrecords::itemKind())) {
                 const qint64 ownerId = item.value(QStringLiteral("taskId")).toLongLong();
-                const bool takesPart = item.value(QStringLiteral("participant")).toList().contains(QString::number(me))
+                const bool takesPart
+                    = item.value(QStringLiteral("participant")).toList().contains(QString::number(me))
                     || item.value(QStringLiteral("manager")).toLongLong() == me;
                 if (!ownerIds.contains(ownerId) && !takesPart)
                     continue;
-                if (!statuses.isEmpty() && !statuses.contains(item.value(QStringLiteral("status")).toString()))
+                if (!statuses.isEmpty()
+                    && !statuses.contains(item.value(QStringLiteral("status")).toString()))
                     continue;
                 if (!matches(item.value(QStringLiteral("title")).toString())
                     && !matches(nameOf(store, item.value(QStringLiteral("manager")))))
@@ -107,10 +112,12 @@ namespace {
                 const QVariantMap owner = store.row(taskrecords::kind(), ownerId);
                 QVariantMap bean = planrecords::itemWire(store, item);
                 bean.insert(QStringLiteral("tCategory"), searchCategory(owner));
-                QVariantMap ownerBean = owner.isEmpty() ? QVariantMap() : taskrecords::summary(store, owner, now);
+                QVariantMap ownerBean
+                    = owner.isEmpty() ? QVariantMap() : taskrecords::summary(store, owner, now);
                 if (!owner.isEmpty())
                     ownerBean.insert(QStringLiteral("tcategory"), searchCategory(owner));
-                out << QVariantMap {{QStringLiteral("itemBean"), bean}, {QStringLiteral("taskBean"), ownerBean},
+                out << QVariantMap {{QStringLiteral("itemBean"), bean},
+                    {QStringLiteral("taskBean"), ownerBean},
                     {QStringLiteral("scheduleSummaryBean"),
                         planrecords::groupWire(
                             store.row(planrecords::summaryKind(), planrecords::groupOf(store, item)))}};
@@ -119,7 +126,8 @@ namespace {
         }
 
         // 1 own drive, 2 a project of the user, 3 a company of the user; 0 none.
-        int dateTypeOf(const QVariantMap &arc, const QSet<qint64> &projects, const QSet<qint64> &companies) const
+        int dateTypeOf(
+            const QVariantMap &arc, const QSet<qint64> &projects, const QSet<qint64> &companies) const
         {
             const int ownerType = arc.value(QStringLiteral("ownerType")).toInt();
             const qint64 ownerId = arc.value(QStringLiteral("ownerId")).toLongLong();
@@ -137,7 +145,8 @@ namespace {
             QSet<qint64> projectIds;
             QSet<qint64> companyIds;
             for (const QVariantMap &row : owners())
-                (searchCategory(row) == taskrecords::kCompanyCategory ? companyIds : projectIds).insert(idOf(row));
+                (searchCategory(row) == taskrecords::kCompanyCategory ? companyIds : projectIds)
+                    .insert(idOf(row));
             QVariantList out;
             for (const QVariantMap &arc : store.rows(documentrecords::kind())) {
                 if (arc.value(QStringLiteral("deleteFlag")).toInt() != 0)
@@ -169,9 +178,10 @@ namespace {
                 if (row.value(QStringLiteral("tcategory")).toInt() == taskrecords::kChatGroupCategory)
                     groups << row;
             }
-            for (const QVariantMap &link : store.rowsWhere(QStringLiteral("friend"), [this](const QVariantMap &row) {
-                     return row.value(QStringLiteral("_owner")).toLongLong() == me;
-                 }))
+            for (const QVariantMap &link :
+                store.rowsWhere(QStringLiteral("friend"), [this](const QVariantMap &row) {
+                    return row.value(QStringLiteral("_owner")).toLongLong() == me;
+                }))
                 people.insert(link.value(QStringLiteral("personId")).toLongLong());
             people.remove(me);
             const bool wantPersons = dateTypes.isEmpty() || dateTypes.contains(QString::number(kPersonHit));

@@ -309,8 +309,8 @@ void TestSearchManager::anEmptiedKindDropsTheAnswerStillOut()
     search()->clearResults(0);
     QVERIFY(search()->projectResults().isEmpty());
 
-    m_service.server.route("POST", kProjectsPath,
-        orvtest::Answer::envelopeRaw(200, R"({"list":[{"id":802}]})").withDelay(100));
+    m_service.server.route(
+        "POST", kProjectsPath, orvtest::Answer::envelopeRaw(200, R"({"list":[{"id":802}]})").withDelay(100));
     ReplyWatcher replies(&CWebService::signal_response_searchqjxmtd);
     search()->SearchMyTask(QStringLiteral("b"), 0, 30);
     QVERIFY(m_service.requestsTo(kProjectsPath, 2).size() == 2);
