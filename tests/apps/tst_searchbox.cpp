@@ -121,10 +121,10 @@ private slots:
 
     void blocksGrowWithTheirRowsAndKeepRowsInPlace()
     {
-        m_service.server.route("POST", kQuickPath,
-            {orvtest::Answer::envelopeRaw(200, quick({}, tasks({1, 2}), {}, {})),
-                orvtest::Answer::envelopeRaw(200, quick(projects(3), tasks({1, 5, 6, 7}), {}, {})),
-                orvtest::Answer::envelopeRaw(200, quick({}, {}, {}, {}))});
+        answerBySearchText(m_service, kQuickPath,
+            {{QStringLiteral("a"), quick({}, tasks({1, 2}), {}, {})},
+                {QStringLiteral("ab"), quick(projects(3), tasks({1, 5, 6, 7}), {}, {})},
+                {QStringLiteral("abc"), quick({}, {}, {}, {})}});
         m_box->onBtnSearchClicked();
         QSignalSpy answered(CSearchManager::instance(), &CSearchManager::signal_searchyss);
         typeText(m_box->lineEdit(), QStringLiteral("a"));
@@ -201,8 +201,9 @@ private slots:
 
     void countsOfAnotherTextOrFewerThanFourAreIgnored()
     {
-        m_service.server.route("POST", kOutlinePath,
-            {orvtest::Answer::envelopeRaw(200, "[1,2]"), orvtest::Answer::envelopeRaw(200, "[5,6,7,8]")});
+        answerBySearchText(m_service, kOutlinePath,
+            {{QStringLiteral("甲"), QByteArrayLiteral("[1,2]")},
+                {QStringLiteral("乙"), QByteArrayLiteral("[5,6,7,8]")}});
         CSearchPageWidget *page = CSearchPageWidget::instance();
         page->openTab(0);
         QSignalSpy counts(CSearchManager::instance(), &CSearchManager::signal_searchqjppsl);
