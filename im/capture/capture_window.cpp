@@ -100,7 +100,11 @@ DesktopPicture CaptureWindow::GrabDesktop()
     if (!any && QGuiApplication::platformName() == QLatin1String("offscreen")) {
         // The headless platform keeps no desktop of its own: what it shows
         // is the program's windows over an empty screen.
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
+        // The active window goes last, on top of the others.
+        QWidgetList windows = QApplication::topLevelWidgets();
+        if (QWidget *active = QApplication::activeWindow(); active && windows.removeOne(active))
+            windows.append(active);
+        for (QWidget *widget : windows) {
             if (!widget->isVisible() || widget->isMinimized())
                 continue;
             const QRect g = widget->geometry().translated(-desktop.geometry.topLeft());

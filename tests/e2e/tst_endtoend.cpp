@@ -90,6 +90,7 @@
 #include <platform/sdk/wrapper/dvzclient.h>
 #include <platform/sdk/wrapper/dvztest.h>
 #include <platform/ui/control.h>
+#include <platform/ui/richedit.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/clistwidget.h>
@@ -577,22 +578,25 @@ void TestEndToEnd::walkTeamNotices()
     peer->Close(1);
 }
 
-// A screen capture over the offscreen screen, as the chat's capture button
-// starts it: an area chosen with the mouse, a rectangle, an arrow, a mosaic
-// stroke and a text box, then finished into a PNG in the account's folder.
+// A screen capture from the team chat's capture button over the offscreen
+// screen: an area chosen with the mouse, a rectangle, an arrow, a mosaic
+// stroke and a text box, finished into a PNG in the account's folder, which
+// the chat puts into its input box.
 void TestEndToEnd::walkScreenCapture()
 {
     using dvz_comp::CaptureWindow;
-    const std::string account = dvz_comp::LoginManager::GetInstance()->GetAccount();
-    QVERIFY(!account.empty());
-    const QString folder = QString::fromStdString(dvz::Tool::GetUserAppdataDir(account));
-    bool done = false;
-    QString result;
-    QVERIFY(
-        dvz_comp::CaptureLauncher::Start(folder.toStdU16String(), [&](bool ok, const std::u16string &path) {
-            done = true;
-            result = ok ? QString::fromStdU16String(path) : QString();
-        }));
+    dvz_comp::SessionForm *chat = dvz_comp::SessionManager::GetInstance()->OpenSessionBox("6000201", 1);
+    QVERIFY(chat);
+    auto *input = dynamic_cast<ui::RichEdit *>(chat->FindControl(u"input_edit"));
+    QVERIFY(input);
+    const int objectsBefore = static_cast<int>(input->GetObjects().size());
+    auto click = [](ui::Window *window, const char16_t *name) {
+        ui::Control *control = window->FindControl(name);
+        QVERIFY(control);
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
+    };
+    click(chat, u"btn_capture");
+    QVERIFY(dvz_comp::CaptureLauncher::GetInstance()->IsCapturing());
     CaptureWindow *capture = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *window = dynamic_cast<CaptureWindow *>(ui::Window::FromWidget(w));
@@ -612,29 +616,33 @@ void TestEndToEnd::walkScreenCapture()
             mouse(QEvent::MouseMove, from + (to - from) * i / 8);
         mouse(QEvent::MouseButtonRelease, to);
     };
-    auto click = [capture](const char16_t *name) {
-        ui::Control *control = capture->FindControl(name);
-        QVERIFY(control);
-        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
-    };
     drag(QPoint(60, 60), QPoint(520, 380));
     QCOMPARE(capture->GetPhase(), int(CaptureWindow::kPhaseSelected));
-    click(u"rectangle_option");
+    click(capture, u"rectangle_option");
     drag(QPoint(80, 80), QPoint(260, 180));
-    click(u"arrow_option");
+    click(capture, u"arrow_option");
     drag(QPoint(420, 330), QPoint(300, 200));
-    click(u"mosaic_option");
+    click(capture, u"mosaic_option");
     drag(QPoint(300, 90), QPoint(500, 110));
-    click(u"text_option");
+    click(capture, u"text_option");
     drag(QPoint(80, 260), QPoint(280, 340));
     QVERIFY(capture->Surface()->TextBox());
     capture->Surface()->TextBox()->SetText(QStringLiteral("请确认这里的数据"));
     QCOMPARE(capture->Surface()->UndoCount(), 3);
     QVERIFY(orvtest::saveWindowShot(host, QStringLiteral("e2e_08_capture_window")));
-    click(u"send_btn");
-    QTRY_VERIFY(done);
-    QVERIFY(result.startsWith(folder + QStringLiteral("tmp/")));
-    QCOMPARE(QImage(result).size(), QSize(461, 321) * QGuiApplication::primaryScreen()->devicePixelRatio());
+    click(capture, u"send_btn");
+    QTRY_VERIFY(!dvz_comp::CaptureLauncher::GetInstance()->IsCapturing());
+    // The picture waits in the input box, as a file of the account's "tmp/".
+    QTRY_COMPARE(static_cast<int>(input->GetObjects().size()), objectsBefore + 1);
+    const QString path = QString::fromStdU16String(input->GetObjects().back().path);
+    const std::string account = dvz_comp::LoginManager::GetInstance()->GetAccount();
+    QVERIFY2(path.startsWith(
+                 QString::fromStdString(dvz::Tool::GetUserAppdataDir(account)) + QStringLiteral("tmp/")),
+        qPrintable(path));
+    QCOMPARE(QImage(path).size(), QSize(461, 321) * QGuiApplication::primaryScreen()->devicePixelRatio());
+    QVERIFY(orvtest::saveWindowShot(chat->GetHWND(), QStringLiteral("e2e_08_capture_in_chat_input")));
+    input->SetText(std::u16string());
+    chat->Close(1);
 }
 
 // The company page: the cards, each company's workbench with every work
