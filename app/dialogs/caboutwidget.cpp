@@ -49,7 +49,7 @@ CAboutWidget::CAboutWidget(QWidget *parent)
     slogan->setStyleSheet(big);
     m_version->setObjectName(QStringLiteral("labelVersion"));
     m_version->setStyleSheet(QStringLiteral("font: 14px \"微软雅黑\"; color: #333333;"));
-    m_version->setText(versionText());
+    m_version->setText(QStringLiteral("版本 ") + g_versionText);
     auto *agreement = new QPushButton(QStringLiteral("查看服务协议"), this);
     agreement->setObjectName(QStringLiteral("btnProtol"));
     agreement->setCursor(Qt::PointingHandCursor);
@@ -86,7 +86,9 @@ CAboutWidget::CAboutWidget(QWidget *parent)
     description->setObjectName(QStringLiteral("label_3"));
     description->setWordWrap(true);
     description->setStyleSheet(QStringLiteral("font: 14px \"微软雅黑\"; color: #333333;"));
-    description->setContentsMargins(40, 30, 40, 0);
+    auto *descriptionHolder = new QHBoxLayout;
+    descriptionHolder->setContentsMargins(40, 30, 40, 0);
+    descriptionHolder->addWidget(description);
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("scrollArea"));
@@ -119,7 +121,7 @@ CAboutWidget::CAboutWidget(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(header.band);
     layout->addLayout(top);
-    layout->addWidget(description);
+    layout->addLayout(descriptionHolder);
     layout->addLayout(notesHolder, 1);
     layout->addLayout(buttons);
 
@@ -129,7 +131,7 @@ CAboutWidget::CAboutWidget(QWidget *parent)
 
 QString CAboutWidget::versionText() const
 {
-    return QStringLiteral("版本 ") + g_versionText;
+    return m_version->text();
 }
 
 QString CAboutWidget::releaseNotes() const

@@ -74,6 +74,15 @@ QLabel *namedLabel(QWidget *parent, const QString &name, const QString &text = Q
     return label;
 }
 
+void fillBackground(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
 QString clockText(const QDateTime &time)
 {
     return time.isValid() ? time.toString(QStringLiteral("hh:mm")) : QString();
@@ -173,32 +182,13 @@ void CHomePageWidget::buildForm()
 {
     setObjectName(QStringLiteral("CHomePageWidget"));
     resize(1035, 641);
-    setStyleSheet(QStringLiteral(
-        "QWidget#widget, QWidget#widget_2{background: rgb(237, 239, 245);}"
-        "QWidget#widget_dwcl[status=\"normal\"], QWidget#widget_syrw[status=\"normal\"]{"
-        " background: rgba(248,248,249,1); border: 1px solid #dbdbdb; border-top-left-radius: 16px;"
-        " border-top-right-radius: 16px;}"
-        "QWidget#widget_dwcl[status=\"checked\"], QWidget#widget_syrw[status=\"checked\"]{"
-        " background: white; border: 1px solid white; border-top-left-radius: 16px;"
-        " border-top-right-radius: 16px;}"
-        "QLabel#label_myNum, QLabel#label_allNum{font: 36px \"Microsoft YaHei\"; color: rgba(64,156,242,1);"
-        " border: none; background: transparent;}"
-        "QLabel#label_myNum[status=\"hover\"], QLabel#label_allNum[status=\"hover\"]{color: #73BBFF;}"
-        "QPushButton#btnWzxd, QPushButton#btnSyrw{font: 14px \"微软雅黑\"; border: none; color: #666666;"
-        " background: transparent;}"
-        "QPushButton#btnWzxd[status=\"hover\"], QPushButton#btnSyrw[status=\"hover\"]{color: #333333;}"
-        "QLabel#label_myTip, QLabel#label_allTip{border: none; background: transparent;}"
-        "QWidget#widget_4{background: rgba(248,248,249,1);}"
-        "QWidget#widget_5, QWidget#page, QWidget#page_2{background: white;}"
-        "QListWidget#rwListWidget{border: none; background: white;}"
-        "QListWidget#rwListWidget::item:hover, QListWidget#rwListWidget::item:selected{background: white;}"
-        "QPushButton#btnSbdk, QPushButton#btnXbdk{background: #409cf2; color: white; font: 14px \"微软雅黑\";"
-        " border: none; border-radius: 3px;}"
-        "QPushButton#btnSbdk:hover, QPushButton#btnXbdk:hover{background: #73bbff;}"
-        "QPushButton#btnSbdk:disabled, QPushButton#btnXbdk:disabled{background: rgb(199, 199, 199);}"
-        "QWidget#widget_8{background: white;}"));
-
+    // No style sheet above the task list: its rows come and go as it
+    // scrolls, and every ancestor's style sheet is matched against each new
+    // row. Backgrounds there are palettes; the cards carry their own sheets.
     auto *outer = namedWidget(this, QStringLiteral("widget"));
+    // The page itself paints (its paint runs the pending rebuilds), so the
+    // widget that covers it stays transparent.
+    fillBackground(this, QColor(237, 239, 245));
     auto *pageLayout = new QHBoxLayout(this);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);
@@ -248,6 +238,21 @@ QWidget *CHomePageWidget::buildTaskCard()
 
     auto *counters = namedWidget(card, QStringLiteral("widget_4"));
     counters->setFixedHeight(120);
+    counters->setStyleSheet(QStringLiteral(
+        "QWidget#widget_4{background: rgba(248,248,249,1);}"
+        "QWidget#widget_dwcl[status=\"normal\"], QWidget#widget_syrw[status=\"normal\"]{"
+        " background: rgba(248,248,249,1); border: 1px solid #dbdbdb; border-top-left-radius: 16px;"
+        " border-top-right-radius: 16px;}"
+        "QWidget#widget_dwcl[status=\"checked\"], QWidget#widget_syrw[status=\"checked\"]{"
+        " background: white; border: 1px solid white; border-top-left-radius: 16px;"
+        " border-top-right-radius: 16px;}"
+        "QLabel#label_myNum, QLabel#label_allNum{font: 36px \"Microsoft YaHei\"; color: rgba(64,156,242,1);"
+        " border: none; background: transparent;}"
+        "QLabel#label_myNum[status=\"hover\"], QLabel#label_allNum[status=\"hover\"]{color: #73BBFF;}"
+        "QPushButton#btnWzxd, QPushButton#btnSyrw{font: 14px \"微软雅黑\"; border: none; color: #666666;"
+        " background: transparent;}"
+        "QPushButton#btnWzxd[status=\"hover\"], QPushButton#btnSyrw[status=\"hover\"]{color: #333333;}"
+        "QLabel#label_myTip, QLabel#label_allTip{border: none; background: transparent;}"));
     auto makeCard = [counters](const QString &name, const QString &numName, const QString &buttonName,
                         const QString &buttonText, const QString &tipName, const QString &tip, QLabel *&num,
                         QPushButton *&button) {
@@ -290,6 +295,7 @@ QWidget *CHomePageWidget::buildTaskCard()
     counterLayout->addWidget(m_cardAll);
 
     auto *listHolder = namedWidget(card, QStringLiteral("widget_5"));
+    fillBackground(listHolder, Qt::white);
     m_taskStack = new QStackedWidget(listHolder);
     m_taskStack->setObjectName(QStringLiteral("stackedWidget"));
     QWidget *listPage = namedWidget(m_taskStack, QStringLiteral("page"));
@@ -297,11 +303,14 @@ QWidget *CHomePageWidget::buildTaskCard()
     m_taskList->setObjectName(QStringLiteral("rwListWidget"));
     m_taskList->setFrameShape(QFrame::NoFrame);
     m_taskList->setUniformItemSizes(true);
+    fillBackground(m_taskList->viewport(), Qt::white);
     m_taskList->verticalScrollBar()->setStyleSheet(slimScrollBarStyle(Qt::Vertical));
     auto *listLayout = new QVBoxLayout(listPage);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(m_taskList);
+    fillBackground(listPage, Qt::white);
     QWidget *emptyPage = namedWidget(m_taskStack, QStringLiteral("page_2"));
+    fillBackground(emptyPage, Qt::white);
     m_loadingLabel = namedLabel(emptyPage, QStringLiteral("label_rwloading"));
     m_loadingLabel->setFixedSize(100, 100);
     m_noDataIcon = namedLabel(emptyPage, QStringLiteral("label_rwnodata"));
@@ -337,6 +346,12 @@ QWidget *CHomePageWidget::buildAttendanceCard()
 {
     m_attendanceCard = namedWidget(m_rightColumn, QStringLiteral("widget_7"));
     m_attendanceCard->setFixedHeight(220);
+    m_attendanceCard->setStyleSheet(QStringLiteral(
+        "QPushButton#btnSbdk, QPushButton#btnXbdk{background: #409cf2; color: white; font: 14px \"微软雅黑\";"
+        " border: none; border-radius: 3px;}"
+        "QPushButton#btnSbdk:hover, QPushButton#btnXbdk:hover{background: #73bbff;}"
+        "QPushButton#btnSbdk:disabled, QPushButton#btnXbdk:disabled{background: rgb(199, 199, 199);}"
+        "QWidget#widget_8{background: white;}"));
     auto *header = namedWidget(m_attendanceCard, QStringLiteral("widget_13"));
     header->setFixedHeight(42);
     header->setStyleSheet(QStringLiteral("QWidget#widget_13{%1}").arg(kHeaderStyle));

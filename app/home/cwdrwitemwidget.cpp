@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOption>
 
 namespace {
 const QString kOpenPicture = QStringLiteral(":/style/blue/wode/rw_status_open.png");
@@ -31,7 +30,10 @@ CWdRwItemWidget::CWdRwItemWidget(QWidget *parent)
     m_status->setFixedSize(18, 18);
     m_title->setObjectName(QStringLiteral("titleLabel"));
     m_end->setObjectName(QStringLiteral("endLabel"));
-    m_end->setStyleSheet(QStringLiteral("color: #999999; font: 12px \"微软雅黑\";"));
+    QFont small(QStringLiteral("微软雅黑"));
+    small.setPixelSize(12);
+    m_end->setFont(small);
+    m_end->setStyleSheet(QStringLiteral("color: #999999;"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(24, 0, 24, 0);
     layout->setSpacing(12);
@@ -88,8 +90,14 @@ void CWdRwItemWidget::onResponseIsGoIntoItem(qlonglong itemId, int code)
 void CWdRwItemWidget::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event)
-    QStyleOption option;
-    option.initFrom(this);
     QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    painter.fillRect(rect(), underMouse() ? QColor(0xf8, 0xf8, 0xf8) : QColor(Qt::white));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xee, 0xee, 0xee));
+}
+
+bool CWdRwItemWidget::event(QEvent *event)
+{
+    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
+        update();
+    return QWidget::event(event);
 }

@@ -24,6 +24,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
 
 private slots:
     void onResponseIsGoIntoItem(qlonglong itemId, int code);

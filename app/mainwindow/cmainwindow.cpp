@@ -15,6 +15,7 @@
 #include <app/dialogs/cupdatepassword.h>
 #include <app/home/chomepagewidget.h>
 #include <app/imsdk/session_window_helper.h>
+#include <app/shop/cshoppagewidget.h>
 #include <core/cconfigmanager.h>
 #include <core/cdownloadfiledb.h>
 #include <core/cuserdata.h>
@@ -49,6 +50,7 @@
 // in a file of their own would be dropped by the linker, this file never is.
 ORV_MAIN_PAGE(NavigateParam::kBackOffice, CBackstagePageWidget);
 ORV_MAIN_PAGE(NavigateParam::kHome, CHomePageWidget);
+ORV_MAIN_PAGE(NavigateParam::kShop, CShopPageWidget);
 
 namespace {
 

@@ -11,6 +11,11 @@
 #include "devserviceprocess.h"
 
 #include <app/callback/login/login_manager.h>
+#include <app/dialogs/caboutwidget.h>
+#include <app/dialogs/cfastnewwidget.h>
+#include <app/dialogs/cquickcreatedialogs.h>
+#include <app/dialogs/cupdatepassword.h>
+#include <app/home/chomepagewidget.h>
 #include <app/imframe/util/windows_manager.h>
 #include <app/imsdk/host_callbacks.h>
 #include <app/login/cloginwidget.h>
@@ -155,6 +160,7 @@ private:
     void walkTeamNotices();
     void walkDocumentLists(QWidget *mainWindow);
     void walkCopyTo();
+    void walkHomePage(CMainWindow *main);
     void walkScreenCapture();
     void walkSearch(CMainWindow *main);
 
@@ -244,6 +250,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     QVERIFY(main);
     QTRY_COMPARE(main->currentNavId(), NavigateParam::kHome);
     QVERIFY(orvtest::saveWindowShot(mainWindow, QStringLiteral("e2e_02_main_window")));
+    walkHomePage(main);
 
     // Every entry of the navigation bar, clicked as a person would. The
     // bar drops a click within 100 ms of the last one; its clock moves on a
@@ -283,6 +290,12 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
         button->click();
         QVERIFY(orvtest::saveWindowShot(mainWindow, QStringLiteral("e2e_04_settings_") + tab.second));
     }
+    // The password dialog of the settings page, shown but never sent.
+    settings->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
+    auto *password = qobject_cast<CUpdatePassword *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(password);
+    QVERIFY(orvtest::saveWindowShot(password, QStringLiteral("e2e_04_settings_password")));
+    password->close();
     settings->findChild<QPushButton *>(QStringLiteral("pushButton_2"))->click();
     QTRY_VERIFY(!CMoreWidget::isOpen());
 
@@ -293,6 +306,11 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     CMoreTipWidget *menu = CMoreTipWidget::instance();
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     QVERIFY(orvtest::saveWindowShot(menu, QStringLiteral("e2e_05_main_menu")));
+    menu->on_aboutBtn_clicked();
+    QTRY_VERIFY(qobject_cast<CAboutWidget *>(CWidgetManager::instance()->currentPopup()));
+    QWidget *about = CWidgetManager::instance()->currentPopup();
+    QVERIFY(orvtest::saveWindowShot(about, QStringLiteral("e2e_05_about")));
+    about->close();
     menu->hide();
 
     walkTutorialAndNotifications(main);
@@ -301,6 +319,40 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkCopyTo();
     walkScreenCapture();
     walkSearch(main);
+}
+
+// The first page after login with the seeded tasks, today's attendance and
+// the recent projects; a clocking; then quick create and one of its dialogs.
+void TestEndToEnd::walkHomePage(CMainWindow *main)
+{
+    auto *home = qobject_cast<CHomePageWidget *>(main->shownPage());
+    QVERIFY(home);
+    QTRY_VERIFY(home->taskRowCount() > 0);
+    QTRY_COMPARE(home->recentList()->count(), 3);
+    auto *card = home->findChild<QWidget *>(QStringLiteral("widget_7"));
+    QTRY_VERIFY(card->isVisible());
+    auto *clockIn = home->findChild<QPushButton *>(QStringLiteral("btnSbdk"));
+    auto *clockOut = home->findChild<QPushButton *>(QStringLiteral("btnXbdk"));
+    QTRY_VERIFY(!clockIn->isVisible() || clockIn->isEnabled());
+    if (clockIn->isVisible()) {
+        clockIn->click();
+        QTRY_VERIFY(!clockIn->isVisible());
+    } else {
+        clockOut->click();
+        QTRY_VERIFY(clockOut->text().contains(QStringLiteral("更新打卡")));
+    }
+    QVERIFY(orvtest::saveWindowShot(main, QStringLiteral("e2e_02_home")));
+
+    main->onFastNewClicked();
+    CFastNewWidget *quick = CFastNewWidget::instance();
+    QVERIFY(QTest::qWaitForWindowExposed(quick));
+    QVERIFY(orvtest::saveWindowShot(quick, QStringLiteral("e2e_02_quick_create")));
+    QTest::mousePress(quick->findChild<QWidget *>(QStringLiteral("addProjectBtn")), Qt::LeftButton);
+    auto *project = qobject_cast<CCreateProjectWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(project);
+    QVERIFY(orvtest::saveWindowShot(project, QStringLiteral("e2e_02_quick_create_project")));
+    project->close();
+    quick->hide();
 }
 
 // Over the main window: the cloud-drive list of the seeded drive root, the

@@ -1,0 +1,367 @@
+// The shell's small dialogs and pop-ups: the password checks and what the
+// change sends, the about dialog's version and notes, quick create's
+// buttons, the new-project request, the page frame's least size and the
+// shop's cards and addresses.
+#include <app/dialogs/caboutwidget.h>
+#include <app/dialogs/cfastnewwidget.h>
+#include <app/dialogs/cquickcreatedialogs.h>
+#include <app/dialogs/cupdatepassword.h>
+#include <app/mainwindow/cmainpage.h>
+#include <app/shop/cshoppagewidget.h>
+#include <core/cconfigmanager.h>
+#include <support/screenshots.h>
+#include <support/service/servicefixture.h>
+#include <support/testregistry.h>
+#include <widgets/cloadingbasewidget.h>
+#include <widgets/ctools.h>
+#include <widgets/cwidgetmanager.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using servicetest::headerText;
+
+namespace {
+const QString kPasswordPath = QStringLiteral("/tw/itOrgManagerService/updatePwd");
+const QString kNewTaskPath = QStringLiteral("/tc/taskService/addTaskByTemplate");
+
+void closePopups()
+{
+    CWidgetManager *manager = CWidgetManager::instance();
+    if (QWidget *popup = manager->currentPopup())
+        popup->close();
+    manager->dismissShade(false);
+    while (manager->shadeUsers() > 0)
+        manager->releaseShade(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+} // namespace
+
+class TestShellDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void passwordChecks_data();
+    void passwordChecks();
+    void passwordButtonNeedsAllThreeFieldsAndStaysOffWhileSent();
+    void aboutShowsTheVersionAndTheReleaseNotes_data();
+    void aboutShowsTheVersionAndTheReleaseNotes();
+    void agreementAddressComesFromItsSetting();
+    void quickCreateButtonsOpenTheirDialogs_data();
+    void quickCreateButtonsOpenTheirDialogs();
+    void quickCreateTakesOnlyLeftPressesAndHidesWhenDeactivated();
+    void newProjectSendsItsSummary();
+    void mobileNumberCheck_data();
+    void mobileNumberCheck();
+    void frameNeverShrinksBelowItsLeastSizeAndKeepsTheTitleBarAsWide();
+    void shopCardsComeFromTheSetting();
+    void shopAddressesEncodeUserDataAndOpenOnlyWebPages_data();
+    void shopAddressesEncodeUserDataAndOpenOnlyWebPages();
+
+private:
+    servicetest::ServiceFixture m_service;
+};
+
+void TestShellDialogs::init()
+{
+    QVERIFY(m_service.start(servicetest::Unscripted::FailedEnvelope));
+}
+
+void TestShellDialogs::cleanup()
+{
+    closePopups();
+}
+
+void TestShellDialogs::passwordChecks_data()
+{
+    QTest::addColumn<QString>("oldPassword");
+    QTest::addColumn<QString>("newPassword");
+    QTest::addColumn<QString>("repeated");
+    QTest::addColumn<QString>("problem");
+    const QString ok;
+    QTest::newRow("good") << "orv12345"
+                          << "new pass1"
+                          << "new pass1" << ok;
+    QTest::newRow("old only blanks") << "   "
+                                     << "abcdef"
+                                     << "abcdef" << QStringLiteral("请输入原密码");
+    QTest::newRow("new only blanks") << "old"
+                                     << "      "
+                                     << "abcdef" << QStringLiteral("请输入新密码");
+    QTest::newRow("five characters") << "old"
+                                     << "abcde"
+                                     << "abcde" << QStringLiteral("密码由6到20位字母、数字、符号组成");
+    QTest::newRow("21 in the repetition")
+        << "old"
+        << "abcdefghijklmnopqrst"
+        << "abcdefghijklmnopqrstu" << QStringLiteral("密码由6到20位字母、数字、符号组成");
+    QTest::newRow("not ASCII") << "old" << QStringLiteral("密码abcdef") << QStringLiteral("密码abcdef")
+                               << QStringLiteral("密码由6到20位字母、数字、符号组成");
+    QTest::newRow("leading blank") << "old"
+                                   << " abcdef"
+                                   << " abcdef" << QStringLiteral("密码由6到20位字母、数字、符号组成");
+    QTest::newRow("case differs") << "old"
+                                  << "Abcdef"
+                                  << "abcdef" << QStringLiteral("新密码两次输入密码不一致");
+}
+
+void TestShellDialogs::passwordChecks()
+{
+    QFETCH(QString, oldPassword);
+    QFETCH(QString, newPassword);
+    QFETCH(QString, repeated);
+    QTEST(passwordChangeProblem(oldPassword, newPassword, repeated), "problem");
+
+    CUpdatePassword dialog;
+    dialog.findChild<QLineEdit *>(QStringLiteral("oldPassword"))->setText(oldPassword);
+    dialog.findChild<QLineEdit *>(QStringLiteral("newPassword"))->setText(newPassword);
+    dialog.findChild<QLineEdit *>(QStringLiteral("repPassword"))->setText(repeated);
+    dialog.findChild<QPushButton *>(QStringLiteral("applyBtn"))->click();
+    QFETCH(QString, problem);
+    QCOMPARE(dialog.isWarningShown(), !problem.isEmpty());
+    if (!problem.isEmpty()) {
+        QCOMPARE(dialog.warning(), problem);
+        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(!servicetest::sentPaths(m_service).contains(kPasswordPath));
+        return;
+    }
+    // Digests over UTF-8, the old password as typed.
+    const auto sent = m_service.requestsTo(kPasswordPath);
+    QCOMPARE(headerText(sent.at(0), "oldPassword"), QString::fromLatin1(md5Hex(oldPassword)));
+    QCOMPARE(headerText(sent.at(0), "password"), QString::fromLatin1(md5Hex(newPassword)));
+    QCOMPARE(headerText(sent.at(0), "proxyUserToken"), servicetest::kToken);
+}
+
+void TestShellDialogs::passwordButtonNeedsAllThreeFieldsAndStaysOffWhileSent()
+{
+    m_service.server.route("POST", kPasswordPath, orvtest::Answer::never());
+    CUpdatePassword dialog;
+    auto *apply = dialog.findChild<QPushButton *>(QStringLiteral("applyBtn"));
+    QVERIFY(!apply->isEnabled());
+    dialog.findChild<QLineEdit *>(QStringLiteral("oldPassword"))->setText(QStringLiteral(" "));
+    dialog.findChild<QLineEdit *>(QStringLiteral("newPassword"))->setText(QStringLiteral("abcdef"));
+    QVERIFY(!apply->isEnabled());
+    dialog.findChild<QLineEdit *>(QStringLiteral("repPassword"))->setText(QStringLiteral("abcdef"));
+    QVERIFY(apply->isEnabled()); // blanks count as typed here
+    dialog.findChild<QLineEdit *>(QStringLiteral("oldPassword"))->setText(QStringLiteral("密码orv12345"));
+    dialog.show();
+    QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("dialog_password")));
+    apply->click();
+    QVERIFY(!apply->isEnabled());
+    m_service.requestsTo(kPasswordPath);
+    apply->click();
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(servicetest::sentPaths(m_service).count(kPasswordPath), 1);
+}
+
+void TestShellDialogs::aboutShowsTheVersionAndTheReleaseNotes_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QByteArray>("notes");
+    QTest::addColumn<QString>("shownVersion");
+    QTest::addColumn<QString>("shownNotes");
+    QTest::newRow("version and notes")
+        << "2.3.1" << QByteArray("1. 新增首页考勤打卡\n2. 修复若干问题\n") << QStringLiteral("版本 2.3.1")
+        << QStringLiteral("1. 新增首页考勤打卡\n2. 修复若干问题\n");
+    QTest::newRow("no version, no notes file")
+        << QString() << QByteArray() << QStringLiteral("版本 ") << QString();
+}
+
+void TestShellDialogs::aboutShowsTheVersionAndTheReleaseNotes()
+{
+    QFETCH(QString, version);
+    QFETCH(QByteArray, notes);
+    QTemporaryDir folder;
+    const QString start = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    if (!notes.isEmpty()) {
+        QFile file(QStringLiteral("版本说明.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(notes);
+    }
+    const QString before = g_versionText;
+    g_versionText = version;
+    CAboutWidget about;
+    g_versionText = before;
+    QDir::setCurrent(start);
+    QTEST(about.versionText(), "shownVersion");
+    QTEST(about.releaseNotes(), "shownNotes");
+    if (!notes.isEmpty()) {
+        about.show();
+        QVERIFY(orvtest::saveWindowShot(&about, QStringLiteral("dialog_about")));
+    }
+}
+
+void TestShellDialogs::agreementAddressComesFromItsSetting()
+{
+    const QString setting = g_agreementPageUrl;
+    const QString web = g_webUrl;
+    g_webUrl = QStringLiteral("http://127.0.0.1:9000");
+    g_agreementPageUrl = QStringLiteral("https://agreements.example.com/terms.html");
+    QCOMPARE(agreementPageAddress(), QStringLiteral("https://agreements.example.com/terms.html"));
+    g_agreementPageUrl.clear();
+    QCOMPARE(agreementPageAddress(), QStringLiteral("http://127.0.0.1:9000/document.html"));
+    g_agreementPageUrl = setting;
+    g_webUrl = web;
+}
+
+void TestShellDialogs::quickCreateButtonsOpenTheirDialogs_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("friend") << 0 << "addFriendBtn"
+                            << "CAddFriendWidget" << QStringLiteral("添加好友");
+    QTest::newRow("group") << 1 << "addChatGroupBtn"
+                           << "CAddChatGroupWidget" << QStringLiteral("添加分组");
+    QTest::newRow("project") << 2 << "addProjectBtn"
+                             << "CCreateProjectWidget" << QStringLiteral("新建项目");
+}
+
+void TestShellDialogs::quickCreateButtonsOpenTheirDialogs()
+{
+    QFETCH(int, index);
+    QFETCH(QString, button);
+    QFETCH(QString, className);
+    const CFastNewWidget::Entry entry = CFastNewWidget::entry(index);
+    QCOMPARE(QString::fromLatin1(entry.className), className);
+    QTEST(QString::fromUtf8(entry.title), "title");
+    CFastNewWidget *popup = CFastNewWidget::instance();
+    auto *tool = popup->findChild<CToolButton *>(button);
+    QVERIFY(tool);
+    QTest::mousePress(tool, Qt::LeftButton);
+    QWidget *dialog = CWidgetManager::instance()->currentPopup();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->objectName(), className);
+    QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("dialog_") + className));
+}
+
+void TestShellDialogs::quickCreateTakesOnlyLeftPressesAndHidesWhenDeactivated()
+{
+    QCOMPARE(CFastNewWidget::entry(3).className, nullptr);
+    CFastNewWidget *popup = CFastNewWidget::instance();
+    popup->show();
+    QVERIFY(QTest::qWaitForWindowExposed(popup));
+    QVERIFY(orvtest::saveWindowShot(popup, QStringLiteral("quick_create")));
+    auto *tool = popup->findChild<CToolButton *>(QStringLiteral("addProjectBtn"));
+    QSignalSpy clicked(tool, &CToolButton::clicked);
+    QTest::mousePress(tool, Qt::RightButton);
+    QCOMPARE(clicked.size(), 0);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(popup, &deactivate);
+    QVERIFY(!popup->isVisible());
+}
+
+void TestShellDialogs::newProjectSendsItsSummary()
+{
+    CCreateProjectWidget dialog;
+    dialog.findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    QVERIFY(dialog.findChild<QLabel *>(QStringLiteral("label_5"))->isVisibleTo(&dialog));
+    dialog.findChild<QLineEdit *>(QStringLiteral("lineEditPrjName"))
+        ->setText(QStringLiteral("  新品发布会筹备 "));
+    dialog.findChild<QRadioButton *>(QStringLiteral("zyRadioButton"))->setChecked(true);
+    dialog.findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    const auto sent = m_service.requestsTo(kNewTaskPath);
+    const QJsonObject summary
+        = QJsonDocument::fromJson(sent.at(0).body).object().value(QStringLiteral("summaryBean")).toObject();
+    QCOMPARE(summary.value(QStringLiteral("title")).toString(), QStringLiteral("新品发布会筹备"));
+    QCOMPARE(summary.value(QStringLiteral("important")).toInt(), 1);
+    QCOMPARE(summary.value(QStringLiteral("ownerType")).toString(), QStringLiteral("10000003"));
+    QCOMPARE(summary.value(QStringLiteral("ownerId")).toString(), QString::number(servicetest::kUserId));
+}
+
+void TestShellDialogs::mobileNumberCheck_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("eleven with blanks") << " 13800000002 " << true;
+    QTest::newRow("starts with 2") << "23800000002" << false;
+    QTest::newRow("ten") << "1380000000" << false;
+    QTest::newRow("twelve") << "138000000021" << false;
+    QTest::newRow("full-width") << QStringLiteral("１３８００００００００") << false;
+    QTest::newRow("letters") << "1380000000a" << false;
+}
+
+void TestShellDialogs::mobileNumberCheck()
+{
+    QFETCH(QString, number);
+    QTEST(isMobileNumber(number), "valid");
+}
+
+void TestShellDialogs::frameNeverShrinksBelowItsLeastSizeAndKeepsTheTitleBarAsWide()
+{
+    QWidget window;
+    auto *frame = new CMainPage(&window);
+    auto *titleBar = new QWidget;
+    window.resize(1400, 900);
+    frame->resize(1400, 900);
+    window.show();
+    QCOMPARE(frame->minimumSize(), QSize(1200, 500));
+    frame->resize(1300, 600); // before the title bar is set: nothing else changes
+    frame->setTitleBar(titleBar);
+    frame->resize(800, 300);
+    QCOMPARE(frame->size(), QSize(1200, 500));
+    QCOMPARE(titleBar->width(), frame->width());
+    frame->resize(1500, 700);
+    QCOMPARE(titleBar->width(), 1500);
+}
+
+void TestShellDialogs::shopCardsComeFromTheSetting()
+{
+    QTemporaryDir folder;
+    const QString ini = folder.filePath(QStringLiteral("config.ini"));
+    // No [Shop] section: the shipped samples.
+    QCOMPARE(readShopSettings(ini).cards.size(), 2);
+    {
+        QFile file(ini);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Shop]\nbanner=欢迎\ncards\\size=0\n");
+    }
+    const ShopSettings none = readShopSettings(ini);
+    QCOMPARE(none.banner, QStringLiteral("欢迎"));
+    CShopPageWidget empty(none, nullptr);
+    QCOMPARE(empty.cardCount(), 0);
+    bool saysNone = false;
+    for (QLabel *label : empty.findChildren<QLabel *>())
+        saysNone = saysNone || label->text() == QStringLiteral("当前没有商城");
+    QVERIFY(saysNone);
+
+    CShopPageWidget page(readShopSettings(folder.filePath(QStringLiteral("missing.ini"))), nullptr);
+    page.resize(1138, 688);
+    page.show();
+    QCOMPARE(page.cardCount(), 2);
+    QVERIFY(orvtest::saveWindowShot(&page, QStringLiteral("shop_page")));
+}
+
+void TestShellDialogs::shopAddressesEncodeUserDataAndOpenOnlyWebPages_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("encoded") << "https://shop.example.com/?p={phone}&n={pname}"
+                             << "https://shop.example.com/?p=138%2000&n=%E6%9E%97%26x%3D1";
+    // The token is never filled in: the placeholder stays and the address is refused.
+    QTest::newRow("token placeholder") << "http://shop.example.com/?t={token}" << QString();
+    QTest::newRow("not a web page") << "file:///etc/passwd?{account}" << QString();
+    QTest::newRow("script") << "javascript:alert({pname})" << QString();
+}
+
+void TestShellDialogs::shopAddressesEncodeUserDataAndOpenOnlyWebPages()
+{
+    QFETCH(QString, pattern);
+    QTEST(shopAddress(
+              pattern, QStringLiteral("138 00"), QStringLiteral("林&x=1"), QStringLiteral("13800000001")),
+        "address");
+}
+
+ORV_TEST_CLASS(TestShellDialogs, "net");
+
+#include "tst_shelldialogs.moc"
