@@ -310,6 +310,9 @@ void TestSessionForm::peerReceiptsMoveTheSingleReadMark()
     dvz::Test::SetTime(kStart);
     form->SendText("第一条");
     const QString first = lastSent().value("client_msg_id").toString();
+    // The service stamps a message when it takes it: let it take the first
+    // one before its clock moves on.
+    QVERIFY(m_im->sdk().settle());
     dvz::Test::SetTime(kStart + 60000);
     form->SendText("第二条");
     const QString second = lastSent().value("client_msg_id").toString();
