@@ -94,7 +94,7 @@ CDepartmentIteamWidget::CDepartmentIteamWidget(QWidget *parent)
     managerRow->addWidget(m_managerLabel);
     auto *tools = new QWidget(body);
     tools->setObjectName(QStringLiteral("widget_2"));
-    tools->setFixedWidth(240);
+    tools->setMaximumWidth(240);
     auto *toolRow = new QHBoxLayout(tools);
     toolRow->setContentsMargins(0, 0, 0, 0);
     toolRow->setSpacing(30);

@@ -49,6 +49,7 @@ CDepartmentWidget::CDepartmentWidget(QWidget *parent)
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->verticalScrollBar()->setStyleSheet(QString::fromUtf8(kScrollBarStyle));
+    m_list->setStyleSheet(CDpMemberItemWidget::styleSheetText());
     column->addWidget(m_header);
     column->addWidget(m_list, 1);
 
@@ -142,6 +143,21 @@ void CDepartmentWidget::loadMoreMembers()
     sortRows();
 }
 
+int CDepartmentWidget::sortedRow(const QString &text) const
+{
+    // The rows are kept in order: a new one goes after those not greater.
+    int low = 0;
+    int high = m_list->count();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (text < m_list->item(middle)->text())
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
 void CDepartmentWidget::addMemberRow(qint64 personId)
 {
     auto *item = new QListWidgetItem(memberSortText(m_company, personId));
@@ -150,7 +166,7 @@ void CDepartmentWidget::addMemberRow(qint64 personId)
     item->setForeground(Qt::transparent);
     item->setSizeHint(QSize(220, kRowHeight));
     m_rows.insert(personId, item);
-    m_list->addItem(item);
+    m_list->insertItem(sortedRow(item->text()), item);
 }
 
 void CDepartmentWidget::removeMemberRow(QListWidgetItem *item)
@@ -170,7 +186,13 @@ QWidget *CDepartmentWidget::makeRowWidget(QListWidgetItem *item)
 
 void CDepartmentWidget::sortRows()
 {
-    m_list->sortItems(Qt::AscendingOrder);
+    // New rows went to their place; a reload may have changed the keys of
+    // kept ones.
+    bool sorted = true;
+    for (int row = 1; row < m_list->count() && sorted; ++row)
+        sorted = !(m_list->item(row)->text() < m_list->item(row - 1)->text());
+    if (!sorted)
+        m_list->sortItems(Qt::AscendingOrder);
     m_lazyRows->refresh();
 }
 

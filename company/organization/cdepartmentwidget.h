@@ -60,6 +60,7 @@ private slots:
 private:
     void reloadMembers(const MemberGroupBean &department);
     void addMemberRow(qint64 personId);
+    int sortedRow(const QString &text) const;
     void removeMemberRow(QListWidgetItem *item);
     QWidget *makeRowWidget(QListWidgetItem *item);
     void sortRows();

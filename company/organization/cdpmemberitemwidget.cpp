@@ -35,11 +35,17 @@ const char kRowStyle[]
 
 } // namespace
 
+QString CDpMemberItemWidget::styleSheetText()
+{
+    return QString::fromUtf8(kRowStyle);
+}
+
 CDpMemberItemWidget::CDpMemberItemWidget(QWidget *parent)
     : QWidget(parent)
 {
     setFixedHeight(kRowHeight);
-    setStyleSheet(QString::fromUtf8(kRowStyle));
+    if (!parent || !parent->styleSheet().contains(QLatin1String("#label_zw")))
+        setStyleSheet(styleSheetText());
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *body = new QWidget(this);

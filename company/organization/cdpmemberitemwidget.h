@@ -26,6 +26,11 @@ public:
 
     explicit CDpMemberItemWidget(QWidget *parent = nullptr);
 
+    // The rows' looks. A list of many rows sets it once on itself (rows
+    // inherit it; a style sheet per row makes each row slow to build); a row
+    // without such a list sets it on itself.
+    static QString styleSheetText();
+
     void setTeamId(qint64 teamId) { m_teamId = teamId; }
     qint64 teamId() const { return m_teamId; }
     void setMember(qint64 personId, qint64 departmentManagerId);

@@ -23,7 +23,6 @@ CSelectPersonItemWidget::CSelectPersonItemWidget(QWidget *parent)
     m_name = new QLabel(QStringLiteral("姓名"), this);
     m_name->setObjectName(QStringLiteral("labelName"));
     m_name->setTextFormat(Qt::PlainText);
-    m_name->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:rgb(51,51,51);"));
     row->addWidget(m_checkBox);
     row->addWidget(m_icon);
     row->addWidget(m_name);

@@ -70,7 +70,9 @@ CTeamMembersWidget::CTeamMembersWidget(QWidget *parent)
     selectAllLayout->addWidget(m_selectAll);
     m_list = new CListWidget(content);
     m_list->setObjectName(QStringLiteral("listWidget"));
-    m_list->setStyleSheet(QStringLiteral("border:none;"));
+    // The rows inherit the list's looks: one style sheet for all of them.
+    m_list->setStyleSheet(QStringLiteral("QListWidget{border:none;}"
+                                         "#labelName{font:14px \"微软雅黑\";color:rgb(51,51,51);}"));
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     contentColumn->addWidget(selectAllRow);

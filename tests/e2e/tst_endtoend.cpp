@@ -40,8 +40,16 @@
 #include <apps/search/csearchtxlitem.h>
 #include <apps/search/csearchwjitem.h>
 #include <apps/search/csearchxmtditem.h>
+#include <company/organization/cdepartmentiteamwidget.h>
+#include <company/organization/cdepartmentsettingwidget.h>
+#include <company/organization/cdepartmentwidget.h>
+#include <company/organization/ctditemselectwidget.h>
+#include <company/organization/cteamaddmemberwidget.h>
+#include <company/organization/cteammemberswidget.h>
+#include <company/organization/cteamzzjgpage.h>
 #include <company/workspace/ccreateteamwidget.h>
 #include <company/workspace/ctdsettingselectwidget.h>
+#include <company/workspace/cteambaseproxypage.h>
 #include <company/workspace/cteamhomepage.h>
 #include <company/workspace/cteampagewidget.h>
 #include <company/workspace/cteamsettingwidget.h>
@@ -98,9 +106,11 @@
 #include <platform/ui/richedit.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/celidedlabel.h>
 #include <widgets/clistwidget.h>
 #include <widgets/csearchlineedit.h>
 #include <widgets/cselectlistwidget.h>
+#include <widgets/cselecttreewidget.h>
 #include <widgets/ctreewidget.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/showwidgetbyname.h>
@@ -155,6 +165,7 @@ private slots:
 private:
     void walkMainWindow(QWidget *mainWindow);
     void walkCompanyPage(CMainWindow *main);
+    void walkOrganisationChart(CMainWindow *main);
     void walkSalesPages(CTeamWorkTablePage *bench, QWidget *window);
     void walkTutorialAndNotifications(CMainWindow *main);
     void walkTeamNotices();
@@ -273,6 +284,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     }
 
     walkCompanyPage(main);
+    walkOrganisationChart(main);
 
     // The settings page, opened by a press on the user's avatar, tab by tab.
     auto *person = main->navigateBar()->findChild<QWidget *>(QStringLiteral("personInfoWidget"));
@@ -990,6 +1002,88 @@ void TestEndToEnd::walkSearch(CMainWindow *main)
     QTRY_COMPARE(main->currentNavId(), NavigateParam::kChat);
     QVERIFY(main->shownPage() && main->shownPage()->isVisible());
     QVERIFY(!CSearchPageWidget::exists());
+}
+
+// The organisation chart of the company the user administers: its
+// department of 45, the department menu, both ways of inviting and the
+// members dialog.
+void TestEndToEnd::walkOrganisationChart(CMainWindow *main)
+{
+    const qint64 companyId = 3000101;
+    QWidget *window = main->window();
+    auto *page = qobject_cast<CTeamPageWidget *>(main->shownPage());
+    QVERIFY(page);
+    QListWidget *cards = page->homePage()->listWidget();
+    QListWidgetItem *card = nullptr;
+    for (int row = 0; row < cards->count(); ++row) {
+        if (cards->item(row)->data(CTeamHomePage::kIdRole).toLongLong() == companyId)
+            card = cards->item(row);
+    }
+    QVERIFY(card);
+    QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, cards->visualItemRect(card).center());
+    QTRY_COMPARE(CTeamWorkTablePage::workTeamId, companyId);
+    CTeamWorkTablePage *bench = page->workPage()->workTablePage();
+    bench->selectWorkType(4, 0);
+    auto *proxy = qobject_cast<CTeamBaseProxyPage *>(bench->pageStack()->currentWidget());
+    QVERIFY(proxy);
+    auto *chart = qobject_cast<CTeamZZJGPage *>(proxy->realWidget());
+    QVERIFY(chart);
+    QTRY_COMPARE(chart->departmentList()->count(), 4);
+    qint64 largest = 0;
+    for (int row = 0; row < chart->departmentList()->count(); ++row) {
+        QListWidgetItem *item = chart->departmentList()->item(row);
+        if (item->text().endsWith(QStringLiteral("内容运营部"))) {
+            largest = item->data(CTeamZZJGPage::kIdRole).toLongLong();
+            // A press on the row's body, as a person's would land.
+            QTest::mousePress(
+                chart->departmentList()->itemWidget(item)->findChild<QWidget *>(QStringLiteral("widget")),
+                Qt::LeftButton);
+        }
+    }
+    CDepartmentWidget *view = chart->departmentView();
+    QTRY_COMPARE(view->departmentId(), largest);
+    QTRY_COMPARE(view->rowCount(), CDepartmentWidget::kBatch);
+    QTRY_COMPARE(view->header()->nameLabel()->text(), QStringLiteral("内容运营部(45)"));
+    // The shot once the first row's account is in (its labels elide late).
+    QTRY_VERIFY(view->memberList()->itemWidget(view->memberList()->item(0))
+        && view->memberList()
+                ->itemWidget(view->memberList()->item(0))
+                ->findChild<QLabel *>(QStringLiteral("labelAccount"))
+                ->text()
+            != QStringLiteral("账号"));
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_10_organisation_chart")));
+
+    view->header()->operationButton()->click();
+    QTRY_VERIFY(chart->settingMenu() && chart->settingMenu()->isVisible());
+    QVERIFY(orvtest::saveWindowShot(chart->settingMenu(), QStringLiteral("e2e_10_organisation_menu")));
+    chart->settingMenu()->hide();
+
+    auto closePopup = [] {
+        if (QWidget *popup = CWidgetManager::instance()->currentPopup())
+            popup->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    chart->findChild<QPushButton *>(QStringLiteral("btnAdd"))->click();
+    auto *invite = qobject_cast<CTeamAddMemberWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(invite);
+    QTRY_VERIFY(invite->picker()->treeWidget()->topLevelItemCount() > 0);
+    QVERIFY(orvtest::saveWindowShot(invite, QStringLiteral("e2e_10_invitation_address_book")));
+    invite->linkTabButton()->click();
+    QTRY_VERIFY(invite->link().id != 0);
+    // The seeded link is 30 hours old (by the time the client reads it, a
+    // moment older).
+    const QString left = invite->leftTimeLabel()->text();
+    QVERIFY2(left == QStringLiteral("还剩18小时0分") || left == QStringLiteral("还剩17小时59分"),
+        qPrintable(left));
+    QVERIFY(orvtest::saveWindowShot(invite, QStringLiteral("e2e_10_invitation_link")));
+    closePopup();
+
+    chart->onSettingClicked(3, largest);
+    auto *members = qobject_cast<CTeamMembersWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(members);
+    QTRY_VERIFY(members->listWidget()->count() > 40);
+    QVERIFY(orvtest::saveWindowShot(members, QStringLiteral("e2e_10_members_dialog")));
+    closePopup();
 }
 
 void TestEndToEnd::programShowsLoginWindowAndQuitsOnRequest()

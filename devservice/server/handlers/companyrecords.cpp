@@ -13,6 +13,11 @@ bool companyFor(HandlerContext &context, Role role, QVariantMap *row, DevReply *
         *refusal = badRequest(QStringLiteral("taskId"));
         return false;
     }
+    return companyById(context, id, role, row, refusal);
+}
+
+bool companyById(HandlerContext &context, qint64 id, Role role, QVariantMap *row, DevReply *refusal)
+{
     *row = context.store().row(taskrecords::kind(), id);
     if (row->value(QStringLiteral("tcategory")).toInt() != taskrecords::kCompanyCategory) {
         *refusal = DevReply::error(devcode::kFailed, QStringLiteral("公司不存在或已被删除"));
@@ -20,6 +25,10 @@ bool companyFor(HandlerContext &context, Role role, QVariantMap *row, DevReply *
     }
     if (!taskrecords::isMember(*row, context.personId())) {
         *refusal = DevReply::error(devcode::kForbidden, QStringLiteral("您不是该公司的成员"));
+        return false;
+    }
+    if (role == Role::Admin && !isAdmin(*row, context.personId())) {
+        *refusal = DevReply::error(devcode::kForbidden, QStringLiteral("只有公司管理员可以进行此操作"));
         return false;
     }
     if (role == Role::Owner && row->value(QStringLiteral("manager")).toLongLong() != context.personId()) {
@@ -37,6 +46,13 @@ QList<qint64> admins(const QVariantMap &row)
     return ids;
 }
 
+bool isAdmin(const QVariantMap &row, qint64 personId)
+{
+    return personId != 0
+        && (admins(row).contains(personId) || row.value(QStringLiteral("manager")).toLongLong() == personId
+            || row.value(QStringLiteral("teamManager")).toLongLong() == personId);
+}
+
 void setAdmins(QVariantMap &row, const QList<qint64> &personIds)
 {
     QVariantList ids;
@@ -47,6 +63,18 @@ void setAdmins(QVariantMap &row, const QList<qint64> &personIds)
     }
     row.insert(QStringLiteral("_admins"), ids);
     row.insert(QStringLiteral("adminGroups"), texts);
+}
+
+QList<QVariantMap> departments(const DevStore &store, qint64 companyId)
+{
+    QList<QVariantMap> rows
+        = store.rowsWhere(QStringLiteral("department"), [companyId](const QVariantMap &row) {
+              return row.value(QStringLiteral("taskId")).toLongLong() == companyId;
+          });
+    std::stable_sort(rows.begin(), rows.end(), [](const QVariantMap &a, const QVariantMap &b) {
+        return a.value(QStringLiteral("_sort")).toInt() < b.value(QStringLiteral("_sort")).toInt();
+    });
+    return rows;
 }
 
 void dropPerson(QVariantMap &row, qint64 personId)

@@ -9,10 +9,13 @@
 #include <QList>
 #include <QVariantMap>
 
+class DevStore;
+
 namespace companyrecords {
 
 enum class Role {
     Member, // any member may ask
+    Admin, // an administrator: in "_admins", the "teamManager" or the "manager"
     Owner, // only the person in charge ("manager")
 };
 
@@ -20,8 +23,16 @@ enum class Role {
 // in that role; otherwise false with the refusal to answer in *refusal.
 bool companyFor(HandlerContext &context, Role role, QVariantMap *row, DevReply *refusal);
 
+// The company `id` under the same checks (for requests that name the
+// company otherwise, e.g. through one of its departments).
+bool companyById(HandlerContext &context, qint64 id, Role role, QVariantMap *row, DevReply *refusal);
+
 QList<qint64> admins(const QVariantMap &row);
+bool isAdmin(const QVariantMap &row, qint64 personId);
 void setAdmins(QVariantMap &row, const QList<qint64> &personIds);
+// The company's departments in their list order ("_sort").
+QList<QVariantMap> departments(const DevStore &store, qint64 companyId);
+
 // Takes the person out of the members and administrators.
 void dropPerson(QVariantMap &row, qint64 personId);
 

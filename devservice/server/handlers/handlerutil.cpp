@@ -35,6 +35,20 @@ QVariantMap personWire(const DevStore &store, qint64 personId)
     return DevStore::wire(store.row(QStringLiteral("person"), personId));
 }
 
+QList<QVariantMap> contactGroupsOf(const DevStore &store, qint64 personId)
+{
+    return store.rowsWhere(QStringLiteral("contactGroup"), [personId](const QVariantMap &row) {
+        return row.value(QStringLiteral("_owner")).toLongLong() == personId;
+    });
+}
+
+QList<QVariantMap> friendsIn(const DevStore &store, qint64 groupId)
+{
+    return store.rowsWhere(QStringLiteral("friend"), [groupId](const QVariantMap &row) {
+        return row.value(QStringLiteral("_group")).toLongLong() == groupId;
+    });
+}
+
 qint64 companyOf(const DevStore &store, qint64 personId)
 {
     const QVariantMap person = store.row(QStringLiteral("person"), personId);

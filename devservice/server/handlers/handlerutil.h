@@ -29,6 +29,10 @@ DevReply loginReply(HandlerContext &context, qint64 personId);
 // names no file or the bytes could not be written.
 qint64 storeUpload(HandlerContext &context, const DevRequest::Part &part, QString *name);
 
+// The person's contact groups, and the friend links of one group.
+QList<QVariantMap> contactGroupsOf(const DevStore &store, qint64 personId);
+QList<QVariantMap> friendsIn(const DevStore &store, qint64 groupId);
+
 // Rows [start, start + size) of a list; size <= 0 means all.
 QVariantList page(const QVariantList &rows, qint64 start, qint64 size);
 

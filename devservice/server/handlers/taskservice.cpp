@@ -8,6 +8,7 @@
 #include <devservice/server/handlers/taskrecords.h>
 
 #include <QMap>
+#include <QSet>
 
 namespace handlers {
 
@@ -239,10 +240,85 @@ namespace {
         return DevReply::ok(QVariantMap {{QStringLiteral("list"), list}});
     }
 
+    QVariantMap pickable(const DevStore &store, qint64 personId)
+    {
+        const QVariantMap person = store.row(QStringLiteral("person"), personId);
+        return {{QStringLiteral("id"), personId},
+            {QStringLiteral("name"), person.value(QStringLiteral("pname"))},
+            {QStringLiteral("username"), person.value(QStringLiteral("username"))},
+            {QStringLiteral("occupationName"), person.value(QStringLiteral("occupationName"))},
+            {QStringLiteral("picon"), person.value(QStringLiteral("picon"))}};
+    }
+
+    QVariantList pickables(const DevStore &store, const QList<qint64> &ids)
+    {
+        QVariantList list;
+        for (qint64 id : ids) {
+            if (store.hasRow(QStringLiteral("person"), id))
+                list.append(pickable(store, id));
+        }
+        return list;
+    }
+
+    // The people a member picker offers: the user's companies with their
+    // departments ("companys"), the members of the record "taskId"
+    // ("currentMembers") and the user's contact groups ("contactTeamList").
+    DevReply taskMemberManager2(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const qint64 me = context.personId();
+        QVariantList companies;
+        for (const QVariantMap &company : rowsOf(store, me, kCompanyCategory)) {
+            const qint64 companyId = company.value(QStringLiteral("id")).toLongLong();
+            QVariantList departments;
+            QSet<qint64> placed;
+            for (const QVariantMap &department : companyrecords::departments(store, companyId)) {
+                QList<qint64> ids;
+                for (const QVariant &id : department.value(QStringLiteral("_members")).toList()) {
+                    ids << id.toLongLong();
+                    placed.insert(id.toLongLong());
+                }
+                departments.append(
+                    QVariantMap {{QStringLiteral("id"), department.value(QStringLiteral("id"))},
+                        {QStringLiteral("name"), department.value(QStringLiteral("name"))},
+                        {QStringLiteral("memberList"), pickables(store, ids)}});
+            }
+            QList<qint64> unplaced;
+            for (qint64 id : members(company)) {
+                if (!placed.contains(id))
+                    unplaced << id;
+            }
+            companies.append(QVariantMap {{QStringLiteral("id"), companyId},
+                {QStringLiteral("name"), company.value(QStringLiteral("title"))},
+                {QStringLiteral("teamId"), company.value(QStringLiteral("teamId"))},
+                {QStringLiteral("depatmentList"), departments}, // wire spelling
+                {QStringLiteral("memlist"), pickables(store, unplaced)}});
+        }
+        const qint64 recordId = context.paramIntOr(QStringLiteral("taskId"), 0);
+        const QVariantMap record = store.row(kind(), recordId);
+        QVariantList teams;
+        for (const QVariantMap &group : handlerutil::contactGroupsOf(store, me)) {
+            const qint64 groupId = group.value(QStringLiteral("id")).toLongLong();
+            QList<qint64> ids;
+            for (const QVariantMap &link : handlerutil::friendsIn(store, groupId))
+                ids << link.value(QStringLiteral("personId")).toLongLong();
+            teams.append(QVariantMap {{QStringLiteral("teamId"), groupId},
+                {QStringLiteral("teamName"), group.value(QStringLiteral("tname"))},
+                {QStringLiteral("ttype"), group.value(QStringLiteral("ttype"))},
+                {QStringLiteral("members"), ids.size()},
+                {QStringLiteral("personList"), pickables(store, ids)}});
+        }
+        return DevReply::ok(QVariantMap {{QStringLiteral("companys"), companies},
+            {QStringLiteral("currentMembers"),
+                isMember(record, me) ? pickables(store, members(record)) : QVariantList()},
+            {QStringLiteral("contactTeamList"), teams}});
+    }
+
 } // namespace
 
 void addTaskService(HandlerTable &table)
 {
+    table.add(clientpath::g_url_taskService_taskMemberManager2, taskMemberManager2);
     table.add(clientpath::g_url_taskService_updateTaskManager, updateTaskManager);
     table.add(clientpath::g_url_taskService_findArcVersion_GetDocVersion, findArcVersion);
     table.add(clientpath::g_url_taskService_findTaskBos, findTaskBos);

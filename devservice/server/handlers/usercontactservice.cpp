@@ -8,20 +8,13 @@ namespace handlers {
 
 namespace {
 
-    QList<QVariantMap> friendsIn(const DevStore &store, qint64 groupId)
-    {
-        return store.rowsWhere(QStringLiteral("friend"), [groupId](const QVariantMap &row) {
-            return row.value(QStringLiteral("_group")).toLongLong() == groupId;
-        });
-    }
-
     // {"team", "personList", "relationList"} of one contact group.
     QVariantMap contactGroup(const DevStore &store, const QVariantMap &group)
     {
         const qint64 groupId = group.value(QStringLiteral("id")).toLongLong();
         QVariantList persons;
         QVariantList relations;
-        for (const QVariantMap &link : friendsIn(store, groupId)) {
+        for (const QVariantMap &link : handlerutil::friendsIn(store, groupId)) {
             const qint64 personId = link.value(QStringLiteral("personId")).toLongLong();
             const QVariantMap person = handlerutil::personWire(store, personId);
             if (person.isEmpty())
@@ -41,17 +34,10 @@ namespace {
         };
     }
 
-    QList<QVariantMap> groupsOf(const DevStore &store, qint64 personId)
-    {
-        return store.rowsWhere(QStringLiteral("contactGroup"), [personId](const QVariantMap &row) {
-            return row.value(QStringLiteral("_owner")).toLongLong() == personId;
-        });
-    }
-
     DevReply getPersonContacts(HandlerContext &context)
     {
         QVariantList list;
-        for (const QVariantMap &group : groupsOf(context.store(), context.personId()))
+        for (const QVariantMap &group : handlerutil::contactGroupsOf(context.store(), context.personId()))
             list.append(contactGroup(context.store(), group));
         return DevReply::ok(list);
     }
