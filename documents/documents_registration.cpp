@@ -1,0 +1,10 @@
+// Lets the messaging kit's windows open the copy-to dialog and the cloud-file
+// chooser of the running client. The program's link names
+// orv_documents_callbacks_installed (documents/CMakeLists.txt), which keeps
+// this object, and with it the installation, in the program.
+#include "documenthostcallbacks.h"
+
+extern "C" {
+extern const bool orv_documents_callbacks_installed;
+const bool orv_documents_callbacks_installed = (documenthostcallbacks::install(), true);
+}
