@@ -22,12 +22,20 @@ add_compile_definitions(
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_DEPRECATED_WARNINGS_SINCE=0x050F00)
 
+# Programs run at build time (the picture and pinyin generators) are built
+# with the sanitizer too, but what they report is Qt's, not ours: Qt's own
+# leaks would end an AddressSanitizer build, its unseen locks fail a
+# ThreadSanitizer one. They run through ORV_TOOL_LAUNCHER, which turns the
+# reports off for them (COMMAND ${ORV_TOOL_LAUNCHER} $<TARGET_FILE:tool> ...).
+set(ORV_TOOL_LAUNCHER "")
 if(ORV_SANITIZE STREQUAL "address")
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+    set(ORV_TOOL_LAUNCHER ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0)
 elseif(ORV_SANITIZE STREQUAL "thread")
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
+    set(ORV_TOOL_LAUNCHER ${CMAKE_COMMAND} -E env TSAN_OPTIONS=report_bugs=0)
 elseif(ORV_SANITIZE)
     message(FATAL_ERROR "ORV_SANITIZE must be address, thread or empty")
 endif()
