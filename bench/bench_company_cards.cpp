@@ -7,6 +7,8 @@
 #include <data/cteammanager.h>
 #include <support/loopbackserver.h>
 
+#include "benchviews.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
@@ -17,18 +19,11 @@
 
 #include <cstdio>
 
+using orvbench::scrollThrough;
+
 namespace {
 
 constexpr int kCompanies = 10000;
-
-void scrollThrough(QAbstractItemView *view)
-{
-    QScrollBar *bar = view->verticalScrollBar();
-    for (int value = 0; value <= bar->maximum(); value += qMax(1, bar->maximum() / 50)) {
-        bar->setValue(value);
-        QCoreApplication::processEvents();
-    }
-}
 
 } // namespace
 

@@ -8,6 +8,8 @@
 #include <data/cdepartmentmanager.h>
 #include <support/loopbackserver.h>
 
+#include "benchviews.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
@@ -18,20 +20,13 @@
 
 #include <cstdio>
 
+using orvbench::scrollThrough;
+
 namespace {
 
 constexpr int kMembers = 10000;
 constexpr qint64 kCompany = 501;
 constexpr qint64 kDepartment = 11;
-
-void scrollThrough(QAbstractItemView *view)
-{
-    QScrollBar *bar = view->verticalScrollBar();
-    for (int value = 0; value <= bar->maximum(); value += qMax(1, bar->maximum() / 50)) {
-        bar->setValue(value);
-        QCoreApplication::processEvents();
-    }
-}
 
 } // namespace
 

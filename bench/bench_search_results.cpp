@@ -8,6 +8,8 @@
 #include <data/csearchmanager.h>
 #include <support/loopbackserver.h>
 
+#include "benchviews.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -18,18 +20,11 @@
 
 #include <cstdio>
 
+using orvbench::scrollThrough;
+
 namespace {
 
 constexpr int kHits = 10000;
-
-void scrollThrough(QAbstractItemView *view)
-{
-    QScrollBar *bar = view->verticalScrollBar();
-    for (int value = 0; value <= bar->maximum(); value += qMax(1, bar->maximum() / 50)) {
-        bar->setValue(value);
-        QCoreApplication::processEvents();
-    }
-}
 
 } // namespace
 
