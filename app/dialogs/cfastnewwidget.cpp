@@ -3,6 +3,7 @@
 #include "cquickcreatedialogs.h"
 
 #include <widgets/showwidgetbyname.h>
+#include <widgets/translucency.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -128,7 +129,7 @@ CFastNewWidget::CFastNewWidget(QWidget *parent)
     setWindowTitle(QStringLiteral("Lumora协作"));
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowMaximizeButtonHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setStyleSheet(QStringLiteral("QWidget#CFastNewWidget{background: transparent; border: none;}"));
     setFixedSize(292, 94);
     auto *frame = new QWidget(this);

@@ -1,5 +1,7 @@
 #include <company/organization/cdepartmentsettingwidget.h>
 
+#include <widgets/translucency.h>
+
 #include <QEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -63,7 +65,7 @@ CDepartmentSettingWidget::CDepartmentSettingWidget(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("部门设置"));
     setWindowFlags(Qt::WindowFlags(0xe800));
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     resize(170, 394);
     setStyleSheet(QString::fromUtf8(kShadowStyle));
 

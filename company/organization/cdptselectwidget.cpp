@@ -2,6 +2,7 @@
 
 #include <company/organization/orgforms.h>
 #include <data/cdepartmentmanager.h>
+#include <widgets/translucency.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -19,7 +20,7 @@ CDptSelectWidget::CDptSelectWidget(QWidget *parent)
     resize(600, 247);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setModal(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(5, 5, 5, 5);
