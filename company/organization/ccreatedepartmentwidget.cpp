@@ -36,21 +36,10 @@ CCreateDepartmentWidget::CCreateDepartmentWidget(QWidget *parent)
         "QLineEdit{border:1px solid #dbdbdb;font:14px \"微软雅黑\";color:rgb(102,102,102);padding-left:8px;}"
         "QLineEdit:hover{border:1px solid #409cf2;}"));
     bodyColumn->addWidget(m_nameEdit);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton *cancel
-        = orgforms::button(body, "cancelBtn", QStringLiteral("取消"), 90, 34, orgforms::kOutlineButtonStyle);
-    m_okButton
-        = orgforms::button(body, "okBtn", QStringLiteral("确定"), 90, 34, orgforms::kAccentButtonStyle);
-    buttons->addWidget(cancel);
-    buttons->addSpacing(20);
-    buttons->addWidget(m_okButton);
-    bodyColumn->addLayout(buttons);
+    m_okButton = orgforms::addCancelOkRow(this, body, bodyColumn);
     bodyColumn->addStretch(1);
     column->addWidget(body, 1);
 
-    m_okButton->setEnabled(false);
-    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_okButton, &QPushButton::clicked, this, &CCreateDepartmentWidget::onOkBtnClicked);
     connect(m_nameEdit, &QLineEdit::textChanged, this, &CCreateDepartmentWidget::onNameTextChanged);
 }

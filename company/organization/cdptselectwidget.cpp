@@ -50,21 +50,10 @@ CDptSelectWidget::CDptSelectWidget(QWidget *parent)
     choice->addWidget(label);
     choice->addWidget(m_comboBox, 1);
     bodyColumn->addLayout(choice);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton *cancel
-        = orgforms::button(body, "cancelBtn", QStringLiteral("取消"), 90, 34, orgforms::kOutlineButtonStyle);
-    m_okButton
-        = orgforms::button(body, "okBtn", QStringLiteral("确定"), 90, 34, orgforms::kAccentButtonStyle);
-    buttons->addWidget(cancel);
-    buttons->addSpacing(20);
-    buttons->addWidget(m_okButton);
-    bodyColumn->addLayout(buttons);
+    m_okButton = orgforms::addCancelOkRow(this, body, bodyColumn);
     bodyColumn->addStretch(1);
     column->addWidget(body, 1);
 
-    m_okButton->setEnabled(false);
-    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_okButton, &QPushButton::clicked, this, &CDptSelectWidget::onOkBtnClicked);
 }
 

@@ -56,4 +56,19 @@ QPushButton *button(
     return result;
 }
 
+QPushButton *addCancelOkRow(QWidget *dialog, QWidget *body, QVBoxLayout *column)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton *cancel = button(body, "cancelBtn", QStringLiteral("取消"), 90, 34, kOutlineButtonStyle);
+    QPushButton *ok = button(body, "okBtn", QStringLiteral("确定"), 90, 34, kAccentButtonStyle);
+    buttons->addWidget(cancel);
+    buttons->addSpacing(20);
+    buttons->addWidget(ok);
+    column->addLayout(buttons);
+    ok->setEnabled(false);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QWidget::close);
+    return ok;
+}
+
 } // namespace orgforms

@@ -24,4 +24,8 @@ QPushButton *addTitleBar(QWidget *dialog, QVBoxLayout *column, const QString &ti
 QPushButton *button(
     QWidget *parent, const char *objectName, const QString &text, int width, int height, const char *style);
 
+// Adds the right-aligned "取消" (closes `dialog`) and "确定" buttons of the
+// small dialogs to `column`. Returns "确定", disabled.
+QPushButton *addCancelOkRow(QWidget *dialog, QWidget *body, QVBoxLayout *column);
+
 } // namespace orgforms
