@@ -19,8 +19,12 @@ CElidedLabel::~CElidedLabel()
 void CElidedLabel::setElidedText(const QString &text)
 {
     setToolTip(text);
-    m_timer->start(50);
     m_eliding = true;
+    // Cut at once for the width the label has now, so that whatever text it
+    // held before (a form's placeholder, the previous row's name) is never
+    // what shows; the timer cuts again once layouts have settled.
+    onTimer();
+    m_timer->start(50);
 }
 
 void CElidedLabel::onTimer()

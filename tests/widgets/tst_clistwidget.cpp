@@ -317,6 +317,14 @@ void TestListWidget::elidedLabel()
     label.setElidedText(QStringLiteral("短"));
     QTRY_COMPARE(label.text(), QStringLiteral("短"));
     QCOMPARE(label.toolTip(), QStringLiteral("短"));
+
+    // A label that already has a width shows the new text at once, never the
+    // text it held before (a form's "TextLabel" caught by a grab).
+    CElidedLabel row;
+    row.setText(QStringLiteral("TextLabel"));
+    row.resize(200, 20);
+    row.setElidedText(QStringLiteral("研发部"));
+    QCOMPARE(row.text(), QStringLiteral("研发部"));
 }
 
 ORV_TEST_CLASS(TestListWidget);
