@@ -16,6 +16,8 @@
 #include <app/home/chomepagewidget.h>
 #include <app/imsdk/session_window_helper.h>
 #include <app/shop/cshoppagewidget.h>
+#include <app/tray/csysnaviwidget.h>
+#include <app/tray/ctraypos.h>
 #include <core/cconfigmanager.h>
 #include <core/cdownloadfiledb.h>
 #include <core/cuserdata.h>
@@ -55,6 +57,7 @@ ORV_MAIN_PAGE(NavigateParam::kShop, CShopPageWidget);
 namespace {
 
 CMainWindow *g_mainWindow = nullptr;
+std::function<QWidget *()> g_fileAssistantOpener;
 // Filled during static initialisation by the centre's library: made on
 // first use, whatever the order of initialisation.
 CMainWindow::MessageCentre &messageCentre()
@@ -172,6 +175,8 @@ CMainWindow::~CMainWindow()
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
     delete m_netTip;
+    m_trayPos.reset();
+    delete m_navigator;
     delete m_trayMenu;
 }
 
@@ -535,6 +540,13 @@ void CMainWindow::onBtnTzzxClicked()
 void CMainWindow::onBtnWjzsClicked()
 {
     ui->wjzsMsgLabel->hide();
+    if (g_fileAssistantOpener)
+        g_fileAssistantOpener();
+}
+
+void CMainWindow::setFileAssistantOpener(std::function<QWidget *()> open)
+{
+    g_fileAssistantOpener = std::move(open);
 }
 
 void CMainWindow::onFastNewClicked()

@@ -27,8 +27,10 @@ namespace Ui {
 class CMainWindow;
 }
 
+class CMsgTrayPos;
 class CNavigateBarWidget;
 class CNetTipWidget;
+class CSysNaviWidget;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
@@ -84,6 +86,10 @@ public:
     };
     static void setSearchHooks(SearchHooks hooks);
 
+    // The file assistant lives in a library that links this one: it fills
+    // this at start; the title bar's file-assistant button calls it.
+    static void setFileAssistantOpener(std::function<QWidget *()> open);
+
     // Geometry helpers for windows that place themselves on the main window.
     QPoint fileAssistantAnchor() const;
     QPoint avatarAnchor() const;
@@ -99,6 +105,9 @@ public:
     void showRestartNotice(const QString &text);
     bool isHiddenToTray() const { return m_hiddenToTray; }
     QMenu *trayMenu() const { return m_trayMenu; }
+    // The tray icon's message panel and the hover tracker over the icon.
+    CSysNaviWidget *navigator() const { return m_navigator; }
+    CMsgTrayPos *trayTracker() const { return m_trayPos.get(); }
     // The waits of the window; tests shorten them before making a window.
     struct Timing
     {
@@ -139,6 +148,8 @@ public slots:
     void onShowWindow();
     void onBtnAddFriendClicked();
     void onQuit();
+    // A tray message (1147) from the hover tracker: 673 hover, 675 leave.
+    void onTrayMessage(int wParam, int message, int lParam);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -186,7 +197,9 @@ private:
     QSize m_availableSize;
     QPoint m_normalPos;
     QMutex m_pictureLock; // guards m_picturePath and the picture file while written
-    QSystemTrayIcon *m_tray = nullptr;
+    QSystemTrayIcon *m_tray = nullptr; // the navigator's
+    CSysNaviWidget *m_navigator = nullptr;
+    std::unique_ptr<CMsgTrayPos> m_trayPos;
     QMenu *m_trayMenu = nullptr;
     bool m_hiddenToTray = false;
     bool m_reloginShown = false;

@@ -8,6 +8,11 @@
 #include "imcalls.h"
 #include "ui_cmainwindow.h"
 
+#include <app/tray/cmsgballoonwidget.h>
+#include <app/tray/csysnaviwidget.h>
+#include <app/tray/ctraypos.h>
+#include <app/tray/itrayicon.h>
+
 #include <core/cconfigdb.h>
 #include <core/cdownloadfiledb.h>
 #include <core/cuserdata.h>
@@ -20,6 +25,7 @@
 #include <widgets/showwidgetbyname.h>
 
 #include <QCryptographicHash>
+#include <QCursor>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -61,15 +67,49 @@ void CMainWindow::setUpShell()
     connect(m_trayMenu->addAction(QStringLiteral("退出")), &QAction::triggered, this,
         &CMainWindow::onBtnQuitSelected);
 
-    m_tray = new QSystemTrayIcon(QIcon(QStringLiteral(":/style/blue/logo_32X32.png")), this);
-    m_tray->setToolTip(QStringLiteral("Lumora协作"));
-    m_tray->setContextMenu(m_trayMenu);
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-            showMainWindow();
-    });
+    // The one tray icon is the navigator's; its menu and clicks are ours.
+    m_navigator = new CSysNaviWidget;
+    m_navigator->hide();
+    connect(m_navigator, &CSysNaviWidget::signal_showWindow, this, &CMainWindow::onShowWindow);
+    connect(m_navigator, &CSysNaviWidget::signal_navigate, this, &CMainWindow::postNavigate);
+    ITrayIcon *icon = m_navigator->trayIcon();
+    m_tray = icon ? icon->systemTrayIcon() : nullptr;
+    if (m_tray) {
+        m_tray->setContextMenu(m_trayMenu);
+        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                showMainWindow();
+            if (reason == QSystemTrayIcon::Trigger)
+                m_navigator->openLatestEntry();
+        });
+    }
+    m_trayPos = std::make_unique<CMsgTrayPos>(
+        this, [this](int wParam, int message, int lParam) { onTrayMessage(wParam, message, lParam); }, 1,
+        CMsgTrayPos::kTrayMessage);
+    m_trayPos->setIconGeometry([icon] { return icon ? icon->geometry() : QRect(); });
     if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_tray->show();
+        m_trayPos->start();
+
+    CMsgBalloonWidget *balloon = CMsgBalloonWidget::instance();
+    connect(balloon, &CMsgBalloonWidget::signal_showWindow, this, &CMainWindow::onShowWindow);
+    connect(balloon, &CMsgBalloonWidget::signal_navigate, this, &CMainWindow::postNavigate);
+    balloon->hide();
+}
+
+void CMainWindow::onTrayMessage(int wParam, int message, int lParam)
+{
+    Q_UNUSED(wParam)
+    if (message != CMsgTrayPos::kTrayMessage || !m_navigator)
+        return;
+    if (lParam == CMsgTrayPos::kMouseHover) {
+        if (m_navigator->entryCount() > 0) {
+            m_navigator->show();
+            m_navigator->raise();
+        }
+    } else if (lParam == CMsgTrayPos::kMouseLeave) {
+        if (!m_navigator->geometry().contains(QCursor::pos()))
+            m_navigator->hide();
+    }
 }
 
 void CMainWindow::setTiming(const Timing &timing)
@@ -91,6 +131,7 @@ void CMainWindow::onBtnCloseClicked()
     hide();
     imcalls::showSessionWindow(false);
     m_hiddenToTray = true;
+    m_navigator->setMainWindowHidden(true);
 }
 
 void CMainWindow::onBtnMinClicked()
@@ -105,6 +146,8 @@ void CMainWindow::showMainWindow()
         hide();
         show();
         m_hiddenToTray = false;
+        if (m_navigator)
+            m_navigator->setMainWindowHidden(false);
     }
     if (windowState() & Qt::WindowMinimized)
         showNormal();

@@ -30,6 +30,9 @@ CSysNaviItem::CSysNaviItem(QWidget *parent)
     , ui(std::make_unique<Ui::CSysNaviItem>())
 {
     ui->setupUi(this);
+    // Chat texts and names come from peers: shown as they are, never as markup.
+    ui->titleLabel->setTextFormat(Qt::PlainText);
+    ui->contentLabel->setTextFormat(Qt::PlainText);
     ui->atLabel->hide();
     ui->countLabel->hide();
 }
