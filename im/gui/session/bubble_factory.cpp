@@ -1,6 +1,7 @@
 #include <im/gui/session/bubble_factory.h>
 
 #include <im/gui/session/msg_bubble_audio.h>
+#include <im/gui/session/msg_bubble_file.h>
 #include <im/gui/session/msg_bubble_finger.h>
 #include <im/gui/session/msg_bubble_image.h>
 #include <im/gui/session/msg_bubble_location.h>
@@ -70,6 +71,7 @@ namespace {
         kLocationRow,
         kFingerRow,
         kStickerRow,
+        kFileRow,
     };
 
     BubbleClass ClassOf(const dvz::IMMessage &msg)
@@ -88,6 +90,8 @@ namespace {
             return kVideoRow;
         case dvz::kDVZMsgTypeLocation:
             return kLocationRow;
+        case dvz::kDVZMsgTypeFile:
+            return kFileRow;
         case dvz::kDVZMsgTypeCustom:
             switch (CustomType(msg)) {
             case 1:
@@ -127,6 +131,8 @@ MsgBubbleItem *NewMsgBubble(const dvz::IMMessage &msg)
         return new MsgBubbleFinger;
     case kStickerRow:
         return new MsgBubbleSticker;
+    case kFileRow:
+        return new MsgBubbleFile;
     default:
         return nullptr;
     }

@@ -180,30 +180,14 @@ bool IsFileInEdit(ui::RichEdit *edit, const std::u16string &path)
 
 std::u16string FileIconForPath(const std::u16string &path)
 {
-    static const std::vector<std::pair<std::vector<std::u16string>, std::u16string>> table = {
-        {{u"doc", u"docx"}, u"file_doc.png"},
-        {{u"ppt", u"pptx"}, u"file_ppt.png"},
-        {{u"xls", u"xlsx"}, u"file_excel.png"},
-        {{u"png", u"bmp", u"ico", u"jpg", u"gif"}, u"jpg.png"},
-        {{u"mp3"}, u"file_mp3.png"},
-        {{u"mp4"}, u"down_list_shipin.png"},
-        {{u"htm", u"html"}, u"file_html.png"},
-        {{u"txt", u"text"}, u"file_txt.png"},
-        {{u"pdf"}, u"file_pdf.png"},
-        {{u"zip", u"rar"}, u"file_zip.png"},
-    };
     const size_t dot = path.rfind(u'.');
     std::u16string icon = u"file_default.png";
     if (dot == std::u16string::npos) {
         icon = u"file_folder.png";
     } else {
-        const std::u16string ext = path.substr(dot + 1);
-        for (const auto &row : table) {
-            if (std::find(row.first.begin(), row.first.end(), ext) != row.first.end()) {
-                icon = row.second;
-                break;
-            }
-        }
+        const std::u16string known = FileIconOfExtension(path.substr(dot + 1));
+        if (!known.empty())
+            icon = known;
     }
     return AppResFolder() + u"icons/" + icon;
 }

@@ -14,7 +14,11 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QStringList>
 #include <QUrl>
+
+#include <algorithm>
+#include <vector>
 
 namespace dvz_comp {
 
@@ -271,6 +275,42 @@ bool IsPlainFileName(const std::string &name)
             return false;
     }
     return true;
+}
+
+bool IsFileSizeAllowed(const std::u16string &path)
+{
+    const QFileInfo info(Q(path));
+    return info.isFile() && info.size() > 0 && info.size() <= kMaxSendFileSize;
+}
+
+bool IsFileTypeAllowed(const std::u16string &path)
+{
+    const QString suffix = QFileInfo(Q(path)).suffix().toLower();
+    static const QStringList refused
+        = {QStringLiteral("exe"), QStringLiteral("bat"), QStringLiteral("msi"), QStringLiteral("sh")};
+    return !suffix.isEmpty() && !refused.contains(suffix);
+}
+
+std::u16string FileIconOfExtension(const std::u16string &ext)
+{
+    static const std::vector<std::pair<std::vector<std::u16string>, std::u16string>> table = {
+        {{u"doc", u"docx"}, u"file_doc.png"},
+        {{u"ppt", u"pptx"}, u"file_ppt.png"},
+        {{u"xls", u"xlsx"}, u"file_excel.png"},
+        {{u"png", u"bmp", u"ico", u"jpg", u"gif"}, u"jpg.png"},
+        {{u"mp3"}, u"file_mp3.png"},
+        {{u"mp4"}, u"down_list_shipin.png"},
+        {{u"htm", u"html"}, u"file_html.png"},
+        {{u"txt", u"text"}, u"file_txt.png"},
+        {{u"pdf"}, u"file_pdf.png"},
+        {{u"zip", u"rar"}, u"file_zip.png"},
+        {{u"folder"}, u"file_folder.png"},
+    };
+    for (const auto &row : table) {
+        if (std::find(row.first.begin(), row.first.end(), ext) != row.first.end())
+            return row.second;
+    }
+    return std::u16string();
 }
 
 } // namespace dvz_comp

@@ -63,4 +63,14 @@ std::u16string AppResFolder();
 // not "." or "..", no control characters.
 bool IsPlainFileName(const std::string &name);
 
+// Files the chat sends: 1 to 524288000 bytes, respectively a file with an
+// extension that is none of .exe, .bat, .msi and .sh in any letter case.
+// A received file of a refused type is never opened, only its folder.
+constexpr int64_t kMaxSendFileSize = 524288000;
+bool IsFileSizeAllowed(const std::u16string &path);
+bool IsFileTypeAllowed(const std::u16string &path);
+// The file icon of an extension (without its dot, lower case): a name under
+// "res/icons/", empty for an extension without an icon of its own.
+std::u16string FileIconOfExtension(const std::u16string &ext);
+
 } // namespace dvz_comp

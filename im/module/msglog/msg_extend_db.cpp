@@ -14,6 +14,10 @@ namespace {
         return instance;
     }
 
+    const char kCreateLocalFile[]
+        = "CREATE TABLE IF NOT EXISTS msg_local_file(msg_id TEXT PRIMARY KEY, path TEXT, extend TEXT);";
+    const char kCreateForcePush[]
+        = "CREATE TABLE IF NOT EXISTS force_push_data(session_id TEXT PRIMARY KEY, data TEXT);";
     const char kCreateCustomLog[]
         = "CREATE TABLE IF NOT EXISTS custom_msglog(serial INTEGER PRIMARY KEY AUTOINCREMENT, "
           "to_account TEXT, from_account TEXT, msg_type INTEGER, msg_time INTEGER, "
@@ -45,13 +49,55 @@ bool MsgExDB::EnsureOpen()
         m_db.Close();
         return false;
     }
-    if (m_db.Execute(kCreateCustomLog) != kitdb::kResultOk) {
-        KITLOG_ERR("error: msg_extend.db, reason: {0}") << m_db.LastErrorMessage();
-        m_db.Close();
-        return false;
+    for (const char *schema : {kCreateLocalFile, kCreateCustomLog, kCreateForcePush}) {
+        if (m_db.Execute(schema) != kitdb::kResultOk) {
+            KITLOG_ERR("error: msg_extend.db, reason: {0}") << m_db.LastErrorMessage();
+            m_db.Close();
+            return false;
+        }
     }
     m_account = account;
     return true;
+}
+
+bool MsgExDB::InsertLocalFile(const std::string &msgId, const std::string &path, const std::string &extend)
+{
+    int result = kitdb::kResultMisuse;
+    kitdb::SQLiteStatement stmt;
+    if (EnsureOpen())
+        result = m_db.Query(
+            stmt, "INSERT OR REPLACE into msg_local_file (msg_id, path, extend) values (?, ?, ?);");
+    if (result == kitdb::kResultOk) {
+        stmt.BindText(1, msgId);
+        stmt.BindText(2, path);
+        stmt.BindText(3, extend);
+        result = stmt.NextRow();
+    }
+    if (result != kitdb::kResultOk && result != kitdb::kResultRow && result != kitdb::kResultDone) {
+        KITLOG_ERR("error: insert MsgExDB for id: {0}, path: {1}, reason: {2}") << msgId << path << result;
+        return false;
+    }
+    return true;
+}
+
+bool MsgExDB::QueryDataWithMsgId(const std::string &msgId, std::string &path, std::string &extend)
+{
+    int result = kitdb::kResultMisuse;
+    kitdb::SQLiteStatement stmt;
+    if (EnsureOpen())
+        result = m_db.Query(stmt, "SELECT * FROM msg_local_file WHERE msg_id=?");
+    if (result == kitdb::kResultOk) {
+        stmt.BindText(1, msgId);
+        result = stmt.NextRow();
+    }
+    if (result == kitdb::kResultRow) {
+        path = stmt.GetTextField(1);
+        extend = stmt.GetTextField(2);
+        return true;
+    }
+    if (result != kitdb::kResultOk && result != kitdb::kResultDone)
+        KITLOG_ERR("error: QueryDataWithMsgId for id: {0}, reason: {1}") << msgId << result;
+    return false;
 }
 
 bool MsgExDB::InsertMsgData(const dvz::SysMessage &msg)

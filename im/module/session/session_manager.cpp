@@ -137,6 +137,63 @@ void SessionManager::NotifyTeamInfoChanged(const std::string &tid, const std::st
         callback(tid, name);
 }
 
+void SessionManager::CopyToCloudViaHost(
+    const std::string &name, const std::string &archiveIds, const std::string &url, int64_t size)
+{
+    const auto &callback = dvz_ui::HostCallbacks::Get().copyToCloud;
+    if (!callback)
+        return;
+    // The host's slot takes (link, archive ids, name); it finds the size itself.
+    Q_UNUSED(size);
+    callback(url, archiveIds, name);
+}
+
+void SessionManager::AddUploadProgressHandler(const std::string &clientId, UploadProgress handler)
+{
+    if (clientId.empty() || !handler)
+        return;
+    m_uploadProgress[clientId] = std::move(handler);
+}
+
+void SessionManager::RemoveUploadProgressHandler(const std::string &clientId)
+{
+    m_uploadProgress.erase(clientId);
+}
+
+bool SessionManager::HasUploadProgressHandler(const std::string &clientId) const
+{
+    return m_uploadProgress.count(clientId) > 0;
+}
+
+void SessionManager::UpdateUploadProgress(const std::string &clientId, int64_t done, int64_t total)
+{
+    const auto found = m_uploadProgress.find(clientId);
+    if (found == m_uploadProgress.end())
+        return;
+    // A copy: the handler may remove itself.
+    const UploadProgress handler = found->second;
+    handler(done, total);
+}
+
+void SessionManager::UploadFilesViaHost(
+    const std::string &sessionId, const std::string &clientId, const std::string &path, bool withProgress)
+{
+    const auto &callback = dvz_ui::HostCallbacks::Get().uploadFiles;
+    if (!callback)
+        return;
+    dvz_ui::HostCallbacks::UploadProgress progress;
+    if (withProgress) {
+        // The host may report from its own thread.
+        progress = [clientId](int64_t done, int64_t total) {
+            GetInstance()->PostPumpTask([clientId, done, total] {
+                if (Instance())
+                    Instance()->UpdateUploadProgress(clientId, done, total);
+            });
+        };
+    }
+    callback(sessionId, clientId, path, progress);
+}
+
 void SessionManager::PostPumpTask(const std::function<void()> &task)
 {
     // The host bridge's pump runs it on the GUI thread; before the bridge made

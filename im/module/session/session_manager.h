@@ -49,6 +49,29 @@ public:
     // Runs the task later on the GUI thread, after what was queued before.
     void PostPumpTask(const std::function<void()> &task);
 
+    // Files: the cloud file server's address (download links are
+    // "<address>?arcIds=<ids>").
+    void SetFileServerUrl(const std::string &address) { m_fileServerUrl = address; }
+    std::string GetFileServerUrl() const { return m_fileServerUrl; }
+    // The host's copy-to-cloud callback with a received file (name, archive
+    // ids, link, size); nothing without the callback.
+    void CopyToCloudViaHost(
+        const std::string &name, const std::string &archiveIds, const std::string &url, int64_t size);
+    // Upload progress of files the host uploads, by client message id. The
+    // host is handed a closure that carries the key, never the handler: a
+    // report for a key that was removed (the send was acknowledged or
+    // cancelled) is dropped, and a replaced handler is released.
+    using UploadProgress = std::function<void(int64_t done, int64_t total)>;
+    void AddUploadProgressHandler(const std::string &clientId, UploadProgress handler);
+    void RemoveUploadProgressHandler(const std::string &clientId);
+    bool HasUploadProgressHandler(const std::string &clientId) const;
+    void UpdateUploadProgress(const std::string &clientId, int64_t done, int64_t total);
+    // Hands a local file to the host's upload callback (session, client id,
+    // path); with withProgress the host's reports reach the handler of the
+    // client id, without it the host is told to stop (cancel).
+    void UploadFilesViaHost(const std::string &sessionId, const std::string &clientId,
+        const std::string &path, bool withProgress);
+
     // The host record NotifyHostNewMsg hands over.
     static QJsonObject HostMessageRecord(const dvz::IMMessage &msg, bool atMe);
 
@@ -57,6 +80,8 @@ private:
 
     std::map<std::string, SessionForm *> m_boxes;
     std::map<std::string, dvz::TeamMemberProperty> m_myTeamMembers;
+    std::map<std::string, UploadProgress> m_uploadProgress;
+    std::string m_fileServerUrl;
 };
 
 } // namespace dvz_comp
