@@ -34,6 +34,8 @@ namespace {
     {
         using H = ImSdkHooks;
         dvz::VChat::Init("");
+        if (const auto &hook = H::Get().callEngineReady)
+            hook();
         dvz::Http::Init(); // the HTTP tools may be missing: nothing needs them to start
         dvz::DataSync::RegCompleteCb([](int type, int status, const std::string &data) {
             if (type != dvz::kDVZDataSyncTypeTeamInfo && type != dvz::kDVZDataSyncTypeTeamUserList)

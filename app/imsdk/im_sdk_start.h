@@ -47,6 +47,8 @@ struct ImSdkHooks
     std::function<void(const std::string &, const std::string &)> rtsHangup;
     std::function<void(const std::string &, const std::string &, const std::string &)> rtsControl;
     std::function<void(const std::string &, int, const std::string &, const std::string &)> rtsData;
+    // The call engine is initialised: the call manager joins its events and frames.
+    std::function<void()> callEngineReady;
     // Loads the emoji catalogue of the chat windows (last step of the start).
     std::function<void()> loadEmojiCatalogue;
 

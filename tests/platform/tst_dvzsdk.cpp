@@ -651,6 +651,7 @@ void TestDvzSdk::callEventsDevicesAndFrames()
     QVERIFY(QString::fromStdString(cameras).contains(QStringLiteral("模拟摄像头")));
 
     QVERIFY(dvz::VChat::Start(2, "来电", "", {{"uids", QJsonArray {"1002"}}, {"session_id", "s1"}}));
+    dvz::Test::Inject("vchat_event", {{"type", 8}, {"channel_id", 1}, {"code", 0}}); // the peer joins
     bool deviceOk = false;
     dvz::VChat::StartDevice(3, "sim-device-3", 50, "", [&](int, bool ok) { deviceOk = ok; });
     QVERIFY(m_sdk->settle());
@@ -668,7 +669,7 @@ void TestDvzSdk::callEventsDevicesAndFrames()
     QVERIFY(m_sdk->settle());
     {
         std::lock_guard<std::mutex> lock(mutex);
-        QCOMPARE(events, QList<int>({1200, 11200}));
+        QCOMPARE(events, QList<int>({1200, 8000, 11200}));
     }
     QVERIFY(onSdkThread);
     QCOMPARE(dvz::Test::QueryObject("vchat").value("controls").toArray().size(), 1);

@@ -4,9 +4,11 @@
 #include <app/imsdk/host_callbacks.h>
 #include <app/imsdk/im_sdk_start.h>
 #include <app/imsdk/session_window_helper.h>
+#include <im/callback/audio/ring.h>
 #include <im/callback/session/talk_callback.h>
 #include <im/callback/team/sysmsg_callback.h>
 #include <im/callback/team/team_callback.h>
+#include <im/gui/video/video_manager.h>
 #include <im/module/msglog/msg_extend_db.h>
 #include <im/module/msglog/service_lookups.h>
 #include <im/module/service/mute_black_service.h>
@@ -24,6 +26,7 @@ void InstallImServices()
     sdk.teamEvent = &OnTeamEventCallback;
     sdk.sysmsg = &OnReceiveSysmsgCallback;
     TalkCallback::Install();
+    sdk.callEngineReady = [] { VideoManager::GetInstance()->RegisterCallbacks(); };
     sdk.teamDataSync = [](int type, int status, const std::string &data) {
         TeamService::GetInstance()->InvokeTeamDataSyncCallback(type, status, data);
     };
@@ -36,6 +39,7 @@ void InstallImServices()
     bridge.updateUserNames = [](const std::map<std::string, std::string> &names) {
         UserService::GetInstance()->UpdateHostNames(names);
     };
+    bridge.setPromptTone = [](int on) { Ring::SetPromptTone(on != 0); };
     bridge.setPhotoServerUrl
         = [](const std::string &address) { PhotoService::GetInstance()->SetPhotoUrlPrefix(address); };
     // What the message texts and bubbles ask of these services.

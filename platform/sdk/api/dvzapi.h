@@ -300,7 +300,9 @@ DVZ_EXPORT void dvz_test_reset(bool keep_callbacks);
 DVZ_EXPORT bool dvz_test_seed(const char *json);
 // The next call of the entry (e.g. "dvz_client_login") answers with code.
 DVZ_EXPORT void dvz_test_set_next_result(const char *entry, int code);
-// Delays the answers of an entry ("peer" for the simulated peers' answers).
+// Delays the answers of an entry ("peer" for the simulated peers' answers,
+// "vchat_peer" for a called peer's pick-up, refusal or busy answer,
+// "vchat_call_in" for the seeded peers' calls after a login).
 DVZ_EXPORT void dvz_test_set_delay(const char *entry, int delay_ms);
 // Fixes the simulated clock (milliseconds since the epoch); 0 returns to real time.
 DVZ_EXPORT void dvz_test_set_time(int64_t time_ms);
@@ -312,7 +314,8 @@ DVZ_EXPORT bool dvz_test_flush(int timeout_ms);
 // Raises an event of the simulated service; false for an unknown event or bad JSON.
 // Events: receive_msg, receive_msgs, receipt, recall, team_event, sysmsg, kickout,
 // disconnect, relogin_result, multispot, kickout_other, friend_change, name_card_change,
-// relationship_change, data_sync, vchat_event, vchat_device_status, vchat_frame,
+// relationship_change, data_sync, vchat_event, vchat_device_status, vchat_devices
+// ({"type","devices":[{"path","name"}]}: what the enumerations list, [] none), vchat_frame,
 // rts_start, rts_ack, rts_sync_ack, rts_connect, rts_member, rts_hangup, rts_control,
 // rts_data, download_failure, audio_text.
 DVZ_EXPORT bool dvz_test_inject(const char *event, const char *json);

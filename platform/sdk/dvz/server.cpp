@@ -14,6 +14,9 @@ namespace {
     const char kPeerEntry[] = "peer";
     // How long a simulated peer takes to answer, unless a test sets it.
     const int kPeerDelayMs = 900;
+    // A called peer rings this long before it picks up, refuses or says busy.
+    const char kPeerRingEntry[] = "vchat_peer";
+    const int kPeerRingMs = 3000;
 
     // A text message of a simulated peer.
     QJsonObject PeerText(int toType, const QString &to, const QString &from, const QString &body)
@@ -95,7 +98,9 @@ int Server::DelayOf(const char *entry) const
     const QString key = QString::fromLatin1(entry);
     if (m_delays.contains(key))
         return m_delays.value(key);
-    return key == QLatin1String(kPeerEntry) ? kPeerDelayMs : 0;
+    if (key == QLatin1String(kPeerEntry))
+        return kPeerDelayMs;
+    return key == QLatin1String(kPeerRingEntry) ? kPeerRingMs : 0;
 }
 
 void Server::Post(const char *entry, SdkThread::Task work)
@@ -244,6 +249,8 @@ bool Server::Seed(const QJsonObject &seed)
         peer.replies = in.value(QStringLiteral("replies")).toBool(true);
         peer.typing = in.value(QStringLiteral("typing")).toBool(false);
         peer.appliesTo = in.value(QStringLiteral("applies_to")).toString();
+        peer.call = in.value(QStringLiteral("call")).toString();
+        peer.callsInMs = in.value(QStringLiteral("calls_in_ms")).toInt();
         const QString accid = in.value(QStringLiteral("accid")).toString();
         if (!accid.isEmpty())
             peers.insert(accid, peer);

@@ -52,6 +52,11 @@ struct Peer
     // A team this peer applies to join once the account has logged in ("" none).
     QString appliesTo;
     bool applied = false;
+    // How the peer meets a call from the account: "accept" (and sends
+    // video), "refuse", "busy", or "" (it never answers).
+    QString call;
+    // Milliseconds after the account's login at which the peer calls it (0 never).
+    int callsInMs = 0;
 };
 
 // A registered callback: the C function and its user data.
@@ -186,5 +191,10 @@ private:
     friend void ::dvz_test_set_next_result(const char *, int);
     friend void ::dvz_test_reset(bool);
 };
+
+// The peer of the call joined (true) or left: its frames come while it talks.
+void SetTalking(Server &s, bool talking);
+// After a login: the peers that call the account do so, a while later.
+void PeerCallsIn(Server &s);
 
 } // namespace dvzsim

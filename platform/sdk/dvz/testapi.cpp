@@ -163,6 +163,9 @@ const QMap<QString, Injection> &Injections()
                     s.vchat.insert(QStringLiteral("invited_channel"), Int64(o, "channel_id"));
                 } else if (type == 11) {
                     s.vchat.remove(QStringLiteral("channel_id"));
+                    SetTalking(s, false);
+                } else if (type == 8) { // the peer joined (0) or left (1)
+                    SetTalking(s, o.value(QStringLiteral("code")).toInt(kOk) == 0);
                 }
                 const std::string text = ToText(json);
                 s.Fire<dvz_vchat_cb_func>("dvz_vchat_set_cb_func", type,
@@ -175,6 +178,13 @@ const QMap<QString, Injection> &Injections()
                 const std::string path = Std(Text(o, "path"));
                 s.Fire<dvz_vchat_device_status_cb_func>(
                     name.c_str(), Int(o, "type"), uint32_t(Int(o, "status")), path.c_str());
+            }},
+        {QStringLiteral("vchat_devices"),
+            [](Server &s, const QJsonObject &o) {
+                // The devices the next enumerations of a type list ([] for none).
+                const int type = Int(o, "type") == 2 ? 1 : Int(o, "type");
+                s.vchat.insert(
+                    QStringLiteral("devices:%1").arg(type), o.value(QStringLiteral("devices")).toArray());
             }},
         {QStringLiteral("vchat_frame"),
             [](Server &s, const QJsonObject &o) {

@@ -11,68 +11,132 @@
 using namespace dvzsim;
 
 namespace {
-enum VchatEvent { kEventStartResult = 1, kEventMyAnswer = 3, kEventRecording = 13 };
+enum VchatEvent {
+    kEventStartResult = 1,
+    kEventInvitation = 2,
+    kEventMyAnswer = 3,
+    kEventPeerAnswer = 4,
+    kEventControl = 6,
+    kEventConnected = 7,
+    kEventMember = 8,
+    kEventRecording = 13,
+};
 enum DeviceType { kMicrophone = 0, kSpeaker = 1, kCallSpeaker = 2, kCamera = 3 };
+enum Control { kControlCameraOn = 3, kControlAskVideo = 5, kControlAgreeVideo = 6, kControlBusy = 9 };
 const uint32_t kDeviceStarted = 0x08;
 const uint32_t kDeviceEnded = 0x10;
-const int kFrameWidth = 64;
-const int kFrameHeight = 48;
+const int kFrameWidth = 320;
+const int kFrameHeight = 240;
 const int kFrameIntervalMs = 100;
+// The simulated peer picks up, refuses or is busy after this much ringing.
+const char kPeerCallEntry[] = "vchat_peer";
 
 std::atomic<int> g_captureVolume {255};
 std::atomic<int> g_playVolume {255};
 std::atomic<bool> g_autoVolume {false};
 std::atomic<bool> g_rotate {false};
 
-// Synthetic camera frames: a thread of its own (as a media thread would be)
-// sends I420 frames while the camera runs; received frames while a call runs.
+// Digits of a 3 x 5 font, one row of three bits per entry (accounts are
+// digit texts); anything else is drawn as a block.
+const uint8_t kDigits[10][5] = {{7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7},
+    {5, 5, 7, 1, 1}, {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
+
+// One synthetic I420 picture: stripes that move with `tick`, tinted by the
+// account, with the account written large across the middle, so that the
+// own camera and the peer's picture are told apart at a glance.
+void PaintFrame(std::string &frame, const QString &account, int tick)
+{
+    const int w = kFrameWidth, h = kFrameHeight;
+    frame.resize(size_t(w * h * 3 / 2));
+    auto *y = reinterpret_cast<uint8_t *>(&frame[0]);
+    const uint hash = qHash(account);
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            y[row * w + col] = uint8_t(((col + row + tick * 6) / 24 % 2) ? 150 : 110);
+    const int scale = 8, glyphW = 3 * scale, gap = scale;
+    const int count = qMin(int(account.size()), (w - 8) / (glyphW + gap));
+    const int left = (w - count * (glyphW + gap) + gap) / 2, top = (h - 5 * scale) / 2;
+    for (int i = 0; i < count; ++i) {
+        const QChar c = account.at(i);
+        for (int gy = 0; gy < 5; ++gy)
+            for (int gx = 0; gx < 3; ++gx) {
+                const bool on = c.isDigit() ? (kDigits[c.digitValue()][gy] >> (2 - gx)) & 1 : true;
+                if (!on)
+                    continue;
+                for (int py = 0; py < scale; ++py)
+                    for (int px = 0; px < scale; ++px)
+                        y[(top + gy * scale + py) * w + left + i * (glyphW + gap) + gx * scale + px] = 235;
+            }
+    }
+    auto *u = y + w * h;
+    auto *v = u + (w / 2) * (h / 2);
+    std::fill(u, u + (w / 2) * (h / 2), uint8_t(96 + hash % 64));
+    std::fill(v, v + (w / 2) * (h / 2), uint8_t(96 + (hash / 64) % 64));
+}
+
+// Synthetic frames on a thread of their own (as a media thread would send
+// them): the own camera's while it runs, the peer's while a video call talks
+// and the peer's camera is on.
 class FrameSource
 {
 public:
-    ~FrameSource() { Stop(); }
+    // Safe to call with the service's lock held: a stopped thread is never
+    // waited for (it may itself be waiting for that lock); it notices its
+    // generation has passed and ends after its current tick.
     void Start()
     {
-        Stop();
-        m_stop = false;
-        m_thread = std::thread([this] { Run(); });
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_running)
+            return;
+        m_running = true;
+        const int generation = ++m_generation;
+        std::thread([this, generation] { Run(generation); }).detach();
     }
     void Stop()
     {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
+            m_running = false;
+            ++m_generation;
         }
         m_wake.notify_all();
-        if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
-            m_thread.join();
     }
 
 private:
-    void Run()
+    bool Current(int generation) const { return m_generation == generation; }
+
+    void Run(int generation)
     {
-        std::string frame(kFrameWidth * kFrameHeight * 3 / 2, char(0x80));
-        uint8_t shade = 0;
+        std::string own, peerFrame;
+        int tick = 0;
         std::unique_lock<std::mutex> lock(m_mutex);
-        while (
-            !m_wake.wait_for(lock, std::chrono::milliseconds(kFrameIntervalMs), [this] { return m_stop; })) {
+        while (!m_wake.wait_for(lock, std::chrono::milliseconds(kFrameIntervalMs),
+            [this, generation] { return !Current(generation); })) {
             lock.unlock();
-            std::fill(frame.begin(), frame.begin() + kFrameWidth * kFrameHeight, char(shade += 8));
+            ++tick;
             Server &s = Server::Get();
-            QString peer;
+            QString self, peer;
+            bool camera = false;
             {
                 std::lock_guard<std::recursive_mutex> state(s.mutex);
-                if (s.vchat.value(QStringLiteral("channel_id")).toVariant().toLongLong() != 0)
+                self = s.account;
+                camera = s.vchat.value(QStringLiteral("device_status:3")).toBool();
+                if (s.vchat.value(QStringLiteral("talking")).toBool()
+                    && s.vchat.value(QStringLiteral("mode")).toInt() == 2
+                    && s.vchat.value(QStringLiteral("peer_camera")).toBool(true))
                     peer = s.vchat.value(QStringLiteral("peer")).toString();
             }
             const auto now = uint64_t(s.Now());
-            s.Fire<dvz_vchat_video_data_cb_func>("video_capture", now, frame.data(), uint32_t(frame.size()),
-                uint32_t(kFrameWidth), uint32_t(kFrameHeight), "{}");
+            if (camera) {
+                PaintFrame(own, self, tick);
+                s.Fire<dvz_vchat_video_data_cb_func>("video_capture", now, own.data(), uint32_t(own.size()),
+                    uint32_t(kFrameWidth), uint32_t(kFrameHeight), "{}");
+            }
             if (!peer.isEmpty()) {
-                QJsonObject info;
-                info.insert(QStringLiteral("account"), peer);
-                const std::string json = ToText(info);
-                s.Fire<dvz_vchat_video_data_cb_func>("video_receive", now, frame.data(),
-                    uint32_t(frame.size()), uint32_t(kFrameWidth), uint32_t(kFrameHeight), json.c_str());
+                PaintFrame(peerFrame, peer, tick * 2);
+                const std::string json = ToText(QJsonObject {{QStringLiteral("account"), peer}});
+                s.Fire<dvz_vchat_video_data_cb_func>("video_receive", now, peerFrame.data(),
+                    uint32_t(peerFrame.size()), uint32_t(kFrameWidth), uint32_t(kFrameHeight), json.c_str());
             }
             lock.lock();
         }
@@ -80,8 +144,8 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    bool m_stop = true;
-    std::thread m_thread;
+    bool m_running = false;
+    int m_generation = 0;
 };
 
 FrameSource &Frames()
@@ -108,7 +172,81 @@ QString StatusName(int type)
 {
     return QStringLiteral("device_status:") + QString::number(type);
 }
+
+qint64 CurrentChannel(const Server &s)
+{
+    return s.vchat.value(QStringLiteral("channel_id")).toVariant().toLongLong();
+}
+
+// The call connects and the peer joins: frames of the peer follow in a video call.
+void ConnectAndTalk(Server &s, qint64 channel)
+{
+    if (CurrentChannel(s) != channel)
+        return;
+    FireVchat(s, kEventConnected, channel, kOk, {});
+    SetTalking(s, true);
+    FireVchat(s, kEventMember, channel, 0, {});
+}
+
+// What a seeded peer does with an invitation from the account, after ringing.
+void PeerPicksUp(Server &s, const QString &peer, qint64 channel)
+{
+    const QString behaviour = s.peers.value(peer).call;
+    if (behaviour.isEmpty())
+        return; // nobody answers: the caller's no-answer time-out ends it
+    s.Post(kPeerCallEntry, [&s, peer, channel, behaviour] {
+        if (CurrentChannel(s) != channel)
+            return;
+        if (behaviour == QLatin1String("busy")) {
+            FireVchat(s, kEventControl, channel, kOk, QJsonObject {{QStringLiteral("type"), kControlBusy}});
+        } else if (behaviour == QLatin1String("refuse")) {
+            s.vchat.remove(QStringLiteral("channel_id"));
+            FireVchat(s, kEventPeerAnswer, channel, kOk, QJsonObject {{QStringLiteral("accept"), 0}});
+        } else {
+            FireVchat(s, kEventPeerAnswer, channel, kOk, QJsonObject {{QStringLiteral("accept"), 1}});
+            ConnectAndTalk(s, channel);
+        }
+    });
+}
 } // namespace
+
+namespace dvzsim {
+void SetTalking(Server &s, bool talking)
+{
+    if (talking) {
+        s.vchat.insert(QStringLiteral("talking"), true);
+        Frames().Start();
+        return;
+    }
+    s.vchat.remove(QStringLiteral("talking"));
+    if (!s.vchat.value(StatusName(kCamera)).toBool())
+        Frames().Stop();
+}
+
+void PeerCallsIn(Server &s)
+{
+    for (auto it = s.peers.cbegin(); it != s.peers.cend(); ++it) {
+        const int after = it.value().callsInMs;
+        if (after <= 0 || !s.accounts.contains(it.key()))
+            continue;
+        const QString peer = it.key(), self = s.account;
+        const int delay = s.DelayOf("vchat_call_in") > 0 ? s.DelayOf("vchat_call_in") : after;
+        s.thread.Post(
+            [&s, peer, self] {
+                std::lock_guard<std::recursive_mutex> lock(s.mutex);
+                if (!s.loggedIn || s.account != self || CurrentChannel(s) != 0)
+                    return;
+                const qint64 channel = s.NextServerId();
+                s.vchat.insert(QStringLiteral("peer"), peer);
+                s.vchat.insert(QStringLiteral("invited_channel"), channel);
+                s.vchat.insert(QStringLiteral("mode"), 2);
+                FireVchat(s, kEventInvitation, channel, kOk,
+                    QJsonObject {{QStringLiteral("uid"), peer}, {QStringLiteral("type"), 2}});
+            },
+            delay);
+    }
+}
+} // namespace dvzsim
 
 extern "C" {
 
@@ -155,7 +293,12 @@ DVZ_EXPORT bool dvz_vchat_start(
         s.vchat.insert(QStringLiteral("peer"), uids.isEmpty() ? QString() : uids.first().toString());
         s.vchat.insert(QStringLiteral("mode"), mode);
     }
-    s.Post("dvz_vchat_start", [&s, channel, code] { FireVchat(s, kEventStartResult, channel, code, {}); });
+    const QString peer = uids.isEmpty() ? QString() : uids.first().toString();
+    s.Post("dvz_vchat_start", [&s, channel, code, peer] {
+        FireVchat(s, kEventStartResult, channel, code, {});
+        if (code == kOk)
+            PeerPicksUp(s, peer, channel);
+    });
     return true;
 }
 
@@ -168,12 +311,16 @@ DVZ_EXPORT bool dvz_vchat_callee_ack(int64_t channel_id, bool accept, const char
     s.Record("dvz_vchat_callee_ack", args);
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     AppendTo(s, "acks", args);
-    if (accept)
+    const int code = s.TakeResult("dvz_vchat_callee_ack");
+    if (accept && code == kOk)
         s.vchat.insert(QStringLiteral("channel_id"), static_cast<qint64>(channel_id));
-    s.Post("dvz_vchat_callee_ack", [&s, channel_id, accept] {
+    s.Post("dvz_vchat_callee_ack", [&s, channel_id, accept, code] {
         QJsonObject answer;
         answer.insert(QStringLiteral("accept"), accept);
-        FireVchat(s, kEventMyAnswer, channel_id, kOk, answer);
+        FireVchat(s, kEventMyAnswer, channel_id, code, answer);
+        // A seeded caller that rang this account talks once it is answered.
+        if (accept && code == kOk && s.peers.contains(s.vchat.value(QStringLiteral("peer")).toString()))
+            ConnectAndTalk(s, channel_id);
     });
     return true;
 }
@@ -187,6 +334,21 @@ DVZ_EXPORT bool dvz_vchat_control(int64_t channel_id, int type)
     s.Record("dvz_vchat_control", args);
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     AppendTo(s, "controls", args);
+    // A seeded peer in the call agrees to turn to video and opens its camera.
+    const QString peer = s.vchat.value(QStringLiteral("peer")).toString();
+    if (type == kControlAskVideo && s.vchat.value(QStringLiteral("talking")).toBool()
+        && !s.peers.value(peer).call.isEmpty()) {
+        s.Post(kPeerCallEntry, [&s, channel_id] {
+            if (CurrentChannel(s) != channel_id)
+                return;
+            s.vchat.insert(QStringLiteral("mode"), 2);
+            s.vchat.insert(QStringLiteral("peer_camera"), true);
+            FireVchat(s, kEventControl, channel_id, kOk,
+                QJsonObject {{QStringLiteral("type"), kControlAgreeVideo}});
+            FireVchat(
+                s, kEventControl, channel_id, kOk, QJsonObject {{QStringLiteral("type"), kControlCameraOn}});
+        });
+    }
     return true;
 }
 
@@ -207,6 +369,8 @@ DVZ_EXPORT void dvz_vchat_end(const char *json)
     std::lock_guard<std::recursive_mutex> lock(s.mutex);
     s.vchat.remove(QStringLiteral("channel_id"));
     s.vchat.remove(QStringLiteral("peer"));
+    s.vchat.remove(QStringLiteral("peer_camera"));
+    SetTalking(s, false);
 }
 
 DVZ_EXPORT void dvz_vchat_enum_device_devpath(
@@ -214,7 +378,15 @@ DVZ_EXPORT void dvz_vchat_enum_device_devpath(
 {
     static const char *const names[] = {"模拟麦克风", "模拟扬声器", "模拟通话扬声器", "模拟摄像头"};
     QJsonArray devices;
-    if (type >= kMicrophone && type <= kCamera) {
+    Server &s = Server::Get();
+    const QString set = QStringLiteral("devices:%1").arg(type == kCallSpeaker ? int(kSpeaker) : type);
+    bool listed = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(s.mutex);
+        listed = s.vchat.contains(set);
+        devices = s.vchat.value(set).toArray();
+    }
+    if (!listed && type >= kMicrophone && type <= kCamera) {
         QJsonObject device;
         device.insert(QStringLiteral("path"), QStringLiteral("sim-device-%1").arg(type));
         device.insert(QStringLiteral("name"), QString::fromUtf8(names[type]));
@@ -257,10 +429,10 @@ DVZ_EXPORT void dvz_vchat_end_device(int type, const char *)
     QJsonObject args;
     args.insert(QStringLiteral("type"), type);
     s.Record("dvz_vchat_end_device", args);
-    if (type == kCamera)
-        Frames().Stop();
     s.Post("dvz_vchat_end_device", [&s, type] {
         s.vchat.remove(StatusName(type));
+        if (type == kCamera && !s.vchat.value(QStringLiteral("talking")).toBool())
+            Frames().Stop();
         const std::string name = Std(StatusName(type));
         s.Fire<dvz_vchat_device_status_cb_func>(name.c_str(), type, kDeviceEnded, "");
     });
@@ -345,7 +517,9 @@ DVZ_EXPORT bool dvz_vchat_stop_record(const char *, dvz_vchat_mp4_cb_func cb, co
         if (cb)
             cb(true, kOk, file.c_str(), s.Now(), ud);
         QJsonObject event;
-        event.insert(QStringLiteral("mp4_close"), QJsonObject {{QStringLiteral("file"), path}});
+        event.insert(QStringLiteral("mp4_close"),
+            QJsonObject {{QStringLiteral("status"), 0}, {QStringLiteral("mp4_file"), path},
+                {QStringLiteral("time"), s.Now()}});
         FireVchat(s, kEventRecording, channel, kOk, event);
     });
     return true;
