@@ -90,8 +90,10 @@ bool scanUploadFolder(const QString &folder, qint64 &totalSize, int &fileCount)
     const QDir dir(folder);
     if (!dir.exists())
         return false;
+    // Hidden entries are left out: they are neither counted nor checked, as
+    // the user does not see them in the folder either.
     const QFileInfoList entries
-        = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::DirsFirst);
+        = dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::DirsFirst);
     for (const QFileInfo &entry : entries) {
         if (!entry.exists())
             continue;
@@ -116,8 +118,8 @@ bool isFolderEmpty(const QString &folder)
     const QDir dir(folder);
     if (!dir.exists())
         return true;
-    return dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
-        .isEmpty();
+    // A folder holding only hidden entries counts as empty.
+    return dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System).isEmpty();
 }
 
 QString safeFileName(const QString &title)

@@ -102,6 +102,8 @@ private slots:
         QTest::newRow("50 files") << "n:50" << 0;
         QTest::newRow("51 files") << "n:51" << 3;
         QTest::newRow("script deep inside") << "d:a/b/run.sh" << 3;
+        QTest::newRow("only hidden files counts as empty") << "d:.hidden" << 1;
+        QTest::newRow("a hidden script is not looked at") << "d:a/.run.sh" << 0;
         QTest::newRow("link to a refused folder") << "link:a/run.bat" << 3;
         QTest::newRow("link to a good folder") << "link:a/ok.txt" << 0;
         QTest::newRow("nothing there") << "none:" << 4;
