@@ -171,6 +171,9 @@ signals:
     void signal_response_moveDocment(qlonglong id, bool result);
     void signal_response_upLoadCopy(const QVariant &results);
     void signal_errorMessage(const QString &text);
+    // The answer to a new folder in `parentId` (my drive or a project):
+    // made, or refused with the service's text.
+    void signal_response_createfolder(qlonglong parentId, bool ok, const QString &message);
     void signal_response_getfolderpath(qlonglong folderId);
     void signal_response_getrecyclebinfilelist(qlonglong always1);
     void signal_response_deleterecyclebinfiles(qlonglong which);

@@ -58,16 +58,22 @@ void CDocumentCenter::onResponseRemoveMineShareDoc(const QVariant &, const QVari
     requestShareFirstLevel(CShareDocument::kKind, 0);
 }
 
-void CDocumentCenter::onResponseCreateFolder(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseCreateFolder(const QVariant &tag, const QVariantMap &dataMap)
 {
+    // A project file's answer passes through here too; its tag is a map.
+    const bool isFolder = tag.userType() != QMetaType::QVariantMap;
     if (!IsResponseOk(dataMap)) {
         if (isMessageCode(dataMap))
             emit signal_errorMessage(dataMap.value(kMessageKey).toString());
+        if (isFolder)
+            emit signal_response_createfolder(tag.toLongLong(), false, dataMap.value(kMessageKey).toString());
         qCDebug(lcDocumentCenter, "新建文件夹失败");
         return;
     }
     const QVariant payload = dataMap.value(kDataKeyName);
     if (payload.userType() != QMetaType::QVariantMap) {
+        if (isFolder)
+            emit signal_response_createfolder(tag.toLongLong(), false, QString());
         qCDebug(lcDocumentCenter, "新建文件夹返回的数据格式不对");
         return;
     }
@@ -79,6 +85,8 @@ void CDocumentCenter::onResponseCreateFolder(const QVariant &, const QVariantMap
         addToParentSet(mapNodes, node.record);
         parentId = node.record.parentId;
     }
+    if (isFolder)
+        emit signal_response_createfolder(tag.toLongLong(), true, QString());
     emit signal_response_getdocument(parentId);
 }
 
@@ -369,8 +377,10 @@ void CDocumentCenter::onResponseMyDocCreateFolder(const QVariant &tag, const QVa
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDocumentCenter, "我的文档新建文件夹失败");
         emit signal_errorMessage(dataMap.value(kMessageKey).toString());
+        emit signal_response_createfolder(tag.toLongLong(), false, dataMap.value(kMessageKey).toString());
         return;
     }
+    emit signal_response_createfolder(tag.toLongLong(), true, QString());
     openFolder(CMyDocument::kKind, 1);
     requestFolderDocuments(
         CMyDocument::kKind, CDocumentBase::kMyDriveOwnerType, currentPersonId(), tag.toLongLong());

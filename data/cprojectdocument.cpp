@@ -93,7 +93,9 @@ void CProjectDocument::createFolder(const QVariant &params)
     headers.insert(QStringLiteral("taskId"), map.value(QStringLiteral("taskId")).toString());
     headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")).toString());
     headers.insert(QStringLiteral("folder"), map.value(QStringLiteral("folder")).toString());
-    datarequest::post(MethodType_CreateFolder, 0, g_url_taskService_addArcFolder, headers);
+    // The tag names the parent, so that the answer can be told to the one who asked.
+    datarequest::post(MethodType_CreateFolder, map.value(QStringLiteral("parentId")).toLongLong(),
+        g_url_taskService_addArcFolder, headers);
 }
 
 void CProjectDocument::setAuditState(const QVariant &params)
