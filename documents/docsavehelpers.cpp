@@ -2,6 +2,10 @@
 
 #include <data/cdocumentcenter.h>
 #include <data/documenthelpers.h>
+#include <selvane/cselvane.h>
+
+#include <list>
+#include <string>
 
 namespace {
 
@@ -52,4 +56,15 @@ QString askZipSavePath(QWidget *parent, const DocumentRecord &record, const QLis
 {
     Q_UNUSED(parent)
     return chooseSaveFilePath(zipDefaultName(record, ids));
+}
+
+QStringList selectLocalFiles(QWidget *parent)
+{
+    Q_UNUSED(parent)
+    std::list<std::string> picked;
+    CSelvane().GetSelectFiles(picked);
+    QStringList paths;
+    for (const std::string &path : picked)
+        paths.append(QString::fromLocal8Bit(path.data(), int(path.size())));
+    return paths;
 }
