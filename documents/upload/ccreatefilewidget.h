@@ -1,0 +1,39 @@
+// CCreateFileWidget: the small drop-down under the new-item button of a
+// document list, offering "在线文档", "在线表格" and "文件夹". A choice opens
+// the name dialog (CNewFolderWidget) for that kind in the folder the list
+// shows; the chooser itself sends nothing. It is a window of its own that
+// hides when it loses activation, and its page keeps it between uses.
+// GUI thread only.
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class CCreateFileWidget;
+}
+
+class CCreateFileWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CCreateFileWidget(QWidget *parent = nullptr);
+    ~CCreateFileWidget() override;
+
+    // Where the next choice creates; set before every showing.
+    void setTarget(qint64 ownerId, qint64 folderId, const QString &rootTitle);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void choose(const QString &suffix);
+
+    std::unique_ptr<Ui::CCreateFileWidget> ui;
+    qint64 m_ownerId = 0;
+    qint64 m_folderId = 0;
+    QString m_rootTitle;
+};

@@ -1,0 +1,134 @@
+#include "cnewfolderwidget.h"
+#include "ui_cnewfolderwidget.h"
+
+#include <core/cwebservice.h>
+#include <core/methodtype.h>
+#include <data/cdocumentcenter.h>
+#include <widgets/ctools.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+// Waits, beyond the dialog's life, for the hub's answer to one new folder
+// and tells the user by a tip; gone after the answer or a failed request.
+class FolderCreatedTip : public QObject
+{
+public:
+    explicit FolderCreatedTip(qint64 parentId)
+        : QObject(QCoreApplication::instance())
+        , m_parentId(parentId)
+    {
+        connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_createfolder, this,
+            [this](qlonglong parentId, bool ok, const QString &message) {
+                if (parentId != m_parentId)
+                    return;
+                if (ok)
+                    CTools::showTip(QStringLiteral("新建文件夹成功"));
+                else
+                    CTools::showTip(message.isEmpty() ? QStringLiteral("新建文件夹失败") : message);
+                deleteLater();
+            });
+        // Without an answer the web service has told the user already.
+        connect(CWebService::instance(), &CWebService::signal_request_failed, this,
+            [this](int type, const QVariant &tag, int) {
+                if ((type == MethodType_CreateFolder || type == MethodType_MyDocCreateFolder)
+                    && tag.toLongLong() == m_parentId)
+                    deleteLater();
+            });
+    }
+
+private:
+    qint64 m_parentId;
+};
+
+} // namespace
+
+CNewFolderWidget::CNewFolderWidget(QWidget *parent)
+    : CUserDialog(parent)
+    , ui(new Ui::CNewFolderWidget)
+{
+    ui->setupUi(this);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags(Qt::FramelessWindowHint);
+    setModal(true);
+    // Characters a file name must not hold; the field drops the backslash key too.
+    ui->lineEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[^*?:<>|/^! %&'\\\\]*")), ui->lineEdit));
+    connect(ui->btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->btnImport, &QPushButton::clicked, this, &CNewFolderWidget::onCreateClicked);
+    ui->lineEdit->setFocus();
+}
+
+CNewFolderWidget::~CNewFolderWidget() = default;
+
+void CNewFolderWidget::setup(const QString &fileType, qint64 taskId, qint64 parentId, const QString &rootName)
+{
+    m_fileType = fileType;
+    m_taskId = taskId;
+    m_parentId = parentId;
+    if (!fileType.isEmpty()) {
+        ui->label->setText(QStringLiteral("新建文件"));
+        ui->lineEdit->setPlaceholderText(QStringLiteral("  请输入文件名称"));
+    }
+    QList<QPair<qint64, QString>> entries;
+    if (!CDocumentCenter::instance()->folderPathEntries(parentId, entries) || entries.isEmpty())
+        return;
+    QList<DirPathNode> path;
+    for (const auto &entry : qAsConst(entries))
+        path.append(DirPathNode {entry.second, entry.first});
+    path.first().name = rootName;
+    ui->pathWidget->setPath(path, ui->lineEdit->width() - 10);
+}
+
+void CNewFolderWidget::keyPressEvent(QKeyEvent *event)
+{
+    // Every other key stops here, so that Escape does not close the dialog.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        onCreateClicked();
+}
+
+void CNewFolderWidget::onCreateClicked()
+{
+    const QString name = ui->lineEdit->text().trimmed();
+    if (name.isEmpty()) {
+        CTools::showTip(
+            m_fileType.isEmpty() ? QStringLiteral("文件夹名称不能为空") : QStringLiteral("文件名称不能为空"));
+        return;
+    }
+    if (m_fileType.isEmpty())
+        createFolder(name);
+    else
+        createFile(name);
+    close();
+}
+
+void CNewFolderWidget::createFile(const QString &name)
+{
+    QVariantMap params;
+    params.insert(QStringLiteral("taskId"), m_taskId);
+    params.insert(QStringLiteral("parentId"), m_parentId);
+    params.insert(QStringLiteral("title"), name);
+    params.insert(QStringLiteral("arcType"), m_fileType);
+    CDocumentCenter::instance()->createTypedFolder(0, params);
+}
+
+void CNewFolderWidget::createFolder(const QString &name)
+{
+    QVariantMap params;
+    params.insert(QStringLiteral("parentId"), m_parentId);
+    int kind = 0;
+    if (m_taskId != 0) {
+        params.insert(QStringLiteral("taskId"), m_taskId);
+        params.insert(QStringLiteral("folder"), name);
+    } else {
+        kind = 1;
+        params.insert(QStringLiteral("ownerType"), kMyDriveOwnerType);
+        params.insert(QStringLiteral("title"), name);
+    }
+    new FolderCreatedTip(m_parentId);
+    CDocumentCenter::instance()->createFolder(kind, params);
+}
