@@ -1,3 +1,4 @@
+#include "browserrecorder.h"
 #include "explorerfixture.h"
 
 #include <core/cconfigmanager.h>
@@ -14,7 +15,6 @@
 #include <widgets/ctools.h>
 
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -47,26 +47,6 @@ QByteArray versionsJson(int count)
     }
     return servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("list"), list}});
 }
-
-// Records the pages the client opens in the browser.
-class BrowserRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    BrowserRecorder()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-    }
-    ~BrowserRecorder() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    }
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 QList<CVersionItemWidget *> rowsOf(CVersionWidget &dialog)
 {
