@@ -2,6 +2,7 @@
 #include <devservice/server/handlers/documentrecords.h>
 #include <devservice/server/imseed.h>
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -119,25 +120,59 @@ QByteArray build(const DevStore &store, const QString &baseUrl, const QString &f
         });
     }
     // Earlier one-to-one conversations: each row is one message of the chat
-    // of "owner" with "peer", from the owner when "mine".
+    // of "owner" with "peer", from the owner when "mine". A row with a file
+    // ("_file") carries media: pictures, voice, video and burn-after-reading
+    // pictures get an address of their own; file messages name the archive
+    // "_arc", fetched from the drive's download address like any shared file.
     QJsonArray messages;
     for (const QVariantMap &row : store.rows(QStringLiteral("imMessage"))) {
         const QString owner = idText(row.value(QStringLiteral("owner")));
         const QString peer = idText(row.value(QStringLiteral("peer")));
         const bool mine = row.value(QStringLiteral("mine")).toBool();
         const bool read = row.value(QStringLiteral("read")).toBool();
+        const int type = row.value(QStringLiteral("type")).toInt();
+        const QString clientId = QStringLiteral("seed-chat-") + idText(row.value(QStringLiteral("id")));
+        const QVariant attachValue = row.value(QStringLiteral("attach"));
+        QString attachText = attachValue.toString();
+        const qint64 fileId = row.value(QStringLiteral("_fileId")).toLongLong();
+        if (attachValue.type() == QVariant::Map) {
+            QJsonObject attach = QJsonObject::fromVariantMap(attachValue.toMap());
+            if (fileId > 0) {
+                QString url;
+                if (type == 6) {
+                    const QString arc = idText(row.value(QStringLiteral("_arc")));
+                    url = QStringLiteral("%1/tc/spaceService/downloadFileBatchUnlimitGet?arcIds=%2")
+                              .arg(baseUrl, arc);
+                    attach.insert(QStringLiteral("url"), arc);
+                    attach.insert(QStringLiteral("ids"), arc + QLatin1Char(','));
+                    attach.insert(QStringLiteral("size"),
+                        QFileInfo(filesDir + QLatin1Char('/') + QString::number(fileId)).size());
+                } else {
+                    url = QStringLiteral("%1/nos/%2").arg(baseUrl, clientId);
+                    if (type == 100) {
+                        QJsonObject data = attach.value(QStringLiteral("data")).toObject();
+                        data.insert(QStringLiteral("url"), url);
+                        attach.insert(QStringLiteral("data"), data);
+                    } else {
+                        attach.insert(QStringLiteral("url"), url);
+                    }
+                }
+                files.append(QJsonObject {{QStringLiteral("url"), url},
+                    {QStringLiteral("path"), filesDir + QLatin1Char('/') + QString::number(fileId)}});
+            }
+            attachText = QString::fromUtf8(QJsonDocument(attach).toJson(QJsonDocument::Compact));
+        }
         messages.append(QJsonObject {
-            {QStringLiteral("client_msg_id"),
-                QStringLiteral("seed-chat-") + idText(row.value(QStringLiteral("id")))},
+            {QStringLiteral("client_msg_id"), clientId},
             {QStringLiteral("session_id"), peer},
             {QStringLiteral("to_type"), 0},
             {QStringLiteral("from_id"), mine ? owner : peer},
             {QStringLiteral("to_accid"), mine ? peer : owner},
             {QStringLiteral("from_client_type"), 4},
             {QStringLiteral("time"), row.value(QStringLiteral("time")).toLongLong()},
-            {QStringLiteral("msg_type"), row.value(QStringLiteral("type")).toInt()},
+            {QStringLiteral("msg_type"), type},
             {QStringLiteral("msg_body"), row.value(QStringLiteral("body")).toString()},
-            {QStringLiteral("msg_attach"), row.value(QStringLiteral("attach")).toString()},
+            {QStringLiteral("msg_attach"), attachText},
             // Own messages were sent (the newest the peer read is marked read);
             // the peer's were read here.
             {QStringLiteral("log_status"), mine ? (read ? 7 : 6) : 2},

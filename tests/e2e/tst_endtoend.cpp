@@ -96,6 +96,7 @@
 #include <im/capture/capture_launcher.h>
 #include <im/capture/capture_window.h>
 #include <im/gui/session/session_form.h>
+#include <im/gui/session/session_util.h>
 #include <im/gui/team_info/team_notify_form.h>
 #include <im/module/service/im_services.h>
 #include <im/module/service/photo_service.h>
@@ -640,6 +641,24 @@ void TestEndToEnd::walkTeamNotices()
     peer->GetMsgList()->EndDown();
     QVERIFY(orvtest::saveWindowShot(peer->GetHWND(), QStringLiteral("e2e_06_im_chat")));
     peer->Close(1);
+
+    // A chat holding one message of every kind, its media served by the
+    // stand-in from the local service's files.
+    dvz_comp::SessionForm *kinds = dvz_comp::SessionManager::GetInstance()->OpenSessionBox("1000003", 0);
+    QVERIFY(kinds);
+    QTRY_COMPARE_WITH_TIMEOUT(kinds->GetRowIds().size(), size_t(18), 10000); // and the all-shown line
+    kinds->GetHWND()->resize(760, 1180);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QString::fromStdU16String(dvz_comp::UserImageFolder())
+                                 + QStringLiteral("seed-kinds-photo")),
+        10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QString::fromStdU16String(dvz_comp::UserAudioFolder())
+                                 + QStringLiteral("seed-kinds-voice")),
+        10000);
+    kinds->GetMsgList()->ScrollHome();
+    QVERIFY(orvtest::saveWindowShot(kinds->GetHWND(), QStringLiteral("e2e_06_im_chat_kinds_top")));
+    kinds->GetMsgList()->EndDown();
+    QVERIFY(orvtest::saveWindowShot(kinds->GetHWND(), QStringLiteral("e2e_06_im_chat_kinds_end")));
+    kinds->Close(1);
 }
 
 // A screen capture from the team chat's capture button over the offscreen

@@ -15,6 +15,7 @@ void TalkCallback::Install()
     hooks.sendMsgAck = &TalkCallback::OnSendMsgAck;
     hooks.recallMsgs = &TalkCallback::OnRecallMsgs;
     hooks.msgStatusChanged = &TalkCallback::OnMsgStatusChanged;
+    hooks.mediaDownloaded = &TalkCallback::OnMediaDownloaded;
 }
 
 void TalkCallback::OnReceiveMsg(const dvz::IMMessage &msg)
@@ -27,6 +28,8 @@ void TalkCallback::OnReceiveMsg(const dvz::IMMessage &msg)
 
 void TalkCallback::OnSendMsgAck(const dvz::SendMessageArc &arc)
 {
+    // The upload of a file message ends with its send: later host reports are dropped.
+    SessionManager::GetInstance()->RemoveUploadProgressHandler(arc.msg_id);
     if (SessionForm *form = SessionManager::GetInstance()->FindSessionBox(arc.talk_id))
         form->OnSendMsgCallback(arc.msg_id, arc.rescode, arc.msg_timetag);
 }
@@ -55,6 +58,12 @@ void TalkCallback::OnMsgStatusChanged(const dvz::MessageStatusChangedResult &res
         if (SessionForm *form = SessionManager::GetInstance()->FindSessionBox(changed.talk_id))
             form->UpdateReadMark();
     }
+}
+
+void TalkCallback::OnMediaDownloaded(const std::string &sessionId, const std::string &clientId, bool ok)
+{
+    if (SessionForm *form = SessionManager::GetInstance()->FindSessionBox(sessionId))
+        form->OnMsgResourceFetched(clientId, ok);
 }
 
 } // namespace dvz_comp

@@ -26,6 +26,8 @@ public:
     // window through the recall call itself.
     static void OnRecallMsgs(int code, const std::list<dvz::RecallMsgNotify> &notifies);
     static void OnMsgStatusChanged(const dvz::MessageStatusChangedResult &result);
+    // A message's media finished downloading (the SDK's download notice).
+    static void OnMediaDownloaded(const std::string &sessionId, const std::string &clientId, bool ok);
     // The session a recall belongs to, seen from the logged-in account.
     static std::string SessionOfRecall(const dvz::RecallMsgNotify &notify);
 };

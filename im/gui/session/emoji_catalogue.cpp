@@ -95,6 +95,8 @@ void LoadEmojiCatalogueFrom(const std::u16string &xmlPath)
 
 bool FindEmojiFile(const std::u16string &tag, std::u16string &file)
 {
+    // The faces are read on first use (texts are shown before any picker opens).
+    LoadEmojiCatalogue();
     const auto &tags = catalogue().tags;
     auto it = tags.find(tag);
     if (it == tags.end())
@@ -105,6 +107,7 @@ bool FindEmojiFile(const std::u16string &tag, std::u16string &file)
 
 std::vector<EmojiEntry> GetEmojiList()
 {
+    LoadEmojiCatalogue();
     return catalogue().faces;
 }
 

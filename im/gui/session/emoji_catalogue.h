@@ -25,7 +25,8 @@ struct EmojiEntry
     std::u16string path;
 };
 
-// Reads the catalogue file once per process (later calls keep it).
+// Reads the catalogue file once per process (later calls keep it); the
+// lookups below read it on first use.
 void LoadEmojiCatalogue();
 // Reads a catalogue file into the process-wide catalogue (tests).
 void LoadEmojiCatalogueFrom(const std::u16string &xmlPath);

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -303,11 +304,44 @@ MsgRowData *SessionForm::AddMsgBubble(const dvz::IMMessage &msg, bool atTop, boo
     if (!AddMsgRow(m_msgList, data, index))
         return nullptr;
     InsertRow(index, Row {msg.client_msg_id, data});
+    FetchMissingMedia(msg);
     const bool notice = IsNoticeMessage(msg);
     // Recall notices may come again (a refused recall list, a reloaded page).
     if (!IsRecallNotice(msg))
         m_idMap[msg.client_msg_id] = Entry {data, !notice};
     return notice ? nullptr : data.get();
+}
+
+void SessionForm::FetchMissingMedia(const dvz::IMMessage &msg)
+{
+    if (!msg.local_res_path.empty() || IsOwnOutgoing(msg))
+        return;
+    std::u16string folder;
+    if (msg.type == dvz::kDVZMsgTypeImage)
+        folder = UserImageFolder();
+    else if (msg.type == dvz::kDVZMsgTypeAudio)
+        folder = UserAudioFolder();
+    const std::string md5 = dvz::FileAttach::FromJson(dvz::ParseJsonObject(msg.attach)).md5;
+    if (folder.empty() || !IsPlainFileName(md5))
+        return;
+    if (!QFileInfo::exists(QString::fromStdU16String(folder) + QString::fromStdString(md5)))
+        dvz::NOS::FetchMedia(msg);
+}
+
+void SessionForm::OnMsgResourceFetched(const std::string &clientId, bool ok)
+{
+    const int index = RowIndexOf(clientId);
+    if (index < 0 || !m_msgList)
+        return;
+    if (ok) {
+        // Filled again, the row finds the file.
+        const bool atEnd = m_msgList->IsAtEnd();
+        m_msgList->RefillRow(index);
+        if (atEnd)
+            m_msgList->EndDown(false);
+    } else if (auto *bubble = dynamic_cast<MsgBubbleItem *>(m_msgList->GetItemIfMade(index))) {
+        bubble->OnResourceFetched(false);
+    }
 }
 
 void SessionForm::ShowMsg(const dvz::IMMessage &msg, bool forceFlash)

@@ -93,6 +93,8 @@ public:
     // The first row whose message is at or after the time (the row count when none).
     int FindInsertIndex(int64_t timeMs) const;
     void RunPostedTasks();
+    // A message's media finished downloading: its row shows it (or the reload button).
+    void OnMsgResourceFetched(const std::string &clientId, bool ok);
 
     // History: one page older than what is shown (first: the window's first page).
     void QueryHistoryMsgs(bool first);
@@ -160,6 +162,9 @@ private:
     void OnCaptureClicked();
     void SendMessageJson(const dvz::IMMessage &msg);
     void InsertRow(int index, Row row);
+    // Pictures and voice of others come without their file: the window asks
+    // for it once (the SDK's download notice then refills the row).
+    void FetchMissingMedia(const dvz::IMMessage &msg);
     int RowIndexOf(const std::string &clientId) const;
     void RefreshRow(const std::string &clientId);
     void RefreshRowsOf(const std::string &account);

@@ -40,6 +40,8 @@ void InstallImServices()
         UserService::GetInstance()->UpdateHostNames(names);
     };
     bridge.setPromptTone = [](int on) { Ring::SetPromptTone(on != 0); };
+    bridge.setFileServerUrl
+        = [](const std::string &address) { SessionManager::GetInstance()->SetFileServerUrl(address); };
     bridge.setPhotoServerUrl
         = [](const std::string &address) { PhotoService::GetInstance()->SetPhotoUrlPrefix(address); };
     // What the message texts and bubbles ask of these services.
