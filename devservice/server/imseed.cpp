@@ -105,6 +105,10 @@ QByteArray build(const DevStore &store, const QString &baseUrl, const QString &f
             {QStringLiteral("accid"), idText(peer.value(QStringLiteral("id")))},
             {QStringLiteral("replies"), peer.value(QStringLiteral("replies"), true).toBool()},
             {QStringLiteral("typing"), peer.value(QStringLiteral("typing"), false).toBool()},
+            // How the peer meets a call ("accept", "refuse", "busy", "" never
+            // answers) and when it calls the account after a login (0 never).
+            {QStringLiteral("call"), peer.value(QStringLiteral("call")).toString()},
+            {QStringLiteral("calls_in_ms"), peer.value(QStringLiteral("calls_in_ms")).toInt()},
             {QStringLiteral("applies_to"),
                 applicants.contains(idText(peer.value(QStringLiteral("id"))))
                     ? applicants.value(idText(peer.value(QStringLiteral("id"))))

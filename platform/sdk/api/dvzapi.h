@@ -302,7 +302,7 @@ DVZ_EXPORT bool dvz_test_seed(const char *json);
 DVZ_EXPORT void dvz_test_set_next_result(const char *entry, int code);
 // Delays the answers of an entry ("peer" for the simulated peers' answers,
 // "vchat_peer" for a called peer's pick-up, refusal or busy answer,
-// "vchat_call_in" for the seeded peers' calls after a login).
+// "vchat_call_in" for the seeded peers' calls after a login; -1: they never call).
 DVZ_EXPORT void dvz_test_set_delay(const char *entry, int delay_ms);
 // Fixes the simulated clock (milliseconds since the epoch); 0 returns to real time.
 DVZ_EXPORT void dvz_test_set_time(int64_t time_ms);

@@ -230,7 +230,11 @@ void PeerCallsIn(Server &s)
         if (after <= 0 || !s.accounts.contains(it.key()))
             continue;
         const QString peer = it.key(), self = s.account;
-        const int delay = s.DelayOf("vchat_call_in") > 0 ? s.DelayOf("vchat_call_in") : after;
+        // A delay set by a test wins; a negative one means the peers never call.
+        const int set = s.DelayOf("vchat_call_in");
+        if (set < 0)
+            return;
+        const int delay = set > 0 ? set : after;
         s.thread.Post(
             [&s, peer, self] {
                 std::lock_guard<std::recursive_mutex> lock(s.mutex);
