@@ -98,6 +98,8 @@
 #include <im/gui/session/session_form.h>
 #include <im/gui/session/session_util.h>
 #include <im/gui/team_info/team_notify_form.h>
+#include <im/gui/video/video_form.h>
+#include <im/gui/video/video_manager.h>
 #include <im/module/service/im_services.h>
 #include <im/module/service/photo_service.h>
 #include <im/module/session/session_manager.h>
@@ -152,6 +154,16 @@ const QString kSeededAccount = QStringLiteral("13800000001");
 const QString kSeededPassword = QStringLiteral("orv12345");
 } // namespace
 
+namespace {
+// Presses a control of a messaging window as a user would.
+void click(ui::Window *window, const char16_t *name)
+{
+    ui::Control *button = window->FindControl(name);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+} // namespace
+
 class TestEndToEnd : public QObject
 {
     Q_OBJECT
@@ -174,6 +186,7 @@ private:
     void walkCopyTo();
     void walkHomePage(CMainWindow *main);
     void walkScreenCapture();
+    void walkVideoCall();
     void walkSearch(CMainWindow *main);
 
     e2etest::DevServiceProcess m_service;
@@ -193,6 +206,8 @@ void TestEndToEnd::initTestCase()
     // The IM stand-in's message log of this walk only (a log left by an
     // earlier walk would show its chats instead of the seeded ones).
     dvz::Test::SetDataRoot(m_workFolder.filePath(QStringLiteral("im")).toStdString());
+    // The seeded peer that calls the account after login would cover the walk's windows.
+    dvz::Test::SetDelay("vchat_call_in", -1);
     CUserData::setDataFolder(m_workFolder.filePath(QStringLiteral("userdata")));
     CUserData::setKeyFilePath(m_workFolder.filePath(QStringLiteral("userdata.key")));
     m_startFolder = QDir::currentPath();
@@ -331,6 +346,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkDocumentLists(mainWindow);
     walkCopyTo();
     walkScreenCapture();
+    walkVideoCall();
     walkSearch(main);
 }
 
@@ -584,11 +600,6 @@ void TestEndToEnd::walkTeamNotices()
         return dynamic_cast<TeamNotifyForm *>(
             dvz_comp::WindowsManager::GetInstance()->GetWindow(TeamNotifyForm::kClassName, team));
     };
-    auto click = [](ui::Window *window, const char16_t *name) {
-        ui::Control *button = window->FindControl(name);
-        QVERIFY(button);
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-    };
     QTRY_VERIFY_WITH_TIMEOUT(notice(u"6000101"), 10000);
     TeamNotifyForm *application = notice(u"6000101");
     QCOMPARE(application->GetShownPage(), 0);
@@ -661,6 +672,30 @@ void TestEndToEnd::walkTeamNotices()
     kinds->Close(1);
 }
 
+// A video call from the one-to-one chat's video button to the simulated
+// peer who picks up: both pictures drawn, then hung up.
+void TestEndToEnd::walkVideoCall()
+{
+    dvz::Test::SetDelay("vchat_peer", 300);
+    dvz_comp::SessionForm *chat = dvz_comp::SessionManager::GetInstance()->OpenSessionBox("1000002", 0);
+    QVERIFY(chat);
+    click(chat, u"btn_video");
+    dvz_comp::VideoManager *calls = dvz_comp::VideoManager::GetInstance();
+    dvz_comp::VideoForm *form = calls->GetVideoForm();
+    QVERIFY(form);
+    QTRY_COMPARE_WITH_TIMEOUT(form->GetStatus(), int(dvz_comp::VideoForm::kStatusTalking), 10000);
+    auto shown = [form](const char16_t *name) {
+        ui::Control *control = form->FindControl(name);
+        return control && control->IsVisible();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!shown(u"camera_page_tip") && !shown(u"camera_page_tip2"), 10000);
+    QVERIFY(orvtest::saveWindowShot(form->GetHWND(), QStringLiteral("e2e_30_video_call")));
+    click(form, u"stop_chat");
+    QCOMPARE(form->GetEndReason(), int(dvz_comp::VideoForm::kEndHangUp));
+    QTRY_VERIFY_WITH_TIMEOUT(!calls->GetVideoForm(), 10000); // the end page closes itself
+    chat->Close(1);
+}
+
 // A screen capture from the team chat's capture button over the offscreen
 // screen: an area chosen with the mouse, a rectangle, an arrow, a mosaic
 // stroke and a text box, finished into a PNG in the account's folder, which
@@ -673,11 +708,6 @@ void TestEndToEnd::walkScreenCapture()
     auto *input = dynamic_cast<ui::RichEdit *>(chat->FindControl(u"input_edit"));
     QVERIFY(input);
     const int objectsBefore = static_cast<int>(input->GetObjects().size());
-    auto click = [](ui::Window *window, const char16_t *name) {
-        ui::Control *control = window->FindControl(name);
-        QVERIFY(control);
-        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
-    };
     click(chat, u"btn_capture");
     QVERIFY(dvz_comp::CaptureLauncher::GetInstance()->IsCapturing());
     CaptureWindow *capture = nullptr;

@@ -6,6 +6,7 @@
 #include <im/gui/session/msg_bubble_item.h>
 #include <im/gui/session/rich_content.h>
 #include <im/gui/session/session_util.h>
+#include <im/gui/video/video_manager.h>
 #include <im/module/service/photo_service.h>
 #include <im/module/service/team_service.h>
 #include <im/module/service/user_service.h>
@@ -79,6 +80,16 @@ void SessionForm::InitWindow()
             OnCaptureClicked();
             return true;
         }));
+    // Calls are one-to-one: a team chat offers none.
+    for (const bool video : {false, true})
+        if (ui::Control *call = FindControl(video ? u"btn_video" : u"btn_audio")) {
+            call->SetVisible(!IsTeam());
+            call->AttachClick(ToWeakCallback([this, video](ui::EventArgs *) {
+                if (!IsTeam())
+                    VideoManager::GetInstance()->ShowVideoChatForm(video, 0, m_sessionId);
+                return true;
+            }));
+        }
     m_unregister.push_back(TeamService::GetInstance()->RegChangeTeamInfo(
         ToWeakCallback([this](const dvz::TeamInfo &info) { OnTeamInfo(info); })));
     m_unregister.push_back(UserService::GetInstance()->RegUserInfoChange(

@@ -49,7 +49,7 @@ void PaintFrame(std::string &frame, const QString &account, int tick)
     const int w = kFrameWidth, h = kFrameHeight;
     frame.resize(size_t(w * h * 3 / 2));
     auto *y = reinterpret_cast<uint8_t *>(&frame[0]);
-    const uint hash = qHash(account);
+    const uint32_t hash = uint32_t(qHash(account)) * 2654435761u; // near accounts, far tints
     for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col)
             y[row * w + col] = uint8_t(((col + row + tick * 6) / 24 % 2) ? 150 : 110);
@@ -70,8 +70,8 @@ void PaintFrame(std::string &frame, const QString &account, int tick)
     }
     auto *u = y + w * h;
     auto *v = u + (w / 2) * (h / 2);
-    std::fill(u, u + (w / 2) * (h / 2), uint8_t(96 + hash % 64));
-    std::fill(v, v + (w / 2) * (h / 2), uint8_t(96 + (hash / 64) % 64));
+    std::fill(u, u + (w / 2) * (h / 2), uint8_t(80 + (hash >> 24) % 96));
+    std::fill(v, v + (w / 2) * (h / 2), uint8_t(80 + (hash >> 16) % 96));
 }
 
 // Synthetic frames on a thread of their own (as a media thread would send
