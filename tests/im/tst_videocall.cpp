@@ -87,6 +87,7 @@ private slots:
     void talkClockAndItsText();
     void firstCameraStartIsNotAnnounced();
     void peerWithoutCameraTurnsTheCallToAudio();
+    void cameraThatFailsToStart();
     void endPageIgnoresASecondReasonAndStopsRecording();
 
     void ringLoopsAndStops();
@@ -465,6 +466,25 @@ void TestVideoCall::peerWithoutCameraTurnsTheCallToAudio()
     QCOMPARE(text(form, u"label_of_tip"), QStringLiteral("对方已关闭摄像头，已切换为语音通话"));
     call.scheduler.AdvanceSeconds(2);
     QVERIFY(!visible(form, u"vbox_video_audio_tip"));
+}
+
+void TestVideoCall::cameraThatFailsToStart()
+{
+    CallFixture call;
+    QVERIFY(VideoManager::GetInstance()->ShowVideoChatForm(true, 0, "1002"));
+    call.settle();
+    VideoForm *form = call.form();
+    QCOMPARE(form->GetStatus(), int(VideoForm::kStatusTalking));
+    QVERIFY(!visible(form, u"hbox_camera_fail"));
+    auto *camera = dynamic_cast<ui::CheckBox *>(form->FindControl(u"camera"));
+    camera->Selected(false, true);
+    call.settle();
+    dvz::Test::SetNextResult("dvz_vchat_start_device", 500);
+    camera->Selected(true, true); // the camera will not start this time
+    call.settle();
+    QVERIFY(visible(form, u"hbox_camera_fail"));
+    QVERIFY(visible(form, u"camera_page_tip2")); // my view keeps its placeholder
+    QVERIFY(camera->IsEnabled()); // the user may try again
 }
 
 void TestVideoCall::endPageIgnoresASecondReasonAndStopsRecording()
