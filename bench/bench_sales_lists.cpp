@@ -4,10 +4,10 @@
 // members in ten departments. Times from filling to shown, and one scroll.
 #include <core/records/salepagerecords.h>
 #include <crm/sales/ckhsjcfwidget.h>
-#include <crm/sales/csalescustomermodel.h>
-#include <crm/sales/csalescustomerpages.h>
 #include <crm/sales/csalesmembertree.h>
 #include <crm/sales/khfpwidget.h>
+#include <crm/sales/lists/cxsgltables.h>
+#include <widgets/clistwidget.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -81,19 +81,36 @@ int main(int argc, char **argv)
             rows << customerMap(i);
     }
 
-    // A customer list page with every customer on one page.
+    // A sales table with every customer on one page: rows for the view only.
     QElapsedTimer timer;
     timer.start();
-    CTeamKhglWcjkhPage page;
-    page.resize(1100, 700);
-    page.model()->setCustomers(customers);
-    page.show();
+    CXsglWcjkhlbTable table;
+    table.resize(1100, 700);
+    SaleCustomerPage all;
+    all.count = kCustomers;
+    all.list = customers;
+    table.show();
+    table.showCustomers(all);
     QCoreApplication::processEvents();
     const qint64 pageMs = timer.elapsed();
-    const qint64 pageScrollMs = scrollThrough(page.view());
+    const int rowWidgets = table.rowWidgetCount();
+    const qint64 pageScrollMs = scrollThrough(table.list());
     qint64 plainMs = 0;
     qint64 plainScrollMs = 0;
     plainList(names, plainMs, plainScrollMs);
+
+    // Paging: the next 30 customers replace the shown 30.
+    SaleCustomerPage first;
+    first.count = kCustomers;
+    first.list = customers.mid(0, 30);
+    SaleCustomerPage second = first;
+    second.list = customers.mid(30, 30);
+    table.showCustomers(first);
+    QCoreApplication::processEvents();
+    timer.restart();
+    table.showCustomers(second);
+    QCoreApplication::processEvents();
+    const qint64 pagingMs = timer.elapsed();
 
     // The import check dialog with its duplicate rows.
     timer.restart();
@@ -137,8 +154,9 @@ int main(int argc, char **argv)
     qint64 plainTreeScrollMs = 0;
     plainList(members, plainTreeMs, plainTreeScrollMs);
 
-    std::printf("%d customers in a list page: shown %lld ms, scrolled %lld ms; QListView %lld / %lld ms\n",
-        kCustomers, pageMs, pageScrollMs, plainMs, plainScrollMs);
+    std::printf("%d customers in a sales table: shown %lld ms (%d row widgets), scrolled %lld ms; "
+                "QListView %lld / %lld ms; next page of 30 shown in %lld ms\n",
+        kCustomers, pageMs, rowWidgets, pageScrollMs, plainMs, plainScrollMs, pagingMs);
     std::printf(
         "%d duplicate rows in the check dialog: shown %lld ms, scrolled %lld ms; QListView %lld / %lld ms\n",
         kDuplicates, checkMs, checkScrollMs, plainCheckMs, plainCheckScrollMs);

@@ -175,6 +175,8 @@ void CXsglManager::onResponseCustomerInDiscs(const QVariant &tag, const QVariant
 {
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseCustomerInDiscs", dataMap);
+        emit signal_customerInDiscsFailed(
+            bizrequest::toId(tag), dataMap.value(QStringLiteral("message")).toString());
         return;
     }
     emit signal_customerInDiscs(bizrequest::toId(tag));
@@ -184,6 +186,8 @@ void CXsglManager::onResponseCustomerPutDiscs(const QVariant &tag, const QVarian
 {
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseCustomerPutDiscs", dataMap);
+        emit signal_customerPutDiscsFailed(
+            bizrequest::toId(tag), dataMap.value(QStringLiteral("message")).toString());
         return;
     }
     emit signal_customerPutDiscs(bizrequest::toId(tag));
@@ -193,6 +197,8 @@ void CXsglManager::onResponseApprovalCustomer(const QVariant &tag, const QVarian
 {
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseApprovalCustomer", dataMap);
+        emit signal_approvalCustomerFailed(
+            bizrequest::toId(tag), dataMap.value(QStringLiteral("message")).toString());
         return;
     }
     emit signal_approvalCustomer(bizrequest::toId(tag));

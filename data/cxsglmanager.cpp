@@ -84,6 +84,8 @@ void CXsglManager::connectSignals()
     connect(s, &CWebService::signal_response_getxsgldspcountlist, this,
         &CXsglManager::onResponseGetXsglDspCountList);
     connect(s, &CWebService::signal_response_bjqxkhgjjl, this, &CXsglManager::onResponseBjqxKhGjjl);
+    datarequest::forwardFailures(this, {MethodType_GetXszyKhxxList});
+    connect(this, &CXsglManager::signal_request_failed, this, &CXsglManager::onCustomerListFailed);
 }
 
 void CXsglManager::fillItem(qint64, QVariantMap &) { }
@@ -102,6 +104,7 @@ void CXsglManager::resetForTesting()
     m_saleProcesses.clear();
     m_customerLabels.clear();
     m_checkedCustomers.clear();
+    m_latestListSerial.clear();
     m_noCheckedCustomers.clear();
     m_pendingApprovalCounts.clear();
 }
@@ -129,7 +132,13 @@ void CXsglManager::requestListCustomer(qint64 taskId, const QDate &startDate, co
     }
     if (memberId != 0)
         headers.insert(QStringLiteral("memberId"), number(memberId));
-    datarequest::post(MethodType_GetXszyKhxxList, headers, g_url_saleService_listCustomer, headers);
+    // The tag names the request; the headers carry the token, which has no
+    // business in a tag.
+    const quint64 serial = ++m_listSerial;
+    m_latestListSerial.insert(state, serial);
+    const QVariantMap tag {{kTaskIdKey, number(taskId)}, {QStringLiteral("state"), number(state)},
+        {QStringLiteral("serial"), serial}};
+    datarequest::post(MethodType_GetXszyKhxxList, tag, g_url_saleService_listCustomer, headers);
 }
 
 void CXsglManager::requestListTab(qint64 taskId, int codeType)
@@ -204,19 +213,41 @@ void CXsglManager::requestListSaleProcess(qint64 customerId)
 
 // --- read answers
 
+bool CXsglManager::isLatestListAnswer(const QVariant &tag) const
+{
+    const int state = static_cast<int>(tagId(tag, "state"));
+    return tag.toMap().value(QStringLiteral("serial")).toULongLong() == m_latestListSerial.value(state);
+}
+
+void CXsglManager::onCustomerListFailed(int type, const QVariant &tag, int code)
+{
+    if (type != MethodType_GetXszyKhxxList || !isLatestListAnswer(tag))
+        return;
+    qCDebug(lcBusiness) << "CXsglManager: customer list got no answer, code" << code;
+    emit signal_getxszykhxxlistFailed(
+        tagId(tag, "taskId"), static_cast<int>(tagId(tag, "state")), QStringLiteral("网络异常，请稍后重试"));
+}
+
 void CXsglManager::onResponseGetXszyKhxxList(const QVariant &tag, const QVariantMap &dataMap)
 {
+    if (!isLatestListAnswer(tag))
+        return;
+    const qint64 taskId = tagId(tag, "taskId");
+    const int state = static_cast<int>(tagId(tag, "state"));
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseGetXszyKhxxList", dataMap);
+        QString message = dataMap.value(QStringLiteral("message")).toString();
+        if (message.isEmpty())
+            message = QStringLiteral("获取客户列表失败");
+        emit signal_getxszykhxxlistFailed(taskId, state, message);
         return;
     }
     const QVariant data = replyData(dataMap);
     if (!readerutil::isObject(data)) {
         logFormatError("onResponseGetXszyKhxxList");
+        emit signal_getxszykhxxlistFailed(taskId, state, QStringLiteral("获取客户列表失败"));
         return;
     }
-    const qint64 taskId = tagId(tag, "taskId");
-    const int state = static_cast<int>(tagId(tag, "state"));
     const readerutil::MapReader r(data.toMap());
     m_customerPage.count = r.int32("count");
     m_customerPage.list.clear();

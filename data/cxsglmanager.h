@@ -140,6 +140,16 @@ signals:
     // the dialog that waits for it can keep what the user entered.
     void signal_addCustomerOrderFailed(qlonglong id, const QString &message);
     void signal_allotCustomerFailed(qlonglong id, const QString &message);
+    void signal_customerInDiscsFailed(qlonglong id, const QString &message);
+    void signal_customerPutDiscsFailed(qlonglong id, const QString &message);
+    void signal_approvalCustomerFailed(qlonglong id, const QString &message);
+    // The latest customer-list request of a state was refused or got no
+    // answer; the table that waits for it ends its wait. An answer to an
+    // older request of the same state is dropped without a signal, so a
+    // slow reply never replaces the rows of a newer one.
+    void signal_getxszykhxxlistFailed(qlonglong taskId, int state, const QString &message);
+    // Failures of requests that got no answer at all (network, time-out).
+    void signal_request_failed(int type, const QVariant &tag, int code);
     void signal_listCustomerLabel();
     void signal_listSaleProcess(qlonglong customerId);
     void signal_getxsgldspcountlist(qlonglong taskId);
@@ -165,10 +175,14 @@ protected slots:
     void onResponseGetXsglKhcjrList(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetXsglDspCountList(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseBjqxKhGjjl(const QVariant &tag, const QVariantMap &dataMap);
+    void onCustomerListFailed(int type, const QVariant &tag, int code);
 
 private:
     CXsglManager();
     void connectSignals();
+    // False for the answer of a customer-list request that a newer request
+    // of the same state has overtaken.
+    bool isLatestListAnswer(const QVariant &tag) const;
     // Adds the period and paging keys of the statistics requests.
     static void addPeriodAndPaging(
         QVariantMap &headers, bool paging, int start, int pageSize, int year, int month, int day);
@@ -182,6 +196,8 @@ private:
     QMap<qint64, QList<BehSummaryBean>> m_saleProcesses;
     QList<SaleLabelBean> m_customerLabels;
     QMap<int, QMap<qint64, SaleCustomerBean>> m_checkedCustomers;
+    quint64 m_listSerial = 0; // numbers the customer-list requests
+    QMap<int, quint64> m_latestListSerial; // by state: the request whose answer counts
     QMap<qint64, SaleCustomerBean> m_noCheckedCustomers; // handed out for kinds without an entry
     QMap<qint64, int> m_pendingApprovalCounts;
 };

@@ -2,7 +2,7 @@
 
 #include <company/workspace/cteampagefactory.h>
 #include <company/workspace/teambadge.h>
-#include <crm/sales/csalescustomerpages.h>
+#include <crm/sales/lists/csalespages.h>
 #include <data/cxsglmanager.h>
 #include <widgets/csearchlineedit.h>
 
@@ -38,8 +38,8 @@ CTeamGPGLPage::CTeamGPGLPage(QWidget *parent)
     m_badge->hide();
 
     connect(searchBox(), &CSearchLineEdit::signal_search, this, &CTeamGPGLPage::onLineEditSearch);
-    connect(pool, &CSalesListPage::signal_resetsearch, this, &CTeamGPGLPage::onResetSearch);
-    connect(pending, &CSalesListPage::signal_resetsearch, this, &CTeamGPGLPage::onResetSearch);
+    connect(pool, &CSalesCustomerPage::signal_resetsearch, this, &CTeamGPGLPage::onResetSearch);
+    connect(pending, &CSalesCustomerPage::signal_resetsearch, this, &CTeamGPGLPage::onResetSearch);
     connect(CXsglManager::instance(), &CXsglManager::signal_getxsgldspcountlist, this,
         &CTeamGPGLPage::onResponseGetXsglDspCountList);
 }
@@ -107,5 +107,5 @@ void CTeamGPGLPage::onResponseGetXsglDspCountList(qlonglong id)
     setPendingCount(CXsglManager::instance()->pendingApprovalCount(id));
     auto *pending = static_cast<CTeamGpglDsplbPage *>(tabPage(1));
     if (pending->isVisible())
-        pending->reloadList(true);
+        pending->reloadPendingApprovals(true);
 }

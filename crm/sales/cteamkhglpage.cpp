@@ -3,7 +3,7 @@
 #include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <company/workspace/cteampagefactory.h>
-#include <crm/sales/csalescustomerpages.h>
+#include <crm/sales/lists/csalespages.h>
 #include <crm/sales/xsszwidget.h>
 #include <data/cteammanager.h>
 #include <widgets/csearchlineedit.h>
@@ -33,9 +33,9 @@ CTeamKHGLPage::CTeamKHGLPage(QWidget *parent)
     addTab(QStringLiteral("已成交客户"), closed);
     m_guidePending = CBubGuidManager::instance()->needsTeamXsszGuide();
     connect(searchBox(), &CSearchLineEdit::signal_search, this, &CTeamKHGLPage::onLineEditSearch);
-    for (CSalesListPage *page : {static_cast<CSalesListPage *>(pool), static_cast<CSalesListPage *>(open),
-             static_cast<CSalesListPage *>(closed)})
-        connect(page, &CSalesListPage::signal_resetsearch, this, &CTeamKHGLPage::onResetSearch);
+    for (CSalesCustomerPage *page : {static_cast<CSalesCustomerPage *>(pool),
+             static_cast<CSalesCustomerPage *>(open), static_cast<CSalesCustomerPage *>(closed)})
+        connect(page, &CSalesCustomerPage::signal_resetsearch, this, &CTeamKHGLPage::onResetSearch);
     connect(m_btnXssz, &QPushButton::clicked, this, &CTeamKHGLPage::on_btnXssz_clicked);
 }
 

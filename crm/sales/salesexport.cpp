@@ -13,6 +13,21 @@ namespace {
         return {{QStringLiteral("filetype"), 3}};
     }
 
+    std::function<QDateTime()> &clock()
+    {
+        static std::function<QDateTime()> c;
+        return c;
+    }
+
+    // The download worker lives on its own thread: it is reached by queued
+    // calls only.
+    void queueOnDownloader(std::function<void(CDownLoader *)> call)
+    {
+        CDownLoader *loader = CDownLoader::instance();
+        QMetaObject::invokeMethod(
+            loader, [loader, call] { call(loader); }, Qt::QueuedConnection);
+    }
+
     // One tip when the queued file is written (or has failed).
     void tipWhenDone(const QString &done)
     {
@@ -25,6 +40,51 @@ namespace {
     }
 
 } // namespace
+
+QDateTime now()
+{
+    return clock() ? clock()() : QDateTime::currentDateTime();
+}
+
+void setClockForTesting(std::function<QDateTime()> c)
+{
+    clock() = std::move(c);
+}
+
+QString customerListFileName(const QString &listName, const QDateTime &time)
+{
+    return QStringLiteral("%1 %2.xls").arg(time.toString(QStringLiteral("yyyy_MM_dd hh_mm_ss")), listName);
+}
+
+QVariantMap customerListParams(qint64 companyId, const QList<qint64> &ids, const QString &path)
+{
+    QVariantList idTexts;
+    for (qint64 id : ids) {
+        if (id != 0)
+            idTexts.append(QString::number(id));
+    }
+    return {{QStringLiteral("taskId"), QString::number(companyId)},
+        {QStringLiteral("type"), QStringLiteral("1")}, {QStringLiteral("path"), path},
+        {QStringLiteral("ids"), idTexts}};
+}
+
+bool exportCustomers(CustomerList list, qint64 companyId, const QList<qint64> &ids)
+{
+    const bool pool = list == CustomerList::PublicPool;
+    const QString path = chooseSaveFilePath(
+        customerListFileName(pool ? QStringLiteral("公盘列表") : QStringLiteral("已成交客户"), now()));
+    if (path.isEmpty())
+        return false;
+    tipWhenDone(QStringLiteral("导出成功"));
+    const QVariantMap params = customerListParams(companyId, ids, path);
+    queueOnDownloader([pool, params](CDownLoader *loader) {
+        if (pool)
+            loader->downCustomerDiskExcel(params, excelFileInfo(), true);
+        else
+            loader->downCustomerOrderExcel(params, excelFileInfo(), true);
+    });
+    return true;
+}
 
 QString exportFileName(const QString &title, const QDateTime &time)
 {
@@ -60,11 +120,14 @@ QVariantMap statisticsParams(const StatisticsExport &e, const QString &path)
 
 bool exportStatistics(const StatisticsExport &e, const QString &title)
 {
-    const QString path = chooseSaveFilePath(exportFileName(title, QDateTime::currentDateTime()));
+    const QString path = chooseSaveFilePath(exportFileName(title, now()));
     if (path.isEmpty())
         return false;
     tipWhenDone(QStringLiteral("导出成功"));
-    CDownLoader::instance()->downStatisticsCustomerExcel(statisticsParams(e, path), excelFileInfo(), true);
+    const QVariantMap params = statisticsParams(e, path);
+    queueOnDownloader([params](CDownLoader *loader) {
+        loader->downStatisticsCustomerExcel(params, excelFileInfo(), true);
+    });
     return true;
 }
 
@@ -76,7 +139,8 @@ bool downloadTemplate(qint64 companyId)
     tipWhenDone(QStringLiteral("模板下载完成"));
     const QVariantMap params {{QStringLiteral("taskId"), QString::number(companyId)},
         {QStringLiteral("type"), QStringLiteral("1")}, {QStringLiteral("path"), path}};
-    CDownLoader::instance()->downloadExcelTemplate(params, excelFileInfo(), true);
+    queueOnDownloader(
+        [params](CDownLoader *loader) { loader->downloadExcelTemplate(params, excelFileInfo(), true); });
     return true;
 }
 

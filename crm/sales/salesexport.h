@@ -7,8 +7,11 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QVariantMap>
+
+#include <functional>
 
 namespace salesexport {
 
@@ -34,6 +37,22 @@ QString exportFileName(const QString &title, const QDateTime &time);
 // "memberId" for kind 1, "labelcode" when set, the period only as far as
 // it is set, the page's range, "type" and "path".
 QVariantMap statisticsParams(const StatisticsExport &e, const QString &path);
+
+// The clock of the export names; tests set their own (null restores the
+// system clock).
+QDateTime now();
+void setClockForTesting(std::function<QDateTime()> clock);
+
+// "%1 %2.xls": the time as "yyyy_MM_dd hh_mm_ss", then the list's name.
+QString customerListFileName(const QString &listName, const QDateTime &time);
+// The request of a customer-list export: "taskId", "type" "1", "path" and
+// the ids as decimal texts, 0 left out.
+QVariantMap customerListParams(qint64 companyId, const QList<qint64> &ids, const QString &path);
+
+enum class CustomerList { PublicPool, Closed };
+// Asks for a path ("%1 公盘列表.xls" or "%1 已成交客户.xls") and queues the
+// export of the customers; false when the user cancelled.
+bool exportCustomers(CustomerList list, qint64 companyId, const QList<qint64> &ids);
 
 // Asks for a path and queues the export; false when the user cancelled.
 bool exportStatistics(const StatisticsExport &e, const QString &title);

@@ -128,3 +128,8 @@ void xjkhWidget::onResponseCustomerInfo(qlonglong taskId, qlonglong customerId)
         it.value()->setText(row.value(it.key()).toString());
     m_deal->setCustomerInfo(customer);
 }
+
+void xjkhWidget::setCustomer(bool, qint64 taskId, qint64 customerId, int, int listKind)
+{
+    openCustomer(taskId, customerId, listKind);
+}

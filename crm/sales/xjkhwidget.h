@@ -24,6 +24,7 @@ public:
 
     // state 2: a closed customer, with the deal tab.
     void openCustomer(qint64 taskId, qint64 customerId, int state);
+    void setCustomer(bool companyAdmin, qint64 taskId, qint64 customerId, int mode, int listKind);
     void showTab(int index);
 
     CCjxxWidget *dealTab() const { return m_deal; }

@@ -69,12 +69,9 @@ QVariantList departments()
                     person(1014, QStringLiteral("钱多多"), 9014)}}}};
 }
 
-bool start(servicetest::ServiceFixture &service, const QVariantList &rows)
+void routeCustomers(servicetest::ServiceFixture &service, const QVariantList &rows)
 {
-    if (!companytest::start(service))
-        return false;
-    orvtest::LoopbackServer &server = service.server;
-    server.route("POST", kListCustomerPath, [rows](const orvtest::RecordedRequest &request) {
+    service.server.route("POST", kListCustomerPath, [rows](const orvtest::RecordedRequest &request) {
         const int state = servicetest::headerText(request, "state").toInt();
         const QString search = servicetest::headerText(request, "searchStr");
         QVariantList matching;
@@ -91,6 +88,14 @@ bool start(servicetest::ServiceFixture &service, const QVariantList &rows)
             QVariantMap {{QStringLiteral("count"), matching.size()},
                 {QStringLiteral("list"), matching.mid(start, size)}});
     });
+}
+
+bool start(servicetest::ServiceFixture &service, const QVariantList &rows)
+{
+    if (!companytest::start(service))
+        return false;
+    orvtest::LoopbackServer &server = service.server;
+    routeCustomers(service, rows);
     server.route("POST", kCustomerInfoPath, [rows](const orvtest::RecordedRequest &request) {
         const qint64 id = servicetest::headerText(request, "Id").toLongLong();
         for (const QVariant &row : rows) {

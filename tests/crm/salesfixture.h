@@ -36,6 +36,8 @@ QVariantList customers(int n, int state, qint64 firstId = 1);
 // Starts the service with the routes above and the customers given; false
 // when it could not start.
 bool start(servicetest::ServiceFixture &service, const QVariantList &rows = QVariantList());
+// Lists these customers from now on (the rest of the service unchanged).
+void routeCustomers(servicetest::ServiceFixture &service, const QVariantList &rows);
 // The company list and the detail of one company, cached.
 bool loadCompany(qint64 companyId);
 // The labels into CXsglManager and the levels into CCrmManager.

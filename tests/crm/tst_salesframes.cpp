@@ -4,11 +4,11 @@
 #include "salesfixture.h"
 
 #include <app/mainwindow/guide/cbubguidmanager.h>
-#include <crm/sales/csalescustomermodel.h>
-#include <crm/sales/csalescustomerpages.h>
 #include <crm/sales/cteamgpglpage.h>
 #include <crm/sales/cteamkhglpage.h>
 #include <crm/sales/cteamkhtjpage.h>
+#include <crm/sales/lists/csalespages.h>
+#include <crm/sales/lists/cxsgltablewidget.h>
 #include <data/cxsglmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
@@ -70,7 +70,7 @@ private slots:
         page.show();
         page.setTeamId(kOwned);
         page.activate();
-        auto *pending = static_cast<CSalesListPage *>(page.tabPage(1));
+        auto *pending = static_cast<CSalesCustomerPage *>(page.tabPage(1));
         QVERIFY(m_service.server.waitForRequests(1));
         const int before = m_service.requestsTo(kListCustomerPath).size();
 
@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(m_service.requestsTo(kListCustomerPath).size(), before);
 
         page.selectTab(1);
-        QTRY_COMPARE(pending->model()->rowCount(), 3);
+        QTRY_COMPARE(pending->table()->rowCount(), 3);
         const int shown = m_service.requestsTo(kListCustomerPath).size();
         CXsglManager::instance()->requestListApprovalRecord(kOwned);
         QVERIFY(counts.wait());
@@ -162,13 +162,13 @@ private slots:
         page.show();
         page.setTeamId(kOwned);
         page.activate();
-        auto *pool = static_cast<CSalesListPage *>(page.tabPage(0));
-        QTRY_COMPARE(pool->model()->rowCount(), CSalesListPage::kPageSize);
-        QCOMPARE(pool->totalCount(), 40);
+        auto *pool = static_cast<CSalesCustomerPage *>(page.tabPage(0));
+        QTRY_COMPARE(pool->table()->rowCount(), CXsglTableWidget::kPageSize);
+        QCOMPARE(pool->table()->totalCount(), 40);
 
         page.searchBox()->setText(QStringLiteral("有限公司3"));
         emit page.searchBox()->signal_search(page.searchBox()->text());
-        QTRY_COMPARE(pool->totalCount(), 11);
+        QTRY_COMPARE(pool->table()->totalCount(), 11);
         QCOMPARE(servicetest::headerText(m_service.server.lastRequest(), "searchStr"),
             QStringLiteral("有限公司3"));
 
@@ -176,15 +176,15 @@ private slots:
         page.setTeamId(kOwned);
         QCOMPARE(g_khglSearchText, QStringLiteral("有限公司3"));
         page.onBtttonClicked(0);
-        QTRY_COMPARE(pool->totalCount(), 11);
+        QTRY_COMPARE(pool->table()->totalCount(), 11);
         QCOMPARE(page.searchBox()->text(), QStringLiteral("有限公司3"));
 
         // Another tab starts unfiltered.
         page.onBtttonClicked(1);
         QVERIFY(g_khglSearchText.isEmpty());
         QVERIFY(page.searchBox()->text().isEmpty());
-        auto *open = static_cast<CSalesListPage *>(page.tabPage(1));
-        QTRY_COMPARE(open->totalCount(), 12);
+        auto *open = static_cast<CSalesCustomerPage *>(page.tabPage(1));
+        QTRY_COMPARE(open->table()->totalCount(), 12);
         QVERIFY(
             !servicetest::requestKeys(m_service.server.lastRequest()).contains(QStringLiteral("searchStr")));
     }
@@ -198,11 +198,11 @@ private slots:
         customers.show();
         customers.setTeamId(kOwned);
         customers.activate();
-        QTRY_COMPARE(static_cast<CSalesListPage *>(customers.tabPage(0))->model()->rowCount(), 30);
+        QTRY_COMPARE(static_cast<CSalesCustomerPage *>(customers.tabPage(0))->table()->rowCount(), 30);
         QCOMPARE(customers.nameLabel()->text(), QStringLiteral("星河智造科技有限公司"));
         QVERIFY(orvtest::saveWindowShot(&customers, QStringLiteral("crm_khgl_pool")));
         customers.onBtttonClicked(1);
-        QTRY_COMPARE(static_cast<CSalesListPage *>(customers.tabPage(1))->model()->rowCount(), 12);
+        QTRY_COMPARE(static_cast<CSalesCustomerPage *>(customers.tabPage(1))->table()->rowCount(), 12);
         QVERIFY(orvtest::saveWindowShot(&customers, QStringLiteral("crm_khgl_open")));
     }
 

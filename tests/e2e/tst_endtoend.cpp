@@ -10,6 +10,7 @@
 // its screenshot). At the end no request may have met "no handler".
 #include "devserviceprocess.h"
 
+#include <QCheckBox>
 #include <app/callback/login/login_manager.h>
 #include <app/dialogs/caboutwidget.h>
 #include <app/dialogs/cfastnewwidget.h>
@@ -65,7 +66,6 @@
 #include <crm/sales/ccjxxwidget.h>
 #include <crm/sales/cqdzylistwidget.h>
 #include <crm/sales/csalescustomermodel.h>
-#include <crm/sales/csalescustomerpages.h>
 #include <crm/sales/csalesmembertree.h>
 #include <crm/sales/csalesstatisticspage.h>
 #include <crm/sales/cteamgpglpage.h>
@@ -74,6 +74,10 @@
 #include <crm/sales/khcjwidget.h>
 #include <crm/sales/khdrwidget.h>
 #include <crm/sales/khfpwidget.h>
+#include <crm/sales/lists/csalespages.h>
+#include <crm/sales/lists/csalesrowwidget.h>
+#include <crm/sales/lists/cxsgltables.h>
+#include <crm/sales/lists/tcgpwidget.h>
 #include <crm/sales/xjkhwidget.h>
 #include <data/cdocumentcenter.h>
 #include <data/cteammanager.h>
@@ -874,6 +878,15 @@ void TestEndToEnd::walkSalesPages(CTeamWorkTablePage *bench, QWidget *window)
     };
     DocumentHelperHooks::install(hooks);
 
+    // Checks the newest customer of a list.
+    auto checkFirst = [](CSalesCustomerPage *page) {
+        CXsglTableWidget *table = page->table();
+        QTRY_VERIFY(table->isSettled() && table->rowWidget(table->rowOrder().value(0)));
+        CSalesRowWidget *row = table->rowWidget(table->rowOrder().value(0));
+        row->checkBox()->setChecked(true);
+        emit row->checkBox()->clicked(true);
+    };
+
     bench->selectWorkType(14, 0);
     auto *customers = bench->findChild<CTeamKHGLPage *>();
     QVERIFY(customers);
@@ -882,8 +895,8 @@ void TestEndToEnd::walkSalesPages(CTeamWorkTablePage *bench, QWidget *window)
         guide->next();
     }
     auto *pool = static_cast<CTeamKhglKplbPage *>(customers->tabPage(0));
-    QTRY_VERIFY(pool->model()->rowCount() > 0);
-    const int before = pool->totalCount();
+    QTRY_VERIFY(pool->table()->rowCount() > 0);
+    const int before = pool->table()->totalCount();
     QVERIFY(shot("khgl_pool"));
 
     pool->onBtnImportClicked();
@@ -898,9 +911,9 @@ void TestEndToEnd::walkSalesPages(CTeamWorkTablePage *bench, QWidget *window)
     QSignalSpy imported(import, &khdrWidget::signal_uploadFinished);
     import->sendButton()->click();
     QVERIFY(imported.wait(20000));
-    QTRY_COMPARE(pool->totalCount(), before + 1);
+    QTRY_COMPARE(pool->table()->totalCount(), before + 1);
 
-    pool->model()->setChecked(0, true);
+    checkFirst(pool);
     pool->onBtnKhfpClicked();
     auto *assign = qobject_cast<khfpWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(assign);
@@ -916,9 +929,17 @@ void TestEndToEnd::walkSalesPages(CTeamWorkTablePage *bench, QWidget *window)
 
     customers->onBtttonClicked(1);
     auto *open = static_cast<CTeamKhglWcjkhPage *>(customers->tabPage(1));
-    QTRY_VERIFY(open->model()->rowCount() > 0);
+    QTRY_VERIFY(open->table()->rowCount() > 0);
     QVERIFY(shot("khgl_open"));
-    open->model()->setChecked(0, true);
+    open->onBtnXjClicked();
+    QVERIFY(qobject_cast<xjkhWidget *>(CWidgetManager::instance()->currentPopup()));
+    QVERIFY(popupShot("form_new"));
+    closePopup();
+    open->table()->onKhzyClicked(open->table()->rowOrder().value(0), 2);
+    QVERIFY(qobject_cast<xjkhWidget *>(CWidgetManager::instance()->currentPopup()));
+    QVERIFY(popupShot("form_edit"));
+    closePopup();
+    checkFirst(open);
     open->onBtnKhcjClicked();
     auto *deal = qobject_cast<khcjWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(deal);
@@ -928,9 +949,9 @@ void TestEndToEnd::walkSalesPages(CTeamWorkTablePage *bench, QWidget *window)
 
     customers->onBtttonClicked(2);
     auto *closed = static_cast<CTeamKhglYcjkhPage *>(customers->tabPage(2));
-    QTRY_VERIFY(closed->model()->rowCount() > 0);
+    QTRY_VERIFY(closed->table()->rowCount() > 0);
     QVERIFY(shot("khgl_closed"));
-    closed->openCustomer(closed->model()->customerAt(0).id);
+    closed->table()->onKhzyClicked(closed->table()->rowOrder().value(0), 1);
     auto *form = qobject_cast<xjkhWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(form);
     QTRY_VERIFY(form->dealTab()->amountBox()->value() > 0);
@@ -943,11 +964,19 @@ void TestEndToEnd::walkSalesPages(CTeamWorkTablePage *bench, QWidget *window)
     bench->selectWorkType(15, 0);
     auto *publicPool = bench->findChild<CTeamGPGLPage *>();
     QVERIFY(publicPool);
-    QTRY_VERIFY(static_cast<CSalesListPage *>(publicPool->tabPage(0))->model()->rowCount() > 0);
+    auto *gplb = static_cast<CTeamGpglGplbPage *>(publicPool->tabPage(0));
+    QTRY_VERIFY(gplb->table()->rowCount() > 0);
     QTRY_VERIFY(publicPool->badge()->isVisible());
     QVERIFY(shot("gpgl_pool"));
+    checkFirst(gplb);
+    gplb->onBtnTcgpClicked();
+    auto *takeOut = qobject_cast<tcgpWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(takeOut);
+    QTRY_VERIFY(takeOut->table()->rowCount() == 1 && takeOut->table()->rowWidgetCount() == 2);
+    QVERIFY(popupShot("takeout"));
+    closePopup();
     publicPool->selectTab(1);
-    QTRY_VERIFY(static_cast<CSalesListPage *>(publicPool->tabPage(1))->model()->rowCount() > 0);
+    QTRY_VERIFY(static_cast<CSalesCustomerPage *>(publicPool->tabPage(1))->table()->rowCount() > 0);
     QVERIFY(shot("gpgl_pending"));
 
     bench->selectWorkType(16, 0);

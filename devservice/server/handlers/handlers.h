@@ -32,6 +32,7 @@ void addDocumentCopyService(HandlerTable &table);
 void addSystemService(HandlerTable &table); // /tc/SystemService
 void addSaleService(HandlerTable &table); // /tc/saleService
 void addSaleStatistics(HandlerTable &table); // /tc/saleService statistics, from addSaleService
+void addSaleCustomers(HandlerTable &table); // /tc/saleService customer changes, from addSaleService
 void addSpaceService(HandlerTable &table); // /tc/spaceService
 void addScheduleItemService(HandlerTable &table); // /tc/schedule/itemService
 void addSummaryService(HandlerTable &table); // /tc/schedule/summaryService

@@ -59,6 +59,21 @@ QVariantMap customerWire(const DevStore &store, const QVariantMap &row)
         out.insert(QStringLiteral("ersonLiable"), personName(store, owner));
         out.insert(QStringLiteral("memberName"), personName(store, owner));
     }
+    out.insert(QStringLiteral("personId"), owner);
+    if (!out.contains(QStringLiteral("updateDate")))
+        out.insert(QStringLiteral("updateDate"), row.value(QStringLiteral("createDate")));
+    if (!out.contains(QStringLiteral("distributionDate")))
+        out.insert(QStringLiteral("distributionDate"), row.value(QStringLiteral("createDate")));
+    const qint64 requester = row.value(QStringLiteral("_requester")).toLongLong();
+    if (requester != 0)
+        out.insert(QStringLiteral("ersonLiableTemp"), personName(store, requester));
+    const QString parent = row.value(QStringLiteral("labelParentCode")).toString();
+    if (!parent.isEmpty()) {
+        out.insert(QStringLiteral("labelCustomerStr"),
+            labelText(store, parent, row.value(QStringLiteral("labelSubCode")).toString()));
+        if (!out.contains(QStringLiteral("labelRecordId")))
+            out.insert(QStringLiteral("labelRecordId"), row.value(QStringLiteral("id")));
+    }
     if (row.value(QStringLiteral("state")).toInt() == 2) {
         const qint64 id = row.value(QStringLiteral("id")).toLongLong();
         const QList<QVariantMap> orders = store.rowsWhere(kOrder, [id](const QVariantMap &order) {
@@ -154,6 +169,51 @@ QVariantMap page(HandlerContext &context, const QList<QVariantMap> &rows)
     const qint64 size = context.paramIntOr(QStringLiteral("pageSize"), 0);
     return {{QStringLiteral("count"), list.size()},
         {QStringLiteral("list"), handlerutil::page(list, start, size)}};
+}
+
+qint64 personOfAnyMember(const DevStore &store, qint64 companyId, qint64 memberId)
+{
+    if (const qint64 person = personOfMember(store, companyId, memberId))
+        return person;
+    const QVariantMap company = store.row(taskrecords::kind(), companyId);
+    for (const QVariant &entry : taskrecords::memberBeans(store, company)) {
+        if (entry.toMap().value(QStringLiteral("id")).toLongLong() == memberId)
+            return entry.toMap().value(QStringLiteral("resourceId")).toLongLong();
+    }
+    return 0;
+}
+
+qint64 memberEntryOf(const DevStore &store, qint64 companyId, qint64 personId)
+{
+    const QVariantMap company = store.row(taskrecords::kind(), companyId);
+    for (const QVariant &entry : taskrecords::memberBeans(store, company)) {
+        if (entry.toMap().value(QStringLiteral("resourceId")).toLongLong() == personId)
+            return entry.toMap().value(QStringLiteral("id")).toLongLong();
+    }
+    return 0;
+}
+
+QString labelText(const DevStore &store, const QString &parentCode, const QString &subCode)
+{
+    for (const QVariantMap &label : store.rows(kLabel)) {
+        if (label.value(QStringLiteral("code")).toString() != parentCode)
+            continue;
+        QString text = label.value(QStringLiteral("name")).toString();
+        for (const QVariant &sub : label.value(QStringLiteral("subDictionaryList")).toList()) {
+            if (sub.toMap().value(QStringLiteral("code")).toString() == subCode && !subCode.isEmpty())
+                text += QLatin1Char('-') + sub.toMap().value(QStringLiteral("name")).toString();
+        }
+        return text;
+    }
+    return QString();
+}
+
+void maskContacts(QVariantMap &wire)
+{
+    for (const char *key : {"phone", "otherPhone", "weChat", "email"}) {
+        if (!wire.value(QString::fromLatin1(key)).toString().isEmpty())
+            wire.insert(QString::fromLatin1(key), QStringLiteral("****"));
+    }
 }
 
 } // namespace salerecords

@@ -42,6 +42,17 @@ QVariantList departmentsWire(const DevStore &store, qint64 companyId);
 // The person of a member id when a sales department of the company lists them; 0 otherwise.
 qint64 personOfMember(const DevStore &store, qint64 companyId, qint64 memberId);
 
+// The person behind a member id of a sales request: a sales member id (of a
+// sales department of the company) or the id of a member entry of the
+// company's record; 0 when neither.
+qint64 personOfAnyMember(const DevStore &store, qint64 companyId, qint64 memberId);
+// The id of the person's member entry in the company's record; 0 when none.
+qint64 memberEntryOf(const DevStore &store, qint64 companyId, qint64 personId);
+// The label names of a customer's label codes ("有效-新客户"); empty without labels.
+QString labelText(const DevStore &store, const QString &parentCode, const QString &subCode);
+// Contact data replaced by "****" (public-pool rows for plain members).
+void maskContacts(QVariantMap &wire);
+
 // Rows [start, start + pageSize) of the request's paging, all without it.
 QVariantMap page(HandlerContext &context, const QList<QVariantMap> &rows);
 

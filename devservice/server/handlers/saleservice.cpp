@@ -10,6 +10,7 @@
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
 
+#include <QDateTime>
 #include <QSet>
 
 namespace handlers {
@@ -89,6 +90,25 @@ namespace {
             {QStringLiteral("departmanager"), admin}, {QStringLiteral("dictionaryList"), list}});
     }
 
+    // "2026-03-05T00:00:00.000+0800" -> the day; invalid when absent.
+    QDate dayOf(const QString &text)
+    {
+        return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    }
+
+    // The date each list filters by: put into the pool, closed, created.
+    bool inDateRange(const QVariantMap &row, int state, const QDate &start, const QDate &end)
+    {
+        if (!start.isValid() && !end.isValid())
+            return true;
+        const char *key = state == -1 ? "distributionDate" : state == 2 ? "orderDate" : "createDate";
+        const qint64 ms = row.value(QString::fromLatin1(key), row.value(QStringLiteral("createDate")))
+                              .toString()
+                              .toLongLong();
+        const QDate day = QDateTime::fromMSecsSinceEpoch(ms).date();
+        return (!start.isValid() || day >= start) && (!end.isValid() || day <= end);
+    }
+
     bool matchesSearch(const QVariantMap &row, const QString &search)
     {
         if (search.isEmpty())
@@ -114,6 +134,9 @@ namespace {
         const QString search = context.param(QStringLiteral("searchStr")).trimmed();
         const QString label = context.param(QStringLiteral("labelcode"));
         const qint64 member = context.paramIntOr(QStringLiteral("memberId"), 0);
+        const qint64 memberPerson = member == 0 ? 0 : personOfAnyMember(context.store(), companyId, member);
+        const QDate startDate = dayOf(context.param(QStringLiteral("startDate")));
+        const QDate endDate = dayOf(context.param(QStringLiteral("endDate")));
         QList<QVariantMap> rows;
         for (const QVariantMap &row : customersOf(context.store(), companyId)) {
             if (row.value(QStringLiteral("state")).toInt() != state || !matchesSearch(row, search))
@@ -122,13 +145,26 @@ namespace {
                 && row.value(QStringLiteral("labelSubCode")).toString() != label)
                 continue;
             const qint64 owner = row.value(QStringLiteral("responsibilityId")).toLongLong();
-            if (member != 0 && row.value(QStringLiteral("memeberId")).toLongLong() != member)
+            if (member != 0 && owner != memberPerson)
+                continue;
+            if (!inDateRange(row, state, startDate, endDate))
                 continue;
             if (!admin && (state == 1 || state == 2) && owner != context.personId())
                 continue;
             rows.append(row);
         }
-        return DevReply::ok(page(context, rows));
+        QVariantMap answer = page(context, rows);
+        if (state == -1 && !admin) {
+            // The public pool hides contact data from plain members.
+            QVariantList list = answer.value(QStringLiteral("list")).toList();
+            for (QVariant &entry : list) {
+                QVariantMap wire = entry.toMap();
+                maskContacts(wire);
+                entry = wire;
+            }
+            answer.insert(QStringLiteral("list"), list);
+        }
+        return DevReply::ok(answer);
     }
 
     QVariantMap customerOfCompany(HandlerContext &context, qint64 companyId, qint64 id)
@@ -146,7 +182,11 @@ namespace {
             = customerOfCompany(context, companyId, context.paramIntOr(QStringLiteral("Id"), 0));
         if (row.isEmpty())
             return DevReply::error(devcode::kFailed, QStringLiteral("客户不存在"));
-        return DevReply::ok(customerWire(context.store(), row));
+        QVariantMap wire = customerWire(context.store(), row);
+        if (row.value(QStringLiteral("state")).toInt() == -1
+            && !isAdmin(context.store(), companyId, context.personId()))
+            maskContacts(wire);
+        return DevReply::ok(wire);
     }
 
     // The follow-up records of a customer of one of the user's companies, newest first.
@@ -462,6 +502,7 @@ void addSaleService(HandlerTable &table)
         HandlerTable::Access::Public);
     table.add(clientpath::g_url_saleService_readExcelFile, readExcelFile);
     addSaleStatistics(table);
+    addSaleCustomers(table);
 }
 
 } // namespace handlers

@@ -1,0 +1,481 @@
+#include <crm/sales/lists/csalesrowwidget.h>
+
+#include <data/cxsglmanager.h>
+#include <widgets/celidedlabel.h>
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+
+const QString CSalesRowWidget::kMask = QStringLiteral("****");
+
+namespace salescolumns {
+
+namespace {
+    QString day(const QDateTime &time)
+    {
+        return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    }
+} // namespace
+
+QString name(const SaleCustomerBean &c)
+{
+    return c.name;
+}
+QString phone(const SaleCustomerBean &c)
+{
+    return c.phone;
+}
+QString weChat(const SaleCustomerBean &c)
+{
+    return c.weChat;
+}
+QString email(const SaleCustomerBean &c)
+{
+    return c.email;
+}
+QString channel(const SaleCustomerBean &c)
+{
+    return c.channel;
+}
+QString leavingDate(const SaleCustomerBean &c)
+{
+    return c.leavingDate;
+}
+QString leavingMes(const SaleCustomerBean &c)
+{
+    return c.leavingMes;
+}
+QString province(const SaleCustomerBean &c)
+{
+    return c.provinceName;
+}
+QString address(const SaleCustomerBean &c)
+{
+    return c.address;
+}
+QString responsible(const SaleCustomerBean &c)
+{
+    return c.ersonLiable;
+}
+QString requester(const SaleCustomerBean &c)
+{
+    return c.ersonLiableTemp;
+}
+QString label(const SaleCustomerBean &c)
+{
+    return c.labelCustomerStr;
+}
+QString created(const SaleCustomerBean &c)
+{
+    return day(c.createDate);
+}
+QString updated(const SaleCustomerBean &c)
+{
+    return day(c.updateDate);
+}
+QString distributed(const SaleCustomerBean &c)
+{
+    return day(c.distributionDate);
+}
+QString ordered(const SaleCustomerBean &c)
+{
+    return day(c.orderDate);
+}
+QString orderAmount(const SaleCustomerBean &c)
+{
+    return QString::number(c.orderAmount, 'f', 2);
+}
+QString orderRemark(const SaleCustomerBean &c)
+{
+    return c.orderRemark;
+}
+
+} // namespace salescolumns
+
+namespace {
+
+using namespace salescolumns;
+
+const char kListStyle[] = R"(
+QWidget#glybkwidget { background-color: white; border-bottom: 1px solid #ebecf0; }
+QWidget#glybkwidget:hover { background-color: rgba(248, 248, 248, 1); }
+QWidget#glybkwidget[locked="true"] { background-color: rgba(248, 248, 248, 1); }
+QWidget#glybkwidget[locked="true"]:hover { background-color: rgba(250, 250, 250, 1); }
+QWidget#glybkwidget[header="true"] { background-color: rgba(248, 248, 252, 1); border-bottom: 1px solid #ebecf0; }
+QWidget#glybkwidget QLabel { font: 14px "微软雅黑"; color: #666666; background-color: transparent; border: none; }
+QWidget#glybkwidget[header="true"] QLabel { color: #333333; }
+QWidget#radiowidget, QWidget#widget_khbj { background: transparent; }
+QCheckBox#checkBox { spacing: 0px; background: transparent; }
+QCheckBox#checkBox::indicator { width: 50px; height: 50px; }
+QCheckBox#checkBox::indicator:unchecked { image: url(:/style/blue/yunpan/yunpan_icon_choose_n.png); }
+QCheckBox#checkBox::indicator:unchecked:hover { image: url(:/style/blue/yunpan/yunpan_icon_choose_h.png); }
+QCheckBox#checkBox::indicator:checked, QCheckBox#checkBox::indicator:pressed { image: url(:/style/blue/yunpan/yunpan_icon_choose_a.png); }
+QCheckBox#checkBox::indicator:disabled { image: url(:/style/blue/yunpan/yunpan_icon_choose_disable.png); }
+QLabel#gjjl_label[status="header"] { color: #409cf2; }
+QLabel#gjjl_label[status="header"]:hover { color: #73bbff; }
+QLabel#gjjl_label[status="ygj"] { image: url(:/style/blue/team/khbj_ygj.png); }
+QLabel#gjjl_label[status="wgj"] { image: url(:/style/blue/team/khbj_wgj.png); }
+)";
+
+const QList<SalesColumn> &gplbColumns()
+{
+    static const QList<SalesColumn> columns {
+        {"khmc_label", "客户名称", name, 120, true},
+        {"dh_label", "电话", phone, 120, false, true},
+        {"wx_label", "微信", weChat, 120, true, true},
+        {"qdly_label", "渠道来源", channel, 120, true},
+        {"lysj_label", "留言时间", leavingDate},
+        {"lynr_label", "留言内容", leavingMes, 120, true},
+        {"cjrq_label", "创建日期", created},
+        {"rgpr_label", "扔公盘人", responsible, 120, true},
+        {"rgprq_label", "扔公盘日期", distributed},
+        {"khbq_label", "标签", label},
+        {"yx_label", "邮箱", email, 120, true, true},
+        {"szs_label", "区域（省/直辖市）", province, 160, true},
+        {"xxdz_label", "详细地址", address, 120, true},
+    };
+    return columns;
+}
+
+const QList<SalesColumn> &dsplbColumns()
+{
+    static const QList<SalesColumn> columns {
+        {"khmc_label", "客户名称", name, 120, true},
+        {"dh_label", "电话", phone},
+        {"wx_label", "微信", weChat, 120, true},
+        {"qdly_label", "渠道来源", channel, 120, true},
+        {"gxsj_label", "更新时间", updated},
+        {"lysj_label", "留言时间", leavingDate},
+        {"lynr_label", "留言内容", leavingMes, 120, true},
+        {"cjrq_label", "创建日期", created},
+        {"rgpr_label", "扔公盘人", responsible, 120, true},
+        {"rgprq_label", "扔公盘日期", distributed},
+        {"khbq_label", "标签", label},
+        {"zrr_label", "申请提出人", requester, 120, true},
+        {"yx_label", "邮箱", email, 120, true},
+        {"szs_label", "区域（省/直辖市）", province, 160, true},
+        {"xxdz_label", "详细地址", address, 120, true},
+    };
+    return columns;
+}
+
+const QList<SalesColumn> &khzyColumns()
+{
+    static const QList<SalesColumn> columns {
+        {"khmc_label", "客户名称", name, 120, true},
+        {"dh_label", "电话", phone},
+        {"wx_label", "微信", weChat, 120, true},
+        {"qdly_label", "渠道来源", channel, 120, true},
+        {"gxsj_label", "更新时间", updated},
+        {"lysj_label", "留言时间", leavingDate},
+        {"lynr_label", "留言内容", leavingMes, 120, true},
+        {"cjrq_label", "创建日期", created},
+        {"yx_label", "邮箱", email, 120, true},
+        {"szs_label", "区域（省/直辖市）", province, 160, true},
+        {"xxdz_label", "详细地址", address, 120, true},
+    };
+    return columns;
+}
+
+const QList<SalesColumn> &wcjkhColumns()
+{
+    static const QList<SalesColumn> columns {
+        {"khmc_label", "客户名称", name, 120, true},
+        {"dh_label", "电话", phone},
+        {"wx_label", "微信", weChat, 120, true},
+        {"qdly_label", "渠道来源", channel, 120, true},
+        {"gxsj_label", "更新时间", updated},
+        {"lysj_label", "留言时间", leavingDate},
+        {"lynr_label", "留言内容", leavingMes, 120, true},
+        {"zrr_label", "责任人", responsible, 120, true},
+        {"cjrq_label", "创建日期", created},
+        {"fprq_label", "分配日期", distributed},
+        {"khbq_label", "客户标签", label},
+        {"yx_label", "邮箱", email, 120, true},
+        {"szs_label", "区域（省/直辖市）", province, 160, true},
+        {"xxdz_label", "详细地址", address, 120, true},
+    };
+    return columns;
+}
+
+const QList<SalesColumn> &ycjkhColumns()
+{
+    static const QList<SalesColumn> columns {
+        {"khmc_label", "客户名称", name, 120, true},
+        {"dh_label", "电话", phone},
+        {"wx_label", "微信", weChat, 120, true},
+        {"qdly_label", "渠道来源", channel, 120, true},
+        {"zrr_label", "责任人", responsible, 120, true},
+        {"cjrq_label", "成交日期", ordered},
+        {"cjje_label", "成交金额（元）", orderAmount},
+        {"khbq_label", "客户标签", label},
+        {"bz_label", "备注", orderRemark, 200, true},
+        {"yx_label", "邮箱", email, 120, true},
+        {"szs_label", "区域（省/直辖市）", province, 160, true},
+        {"xxdz_label", "详细地址", address, 120, true},
+    };
+    return columns;
+}
+
+} // namespace
+
+QString CSalesRowWidget::listStyleSheet()
+{
+    return QString::fromUtf8(kListStyle);
+}
+
+CSalesRowWidget::CSalesRowWidget(int kind, int clickType, const QList<SalesColumn> &columns, QWidget *parent)
+    : QWidget(parent)
+    , m_kind(kind)
+    , m_clickType(clickType)
+    , m_columns(columns)
+{
+    auto *outer = new QHBoxLayout(this);
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_background = new QWidget(this);
+    m_background->setObjectName(QStringLiteral("glybkwidget"));
+    m_background->setAttribute(Qt::WA_StyledBackground);
+    outer->addWidget(m_background);
+    m_rowLayout = new QHBoxLayout(m_background);
+    m_rowLayout->setSpacing(0);
+    m_rowLayout->setContentsMargins(30, 0, 30, 1);
+
+    m_checkCell = new QWidget(m_background);
+    m_checkCell->setObjectName(QStringLiteral("radiowidget"));
+    m_checkCell->setFixedWidth(50);
+    auto *cellLayout = new QHBoxLayout(m_checkCell);
+    cellLayout->setContentsMargins(0, 0, 0, 0);
+    m_checkBox = new QCheckBox(m_checkCell);
+    m_checkBox->setObjectName(QStringLiteral("checkBox"));
+    m_checkBox->setFixedSize(50, 50);
+    m_checkBox->setCursor(Qt::PointingHandCursor);
+    cellLayout->addWidget(m_checkBox);
+    m_rowLayout->addWidget(m_checkCell);
+
+    for (const SalesColumn &column : m_columns) {
+        QLabel *label = column.elided ? new CElidedLabel(m_background) : new QLabel(m_background);
+        label->setObjectName(QString::fromLatin1(column.objectName));
+        label->setFixedWidth(column.width);
+        label->setText(QString::fromUtf8(column.caption));
+        m_rowLayout->addWidget(label);
+        m_labels.append(label);
+    }
+    m_rowLayout->addStretch();
+    m_background->installEventFilter(this);
+    m_checkCell->hide();
+    connect(m_checkBox, &QCheckBox::clicked, this, &CSalesRowWidget::onCheckStateChanged);
+}
+
+void CSalesRowWidget::setLocked(bool locked)
+{
+    m_checkBox->setEnabled(!locked);
+    if (m_background->property("locked").toBool() == locked)
+        return;
+    m_background->setProperty("locked", locked);
+    m_background->style()->unpolish(m_background);
+    m_background->style()->polish(m_background);
+}
+
+void CSalesRowWidget::setCustomer(bool showContacts, const SaleCustomerBean &customer)
+{
+    m_showContacts = showContacts;
+    m_customer = customer;
+    refreshLabels();
+}
+
+void CSalesRowWidget::refreshLabels()
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const SalesColumn &column = m_columns.at(i);
+        if (isHeader())
+            setColumnText(i, QString::fromUtf8(column.caption));
+        else if (column.masked && !m_showContacts)
+            setColumnText(i, kMask);
+        else
+            setColumnText(i, column.value(m_customer));
+    }
+}
+
+void CSalesRowWidget::setColumnText(int index, const QString &text)
+{
+    QLabel *label = m_labels.at(index);
+    if (!m_columns.at(index).elided) {
+        label->setText(text);
+        return;
+    }
+    // The widths are fixed, so the cut is made once, now: a row in view
+    // shows its text at once and costs no timer.
+    label->setToolTip(text);
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, m_columns.at(index).width));
+}
+
+QLabel *CSalesRowWidget::columnLabel(const QString &objectName) const
+{
+    for (QLabel *label : m_labels) {
+        if (label->objectName() == objectName)
+            return label;
+    }
+    return nullptr;
+}
+
+QString CSalesRowWidget::columnText(const QString &objectName) const
+{
+    QLabel *label = columnLabel(objectName);
+    if (!label)
+        return QString();
+    return qobject_cast<CElidedLabel *>(label) && !isHeader() ? label->toolTip() : label->text();
+}
+
+void CSalesRowWidget::setCheckable(bool checkable)
+{
+    m_checkCell->setVisible(checkable);
+}
+
+void CSalesRowWidget::setHeaderStyle(bool header)
+{
+    if (!header)
+        return;
+    m_header = true;
+    m_background->setProperty("header", true);
+    m_background->style()->unpolish(m_background);
+    m_background->style()->polish(m_background);
+}
+
+void CSalesRowWidget::storeChecked(bool checked)
+{
+    if (isHeader())
+        return;
+    if (checked)
+        CXsglManager::instance()->setCustomerChecked(m_kind, m_customer);
+    else
+        CXsglManager::instance()->setCustomerUnchecked(m_kind, m_customer.id);
+}
+
+void CSalesRowWidget::setSelected(bool selected, bool)
+{
+    m_checkBox->setChecked(selected);
+    storeChecked(selected);
+}
+
+bool CSalesRowWidget::isSelected()
+{
+    return m_checkBox->isChecked();
+}
+
+void CSalesRowWidget::onCheckStateChanged(bool checked)
+{
+    storeChecked(checked);
+    emit signal_checkstatechanged(checked);
+}
+
+bool CSalesRowWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_background && event->type() == QEvent::MouseButtonPress)
+        emit signal_khzyclicked(m_customer.id, m_clickType);
+    return QWidget::eventFilter(watched, event);
+}
+
+CGplbItemWidget::CGplbItemWidget(QWidget *parent)
+    : CSalesRowWidget(-1, 3, gplbColumns(), parent)
+{
+    setObjectName(QStringLiteral("CGplbItemWidget"));
+}
+
+CDsplbItemWidget::CDsplbItemWidget(QWidget *parent)
+    : CSalesRowWidget(3, 1, dsplbColumns(), parent)
+{
+    setObjectName(QStringLiteral("CDsplbItemWidget"));
+}
+
+CKhzyItemWidget::CKhzyItemWidget(QWidget *parent)
+    : CSalesRowWidget(0, 2, khzyColumns(), parent)
+{
+    setObjectName(QStringLiteral("CKhzyItemWidget"));
+}
+
+CYcjkhItemWidget::CYcjkhItemWidget(QWidget *parent)
+    : CSalesRowWidget(2, 1, ycjkhColumns(), parent)
+{
+    setObjectName(QStringLiteral("CYcjkhItemWidget"));
+}
+
+CWcjkhItemWidget::CWcjkhItemWidget(QWidget *parent)
+    : CSalesRowWidget(1, 2, wcjkhColumns(), parent)
+{
+    setObjectName(QStringLiteral("CWcjkhItemWidget"));
+    m_markCell = new QWidget(background());
+    m_markCell->setObjectName(QStringLiteral("widget_khbj"));
+    m_markCell->setFixedWidth(50);
+    auto *layout = new QHBoxLayout(m_markCell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_markLabel = new QLabel(m_markCell);
+    m_markLabel->setObjectName(QStringLiteral("gjjl_label"));
+    m_markLabel->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_markLabel);
+    rowLayout()->insertWidget(0, m_markCell);
+    m_markCell->hide();
+    m_markCell->installEventFilter(this);
+}
+
+void CWcjkhItemWidget::setCheckLocked(bool locked)
+{
+    setLocked(locked);
+}
+
+bool CWcjkhItemWidget::isCheckLocked() const
+{
+    return !checkBox()->isEnabled();
+}
+
+void CWcjkhItemWidget::setMarkVisible(bool visible)
+{
+    m_markCell->setVisible(visible);
+    if (!visible)
+        return;
+    if (isHeader()) {
+        m_markLabel->setProperty("status", QStringLiteral("header"));
+        m_markLabel->setText(QStringLiteral("取消\n标记"));
+        m_markLabel->setCursor(Qt::PointingHandCursor);
+    } else {
+        m_markLabel->setText(QString());
+        m_markLabel->setProperty(
+            "status", customer().callTag != 0 ? QStringLiteral("ygj") : QStringLiteral("wgj"));
+    }
+    m_markLabel->style()->unpolish(m_markLabel);
+    m_markLabel->style()->polish(m_markLabel);
+}
+
+void CWcjkhItemWidget::setSelected(bool selected, bool notify)
+{
+    if (!checkCell()->isVisibleTo(this))
+        return;
+    CSalesRowWidget::setSelected(selected, notify);
+}
+
+bool CWcjkhItemWidget::isSelected()
+{
+    return checkCell()->isVisibleTo(this) && checkBox()->isChecked();
+}
+
+int CWcjkhItemWidget::selectMode()
+{
+    return checkCell()->isVisibleTo(this) ? 1 : -1;
+}
+
+bool CWcjkhItemWidget::isSelectLocked()
+{
+    return checkCell()->isVisibleTo(this) && isCheckLocked();
+}
+
+bool CWcjkhItemWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_markCell && event->type() == QEvent::MouseButtonPress) {
+        emit signal_qxkhbj_clicked(customerId(), 2);
+        return true;
+    }
+    return CSalesRowWidget::eventFilter(watched, event);
+}

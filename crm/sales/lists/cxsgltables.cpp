@@ -1,0 +1,200 @@
+#include <crm/sales/lists/cxsgltables.h>
+
+#include <crm/sales/lists/csalesrowwidget.h>
+#include <data/cteammanager.h>
+#include <data/cusermanager.h>
+#include <data/cxsglmanager.h>
+#include <widgets/cflipoverwidget.h>
+#include <widgets/clistwidget.h>
+
+// --- public pool
+
+CXsglGplbTable::CXsglGplbTable(QWidget *parent)
+    : CXsglTableWidget(-1, 1710, parent)
+{
+    pager()->setCountLabelsVisible(true, true);
+}
+
+CSalesRowWidget *CXsglGplbTable::createRow()
+{
+    return new CGplbItemWidget;
+}
+
+QDateTime CXsglGplbTable::sortDate(const SaleCustomerBean &customer) const
+{
+    return customer.distributionDate;
+}
+
+// --- pending approvals
+
+CXsglDsplbTable::CXsglDsplbTable(QWidget *parent)
+    : CXsglTableWidget(3, 1950, parent)
+{
+    pager()->setCountLabelsVisible(true, true);
+}
+
+CSalesRowWidget *CXsglDsplbTable::createRow()
+{
+    return new CDsplbItemWidget;
+}
+
+QDateTime CXsglDsplbTable::sortDate(const SaleCustomerBean &customer) const
+{
+    return customer.updateDate;
+}
+
+void CXsglDsplbTable::prepareRow(CSalesRowWidget *row)
+{
+    row->setCheckable(mayApprove());
+}
+
+void CXsglDsplbTable::prepareHeader(CSalesRowWidget *header)
+{
+    header->setCheckable(mayApprove());
+}
+
+void CXsglDsplbTable::onRoleChanged()
+{
+    m_role = CXsglManager::instance()->saleRole();
+    pager()->setCountLabelsVisible(mayApprove(), true);
+    for (int row = 0; row < list()->count(); ++row) {
+        if (auto *widget = qobject_cast<CDsplbItemWidget *>(list()->itemWidget(list()->item(row))))
+            widget->setCheckable(mayApprove());
+    }
+}
+
+// --- customer pool
+
+CXsglKplbTable::CXsglKplbTable(QWidget *parent)
+    : CXsglTableWidget(0, 1470, parent)
+{
+    pager()->setCountLabelsVisible(true, true);
+}
+
+CSalesRowWidget *CXsglKplbTable::createRow()
+{
+    return new CKhzyItemWidget;
+}
+
+QDateTime CXsglKplbTable::sortDate(const SaleCustomerBean &customer) const
+{
+    return customer.updateDate;
+}
+
+// --- not closed
+
+CXsglWcjkhlbTable::CXsglWcjkhlbTable(QWidget *parent)
+    : CXsglTableWidget(1, 1880, parent)
+{
+}
+
+void CXsglWcjkhlbTable::setCompanyAdmin(bool owner)
+{
+    CXsglTableWidget::setCompanyAdmin(owner);
+    pager()->setCountLabelsVisible(!owner, true);
+}
+
+void CXsglWcjkhlbTable::onQueryChanged(const QDate &, const QDate &, const QString &, qint64 memberId)
+{
+    m_filterIsCurrentUser = false;
+    m_filterMemberPersonId = 0;
+    if (memberId != 0) {
+        TaskBo company;
+        if (CTeamManager::instance()->teamById(company, companyId()))
+            m_filterMemberPersonId = company.memberPersonId(memberId);
+    }
+    if (m_filterMemberPersonId != 0)
+        m_filterIsCurrentUser = CUserManager::instance()->isCurrentUser(m_filterMemberPersonId);
+}
+
+CSalesRowWidget *CXsglWcjkhlbTable::createRow()
+{
+    auto *row = new CWcjkhItemWidget;
+    connect(row, &CWcjkhItemWidget::signal_qxkhbj_clicked, this, &CXsglWcjkhlbTable::signal_qxkhbj_clicked);
+    return row;
+}
+
+QDateTime CXsglWcjkhlbTable::sortDate(const SaleCustomerBean &customer) const
+{
+    return customer.updateDate;
+}
+
+bool CXsglWcjkhlbTable::isRowLocked(const SaleCustomerBean &customer) const
+{
+    return companyAdmin() || !CUserManager::instance()->isCurrentUser(customer.personId);
+}
+
+void CXsglWcjkhlbTable::prepareHeader(CSalesRowWidget *header)
+{
+    auto *row = static_cast<CWcjkhItemWidget *>(header);
+    row->setCheckable(!companyAdmin());
+    row->setMarkVisible(m_filterIsCurrentUser);
+}
+
+void CXsglWcjkhlbTable::prepareRow(CSalesRowWidget *widget)
+{
+    auto *row = static_cast<CWcjkhItemWidget *>(widget);
+    row->setCheckable(!companyAdmin());
+    row->setCheckLocked(!companyAdmin() && isRowLocked(row->customer()));
+    row->setMarkVisible(m_filterIsCurrentUser);
+}
+
+// --- closed
+
+CXsglYcjkhlbTable::CXsglYcjkhlbTable(QWidget *parent)
+    : CXsglTableWidget(2, 1670, parent)
+{
+    pager()->setCountLabelsVisible(true, true);
+}
+
+CSalesRowWidget *CXsglYcjkhlbTable::createRow()
+{
+    return new CYcjkhItemWidget;
+}
+
+QDateTime CXsglYcjkhlbTable::sortDate(const SaleCustomerBean &customer) const
+{
+    return customer.orderDate;
+}
+
+// --- take-out list
+
+CXsglTcgpTable::CXsglTcgpTable(QWidget *parent)
+    : CXsglTableWidget(-1, 1530, parent)
+{
+}
+
+void CXsglTcgpTable::setCustomers(const QList<SaleCustomerBean> &customers)
+{
+    SaleCustomerPage page;
+    page.list = customers;
+    showCustomers(page);
+}
+
+QList<qint64> CXsglTcgpTable::customerIds() const
+{
+    QList<qint64> ids;
+    for (const SaleCustomerBean &customer : m_page.list)
+        ids.append(customer.id);
+    return ids;
+}
+
+CSalesRowWidget *CXsglTcgpTable::createRow()
+{
+    return new CGplbItemWidget;
+}
+
+QString CXsglTcgpTable::sortText(const SaleCustomerBean &customer) const
+{
+    return QStringLiteral("     0_") + customer.name;
+}
+
+void CXsglTcgpTable::prepareRow(CSalesRowWidget *row)
+{
+    row->setCheckable(false);
+}
+
+void CXsglTcgpTable::prepareHeader(CSalesRowWidget *header)
+{
+    header->setCheckable(false);
+}

@@ -1,0 +1,170 @@
+// CXsglTableWidget: the paged customer table of the sales pages. It asks
+// CXsglManager for one page of a company's customers in one state (its
+// table kind), shows them in rows of its row class under a header row whose
+// check box checks the page, and keeps the checks of kinds up to 3 in the
+// manager's checked-customers store, so that they survive paging. A page
+// drives it: company, rights, pager page, then a query or a search.
+//
+// Rows are synchronised, not rebuilt: customers that stay on the page keep
+// their row widget and check. Row widgets exist only for the rows in view and
+// a few around them, so a page of any length stays cheap; the checked state
+// of a row without a widget lives in the store. Answers arrive as manager
+// signals; an accepted answer marks the table for a refill, which runs once
+// per burst of answers from the event loop, and only while the table is on
+// screen.
+//
+// GUI thread only.
+#pragma once
+
+#include <core/records/salepagerecords.h>
+#include <core/records/salesrecords.h>
+
+#include <QDate>
+#include <QHash>
+#include <QMap>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+class CCommonTableWidget;
+class CFlipOverWidget;
+class CListWidget;
+class CLoadingBaseWidget;
+class CSalesRowWidget;
+class QListWidgetItem;
+
+class CXsglTableWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 30;
+    static constexpr int kRowHeight = 50;
+    // Rows kept as widgets above and below the rows in view.
+    static constexpr int kRowsAround = 4;
+
+    int tableKind() const { return m_tableKind; }
+    qint64 companyId() const { return m_companyId; }
+    bool companyAdmin() const { return m_companyAdmin; }
+    int totalCount() const { return m_totalCount; }
+    int pageSize() const { return m_pageSize; }
+    // Customer rows listed (the header not counted).
+    int rowCount() const { return m_rowItems.size(); }
+    bool isLoading() const { return m_waiting; }
+    // No request out and no answer waiting for its refill.
+    bool isSettled() const { return !m_waiting && !m_refillPending; }
+    const SaleCustomerPage &pageCopy() const { return m_page; }
+
+    // A company change empties the checks of the table's kind: ids of one
+    // company must never reach an action of another.
+    virtual void setCompanyId(qint64 id);
+    virtual void setCompanyAdmin(bool admin);
+    virtual void onActivated() { }
+
+    // Shows these customers as the table's page (refilled at the next turn
+    // of the event loop while on screen), as if the service had answered.
+    void showCustomers(const SaleCustomerPage &page);
+
+    void queryCustomers(const QDate &startDate, const QDate &endDate, const QString &labelCode,
+        const QString &searchText, qint64 memberId);
+    void searchCustomers(const QString &searchText);
+    void setCurrentPage(int page);
+
+    // Checked customers of every page (kinds up to 3), in ascending id,
+    // never id 0.
+    void checkedCustomerIds(QList<qint64> &ids) const;
+    void checkedCustomers(QList<SaleCustomerBean> &customers) const;
+    // Checked customers of the page shown, in row order.
+    QList<qint64> checkedIdsOnPage() const;
+
+    CCommonTableWidget *commonTableWidget() const { return m_table; }
+    CFlipOverWidget *pager() const { return m_pager; }
+    CListWidget *list() const { return m_list; }
+    CSalesRowWidget *headerRow() const;
+    QListWidgetItem *rowItem(qint64 customerId) const { return m_rowItems.value(customerId); }
+    // The row widget of a customer; null while its row is out of view.
+    CSalesRowWidget *rowWidget(qint64 customerId) const;
+    // Customer ids in the order shown.
+    QList<qint64> rowOrder() const;
+    // Row widgets in existence (the header included).
+    int rowWidgetCount() const;
+
+signals:
+    void signal_currentpagechanged(int page);
+
+public slots:
+    void onKhzyClicked(qint64 customerId, int type);
+    void onCurrentPageChanged(int page);
+    void onResponseGetXszyKhxxList(qlonglong id, int state);
+    void onResponseCheckedItemChanged();
+    // Gives widgets to the rows in view (and a few around them).
+    void ensureRowWidgets();
+
+protected:
+    CXsglTableWidget(int tableKind, int rowWidth, QWidget *parent);
+
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    virtual void onQueryChanged(const QDate &, const QDate &, const QString &, qint64) { }
+    // Marks the table for a refill at the next turn of the event loop while
+    // it is on screen.
+    void scheduleRefill();
+    virtual void refreshView();
+    virtual void fillRows();
+    void clearRows();
+    void sortRows();
+    void restoreCheckedRows();
+    void ensureHeaderRow();
+    void addRow(const SaleCustomerBean &customer);
+    void updateRow(QListWidgetItem *item, const SaleCustomerBean &customer);
+
+    // The table's row class, without customer.
+    virtual CSalesRowWidget *createRow() = 0;
+    // The sort text of a customer's row ("     0_" and a date of it).
+    virtual QString sortText(const SaleCustomerBean &customer) const;
+    virtual QDateTime sortDate(const SaleCustomerBean &customer) const = 0;
+    // True when an update moves the row to its new date.
+    virtual bool resortsOnUpdate() const { return false; }
+    // Rights of a row: check box, lock, mark column.
+    virtual void prepareRow(CSalesRowWidget *row);
+    virtual void prepareHeader(CSalesRowWidget *header);
+    // A locked customer is left out of check-all.
+    virtual bool isRowLocked(const SaleCustomerBean &) const { return false; }
+    virtual bool showsContacts() const { return m_companyAdmin; }
+    // False for a list whose rows open no customer form.
+    virtual bool opensForm() const { return true; }
+    bool keepsChecks() const { return m_tableKind <= 3; }
+
+    SaleCustomerPage m_page;
+    SaleRoleBean m_role;
+    const int m_rowWidth;
+
+private slots:
+    void onListFailed(qlonglong id, int state, const QString &message);
+    void onHeaderCheckChanged(bool checked);
+    void runRefill();
+
+private:
+    CSalesRowWidget *materialize(QListWidgetItem *item);
+    void updateHeaderCheck();
+    void requestPage(const QDate &startDate, const QDate &endDate, const QString &labelCode,
+        const QString &searchText, qint64 memberId);
+
+    CCommonTableWidget *m_table;
+    CFlipOverWidget *m_pager;
+    CLoadingBaseWidget *m_loading;
+    CListWidget *m_list;
+    QPointer<CSalesRowWidget> m_headerRow;
+    QMap<qint64, QListWidgetItem *> m_rowItems;
+    QHash<qint64, SaleCustomerBean> m_customers; // the customers behind m_rowItems
+    QSet<QListWidgetItem *> m_materialized; // customer rows that have a widget
+    qint64 m_companyId = 0;
+    bool m_companyAdmin = false;
+    const int m_tableKind;
+    int m_pageSize = kPageSize;
+    int m_totalCount = 0;
+    bool m_refillPending = false;
+    bool m_refillQueued = false;
+    bool m_widgetsQueued = false;
+    bool m_waiting = false;
+};

@@ -1,0 +1,612 @@
+// The paged sales tables and the customer lists on them, with the real
+// CXsglManager on the loopback service: paging and totals, rows kept across
+// answers, checks kept across pages and companies, stale and failed answers,
+// the rights each list shows, exports and the take-out dialog.
+#include "salesfixture.h"
+
+#include <crm/sales/lists/csalespages.h>
+#include <crm/sales/lists/csalesrowwidget.h>
+#include <crm/sales/lists/cxsgltables.h>
+#include <crm/sales/lists/tcgpwidget.h>
+#include <crm/sales/salesexport.h>
+#include <data/cxsglmanager.h>
+#include <data/documenthelpers.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+#include <widgets/ccombobox.h>
+#include <widgets/ccommontablewidget.h>
+#include <widgets/cflipoverwidget.h>
+#include <widgets/clistwidget.h>
+#include <widgets/ctippopwidget.h>
+#include <widgets/ctools.h>
+#include <widgets/cwarnwidget.h>
+#include <widgets/cwidgetmanager.h>
+
+#include <QCheckBox>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <core/cwebservice.h>
+
+using namespace salestest;
+
+namespace {
+
+const QString kInDiscsPath = QStringLiteral("/tc/saleService/inDiscs");
+const QString kPutDiscsPath = QStringLiteral("/tc/saleService/putDiscs");
+const QString kApprovalCustomerPath = QStringLiteral("/tc/saleService/approvalCustomer");
+const QString kListTabPath = QStringLiteral("/tc/saleService/listTab");
+const QString kMemberListPath = QStringLiteral("/tc/saleService/listCustomerMember");
+const QString kDiskExcelPath = QStringLiteral("/tc/saleService/downCustomerDiskExcel");
+const QString kOrderExcelPath = QStringLiteral("/tc/saleService/downCustomerOrderExcel");
+constexpr qint64 kMe = 1001;
+
+QVariantList rowsOf(int n, int state, qint64 firstId, qint64 personId = 0)
+{
+    QVariantList rows = customers(n, state, firstId);
+    for (int i = 0; i < rows.size(); ++i) {
+        QVariantMap row = rows.at(i).toMap();
+        row.insert(QStringLiteral("personId"), personId);
+        row.insert(QStringLiteral("weChat"), QStringLiteral("wx_%1").arg(firstId + i));
+        row.insert(QStringLiteral("email"), QStringLiteral("c%1@customer.example").arg(firstId + i));
+        // Newest first by id: a later id was updated later.
+        row.insert(QStringLiteral("updateDate"), QString::number(1760000000000LL + (firstId + i) * 60000));
+        row.insert(
+            QStringLiteral("distributionDate"), QString::number(1760000000000LL + (firstId + i) * 60000));
+        rows[i] = row;
+    }
+    return rows;
+}
+
+// A table shown on screen for one company.
+template <typename Table>
+struct Shown
+{
+    Shown(qint64 company)
+    {
+        table.resize(1400, 700);
+        table.show();
+        table.setCompanyId(company);
+    }
+    Table table;
+};
+
+bool query(CXsglTableWidget &table, int page = 1)
+{
+    table.setCurrentPage(page);
+    table.queryCustomers(QDate(), QDate(), QString(), QString(), 0);
+    return QTest::qWaitFor([&table] { return table.isSettled(); }, 5000);
+}
+
+void check(CXsglTableWidget &table, qint64 id, bool checked = true)
+{
+    CSalesRowWidget *row = table.rowWidget(id);
+    QVERIFY2(row, "the row is in view");
+    row->checkBox()->setChecked(checked);
+    emit row->checkBox()->clicked(checked);
+}
+
+QString currentTip()
+{
+    return CTools::currentTip() ? CTools::currentTip()->text() : QString();
+}
+
+QList<qint64> checkedIds(const CXsglTableWidget &table)
+{
+    QList<qint64> ids;
+    table.checkedCustomerIds(ids);
+    return ids;
+}
+
+} // namespace
+
+class TestSalesTables : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        salesexport::setClockForTesting([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 2)); });
+    }
+    void cleanup()
+    {
+        while (QWidget *popup = CWidgetManager::instance()->currentPopup())
+            delete popup;
+        salesexport::setClockForTesting(nullptr);
+    }
+
+    void totalsGiveThePagesAndTheEmptyPage_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("none") << 0 << 1 << 0;
+        QTest::newRow("one page") << 30 << 1 << 30;
+        QTest::newRow("one more") << 31 << 2 << 30;
+    }
+    void totalsGiveThePagesAndTheEmptyPage()
+    {
+        QFETCH(int, total);
+        QFETCH(int, pages);
+        QFETCH(int, rows);
+        QVERIFY(start(m_service, rowsOf(total, 0, 1)));
+        Shown<CXsglKplbTable> shown(kOwned);
+        QVERIFY(query(shown.table));
+        QCOMPARE(shown.table.rowCount(), rows);
+        QCOMPARE(shown.table.totalCount(), total);
+        QCOMPARE(shown.table.pager()->isVisible(), total != 0);
+        QCOMPARE(shown.table.pager()->pageCount(), pages);
+        QCOMPARE(shown.table.list()->isVisible(), total != 0);
+        const QList<qint64> order = shown.table.rowOrder();
+        for (int i = 1; i < order.size(); ++i)
+            QVERIFY2(order.at(i - 1) > order.at(i), "newest first");
+        if (total != 0)
+            QCOMPARE(shown.table.list()->item(0)->text(), QStringLiteral("     1_"));
+        QCOMPARE(servicetest::headerText(m_service.server.lastRequest(), "pageSize"), QStringLiteral("30"));
+        QVERIFY(!servicetest::requestKeys(m_service.server.lastRequest()).contains(QStringLiteral("state")));
+    }
+
+    void customerInTwoAnswersKeepsItsRowAndCheck()
+    {
+        QVERIFY(start(m_service, rowsOf(3, 0, 1)));
+        Shown<CXsglKplbTable> shown(kOwned);
+        QVERIFY(query(shown.table));
+        CSalesRowWidget *kept = shown.table.rowWidget(2);
+        QVERIFY(kept);
+        check(shown.table, 2);
+
+        // The customer 3 leaves, 2 stays with a new name, 4 arrives.
+        QVariantList next = rowsOf(3, 0, 2);
+        QVariantMap renamed = next.at(0).toMap();
+        renamed.insert(QStringLiteral("name"), QStringLiteral("无锡新名称有限公司"));
+        next[0] = renamed;
+        next.removeAt(1);
+        routeCustomers(m_service, next);
+        QVERIFY(query(shown.table));
+        QCOMPARE(shown.table.rowOrder(), (QList<qint64> {4, 2}));
+        QCOMPARE(shown.table.rowWidget(2), kept);
+        QVERIFY(kept->isSelected());
+        QCOMPARE(kept->columnText(QStringLiteral("khmc_label")), QStringLiteral("无锡新名称有限公司"));
+        QVERIFY(!shown.table.rowItem(3));
+    }
+
+    void checksSurvivePagingButNotASearchOrAnotherCompany()
+    {
+        QVERIFY(start(m_service, rowsOf(40, 0, 1)));
+        Shown<CXsglKplbTable> shown(kOwned);
+        QVERIFY(query(shown.table));
+        check(shown.table, 30);
+        check(shown.table, 29);
+        QVERIFY(query(shown.table, 2));
+        QCOMPARE(shown.table.rowCount(), 10);
+        check(shown.table, 35);
+        QCOMPARE(checkedIds(shown.table), (QList<qint64> {29, 30, 35}));
+
+        // Back on page 1 the two rows are checked again; the header is no
+        // customer.
+        QVERIFY(query(shown.table, 1));
+        QVERIFY(shown.table.rowWidget(30)->isSelected());
+        QVERIFY(shown.table.rowWidget(29)->isSelected());
+        QVERIFY(!shown.table.headerRow()->isSelected());
+        emit shown.table.headerRow()->checkBox()->clicked(true);
+        QCOMPARE(checkedIds(shown.table).size(), 31);
+        QVERIFY(!checkedIds(shown.table).contains(0));
+        QVERIFY(!CXsglManager::instance()->checkedCustomers(0).contains(0));
+        QVERIFY(shown.table.headerRow()->isSelected());
+
+        shown.table.setCurrentPage(1);
+        shown.table.searchCustomers(QStringLiteral("有限公司"));
+        QVERIFY(checkedIds(shown.table).isEmpty());
+        QTRY_VERIFY(shown.table.isSettled());
+
+        check(shown.table, 30);
+        shown.table.setCompanyId(kAdministered);
+        QVERIFY(CXsglManager::instance()->checkedCustomers(0).isEmpty());
+    }
+
+    void answersOfOthersOrForAHiddenTableAreIgnored()
+    {
+        QVERIFY(start(m_service, rowsOf(5, 0, 1) + rowsOf(7, 1, 100)));
+        Shown<CXsglKplbTable> shown(kOwned);
+        QVERIFY(query(shown.table));
+        QCOMPARE(shown.table.rowCount(), 5);
+        QSignalSpy lists(CXsglManager::instance(), &CXsglManager::signal_getxszykhxxlist);
+
+        CXsglManager::instance()->requestListCustomer(kAdministered, QDate(), QDate(), 0, 30, {}, {}, 0, 0);
+        QVERIFY(lists.wait());
+        CXsglManager::instance()->requestListCustomer(kOwned, QDate(), QDate(), 0, 30, {}, {}, 1, 0);
+        QVERIFY(lists.wait());
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.table.rowCount(), 5);
+
+        shown.table.hide();
+        routeCustomers(m_service, rowsOf(2, 0, 1));
+        shown.table.queryCustomers(QDate(), QDate(), QString(), QString(), 0);
+        QVERIFY(lists.wait());
+        shown.table.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.table.rowCount(), 5);
+        QVERIFY(shown.table.isLoading());
+    }
+
+    void onlyTheAnswerToTheLatestRequestIsShown()
+    {
+        QVERIFY(start(m_service));
+        // The list with filters answers late, the search at once.
+        m_service.server.route("POST", kListCustomerPath, [](const orvtest::RecordedRequest &request) {
+            const bool filtered = servicetest::headerText(request, "searchStr").isEmpty();
+            const QVariantList rows = rowsOf(30, 0, filtered ? 1 : 31);
+            orvtest::Answer answer = orvtest::Answer::envelope(
+                200, QVariantMap {{QStringLiteral("count"), 30}, {QStringLiteral("list"), rows}});
+            return filtered ? answer.withDelay(400) : answer;
+        });
+        Shown<CXsglKplbTable> shown(kOwned);
+        servicetest::ReplyWatcher replies(&CWebService::signal_response_getxszykhxxlist);
+        shown.table.queryCustomers(QDate(), QDate(), QString(), QString(), 0);
+        shown.table.searchCustomers(QStringLiteral("有限公司"));
+        QTRY_VERIFY(shown.table.isSettled());
+        QVERIFY(shown.table.rowItem(60));
+        QTRY_COMPARE(replies.count, 2);
+        QCoreApplication::processEvents();
+        QVERIFY(shown.table.rowItem(60));
+        QVERIFY(!shown.table.rowItem(1));
+    }
+
+    void failedAnswerEndsTheWaitAndKeepsTheRows_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("refused") << QByteArray(R"({"code":500,"message":"服务繁忙","data":null})")
+                                 << QStringLiteral("服务繁忙");
+        QTest::newRow("malformed") << QByteArray(R"({"code":200,"message":"","data":[1,2]})")
+                                   << QStringLiteral("获取客户列表失败");
+    }
+    void failedAnswerEndsTheWaitAndKeepsTheRows()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, tip);
+        QVERIFY(start(m_service, rowsOf(4, 0, 1)));
+        Shown<CXsglKplbTable> shown(kOwned);
+        QVERIFY(query(shown.table));
+        m_service.answerEnvelope(kListCustomerPath, answer);
+        shown.table.queryCustomers(QDate(), QDate(), QString(), QString(), 0);
+        QVERIFY(shown.table.isLoading());
+        QTRY_VERIFY(!shown.table.isLoading());
+        QCOMPARE(shown.table.rowCount(), 4);
+        QVERIFY(shown.table.list()->isVisible());
+        QCOMPARE(currentTip(), tip);
+    }
+
+    void rowsExistOnlyAroundTheView()
+    {
+        QVERIFY(start(m_service));
+        const QVariantList rows = rowsOf(2000, 0, 1);
+        m_service.server.route("POST", kListCustomerPath,
+            orvtest::Answer::envelope(
+                200, QVariantMap {{QStringLiteral("count"), rows.size()}, {QStringLiteral("list"), rows}}));
+        Shown<CXsglKplbTable> shown(kOwned);
+        QVERIFY(query(shown.table));
+        QCOMPARE(shown.table.rowCount(), 2000);
+        const int inView = shown.table.list()->viewport()->height() / CXsglTableWidget::kRowHeight + 1;
+        QTRY_VERIFY(shown.table.rowWidgetCount() > 1);
+        QVERIFY(shown.table.rowWidgetCount() <= inView + 2 * CXsglTableWidget::kRowsAround + 2);
+
+        // Checking the page checks the customers without a row widget too.
+        emit shown.table.headerRow()->checkBox()->clicked(true);
+        QCOMPARE(checkedIds(shown.table).size(), 2000);
+        shown.table.list()->scrollToBottom();
+        QTRY_VERIFY(shown.table.rowWidget(1));
+        QVERIFY(shown.table.rowWidget(1)->isSelected());
+    }
+
+    void publicPoolRightsShowButtonsAndContacts_data()
+    {
+        QTest::addColumn<qint64>("company");
+        QTest::addColumn<bool>("admin");
+        QTest::newRow("administrator") << kAdministered << true;
+        QTest::newRow("member") << kMember << false;
+    }
+    void publicPoolRightsShowButtonsAndContacts()
+    {
+        QFETCH(qint64, company);
+        QFETCH(bool, admin);
+        QVERIFY(start(m_service, rowsOf(3, -1, 1)));
+        QVERIFY(loadCompany(company));
+        CTeamGpglGplbPage page;
+        page.resize(1300, 700);
+        page.show();
+        page.setTeamId(company);
+        page.activate();
+        QTRY_COMPARE(page.table()->rowCount(), 3);
+        QTRY_VERIFY(page.table()->isSettled());
+        QCOMPARE(page.findChild<QPushButton *>(QStringLiteral("btnKhfp"))->isVisible(), admin);
+        QCOMPARE(page.findChild<QPushButton *>(QStringLiteral("exportExcelButton"))->isVisible(), admin);
+        QCOMPARE(page.findChild<QPushButton *>(QStringLiteral("btnTcgp"))->isVisible(), !admin);
+        CSalesRowWidget *row = page.table()->rowWidget(3);
+        for (const char *column : {"dh_label", "wx_label", "yx_label"})
+            QCOMPARE(row->columnText(QString::fromLatin1(column)) == CSalesRowWidget::kMask, !admin);
+        QCOMPARE(row->columnText(QStringLiteral("khmc_label")), QStringLiteral("苏州恒通机电有限公司3"));
+    }
+
+    void pendingApprovalsOfferChecksOnlyToApprovers_data()
+    {
+        QTest::addColumn<int>("memberAuth");
+        QTest::addColumn<bool>("checkable");
+        QTest::newRow("approver") << 1 << true;
+        QTest::newRow("may not approve") << 2 << false;
+    }
+    void pendingApprovalsOfferChecksOnlyToApprovers()
+    {
+        QFETCH(int, memberAuth);
+        QFETCH(bool, checkable);
+        QVERIFY(start(m_service, rowsOf(3, 3, 1)));
+        m_service.answer(
+            kListTabPath, servicetest::ServiceFixture::json(QVariantMap {{"memberAuth", memberAuth}}));
+        QVERIFY(loadCompany(kAdministered));
+        CTeamGpglDsplbPage page;
+        page.resize(1300, 700);
+        page.show();
+        page.setTeamId(kAdministered);
+        QSignalSpy role(CXsglManager::instance(), &CXsglManager::signal_getxsglrole);
+        page.activate();
+        QVERIFY(role.wait());
+        QTRY_COMPARE(page.table()->rowCount(), 3);
+        QTRY_VERIFY(page.table()->isSettled());
+        QCOMPARE(page.table()->rowWidget(2)->checkBox()->isVisibleTo(page.table()), checkable);
+        QCOMPARE(page.table()->headerRow()->checkBox()->isVisibleTo(page.table()), checkable);
+        QVERIFY(page.findChild<QWidget *>(QStringLiteral("kqTypeWidget"))->isVisible());
+    }
+
+    void notClosedRightsFollowOwnerAndRole_data()
+    {
+        QTest::addColumn<qint64>("company");
+        QTest::addColumn<int>("memberAuth");
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<bool>("buttons");
+        QTest::addColumn<bool>("checks");
+        QTest::addColumn<bool>("mark");
+        QTest::newRow("owner") << kOwned << 1 << true << false << false << false;
+        QTest::newRow("own customers only") << kMember << 2 << false << true << true << true;
+        QTest::newRow("other member") << kAdministered << 1 << true << true << true << false;
+    }
+    void notClosedRightsFollowOwnerAndRole()
+    {
+        QFETCH(qint64, company);
+        QFETCH(int, memberAuth);
+        QFETCH(bool, box);
+        QFETCH(bool, buttons);
+        QFETCH(bool, checks);
+        QFETCH(bool, mark);
+        QVERIFY(start(m_service, rowsOf(2, 1, 1, kMe) + rowsOf(2, 1, 10, 1002)));
+        m_service.answer(
+            kListTabPath, servicetest::ServiceFixture::json(QVariantMap {{"memberAuth", memberAuth}}));
+        m_service.answer(kMemberListPath, servicetest::ServiceFixture::json(QVariantList()));
+        QVERIFY(loadCompany(company));
+        CTeamKhglWcjkhPage page;
+        page.resize(1300, 700);
+        page.show();
+        page.setTeamId(company);
+        QSignalSpy role(CXsglManager::instance(), &CXsglManager::signal_getxsglrole);
+        page.activate();
+        QVERIFY(role.wait());
+        page.reloadList(true);
+        QTRY_COMPARE(page.table()->rowCount(), 4);
+        QTRY_VERIFY(page.table()->isSettled());
+        QCOMPARE(page.memberBox()->isVisible(), box);
+        QCOMPARE(page.findChild<QPushButton *>(QStringLiteral("btnKhcj"))->isVisible(), buttons);
+        QCOMPARE(page.findChild<QPushButton *>(QStringLiteral("btnRgp"))->isVisible(), buttons);
+        auto *mine = static_cast<CWcjkhItemWidget *>(page.table()->rowWidget(2));
+        auto *theirs = static_cast<CWcjkhItemWidget *>(page.table()->rowWidget(11));
+        QCOMPARE(mine->checkBox()->isVisibleTo(mine), checks);
+        QCOMPARE(mine->markCell()->isVisibleTo(mine), mark);
+        QCOMPARE(page.wcjkhTable()
+                     ->headerRow()
+                     ->findChild<QWidget *>(QStringLiteral("widget_khbj"))
+                     ->isVisibleTo(page.table()),
+            mark);
+        if (!box)
+            QCOMPARE(
+                servicetest::headerText(m_service.server.lastRequest(), "memberId"), QStringLiteral("7"));
+        if (!checks)
+            return;
+        QVERIFY(mine->checkBox()->isEnabled());
+        QVERIFY(!theirs->checkBox()->isEnabled());
+        emit page.table()->headerRow()->checkBox()->clicked(true);
+        QCOMPARE(checkedIds(*page.table()), (QList<qint64> {1, 2}));
+        QVERIFY(page.table()->headerRow()->isSelected());
+    }
+
+    void putIntoThePoolSendsTheChecksOfEveryPage()
+    {
+        QVERIFY(start(m_service, rowsOf(35, 1, 1, kMe)));
+        m_service.answer(kListTabPath, servicetest::ServiceFixture::json(QVariantMap {{"memberAuth", 2}}));
+        QVERIFY(loadCompany(kMember));
+        CTeamKhglWcjkhPage page;
+        page.resize(1300, 700);
+        page.show();
+        page.setTeamId(kMember);
+        page.activate();
+        QTRY_COMPARE(page.table()->rowCount(), 30);
+        QTRY_VERIFY(page.table()->isSettled());
+        check(*page.table(), 30);
+        page.table()->setCurrentPage(2);
+        page.onCurrentPageChanged(2);
+        QTRY_COMPARE(page.table()->rowCount(), 5);
+        QTRY_VERIFY(page.table()->isSettled());
+        check(*page.table(), 33);
+
+        // A deal takes exactly one checked row of the page shown.
+        page.onBtnKhcjClicked();
+        QVERIFY(qobject_cast<QWidget *>(CWidgetManager::instance()->currentPopup()));
+        delete CWidgetManager::instance()->currentPopup();
+
+        page.onBtnRgpClicked();
+        auto *warn = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
+        QVERIFY(warn);
+        QSignalSpy done(CXsglManager::instance(), &CXsglManager::signal_customerInDiscs);
+        emit warn->signal_okclicked();
+        QVERIFY(done.wait());
+        const orvtest::RecordedRequest sent = m_service.requestsTo(kInDiscsPath).last();
+        QCOMPARE(QJsonDocument::fromJson(sent.body).toVariant().toStringList(),
+            (QStringList {QStringLiteral("30"), QStringLiteral("33")}));
+        QTRY_VERIFY(checkedIds(*page.table()).isEmpty());
+    }
+
+    void exportsSendTheChecksOfEveryPage_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("public pool") << -1 << kDiskExcelPath
+                                     << QStringLiteral("2026_03_05 09_07_02 公盘列表.xls");
+        QTest::newRow("closed") << 2 << kOrderExcelPath
+                                << QStringLiteral("2026_03_05 09_07_02 已成交客户.xls");
+    }
+    void exportsSendTheChecksOfEveryPage()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, path);
+        QFETCH(QString, file);
+        QVERIFY(start(m_service, rowsOf(33, state, 1)));
+        m_service.server.route("POST", path, orvtest::Answer::envelope(200).withHeader("X-A", "1"));
+        QVERIFY(loadCompany(kAdministered));
+        QTemporaryDir dir;
+        QString proposed;
+        DocumentHelperHooks hooks = DocumentHelperHooks::installed();
+        hooks.saveFileDialog = [&](const QString &, const QString &name, const QString &) {
+            proposed = name;
+            return dir.filePath(QStringLiteral("out.xls"));
+        };
+        DocumentHelperHooks::install(hooks);
+
+        std::unique_ptr<CSalesCustomerPage> page;
+        if (state == -1)
+            page.reset(new CTeamGpglGplbPage);
+        else
+            page.reset(new CTeamKhglYcjkhPage);
+        page->resize(1300, 700);
+        page->show();
+        page->setTeamId(kAdministered);
+        page->activate();
+        QTRY_COMPARE(page->table()->rowCount(), 30);
+        QTRY_VERIFY(page->table()->isSettled());
+        check(*page->table(), 30);
+        page->table()->setCurrentPage(2);
+        page->onCurrentPageChanged(2);
+        QTRY_COMPARE(page->table()->rowCount(), 3);
+        QTRY_VERIFY(page->table()->isSettled());
+        check(*page->table(), 32);
+        QMetaObject::invokeMethod(page.get(), "onBtnExportExcelClicked");
+        QCOMPARE(proposed, file);
+        const orvtest::RecordedRequest sent = m_service.requestsTo(path).last();
+        if (state == -1) {
+            QCOMPARE(servicetest::headerText(sent, "type"), QStringLiteral("1"));
+            QCOMPARE(servicetest::headerText(sent, "taskId"), QString::number(kAdministered));
+        }
+        QCOMPARE(QJsonDocument::fromJson(sent.body).toVariant().toStringList(),
+            (QStringList {QStringLiteral("30"), QStringLiteral("32")}));
+    }
+
+    void takeOutListsExactlyTheCheckedCustomersMasked()
+    {
+        QVERIFY(start(m_service, rowsOf(40, -1, 1)));
+        QVERIFY(loadCompany(kMember));
+        CTeamGpglGplbPage page;
+        page.resize(1300, 700);
+        page.show();
+        page.setTeamId(kMember);
+        page.activate();
+        QTRY_COMPARE(page.table()->rowCount(), 30);
+        QTRY_VERIFY(page.table()->isSettled());
+        check(*page.table(), 30);
+        page.table()->setCurrentPage(2);
+        page.onCurrentPageChanged(2);
+        QTRY_COMPARE(page.table()->rowCount(), 10);
+        QTRY_VERIFY(page.table()->isSettled());
+        check(*page.table(), 40);
+
+        page.onBtnTcgpClicked();
+        auto *dialog = qobject_cast<tcgpWidget *>(CWidgetManager::instance()->currentPopup());
+        QVERIFY(dialog);
+        QTRY_COMPARE(dialog->table()->rowCount(), 2);
+        QTRY_VERIFY(dialog->table()->rowWidget(30));
+        QCOMPARE(
+            dialog->table()->rowWidget(30)->columnText(QStringLiteral("dh_label")), CSalesRowWidget::kMask);
+        QVERIFY(!dialog->table()->rowWidget(30)->checkBox()->isVisibleTo(dialog));
+        QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("crm_tcgp")));
+
+        // Refused: the dialog stays with the service's message.
+        m_service.answerEnvelope(
+            kPutDiscsPath, R"({"code":403,"message":"只能提出公盘中的客户","data":null})");
+        QPointer<tcgpWidget> guard(dialog);
+        dialog->okButton()->click();
+        QVERIFY(!dialog->okButton()->isEnabled());
+        QTRY_VERIFY(dialog->okButton()->isEnabled());
+        QVERIFY(guard);
+        QCOMPARE(currentTip(), QStringLiteral("只能提出公盘中的客户"));
+        QCOMPARE(QJsonDocument::fromJson(m_service.requestsTo(kPutDiscsPath).last().body)
+                     .toVariant()
+                     .toStringList(),
+            (QStringList {QStringLiteral("30"), QStringLiteral("40")}));
+
+        // Accepted: it closes and the pool reloads without the checks.
+        m_service.answerEnvelope(kPutDiscsPath, R"({"code":200,"message":"","data":null})");
+        dialog->okButton()->click();
+        QTRY_VERIFY(!guard || !guard->isVisible());
+        QTRY_VERIFY(checkedIds(*page.table()).isEmpty());
+    }
+
+    void approvalRefusalShowsTheMessage()
+    {
+        QVERIFY(start(m_service, rowsOf(3, 3, 1)));
+        m_service.answer(kListTabPath, servicetest::ServiceFixture::json(QVariantMap {{"memberAuth", 1}}));
+        QVERIFY(loadCompany(kAdministered));
+        CTeamGpglDsplbPage page;
+        page.resize(1300, 700);
+        page.show();
+        page.setTeamId(kAdministered);
+        QSignalSpy role(CXsglManager::instance(), &CXsglManager::signal_getxsglrole);
+        page.activate();
+        QVERIFY(role.wait());
+        QTRY_COMPARE(page.table()->rowCount(), 3);
+        QTRY_VERIFY(page.table()->isSettled());
+        page.onBtnQbtgClicked();
+        QCOMPARE(currentTip(), QStringLiteral("请先选择客户!"));
+        check(*page.table(), 2);
+        m_service.answerEnvelope(
+            kApprovalCustomerPath, R"({"code":403,"message":"只有公司管理员可以进行此操作","data":null})");
+        page.onBtnQbtgClicked();
+        auto *warn = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
+        QVERIFY(warn);
+        emit warn->signal_okclicked();
+        QTRY_COMPARE(currentTip(), QStringLiteral("只有公司管理员可以进行此操作"));
+        QCOMPARE(servicetest::headerText(m_service.requestsTo(kApprovalCustomerPath).last(), "approvalType"),
+            QStringLiteral("1"));
+        QCOMPARE(checkedIds(*page.table()), (QList<qint64> {2}));
+    }
+
+    void listsShowTheirRowsOnScreen()
+    {
+        QVERIFY(start(m_service, rowsOf(36, 1, 1, kMe) + rowsOf(8, 2, 100)));
+        QVERIFY(loadCompany(kAdministered));
+        CTeamKhglWcjkhPage open;
+        open.resize(1300, 700);
+        open.show();
+        open.setTeamId(kAdministered);
+        open.activate();
+        QTRY_COMPARE(open.table()->rowCount(), 30);
+        QTRY_VERIFY(open.table()->isSettled());
+        check(*open.table(), 30);
+        QVERIFY(orvtest::saveWindowShot(&open, QStringLiteral("crm_list_open")));
+    }
+
+private:
+    servicetest::ServiceFixture m_service;
+};
+
+ORV_TEST_CLASS(TestSalesTables, "net");
+#include "tst_salestables.moc"
