@@ -1,5 +1,5 @@
-#include "browserrecorder.h"
 #include "explorerfixture.h"
+#include <support/browserrecorder.h>
 
 #include <core/cconfigmanager.h>
 #include <core/cwebservice.h>
@@ -164,7 +164,7 @@ void TestDocMerge::defaultNameFollowsTheFirstDocument()
     QFETCH(QString, name);
     cacheDocuments({first, QStringLiteral("附件.docx")});
     m_service.answer(kCheckPath, "[]");
-    BrowserRecorder browser;
+    orvtest::BrowserRecorder browser;
     CDocCombineWidget dialog;
     dialog.setDocuments({1, 2}, QVariantMap {{"parentId", 12}});
     dialog.findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(typed);
@@ -217,7 +217,7 @@ void TestDocMerge::rowsMoveAndKeepTheirButtons()
 void TestDocMerge::orderShownIsOrderSent()
 {
     m_service.answer(kCheckPath, "[]");
-    BrowserRecorder browser;
+    orvtest::BrowserRecorder browser;
     CDocCombineWidget dialog;
     openDialog(dialog, 3);
     move(dialog, 2, "btnUp");
@@ -260,7 +260,7 @@ void TestDocMerge::nameLengthIsChecked()
 
 void TestDocMerge::nameTakenLocallyOrByTheServiceStops()
 {
-    BrowserRecorder browser;
+    orvtest::BrowserRecorder browser;
     CExplorerWidget source;
     source.addDocumentItem(record(40, QStringLiteral("周报1（合并）.doc"), 2));
     CDocCombineWidget dialog;
@@ -299,7 +299,7 @@ void TestDocMerge::onlyItsOwnSoundAnswerOpensThePage()
     QFETCH(QByteArray, envelope);
     QFETCH(QString, tip);
     QFETCH(bool, opened);
-    BrowserRecorder browser;
+    orvtest::BrowserRecorder browser;
     CDocCombineWidget dialog;
     openDialog(dialog, 2, 7);
     if (envelope.isEmpty()) {

@@ -1,5 +1,5 @@
-#include "browserrecorder.h"
 #include "explorerfixture.h"
+#include <support/browserrecorder.h>
 
 #include <core/cconfigmanager.h>
 #include <core/serviceurls.h>
@@ -165,7 +165,7 @@ void TestVersions::compareNeedsExactlyTwoTicks()
 {
     QFETCH(QList<int>, ticked);
     QFETCH(QString, opened);
-    BrowserRecorder browser;
+    orvtest::BrowserRecorder browser;
     CVersionWidget dialog;
     openDialog(dialog, 2, 0);
     const QList<CVersionItemWidget *> rows = rowsOf(dialog);

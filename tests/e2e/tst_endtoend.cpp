@@ -97,6 +97,11 @@
 #include <documents/cversionwidget.h>
 #include <documents/documenthostcallbacks.h>
 #include <documents/explorerroles.h>
+#include <documents/upload/ccreatefilewidget.h>
+#include <documents/upload/cdoccombinewidget.h>
+#include <documents/upload/cnewfolderwidget.h>
+#include <documents/upload/cuploadfileitem.h>
+#include <documents/upload/cuploadfilewidget.h>
 #include <im/capture/capture_launcher.h>
 #include <im/capture/capture_window.h>
 #include <im/gui/session/session_form.h>
@@ -111,13 +116,17 @@
 #include <platform/sdk/wrapper/dvztest.h>
 #include <platform/ui/control.h>
 #include <platform/ui/richedit.h>
+#include <support/browserrecorder.h>
 #include <support/screenshots.h>
+#include <support/selvanescript.h>
 #include <support/testregistry.h>
 #include <widgets/celidedlabel.h>
 #include <widgets/clistwidget.h>
 #include <widgets/csearchlineedit.h>
 #include <widgets/cselectlistwidget.h>
 #include <widgets/cselecttreewidget.h>
+#include <widgets/ctippopwidget.h>
+#include <widgets/ctools.h>
 #include <widgets/ctreewidget.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/showwidgetbyname.h>
@@ -187,6 +196,7 @@ private:
     void walkTutorialAndNotifications(CMainWindow *main);
     void walkTeamNotices();
     void walkDocumentLists(QWidget *mainWindow);
+    void walkUploadDialogs();
     void walkCopyTo();
     void walkHomePage(CMainWindow *main);
     void walkScreenCapture();
@@ -348,6 +358,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkTutorialAndNotifications(main);
     walkTeamNotices();
     walkDocumentLists(mainWindow);
+    walkUploadDialogs();
     walkCopyTo();
     walkScreenCapture();
     walkVideoCall();
@@ -448,6 +459,73 @@ void TestEndToEnd::walkDocumentLists(QWidget *mainWindow)
     viewer->close();
     CImageViewManager::unregisterPictureList(list->listWidget());
     list->close();
+}
+
+// The dialogs the cloud-drive page opens from "上传文件", "新建" and "合并"
+// (there is no cloud-drive page yet): over the main window, a file and a
+// folder picked in the Selvane dialog and uploaded into the seeded folder
+// "工作资料", whose "报告.docx" makes the file a same-name row that is then
+// replaced; the new-document chooser and a new folder made through it; the
+// merge of three drive documents up to the merge page.
+void TestEndToEnd::walkUploadDialogs()
+{
+    constexpr qint64 kFolder = 8200001;
+    QTemporaryDir local;
+    QVERIFY(local.isValid());
+    for (const QString &name : {QStringLiteral("报告.docx"), QStringLiteral("会议资料/议程.txt"),
+             QStringLiteral("会议资料/签到表.xlsx")}) {
+        QDir().mkpath(QFileInfo(local.filePath(name)).path());
+        QFile file(local.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("第四季度工作安排");
+    }
+    auto *upload = qobject_cast<CUploadFileWidget *>(
+        ShowWidgetByName<CUploadFileWidget>(QStringLiteral("CUploadFileWidget"), QStringLiteral("上传文档")));
+    QVERIFY(upload);
+    upload->setParentFolder(kFolder);
+    upload->setPathText({{QStringLiteral("我的云盘"), 1}, {QStringLiteral("工作资料"), kFolder}});
+    orvtest::script(local.path(), {QStringLiteral("报告.docx"), QStringLiteral("会议资料")});
+    upload->findChild<QPushButton *>(QStringLiteral("btnSelectFile"))->click();
+    SelvaneSetDialogHook({});
+    QCOMPARE(upload->rowCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(upload->rowAt(1)->state(), int(CUpLoadFileItem::Waiting), 10000);
+    upload->findChild<QPushButton *>(QStringLiteral("btnImport"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(upload->rowAt(1)->state(), int(CUpLoadFileItem::Uploaded), 10000);
+    QCOMPARE(upload->rowAt(0)->state(), int(CUpLoadFileItem::SameNameInDrive));
+    QVERIFY(QTest::qWaitForWindowExposed(upload));
+    QVERIFY(orvtest::saveWindowShot(upload, QStringLiteral("e2e_22_upload_same_name")));
+    upload->rowAt(0)->findChild<QPushButton *>(QStringLiteral("btnCover"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(upload->rowAt(0)->state(), int(CUpLoadFileItem::Uploaded), 10000);
+    QVERIFY(orvtest::saveWindowShot(upload, QStringLiteral("e2e_22_upload_done")));
+    upload->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+    QTRY_VERIFY(!CWidgetManager::instance()->currentPopup());
+
+    CCreateFileWidget chooser;
+    chooser.setTarget(0, kFolder, QStringLiteral("我的云盘"));
+    chooser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+    QVERIFY(orvtest::saveWindowShot(&chooser, QStringLiteral("e2e_23_new_document_chooser")));
+    QTest::mouseClick(chooser.findChild<QWidget *>(QStringLiteral("folderWidget")), Qt::LeftButton);
+    auto *folder = qobject_cast<CNewFolderWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(folder);
+    folder->findChild<QLineEdit *>(QStringLiteral("lineEdit"))->setText(QStringLiteral("季度总结"));
+    QVERIFY(QTest::qWaitForWindowExposed(folder));
+    QVERIFY(orvtest::saveWindowShot(folder, QStringLiteral("e2e_23_new_folder")));
+    folder->findChild<QPushButton *>(QStringLiteral("btnImport"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(CTools::currentTip() ? CTools::currentTip()->text() : QString(),
+        QStringLiteral("新建文件夹成功"), 10000);
+
+    orvtest::BrowserRecorder browser;
+    auto *merge = qobject_cast<CDocCombineWidget *>(
+        ShowWidgetByName<CDocCombineWidget>(QStringLiteral("CDocCombineWidget"), QStringLiteral("合并")));
+    QVERIFY(merge);
+    merge->setDocuments({8200006, 8200007, 8200024}, QVariantMap {{QStringLiteral("parentId"), 1}});
+    QCOMPARE(merge->orderedIds(), (QList<qint64> {8200006, 8200007, 8200024}));
+    QVERIFY(QTest::qWaitForWindowExposed(merge));
+    QVERIFY(orvtest::saveWindowShot(merge, QStringLiteral("e2e_24_merge")));
+    merge->findChild<QPushButton *>(QStringLiteral("btnCombine"))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(browser.opened.size(), 1, 10000);
+    merge->close();
 }
 
 // The copy-to dialog as the chat kit opens it to save received files to

@@ -174,47 +174,6 @@ namespace {
                     context.paramIntOr(QStringLiteral("pageSize"), 30))}});
     }
 
-    // Where documents copied into `target` go: the drive root 1, a project
-    // or company top, or a folder.
-    bool placeOf(HandlerContext &context, qint64 target, QVariantMap &place)
-    {
-        DevStore &store = context.store();
-        if (target == 1) {
-            place = {{QStringLiteral("ownerType"), kOwnerTypePerson},
-                {QStringLiteral("ownerId"), context.personId()}, {QStringLiteral("taskId"), 0},
-                {QStringLiteral("parentId"), 1}};
-            return true;
-        }
-        const QVariantMap task = store.row(taskrecords::kind(), target);
-        if (!task.isEmpty()) {
-            const bool company
-                = task.value(QStringLiteral("tcategory")).toInt() == taskrecords::kCompanyCategory;
-            if (!taskrecords::isMember(task, context.personId()))
-                return false;
-            place = {{QStringLiteral("ownerType"), company ? taskrecords::kOwnerTypeCompany : 0},
-                {QStringLiteral("ownerId"), company ? target : 0},
-                {QStringLiteral("taskId"), company ? 0 : target}, {QStringLiteral("parentId"), 0}};
-            return true;
-        }
-        const QVariantMap folder = store.row(kind(), target);
-        if (folder.isEmpty() || folder.value(QStringLiteral("atype")).toInt() != 0
-            || !mayRead(store, context.personId(), folder))
-            return false;
-        for (const char *key : {"ownerType", "ownerId", "taskId"})
-            place.insert(QLatin1String(key), folder.value(QLatin1String(key)));
-        place.insert(QStringLiteral("parentId"), target);
-        return true;
-    }
-
-    bool samePlace(const QVariantMap &row, const QVariantMap &place)
-    {
-        for (const char *key : {"ownerType", "ownerId", "taskId", "parentId"}) {
-            if (row.value(QLatin1String(key)).toLongLong() != place.value(QLatin1String(key)).toLongLong())
-                return false;
-        }
-        return row.value(QStringLiteral("deleteFlag")).toInt() == 0;
-    }
-
     // Each source copied into the target, or, where the target holds a
     // document of its name, that document reported with "exists" (its id,
     // the source's stored file as "resource", the source as "oldId", and
@@ -223,7 +182,8 @@ namespace {
     {
         DevStore &store = context.store();
         QVariantMap place;
-        if (!placeOf(context, context.paramIntOr(QStringLiteral("targetFolder"), 0), place))
+        if (!placeOf(context.store(), context.personId(),
+                context.paramIntOr(QStringLiteral("targetFolder"), 0), place))
             return DevReply::error(devcode::kForbidden, QStringLiteral("目标文件夹不存在或没有权限"));
         QVariantList result;
         for (const QVariant &id : context.jsonBody().toList()) {
@@ -260,12 +220,6 @@ namespace {
         return DevReply::ok(result);
     }
 
-    bool mayChange(HandlerContext &context, const QVariantMap &row)
-    {
-        return mayRead(context.store(), context.personId(), row)
-            && !row.value(QStringLiteral("_readOnly")).toBool();
-    }
-
     // The documents "arcIds" take the stored files "spaceFileIds", one each.
     DevReply overwrite(HandlerContext &context, const QStringList &ids, const QStringList &files)
     {
@@ -275,7 +229,7 @@ namespace {
         QVariantList result;
         for (int i = 0; i < ids.size(); ++i) {
             QVariantMap row = store.row(kind(), ids.at(i).toLongLong());
-            if (row.isEmpty() || !mayChange(context, row))
+            if (row.isEmpty() || !mayChange(context.store(), context.personId(), row))
                 return DevReply::error(devcode::kForbidden, QStringLiteral("无编辑权限，无法替换"));
             row.insert(QStringLiteral("_fileId"), files.at(i).toLongLong());
             row.insert(QStringLiteral("version"), row.value(QStringLiteral("version")).toInt() + 1);
@@ -340,8 +294,9 @@ namespace {
         for (int i = 0; i < ids.size(); ++i) {
             QVariantMap target = store.row(kind(), ids.at(i).toLongLong());
             QVariantMap source = store.row(kind(), old.at(i).toLongLong());
-            if (target.isEmpty() || source.isEmpty() || !mayChange(context, target)
-                || !mayChange(context, source))
+            if (target.isEmpty() || source.isEmpty()
+                || !mayChange(context.store(), context.personId(), target)
+                || !mayChange(context.store(), context.personId(), source))
                 return DevReply::error(devcode::kForbidden, QStringLiteral("无编辑权限，无法替换"));
             target.insert(QStringLiteral("_fileId"), source.value(QStringLiteral("_fileId")));
             target.insert(QStringLiteral("version"), target.value(QStringLiteral("version")).toInt() + 1);
@@ -358,7 +313,8 @@ namespace {
         DevStore &store = context.store();
         const QVariantMap body = context.jsonBody().toMap();
         QVariantMap place;
-        if (!placeOf(context, body.value(QStringLiteral("parentId")).toLongLong(), place))
+        if (!placeOf(context.store(), context.personId(), body.value(QStringLiteral("parentId")).toLongLong(),
+                place))
             return DevReply::error(devcode::kForbidden, QStringLiteral("目标文件夹不存在或没有权限"));
         QVariantList result;
         for (const QVariant &id : body.value(QStringLiteral("ids")).toList()) {

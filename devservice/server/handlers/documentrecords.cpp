@@ -121,4 +121,45 @@ int fileType(const QString &fileName)
     return 1;
 }
 
+bool mayChange(const DevStore &store, qint64 personId, const QVariantMap &row)
+{
+    return mayRead(store, personId, row) && !row.value(QStringLiteral("_readOnly")).toBool();
+}
+
+bool placeOf(const DevStore &store, qint64 personId, qint64 target, QVariantMap &place)
+{
+    if (target == 1) {
+        place = {{QStringLiteral("ownerType"), kOwnerTypePerson}, {QStringLiteral("ownerId"), personId},
+            {QStringLiteral("taskId"), 0}, {QStringLiteral("parentId"), 1}};
+        return true;
+    }
+    const QVariantMap task = store.row(taskrecords::kind(), target);
+    if (!task.isEmpty()) {
+        const bool company = task.value(QStringLiteral("tcategory")).toInt() == taskrecords::kCompanyCategory;
+        if (!taskrecords::isMember(task, personId))
+            return false;
+        place = {{QStringLiteral("ownerType"), company ? taskrecords::kOwnerTypeCompany : 0},
+            {QStringLiteral("ownerId"), company ? target : 0},
+            {QStringLiteral("taskId"), company ? 0 : target}, {QStringLiteral("parentId"), 0}};
+        return true;
+    }
+    const QVariantMap folder = store.row(kind(), target);
+    if (folder.isEmpty() || folder.value(QStringLiteral("atype")).toInt() != 0
+        || !mayRead(store, personId, folder))
+        return false;
+    for (const char *key : {"ownerType", "ownerId", "taskId"})
+        place.insert(QLatin1String(key), folder.value(QLatin1String(key)));
+    place.insert(QStringLiteral("parentId"), target);
+    return true;
+}
+
+bool samePlace(const QVariantMap &row, const QVariantMap &place)
+{
+    for (const char *key : {"ownerType", "ownerId", "taskId", "parentId"}) {
+        if (row.value(QLatin1String(key)).toLongLong() != place.value(QLatin1String(key)).toLongLong())
+            return false;
+    }
+    return row.value(QStringLiteral("deleteFlag")).toInt() == 0;
+}
+
 } // namespace documentrecords

@@ -38,5 +38,14 @@ namespace documentrecords {
 bool mayRead(const DevStore &store, qint64 personId, const QVariantMap &row);
 // The file-type code of a file name (0 is a folder, so never returned).
 int fileType(const QString &fileName);
+// Read, and not made read-only for the members.
+bool mayChange(const DevStore &store, qint64 personId, const QVariantMap &row);
+
+// Where documents put into `target` go: the drive root 1, a project or
+// company top (its task id), or a folder; the keys "ownerType", "ownerId",
+// "taskId", "parentId". False when the person may not put anything there.
+bool placeOf(const DevStore &store, qint64 personId, qint64 target, QVariantMap &place);
+// A live document of that place.
+bool samePlace(const QVariantMap &row, const QVariantMap &place);
 
 } // namespace documentrecords

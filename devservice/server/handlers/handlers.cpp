@@ -14,6 +14,7 @@ void addAll(HandlerTable &table)
     addUserContactService(table);
     addKnowledgeService(table);
     addDocumentCopyService(table);
+    addDocumentUploadService(table);
     addSystemService(table);
     addSaleService(table);
     addSpaceService(table);

@@ -29,6 +29,9 @@ void addKnowledgeService(HandlerTable &table); // /tc/knowledgeService, /tc/IArc
 // The copy-to dialog and the cloud-file chooser: document trees, copies,
 // name conflicts, saving and sending documents.
 void addDocumentCopyService(HandlerTable &table);
+// The upload, new-folder, new-document and merge dialogs: uploads, new
+// folders and online documents, the merge name check.
+void addDocumentUploadService(HandlerTable &table);
 void addSystemService(HandlerTable &table); // /tc/SystemService
 void addSaleService(HandlerTable &table); // /tc/saleService
 void addSaleStatistics(HandlerTable &table); // /tc/saleService statistics, from addSaleService

@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QUrl>
 
-namespace doctest {
+namespace orvtest {
 
 class BrowserRecorder : public QObject
 {
@@ -28,4 +28,4 @@ public slots:
     void open(const QUrl &url) { opened.append(url); }
 };
 
-} // namespace doctest
+} // namespace orvtest
