@@ -20,8 +20,10 @@
 #include <QDoubleSpinBox>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -249,10 +251,12 @@ private slots:
                 QVariantList {record(7, 1752969600000, QStringLiteral("客户预算约二十万")),
                     record(8, 1753969600000, QString(), QStringLiteral("下次跟进：月底前回访"))}}}));
         auto *form = qobject_cast<xjkhWidget *>(ShowWidgetByName<xjkhWidget>(QStringLiteral("xjkhWidget")));
-        form->openCustomer(kOwned, 61, 2);
-        QCOMPARE(form->currentTab(), 1);
+        form->setCustomer(false, kOwned, 61, xjkhWidget::View, 2);
+        QVERIFY(form->tabButton(1)->isVisibleTo(form));
+        form->showTab(1);
         QTRY_COMPARE(form->dealTab()->amountBox()->value(), 320000.5);
-        QCOMPARE(form->detail(QStringLiteral("name"))->text(), QStringLiteral("苏州恒通机电有限公司"));
+        QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("lineEdit_name"))->text(),
+            QStringLiteral("苏州恒通机电有限公司"));
         QVERIFY(orvtest::saveWindowShot(form, QStringLiteral("crm_closed_deal")));
         form->showTab(2);
         QTRY_COMPARE(form->recordTab()->rows().size(), 2);

@@ -154,7 +154,8 @@ private slots:
         QSignalSpy counts(CXsglManager::instance(), &CXsglManager::signal_getxsgldspcountlist);
         CXsglManager::instance()->requestListApprovalRecord(0);
         QVERIFY(counts.wait(10000));
-        QCOMPARE(CXsglManager::instance()->pendingApprovalCount(kCompanyId), 12);
+        // 12 of the first seed and 20 of the sales lists' seed await the user.
+        QCOMPARE(CXsglManager::instance()->pendingApprovalCount(kCompanyId), 32);
     }
 
     void theUsersTaskListsAndCountersArrive()

@@ -995,7 +995,7 @@ void TestEndToEnd::walkSalesPages(CTeamWorkTablePage *bench, QWidget *window)
     pool->onBtnKhfpClicked();
     auto *assign = qobject_cast<khfpWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(assign);
-    QTRY_COMPARE(assign->tree()->topLevelItemCount(), 2);
+    QTRY_COMPARE(assign->tree()->topLevelItemCount(), 3);
     assign->tree()->expandAll();
     // A member picked: ticked in the tree, listed on the right.
     assign->onAddItems(
