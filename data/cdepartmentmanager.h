@@ -154,9 +154,9 @@ signals:
     void signal_response_findtddk();
     void signal_response_getteaminvitelink(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_xgbmcy(int type, qlonglong teamid, int code);
-    // The outcome of a department list, rename, deletion or link renewal of
-    // a company: its request type, whether the service accepted it and the
-    // service's "message". The pages tell the user from it.
+    // The outcome of a department list, rename, deletion, link renewal or
+    // project assignment of a company: its request type, whether the service
+    // accepted it and the service's "message". The pages tell the user from it.
     void signal_response_orgaction(int type, qlonglong companyId, bool ok, const QString &message);
     // A request of this manager got no answer (network failure, time-out):
     // its kind, the caller's tag and the network error code.

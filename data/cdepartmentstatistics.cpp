@@ -41,6 +41,14 @@ bool replyOk(const QVariantMap &dataMap)
     return false;
 }
 
+// The call tag of the requests whose tag is their parameter map: the same
+// map without the token, so that a tag can be compared and shown safely.
+QVariantMap paramTag(QVariantMap headers)
+{
+    headers.remove(kTokenKey);
+    return headers;
+}
+
 void insertWhenNotZero(QVariantMap &headers, const QString &key, qint64 value)
 {
     if (value != 0)
@@ -61,8 +69,8 @@ void CDepartmentManager::GetTaskOutline(qint64 companyId, qint64 personId)
     QVariantMap headers = requestHeaders();
     headers.insert(kTaskIdKey, decimal(companyId));
     headers.insert(kPersonIdKey, decimal(personId));
-    datarequest::post(
-        MethodType_GetGzdtXmtj, headers, g_url_taskMemberService_getTaskOutline_GetGzdtXmtj, headers);
+    datarequest::post(MethodType_GetGzdtXmtj, paramTag(headers),
+        g_url_taskMemberService_getTaskOutline_GetGzdtXmtj, headers);
 }
 
 void CDepartmentManager::FindWorkTrends(qint64 companyId, qint64 personId)
@@ -70,7 +78,8 @@ void CDepartmentManager::FindWorkTrends(qint64 companyId, qint64 personId)
     QVariantMap headers = requestHeaders();
     headers.insert(kTaskIdKey, decimal(companyId));
     headers.insert(kPersonIdKey, decimal(personId));
-    datarequest::post(MethodType_GetGzdtCyxmList, headers, g_url_taskMemberService_findWorkTrends, headers);
+    datarequest::post(
+        MethodType_GetGzdtCyxmList, paramTag(headers), g_url_taskMemberService_findWorkTrends, headers);
 }
 
 void CDepartmentManager::FindTaskAssess(qint64 companyId, qint64 personEdId)
@@ -78,7 +87,8 @@ void CDepartmentManager::FindTaskAssess(qint64 companyId, qint64 personEdId)
     QVariantMap headers = requestHeaders();
     headers.insert(kTaskIdKey, decimal(companyId));
     headers.insert(QStringLiteral("personEdId"), decimal(personEdId));
-    datarequest::post(MethodType_GetGzdtGzpjList, headers, g_url_taskMemberService_findTaskAssess, headers);
+    datarequest::post(
+        MethodType_GetGzdtGzpjList, paramTag(headers), g_url_taskMemberService_findTaskAssess, headers);
 }
 
 void CDepartmentManager::FindProjectDepartmentList(qint64 companyId, int start, int pageSize)
@@ -201,8 +211,8 @@ void CDepartmentManager::GetAttendanceCount(qint64 companyId, qint64 personId, c
     headers.insert(kPersonIdKey, decimal(personId));
     if (!attendanceTime.isEmpty())
         headers.insert(QStringLiteral("attendanceTime"), attendanceTime);
-    datarequest::post(
-        MethodType_GetTdcyGstj, headers, g_url_taskMemberService_findTaskMembershipAttendanceCount, headers);
+    datarequest::post(MethodType_GetTdcyGstj, paramTag(headers),
+        g_url_taskMemberService_findTaskMembershipAttendanceCount, headers);
 }
 
 void CDepartmentManager::FindTaskMembershipRecordList(qint64 companyId, qint64 personId, int year, int month)
@@ -212,8 +222,8 @@ void CDepartmentManager::FindTaskMembershipRecordList(qint64 companyId, qint64 p
     headers.insert(kPersonIdKey, decimal(personId));
     insertWhenNotZero(headers, kYearKey, year);
     insertWhenNotZero(headers, kMonthKey, month);
-    datarequest::post(
-        MethodType_GetTdcyxmGstj, headers, g_url_taskMemberService_findTaskMembershipRecordList, headers);
+    datarequest::post(MethodType_GetTdcyxmGstj, paramTag(headers),
+        g_url_taskMemberService_findTaskMembershipRecordList, headers);
 }
 
 void CDepartmentManager::ListTaskAttendanceStatistics(
@@ -374,6 +384,7 @@ void CDepartmentManager::onResponseGetTdxmWcd(const QVariant &tag, const QVarian
 
 void CDepartmentManager::onResponseTdZpxm(const QVariant &tag, const QVariantMap &dataMap)
 {
+    reportOutcome(MethodType_GetTdZpxm, tag, dataMap);
     if (!replyOk(dataMap))
         return;
     const qint64 companyId = readerutil::toInt64(tag);

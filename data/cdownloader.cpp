@@ -151,9 +151,10 @@ void CDownLoader::downloadExcelTemplate(const QVariant &params, const QVariant &
     enqueue(Kind::ExcelTemplate, params, fileInfo, isArcId);
 }
 
-void CDownLoader::downloadMemberDynamicExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+QString CDownLoader::downloadMemberDynamicExcel(
+    const QVariant &params, const QVariant &fileInfo, bool isArcId)
 {
-    enqueue(Kind::MemberDynamicExcel, params, fileInfo, isArcId);
+    return enqueue(Kind::MemberDynamicExcel, params, fileInfo, isArcId);
 }
 
 void CDownLoader::downCustomerDiskExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
@@ -245,12 +246,12 @@ QString CDownLoader::prepareItem(
     return key;
 }
 
-void CDownLoader::enqueue(Kind kind, const QVariant &params, const QVariant &fileInfo, bool isArcId)
+QString CDownLoader::enqueue(Kind kind, const QVariant &params, const QVariant &fileInfo, bool isArcId)
 {
     const QString path = savedFilePath(params.toMap().value(QStringLiteral("path")).toString());
     const QString key = prepareItem(params, path, fileInfo, isArcId);
     if (key.isEmpty())
-        return;
+        return key;
     PendingDownload item;
     item.key = key;
     item.kind = kind;
@@ -267,6 +268,7 @@ void CDownLoader::enqueue(Kind kind, const QVariant &params, const QVariant &fil
     }
     if (startNow)
         startFront();
+    return key;
 }
 
 void CDownLoader::reloadFile(
@@ -343,6 +345,7 @@ void CDownLoader::startFront()
         const QSqlError error = m_files->updateState(item.key, DownloadState_Failed);
         if (error.isValid())
             qDebug() << "download list: updateState failed:" << error.text();
+        emit signal_itemfinished(item.key, false);
         if (emptied) {
             emit signal_response_downloadcomplete(false);
             return;
@@ -492,6 +495,7 @@ void CDownLoader::endFront(bool ok)
     const QSqlError error = m_files->updateState(item.key, ok ? DownloadState_Done : DownloadState_Failed);
     if (error.isValid())
         qDebug() << "download list: updateState failed:" << error.text();
+    emit signal_itemfinished(item.key, ok);
     if (emptied)
         emit signal_response_downloadcomplete(ok);
     else

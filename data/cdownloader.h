@@ -60,7 +60,9 @@ public:
     void downCustomerDuplicationDataExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
     void downCustomerOrderExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
     void downloadExcelTemplate(const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    void downloadMemberDynamicExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
+    // Returns the item's key (empty when nothing was queued); its end is
+    // reported by signal_itemfinished.
+    QString downloadMemberDynamicExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
     void downCustomerDiskExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
     void downloadCustomerExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
     void downTaskAttendanceStatisticsExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
@@ -92,6 +94,10 @@ public slots:
 signals:
     void signal_response_downloaddoc();
     void signal_response_downloadcomplete(bool ok);
+    // One item ended: its file is in place (ok) or the old one was kept.
+    // Emitted on the worker's thread; connect with a receiver on the GUI
+    // thread to have it queued there.
+    void signal_itemfinished(const QString &key, bool ok);
 
 private:
     struct PendingDownload
@@ -107,7 +113,7 @@ private:
 
     CDownLoader(CWebService *service, CDownLoadFileDB *files, CDownLoadParamDB *params);
 
-    void enqueue(Kind kind, const QVariant &params, const QVariant &fileInfo, bool isArcId);
+    QString enqueue(Kind kind, const QVariant &params, const QVariant &fileInfo, bool isArcId);
     QString prepareItem(const QVariant &params, const QString &path, const QVariant &fileInfo, bool isArcId);
     static qint64 expectedSizeOf(Kind kind, const QVariant &fileInfo, bool isArcId);
     // Starts the front item; items whose target cannot be opened fail at once.

@@ -15,16 +15,46 @@ LazyRowWidgets::LazyRowWidgets(QListWidget *list, int rowHeight, Factory factory
     connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LazyRowWidgets::refresh);
 }
 
+LazyRowWidgets::LazyRowWidgets(QListWidget *list, Factory factory)
+    : QObject(list)
+    , m_list(list)
+    , m_rowHeight(0)
+    , m_factory(std::move(factory))
+{
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyRowWidgets::refresh);
+    connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LazyRowWidgets::refresh);
+}
+
+void LazyRowWidgets::shownRows(int &first, int &last) const
+{
+    const int count = m_list->count();
+    if (m_rowHeight > 0) {
+        first = m_list->verticalScrollBar()->value() / m_rowHeight;
+        last = first + m_list->viewport()->height() / m_rowHeight + 1;
+        return;
+    }
+    // Differing heights: walk down from the row at the top of the view
+    // until one starts below it.
+    const QModelIndex top = m_list->indexAt(QPoint(1, 1));
+    first = top.isValid() ? top.row() : 0;
+    const int height = qMax(1, m_list->viewport()->height());
+    last = first;
+    while (last + 1 < count && m_list->visualItemRect(m_list->item(last + 1)).top() < height)
+        ++last;
+}
+
 void LazyRowWidgets::refresh()
 {
     const int count = m_list->count();
-    const int top = m_list->verticalScrollBar()->value() / m_rowHeight;
-    const int shown = m_list->viewport()->height() / m_rowHeight + 1;
+    int top = 0;
+    int bottom = 0;
+    shownRows(top, bottom);
     const int first = qMax(0, top - kAround);
-    const int last = qMin(count - 1, top + shown + kAround);
+    const int last = qMin(count - 1, bottom + kAround);
     for (auto it = m_made.begin(); it != m_made.end();) {
         const int row = m_list->row(it.key());
-        if (row >= top - kKeep && row <= top + shown + kKeep) {
+        if (row >= top - kKeep && row <= bottom + kKeep) {
             ++it;
             continue;
         }

@@ -1,7 +1,8 @@
 // Row widgets of a QListWidget made only for the rows in view and a few
 // around them, and released again once they are far out of view, so that a
-// list of many rows (all of one height) stays fast. The list scrolls per
-// pixel; the factory builds the widget of a row from the row's item data.
+// list of many rows stays fast. The rows are all of one height, or (second
+// constructor) each of its item's size hint. The list scrolls per pixel; the
+// factory builds the widget of a row from the row's item data.
 //
 // GUI thread only.
 #pragma once
@@ -27,6 +28,8 @@ public:
     static constexpr int kKeep = 30;
 
     LazyRowWidgets(QListWidget *list, int rowHeight, Factory factory);
+    // Rows of differing heights (their items' size hints).
+    LazyRowWidgets(QListWidget *list, Factory factory);
 
     // Makes the widgets of the rows now in view; call after rows changed.
     void refresh();
@@ -36,6 +39,9 @@ public:
     QWidget *widget(QListWidgetItem *item) const;
 
 private:
+    // The rows in view: [first, last].
+    void shownRows(int &first, int &last) const;
+
     QListWidget *m_list;
     const int m_rowHeight;
     Factory m_factory;

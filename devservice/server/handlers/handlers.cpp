@@ -22,6 +22,7 @@ void addAll(HandlerTable &table)
     addSummaryService(table);
     addTaskMemberService(table);
     addTaskMemberSearch(table);
+    addTaskMemberHr(table);
     addSystemMessageService(table);
     addTaskStctisticsService(table);
     addBackstagePages(table);

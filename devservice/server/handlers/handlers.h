@@ -41,6 +41,7 @@ void addScheduleItemService(HandlerTable &table); // /tc/schedule/itemService
 void addSummaryService(HandlerTable &table); // /tc/schedule/summaryService
 void addTaskMemberService(HandlerTable &table); // /tc/taskMemberService
 void addTaskMemberSearch(HandlerTable &table); // /tc/taskMemberService search*, the global search
+void addTaskMemberHr(HandlerTable &table); // /tc/taskMemberService, the HR analysis of a company
 void addSystemMessageService(HandlerTable &table); // /tc/systemMessageService, friend requests
 void addTaskStctisticsService(HandlerTable &table); // /tc/taskStctisticsService
 void addBackstagePages(HandlerTable &table); // /admin/<console>, the back-office login pages

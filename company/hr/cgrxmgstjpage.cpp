@@ -1,0 +1,240 @@
+#include <company/hr/cgrxmgstjpage.h>
+
+#include <company/hr/cxmgstjitemwidget.h>
+#include <company/hr/deferredwork.h>
+#include <company/hr/hrforms.h>
+#include <company/workspace/lazyrowwidgets.h>
+#include <core/cwebservice.h>
+#include <core/records/readerutil.h>
+#include <core/responsecheck.h>
+#include <data/cdepartmentmanager.h>
+#include <widgets/clistwidget.h>
+
+#include <QComboBox>
+#include <QDate>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr float kSortBase = 999999;
+
+const char kComboStyle[] = "QComboBox{background:#f8f8fc;border:1px solid #dbdbdb;border-radius:2px;"
+                           "font:14px \"微软雅黑\";color:#666666;padding-left:10px;}"
+                           "QComboBox::drop-down{width:30px;border:none;}"
+                           "QComboBox::down-arrow{image:url(:/style/blue/signin/drop_down_icon_hover.png);}";
+
+QComboBox *selector(QWidget *parent, const char *name, int minWidth)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setMinimumSize(minWidth, 36);
+    box->setStyleSheet(QString::fromUtf8(kComboStyle));
+    return box;
+}
+
+} // namespace
+
+CGrXmGstjPage::CGrXmGstjPage(QWidget *parent)
+    : QWidget(parent)
+    , m_sync(new DeferredWork(this, [this] {
+        syncRows();
+        arrangeRows();
+    }))
+{
+    setObjectName(QStringLiteral("xmgstjpage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("CGrXmGstjPage{border:1px solid #dbdbdb;}"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("filterBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setFixedHeight(60);
+    bar->setStyleSheet(QStringLiteral("#filterBar{background:#ffffff;border-bottom:1px solid #ebecf0;}"));
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(30, 0, 30, 0);
+    barRow->setSpacing(10);
+    m_filter = selector(bar, "filterComboBox", 180);
+    m_year = selector(bar, "yearComboBox", 120);
+    m_month = selector(bar, "monthComboBox", 120);
+    barRow->addWidget(m_filter);
+    barRow->addStretch(1);
+    barRow->addWidget(m_year);
+    barRow->addWidget(m_month);
+    column->addWidget(bar);
+
+    m_list = new CListWidget(this);
+    m_list->setObjectName(QStringLiteral("listWidget"));
+    m_list->setStyleSheet(QStringLiteral("QListWidget{background:rgb(249,249,252);border:none;}"));
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    column->addWidget(m_list, 1);
+    m_lazy = new LazyRowWidgets(
+        m_list, CXmGstjItemWidget::kRowHeight, [this](QListWidgetItem *item) { return makeRow(item); });
+
+    m_filter->addItem(QStringLiteral("全部数据"), 0);
+    m_filter->addItem(QStringLiteral("年度数据"), 1);
+    m_filter->addItem(QStringLiteral("月度数据"), 2);
+    const QDate today = QDate::currentDate();
+    for (int year = today.year(); year >= 2010; --year)
+        m_year->addItem(QStringLiteral("%1年").arg(year), year);
+    for (int month = 1; month <= 12; ++month)
+        m_month->addItem(QStringLiteral("%1月").arg(month), month);
+    m_month->setCurrentIndex(today.month() - 1);
+    m_year->hide();
+    m_month->hide();
+
+    connect(m_filter, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &CGrXmGstjPage::currentFilterChanged);
+    connect(m_year, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &CGrXmGstjPage::currentYearChanged);
+    connect(m_month, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &CGrXmGstjPage::currentMonthChanged);
+    connect(CWebService::instance(), &CWebService::signal_response_gettdcyxmgstj, this,
+        &CGrXmGstjPage::onResponseGetTdcyxmGstj);
+}
+
+void CGrXmGstjPage::setMember(qint64 teamId, qint64 personId)
+{
+    m_companyId = teamId;
+    m_personId = personId;
+    requestRecords();
+}
+
+void CGrXmGstjPage::currentFilterChanged(int index)
+{
+    Q_UNUSED(index)
+    m_year->show();
+    m_month->show();
+    const int filter = m_filter->currentData().toInt();
+    if (filter == 0) {
+        m_year->hide();
+        m_month->hide();
+    } else if (filter == 1) {
+        m_month->hide();
+    }
+    requestRecords();
+}
+
+void CGrXmGstjPage::currentYearChanged(int index)
+{
+    Q_UNUSED(index)
+    requestRecords();
+}
+
+void CGrXmGstjPage::currentMonthChanged(int index)
+{
+    Q_UNUSED(index)
+    requestRecords();
+}
+
+void CGrXmGstjPage::requestRecords()
+{
+    const int filter = m_filter->currentData().toInt();
+    const int year = filter >= 1 ? m_year->currentData().toInt() : 0;
+    const int month = filter == 2 ? m_month->currentData().toInt() : 0;
+    m_asked = {{QStringLiteral("taskId"), QString::number(m_companyId)},
+        {QStringLiteral("personId"), QString::number(m_personId)}};
+    if (year != 0)
+        m_asked.insert(QStringLiteral("year"), QString::number(year));
+    if (month != 0)
+        m_asked.insert(QStringLiteral("month"), QString::number(month));
+    CDepartmentManager::instance()->FindTaskMembershipRecordList(m_companyId, m_personId, year, month);
+}
+
+void CGrXmGstjPage::onResponseGetTdcyxmGstj(const QVariant &tag, const QVariantMap &reply)
+{
+    if (tag.toMap() != m_asked)
+        return;
+    if (!IsResponseOk(reply)) {
+        qDebug() << "新建项目接口调用失败!";
+        return;
+    }
+    m_records.clear();
+    readerutil::forEachObject(reply.value(QStringLiteral("data")), [this](const QVariantMap &element) {
+        WorkHourRecord record;
+        record.fromMap(element);
+        m_records.append(record);
+    });
+    m_sync->schedule();
+}
+
+void CGrXmGstjPage::syncRows()
+{
+    m_byId.clear();
+    for (const WorkHourRecord &record : qAsConst(m_records))
+        m_byId.insert(record.taskId, record);
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (m_byId.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        m_lazy->forget(it.value());
+        delete it.value();
+        it = m_rows.erase(it);
+    }
+    for (const WorkHourRecord &record : qAsConst(m_records)) {
+        QListWidgetItem *item = m_rows.value(record.taskId);
+        if (!item) {
+            item = new QListWidgetItem(QStringLiteral("0"));
+            item->setSizeHint(QSize(0, CXmGstjItemWidget::kRowHeight));
+            item->setData(kIdRole, record.taskId);
+            item->setForeground(Qt::transparent);
+            m_list->addItem(item);
+            m_rows.insert(record.taskId, item);
+        } else if (auto *row = qobject_cast<CXmGstjItemWidget *>(m_lazy->widget(item))) {
+            row->setRecord(m_byId.value(record.taskId));
+        }
+        item->setData(kTitleRole, record.taskTitle);
+    }
+    m_list->sortItems(Qt::AscendingOrder);
+}
+
+void CGrXmGstjPage::arrangeRows()
+{
+    if (m_records.isEmpty()) {
+        m_lazy->refresh();
+        return;
+    }
+    QList<WorkHourRecord> sorted = m_records;
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const WorkHourRecord &a, const WorkHourRecord &b) { return a.manHaur > b.manHaur; });
+    m_maximum = sorted.first().manHaur;
+    for (const WorkHourRecord &record : qAsConst(sorted)) {
+        QListWidgetItem *item = m_rows.value(record.taskId);
+        const float key = kSortBase - record.manHaur;
+        item->setText(QStringLiteral("%1 - %2").arg(
+            QString::number(double(key), 'g', 6), item->data(kTitleRole).toString()));
+    }
+    m_list->sortItems(Qt::AscendingOrder);
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (auto *widget = qobject_cast<CXmGstjItemWidget *>(m_lazy->widget(m_list->item(row)))) {
+            widget->setMaximum(m_maximum);
+            widget->setRank(row + 1);
+        }
+    }
+    m_lazy->refresh();
+}
+
+QWidget *CGrXmGstjPage::makeRow(QListWidgetItem *item)
+{
+    auto *row = new CXmGstjItemWidget;
+    row->setRecord(m_byId.value(item->data(kIdRole).toLongLong()));
+    row->setMaximum(m_maximum);
+    row->setRank(m_list->row(item) + 1);
+    return row;
+}
+
+QWidget *CGrXmGstjPage::rowWidget(int row) const
+{
+    QListWidgetItem *item = m_list->item(row);
+    return item ? m_lazy->widget(item) : nullptr;
+}

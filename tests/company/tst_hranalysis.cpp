@@ -1,0 +1,383 @@
+// The HR analysis page against the real managers on the loopback service:
+// its tabs and export button by role, taking a company whose details come
+// later, the dynamics base choosing its page, and the member dynamics cards:
+// kept in step with the department list, rows and buttons by role, batch
+// selection, heights, and the one-time guide.
+#include "companyfixture.h"
+
+#include <app/mainwindow/guide/cbubguidmanager.h>
+#include <company/hr/ccydtdptitemwidget.h>
+#include <company/hr/ccydtdptmemberitemwidget.h>
+#include <company/hr/ccydtdptwidget.h>
+#include <company/hr/cteamcydtpage.h>
+#include <company/hr/cteamdtbasepage.h>
+#include <company/hr/cteamrlfxpage.h>
+#include <company/hr/cteamwdgspage.h>
+#include <company/workspace/cteampagewidget.h>
+#include <data/cdepartmentmanager.h>
+#include <data/cteammanager.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+#include <widgets/cstatebutton.h>
+#include <widgets/cwidgetmanager.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace companytest;
+
+namespace {
+
+QVariantMap person(qint64 id, const QString &name, const QString &job = QString(), int ongoing = 0)
+{
+    return {{QStringLiteral("id"), id}, {QStringLiteral("pname"), name},
+        {QStringLiteral("occupationName"), job}, {QStringLiteral("taskSummartCount"), ongoing}};
+}
+
+QVariantMap department(qint64 id, const QString &name, qint64 creator, const QVariantList &members)
+{
+    return {{QStringLiteral("id"), id}, {QStringLiteral("name"), name},
+        {QStringLiteral("creatorId"), creator}, {QStringLiteral("memberList"), members}};
+}
+
+// The first department of every list: Wang (the creator), Li, Zhao, the
+// test user (1001) and the company's other administrator (1002).
+QVariantMap research()
+{
+    return department(21, QStringLiteral("研发中心"), 1005,
+        {person(1006, QStringLiteral("李娜"), QStringLiteral("测试工程师"), 2),
+            person(1005, QStringLiteral("王强"), QStringLiteral("研发总监"), 5),
+            person(1008, QStringLiteral("赵敏")),
+            person(1001, QStringLiteral("我自己"), QStringLiteral("总经理"), 3),
+            person(1002, QStringLiteral("林雨桐"), QStringLiteral("技术总监"), 1)});
+}
+
+void closePopups()
+{
+    while (QWidget *open = CWidgetManager::instance()->currentPopup()) {
+        open->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (CWidgetManager::instance()->currentPopup() == open)
+            break;
+    }
+}
+
+} // namespace
+
+class TestHrAnalysis : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(start(m_service));
+        m_departments = std::make_shared<QVariantList>(QVariantList {research()});
+        auto lists = m_departments;
+        m_service.server.route("POST", kDepartmentsPath, [lists](const orvtest::RecordedRequest &) {
+            return orvtest::Answer::envelope(200, QVariantMap {{QStringLiteral("list"), *lists}});
+        });
+        QVERIFY(loadCompanies());
+        CBubGuidManager::instance()->setTeamZpxmGuide(false);
+    }
+    void cleanup()
+    {
+        closePopups();
+        CTeamPageWidget::setCurrentTeam(0);
+    }
+
+    // ---------------------------------------------------------- HR page
+
+    void theTabsAndTheExportFollowTheRole_data()
+    {
+        QTest::addColumn<qint64>("company");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("admin");
+        QTest::newRow("administrator")
+            << kOwned
+            << QStringList {QStringLiteral("成员动态"), QStringLiteral("项目工时统计"),
+                   QStringLiteral("项目工时统计"), QStringLiteral("考勤统计")}
+            << true;
+        QTest::newRow("member") << kMember
+                                << QStringList {QStringLiteral("工作动态"), QStringLiteral("项目工时统计"),
+                                       QStringLiteral("项目工时排行"), QStringLiteral("考勤统计")}
+                                << false;
+    }
+    void theTabsAndTheExportFollowTheRole()
+    {
+        QFETCH(qint64, company);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, admin);
+        QVERIFY(loadDetail(company));
+        CTeamPageWidget::setCurrentTeam(company);
+        CTeamRLFXPage page;
+        page.resize(1100, 700);
+        page.show();
+        page.setTeamId(company);
+        page.activate();
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(page.tabButton(i)->text(), texts.at(i));
+        QCOMPARE(page.tabButton(1)->isVisible(), !admin);
+        QCOMPARE(page.exportButton()->isVisible(), admin);
+        QCOMPARE(page.nameLabel()->text(),
+            company == kOwned ? QStringLiteral("星河智造科技有限公司")
+                              : QStringLiteral("青禾餐饮管理有限公司"));
+        auto *dynamics
+            = page.stack()->widget(0)->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+        QCOMPARE(dynamics->currentIndex(), admin ? 0 : 1);
+        // The tabs that come with another page table entry show the empty state.
+        page.onBtttonClicked(3);
+        QCOMPARE(page.stack()->currentIndex(), 3);
+        QVERIFY(!page.exportButton()->isVisible());
+        QVERIFY(!page.tabButton(0)->isChecked());
+        page.onBtttonClicked(2);
+        QCOMPARE(page.exportButton()->isVisible(), admin);
+        // A details reply while tab 3 shows keeps the export hidden.
+        page.onBtttonClicked(3);
+        QVERIFY(loadDetail(company));
+        QVERIFY(!page.exportButton()->isVisible());
+        // Every activation comes back to tab 0.
+        page.activate();
+        QCOMPARE(page.stack()->currentIndex(), 0);
+        QVERIFY(page.tabButton(0)->isChecked());
+        if (!admin) {
+            m_service.answer(QStringLiteral("/tc/taskMemberService/findTaskMembershipAttendanceCount"),
+                R"({"sumHaur":1264,"overtimeHaur":86.5,"sumDay":8.5,"overtimeDay":0.5,"sumMonth":126,)"
+                R"("overtimeMonth":9,"ratio":2.2})");
+            page.onBtttonClicked(1);
+            auto *hours = qobject_cast<CTeamWDGSPage *>(page.stack()->currentWidget());
+            QVERIFY(hours);
+            QTRY_COMPARE(hours->valueLabel(CWorkHourStatBase::Total)->text(), QStringLiteral("1264.0小时"));
+            QCOMPARE(hours->valueLabel(CWorkHourStatBase::Ratio)->text(), QStringLiteral("↑2.20%"));
+            QVERIFY(orvtest::saveWindowShot(&page, QStringLiteral("company_hr_member_hours")));
+        }
+    }
+
+    void aCompanyNotYetCachedIsTakenWhenItsDetailsArrive()
+    {
+        QVERIFY(loadDetail(kOwned));
+        CTeamRLFXPage page;
+        page.show();
+        page.setTeamId(kOwned);
+        page.activate();
+        // 504 is in no list the user has seen: kept, not dropped, and taken
+        // over once its details arrive.
+        QVariantMap details
+            = QJsonDocument::fromJson(servicetest::fixtureBytes(QStringLiteral("company/details.json")))
+                  .toVariant()
+                  .toMap();
+        QVariantMap joined = details.value(QStringLiteral("502")).toMap();
+        QVariantMap summary = joined.value(QStringLiteral("summaryBean")).toMap();
+        summary.insert(QStringLiteral("id"), 504);
+        summary.insert(QStringLiteral("title"), QStringLiteral("新加入的公司"));
+        joined.insert(QStringLiteral("summaryBean"), summary);
+        m_service.server.route("POST", kDetailPath, orvtest::Answer::envelope(200, joined));
+        page.setTeamId(504);
+        QCOMPARE(page.teamId, kOwned);
+        QVERIFY(loadDetail(504));
+        QCOMPARE(page.teamId, Q_INT64_C(504));
+        QCOMPARE(page.nameLabel()->text(), QStringLiteral("新加入的公司"));
+    }
+
+    void theDynamicsBaseChoosesItsPageOnEveryDetailsReply()
+    {
+        QVERIFY(loadDetail(kOwned));
+        CTeamDTBasePage base;
+        base.setTeamId(kOwned);
+        QCOMPARE(base.stack()->currentIndex(), 0);
+        QCOMPARE(base.memberPage()->teamId, kOwned);
+        // The service now answers that the user no longer administers 501.
+        QVariantMap details
+            = QJsonDocument::fromJson(servicetest::fixtureBytes(QStringLiteral("company/details.json")))
+                  .toVariant()
+                  .toMap();
+        QVariantMap owned = details.value(QStringLiteral("501")).toMap();
+        QVariantMap summary = owned.value(QStringLiteral("summaryBean")).toMap();
+        summary.insert(QStringLiteral("manager"), 1009);
+        summary.insert(QStringLiteral("teamManager"), 1009);
+        summary.insert(QStringLiteral("adminGroups"), QStringList {QStringLiteral("1009")});
+        owned.insert(QStringLiteral("summaryBean"), summary);
+        m_service.server.route("POST", kDetailPath, orvtest::Answer::envelope(200, owned));
+        QVERIFY(loadDetail(kOwned));
+        QCOMPARE(base.stack()->currentIndex(), 1);
+        // Another company's reply changes nothing; the same company twice neither.
+        base.setTeamId(kOwned);
+        QCOMPARE(base.stack()->currentIndex(), 1);
+    }
+
+    // ----------------------------------------------------- member cards
+
+    void theCardsFollowTheDepartmentListInPlace()
+    {
+        QVERIFY(loadDetail(kOwned));
+        CTeamPageWidget::setCurrentTeam(kOwned);
+        *m_departments = {department(31, QStringLiteral("A"), 0, {}),
+            department(32, QStringLiteral("B"), 0, {}), department(33, QStringLiteral("C"), 0, {})};
+        CTeamCYDTPage page;
+        page.resize(900, 600);
+        page.show();
+        page.setTeamId(kOwned);
+        page.activate();
+        QTRY_COMPARE(page.cards().size(), 3);
+        CCydtDptWidget *a = page.card(31);
+        CCydtDptWidget *c = page.card(33);
+        *m_departments = {department(33, QStringLiteral("C"), 0, {}),
+            department(31, QStringLiteral("A2"), 0, {}), department(34, QStringLiteral("D"), 0, {})};
+        page.activate();
+        QTRY_COMPARE(page.cards().value(2, nullptr) ? page.cards().at(2)->departmentId() : 0, Q_INT64_C(34));
+        const QList<CCydtDptWidget *> cards = page.cards();
+        QCOMPARE(cards.size(), 3);
+        QCOMPARE(cards.at(0), c);
+        QCOMPARE(cards.at(1), a);
+        QVERIFY(!page.card(32));
+        QCOMPARE(a->header()->nameLabel()->text(), QStringLiteral("A2(0)"));
+        // The same company again keeps the cards.
+        page.setTeamId(kOwned);
+        QCOMPARE(page.cards().size(), 3);
+    }
+
+    void rowsPutTheCreatorFirstAndShowButtonsByTheViewersRole_data()
+    {
+        QTest::addColumn<qint64>("company");
+        QTest::addColumn<bool>("admin");
+        QTest::newRow("administrator") << kOwned << true;
+        QTest::newRow("member") << kMember << false;
+    }
+    void rowsPutTheCreatorFirstAndShowButtonsByTheViewersRole()
+    {
+        QFETCH(qint64, company);
+        QFETCH(bool, admin);
+        QVERIFY(loadDetail(company));
+        CTeamPageWidget::setCurrentTeam(company);
+        QVERIFY(loadDepartments(company));
+        QList<MemberGroupBean> departments;
+        QVERIFY(CDepartmentManager::instance()->departmentList(company, departments));
+        CCydtDptWidget card;
+        card.resize(900, 400);
+        card.setDepartment(departments.first());
+        card.show();
+        card.setExpanded(true);
+        // The creator first, the others by their names as plain text.
+        QCOMPARE(card.shownOrder(), QList<qint64>({1005, 1001, 1006, 1002, 1008}));
+        QCOMPARE(card.height(), 66 + 310);
+        QCOMPARE(card.header()->selectButton()->isVisible(), admin);
+        for (qint64 id : card.shownOrder()) {
+            CCydtDptMemberItemWidget *row = card.memberRow(id);
+            QVERIFY2(row, qPrintable(QString::number(id)));
+            const bool own = id == servicetest::kUserId;
+            QCOMPARE(row->hoursButton()->isVisible(), admin || own);
+            QCOMPARE(row->dynamicsButton()->isVisible(), admin || own);
+            QCOMPARE(row->assignButton()->isVisible(), admin);
+            // An administrator (the user, 1002 in 501) cannot be assigned.
+            if (admin)
+                QCOMPARE(row->assignButton()->isEnabled(), id != 1001 && id != 1002);
+            // Without the assign button no timer keeps polling for it.
+            if (!admin)
+                QVERIFY(!row->positionTimer()->isActive());
+        }
+        QCOMPARE(card.memberRow(1005)->findChild<QLabel *>(QStringLiteral("labelPro"))->toolTip(),
+            QStringLiteral("职位：研发总监"));
+        QCOMPARE(card.memberRow(1008)->findChild<QLabel *>(QStringLiteral("labelPro"))->toolTip(),
+            QStringLiteral("职位：无"));
+        QCOMPARE(card.memberRow(1005)->findChild<QLabel *>(QStringLiteral("jxznumlabel"))->text(),
+            QStringLiteral("5"));
+    }
+
+    void batchSelectionCountsAndAssignsInAscendingOrder()
+    {
+        QVERIFY(loadDetail(kOwned));
+        CTeamPageWidget::setCurrentTeam(kOwned);
+        QVERIFY(loadDepartments(kOwned));
+        QList<MemberGroupBean> departments;
+        QVERIFY(CDepartmentManager::instance()->departmentList(kOwned, departments));
+        CCydtDptWidget card;
+        card.resize(900, 400);
+        card.setDepartment(departments.first());
+        card.show();
+        card.setExpanded(true);
+        CCydtDptItemWidget *header = card.header();
+        QTest::mouseClick(header->selectButton(), Qt::LeftButton);
+        QCOMPARE(header->selectButton()->toolTip(), QStringLiteral("取消批量"));
+        QTRY_VERIFY(card.memberRow(1008)->checkBox()->isVisible());
+        card.memberRow(1008)->checkBox()->click();
+        card.memberRow(1005)->checkBox()->click();
+        QCOMPARE(header->checkBox()->text(), QStringLiteral("已选择2个"));
+        QVERIFY(header->assignButton()->isVisible());
+        QCOMPARE(card.selectedMemberIds(), QList<qint64>({1005, 1008}));
+        header->checkBox()->click();
+        QCOMPARE(header->checkBox()->text(), QStringLiteral("已选择5个"));
+        card.memberRow(1006)->checkBox()->click();
+        QVERIFY(!header->checkBox()->isChecked());
+        QCOMPARE(header->checkBox()->text(), QStringLiteral("已选择4个"));
+        QTest::mouseClick(header->selectButton(), Qt::LeftButton);
+        QCOMPARE(header->selectButton()->toolTip(), QStringLiteral("批量操作"));
+        QVERIFY(!card.memberRow(1008)->checkBox()->isVisible());
+        QVERIFY(header->assignButton()->isVisible());
+    }
+
+    void aCardOpensToItsRowsUpToFour_data()
+    {
+        QTest::addColumn<int>("members");
+        QTest::addColumn<int>("height");
+        QTest::newRow("two") << 2 << 224;
+        QTest::newRow("six") << 6 << 376;
+    }
+    void aCardOpensToItsRowsUpToFour()
+    {
+        QFETCH(int, members);
+        QFETCH(int, height);
+        MemberGroupBean group;
+        group.id = 40;
+        group.name = QStringLiteral("市场部");
+        for (int i = 0; i < members; ++i)
+            group.memberList << 2000 + i;
+        CCydtDptWidget card;
+        card.setDepartment(group);
+        card.show();
+        QCOMPARE(card.height(), 66);
+        card.header()->onExpandClicked();
+        QCOMPARE(card.height(), height);
+        card.header()->onExpandClicked();
+        QCOMPARE(card.height(), 66);
+    }
+
+    void theGuideNeedsAMemberRowAndIsShownOnce()
+    {
+        QVERIFY(loadDetail(kOwned));
+        CTeamPageWidget::setCurrentTeam(kOwned);
+        CBubGuidManager::instance()->setTeamZpxmGuide(true);
+        *m_departments = {department(51, QStringLiteral("空部门"), 0, {})};
+        CTeamCYDTPage page;
+        page.resize(1000, 700);
+        page.show();
+        page.setTeamId(kOwned);
+        page.activate();
+        QTRY_COMPARE(page.cards().size(), 1);
+        // A first card without members gives no step: nothing shown, still pending.
+        page.onLoadFinished(true);
+        QVERIFY(!page.guide());
+        QVERIFY(page.guidePending());
+        *m_departments = {research()};
+        page.activate();
+        QTRY_VERIFY(page.card(21));
+        QTRY_VERIFY(!page.guidePending());
+        QVERIFY(!CBubGuidManager::instance()->needsTeamZpxmGuide());
+        QVERIFY(page.card(21)->height() > 66);
+        QVERIFY(orvtest::saveWindowShot(&page, QStringLiteral("company_hr_member_dynamics")));
+    }
+
+private:
+    servicetest::ServiceFixture m_service;
+    std::shared_ptr<QVariantList> m_departments;
+};
+
+ORV_TEST_CLASS(TestHrAnalysis, "net");
+#include "tst_hranalysis.moc"

@@ -1,0 +1,200 @@
+// The HR analysis requests of the local service over real HTTP with its
+// seed: a member's project counts, projects, evaluations and hours, the
+// refusals a plain member meets for somebody else's figures and for
+// assigning projects, the assignment itself and the work-hour workbook.
+#include "devservicefixture.h"
+
+#include <devservice/server/handlers/salesexcel.h>
+#include <support/testregistry.h>
+
+#include <QTest>
+
+using namespace devtest;
+
+namespace {
+
+const QString kBase = QStringLiteral("/tc/taskMemberService/");
+const QString kCompany = QStringLiteral("3000001");
+const QString kAdmin = QStringLiteral("1000001");
+const QString kPlain = QStringLiteral("1000004");
+const QString kPlainAccount = QStringLiteral("13800000004");
+
+QVariantMap dataOf(const HttpResult &result)
+{
+    return result.envelope.value(QStringLiteral("data")).toMap();
+}
+
+int codeOf(const HttpResult &result)
+{
+    return result.envelope.value(QStringLiteral("code")).toInt();
+}
+
+} // namespace
+
+class TestDevServiceHr : public QObject
+{
+    Q_OBJECT
+
+private:
+    ServiceFixture fixture;
+    QString adminToken;
+    QString plainToken;
+
+    HttpResult ask(const QString &token, const QString &name, QVariantMap params)
+    {
+        params.insert(QStringLiteral("proxyUserToken"), token);
+        return fixture.post(kBase + name, params);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(fixture.start(true));
+        adminToken = fixture.login();
+        plainToken = fixture.login(kPlainAccount);
+        QVERIFY(!adminToken.isEmpty());
+        QVERIFY(!plainToken.isEmpty());
+    }
+
+    void aMembersFiguresComeBackForThemselvesAndForAnAdministrator_data()
+    {
+        QTest::addColumn<QString>("asker");
+        QTest::addColumn<QString>("person");
+        QTest::newRow("own figures") << kPlain << kPlain;
+        QTest::newRow("administrator about a member") << kAdmin << kPlain;
+    }
+
+    void aMembersFiguresComeBackForThemselvesAndForAnAdministrator()
+    {
+        QFETCH(QString, asker);
+        QFETCH(QString, person);
+        const QString token = asker == kAdmin ? adminToken : plainToken;
+        const QVariantMap who {{QStringLiteral("taskId"), kCompany}, {QStringLiteral("personId"), person}};
+
+        const QVariantMap outline = dataOf(ask(token, QStringLiteral("getTaskOutline"), who));
+        QVERIFY(outline.value(QStringLiteral("count")).toInt() > 0);
+        QCOMPARE(outline.value(QStringLiteral("count")).toInt(),
+            outline.value(QStringLiteral("doingNum")).toInt()
+                + outline.value(QStringLiteral("finishedNum")).toInt()
+                + outline.value(QStringLiteral("suspendedNum")).toInt());
+
+        const QVariantList projects = dataOf(ask(token, QStringLiteral("findWorkTrends"), who))
+                                          .value(QStringLiteral("list"))
+                                          .toList();
+        QCOMPARE(projects.size(), outline.value(QStringLiteral("count")).toInt());
+        QVERIFY(projects.first().toMap().contains(QStringLiteral("subList")));
+
+        QVariantMap day = who;
+        day.insert(QStringLiteral("attendanceTime"),
+            QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("T00:00:00.000+0800"));
+        const QVariantMap hours
+            = dataOf(ask(token, QStringLiteral("findTaskMembershipAttendanceCount"), day));
+        QVERIFY(hours.value(QStringLiteral("sumHaur")).toDouble() > 100);
+        QVERIFY(hours.value(QStringLiteral("sumMonth")).toDouble()
+            <= hours.value(QStringLiteral("sumHaur")).toDouble());
+
+        QVariantMap year = who;
+        year.insert(QStringLiteral("year"), QString::number(QDate::currentDate().year()));
+        const HttpResult perProject = ask(token, QStringLiteral("findTaskMembershipRecordList"), year);
+        const QVariantList rows = perProject.envelope.value(QStringLiteral("data")).toList();
+        QVERIFY(!rows.isEmpty());
+        QVERIFY(!rows.first().toMap().value(QStringLiteral("taskTitle")).toString().isEmpty());
+    }
+
+    void aPlainMemberIsRefusedAnotherMembersFigures_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("personKey");
+        QTest::newRow("hours") << QStringLiteral("findTaskMembershipAttendanceCount")
+                               << QStringLiteral("personId");
+        QTest::newRow("hours per project")
+            << QStringLiteral("findTaskMembershipRecordList") << QStringLiteral("personId");
+        QTest::newRow("projects") << QStringLiteral("findWorkTrends") << QStringLiteral("personId");
+        QTest::newRow("evaluations") << QStringLiteral("findTaskAssess") << QStringLiteral("personEdId");
+    }
+
+    void aPlainMemberIsRefusedAnotherMembersFigures()
+    {
+        QFETCH(QString, request);
+        QFETCH(QString, personKey);
+        const HttpResult result
+            = ask(plainToken, request, {{QStringLiteral("taskId"), kCompany}, {personKey, kAdmin}});
+        QCOMPARE(codeOf(result), 403);
+        QCOMPARE(result.envelope.value(QStringLiteral("message")).toString(),
+            QStringLiteral("非管理员不能查看其他成员的工时！"));
+    }
+
+    void evaluationsAreTheMembersOwnInTheCompanysProjects()
+    {
+        const QVariantList list
+            = dataOf(ask(adminToken, QStringLiteral("findTaskAssess"),
+                         {{QStringLiteral("taskId"), kCompany}, {QStringLiteral("personEdId"), kPlain}}))
+                  .value(QStringLiteral("list"))
+                  .toList();
+        QVERIFY(!list.isEmpty());
+        for (const QVariant &entry : list) {
+            QCOMPARE(entry.toMap().value(QStringLiteral("assessPersonEdId")).toString(), kPlain);
+            QVERIFY(!entry.toMap().value(QStringLiteral("taskTitle")).toString().isEmpty());
+        }
+    }
+
+    void assigningNeedsAnAdministratorAndAProjectInProgress()
+    {
+        const auto body = [](const QString &project) {
+            return QByteArray("{\"taskIds\":[\"") + project.toLatin1() + "\"],\"members\":[\"1000040\"]}";
+        };
+        const QVariantMap token {{QStringLiteral("proxyUserToken"), plainToken}};
+        QCOMPARE(codeOf(fixture.post(kBase + QStringLiteral("addTaskMember"), token, body("4000108"))), 403);
+        const QVariantMap admin {{QStringLiteral("proxyUserToken"), adminToken}};
+        // A completed project takes nobody.
+        QCOMPARE(codeOf(fixture.post(kBase + QStringLiteral("addTaskMember"), admin, body("4000103"))), 500);
+        QCOMPARE(codeOf(fixture.post(kBase + QStringLiteral("addTaskMember"), admin, body("4000108"))), 200);
+        const QVariantList projects
+            = dataOf(ask(adminToken, QStringLiteral("findWorkTrends"),
+                         {{QStringLiteral("taskId"), kCompany},
+                             {QStringLiteral("personId"), QStringLiteral("1000040")}}))
+                  .value(QStringLiteral("list"))
+                  .toList();
+        bool joined = false;
+        for (const QVariant &project : projects)
+            joined = joined
+                || project.toMap()
+                        .value(QStringLiteral("summaryBean"))
+                        .toMap()
+                        .value(QStringLiteral("id"))
+                        .toLongLong()
+                    == 4000108;
+        QVERIFY(joined);
+    }
+
+    void theWorkHourWorkbookListsTheChosenMembers_data()
+    {
+        QTest::addColumn<QVariantMap>("params");
+        QTest::addColumn<int>("rows");
+        const QString year = QString::number(QDate::currentDate().year());
+        QTest::newRow("company, year") << QVariantMap {{QStringLiteral("year"), year}} << 41;
+        QTest::newRow("department, month") << QVariantMap {{QStringLiteral("year"), year},
+            {QStringLiteral("month"), QString::number(QDate::currentDate().month())},
+            {QStringLiteral("dpmId"), QStringLiteral("2000002")}}
+                                           << 11;
+    }
+
+    void theWorkHourWorkbookListsTheChosenMembers()
+    {
+        QFETCH(QVariantMap, params);
+        QFETCH(int, rows);
+        params.insert(QStringLiteral("taskId"), kCompany);
+        params.insert(QStringLiteral("proxyUserToken"), adminToken);
+        const HttpResult result = fixture.get(kBase + QStringLiteral("downloadMemberDynamicExcel"), params);
+        QCOMPARE(result.status, 200);
+        QList<QStringList> sheet;
+        QVERIFY(salesexcel::readSheet(result.body, &sheet));
+        QCOMPARE(sheet.size(), rows);
+        QCOMPARE(sheet.first().first(), QStringLiteral("姓名"));
+        params.insert(QStringLiteral("proxyUserToken"), plainToken);
+        QCOMPARE(codeOf(fixture.get(kBase + QStringLiteral("downloadMemberDynamicExcel"), params)), 403);
+    }
+};
+
+ORV_TEST_CLASS(TestDevServiceHr, "net");
+#include "tst_devservicehr.moc"
