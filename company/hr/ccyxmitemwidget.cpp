@@ -44,6 +44,7 @@ TaskCounters buildCounters(QWidget *parent, const QMargins &margins)
     row->setSpacing(30);
     auto column = [&](QLabel *&value, const char *color, const QString &caption) {
         auto *box = new QVBoxLayout;
+        box->setSpacing(2);
         value = counterLabel(counters.block, QStringLiteral("0"), color);
         box->addWidget(value);
         box->addWidget(counterLabel(counters.block, caption, "#999999"));
@@ -98,7 +99,7 @@ CCyxmChildItemWidget::CCyxmChildItemWidget(QWidget *parent)
     m_title->setObjectName(QStringLiteral("label_3"));
     m_title->setStyleSheet(
         QStringLiteral("font:14px \"微软雅黑\";color:#666666;background:rgb(248,248,248);"));
-    m_counters = buildCounters(back, QMargins(34, 15, 30, 15));
+    m_counters = buildCounters(back, QMargins(34, 8, 30, 8));
     m_placeholder = new QWidget(m_counters.block);
     m_placeholder->setObjectName(QStringLiteral("xmpjWidget"));
     m_placeholder->setFixedSize(90, 34);
@@ -181,7 +182,7 @@ CCyxmItemWidget::CCyxmItemWidget(QWidget *parent)
     m_manager->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#999999;"));
     nameColumn->addWidget(m_title);
     nameColumn->addWidget(m_manager);
-    m_counters = buildCounters(header, QMargins(34, 20, 30, 20));
+    m_counters = buildCounters(header, QMargins(34, 12, 30, 12));
     m_counters.block->setMinimumWidth(260);
     m_evaluate = orgforms::button(
         m_counters.block, "xmpjButton", QStringLiteral("项目评价"), 90, 34, orgforms::kAccentButtonStyle);

@@ -44,7 +44,7 @@ CGzpjItemWidget::CGzpjItemWidget(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("CGzpjItemWidget"));
-    setFixedWidth(kRowWidth);
+    setMaximumWidth(kRowWidth);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 20);
     outer->setSpacing(0);

@@ -84,6 +84,5 @@ void CGzpjPageWidget::onItemExpand(qint64 projectId, int expanded)
     auto *row = item ? qobject_cast<CGzpjItemWidget *>(m_list->itemWidget(item)) : nullptr;
     if (!row)
         return;
-    item->setSizeHint(QSize(
-        CGzpjItemWidget::kRowWidth, expanded != 0 ? row->rowHeight() : CGzpjItemWidget::kCollapsedHeight));
+    item->setSizeHint(QSize(0, expanded != 0 ? row->rowHeight() : CGzpjItemWidget::kCollapsedHeight));
 }

@@ -70,11 +70,11 @@ CTeamRLFXPage::CTeamRLFXPage(QWidget *parent)
     column->addWidget(title);
 
     auto *nav = new QWidget(this);
-    nav->setObjectName(QStringLiteral("navwidget"));
+    nav->setObjectName(QStringLiteral("hrnavwidget"));
     nav->setAttribute(Qt::WA_StyledBackground);
     nav->setFixedHeight(58);
-    nav->setStyleSheet(QStringLiteral(
-        "QWidget#navwidget{border:0px;border-bottom:1px solid #dbdbdb;background-color:rgb(255,255,255);}"));
+    nav->setStyleSheet(QStringLiteral("QWidget#hrnavwidget{border:0px;border-bottom:1px solid "
+                                      "#dbdbdb;background-color:rgb(255,255,255);}"));
     auto *navRow = new QHBoxLayout(nav);
     navRow->setObjectName(QStringLiteral("navHorizontalLayout"));
     navRow->setContentsMargins(0, 0, 0, 1);

@@ -22,7 +22,7 @@ const char kGreyListStyle[]
       "QScrollBar:vertical{background:transparent;width:10px;}"
       "QScrollBar::handle:vertical{background:lightgray;border:2px solid transparent;border-radius:5px;}"
       "QScrollBar::handle:vertical:hover{background:gray;}"
-      "QScrollBar::sub-line,QScrollBar::add-line{background:transparent;}";
+      "QScrollBar::sub-line,QScrollBar::add-line{background:transparent;height:0px;width:0px;}";
 
 QString shadowFrameStyle(const QString &objectName)
 {
