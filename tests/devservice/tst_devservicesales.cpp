@@ -87,6 +87,22 @@ private slots:
         QTest::newRow("administrator sees channels")
             << kChannels << "3000101" << QVariantMap() << QByteArray() << 200;
         QTest::newRow("stranger company") << kList << "3999999" << QVariantMap() << QByteArray() << 403;
+        QTest::newRow("member exports the public pool")
+            << QStringLiteral("/tc/saleService/downCustomerDiskExcel") << "3000201"
+            << QVariantMap {{QStringLiteral("type"), QStringLiteral("1")}} << QByteArray(R"(["9410331"])")
+            << 403;
+        QTest::newRow("member exports closed customers")
+            << QStringLiteral("/tc/saleService/downCustomerOrderExcel") << "3000201" << QVariantMap()
+            << QByteArray(R"(["9410344"])") << 403;
+        QTest::newRow("member approves")
+            << QStringLiteral("/tc/saleService/approvalCustomer") << "3000201"
+            << QVariantMap {{QStringLiteral("approvalType"), QStringLiteral("1")}} << QByteArray("[]") << 403;
+        QTest::newRow("member throws another's customer into the pool")
+            << QStringLiteral("/tc/saleService/inDiscs") << "3000201" << QVariantMap()
+            << QByteArray(R"(["9410336"])") << 403;
+        QTest::newRow("member throws an own customer into the pool")
+            << QStringLiteral("/tc/saleService/inDiscs") << "3000201" << QVariantMap()
+            << QByteArray(R"(["9410335"])") << 200;
     }
     void plainMembersAreRefusedWhatThePagesHide()
     {
@@ -101,6 +117,30 @@ private slots:
         const HttpResult result = fixture.post(path, headers, body);
         QCOMPARE(result.status, 200);
         QVERIFY2(code(result) == expected, result.body.constData());
+    }
+
+    void publicPoolHidesContactsFromPlainMembers_data()
+    {
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<bool>("masked");
+        QTest::newRow("owner") << "3000001" << false;
+        QTest::newRow("member") << "3000201" << true;
+    }
+    void publicPoolHidesContactsFromPlainMembers()
+    {
+        QFETCH(QString, company);
+        QFETCH(bool, masked);
+        QVariantMap headers {{QStringLiteral("proxyUserToken"), m_token}, {QStringLiteral("taskId"), company},
+            {QStringLiteral("state"), QStringLiteral("-1")}};
+        const HttpResult result = fixture.post(kList, headers, QByteArray());
+        const QVariantList list
+            = result.envelope.value(QStringLiteral("data")).toMap().value(QStringLiteral("list")).toList();
+        QVERIFY(!list.isEmpty());
+        for (const QVariant &row : list) {
+            const QString phone = row.toMap().value(QStringLiteral("phone")).toString();
+            if (!phone.isEmpty())
+                QCOMPARE(phone == QLatin1String("****"), masked);
+        }
     }
 
     void assignmentAndDealMoveACustomerThroughTheLists()
