@@ -277,7 +277,7 @@ void TestHomePageWidget::attendanceCardFollowsTheRecord()
     auto page = shownPage();
     QVERIFY(page);
     auto *card = page->findChild<QWidget *>(QStringLiteral("widget_7"));
-    auto *clockOutTime = page->findChild<QLabel *>(QStringLiteral("label_xbtime"));
+    auto *clockOutLabel = page->findChild<QLabel *>(QStringLiteral("label_xbtime"));
     auto *caption = page->findChild<QLabel *>(QStringLiteral("sbTimeShowLabel"));
     QTRY_VERIFY(card->isVisible());
     QCOMPARE(
@@ -285,14 +285,21 @@ void TestHomePageWidget::attendanceCardFollowsTheRecord()
     QFETCH(QString, clockInCaption);
     QTRY_COMPARE(caption->text(), clockInCaption);
     QFETCH(QString, clockInTime);
-    QCOMPARE(page->findChild<QLabel *>(QStringLiteral("label_sbtime"))->text(), clockInTime);
+    QTRY_COMPARE(page->findChild<QLabel *>(QStringLiteral("label_sbtime"))->text(), clockInTime);
     auto *clockIn = page->findChild<QPushButton *>(QStringLiteral("btnSbdk"));
     auto *clockOut = page->findChild<QPushButton *>(QStringLiteral("btnXbdk"));
-    QTEST(clockIn->isVisible(), "clockInShown");
-    QTEST(clockOut->isVisible(), "clockOutShown");
-    QTEST(clockOut->isEnabled(), "clockOutEnabled");
-    QTEST(clockOut->text(), "clockOutText");
-    QTEST(clockOutTime->text(), "clockOutTime");
+    // A record that leaves the caption as it was may still be on its way:
+    // wait for each part of the card rather than take the first look.
+    QFETCH(bool, clockInShown);
+    QFETCH(bool, clockOutShown);
+    QFETCH(bool, clockOutEnabled);
+    QFETCH(QString, clockOutText);
+    QFETCH(QString, clockOutTime);
+    QTRY_COMPARE(clockIn->isVisible(), clockInShown);
+    QTRY_COMPARE(clockOut->isVisible(), clockOutShown);
+    QTRY_COMPARE(clockOut->isEnabled(), clockOutEnabled);
+    QTRY_COMPARE(clockOut->text(), clockOutText);
+    QTRY_COMPARE(clockOutLabel->text(), clockOutTime);
 }
 
 void TestHomePageWidget::updatingTheClockOutTellsTheUpdatesLeft()
