@@ -1,8 +1,6 @@
 #include "cnewfolderwidget.h"
 #include "ui_cnewfolderwidget.h"
 
-#include <core/cwebservice.h>
-#include <core/methodtype.h>
 #include <data/cdocumentcenter.h>
 #include <widgets/ctools.h>
 
@@ -12,8 +10,10 @@
 
 namespace {
 
-// Waits, beyond the dialog's life, for the hub's answer to one new folder
-// and tells the user by a tip; gone after the answer or a failed request.
+// Waits, beyond the dialog's life, for the hub's answer to a new folder in
+// one parent and tells the user by a tip, then goes. A request that got no
+// answer at all has been reported by the web service; its waiter goes with
+// the next answer for that parent, which it tells like the new waiter does.
 class FolderCreatedTip : public QObject
 {
 public:
@@ -30,13 +30,6 @@ public:
                 else
                     CTools::showTip(message.isEmpty() ? QStringLiteral("新建文件夹失败") : message);
                 deleteLater();
-            });
-        // Without an answer the web service has told the user already.
-        connect(CWebService::instance(), &CWebService::signal_request_failed, this,
-            [this](int type, const QVariant &tag, int) {
-                if ((type == MethodType_CreateFolder || type == MethodType_MyDocCreateFolder)
-                    && tag.toLongLong() == m_parentId)
-                    deleteLater();
             });
     }
 
