@@ -37,6 +37,17 @@ QString newGuid()
     return QUuid::createUuid().toString();
 }
 
+// Replace and keep-both act on the existing document with the new file.
+QVariantMap sameNameParams(const QVariantMap &row)
+{
+    QVariantMap params;
+    params.insert(QStringLiteral("arcIds"), QVariantList {row.value(QStringLiteral("arcId")).toLongLong()});
+    params.insert(
+        QStringLiteral("spaceFileIds"), QVariantList {row.value(QStringLiteral("spaceFileId")).toLongLong()});
+    params.insert(QStringLiteral("guid"), row.value(QStringLiteral("guid")));
+    return params;
+}
+
 } // namespace
 
 CUploadFileWidget::CUploadFileWidget(QWidget *parent)
@@ -635,24 +646,14 @@ void CUploadFileWidget::onControlCoverItem(const QVariantMap &map)
     const int state = map.value(QStringLiteral("state")).toInt();
     if (state != CUpLoadFileItem::SameNameInProject && state != CUpLoadFileItem::SameNameInDrive)
         return;
-    QVariantMap params;
-    params.insert(QStringLiteral("arcIds"), QVariantList {map.value(QStringLiteral("arcId")).toLongLong()});
-    params.insert(
-        QStringLiteral("spaceFileIds"), QVariantList {map.value(QStringLiteral("spaceFileId")).toLongLong()});
-    params.insert(QStringLiteral("guid"), map.value(QStringLiteral("guid")));
-    CDocumentCenter::instance()->coverFiles(m_documentKind, params);
+    CDocumentCenter::instance()->coverFiles(m_documentKind, sameNameParams(map));
 }
 
 void CUploadFileWidget::onRenameUploadItem(const QVariantMap &map)
 {
     if (map.value(QStringLiteral("state")).toInt() != CUpLoadFileItem::SameNameNoRight || m_ownerId == 0)
         return;
-    QVariantMap params;
-    params.insert(QStringLiteral("arcIds"), QVariantList {map.value(QStringLiteral("arcId")).toLongLong()});
-    params.insert(
-        QStringLiteral("spaceFileIds"), QVariantList {map.value(QStringLiteral("spaceFileId")).toLongLong()});
-    params.insert(QStringLiteral("guid"), map.value(QStringLiteral("guid")));
-    CDocumentCenter::instance()->keepBothFiles(0, params);
+    CDocumentCenter::instance()->keepBothFiles(0, sameNameParams(map));
 }
 
 void CUploadFileWidget::onReUploadItem(const QVariantMap &map)

@@ -1,4 +1,5 @@
 #include "explorerfixture.h"
+#include "tipcheck.h"
 #include <support/browserrecorder.h>
 
 #include <core/cconfigmanager.h>
@@ -27,13 +28,7 @@ using servicetest::ServiceFixture;
 
 namespace {
 
-const QString kNoTip = QStringLiteral("(no tip)");
 const QString kCheckPath = QStringLiteral("/tc/knowledgeService/findExistsByTitle");
-
-QString currentTip()
-{
-    return CTools::currentTip() ? CTools::currentTip()->text() : QString();
-}
 
 QList<CCombineItemWidget *> rowsOf(CDocCombineWidget &dialog)
 {

@@ -1,3 +1,4 @@
+#include "tipcheck.h"
 #include <core/serviceurls.h>
 #include <data/cdocumentcenter.h>
 #include <documents/cpathdisplaywidget.h>
@@ -18,19 +19,9 @@
 
 using servicetest::ServiceFixture;
 
+using namespace doctest;
+
 namespace {
-
-const QString kNoTip = QStringLiteral("(no tip)");
-
-QString pathOf(const QString &url)
-{
-    return QUrl(url).path();
-}
-
-QString currentTip()
-{
-    return CTools::currentTip() ? CTools::currentTip()->text() : QString();
-}
 
 CLineEdit *nameField(CNewFolderWidget &dialog)
 {

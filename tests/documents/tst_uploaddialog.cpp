@@ -1,3 +1,4 @@
+#include "tipcheck.h"
 #include <core/cuserdata.h>
 #include <core/serviceurls.h>
 #include <documents/docsavehelpers.h>
@@ -24,20 +25,9 @@
 
 using servicetest::ServiceFixture;
 
+using namespace doctest;
+
 namespace {
-
-// Shown before each case, so that "no tip" can be told from an old one.
-const QString kNoTip = QStringLiteral("(no tip)");
-
-QString pathOf(const QString &url)
-{
-    return QUrl(url).path();
-}
-
-QString currentTip()
-{
-    return CTools::currentTip() ? CTools::currentTip()->text() : QString();
-}
 
 CWarnWidget *currentWarning()
 {
