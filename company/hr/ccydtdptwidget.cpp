@@ -18,8 +18,10 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kRowHeight = CCydtDptMemberItemWidget::kRowHeight;
-// Rows made beyond the view on each side.
+// Rows made beyond the view on each side, and the distance (in rows) at
+// which a made row is released again.
 constexpr int kAround = 3;
+constexpr int kKeep = 20;
 
 } // namespace
 
@@ -92,10 +94,20 @@ void CCydtDptWidget::setDepartment(const MemberGroupBean &department)
             &CCydtDptWidget::onCheckAllStateChanged);
         connect(m_header, &CCydtDptItemWidget::signal_zpxmclicked, this, &CCydtDptWidget::onZpxmClicked);
         m_creatorId = department.creatorId;
+        // Added in their sort order: the same order as sorting the tree,
+        // without its comparisons of a whole department's items.
+        QList<QPair<QString, qint64>> ordered;
         for (qint64 id : department.memberList)
-            addMember(id == department.creatorId ? 0 : 1, id);
+            ordered.append({sortText(id == department.creatorId ? 0 : 1, id), id});
+        std::stable_sort(ordered.begin(), ordered.end(),
+            [](const QPair<QString, qint64> &a, const QPair<QString, qint64> &b) {
+                return a.first < b.first;
+            });
+        for (const auto &entry : qAsConst(ordered))
+            addMember(entry.first, entry.second);
+        if (!department.memberList.isEmpty())
+            m_firstAdded = department.memberList.first();
     }
-    m_tree->sortItems(0, Qt::AscendingOrder);
     placeRows();
 }
 
@@ -116,21 +128,26 @@ void CCydtDptWidget::updateDepartment(const MemberGroupBean &department)
             if (CCydtDptMemberItemWidget *row = m_rows.value(id))
                 row->refresh();
         } else {
-            addMember(id == department.creatorId ? 0 : 1, id);
+            addMember(sortText(id == department.creatorId ? 0 : 1, id), id);
         }
     }
     updateSelection();
     placeRows();
 }
 
-void CCydtDptWidget::addMember(int sortGroup, qint64 personId)
+QString CCydtDptWidget::sortText(int sortGroup, qint64 personId)
 {
-    if (m_members.contains(personId))
-        return;
     QString text = QStringLiteral("%1_").arg(sortGroup);
     PersonBean person;
     if (CUserManager::instance()->personById(personId, person, true))
         text += person.displayName();
+    return text;
+}
+
+void CCydtDptWidget::addMember(const QString &text, qint64 personId)
+{
+    if (m_members.contains(personId))
+        return;
     auto *item = new QTreeWidgetItem(m_departmentItem);
     item->setText(0, text);
     item->setForeground(0, Qt::transparent);
@@ -179,6 +196,17 @@ void CCydtDptWidget::placeRows()
     const int shown = qMax(height() - kCollapsedHeight, kRowHeight);
     const int first = qMax(0, (top - kCollapsedHeight) / kRowHeight - kAround);
     const int last = qMin(count - 1, (top + shown) / kRowHeight + kAround);
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        QTreeWidgetItem *item = m_members.value(it.key());
+        const int index = item ? m_departmentItem->indexOfChild(item) : -1;
+        if (index >= first - kKeep && index <= last + kKeep) {
+            ++it;
+            continue;
+        }
+        if (item)
+            m_tree->removeItemWidget(item, 0);
+        it = m_rows.erase(it);
+    }
     for (int i = first; i <= last; ++i) {
         QTreeWidgetItem *item = m_departmentItem->child(i);
         const qint64 id = item->data(0, kIdRole).toLongLong();

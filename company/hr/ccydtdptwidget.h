@@ -63,7 +63,9 @@ public slots:
     void onItemCollapsed(QTreeWidgetItem *item);
 
 private:
-    void addMember(int sortGroup, qint64 personId);
+    // "0_" (the creator) or "1_" and the member's name: the row's sort text.
+    static QString sortText(int sortGroup, qint64 personId);
+    void addMember(const QString &text, qint64 personId);
     void removeMember(qint64 personId);
     void updateSelection();
     // Makes the rows in view (and a few around) and drops far ones.

@@ -11,6 +11,7 @@
 #include <company/hr/cxmgstjitemwidget.h>
 #include <company/workspace/cteampagewidget.h>
 #include <core/cwebservice.h>
+#include <data/cdepartmentmanager.h>
 #include <data/cusermanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
@@ -19,6 +20,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -85,6 +87,28 @@ private slots:
         QCOMPARE(CWorkHourStatBase::hoursText(value), hours);
         QCOMPARE(CWorkHourStatBase::dayHoursText(value), day);
         QCOMPARE(CWorkHourStatBase::ratioText(value), ratio);
+    }
+
+    void theStatisticsRequestsAreTaggedWithoutTheToken()
+    {
+        CWebService *service = CWebService::instance();
+        QSignalSpy outline(service, &CWebService::signal_response_getgzdtxmtj);
+        QSignalSpy trends(service, &CWebService::signal_response_getgzdtcyxmlist);
+        QSignalSpy assess(service, &CWebService::signal_response_getgzdtgzpjlist);
+        QSignalSpy day(service, &CWebService::signal_response_gettdcygstj);
+        QSignalSpy records(service, &CWebService::signal_response_gettdcyxmgstj);
+        CDepartmentManager *departments = CDepartmentManager::instance();
+        departments->GetTaskOutline(kOwned, 1002);
+        departments->FindWorkTrends(kOwned, 1002);
+        departments->FindTaskAssess(kOwned, 1002);
+        departments->GetAttendanceCount(kOwned, 1002, CWorkHourStatBase::dayText(QDate(2019, 3, 5)));
+        departments->FindTaskMembershipRecordList(kOwned, 1002, 2019, 0);
+        for (QSignalSpy *spy : {&outline, &trends, &assess, &day, &records}) {
+            QTRY_COMPARE(spy->count(), 1);
+            const QVariantMap tag = spy->first().at(0).toMap();
+            QCOMPARE(tag.value(QStringLiteral("taskId")).toString(), QStringLiteral("501"));
+            QVERIFY(!tag.contains(QStringLiteral("proxyUserToken")));
+        }
     }
 
     void aDayAsksItsStatisticsAndSetsTheBadges()
