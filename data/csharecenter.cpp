@@ -2,6 +2,7 @@
 
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/cusermanager.h>
@@ -32,13 +33,27 @@ CShareCenter *CShareCenter::instance()
         QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
         thread->start(QThread::InheritPriority);
         c->init();
+        // Back to an empty cache for a new login (and between tests); the
+        // centre itself lives until the program ends.
+        processobjects::join("CShareCenter", [c] { c->clearCaches(); }, {});
         return c;
     }();
     return centre;
 }
 
+void CShareCenter::clearCaches()
+{
+    QMutexLocker locker(&m_lock);
+    m_links.clear();
+    m_linkTotal = 0;
+    m_docs.clear();
+    m_pendingCancels.clear();
+}
+
 void CShareCenter::init()
 {
+    // The cancel answer carries its ids to the pages on the GUI thread.
+    qRegisterMetaType<QList<qint64>>("QList<qint64>");
     CWebService *service = CWebService::instance();
     connect(service, &CWebService::signal_response_createsharelink, this,
         &CShareCenter::onResponseCreateShareLink);
@@ -225,18 +240,19 @@ bool CShareCenter::isCancelPending(qint64 id) const
 
 void CShareCenter::onResponseCreateShareLink(const QVariant &tag, const QVariantMap &data)
 {
-    Q_UNUSED(tag)
     if (!IsResponseOk(data)) {
         QString message = data.value(QStringLiteral("message")).toString();
         const int at = message.indexOf(QStringLiteral("最多"));
         if (at >= 0)
             message.insert(at + 2, QStringLiteral("\r\n"));
         emit signal_response_createsharelinkErr(message);
+        emit signal_response_createsharelinkAnswered(tag, false, 0, message);
         return;
     }
     const QVariant value = data.value(QStringLiteral("data"));
     if (value.type() != QVariant::Map) {
         qDebug() << "创建分享链接数据格式错误!";
+        emit signal_response_createsharelinkAnswered(tag, false, 0, QString());
         return;
     }
     ShareLinkNode node;
@@ -246,6 +262,7 @@ void CShareCenter::onResponseCreateShareLink(const QVariant &tag, const QVariant
         m_links.insert(node.record.id, node);
     }
     emit signal_response_createsharelink(node.record.id);
+    emit signal_response_createsharelinkAnswered(tag, true, node.record.id, QString());
 }
 
 void CShareCenter::onResponseGetShareLinkList(const QVariant &tag, const QVariantMap &data)
@@ -357,6 +374,8 @@ void CShareCenter::onResponseUpdateShareLink(const QVariant &tag, const QVariant
 {
     if (!IsResponseOk(data)) {
         qDebug() << "修改分享链接密码状态失败!";
+        emit signal_response_updatesharelinkRefused(
+            tag.toMap().value(QStringLiteral("shareId")).toLongLong());
         return;
     }
     ShareLinkRecord record;

@@ -65,10 +65,19 @@ signals:
     void signal_response_createsharelinkErr(const QString &message);
     // A cancel was answered: the links are gone (ok) or still there (refused).
     void signal_response_cancelsharelist(const QList<qint64> &ids, bool ok);
+    // Every answer to createShareLink, with the request's own map as `tag`,
+    // so that a dialog takes only the answer to its own request: the new
+    // link's id, or not ok with the service's text (empty when the answer
+    // held no link).
+    void signal_response_createsharelinkAnswered(
+        const QVariant &tag, bool ok, qint64 id, const QString &message);
+    // The service refused to switch the link's password; the cache keeps the old state.
+    void signal_response_updatesharelinkRefused(qint64 id);
 
 private:
     CShareCenter() = default;
     void init();
+    void clearCaches();
 
     mutable QMutex m_lock;
     QMap<qint64, ShareLinkNode> m_links;
