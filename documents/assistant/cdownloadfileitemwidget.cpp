@@ -53,8 +53,10 @@ void CDownloadFileItemWidget::setInfo(const DownloadFileInfo &info)
     ui->label_fileName->setText(
         QFontMetrics(ui->label_fileName->font()).elidedText(info.strFileName, Qt::ElideRight, kNameWidth));
     setState(info.iFileState);
+    // A download queued without a known size shows what arrived.
+    const qint64 size = info.lFileSize > 0 ? info.lFileSize : QFileInfo(info.strFilePath).size();
     ui->labelFileSize->setText(
-        info.iFileState == DownloadState_Done ? formatFileSize(info.lFileSize) : QStringLiteral("---"));
+        info.iFileState == DownloadState_Done ? formatFileSize(size) : QStringLiteral("---"));
     ui->widget->update();
 }
 

@@ -125,6 +125,7 @@ void CShareLinkWidget::showLink(qint64 id)
     ui->labelIcon->show();
     ui->labelSuccess->setText(successText(m_shareType));
     ui->linkLineEdit->setText(CShareItemWidget::linkText(link.record.url, QString(), false));
+    ui->linkLineEdit->setCursorPosition(0);
     update();
 }
 

@@ -18,6 +18,7 @@ void addAll(HandlerTable &table)
     addSystemService(table);
     addSaleService(table);
     addSpaceService(table);
+    addKnowledgeShareService(table);
     addScheduleItemService(table);
     addSummaryService(table);
     addTaskMemberService(table);

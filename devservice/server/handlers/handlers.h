@@ -37,6 +37,7 @@ void addSaleService(HandlerTable &table); // /tc/saleService
 void addSaleStatistics(HandlerTable &table); // /tc/saleService statistics, from addSaleService
 void addSaleCustomers(HandlerTable &table); // /tc/saleService customer changes, from addSaleService
 void addSpaceService(HandlerTable &table); // /tc/spaceService
+void addKnowledgeShareService(HandlerTable &table); // /tc/KnowledgeShareService, the share links
 void addScheduleItemService(HandlerTable &table); // /tc/schedule/itemService
 void addSummaryService(HandlerTable &table); // /tc/schedule/summaryService
 void addTaskMemberService(HandlerTable &table); // /tc/taskMemberService

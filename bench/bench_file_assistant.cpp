@@ -1,0 +1,148 @@
+// The file assistant's two lists with 10,000 rows each against a plain
+// QListView over the same names: the download list filled with 10,000
+// records, and the share-link list rebuilt from an answer of 10,000 links;
+// time to the rows shown, one scroll through, and how many row widgets
+// exist at the end.
+#include <core/cconfigmanager.h>
+#include <core/cdownloadfiledb.h>
+#include <core/cuserdata.h>
+#include <core/serviceurls.h>
+#include <data/csharecenter.h>
+#include <documents/assistant/cdownloadwidget.h>
+#include <documents/assistant/csharelinkassistant.h>
+#include <documents/assistant/csharelinkexplorerwidget.h>
+#include <support/loopbackserver.h>
+#include <widgets/clistwidget.h>
+
+#include "benchviews.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStringListModel>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+using orvbench::scrollThrough;
+
+namespace {
+
+constexpr int kRows = 10000;
+
+struct Timing
+{
+    qint64 shownMs = 0;
+    qint64 scrolledMs = 0;
+};
+
+Timing plainList(const QStringList &names)
+{
+    Timing timing;
+    QElapsedTimer timer;
+    timer.start();
+    QStringListModel model(names);
+    QListView plain;
+    plain.setModel(&model);
+    plain.resize(450, 700);
+    plain.show();
+    QCoreApplication::processEvents();
+    timing.shownMs = timer.elapsed();
+    timer.restart();
+    scrollThrough(&plain);
+    timing.scrolledMs = timer.elapsed();
+    return timing;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The download store and its database in a folder of the bench's own.
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dataFolder;
+    CUserData::setDataFolder(dataFolder.path());
+
+    orvtest::LoopbackServer server;
+    const QString base = server.listen();
+    if (base.isEmpty())
+        return 1;
+    ServiceUrls::build(base);
+    g_webUrl = base;
+    server.setDefaultAnswer(orvtest::Answer::envelope(200));
+
+    // Downloads: every record as the store announces it.
+    QStringList names;
+    QList<DownloadFileInfo> records;
+    for (int i = 0; i < kRows; ++i) {
+        DownloadFileInfo info;
+        info.strKey = QStringLiteral("{bench-%1}").arg(i);
+        info.strFileName = QStringLiteral("季度资料第%1份.docx").arg(i + 1);
+        info.strFilePath = QStringLiteral("/tmp/") + info.strFileName;
+        info.lFileSize = 1024 * (i + 1);
+        info.iFileType = 2;
+        info.iFileState = i % 5 == 0 ? DownloadState_Failed : DownloadState_Done;
+        info.strDateTime = QStringLiteral("2026-12-17 09:30:00");
+        records << info;
+        names << info.strFileName;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    CDownloadWidget downloads;
+    for (const DownloadFileInfo &info : qAsConst(records))
+        downloads.onAddDownLoadItem(info);
+    downloads.resize(450, 700);
+    downloads.show();
+    while (downloads.rowWidgetCount() == 0)
+        QCoreApplication::processEvents();
+    const qint64 downloadsMs = timer.elapsed();
+    timer.restart();
+    scrollThrough(downloads.tree());
+    const qint64 downloadsScrollMs = timer.elapsed();
+    const Timing plainDownloads = plainList(names);
+
+    // Share links: one answer with every link.
+    QVariantList links;
+    names.clear();
+    for (int i = 0; i < kRows; ++i) {
+        const QString title = QStringLiteral("分享文档第%1份.pptx").arg(i + 1);
+        names << title;
+        links << QVariantMap {{"id", 9000000 + i}, {"title", title}, {"atype", 4}, {"shareType", i % 3},
+            {"isPas", i % 3 == 1 ? 1 : 0}, {"url", QStringLiteral("share/%1").arg(i)},
+            {"createDate", QString::number(1765756800000LL + qint64(i) * 60000)}, {"deleteShare", 0},
+            {"arcId", QString::number(8200000 + i)}};
+    }
+    server.route("POST", QStringLiteral("/tc/KnowledgeShareService/getShareManagePage"),
+        orvtest::Answer::envelope(200, QVariantMap {{"count", kRows}, {"list", links}}));
+    CShareLinkExplorerWidget shareList;
+    CShareLinkAssistant assistant;
+    assistant.setListWidget(&shareList);
+    shareList.resize(450, 700);
+    shareList.show();
+    QSignalSpy listed(CShareCenter::instance(), &CShareCenter::signal_response_getsharelinklist);
+    assistant.reload(4);
+    if (!listed.wait(60000))
+        return 1;
+    timer.restart();
+    while (shareList.isRebuildPending() || shareList.rowWidgetCount() == 0)
+        QCoreApplication::processEvents();
+    const qint64 linksMs = timer.elapsed();
+    timer.restart();
+    scrollThrough(shareList.listWidget());
+    const qint64 linksScrollMs = timer.elapsed();
+    const Timing plainLinks = plainList(names);
+
+    std::printf("%d downloads: list shown %lld ms, scrolled %lld ms, %d row widgets; "
+                "QListView shown %lld ms, scrolled %lld ms\n",
+        kRows, downloadsMs, downloadsScrollMs, downloads.rowWidgetCount(), plainDownloads.shownMs,
+        plainDownloads.scrolledMs);
+    std::printf("%d share links: list shown %lld ms after the answer, scrolled %lld ms, %d row widgets; "
+                "QListView shown %lld ms, scrolled %lld ms\n",
+        kRows, linksMs, linksScrollMs, shareList.rowWidgetCount(), plainLinks.shownMs, plainLinks.scrolledMs);
+    return 0;
+}
