@@ -40,6 +40,19 @@ bool listObjectReply(const QVariantMap &dataMap, QVariantMap &data)
     return true;
 }
 
+// The owner whose page a project list request asks for: 1 for the user's
+// own projects, else the company (0 when the tag names none).
+qint64 pageOwnerOf(int type, const QVariant &tag)
+{
+    const QVariantMap m = tag.toMap();
+    if (type == MethodType_GetZdGsXms)
+        return m.value(QStringLiteral("taskId")).toLongLong();
+    const int ownerType = m.value(QStringLiteral("ownerType")).toInt();
+    if (ownerType == CProjectManager::kOwnerTypeOwn || ownerType == CProjectManager::kOwnerTypePersonal)
+        return 1;
+    return m.value(QStringLiteral("ownerId")).toLongLong();
+}
+
 bool createdBefore(const TaskBo &a, const TaskBo &b)
 {
     return a.summaryBean.createDate < b.summaryBean.createDate;
@@ -97,6 +110,13 @@ void CProjectManager::connectSignals()
         s, &CWebService::signal_response_updateqzmembers, this, &CProjectManager::onResponseUpdateQzMembers);
     connect(
         s, &CWebService::signal_response_updateqzadmins, this, &CProjectManager::onResponseUpdateQzAdmins);
+    connect(s, &CWebService::signal_request_failed, this, &CProjectManager::onRequestFailed);
+}
+
+void CProjectManager::onRequestFailed(int type, const QVariant &tag, int)
+{
+    if (type == MethodType_GetProjects || type == MethodType_GetZdGsXms)
+        emit signal_response_pagefailed(pageOwnerOf(type, tag));
 }
 
 void CProjectManager::resetForTesting()
@@ -469,8 +489,10 @@ void CProjectManager::GetZjxms(int recentCount)
 void CProjectManager::onResponseGetProjects(const QVariant &tag, const QVariantMap &dataMap)
 {
     QVariantMap data;
-    if (!listObjectReply(dataMap, data))
+    if (!listObjectReply(dataMap, data)) {
+        emit signal_response_pagefailed(pageOwnerOf(MethodType_GetProjects, tag));
         return;
+    }
     const QVariantMap m = tag.toMap();
     const int ownerType = m.value(QStringLiteral("ownerType")).toInt();
     const qint64 ownerId = m.value(QStringLiteral("ownerId")).toLongLong();
@@ -504,8 +526,10 @@ void CProjectManager::onResponseGetGsXms(const QVariant &tag, const QVariantMap 
 void CProjectManager::onResponseGetZdGsXms(const QVariant &tag, const QVariantMap &dataMap)
 {
     QVariantMap data;
-    if (!listObjectReply(dataMap, data))
+    if (!listObjectReply(dataMap, data)) {
+        emit signal_response_pagefailed(pageOwnerOf(MethodType_GetZdGsXms, tag));
         return;
+    }
     const QVariantMap m = tag.toMap();
     const qint64 taskId = m.value(QStringLiteral("taskId")).toLongLong();
     readCompanyProjectPage(taskId, data.value(QStringLiteral("list")).toList(),

@@ -165,6 +165,9 @@ signals:
     void signal_response_gettaskoutline(const TaskOutlineBO &bo);
     void signal_response_showzxm(qlonglong parentId);
     void signal_response_needrefresh();
+    // A page of an owner's projects (1: the user's own, else a company) was
+    // refused or got no answer; whoever waits for that page stops waiting.
+    void signal_response_pagefailed(qlonglong ownerId);
 
 private slots:
     void onResponseGetProjects(const QVariant &tag, const QVariantMap &dataMap);
@@ -188,6 +191,7 @@ private slots:
     void onResponseGetXmableMembers(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseUpdateQzMembers(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseUpdateQzAdmins(const QVariant &tag, const QVariantMap &dataMap);
+    void onRequestFailed(int type, const QVariant &tag, int code);
 
 private:
     CProjectManager() = default;

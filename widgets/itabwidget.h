@@ -14,5 +14,6 @@ public:
     virtual void setProjectId(qint64 projectId) = 0;
     // The page became the active tab, or stopped being it.
     virtual void setTabActive(bool active) { Q_UNUSED(active) }
-    virtual void showTabGuide() { }
+    // Shows the page's one-time guide bubbles (callers pass true).
+    virtual void showTabGuide(bool show) { Q_UNUSED(show) }
 };
