@@ -10,6 +10,7 @@ void addAll(HandlerTable &table)
     addClientVersionService(table);
     addTaskService(table);
     addTaskTeamService(table);
+    addProjectHomeService(table);
     addDepartmentService(table);
     addUserContactService(table);
     addKnowledgeService(table);

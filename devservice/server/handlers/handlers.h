@@ -23,6 +23,8 @@ QString updaterVersionPath();
 QString updaterPackagePrefix();
 void addTaskService(HandlerTable &table); // /tc/taskService
 void addTaskTeamService(HandlerTable &table); // /tc/taskTeamService
+// The projects page: creating projects, activity, conflict check, template categories.
+void addProjectHomeService(HandlerTable &table);
 void addDepartmentService(HandlerTable &table); // /tc/taskDepartmentService
 void addUserContactService(HandlerTable &table); // /tc/userContactService
 void addKnowledgeService(HandlerTable &table); // /tc/knowledgeService, /tc/IArcSumManagerService

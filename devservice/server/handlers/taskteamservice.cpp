@@ -32,6 +32,14 @@ namespace {
         return DevReply::ok(taskBo(context.store(), row, context.nowMs()));
     }
 
+    // The page size of the company project lists: the service pages them by
+    // 20 when the client asks for no size (pageSize 0 or absent).
+    qint64 teamPageSize(HandlerContext &context)
+    {
+        const qint64 size = context.paramIntOr(QStringLiteral("pageSize"), 0);
+        return size > 0 ? size : 20;
+    }
+
     // Company blocks: each company of the user (or the one asked for) with a
     // page of its projects. "state" filters by project state.
     QVariantList companyBlocks(
@@ -64,8 +72,7 @@ namespace {
     {
         return DevReply::ok(companyBlocks(context, context.paramIntOr(QStringLiteral("taskId"), 0),
             int(context.paramIntOr(QStringLiteral("state"), 0)),
-            context.paramIntOr(QStringLiteral("start"), 0),
-            context.paramIntOr(QStringLiteral("pageSize"), 30)));
+            context.paramIntOr(QStringLiteral("start"), 0), teamPageSize(context)));
     }
 
     // One company's projects as a page.
@@ -77,8 +84,7 @@ namespace {
             return badRequest(QStringLiteral("taskId"));
         const QVariantList blocks
             = companyBlocks(context, companyId, int(context.paramIntOr(QStringLiteral("state"), 0)),
-                context.paramIntOr(QStringLiteral("start"), 0),
-                context.paramIntOr(QStringLiteral("pageSize"), 30));
+                context.paramIntOr(QStringLiteral("start"), 0), teamPageSize(context));
         if (blocks.isEmpty())
             return DevReply::ok(pageOf(QVariantList(), 0, 0));
         return DevReply::ok(blocks.first().toMap().value(QStringLiteral("taskBo")));

@@ -1,0 +1,173 @@
+// What the projects page asks beyond the project lists: creating a project
+// (/tc/taskService/addTaskByTemplate), a project's activity page
+// (/tc/taskService/findTaskProcess), the edit-conflict check
+// (/tc/SystemService/findConflict) and the project template categories
+// (/tc/templateClassService), from the "projectTemplateClass" and
+// "projectTemplate" rows.
+#include <devservice/server/clientpaths.h>
+#include <devservice/server/devstore.h>
+#include <devservice/server/handlers/handlers.h>
+#include <devservice/server/handlers/taskrecords.h>
+#include <devservice/server/handlertable.h>
+
+#include <QDate>
+#include <QDateTime>
+
+namespace handlers {
+
+namespace {
+
+    using namespace taskrecords;
+
+    const QString kTemplateClass = QStringLiteral("projectTemplateClass");
+    const QString kTemplate = QStringLiteral("projectTemplate");
+    constexpr int kTitleLimit = 60;
+
+    // "2026-12-17T00:00:00.000+0800" -> "2026-12-17"; empty for anything else.
+    QString dayOf(const QVariant &serviceDate)
+    {
+        const QDate day = QDate::fromString(serviceDate.toString().left(10), Qt::ISODate);
+        return day.isValid() ? day.toString(Qt::ISODate) : QString();
+    }
+
+    bool mayCreateUnder(const QVariantMap &row, qint64 personId)
+    {
+        return !row.isEmpty() && isMember(row, personId);
+    }
+
+    DevReply addTaskByTemplate(HandlerContext &context)
+    {
+        const QVariantMap summaryIn = context.jsonBody().toMap().value(QStringLiteral("summaryBean")).toMap();
+        const QString title = summaryIn.value(QStringLiteral("title")).toString().trimmed();
+        if (title.isEmpty())
+            return DevReply::error(devcode::kFailed, QStringLiteral("项目名称不能为空"));
+        if (title.size() > kTitleLimit)
+            return DevReply::error(devcode::kFailed, QStringLiteral("项目名称不能超过60个字"));
+        DevStore &store = context.store();
+        const qint64 me = context.personId();
+        const qint64 parentId = summaryIn.value(QStringLiteral("parentId")).toLongLong();
+        int ownerType = summaryIn.value(QStringLiteral("ownerType")).toInt();
+        qint64 ownerId = summaryIn.value(QStringLiteral("ownerId")).toLongLong();
+        if (parentId != 0) {
+            const QVariantMap parent = store.row(kind(), parentId);
+            if (!mayCreateUnder(parent, me)
+                || parent.value(QStringLiteral("tcategory")).toInt() != kProjectCategory)
+                return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该项目的成员"));
+            if (parent.value(QStringLiteral("parentId")).toLongLong() != 0)
+                return DevReply::error(devcode::kFailed, QStringLiteral("子项目下不能再建子项目"));
+            ownerType = parent.value(QStringLiteral("ownerType")).toInt();
+            ownerId = parent.value(QStringLiteral("ownerId")).toLongLong();
+        } else if (ownerType == kOwnerTypeCompany) {
+            const QVariantMap company = store.row(kind(), ownerId);
+            if (!mayCreateUnder(company, me)
+                || company.value(QStringLiteral("tcategory")).toInt() != kCompanyCategory)
+                return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该公司的成员"));
+        } else {
+            // A personal project always belongs to whoever creates it.
+            ownerType = kOwnerTypePerson;
+            ownerId = me;
+        }
+        const QString now = QString::number(context.nowMs());
+        QVariantMap row;
+        row.insert(QStringLiteral("id"), store.newId());
+        row.insert(QStringLiteral("title"), title);
+        row.insert(QStringLiteral("tcategory"), kProjectCategory);
+        row.insert(QStringLiteral("tstate"), 2);
+        row.insert(
+            QStringLiteral("important"), qBound(0, summaryIn.value(QStringLiteral("important")).toInt(), 2));
+        row.insert(QStringLiteral("progress"), 0);
+        row.insert(QStringLiteral("description"), summaryIn.value(QStringLiteral("description")).toString());
+        const QString start = dayOf(summaryIn.value(QStringLiteral("startDate")));
+        row.insert(QStringLiteral("startDate"),
+            start.isEmpty() ? QDateTime::fromMSecsSinceEpoch(context.nowMs()).date().toString(Qt::ISODate)
+                            : start);
+        const QString end = dayOf(summaryIn.value(QStringLiteral("endDate")));
+        if (!end.isEmpty())
+            row.insert(QStringLiteral("endDate"), end);
+        row.insert(QStringLiteral("createDate"), now);
+        row.insert(QStringLiteral("operateDate"), now);
+        row.insert(QStringLiteral("manager"), me);
+        row.insert(QStringLiteral("teamManager"), me);
+        row.insert(QStringLiteral("adminGroups"), QVariantList {QString::number(me)});
+        row.insert(QStringLiteral("_admins"), QVariantList {me});
+        row.insert(QStringLiteral("_members"), QVariantList {me});
+        row.insert(QStringLiteral("ownerType"), ownerType);
+        row.insert(QStringLiteral("ownerId"), ownerId);
+        row.insert(QStringLiteral("parentId"), parentId);
+        const qint64 templateId = context.paramIntOr(QStringLiteral("templateId"), 0);
+        if (templateId != 0)
+            row.insert(QStringLiteral("templateId"), templateId);
+        store.putRow(kind(), row);
+        return DevReply::ok(summary(store, row, context.nowMs()));
+    }
+
+    // The activity of a project: this service records none.
+    DevReply findTaskProcess(HandlerContext &context)
+    {
+        const QVariantMap row = context.store().row(kind(), context.paramIntOr(QStringLiteral("taskId"), 0));
+        if (!isMember(row, context.personId()))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该项目的成员"));
+        return DevReply::ok(QVariantMap {{QStringLiteral("behSummaryBeanList"),
+            QVariantMap {{QStringLiteral("count"), 0}, {QStringLiteral("list"), QVariantList()}}}});
+    }
+
+    // Nobody else edits here: the empty answer.
+    DevReply findConflict(HandlerContext &)
+    {
+        return DevReply::ok(QString());
+    }
+
+    // The categories of one kind (system or the user's own) with their templates.
+    QVariantList templateClasses(const DevStore &store, bool system, qint64 personId)
+    {
+        QVariantList out;
+        for (const QVariantMap &category : store.rows(kTemplateClass)) {
+            if (category.value(QStringLiteral("system")).toBool() != system)
+                continue;
+            if (!system && category.value(QStringLiteral("ownerId")).toLongLong() != personId)
+                continue;
+            const qint64 classId = category.value(QStringLiteral("id")).toLongLong();
+            QVariantList templates;
+            for (const QVariantMap &entry : store.rowsWhere(kTemplate, [classId](const QVariantMap &row) {
+                     return row.value(QStringLiteral("classId")).toLongLong() == classId;
+                 }))
+                templates.append(DevStore::wire(entry));
+            out.append(QVariantMap {{QStringLiteral("id"), classId},
+                {QStringLiteral("name"), category.value(QStringLiteral("name"))},
+                {QStringLiteral("templateList"), templates}});
+        }
+        return out;
+    }
+
+    DevReply getTemplate(HandlerContext &context)
+    {
+        return DevReply::ok(QVariantMap {
+            {QStringLiteral("sysTemplateClass"), templateClasses(context.store(), true, context.personId())},
+            {QStringLiteral("personalTemplateClass"),
+                templateClasses(context.store(), false, context.personId())},
+        });
+    }
+
+    DevReply getSysTemplateClass(HandlerContext &context)
+    {
+        return DevReply::ok(templateClasses(context.store(), true, context.personId()));
+    }
+
+    DevReply getPersonalTemplateClass(HandlerContext &context)
+    {
+        return DevReply::ok(templateClasses(context.store(), false, context.personId()));
+    }
+
+} // namespace
+
+void addProjectHomeService(HandlerTable &table)
+{
+    table.add(clientpath::g_url_taskService_addTaskByTemplate, addTaskByTemplate);
+    table.add(clientpath::g_url_taskService_findTaskProcess, findTaskProcess);
+    table.add(clientpath::g_url_SystemService_findConflict, findConflict);
+    table.add(clientpath::MethodType_GetXmmbAllLmList, getTemplate);
+    table.add(clientpath::MethodType_GetXmmbXtmbLmList, getSysTemplateClass);
+    table.add(clientpath::MethodType_GetXmmbGrmbLmList, getPersonalTemplateClass);
+}
+
+} // namespace handlers
