@@ -8,14 +8,15 @@
 //    with a verification text into the default contact group.
 //  - CAddChatGroupWidget "新建群组": a discussion group (a task of category 4)
 //    with the user as its manager.
-//  - CCreateProjectWidget "新建项目": a personal or company project with a
-//    name, level and start date.
+//  - CCreateProjectWidget "新建项目": the new-project dialog of the projects
+//    page (app/newproject/ccreateprojectwidget.h).
 //
 // GUI thread only; the search answer comes from the web service queued.
 #pragma once
 
 #include <core/records/organisationrecords.h>
 
+#include <app/newproject/ccreateprojectwidget.h>
 #include <widgets/cuserdialog.h>
 
 #include <QVariantMap>
@@ -68,25 +69,4 @@ private slots:
 private:
     QLineEdit *m_name;
     QPushButton *m_ok;
-};
-
-class CCreateProjectWidget : public CUserDialog
-{
-    Q_OBJECT
-public:
-    explicit CCreateProjectWidget(QWidget *parent = nullptr);
-    // The request's "summaryBean" as the form stands.
-    QVariantMap summaryBean() const;
-
-private slots:
-    void onOkBtnClicked();
-    void onResponseTeams();
-
-private:
-    QLineEdit *m_name;
-    QLabel *m_nameWarning;
-    QButtonGroup *m_levels;
-    QButtonGroup *m_owners;
-    QVBoxLayout *m_ownerLayout;
-    QRadioButton *m_personal;
 };

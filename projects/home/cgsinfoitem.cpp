@@ -1,0 +1,373 @@
+#include <projects/home/cgsinfoitem.h>
+
+#include <projects/home/cjzgdxmitem.h>
+#include <projects/home/cxminfoitem.h>
+#include <projects/home/cxmtreewidget.h>
+#include <projects/home/projectnavigate.h>
+#include <projects/home/rowlooks.h>
+#include <projects/home/rowrebuild.h>
+
+#include <data/cmessagemanager.h>
+#include <data/cprojectmanager.h>
+#include <widgets/celidedlabel.h>
+#include <widgets/ctools.h>
+#include <widgets/cwarnwidget.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kChatCategory = 1;
+constexpr qint64 kLoadMoreKey = 1;
+constexpr int kProjectRowHeight = 60;
+constexpr int kSubRowHeight = 48;
+
+} // namespace
+
+CGsInfoItem::CGsInfoItem(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CGsInfoItem"));
+    resize(253, 61);
+    setStyleSheet(QStringLiteral(
+        "QWidget#widget_bag{background-color:rgb(252,253,255);}"
+        "QWidget#widget_zxm_bak{background-color:rgb(252,253,255);}"
+        "QWidget#widget_zxm_bak:hover{background-color:#F0FAFF;}"
+        "QLabel#label_gslx[status=\"gs\"]{image:url(:/style/blue/team/icon_gs_16x16.png);}"
+        "QLabel#label_gslx[status=\"gr\"]{image:url(:/style/blue/xiangmu/icon_grxm.png);}"
+        "QLabel#label_title{font:bold 14px \"微软雅黑\";color:#666666;background:transparent;}"
+        "QLabel#label_title:hover{color:#409cf2;}QLabel#label_title:disabled{color:#999999;}"
+        "QLabel#label_zksq[status=\"expand\"]{image:url(:/style/blue/zksq/icon_sl_cu_n.png);}"
+        "QLabel#label_zksq[status=\"expand\"]:hover{image:url(:/style/blue/zksq/icon_sl_cu_a.png);}"
+        "QLabel#label_zksq[status=\"collapse\"]{image:url(:/style/blue/zksq/icon_xl_cu_n.png);}"
+        "QLabel#label_zksq[status=\"collapse\"]:hover{image:url(:/style/blue/zksq/icon_xl_cu_a.png);}"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setObjectName(QStringLiteral("verticalLayout"));
+    outer->setSpacing(0);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *bag = new QWidget(this);
+    bag->setObjectName(QStringLiteral("widget_bag"));
+    bag->setAttribute(Qt::WA_StyledBackground);
+    outer->addWidget(bag);
+    auto *bagLayout = new QVBoxLayout(bag);
+    bagLayout->setObjectName(QStringLiteral("verticalLayout_2"));
+    bagLayout->setSpacing(0);
+    bagLayout->setContentsMargins(0, 0, 0, 1);
+    m_body = new QWidget(bag);
+    m_body->setObjectName(QStringLiteral("widget_zxm_bak"));
+    m_body->setAttribute(Qt::WA_StyledBackground);
+    m_body->setFixedHeight(60);
+    bagLayout->addWidget(m_body);
+    auto *row = new QHBoxLayout(m_body);
+    row->setObjectName(QStringLiteral("horizontalLayout_2"));
+    row->setSpacing(0);
+    row->setContentsMargins(20, 0, 10, 0);
+    auto *nameState = new QWidget(m_body);
+    nameState->setObjectName(QStringLiteral("widget_name_state"));
+    nameState->setMinimumWidth(200);
+    row->addWidget(nameState, 1);
+    auto *nameLayout = new QHBoxLayout(nameState);
+    nameLayout->setObjectName(QStringLiteral("horizontalLayout_7"));
+    nameLayout->setSpacing(0);
+    nameLayout->setContentsMargins(0, 0, 0, 0);
+    auto *iconBox = new QWidget(nameState);
+    iconBox->setObjectName(QStringLiteral("widget_icon"));
+    iconBox->setFixedWidth(24);
+    m_kind = new QLabel(iconBox);
+    m_kind->setObjectName(QStringLiteral("label_gslx"));
+    m_kind->setGeometry(0, 15, 24, 30);
+    m_kind->setCursor(Qt::PointingHandCursor);
+    m_dot = new QLabel(iconBox);
+    m_dot->setObjectName(QStringLiteral("msgLabel"));
+    m_dot->setGeometry(16, 29, 8, 8);
+    m_dot->setStyleSheet(rowlooks::unreadDotStyle());
+    m_dot->hide();
+    nameLayout->addWidget(iconBox);
+    m_title = new CElidedLabel(nameState);
+    m_title->setObjectName(QStringLiteral("label_title"));
+    m_title->setMinimumWidth(100);
+    m_title->setMaximumWidth(500);
+    m_title->setCursor(Qt::PointingHandCursor);
+    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    nameLayout->addSpacing(8);
+    nameLayout->addWidget(m_title, 1);
+    m_expand = new QLabel(nameState);
+    m_expand->setObjectName(QStringLiteral("label_zksq"));
+    m_expand->setFixedWidth(20);
+    m_expand->setMinimumHeight(20);
+    m_expand->setMaximumHeight(60);
+    m_expand->setAttribute(Qt::WA_TransparentForMouseEvents);
+    nameLayout->addWidget(m_expand);
+
+    m_body->installEventFilter(this);
+    m_kind->installEventFilter(this);
+    updateExpandMark();
+    m_messageTimer.setSingleShot(true);
+    m_messageTimer.setInterval(kMessageDelayMs);
+    connect(&m_messageTimer, &QTimer::timeout, this, &CGsInfoItem::onMsgTimer);
+    CProjectManager *projects = CProjectManager::instance();
+    connect(projects, &CProjectManager::signal_response_getprojectdetail, this,
+        &CGsInfoItem::onResponseGetProjectDetial);
+    connect(
+        projects, &CProjectManager::signal_response_isgointoxm, this, &CGsInfoItem::onResponseIsGoIntoXmItem);
+    connect(projects, &CProjectManager::signal_response_pagefailed, this, &CGsInfoItem::onResponsePageFailed);
+    connect(CMessageManager::instance(), &CMessageManager::signal_comingchatmessage, this,
+        &CGsInfoItem::onResponseComingChatMessage);
+}
+
+void CGsInfoItem::setTree(QTreeWidget *tree)
+{
+    m_tree = tree;
+    if (auto *xmTree = qobject_cast<CXmTreeWidget *>(tree))
+        connect(this, &CGsInfoItem::signal_jzgdclicked, xmTree, &CXmTreeWidget::signal_jzgdclicked);
+}
+
+QString CGsInfoItem::sortKey(const TaskBo &project)
+{
+    return QStringLiteral("     ")
+        + project.summaryBean.operateDate.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+bool CGsInfoItem::setInfo(QTreeWidgetItem *item, const TaskBo &company)
+{
+    m_company = company;
+    m_item = item;
+    m_title->setElidedText(company.summaryBean.title);
+    const bool personal = company.summaryBean.id == kPersonalId;
+    rowlooks::setStatus(m_kind, personal ? QStringLiteral("gr") : QStringLiteral("gs"));
+    m_kind->setToolTip(personal ? QString() : QStringLiteral("点击跳转到公司"));
+    QPointer<CGsInfoItem> self(this);
+    if (!m_item || !refreshProjects())
+        return !self.isNull();
+    m_dot->setVisible(CMessageManager::instance()->message(kChatCategory, companyId()).count != 0);
+    return true;
+}
+
+bool CGsInfoItem::refreshProjects()
+{
+    ++m_generation;
+    QSet<qint64> ids;
+    if (companyId() == kPersonalId) {
+        ids = CProjectManager::instance()->ownProjectIdSet();
+    } else {
+        QMap<qint64, CompanyProjectSet> groups;
+        CProjectManager::instance()->companyGroupsOf(companyId(), groups);
+        ids = groups.value(companyId()).ids;
+    }
+    // The load-more row always goes: it comes back below when still needed.
+    m_loadingMore = false;
+    for (const qint64 id : m_rows.keys()) {
+        if (id == kLoadMoreKey || !ids.contains(id))
+            removeRow(id);
+    }
+    RowRebuild rebuild(this, &m_generation);
+    QList<QTreeWidgetItem *> added;
+    for (const qint64 id : qAsConst(ids)) {
+        TaskBo project;
+        if (!CProjectManager::instance()->projectById(project, id, false))
+            continue;
+        if (QTreeWidgetItem *row = m_rows.value(id)) {
+            updateProjectRow(row, project);
+            continue;
+        }
+        addProjectRow(project);
+        if (!rebuild.rowAdded())
+            return false;
+    }
+    if (!m_item)
+        return false;
+    if (m_tree)
+        m_tree->sortItems(0, Qt::DescendingOrder);
+    if (CProjectManager::instance()->projectCount(companyId()) > m_rows.size())
+        addLoadMoreRow();
+    return true;
+}
+
+QTreeWidgetItem *CGsInfoItem::addProjectRow(const TaskBo &project)
+{
+    auto *row = new QTreeWidgetItem(QStringList(QString()));
+    CXmTreeWidget::markRow(row, CXmTreeWidget::ProjectRow, project.summaryBean.id);
+    row->setText(0, sortKey(project));
+    row->setSizeHint(0, QSize(0, kProjectRowHeight));
+    m_item->addChild(row);
+    m_rows.insert(project.summaryBean.id, row);
+    refreshSubProjects(row, project);
+    return row;
+}
+
+void CGsInfoItem::updateProjectRow(QTreeWidgetItem *row, const TaskBo &project)
+{
+    if (m_tree) {
+        if (auto *widget = qobject_cast<CXmInfoItem *>(m_tree->itemWidget(row, 0)))
+            widget->setInfo(row, project);
+    }
+    row->setText(0, sortKey(project));
+    row->setSizeHint(0, QSize(0, kProjectRowHeight));
+    refreshSubProjects(row, project);
+}
+
+void CGsInfoItem::refreshSubProjects(QTreeWidgetItem *row, const TaskBo &project)
+{
+    QMap<qint64, QTreeWidgetItem *> existing;
+    for (int i = row->childCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem *child = row->child(i);
+        const qint64 id = CXmTreeWidget::rowId(child);
+        if (project.childIds.contains(id))
+            existing.insert(id, child);
+        else
+            delete row->takeChild(i);
+    }
+    for (const qint64 id : project.childIds) {
+        TaskBo sub;
+        if (!CProjectManager::instance()->projectById(sub, id, false))
+            continue;
+        QTreeWidgetItem *child = existing.value(id);
+        if (!child) {
+            child = new QTreeWidgetItem(QStringList(QString()));
+            CXmTreeWidget::markRow(child, CXmTreeWidget::SubProjectRow, id);
+            row->addChild(child);
+        } else if (m_tree) {
+            if (auto *widget = qobject_cast<CZxmInfoItem *>(m_tree->itemWidget(child, 0)))
+                widget->setInfo(sub);
+        }
+        child->setText(0, sortKey(sub));
+        child->setSizeHint(0, QSize(0, kSubRowHeight));
+    }
+}
+
+void CGsInfoItem::removeRow(qint64 id)
+{
+    QTreeWidgetItem *row = m_rows.take(id);
+    // Deleting the item drops its widget and its sub-project items with it.
+    delete row;
+}
+
+void CGsInfoItem::addLoadMoreRow()
+{
+    auto *row = new QTreeWidgetItem(QStringList(QString()));
+    CXmTreeWidget::markRow(row, CXmTreeWidget::LoadMoreRow, companyId());
+    row->setSizeHint(0, QSize(0, kSubRowHeight));
+    m_item->addChild(row);
+    m_rows.insert(kLoadMoreKey, row);
+}
+
+void CGsInfoItem::clearRows()
+{
+    for (QTreeWidgetItem *row : qAsConst(m_rows))
+        delete row;
+    m_rows.clear();
+    // The maker deletes the row's item next, and the row's widget only later:
+    // a rebuild of this row still running stops, and nothing refers to the
+    // item any more.
+    ++m_generation;
+    m_item = nullptr;
+}
+
+void CGsInfoItem::onJzgdClicked(qlonglong id)
+{
+    m_loadingMore = true;
+    const int n = m_rows.size();
+    emit signal_jzgdclicked(id, n == 0 ? 0 : n - 1);
+}
+
+void CGsInfoItem::onResponsePageFailed(qlonglong ownerId)
+{
+    if (ownerId != companyId() || !m_loadingMore)
+        return;
+    m_loadingMore = false;
+    QTreeWidgetItem *row = m_rows.value(kLoadMoreKey);
+    if (row && m_tree) {
+        if (auto *widget = qobject_cast<CJzgdXmItem *>(m_tree->itemWidget(row, 0)))
+            widget->setLoading(false);
+    }
+}
+
+bool CGsInfoItem::dotShown() const
+{
+    return !m_dot->isHidden();
+}
+
+void CGsInfoItem::onMsgTimer()
+{
+    bool unread = false;
+    for (auto it = m_rows.constBegin(); it != m_rows.constEnd() && !unread; ++it) {
+        TaskBo project;
+        if (it.key() != kLoadMoreKey && CProjectManager::instance()->projectById(project, it.key(), false))
+            unread = CXmInfoItem::hasUnread(project);
+    }
+    m_dot->setVisible(unread);
+}
+
+void CGsInfoItem::onResponseComingChatMessage(int type, qlonglong, qlonglong)
+{
+    if (type == kChatCategory)
+        m_messageTimer.start();
+}
+
+void CGsInfoItem::onResponseGetProjectDetial(qlonglong id)
+{
+    TaskBo fresh;
+    if (id == companyId() && m_item && CProjectManager::instance()->projectById(fresh, id, false))
+        setInfo(m_item, fresh);
+}
+
+void CGsInfoItem::toggle()
+{
+    m_expanded = !m_expanded;
+    updateExpandMark();
+    if (m_item)
+        m_item->setExpanded(m_expanded);
+}
+
+void CGsInfoItem::updateExpandMark()
+{
+    rowlooks::setStatus(m_expand, m_expanded ? QStringLiteral("expand") : QStringLiteral("collapse"));
+}
+
+bool CGsInfoItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return QWidget::eventFilter(watched, event);
+    if (watched == m_kind && companyId() != kPersonalId) {
+        openJumpConfirmation();
+        return true;
+    }
+    if (watched == m_kind || watched == m_body) {
+        toggle();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CGsInfoItem::openJumpConfirmation()
+{
+    auto *warn = qobject_cast<CWarnWidget *>(
+        ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("温馨提示"), this));
+    if (!warn)
+        return;
+    warn->setOkButtonWidth120();
+    warn->setMessage(QStringLiteral("您即将跳转到公司 ") + m_company.summaryBean.title);
+    connect(warn, &CWarnWidget::signal_okclicked, this, &CGsInfoItem::onSelectJump);
+}
+
+void CGsInfoItem::onSelectJump()
+{
+    CProjectManager::instance()->IsGoIntoXm(companyId(), 5, false);
+}
+
+void CGsInfoItem::onResponseIsGoIntoXmItem(qlonglong id, int code)
+{
+    if (!isVisible() || id != companyId())
+        return;
+    if (code != 0) {
+        CTools::showTip(
+            QStringLiteral("您不在公司 ") + m_company.summaryBean.title + QStringLiteral(" 内，无法跳转"));
+        return;
+    }
+    projectnavigate::post(projectnavigate::companyWorkspace(companyId()));
+}

@@ -1,0 +1,490 @@
+#include <projects/home/cprojectpagewidget.h>
+
+#include <app/newproject/ccreateprojectwidget.h>
+#include <projects/home/cprojecttabs.h>
+#include <projects/home/projectnavigate.h>
+
+#include <core/cwebservice.h>
+#include <core/responsecheck.h>
+#include <data/cconflictmanager.h>
+#include <data/cmessagemanager.h>
+#include <data/cprojectmanager.h>
+#include <data/cusermanager.h>
+#include <documents/projectdocs/cprojectdocpage.h>
+#include <projects/currentproject.h>
+#include <widgets/celidedlabel.h>
+#include <widgets/cpushbutton.h>
+#include <widgets/ctabwidget.h>
+#include <widgets/itabwidget.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMap>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kChatCategory = 1;
+
+CProjectPageWidget *g_instance = nullptr;
+
+QMap<int, CProjectPageWidget::TabFactory> &tabFactories()
+{
+    static QMap<int, CProjectPageWidget::TabFactory> factories;
+    return factories;
+}
+
+struct TabSpec
+{
+    const char *button;
+    const char *text;
+    const char *page;
+    const char *name;
+};
+
+// In tab order; the bar shows them in barOrder.
+const TabSpec kTabs[CProjectPageWidget::kTabCount] = {
+    {"btnDoc", "文件", "tabDoc", "项目文档"},
+    {"btnStatus", "动态", "tabStatus", "项目动态"},
+    {"btnChat", "聊天", "tabChat", "聊天窗口"},
+    {"btnMembers", "成员", "tab", "成员"},
+    {"btn_task", "任务组", "tabRw", "任务"},
+    {"btn_jindu", "进度", "tab_3", "进度"},
+    {"btnJz", "记账", "tabJz", "记账"},
+};
+const int kBarOrder[CProjectPageWidget::kTabCount] = {4, 5, 0, 2, 1, 3, 6};
+
+} // namespace
+
+CProjectPageWidget::CProjectPageWidget(QWidget *parent, int page)
+    : QWidget(parent)
+{
+    buildForm(page);
+    m_unreadMarker->hide();
+    g_instance = this;
+    setCurrentProjectId(0);
+    initTabs();
+
+    connect(m_btnXjxm, &QPushButton::clicked, this, &CProjectPageWidget::onBtnCreateProjectClicked);
+    connect(m_btnFh, &QPushButton::clicked, this, &CProjectPageWidget::on_btnFh_clicked);
+    CProjectManager *projects = CProjectManager::instance();
+    connect(projects, &CProjectManager::signal_response_getprojects, this,
+        &CProjectPageWidget::onResponseProject);
+    connect(projects, &CProjectManager::signal_response_getprojectdetail, this,
+        &CProjectPageWidget::onResponseGetProjectDetial);
+    connect(projects, &CProjectManager::signal_response_copyxm, this, &CProjectPageWidget::onResponseCopyXm);
+    connect(CMessageManager::instance(), &CMessageManager::signal_comingchatmessage, this,
+        &CProjectPageWidget::onResponseComingChatMessage);
+    CWebService *service = CWebService::instance();
+    connect(service, &CWebService::signal_response_deleteproject, this,
+        &CProjectPageWidget::onResponseDeleteProject);
+    connect(service, &CWebService::signal_checkconflict, this, &CProjectPageWidget::onResponseCheckConflict);
+    connect(CUserManager::instance(), &CUserManager::signal_response_getuserinfo, this,
+        &CProjectPageWidget::onResponseGetUserInfo);
+}
+
+CProjectPageWidget::~CProjectPageWidget()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+    setCurrentProjectId(0);
+}
+
+CProjectPageWidget *CProjectPageWidget::instance()
+{
+    return g_instance;
+}
+
+void CProjectPageWidget::registerTabPage(int tab, TabFactory factory)
+{
+    if (factory)
+        tabFactories().insert(tab, std::move(factory));
+    else
+        tabFactories().remove(tab);
+}
+
+void CProjectPageWidget::buildForm(int page)
+{
+    setObjectName(QStringLiteral("CProjectPageWidget"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(QStringLiteral("stackedWidget"));
+    layout->addWidget(m_stack);
+
+    auto *empty = new QWidget(m_stack);
+    empty->setObjectName(QStringLiteral("page"));
+    empty->setAttribute(Qt::WA_StyledBackground);
+    empty->setStyleSheet(QStringLiteral("QWidget#page{background:rgb(237,239,245);}"));
+    auto *emptyLayout = new QVBoxLayout(empty);
+    auto *picture = new QLabel(empty);
+    picture->setObjectName(QStringLiteral("label_empty"));
+    picture->setMaximumSize(210, 102);
+    picture->setMinimumSize(210, 102);
+    picture->setStyleSheet(QStringLiteral("image: url(:/style/blue/index/icon_xm_empty_tip.png);"));
+    emptyLayout->addWidget(picture, 0, Qt::AlignCenter);
+    m_stack->addWidget(empty);
+
+    auto *content = new QWidget(m_stack);
+    content->setObjectName(QStringLiteral("page_2"));
+    content->setAttribute(Qt::WA_StyledBackground);
+    content->setStyleSheet(QStringLiteral("QWidget#page_2{background:#ffffff;}"));
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(0);
+    contentLayout->addWidget(buildHeader(content));
+    contentLayout->addWidget(buildTabBar(content));
+    m_tabs = new CTabWidget(content);
+    m_tabs->setObjectName(QStringLiteral("tabWidget"));
+    contentLayout->addWidget(m_tabs, 1);
+    m_stack->addWidget(content);
+    buildTabs();
+    m_tabs->setupTabIcons();
+    m_stack->setCurrentIndex(page);
+}
+
+QWidget *CProjectPageWidget::buildTabBar(QWidget *parent)
+{
+    auto *bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("widget_tabbar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setFixedHeight(58);
+    bar->setStyleSheet(QStringLiteral(
+        "QWidget#widget_tabbar{background:#ffffff;border-bottom:1px solid #eeeeee;}"
+        "QPushButton{min-width:100px;max-width:120px;height:56px;font:14px \"微软雅黑\";color:#666666;"
+        "border:0px;border-bottom:2px solid #ffffff;background:transparent;}"
+        "QPushButton:hover,QPushButton:checked{color:#4caff0;border-bottom:2px solid #4caff0;}"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(10, 0, 10, 0);
+    row->setSpacing(0);
+    for (int tab = 0; tab < kTabCount; ++tab) {
+        auto *button = new CPushButton(bar);
+        button->setObjectName(QLatin1String(kTabs[tab].button));
+        button->setText(QString::fromUtf8(kTabs[tab].text));
+        button->setCheckable(true);
+        button->setCursor(Qt::PointingHandCursor);
+        m_tabButtons.append(button);
+    }
+    for (const int tab : kBarOrder) {
+        row->addWidget(m_tabButtons.at(tab));
+        if (tab == ChatTab) {
+            m_unreadMarker = new QLabel(bar);
+            m_unreadMarker->setObjectName(QStringLiteral("msgLabel"));
+            m_unreadMarker->setFixedSize(8, 8);
+            m_unreadMarker->setStyleSheet(
+                QStringLiteral("border:1px solid #fc4c45;\nborder-radius: 4px;\nbackground-color: #fc4c45;"));
+            row->addWidget(m_unreadMarker, 0, Qt::AlignTop);
+        }
+    }
+    row->addStretch();
+    const QList<void (CProjectPageWidget::*)(bool)> handlers = {&CProjectPageWidget::on_btnDoc_clicked,
+        &CProjectPageWidget::on_btnStatus_clicked, &CProjectPageWidget::on_btnChat_clicked,
+        &CProjectPageWidget::on_btnMembers_clicked, &CProjectPageWidget::on_btn_task_clicked,
+        &CProjectPageWidget::on_btn_jindu_clicked, &CProjectPageWidget::on_btnJz_clicked};
+    for (int tab = 0; tab < kTabCount; ++tab)
+        connect(m_tabButtons.at(tab), &QPushButton::clicked, this, handlers.at(tab));
+    return bar;
+}
+
+void CProjectPageWidget::buildTabs()
+{
+    for (int tab = 0; tab < kTabCount; ++tab) {
+        QWidget *page = nullptr;
+        if (tab == DocTab)
+            page = new CProjectDocPage(m_tabs);
+        else if (tab == TaskTab)
+            page = new CProjectRwPage(m_tabs);
+        else if (const TabFactory factory = tabFactories().value(tab))
+            page = factory(m_tabs);
+        if (!page)
+            page = new CProjectTabEmptyPage(m_tabs);
+        page->setObjectName(QLatin1String(kTabs[tab].page));
+        m_tabs->addTab(page, QString::fromUtf8(kTabs[tab].name));
+    }
+}
+
+void CProjectPageWidget::initTabs()
+{
+    m_tabs->tabBar()->hide();
+    m_tabButtons.at(DocTab)->setCheckedState(true);
+}
+
+CProjectDocPage *CProjectPageWidget::docPage() const
+{
+    return qobject_cast<CProjectDocPage *>(m_tabs->widget(DocTab));
+}
+
+CProjectRwPage *CProjectPageWidget::taskPage() const
+{
+    return qobject_cast<CProjectRwPage *>(m_tabs->widget(TaskTab));
+}
+
+void CProjectPageWidget::setCurrentPage(int index)
+{
+    m_stack->setCurrentIndex(index);
+}
+
+int CProjectPageWidget::currentPage() const
+{
+    return m_stack->currentIndex();
+}
+
+int CProjectPageWidget::currentTab() const
+{
+    return m_tabs->currentIndex();
+}
+
+bool CProjectPageWidget::unreadMarkerShown() const
+{
+    return !m_unreadMarker->isHidden();
+}
+
+qint64 CProjectPageWidget::projectChatKey() const
+{
+    return m_project.summaryBean.id;
+}
+
+void CProjectPageWidget::setProject(const NavigateParam &param)
+{
+    if (param.objectId == -1) {
+        setCurrentPage(0);
+        return;
+    }
+    setCurrentProjectId(param.objectId);
+    setCurrentPage(1);
+    loadProject(param.objectId);
+    m_lastNavigation = param;
+    chooseTab(param);
+}
+
+void CProjectPageWidget::loadProject(qint64 id)
+{
+    m_tabs->setProjectId(id);
+    CProjectManager::instance()->GetProjectDetail(id);
+    TaskBo record;
+    if (CProjectManager::instance()->projectById(record, id, false)) {
+        m_project = record;
+        fillHeader();
+    } else {
+        m_waiting = true;
+    }
+}
+
+void CProjectPageWidget::chooseTab(const NavigateParam &param)
+{
+    const qint64 tab = param.payload[1];
+    const qint64 item = param.payload[2];
+    const qint64 id = param.objectId;
+    if (tab == 0 && item != 0) {
+        refreshUnreadMarker();
+        checkButton(TaskTab);
+        selectTab(true, TaskTab);
+        taskPage()->setProject(id, kProjectResourceType);
+        CConflictManager::instance()->findConflict(1, param.payload[4]);
+        return;
+    }
+    if (tab == 0) {
+        selectDefaultTab();
+        return;
+    }
+    if (tab < 1 || tab > 6)
+        return;
+    refreshUnreadMarker();
+    switch (tab) {
+    case 1:
+        checkButton(TaskTab);
+        selectTab(true, TaskTab);
+        taskPage()->setProject(id, kProjectResourceType);
+        break;
+    case 2:
+        checkButton(GanttTab);
+        on_btn_jindu_clicked(true);
+        break;
+    case 3:
+        checkButton(DocTab);
+        selectTab(true, DocTab);
+        if (item != 0) {
+            if (CProjectDocPage *documents = docPage())
+                documents->loadProjectDocuments(item);
+        }
+        break;
+    case 4:
+        checkButton(ChatTab);
+        on_btnChat_clicked(true);
+        break;
+    case 5:
+        checkButton(StatusTab);
+        on_btnStatus_clicked(true);
+        break;
+    case 6:
+        checkButton(MembersTab);
+        selectTab(true, MembersTab);
+        break;
+    }
+}
+
+void CProjectPageWidget::selectDefaultTab()
+{
+    CMessageManager *messages = CMessageManager::instance();
+    if (messages->message(kChatCategory, projectChatKey()).count != 0) {
+        m_unreadMarker->show();
+        checkButton(ChatTab);
+        messages->clearMessage(kChatCategory, projectChatKey());
+        selectTab(true, ChatTab);
+        return;
+    }
+    m_unreadMarker->hide();
+    checkButton(TaskTab);
+    selectTab(true, TaskTab);
+    taskPage()->setProject(currentProjectId(), kProjectResourceType);
+}
+
+void CProjectPageWidget::checkButton(int tab)
+{
+    m_tabButtons.at(tab)->setCheckedState(true);
+}
+
+void CProjectPageWidget::refreshUnreadMarker()
+{
+    m_unreadMarker->setVisible(
+        CMessageManager::instance()->message(kChatCategory, projectChatKey()).count != 0);
+}
+
+void CProjectPageWidget::selectTab(bool exclusive, int index)
+{
+    if (index < 0 || index >= m_tabButtons.size())
+        return;
+    if (!exclusive) {
+        // A click on the shown tab's button unchecked it: it stays the tab.
+        m_tabButtons.at(index)->setCheckedState(true);
+        return;
+    }
+    for (int i = 0; i < m_tabButtons.size(); ++i) {
+        if (i != index)
+            m_tabButtons.at(i)->setCheckedState(false);
+    }
+    m_tabs->selectTab(index);
+}
+
+void CProjectPageWidget::openTasks()
+{
+    selectTab(true, TaskTab);
+    taskPage()->setProject(currentProjectId(), kProjectResourceType);
+}
+
+void CProjectPageWidget::on_btnDoc_clicked(bool checked)
+{
+    selectTab(checked, DocTab);
+}
+
+void CProjectPageWidget::on_btnStatus_clicked(bool checked)
+{
+    selectTab(checked, StatusTab);
+    CProjectManager::instance()->GetProjectProcess(currentProjectId(), 0, 999);
+}
+
+void CProjectPageWidget::on_btnChat_clicked(bool checked)
+{
+    CMessageManager::instance()->clearMessage(kChatCategory, projectChatKey());
+    selectTab(checked, ChatTab);
+}
+
+void CProjectPageWidget::on_btnMembers_clicked(bool checked)
+{
+    selectTab(checked, MembersTab);
+}
+
+void CProjectPageWidget::on_btn_task_clicked(bool checked)
+{
+    selectTab(checked, TaskTab);
+    if (checked)
+        taskPage()->setProject(currentProjectId(), kProjectResourceType);
+}
+
+void CProjectPageWidget::on_btn_jindu_clicked(bool checked)
+{
+    selectTab(checked, GanttTab);
+}
+
+void CProjectPageWidget::on_btnJz_clicked(bool checked)
+{
+    selectTab(checked, JzTab);
+}
+
+void CProjectPageWidget::onResponseComingChatMessage(int category, qlonglong, qlonglong)
+{
+    if (category != kChatCategory)
+        return;
+    CMessageManager *messages = CMessageManager::instance();
+    const int count = messages->message(kChatCategory, projectChatKey()).count;
+    if (isVisible() && m_tabs->currentIndex() == ChatTab) {
+        if (count != 0)
+            messages->clearMessage(kChatCategory, projectChatKey());
+        else
+            m_unreadMarker->hide();
+        return;
+    }
+    m_unreadMarker->setVisible(count != 0);
+}
+
+void CProjectPageWidget::onResponseProject()
+{
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    setProject(m_lastNavigation);
+}
+
+void CProjectPageWidget::onResponseDeleteProject(const QVariant &tag, const QMap<QString, QVariant> &data)
+{
+    // Only the open project's deletion, accepted by the service, closes the
+    // view: another project's deletion, or a refused one, leaves it open.
+    if (IsResponseOk(data) && tag.toLongLong() == currentProjectId())
+        setCurrentPage(0);
+}
+
+void CProjectPageWidget::onResponseCheckConflict(const QVariant &, const QMap<QString, QVariant> &data)
+{
+    if (!IsResponseOk(data))
+        qDebug() << "获取项目文档接口调用失败!";
+}
+
+void CProjectPageWidget::openPersonChat(qint64 personId)
+{
+    NavigateParam param;
+    param.navId = NavigateParam::kChat;
+    param.subId = 0;
+    param.objectId = personId;
+    param.payload[0] = 1;
+    projectnavigate::post(param);
+}
+
+void CProjectPageWidget::onBtnCreateProjectClicked()
+{
+    auto *dialog = dynamic_cast<CCreateProjectWidget *>(ShowWidgetByName<CCreateProjectWidget>(
+        QStringLiteral("CCreateProjectWidget"), QStringLiteral("新建项目")));
+    if (dialog)
+        dialog->setParentProject(currentProjectId());
+}
+
+void CProjectPageWidget::onJumpProject(qlonglong projectId)
+{
+    NavigateParam param = projectnavigate::openProject(projectId);
+    setProject(param);
+}
+
+void CProjectPageWidget::onResponseCopyXm(qlonglong projectId)
+{
+    if (projectId != currentProjectId())
+        onJumpProject(projectId);
+}
+
+void CProjectPageWidget::onExitXmSelected()
+{
+    CProjectManager::instance()->ExitProject(currentProjectId());
+}

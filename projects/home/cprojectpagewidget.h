@@ -1,0 +1,144 @@
+// CProjectPageWidget: the project page of the projects page. It shows one
+// project: a header (importance bar, state, title, deadline with progress,
+// manager and the header buttons), a bar of seven tab buttons and the tab
+// area (documents, activity, chat, members, tasks, Gantt, bookkeeping); or,
+// with no project open, the empty state. The page decides which project is
+// open, which tab is shown and when the tabs learn of the project; each tab
+// loads its own data.
+//
+// The open project's id is the process-wide currentProjectId() of the task
+// manager (projects/currentproject.h): only this page and the project home
+// write it. One page exists per process (instance()).
+//
+// Tabs whose pages other parts of the client provide show the empty state
+// until those parts register their page (registerTabPage); header buttons
+// whose dialogs are not in the client yet stay hidden.
+//
+// GUI thread only.
+#pragma once
+
+#include <app/mainwindow/imainpage.h>
+#include <core/records/taskbo.h>
+
+#include <QList>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+class CElidedLabel;
+class CProjectDocPage;
+class CProjectRwPage;
+class CPushButton;
+class CTabWidget;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+
+class CProjectPageWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Tab { DocTab = 0, StatusTab = 1, ChatTab = 2, MembersTab = 3, TaskTab = 4, GanttTab = 5, JzTab = 6 };
+    static constexpr int kTabCount = 7;
+    static constexpr int kProjectResourceType = 10010001;
+
+    using TabFactory = std::function<QWidget *(QWidget *parent)>;
+
+    CProjectPageWidget(QWidget *parent, int page);
+    ~CProjectPageWidget() override;
+
+    static CProjectPageWidget *instance();
+    // The page of a tab (1 activity, 2 chat, 3 members, 5 Gantt, 6 bookkeeping)
+    // for every project page made from now on; an empty factory restores the
+    // empty state. Pages that implement ITabWidget are told the project.
+    static void registerTabPage(int tab, TabFactory factory);
+
+    void setProject(const NavigateParam &param);
+    void setCurrentPage(int index);
+    int currentPage() const;
+    void selectTab(bool exclusive, int index);
+    int currentTab() const;
+
+    // Asks the main window to open a chat with a person.
+    static void openPersonChat(qint64 personId);
+
+    // The parts the tests look at.
+    CTabWidget *tabs() const { return m_tabs; }
+    CPushButton *tabButton(int tab) const { return m_tabButtons.value(tab); }
+    QWidget *headerWidget(const QString &name) const;
+    CProjectDocPage *docPage() const;
+    CProjectRwPage *taskPage() const;
+    bool unreadMarkerShown() const;
+    const TaskBo &project() const { return m_project; }
+    QList<qint64> participantCopy() const { return m_participants; }
+    QList<qint64> adminCopy() const { return m_admins; }
+
+public slots:
+    void onResponseProject();
+    void onResponseGetProjectDetial(qlonglong projectId);
+    void onResponseDeleteProject(const QVariant &tag, const QMap<QString, QVariant> &data);
+    void onResponseCheckConflict(const QVariant &tag, const QMap<QString, QVariant> &data);
+    void onResponseComingChatMessage(int category, qlonglong a, qlonglong b);
+    void onResponseGetUserInfo();
+    void onResponseCopyXm(qlonglong projectId);
+    void onJumpProject(qlonglong projectId);
+    void onExitXmSelected();
+    // The member management dialog's choice (a list of person ids).
+    void onSignalMembersChanged(const QVariant &ids);
+    void onSignalManagersChanged(const QVariant &ids);
+
+private slots:
+    void on_btnDoc_clicked(bool checked);
+    void on_btnStatus_clicked(bool checked);
+    void on_btnChat_clicked(bool checked);
+    void on_btnMembers_clicked(bool checked);
+    void on_btn_task_clicked(bool checked);
+    void on_btn_jindu_clicked(bool checked);
+    void on_btnJz_clicked(bool checked);
+    void onBtnCreateProjectClicked();
+    void on_btnFh_clicked();
+
+private:
+    void buildForm(int page);
+    QWidget *buildHeader(QWidget *parent);
+    QWidget *buildTabBar(QWidget *parent);
+    void buildTabs();
+    void initTabs();
+    void loadProject(qint64 id);
+    void chooseTab(const NavigateParam &param);
+    void selectDefaultTab();
+    void openTasks();
+    void checkButton(int tab);
+    void refreshUnreadMarker();
+    qint64 projectChatKey() const;
+
+    void fillHeader();
+    void updateAdminControls();
+    void setImportanceStatus(int important);
+
+    TaskBo m_project;
+    NavigateParam m_lastNavigation;
+    bool m_waiting = false;
+    QList<qint64> m_participants;
+    QList<qint64> m_admins;
+    qint64 m_teamManager = 0;
+
+    QStackedWidget *m_stack = nullptr;
+    CTabWidget *m_tabs = nullptr;
+    QList<CPushButton *> m_tabButtons;
+    QLabel *m_unreadMarker = nullptr;
+    QLabel *m_importanceBar = nullptr;
+    QLabel *m_stateIcon = nullptr;
+    CElidedLabel *m_title = nullptr;
+    QWidget *m_deadline = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QLabel *m_daysText = nullptr;
+    CElidedLabel *m_manager = nullptr;
+    QPushButton *m_btnXjxm = nullptr;
+    QPushButton *m_btnFh = nullptr;
+    QPushButton *m_btnXmqh = nullptr;
+    QPushButton *m_btnCygl = nullptr;
+    QPushButton *m_btnSetting = nullptr;
+};

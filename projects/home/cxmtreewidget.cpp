@@ -1,0 +1,204 @@
+#include <projects/home/cxmtreewidget.h>
+
+#include <projects/home/cgsinfoitem.h>
+#include <projects/home/cjzgdxmitem.h>
+#include <projects/home/cxminfoitem.h>
+
+#include <data/cprojectmanager.h>
+#include <widgets/iselectableitem.h>
+
+#include <QDebug>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSet>
+#include <QTimer>
+
+CXmTreeWidget::CXmTreeWidget(QWidget *parent)
+    : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("xmsTreeWidget"));
+    setColumnCount(1);
+    setStyleSheet(
+        QStringLiteral("QTreeWidget#xmsTreeWidget{border:0px;font:10pt \"微软雅黑\";color:rgb(102,102,102);"
+                       "background:rgb(253,253,253);}"
+                       "QTreeWidget#xmsTreeWidget::item:hover{background:rgb(235,236,240);}"
+                       "QTreeWidget#xmsTreeWidget::item:selected{background:rgb(235,0,0);}"));
+    verticalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical{background:transparent;width:10px;}"
+        "QScrollBar::handle:vertical{background:#dcdfe6;border-radius:5px;border:2px solid transparent;}"
+        "QScrollBar::handle:vertical:hover{background:#c0c4cc;}"
+        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{background:transparent;height:0px;}"));
+    setIndentation(0);
+    setExpandsOnDoubleClick(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CXmTreeWidget::onSliderChanged);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CXmTreeWidget::onRangeChanged);
+    connect(this, &QTreeWidget::itemClicked, this, &CXmTreeWidget::onItemClicked);
+    connect(this, &QTreeWidget::itemExpanded, this, &CXmTreeWidget::scheduleBind);
+    connect(this, &QTreeWidget::itemCollapsed, this, &CXmTreeWidget::scheduleBind);
+    connect(model(), &QAbstractItemModel::layoutChanged, this, &CXmTreeWidget::scheduleBind);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, &CXmTreeWidget::scheduleBind);
+}
+
+void CXmTreeWidget::markRow(QTreeWidgetItem *item, RowKind kind, qint64 id)
+{
+    item->setData(0, kKindRole, int(kind));
+    item->setData(0, kIdRole, id);
+}
+
+int CXmTreeWidget::rowKind(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, kKindRole).toInt() : 0;
+}
+
+qint64 CXmTreeWidget::rowId(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, kIdRole).toLongLong() : 0;
+}
+
+QPersistentModelIndex CXmTreeWidget::handleOf(QTreeWidgetItem *item) const
+{
+    return item ? QPersistentModelIndex(indexFromItem(item)) : QPersistentModelIndex();
+}
+
+QTreeWidgetItem *CXmTreeWidget::itemOf(const QPersistentModelIndex &handle) const
+{
+    return handle.isValid() ? itemFromIndex(handle) : nullptr;
+}
+
+void CXmTreeWidget::scheduleBind()
+{
+    if (m_bindQueued)
+        return;
+    m_bindQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bindQueued = false;
+        bindRowsInView();
+    });
+}
+
+void CXmTreeWidget::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    QTreeWidget::rowsInserted(parent, start, end);
+    scheduleBind();
+}
+
+void CXmTreeWidget::resizeEvent(QResizeEvent *event)
+{
+    QTreeWidget::resizeEvent(event);
+    scheduleBind();
+}
+
+void CXmTreeWidget::bindRowsInView()
+{
+    executeDelayedItemsLayout();
+    QSet<QPersistentModelIndex> wanted;
+    QTreeWidgetItem *item = itemAt(0, 0);
+    if (!item)
+        item = topLevelItemCount() > 0 ? topLevelItem(0) : nullptr;
+    for (int i = 0; item && i < kAround; ++i) {
+        QTreeWidgetItem *above = itemAbove(item);
+        if (!above)
+            break;
+        item = above;
+    }
+    const int bottom = viewport()->height();
+    int beyond = 0;
+    for (; item; item = itemBelow(item)) {
+        if (visualItemRect(item).top() > bottom && ++beyond > kAround)
+            break;
+        const int kind = rowKind(item);
+        if (kind == CompanyRow || kind == 0)
+            continue;
+        const QPersistentModelIndex index(indexFromItem(item));
+        wanted.insert(index);
+        if (itemWidget(item, 0))
+            continue;
+        QWidget *widget = makeRowWidget(item);
+        if (!widget)
+            continue;
+        setItemWidget(item, 0, widget);
+        m_bound.append(index);
+        if (item == currentItem()) {
+            if (auto *selectable = dynamic_cast<ISelectAbleItem *>(widget))
+                selectable->setSelected(true, false);
+        }
+    }
+    // Widgets far out of view go; so do the entries of removed rows.
+    for (int i = m_bound.size() - 1; i >= 0; --i) {
+        const QPersistentModelIndex index = m_bound.at(i);
+        if (index.isValid() && wanted.contains(index))
+            continue;
+        if (index.isValid())
+            removeItemWidget(itemFromIndex(index), 0);
+        m_bound.removeAt(i);
+    }
+    // New widgets take their rows' places now, not at the next layout.
+    updateEditorGeometries();
+}
+
+QWidget *CXmTreeWidget::makeRowWidget(QTreeWidgetItem *item)
+{
+    const qint64 id = rowId(item);
+    switch (rowKind(item)) {
+    case ProjectRow: {
+        TaskBo project;
+        if (!CProjectManager::instance()->projectById(project, id, false))
+            return nullptr;
+        auto *row = new CXmInfoItem;
+        row->setTree(this);
+        connect(row, &CXmInfoItem::signal_projectClicked, this, &CXmTreeWidget::signal_projectClicked);
+        row->setInfo(item, project);
+        return row;
+    }
+    case SubProjectRow: {
+        TaskBo project;
+        if (!CProjectManager::instance()->projectById(project, id, false))
+            return nullptr;
+        auto *row = new CZxmInfoItem;
+        connect(row, &CZxmInfoItem::signal_projectClicked, this, &CXmTreeWidget::signal_projectClicked);
+        row->setInfo(project);
+        return row;
+    }
+    case LoadMoreRow: {
+        auto *company = qobject_cast<CGsInfoItem *>(itemWidget(item->parent(), 0));
+        if (!company)
+            return nullptr;
+        auto *row = new CJzgdXmItem;
+        row->setCompanyId(id);
+        row->setLoading(company->isLoadingMore());
+        connect(row, &CJzgdXmItem::signal_jzgdclicked, company, &CGsInfoItem::onJzgdClicked);
+        return row;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+void CXmTreeWidget::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (!current.isValid())
+        return;
+    auto *now = dynamic_cast<ISelectAbleItem *>(indexWidget(current));
+    if (!now)
+        return;
+    now->setSelected(true, false);
+    if (previous.isValid()) {
+        if (auto *before = dynamic_cast<ISelectAbleItem *>(indexWidget(previous)))
+            before->setSelected(false, false);
+    }
+}
+
+void CXmTreeWidget::onSliderChanged(int)
+{
+    scheduleBind();
+}
+
+void CXmTreeWidget::onRangeChanged(int min, int max)
+{
+    qDebug() << "onRangeChanged" << min << max;
+    scheduleBind();
+}
+
+void CXmTreeWidget::onItemClicked(QTreeWidgetItem *, int) { }

@@ -1,0 +1,78 @@
+// CXmTreeWidget: the project tree of the project home page. Top-level rows
+// are companies and the user's personal projects ("个人项目"); below a company
+// its projects, below a project its sub-projects, and last a load-more row
+// while the company has more projects on the service than rows here.
+//
+// Every row is an item whose column-0 text is only its sort key (sorted
+// descending as text); a row widget covers it. Company rows get their widgets
+// when they are made (a handful). The other rows can be thousands: their
+// items carry their kind and id (kKindRole, kIdRole), and the tree makes their
+// widgets only for the rows in view and a few around them, and drops the
+// others, whenever the view scrolls, resizes, expands, collapses or its rows
+// change. A row's lasting state therefore lives on its item (expanded) or in
+// its maker (a company's load-more wait), never only in its widget.
+//
+// The tree forwards the change of the current row to the row widgets
+// (ISelectAbleItem) and relays its rows' clicks as its own signals.
+//
+// GUI thread only.
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QTreeWidget>
+
+#include <functional>
+
+class CXmTreeWidget : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    enum RowKind { CompanyRow = 1, ProjectRow = 2, SubProjectRow = 3, LoadMoreRow = 4 };
+    static constexpr int kKindRole = Qt::UserRole + 10;
+    static constexpr int kIdRole = Qt::UserRole + 11;
+    // Rows given widgets beyond each edge of the view.
+    static constexpr int kAround = 6;
+
+    using RowFactory = std::function<QWidget *(QTreeWidgetItem *item)>;
+
+    explicit CXmTreeWidget(QWidget *parent = nullptr);
+
+    // Marks an item as a row of `kind` for `id`.
+    static void markRow(QTreeWidgetItem *item, RowKind kind, qint64 id);
+    static int rowKind(const QTreeWidgetItem *item);
+    static qint64 rowId(const QTreeWidgetItem *item);
+
+    // A lasting handle of an item, and the item again (null once it is gone):
+    // row widgets outlive their items for a moment (they are deleted later).
+    QPersistentModelIndex handleOf(QTreeWidgetItem *item) const;
+    QTreeWidgetItem *itemOf(const QPersistentModelIndex &handle) const;
+
+    // Makes the widgets of the rows now in view (and drops far ones) at once;
+    // the tree also does it by itself, queued, after every change.
+    void bindRowsInView();
+    // The number of rows whose widget the tree made and still holds.
+    int boundRowCount() const { return m_bound.size(); }
+
+signals:
+    void signal_projectClicked(qlonglong projectId);
+    void signal_jzgdclicked(qlonglong companyId, int loaded);
+    // Declared for the frame; scrolling loads nothing, so it is never emitted.
+    void signal_nextPage(int page);
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+
+private slots:
+    void onSliderChanged(int value);
+    void onRangeChanged(int min, int max);
+    void onItemClicked(QTreeWidgetItem *item, int column);
+
+private:
+    void scheduleBind();
+    QWidget *makeRowWidget(QTreeWidgetItem *item);
+
+    QList<QPersistentModelIndex> m_bound;
+    bool m_bindQueued = false;
+};

@@ -1,0 +1,35 @@
+#include <projects/home/rowlooks.h>
+
+#include <QStyle>
+#include <QVariant>
+#include <QWidget>
+
+namespace rowlooks {
+
+void setStatus(QWidget *widget, const QString &status)
+{
+    widget->setProperty("status", status);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
+
+QString importanceStatus(int important)
+{
+    switch (important) {
+    case 0:
+        return QStringLiteral("normal");
+    case 1:
+        return QStringLiteral("general");
+    case 2:
+        return QStringLiteral("exigence");
+    default:
+        return QString();
+    }
+}
+
+QString unreadDotStyle()
+{
+    return QStringLiteral("border:1px solid #fc4c45;\nborder-radius: 4px;\nbackground-color: #fc4c45;");
+}
+
+} // namespace rowlooks

@@ -1,0 +1,23 @@
+// Small helpers shared by the rows and the header of the projects page.
+//
+// GUI thread only.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace rowlooks {
+
+// Sets a dynamic "status" property that the widget's style sheet matches, and
+// polishes the widget again so that the matching rule applies.
+void setStatus(QWidget *widget, const QString &status);
+
+// The importance bar's status of an importance (0 "normal", 1 "general",
+// 2 "exigence"); empty for any other value, which keeps the bar as it is.
+QString importanceStatus(int important);
+
+// The red unread dot (8 by 8).
+QString unreadDotStyle();
+
+} // namespace rowlooks

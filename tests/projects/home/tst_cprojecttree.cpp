@@ -1,0 +1,412 @@
+// The project tree, its controller and its rows over the real projects
+// manager fed by the loopback service: which company rows the controller
+// makes and in what order, the load-more row (shown past the first page,
+// pressed once, back to idle when the page fails), presses on project and
+// sub-project rows, the refusal that expands a project, the importance bar,
+// the unread dots, the widgets made only for rows in view, and rebuilds that
+// a newer rebuild or the tree's destruction interrupts.
+#include "projectworld.h"
+
+#include <projects/home/cgsinfoitem.h>
+#include <projects/home/cgsxmscontroller.h>
+#include <projects/home/cjzgdxmitem.h>
+#include <projects/home/cxminfoitem.h>
+#include <projects/home/cxmswidget.h>
+#include <projects/home/cxmtreewidget.h>
+
+#include <data/cmessagemanager.h>
+#include <data/cprojectmanager.h>
+#include <data/imhostrecords.h>
+#include <support/loopbackserver.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+
+#include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+using namespace projecthometest;
+
+namespace {
+
+constexpr qint64 kNine = 9;
+constexpr qint64 kTen = 10;
+constexpr qint64 kWithSubs = 901;
+constexpr qint64 kSubA = 951;
+constexpr qint64 kSubB = 952;
+constexpr qint64 kPlain = 902;
+
+QStringList topKeys(QTreeWidget *tree)
+{
+    QStringList keys;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        keys << tree->topLevelItem(i)->text(0);
+    return keys;
+}
+
+QTreeWidgetItem *topItem(QTreeWidget *tree, qint64 id)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (CXmTreeWidget::rowId(tree->topLevelItem(i)) == id)
+            return tree->topLevelItem(i);
+    }
+    return nullptr;
+}
+
+CGsInfoItem *companyRow(QTreeWidget *tree, qint64 id)
+{
+    QTreeWidgetItem *item = topItem(tree, id);
+    return item ? qobject_cast<CGsInfoItem *>(tree->itemWidget(item, 0)) : nullptr;
+}
+
+QTreeWidgetItem *childWithId(QTreeWidgetItem *parent, qint64 id)
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        if (CXmTreeWidget::rowId(parent->child(i)) == id)
+            return parent->child(i);
+    }
+    return nullptr;
+}
+
+void unreadTeamMessage(qint64 projectId)
+{
+    HostChatMessage message;
+    message.sessionType = 1;
+    message.senderId = "2002";
+    message.sessionId = "8800";
+    message.content = "张三: 今天下午开会";
+    message.teamTaskId = projectId;
+    CMessageManager::instance()->onNewMessage(message);
+}
+
+} // namespace
+
+class TestProjectTree : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void companyRows_data();
+    void companyRows();
+    void loadMoreRowFollowsTheCompanyTotal();
+    void loadMoreStopsWaitingWhenThePageFails();
+    void pressesOnProjectRows();
+    void refusalExpandsACollapsedProjectWithSubProjects_data();
+    void refusalExpandsACollapsedProjectWithSubProjects();
+    void importanceBar_data();
+    void importanceBar();
+    void unreadDotsOfProjectsAndCompanies();
+    void widgetsOnlyForRowsInView();
+    void newerReloadStopsTheOlderOne();
+    void destroyingTheFrameMidRebuildTouchesNothing();
+    void screenshot();
+
+private:
+    // A frame, shown, with the tree built from the loaded caches.
+    CXmsWidget *makeFrame(qint64 companyId = 0);
+
+    servicetest::ServiceFixture m_service;
+    ProjectWorld m_world;
+    std::unique_ptr<CXmsWidget> m_frame;
+};
+
+void TestProjectTree::init()
+{
+    m_frame.reset();
+    m_world = ProjectWorld();
+    m_world.addCompany(kNine, QStringLiteral("九洲建设集团"));
+    m_world.addCompany(kTen, QStringLiteral("十方文化传媒"));
+    m_world.addProjects(1001, 25, kNine, QStringLiteral("九洲项目"));
+    m_world.addProjects(2001, 20, kTen, QStringLiteral("十方项目"));
+    m_world.addProject(kWithSubs, QStringLiteral("个人装修计划"));
+    m_world.addProject(kPlain, QStringLiteral("读书清单"));
+    m_world.addProject(kSubA, QStringLiteral("厨房"), 0, kWithSubs);
+    m_world.addProject(kSubB, QStringLiteral("客厅"), 0, kWithSubs);
+    QVERIFY(m_world.start(m_service));
+    QVERIFY(loadAll());
+}
+
+CXmsWidget *TestProjectTree::makeFrame(qint64 companyId)
+{
+    m_frame = std::make_unique<CXmsWidget>();
+    m_frame->resize(320, 640);
+    m_frame->setCompanyId(companyId);
+    m_frame->show();
+    QSignalSpy rebuilt(m_frame.get(), &CXmsWidget::signal_rebuilt);
+    emit CProjectManager::instance()->signal_response_getprojects();
+    rebuilt.wait();
+    return m_frame.get();
+}
+
+void TestProjectTree::companyRows_data()
+{
+    QTest::addColumn<qint64>("companyId");
+    QTest::addColumn<QStringList>("keys");
+    QTest::newRow("all: companies by text, personal last") << qint64(0) << QStringList {"9", "10", "1"};
+    QTest::newRow("personal only") << qint64(1) << QStringList {"1"};
+    QTest::newRow("one company") << kTen << QStringList {"10"};
+    QTest::newRow("a company nobody knows") << qint64(77) << QStringList();
+}
+
+void TestProjectTree::companyRows()
+{
+    QFETCH(qint64, companyId);
+    CXmsWidget *frame = makeFrame(0);
+    // Changing the company removes the rows of the others.
+    frame->controller()->setCompanyId(companyId);
+    frame->controller()->reload();
+    QTEST(topKeys(frame->tree()), "keys");
+}
+
+void TestProjectTree::loadMoreRowFollowsTheCompanyTotal()
+{
+    CXmsWidget *frame = makeFrame();
+    CGsInfoItem *nine = companyRow(frame->tree(), kNine);
+    CGsInfoItem *ten = companyRow(frame->tree(), kTen);
+    QVERIFY(nine && ten);
+    QTreeWidgetItem *nineItem = topItem(frame->tree(), kNine);
+    QCOMPARE(nineItem->childCount(), 21);
+    QCOMPARE(CXmTreeWidget::rowKind(nineItem->child(20)), int(CXmTreeWidget::LoadMoreRow));
+    QCOMPARE(topItem(frame->tree(), kTen)->childCount(), 20);
+    QVERIFY(!ten->rowItem(1));
+
+    nineItem->setExpanded(true);
+    frame->tree()->scrollToItem(nineItem->child(20));
+    frame->tree()->bindRowsInView();
+    auto *more = qobject_cast<CJzgdXmItem *>(frame->tree()->itemWidget(nineItem->child(20), 0));
+    QVERIFY(more);
+    QSignalSpy asked(frame, &CXmsWidget::signal_jzgdclicked);
+    QWidget *body = more->findChild<QWidget *>(QStringLiteral("widget"));
+    QTest::mousePress(body, Qt::LeftButton);
+    QTest::mousePress(body, Qt::LeftButton);
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(asked.at(0).at(0).toLongLong(), kNine);
+    QCOMPARE(asked.at(0).at(1).toInt(), 20);
+
+    // The next page arrives: 25 rows, no load-more row.
+    QSignalSpy page(CProjectManager::instance(), &CProjectManager::signal_response_getgsxms);
+    CProjectManager::instance()->GetZdGsXms(kNine, 0, 1, 20, 20);
+    QVERIFY(page.wait());
+    frame->controller()->reload();
+    QCOMPARE(topItem(frame->tree(), kNine)->childCount(), 25);
+}
+
+void TestProjectTree::loadMoreStopsWaitingWhenThePageFails()
+{
+    CXmsWidget *frame = makeFrame();
+    QTreeWidgetItem *nineItem = topItem(frame->tree(), kNine);
+    nineItem->setExpanded(true);
+    frame->tree()->scrollToItem(nineItem->child(20));
+    frame->tree()->bindRowsInView();
+    auto *more = qobject_cast<CJzgdXmItem *>(frame->tree()->itemWidget(nineItem->child(20), 0));
+    QVERIFY(more);
+    QSignalSpy asked(frame, &CXmsWidget::signal_jzgdclicked);
+    QWidget *body = more->findChild<QWidget *>(QStringLiteral("widget"));
+    QTest::mousePress(body, Qt::LeftButton);
+    QVERIFY(more->isLoading());
+
+    m_service.server.route(
+        "POST", kCompanyPagePath, orvtest::Answer::envelope(500, QVariant(), QStringLiteral("服务繁忙")));
+    QSignalSpy failed(CProjectManager::instance(), &CProjectManager::signal_response_pagefailed);
+    CProjectManager::instance()->GetZdGsXms(kNine, 0, 1, 20, 20);
+    QVERIFY(failed.wait());
+    QCOMPARE(failed.at(0).at(0).toLongLong(), kNine);
+    QVERIFY(!more->isLoading());
+    QVERIFY(!companyRow(frame->tree(), kNine)->isLoadingMore());
+    QTest::mousePress(body, Qt::LeftButton);
+    QCOMPARE(asked.count(), 2);
+}
+
+void TestProjectTree::pressesOnProjectRows()
+{
+    CXmsWidget *frame = makeFrame(1);
+    CXmTreeWidget *tree = frame->tree();
+    QTreeWidgetItem *personal = topItem(tree, 1);
+    personal->setExpanded(true);
+    tree->bindRowsInView();
+    QSignalSpy clicked(tree, &CXmTreeWidget::signal_projectClicked);
+
+    auto *plain = qobject_cast<CXmInfoItem *>(tree->itemWidget(childWithId(personal, kPlain), 0));
+    QVERIFY(plain);
+    QCOMPARE(plain->expandStatus(), QStringLiteral("null"));
+    QTest::mousePress(plain->findChild<QLabel *>(QStringLiteral("label_zksq")), Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0).at(0).toLongLong(), kPlain);
+    QCOMPARE(tree->currentItem(), childWithId(personal, kPlain));
+
+    QTreeWidgetItem *withSubsItem = childWithId(personal, kWithSubs);
+    auto *withSubs = qobject_cast<CXmInfoItem *>(tree->itemWidget(withSubsItem, 0));
+    QCOMPARE(withSubs->expandStatus(), QStringLiteral("collapse"));
+    QTest::mousePress(withSubs->findChild<QLabel *>(QStringLiteral("label_zksq")), Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(withSubsItem->isExpanded());
+    QCOMPARE(withSubs->expandStatus(), QStringLiteral("expand"));
+
+    tree->bindRowsInView();
+    auto *sub = qobject_cast<CZxmInfoItem *>(tree->itemWidget(childWithId(withSubsItem, kSubB), 0));
+    QVERIFY(sub);
+    QTest::mousePress(sub, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 2);
+    QCOMPARE(clicked.at(1).at(0).toLongLong(), kSubB);
+}
+
+void TestProjectTree::refusalExpandsACollapsedProjectWithSubProjects_data()
+{
+    QTest::addColumn<qint64>("projectId");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("expandedBefore");
+    QTest::addColumn<bool>("expandedAfter");
+    QTest::newRow("refused, collapsed, sub-projects") << kWithSubs << true << false << true;
+    QTest::newRow("refused, already expanded") << kWithSubs << true << true << true;
+    QTest::newRow("may enter") << kWithSubs << false << false << false;
+    QTest::newRow("refused, no sub-projects") << kPlain << true << false << false;
+}
+
+void TestProjectTree::refusalExpandsACollapsedProjectWithSubProjects()
+{
+    QFETCH(qint64, projectId);
+    QFETCH(bool, refused);
+    QFETCH(bool, expandedBefore);
+    if (refused)
+        m_world.refused.insert(projectId);
+    QVERIFY(m_world.start(m_service));
+    QVERIFY(loadAll());
+    CXmsWidget *frame = makeFrame(1);
+    QTreeWidgetItem *personal = topItem(frame->tree(), 1);
+    personal->setExpanded(true);
+    QTreeWidgetItem *row = childWithId(personal, projectId);
+    row->setExpanded(expandedBefore);
+    frame->tree()->bindRowsInView();
+    QVERIFY(frame->tree()->itemWidget(row, 0));
+    QSignalSpy answer(CProjectManager::instance(), &CProjectManager::signal_response_isgointoxm);
+    QSignalSpy opened(frame, &CXmsWidget::signal_projectClicked);
+    emit frame->tree()->signal_projectClicked(projectId);
+    QVERIFY(answer.wait());
+    QTEST(row->isExpanded(), "expandedAfter");
+    QCOMPARE(opened.count(), refused ? 0 : 1);
+}
+
+void TestProjectTree::importanceBar_data()
+{
+    QTest::addColumn<int>("important");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("normal") << 0 << "normal";
+    QTest::newRow("important") << 1 << "general";
+    QTest::newRow("very important") << 2 << "exigence";
+    QTest::newRow("outside 0 to 2 keeps the bar") << 7 << "exigence";
+}
+
+void TestProjectTree::importanceBar()
+{
+    QFETCH(int, important);
+    CXmInfoItem row;
+    TaskBo project;
+    project.summaryBean.id = kPlain;
+    project.summaryBean.important = 2;
+    row.setInfo(nullptr, project);
+    project.summaryBean.important = important;
+    row.setInfo(nullptr, project);
+    QTEST(row.importanceStatus(), "status");
+}
+
+void TestProjectTree::unreadDotsOfProjectsAndCompanies()
+{
+    CXmsWidget *frame = makeFrame(1);
+    CGsInfoItem *personal = companyRow(frame->tree(), 1);
+    QVERIFY(!personal->dotShown());
+    unreadTeamMessage(kSubA);
+    QVERIFY(personal->messageTimer()->isActive());
+    QTRY_VERIFY(personal->dotShown());
+    TaskBo parent;
+    QVERIFY(CProjectManager::instance()->projectById(parent, kWithSubs, false));
+    QVERIFY(CXmInfoItem::hasUnread(parent));
+
+    // A message of another kind starts nothing; reading the chat hides the dot.
+    personal->messageTimer()->stop();
+    emit CMessageManager::instance()->signal_comingchatmessage(2, 0, 0);
+    QVERIFY(!personal->messageTimer()->isActive());
+    CMessageManager::instance()->clearMessage(1, kSubA);
+    QTRY_VERIFY(!personal->dotShown());
+}
+
+void TestProjectTree::widgetsOnlyForRowsInView()
+{
+    m_world.addProjects(30001, 600, 0, QStringLiteral("个人项目"));
+    QVERIFY(m_world.start(m_service));
+    QSignalSpy personal(CProjectManager::instance(), &CProjectManager::signal_response_getprojects);
+    CProjectManager::instance()->GetProjects(int(kPersonal), 0, 0, 0, 999);
+    QVERIFY(personal.wait());
+    CXmsWidget *frame = makeFrame(1);
+    CXmTreeWidget *tree = frame->tree();
+    QTreeWidgetItem *top = topItem(tree, 1);
+    QCOMPARE(top->childCount(), 602);
+    top->setExpanded(true);
+    tree->bindRowsInView();
+    const int shown = tree->viewport()->height() / 60 + 1;
+    QVERIFY(tree->boundRowCount() > 0);
+    QVERIFY2(tree->boundRowCount() <= shown + 2 * CXmTreeWidget::kAround + 2,
+        qPrintable(QString::number(tree->boundRowCount())));
+    tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
+    tree->bindRowsInView();
+    QVERIFY(tree->itemWidget(top->child(top->childCount() - 1), 0));
+    QVERIFY(!tree->itemWidget(top->child(0), 0));
+}
+
+void TestProjectTree::newerReloadStopsTheOlderOne()
+{
+    m_frame = std::make_unique<CXmsWidget>();
+    m_frame->resize(320, 640);
+    m_frame->show();
+    CGsXmsController *controller = m_frame->controller();
+    int nested = 0;
+    // Runs in the first rebuild's first event processing.
+    QTimer::singleShot(0, m_frame.get(), [&] {
+        ++nested;
+        controller->reload();
+    });
+    controller->reload();
+    QCOMPARE(nested, 1);
+    QCOMPARE(controller->generation(), 2);
+    QCOMPARE(topKeys(m_frame->tree()), (QStringList {"9", "10", "1"}));
+    QCOMPARE(topItem(m_frame->tree(), kNine)->childCount(), 21);
+    QCOMPARE(topItem(m_frame->tree(), kTen)->childCount(), 20);
+    QCOMPARE(topItem(m_frame->tree(), 1)->childCount(), 2);
+    QCOMPARE(companyRow(m_frame->tree(), kNine)->rowCount(), 21);
+}
+
+void TestProjectTree::destroyingTheFrameMidRebuildTouchesNothing()
+{
+    auto *frame = new CXmsWidget;
+    frame->show();
+    QPointer<CXmsWidget> guard(frame);
+    QTimer::singleShot(0, [frame] { delete frame; });
+    frame->controller()->reload();
+    QVERIFY(guard.isNull());
+}
+
+void TestProjectTree::screenshot()
+{
+    unreadTeamMessage(kSubA);
+    CXmsWidget *frame = makeFrame();
+    frame->resize(300, 560);
+    CGsInfoItem *personalRow = companyRow(frame->tree(), 1);
+    QTest::mousePress(personalRow->findChild<QWidget *>(QStringLiteral("widget_zxm_bak")), Qt::LeftButton);
+    QTreeWidgetItem *personal = topItem(frame->tree(), 1);
+    QVERIFY(personal->isExpanded());
+    childWithId(personal, kWithSubs)->setExpanded(true);
+    personalRow->onMsgTimer();
+    frame->tree()->bindRowsInView();
+    auto *sub = frame->tree()->itemWidget(childWithId(childWithId(personal, kWithSubs), kSubB), 0);
+    QVERIFY(sub);
+    QTRY_VERIFY(!sub->findChild<QLabel *>(QStringLiteral("label_name"))->text().isEmpty());
+    QTRY_VERIFY(!personalRow->findChild<QLabel *>(QStringLiteral("label_title"))->text().isEmpty());
+    QVERIFY(QTest::qWaitForWindowExposed(frame));
+    QVERIFY(orvtest::saveWindowShot(frame, QStringLiteral("projects_home_tree")));
+}
+
+ORV_TEST_CLASS(TestProjectTree, "net");
+
+#include "tst_cprojecttree.moc"
