@@ -78,7 +78,8 @@ QWidget *CProjectPageWidget::buildHeader(QWidget *parent)
         "QLabel#label_Type[status=\"general\"]{background:rgba(255,175,56,255);border:1px solid #ffaf38;}"
         "QLabel#label_Type[status=\"exigence\"]{background:rgba(255,79,62,255);border:1px solid #ff4f3e;}"
         "QLabel#labelPrjName{font:bold 16px \"微软雅黑\";color:#333333;}"
-        "QLabel#label_3{font:13px \"微软雅黑\";color:#999999;}"));
+        "QLabel#label_3{font:13px \"微软雅黑\";color:#999999;}"
+        "QLabel#labelLeftTime{font:13px \"微软雅黑\";}"));
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 16, 0);
     row->setSpacing(10);

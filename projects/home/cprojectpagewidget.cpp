@@ -141,6 +141,7 @@ void CProjectPageWidget::buildForm(int page)
     contentLayout->addWidget(buildTabBar(content));
     m_tabs = new CTabWidget(content);
     m_tabs->setObjectName(QStringLiteral("tabWidget"));
+    m_tabs->setStyleSheet(QStringLiteral("QTabWidget::pane{border:0px;}"));
     contentLayout->addWidget(m_tabs, 1);
     m_stack->addWidget(content);
     buildTabs();

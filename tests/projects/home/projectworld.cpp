@@ -92,6 +92,12 @@ bool ProjectWorld::start(servicetest::ServiceFixture &service)
 {
     if (!service.start())
         return false;
+    route(service);
+    return true;
+}
+
+void ProjectWorld::route(servicetest::ServiceFixture &service) const
+{
     orvtest::LoopbackServer &server = service.server;
     server.setDefaultAnswer(orvtest::Answer::envelope(200));
     const ProjectWorld world = *this;
@@ -126,7 +132,14 @@ bool ProjectWorld::start(servicetest::ServiceFixture &service)
         return orvtest::Answer::envelope(200,
             QVariantMap {{"taskId", id}, {"state", 2}, {"isGetInto", world.refused.contains(id) ? 0 : 1}});
     });
-    return true;
+}
+
+QList<qint64> idsOf(const QVariant &list)
+{
+    QList<qint64> ids;
+    for (const QVariant &id : list.toList())
+        ids << id.toLongLong();
+    return ids;
 }
 
 bool loadAll()

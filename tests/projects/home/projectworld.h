@@ -55,8 +55,11 @@ public:
     void addProjects(qint64 firstId, int n, qint64 companyId, const QString &prefix);
     Project &project(qint64 id) { return m_projects[id]; }
 
-    // Installs the routes; false when the service did not start.
+    // Starts the service (resetting everything) and installs the routes;
+    // false when the service did not start.
     bool start(servicetest::ServiceFixture &service);
+    // Installs the routes again, from the world as it is now.
+    void route(servicetest::ServiceFixture &service) const;
 
     // The TaskBo map of a project, with its sub-projects.
     QVariantMap taskBo(const Project &project) const;
@@ -69,6 +72,9 @@ private:
     QMap<qint64, QString> m_companies;
     QMap<qint64, Project> m_projects;
 };
+
+// The ids of a JSON list of ids (numbers or decimal texts).
+QList<qint64> idsOf(const QVariant &list);
 
 // Asks for the personal and company lists as the home page does ("全部")
 // and waits until both arrived.

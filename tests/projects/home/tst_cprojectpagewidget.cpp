@@ -1,0 +1,476 @@
+// The project page over the real managers fed by the loopback service: the
+// tab that each opening request chooses, tab selection by the buttons, the
+// order in which tabs learn the project and their activation, the header as
+// the project record fills it, who sees the bookkeeping tab, the member and
+// administrator changes sent, the back button, and which delete replies close
+// the view.
+#include "projectworld.h"
+
+#include <projects/home/cprojectpagewidget.h>
+#include <projects/home/cprojecttabs.h>
+#include <projects/home/projectnavigate.h>
+
+#include <core/cnavigatemanager.h>
+#include <data/cmessagemanager.h>
+#include <data/cprojectmanager.h>
+#include <data/imhostrecords.h>
+#include <documents/projectdocs/cprojectdocpage.h>
+#include <projects/currentproject.h>
+#include <support/loopbackserver.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+#include <widgets/cpushbutton.h>
+#include <widgets/ctabwidget.h>
+#include <widgets/itabwidget.h>
+
+#include <QJsonDocument>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace projecthometest;
+
+namespace {
+
+constexpr qint64 kCompanyId = 9;
+constexpr qint64 kCompanyProject = 501; // the user administers it
+constexpr qint64 kSubProject = 502;
+constexpr qint64 kPersonalProject = 601;
+constexpr qint64 kOtherProject = 701; // the user is a plain member
+constexpr qint64 kOverdue = 702;
+constexpr qint64 kNoEnd = 703;
+constexpr qint64 kOtherPerson = 2001;
+
+const QString kDeletePath = QStringLiteral("/tc/taskService/deleteTask");
+const QString kGroupsPath = QStringLiteral("/tc/schedule/summaryService/findAllBoListByResource");
+
+NavigateParam opening(qint64 id, qint64 tab = 0, qint64 item = 0, qint64 second = 0)
+{
+    NavigateParam param;
+    param.objectId = id;
+    param.payload[0] = 1;
+    param.payload[1] = tab;
+    param.payload[2] = item;
+    param.payload[4] = second;
+    return param;
+}
+
+void unreadTeamMessage(qint64 projectId)
+{
+    HostChatMessage message;
+    message.sessionType = 1;
+    message.senderId = "2002";
+    message.sessionId = "8800";
+    message.content = "张三: 文件已更新";
+    message.teamTaskId = projectId;
+    CMessageManager::instance()->onNewMessage(message);
+}
+
+// A tab page that records what the page tells it.
+class RecordingTab : public QWidget, public ITabWidget
+{
+public:
+    explicit RecordingTab(QWidget *parent)
+        : QWidget(parent)
+    {
+    }
+    void setProjectId(qint64 projectId) override { calls << QStringLiteral("project %1").arg(projectId); }
+    void setTabActive(bool active) override
+    {
+        if (active)
+            calls << QStringLiteral("active");
+    }
+    QStringList calls;
+};
+
+} // namespace
+
+class TestProjectPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void openingChoosesTheTab_data();
+    void openingChoosesTheTab();
+    void objectIdMinusOneShowsTheEmptyPageAndKeepsTheProject();
+    void buttonsSelectTabsExclusively();
+    void tabsLearnTheProjectBeforeTheyAreActivated();
+    void header_data();
+    void header();
+    void importanceOutsideTheLevelsKeepsTheBar();
+    void bookkeepingTab_data();
+    void bookkeepingTab();
+    void losingBookkeepingWhileItIsShownMovesToTasks();
+    void memberChanges_data();
+    void memberChanges();
+    void administratorChanges_data();
+    void administratorChanges();
+    void backButton_data();
+    void backButton();
+    void deleteReply_data();
+    void deleteReply();
+    void screenshot();
+
+private:
+    void load();
+
+    servicetest::ServiceFixture m_service;
+    ProjectWorld m_world;
+    std::unique_ptr<CProjectPageWidget> m_page;
+    QList<NavigateParam> m_navigations;
+};
+
+void TestProjectPage::init()
+{
+    m_world = ProjectWorld();
+    m_world.addCompany(kCompanyId, QStringLiteral("九洲建设集团"));
+    Project &company = m_world.addProject(kCompanyProject, QStringLiteral("滨江新城二期"), kCompanyId);
+    company.admins = {servicetest::kUserId};
+    company.important = 2;
+    company.endDate = QStringLiteral("2027-06-30");
+    company.daysRemaining = QStringLiteral("195");
+    company.progress = 62;
+    company.members = {servicetest::kUserId, kOtherPerson, 2002};
+    m_world.addProject(kSubProject, QStringLiteral("地下车库"), kCompanyId, kCompanyProject).admins
+        = {servicetest::kUserId};
+    m_world.addProject(kPersonalProject, QStringLiteral("个人学习计划")).admins = {servicetest::kUserId};
+    Project &other = m_world.addProject(kOtherProject, QStringLiteral("外部协作项目"), kCompanyId);
+    other.manager = kOtherPerson;
+    Project &overdue = m_world.addProject(kOverdue, QStringLiteral("展厅布置"));
+    overdue.endDate = QStringLiteral("2026-11-20");
+    overdue.daysRemaining = QStringLiteral("-27");
+    overdue.important = 1;
+    m_world.addProject(kNoEnd, QStringLiteral("长期维护"));
+    QVERIFY(m_world.start(m_service));
+    load();
+    m_navigations.clear();
+    projectnavigate::setNavigator([this](const NavigateParam &param) { m_navigations << param; });
+    m_page = std::make_unique<CProjectPageWidget>(nullptr, 1);
+    m_page->resize(1000, 640);
+}
+
+void TestProjectPage::cleanup()
+{
+    m_page.reset();
+    projectnavigate::setNavigator(nullptr);
+    CProjectPageWidget::registerTabPage(CProjectPageWidget::StatusTab, nullptr);
+}
+
+void TestProjectPage::load()
+{
+    QVERIFY(loadAll());
+}
+
+void TestProjectPage::openingChoosesTheTab_data()
+{
+    QTest::addColumn<qint64>("tab");
+    QTest::addColumn<qint64>("item");
+    QTest::addColumn<bool>("unread");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("checked");
+    QTest::newRow("no tab, no unread chat: tasks") << qint64(0) << qint64(0) << false << 4 << "btn_task";
+    QTest::newRow("no tab, unread chat: chat") << qint64(0) << qint64(0) << true << 2 << "btnChat";
+    QTest::newRow("no tab with an item: tasks") << qint64(0) << qint64(77) << false << 4 << "btn_task";
+    QTest::newRow("1 tasks") << qint64(1) << qint64(0) << false << 4 << "btn_task";
+    QTest::newRow("2 Gantt") << qint64(2) << qint64(0) << false << 5 << "btn_jindu";
+    QTest::newRow("3 documents") << qint64(3) << qint64(0) << false << 0 << "btnDoc";
+    QTest::newRow("4 chat") << qint64(4) << qint64(0) << false << 2 << "btnChat";
+    QTest::newRow("5 activity") << qint64(5) << qint64(0) << false << 1 << "btnStatus";
+    QTest::newRow("6 members") << qint64(6) << qint64(0) << false << 3 << "btnMembers";
+    QTest::newRow("7 selects nothing") << qint64(7) << qint64(0) << false << 3 << "btnMembers";
+}
+
+void TestProjectPage::openingChoosesTheTab()
+{
+    QFETCH(qint64, tab);
+    QFETCH(qint64, item);
+    QFETCH(bool, unread);
+    QFETCH(int, shown);
+    QFETCH(QString, checked);
+    // The previous opening leaves the members tab shown.
+    m_page->setProject(opening(kCompanyProject, 6));
+    QCOMPARE(m_page->currentTab(), 3);
+    if (unread)
+        unreadTeamMessage(kCompanyProject);
+    m_page->setProject(opening(kCompanyProject, tab, item, 88));
+    QCOMPARE(currentProjectId(), kCompanyProject);
+    QCOMPARE(m_page->currentPage(), 1);
+    QCOMPARE(m_page->currentTab(), shown);
+    for (int i = 0; i < CProjectPageWidget::kTabCount; ++i)
+        QCOMPARE(m_page->tabButton(i)->isChecked(), m_page->tabButton(i)->objectName() == checked);
+    if (unread)
+        QCOMPARE(CMessageManager::instance()->message(1, kCompanyProject).count, 0);
+    if (item != 0) {
+        const auto checks = m_service.requestsTo(kConflictPath);
+        QCOMPARE(servicetest::headerText(checks.at(0), "urlType"), QStringLiteral("1"));
+        QCOMPARE(servicetest::headerText(checks.at(0), "resourcesId"), QStringLiteral("88"));
+    }
+    if (shown == 4)
+        QCOMPARE(m_page->taskPage()->projectId(), kCompanyProject);
+}
+
+void TestProjectPage::objectIdMinusOneShowsTheEmptyPageAndKeepsTheProject()
+{
+    m_page->setProject(opening(kCompanyProject));
+    m_page->setProject(opening(-1));
+    QCOMPARE(m_page->currentPage(), 0);
+    QCOMPARE(currentProjectId(), kCompanyProject);
+}
+
+void TestProjectPage::buttonsSelectTabsExclusively()
+{
+    m_page->setProject(opening(kCompanyProject, 3));
+    m_page->show();
+    CPushButton *doc = m_page->tabButton(CProjectPageWidget::DocTab);
+    CPushButton *chat = m_page->tabButton(CProjectPageWidget::ChatTab);
+    // A click on the shown tab's button keeps the tab and its look.
+    doc->click();
+    QVERIFY(doc->isChecked());
+    QCOMPARE(m_page->currentTab(), 0);
+    chat->click();
+    QCOMPARE(m_page->currentTab(), 2);
+    QVERIFY(chat->isChecked());
+    QVERIFY(!doc->isChecked());
+}
+
+void TestProjectPage::tabsLearnTheProjectBeforeTheyAreActivated()
+{
+    RecordingTab *recording = nullptr;
+    CProjectPageWidget::registerTabPage(CProjectPageWidget::StatusTab, [&recording](QWidget *parent) {
+        recording = new RecordingTab(parent);
+        return recording;
+    });
+    CProjectPageWidget page(nullptr, 1);
+    QVERIFY(recording);
+    page.setProject(opening(kCompanyProject, 5));
+    QCOMPARE(recording->calls, (QStringList {QStringLiteral("project 501"), QStringLiteral("active")}));
+    QCOMPARE(page.docPage()->projectId(), kCompanyProject);
+    // Opening the same project again hands the id over again.
+    page.setProject(opening(kCompanyProject, 5));
+    QCOMPARE(recording->calls.count(QStringLiteral("project 501")), 2);
+}
+
+void TestProjectPage::header_data()
+{
+    QTest::addColumn<qint64>("projectId");
+    QTest::addColumn<bool>("deadlineShown");
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<bool>("overdue");
+    QTest::addColumn<int>("progress");
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<bool>("newSubProject");
+    QTest::newRow("company project") << kCompanyProject << true << "剩余195天" << false << 62 << "exigence" << true;
+    QTest::newRow("overdue: full bar, red days") << kOverdue << true << "超期27天" << true << 100 << "general" << true;
+    QTest::newRow("no end date hides the deadline") << kNoEnd << false << "" << false << -1 << "normal" << true;
+    QTest::newRow("a sub-project has no sub-projects") << kSubProject << false << "" << false << -1 << "normal"
+                                                       << false;
+}
+
+void TestProjectPage::header()
+{
+    QFETCH(qint64, projectId);
+    QFETCH(bool, deadlineShown);
+    QFETCH(QString, days);
+    QFETCH(bool, overdue);
+    QFETCH(int, progress);
+    m_page->setProject(opening(projectId, 3));
+    QCOMPARE(!m_page->headerWidget(QStringLiteral("widget_sysj"))->isHidden(), deadlineShown);
+    QTEST(!m_page->headerWidget(QStringLiteral("btnXjxm"))->isHidden(), "newSubProject");
+    QTEST(m_page->headerWidget(QStringLiteral("label_Type"))->property("status").toString(), "bar");
+    if (!deadlineShown)
+        return;
+    auto *daysLabel = qobject_cast<QLabel *>(m_page->headerWidget(QStringLiteral("labelLeftTime")));
+    auto *bar = qobject_cast<QProgressBar *>(m_page->headerWidget(QStringLiteral("progressBar")));
+    QCOMPARE(daysLabel->text(), days);
+    QCOMPARE(daysLabel->styleSheet(), overdue ? QStringLiteral("color:#fd5454") : QStringLiteral("color:#999999"));
+    QCOMPARE(bar->value(), progress);
+    QCOMPARE(bar->styleSheet().contains(QStringLiteral("rgba(146, 126, 250, 255)")), overdue);
+}
+
+void TestProjectPage::importanceOutsideTheLevelsKeepsTheBar()
+{
+    m_page->setProject(opening(kCompanyProject, 3));
+    m_world.project(kCompanyProject).important = 5;
+    m_world.route(m_service);
+    QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
+    CProjectManager::instance()->GetProjectDetail(kCompanyProject);
+    QVERIFY(detail.wait());
+    QCOMPARE(m_page->project().summaryBean.important, 5);
+    QCOMPARE(m_page->headerWidget(QStringLiteral("label_Type"))->property("status").toString(),
+        QStringLiteral("exigence"));
+}
+
+void TestProjectPage::bookkeepingTab_data()
+{
+    QTest::addColumn<qint64>("projectId");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("administrator of a company project") << kCompanyProject << true;
+    QTest::newRow("administrator of a sub-project") << kSubProject << false;
+    QTest::newRow("administrator of a personal project") << kPersonalProject << false;
+    QTest::newRow("plain member") << kOtherProject << false;
+}
+
+void TestProjectPage::bookkeepingTab()
+{
+    QFETCH(qint64, projectId);
+    m_page->setProject(opening(projectId, 3));
+    QTEST(!m_page->tabButton(CProjectPageWidget::JzTab)->isHidden(), "shown");
+}
+
+void TestProjectPage::losingBookkeepingWhileItIsShownMovesToTasks()
+{
+    m_page->setProject(opening(kCompanyProject, 3));
+    m_page->tabButton(CProjectPageWidget::JzTab)->click();
+    QCOMPARE(m_page->currentTab(), 6);
+    m_world.project(kCompanyProject).admins.clear();
+    m_world.project(kCompanyProject).manager = kOtherPerson;
+    m_world.route(m_service);
+    QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
+    CProjectManager::instance()->GetProjectDetail(kCompanyProject);
+    QVERIFY(detail.wait());
+    QVERIFY(m_page->tabButton(CProjectPageWidget::JzTab)->isHidden());
+    QCOMPARE(m_page->currentTab(), 4);
+    QCOMPARE(m_page->taskPage()->projectId(), kCompanyProject);
+}
+
+void TestProjectPage::memberChanges_data()
+{
+    QTest::addColumn<QVariantList>("chosen");
+    QTest::addColumn<QList<qint64>>("added");
+    QTest::addColumn<QList<qint64>>("removed");
+    // Participants 1001, 2001, 2002; the manager is 1001.
+    QTest::newRow("one more") << QVariantList {1001, 2001, 2002, 2003} << QList<qint64> {2003} << QList<qint64> {};
+    QTest::newRow("one fewer") << QVariantList {1001, 2001} << QList<qint64> {} << QList<qint64> {2002};
+    QTest::newRow("without the manager") << QVariantList {2001, 2002} << QList<qint64> {} << QList<qint64> {1001};
+    QTest::newRow("unchanged sends nothing") << QVariantList {2002, 2001, 1001} << QList<qint64> {}
+                                             << QList<qint64> {};
+}
+
+void TestProjectPage::memberChanges()
+{
+    QFETCH(QVariantList, chosen);
+    QFETCH(QList<qint64>, added);
+    QFETCH(QList<qint64>, removed);
+    m_page->setProject(opening(kCompanyProject, 3));
+    QCOMPARE(m_page->participantCopy(), (QList<qint64> {1001, 2001, 2002}));
+    m_page->onSignalMembersChanged(chosen);
+    QVERIFY(servicetest::flushRequests(m_service));
+    const QStringList sent = servicetest::sentPaths(m_service);
+    if (added.isEmpty() && removed.isEmpty()) {
+        QVERIFY(!sent.contains(kMemberPath));
+        return;
+    }
+    const auto requests = m_service.requestsTo(kMemberPath);
+    QCOMPARE(servicetest::headerText(requests.at(0), "taskId"), QString::number(kCompanyProject));
+    const QVariantMap body = QJsonDocument::fromJson(requests.at(0).body).toVariant().toMap();
+    QCOMPARE(idsOf(body.value(QStringLiteral("add"))), added);
+    QCOMPARE(idsOf(body.value(QStringLiteral("delete"))), removed);
+}
+
+void TestProjectPage::administratorChanges_data()
+{
+    QTest::addColumn<QVariantList>("chosen");
+    QTest::addColumn<QList<qint64>>("added");
+    QTest::addColumn<QList<qint64>>("removed");
+    // Administrators: the user (1001) only.
+    QTest::newRow("the user is never added, and drops out")
+        << QVariantList {1001, 2001} << QList<qint64> {2001} << QList<qint64> {1001};
+    QTest::newRow("another one") << QVariantList {2002} << QList<qint64> {2002} << QList<qint64> {1001};
+}
+
+void TestProjectPage::administratorChanges()
+{
+    QFETCH(QVariantList, chosen);
+    QFETCH(QList<qint64>, added);
+    QFETCH(QList<qint64>, removed);
+    m_page->setProject(opening(kCompanyProject, 3));
+    m_page->onSignalManagersChanged(chosen);
+    const auto requests = m_service.requestsTo(kAdminPath);
+    const QVariantMap body = QJsonDocument::fromJson(requests.at(0).body).toVariant().toMap();
+    QCOMPARE(idsOf(body.value(QStringLiteral("add"))), added);
+    QCOMPARE(idsOf(body.value(QStringLiteral("delete"))), removed);
+}
+
+void TestProjectPage::backButton_data()
+{
+    QTest::addColumn<int>("historyKind");
+    QTest::addColumn<int>("navId");
+    QTest::addColumn<int>("subId");
+    QTest::addColumn<qint64>("objectId");
+    QTest::newRow("empty history closes the project view") << -1 << 0 << -1 << qint64(0);
+    QTest::newRow("from a company's workspace") << 1 << 13 << 12 << kCompanyId;
+    QTest::newRow("another place closes the view") << 3 << 0 << -1 << qint64(0);
+}
+
+void TestProjectPage::backButton()
+{
+    QFETCH(int, historyKind);
+    CNavigateManager::instance()->clear();
+    if (historyKind >= 0)
+        CNavigateManager::instance()->push(NavigateEntry {historyKind, kCompanyId, {}});
+    m_page->setProject(opening(kCompanyProject, 3));
+    qobject_cast<QPushButton *>(m_page->headerWidget(QStringLiteral("btnFh")))->click();
+    QCOMPARE(m_navigations.size(), 1);
+    QTEST(m_navigations.at(0).navId, "navId");
+    QTEST(m_navigations.at(0).subId, "subId");
+    QTEST(m_navigations.at(0).objectId, "objectId");
+    QCOMPARE(m_navigations.at(0).payload[0], historyKind == 1 ? 1 : 0);
+    QVERIFY(CNavigateManager::instance()->history().isEmpty());
+}
+
+void TestProjectPage::deleteReply_data()
+{
+    QTest::addColumn<qint64>("deleted");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("page");
+    QTest::newRow("the open project, accepted") << kCompanyProject << 200 << 0;
+    QTest::newRow("another project") << kPersonalProject << 200 << 1;
+    QTest::newRow("the open project, refused") << kCompanyProject << 500 << 1;
+}
+
+void TestProjectPage::deleteReply()
+{
+    QFETCH(qint64, deleted);
+    QFETCH(int, code);
+    m_service.server.route("POST", kDeletePath, orvtest::Answer::envelope(code, true, QStringLiteral("无权删除")));
+    m_page->setProject(opening(kCompanyProject, 3));
+    servicetest::ReplyWatcher replies(&CWebService::signal_response_deleteproject);
+    CProjectManager::instance()->DeleteProject(deleted);
+    QTRY_COMPARE(replies.count, 1);
+    QTEST(m_page->currentPage(), "page");
+}
+
+void TestProjectPage::screenshot()
+{
+    const QVariantList groups {
+        QVariantMap {{"summaryBean",
+                         QVariantMap {{"id", 81}, {"title", QStringLiteral("主体结构")}, {"resourceId", kCompanyProject}}},
+            {"itemList",
+                QVariantList {QVariantMap {{"id", 811}, {"title", QStringLiteral("三层楼板浇筑")}, {"status", 1},
+                                  {"resourceId", 81}, {"managerName", QStringLiteral("周建国")},
+                                  {"endDate", "2026-12-10T00:00:00.000+0800"}},
+                    QVariantMap {{"id", 812}, {"title", QStringLiteral("钢筋验收")}, {"status", 0},
+                        {"resourceId", 81}, {"managerName", QStringLiteral("李晓梅")},
+                        {"endDate", "2026-12-28T00:00:00.000+0800"}}}}},
+        QVariantMap {{"summaryBean",
+                         QVariantMap {{"id", 82}, {"title", QStringLiteral("机电安装")}, {"resourceId", kCompanyProject}}},
+            {"itemList",
+                QVariantList {QVariantMap {{"id", 821}, {"title", QStringLiteral("消防管道布线")}, {"status", 0},
+                    {"resourceId", 82}, {"managerName", QStringLiteral("王磊")},
+                    {"endDate", "2027-01-15T00:00:00.000+0800"}}}}}};
+    m_service.server.route("POST", kGroupsPath, orvtest::Answer::envelope(200, groups));
+    unreadTeamMessage(kCompanyProject);
+    m_page->show();
+    m_page->setProject(opening(kCompanyProject, 1));
+    QTRY_COMPARE(m_page->taskPage()->groups()->topLevelItemCount(), 2);
+    QTRY_VERIFY(!qobject_cast<QLabel *>(m_page->headerWidget(QStringLiteral("labelPrjName")))->text().isEmpty());
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    QVERIFY(orvtest::saveWindowShot(m_page.get(), QStringLiteral("projects_home_projectpage")));
+}
+
+ORV_TEST_CLASS(TestProjectPage, "net");
+
+#include "tst_cprojectpagewidget.moc"
