@@ -172,12 +172,13 @@ void CProjectHome::setClock(Clock clock)
 
 qint64 CProjectHome::ownerId() const
 {
-    return m_owner->currentItemData().toLongLong();
+    // The box's own current row, which programmatic changes move too.
+    return m_owner->itemDataAt(m_owner->currentIndex()).toLongLong();
 }
 
 int CProjectHome::stateFilterValue() const
 {
-    return m_state->currentItemData().toInt();
+    return m_state->itemDataAt(m_state->currentIndex()).toInt();
 }
 
 void CProjectHome::refreshProjects()

@@ -73,6 +73,11 @@ void CXmsWidget::setProjectState(int state)
     m_frame->showLoadingPage();
 }
 
+bool CXmsWidget::rebuildPending() const
+{
+    return m_projectsChanged || m_companyChanged || m_projectsTimer.isActive() || m_companyTimer.isActive();
+}
+
 void CXmsWidget::onXmztClicked(int state)
 {
     setProjectState(state);
@@ -132,7 +137,11 @@ void CXmsWidget::rebuild()
         return;
     ++m_rebuilds;
     m_tree->verticalScrollBar()->setValue(0);
-    m_frame->showResultPage(m_tree->topLevelItemCount() > 0);
+    // Company rows alone (the personal row is always there) are no projects.
+    bool hasProjects = false;
+    for (int i = 0; i < m_tree->topLevelItemCount() && !hasProjects; ++i)
+        hasProjects = m_tree->topLevelItem(i)->childCount() > 0;
+    m_frame->showResultPage(hasProjects);
     emit signal_rebuilt();
 }
 

@@ -33,6 +33,8 @@ public:
     CLoadingBaseWidget *loadingFrame() const { return m_frame; }
     qint64 pendingProjectId() const { return m_pendingId; }
     int rebuildCount() const { return m_rebuilds; }
+    // An announcement waits for a paint, or a rebuild for its timer.
+    bool rebuildPending() const;
 
 signals:
     void signal_projectClicked(qlonglong projectId);

@@ -262,11 +262,14 @@ void TestProjectPage::header_data()
     QTest::addColumn<int>("progress");
     QTest::addColumn<QString>("bar");
     QTest::addColumn<bool>("newSubProject");
-    QTest::newRow("company project") << kCompanyProject << true << "剩余195天" << false << 62 << "exigence" << true;
-    QTest::newRow("overdue: full bar, red days") << kOverdue << true << "超期27天" << true << 100 << "general" << true;
-    QTest::newRow("no end date hides the deadline") << kNoEnd << false << "" << false << -1 << "normal" << true;
-    QTest::newRow("a sub-project has no sub-projects") << kSubProject << false << "" << false << -1 << "normal"
-                                                       << false;
+    QTest::newRow("company project") << kCompanyProject << true << "剩余195天" << false << 62 << "exigence"
+                                     << true;
+    QTest::newRow("overdue: full bar, red days")
+        << kOverdue << true << "超期27天" << true << 100 << "general" << true;
+    QTest::newRow("no end date hides the deadline")
+        << kNoEnd << false << "" << false << -1 << "normal" << true;
+    QTest::newRow("a sub-project has no sub-projects")
+        << kSubProject << false << "" << false << -1 << "normal" << false;
 }
 
 void TestProjectPage::header()
@@ -285,7 +288,8 @@ void TestProjectPage::header()
     auto *daysLabel = qobject_cast<QLabel *>(m_page->headerWidget(QStringLiteral("labelLeftTime")));
     auto *bar = qobject_cast<QProgressBar *>(m_page->headerWidget(QStringLiteral("progressBar")));
     QCOMPARE(daysLabel->text(), days);
-    QCOMPARE(daysLabel->styleSheet(), overdue ? QStringLiteral("color:#fd5454") : QStringLiteral("color:#999999"));
+    QCOMPARE(
+        daysLabel->styleSheet(), overdue ? QStringLiteral("color:#fd5454") : QStringLiteral("color:#999999"));
     QCOMPARE(bar->value(), progress);
     QCOMPARE(bar->styleSheet().contains(QStringLiteral("rgba(146, 126, 250, 255)")), overdue);
 }
@@ -342,11 +346,13 @@ void TestProjectPage::memberChanges_data()
     QTest::addColumn<QList<qint64>>("added");
     QTest::addColumn<QList<qint64>>("removed");
     // Participants 1001, 2001, 2002; the manager is 1001.
-    QTest::newRow("one more") << QVariantList {1001, 2001, 2002, 2003} << QList<qint64> {2003} << QList<qint64> {};
+    QTest::newRow("one more") << QVariantList {1001, 2001, 2002, 2003} << QList<qint64> {2003}
+                              << QList<qint64> {};
     QTest::newRow("one fewer") << QVariantList {1001, 2001} << QList<qint64> {} << QList<qint64> {2002};
-    QTest::newRow("without the manager") << QVariantList {2001, 2002} << QList<qint64> {} << QList<qint64> {1001};
-    QTest::newRow("unchanged sends nothing") << QVariantList {2002, 2001, 1001} << QList<qint64> {}
-                                             << QList<qint64> {};
+    QTest::newRow("without the manager")
+        << QVariantList {2001, 2002} << QList<qint64> {} << QList<qint64> {1001};
+    QTest::newRow("unchanged sends nothing")
+        << QVariantList {2002, 2001, 1001} << QList<qint64> {} << QList<qint64> {};
 }
 
 void TestProjectPage::memberChanges()
@@ -435,7 +441,8 @@ void TestProjectPage::deleteReply()
 {
     QFETCH(qint64, deleted);
     QFETCH(int, code);
-    m_service.server.route("POST", kDeletePath, orvtest::Answer::envelope(code, true, QStringLiteral("无权删除")));
+    m_service.server.route(
+        "POST", kDeletePath, orvtest::Answer::envelope(code, true, QStringLiteral("无权删除")));
     m_page->setProject(opening(kCompanyProject, 3));
     servicetest::ReplyWatcher replies(&CWebService::signal_response_deleteproject);
     CProjectManager::instance()->DeleteProject(deleted);
@@ -447,26 +454,30 @@ void TestProjectPage::screenshot()
 {
     const QVariantList groups {
         QVariantMap {{"summaryBean",
-                         QVariantMap {{"id", 81}, {"title", QStringLiteral("主体结构")}, {"resourceId", kCompanyProject}}},
+                         QVariantMap {{"id", 81}, {"title", QStringLiteral("主体结构")},
+                             {"resourceId", kCompanyProject}}},
             {"itemList",
-                QVariantList {QVariantMap {{"id", 811}, {"title", QStringLiteral("三层楼板浇筑")}, {"status", 1},
-                                  {"resourceId", 81}, {"managerName", QStringLiteral("周建国")},
-                                  {"endDate", "2026-12-10T00:00:00.000+0800"}},
+                QVariantList {
+                    QVariantMap {{"id", 811}, {"title", QStringLiteral("三层楼板浇筑")}, {"status", 1},
+                        {"resourceId", 81}, {"managerName", QStringLiteral("周建国")},
+                        {"endDate", "2026-12-10T00:00:00.000+0800"}},
                     QVariantMap {{"id", 812}, {"title", QStringLiteral("钢筋验收")}, {"status", 0},
                         {"resourceId", 81}, {"managerName", QStringLiteral("李晓梅")},
                         {"endDate", "2026-12-28T00:00:00.000+0800"}}}}},
         QVariantMap {{"summaryBean",
-                         QVariantMap {{"id", 82}, {"title", QStringLiteral("机电安装")}, {"resourceId", kCompanyProject}}},
+                         QVariantMap {{"id", 82}, {"title", QStringLiteral("机电安装")},
+                             {"resourceId", kCompanyProject}}},
             {"itemList",
-                QVariantList {QVariantMap {{"id", 821}, {"title", QStringLiteral("消防管道布线")}, {"status", 0},
-                    {"resourceId", 82}, {"managerName", QStringLiteral("王磊")},
+                QVariantList {QVariantMap {{"id", 821}, {"title", QStringLiteral("消防管道布线")},
+                    {"status", 0}, {"resourceId", 82}, {"managerName", QStringLiteral("王磊")},
                     {"endDate", "2027-01-15T00:00:00.000+0800"}}}}}};
     m_service.server.route("POST", kGroupsPath, orvtest::Answer::envelope(200, groups));
     unreadTeamMessage(kCompanyProject);
     m_page->show();
     m_page->setProject(opening(kCompanyProject, 1));
     QTRY_COMPARE(m_page->taskPage()->groups()->topLevelItemCount(), 2);
-    QTRY_VERIFY(!qobject_cast<QLabel *>(m_page->headerWidget(QStringLiteral("labelPrjName")))->text().isEmpty());
+    QTRY_VERIFY(
+        !qobject_cast<QLabel *>(m_page->headerWidget(QStringLiteral("labelPrjName")))->text().isEmpty());
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
     QVERIFY(orvtest::saveWindowShot(m_page.get(), QStringLiteral("projects_home_projectpage")));
 }
