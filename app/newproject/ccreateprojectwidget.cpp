@@ -297,10 +297,12 @@ void CCreateProjectWidget::onResponseGetProjects()
 
 void CCreateProjectWidget::showOwnershipGuide()
 {
+    // The guide belongs to the dialog: it goes when the dialog goes, and a
+    // dialog closed before the companies came shows none.
     CBubGuidManager *guides = CBubGuidManager::instance();
-    if (!guides->needsProjectBelongGuide())
+    if (!isVisible() || !guides->needsProjectBelongGuide())
         return;
-    auto *guide = new CBubGuidWidget;
+    auto *guide = new CBubGuidWidget(this);
     connect(guide, &CBubGuidWidget::signal_close, guide, &QObject::deleteLater);
     const QPoint anchor = m_ownerLabel->mapToGlobal(QPoint(m_ownerLabel->width(), 12));
     BubGuidStep step;

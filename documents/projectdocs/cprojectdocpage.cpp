@@ -76,12 +76,15 @@ void CProjectDocPage::request()
             kProjectKind, m_projectId, 0, 0, kPageSize);
 }
 
-void CProjectDocPage::onResponseGetProjectDoc(qlonglong projectId)
+void CProjectDocPage::onResponseGetProjectDoc(qlonglong id)
 {
-    if (projectId != m_projectId)
+    // A page of a project's top level names the top (0); other answers name
+    // the project or a folder.
+    if (m_projectId <= 0 || (id != 0 && id != m_projectId))
         return;
     QList<DocumentNode> nodes;
-    CDocumentCenter::instance()->projectChildren(m_projectId, nodes);
+    if (!CDocumentCenter::instance()->projectChildren(m_projectId, nodes))
+        return;
     m_list->clear();
     for (const DocumentNode &node : qAsConst(nodes)) {
         const DocumentRecord &record = node.record;

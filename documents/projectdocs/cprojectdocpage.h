@@ -35,7 +35,7 @@ public:
     int shownState() const;
 
 private slots:
-    void onResponseGetProjectDoc(qlonglong projectId);
+    void onResponseGetProjectDoc(qlonglong id);
 
 private:
     void request();

@@ -45,6 +45,8 @@ void CXmTreeWidget::markRow(QTreeWidgetItem *item, RowKind kind, qint64 id)
 {
     item->setData(0, kKindRole, int(kind));
     item->setData(0, kIdRole, id);
+    // The text is only the sort key: never seen, also before a widget covers it.
+    item->setForeground(0, Qt::transparent);
 }
 
 int CXmTreeWidget::rowKind(const QTreeWidgetItem *item)

@@ -86,6 +86,7 @@
 #include <data/cdocumentcenter.h>
 #include <data/cdownloader.h>
 #include <data/cmessagemanager.h>
+#include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
 #include <data/documenthelpers.h>
@@ -109,6 +110,7 @@
 #include <documents/cversionwidget.h>
 #include <documents/documenthostcallbacks.h>
 #include <documents/explorerroles.h>
+#include <documents/projectdocs/cprojectdocpage.h>
 #include <documents/upload/ccreatefilewidget.h>
 #include <documents/upload/cdoccombinewidget.h>
 #include <documents/upload/cnewfolderwidget.h>
@@ -128,12 +130,20 @@
 #include <platform/sdk/wrapper/dvztest.h>
 #include <platform/ui/control.h>
 #include <platform/ui/richedit.h>
+#include <projects/currentproject.h>
+#include <projects/home/cgsinfoitem.h>
+#include <projects/home/cprojecthome.h>
+#include <projects/home/cprojectpagewidget.h>
+#include <projects/home/cxmswidget.h>
+#include <projects/home/cxmtreewidget.h>
 #include <support/browserrecorder.h>
 #include <support/screenshots.h>
 #include <support/selvanescript.h>
 #include <support/testregistry.h>
 #include <widgets/celidedlabel.h>
+#include <widgets/climitlineedit.h>
 #include <widgets/clistwidget.h>
+#include <widgets/cpushbutton.h>
 #include <widgets/csearchlineedit.h>
 #include <widgets/cselectlistwidget.h>
 #include <widgets/cselecttreewidget.h>
@@ -152,6 +162,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -173,7 +184,9 @@ namespace {
 QPushButton *mainMenuButton(CMainWindow *main)
 {
     for (QPushButton *button : main->findChildren<QPushButton *>(QStringLiteral("btnSetting"))) {
-        if (button->parentWidget()->objectName() != QLatin1String("widget_control"))
+        // The project page's header has a (hidden) settings button of that name too.
+        if (button->parentWidget()->objectName() != QLatin1String("widget_control")
+            && button->isVisibleTo(main))
             return button;
     }
     return nullptr;
@@ -206,6 +219,7 @@ private slots:
 private:
     void walkMainWindow(QWidget *mainWindow);
     void walkCompanyPage(CMainWindow *main);
+    void walkProjectsPage(CMainWindow *main);
     void walkOrganisationChart(CMainWindow *main);
     void walkSalesPages(CTeamWorkTablePage *bench, QWidget *window);
     void walkTutorialAndNotifications(CMainWindow *main);
@@ -331,6 +345,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
 
     walkCompanyPage(main);
     walkOrganisationChart(main);
+    walkProjectsPage(main);
 
     // The settings page, opened by a press on the user's avatar, tab by tab.
     auto *person = main->navigateBar()->findChild<QWidget *>(QStringLiteral("personInfoWidget"));
@@ -937,6 +952,79 @@ void TestEndToEnd::walkScreenCapture()
 
 // The company page: the cards, each company's workbench with every work
 // type, the switcher, the settings and new-company dialogs and the menu.
+// The projects page: the tree of the seeded companies and personal projects,
+// a project opened from the tree on its tasks and documents tabs, and a new
+// project made through the dialog that then stands in the tree.
+void TestEndToEnd::walkProjectsPage(CMainWindow *main)
+{
+    QWidget *window = main->window();
+    QTest::mousePress(main->navigateBar()->item(NavigateParam::kProjects), Qt::LeftButton);
+    QTRY_COMPARE(main->currentNavId(), NavigateParam::kProjects);
+    auto *home = qobject_cast<CProjectHome *>(main->shownPage());
+    QVERIFY(home);
+    CXmTreeWidget *tree = home->projectList()->tree();
+    QTRY_VERIFY(tree->topLevelItemCount() >= 3);
+    // The company of 25 projects shows 20 and a load-more row.
+    QTreeWidgetItem *company = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (CXmTreeWidget::rowId(tree->topLevelItem(i)) == 3000101)
+            company = tree->topLevelItem(i);
+    }
+    QVERIFY(company);
+    QTRY_COMPARE(company->childCount(), 21);
+    auto *companyRow = qobject_cast<CGsInfoItem *>(tree->itemWidget(company, 0));
+    QTest::mousePress(companyRow->findChild<QWidget *>(QStringLiteral("widget_zxm_bak")), Qt::LeftButton);
+    QTRY_VERIFY(tree->boundRowCount() > 0);
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_projects_tree")));
+
+    // A click on a project: the entry check, then the project page.
+    emit tree->signal_projectClicked(4000001);
+    QTRY_COMPARE(currentProjectId(), qint64(4000001));
+    CProjectPageWidget *page = home->projectPage();
+    QTRY_COMPARE(page->currentPage(), 1);
+    QTRY_VERIFY(!page->project().summaryBean.title.isEmpty());
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_project_tasks")));
+    page->tabButton(CProjectPageWidget::DocTab)->click();
+    QTRY_VERIFY(page->docPage()->shownState() != 0);
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_project_documents")));
+
+    // A new personal project through the dialog, then in the tree.
+    home->findChild<QPushButton *>(QStringLiteral("xjxmBtn"))->click();
+    auto *dialog = qobject_cast<CCreateProjectWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(dialog);
+    dialog->nameEdit()->setText(QStringLiteral("端到端新建项目"));
+    QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("e2e_08_new_project")));
+    QPointer<CCreateProjectWidget> guard(dialog);
+    QVERIFY(dialog->createProject());
+    QTRY_VERIFY(guard.isNull() || !guard->isVisible());
+    QTreeWidgetItem *personal = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        if (CXmTreeWidget::rowId(tree->topLevelItem(i)) == 1)
+            personal = tree->topLevelItem(i);
+    }
+    QVERIFY(personal);
+    auto titleInTree = [&] {
+        for (int i = 0; i < personal->childCount(); ++i) {
+            TaskBo record;
+            if (CProjectManager::instance()->projectById(
+                    record, CXmTreeWidget::rowId(personal->child(i)), false)
+                && record.summaryBean.title == QStringLiteral("端到端新建项目"))
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY(titleInTree());
+    personal->setExpanded(true);
+    tree->scrollToItem(personal, QAbstractItemView::PositionAtTop);
+    tree->bindRowsInView();
+    QTRY_VERIFY(tree->itemWidget(personal->child(0), 0)
+        && !tree->itemWidget(personal->child(0), 0)
+                ->findChild<QLabel *>(QStringLiteral("label_title"))
+                ->text()
+                .isEmpty());
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_projects_after_new")));
+}
+
 void TestEndToEnd::walkCompanyPage(CMainWindow *main)
 {
     QWidget *window = main->window();

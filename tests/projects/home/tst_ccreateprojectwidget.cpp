@@ -5,6 +5,7 @@
 #include "projectworld.h"
 
 #include <app/mainwindow/guide/cbubguidmanager.h>
+#include <app/mainwindow/guide/cbubguidwidget.h>
 #include <app/newproject/ccreateprojectwidget.h>
 #include <app/newproject/cxmmbswidget.h>
 
@@ -246,10 +247,12 @@ void TestCreateProject::ownershipGuideShowsOnce()
 {
     CBubGuidManager::instance()->setProjectBelongGuide(true);
     CCreateProjectWidget first;
+    first.show();
     QTRY_VERIFY(!CBubGuidManager::instance()->needsProjectBelongGuide());
     CCreateProjectWidget second;
+    second.show();
     QTRY_COMPARE(second.companyButtons().size(), 2);
-    QVERIFY(!CBubGuidManager::instance()->needsProjectBelongGuide());
+    QVERIFY(second.findChildren<CBubGuidWidget *>().isEmpty());
 }
 
 void TestCreateProject::templateChooserMarksTheChosenTemplate()
