@@ -182,6 +182,8 @@ void TestProjectHome::ownerFilterRequests()
     for (const QString &path :
         row == 0 ? QStringList {kCompanyPagePath} : QStringList {kProjectsPath, kCompanyBlocksPath})
         QVERIFY(!m_service.requestsTo(path).isEmpty());
+    // Their answers may ask for more (a company's first page): let all of it settle first.
+    QVERIFY(servicetest::flushRequests(m_service));
     m_service.server.clearRequests();
     box->setCurrentIndex(row);
     for (const QString &path : paths)
