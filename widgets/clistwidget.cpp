@@ -60,10 +60,13 @@ void CListWidget::showLoadingRow()
     layout->addWidget(spinner);
     layout->addWidget(textLabel);
     layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    auto *item = new QListWidgetItem(this);
+    // Known before it is added: adding it moves the scroll bar, which must
+    // not show a second one.
+    auto *item = new QListWidgetItem;
     item->setData(LoadingRowRole, true);
-    setItemWidget(item, row);
     m_loadingRow = item;
+    addItem(item);
+    setItemWidget(item, row);
 }
 
 void CListWidget::hideLoadingRow()

@@ -2,7 +2,7 @@
 
 #include <company/organization/cdepartmentiteamwidget.h>
 #include <company/organization/cdpmemberitemwidget.h>
-#include <company/workspace/lazyrowwidgets.h>
+#include <widgets/lazyrowwidgets.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
 

@@ -3,7 +3,7 @@
 #include <company/organization/cdptselectwidget.h>
 #include <company/organization/cselectpersonitemwidget.h>
 #include <company/organization/orgforms.h>
-#include <company/workspace/lazyrowwidgets.h>
+#include <widgets/lazyrowwidgets.h>
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/records/taskbo.h>

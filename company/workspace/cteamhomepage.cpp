@@ -3,7 +3,7 @@
 
 #include <company/workspace/ccreateteamwidget.h>
 #include <company/workspace/cteamitem.h>
-#include <company/workspace/lazyrowwidgets.h>
+#include <widgets/lazyrowwidgets.h>
 #include <data/cdepartmentmanager.h>
 #include <data/cteammanager.h>
 #include <data/cxsglmanager.h>

@@ -2,7 +2,7 @@
 #include <company/workspace/cteamswitchwidget.h>
 
 #include <company/workspace/cteamworkitem.h>
-#include <company/workspace/lazyrowwidgets.h>
+#include <widgets/lazyrowwidgets.h>
 #include <data/cteammanager.h>
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include <crm/sales/ckhsjcfwidget.h>
 
-#include <company/workspace/lazyrowwidgets.h>
+#include <widgets/lazyrowwidgets.h>
 #include <core/records/readerutil.h>
 #include <crm/sales/ckhcfsjitemwidget.h>
 #include <crm/sales/salesdialog.h>

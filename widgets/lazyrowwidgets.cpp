@@ -1,4 +1,6 @@
-#include <company/workspace/lazyrowwidgets.h>
+#include <widgets/lazyrowwidgets.h>
+
+#include <widgets/clistwidget.h>
 
 #include <QListWidget>
 #include <QScrollBar>
@@ -63,7 +65,8 @@ void LazyRowWidgets::refresh()
     }
     for (int row = first; row <= last; ++row) {
         QListWidgetItem *item = m_list->item(row);
-        if (m_made.contains(item))
+        // A paging list's loading row keeps the widget the list gave it.
+        if (m_made.contains(item) || item->data(CListWidget::LoadingRowRole).toBool())
             continue;
         QWidget *widget = m_factory(item);
         m_list->setItemWidget(item, widget);

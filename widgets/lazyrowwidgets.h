@@ -3,6 +3,9 @@
 // list of many rows stays fast. The rows are all of one height, or (second
 // constructor) each of its item's size hint. The list scrolls per pixel; the
 // factory builds the widget of a row from the row's item data.
+// The loading row of a paging CListWidget keeps the widget the list gives
+// it; such a list turns uniform item sizes off again (the view would take
+// the loading row, added last, as the sample of every row's height).
 //
 // GUI thread only.
 #pragma once
@@ -35,8 +38,11 @@ public:
     void refresh();
     // Forgets a row that is about to be deleted (its widget goes with it).
     void forget(QListWidgetItem *item);
+    // The list was emptied; its row widgets went with the rows.
+    void forgetAll() { m_made.clear(); }
     // The row's widget when one is made, else null.
     QWidget *widget(QListWidgetItem *item) const;
+    int madeCount() const { return m_made.size(); }
 
 private:
     // The rows in view: [first, last].
