@@ -2,6 +2,7 @@
 
 #include "cmessagetypewidget.h"
 #include "cprojectnotifywidget.h"
+#include "ctaskdynamicwidget.h"
 #include "imessagepage.h"
 #include "ui_cmessagepagewidget.h"
 
@@ -9,18 +10,15 @@
 #include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <data/cmessagemanager.h>
-#include <widgets/cnodatawidget.h>
 #include <widgets/ctools.h>
 #include <widgets/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
-#include <QGridLayout>
 #include <QPainter>
 
 namespace {
 
 CMessagePageWidget *g_open = nullptr;
-std::function<QWidget *()> g_taskPageFactory;
 
 // The main window opens the centre through this hook: the centre's library
 // links the main window's, not the other way round.
@@ -29,14 +27,6 @@ const bool g_hooked = [] {
         []() -> QWidget * { return CMessagePageWidget::openInstance(); }});
     return true;
 }();
-
-QWidget *emptyTaskPage()
-{
-    auto *page = new QWidget;
-    auto *layout = new QGridLayout(page);
-    layout->addWidget(new CNoDataWidget(page), 0, 0, Qt::AlignCenter);
-    return page;
-}
 
 } // namespace
 
@@ -50,7 +40,7 @@ CMessagePageWidget::CMessagePageWidget(QWidget *parent)
     setWindowFlags(Qt::FramelessWindowHint);
     setModal(true);
 
-    QWidget *taskPage = g_taskPageFactory ? g_taskPageFactory() : emptyTaskPage();
+    auto *taskPage = new CTaskDynamicWidget;
     taskPage->setObjectName(QStringLiteral("taskPage"));
     auto *projectPage = new CProjectNotifyWidget;
     projectPage->setObjectName(QStringLiteral("projectPage"));
@@ -94,11 +84,6 @@ CMessagePageWidget *CMessagePageWidget::openCentre()
         return g_open;
     return qobject_cast<CMessagePageWidget *>(
         ShowWidgetByName<CMessagePageWidget>(QStringLiteral("CMessagePageWidget"), QStringLiteral("提醒")));
-}
-
-void CMessagePageWidget::setTaskPageFactory(std::function<QWidget *()> factory)
-{
-    g_taskPageFactory = std::move(factory);
 }
 
 IMessagePage *CMessagePageWidget::page(int index) const

@@ -5,9 +5,8 @@
 // or marks them read; the pages do the work through IMessagePage.
 //
 // At most one centre is open (openInstance); the main window opens it from
-// its notification button and closes it before any navigation. The task
-// dynamics page comes from its own code through setTaskPageFactory; until
-// then that entry shows the empty state. GUI thread only.
+// its notification button and closes it before any navigation. GUI thread
+// only.
 #pragma once
 
 #include <app/mainwindow/guide/cbubguidwidget.h>
@@ -16,7 +15,6 @@
 
 #include <QList>
 
-#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -41,8 +39,6 @@ public:
     // Opens the centre over the main window as the title-bar button does
     // (or returns the open one).
     static CMessagePageWidget *openCentre();
-    // The page of the task dynamics; without one the entry shows the empty state.
-    static void setTaskPageFactory(std::function<QWidget *()> factory);
 
     // The category of the message counters that belongs to a type.
     static int categoryOfType(int type) { return type == kTaskType ? 11 : type + 2; }

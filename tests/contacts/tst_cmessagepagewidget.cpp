@@ -10,6 +10,7 @@
 #include <contacts/cmessagepagewidget.h>
 #include <contacts/cmessagetypewidget.h>
 #include <contacts/cprojectnotifywidget.h>
+#include <contacts/ctaskdynamicwidget.h>
 #include <core/records/messagerecords.h>
 #include <data/cmessagedb.h>
 #include <data/cmessagemanager.h>
@@ -62,6 +63,7 @@ private slots:
     void markReadAndClearReachEveryPage();
     void guideShowsOnceOnFirstUse();
     void projectNoticesInTheCentre();
+    void taskDynamicsInTheCentre();
 
 private:
     CMessagePageWidget *openCentre();
@@ -246,6 +248,43 @@ void TestMessagePageWidget::projectNoticesInTheCentre()
     painter.drawPixmap(QPoint(0, 0), shade->grab());
     painter.end();
     QVERIFY(shot.save(orvtest::screenshotPath(QStringLiteral("contacts_notification_centre_projects"))));
+}
+
+void TestMessagePageWidget::taskDynamicsInTheCentre()
+{
+    const QStringList people {QStringLiteral("王磊"), QStringLiteral("刘佳怡"), QStringLiteral("周婷婷"),
+        QStringLiteral("陈思远"), QStringLiteral("吴静怡")};
+    const QStringList texts {QStringLiteral("完成了任务「整理客户回访清单」"),
+        QStringLiteral("把任务「新品发布会场地预订」的截止时间改为12月20日"),
+        QStringLiteral("在任务组「第四季度市场活动」中新建了任务「撰写活动总结」"),
+        QStringLiteral("评论了任务「年度预算初稿」：数字请再核对一遍，尤其是差旅和市场推广两项"),
+        QStringLiteral("把你设为任务「华东区渠道拓展方案」的执行人")};
+    QVariantList list;
+    for (int id = 1; id <= 20; ++id)
+        list << QVariantMap {{QStringLiteral("id"), id}, {QStringLiteral("resourceType"), 40030001},
+            {QStringLiteral("belongToResId"), 1000 + id % 5},
+            {QStringLiteral("personName"), people.at(id % people.size())},
+            {QStringLiteral("descript"), texts.at(id % texts.size())},
+            {QStringLiteral("createDate"), kBaseTime + qint64(id) * 37 * 60000},
+            {QStringLiteral("itemId"), 700 + id}};
+    m_service.answer(QStringLiteral("/tc/systemMessageService/findScheduleActionMessage"),
+        servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("list"), list}}));
+    QSignalSpy loaded(CMessageDB::instance(), &CMessageDB::signal_gettaskdynamicmessage);
+    CMessagePageWidget *centre = openCentre();
+    QVERIFY(centre);
+    QVERIFY(loaded.wait());
+    auto *tasks = dynamic_cast<CTaskDynamicWidget *>(centre->page(0));
+    QVERIFY(tasks);
+    QTRY_COMPARE(tasks->listWidget()->count(), 20);
+    QCOMPARE(tasks->listWidget()->item(0)->data(CTaskDynamicWidget::kMessageIdRole).toInt(), 20);
+    settle(centre);
+
+    QWidget *shade = CWidgetManager::instance()->shadeWidget();
+    QImage shot = m_window->grab().toImage();
+    QPainter painter(&shot);
+    painter.drawPixmap(QPoint(0, 0), shade->grab());
+    painter.end();
+    QVERIFY(shot.save(orvtest::screenshotPath(QStringLiteral("contacts_notification_centre_tasks"))));
 }
 
 ORV_TEST_CLASS(TestMessagePageWidget);

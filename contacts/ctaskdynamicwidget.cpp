@@ -1,0 +1,257 @@
+#include "ctaskdynamicwidget.h"
+
+#include "cnewsitemwidget.h"
+#include "ui_ctaskdynamicwidget.h"
+
+#include <core/cwebservice.h>
+#include <data/cmessagedb.h>
+#include <data/cmessagemanager.h>
+#include <projects/csummarymanager.h>
+#include <projects/pages/cplanstatistics.h>
+#include <widgets/clistwidget.h>
+#include <widgets/ctools.h>
+#include <widgets/lazyrowwidgets.h>
+#include <widgets/showwidgetbyname.h>
+
+CTaskDynamicWidget::CTaskDynamicWidget(QWidget *parent)
+    : QWidget(parent)
+    , ui(std::make_unique<Ui::CTaskDynamicWidget>())
+{
+    ui->setupUi(this);
+    ui->stackedWidget->setCurrentIndex(1);
+    ui->listWidget->setLoadMoreEnabled(true);
+    ui->listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rows = new LazyRowWidgets(
+        ui->listWidget, kRowHeight, [this](QListWidgetItem *item) { return makeRowWidget(item); });
+    ui->listWidget->setUniformItemSizes(false);
+
+    CSummaryManager *tasks = CSummaryManager::instance();
+    connect(CMessageDB::instance(), &CMessageDB::signal_gettaskdynamicmessage, this,
+        &CTaskDynamicWidget::onResponseTaskDynamicMessage);
+    // The store stays silent on a page that brought nothing; the page learns
+    // of it from the reply itself (queued after the store's own slot).
+    connect(CWebService::instance(), &CWebService::signal_response_gettaskdynamicmessage, this,
+        &CTaskDynamicWidget::onResponseTaskDynamicPage);
+    connect(tasks, &CSummaryManager::signal_response_isgointorw, this,
+        &CTaskDynamicWidget::onResponseIsGoIntoItem);
+    connect(tasks, &CSummaryManager::signal_response_getrwjhinfo, this,
+        &CTaskDynamicWidget::onResponseGetRwjhInfo);
+    connect(ui->listWidget, &CListWidget::reachedBottom, this, &CTaskDynamicWidget::onReachedBottom);
+    connect(ui->listWidget, &QListWidget::itemClicked, this, &CTaskDynamicWidget::onListWidgetItemClicked);
+}
+
+CTaskDynamicWidget::~CTaskDynamicWidget()
+{
+    removeAllRows();
+}
+
+CListWidget *CTaskDynamicWidget::listWidget() const
+{
+    return ui->listWidget;
+}
+
+bool CTaskDynamicWidget::showsEmptyPage() const
+{
+    return ui->stackedWidget->currentIndex() == 1;
+}
+
+int CTaskDynamicWidget::rowWidgetCount() const
+{
+    return m_rows->madeCount();
+}
+
+// ---------------------------------------------------------------- the rows
+
+void CTaskDynamicWidget::onResponseTaskDynamicMessage()
+{
+    m_reloadPending = true;
+    update();
+}
+
+void CTaskDynamicWidget::paintEvent(QPaintEvent *event)
+{
+    if (m_reloadPending) {
+        m_reloadPending = false;
+        ui->listWidget->hideLoadingRow();
+        reloadPage(0, 0);
+    }
+    QWidget::paintEvent(event);
+}
+
+void CTaskDynamicWidget::reloadPage(int, int)
+{
+    ui->stackedWidget->setCurrentIndex(0);
+    const QMap<qint64, ActionBean> records = CMessageDB::instance()->taskDynamics();
+    for (auto it = records.cbegin(); it != records.cend(); ++it) {
+        if (m_shownRows.contains(it.key()))
+            continue;
+        const ActionBean &record = it.value();
+        const qint64 time = record.createDate.isValid() ? record.createDate.toMSecsSinceEpoch() : 0;
+        auto *item = new QListWidgetItem(QStringLiteral("     %1").arg(time), ui->listWidget);
+        item->setForeground(QColor(Qt::transparent));
+        item->setSizeHint(QSize(kRowWidth, kRowHeight));
+        item->setData(kMessageIdRole, record.id);
+        item->setData(kResourceTypeRole, record.resourceType);
+        item->setData(kTaskIdRole, record.taskId);
+        item->setData(kCategoryRole, record.tCategory);
+        item->setData(kSummaryIdRole, record.summaryId);
+        item->setData(kItemIdRole, record.itemId);
+        m_shownRows.insert(record.id, item);
+        m_records.insert(record.id, record);
+    }
+    ui->listWidget->sortItems(Qt::DescendingOrder);
+    if (ui->listWidget->count() == 0)
+        ui->stackedWidget->setCurrentIndex(1);
+    m_rows->refresh();
+}
+
+QWidget *CTaskDynamicWidget::makeRowWidget(QListWidgetItem *item)
+{
+    const ActionBean record = m_records.value(item->data(kMessageIdRole).toLongLong());
+    auto *row = new CNewsItemWidget(ui->listWidget);
+    row->setId(record.id);
+    row->setTime(record.createDate.isValid() ? record.createDate : QDateTime());
+    row->setUserId(record.belongToResId);
+    row->setTitleText(record.personName);
+    row->setDescriptionText(record.descript);
+    connect(row, &CNewsItemWidget::signal_controlclicked, this, &CTaskDynamicWidget::onItemClicked);
+    return row;
+}
+
+void CTaskDynamicWidget::onReachedBottom()
+{
+    // Asking for the first page again would bring the same twenty actions
+    // for ever: the next page starts after the cached ones, and a page that
+    // adds nothing ends the paging.
+    if (m_exhausted) {
+        ui->listWidget->hideLoadingRow();
+        return;
+    }
+    CMessageDB *store = CMessageDB::instance();
+    m_nextPageAsked = true;
+    m_countWhenAsked = store->taskDynamics().size();
+    store->GetMessages(CMessageDB::MessageKind_TaskDynamic, true);
+}
+
+void CTaskDynamicWidget::onResponseTaskDynamicPage()
+{
+    if (!m_nextPageAsked)
+        return;
+    m_nextPageAsked = false;
+    if (CMessageDB::instance()->taskDynamics().size() > m_countWhenAsked)
+        return;
+    m_exhausted = true;
+    ui->listWidget->hideLoadingRow();
+}
+
+void CTaskDynamicWidget::onItemClicked(qint64 id, int action)
+{
+    Q_UNUSED(action)
+    CMessageManager::instance()->clearMessage(CMessageDB::MessageKind_TaskDynamic, id);
+}
+
+// ------------------------------------------------------- the centre's calls
+
+void CTaskDynamicWidget::activatePage(int)
+{
+    m_exhausted = false;
+    m_nextPageAsked = false;
+    CMessageDB::instance()->GetMessages(CMessageDB::MessageKind_TaskDynamic, false);
+}
+
+int CTaskDynamicWidget::unreadCount()
+{
+    return m_shownRows.size();
+}
+
+void CTaskDynamicWidget::clearAll()
+{
+    CMessageDB::instance()->clearMessages(CMessageDB::MessageKind_TaskDynamic);
+    removeAllRows();
+    ui->stackedWidget->setCurrentIndex(1);
+}
+
+void CTaskDynamicWidget::onCentreClosed()
+{
+    if (m_taskInfo && m_taskInfo->isEnabled())
+        m_taskInfo->close();
+}
+
+void CTaskDynamicWidget::markAllRead()
+{
+    CMessageDB::instance()->SetMessagesRead(CMessageDB::MessageKind_TaskDynamic);
+}
+
+void CTaskDynamicWidget::removeAllRows()
+{
+    ui->listWidget->clearAll();
+    m_rows->forgetAll();
+    m_shownRows.clear();
+    m_records.clear();
+    m_currentItem = nullptr;
+    m_clickPending = false;
+}
+
+// ------------------------------------------------------------ opening a row
+
+void CTaskDynamicWidget::onListWidgetItemClicked(QListWidgetItem *item)
+{
+    if (!item || item == ui->listWidget->loadingRow())
+        return;
+    // A second click (or a double click) on the row that waits sends nothing.
+    if (m_clickPending && m_currentItem == item)
+        return;
+    m_currentItem = item;
+    m_clickPending = true;
+    if (item->data(kResourceTypeRole).toInt() == kTaskGroupType)
+        CSummaryManager::instance()->findSummaryBo(item->data(kSummaryIdRole).toLongLong());
+    else
+        CSummaryManager::instance()->isGetIntoItem(item->data(kItemIdRole).toLongLong(), true);
+}
+
+void CTaskDynamicWidget::onResponseIsGoIntoItem(qlonglong itemId, int result)
+{
+    if (!m_clickPending || !m_currentItem || m_currentItem->data(kItemIdRole).toLongLong() != itemId)
+        return;
+    m_clickPending = false;
+    // A refusal was told to the user by the task manager already.
+    if (result == 0)
+        openTaskInfo(m_currentItem);
+}
+
+void CTaskDynamicWidget::onResponseGetRwjhInfo(qlonglong summaryId, int result)
+{
+    if (!m_clickPending || !m_currentItem || m_currentItem->data(kSummaryIdRole).toLongLong() != summaryId)
+        return;
+    m_clickPending = false;
+    if (result == 0)
+        openSummary(summaryId);
+    else if (result == 2)
+        CTools::showTipMessage(QStringLiteral("无法访问，因为当前任务组已被删除！"), -200);
+}
+
+void CTaskDynamicWidget::openTaskInfo(QListWidgetItem *item)
+{
+    if (!m_taskInfo)
+        m_taskInfo = qobject_cast<CTaskInfoWidget *>(
+            ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), QStringLiteral("成员管理")));
+    if (!m_taskInfo)
+        return;
+    const int source = item->data(kCategoryRole).toInt() == kCompanyTaskCategory
+        ? CSummaryManager::kCompanyOwner
+        : CSummaryManager::kProjectOwner;
+    m_taskInfo->showTaskInfo(source, item->data(kTaskIdRole).toLongLong(),
+        item->data(kSummaryIdRole).toLongLong(), item->data(kItemIdRole).toLongLong());
+    m_taskInfo->show();
+    m_taskInfo->centerOnParent();
+}
+
+void CTaskDynamicWidget::openSummary(qint64 summaryId)
+{
+    auto *statistics = qobject_cast<CPlanStatistics *>(
+        ShowWidgetByName<CPlanStatistics>(QStringLiteral("CPlanStatistics"), QStringLiteral("成员管理")));
+    if (!statistics)
+        return;
+    statistics->showSummary(summaryId);
+    statistics->centerOnParent();
+}

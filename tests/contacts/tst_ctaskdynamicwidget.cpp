@@ -1,0 +1,332 @@
+// The task dynamics: rows from the message store, newest first and never
+// twice, one rebuild per paint; paging from the bottom that starts after the
+// cached actions and stops once a page brings nothing; a pending click that
+// sends one request and takes only the answer for its own row; what a task
+// and a task-group row open; clearing; row widgets only near the view.
+#include "notifyfixture.h"
+
+#include <contacts/ctaskdynamicwidget.h>
+#include <core/cwebservice.h>
+#include <data/cmessagedb.h>
+#include <projects/csummarymanager.h>
+#include <projects/pages/cplanstatistics.h>
+#include <support/testregistry.h>
+#include <widgets/clistwidget.h>
+#include <widgets/ctipmessage.h>
+#include <widgets/ctools.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace notifytest;
+using servicetest::headerText;
+
+namespace {
+
+const QString kDynamicsPath = QStringLiteral("/tc/systemMessageService/findScheduleActionMessage");
+const QString kCanOpenPath = QStringLiteral("/tc/schedule/itemService/isGetIntoItem");
+const QString kGroupPath = QStringLiteral("/tc/schedule/summaryService/findBo");
+constexpr int kGroupType = CTaskDynamicWidget::kTaskGroupType;
+
+QVariantMap action(qint64 id, int resourceType = 40030001, int category = 0)
+{
+    static const QStringList people {
+        QStringLiteral("王磊"), QStringLiteral("刘佳怡"), QStringLiteral("周婷婷"), QStringLiteral("陈思远")};
+    static const QStringList texts {QStringLiteral("完成了任务「整理客户回访清单」"),
+        QStringLiteral("把任务「新品发布会场地预订」的截止时间改为12月20日"),
+        QStringLiteral("在任务组「第四季度市场活动」中新建了任务「撰写活动总结」"),
+        QStringLiteral("评论了任务「年度预算初稿」：数字请再核对一遍")};
+    return QVariantMap {
+        {QStringLiteral("id"), id},
+        {QStringLiteral("resourceType"), resourceType},
+        {QStringLiteral("belongToResId"), 1000 + id % 4},
+        {QStringLiteral("personName"), people.at(int(id % people.size()))},
+        {QStringLiteral("descript"), texts.at(int(id % texts.size()))},
+        {QStringLiteral("createDate"), kBaseTime + id * 7 * 60000},
+        {QStringLiteral("tCategory"), category},
+        {QStringLiteral("taskId"), 300 + id},
+        {QStringLiteral("summaryId"), 500 + id},
+        {QStringLiteral("itemId"), 700 + id},
+    };
+}
+
+QByteArray actions(qint64 first, int count)
+{
+    QVariantList list;
+    for (qint64 id = first; id < first + count; ++id)
+        list << action(id);
+    return servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("list"), list}});
+}
+
+QList<qint64> rowIds(CTaskDynamicWidget &page)
+{
+    QList<qint64> ids;
+    CListWidget *list = page.listWidget();
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i) != list->loadingRow())
+            ids << list->item(i)->data(CTaskDynamicWidget::kMessageIdRole).toLongLong();
+    return ids;
+}
+
+QListWidgetItem *itemOf(CTaskDynamicWidget &page, qint64 id)
+{
+    CListWidget *list = page.listWidget();
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(CTaskDynamicWidget::kMessageIdRole).toLongLong() == id)
+            return list->item(i);
+    return nullptr;
+}
+
+class CountingPage : public CTaskDynamicWidget
+{
+public:
+    void reloadPage(int a, int b) override
+    {
+        ++reloads;
+        CTaskDynamicWidget::reloadPage(a, b);
+    }
+    int reloads = 0;
+};
+
+} // namespace
+
+class TestTaskDynamicWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void anEmptyStoreShowsTheEmptyPage();
+    void rowsComeNewestFirstOnceEachOneRebuildPerPaint();
+    void bottomAsksAfterTheCachedActionsAndStopsWhenAPageAddsNothing();
+    void aPendingClickSendsOneRequestAndTakesOnlyItsOwnAnswer();
+    void taskRowsOpenTheTaskWithTheirSource_data();
+    void taskRowsOpenTheTaskWithTheirSource();
+    void groupRowsOpenTheStatisticsOrTellTheGroupIsGone();
+    void clearingEmptiesTheListAndTheService();
+    void onlyRowsNearTheViewHaveWidgets();
+
+private:
+    std::unique_ptr<CountingPage> loadedPage(const QByteArray &reply);
+
+    servicetest::ServiceFixture m_service;
+    std::unique_ptr<CMainWindow> m_window;
+};
+
+void TestTaskDynamicWidget::init()
+{
+    QVERIFY(m_service.start(servicetest::Unscripted::FailedEnvelope));
+    CMessageDB::instance()->resetForTesting();
+    CSummaryManager::instance()->resetForTesting();
+}
+
+void TestTaskDynamicWidget::cleanup()
+{
+    m_window.reset();
+    closeWindows();
+}
+
+std::unique_ptr<CountingPage> TestTaskDynamicWidget::loadedPage(const QByteArray &reply)
+{
+    m_service.answer(kDynamicsPath, reply);
+    auto view = std::make_unique<CountingPage>();
+    view->resize(400, 570);
+    view->show();
+    QSignalSpy loaded(CMessageDB::instance(), &CMessageDB::signal_gettaskdynamicmessage);
+    view->activatePage(1);
+    if (!loaded.wait())
+        return nullptr;
+    if (!QTest::qWaitFor([&] { return view->reloads > 0; }))
+        return nullptr;
+    return view;
+}
+
+void TestTaskDynamicWidget::anEmptyStoreShowsTheEmptyPage()
+{
+    CTaskDynamicWidget view;
+    view.reloadPage(0, 0);
+    QVERIFY(view.showsEmptyPage());
+    QCOMPARE(view.unreadCount(), 0);
+    QCOMPARE(view.findChild<QLabel *>(QStringLiteral("label_2"))->text(), QStringLiteral("你当前没有消息"));
+}
+
+void TestTaskDynamicWidget::rowsComeNewestFirstOnceEachOneRebuildPerPaint()
+{
+    auto view = loadedPage(actions(1, 6));
+    QVERIFY(view);
+    QVERIFY(!view->showsEmptyPage());
+    QCOMPARE(rowIds(*view), (QList<qint64> {6, 5, 4, 3, 2, 1}));
+    QCOMPARE(view->unreadCount(), 6);
+    QListWidgetItem *item = itemOf(*view, 4);
+    QCOMPARE(item->data(CTaskDynamicWidget::kTaskIdRole).toLongLong(), qint64(304));
+    QCOMPARE(item->data(CTaskDynamicWidget::kSummaryIdRole).toLongLong(), qint64(504));
+    QCOMPARE(item->data(CTaskDynamicWidget::kItemIdRole).toLongLong(), qint64(704));
+    QCOMPARE(item->sizeHint().height(), 58);
+
+    // Two reports before a paint: one rebuild, and no row twice.
+    const int before = view->reloads;
+    emit CMessageDB::instance()->signal_gettaskdynamicmessage();
+    emit CMessageDB::instance()->signal_gettaskdynamicmessage();
+    view->repaint();
+    view->repaint();
+    QCOMPARE(view->reloads, before + 1);
+    QCOMPARE(rowIds(*view).size(), 6);
+
+    // The store starting again from its first page drops actions; their
+    // rows stay until the page is cleared.
+    m_service.answer(kDynamicsPath, actions(5, 3));
+    QSignalSpy loaded(CMessageDB::instance(), &CMessageDB::signal_gettaskdynamicmessage);
+    view->activatePage(1);
+    QVERIFY(loaded.wait());
+    QTRY_COMPARE(rowIds(*view), (QList<qint64> {7, 6, 5, 4, 3, 2, 1}));
+}
+
+void TestTaskDynamicWidget::bottomAsksAfterTheCachedActionsAndStopsWhenAPageAddsNothing()
+{
+    auto view = loadedPage(actions(1, 20));
+    QVERIFY(view);
+    QCOMPARE(headerText(m_service.requestsTo(kDynamicsPath).at(0), "start"), QStringLiteral("0"));
+
+    m_service.answer(kDynamicsPath, actions(21, 5));
+    QSignalSpy loaded(CMessageDB::instance(), &CMessageDB::signal_gettaskdynamicmessage);
+    view->listWidget()->showLoadingRow();
+    emit view->listWidget()->reachedBottom();
+    QVERIFY(loaded.wait());
+    QTRY_COMPARE(rowIds(*view).size(), 25);
+    QVERIFY(!view->listWidget()->loadingRow());
+    QCOMPARE(headerText(m_service.requestsTo(kDynamicsPath, 2).at(1), "start"), QStringLiteral("20"));
+
+    // A page that brings nothing new takes the loading row away...
+    m_service.answer(kDynamicsPath, actions(24, 2));
+    QSignalSpy replies(CWebService::instance(), &CWebService::signal_response_gettaskdynamicmessage);
+    view->listWidget()->showLoadingRow();
+    emit view->listWidget()->reachedBottom();
+    QVERIFY(replies.wait());
+    QTRY_VERIFY(!view->listWidget()->loadingRow());
+    QCOMPARE(headerText(m_service.requestsTo(kDynamicsPath, 3).at(2), "start"), QStringLiteral("25"));
+
+    // ...and the bottom asks no more.
+    view->listWidget()->showLoadingRow();
+    emit view->listWidget()->reachedBottom();
+    QVERIFY(!view->listWidget()->loadingRow());
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(m_service.server.requestsTo(kDynamicsPath).size(), 3);
+    QCOMPARE(rowIds(*view).size(), 25);
+}
+
+void TestTaskDynamicWidget::aPendingClickSendsOneRequestAndTakesOnlyItsOwnAnswer()
+{
+    m_window = shownMainWindow();
+    QVERIFY(m_window);
+    auto view = loadedPage(actions(1, 3));
+    QVERIFY(view);
+    QSignalSpy answers(CSummaryManager::instance(), &CSummaryManager::signal_response_isgointorw);
+    m_service.answer(kCanOpenPath, R"({"itemBean":{"id":"702"},"taskBean":{"isGetInto":1}})");
+    view->onListWidgetItemClicked(itemOf(*view, 2));
+    view->onListWidgetItemClicked(itemOf(*view, 2));
+    // An answer about another task (asked by someone else) is dropped.
+    emit CSummaryManager::instance()->signal_response_isgointorw(703, 0);
+    QVERIFY(!view->taskInfo());
+    QVERIFY(answers.wait());
+    QTRY_VERIFY(view->taskInfo());
+    QCOMPARE(view->taskInfo()->taskId(), qint64(702));
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(m_service.server.requestsTo(kCanOpenPath).size(), 1);
+
+    // The answer came: the same row may ask again.
+    view->onListWidgetItemClicked(itemOf(*view, 2));
+    QCOMPARE(m_service.requestsTo(kCanOpenPath, 2).size(), 2);
+}
+
+void TestTaskDynamicWidget::taskRowsOpenTheTaskWithTheirSource_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("may open") << QByteArray(R"({"itemBean":{"id":"701"},"taskBean":{"isGetInto":1}})")
+                              << true;
+    QTest::newRow("task deleted") << QByteArray("{}") << false;
+    QTest::newRow("no answer envelope") << QByteArray() << false;
+}
+
+void TestTaskDynamicWidget::taskRowsOpenTheTaskWithTheirSource()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, opens);
+    m_window = shownMainWindow();
+    QVERIFY(m_window);
+    auto view = loadedPage(actions(1, 2));
+    QVERIFY(view);
+    if (answer.isEmpty())
+        m_service.answer(kCanOpenPath, "null", 500, QStringLiteral("服务器错误"));
+    else
+        m_service.answer(kCanOpenPath, answer);
+    QSignalSpy answers(CSummaryManager::instance(), &CSummaryManager::signal_response_isgointorw);
+    view->onListWidgetItemClicked(itemOf(*view, 1));
+    QVERIFY(answers.wait());
+    QCOMPARE(answers.at(0).at(0).toLongLong(), qint64(701));
+    QCoreApplication::processEvents();
+    QCOMPARE(bool(view->taskInfo()), opens);
+    if (opens) {
+        QVERIFY(view->taskInfo()->isVisible());
+        // The centre closing closes the task it opened.
+        view->onCentreClosed();
+        QTRY_VERIFY(!view->taskInfo() || !view->taskInfo()->isVisible());
+    }
+}
+
+void TestTaskDynamicWidget::groupRowsOpenTheStatisticsOrTellTheGroupIsGone()
+{
+    m_window = shownMainWindow();
+    QVERIFY(m_window);
+    QVariantList list {action(1, kGroupType), action(2, kGroupType)};
+    auto view = loadedPage(servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("list"), list}}));
+    QVERIFY(view);
+    QSignalSpy groups(CSummaryManager::instance(), &CSummaryManager::signal_response_getrwjhinfo);
+
+    m_service.answer(kGroupPath, R"({"summaryBean":{"id":"501","title":"第四季度市场活动"}})");
+    view->onListWidgetItemClicked(itemOf(*view, 1));
+    QVERIFY(groups.wait());
+    QCOMPARE(headerText(m_service.requestsTo(kGroupPath).at(0), "id"), QStringLiteral("501"));
+    QTRY_VERIFY(qobject_cast<CPlanStatistics *>(CWidgetManager::instance()->currentPopup()));
+    auto *statistics = qobject_cast<CPlanStatistics *>(CWidgetManager::instance()->currentPopup());
+    QCOMPARE(statistics->findChild<QLabel *>(QStringLiteral("label_taskName"))->text(),
+        QStringLiteral("第四季度市场活动"));
+    statistics->close();
+
+    m_service.answer(kGroupPath, R"({"summaryBean":null})");
+    view->onListWidgetItemClicked(itemOf(*view, 2));
+    QVERIFY(groups.wait());
+    QTRY_VERIFY(CTools::currentTipMessage());
+    QCOMPARE(CTools::currentTipMessage()->text(), QStringLiteral("无法访问，因为当前任务组已被删除！"));
+}
+
+void TestTaskDynamicWidget::clearingEmptiesTheListAndTheService()
+{
+    auto view = loadedPage(actions(1, 4));
+    QVERIFY(view);
+    view->clearAll();
+    QVERIFY(view->showsEmptyPage());
+    QCOMPARE(view->unreadCount(), 0);
+    QCOMPARE(view->listWidget()->count(), 0);
+    QVERIFY(CMessageDB::instance()->taskDynamics().isEmpty());
+    QCOMPARE(
+        m_service.requestsTo(QStringLiteral("/tc/systemMessageService/deleteMyScheduleActions")).size(), 1);
+}
+
+void TestTaskDynamicWidget::onlyRowsNearTheViewHaveWidgets()
+{
+    auto view = loadedPage(actions(1, 200));
+    QVERIFY(view);
+    QCOMPARE(rowIds(*view).size(), 200);
+    QVERIFY(view->rowWidgetCount() > 0);
+    QVERIFY2(view->rowWidgetCount() < 40, qPrintable(QString::number(view->rowWidgetCount())));
+    view->listWidget()->scrollToBottom();
+    QTRY_VERIFY(view->listWidget()->itemWidget(view->listWidget()->item(199)));
+    QVERIFY(view->rowWidgetCount() < 80);
+}
+
+ORV_TEST_CLASS(TestTaskDynamicWidget);
+
+#include "tst_ctaskdynamicwidget.moc"
