@@ -2,6 +2,7 @@
 
 #include <data/csearchmanager.h>
 #include <widgets/cspinner.h>
+#include <widgets/lazyrowwidgets.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -9,9 +10,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-CSearchResPage::CSearchResPage(int kind, QWidget *parent)
+CSearchResPage::CSearchResPage(int kind, int rowHeight, QWidget *parent)
     : QWidget(parent)
     , m_kind(kind)
+    , m_rowHeight(rowHeight)
     , m_count(new QLabel(QStringLiteral("共搜索到*条结果")))
     , m_titleBar(new QWidget(this))
     , m_stack(new QStackedWidget(this))
@@ -83,6 +85,10 @@ CSearchResPage::CSearchResPage(int kind, QWidget *parent)
         "QScrollBar::handle:vertical:hover{background:#909399;}"
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{height:0;}"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background:transparent;}"));
+    m_rows = new LazyRowWidgets(m_list, rowHeight, [this](QListWidgetItem *item) -> QWidget * {
+        const auto make = m_rowMakers.constFind(item);
+        return make == m_rowMakers.constEnd() ? nullptr : (*make)();
+    });
     resultsLayout->addWidget(m_list);
     m_stack->addWidget(results);
     layout->addWidget(m_stack);
@@ -104,8 +110,26 @@ QList<QWidget *> CSearchResPage::rows() const
 {
     QList<QWidget *> widgets;
     for (int row = 0; row < m_list->count(); ++row)
-        widgets.append(m_list->itemWidget(m_list->item(row)));
+        if (QWidget *widget = m_rows->widget(m_list->item(row)))
+            widgets.append(widget);
     return widgets;
+}
+
+QWidget *CSearchResPage::madeRow(QListWidgetItem *item) const
+{
+    return m_rows->widget(item);
+}
+
+void CSearchResPage::refreshRows()
+{
+    m_rows->refresh();
+}
+
+void CSearchResPage::clearRowMap()
+{
+    ISearchResPage::clearRowMap();
+    m_rows->forgetAll();
+    m_rowMakers.clear();
 }
 
 bool CSearchResPage::isLoading() const
@@ -195,24 +219,23 @@ void CSearchResPage::showEvent(QShowEvent *event)
 void CSearchResPage::sortRows(Qt::SortOrder order)
 {
     m_list->sortItems(order);
+    m_rows->refresh();
 }
 
-QListWidgetItem *CSearchResPage::appendRow(QWidget *row, int height, const QString &sortText)
+QListWidgetItem *CSearchResPage::appendRow(RowMaker make, const QString &sortText)
 {
     auto *item = new QListWidgetItem(QStringLiteral("     %1").arg(sortText), m_list);
     item->setForeground(Qt::transparent);
-    item->setSizeHint(QSize(0, height));
-    m_list->setItemWidget(item, row);
+    item->setSizeHint(QSize(0, m_rowHeight));
+    m_rowMakers.insert(item, std::move(make));
     return item;
 }
 
 void CSearchResPage::dropRow(QListWidgetItem *item)
 {
-    if (QWidget *row = m_list->itemWidget(item)) {
-        m_list->removeItemWidget(item);
-        // The rebuild may run inside the row's own event handling.
-        row->hide();
-        row->deleteLater();
-    }
+    // The view hides the row widget and deletes it later: the rebuild may
+    // run inside the row's own event handling.
+    m_rows->forget(item);
+    m_rowMakers.remove(item);
     delete item;
 }

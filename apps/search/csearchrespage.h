@@ -6,7 +6,10 @@
 // the answer to its own keyword is in, reconciles its rows with the
 // manager's list: rows of hits that stay are given the new data, rows of hits
 // that are gone are deleted, new hits get new rows. Filtering and sorting
-// run over those hits. The rebuild runs from the event loop after the answer
+// run over those hits. Every hit has its list item at once; a row widget is
+// made only for the rows in view and near it (a page of many hits stays
+// quick), and is given the hit's data when it is made. The rebuild runs from
+// the event loop after the answer
 // or the filter change, only while the page is shown (a hidden page rebuilds
 // when it is shown again), and at most once for several changes in a row.
 //
@@ -15,12 +18,16 @@
 
 #include <apps/search/isearchrespage.h>
 
+#include <QHash>
 #include <QListWidget>
 #include <QSet>
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
+
 class CSpinner;
+class LazyRowWidgets;
 class QComboBox;
 class QLabel;
 class QStackedWidget;
@@ -31,16 +38,19 @@ class CSearchResPage : public QWidget, public ISearchResPage
 public:
     static constexpr int kPageSize = 30;
 
-    CSearchResPage(int kind, QWidget *parent);
+    // rowHeight: the height of every row of the page.
+    CSearchResPage(int kind, int rowHeight, QWidget *parent);
 
     void setKeyword(const QString &keyword) override;
     void setCount(int count) override;
     void updatePageState() override;
+    void clearRowMap() override;
 
     int kind() const { return m_kind; }
     QListWidget *listWidget() const { return m_list; }
     QLabel *countLabel() const { return m_count; }
-    // The row widgets in list order.
+    // The row widgets made so far (the rows in and near the view), in list
+    // order.
     QList<QWidget *> rows() const;
     bool isLoading() const;
     // Runs a due rebuild now (the event loop would run it next).
@@ -62,7 +72,7 @@ protected:
     // One hit: its key, whether it passes the filter, its sort text and how
     // to make or refresh its row.
     template <class Row, class Hit, class KeyFn, class PassFn, class SortFn>
-    void reconcile(const QList<Hit> &hits, int rowHeight, KeyFn key, PassFn pass, SortFn sortText)
+    void reconcile(const QList<Hit> &hits, KeyFn key, PassFn pass, SortFn sortText)
     {
         QSet<QString> shown;
         for (const Hit &hit : hits)
@@ -80,26 +90,41 @@ protected:
             const QString id = key(hit);
             if (!shown.contains(id))
                 continue;
+            const QString keyword = m_keyword;
+            RowMaker make = [keyword, hit] {
+                auto *row = new Row;
+                row->setData(keyword, hit);
+                return row;
+            };
             if (QListWidgetItem *item = m_rowMap.value(id)) {
-                static_cast<Row *>(m_list->itemWidget(item))->setData(m_keyword, hit);
+                if (auto *row = static_cast<Row *>(madeRow(item)))
+                    row->setData(m_keyword, hit);
+                m_rowMakers.insert(item, std::move(make));
                 continue;
             }
-            auto *row = new Row;
-            row->setData(m_keyword, hit);
-            m_rowMap.insert(id, appendRow(row, rowHeight, sortText(hit)));
+            m_rowMap.insert(id, appendRow(std::move(make), sortText(hit)));
         }
+        refreshRows();
         updatePageState();
     }
 
     void showEvent(QShowEvent *event) override;
 
+    // Makes the row widgets of the rows now in view.
+    void refreshRows();
+
 private:
-    QListWidgetItem *appendRow(QWidget *row, int height, const QString &sortText);
+    using RowMaker = std::function<QWidget *()>;
+    QListWidgetItem *appendRow(RowMaker make, const QString &sortText);
+    QWidget *madeRow(QListWidgetItem *item) const;
     void dropRow(QListWidgetItem *item);
     void scheduleRebuild();
     void showLoading(bool loading);
 
     const int m_kind;
+    const int m_rowHeight;
+    LazyRowWidgets *m_rows;
+    QHash<QListWidgetItem *, RowMaker> m_rowMakers;
     bool m_rebuildQueued = false;
     QLabel *m_count;
     QWidget *m_titleBar;

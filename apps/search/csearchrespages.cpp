@@ -35,7 +35,7 @@ CSearchManager *manager()
 // ------------------------------------------------------- projects, companies
 
 CSearchXmtdPage::CSearchXmtdPage(QWidget *parent)
-    : CSearchResPage(searchnav::KindProjects, parent)
+    : CSearchResPage(searchnav::KindProjects, kShortRow, parent)
     , m_sort(
           addComboBox(QStringLiteral("comboBox"), {QStringLiteral("最新创建"), QStringLiteral("最早创建")}))
 {
@@ -63,7 +63,7 @@ void CSearchXmtdPage::onComboBoxCurrentIndexChanged(int index)
 void CSearchXmtdPage::rebuild()
 {
     reconcile<CSearchXmtdItem>(
-        manager()->projectResults(), kShortRow, [](const TaskSummaryBean &hit) { return idText(hit.id); },
+        manager()->projectResults(), [](const TaskSummaryBean &hit) { return idText(hit.id); },
         [](const TaskSummaryBean &) { return true; },
         [](const TaskSummaryBean &hit) { return hit.createDateText; });
     sortRows(orderOf(m_sort));
@@ -72,7 +72,7 @@ void CSearchXmtdPage::rebuild()
 // ------------------------------------------------------------------- tasks
 
 CSearchRwPage::CSearchRwPage(QWidget *parent)
-    : CSearchResPage(searchnav::KindTasks, parent)
+    : CSearchResPage(searchnav::KindTasks, kTallRow, parent)
     , m_sort(addComboBox(
           QStringLiteral("sortComboBox"), {QStringLiteral("最新创建"), QStringLiteral("最早创建")}))
     , m_filter(addComboBox(QStringLiteral("fliterComboBox"),
@@ -111,8 +111,7 @@ void CSearchRwPage::rebuild()
 {
     const int filter = m_filter->currentIndex();
     reconcile<CSearchRwItem>(
-        manager()->taskResults(), kTallRow,
-        [](const SearchTaskRecord &hit) { return idText(hit.itemBean.id); },
+        manager()->taskResults(), [](const SearchTaskRecord &hit) { return idText(hit.itemBean.id); },
         [filter](const SearchTaskRecord &hit) {
             return filter == 0 || (filter == 1 && hit.itemBean.status == 1)
                 || (filter == 2 && hit.itemBean.status == 0);
@@ -124,7 +123,7 @@ void CSearchRwPage::rebuild()
 // ------------------------------------------------------------------- files
 
 CSearchWjPage::CSearchWjPage(QWidget *parent)
-    : CSearchResPage(searchnav::KindFiles, parent)
+    : CSearchResPage(searchnav::KindFiles, kShortRow, parent)
     , m_sort(addComboBox(
           QStringLiteral("sortComboBox"), {QStringLiteral("最近修改"), QStringLiteral("最早修改")}))
     , m_filter(addComboBox(QStringLiteral("fliterComboBox"),
@@ -167,7 +166,7 @@ void CSearchWjPage::rebuild()
     const int filter = m_filter->currentIndex();
     const int dateType = filter > 0 && filter < 4 ? kDateTypes[filter] : 0;
     reconcile<CSearchWjItem>(
-        manager()->documentResults(), kShortRow, [](const DocumentRecord &hit) { return idText(hit.id); },
+        manager()->documentResults(), [](const DocumentRecord &hit) { return idText(hit.id); },
         [dateType](const DocumentRecord &hit) { return dateType == 0 || hit.dateType == dateType; },
         [](const DocumentRecord &hit) { return hit.operateDate.toString(Qt::ISODate); });
     sortRows(orderOf(m_sort));
@@ -176,7 +175,7 @@ void CSearchWjPage::rebuild()
 // ---------------------------------------------------------------- contacts
 
 CSearchTxlPage::CSearchTxlPage(QWidget *parent)
-    : CSearchResPage(searchnav::KindContacts, parent)
+    : CSearchResPage(searchnav::KindContacts, kTallRow, parent)
     , m_filter(addComboBox(QStringLiteral("comboBox"),
           {QStringLiteral("所有结果"), QStringLiteral("我的联系人"), QStringLiteral("我的群组")}))
 {
@@ -206,7 +205,7 @@ void CSearchTxlPage::rebuild()
     const int filter = m_filter->currentIndex();
     // New rows go to the end in reply order; the list is never sorted.
     reconcile<CSearchTxlItem>(
-        manager()->contactResults(), kTallRow,
+        manager()->contactResults(),
         [](const SearchContactBean &hit) {
             return QStringLiteral("%1_%2_%3").arg(hit.personId).arg(hit.taskId).arg(hit.teamId);
         },

@@ -1299,7 +1299,7 @@ void TestEndToEnd::walkSearch(CMainWindow *main)
         QTRY_VERIFY(!page->resultPage(tab)->rows().isEmpty());
         QVERIFY(orvtest::saveWindowShot(main, QStringLiteral("e2e_18_search_") + names.at(tab)));
     }
-    QCOMPARE(page->resultPage(1)->rows().size(), 30);
+    QCOMPARE(page->resultPage(1)->listWidget()->count(), 30);
 
     // A project: the service lets the user in, the projects page takes over.
     page->tabButton(0)->click();
