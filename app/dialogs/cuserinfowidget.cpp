@@ -57,6 +57,7 @@ CUserInfoWidget::CUserInfoWidget(QWidget *parent)
 
     m_icon->setObjectName(QStringLiteral("labelIcon"));
     m_icon->setFixedSize(80, 80);
+    m_icon->setStyleSheet(QStringLiteral("border: 2px solid #888888; border-radius: 40px;"));
     m_change->setObjectName(QStringLiteral("label_2"));
     m_change->setFixedSize(80, 20);
     m_change->setAlignment(Qt::AlignCenter);
@@ -130,6 +131,7 @@ CUserInfoWidget::CUserInfoWidget(QWidget *parent)
     save->setStyleSheet(dialogframe::primaryButtonStyle());
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 30, 24);
+    buttons->setSpacing(20);
     buttons->addStretch();
     buttons->addWidget(cancel);
     buttons->addWidget(save);

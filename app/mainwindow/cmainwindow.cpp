@@ -1,4 +1,5 @@
 #include "cmainwindow.h"
+#include "cmainhostshell.h"
 
 #include "backstage/cbackstagepagewidget.h"
 #include "cmainpage.h"
@@ -243,6 +244,7 @@ void CMainWindow::init()
 void CMainWindow::installHostCallbacks()
 {
     using dvz_comp::CSessionWindowHelper;
+    m_hostShell = std::make_unique<CMainHostShell>();
     // The IM side reaches the window through these; a callback that arrives
     // after the window has gone finds no instance and does nothing.
     CSessionWindowHelper::SetHostWindowCallbacks(

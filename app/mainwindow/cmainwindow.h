@@ -27,6 +27,7 @@ namespace Ui {
 class CMainWindow;
 }
 
+class CMainHostShell;
 class CMsgTrayPos;
 class CNavigateBarWidget;
 class CNetTipWidget;
@@ -177,6 +178,8 @@ private:
     void refreshNoticeDot();
 
     std::unique_ptr<Ui::CMainWindow> ui;
+    // The chat kit's way into this window while it lives.
+    std::unique_ptr<CMainHostShell> m_hostShell;
     bool m_maximised = false;
     std::array<QWidget *, 2> m_slots {};
     std::array<QWidget *, 9> m_pages {};

@@ -1,0 +1,60 @@
+#include "cmainhostshell.h"
+
+#include "cmainwindow.h"
+
+#include <app/dialogs/cuserinfowidget.h>
+#include <app/imsdk/session_window_helper.h>
+#include <widgets/showwidgetbyname.h>
+
+CMainHostShell::CMainHostShell()
+{
+    hostcallbacks::setShell(this);
+}
+
+CMainHostShell::~CMainHostShell()
+{
+    if (hostcallbacks::shell() == this)
+        hostcallbacks::setShell(nullptr);
+}
+
+void CMainHostShell::restoreMainWindow()
+{
+    if (CMainWindow *main = CMainWindow::instance())
+        main->minimiseOrRestore(true);
+}
+
+void CMainHostShell::minimizeMainWindow()
+{
+    if (CMainWindow *main = CMainWindow::instance())
+        main->minimiseOrRestore(false);
+}
+
+void CMainHostShell::setUnreadState(int state)
+{
+    m_unreadState = state;
+}
+
+void CMainHostShell::showOwnProfile(qint64 personId)
+{
+    auto *dialog = qobject_cast<CUserInfoWidget *>(
+        ShowWidgetByName<CUserInfoWidget>(QStringLiteral("CUserInfoWidget"), QStringLiteral("个人信息")));
+    if (!dialog)
+        return;
+    dialog->setUserInfo(true, personId);
+    dialog->moveToParentCenter();
+}
+
+void CMainHostShell::openChatWithPerson(qint64 personId)
+{
+    NavigateParam param;
+    param.navId = NavigateParam::kChat;
+    param.subId = 0;
+    param.objectId = personId;
+    param.payload[0] = 1;
+    CMainWindow::navigateTo(param);
+}
+
+void CMainHostShell::deleteRecentSession(int sessionType, qint64 id)
+{
+    dvz_comp::CSessionWindowHelper::DeleteRecentSession(sessionType, id);
+}
