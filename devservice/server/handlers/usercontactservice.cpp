@@ -59,12 +59,54 @@ namespace {
                     context.paramIntOr(QStringLiteral("pageSize"), 0))}});
     }
 
+    // Add friend looks a person up by the account (mobile number): a list
+    // of one person, or an empty list.
+    DevReply findPersonByUName(HandlerContext &context)
+    {
+        const QString account = context.param(QStringLiteral("uName")).trimmed();
+        if (!handlerutil::isMobile(account))
+            return badRequest(QStringLiteral("uName"));
+        const qint64 personId = context.store().personOfAccount(account);
+        const QVariantMap person = handlerutil::personWire(context.store(), personId);
+        return DevReply::ok(person.isEmpty() ? QVariantList() : QVariantList {person});
+    }
+
+    // A friend request to each person of the body (ids as texts); the
+    // person sees it among the notification centre's friend requests.
+    DevReply addPersonToTeamApply(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const qint64 me = context.personId();
+        const QVariantList targets = context.jsonBody().toList();
+        if (targets.isEmpty())
+            return badRequest(QStringLiteral("body"));
+        const QString myName
+            = store.row(QStringLiteral("person"), me).value(QStringLiteral("pname")).toString();
+        for (const QVariant &target : targets) {
+            const qint64 personId = target.toString().toLongLong();
+            const QVariantMap person = store.row(QStringLiteral("person"), personId);
+            if (person.isEmpty() || personId == me)
+                return DevReply::error(devcode::kForbidden, QStringLiteral("联系人不存在"));
+            store.putRow(QStringLiteral("contactApply"),
+                {{QStringLiteral("id"), store.newId()}, {QStringLiteral("fromId"), me},
+                    {QStringLiteral("fromNick"), myName}, {QStringLiteral("toId"), personId},
+                    {QStringLiteral("toNick"), person.value(QStringLiteral("pname"))},
+                    {QStringLiteral("message"), context.param(QStringLiteral("msg"))},
+                    {QStringLiteral("sendTime"), QString::number(context.nowMs())},
+                    {QStringLiteral("readFlag"), 0}, {QStringLiteral("operation"), 0},
+                    {QStringLiteral("_teamId"), context.paramIntOr(QStringLiteral("teamId"), 0)}});
+        }
+        return DevReply::ok(true);
+    }
+
 } // namespace
 
 void addUserContactService(HandlerTable &table)
 {
     table.add(clientpath::g_url_userContactService_getPersonContacts, getPersonContacts);
     table.add(clientpath::g_url_userContactService_findPersonalByTeamidPage, findPersonalByTeamidPage);
+    table.add(clientpath::g_url_userContactService_findPersonByUName, findPersonByUName);
+    table.add(clientpath::g_url_userContactService_addPersonToTeamApply, addPersonToTeamApply);
 }
 
 } // namespace handlers
