@@ -232,18 +232,12 @@ void CTaskDynamicWidget::onResponseGetRwjhInfo(qlonglong summaryId, int result)
 
 void CTaskDynamicWidget::openTaskInfo(QListWidgetItem *item)
 {
-    if (!m_taskInfo)
-        m_taskInfo = qobject_cast<CTaskInfoWidget *>(
-            ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), QStringLiteral("成员管理")));
-    if (!m_taskInfo)
-        return;
     const int source = item->data(kCategoryRole).toInt() == kCompanyTaskCategory
         ? CSummaryManager::kCompanyOwner
         : CSummaryManager::kProjectOwner;
-    m_taskInfo->showTaskInfo(source, item->data(kTaskIdRole).toLongLong(),
-        item->data(kSummaryIdRole).toLongLong(), item->data(kItemIdRole).toLongLong());
-    m_taskInfo->show();
-    m_taskInfo->centerOnParent();
+    m_taskInfo
+        = CTaskInfoWidget::open(QStringLiteral("成员管理"), source, item->data(kTaskIdRole).toLongLong(),
+            item->data(kSummaryIdRole).toLongLong(), item->data(kItemIdRole).toLongLong());
 }
 
 void CTaskDynamicWidget::openSummary(qint64 summaryId)

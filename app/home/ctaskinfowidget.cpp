@@ -2,6 +2,7 @@
 
 #include <app/dialogs/dialogframe.h>
 #include <projects/csummarymanager.h>
+#include <widgets/showwidgetbyname.h>
 
 #include <QFormLayout>
 #include <QLabel>
@@ -45,6 +46,19 @@ CTaskInfoWidget::CTaskInfoWidget(QWidget *parent)
     layout->addLayout(body, 1);
     connect(CSummaryManager::instance(), &CSummaryManager::signal_response_updaterwitem, this,
         &CTaskInfoWidget::onResponseItem);
+}
+
+CTaskInfoWidget *CTaskInfoWidget::open(
+    const QString &title, int source, qint64 ownerId, qint64 summaryId, qint64 taskId)
+{
+    auto *info = qobject_cast<CTaskInfoWidget *>(
+        ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), title));
+    if (!info)
+        return nullptr;
+    info->showTaskInfo(source, ownerId, summaryId, taskId);
+    info->show();
+    info->centerOnParent();
+    return info;
 }
 
 void CTaskInfoWidget::showTaskInfo(int source, qint64 ownerId, qint64 summaryId, qint64 taskId)

@@ -15,6 +15,11 @@ class CTaskInfoWidget : public CUserDialog
 public:
     explicit CTaskInfoWidget(QWidget *parent = nullptr);
 
+    // Opens the dialog by class name (the open one is reused), fills it for
+    // the task and centres it; null when the registry made none.
+    static CTaskInfoWidget *open(
+        const QString &title, int source, qint64 ownerId, qint64 summaryId, qint64 taskId);
+
     // source: the owner kind (10010001 project, 40010001 company).
     void showTaskInfo(int source, qint64 ownerId, qint64 summaryId, qint64 taskId);
     void centerOnParent();

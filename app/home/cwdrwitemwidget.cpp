@@ -3,7 +3,6 @@
 #include "ctaskinfowidget.h"
 
 #include <projects/csummarymanager.h>
-#include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,13 +77,8 @@ void CWdRwItemWidget::onResponseIsGoIntoItem(qlonglong itemId, int code)
     m_openPending = false;
     if (code != 0)
         return; // the manager has told the user why
-    auto *info = qobject_cast<CTaskInfoWidget *>(
-        ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), QStringLiteral("任务详情")));
-    if (!info)
-        return;
-    info->showTaskInfo(CSummaryManager::kProjectOwner, m_task.taskId, m_task.resourceId, m_task.id);
-    info->show();
-    info->centerOnParent();
+    CTaskInfoWidget::open(QStringLiteral("任务详情"), CSummaryManager::kProjectOwner, m_task.taskId,
+        m_task.resourceId, m_task.id);
 }
 
 void CWdRwItemWidget::paintEvent(QPaintEvent *event)

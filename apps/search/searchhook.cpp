@@ -1,8 +1,10 @@
 // The main window's title bar gets the search box through its search hook:
 // this library links the main window's, not the other way round.
+#include <app/home/ctaskinfowidget.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <apps/search/csearchcontrollerpanle.h>
 #include <apps/search/csearchpagewidget.h>
+#include <apps/search/searchnavigate.h>
 
 #include <QHBoxLayout>
 
@@ -15,9 +17,17 @@ void placeBox(QWidget *holder)
     layout->addWidget(new CSearchControllerPanle(holder));
 }
 
+// A task hit opens the task's information dialog over the search; the
+// results stay behind it.
+void openTaskInformation(int source, qint64 ownerId, qint64 groupId, qint64 taskId)
+{
+    CTaskInfoWidget::open(QStringLiteral("任务详情"), source, ownerId, groupId, taskId);
+}
+
 const bool g_hooked = [] {
     CMainWindow::setSearchHooks({placeBox, [] { CSearchPageWidget::closePage(); },
         [](int width, int height) { CSearchPageWidget::fitToMainWindow(width, height); }});
+    searchnav::setTaskOpener(openTaskInformation);
     return true;
 }();
 

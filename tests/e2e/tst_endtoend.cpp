@@ -16,7 +16,9 @@
 #include <app/dialogs/cfastnewwidget.h>
 #include <app/dialogs/cquickcreatedialogs.h>
 #include <app/dialogs/cupdatepassword.h>
+#include <app/dialogs/cuserinfowidget.h>
 #include <app/home/chomepagewidget.h>
+#include <app/home/ctaskinfowidget.h>
 #include <app/imframe/util/windows_manager.h>
 #include <app/imsdk/host_callbacks.h>
 #include <app/login/cloginwidget.h>
@@ -64,6 +66,7 @@
 #include <contacts/cmessagepagewidget.h>
 #include <contacts/cmessagetypewidget.h>
 #include <contacts/cprojectnotifywidget.h>
+#include <contacts/ctaskdynamicwidget.h>
 #include <core/cuserdata.h>
 #include <core/records/messagerecords.h>
 #include <crm/sales/bgjlwidget.h>
@@ -763,6 +766,13 @@ void TestEndToEnd::walkTutorialAndNotifications(CMainWindow *main)
     }
     QTRY_VERIFY(shade->findChildren<CBubWidget *>().isEmpty());
 
+    // The task dynamics, the centre's first page: the seeded actions, newest first.
+    auto *tasks = dynamic_cast<CTaskDynamicWidget *>(centre->page(0));
+    QVERIFY(tasks);
+    QTRY_VERIFY_WITH_TIMEOUT(tasks->listWidget()->count() >= 20, 15000);
+    QVERIFY(!tasks->showsEmptyPage());
+    QVERIFY(shootWithShade(QStringLiteral("e2e_11_notification_tasks")));
+
     // The project and company notices: the seeded ones, a page at a time.
     centre->onBtnClicked(CMessagePageWidget::kProjectType);
     auto *projects = dynamic_cast<CProjectNotifyWidget *>(centre->page(1));
@@ -778,6 +788,15 @@ void TestEndToEnd::walkTutorialAndNotifications(CMainWindow *main)
     QTRY_VERIFY_WITH_TIMEOUT(!CMessagePageWidget::openInstance(), 15000);
     QTRY_COMPARE(main->currentNavId(), NavigateParam::kProjects);
     QVERIFY(orvtest::saveWindowShot(main, QStringLiteral("e2e_13_notification_opened")));
+
+    // The user's own card, asked for as the chat kit does: the profile dialog.
+    onImShowUserInfo(std::to_string(CUserManager::instance()->currentUserId()), "");
+    auto *profile = qobject_cast<CUserInfoWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(profile);
+    QCOMPARE(
+        profile->findChild<QLineEdit *>(QStringLiteral("labelName"))->text(), QStringLiteral("13800000001"));
+    QVERIFY(orvtest::saveWindowShot(profile, QStringLiteral("e2e_13_profile")));
+    profile->close();
 }
 
 // 群提醒: the seeded applicant's request arrives after the IM login, an
@@ -1324,14 +1343,19 @@ void TestEndToEnd::walkSearch(CMainWindow *main)
     QVERIFY(qobject_cast<CTeamPageWidget *>(main->shownPage()));
     QVERIFY(!CSearchPageWidget::exists());
 
-    // A task the user may open: it opens where the task lives.
+    // A task the user may open: its information over the results.
     page = openPage(1);
     QVERIFY(page);
     QTRY_VERIFY(!page->resultPage(1)->rows().isEmpty());
     auto *taskRow = static_cast<CSearchRwItem *>(page->resultPage(1)->rows().first());
+    const qint64 taskId = taskRow->hit().itemBean.id;
     QTest::mouseClick(taskRow->titleEdit()->viewport(), Qt::LeftButton);
-    QTRY_COMPARE(main->currentNavId(), NavigateParam::kProjects);
-    QVERIFY(!CSearchPageWidget::exists());
+    QTRY_VERIFY(qobject_cast<CTaskInfoWidget *>(CWidgetManager::instance()->currentPopup()));
+    auto *taskInfo = qobject_cast<CTaskInfoWidget *>(CWidgetManager::instance()->currentPopup());
+    QCOMPARE(taskInfo->taskId(), taskId);
+    QVERIFY(orvtest::saveWindowShot(taskInfo, QStringLiteral("e2e_18_search_task_info")));
+    taskInfo->close();
+    CSearchPageWidget::closePage();
 
     // A contact's chat: the contacts page.
     page = openPage(3);
