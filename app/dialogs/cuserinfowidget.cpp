@@ -2,6 +2,7 @@
 
 #include "dialogframe.h"
 
+#include <app/mainwindow/avatarfile.h>
 #include <app/mainwindow/settingschecks.h>
 #include <core/constants.h>
 #include <core/cwebservice.h>
@@ -15,13 +16,9 @@
 #include <widgets/avataruploadrequest.h>
 #include <widgets/clabel.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
-#include <widgets/showwidgetbyname.h>
 
 #include <QDebug>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -185,36 +182,9 @@ bool CUserInfoWidget::eventFilter(QObject *watched, QEvent *event)
 
 void CUserInfoWidget::useAvatarFile(const QString &path)
 {
-    const QFileInfo file(path);
-    switch (settingschecks::checkAvatarFile(file.size(), file.suffix())) {
-    case settingschecks::AvatarProblem::TooLarge: {
-        auto *warn = qobject_cast<CWarnWidget *>(
-            ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("提示"), this));
-        if (warn) {
-            warn->setFixedWidth(380);
-            warn->setMessage(QStringLiteral("头像文件最大为1MB。"));
-            warn->moveToParentCenter();
-        }
+    const QPixmap picture = acceptAvatarFile(path, this);
+    if (picture.isNull())
         return;
-    }
-    case settingschecks::AvatarProblem::BadSuffix:
-    case settingschecks::AvatarProblem::NotAPicture:
-        CTools::showTip(QStringLiteral("图片格式不正确，请选择jpg、png、jpeg或bmp格式文件"));
-        return;
-    case settingschecks::AvatarProblem::Ok:
-        break;
-    }
-    QPixmap picture(path);
-    if (picture.isNull()) {
-        QFile bytes(path);
-        if (bytes.open(QIODevice::ReadOnly))
-            picture = QPixmap::fromImage(QImage::fromData(bytes.readAll()));
-    }
-    if (picture.isNull()) {
-        // Nothing a person could see as an avatar: refused before uploading.
-        CTools::showTip(QStringLiteral("图片格式不正确，请选择jpg、png、jpeg或bmp格式文件"));
-        return;
-    }
     m_avatar = picture;
     m_icon->setPixmap(picture.scaled(m_icon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     CTools::showTip(QStringLiteral("上传中...."));

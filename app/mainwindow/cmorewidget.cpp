@@ -1,5 +1,6 @@
 #include "cmorewidget.h"
 
+#include "avatarfile.h"
 #include "cmainwindow.h"
 #include "imcalls.h"
 #include "settingschecks.h"
@@ -21,13 +22,9 @@
 #include <widgets/avataruploadrequest.h>
 #include <widgets/cflowwindowmanager.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
-#include <widgets/showwidgetbyname.h>
 
 #include <QDebug>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPointer>
@@ -306,36 +303,9 @@ void CMoreWidget::chooseAvatar()
 
 void CMoreWidget::useAvatarFile(const QString &path)
 {
-    const QFileInfo file(path);
-    switch (settingschecks::checkAvatarFile(file.size(), file.suffix())) {
-    case settingschecks::AvatarProblem::TooLarge: {
-        auto *warn = qobject_cast<CWarnWidget *>(
-            ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("提示"), this));
-        if (warn) {
-            warn->setFixedWidth(380);
-            warn->setMessage(QStringLiteral("头像文件最大为1MB。"));
-            warn->moveToParentCenter();
-        }
+    const QPixmap picture = acceptAvatarFile(path, this);
+    if (picture.isNull())
         return;
-    }
-    case settingschecks::AvatarProblem::BadSuffix:
-    case settingschecks::AvatarProblem::NotAPicture:
-        CTools::showTip(QStringLiteral("图片格式不正确，请选择jpg、png、jpeg或bmp格式文件"));
-        return;
-    case settingschecks::AvatarProblem::Ok:
-        break;
-    }
-    QPixmap picture(path);
-    if (picture.isNull()) {
-        QFile bytes(path);
-        if (bytes.open(QIODevice::ReadOnly))
-            picture = QPixmap::fromImage(QImage::fromData(bytes.readAll()));
-    }
-    if (picture.isNull()) {
-        // Nothing a person could see as an avatar: refuse before uploading.
-        CTools::showTip(QStringLiteral("图片格式不正确，请选择jpg、png、jpeg或bmp格式文件"));
-        return;
-    }
     m_chosenPicture = picture;
     ui->headerLabel->setPixmap(
         picture.scaled(ui->headerLabel->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
