@@ -10,6 +10,7 @@
 #include <core/cconfigmanager.h>
 #include <core/cuserdata.h>
 #include <support/service/servicefixture.h>
+#include <widgets/clistwidget.h>
 #include <widgets/cwidgetmanager.h>
 
 #include <QCoreApplication>
@@ -114,6 +115,29 @@ inline QList<Record> records(int first, int count, int unreadEvery = 1)
         out.append(record);
     }
     return out;
+}
+
+// The ids a page's rows keep under `role`, top to bottom, without the
+// loading row.
+template <class Page>
+QList<qint64> rowIds(const Page &page, int role)
+{
+    QList<qint64> ids;
+    CListWidget *list = page.listWidget();
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i) != list->loadingRow())
+            ids << list->item(i)->data(role).toLongLong();
+    return ids;
+}
+
+template <class Page>
+QListWidgetItem *itemOf(const Page &page, qint64 id, int role)
+{
+    CListWidget *list = page.listWidget();
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(role).toLongLong() == id)
+            return list->item(i);
+    return nullptr;
 }
 
 // A shown main window over the test service; the tutorial was seen already.

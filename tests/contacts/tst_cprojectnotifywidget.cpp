@@ -22,6 +22,9 @@ using servicetest::headerText;
 
 namespace {
 
+// The role under which a row keeps its notice id.
+constexpr int kId = CProjectNotifyWidget::kRecordIdRole;
+
 class CountingPage : public CProjectNotifyWidget
 {
 public:
@@ -32,26 +35,6 @@ public:
     }
     int reloads = 0;
 };
-
-// The record ids of the rows, top to bottom.
-QList<qint64> rowIds(CProjectNotifyWidget &page)
-{
-    QList<qint64> ids;
-    CListWidget *list = page.listWidget();
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i) != list->loadingRow())
-            ids << list->item(i)->data(CProjectNotifyWidget::kRecordIdRole).toLongLong();
-    return ids;
-}
-
-QListWidgetItem *itemOf(CProjectNotifyWidget &page, qint64 id)
-{
-    CListWidget *list = page.listWidget();
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->data(CProjectNotifyWidget::kRecordIdRole).toLongLong() == id)
-            return list->item(i);
-    return nullptr;
-}
 
 } // namespace
 
@@ -135,7 +118,7 @@ void TestProjectNotifyWidget::rowsComeNewestFirstOnceEachAndPageInFromTheBottom(
     QList<qint64> expected;
     for (qint64 id = 20; id >= 1; --id)
         expected << id;
-    QCOMPARE(rowIds(*view), expected);
+    QCOMPARE(rowIds(*view, kId), expected);
     QCOMPARE(headerText(m_service.requestsTo(kFindPath).at(0), "start"), QStringLiteral("0"));
 
     // The next page repeats a record already shown: it gets no second row.
@@ -143,8 +126,8 @@ void TestProjectNotifyWidget::rowsComeNewestFirstOnceEachAndPageInFromTheBottom(
     QSignalSpy loaded(CMessageDB::instance(), &CMessageDB::signal_getprojectmessage);
     emit view->listWidget()->reachedBottom();
     QVERIFY(loaded.wait());
-    QTRY_COMPARE(rowIds(*view).size(), 25);
-    QCOMPARE(rowIds(*view).first(), qint64(25));
+    QTRY_COMPARE(rowIds(*view, kId).size(), 25);
+    QCOMPARE(rowIds(*view, kId).first(), qint64(25));
     QCOMPARE(headerText(m_service.requestsTo(kFindPath, 2).at(1), "start"), QStringLiteral("20"));
 
     // Everything is loaded: reaching the bottom only takes the loading row away.
@@ -176,7 +159,7 @@ void TestProjectNotifyWidget::unreadCountIsTheUnreadRowsUntilAllAreMarkedRead()
         r.readFlag = (r.id - 1) % 3 == 0 ? 0 : 1;
     auto view = loadedPage(rows);
     QVERIFY(view);
-    QCOMPARE(rowIds(*view).size(), 10);
+    QCOMPARE(rowIds(*view, kId).size(), 10);
     QCOMPARE(view->unreadCount(), 4);
     view->markAllRead();
     QCOMPARE(view->unreadCount(), 0);
@@ -275,7 +258,7 @@ void TestProjectNotifyWidget::allowedEntryOpensTheRecordsPage()
     QVERIFY(view);
     m_service.answer(kGoIntoPath, answer);
     QSignalSpy answered(CWebService::instance(), &CWebService::signal_isGoIntoTask);
-    view->onListWidgetItemClicked(itemOf(*view, 1));
+    view->onListWidgetItemClicked(itemOf(*view, 1, kId));
     QVERIFY(answered.wait());
     QCOMPARE(headerText(m_service.requestsTo(kGoIntoPath).at(0), "taskId"), QString::number(askedId));
     if (openedNavId < 0) {
@@ -300,9 +283,9 @@ void TestProjectNotifyWidget::entryCheckAnswersOnlyItsOwnRequest()
         {orvtest::Answer::never(),
             orvtest::Answer::envelopeRaw(200, R"({"taskId":8002,"state":2,"isGetInto":1})")});
     QSignalSpy answered(CProjectManager::instance(), &CProjectManager::signal_response_isgointoxm);
-    view->onListWidgetItemClicked(itemOf(*view, 2));
+    view->onListWidgetItemClicked(itemOf(*view, 2, kId));
     // A second click on the same row while its check is pending asks nothing.
-    view->onListWidgetItemClicked(itemOf(*view, 2));
+    view->onListWidgetItemClicked(itemOf(*view, 2, kId));
     QCOMPARE(m_service.requestsTo(kGoIntoPath).size(), 1);
     CProjectManager::instance()->IsGoIntoXm(8002, 0, false);
     QVERIFY(answered.wait());
@@ -326,14 +309,14 @@ void TestProjectNotifyWidget::clearingEmptiesTheListAndTheService()
     QSignalSpy loaded(CMessageDB::instance(), &CMessageDB::signal_getprojectmessage);
     view->activatePage(1);
     QVERIFY(loaded.wait());
-    QTRY_COMPARE(rowIds(*view).size(), 5);
+    QTRY_COMPARE(rowIds(*view, kId).size(), 5);
 }
 
 void TestProjectNotifyWidget::onlyRowsNearTheViewHaveWidgets()
 {
     auto view = loadedPage(records(1, 300));
     QVERIFY(view);
-    QCOMPARE(rowIds(*view).size(), 300);
+    QCOMPARE(rowIds(*view, kId).size(), 300);
     const int visibleRows = view->listWidget()->viewport()->height() / CProjectNotifyWidget::kRowHeight + 2;
     QVERIFY2(view->rowWidgetCount() <= visibleRows + CProjectNotifyWidget::kRowMargin * 2,
         qPrintable(QString::number(view->rowWidgetCount())));

@@ -24,6 +24,9 @@ using servicetest::headerText;
 
 namespace {
 
+// The role under which a row keeps its notice id.
+constexpr int kId = CTaskDynamicWidget::kMessageIdRole;
+
 const QString kDynamicsPath = QStringLiteral("/tc/systemMessageService/findScheduleActionMessage");
 const QString kCanOpenPath = QStringLiteral("/tc/schedule/itemService/isGetIntoItem");
 const QString kGroupPath = QStringLiteral("/tc/schedule/summaryService/findBo");
@@ -57,25 +60,6 @@ QByteArray actions(qint64 first, int count)
     for (qint64 id = first; id < first + count; ++id)
         list << action(id);
     return servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("list"), list}});
-}
-
-QList<qint64> rowIds(CTaskDynamicWidget &page)
-{
-    QList<qint64> ids;
-    CListWidget *list = page.listWidget();
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i) != list->loadingRow())
-            ids << list->item(i)->data(CTaskDynamicWidget::kMessageIdRole).toLongLong();
-    return ids;
-}
-
-QListWidgetItem *itemOf(CTaskDynamicWidget &page, qint64 id)
-{
-    CListWidget *list = page.listWidget();
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->data(CTaskDynamicWidget::kMessageIdRole).toLongLong() == id)
-            return list->item(i);
-    return nullptr;
 }
 
 class CountingPage : public CTaskDynamicWidget
@@ -157,9 +141,9 @@ void TestTaskDynamicWidget::rowsComeNewestFirstOnceEachOneRebuildPerPaint()
     auto view = loadedPage(actions(1, 6));
     QVERIFY(view);
     QVERIFY(!view->showsEmptyPage());
-    QCOMPARE(rowIds(*view), (QList<qint64> {6, 5, 4, 3, 2, 1}));
+    QCOMPARE(rowIds(*view, kId), (QList<qint64> {6, 5, 4, 3, 2, 1}));
     QCOMPARE(view->unreadCount(), 6);
-    QListWidgetItem *item = itemOf(*view, 4);
+    QListWidgetItem *item = itemOf(*view, 4, kId);
     QCOMPARE(item->data(CTaskDynamicWidget::kTaskIdRole).toLongLong(), qint64(304));
     QCOMPARE(item->data(CTaskDynamicWidget::kSummaryIdRole).toLongLong(), qint64(504));
     QCOMPARE(item->data(CTaskDynamicWidget::kItemIdRole).toLongLong(), qint64(704));
@@ -172,7 +156,7 @@ void TestTaskDynamicWidget::rowsComeNewestFirstOnceEachOneRebuildPerPaint()
     view->repaint();
     view->repaint();
     QCOMPARE(view->reloads, before + 1);
-    QCOMPARE(rowIds(*view).size(), 6);
+    QCOMPARE(rowIds(*view, kId).size(), 6);
 
     // The store starting again from its first page drops actions; their
     // rows stay until the page is cleared.
@@ -180,7 +164,7 @@ void TestTaskDynamicWidget::rowsComeNewestFirstOnceEachOneRebuildPerPaint()
     QSignalSpy loaded(CMessageDB::instance(), &CMessageDB::signal_gettaskdynamicmessage);
     view->activatePage(1);
     QVERIFY(loaded.wait());
-    QTRY_COMPARE(rowIds(*view), (QList<qint64> {7, 6, 5, 4, 3, 2, 1}));
+    QTRY_COMPARE(rowIds(*view, kId), (QList<qint64> {7, 6, 5, 4, 3, 2, 1}));
 }
 
 void TestTaskDynamicWidget::bottomAsksAfterTheCachedActionsAndStopsWhenAPageAddsNothing()
@@ -194,7 +178,7 @@ void TestTaskDynamicWidget::bottomAsksAfterTheCachedActionsAndStopsWhenAPageAdds
     view->listWidget()->showLoadingRow();
     emit view->listWidget()->reachedBottom();
     QVERIFY(loaded.wait());
-    QTRY_COMPARE(rowIds(*view).size(), 25);
+    QTRY_COMPARE(rowIds(*view, kId).size(), 25);
     QVERIFY(!view->listWidget()->loadingRow());
     QCOMPARE(headerText(m_service.requestsTo(kDynamicsPath, 2).at(1), "start"), QStringLiteral("20"));
 
@@ -213,7 +197,7 @@ void TestTaskDynamicWidget::bottomAsksAfterTheCachedActionsAndStopsWhenAPageAdds
     QVERIFY(!view->listWidget()->loadingRow());
     QVERIFY(servicetest::flushRequests(m_service));
     QCOMPARE(m_service.server.requestsTo(kDynamicsPath).size(), 3);
-    QCOMPARE(rowIds(*view).size(), 25);
+    QCOMPARE(rowIds(*view, kId).size(), 25);
 }
 
 void TestTaskDynamicWidget::aPendingClickSendsOneRequestAndTakesOnlyItsOwnAnswer()
@@ -224,8 +208,8 @@ void TestTaskDynamicWidget::aPendingClickSendsOneRequestAndTakesOnlyItsOwnAnswer
     QVERIFY(view);
     QSignalSpy answers(CSummaryManager::instance(), &CSummaryManager::signal_response_isgointorw);
     m_service.answer(kCanOpenPath, R"({"itemBean":{"id":"702"},"taskBean":{"isGetInto":1}})");
-    view->onListWidgetItemClicked(itemOf(*view, 2));
-    view->onListWidgetItemClicked(itemOf(*view, 2));
+    view->onListWidgetItemClicked(itemOf(*view, 2, kId));
+    view->onListWidgetItemClicked(itemOf(*view, 2, kId));
     // An answer about another task (asked by someone else) is dropped.
     emit CSummaryManager::instance()->signal_response_isgointorw(703, 0);
     QVERIFY(!view->taskInfo());
@@ -236,7 +220,7 @@ void TestTaskDynamicWidget::aPendingClickSendsOneRequestAndTakesOnlyItsOwnAnswer
     QCOMPARE(m_service.server.requestsTo(kCanOpenPath).size(), 1);
 
     // The answer came: the same row may ask again.
-    view->onListWidgetItemClicked(itemOf(*view, 2));
+    view->onListWidgetItemClicked(itemOf(*view, 2, kId));
     QCOMPARE(m_service.requestsTo(kCanOpenPath, 2).size(), 2);
 }
 
@@ -263,7 +247,7 @@ void TestTaskDynamicWidget::taskRowsOpenTheTaskWithTheirSource()
     else
         m_service.answer(kCanOpenPath, answer);
     QSignalSpy answers(CSummaryManager::instance(), &CSummaryManager::signal_response_isgointorw);
-    view->onListWidgetItemClicked(itemOf(*view, 1));
+    view->onListWidgetItemClicked(itemOf(*view, 1, kId));
     QVERIFY(answers.wait());
     QCOMPARE(answers.at(0).at(0).toLongLong(), qint64(701));
     QCoreApplication::processEvents();
@@ -286,7 +270,7 @@ void TestTaskDynamicWidget::groupRowsOpenTheStatisticsOrTellTheGroupIsGone()
     QSignalSpy groups(CSummaryManager::instance(), &CSummaryManager::signal_response_getrwjhinfo);
 
     m_service.answer(kGroupPath, R"({"summaryBean":{"id":"501","title":"第四季度市场活动"}})");
-    view->onListWidgetItemClicked(itemOf(*view, 1));
+    view->onListWidgetItemClicked(itemOf(*view, 1, kId));
     QVERIFY(groups.wait());
     QCOMPARE(headerText(m_service.requestsTo(kGroupPath).at(0), "id"), QStringLiteral("501"));
     QTRY_VERIFY(qobject_cast<CPlanStatistics *>(CWidgetManager::instance()->currentPopup()));
@@ -296,7 +280,7 @@ void TestTaskDynamicWidget::groupRowsOpenTheStatisticsOrTellTheGroupIsGone()
     statistics->close();
 
     m_service.answer(kGroupPath, R"({"summaryBean":null})");
-    view->onListWidgetItemClicked(itemOf(*view, 2));
+    view->onListWidgetItemClicked(itemOf(*view, 2, kId));
     QVERIFY(groups.wait());
     QTRY_VERIFY(CTools::currentTipMessage());
     QCOMPARE(CTools::currentTipMessage()->text(), QStringLiteral("无法访问，因为当前任务组已被删除！"));
@@ -319,7 +303,7 @@ void TestTaskDynamicWidget::onlyRowsNearTheViewHaveWidgets()
 {
     auto view = loadedPage(actions(1, 200));
     QVERIFY(view);
-    QCOMPARE(rowIds(*view).size(), 200);
+    QCOMPARE(rowIds(*view, kId).size(), 200);
     QVERIFY(view->rowWidgetCount() > 0);
     QVERIFY2(view->rowWidgetCount() < 40, qPrintable(QString::number(view->rowWidgetCount())));
     view->listWidget()->scrollToBottom();
