@@ -2,8 +2,8 @@
 
 #include <company/hr/ccyxmitemwidget.h>
 #include <company/hr/hrforms.h>
-#include <company/workspace/lazyrowwidgets.h>
 #include <data/cdepartmentmanager.h>
+#include <widgets/lazyrowwidgets.h>
 
 #include <QListWidget>
 #include <QVBoxLayout>

@@ -3,12 +3,12 @@
 #include <company/hr/cxmgstjitemwidget.h>
 #include <company/hr/deferredwork.h>
 #include <company/hr/hrforms.h>
-#include <company/workspace/lazyrowwidgets.h>
 #include <core/cwebservice.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <data/cdepartmentmanager.h>
 #include <widgets/clistwidget.h>
+#include <widgets/lazyrowwidgets.h>
 
 #include <QComboBox>
 #include <QDate>
