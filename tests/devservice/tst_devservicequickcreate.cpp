@@ -133,7 +133,8 @@ private slots:
         QTEST(code(result), "code");
         if (code(result) != 200)
             return;
-        const QVariantMap summary = data(result).toMap().value(QStringLiteral("summaryBean")).toMap();
+        // The answer is the new project's summary itself, as the projects manager reads it.
+        const QVariantMap summary = data(result).toMap();
         QCOMPARE(summary.value(QStringLiteral("title")).toString(), bean.value("title").toString().trimmed());
         QCOMPARE(summary.value(QStringLiteral("tcategory")).toInt(), category);
         QCOMPARE(summary.value(QStringLiteral("ownerId")).toLongLong(), owner);

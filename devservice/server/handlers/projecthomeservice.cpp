@@ -40,7 +40,7 @@ namespace {
         const QVariantMap summaryIn = context.jsonBody().toMap().value(QStringLiteral("summaryBean")).toMap();
         const QString title = summaryIn.value(QStringLiteral("title")).toString().trimmed();
         if (title.isEmpty())
-            return DevReply::error(devcode::kFailed, QStringLiteral("项目名称不能为空"));
+            return badRequest(QStringLiteral("summaryBean.title"));
         if (title.size() > kTitleLimit)
             return DevReply::error(devcode::kFailed, QStringLiteral("项目名称不能超过60个字"));
         DevStore &store = context.store();
@@ -71,7 +71,10 @@ namespace {
         QVariantMap row;
         row.insert(QStringLiteral("id"), store.newId());
         row.insert(QStringLiteral("title"), title);
-        row.insert(QStringLiteral("tcategory"), kProjectCategory);
+        // Quick create also makes discussion groups (category 4) here.
+        const bool group
+            = parentId == 0 && summaryIn.value(QStringLiteral("tcategory")).toInt() == kChatGroupCategory;
+        row.insert(QStringLiteral("tcategory"), group ? kChatGroupCategory : kProjectCategory);
         row.insert(QStringLiteral("tstate"), 2);
         row.insert(
             QStringLiteral("important"), qBound(0, summaryIn.value(QStringLiteral("important")).toInt(), 2));
@@ -87,6 +90,8 @@ namespace {
         row.insert(QStringLiteral("createDate"), now);
         row.insert(QStringLiteral("operateDate"), now);
         row.insert(QStringLiteral("manager"), me);
+        row.insert(QStringLiteral("creatorId"), me);
+        row.insert(QStringLiteral("isGetInto"), 1);
         row.insert(QStringLiteral("teamManager"), me);
         row.insert(QStringLiteral("adminGroups"), QVariantList {QString::number(me)});
         row.insert(QStringLiteral("_admins"), QVariantList {me});

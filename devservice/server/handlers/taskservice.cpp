@@ -142,53 +142,6 @@ namespace {
         return DevReply::ok(taskBo(context.store(), row, context.nowMs()));
     }
 
-    // Quick create without a template: a project of the user or of one of
-    // the user's companies, or a discussion group (tcategory 4). The user
-    // becomes its manager and first member; the answer is its TaskBo.
-    DevReply addTaskByTemplate(HandlerContext &context)
-    {
-        DevStore &store = context.store();
-        const qint64 me = context.personId();
-        const QVariantMap bean = context.jsonBody().toMap().value(QStringLiteral("summaryBean")).toMap();
-        const QString title = bean.value(QStringLiteral("title")).toString().trimmed();
-        if (title.isEmpty())
-            return badRequest(QStringLiteral("summaryBean.title"));
-        const int category = bean.value(QStringLiteral("tcategory")).toInt() == kChatGroupCategory
-            ? kChatGroupCategory
-            : kProjectCategory;
-        int ownerType = bean.value(QStringLiteral("ownerType")).toString().toInt();
-        qint64 ownerId = bean.value(QStringLiteral("ownerId")).toString().toLongLong();
-        if (ownerType == kOwnerTypeCompany) {
-            const QVariantMap company = store.row(kind(), ownerId);
-            if (company.value(QStringLiteral("tcategory")).toInt() != kCompanyCategory
-                || !isMember(company, me))
-                return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该公司的成员"));
-        } else {
-            ownerType = kOwnerTypePerson;
-            ownerId = me;
-        }
-        const qint64 id = store.newId();
-        const QString now = QString::number(context.nowMs());
-        QVariantMap row {{QStringLiteral("id"), id}, {QStringLiteral("title"), title},
-            {QStringLiteral("tcategory"), category}, {QStringLiteral("tstate"), 2},
-            {QStringLiteral("important"), bean.value(QStringLiteral("important")).toInt()},
-            {QStringLiteral("progress"), 0}, {QStringLiteral("createDate"), now},
-            {QStringLiteral("operateDate"), now}, {QStringLiteral("manager"), me},
-            {QStringLiteral("teamManager"), me},
-            {QStringLiteral("adminGroups"), QVariantList {QString::number(me)}},
-            {QStringLiteral("ownerType"), ownerType}, {QStringLiteral("ownerId"), ownerId},
-            {QStringLiteral("parentId"), 0},
-            {QStringLiteral("description"), bean.value(QStringLiteral("description")).toString()},
-            {QStringLiteral("creatorId"), me}, {QStringLiteral("isGetInto"), 1},
-            {QStringLiteral("_members"), QVariantList {me}}};
-        const QString start = bean.value(QStringLiteral("startDate")).toString();
-        if (!start.isEmpty())
-            row.insert(QStringLiteral("startDate"), start.left(10));
-        if (!store.putRow(kind(), row))
-            return DevReply::error(devcode::kFailed, QStringLiteral("新建失败"));
-        return DevReply::ok(taskBo(store, row, context.nowMs()));
-    }
-
     // The projects the user opened last: the most recently operated ones.
     DevReply listTaskHistory(HandlerContext &context)
     {
@@ -374,7 +327,6 @@ void addTaskService(HandlerTable &table)
     table.add(clientpath::g_url_taskService_findTaskBOById, findTaskBOById);
     table.add(clientpath::g_url_taskService_listTaskHistory, listTaskHistory);
     table.add(clientpath::g_url_taskService_isGetIntoTask, isGetIntoTask);
-    table.add(clientpath::g_url_taskService_addTaskByTemplate, addTaskByTemplate);
 }
 
 } // namespace handlers
