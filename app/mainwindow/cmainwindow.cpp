@@ -343,6 +343,16 @@ void CMainWindow::processPendingNavigate()
     else if (CGuideWidget *guide = CGuideWidget::current())
         guide->close();
     m_currentNavId = m_pending.navId;
+    // Until a chat page fills its slot, a person's (0) or group's (10) chat
+    // opens as the IM side's own window through the bridge.
+    if (m_pending.navId == NavigateParam::kChat && (m_pending.subId == 0 || m_pending.subId == 10)
+        && m_pending.objectId > 0
+        && !CMainPageRegistry::hasPage(CMainPageRegistry::slotForNavId(NavigateParam::kChat))) {
+        dvz_comp::CSessionWindowHelper::OpenSessionWindow(this, m_pending.subId == 10,
+            dvz_comp::CSessionWindowHelper::ImAccountOf(m_pending.objectId), std::string());
+        m_pending.clear();
+        return;
+    }
     if (IMainPage *page = pageForNavigate())
         page->navigate(m_pending);
     m_pending.clear();

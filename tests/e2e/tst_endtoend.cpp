@@ -21,6 +21,7 @@
 #include <app/home/ctaskinfowidget.h>
 #include <app/imframe/util/windows_manager.h>
 #include <app/imsdk/host_callbacks.h>
+#include <app/imsdk/session_window_helper.h>
 #include <app/login/cloginwidget.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cmoretipwidget.h>
@@ -835,8 +836,12 @@ void TestEndToEnd::walkTeamNotices()
     click(invitation, u"btn_accept");
     QTRY_VERIFY(!notice(u"6000102"));
 
-    dvz_comp::SessionForm *chat = dvz_comp::SessionManager::GetInstance()->OpenSessionBox("6000201", 1);
+    // The chats open as the host opens them: through the bridge.
+    QWidget *host = CWidgetManager::instance()->mainWindow();
+    dvz_comp::CSessionWindowHelper::OpenSessionWindow(host, true, "6000201", std::string());
+    auto *chat = dynamic_cast<dvz_comp::SessionForm *>(dvz_comp::CSessionWindowHelper::CurrentSessionBox());
     QVERIFY(chat);
+    QCOMPARE(chat, dvz_comp::SessionManager::GetInstance()->FindSessionBox("6000201"));
     QTRY_COMPARE(QString::fromStdU16String(chat->GetTitleText()), QStringLiteral("智能网关 V3.0 研发"));
     QVERIFY(QFileInfo::exists(QString::fromStdU16String(chat->GetHeaderImage())));
     // The team chat takes a text; the answering member replies.
@@ -848,7 +853,8 @@ void TestEndToEnd::walkTeamNotices()
 
     // The one-to-one chat with the simulated peer: the newest 20 of the 45
     // seeded messages, a text sent, the peer's reply and read receipt.
-    dvz_comp::SessionForm *peer = dvz_comp::SessionManager::GetInstance()->OpenSessionBox("1000002", 0);
+    dvz_comp::CSessionWindowHelper::OpenSessionWindow(host, false, "1000002", std::string());
+    auto *peer = dynamic_cast<dvz_comp::SessionForm *>(dvz_comp::CSessionWindowHelper::CurrentSessionBox());
     QVERIFY(peer);
     QTRY_COMPARE_WITH_TIMEOUT(peer->GetRowIds().size(), size_t(21), 10000);
     QCOMPARE(peer->GetRowIds().back(), std::string("seed-chat-45"));
@@ -1361,10 +1367,18 @@ void TestEndToEnd::walkSearch(CMainWindow *main)
     page = openPage(3);
     QVERIFY(page);
     QTRY_VERIFY(!page->resultPage(3)->rows().isEmpty());
-    static_cast<CSearchTxlItem *>(page->resultPage(3)->rows().first())->chatButton()->click();
+    auto *contactRow = static_cast<CSearchTxlItem *>(page->resultPage(3)->rows().first());
+    contactRow->chatButton()->click();
     QTRY_COMPARE(main->currentNavId(), NavigateParam::kChat);
     QVERIFY(main->shownPage() && main->shownPage()->isVisible());
     QVERIFY(!CSearchPageWidget::exists());
+    // Until the contacts page holds chats, the chat opens as its own window through the bridge.
+    QTRY_VERIFY(dvz_comp::CSessionWindowHelper::CurrentSessionBox());
+    dvz_comp::ISessionBox *contactChat = dvz_comp::CSessionWindowHelper::CurrentSessionBox();
+    QVERIFY(contactChat->GetWidget()->isVisible());
+    QCOMPARE(contactChat->GetSessionId(),
+        dvz_comp::CSessionWindowHelper::ImAccountOf(contactRow->contact().personId));
+    dvz_comp::CSessionWindowHelper::HideSessionWindow();
 }
 
 // The organisation chart of the company the user administers: its

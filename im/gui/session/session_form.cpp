@@ -5,6 +5,7 @@
 #include <im/capture/capture_launcher.h>
 #include <im/gui/session/msg_bubble_item.h>
 #include <im/gui/session/rich_content.h>
+#include <im/gui/session/richedit_ole_callback.h>
 #include <im/gui/session/session_util.h>
 #include <im/gui/video/video_manager.h>
 #include <im/module/service/photo_service.h>
@@ -27,7 +28,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
 #include <QPointer>
+#include <QUrl>
 #include <QWidget>
 
 namespace dvz_comp {
@@ -66,15 +69,38 @@ void SessionForm::InitWindow()
     m_input = dynamic_cast<ui::RichEdit *>(FindControl(u"input_edit"));
     if (m_input) {
         m_input->AttachReturn(ToWeakCallback([this](ui::EventArgs *) {
-            OnSendClicked();
+            DoBtnSend();
             return true;
         }));
+        m_inputCallback = IRichEditOleCallbackEx::Install(m_input, kitbase::Closure());
+        const auto alive = GetWeakFlag();
+        m_input->SetPasteHook(
+            [this, alive](const QMimeData *data) { return !alive.expired() && PasteClipboard(data); });
+        m_input->SetDropHook([this, alive](const QMimeData *data) {
+            if (alive.expired())
+                return false;
+            QStringList files;
+            for (const QUrl &url : data->urls()) {
+                if (url.isLocalFile())
+                    files << url.toLocalFile();
+            }
+            if (files.isEmpty())
+                return m_inputCallback->QueryAcceptData(data);
+            OnDropFiles(files);
+            return true;
+        });
     }
     if (ui::Control *send = FindControl(u"btn_send"))
         send->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
-            OnSendClicked();
+            DoBtnSend();
             return true;
         }));
+    if (m_msgList)
+        m_msgList->AttachBubbledEvent(ui::kEventCustomLinkClick, [](ui::EventArgs *args) {
+            if (const auto *url = reinterpret_cast<const std::u16string *>(args->wParam))
+                OpenLinkInBrowser(*url);
+            return true;
+        });
     if (ui::Control *capture = FindControl(u"btn_capture"))
         capture->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
             OnCaptureClicked();
@@ -117,6 +143,20 @@ void SessionForm::InitWindow()
     } else if (m_memberInfo) {
         m_memberInfo->SetVisible(false);
     }
+}
+
+ui::LRESULT SessionForm::HandleMessage(ui::UINT uMsg, ui::WPARAM wParam, ui::LPARAM lParam)
+{
+    // Back in front: the read receipt that waited for it.
+    if ((uMsg == ui::WM_SETFOCUS || uMsg == ui::WM_ACTIVATE) && m_receiptPending)
+        SendReceipt(true);
+    return WindowEx::HandleMessage(uMsg, wParam, lParam);
+}
+
+void SessionForm::OnEsc(ui::BOOL &handled)
+{
+    // Escape never closes a chat: typed text is never lost by a stray key.
+    handled = ui::TRUE;
 }
 
 void SessionForm::RefreshTitle()
@@ -599,14 +639,7 @@ dvz::IMMessage SessionForm::PackMsg(int type) const
 
 QJsonObject SessionForm::PushPayload() const
 {
-    // The account (one-to-one) or the team id: a number when it is one.
-    const std::string id = IsTeam() ? m_sessionId : LoginManager::GetInstance()->GetAccount();
-    bool numeric = false;
-    const qint64 number = QString::fromStdString(id).toLongLong(&numeric);
-    const QJsonValue accId = numeric ? QJsonValue(number) : QJsonValue(QString::fromStdString(id));
-    return QJsonObject {{QStringLiteral("msg"),
-        QJsonObject {{QStringLiteral("accId"), accId},
-            {QStringLiteral("type"), IsTeam() ? QStringLiteral("102") : QStringLiteral("101")}}}};
+    return PushPayloadOf(m_sessionType, m_sessionId);
 }
 
 void SessionForm::SendMessageJson(const dvz::IMMessage &msg)
@@ -666,17 +699,6 @@ void SessionForm::OnSendMsgCallback(const std::string &clientId, int code, int64
         break;
     }
     RefreshRow(clientId);
-}
-
-void SessionForm::OnSendClicked()
-{
-    if (!m_input)
-        return;
-    const std::string text = kitbase::UTF16ToUTF8(ReadRichEditText(m_input));
-    if (QString::fromStdString(text).trimmed().isEmpty())
-        return;
-    m_input->SetText(std::u16string());
-    SendText(text);
 }
 
 void SessionForm::OnCaptureClicked()
@@ -862,6 +884,16 @@ bool SessionForm::OnListNotify(ui::EventArgs *args)
     case kBubbleDelete:
         RemoveMsgItem(msg.client_msg_id);
         dvz::MsgLog::DeleteAsync(m_sessionId, m_sessionType, msg.client_msg_id);
+        return true;
+    case kBubbleRetweet:
+        StartForward(msg);
+        return true;
+    case kBubbleRetsave:
+        if (msg.type == dvz::kDVZMsgTypeImage) {
+            const dvz::FileAttach attach = dvz::FileAttach::FromJson(dvz::ParseJsonObject(msg.attach));
+            SessionManager::GetInstance()->CopyToCloudViaHost(
+                attach.name, attach.ids, attach.url, attach.size);
+        }
         return true;
     case kBubbleRecall:
         // No notify text of our own travels with a recall.

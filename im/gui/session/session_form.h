@@ -14,16 +14,31 @@
 // window is in front and at the end, and one own message, the newest the
 // peer has read, shows the read mark.
 //
+// The host (the Qt client) drives the window through the bridge as an
+// ISessionBox: shown and hidden, given texts, cloud files and finished
+// uploads. Files and pictures leave through the input box (DoBtnSend) or a
+// paste or drop: a local file is handed to the host's upload, and its
+// message is sent once the host reports the archive ids (SendUploadedFile).
+//
+// Window events: Escape is swallowed (the window closes by its button
+// only, so typed text is never lost); activation sends a pending read
+// receipt; links in messages open only for http, https and mailto.
+//
 // Threads: GUI thread only, but PostShowMsg, which may be called from any
 // thread; SDK answers are bound to the window's weak flag.
 #pragma once
 
 #include <app/imframe/util/window_ex.h>
+#include <app/imsdk/session_window_helper.h>
 #include <im/gui/session/bubble_factory.h>
 #include <im/module/service/callback_registry.h>
 #include <platform/sdk/wrapper/dvztypes.h>
 
 #include <QJsonObject>
+#include <QPointer>
+#include <QStringList>
+
+class QMimeData;
 
 #include <deque>
 #include <functional>
@@ -44,7 +59,10 @@ class RichEdit;
 
 namespace dvz_comp {
 
-class SessionForm : public WindowEx
+class IRichEditOleCallbackEx;
+class MsgBubbleFile;
+
+class SessionForm : public WindowEx, public ISessionBox
 {
 public:
     static constexpr char16_t kClassName[] = u"SessionForm";
@@ -58,9 +76,32 @@ public:
     std::u16string SkinFile() override { return u"session.xml"; }
     ui::UINT GetClassStyle() const override { return ui::CS_DBLCLKS | ui::CS_HREDRAW | ui::CS_VREDRAW; }
     void InitWindow() override;
+    ui::LRESULT HandleMessage(ui::UINT uMsg, ui::WPARAM wParam, ui::LPARAM lParam) override;
+    void OnEsc(ui::BOOL &handled) override;
 
-    const std::string &GetSessionId() const { return m_sessionId; }
-    int GetSessionType() const { return m_sessionType; }
+    // ISessionBox: what the host's bridge asks of the window.
+    QWidget *GetWidget() override { return GetHWND(); }
+    void ShowBox(bool show) override;
+    void SetInputText(const std::string &text) override;
+    void SetPeerName(const std::string &name) override;
+    // ids: the archive ids with their trailing separator; isFolder non-zero for a folder.
+    void SendCloudFile(const std::string &ids, const std::string &path, int64_t isFolder, int64_t size,
+        int64_t extra) override;
+    // The host finished the upload of the client id's file: its archive ids.
+    void SendUploadedFile(const std::string &ids, const std::string &clientId) override;
+    // Forwarding: the bubble menu keeps the message and asks the host for
+    // targets; the host's answer sends one copy per target (persons as
+    // one-to-one, project teams and groups as team messages), shown at once
+    // in a target's open window.
+    void StartForward(const dvz::IMMessage &msg);
+    void ShowForwardedMsg(const dvz::IMMessage &msg);
+    void ForwardMsgTo(const std::list<std::string> &persons, const std::list<std::string> &projectTeams,
+        const std::list<std::string> &groups) override;
+    void SetHostWindowHandle(QWidget *host) { m_hostWindow = host; }
+    QWidget *GetHostWindowHandle() const { return m_hostWindow; }
+
+    std::string GetSessionId() const override { return m_sessionId; }
+    int GetSessionType() const override { return m_sessionType; }
     bool IsTeam() const { return m_sessionType == dvz::kDVZSessionTypeTeam; }
 
     // Team chats: ask the SDK for the team's info, respectively its members.
@@ -103,7 +144,16 @@ public:
 
     // Sending.
     dvz::IMMessage PackMsg(int type) const;
-    void SendText(const std::string &text);
+    void SendText(const std::string &text) override;
+    void SendImage(const std::u16string &path);
+    void SendFile(const std::u16string &path);
+    // The send button and the input box's return: the box's texts, pictures and files in order.
+    void DoBtnSend();
+    // Ctrl+V in the input box: local files of the clipboard become file or
+    // picture objects, then the box pastes the rest itself.
+    bool PasteClipboard(const QMimeData *data);
+    // Files dropped on the window are sent at once; refused ones get one notice.
+    void OnDropFiles(const QStringList &paths);
     void ReSendMsg(dvz::IMMessage msg);
     void OnSendMsgCallback(const std::string &clientId, int code, int64_t serverTime);
     // The push payload of an outgoing message of the session.
@@ -158,7 +208,8 @@ private:
     void RefreshTitle();
     void RefreshHeader();
     bool OnListNotify(ui::EventArgs *args);
-    void OnSendClicked();
+    MsgBubbleFile *FileBubbleOf(const std::string &clientId) const;
+    void SendPrepared(dvz::IMMessage msg);
     void OnCaptureClicked();
     void SendMessageJson(const dvz::IMMessage &msg);
     void InsertRow(int index, Row row);
@@ -194,6 +245,11 @@ private:
     int64_t m_lastMsgTime = 0;
     int64_t m_earliestTime = 0;
     std::string m_readMarkId;
+    // Local files waiting for the host's upload, by client id.
+    std::map<std::string, dvz::IMMessage> m_pendingUploads;
+    QPointer<QWidget> m_hostWindow;
+    std::shared_ptr<IRichEditOleCallbackEx> m_inputCallback;
+    dvz::IMMessage m_forwardMsg;
     bool m_receiptPending = false;
     bool m_typingShown = false;
     int64_t m_lastTypingSent = 0;
@@ -201,5 +257,8 @@ private:
     std::shared_ptr<PostQueue> m_posted = std::make_shared<PostQueue>();
     std::deque<std::function<void()>> m_working;
 };
+
+// Shows (in the target's open window) and sends one forwarded message.
+void SendForwardedMsg(const std::string &json, const std::string &targetId);
 
 } // namespace dvz_comp

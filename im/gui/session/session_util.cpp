@@ -9,6 +9,7 @@
 #include <platform/kitbase/stringutil.h>
 #include <platform/sdk/wrapper/dvzclient.h>
 
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -311,6 +312,80 @@ std::u16string FileIconOfExtension(const std::u16string &ext)
             return row.second;
     }
     return std::u16string();
+}
+
+std::string FileAttachmentToJson(const dvz::FileAttach &attach)
+{
+    QJsonObject json {{QStringLiteral("name"), QString::fromStdString(attach.name)}};
+    if (!attach.ext.empty())
+        json.insert(QStringLiteral("ext"), QString::fromStdString(attach.ext));
+    if (!attach.md5.empty())
+        json.insert(QStringLiteral("md5"), QString::fromStdString(attach.md5));
+    if (attach.size > 0)
+        json.insert(QStringLiteral("size"), static_cast<qint64>(attach.size));
+    if (!attach.url.empty())
+        json.insert(QStringLiteral("url"), QString::fromStdString(attach.url));
+    if (!attach.ids.empty())
+        json.insert(QStringLiteral("ids"), QString::fromStdString(attach.ids));
+    return dvz::ToJsonText(json);
+}
+
+QJsonObject PushPayloadOf(int sessionType, const std::string &sessionId)
+{
+    const bool team = sessionType == dvz::kDVZSessionTypeTeam;
+    const std::string id = team ? sessionId : LoginManager::GetInstance()->GetAccount();
+    bool numeric = false;
+    const qint64 number = QString::fromStdString(id).toLongLong(&numeric);
+    const QJsonValue accId = numeric ? QJsonValue(number) : QJsonValue(QString::fromStdString(id));
+    return QJsonObject {{QStringLiteral("msg"),
+        QJsonObject {{QStringLiteral("accId"), accId},
+            {QStringLiteral("type"), team ? QStringLiteral("102") : QStringLiteral("101")}}}};
+}
+
+dvz::IMMessage BuildCloudFileMessage(int sessionType, const std::string &sessionId,
+    const std::string &clientId, const std::string &ids, const std::string &path, bool isFolder, int64_t size)
+{
+    dvz::FileAttach attach;
+    attach.md5 = clientId;
+    attach.size = size;
+    attach.ids = ids;
+    attach.url = ids.empty() ? ids : ids.substr(0, ids.size() - 1);
+    const QString text = QString::fromStdString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString name = text.mid(text.lastIndexOf(QLatin1Char('/')) + 1);
+    attach.name = name.toStdString();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    attach.ext = isFolder || dot < 0 ? std::string(".folder") : name.mid(dot).toStdString();
+    dvz::MessageSetting setting;
+    setting.push_payload = PushPayloadOf(sessionType, sessionId);
+    // A picker may hand a display name ("Tmp:\\...") instead of a path: only
+    // an existing absolute file is the local copy.
+    const QFileInfo local(text);
+    const std::string localPath = local.isAbsolute() && local.isFile() ? path : std::string();
+    dvz::IMMessage msg = dvz::CreateFileMessage(sessionId, sessionType, clientId, attach, localPath, setting,
+        QDateTime::currentSecsSinceEpoch() * 1000);
+    msg.attach = FileAttachmentToJson(attach);
+    msg.content = msg.attach;
+    msg.sender_accid = LoginManager::GetInstance()->GetAccount();
+    msg.readonly_sender_client_type = dvz::kDVZClientTypePCWindows;
+    msg.status = dvz::kDVZMsgLogStatusSending;
+    return msg;
+}
+
+bool OpenLinkInBrowser(const std::u16string &url)
+{
+    QString text = QString::fromStdU16String(url).trimmed();
+    if (text.isEmpty())
+        return false;
+    if (text.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        text.prepend(QStringLiteral("http://"));
+    const QUrl link(text, QUrl::StrictMode);
+    const QString scheme = link.scheme().toLower();
+    if (!link.isValid()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")
+            && scheme != QLatin1String("mailto")))
+        return false;
+    QDesktopServices::openUrl(link);
+    return true;
 }
 
 } // namespace dvz_comp

@@ -13,6 +13,8 @@
 
 #include <platform/sdk/wrapper/dvztypes.h>
 
+#include <QJsonObject>
+
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -69,6 +71,25 @@ bool IsPlainFileName(const std::string &name);
 constexpr int64_t kMaxSendFileSize = 524288000;
 bool IsFileSizeAllowed(const std::u16string &path);
 bool IsFileTypeAllowed(const std::u16string &path);
+// A file attachment as the chat writes it: "name" always, then "ext" and
+// "md5" when set, "size" when above 0, "url" and "ids" when set.
+std::string FileAttachmentToJson(const dvz::FileAttach &attach);
+// The push payload of the system's chat messages: {"msg":{"accId":..,
+// "type":"101"}} with the sending account for a person chat, "102" with the
+// team id for a team chat; a numeric id is a JSON number.
+QJsonObject PushPayloadOf(int sessionType, const std::string &sessionId);
+// A cloud-drive file or folder as a file message of the session (sending,
+// with its push payload): "md5" is the client id, "ids" the archive ids as
+// given (with their trailing separator), "url" the same without its last
+// character, "name" the last part of the path, "ext" its extension or
+// ".folder" for a folder or a name without one.
+dvz::IMMessage BuildCloudFileMessage(int sessionType, const std::string &sessionId,
+    const std::string &clientId, const std::string &ids, const std::string &path, bool isFolder,
+    int64_t size);
+// Opens a link of a message with the desktop: only http, https and mailto
+// (a "www." link without a scheme as http). True when it was opened.
+bool OpenLinkInBrowser(const std::u16string &url);
+
 // The file icon of an extension (without its dot, lower case): a name under
 // "res/icons/", empty for an extension without an icon of its own.
 std::u16string FileIconOfExtension(const std::u16string &ext);

@@ -8,6 +8,7 @@
 #include <im/callback/session/talk_callback.h>
 #include <im/callback/team/sysmsg_callback.h>
 #include <im/callback/team/team_callback.h>
+#include <im/gui/session/session_form.h>
 #include <im/gui/video/video_manager.h>
 #include <im/module/msglog/msg_extend_db.h>
 #include <im/module/msglog/service_lookups.h>
@@ -40,6 +41,17 @@ void InstallImServices()
         UserService::GetInstance()->UpdateHostNames(names);
     };
     bridge.setPromptTone = [](int on) { Ring::SetPromptTone(on != 0); };
+    bridge.openSessionBox = [](QWidget *parent, int type, const std::string &id) -> ISessionBox * {
+        return SessionManager::GetInstance()->OpenSessionBoxForHost(parent, id, type);
+    };
+    bridge.findSessionBox = [](const std::string &id) -> ISessionBox * {
+        return SessionManager::GetInstance()->FindSessionBox(id);
+    };
+    // Cloud-drive items picked on the host's side (a folder when x is set, y its size).
+    bridge.sendFolderOrNotify = [](int type, const std::string &id, const std::string &ids,
+                                    const std::string &path, int64_t x, int64_t y, int64_t) {
+        SessionManager::GetInstance()->SendCloudFile(type, id, ids, path, x != 0, y);
+    };
     bridge.setFileServerUrl
         = [](const std::string &address) { SessionManager::GetInstance()->SetFileServerUrl(address); };
     bridge.setPhotoServerUrl

@@ -4,8 +4,11 @@
 #include <app/imsdk/host_callbacks.h>
 #include <app/imsdk/session_window_helper.h>
 #include <im/gui/session/session_form.h>
+#include <im/gui/session/session_util.h>
 #include <im/module/service/team_service.h>
+#include <platform/kitbase/digest.h>
 #include <platform/kitbase/threadmanager.h>
+#include <platform/sdk/wrapper/dvztalk.h>
 #include <platform/sdk/wrapper/dvzteam.h>
 
 #include <QJsonDocument>
@@ -47,6 +50,21 @@ SessionForm *SessionManager::FindSessionBox(const std::string &sessionId) const
 
 SessionForm *SessionManager::OpenSessionBox(const std::string &sessionId, int type, bool reopen)
 {
+    return CreateSessionBox(nullptr, sessionId, type, reopen);
+}
+
+SessionForm *SessionManager::OpenSessionBoxForHost(
+    QWidget *parent, const std::string &sessionId, int type, bool reopen)
+{
+    SessionForm *form = CreateSessionBox(parent, sessionId, type, reopen);
+    if (form && !form->GetHostWindowHandle())
+        form->SetHostWindowHandle(form->GetHWND());
+    return form;
+}
+
+SessionForm *SessionManager::CreateSessionBox(
+    QWidget *parent, const std::string &sessionId, int type, bool reopen)
+{
     if (sessionId.empty())
         return nullptr;
     if (SessionForm *open = FindSessionBox(sessionId)) {
@@ -58,7 +76,7 @@ SessionForm *SessionManager::OpenSessionBox(const std::string &sessionId, int ty
         open->Close(1);
     }
     auto *form = new SessionForm(sessionId, type);
-    if (!form->Create(nullptr, u"会话窗口", ui::UI_WNDSTYLE_FRAME, 0, true)) {
+    if (!form->Create(parent, u"会话窗口", ui::UI_WNDSTYLE_FRAME, 0, parent == nullptr)) {
         delete form;
         return nullptr;
     }
@@ -67,6 +85,27 @@ SessionForm *SessionManager::OpenSessionBox(const std::string &sessionId, int ty
     form->ShowWindow(true, true);
     form->QueryHistoryMsgs(true);
     return form;
+}
+
+void SessionManager::SendCloudFile(int sessionType, const std::string &sessionId, const std::string &ids,
+    const std::string &path, bool isFolder, int64_t size)
+{
+    if (sessionId.empty())
+        return;
+    if (SessionForm *form = FindSessionBox(sessionId)) {
+        form->SendCloudFile(ids, path, isFolder ? 1 : 0, size, 0);
+        return;
+    }
+    const dvz::IMMessage msg
+        = BuildCloudFileMessage(sessionType, sessionId, kitbase::CreateUuid(), ids, path, isFolder, size);
+    dvz::Talk::SendMsg(msg.ToJsonString());
+}
+
+void SessionManager::SendUploadedFile(
+    const std::string &sessionId, const std::string &ids, const std::string &clientId)
+{
+    if (SessionForm *form = sessionId.empty() ? nullptr : FindSessionBox(sessionId))
+        form->SendUploadedFile(ids, clientId);
 }
 
 void SessionManager::RemoveSessionBox(const std::string &sessionId, const SessionForm *form)

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+class QWidget;
+
 namespace dvz_comp {
 
 class SessionForm;
@@ -35,6 +37,10 @@ public:
     // closed and replaced (reopen true); null for an empty id or when the
     // window cannot be made (the IM windows are closing).
     SessionForm *OpenSessionBox(const std::string &sessionId, int type, bool reopen = false);
+    // The same for the host: the window is made with the host's widget as
+    // parent, and keeps it (SetHostWindowHandle).
+    SessionForm *OpenSessionBoxForHost(
+        QWidget *parent, const std::string &sessionId, int type, bool reopen = false);
     // A window that closes leaves the manager (called by the window).
     void RemoveSessionBox(const std::string &sessionId, const SessionForm *form);
 
@@ -57,6 +63,12 @@ public:
     // ids, link, size); nothing without the callback.
     void CopyToCloudViaHost(
         const std::string &name, const std::string &archiveIds, const std::string &url, int64_t size);
+    // A cloud-drive item picked by the host: through the session's open
+    // window, else sent without one (same message, no bubble).
+    void SendCloudFile(int sessionType, const std::string &sessionId, const std::string &ids,
+        const std::string &path, bool isFolder, int64_t size);
+    // The host finished an upload: the open window sends the message; without one it is dropped.
+    void SendUploadedFile(const std::string &sessionId, const std::string &ids, const std::string &clientId);
     // Upload progress of files the host uploads, by client message id. The
     // host is handed a closure that carries the key, never the handler: a
     // report for a key that was removed (the send was acknowledged or
@@ -77,6 +89,7 @@ public:
 
 private:
     SessionManager() = default;
+    SessionForm *CreateSessionBox(QWidget *parent, const std::string &sessionId, int type, bool reopen);
 
     std::map<std::string, SessionForm *> m_boxes;
     std::map<std::string, dvz::TeamMemberProperty> m_myTeamMembers;

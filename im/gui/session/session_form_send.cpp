@@ -1,0 +1,307 @@
+// The chat window's sending of pictures and files, the host's bridge
+// (ISessionBox), forwarding, paste and drop.
+#include <im/gui/session/session_form.h>
+
+#include <app/callback/login/login_manager.h>
+#include <app/imframe/msgbox/msgbox.h>
+#include <app/imsdk/host_callbacks.h>
+#include <im/gui/session/msg_bubble_file.h>
+#include <im/gui/session/rich_content.h>
+#include <im/gui/session/richedit_ole_callback.h>
+#include <im/gui/session/session_util.h>
+#include <im/module/msglog/msg_extend_db.h>
+#include <im/module/session/session_manager.h>
+#include <platform/kitbase/digest.h>
+#include <platform/kitbase/logger.h>
+#include <platform/kitbase/stringutil.h>
+#include <platform/sdk/wrapper/dvztalk.h>
+#include <platform/ui/label.h>
+#include <platform/ui/richedit.h>
+#include <platform/ui/scrollablebox.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QMimeData>
+#include <QUrl>
+
+namespace dvz_comp {
+
+namespace {
+
+    QString Q(const std::u16string &text)
+    {
+        return QString::fromStdU16String(text);
+    }
+
+    bool IsPicture(const QString &path)
+    {
+        return !QImageReader::imageFormat(path).isEmpty();
+    }
+
+    const char16_t kRefusedFiles[] = u"不允许上传exe、bat、msi、sh等类型的文件，单个文件最大为500MB。\r\n"
+                                     u"暂时不支持文件夹的发送。";
+
+} // namespace
+
+MsgBubbleFile *SessionForm::FileBubbleOf(const std::string &clientId) const
+{
+    const int index = RowIndexOf(clientId);
+    if (index < 0 || !m_msgList)
+        return nullptr;
+    return dynamic_cast<MsgBubbleFile *>(m_msgList->GetItemIfMade(index));
+}
+
+void SessionForm::SendPrepared(dvz::IMMessage msg)
+{
+    msg.msg_setting.push_payload = PushPayload();
+    SendMessageJson(msg);
+}
+
+void SessionForm::SendImage(const std::u16string &path)
+{
+    const QString source = Q(path);
+    const QString folder = Q(UserImageFolder());
+    if (!IsPicture(source) || folder.isEmpty())
+        return;
+    dvz::IMMessage msg = PackMsg(dvz::kDVZMsgTypeImage);
+    // The picture travels as the copy the SDK keeps under its digest.
+    const std::string md5 = ComputeFileMd5(path);
+    QDir().mkpath(folder);
+    const QString target = folder + QString::fromStdString(md5);
+    PrepareImageForSend(path, target.toStdU16String());
+    if (!QFileInfo::exists(target))
+        return;
+    const QSize size = QImageReader(target).size();
+    dvz::FileAttach attach;
+    attach.md5 = md5;
+    attach.size = QFileInfo(target).size();
+    attach.ext = QFileInfo(source).suffix().toLower().toStdString();
+    attach.name = QFileInfo(source).fileName().toStdString();
+    attach.width = size.width();
+    attach.height = size.height();
+    msg.attach = dvz::ToJsonText(attach.ToJson());
+    msg.local_res_path = target.toStdString();
+    AddSendingMsg(msg);
+    SendPrepared(msg);
+}
+
+void SessionForm::SendFile(const std::u16string &path)
+{
+    const QFileInfo info(Q(path));
+    if (!info.exists())
+        return;
+    dvz::IMMessage msg = PackMsg(dvz::kDVZMsgTypeFile);
+    dvz::FileAttach attach;
+    attach.name = info.fileName().toStdString();
+    attach.ext = info.isDir() || info.suffix().isEmpty() ? std::string(".folder")
+                                                         : ("." + info.suffix()).toStdString();
+    attach.size = info.isDir() ? 0 : info.size();
+    msg.attach = FileAttachmentToJson(attach);
+    msg.content = msg.attach;
+    msg.local_res_path = info.absoluteFilePath().toStdString();
+    AddSendingMsg(msg);
+    SessionManager *manager = SessionManager::GetInstance();
+    if (MsgBubbleFile *bubble = FileBubbleOf(msg.client_msg_id))
+        manager->AddUploadProgressHandler(msg.client_msg_id, bubble->MakeUploadProgressHandler());
+    MsgExDB::GetInstance()->InsertLocalFile(msg.client_msg_id, msg.local_res_path, std::string());
+    // The host uploads the file into the cloud drive; the message leaves with
+    // its archive ids (SendUploadedFile).
+    m_pendingUploads[msg.client_msg_id] = msg;
+    if (!dvz_ui::HostCallbacks::Get().uploadFiles) {
+        KITLOG_WAR("no host upload for {0}") << msg.client_msg_id;
+        m_pendingUploads.erase(msg.client_msg_id);
+        OnSendMsgCallback(msg.client_msg_id, 10404, msg.timetag);
+        return;
+    }
+    manager->UploadFilesViaHost(m_sessionId, msg.client_msg_id, msg.local_res_path, true);
+}
+
+void SessionForm::SendCloudFile(
+    const std::string &ids, const std::string &path, int64_t isFolder, int64_t size, int64_t extra)
+{
+    Q_UNUSED(extra);
+    const dvz::IMMessage msg = BuildCloudFileMessage(
+        m_sessionType, m_sessionId, kitbase::CreateUuid(), ids, path, isFolder != 0, size);
+    AddSendingMsg(msg);
+    // Only a real local file reports progress; a picker's display name never counts as one.
+    const QFileInfo local(QString::fromStdString(path));
+    if (local.isAbsolute() && local.isFile()) {
+        if (MsgBubbleFile *bubble = FileBubbleOf(msg.client_msg_id))
+            SessionManager::GetInstance()->AddUploadProgressHandler(
+                msg.client_msg_id, bubble->MakeUploadProgressHandler());
+    }
+    SendMessageJson(msg);
+}
+
+void SessionForm::SendUploadedFile(const std::string &ids, const std::string &clientId)
+{
+    auto pending = m_pendingUploads.find(clientId);
+    if (pending == m_pendingUploads.end())
+        return;
+    dvz::IMMessage msg = pending->second;
+    m_pendingUploads.erase(pending);
+    const std::string trimmed = ids.empty() ? ids : ids.substr(0, ids.size() - 1);
+    QJsonObject attach = dvz::ParseJsonObject(msg.attach);
+    if (msg.type == dvz::kDVZMsgTypeFile) {
+        attach.insert(QStringLiteral("ids"), QString::fromStdString(ids));
+        attach.insert(QStringLiteral("url"), QString::fromStdString(trimmed));
+        if (attach.value(QStringLiteral("ext")).toString().isEmpty())
+            attach.insert(QStringLiteral("ext"), QStringLiteral(".folder"));
+    } else if (msg.type == dvz::kDVZMsgTypeImage) {
+        attach.insert(QStringLiteral("url"),
+            QString::fromStdString(SessionManager::GetInstance()->GetFileServerUrl() + "?arcIds=" + trimmed));
+    } else {
+        return;
+    }
+    msg.attach = dvz::ToJsonText(attach);
+    msg.content = msg.attach;
+    // The row shows the message as it leaves (its bubble fills itself again).
+    auto entry = m_idMap.find(clientId);
+    if (entry != m_idMap.end())
+        entry->second.data->msg = msg;
+    RefreshRow(clientId);
+    SendPrepared(msg);
+}
+
+void SessionForm::DoBtnSend()
+{
+    if (!m_input)
+        return;
+    std::vector<InputContentItem> items;
+    GetInputContentItems(m_input, items);
+    for (const InputContentItem &item : items) {
+        switch (item.kind) {
+        case kInputElementText:
+            if (!QString::fromStdU16String(item.text).trimmed().isEmpty())
+                SendText(kitbase::UTF16ToUTF8(item.text));
+            break;
+        case kInputElementImage:
+            SendImage(item.text);
+            break;
+        case kInputElementFile:
+            SendFile(item.text);
+            break;
+        default:
+            break;
+        }
+    }
+    m_input->SetText(std::u16string());
+    if (!items.empty())
+        m_input->SetFocus();
+}
+
+bool SessionForm::PasteClipboard(const QMimeData *data)
+{
+    if (!m_input || !data)
+        return false;
+    int files = 0;
+    for (const QUrl &url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        ++files;
+        const QString path = url.toLocalFile();
+        static const QStringList pictures = {QStringLiteral("jpg"), QStringLiteral("png"),
+            QStringLiteral("bmp"), QStringLiteral("jpeg"), QStringLiteral("gif")};
+        if (pictures.contains(QFileInfo(path).suffix().toLower()))
+            InsertImageObject(m_input, path.toStdU16String(), false, -1, kitbase::Closure());
+        else
+            InsertFileObject(m_input, path.toStdU16String(), kitbase::Closure());
+    }
+    // Files are taken as objects, never as their path text; anything else
+    // (the private format, plain text) is the box's own paste.
+    if (files > 0)
+        return true;
+    return m_inputCallback && m_inputCallback->QueryAcceptData(data);
+}
+
+void SessionForm::OnDropFiles(const QStringList &paths)
+{
+    bool refused = false;
+    for (const QString &path : paths) {
+        if (IsPicture(path)) {
+            SendImage(path.toStdU16String());
+        } else if (IsFileSizeAllowed(path.toStdU16String()) && IsFileTypeAllowed(path.toStdU16String())) {
+            SendFile(path.toStdU16String());
+        } else {
+            refused = true;
+        }
+    }
+    if (refused)
+        ShowMsgBox(GetHWND(), kRefusedFiles, MsgBoxResultCallback(), u"提示", u"确定", std::u16string());
+}
+
+void SessionForm::ShowBox(bool show)
+{
+    ShowWindow(show, show);
+    if (show)
+        ActivateWindow();
+}
+
+void SessionForm::SetInputText(const std::string &text)
+{
+    if (!m_input)
+        return;
+    m_input->SetText(kitbase::UTF8ToUTF16(text));
+    m_input->SetFocus();
+}
+
+void SessionForm::SetPeerName(const std::string &name)
+{
+    if (IsTeam() || !m_title || name.empty())
+        return;
+    m_title->SetText(kitbase::UTF8ToUTF16(name));
+    SetWindowText(kitbase::UTF8ToUTF16(name));
+}
+
+void SessionForm::StartForward(const dvz::IMMessage &msg)
+{
+    m_forwardMsg = msg;
+    if (const auto &callback = dvz_ui::HostCallbacks::Get().forwardMessage)
+        callback(m_sessionId);
+}
+
+void SessionForm::ForwardMsgTo(const std::list<std::string> &persons,
+    const std::list<std::string> &projectTeams, const std::list<std::string> &groups)
+{
+    if ((persons.empty() && projectTeams.empty() && groups.empty()) || m_forwardMsg.client_msg_id.empty())
+        return;
+    // A forwarded file keeps its own attachment: the archive ids and link
+    // that let the receiver download it.
+    const std::string source = m_forwardMsg.ToJsonString();
+    auto forward = [&](const std::list<std::string> &ids, int type) {
+        for (const std::string &id : ids) {
+            const int64_t now = QDateTime::currentSecsSinceEpoch() * 1000;
+            const std::string json = dvz::Talk::CreateRetweetMessage(
+                source, kitbase::CreateUuid(), type, id, m_forwardMsg.msg_setting, now);
+            if (!json.empty())
+                SendForwardedMsg(json, id);
+        }
+    };
+    forward(persons, dvz::kDVZSessionTypeP2P);
+    forward(projectTeams, dvz::kDVZSessionTypeTeam);
+    forward(groups, dvz::kDVZSessionTypeTeam);
+}
+
+void SendForwardedMsg(const std::string &json, const std::string &targetId)
+{
+    dvz::IMMessage msg = dvz::IMMessage::FromJson(dvz::ParseJsonObject(json));
+    msg.sender_accid = LoginManager::GetInstance()->GetAccount();
+    if (SessionForm *target = SessionManager::GetInstance()->FindSessionBox(targetId))
+        target->ShowForwardedMsg(msg);
+    dvz::Talk::SendMsg(json);
+}
+
+void SessionForm::ShowForwardedMsg(const dvz::IMMessage &msg)
+{
+    if ((msg.type == dvz::kDVZMsgTypeImage || msg.type == dvz::kDVZMsgTypeAudio) && !HasLocalImageFile(msg))
+        dvz::NOS::FetchMedia(msg,
+            ToWeakCallback([this](int code, const std::string &, const std::string &, const std::string &id) {
+                OnMsgResourceFetched(id, code == dvz::kDVZResSuccess);
+            }));
+    AddSendingMsg(msg);
+}
+
+} // namespace dvz_comp

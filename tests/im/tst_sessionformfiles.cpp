@@ -1,0 +1,396 @@
+// The chat window as the host drives it through the bridge, and its files:
+// local files handed to the host's upload and sent with their archive ids,
+// cloud files and folders with and without an open window, pictures,
+// forwarding, links, Escape and pasted files.
+#include "bubblehost.h"
+
+#include <app/imsdk/host_callbacks.h>
+#include <app/imsdk/session_window_helper.h>
+#include <im/callback/session/talk_callback.h>
+#include <im/gui/session/msg_bubble_file.h>
+#include <im/gui/session/rich_content.h>
+#include <im/gui/session/session_form.h>
+#include <im/gui/session/session_util.h>
+#include <im/module/service/im_services.h>
+#include <im/module/session/session_manager.h>
+#include <platform/ui/richedit.h>
+#include <support/testregistry.h>
+
+#include <QDesktopServices>
+#include <QJsonArray>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace imtest;
+using dvz_comp::SessionForm;
+
+namespace {
+
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+QJsonArray sends()
+{
+    return dvz::Test::Calls("dvz_talk_send_msg");
+}
+
+QJsonObject attachOf(const QJsonObject &sent)
+{
+    return QJsonDocument::fromJson(sent.value("msg_attach").toString().toUtf8()).object();
+}
+
+QJsonObject payload(const char *accId, const char *type)
+{
+    return QJsonObject {{"msg", QJsonObject {{"accId", QString(accId).toLongLong()}, {"type", type}}}};
+}
+
+} // namespace
+
+class TestSessionFormFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void hostOpensTheChatThroughTheBridge();
+    void localFileLeavesAfterTheHostsUpload();
+    void cloudFilesAndFolders_data();
+    void cloudFilesAndFolders();
+    void pictureIsSentWithItsLocalCopy();
+    void forwardSendsOneCopyPerTarget();
+    void onlyWebAndMailLinksOpen_data();
+    void onlyWebAndMailLinksOpen();
+    void escapeNeverClosesTheChat();
+    void pastedFilesBecomeObjectsAndLeaveOnSend();
+
+private:
+    SessionForm *open(const std::string &session = "1002", int type = 0);
+    std::unique_ptr<ImFixture> m_im;
+    std::unique_ptr<UrlCatcher> m_urls;
+};
+
+void TestSessionFormFiles::initTestCase()
+{
+    dvz_comp::InstallImServices();
+}
+
+void TestSessionFormFiles::init()
+{
+    m_im = std::make_unique<ImFixture>();
+    dvz_comp::TalkCallback::Install();
+    QVERIFY(m_im->login("1001"));
+    dvz::Test::Seed(
+        QJsonObject {{"peers", QJsonArray {QJsonObject {{"accid", "1002"}, {"replies", false}}}}});
+    dvz_comp::SessionManager::GetInstance()->SetFileServerUrl("http://127.0.0.1:9/dl");
+    m_urls = std::make_unique<UrlCatcher>();
+    for (const char *scheme : {"http", "https", "mailto", "file", "ftp", "javascript"})
+        QDesktopServices::setUrlHandler(scheme, m_urls.get(), "open");
+}
+
+void TestSessionFormFiles::cleanup()
+{
+    for (const char *scheme : {"http", "https", "mailto", "file", "ftp", "javascript"})
+        QDesktopServices::unsetUrlHandler(scheme);
+    dvz_ui::HostCallbacks::Get() = dvz_ui::HostCallbacks();
+    for (const char *id : {"1002", "9001"}) {
+        if (SessionForm *form = dvz_comp::SessionManager::GetInstance()->FindSessionBox(id))
+            form->Close(1);
+    }
+    QTRY_VERIFY(!dvz_comp::SessionManager::GetInstance()->FindSessionBox("1002"));
+    QTRY_VERIFY(!dvz_comp::SessionManager::GetInstance()->FindSessionBox("9001"));
+    dvz_comp::CSessionWindowHelper::Reset();
+    m_im.reset();
+}
+
+SessionForm *TestSessionFormFiles::open(const std::string &session, int type)
+{
+    SessionForm *form = dvz_comp::SessionManager::GetInstance()->OpenSessionBox(session, type);
+    if (form)
+        m_im->sdk().settle();
+    return form;
+}
+
+void TestSessionFormFiles::hostOpensTheChatThroughTheBridge()
+{
+    QWidget host;
+    dvz_comp::CSessionWindowHelper::OpenSessionWindow(&host, false, "1002", "");
+    dvz_comp::ISessionBox *box = dvz_comp::CSessionWindowHelper::CurrentSessionBox();
+    QVERIFY(box);
+    auto *form = dynamic_cast<SessionForm *>(box);
+    QVERIFY(form);
+    QCOMPARE(form, dvz_comp::SessionManager::GetInstance()->FindSessionBox("1002"));
+    QCOMPARE(form->GetHostWindowHandle(), form->GetHWND());
+    QCOMPARE(box->GetSessionId(), std::string("1002"));
+    QVERIFY(box->GetWidget()->isVisible());
+    // A second open of the same chat finds the same window.
+    dvz_comp::CSessionWindowHelper::OpenSessionWindow(&host, false, "1002", "好的，收到");
+    QCOMPARE(dvz_comp::CSessionWindowHelper::CurrentSessionBox(), box);
+    QVERIFY(m_im->sdk().settle());
+    QCOMPARE(sends().last().toObject().value("msg_body").toString(), QStringLiteral("好的，收到"));
+    dvz_comp::CSessionWindowHelper::SetPeerName("李娜（产品）");
+    QCOMPARE(QString::fromStdU16String(form->GetTitleText()), QStringLiteral("李娜（产品）"));
+    dvz_comp::CSessionWindowHelper::HideSessionWindow();
+    QVERIFY(!box->GetWidget()->isVisible());
+}
+
+void TestSessionFormFiles::localFileLeavesAfterTheHostsUpload()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath("需求清单.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("1. 设备接入\n");
+    file.close();
+    std::vector<std::string> uploads;
+    dvz_ui::HostCallbacks::UploadProgress progress;
+    dvz_ui::HostCallbacks::Get().uploadFiles
+        = [&](const std::string &session, const std::string &id, const std::string &path,
+              dvz_ui::HostCallbacks::UploadProgress p) {
+              uploads = {session, id, path};
+              progress = p;
+          };
+    SessionForm *form = open();
+    QVERIFY(form);
+    const int before = sends().size();
+    form->SendFile(file.fileName().toStdU16String());
+    QCOMPARE(uploads.size(), size_t(3));
+    QCOMPARE(uploads[0], std::string("1002"));
+    QCOMPARE(uploads[2], file.fileName().toStdString());
+    const std::string clientId = uploads[1];
+    // Nothing leaves before the upload is done; the bubble shows the sending state.
+    QVERIFY(m_im->sdk().settle());
+    QCOMPARE(sends().size(), before);
+    QVERIFY(progress);
+    progress(512, 1024);
+    auto *bubble = dynamic_cast<dvz_comp::MsgBubbleFile *>(
+        form->GetMsgList()->FindSubControl(QString::fromStdString(clientId)));
+    QVERIFY(bubble);
+    QTRY_COMPARE(bubble->GetProgress(), 50);
+
+    dvz_comp::CSessionWindowHelper::SendUploadedFile("1002", "8300007,", clientId);
+    QVERIFY(m_im->sdk().settle());
+    QCOMPARE(sends().size(), before + 1);
+    const QJsonObject sent = sends().last().toObject();
+    QCOMPARE(sent.value("client_msg_id").toString().toStdString(), clientId);
+    QCOMPARE(sent.value("msg_type").toInt(), 6);
+    QCOMPARE(sent.value("push_payload").toObject(), payload("1001", "101"));
+    const QJsonObject attach = attachOf(sent);
+    QCOMPARE(attach.value("ids").toString(), QStringLiteral("8300007,"));
+    QCOMPARE(attach.value("url").toString(), QStringLiteral("8300007"));
+    QCOMPARE(attach.value("name").toString(), QStringLiteral("需求清单.txt"));
+    QCOMPARE(attach.value("ext").toString(), QStringLiteral(".txt"));
+    QCOMPARE(attach.value("size").toInt(), 16);
+    // The acknowledgement ends the upload's reports and shows it sent.
+    QTRY_COMPARE(form->FindMsg(clientId)->msg.status, int(dvz::kDVZMsgLogStatusSent));
+    QVERIFY(!dvz_comp::SessionManager::GetInstance()->HasUploadProgressHandler(clientId));
+    QTRY_COMPARE(bubble->GetStatusText(), QStringLiteral("已发送"));
+    // A second report of the same upload has no window message left to send.
+    dvz_comp::CSessionWindowHelper::SendUploadedFile("1002", "8300007,", clientId);
+    QVERIFY(m_im->sdk().settle());
+    QCOMPARE(sends().size(), before + 1);
+}
+
+void TestSessionFormFiles::cloudFilesAndFolders_data()
+{
+    QTest::addColumn<bool>("windowOpen");
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QJsonObject>("payload");
+    QTest::newRow("folder, no window")
+        << false << "1002" << 0 << "项目资料" << true << ".folder" << payload("1001", "101");
+    QTest::newRow("name without extension")
+        << false << "1002" << 0 << "README" << false << ".folder" << payload("1001", "101");
+    QTest::newRow("team file, no window")
+        << false << "9001" << 1 << "Tmp:\\周报.docx" << false << ".docx" << payload("9001", "102");
+    QTest::newRow("file through the open window")
+        << true << "1002" << 0 << "接口设计.md" << false << ".md" << payload("1001", "101");
+}
+
+void TestSessionFormFiles::cloudFilesAndFolders()
+{
+    QFETCH(bool, windowOpen);
+    QFETCH(QString, session);
+    QFETCH(int, type);
+    QFETCH(QString, path);
+    QFETCH(bool, folder);
+    QFETCH(QString, ext);
+    QFETCH(QJsonObject, payload);
+    SessionForm *form = windowOpen ? open(session.toStdString(), type) : nullptr;
+    const int before = sends().size();
+    dvz_comp::CSessionWindowHelper::SendCloudFiles(
+        type, session.toStdString(), "8000013,8000014,", path.toStdString(), folder ? 1 : 0, 2048, 7);
+    QVERIFY(m_im->sdk().settle());
+    QCOMPARE(sends().size(), before + 1);
+    const QJsonObject sent = sends().last().toObject();
+    const QJsonObject attach = attachOf(sent);
+    QCOMPARE(sent.value("msg_type").toInt(), 6);
+    QCOMPARE(sent.value("to_type").toInt(), type);
+    QCOMPARE(sent.value("to_accid").toString(), session);
+    QCOMPARE(sent.value("push_payload").toObject(), payload);
+    QCOMPARE(attach.value("ext").toString(), ext);
+    QCOMPARE(attach.value("ids").toString(), QStringLiteral("8000013,8000014,"));
+    QCOMPARE(attach.value("url").toString(), QStringLiteral("8000013,8000014"));
+    QCOMPARE(attach.value("md5").toString(), sent.value("client_msg_id").toString());
+    QCOMPARE(attach.value("size").toInt(), 2048);
+    // A picker's display name is never a local path.
+    QVERIFY(sent.value("local_res_path").toString().isEmpty());
+    QCOMPARE(
+        form && form->FindMsg(sent.value("client_msg_id").toString().toStdString()) != nullptr, windowOpen);
+}
+
+void TestSessionFormFiles::pictureIsSentWithItsLocalCopy()
+{
+    SessionForm *form = open();
+    QVERIFY(form);
+    const QString picture = m_im->seedPicture("https://nos.example/unused", QSize(1600, 800), "PNG");
+    form->SendImage(picture.toStdU16String());
+    QVERIFY(m_im->sdk().settle());
+    const QJsonObject sent = sends().last().toObject();
+    QCOMPARE(sent.value("msg_type").toInt(), 1);
+    const QJsonObject attach = attachOf(sent);
+    QCOMPARE(attach.value("w").toInt(), 1280);
+    QCOMPARE(attach.value("h").toInt(), 640);
+    const QString local = sent.value("local_res_path").toString();
+    QVERIFY(local.startsWith(QString::fromStdU16String(dvz_comp::UserImageFolder())));
+    QVERIFY(QFileInfo::exists(local));
+    QCOMPARE(sent.value("push_payload").toObject(), payload("1001", "101"));
+    // Anything but a picture is not sent as one.
+    form->SendImage(u"/etc/hostname");
+    QVERIFY(m_im->sdk().settle());
+    QCOMPARE(sends().last().toObject(), sent);
+}
+
+void TestSessionFormFiles::forwardSendsOneCopyPerTarget()
+{
+    SessionForm *source = open("1002", 0);
+    SessionForm *team = open("9001", 1);
+    QVERIFY(source && team);
+    std::string asked;
+    dvz_ui::HostCallbacks::Get().forwardMessage = [&](const std::string &session) { asked = session; };
+    dvz::IMMessage file = chatMessage("fwd-src", dvz::kDVZMsgTypeFile, false, "",
+        {{"name", "接口设计.md"}, {"ext", ".md"}, {"url", "8000013"}, {"ids", "8000013,"}, {"size", 238}});
+    source->StartForward(file);
+    QCOMPARE(asked, std::string("1002"));
+    const int before = sends().size();
+    source->ForwardMsgTo({"1003"}, {"9001"}, {"9002"});
+    QVERIFY(m_im->sdk().settle());
+    const QJsonArray all = sends();
+    QCOMPARE(all.size(), before + 3);
+    QSet<QString> ids;
+    QList<int> types;
+    for (int i = before; i < all.size(); ++i) {
+        const QJsonObject sent = all.at(i).toObject();
+        ids << sent.value("client_msg_id").toString();
+        types << sent.value("to_type").toInt();
+        // The forwarded file still names its archive.
+        QCOMPARE(attachOf(sent).value("ids").toString(), QStringLiteral("8000013,"));
+    }
+    QCOMPARE(ids.size(), 3);
+    QVERIFY(!ids.contains("fwd-src"));
+    QCOMPARE(types, (QList<int> {0, 1, 1}));
+    // Only the open target window shows its copy.
+    const QString teamCopy = all.at(before + 1).toObject().value("client_msg_id").toString();
+    QVERIFY(team->FindMsg(teamCopy.toStdString()));
+    QVERIFY(!source->FindMsg(all.at(before).toObject().value("client_msg_id").toString().toStdString()));
+    // No targets: nothing leaves.
+    source->ForwardMsgTo({}, {}, {});
+    QVERIFY(m_im->sdk().settle());
+    QCOMPARE(sends().size(), before + 3);
+}
+
+void TestSessionFormFiles::onlyWebAndMailLinksOpen_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("https") << "https://docs.example.com/plan"
+                           << "https://docs.example.com/plan";
+    QTest::newRow("http") << "http://example.com/a?b=1"
+                          << "http://example.com/a?b=1";
+    QTest::newRow("mail") << "mailto:lina@example.com"
+                          << "mailto:lina@example.com";
+    QTest::newRow("bare www") << "www.example.com/agenda"
+                              << "http://www.example.com/agenda";
+    QTest::newRow("local file") << "file:///etc/passwd"
+                                << "";
+    QTest::newRow("script") << "javascript:alert(1)"
+                            << "";
+    QTest::newRow("ftp") << "ftp://example.com/x"
+                         << "";
+    QTest::newRow("program path") << "/usr/bin/xterm"
+                                  << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestSessionFormFiles::onlyWebAndMailLinksOpen()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, opened);
+    QCOMPARE(dvz_comp::OpenLinkInBrowser(link.toStdU16String()), !opened.isEmpty());
+    QCOMPARE(m_urls->urls.size(), opened.isEmpty() ? 0 : 1);
+    if (!opened.isEmpty())
+        QCOMPARE(m_urls->urls.first().toString(), opened);
+}
+
+void TestSessionFormFiles::escapeNeverClosesTheChat()
+{
+    SessionForm *form = open();
+    QVERIFY(form);
+    auto *input = dynamic_cast<ui::RichEdit *>(form->FindControl(u"input_edit"));
+    QVERIFY(input);
+    input->SetText(u"还没写完的话");
+    form->HandleMessage(ui::WM_KEYDOWN, ui::VK_ESCAPE, 0);
+    QCoreApplication::processEvents();
+    QVERIFY(dvz_comp::SessionManager::GetInstance()->FindSessionBox("1002"));
+    QCOMPARE(input->GetText(), std::u16string(u"还没写完的话"));
+}
+
+void TestSessionFormFiles::pastedFilesBecomeObjectsAndLeaveOnSend()
+{
+    QTemporaryDir dir;
+    QFile doc(dir.filePath("周报.docx"));
+    QVERIFY(doc.open(QIODevice::WriteOnly));
+    doc.write("docx");
+    doc.close();
+    const QString picture = m_im->seedPicture("https://nos.example/p", QSize(300, 200), "PNG");
+    const QString png = dir.filePath("截图.png");
+    QVERIFY(QFile::copy(picture, png));
+    std::vector<std::string> uploaded;
+    dvz_ui::HostCallbacks::Get().uploadFiles
+        = [&](const std::string &, const std::string &, const std::string &path,
+              dvz_ui::HostCallbacks::UploadProgress) { uploaded.push_back(path); };
+    SessionForm *form = open();
+    QVERIFY(form);
+    auto *input = dynamic_cast<ui::RichEdit *>(form->FindControl(u"input_edit"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(doc.fileName()), QUrl::fromLocalFile(png)});
+    QVERIFY(form->PasteClipboard(&data));
+    std::vector<dvz_comp::InputContentItem> items;
+    dvz_comp::GetInputContentItems(input, items);
+    QCOMPARE(items.size(), size_t(2));
+    QCOMPARE(items[0].kind, int(dvz_comp::kInputElementFile));
+    QCOMPARE(items[1].kind, int(dvz_comp::kInputElementImage));
+    const int before = sends().size();
+    form->DoBtnSend();
+    QVERIFY(m_im->sdk().settle());
+    // The picture leaves at once, the file through the host's upload.
+    QCOMPARE(sends().size(), before + 1);
+    QCOMPARE(sends().last().toObject().value("msg_type").toInt(), 1);
+    QCOMPARE(uploaded, std::vector<std::string> {doc.fileName().toStdString()});
+    QCOMPARE(input->GetText(), std::u16string());
+}
+
+ORV_TEST_CLASS(TestSessionFormFiles);
+
+#include "tst_sessionformfiles.moc"
