@@ -97,7 +97,7 @@ double runBare(QNetworkAccessManager *manager, const QString &url, qint64 size)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("orv.webservice.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("orv.core.webservice.debug=false"));
     const QStringList args = app.arguments();
     const qint64 size = (args.size() > 1 ? args.at(1).toLongLong() : 200) * 1024 * 1024;
     const int rounds = args.size() > 2 ? args.at(2).toInt() : 3;

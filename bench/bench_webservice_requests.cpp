@@ -81,7 +81,7 @@ double runBare(QNetworkAccessManager *manager, const QString &url, int n)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("orv.webservice.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("orv.core.webservice.debug=false"));
     const QStringList args = app.arguments();
     const int n = args.size() > 1 ? args.at(1).toInt() : 5000;
     const int rounds = args.size() > 2 ? args.at(2).toInt() : 3;

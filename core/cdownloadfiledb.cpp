@@ -2,6 +2,7 @@
 
 #include <core/cdownloadparamdb.h>
 #include <core/csqldb.h>
+#include <core/logcategories.h>
 
 #include <QDebug>
 #include <QSqlQuery>
@@ -86,7 +87,7 @@ bool CDownLoadFileDB::removeItem(const QString &key)
 {
     QSqlQuery query(m_db->database());
     if (!query.prepare(QStringLiteral("delete from download_table where strKey=?"))) {
-        qDebug().noquote() << "download_table delete:" << query.lastError().text();
+        qCDebug(lcLocalFiles).noquote() << "download_table delete:" << query.lastError().text();
         return false;
     }
     query.addBindValue(key);
@@ -99,7 +100,7 @@ bool CDownLoadFileDB::item(const QString &key, DownloadFileInfo &info)
 {
     QSqlQuery query(m_db->database());
     if (!query.prepare(QStringLiteral("select * from download_table where strKey=?"))) {
-        qDebug().noquote() << "download_table select:" << query.lastError().text();
+        qCDebug(lcLocalFiles).noquote() << "download_table select:" << query.lastError().text();
         return false;
     }
     query.addBindValue(key);
@@ -122,7 +123,7 @@ QSqlError CDownLoadFileDB::updateState(const QString &key, int state)
 {
     QSqlQuery query(m_db->database());
     if (!query.prepare(QStringLiteral("update download_table set iFileState=? where strKey=?"))) {
-        qDebug().noquote() << "download_table state update:" << query.lastError().text();
+        qCDebug(lcLocalFiles).noquote() << "download_table state update:" << query.lastError().text();
         return query.lastError();
     }
     query.addBindValue(state);

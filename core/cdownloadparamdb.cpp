@@ -1,6 +1,7 @@
 #include "cdownloadparamdb.h"
 
 #include <core/csqldb.h>
+#include <core/logcategories.h>
 
 #include <QDebug>
 #include <QSqlQuery>
@@ -37,7 +38,7 @@ bool CDownLoadParamDB::removeParams(const QString &key)
 {
     QSqlQuery query(m_db->database());
     if (!query.prepare(QStringLiteral("delete from downloadparam_table where guid=?"))) {
-        qDebug().noquote() << "downloadparam_table delete:" << query.lastError().text();
+        qCDebug(lcLocalFiles).noquote() << "downloadparam_table delete:" << query.lastError().text();
         return false;
     }
     query.addBindValue(key);
@@ -48,7 +49,7 @@ bool CDownLoadParamDB::params(const QString &key, QVariantList &ids)
 {
     QSqlQuery query(m_db->database());
     if (!query.prepare(QStringLiteral("select * from downloadparam_table where guid=?"))) {
-        qDebug().noquote() << "downloadparam_table select:" << query.lastError().text();
+        qCDebug(lcLocalFiles).noquote() << "downloadparam_table select:" << query.lastError().text();
         return false;
     }
     query.addBindValue(key);

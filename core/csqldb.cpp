@@ -1,5 +1,7 @@
 #include "csqldb.h"
 
+#include <core/logcategories.h>
+
 #include <QAtomicInt>
 #include <QDateTime>
 #include <QDebug>
@@ -13,8 +15,6 @@
 #include <QThreadStorage>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSqlDb, "orv.sqldb")
 
 QAtomicInt g_nextSerial;
 QAtomicInt g_nextConnection;

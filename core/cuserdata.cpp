@@ -1,6 +1,7 @@
 #include "cuserdata.h"
 
 #include <core/cusersecret.h>
+#include <core/logcategories.h>
 
 #include <QDataStream>
 #include <QDebug>
@@ -90,7 +91,7 @@ bool CUserData::write(const UserData &data)
     if (!data.password.isEmpty()) {
         slot = secret().protect(data.password);
         if (slot.isEmpty()) {
-            qWarning("userdata.data: the password could not be protected and is not kept");
+            qCWarning(lcUserData, "userdata.data: the password could not be protected and is not kept");
             passwordKept = false;
         }
     }

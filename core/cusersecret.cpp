@@ -1,5 +1,7 @@
 #include "cusersecret.h"
 
+#include <core/logcategories.h>
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -152,7 +154,7 @@ QByteArray CUserSecret::loadOrCreateKey() const
     if (RAND_bytes(bytes(key), kKeySize) != 1 || !file.open(QIODevice::WriteOnly)
         || !file.setPermissions(kOwnerOnly) || file.write(key) != kKeySize || !file.commit()) {
         KeyWiper wipe {key};
-        qWarning().noquote() << "user data key could not be created at" << m_keyFilePath;
+        qCWarning(lcUserData).noquote() << "user data key could not be created at" << m_keyFilePath;
         return QByteArray();
     }
     return key;

@@ -16,8 +16,6 @@
 #include <QThread>
 #include <QUrl>
 
-Q_LOGGING_CATEGORY(lcWebService, "orv.webservice")
-
 CWebService *CWebService::instance()
 {
     static QMutex creationLock;

@@ -33,11 +33,12 @@
 // failure takes the network error path and its text names the request
 // ("获取项目列表超时，请检查网络后重试").
 //
-// Logging (category "orv.webservice"): kinds, durations and byte counts
+// Logging (category "orv.core.webservice"): kinds, durations and byte counts
 // only; never header values, bodies or tags, which carry tokens and passwords.
 #pragma once
 
 #include <core/idownloadsink.h>
+#include <core/logcategories.h>
 
 #include <QAtomicInt>
 #include <QHash>
@@ -53,8 +54,6 @@
 #include <QVector>
 
 #include <functional>
-
-Q_DECLARE_LOGGING_CATEGORY(lcWebService)
 
 class CReplyTimeout;
 class QBuffer;

@@ -2,8 +2,6 @@
 
 #include <core/records/readerutil.h>
 
-Q_LOGGING_CATEGORY(lcBusiness, "orv.data.business")
-
 namespace bizrequest {
 
 QString dayText(const QDate &date)

@@ -4,6 +4,8 @@
 // with an answer. Pure functions, safe on any thread.
 #pragma once
 
+#include <data/logcategories.h>
+
 #include <QDate>
 #include <QList>
 #include <QLoggingCategory>
@@ -12,7 +14,6 @@
 #include <QVariantList>
 
 // Failure lines of the business managers' reply slots.
-Q_DECLARE_LOGGING_CATEGORY(lcBusiness)
 
 namespace bizrequest {
 

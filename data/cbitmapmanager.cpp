@@ -5,6 +5,7 @@
 #include <core/methodtype.h>
 #include <core/processobjects.h>
 #include <core/serviceurls.h>
+#include <data/logcategories.h>
 
 #include <QDateTime>
 #include <QDebug>
@@ -134,8 +135,8 @@ void CBitMapManager::onResponseGetBitMap(qint64 id, const QVariantMap &dataMap)
         entry.image = image;
         entry.generation = ++m_generation;
     }
-    qDebug() << QStringLiteral("GetBitMap onResponseGetBitMap id:%1 ms:%2")
-                    .arg(id)
-                    .arg(QDateTime::currentMSecsSinceEpoch());
+    qCDebug(lcDataPictures) << QStringLiteral("GetBitMap onResponseGetBitMap id:%1 ms:%2")
+                                   .arg(id)
+                                   .arg(QDateTime::currentMSecsSinceEpoch());
     emit signal_updatebitmap(id);
 }

@@ -12,6 +12,7 @@
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
 #include <data/datarequest.h>
+#include <data/logcategories.h>
 
 #include <QDebug>
 #include <QTimer>
@@ -73,7 +74,7 @@ qint64 CChatGroupManager::teamKey(const QString &teamId)
 
 void CChatGroupManager::GetChatGroups(int start, int pageSize, int tCategory)
 {
-    qDebug("CChatGroupManager::GetChatGroups start:%d pagesize:%d\n", start, pageSize);
+    qCDebug(lcDataChatGroups, "CChatGroupManager::GetChatGroups start:%d pagesize:%d\n", start, pageSize);
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("start"), datarequest::number(start));
     headers.insert(QStringLiteral("pageSize"), datarequest::number(pageSize));
@@ -158,12 +159,12 @@ void CChatGroupManager::readChatGroupList(int category, const QVariantMap &data)
 void CChatGroupManager::onResponseGetChatGroups(const QVariant &tag, const QVariantMap &data)
 {
     if (!IsResponseOk(data)) {
-        qDebug() << "CChatGroupManager: the discussion-group list failed";
+        qCDebug(lcDataChatGroups) << "CChatGroupManager: the discussion-group list failed";
         return;
     }
     const QVariant payload = data.value(kDataKey);
     if (!readerutil::isObject(payload)) {
-        qDebug() << "CChatGroupManager: the discussion-group list has no data object";
+        qCDebug(lcDataChatGroups) << "CChatGroupManager: the discussion-group list has no data object";
         return;
     }
     readChatGroupList(readerutil::toInt32(tag), payload.toMap());
@@ -178,7 +179,7 @@ void CChatGroupManager::onResponseGetChatGroups(const QVariant &tag, const QVari
 void CChatGroupManager::onResponseGetTlzDetail(const QVariant &, const QVariantMap &data)
 {
     if (!IsResponseOk(data)) {
-        qDebug() << "CChatGroupManager: the discussion-group details failed";
+        qCDebug(lcDataChatGroups) << "CChatGroupManager: the discussion-group details failed";
         return;
     }
     TaskBo group;
@@ -204,7 +205,7 @@ void CChatGroupManager::onResponseGetTlzDetail(const QVariant &, const QVariantM
 void CChatGroupManager::onResponseQuitChatGroups(const QVariant &tag, const QVariantMap &data)
 {
     if (!IsResponseOk(data) || !data.value(kDataKey).toBool()) {
-        qDebug() << "CChatGroupManager: leaving the discussion group failed";
+        qCDebug(lcDataChatGroups) << "CChatGroupManager: leaving the discussion group failed";
         return;
     }
     const qint64 id = readerutil::toInt64(tag);
@@ -216,7 +217,7 @@ void CChatGroupManager::onResponseQuitChatGroups(const QVariant &tag, const QVar
 void CChatGroupManager::onResponseUpdateChatGroups(const QVariant &, const QVariantMap &data)
 {
     if (!IsResponseOk(data)) {
-        qDebug() << "CChatGroupManager: the team change failed";
+        qCDebug(lcDataChatGroups) << "CChatGroupManager: the team change failed";
         return;
     }
     TaskSummaryBean summary;

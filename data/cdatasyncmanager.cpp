@@ -8,6 +8,7 @@
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
 #include <data/dataconstants.h>
+#include <data/logcategories.h>
 
 #include <QDebug>
 
@@ -48,7 +49,7 @@ void CDataSyncManager::onSrcDataMassage(const QByteArray &msg)
         return;
     QVariantMap notice;
     if (!CJsonHelper::parseJson(notice, msg)) {
-        qDebug() << "data-sync notice is not JSON, dropped:" << msg.size() << "bytes";
+        qCDebug(lcDataMessages) << "data-sync notice is not JSON, dropped:" << msg.size() << "bytes";
         return;
     }
     const QString msgKey = QStringLiteral("msg");

@@ -16,6 +16,7 @@
 #include <data/dataconstants.h>
 #include <data/datahooks.h>
 #include <data/datarequest.h>
+#include <data/logcategories.h>
 
 #include <QDebug>
 
@@ -340,7 +341,7 @@ void CDepartmentManager::onResponseGetDepartmentList(const QVariant &tag, const 
 {
     reportOutcome(MethodType_GetDepartmentList, tag, dataMap);
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kCallFailed;
+        qCDebug(lcDataDepartments) << kCallFailed;
         return;
     }
     const qint64 companyId = readerutil::toInt64(tag);
@@ -360,7 +361,7 @@ void CDepartmentManager::onResponseGetDepartmentList(const QVariant &tag, const 
 void CDepartmentManager::onResponseGetBmcyList(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kCallFailed;
+        qCDebug(lcDataDepartments) << kCallFailed;
         return;
     }
     const QVariantMap tagMap = readerutil::toObject(tag);
@@ -386,7 +387,7 @@ void CDepartmentManager::onResponseGetBmcyList(const QVariant &tag, const QVaria
 void CDepartmentManager::onResponseCreateDepartment(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kCallFailed;
+        qCDebug(lcDataDepartments) << kCallFailed;
         datahooks::showTip(serviceMessage(dataMap));
         return;
     }
@@ -405,7 +406,7 @@ void CDepartmentManager::onResponseDeleteDepartment(const QVariant &tag, const Q
     reportOutcome(MethodType_DeleteDepartment, tag, dataMap);
     if (!IsResponseOk(dataMap)) {
         // The user asked for the deletion; tell them why nothing changed.
-        qDebug() << kCallFailed;
+        qCDebug(lcDataDepartments) << kCallFailed;
         datahooks::showTip(serviceMessage(dataMap));
         return;
     }
@@ -416,7 +417,7 @@ void CDepartmentManager::onResponseRenameDepartment(const QVariant &tag, const Q
 {
     reportOutcome(MethodType_RenameDepartment, tag, dataMap);
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kCallFailed;
+        qCDebug(lcDataDepartments) << kCallFailed;
         datahooks::showTip(serviceMessage(dataMap));
         return;
     }
@@ -440,7 +441,7 @@ void CDepartmentManager::onResponseUpdateDepartmentMember(const QVariant &tag, c
         CTeamManager::instance()->GetGsDetail(companyId);
         text += QStringLiteral("成功");
     } else {
-        qDebug() << kCallFailed;
+        qCDebug(lcDataDepartments) << kCallFailed;
         text = serviceMessage(dataMap);
     }
     datahooks::showTip(text);
@@ -467,7 +468,7 @@ void CDepartmentManager::onResponseUpdateBmfzr(const QVariant &tag, const QVaria
             emit signal_response_getdepartmentlist(companyId);
         }
     } else {
-        qDebug() << kCallFailed;
+        qCDebug(lcDataDepartments) << kCallFailed;
         text = serviceMessage(dataMap);
     }
     datahooks::showTip(text);
@@ -476,7 +477,7 @@ void CDepartmentManager::onResponseUpdateBmfzr(const QVariant &tag, const QVaria
 void CDepartmentManager::onResponseGetTeamInviteLink(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kCallFailed;
+        qCDebug(lcDataDepartments) << kCallFailed;
         return;
     }
     emit signal_response_getteaminvitelink(tag, dataMap);
@@ -491,7 +492,7 @@ void CDepartmentManager::onResponseResetTeamInviteLink(const QVariant &tag, cons
 void CDepartmentManager::onResponseEditAdminGroup(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kCallFailed;
+        qCDebug(lcDataDepartments) << kCallFailed;
         return;
     }
     // The company record carries the administrators; fetch it again.
@@ -501,7 +502,7 @@ void CDepartmentManager::onResponseEditAdminGroup(const QVariant &tag, const QVa
 void CDepartmentManager::onResponseFindTaskMember(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "获取用户信息接口调用失败!";
+        qCDebug(lcDataDepartments) << "获取用户信息接口调用失败!";
         return;
     }
     m_taskMembers.clear();
@@ -519,7 +520,7 @@ void CDepartmentManager::onResponseFindTaskMember(const QVariant &tag, const QVa
 void CDepartmentManager::onResponseSystemChecking(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kCallFailed;
+        qCDebug(lcDataDepartments) << kCallFailed;
         return;
     }
     WorkShiftBean rule;

@@ -11,6 +11,7 @@
 #include <data/cusermanager.h>
 #include <data/dataconstants.h>
 #include <data/datarequest.h>
+#include <data/logcategories.h>
 
 #include <QDebug>
 
@@ -37,7 +38,7 @@ bool replyOk(const QVariantMap &dataMap)
 {
     if (IsResponseOk(dataMap))
         return true;
-    qDebug() << kCallFailed;
+    qCDebug(lcDataDepartments) << kCallFailed;
     return false;
 }
 

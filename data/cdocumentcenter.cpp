@@ -16,14 +16,12 @@
 #include <data/ctemplatedocument.h>
 #include <data/cusermanager.h>
 #include <data/datarequest.h>
-#include <data/documentcenterlog.h>
+#include <data/logcategories.h>
 
 #include <QThread>
 #include <mutex>
 
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcDocumentCenter, "orv.documents")
 
 CDocumentCenter *CDocumentCenter::instance()
 {

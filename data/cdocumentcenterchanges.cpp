@@ -9,7 +9,7 @@
 #include <data/cdocumentbase.h>
 #include <data/cmydocument.h>
 #include <data/csharedocument.h>
-#include <data/documentcenterlog.h>
+#include <data/logcategories.h>
 
 #include <mutex>
 

@@ -7,7 +7,7 @@
 
 #include <core/responsecheck.h>
 #include <data/cdocumentbase.h>
-#include <data/documentcenterlog.h>
+#include <data/logcategories.h>
 
 #include <mutex>
 

@@ -5,6 +5,7 @@
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/cusermanager.h>
+#include <data/logcategories.h>
 
 #include <QDebug>
 
@@ -31,14 +32,15 @@ void CDocumentStatusManager::GetProjectStatus(int start, int pageSize)
     tag.insert(QStringLiteral("type"), int(MethodType_GetGlobalStatus));
     tag.insert(QStringLiteral("tag"), 0);
     CWebService::instance()->callService(tag, g_url_knowledgeService_getArchiveDynaic, headers);
-    qDebug("CDocumentStatusManager::GetProjectStatus start:%d pagesize:%d\n", start, pageSize);
+    qCDebug(
+        lcDataTransfers, "CDocumentStatusManager::GetProjectStatus start:%d pagesize:%d\n", start, pageSize);
 }
 
 void CDocumentStatusManager::onResponseGetProjectStatus(const QVariant &tag, const QVariantMap &data)
 {
     Q_UNUSED(tag)
     if (!IsResponseOk(data)) {
-        qDebug() << "获取项目动态接口调用失败!";
+        qCDebug(lcDataTransfers) << "获取项目动态接口调用失败!";
         return;
     }
     m_data.clear();

@@ -7,6 +7,7 @@
 #include <core/methodtype.h>
 #include <core/serviceurls.h>
 #include <data/cusermanager.h>
+#include <data/logcategories.h>
 
 #include <QDateTime>
 #include <QDebug>
@@ -231,7 +232,7 @@ QString CDownLoader::prepareItem(
     row.isArcId = isArcId;
     const QSqlError saved = m_files->saveItem(row);
     if (saved.isValid())
-        qDebug() << "download list: saveItem failed:" << saved.text();
+        qCDebug(lcDataTransfers) << "download list: saveItem failed:" << saved.text();
 
     // "fileId" may be one id or a list of them.
     const QVariant idValue = paramMap.value(isArcId ? QStringLiteral("arcIds") : QStringLiteral("fileId"));
@@ -242,7 +243,7 @@ QString CDownLoader::prepareItem(
         ids.append(idValue);
     const QSqlError stored = m_params->addParam(key, ids);
     if (stored.isValid())
-        qDebug() << "download list: addParam failed:" << stored.text();
+        qCDebug(lcDataTransfers) << "download list: addParam failed:" << stored.text();
     return key;
 }
 
@@ -337,14 +338,14 @@ void CDownLoader::startFront()
         if (opened) {
             const QSqlError error = m_files->updateState(item.key, DownloadState_Downloading);
             if (error.isValid())
-                qDebug() << "download list: updateState failed:" << error.text();
+                qCDebug(lcDataTransfers) << "download list: updateState failed:" << error.text();
             sendRequest(item);
             return;
         }
-        qWarning() << "download: cannot write the target" << QFileInfo(item.path).fileName();
+        qCWarning(lcDataTransfers) << "download: cannot write the target" << QFileInfo(item.path).fileName();
         const QSqlError error = m_files->updateState(item.key, DownloadState_Failed);
         if (error.isValid())
-            qDebug() << "download list: updateState failed:" << error.text();
+            qCDebug(lcDataTransfers) << "download list: updateState failed:" << error.text();
         emit signal_itemfinished(item.key, false);
         if (emptied) {
             emit signal_response_downloadcomplete(false);
@@ -469,17 +470,19 @@ void CDownLoader::endFront(bool ok)
         if (ok && (!m_file || m_writeFailed))
             ok = false;
         if (ok && m_received < kEnvelopeProbeBytes && isErrorEnvelope(m_head)) {
-            qWarning() << "download: the service answered with an error instead of the file";
+            qCWarning(lcDataTransfers) << "download: the service answered with an error instead of the file";
             ok = false;
         }
         // A body that stops short, or never starts, is no file.
         if (ok && (m_received == 0 || m_received < item.expectedSize)) {
-            qWarning() << "download: only" << m_received << "of" << item.expectedSize << "bytes arrived";
+            qCWarning(lcDataTransfers)
+                << "download: only" << m_received << "of" << item.expectedSize << "bytes arrived";
             ok = false;
         }
         if (ok) {
             if (!m_file->commit()) {
-                qWarning() << "download: cannot move the file into place" << m_file->errorString();
+                qCWarning(lcDataTransfers)
+                    << "download: cannot move the file into place" << m_file->errorString();
                 ok = false;
             }
         } else if (m_file) {
@@ -494,7 +497,7 @@ void CDownLoader::endFront(bool ok)
         emit signal_response_downloaddoc();
     const QSqlError error = m_files->updateState(item.key, ok ? DownloadState_Done : DownloadState_Failed);
     if (error.isValid())
-        qDebug() << "download list: updateState failed:" << error.text();
+        qCDebug(lcDataTransfers) << "download list: updateState failed:" << error.text();
     emit signal_itemfinished(item.key, ok);
     if (emptied)
         emit signal_response_downloadcomplete(ok);

@@ -9,6 +9,7 @@
 #include <core/serviceurls.h>
 #include <data/datahooks.h>
 #include <data/datarequest.h>
+#include <data/logcategories.h>
 
 #include <QDebug>
 
@@ -125,7 +126,7 @@ void CEmailManager::SendEmail(const QStringList &addresses, const QString &title
 void CEmailManager::onResponseGetEmailSetting(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "获取邮箱设置接口调用失败!";
+        qCDebug(lcDataEmail) << "获取邮箱设置接口调用失败!";
         return;
     }
     m_setting.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
@@ -135,7 +136,7 @@ void CEmailManager::onResponseGetEmailSetting(const QVariant &, const QVariantMa
 void CEmailManager::onResponseChangeEmailAddr(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "绑定邮箱接口调用失败!";
+        qCDebug(lcDataEmail) << "绑定邮箱接口调用失败!";
         return;
     }
     m_setting.email = tag.toString();
@@ -147,7 +148,7 @@ void CEmailManager::onResponseChangeEmailAddr(const QVariant &tag, const QVarian
 void CEmailManager::onResponseChangeEmailNotice(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "修改邮件通知接口调用失败!";
+        qCDebug(lcDataEmail) << "修改邮件通知接口调用失败!";
         return;
     }
     const QVariantMap sent = tag.toMap();
@@ -159,7 +160,7 @@ void CEmailManager::onResponseChangeEmailNotice(const QVariant &tag, const QVari
 void CEmailManager::onResponseSendEmail(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "发送邮件接口调用失败!";
+        qCDebug(lcDataEmail) << "发送邮件接口调用失败!";
         return;
     }
     datahooks::showTip(QStringLiteral("发送邮件成功，请注意查收"));

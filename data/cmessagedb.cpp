@@ -10,6 +10,7 @@
 #include <data/cachecopy.h>
 #include <data/cusermanager.h>
 #include <data/datarequest.h>
+#include <data/logcategories.h>
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -301,7 +302,7 @@ void CMessageDB::continuePaging(int kind, int type, int before, int now, int cou
     if (now <= before) {
         // The page brought only messages we hold already: asking for the
         // page after them would bring the same page again, for ever.
-        qDebug("CMessageDB: list %d stops at %d of %d messages", kind, now, count);
+        qCDebug(lcDataMessages, "CMessageDB: list %d stops at %d of %d messages", kind, now, count);
         return;
     }
     requestPage(type, now, now + kPageRange);
@@ -313,7 +314,7 @@ bool CMessageDB::parseProjectAudits(const QVariantMap &dataMap)
 {
     const QVariantMap data = readerutil::toObject(dataMap.value(kDataKey));
     if (!data.contains(QStringLiteral("arcAuditBeanListObj"))) {
-        qDebug() << kFormatError;
+        qCDebug(lcDataMessages) << kFormatError;
         return false;
     }
     const QVariant audits = data.value(QStringLiteral("arcAuditBeanListObj"));
@@ -340,7 +341,7 @@ bool CMessageDB::parseProjectBehaviours(const QVariantMap &dataMap)
     const QVariant behaviours = data.value(QStringLiteral("taskBehListObj"));
     const QVariant list = readerutil::toObject(behaviours).value(kListKey);
     if (!readerutil::isObject(behaviours) || list.type() != QVariant::List) {
-        qDebug() << kFormatError;
+        qCDebug(lcDataMessages) << kFormatError;
         return false;
     }
     const int before = m_projectBehaviours.size();
@@ -365,12 +366,12 @@ bool CMessageDB::parseProjectBehaviours(const QVariantMap &dataMap)
 void CMessageDB::onResponseGetFriendRequestMessage(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kCallFailed;
+        qCDebug(lcDataMessages) << kCallFailed;
         return;
     }
     const QVariant list = dataMap.value(kDataKey);
     if (list.type() != QVariant::List) {
-        qDebug() << kFormatError;
+        qCDebug(lcDataMessages) << kFormatError;
         return;
     }
     readerutil::forEachObject(list, [this](const QVariantMap &element) {
@@ -384,11 +385,11 @@ void CMessageDB::onResponseGetFriendRequestMessage(const QVariant &, const QVari
 void CMessageDB::onResponseGetProjectMessage(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kCallFailed;
+        qCDebug(lcDataMessages) << kCallFailed;
         return;
     }
     if (!readerutil::isObject(dataMap.value(kDataKey))) {
-        qDebug() << kFormatError;
+        qCDebug(lcDataMessages) << kFormatError;
         return;
     }
     if (parseProjectAudits(dataMap) || parseProjectBehaviours(dataMap))
@@ -398,14 +399,14 @@ void CMessageDB::onResponseGetProjectMessage(const QVariant &, const QVariantMap
 void CMessageDB::onResponseGetShareMessage(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kCallFailed;
+        qCDebug(lcDataMessages) << kCallFailed;
         return;
     }
     const QVariant data = dataMap.value(kDataKey);
     const QVariant shares = readerutil::toObject(data).value(QStringLiteral("sharListObj"));
     const QVariant list = readerutil::toObject(shares).value(kListKey);
     if (!readerutil::isObject(data) || !readerutil::isObject(shares) || list.type() != QVariant::List) {
-        qDebug() << kFormatError;
+        qCDebug(lcDataMessages) << kFormatError;
         return;
     }
     if (list.toList().isEmpty())
@@ -424,12 +425,12 @@ void CMessageDB::onResponseGetShareMessage(const QVariant &, const QVariantMap &
 void CMessageDB::onResponseGetTaskDynamicMessage(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kCallFailed;
+        qCDebug(lcDataMessages) << kCallFailed;
         return;
     }
     const QVariant data = dataMap.value(kDataKey);
     if (!readerutil::isObject(data)) {
-        qDebug() << kFormatError;
+        qCDebug(lcDataMessages) << kFormatError;
         return;
     }
     const QVariant list = data.toMap().value(kListKey);

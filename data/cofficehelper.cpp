@@ -7,6 +7,7 @@
 #include <core/serviceurls.h>
 #include <data/cusermanager.h>
 #include <data/datahooks.h>
+#include <data/logcategories.h>
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -100,7 +101,7 @@ QUrl pdfPreviewUrl(qint64 arcId)
 void openWebUrl(const QString &address)
 {
     if (!QDesktopServices::openUrl(QUrl(address, QUrl::TolerantMode)))
-        qWarning() << "could not open a web page in the browser";
+        qCWarning(lcDataTransfers) << "could not open a web page in the browser";
 }
 
 namespace {
@@ -199,7 +200,7 @@ void COfficeHelper::onResponseCheckOffice(const QVariant &tag, const QVariantMap
         return;
     }
     if (tag.type() != QVariant::Map) {
-        qDebug() << "office check: the reply carries no request";
+        qCDebug(lcDataTransfers) << "office check: the reply carries no request";
         return;
     }
     const QVariantMap tagMap = tag.toMap();
@@ -227,5 +228,5 @@ void COfficeHelper::handleCheckResult(const OfficeCheckResult &result)
     if (uiFunctions().showOfficeTip)
         uiFunctions().showOfficeTip(notEditable, tooLarge, m_address);
     else
-        qDebug() << "office check: no tip dialog installed";
+        qCDebug(lcDataTransfers) << "office check: no tip dialog installed";
 }

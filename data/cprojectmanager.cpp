@@ -14,6 +14,7 @@
 #include <data/cusermanager.h>
 #include <data/dataconstants.h>
 #include <data/datarequest.h>
+#include <data/logcategories.h>
 
 #include <QDebug>
 #include <algorithm>
@@ -28,12 +29,12 @@ const char *const kListMalformed = "获取项目列表数据格式错误!";
 bool listObjectReply(const QVariantMap &dataMap, QVariantMap &data)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kListFailed;
+        qCDebug(lcDataProjects) << kListFailed;
         return false;
     }
     const QVariant value = dataMap.value(kDataKey);
     if (!readerutil::isObject(value)) {
-        qDebug() << kListMalformed;
+        qCDebug(lcDataProjects) << kListMalformed;
         return false;
     }
     data = value.toMap();
@@ -426,7 +427,7 @@ void CProjectManager::removeProject(qint64 id, bool deleted)
 
 void CProjectManager::GetProjects(int ownerType, qint64 ownerId, int states, int start, int pageSize)
 {
-    qDebug("CProjectManager::GetProjects start:%d pagesize:%d\n", start, pageSize);
+    qCDebug(lcDataProjects, "CProjectManager::GetProjects start:%d pagesize:%d\n", start, pageSize);
     QVariantMap headers = datarequest::tokenHeadersWith(QStringLiteral("start"), datarequest::number(start));
     headers.insert(QStringLiteral("pageSize"), datarequest::number(pageSize));
     if (ownerType != 0)
@@ -444,7 +445,7 @@ void CProjectManager::GetProjects(int ownerType, qint64 ownerId, int states, int
 
 void CProjectManager::GetGsXms(qint64 taskId, int state, int dateType, int start, int pageSize)
 {
-    qDebug("CProjectManager::GetGsXms start:%d pagesize:%d\n", start, pageSize);
+    qCDebug(lcDataProjects, "CProjectManager::GetGsXms start:%d pagesize:%d\n", start, pageSize);
     QVariantMap headers = datarequest::tokenHeadersWith(QStringLiteral("start"), datarequest::number(start));
     headers.insert(QStringLiteral("pageSize"), datarequest::number(pageSize));
     headers.insert(QStringLiteral("dateType"), datarequest::number(dateType));
@@ -509,12 +510,12 @@ void CProjectManager::onResponseGetProjects(const QVariant &tag, const QVariantM
 void CProjectManager::onResponseGetGsXms(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kListFailed;
+        qCDebug(lcDataProjects) << kListFailed;
         return;
     }
     const QVariant data = dataMap.value(kDataKey);
     if (data.type() != QVariant::List) {
-        qDebug() << kListMalformed;
+        qCDebug(lcDataProjects) << kListMalformed;
         return;
     }
     const QVariantMap m = tag.toMap();

@@ -12,6 +12,7 @@
 #include <data/dataconstants.h>
 #include <data/datahooks.h>
 #include <data/datarequest.h>
+#include <data/logcategories.h>
 
 #include <QDebug>
 
@@ -87,7 +88,7 @@ void CProjectManager::UpdateProjectAdmin(
 void CProjectManager::onResponseGetProjectMember(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "获取项目详情接口调用失败!";
+        qCDebug(lcDataProjects) << "获取项目详情接口调用失败!";
         return;
     }
     QMap<qint64, PersonBean> persons;
@@ -112,7 +113,7 @@ void CProjectManager::onResponseGetProjectMember(const QVariant &tag, const QVar
 void CProjectManager::onResponseGetXmableMembers(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "获取项目详情接口调用失败!";
+        qCDebug(lcDataProjects) << "获取项目详情接口调用失败!";
         return;
     }
     m_selectableMembers.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
@@ -130,7 +131,7 @@ void CProjectManager::confirmMemberChange(const QVariant &tag)
 void CProjectManager::onResponseUpdateQzMembers(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "获取项目归档接口调用失败!";
+        qCDebug(lcDataProjects) << "获取项目归档接口调用失败!";
         return;
     }
     if (tag.toMap().value(QStringLiteral("type")).toInt() == kChatGroupType) {
@@ -143,7 +144,7 @@ void CProjectManager::onResponseUpdateQzMembers(const QVariant &tag, const QVari
 void CProjectManager::onResponseUpdateQzAdmins(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "获取项目归档接口调用失败!";
+        qCDebug(lcDataProjects) << "获取项目归档接口调用失败!";
         return;
     }
     confirmMemberChange(tag);

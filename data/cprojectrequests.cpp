@@ -13,6 +13,7 @@
 #include <data/dataconstants.h>
 #include <data/datahooks.h>
 #include <data/datarequest.h>
+#include <data/logcategories.h>
 
 #include <QDateTime>
 #include <QDebug>
@@ -231,7 +232,7 @@ void CProjectManager::GetPersonalItemStatistics(qint64 taskId, qint64 personId)
 void CProjectManager::onResponseCreateProject(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "新建项目接口调用失败!";
+        qCDebug(lcDataProjects) << "新建项目接口调用失败!";
         return;
     }
     TaskBo record;
@@ -250,7 +251,7 @@ void CProjectManager::onResponseCreateProject(const QVariant &, const QVariantMa
 void CProjectManager::onResponseModifyProject(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "新建项目接口调用失败!";
+        qCDebug(lcDataProjects) << "新建项目接口调用失败!";
         return;
     }
     TaskSummaryBean summary;
@@ -262,7 +263,7 @@ void CProjectManager::onResponseModifyProject(const QVariant &, const QVariantMa
 void CProjectManager::onResponseCopyXm(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "新建项目接口调用失败!";
+        qCDebug(lcDataProjects) << "新建项目接口调用失败!";
         return;
     }
     TaskBo copy;
@@ -279,7 +280,7 @@ void CProjectManager::onResponseCopyXm(const QVariant &, const QVariantMap &data
 void CProjectManager::onResponseDeedProject(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "新建项目接口调用失败!";
+        qCDebug(lcDataProjects) << "新建项目接口调用失败!";
         return;
     }
     const QVariantMap m = tag.toMap();
@@ -293,7 +294,7 @@ void CProjectManager::onResponseDeedProject(const QVariant &tag, const QVariantM
 void CProjectManager::onResponseDeleteProject(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "删除项目接口调用失败!";
+        qCDebug(lcDataProjects) << "删除项目接口调用失败!";
         return;
     }
     removeProject(tag.toLongLong(), true);
@@ -302,7 +303,7 @@ void CProjectManager::onResponseDeleteProject(const QVariant &tag, const QVarian
 void CProjectManager::onResponseExitProject(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "退出项目接口调用失败!";
+        qCDebug(lcDataProjects) << "退出项目接口调用失败!";
         return;
     }
     removeProject(tag.toLongLong(), false);
@@ -312,13 +313,13 @@ void CProjectManager::onResponseFinishedProject(const QVariant &, const QVariant
 {
     // The page that changed the state updates itself.
     if (!IsResponseOk(dataMap))
-        qDebug() << "获取项目归档接口调用失败!";
+        qCDebug(lcDataProjects) << "获取项目归档接口调用失败!";
 }
 
 void CProjectManager::onResponseGetProjectDetail(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "获取项目详情接口调用失败!";
+        qCDebug(lcDataProjects) << "获取项目详情接口调用失败!";
         return;
     }
     TaskBo record;
@@ -346,7 +347,7 @@ void CProjectManager::onResponseGetProjectDetail(const QVariant &, const QVarian
 void CProjectManager::onResponseGetProjectDetailTemp(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "获取项目详情接口调用失败!";
+        qCDebug(lcDataProjects) << "获取项目详情接口调用失败!";
         return;
     }
     TaskBo record;
@@ -361,7 +362,7 @@ void CProjectManager::onResponseGetProjectProcess(const QVariant &tag, const QVa
     if (!m.contains(QStringLiteral("isxm")))
         return;
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "获取项目动态接口调用失败!";
+        qCDebug(lcDataProjects) << "获取项目动态接口调用失败!";
         return;
     }
     const qint64 id = m.value(QStringLiteral("xmid")).toLongLong();
@@ -372,7 +373,7 @@ void CProjectManager::onResponseGetProjectProcess(const QVariant &tag, const QVa
 void CProjectManager::onResponseGetTaskOutLine(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "获取项目列表接口调用失败!";
+        qCDebug(lcDataProjects) << "获取项目列表接口调用失败!";
         return;
     }
     TaskOutlineBO outline;
@@ -383,11 +384,11 @@ void CProjectManager::onResponseGetTaskOutLine(const QVariant &, const QVariantM
 void CProjectManager::onResponseGetProjectRootDoc(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "获取项目详情接口调用失败!";
+        qCDebug(lcDataProjects) << "获取项目详情接口调用失败!";
         return;
     }
     if (!readerutil::isObject(dataMap.value(kDataKey))) {
-        qDebug() << "获取文件夹文档数据格式错误!";
+        qCDebug(lcDataProjects) << "获取文件夹文档数据格式错误!";
         return;
     }
     emit signal_response_getprojectrootdoc();
@@ -398,7 +399,7 @@ void CProjectManager::onResponseIsGoIntoXm(const QVariant &tag, const QVariantMa
     // A failed reply is judged like an answer without data.
     const bool ok = IsResponseOk(dataMap);
     if (!ok)
-        qDebug() << "获取项目列表接口调用失败!";
+        qCDebug(lcDataProjects) << "获取项目列表接口调用失败!";
     const QVariantMap m = tag.toMap();
     const qint64 taskId = m.value(kTaskIdKey).toLongLong();
     const bool company = m.value(QStringLiteral("tcategory")).toLongLong() != 0;

@@ -9,6 +9,7 @@
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/datarequest.h>
+#include <data/logcategories.h>
 
 #include <QDebug>
 
@@ -100,7 +101,7 @@ void CSearchManager::post(
 bool CSearchManager::accepts(Request request, const QVariant &tag, const QVariantMap &dataMap) const
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kSearchFailed;
+        qCDebug(lcDataSearch) << kSearchFailed;
         return false;
     }
     // Compared as sent: a change of letter case is another text.

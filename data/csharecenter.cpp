@@ -7,6 +7,7 @@
 #include <core/serviceurls.h>
 #include <data/cusermanager.h>
 #include <data/datarequest.h>
+#include <data/logcategories.h>
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -251,7 +252,7 @@ void CShareCenter::onResponseCreateShareLink(const QVariant &tag, const QVariant
     }
     const QVariant value = data.value(QStringLiteral("data"));
     if (value.type() != QVariant::Map) {
-        qDebug() << "创建分享链接数据格式错误!";
+        qCDebug(lcDataShares) << "创建分享链接数据格式错误!";
         emit signal_response_createsharelinkAnswered(tag, false, 0, QString());
         return;
     }
@@ -270,7 +271,7 @@ void CShareCenter::onResponseGetShareLinkList(const QVariant &tag, const QVarian
     Q_UNUSED(tag)
     const QVariant value = data.value(QStringLiteral("data"));
     if (!IsResponseOk(data) || value.type() != QVariant::Map) {
-        qDebug() << "获取分享链接列表失败!";
+        qCDebug(lcDataShares) << "获取分享链接列表失败!";
         return;
     }
     const QVariantMap map = value.toMap();
@@ -291,12 +292,12 @@ void CShareCenter::onResponseGetShareLinkList(const QVariant &tag, const QVarian
 void CShareCenter::onResponseGetShareLinkFilesDocByRange(const QVariant &tag, const QVariantMap &data)
 {
     if (!IsResponseOk(data)) {
-        qDebug() << "获取分享链接一级目录子文件接口调用失败!";
+        qCDebug(lcDataShares) << "获取分享链接一级目录子文件接口调用失败!";
         return;
     }
     const QVariant value = data.value(QStringLiteral("data"));
     if (value.type() != QVariant::Map) {
-        qDebug() << "获取分享链接一级目录子文件数据格式错误!";
+        qCDebug(lcDataShares) << "获取分享链接一级目录子文件数据格式错误!";
         return;
     }
     const qint64 shareId = tag.toMap().value(QStringLiteral("shareId")).toLongLong();
@@ -321,7 +322,7 @@ void CShareCenter::onResponseGetShareDocByRange(const QVariant &tag, const QVari
 {
     const QVariant value = data.value(QStringLiteral("data"));
     if (!IsResponseOk(data) || value.type() != QVariant::Map) {
-        qDebug() << "获取分享文件夹子文件失败!";
+        qCDebug(lcDataShares) << "获取分享文件夹子文件失败!";
         return;
     }
     const qint64 folderId = tag.toMap().value(QStringLiteral("arcId")).toLongLong();
@@ -366,14 +367,14 @@ void CShareCenter::onResponseDeleteShareLink(const QVariant &tag, const QVariant
         }
     }
     if (!ok)
-        qDebug() << "删除分享链接接口调用失败!";
+        qCDebug(lcDataShares) << "删除分享链接接口调用失败!";
     emit signal_response_cancelsharelist(ids, ok);
 }
 
 void CShareCenter::onResponseUpdateShareLink(const QVariant &tag, const QVariantMap &data)
 {
     if (!IsResponseOk(data)) {
-        qDebug() << "修改分享链接密码状态失败!";
+        qCDebug(lcDataShares) << "修改分享链接密码状态失败!";
         emit signal_response_updatesharelinkRefused(
             tag.toMap().value(QStringLiteral("shareId")).toLongLong());
         return;

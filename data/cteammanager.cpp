@@ -13,6 +13,7 @@
 #include <data/cdepartmentmanager.h>
 #include <data/dataconstants.h>
 #include <data/datarequest.h>
+#include <data/logcategories.h>
 
 #include <QDebug>
 #include <algorithm>
@@ -252,7 +253,7 @@ void CTeamManager::reportAction(TeamAction action, qint64 id, const QVariantMap 
 
 void CTeamManager::GetProjects(int start, int pageSize)
 {
-    qDebug("CTeamManager::GetProjects start:%d pagesize:%d\n", start, pageSize);
+    qCDebug(lcDataTeams, "CTeamManager::GetProjects start:%d pagesize:%d\n", start, pageSize);
     QVariantMap headers = datarequest::tokenHeadersWith(QStringLiteral("start"), datarequest::number(start));
     headers.insert(QStringLiteral("pageSize"), datarequest::number(pageSize));
     datarequest::post(MethodType_GetTeams, start, g_url_taskService_getMyCompanyList, headers);
@@ -349,12 +350,12 @@ void CTeamManager::appendItems(QVariantList &items)
 void CTeamManager::onResponseGetProjects(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "获取项目列表接口调用失败!";
+        qCDebug(lcDataTeams) << "获取项目列表接口调用失败!";
         return;
     }
     const QVariant data = dataMap.value(kDataKey);
     if (data.type() != QVariant::List) {
-        qDebug() << "获取项目列表数据格式错误!";
+        qCDebug(lcDataTeams) << "获取项目列表数据格式错误!";
         return;
     }
     if (tag.toInt() == 0) {
@@ -369,7 +370,7 @@ void CTeamManager::onResponseGetProjects(const QVariant &tag, const QVariantMap 
 void CTeamManager::onResponseGetGsDetail(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "获取项目详情接口调用失败!";
+        qCDebug(lcDataTeams) << "获取项目详情接口调用失败!";
         return;
     }
     TaskBo record;
@@ -381,7 +382,7 @@ void CTeamManager::onResponseGetGsDetail(const QVariant &, const QVariantMap &da
 void CTeamManager::onResponseCreateProject(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "新建项目接口调用失败!";
+        qCDebug(lcDataTeams) << "新建项目接口调用失败!";
         reportAction(TeamActionCreate, 0, dataMap);
         return;
     }
@@ -402,7 +403,7 @@ void CTeamManager::onResponseModifyProject(const QVariant &tag, const QVariantMa
 {
     reportAction(TeamActionRename, tag.toLongLong(), dataMap);
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "新建项目接口调用失败!";
+        qCDebug(lcDataTeams) << "新建项目接口调用失败!";
         return;
     }
     TaskBo record;
@@ -418,7 +419,7 @@ void CTeamManager::onResponseDeedTeam(const QVariant &tag, const QVariantMap &da
     const qint64 taskId = m.value(kTaskIdKey).toLongLong();
     reportAction(TeamActionTransfer, taskId, dataMap);
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "新建项目接口调用失败!";
+        qCDebug(lcDataTeams) << "新建项目接口调用失败!";
         return;
     }
     if (m.value(QStringLiteral("quitTask")).toBool()) {
@@ -437,7 +438,7 @@ void CTeamManager::onResponseDeleteProject(const QVariant &tag, const QVariantMa
     const qint64 id = quit ? leave.value(kTaskIdKey).toLongLong() : tag.toLongLong();
     reportAction(quit ? TeamActionQuit : TeamActionDelete, id, dataMap);
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "删除项目接口调用失败!";
+        qCDebug(lcDataTeams) << "删除项目接口调用失败!";
         return;
     }
     removeTeam(id);
@@ -446,7 +447,7 @@ void CTeamManager::onResponseDeleteProject(const QVariant &tag, const QVariantMa
 void CTeamManager::onResponseExitProject(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "退出项目接口调用失败!";
+        qCDebug(lcDataTeams) << "退出项目接口调用失败!";
         return;
     }
     removeTeam(tag.toLongLong());
@@ -455,7 +456,7 @@ void CTeamManager::onResponseExitProject(const QVariant &tag, const QVariantMap 
 void CTeamManager::onResponseFinishedProject(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "获取项目归档接口调用失败!";
+        qCDebug(lcDataTeams) << "获取项目归档接口调用失败!";
         return;
     }
     removeTeam(tag.toLongLong());
@@ -468,7 +469,7 @@ void CTeamManager::onResponseGetProjectProcess(const QVariant &tag, const QVaria
     if (!m.contains(QStringLiteral("istd")))
         return;
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "获取项目动态接口调用失败!";
+        qCDebug(lcDataTeams) << "获取项目动态接口调用失败!";
         return;
     }
     const qint64 companyId = m.value(QStringLiteral("tdid")).toLongLong();

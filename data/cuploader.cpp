@@ -8,6 +8,7 @@
 #include <core/serviceurls.h>
 #include <data/ccompresser.h>
 #include <data/cusermanager.h>
+#include <data/logcategories.h>
 
 #include <QDebug>
 #include <QDir>
@@ -186,13 +187,13 @@ void CUpLoader::onResponseUpLoadSendFile(const QVariant &tag, const QMap<QString
     if (m_queue.isEmpty() || tag.toString() != m_queue.first().uploadKey)
         return;
     if (!IsResponseOk(dataMap)) {
-        qDebug() << "获取文件夹文档接口调用失败!";
+        qCDebug(lcDataTransfers) << "获取文件夹文档接口调用失败!";
         endFront(false);
         return;
     }
     const QVariant data = dataMap.value(QStringLiteral("data"));
     if (data.type() != QVariant::List) {
-        qDebug() << "获取文件夹文档数据格式错误!";
+        qCDebug(lcDataTransfers) << "获取文件夹文档数据格式错误!";
         endFront(false);
         return;
     }
@@ -207,7 +208,7 @@ void CUpLoader::onResponseUpLoadSendFile(const QVariant &tag, const QMap<QString
             sendUploadedFunction()(
                 record.sessionId.toUtf8().toStdString(), ids, record.uploadKey.toUtf8().toStdString());
         else
-            qDebug() << "upload: no chat hand-over installed";
+            qCDebug(lcDataTransfers) << "upload: no chat hand-over installed";
         endFront(true);
         return;
     }

@@ -16,6 +16,7 @@
 #include <data/cmessagemanager.h>
 #include <data/datahooks.h>
 #include <data/datarequest.h>
+#include <data/logcategories.h>
 
 #include <QDebug>
 
@@ -227,7 +228,7 @@ void CUserManager::onResponseAddFriend(const QVariant &, const QVariantMap &data
         return;
     }
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kAddFriendFailed;
+        qCDebug(lcDataUsers) << kAddFriendFailed;
         return;
     }
     const qint64 groupId = readContactGroup(readerutil::toObject(dataMap.value(kDataKey)));
@@ -241,7 +242,7 @@ void CUserManager::onResponseAgreeAddFriend(const QVariant &tag, const QVariantM
         return;
     }
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kAddFriendFailed;
+        qCDebug(lcDataUsers) << kAddFriendFailed;
         return;
     }
     const qint64 personId = tag.toLongLong();
@@ -255,7 +256,7 @@ void CUserManager::onResponseAgreeAddFriend(const QVariant &tag, const QVariantM
 void CUserManager::onResponseAddGroup(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kAddGroupFailed;
+        qCDebug(lcDataUsers) << kAddGroupFailed;
         return;
     }
     const qint64 groupId = readContactGroup(readerutil::toObject(dataMap.value(kDataKey)));
@@ -265,7 +266,7 @@ void CUserManager::onResponseAddGroup(const QVariant &, const QVariantMap &dataM
 void CUserManager::onResponseDelFriend(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kDeleteFriendFailed;
+        qCDebug(lcDataUsers) << kDeleteFriendFailed;
         return;
     }
     emit signal_response_deletefriend(tag.toLongLong());
@@ -274,7 +275,7 @@ void CUserManager::onResponseDelFriend(const QVariant &tag, const QVariantMap &d
 void CUserManager::onResponseMoveFriend(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kMoveFriendFailed;
+        qCDebug(lcDataUsers) << kMoveFriendFailed;
         return;
     }
     const QVariantMap request = tag.toMap();
@@ -305,7 +306,7 @@ void CUserManager::onResponseMoveFriend(const QVariant &tag, const QVariantMap &
 void CUserManager::onResponseRenameGroup(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kRenameGroupFailed;
+        qCDebug(lcDataUsers) << kRenameGroupFailed;
         return;
     }
     const qint64 groupId = tag.toLongLong();
@@ -318,7 +319,7 @@ void CUserManager::onResponseRenameGroup(const QVariant &tag, const QVariantMap 
 void CUserManager::onResponseRenamePerson(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kRenamePersonFailed;
+        qCDebug(lcDataUsers) << kRenamePersonFailed;
         return;
     }
     const QVariantMap request = tag.toMap();
@@ -340,7 +341,7 @@ void CUserManager::onResponseRenamePerson(const QVariant &tag, const QVariantMap
 void CUserManager::onResponseDeleteGroup(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kDeleteGroupFailed;
+        qCDebug(lcDataUsers) << kDeleteGroupFailed;
         return;
     }
     // The contact list read next is what the windows show; until it arrives

@@ -11,6 +11,7 @@
 #include <data/cbitmapmanager.h>
 #include <data/datahooks.h>
 #include <data/datarequest.h>
+#include <data/logcategories.h>
 
 #include <QDebug>
 #include <QMutexLocker>
@@ -411,7 +412,7 @@ void CUserManager::GetPersonInfo(qint64 personId)
 void CUserManager::onResponseGetUserInfo(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kUserInfoFailed;
+        qCDebug(lcDataUsers) << kUserInfoFailed;
         return;
     }
     // The reply carries no token; a scratch one keeps the user's untouched.
@@ -432,7 +433,7 @@ void CUserManager::onResponseGetUserInfo(const QVariant &, const QVariantMap &da
 void CUserManager::onResponseUpdateUserInfo(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kUserInfoFailed;
+        qCDebug(lcDataUsers) << kUserInfoFailed;
         return;
     }
     GetUserInfo();
@@ -441,7 +442,7 @@ void CUserManager::onResponseUpdateUserInfo(const QVariant &, const QVariantMap 
 void CUserManager::onResponseGetContacts(const QVariant &, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kContactsFailed;
+        qCDebug(lcDataUsers) << kContactsFailed;
         return;
     }
     m_groups.clear();
@@ -476,7 +477,7 @@ void CUserManager::sendAliases() const
 void CUserManager::onResponseGetGroupMembers(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kContactsFailed;
+        qCDebug(lcDataUsers) << kContactsFailed;
         return;
     }
     const qint64 groupId = tag.toLongLong();
@@ -501,7 +502,7 @@ void CUserManager::onResponseGetGroupMembers(const QVariant &tag, const QVariant
 void CUserManager::onGetPersonInfo(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
-        qDebug() << kUserInfoFailed;
+        qCDebug(lcDataUsers) << kUserInfoFailed;
         return;
     }
     const qint64 askedId = tag.toLongLong();
@@ -515,7 +516,7 @@ void CUserManager::onGetPersonInfo(const QVariant &tag, const QVariantMap &dataM
     person.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
     // A reply without a person would file an empty record under id 0.
     if (person.id == 0) {
-        qDebug() << kUserInfoFailed;
+        qCDebug(lcDataUsers) << kUserInfoFailed;
         return;
     }
     m_persons.insert(person.id, person);

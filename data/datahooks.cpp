@@ -1,4 +1,5 @@
 #include <data/datahooks.h>
+#include <data/logcategories.h>
 
 #include <QDebug>
 
@@ -35,7 +36,7 @@ void showTip(const QString &text)
     if (tipFunction())
         tipFunction()(text);
     else
-        qDebug() << "tip:" << text;
+        qCDebug(lcData) << "tip:" << text;
 }
 
 void setProjectNoticeFunction(ProjectNoticeFunction function)
@@ -48,7 +49,7 @@ void showProjectNotice(const QString &text, const QString &style, qint64 personI
     if (projectNoticeFunction())
         projectNoticeFunction()(text, style, personInCharge);
     else
-        qDebug() << "project notice:" << text;
+        qCDebug(lcData) << "project notice:" << text;
 }
 
 void setFriendAliasesFunction(FriendAliasesFunction function)

@@ -10,6 +10,7 @@
 #include <data/datahooks.h>
 #include <data/filetables.h>
 #include <data/ifileprovider.h>
+#include <data/logcategories.h>
 
 #include <QDebug>
 #include <QDir>
@@ -202,7 +203,7 @@ QString chooseSaveFilePath(const QString &defaultName)
     const QString suffix = QFileInfo(defaultName).suffix();
     const QString filter = QStringLiteral("*.") + suffix;
     if (!hooks().saveFileDialog) {
-        qDebug() << "save dialog not installed";
+        qCDebug(lcDocumentCenter) << "save dialog not installed";
         return QString();
     }
     QString path = hooks().saveFileDialog(QStringLiteral("另存为"), defaultName, filter);

@@ -1,5 +1,7 @@
 #include "animation.h"
 
+#include <widgets/logcategories.h>
+
 #include <QtDebug>
 
 Animation::Animation(QObject *target, const QByteArray &propertyName, QObject *parent)
@@ -10,7 +12,7 @@ Animation::Animation(QObject *target, const QByteArray &propertyName, QObject *p
 void Animation::setPathType(int type)
 {
     if (type >= 2)
-        qWarning("Unknown pathType %d", type);
+        qCWarning(lcWidgets, "Unknown pathType %d", type);
     m_pathType = type;
     m_path = QPainterPath();
 }

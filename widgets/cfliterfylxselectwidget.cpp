@@ -3,6 +3,7 @@
 
 #include <core/records/bookkeepingrecords.h>
 #include <data/cexpensemanager.h>
+#include <widgets/logcategories.h>
 
 #include <QDebug>
 #include <QPushButton>
@@ -70,8 +71,8 @@ void CFliterFylxSelectWidget::refreshHeight()
     ui->listWidget->setFixedHeight(rows * 42);
     const int height = rows * 42 + 52;
     setFixedHeight(height);
-    qDebug() << "CFliterSelectWidget::refreshHeight ------------- widget text:" << m_currentText
-             << " height:" << height;
+    qCDebug(lcWidgets) << "CFliterSelectWidget::refreshHeight ------------- widget text:" << m_currentText
+                       << " height:" << height;
 }
 
 void CFliterFylxSelectWidget::onResponseGetTdFylxList(qlonglong tdid)

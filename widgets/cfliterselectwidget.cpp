@@ -3,6 +3,7 @@
 
 #include <core/records/taskbo.h>
 #include <widgets/cfliteritemwidget.h>
+#include <widgets/logcategories.h>
 #include <widgets/translucency.h>
 
 #include <QCursor>
@@ -60,13 +61,13 @@ void CFliterSelectWidget::Show()
         const QSignalBlocker blocker(ui->fliterKeyLineEdit);
         ui->fliterKeyLineEdit->clear();
     }
-    qDebug() << "CFliterSelectWidget::Show show------------- widget text:" << m_currentText;
+    qCDebug(lcWidgets) << "CFliterSelectWidget::Show show------------- widget text:" << m_currentText;
     show();
 }
 
 void CFliterSelectWidget::Hide()
 {
-    qDebug() << "CFliterSelectWidget::Hide hide------------- widget text:" << m_currentText;
+    qCDebug(lcWidgets) << "CFliterSelectWidget::Hide hide------------- widget text:" << m_currentText;
     hide();
 }
 
@@ -93,8 +94,8 @@ void CFliterSelectWidget::refreshHeight()
     const int rows = qMin(ui->listWidget->count(), kMaxRows);
     const int height = rows * kRowHeight + (m_searchShown ? 60 : 10);
     setFixedHeight(height);
-    qDebug() << "CFliterSelectWidget::refreshHeight ------------- widget text:" << m_currentText
-             << " height:" << height;
+    qCDebug(lcWidgets) << "CFliterSelectWidget::refreshHeight ------------- widget text:" << m_currentText
+                       << " height:" << height;
 }
 
 void CFliterSelectWidget::setOwnerFilter(QWidget *bar)
@@ -251,7 +252,8 @@ bool CFliterSelectWidget::event(QEvent *event)
     // A click on the owner bar deactivates the drop-down too; the bar's own
     // release closes it then, and hiding here would let it reopen at once.
     if (event->type() == QEvent::WindowDeactivate && isVisible() && !pointerOverOwner()) {
-        qDebug() << "CFliterSelectWidget::WindowDeactivate hide------------- widget text:" << m_currentText;
+        qCDebug(lcWidgets) << "CFliterSelectWidget::WindowDeactivate hide------------- widget text:"
+                           << m_currentText;
         hide();
     }
     return QWidget::event(event);

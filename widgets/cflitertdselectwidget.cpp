@@ -2,6 +2,7 @@
 #include "ui_cfliterselectwidget.h"
 
 #include <data/cteammanager.h>
+#include <widgets/logcategories.h>
 
 #include <QDebug>
 
@@ -30,7 +31,7 @@ void CFliterTdSelectWidget::refreshTds()
 {
     syncItems(CTeamManager::instance()->teamList());
     refreshHeight();
-    qDebug() << "CFliterTdSelectWidget::refreshTds show------------- widget text:" << m_currentText;
+    qCDebug(lcWidgets) << "CFliterTdSelectWidget::refreshTds show------------- widget text:" << m_currentText;
 }
 
 void CFliterTdSelectWidget::onResponseGetProjects()
@@ -38,6 +39,6 @@ void CFliterTdSelectWidget::onResponseGetProjects()
     if (!isVisible())
         return;
     scheduleRefresh();
-    qDebug() << "CFliterTdSelectWidget::onResponseGetProjects show------------- widget text:"
-             << m_currentText;
+    qCDebug(lcWidgets) << "CFliterTdSelectWidget::onResponseGetProjects show------------- widget text:"
+                       << m_currentText;
 }

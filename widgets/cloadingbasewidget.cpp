@@ -2,6 +2,7 @@
 #include "ui_cloadingbasewidget.h"
 
 #include <widgets/cspinner.h>
+#include <widgets/logcategories.h>
 
 #include <QDateTime>
 #include <QDebug>
@@ -22,7 +23,7 @@ CLoadingBaseWidget::~CLoadingBaseWidget()
 
 void CLoadingBaseWidget::showLoadingPage()
 {
-    qDebug() << "CLoadingBaseWidget::showLoadingPage: " << QDateTime::currentMSecsSinceEpoch();
+    qCDebug(lcWidgets) << "CLoadingBaseWidget::showLoadingPage: " << QDateTime::currentMSecsSinceEpoch();
     ui->stackedWidget->setCurrentIndex(0);
     if (!m_spinner) {
         // The label keeps the place and the visibility of the animation.
@@ -39,7 +40,7 @@ void CLoadingBaseWidget::showLoadingPage()
 
 void CLoadingBaseWidget::showDataPage()
 {
-    qDebug() << "CLoadingBaseWidget::showDataPage: " << QDateTime::currentMSecsSinceEpoch();
+    qCDebug(lcWidgets) << "CLoadingBaseWidget::showDataPage: " << QDateTime::currentMSecsSinceEpoch();
     ui->stackedWidget->setCurrentIndex(1);
 }
 

@@ -1,5 +1,7 @@
 #include "cpagelistwidget.h"
 
+#include <widgets/logcategories.h>
+
 #include <QDebug>
 #include <QScrollBar>
 
@@ -56,7 +58,7 @@ void CPageListWidget::onSliderChanged(int value)
 
 void CPageListWidget::onRangeChanged(int min, int max)
 {
-    qDebug() << "onRangeChanged" << min << max;
+    qCDebug(lcWidgets) << "onRangeChanged" << min << max;
 }
 
 void CPageListWidget::showNextEntries()

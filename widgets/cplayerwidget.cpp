@@ -4,6 +4,7 @@
 #include <platform/kitbase/logger.h>
 #include <widgets/ctools.h>
 #include <widgets/cvideoshadewidget.h>
+#include <widgets/logcategories.h>
 #include <widgets/videowidget.h>
 
 #include <QDebug>
@@ -247,7 +248,7 @@ void CPlayerWidget::positionShade()
 void CPlayerWidget::statusChanged(QMediaPlayer::MediaStatus status)
 {
     writeImLog(QStringLiteral("CPlayerWidget statusChanged %1\n").arg(int(status)));
-    qDebug() << "CPlayerWidget statusChanged" << mediaStatusName(status);
+    qCDebug(lcMedia) << "CPlayerWidget statusChanged" << mediaStatusName(status);
     switch (status) {
     case QMediaPlayer::LoadingMedia:
     case QMediaPlayer::BufferingMedia:
@@ -271,7 +272,7 @@ void CPlayerWidget::statusChanged(QMediaPlayer::MediaStatus status)
 
 void CPlayerWidget::bufferingProgress(int progress)
 {
-    qDebug() << "CPlayerWidget bufferingProgress" << progress;
+    qCDebug(lcMedia) << "CPlayerWidget bufferingProgress" << progress;
     if (progress == 100)
         hideLoadingShade();
     else
@@ -289,7 +290,7 @@ void CPlayerWidget::displayErrorMessage(QMediaPlayer::Error error)
                              .arg(int(current))
                              .arg(int(status))
                              .arg(int(error));
-    qDebug().noquote() << loggable(line);
+    qCDebug(lcMedia).noquote() << loggable(line);
     writeImLog(line + QLatin1Char('\n'));
 
     QString message = text;
@@ -331,7 +332,7 @@ void CPlayerWidget::onPlayClicked()
 
 void CPlayerWidget::durationChanged(qint64 duration)
 {
-    qDebug() << "CPlayerWidget durationChanged" << duration;
+    qCDebug(lcMedia) << "CPlayerWidget durationChanged" << duration;
     m_duration = duration / 1000;
     ui->slider->setMaximum(int(m_duration));
 }
@@ -369,7 +370,7 @@ void CPlayerWidget::updateTimeLabel(qint64 seconds)
 
 void CPlayerWidget::seek(int seconds)
 {
-    qDebug() << "CPlayerWidget seek" << seconds;
+    qCDebug(lcMedia) << "CPlayerWidget seek" << seconds;
     m_player->setPosition(qint64(seconds) * 1000);
 }
 
@@ -394,7 +395,7 @@ void CPlayerWidget::onVolumeChanged(int value)
 
 void CPlayerWidget::videoAvailableChanged(bool available)
 {
-    qDebug() << "CPlayerWidget videoAvailableChanged" << available;
+    qCDebug(lcMedia) << "CPlayerWidget videoAvailableChanged" << available;
     if (available && ui->screen->isChecked())
         applyFullScreen(true);
     else if (!available && m_fullScreen)
@@ -403,27 +404,28 @@ void CPlayerWidget::videoAvailableChanged(bool available)
 
 void CPlayerWidget::currentMediaChanged(const QMediaContent &media)
 {
-    qDebug().noquote() << "CPlayerWidget currentMediaChanged" << loggable(media.request().url().toString());
+    qCDebug(lcMedia).noquote() << "CPlayerWidget currentMediaChanged"
+                               << loggable(media.request().url().toString());
 }
 
 void CPlayerWidget::mediaChanged(const QMediaContent &media)
 {
-    qDebug().noquote() << "CPlayerWidget mediaChanged" << loggable(media.request().url().toString());
+    qCDebug(lcMedia).noquote() << "CPlayerWidget mediaChanged" << loggable(media.request().url().toString());
 }
 
 void CPlayerWidget::mutedChanged(bool muted)
 {
-    qDebug() << "CPlayerWidget mutedChanged" << muted;
+    qCDebug(lcMedia) << "CPlayerWidget mutedChanged" << muted;
 }
 
 void CPlayerWidget::playbackRateChanged(double rate)
 {
-    qDebug() << "CPlayerWidget playbackRateChanged" << rate;
+    qCDebug(lcMedia) << "CPlayerWidget playbackRateChanged" << rate;
 }
 
 void CPlayerWidget::seekableChanged(bool seekable)
 {
-    qDebug() << "CPlayerWidget seekableChanged" << seekable;
+    qCDebug(lcMedia) << "CPlayerWidget seekableChanged" << seekable;
 }
 
 void CPlayerWidget::onShowControl()

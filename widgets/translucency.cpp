@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QWidget>
 
@@ -13,6 +14,9 @@
 #endif
 
 namespace {
+
+// Its own category: the updater links this file without the other widgets.
+Q_LOGGING_CATEGORY(lcTranslucency, "orv.widgets.translucency")
 
 std::optional<bool> g_pinned;
 std::optional<bool> g_detected;
@@ -79,7 +83,8 @@ bool detect()
 #ifdef ORV_HAVE_XCB
     const bool running = x11CompositorRunning();
     if (!running)
-        qInfo() << "No compositing manager runs: windows are drawn opaque, without soft shadows";
+        qCInfo(lcTranslucency)
+            << "No compositing manager runs: windows are drawn opaque, without soft shadows";
     return running;
 #else
     return true;

@@ -190,7 +190,7 @@ void TestWebServiceSend::manyThreadsAtOnce()
         });
 
     // Thousands of debug lines would only hide the result.
-    QLoggingCategory::setFilterRules(QStringLiteral("orv.webservice.debug=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("orv.core.webservice.debug=false"));
     const QString url = server.baseUrl() + QStringLiteral("/api/s");
     std::vector<std::thread> callers;
     for (int t = 0; t < kThreads; ++t) {
@@ -261,7 +261,7 @@ void TestWebServiceSend::secretsStayOutOfTheLog()
     QVariantMap headers {{QStringLiteral("proxyUserToken"), token}, {QStringLiteral("passWord"), password}};
     QVariantMap tagWithHeaders = headers;
 
-    QLoggingCategory::setFilterRules(QStringLiteral("orv.webservice.debug=true"));
+    QLoggingCategory::setFilterRules(QStringLiteral("orv.core.webservice.debug=true"));
     {
         QMutexLocker locker(&g_logLock);
         g_logLines.clear();

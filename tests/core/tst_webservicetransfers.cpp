@@ -452,7 +452,7 @@ void TestWebServiceTransfers::emptyPictureIsSilent()
     ServiceThread st;
     ResponseRecorder recorder(st.service);
     QSignalSpy errors(st.service, &CWebService::signal_network_errormsg);
-    QLoggingCategory::setFilterRules(QStringLiteral("orv.webservice.debug=true"));
+    QLoggingCategory::setFilterRules(QStringLiteral("orv.core.webservice.debug=true"));
     g_pictureFinishedLines.storeRelaxed(0);
     g_previousHandler = qInstallMessageHandler(countPictureFinished);
     st.service->callGetBitMap(MethodType_GetBitMap, m_server->baseUrl() + "/pic", 5, QVariantMap());

@@ -1,0 +1,16 @@
+#include <data/logcategories.h>
+
+Q_LOGGING_CATEGORY(lcData, "orv.data")
+Q_LOGGING_CATEGORY(lcDataUsers, "orv.data.users")
+Q_LOGGING_CATEGORY(lcDataProjects, "orv.data.projects")
+Q_LOGGING_CATEGORY(lcDataTeams, "orv.data.teams")
+Q_LOGGING_CATEGORY(lcDataDepartments, "orv.data.departments")
+Q_LOGGING_CATEGORY(lcDataChatGroups, "orv.data.chatgroups")
+Q_LOGGING_CATEGORY(lcDataMessages, "orv.data.messages")
+Q_LOGGING_CATEGORY(lcDataPictures, "orv.data.pictures")
+Q_LOGGING_CATEGORY(lcDocumentCenter, "orv.data.documents")
+Q_LOGGING_CATEGORY(lcDataTransfers, "orv.data.transfers")
+Q_LOGGING_CATEGORY(lcDataShares, "orv.data.shares")
+Q_LOGGING_CATEGORY(lcDataSearch, "orv.data.search")
+Q_LOGGING_CATEGORY(lcDataEmail, "orv.data.email")
+Q_LOGGING_CATEGORY(lcBusiness, "orv.data.business")

@@ -1,0 +1,4 @@
+#include <widgets/logcategories.h>
+
+Q_LOGGING_CATEGORY(lcWidgets, "orv.widgets")
+Q_LOGGING_CATEGORY(lcMedia, "orv.widgets.media")
