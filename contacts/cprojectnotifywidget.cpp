@@ -4,6 +4,7 @@
 #include "ui_cprojectnotifywidget.h"
 
 #include <app/mainwindow/cmainwindow.h>
+#include <contacts/logcategories.h>
 #include <core/cnavigatemanager.h>
 #include <core/cwebservice.h>
 #include <core/records/pickerrecords.h>
@@ -300,7 +301,7 @@ void CProjectNotifyWidget::onResponseIsGoIntoItem(const QVariant &tag, const QVa
         return;
     m_entryCheckPending = false;
     if (!IsResponseOk(reply)) {
-        qDebug() << "获取项目列表接口调用失败!";
+        qCDebug(lcContacts) << "获取项目列表接口调用失败!";
         return;
     }
     const QVariant data = reply.value(QStringLiteral("data"));

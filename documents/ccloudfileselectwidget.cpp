@@ -6,14 +6,12 @@
 #include <data/cdocumentcenter.h>
 #include <data/cexpensemanager.h>
 #include <data/csendmanager.h>
+#include <documents/logcategories.h>
 #include <projects/csummarymanager.h>
 #include <widgets/ctools.h>
 
-#include <QLoggingCategory>
 #include <QTimer>
 #include <QUuid>
-
-Q_LOGGING_CATEGORY(lcCloudFileSelect, "orv.documents.cloudfileselect")
 
 namespace {
 

@@ -8,12 +8,10 @@
 #include <core/serviceurls.h>
 #include <data/cdocumentcenter.h>
 #include <data/datarequest.h>
+#include <documents/logcategories.h>
 
 #include <QFileInfo>
 #include <QListWidgetItem>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcCopyTip, "orv.documents.copytip")
 
 namespace {
 

@@ -14,8 +14,6 @@
 #include <data/datarequest.h>
 #include <projects/currentproject.h>
 
-Q_LOGGING_CATEGORY(lcProjects, "orv.projects")
-
 using datarequest::number;
 
 namespace {

@@ -30,16 +30,14 @@
 #include <core/records/taskbo.h>
 #include <data/idataprovider.h>
 #include <data/ifileprovider.h>
+#include <projects/logcategories.h>
 
 #include <QList>
-#include <QLoggingCategory>
 #include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QVariant>
 #include <QVariantMap>
-
-Q_DECLARE_LOGGING_CATEGORY(lcProjects)
 
 class CSummaryManager : public QObject, public IDataProvider, public IFileProvider
 {

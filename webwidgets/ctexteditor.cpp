@@ -3,6 +3,7 @@
 
 #include <webwidgets/cwebengineview.h>
 #include <webwidgets/interactive.h>
+#include <webwidgets/logcategories.h>
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -81,7 +82,8 @@ void CTextEditor::loadEditorPage(bool readOnly)
     const QUrl base = QUrl::fromLocalFile(QDir::currentPath() + QLatin1Char('/'));
     QFile file(QString::fromLatin1(kEditorPage));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qWarning() << "CTextEditor: cannot open the editor page" << QFileInfo(file).absoluteFilePath();
+        qCWarning(lcWebWidgets) << "CTextEditor: cannot open the editor page"
+                                << QFileInfo(file).absoluteFilePath();
         return;
     }
     QString page = QString::fromUtf8(file.readAll());
@@ -142,7 +144,8 @@ QString CTextEditor::html()
     const bool answered = m_htmlAnswered;
     m_htmlAnswered = false;
     if (!answered) {
-        qWarning() << "CTextEditor: the editor page did not answer within" << m_htmlTimeoutMs << "ms";
+        qCWarning(lcWebWidgets) << "CTextEditor: the editor page did not answer within" << m_htmlTimeoutMs
+                                << "ms";
         return QString();
     }
     return m_html;
@@ -190,7 +193,7 @@ void CTextEditor::onLoadFinished(bool ok)
         QDesktopServices::openUrl(url);
         emit signal_urlOpened(url);
     } else if (ok) {
-        qWarning() << "CTextEditor: not opening a link of scheme" << url.scheme();
+        qCWarning(lcWebWidgets) << "CTextEditor: not opening a link of scheme" << url.scheme();
     }
     view->deleteLater();
 }

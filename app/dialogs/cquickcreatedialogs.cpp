@@ -2,6 +2,7 @@
 
 #include "dialogframe.h"
 
+#include <app/logcategories.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
@@ -202,7 +203,7 @@ void CAddFriendWidget::onResponseSearchFriend(const QVariant &tag, const QVarian
         return;
     m_searching = false;
     if (!IsResponseOk(reply)) {
-        qDebug() << "搜索联系人接口调用失败!";
+        qCDebug(lcDialogs) << "搜索联系人接口调用失败!";
         return;
     }
     const QVariantList list = reply.value(QStringLiteral("data")).toList();

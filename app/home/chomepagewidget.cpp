@@ -3,6 +3,7 @@
 #include "cwdrwitemwidget.h"
 #include "czjxmitemwidget.h"
 
+#include <app/logcategories.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
@@ -843,7 +844,7 @@ void CHomePageWidget::onResponseDefaultTask(const QVariant &tag, const QVariantM
 {
     Q_UNUSED(tag)
     if (!IsResponseOk(reply)) {
-        qDebug() << "findDefaultTaskTeam failed";
+        qCDebug(lcHome) << "findDefaultTaskTeam failed";
         return;
     }
     CDepartmentManager::instance()->setCurrentTeamId(reply.value(QStringLiteral("data")).toLongLong());

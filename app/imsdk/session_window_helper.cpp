@@ -2,6 +2,7 @@
 
 #include <app/callback/login/login_callback.h>
 #include <app/imsdk/message_pump.h>
+#include <app/logcategories.h>
 #include <platform/kitbase/logger.h>
 #include <platform/kitbase/threadmanager.h>
 #include <platform/sdk/wrapper/dvztalk.h>
@@ -94,7 +95,7 @@ void CSessionWindowHelper::ShowSessionWindow(bool show)
     for (const Box &b : shown)
         b.widget->hide();
     box->ShowBox(show);
-    qDebug().noquote() << QString::asprintf(
+    qCDebug(lcImSdk).noquote() << QString::asprintf(
         "CSessionWindowHelper::ShowSessionWindow --- %llx %d\n", qulonglong(quintptr(box)), show ? 1 : 0);
 }
 

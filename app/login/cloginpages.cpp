@@ -3,6 +3,7 @@
 
 #include "ui_cloginwidget.h"
 
+#include <app/logcategories.h>
 #include <core/cconfigmanager.h>
 #include <core/constants.h>
 #include <core/formathelpers.h>
@@ -139,13 +140,13 @@ void CLoginWidget::on_btnRegister_clicked()
 void CLoginWidget::onResponseRegister(const QVariant &, const QVariantMap &reply)
 {
     if (!IsResponseOk(reply)) {
-        qDebug() << "注册接口调用失败!";
+        qCDebug(lcLogin) << "注册接口调用失败!";
         return;
     }
     QString token;
     int code = 0;
     if (!ReadUserServiceResult(reply, token, code)) {
-        qDebug() << "注册失败! ErrorCode:" << code;
+        qCDebug(lcLogin) << "注册失败! ErrorCode:" << code;
         return;
     }
     acceptLoginReply(reply, token);
@@ -165,7 +166,7 @@ void CLoginWidget::on_btnUpdate_clicked()
 void CLoginWidget::onResponseModfiypwd(const QVariant &, const QVariantMap &reply)
 {
     if (!IsResponseOk(reply)) {
-        qDebug() << "修改密码接口调用失败!";
+        qCDebug(lcLogin) << "修改密码接口调用失败!";
         return;
     }
     stopCountdown(m_updateTimer, m_updateCounter, ui->btnGetUpdateVerifCode);

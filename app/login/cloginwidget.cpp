@@ -3,6 +3,7 @@
 #include "ui_cloginwidget.h"
 
 #include <app/imsdk/session_window_helper.h>
+#include <app/logcategories.h>
 #include <app/startup/loginhandover.h>
 #include <app/startup/qtclient.h>
 #include <core/cconfigmanager.h>
@@ -165,7 +166,7 @@ void CLoginWidget::onLoginBtnClicked()
     }
     // The pattern has no outcome of its own at login: the service judges.
     if (!matchesPasswordPattern(ui->linePwd->text()))
-        qDebug() << "login: the password holds characters outside printable ASCII";
+        qCDebug(lcLogin) << "login: the password holds characters outside printable ASCII";
     saveLoginSettings();
     postLogin(ui->lineAccount->text().trimmed(), ui->linePwd->text());
     ui->btnLogin->setText(kLoggingInText);
@@ -187,7 +188,7 @@ void CLoginWidget::onResponseLogin(const QVariant &tag, const QVariantMap &reply
     if (m_loginTag == 0 || tag.toInt() != m_loginTag)
         return;
     if (!IsResponseOk(reply)) {
-        qDebug() << "登录接口调用失败!";
+        qCDebug(lcLogin) << "登录接口调用失败!";
         ui->btnLogin->setText(kLoginText);
         return;
     }

@@ -6,6 +6,7 @@
 #include "settingschecks.h"
 #include "ui_cmorewidget.h"
 
+#include <app/logcategories.h>
 #include <core/cconfigdb.h>
 #include <core/constants.h>
 #include <core/cuserdata.h>
@@ -326,13 +327,13 @@ void CMoreWidget::onResponseTempUploadDoc(const QVariant &tag, const QVariantMap
         return;
     m_uploadPending = false;
     if (!IsResponseOk(reply)) {
-        qDebug() << "获取项目文档接口调用失败!";
+        qCDebug(lcMainWindow) << "获取项目文档接口调用失败!";
         CTools::showTip(QStringLiteral("头像上传失败"));
         return;
     }
     const QVariant data = reply.value(kDataKey);
     if (data.type() != QVariant::List) {
-        qDebug() << "获取项目文档数据格式错误!";
+        qCDebug(lcMainWindow) << "获取项目文档数据格式错误!";
         CTools::showTip(QStringLiteral("头像上传失败"));
         return;
     }
@@ -366,7 +367,7 @@ void CMoreWidget::onResponseUploadDoc(const QVariant &tag, const QVariantMap &re
     if (m_uploadedAvatars.isEmpty() || tag.toLongLong() != m_uploadedAvatars.first().id)
         return;
     if (!IsResponseOk(reply)) {
-        qDebug() << "获取项目文档接口调用失败!";
+        qCDebug(lcMainWindow) << "获取项目文档接口调用失败!";
         m_uploadedAvatars.clear();
         CTools::showTip(QStringLiteral("头像上传失败"));
         return;

@@ -5,6 +5,7 @@
 #include <platform/os/singleinstance.h>
 #include <widgets/showwidgetbyname.h>
 
+#include <app/logcategories.h>
 #include <app/startup/mainthread.h>
 #include <app/startup/messagingside.h>
 #include <platform/os/terminationrequest.h>
@@ -14,11 +15,8 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLibraryInfo>
-#include <QLoggingCategory>
 #include <QTimer>
 #include <QTranslator>
-
-Q_LOGGING_CATEGORY(lcStartup, "orv.app.startup")
 
 namespace {
 QApplication *g_application = nullptr;

@@ -1,5 +1,6 @@
 #include <apps/search/csearchcontrollerpanle.h>
 
+#include <apps/logcategories.h>
 #include <apps/search/csearchpagewidget.h>
 #include <apps/search/csearchtippanel.h>
 #include <widgets/csearchlineedit.h>
@@ -142,7 +143,7 @@ void CSearchControllerPanle::handleCapturedWindow(QWidget *target)
 bool CSearchControllerPanle::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowDeactivate && isOpen()) {
-        qDebug() << "QEvent::WindowDeactivate\n";
+        qCDebug(lcSearch) << "QEvent::WindowDeactivate\n";
         closeSearch();
     }
     return QWidget::event(event);

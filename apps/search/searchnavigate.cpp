@@ -1,6 +1,7 @@
 #include <apps/search/searchnavigate.h>
 
 #include <app/mainwindow/cmainwindow.h>
+#include <apps/logcategories.h>
 #include <core/cnavigatemanager.h>
 #include <core/records/pickerrecords.h>
 #include <core/records/readerutil.h>
@@ -117,7 +118,7 @@ bool isOwnAnswer(const QVariantMap &askedTag, const QVariant &answerTag)
 bool entryAllowed(const QVariantMap &reply)
 {
     if (!IsResponseOk(reply)) {
-        qDebug() << "进入项目的查询失败";
+        qCDebug(lcSearch) << "进入项目的查询失败";
         return false;
     }
     const QVariantMap data = readerutil::toObject(reply.value(QStringLiteral("data")));

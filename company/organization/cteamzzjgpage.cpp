@@ -1,5 +1,6 @@
 #include <company/organization/cteamzzjgpage.h>
 
+#include <company/logcategories.h>
 #include <company/organization/ccreatedepartmentwidget.h>
 #include <company/organization/cdepartmentsettingwidget.h>
 #include <company/organization/cdepartmentwidget.h>
@@ -202,7 +203,7 @@ void CTeamZZJGPage::activate()
 
 void CTeamZZJGPage::setTeamId(qint64 id)
 {
-    qDebug() << "clicked 007:" << QDateTime::currentMSecsSinceEpoch();
+    qCDebug(lcOrganization) << "clicked 007:" << QDateTime::currentMSecsSinceEpoch();
     if (id == teamId)
         return;
     teamId = id;

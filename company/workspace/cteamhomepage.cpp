@@ -1,6 +1,7 @@
 #include "ui_cteamhomepage.h"
 #include <company/workspace/cteamhomepage.h>
 
+#include <company/logcategories.h>
 #include <company/workspace/ccreateteamwidget.h>
 #include <company/workspace/cteamitem.h>
 #include <widgets/lazyrowwidgets.h>
@@ -106,7 +107,7 @@ void CTeamHomePage::onBtnCreateClicked()
 
 void CTeamHomePage::onItemClicked(QListWidgetItem *item)
 {
-    qDebug() << "clicked 001:" << QDateTime::currentMSecsSinceEpoch();
+    qCDebug(lcWorkspace) << "clicked 001:" << QDateTime::currentMSecsSinceEpoch();
     emit signal_goteamclicked(item->data(kIdRole).toLongLong());
 }
 

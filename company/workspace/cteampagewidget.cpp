@@ -2,6 +2,7 @@
 #include <company/workspace/cteampagewidget.h>
 
 #include <app/mainwindow/cmainpageregistry.h>
+#include <company/logcategories.h>
 #include <company/workspace/cteamhomepage.h>
 #include <company/workspace/cteamworktablepage.h>
 #include <company/workspace/cteamworktableproxypage.h>
@@ -140,7 +141,7 @@ void CTeamPageWidget::showPage(int index)
 
 void CTeamPageWidget::showTeam(qint64 teamId)
 {
-    qDebug() << "clicked 003:" << QDateTime::currentMSecsSinceEpoch();
+    qCDebug(lcWorkspace) << "clicked 003:" << QDateTime::currentMSecsSinceEpoch();
     setCurrentTeam(teamId);
     if (ui->stackedWidget->count() > 1 && ui->stackedWidget->currentIndex() != 1)
         ui->stackedWidget->setCurrentIndex(1);
@@ -149,7 +150,7 @@ void CTeamPageWidget::showTeam(qint64 teamId)
 
 void CTeamPageWidget::onGoTeamClicked(qint64 teamId)
 {
-    qDebug() << "clicked 002:" << QDateTime::currentMSecsSinceEpoch();
+    qCDebug(lcWorkspace) << "clicked 002:" << QDateTime::currentMSecsSinceEpoch();
     showTeam(teamId);
 }
 

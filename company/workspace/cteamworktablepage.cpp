@@ -3,6 +3,7 @@
 
 #include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
+#include <company/logcategories.h>
 #include <company/workspace/ccreateteamwidget.h>
 #include <company/workspace/ctdsettingselectwidget.h>
 #include <company/workspace/cteampagewidget.h>
@@ -92,7 +93,7 @@ QStackedWidget *CTeamWorkTablePage::pageStack() const
 
 void CTeamWorkTablePage::setTeam(qint64 teamId)
 {
-    qDebug() << "clicked 004:" << QDateTime::currentMSecsSinceEpoch();
+    qCDebug(lcWorkspace) << "clicked 004:" << QDateTime::currentMSecsSinceEpoch();
     CTeamManager *teams = CTeamManager::instance();
     if (teamId == workTeamId) {
         teams->GetGsDetail(teamId);

@@ -7,6 +7,7 @@
 #include <data/businessrequest.h>
 #include <data/capprovalmanager.h>
 #include <data/cusermanager.h>
+#include <projects/logcategories.h>
 #include <projects/pages/ctbgsitemwidget.h>
 #include <widgets/ctools.h>
 
@@ -117,7 +118,7 @@ void CTBGSWidget::onResponseGetMonthApproval(qint64 id)
 void CTBGSWidget::onResponseGetTdxmRgsList(const QVariant &tag, const QVariantMap &reply)
 {
     if (!IsResponseOk(reply)) {
-        qDebug() << "获取项目文档接口调用失败!";
+        qCDebug(lcProjectPages) << "获取项目文档接口调用失败!";
         return;
     }
     if (CApprovalManager::pageTagOwner(tag) != m_ownerId

@@ -3,6 +3,7 @@
 #include "backstagecards.h"
 #include "ui_cbackstageitem.h"
 
+#include <app/logcategories.h>
 #include <data/cofficehelper.h>
 
 #include <QDebug>
@@ -42,7 +43,7 @@ bool CBackstageItem::eventFilter(QObject *watched, QEvent *event)
         if (backstage::isWebAddress(m_address))
             openWebUrl(m_address);
         else
-            qWarning() << "back-office card: not a web address, not opened:" << m_address;
+            qCWarning(lcMainWindow) << "back-office card: not a web address, not opened:" << m_address;
     }
     return QWidget::eventFilter(watched, event);
 }

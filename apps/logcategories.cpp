@@ -1,0 +1,3 @@
+#include <apps/logcategories.h>
+
+Q_LOGGING_CATEGORY(lcSearch, "orv.apps.search")

@@ -1,0 +1,4 @@
+#include <company/logcategories.h>
+
+Q_LOGGING_CATEGORY(lcWorkspace, "orv.company.workspace")
+Q_LOGGING_CATEGORY(lcOrganization, "orv.company.organization")

@@ -1,0 +1,8 @@
+// The log categories of the company pages, one per area, so that one area's
+// debug lines can be turned on alone (QT_LOGGING_RULES="orv.company.workspace.debug=true").
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcWorkspace) // orv.company.workspace: the company's home, work table and pages
+Q_DECLARE_LOGGING_CATEGORY(lcOrganization) // orv.company.organization: the organisation chart

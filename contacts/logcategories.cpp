@@ -1,0 +1,3 @@
+#include <contacts/logcategories.h>
+
+Q_LOGGING_CATEGORY(lcContacts, "orv.contacts")

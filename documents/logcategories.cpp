@@ -1,0 +1,4 @@
+#include <documents/logcategories.h>
+
+Q_LOGGING_CATEGORY(lcCloudFileSelect, "orv.documents.cloudfileselect")
+Q_LOGGING_CATEGORY(lcCopyTip, "orv.documents.copytip")

@@ -1,0 +1,3 @@
+#include <webwidgets/logcategories.h>
+
+Q_LOGGING_CATEGORY(lcWebWidgets, "orv.webwidgets")
