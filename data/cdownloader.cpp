@@ -5,6 +5,7 @@
 #include <core/cjsonhelper.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/serviceurls.h>
 #include <data/cusermanager.h>
 #include <data/logcategories.h>
@@ -95,28 +96,37 @@ KindRequest requestOf(CDownLoader::Kind kind, bool isArcId, const QVariantMap &p
     return {};
 }
 
+QMutex g_creationLock;
+CDownLoader *g_worker = nullptr;
 } // namespace
 
 CDownLoader *CDownLoader::instance()
 {
-    static QMutex creationLock;
-    static CDownLoader *worker = nullptr;
-    QMutexLocker locker(&creationLock);
-    if (!worker) {
-        worker = new CDownLoader(
+    QMutexLocker locker(&g_creationLock);
+    if (!g_worker) {
+        g_worker = new CDownLoader(
             CWebService::instance(), CDownLoadFileDB::instance(), CDownLoadParamDB::instance());
         auto *thread = new QThread;
         thread->setObjectName(QStringLiteral("Downloader"));
-        worker->moveToThread(thread);
+        g_worker->moveToThread(thread);
         QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-        QObject::connect(CWebService::instance(), &CWebService::signal_response_downloaddocment, worker,
+        QObject::connect(CWebService::instance(), &CWebService::signal_response_downloaddocment, g_worker,
             &CDownLoader::onResponseDownLoadDoc);
-        QObject::connect(CWebService::instance(), &CWebService::signal_response_downloadexception, worker,
+        QObject::connect(CWebService::instance(), &CWebService::signal_response_downloadexception, g_worker,
             &CDownLoader::onResponseDownLoadException);
-        CWebService::instance()->setDownloadSink(worker);
+        CWebService::instance()->setDownloadSink(g_worker);
         thread->start(QThread::InheritPriority);
+        // Nothing to reset: a queue left behind belongs to its caller.
+        processobjects::join("CDownLoader", {}, [] {
+            CDownLoader *doomed = nullptr;
+            {
+                QMutexLocker locker(&g_creationLock);
+                std::swap(doomed, g_worker);
+            }
+            processobjects::deleteWithThread(doomed);
+        });
     }
-    return worker;
+    return g_worker;
 }
 
 CDownLoader::CDownLoader(CWebService *service, CDownLoadFileDB *files, CDownLoadParamDB *params)

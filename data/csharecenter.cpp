@@ -26,19 +26,24 @@ QString num(qint64 value)
 
 CShareCenter *CShareCenter::instance()
 {
-    static CShareCenter *centre = [] {
-        auto *c = new CShareCenter;
+    static CShareCenter *centre = nullptr;
+    if (!centre) {
+        centre = new CShareCenter;
         auto *thread = new QThread;
         thread->setObjectName(QStringLiteral("ShareCenter"));
-        c->moveToThread(thread);
+        centre->moveToThread(thread);
         QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
         thread->start(QThread::InheritPriority);
-        c->init();
-        // Back to an empty cache for a new login (and between tests); the
-        // centre itself lives until the program ends.
-        processobjects::join("CShareCenter", [c] { c->clearCaches(); }, {});
-        return c;
-    }();
+        centre->init();
+        // Back to an empty cache for a new login (and between tests); ended
+        // with its thread at quit.
+        processobjects::join(
+            "CShareCenter", [] { centre->clearCaches(); },
+            [] {
+                processobjects::deleteWithThread(centre);
+                centre = nullptr;
+            });
+    }
     return centre;
 }
 

@@ -25,6 +25,8 @@ class CShareCenter : public QObject
 {
     Q_OBJECT
 public:
+    // The process-wide centre with its thread, made on first use (GUI
+    // thread); it joins the process-wide objects.
     static CShareCenter *instance();
 
     void createShareLink(const QVariant &request);

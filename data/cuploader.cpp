@@ -3,6 +3,7 @@
 #include <core/cuserdata.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
+#include <core/processobjects.h>
 #include <core/records/documentrecords.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
@@ -43,14 +44,28 @@ void CUpLoader::setProgressFunction(ProgressFunction function)
 
 CUpLoader *CUpLoader::instance()
 {
-    static CUpLoader *worker = new CUpLoader;
+    static CUpLoader *worker = nullptr;
+    if (!worker) {
+        worker = new CUpLoader;
+        processobjects::join("CUpLoader", {}, [] {
+            delete worker;
+            worker = nullptr;
+        });
+    }
     return worker;
+}
+
+CUpLoader::~CUpLoader()
+{
+    // The packer may be inside a zip: let it finish that one, then go.
+    m_packer->stop();
+    m_packer->wait();
+    delete m_packer;
 }
 
 CUpLoader::CUpLoader()
     : m_packer(new CCompresser)
 {
-    connect(m_packer, &QThread::finished, m_packer, &QObject::deleteLater);
     m_packer->start(QThread::InheritPriority);
     CWebService *service = CWebService::instance();
     connect(

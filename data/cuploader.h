@@ -33,7 +33,10 @@ public:
     static void setSendUploadedFunction(SendUploadedFunction function);
     static void setProgressFunction(ProgressFunction function);
 
+    // The process-wide uploader (GUI thread) with its packing thread, made
+    // on first use; it joins the process-wide objects.
     static CUpLoader *instance();
+    ~CUpLoader() override;
 
     // A non-zero handle queues the path; a zero handle cancels the upload of
     // that key, running or waiting.

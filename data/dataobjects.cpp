@@ -7,6 +7,7 @@
 #include <data/ccrmmanager.h>
 #include <data/cdepartmentmanager.h>
 #include <data/cdocumentcenter.h>
+#include <data/cdownloader.h>
 #include <data/cemailmanager.h>
 #include <data/cexpensemanager.h>
 #include <data/cmessagedb.h>
@@ -14,7 +15,9 @@
 #include <data/cprojectmanager.h>
 #include <data/csearchmanager.h>
 #include <data/csessionmanager.h>
+#include <data/csharecenter.h>
 #include <data/cteammanager.h>
+#include <data/cuploader.h>
 #include <data/cusermanager.h>
 #include <data/cxmmbmanager.h>
 #include <data/cxsglmanager.h>
@@ -47,6 +50,11 @@ const std::vector<std::pair<QString, Maker>> &objects()
         {QStringLiteral("CSessionManager"), [] { CSessionManager::instance(); }},
         {QStringLiteral("CSearchManager"), [] { CSearchManager::instance(); }},
         {QStringLiteral("CDocumentCenter"), [] { CDocumentCenter::instance(); }},
+        // The transfers and share links: after the user, whose token their
+        // requests carry, and the document hub, whose documents they move.
+        {QStringLiteral("CShareCenter"), [] { CShareCenter::instance(); }},
+        {QStringLiteral("CDownLoader"), [] { CDownLoader::instance(); }},
+        {QStringLiteral("CUpLoader"), [] { CUpLoader::instance(); }},
         {QStringLiteral("CApprovalManager"), [] { CApprovalManager::instance(); }},
         {QStringLiteral("CExpenseManager"), [] { CExpenseManager::instance(); }},
         {QStringLiteral("CCrmManager"), [] { CCrmManager::instance(); }},

@@ -1,11 +1,13 @@
 #include "qtclient.h"
 
+#include <app/logcategories.h>
 #include <app/login/cloginwidget.h>
 #include <core/cconfigmanager.h>
+#include <core/processobjects.h>
+#include <data/dataobjects.h>
 #include <platform/os/singleinstance.h>
 #include <widgets/showwidgetbyname.h>
 
-#include <app/logcategories.h>
 #include <app/startup/mainthread.h>
 #include <app/startup/messagingside.h>
 #include <platform/os/terminationrequest.h>
@@ -90,11 +92,17 @@ int runQtClient()
         QCoreApplication::exit(0);
         QuitIM(false);
     });
+    // The web service and the managers in their declared order, so that none
+    // is first made half-way through a page's constructor on some later click.
+    dataobjects::createAll();
     int result = 0;
     {
         CQtClientSession session;
         QTimer::singleShot(0, [] { qCInfo(lcStartup) << "login window shown"; });
         result = QApplication::exec();
     }
+    // The windows are gone: end the managers and quit their threads, the
+    // last made first, while Qt's own objects still stand.
+    processobjects::shutdown();
     return result;
 }
