@@ -76,6 +76,7 @@ CApprovalManager *CApprovalManager::instance()
 void CApprovalManager::connectSignals()
 {
     CWebService *s = CWebService::instance();
+    datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Approvals));
     connect(s, &CWebService::signal_response_findMyInitiateApproval, this,
         &CApprovalManager::onResponseFindMyInitiateApproval);
     connect(

@@ -45,6 +45,7 @@ CChatGroupManager::CChatGroupManager()
     m_reloadTimer->setSingleShot(true);
     connect(m_reloadTimer, &QTimer::timeout, this, &CChatGroupManager::onTimerGetTlz);
     CWebService *service = CWebService::instance();
+    datarequest::forwardFailures(this, methodTypesOf(MethodGroup::ChatGroups));
     connect(service, &CWebService::signal_response_getchatgroups, this,
         &CChatGroupManager::onResponseGetChatGroups);
     connect(service, &CWebService::signal_response_quitchatgroups, this,

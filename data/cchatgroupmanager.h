@@ -88,6 +88,9 @@ public:
     void resetForTesting();
 
 signals:
+    // A request of this manager got no answer (network failure, time-out):
+    // its kind, the caller's tag and the network error code.
+    void signal_request_failed(int type, const QVariant &tag, int code);
     void signal_response_addchatgroup(qint64 id);
     void signal_response_removechatgroup(qint64 id, const QString &text);
     void signal_response_getchatgroups();

@@ -72,6 +72,7 @@ CCrmManager::CCrmManager()
 void CCrmManager::connectSignals()
 {
     CWebService *s = CWebService::instance();
+    datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Crm));
     connect(s, &CWebService::signal_addIndustry, this, &CCrmManager::onResponseAddIndustry);
     connect(s, &CWebService::signal_deleteIndustry, this, &CCrmManager::onResponseDeleteIndustry);
     connect(s, &CWebService::signal_findIndustryList, this, &CCrmManager::onResponseFindIndustryList);

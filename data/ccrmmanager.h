@@ -83,6 +83,9 @@ public:
     void resetForTesting();
 
 signals:
+    // A request of this manager got no answer (network failure, time-out):
+    // its kind, the caller's tag and the network error code.
+    void signal_request_failed(int type, const QVariant &tag, int code);
     void signal_addindustry(const TaskIndustryBean &bean);
     void signal_updateIndustry(const TaskIndustryBean &bean);
     void signal_findCustomerInfo(const TaskCustomerBean &bean);

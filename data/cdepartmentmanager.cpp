@@ -98,18 +98,7 @@ void CDepartmentManager::connectSignals()
     connect(service, &W::signal_response_systemchecking, this, &M::onResponseSystemChecking);
     connect(service, &W::signal_editAdminGroup, this, &M::onResponseEditAdminGroup);
     connect(service, &W::signal_getTaskMembers, this, &M::onResponseFindTaskMember);
-    datarequest::forwardFailures(this,
-        {MethodType_AddDepartmentMember, MethodType_CreateDepartment, MethodType_DeleteDepartment,
-            MethodType_DeleteDepartmentMember, MethodType_EditAdminGroup, MethodType_FindDefaultTaskTeam,
-            MethodType_FindTeamAttendance, MethodType_GetBmcyList, MethodType_GetDepartmentList,
-            MethodType_GetGsxmBmList, MethodType_GetGsxmBmXmList, MethodType_GetGzdtCyxmList,
-            MethodType_GetGzdtGzpjList, MethodType_GetGzdtXmtj, MethodType_GetKqtjList,
-            MethodType_GetTaskMembers, MethodType_GetTdGstjList, MethodType_GetTdZpxm, MethodType_GetTdcyGstj,
-            MethodType_GetTdcyxmGstj, MethodType_GetTdxmList, MethodType_GetTdxmRwwcl, MethodType_GetTdxmWcd,
-            MethodType_GetTdxmcyGsList, MethodType_GetTdxmgkList, MethodType_GetTdxmgkXmstj,
-            MethodType_GetTeamInviteLink, MethodType_GetXmJdList, MethodType_GetZdzqTdxmTjList,
-            MethodType_RenameDepartment, MethodType_ResetTeamInviteLink, MethodType_SYSTEM_CHECKING,
-            MethodType_UpdateBmfzr, MethodType_UpdateDepartmentMember});
+    datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Departments));
 }
 
 void CDepartmentManager::resetForTesting()

@@ -61,6 +61,7 @@ CDocumentCenter::~CDocumentCenter()
 void CDocumentCenter::connectService()
 {
     CWebService *s = CWebService::instance();
+    datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Documents));
     connect(s, &CWebService::signal_response_getdocumentcenter, this,
         &CDocumentCenter::onResponseGetDocumentCenter);
     connect(s, &CWebService::signal_response_getprojectdoc, this, &CDocumentCenter::onResponseGetProjectDoc);

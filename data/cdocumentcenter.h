@@ -145,6 +145,9 @@ public:
     void resetForTesting();
 
 signals:
+    // A request of this manager got no answer (network failure, time-out):
+    // its kind, the caller's tag and the network error code.
+    void signal_request_failed(int type, const QVariant &tag, int code);
     void signal_response_getdocumentcenter();
     void signal_response_getdocument(qlonglong folderId);
     void signal_response_deletedocument(qlonglong folderId);

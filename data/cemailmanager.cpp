@@ -63,6 +63,7 @@ CEmailManager *CEmailManager::instance()
 CEmailManager::CEmailManager()
 {
     CWebService *service = CWebService::instance();
+    datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Email));
     connect(service, &CWebService::signal_response_sendemail, this, &CEmailManager::onResponseSendEmail);
     connect(service, &CWebService::signal_response_getemailsetting, this,
         &CEmailManager::onResponseGetEmailSetting);

@@ -63,6 +63,7 @@ CExpenseManager::CExpenseManager()
 void CExpenseManager::connectSignals()
 {
     CWebService *s = CWebService::instance();
+    datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Expenses));
     connect(s, &CWebService::signal_response_tasktrialmember, this,
         &CExpenseManager::onResponseGetTaskTrialMember);
     connect(s, &CWebService::signal_response_edittrialmember, this,

@@ -71,6 +71,7 @@ CMessageDB *CMessageDB::instance()
 void CMessageDB::init()
 {
     CWebService *service = CWebService::instance();
+    datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Messages));
     connect(service, &CWebService::signal_response_getprojectmessage, this,
         &CMessageDB::onResponseGetProjectMessage);
     connect(

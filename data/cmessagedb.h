@@ -91,6 +91,9 @@ public:
     void resetForTesting();
 
 signals:
+    // A request of this manager got no answer (network failure, time-out):
+    // its kind, the caller's tag and the network error code.
+    void signal_request_failed(int type, const QVariant &tag, int code);
     void signal_getfriendrequestmessage();
     void signal_getprojectmessage();
     void signal_getsharemessage();

@@ -80,6 +80,7 @@ CProjectManager *CProjectManager::instance()
 void CProjectManager::connectSignals()
 {
     CWebService *s = CWebService::instance();
+    datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Projects));
     connect(s, &CWebService::signal_response_getprojects, this, &CProjectManager::onResponseGetProjects);
     connect(s, &CWebService::signal_response_getgsxms, this, &CProjectManager::onResponseGetGsXms);
     connect(s, &CWebService::signal_response_getzdgsxms, this, &CProjectManager::onResponseGetZdGsXms);

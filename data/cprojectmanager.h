@@ -144,6 +144,9 @@ public:
     void resetForTesting();
 
 signals:
+    // A request of this manager got no answer (network failure, time-out):
+    // its kind, the caller's tag and the network error code.
+    void signal_request_failed(int type, const QVariant &tag, int code);
     void signal_response_addproject(qlonglong id);
     void signal_response_addgsxm(qlonglong companyId);
     void signal_response_removeproject(qlonglong id, const QString &title);

@@ -67,6 +67,7 @@ CSearchManager *CSearchManager::instance()
 CSearchManager::CSearchManager()
 {
     CWebService *service = CWebService::instance();
+    datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Search));
     connect(service, &CWebService::signal_response_searchyss, this, &CSearchManager::onResponseSearchYss);
     connect(
         service, &CWebService::signal_response_searchqjppsl, this, &CSearchManager::onResponseSearchQjPpsl);

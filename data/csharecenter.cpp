@@ -61,6 +61,7 @@ void CShareCenter::init()
     // The cancel answer carries its ids to the pages on the GUI thread.
     qRegisterMetaType<QList<qint64>>("QList<qint64>");
     CWebService *service = CWebService::instance();
+    datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Shares));
     connect(service, &CWebService::signal_response_createsharelink, this,
         &CShareCenter::onResponseCreateShareLink);
     connect(service, &CWebService::signal_response_getsharelinklist, this,

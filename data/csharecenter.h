@@ -60,6 +60,9 @@ public slots:
     void onResponseUpdateShareLink(const QVariant &tag, const QVariantMap &data);
 
 signals:
+    // A request of this manager got no answer (network failure, time-out):
+    // its kind, the caller's tag and the network error code.
+    void signal_request_failed(int type, const QVariant &tag, int code);
     void signal_response_getsharelinklist();
     void signal_response_getsharedoc(qint64 id);
     void signal_response_createsharelink(qint64 id);

@@ -49,6 +49,7 @@ CTeamManager *CTeamManager::instance()
 void CTeamManager::connectSignals()
 {
     CWebService *service = CWebService::instance();
+    datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Teams));
     connect(service, &CWebService::signal_response_getteams, this, &CTeamManager::onResponseGetProjects);
     connect(service, &CWebService::signal_response_getgsdetail, this, &CTeamManager::onResponseGetGsDetail);
     connect(service, &CWebService::signal_response_createteam, this, &CTeamManager::onResponseCreateProject);

@@ -53,6 +53,7 @@ CUserManager::CUserManager()
 void CUserManager::connectSignals()
 {
     CWebService *service = CWebService::instance();
+    datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Users));
     connect(service, &CWebService::signal_response_getuserinfo, this, &CUserManager::onResponseGetUserInfo);
     connect(service, &CWebService::signal_response_getcontacts, this, &CUserManager::onResponseGetContacts);
     connect(service, &CWebService::signal_response_getgroupmembers, this,

@@ -131,6 +131,9 @@ public:
     void resetForTesting();
 
 signals:
+    // A request of this manager got no answer (network failure, time-out):
+    // its kind, the caller's tag and the network error code.
+    void signal_request_failed(int type, const QVariant &tag, int code);
     void signal_response_getcontacts();
     void signal_response_getuserinfo();
     void signal_response_getpersoninfo(qlonglong personId);

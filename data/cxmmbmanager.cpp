@@ -69,6 +69,7 @@ CXmmbManager *CXmmbManager::instance()
 void CXmmbManager::connectSignals()
 {
     CWebService *s = CWebService::instance();
+    datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Templates));
     connect(s, &CWebService::signal_response_addxmmbclass, this, &CXmmbManager::onResponseAddXmmbClass);
     connect(s, &CWebService::signal_response_editxmmbclass, this, &CXmmbManager::onResponseEditXmmbClass);
     connect(s, &CWebService::signal_response_deletexmmbclass, this, &CXmmbManager::onResponseDeleteXmmbClass);

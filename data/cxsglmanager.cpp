@@ -58,6 +58,7 @@ CXsglManager::CXsglManager()
 void CXsglManager::connectSignals()
 {
     CWebService *s = CWebService::instance();
+    datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Sales));
     connect(s, &CWebService::signal_response_getxszykhxxlist, this, &CXsglManager::onResponseGetXszyKhxxList);
     connect(s, &CWebService::signal_response_getxsglrole, this, &CXsglManager::onResponseGetXsglRole);
     connect(s, &CWebService::signal_response_getxsglzrrlist, this, &CXsglManager::onResponseGetXsglZrrList);
@@ -84,7 +85,6 @@ void CXsglManager::connectSignals()
     connect(s, &CWebService::signal_response_getxsgldspcountlist, this,
         &CXsglManager::onResponseGetXsglDspCountList);
     connect(s, &CWebService::signal_response_bjqxkhgjjl, this, &CXsglManager::onResponseBjqxKhGjjl);
-    datarequest::forwardFailures(this, {MethodType_GetXszyKhxxList});
     connect(this, &CXsglManager::signal_request_failed, this, &CXsglManager::onCustomerListFailed);
 }
 
