@@ -1,5 +1,7 @@
 #include <core/processobjects.h>
 
+#include <core/orderedinvoke.h>
+
 #include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
@@ -97,7 +99,7 @@ void deleteWithThread(QObject *object)
     if (thread == QThread::currentThread() || !thread || !thread->isRunning()) {
         delete object;
     } else {
-        QMetaObject::invokeMethod(
+        orderedinvoke::invoke(
             object, [object] { delete object; }, Qt::BlockingQueuedConnection);
     }
     // Never the GUI thread: only a thread the object was given for itself.

@@ -1,6 +1,7 @@
 #include <data/hostcallbacks.h>
 
 #include <core/cjsonhelper.h>
+#include <core/orderedinvoke.h>
 #include <core/records/readerutil.h>
 #include <data/cmessagemanager.h>
 #include <data/csessionmanager.h>
@@ -41,7 +42,7 @@ void onGui(Fn fn)
     if (onGuiThread())
         fn();
     else
-        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+        orderedinvoke::invoke(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
 }
 
 // As onGui, waiting for the result when called from another thread.
@@ -51,7 +52,7 @@ Result onGuiWaiting(Fn fn)
     if (onGuiThread())
         return fn();
     Result result {};
-    QMetaObject::invokeMethod(
+    orderedinvoke::invoke(
         QCoreApplication::instance(), [&result, &fn] { result = fn(); }, Qt::BlockingQueuedConnection);
     return result;
 }
