@@ -10,3 +10,4 @@ Q_DECLARE_LOGGING_CATEGORY(lcMainWindow) // orv.app.mainwindow: the main window 
 Q_DECLARE_LOGGING_CATEGORY(lcHome) // orv.app.home: the home page
 Q_DECLARE_LOGGING_CATEGORY(lcDialogs) // orv.app.dialogs: quick create and the main menu's dialogs
 Q_DECLARE_LOGGING_CATEGORY(lcImSdk) // orv.app.imsdk: the messaging kit's windows
+Q_DECLARE_LOGGING_CATEGORY(lcTray) // orv.app.tray: the tray icon and its navigator

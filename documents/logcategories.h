@@ -6,3 +6,4 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcCloudFileSelect) // orv.documents.cloudfileselect: the cloud-file chooser
 Q_DECLARE_LOGGING_CATEGORY(lcCopyTip) // orv.documents.copytip: the copy-to dialog
+Q_DECLARE_LOGGING_CATEGORY(lcUpload) // orv.documents.upload: the upload dialog

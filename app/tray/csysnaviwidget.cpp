@@ -3,6 +3,7 @@
 #include "itrayicon.h"
 #include "ui_csysnaviwidget.h"
 
+#include <app/logcategories.h>
 #include <app/mainwindow/csysnaviitem.h>
 #include <core/cconfigdb.h>
 #include <core/records/taskbo.h>
@@ -416,7 +417,7 @@ void CSysNaviWidget::relayout()
 
 void CSysNaviWidget::leaveEvent(QEvent *event)
 {
-    qDebug() << "leaveEvent";
+    qCDebug(lcTray) << "leaveEvent";
     hide();
     QWidget::leaveEvent(event);
 }

@@ -12,6 +12,7 @@
 #include <data/cuploader.h>
 #include <data/documenthelpers.h>
 #include <documents/docsavehelpers.h>
+#include <documents/logcategories.h>
 #include <projects/csummarymanager.h>
 #include <widgets/ctools.h>
 #include <widgets/cwarnwidget.h>
@@ -20,15 +21,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidgetItem>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QUuid>
 
 #include <cmath>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcUpload, "orv.documents.upload")
 
 constexpr int kRowHeight = 58;
 
