@@ -189,7 +189,11 @@ void TestProjectHome::ownerFilterRequests()
     for (const QString &path : paths)
         QVERIFY(!m_service.requestsTo(path).isEmpty());
     QVERIFY(servicetest::flushRequests(m_service));
-    QCOMPARE(servicetest::sentPaths(m_service), paths);
+    // The requests of one change are independent: their order is not kept.
+    QStringList sent = servicetest::sentPaths(m_service);
+    sent.sort();
+    paths.sort();
+    QCOMPARE(sent, paths);
     if (paths.contains(kProjectsPath))
         QCOMPARE(servicetest::headerText(m_service.requestsTo(kProjectsPath).at(0), "pageSize"),
             QStringLiteral("999"));
