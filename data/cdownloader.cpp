@@ -75,8 +75,8 @@ KindRequest requestOf(CDownLoader::Kind kind, bool isArcId, const QVariantMap &p
             QString(), true, false};
     case K::CustomerDiskExcel:
         // The company and the export's "type" name what the service exports.
-        return {true, g_url_saleService_downCustomerDiskExcel, {QStringLiteral("taskId"), QStringLiteral("type")},
-            QStringLiteral("ids"), true, false};
+        return {true, g_url_saleService_downCustomerDiskExcel,
+            {QStringLiteral("taskId"), QStringLiteral("type")}, QStringLiteral("ids"), true, false};
     case K::CustomerExcel:
         return {true, g_url_taskCRMService_downloadCustomerExcel, {QStringLiteral("taskId")},
             QStringLiteral("customerIds"), true, false};

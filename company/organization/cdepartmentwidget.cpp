@@ -2,9 +2,9 @@
 
 #include <company/organization/cdepartmentiteamwidget.h>
 #include <company/organization/cdpmemberitemwidget.h>
-#include <widgets/lazyrowwidgets.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
+#include <widgets/lazyrowwidgets.h>
 
 #include <QListWidget>
 #include <QScrollBar>

@@ -3,7 +3,6 @@
 #include <company/organization/cdptselectwidget.h>
 #include <company/organization/cselectpersonitemwidget.h>
 #include <company/organization/orgforms.h>
-#include <widgets/lazyrowwidgets.h>
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/records/taskbo.h>
@@ -14,6 +13,7 @@
 #include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/cwarnwidget.h>
+#include <widgets/lazyrowwidgets.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QCheckBox>

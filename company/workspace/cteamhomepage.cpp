@@ -4,10 +4,10 @@
 #include <company/logcategories.h>
 #include <company/workspace/ccreateteamwidget.h>
 #include <company/workspace/cteamitem.h>
-#include <widgets/lazyrowwidgets.h>
 #include <data/cdepartmentmanager.h>
 #include <data/cteammanager.h>
 #include <data/cxsglmanager.h>
+#include <widgets/lazyrowwidgets.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QDateTime>

@@ -2,8 +2,8 @@
 #include <company/workspace/cteamswitchwidget.h>
 
 #include <company/workspace/cteamworkitem.h>
-#include <widgets/lazyrowwidgets.h>
 #include <data/cteammanager.h>
+#include <widgets/lazyrowwidgets.h>
 
 #include <QPainter>
 #include <QPainterPath>

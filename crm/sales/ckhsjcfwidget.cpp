@@ -1,9 +1,9 @@
 #include <crm/sales/ckhsjcfwidget.h>
 
-#include <widgets/lazyrowwidgets.h>
 #include <core/records/readerutil.h>
 #include <crm/sales/ckhcfsjitemwidget.h>
 #include <crm/sales/salesdialog.h>
+#include <widgets/lazyrowwidgets.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
