@@ -1,0 +1,35 @@
+// Adding an expense category from a name box, as the category dialog and the
+// picker's popup both do: the name is trimmed, an empty one is ignored (the
+// box keeps it), a name the project already uses for that kind is refused
+// with "分类名称重复", any other is sent. The success tip waits for the
+// service: "添加费用类型成功" when it accepted, its own message when it
+// refused. The box is cleared whenever the name was checked.
+//
+// GUI thread only.
+#pragma once
+
+#include <QObject>
+#include <QVariant>
+#include <QVariantMap>
+
+class QLineEdit;
+
+// The service's message of a refused reply, or the fallback when it has none
+// (or no reply came).
+QString refusalText(const QVariantMap &reply, const QString &fallback);
+
+class CategoryAdder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CategoryAdder(QObject *parent);
+
+    // kind: 1 expenditure, 2 income.
+    void addFrom(QLineEdit *box, qint64 projectId, int kind);
+
+private:
+    void onReply(const QVariant &tag, const QVariantMap &reply);
+
+    // Requests of this adder not yet answered, by project id.
+    QMap<qint64, int> m_pending;
+};

@@ -1,0 +1,161 @@
+#include <finance/bookkeeping/cxzflwidget.h>
+
+#include <data/cexpensemanager.h>
+#include <finance/bookkeeping/categoryadder.h>
+#include <finance/bookkeeping/categorylist.h>
+#include <widgets/clistwidget.h>
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kContractKind = 2;
+constexpr int kRowHeight = 50;
+
+} // namespace
+
+CXzflWidget::CXzflWidget(QWidget *parent)
+    : QWidget(parent)
+    , m_adder(new CategoryAdder(this))
+{
+    setObjectName(QStringLiteral("CXzflWidget"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+        | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(320, 340);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *background = new QWidget(this);
+    background->setObjectName(QStringLiteral("bkwidget"));
+    layout->addWidget(background);
+    auto *frame = new QVBoxLayout(background);
+    frame->setContentsMargins(3, 3, 3, 3);
+    frame->setSpacing(0);
+    auto *inner = new QWidget(background);
+    inner->setObjectName(QStringLiteral("innerWidget"));
+    inner->setMinimumHeight(100);
+    inner->setAttribute(Qt::WA_StyledBackground);
+    inner->setStyleSheet(QStringLiteral("QWidget#innerWidget{background:#ffffff;}"));
+    frame->addWidget(inner);
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *addRow = new QWidget(inner);
+    addRow->setObjectName(QStringLiteral("xzwidget"));
+    auto *addLayout = new QHBoxLayout(addRow);
+    addLayout->setContentsMargins(20, 30, 20, 0);
+    addLayout->setSpacing(0);
+    m_nameBox = new QLineEdit(addRow);
+    m_nameBox->setObjectName(QStringLiteral("flmcLineEdit"));
+    m_nameBox->setMinimumHeight(38);
+    m_nameBox->setMaxLength(10);
+    m_nameBox->setPlaceholderText(QStringLiteral("请输入新增的分类名称"));
+    m_nameBox->setStyleSheet(QStringLiteral(
+        "QLineEdit{background:#ffffff;border:1px solid #dbdbdb;color:#aaaaaa;font:14px \"微软雅黑\";"
+        "padding-left:6px;}QLineEdit:hover{border:1px solid #73bbff;}"));
+    auto *save = new QPushButton(QStringLiteral("保存"), addRow);
+    save->setObjectName(QStringLiteral("saveButton"));
+    save->setMinimumSize(90, 40);
+    save->setCursor(Qt::PointingHandCursor);
+    save->setStyleSheet(QStringLiteral(
+        "QPushButton{background:#409cf2;border:1px solid #409cf2;color:#ffffff;font:14px \"微软雅黑\";}"
+        "QPushButton:hover{background:#73bbff;border:1px solid #73bbff;}"));
+    addLayout->addWidget(m_nameBox);
+    addLayout->addWidget(save);
+    column->addWidget(addRow);
+
+    m_list = new CListWidget(inner);
+    m_list->setObjectName(QStringLiteral("listWidget"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setStyleSheet(QStringLiteral("QListWidget{border:none;}") + slimScrollBarStyle(Qt::Vertical));
+    column->addWidget(m_list, 1);
+
+    connect(m_list, &QListWidget::itemClicked, this, &CXzflWidget::on_listWidget_itemClicked);
+    connect(save, &QPushButton::clicked, this, &CXzflWidget::onBtnSaveClicked);
+    connect(m_nameBox, &QLineEdit::returnPressed, this, &CXzflWidget::onBtnSaveClicked);
+    connect(CExpenseManager::instance(), &CExpenseManager::signal_gettdfylxlist, this,
+        &CXzflWidget::onResponseGetTdFylxList);
+    CCapturerManager::instance()->addHandler(this);
+}
+
+CXzflWidget::~CXzflWidget()
+{
+    CCapturerManager::instance()->removeHandler(this);
+}
+
+void CXzflWidget::setKind(int kind)
+{
+    if (kind == m_kind)
+        return;
+    m_kind = kind;
+    reloadList();
+}
+
+void CXzflWidget::reloadList()
+{
+    categorylist::sync(m_projectId, m_kind + 1, 1, kRowHeight, m_rows, m_list);
+}
+
+void CXzflWidget::handleCapturedWindow(QWidget *target)
+{
+    if (isHidden())
+        return;
+    if (target && target->window() == window())
+        return;
+    if (target && m_owner && (target == m_owner || m_owner->isAncestorOf(target)))
+        return;
+    hide();
+}
+
+void CXzflWidget::on_listWidget_itemClicked(QListWidgetItem *item)
+{
+    emit signal_itemselected(item->data(CListWidget::RecordIdRole).toLongLong());
+    hide();
+}
+
+void CXzflWidget::onBtnSaveClicked()
+{
+    m_adder->addFrom(m_nameBox, m_projectId, m_kind + 1);
+}
+
+void CXzflWidget::onResponseGetTdFylxList(qlonglong projectId)
+{
+    if (m_kind != kContractKind && projectId == m_projectId)
+        reloadList();
+}
+
+bool CXzflWidget::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowDeactivate)
+        hide();
+    return QWidget::event(event);
+}
+
+void CXzflWidget::focusOutEvent(QFocusEvent *event)
+{
+    hide();
+    QWidget::focusOutEvent(event);
+}
+
+void CXzflWidget::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(QRect(3, 3, width() - 6, height() - 6), Qt::white);
+    for (int i = 0; i < 3; ++i) {
+        QColor ring(0, 0, 0, static_cast<int>(90 - 40 * std::sqrt(double(i))));
+        painter.setPen(ring);
+        painter.drawRect(3 - i, 3 - i, width() - 6 + 2 * i, height() - 6 + 2 * i);
+    }
+    painter.end();
+    QWidget::paintEvent(event);
+}

@@ -1,0 +1,163 @@
+#include <finance/bookkeeping/czminfoitem.h>
+
+#include <core/formathelpers.h>
+#include <finance/bookkeeping/entrykinds.h>
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr int kLeftMargin = 30;
+constexpr int kCheckBoxWidth = 30;
+
+const char *const kColumnNames[] = {"typelabel", "cjzlabel", "sjlabel", "fytypelabel", "jelabel", "cyrlabel"};
+const char *const kHeaderTexts[] = {"类型", "创建者", "时间", "分类", "金额", "参与人"};
+
+const QString kRowStyle
+    = QStringLiteral("QWidget#widget{background:#ffffff;border:none;border-bottom:1px solid #ebecf0;}"
+                     "QWidget#widget:hover{background:rgba(248,248,248,1);}"
+                     "QLabel{font:14px \"微软雅黑\";color:#666666;background:transparent;border:none;}");
+const QString kHeaderStyle
+    = QStringLiteral("QWidget#widget{background:rgb(249,248,253);border:none;border-top:1px solid #dbdbdb;"
+                     "border-bottom:1px solid #d6d6d6;}"
+                     "QLabel{font:14px \"微软雅黑\";color:#333333;background:transparent;border:none;}");
+
+} // namespace
+
+CZmInfoItem::CZmInfoItem(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("widget"));
+    m_body->setAttribute(Qt::WA_StyledBackground);
+    m_body->setAttribute(Qt::WA_Hover);
+    m_body->setCursor(Qt::PointingHandCursor);
+    m_body->setStyleSheet(kRowStyle);
+    outer->addWidget(m_body);
+
+    auto *row = new QHBoxLayout(m_body);
+    row->setContentsMargins(kLeftMargin, 0, 0, 0);
+    row->setSpacing(0);
+    m_checkBox = new QCheckBox(m_body);
+    m_checkBox->setObjectName(QStringLiteral("checkBox"));
+    m_checkBox->setFixedSize(kCheckBoxWidth, 20);
+    m_checkBox->hide();
+    row->addWidget(m_checkBox);
+    for (int i = 0; i < 6; ++i) {
+        auto *label = new QLabel(m_body);
+        label->setObjectName(QLatin1String(kColumnNames[i]));
+        label->setText(QString::fromUtf8(kHeaderTexts[i]));
+        label->setToolTip(label->text());
+        row->addWidget(label);
+        m_labels.append(label);
+    }
+    row->addStretch();
+
+    m_body->installEventFilter(this);
+    connect(m_checkBox, &QCheckBox::clicked, this, &CZmInfoItem::signal_checkstatechanged);
+}
+
+void CZmInfoItem::setColumnText(int index, const QString &text)
+{
+    QLabel *label = m_labels.at(index - 1);
+    label->setToolTip(text);
+    label->setText(text);
+}
+
+void CZmInfoItem::setData(const AccountRecordBean &entry)
+{
+    m_entry = entry;
+    setColumnText(1, entrykinds::recordTypeName(entry.recordType));
+    setColumnText(2, entry.createName);
+    setColumnText(3, entry.accountDate.date().toString(QStringLiteral("yyyy-MM-dd")));
+    setColumnText(4, entry.consumptionName.isEmpty() ? QStringLiteral("--") : entry.consumptionName);
+    setColumnText(5, formatDouble(entry.accountMoney, 2));
+    QString names;
+    for (const QString &name : entry.participantNameList)
+        names += name + QLatin1Char(' ');
+    setColumnText(6, names);
+    m_labels.at(4)->setStyleSheet(
+        QStringLiteral("font:14px \"微软雅黑\";color:%1;background:transparent;border:none;")
+            .arg(entrykinds::amountColour(entry.recordType)));
+    relayoutColumns();
+}
+
+void CZmInfoItem::setHeaderMode()
+{
+    m_headerMode = true;
+    setFixedHeight(54);
+    m_body->setStyleSheet(kHeaderStyle);
+    m_body->setCursor(Qt::ArrowCursor);
+    for (int i = 0; i < 6; ++i)
+        setColumnText(i + 1, QString::fromUtf8(kHeaderTexts[i]));
+    relayoutColumns();
+}
+
+void CZmInfoItem::setCheckBoxVisible(bool visible)
+{
+    m_checkBox->setVisible(visible);
+    relayoutColumns();
+}
+
+void CZmInfoItem::setClickableCursor(bool clickable)
+{
+    m_body->setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void CZmInfoItem::setColumnVisible(int column, bool visible)
+{
+    if (column != 1)
+        return;
+    QLabel *kind = m_labels.first();
+    if (kind->isHidden() == !visible)
+        return;
+    kind->setVisible(visible);
+    m_visibleLabels += visible ? 1 : -1;
+    relayoutColumns();
+}
+
+void CZmInfoItem::relayoutColumns()
+{
+    int available = width() - kLeftMargin;
+    if (!m_checkBox->isHidden())
+        available -= kCheckBoxWidth;
+    const int unit = qMax(0, available) / (m_visibleLabels + 1);
+    for (QLabel *label : qAsConst(m_labels)) {
+        if (label->isHidden())
+            continue;
+        const int columnWidth = label == m_labels.last() ? 2 * unit : unit;
+        label->setFixedWidth(columnWidth);
+        if (!m_headerMode)
+            label->setText(label->fontMetrics().elidedText(label->toolTip(), Qt::ElideRight, columnWidth));
+    }
+}
+
+void CZmInfoItem::setSelected(bool selected, bool)
+{
+    m_checkBox->setChecked(selected);
+}
+
+bool CZmInfoItem::isSelected()
+{
+    return m_checkBox->isChecked();
+}
+
+bool CZmInfoItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_body && event->type() == QEvent::MouseButtonPress && !m_headerMode)
+        emit signal_zmxqclicked(m_entry.id);
+    return QWidget::eventFilter(watched, event);
+}
+
+void CZmInfoItem::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayoutColumns();
+}

@@ -1,0 +1,72 @@
+// CZmTableWidget: the bookkeeping entries of one project under a header row,
+// or the empty page when there are none. It never asks for the list: it
+// mirrors the entry cache of CExpenseManager whenever the manager reports a
+// list, a saved or a deleted entry of its project. Rows are kept by entry id
+// and refilled in place; they are ordered by entry date, then creation time,
+// newest first. Row widgets exist only for the rows in view and a few around
+// them, so the whole date range loads at once without paging. A burst of
+// reports costs one rebuild, done while the table is shown.
+//
+// GUI thread only.
+#pragma once
+
+#include <core/records/bookkeepingrecords.h>
+
+#include <QHash>
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+
+class CListWidget;
+class CProjectJzPage;
+class CZmInfoItem;
+class DeferredWork;
+class LazyRowWidgets;
+class QListWidgetItem;
+class QStackedWidget;
+
+class CZmTableWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CZmTableWidget(QWidget *parent = nullptr);
+
+    void setProjectId(qint64 id) { m_projectId = id; }
+    qint64 projectId() const { return m_projectId; }
+    // The tab that learns the loaded entries' date range.
+    void setPage(CProjectJzPage *page);
+
+    // Rebuilds now from the manager's cache.
+    void refreshRows();
+
+    // For tests and the bench.
+    CListWidget *listWidget() const { return m_list; }
+    CZmInfoItem *titleWidget() const { return m_title; }
+    CZmInfoItem *rowWidget(qint64 id) const;
+    QList<qint64> rowOrder() const;
+    bool emptyPageShown() const;
+    bool rebuildPending() const;
+    int rebuildCount() const { return m_rebuilds; }
+
+public slots:
+    void onResponseGetXmZmlist(qlonglong projectId);
+    void onResponseUpdateZminfo(qlonglong projectId, qlonglong entryId);
+    void onResponseDeleteZmjl(qlonglong projectId, qlonglong entryId);
+
+private:
+    void addRow(const AccountRecordBean &entry);
+    void updateRow(QListWidgetItem *item, const AccountRecordBean &entry);
+    void removeRow(qint64 id);
+    QWidget *makeRow(QListWidgetItem *item);
+
+    qint64 m_projectId = 0;
+    QPointer<CProjectJzPage> m_page;
+    CZmInfoItem *m_title;
+    QStackedWidget *m_stack;
+    CListWidget *m_list;
+    LazyRowWidgets *m_lazy;
+    DeferredWork *m_rebuild;
+    QMap<qint64, QListWidgetItem *> m_rows;
+    QHash<qint64, AccountRecordBean> m_entries;
+    int m_rebuilds = 0;
+};

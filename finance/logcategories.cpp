@@ -1,0 +1,3 @@
+#include <finance/logcategories.h>
+
+Q_LOGGING_CATEGORY(lcFinance, "orv.finance")
