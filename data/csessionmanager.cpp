@@ -46,9 +46,9 @@ void CSessionManager::fillItem(qint64, QVariantMap &) { }
 void CSessionManager::appendItems(QVariantList &) { }
 
 void CSessionManager::setRecentSessions(
-    const HostRecentSessionList &persons, const HostRecentSessionList &teams)
+    const RecentSessionRecordList &persons, const RecentSessionRecordList &teams)
 {
-    for (const HostRecentSession &session : persons) {
+    for (const RecentSessionRecord &session : persons) {
         SessionRecord record;
         record.id = session.id;
         record.type = 0;
@@ -56,44 +56,44 @@ void CSessionManager::setRecentSessions(
         record.text = fromUtf8(session.summary);
         m_sessions.insert(record.id, record);
     }
-    for (const HostRecentSession &session : teams) {
-        if (session.teamCategory == 0)
+    for (const RecentSessionRecord &session : teams) {
+        if (session.t_category == 0)
             continue;
         SessionRecord record;
         record.id = session.id;
-        record.type = teamType(session.teamCategory);
+        record.type = teamType(session.t_category);
         record.time = session.time;
         record.text = fromUtf8(session.summary);
-        record.name = fromUtf8(session.teamName);
-        record.category = session.teamCategory;
-        record.taskId = session.ownerId;
+        record.name = fromUtf8(session.team_name);
+        record.category = session.t_category;
+        record.taskId = session.task_id;
         m_sessions.insert(record.id, record);
     }
     m_listLoaded = true;
     emit signal_pushsessionlist();
 }
 
-void CSessionManager::updateSession(const HostRecentSession &session)
+void CSessionManager::updateSession(const RecentSessionRecord &session)
 {
     auto held = m_sessions.find(session.id);
     if (held != m_sessions.end()) {
         held->time = session.time;
         held->text = fromUtf8(session.summary);
-        held->category = session.teamCategory;
-        held->name = fromUtf8(session.teamName);
+        held->category = session.t_category;
+        held->name = fromUtf8(session.team_name);
     } else {
         SessionRecord record;
         record.id = session.id;
-        if (session.sessionType == 1) {
-            if (session.teamCategory == 0)
+        if (session.type == 1) {
+            if (session.t_category == 0)
                 return;
-            record.type = teamType(session.teamCategory);
-            record.category = session.teamCategory;
-            record.taskId = session.ownerId;
+            record.type = teamType(session.t_category);
+            record.category = session.t_category;
+            record.taskId = session.task_id;
         }
         record.time = session.time;
         record.text = fromUtf8(session.summary);
-        record.name = fromUtf8(session.teamName);
+        record.name = fromUtf8(session.team_name);
         m_sessions.insert(record.id, record);
     }
     m_listLoaded = true;

@@ -39,8 +39,8 @@ class CSessionManager : public QObject, public IDataProvider
 public:
     static CSessionManager *instance();
 
-    void setRecentSessions(const HostRecentSessionList &persons, const HostRecentSessionList &teams);
-    void updateSession(const HostRecentSession &session);
+    void setRecentSessions(const RecentSessionRecordList &persons, const RecentSessionRecordList &teams);
+    void updateSession(const RecentSessionRecord &session);
     void updateTeamName(qint64 teamId, const QString &name);
     bool sessionById(qint64 id, SessionRecord &out) const;
     // Removes the chat here and asks the kit to delete its recent session

@@ -238,12 +238,12 @@ int onImCheckUploadFile(const std::string &path)
     return onGuiWaiting<int>([localPath] { return g_shell ? g_shell->checkUploadFile(localPath) : 4; });
 }
 
-void onImRecentSessions(const HostRecentSessionList &persons, const HostRecentSessionList &teams)
+void onImRecentSessions(const RecentSessionRecordList &persons, const RecentSessionRecordList &teams)
 {
     onGui([persons, teams] { CSessionManager::instance()->setRecentSessions(persons, teams); });
 }
 
-void onImSessionChanged(const HostRecentSession &session)
+void onImSessionChanged(const RecentSessionRecord &session)
 {
     onGui([session] { CSessionManager::instance()->updateSession(session); });
 }

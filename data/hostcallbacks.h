@@ -87,5 +87,5 @@ void onImCopyToCloud(const std::string &unused, const std::string &ids, const st
 void onImUploadFiles(const std::string &sessionId, const std::string &uploadKey, const std::string &path,
     intptr_t progressHandle);
 int onImCheckUploadFile(const std::string &path);
-void onImRecentSessions(const HostRecentSessionList &persons, const HostRecentSessionList &teams);
-void onImSessionChanged(const HostRecentSession &session);
+void onImRecentSessions(const RecentSessionRecordList &persons, const RecentSessionRecordList &teams);
+void onImSessionChanged(const RecentSessionRecord &session);

@@ -28,17 +28,21 @@ struct HostChatMessage
     int64_t teamTaskId = 0; // "taskId" of that JSON, 0 when absent
 };
 
-// One recent session of the kit's recent-session list.
-struct HostRecentSession
+// One recent session of the kit's recent-session list, as the recent-session
+// facade hands it to the host (a whole list, or one change).
+struct RecentSessionRecord
 {
-    int64_t id = 0; // the session id text read as a number
-    int sessionType = 0; // 0 one-to-one, 1 team
-    int64_t time = 0; // last message, milliseconds since the epoch
-    std::string summary; // UTF-8; for teams "%s: %s" with the sender
-    std::string teamCustom; // the chat team's custom data text
-    std::string teamName; // UTF-8
-    int teamCategory = 0; // "tCategory" of the custom data, 0 when absent
-    int64_t ownerId = 0; // "taskId" of the custom data, 0 when absent
+    // The session id (peer account or team id) read as a decimal number:
+    // leading blanks and one sign allowed, digits up to the first other
+    // character, 0 when none, the largest value when it overflows.
+    int64_t id = 0;
+    int32_t type = 0; // 0 one-to-one, 1 team
+    int64_t time = 0; // milliseconds since the epoch
+    std::string summary; // UTF-8; change records of teams carry "%s: %s" with the sender
+    std::string server_custom; // the team's custom data (JSON text); empty for persons
+    std::string team_name; // UTF-8; empty for persons and uncached teams
+    int32_t t_category = 0; // "tCategory" of server_custom, 0 when absent
+    int64_t task_id = 0; // "taskId" of server_custom read as id is, 0 when absent
 };
 
-using HostRecentSessionList = std::vector<HostRecentSession>;
+using RecentSessionRecordList = std::vector<RecentSessionRecord>;

@@ -10,6 +10,8 @@
 // Threads: filled and called on the GUI thread only; no lock.
 #pragma once
 
+#include <data/imhostrecords.h>
+
 #include <functional>
 #include <list>
 #include <map>
@@ -49,9 +51,10 @@ struct HostCallbacks
         uploadFiles;
     // A UTF-8 path; the Qt file check's verdict.
     std::function<int(const std::string &)> checkUploadFile;
-    // The converted recent-session list, and one changed recent session (JSON texts).
-    std::function<void(const std::string &)> recentList;
-    std::function<void(const std::string &)> sessionChange;
+    // The recent-session list (one-to-one records, team records) and one
+    // changed recent session; the records live only during the call.
+    std::function<void(const RecentSessionRecordList &, const RecentSessionRecordList &)> recentList;
+    std::function<void(const RecentSessionRecord &)> sessionChange;
 
     static HostCallbacks &Get();
     // Calls the link-state slot when it is filled.

@@ -1,6 +1,7 @@
 #include <app/imsdk/session_window_helper.h>
 
 #include <app/callback/login/login_callback.h>
+#include <app/callback/login/login_controller.h>
 #include <app/imsdk/message_pump.h>
 #include <app/logcategories.h>
 #include <platform/kitbase/logger.h>
@@ -227,7 +228,7 @@ void CSessionWindowHelper::SetHostWindowCallbacks(std::function<void(const std::
 
 void CSessionWindowHelper::SetLinkStateCallback(std::function<void(int)> callback)
 {
-    dvz_ui::HostCallbacks::Get().linkState = std::move(callback);
+    dvz_ui::LoginController::GetInstance()->SetLinkStateCallback(std::move(callback));
 }
 
 void CSessionWindowHelper::SetUserInfoCallback(
@@ -286,12 +287,13 @@ void CSessionWindowHelper::SetCheckUploadFileCallback(std::function<int(const st
     dvz_ui::HostCallbacks::Get().checkUploadFile = std::move(callback);
 }
 
-void CSessionWindowHelper::SetRecentListCallback(std::function<void(const std::string &)> callback)
+void CSessionWindowHelper::SetRecentListCallback(
+    std::function<void(const RecentSessionRecordList &, const RecentSessionRecordList &)> callback)
 {
     dvz_ui::HostCallbacks::Get().recentList = std::move(callback);
 }
 
-void CSessionWindowHelper::SetSessionChangeCallback(std::function<void(const std::string &)> callback)
+void CSessionWindowHelper::SetSessionChangeCallback(std::function<void(const RecentSessionRecord &)> callback)
 {
     dvz_ui::HostCallbacks::Get().sessionChange = std::move(callback);
 }
@@ -314,7 +316,7 @@ bool CSessionWindowHelper::PostToPump(std::function<void()> closure)
 
 void CSessionWindowHelper::LoginIM(const std::string &account, const std::string &password)
 {
-    LoginCallback::DoLogin(account, password);
+    dvz_ui::LoginController::GetInstance()->DoLogin(account, password);
 }
 
 std::string CSessionWindowHelper::ImAccountOf(qint64 personId)
@@ -329,7 +331,8 @@ void CSessionWindowHelper::WriteImLog(const std::string &utf8Text)
 
 void CSessionWindowHelper::QuitIM(bool restart)
 {
-    LoginCallback::DoLogout(restart, restart ? dvz::kDVZLogoutRelogin : dvz::kDVZLogoutAppExit);
+    dvz_ui::LoginController::GetInstance()->DoLogout(
+        restart, restart ? dvz::kDVZLogoutRelogin : dvz::kDVZLogoutAppExit);
 }
 
 void CSessionWindowHelper::Reset()

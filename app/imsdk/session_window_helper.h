@@ -132,8 +132,9 @@ public:
             const std::string &, dvz_ui::HostCallbacks::UploadProgress)>
             callback);
     static void SetCheckUploadFileCallback(std::function<int(const std::string &)> callback);
-    static void SetRecentListCallback(std::function<void(const std::string &)> callback);
-    static void SetSessionChangeCallback(std::function<void(const std::string &)> callback);
+    static void SetRecentListCallback(
+        std::function<void(const RecentSessionRecordList &, const RecentSessionRecordList &)> callback);
+    static void SetSessionChangeCallback(std::function<void(const RecentSessionRecord &)> callback);
 
     // Start-up, login and log.
     static void CreateMessagePump();

@@ -262,6 +262,12 @@ void CMainWindow::installHostCallbacks()
         [](const std::string &account, const std::string &name, const std::string &avatar) {
             onImUserInfoChanged(account, name, avatar);
         });
+    CSessionWindowHelper::SetRecentListCallback(
+        [](const RecentSessionRecordList &persons, const RecentSessionRecordList &teams) {
+            onImRecentSessions(persons, teams);
+        });
+    CSessionWindowHelper::SetSessionChangeCallback(
+        [](const RecentSessionRecord &session) { onImSessionChanged(session); });
     CSessionWindowHelper::SetPhotoServerUrl((g_url_spaceService_showPIcon + QLatin1Char('/')).toStdString());
     CSessionWindowHelper::SetFileServerUrl(g_url_spaceService_downloadFileBatchUnlimitGet.toStdString());
 }

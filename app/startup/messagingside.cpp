@@ -3,6 +3,7 @@
 #include "switchtable.h"
 
 #include <app/callback/login/login_callback.h>
+#include <app/callback/login/login_controller.h>
 #include <app/imframe/util/windows_manager.h>
 #include <app/imsdk/im_sdk_start.h>
 #include <platform/ui/globalmanager.h>
@@ -53,7 +54,8 @@ void destroyWindows()
 
 void logout(bool restart)
 {
-    dvz_comp::LoginCallback::DoLogout(restart, restart ? kLogoutBeforeRestart : kLogoutAppExit);
+    dvz_ui::LoginController::GetInstance()->DoLogout(
+        restart, restart ? kLogoutBeforeRestart : kLogoutAppExit);
 }
 
 } // namespace messagingside

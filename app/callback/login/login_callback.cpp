@@ -1,5 +1,7 @@
 #include <app/callback/login/login_callback.h>
 
+#include <app/callback/login/app_version.h>
+
 #include <app/callback/login/login_manager.h>
 #include <app/imframe/util/windows_manager.h>
 #include <app/imsdk/host_callbacks.h>
@@ -65,7 +67,9 @@ void LoginCallback::DoLogin(std::string account, std::string password)
 
     CreateUserFolders();
     SetUpUserLog();
-    const int version = Hooks().appVersion ? Hooks().appVersion() : 0;
+    int32_t version = 0;
+    std::u16string versionFlag;
+    ReadAppVersion(version, versionFlag);
     KITLOG_APP("App Version {0}") << version;
     KITLOG_APP("Account {0}") << manager->m_account;
     KITLOG_APP("UI ThreadId {0}") << quintptr(QThread::currentThreadId());

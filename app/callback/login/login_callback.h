@@ -41,8 +41,6 @@ struct LoginHooks
     // Initialises the voice-message module with the user's data folder
     // (default: the SDK's audio module directly).
     std::function<bool(const std::string &userDataDir)> initAudio;
-    // The program's version number, 0 when unknown.
-    std::function<int()> appVersion;
 };
 
 class LoginCallback

@@ -4,6 +4,7 @@
 #include <app/imsdk/im_sdk_start.h>
 #include <im/gui/session/session_form.h>
 #include <im/gui/session/session_util.h>
+#include <im/module/session/notify_center.h>
 #include <im/module/session/session_manager.h>
 
 namespace dvz_comp {
@@ -23,7 +24,7 @@ void TalkCallback::OnReceiveMsg(const dvz::IMMessage &msg)
     SessionManager *sessions = SessionManager::GetInstance();
     if (SessionForm *form = sessions->FindSessionBox(SessionIdOfMessage(msg)))
         form->PostShowMsg(msg, false);
-    sessions->NotifyHostNewMsg(msg, false);
+    sessions->NotifyHostNewMsg(msg, msg.session_type == dvz::kDVZSessionTypeTeam && IsAtMe(msg));
 }
 
 void TalkCallback::OnSendMsgAck(const dvz::SendMessageArc &arc)

@@ -8,6 +8,7 @@
 #include <im/callback/session/talk_callback.h>
 #include <im/callback/team/sysmsg_callback.h>
 #include <im/callback/team/team_callback.h>
+#include <im/gui/main/link_form.h>
 #include <im/gui/session/session_form.h>
 #include <im/gui/video/video_manager.h>
 #include <im/module/msglog/msg_extend_db.h>
@@ -16,6 +17,7 @@
 #include <im/module/service/photo_service.h>
 #include <im/module/service/team_service.h>
 #include <im/module/service/user_service.h>
+#include <im/module/session/notify_center.h>
 #include <im/module/session/recent_session_manager.h>
 #include <im/module/session/session_manager.h>
 
@@ -35,7 +37,11 @@ void InstallImServices()
         TeamService::GetInstance()->QueryAllTeamInfo();
         // Made at login, so the first incoming message already finds the lists.
         MuteBlackService::GetInstance();
+        // Registers the recent-session change handler before the first change.
+        dvz_ui::RecentSessionManager::GetInstance();
     };
+    LoginCallback::Hooks().showLinkForm = [] { ShowLinkForm(); };
+    LoginCallback::Hooks().linkNotice = [](bool up) { NotifyCenter::GetInstance()->NotifyLink(up); };
     SessionWindowHooks &bridge = SessionWindowHooks::Get();
     bridge.updateUserNames = [](const std::map<std::string, std::string> &names) {
         UserService::GetInstance()->UpdateHostNames(names);
@@ -74,6 +80,7 @@ void ResetImServices()
     MsgExDB::DestroyInstance();
     MuteBlackService::DestroyInstance();
     dvz_ui::RecentSessionManager::DestroyInstance();
+    NotifyCenter::DestroyInstance();
     SessionManager::DestroyInstance();
     TeamService::DestroyInstance();
     UserService::DestroyInstance();

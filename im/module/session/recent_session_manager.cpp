@@ -1,11 +1,19 @@
 #include <im/module/session/recent_session_manager.h>
 
 #include <app/imsdk/host_callbacks.h>
+#include <im/module/msglog/msg_summary.h>
+#include <im/module/msglog/service_lookups.h>
 #include <im/module/service/team_service.h>
 #include <platform/sdk/wrapper/dvztalk.h>
 
-#include <QJsonArray>
+#include <QDateTime>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <cctype>
+#include <limits>
+#include <memory>
 
 namespace dvz_ui {
 
@@ -16,31 +24,59 @@ namespace {
         return instance;
     }
 
-    QJsonObject Record(const dvz::SessionData &session)
+    std::string Utf8(const std::u16string &text)
     {
-        QJsonObject record {{QStringLiteral("id"), QString::fromStdString(session.id)},
-            {QStringLiteral("type"), session.type},
-            {QStringLiteral("time"), static_cast<qint64>(session.msg_timetag)},
-            {QStringLiteral("summary"), QString::fromStdString(session.msg_content)},
-            {QStringLiteral("team_name"), QString()}, {QStringLiteral("server_custom"), QString()},
-            {QStringLiteral("t_category"), 0}, {QStringLiteral("task_id"), 0}};
-        dvz::TeamInfo info;
-        if (session.type != dvz::kDVZSessionTypeTeam
-            || !dvz_comp::TeamService::GetInstance()->GetTeamInfo(session.id, info))
-            return record;
-        record.insert(QStringLiteral("team_name"), QString::fromStdString(info.GetName()));
-        const std::string custom = info.GetServerCustom();
-        record.insert(QStringLiteral("server_custom"), QString::fromStdString(custom));
-        const QJsonObject object = QJsonDocument::fromJson(QByteArray::fromStdString(custom)).object();
-        const QJsonValue category = object.value(QStringLiteral("tCategory"));
-        record.insert(QStringLiteral("t_category"),
-            category.isString() ? category.toString().toInt() : category.toInt());
-        const QJsonValue task = object.value(QStringLiteral("taskId"));
-        record.insert(QStringLiteral("task_id"),
-            task.isString() ? task.toString().toLongLong() : static_cast<qint64>(task.toDouble()));
-        return record;
+        return QString::fromStdU16String(text).toStdString();
+    }
+
+    // "tCategory" and "taskId" of a team's custom data; a text that is not a
+    // JSON object leaves both at 0.
+    void ReadServerCustom(const std::string &custom, RecentSessionRecord &record)
+    {
+        record.server_custom = custom;
+        record.t_category = 0;
+        record.task_id = 0;
+        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(custom));
+        if (!doc.isObject())
+            return;
+        const QJsonObject root = doc.object();
+        record.t_category = root.value(QStringLiteral("tCategory")).toInt();
+        const QJsonValue task = root.value(QStringLiteral("taskId"));
+        const std::string taskText = task.isString()
+            ? task.toString().toStdString()
+            : (task.isDouble() ? QString::number(static_cast<qint64>(task.toDouble())).toStdString()
+                               : std::string());
+        record.task_id = RecentSessionManager::ParseSessionId(taskText);
+    }
+
+    // The new custom data a team-update notice carries, empty when none.
+    std::string CustomOfTeamUpdate(const dvz::SessionData &session)
+    {
+        if (session.msg_type != dvz::kDVZMsgTypeNotification)
+            return std::string();
+        const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(session.msg_attach));
+        const QJsonObject root = doc.object();
+        if (!doc.isObject() || root.value(QStringLiteral("id")).toInt() != 3)
+            return std::string();
+        const QJsonValue custom = root.value(QStringLiteral("data"))
+                                      .toObject()
+                                      .value(QStringLiteral("team_info"))
+                                      .toObject()
+                                      .value(QStringLiteral("server_custom"));
+        return custom.toString().toStdString();
+    }
+
+    bool Skipped(const dvz::SessionData &session)
+    {
+        return session.msg_status == dvz::kDVZMsgLogStatusDeleted
+            || session.msg_type == dvz::kDVZMsgTypeCustom;
     }
 } // namespace
+
+RecentSessionManager::RecentSessionManager()
+{
+    dvz::Session::RegChangeCb(&RecentSessionManager::OnSessionChangeCallback);
+}
 
 RecentSessionManager *RecentSessionManager::GetInstance()
 {
@@ -54,30 +90,98 @@ void RecentSessionManager::DestroyInstance()
     Instance().reset();
 }
 
-std::string RecentSessionManager::HostListText(const dvz::SessionDataList &sessions)
+int64_t RecentSessionManager::ParseSessionId(const std::string &text)
 {
-    QJsonArray p2p;
-    QJsonArray teams;
-    for (const dvz::SessionData &session : sessions.sessions) {
-        if (session.msg_status == dvz::kDVZMsgLogStatusDeleted || session.msg_type == dvz::kDVZMsgTypeCustom)
-            continue;
-        (session.type == dvz::kDVZSessionTypeP2P ? p2p : teams).append(Record(session));
+    size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
     }
-    if (p2p.isEmpty() && teams.isEmpty())
-        return std::string();
-    return dvz::ToJsonText(QJsonObject {{QStringLiteral("p2p"), p2p}, {QStringLiteral("team"), teams}});
+    // Accumulated as a negative number so that the smallest value fits too.
+    const int64_t lowest = std::numeric_limits<int64_t>::min();
+    int64_t value = 0;
+    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+        const int digit = text[at] - '0';
+        if (value < (lowest + digit) / 10)
+            return negative ? lowest : std::numeric_limits<int64_t>::max();
+        value = value * 10 - digit;
+    }
+    if (negative)
+        return value;
+    return value == lowest ? std::numeric_limits<int64_t>::max() : -value;
+}
+
+RecentSessionRecord RecentSessionManager::BuildRecord(const dvz::SessionData &session, bool *teamCached)
+{
+    RecentSessionRecord record;
+    record.id = ParseSessionId(session.id);
+    record.type = session.type;
+    record.summary = Utf8(dvz_comp::GetMsgSummaryText(session.msg_type, session.msg_content,
+        session.msg_attach, session.msg_sender_accid, session.id, session.type));
+    dvz::TeamInfo info;
+    const bool cached = session.type != dvz::kDVZSessionTypeP2P
+        && dvz_comp::TeamService::GetInstance()->GetTeamInfo(session.id, info);
+    if (cached) {
+        record.team_name = info.GetName();
+        ReadServerCustom(info.GetServerCustom(), record);
+    }
+    if (teamCached)
+        *teamCached = cached;
+    return record;
 }
 
 void RecentSessionManager::LoadSessionList()
 {
-    dvz::Session::QueryAllRecentSessionAsync(ToWeakCallback([](int, const dvz::SessionDataList &sessions) {
-        const auto &callback = HostCallbacks::Get().recentList;
-        if (!callback)
-            return;
-        const std::string text = HostListText(sessions);
-        if (!text.empty())
-            callback(text);
-    }));
+    dvz::Session::QueryAllRecentSessionAsync(ToWeakCallback(
+        [](int, const dvz::SessionDataList &sessions) { OnQueryRecentSessionsCallback(sessions); }));
+}
+
+void RecentSessionManager::OnQueryRecentSessionsCallback(const dvz::SessionDataList &sessions)
+{
+    const auto &callback = HostCallbacks::Get().recentList;
+    if (sessions.sessions.empty() || !callback)
+        return;
+    RecentSessionRecordList persons;
+    RecentSessionRecordList teams;
+    for (const dvz::SessionData &session : sessions.sessions) {
+        if (Skipped(session))
+            continue;
+        RecentSessionRecord record = BuildRecord(session);
+        record.time = session.msg_timetag;
+        (session.type == dvz::kDVZSessionTypeP2P ? persons : teams).push_back(std::move(record));
+    }
+    if (!persons.empty() || !teams.empty())
+        callback(persons, teams);
+}
+
+void RecentSessionManager::OnSessionChangeCallback(int, const dvz::SessionData &session, int)
+{
+    const auto &callback = HostCallbacks::Get().sessionChange;
+    if (!callback || Skipped(session))
+        return;
+    bool teamCached = false;
+    RecentSessionRecord record = BuildRecord(session, &teamCached);
+    // The moment of the change, not the message's time tag: the host sorts by it.
+    record.time = QDateTime::currentMSecsSinceEpoch();
+    if (session.type == dvz::kDVZSessionTypeTeam) {
+        // The card is fetched when missing; until then the account stands for the name.
+        const std::string sender
+            = Utf8(dvz_comp::ServiceLookups::Get().userName(session.msg_sender_accid, true, true));
+        record.summary = sender + ": " + record.summary;
+        // A team-update notice carries the new custom data before the cache has it.
+        const std::string custom = CustomOfTeamUpdate(session);
+        if (teamCached && !custom.empty())
+            ReadServerCustom(custom, record);
+    }
+    callback(record);
+}
+
+void RecentSessionManager::DeleteRecentSession(int type, int64_t id)
+{
+    dvz::Session::DeleteRecentSession(type, std::to_string(id), nullptr);
 }
 
 } // namespace dvz_ui

@@ -265,19 +265,19 @@ void TestHostCallbacks::userInfoChanged()
 
 void TestHostCallbacks::recentSessions()
 {
-    HostRecentSession person;
+    RecentSessionRecord person;
     person.id = 2001;
     person.summary = u8"晚上见";
-    HostRecentSession team;
+    RecentSessionRecord team;
     team.id = 7700;
-    team.sessionType = 1;
-    team.teamCategory = 4;
-    team.teamName = u8"讨论组";
+    team.type = 1;
+    team.t_category = 4;
+    team.team_name = u8"讨论组";
     onImRecentSessions({person}, {team});
     SessionRecord record;
     QVERIFY(CSessionManager::instance()->sessionById(2001, record));
     QCOMPARE(record.text, QStringLiteral("晚上见"));
-    team.teamName = u8"改名";
+    team.team_name = u8"改名";
     onImSessionChanged(team);
     QVERIFY(CSessionManager::instance()->sessionById(7700, record));
     QCOMPARE(record.name, QStringLiteral("改名"));

@@ -11,25 +11,25 @@
 
 namespace {
 
-HostRecentSession person(qint64 id, qint64 time, const std::string &summary)
+RecentSessionRecord person(qint64 id, qint64 time, const std::string &summary)
 {
-    HostRecentSession session;
+    RecentSessionRecord session;
     session.id = id;
     session.time = time;
     session.summary = summary;
     return session;
 }
 
-HostRecentSession team(qint64 id, int category, qint64 owner, const std::string &name)
+RecentSessionRecord team(qint64 id, int category, qint64 owner, const std::string &name)
 {
-    HostRecentSession session;
+    RecentSessionRecord session;
     session.id = id;
-    session.sessionType = 1;
+    session.type = 1;
     session.time = 5000;
     session.summary = "王五: 开会";
-    session.teamName = name;
-    session.teamCategory = category;
-    session.ownerId = owner;
+    session.team_name = name;
+    session.t_category = category;
+    session.task_id = owner;
     return session;
 }
 
@@ -113,7 +113,7 @@ void TestSessionManager::changes()
 {
     sessions()->setRecentSessions({}, {team(7700, 4, 880, "讨论组甲")});
     QSignalSpy changed(sessions(), &CSessionManager::signal_sessionchange);
-    HostRecentSession update = team(7700, 5, 999, "改名了");
+    RecentSessionRecord update = team(7700, 5, 999, "改名了");
     update.time = 9000;
     update.summary = "李四: 收到";
     sessions()->updateSession(update);

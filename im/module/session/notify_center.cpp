@@ -1,0 +1,69 @@
+#include <im/module/session/notify_center.h>
+
+#include <app/callback/login/login_manager.h>
+#include <platform/sdk/wrapper/dvztypes.h>
+
+#include <memory>
+
+namespace dvz_comp {
+
+namespace {
+    std::unique_ptr<NotifyCenter> &Instance()
+    {
+        static std::unique_ptr<NotifyCenter> instance;
+        return instance;
+    }
+} // namespace
+
+NotifyCenter *NotifyCenter::GetInstance()
+{
+    if (!Instance())
+        Instance().reset(new NotifyCenter);
+    return Instance().get();
+}
+
+void NotifyCenter::DestroyInstance()
+{
+    Instance().reset();
+}
+
+UnregisterCallback NotifyCenter::RegNotify(int type, Callback callback)
+{
+    auto &registry = m_registries[type];
+    return MakeUnregister(*this, registry, registry.Add(std::move(callback)));
+}
+
+void NotifyCenter::Notify(int type, const Json::Value &data)
+{
+    const auto found = m_registries.find(type);
+    if (found != m_registries.end())
+        found->second.Run(data);
+}
+
+void NotifyCenter::NotifyLink(bool up)
+{
+    Json::Value data(Json::objectValue);
+    data["link"] = up;
+    Notify(kNotifyLink, data);
+}
+
+bool IsAtMe(const dvz::IMMessage &msg)
+{
+    if (msg.type != dvz::kDVZMsgTypeText)
+        return false;
+    const LoginManager *login = LoginManager::GetInstance();
+    if (login->IsSelf(msg.sender_accid))
+        return false;
+    if (!msg.msg_setting.is_force_push)
+        return false;
+    const auto &list = msg.msg_setting.force_push_ids_list;
+    if (list.empty())
+        return true;
+    for (const std::string &account : list) {
+        if (login->IsSelf(account))
+            return true;
+    }
+    return false;
+}
+
+} // namespace dvz_comp
