@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageAuthenticationCode>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -172,6 +173,15 @@ QString CUserSecret::protect(const QString &plain) const
     if (sealed.isEmpty())
         return QString();
     return QLatin1String(kPrefix) + QString::fromLatin1(sealed.toBase64());
+}
+
+QByteArray CUserSecret::deriveKey(const QByteArray &context) const
+{
+    QByteArray key = loadOrCreateKey();
+    KeyWiper wipeKey {key};
+    if (key.isEmpty())
+        return QByteArray();
+    return QMessageAuthenticationCode::hash(context, key, QCryptographicHash::Sha256).toHex();
 }
 
 QString CUserSecret::unprotect(const QString &protectedText, bool *ok) const

@@ -28,6 +28,11 @@ public:
     // it does not decrypt with this user's key.
     QString unprotect(const QString &protectedText, bool *ok = nullptr) const;
 
+    // A key for another local store of this user, bound to context: the hex
+    // text of HMAC-SHA256(this user's key, context). Creates the key file on
+    // first use; empty when no key could be had.
+    QByteArray deriveKey(const QByteArray &context) const;
+
     // Whether a text has the form protect() writes.
     static bool isProtected(const QString &text);
 

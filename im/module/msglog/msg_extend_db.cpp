@@ -1,6 +1,7 @@
 #include <im/module/msglog/msg_extend_db.h>
 
 #include <app/callback/login/login_manager.h>
+#include <core/cusersecret.h>
 #include <platform/kitbase/logger.h>
 #include <platform/kitdb/sqlitestatement.h>
 #include <platform/sdk/wrapper/dvzclient.h>
@@ -23,6 +24,28 @@ namespace {
           "to_account TEXT, from_account TEXT, msg_type INTEGER, msg_time INTEGER, "
           "msg_id INTEGER, save_flag INTEGER, msg_body TEXT, msg_attach TEXT, "
           "apns_text TEXT, msg_status INTEGER, msg_param TEXT);";
+    const char kCustomColumns[]
+        = "SELECT serial, to_account, from_account, msg_type, msg_time, msg_id, "
+          "save_flag, msg_body, msg_attach, apns_text, msg_status FROM custom_msglog ";
+
+    // A row of kCustomColumns; the save flag reads back as 0 or 1.
+    MsgExDB::CustomRow CustomRowOf(kitdb::SQLiteStatement &stmt)
+    {
+        MsgExDB::CustomRow row;
+        row.serial = stmt.GetInt64Field(0);
+        dvz::SysMessage &msg = row.msg;
+        msg.receiver_accid = stmt.GetTextField(1);
+        msg.sender_accid = stmt.GetTextField(2);
+        msg.type = stmt.GetIntField(3);
+        msg.timetag = stmt.GetInt64Field(4);
+        msg.id = stmt.GetInt64Field(5);
+        msg.custom_save_flag = stmt.GetIntField(6) > 0 ? 1 : 0;
+        msg.content = stmt.GetTextField(7);
+        msg.attach = stmt.GetTextField(8);
+        msg.custom_apns_text = stmt.GetTextField(9);
+        msg.status = stmt.GetIntField(10);
+        return row;
+    }
 } // namespace
 
 MsgExDB *MsgExDB::GetInstance()
@@ -37,6 +60,25 @@ void MsgExDB::DestroyInstance()
     Instance().reset();
 }
 
+std::string MsgExDB::KeyFor(const std::string &account)
+{
+    const std::string digest = dvz::Tool::GetMd5(account);
+    const QByteArray key
+        = CUserSecret(CUserSecret::defaultKeyFilePath())
+              .deriveKey(QByteArrayLiteral("msg_extend.db ") + QByteArray::fromStdString(digest));
+    // Without a user secret the file is still enciphered, with the digest alone.
+    return key.isEmpty() ? digest : key.toStdString();
+}
+
+bool MsgExDB::CreateSchema()
+{
+    for (const char *schema : {kCreateLocalFile, kCreateCustomLog, kCreateForcePush}) {
+        if (m_db.Execute(schema) != kitdb::kResultOk)
+            return false;
+    }
+    return true;
+}
+
 bool MsgExDB::EnsureOpen()
 {
     const std::string account = LoginManager::GetInstance()->GetAccount();
@@ -44,16 +86,24 @@ bool MsgExDB::EnsureOpen()
         return false;
     if (m_db.IsValid() && account == m_account)
         return true;
+    m_account.clear();
     const std::string folder = dvz::Tool::GetUserAppdataDir(account);
-    if (folder.empty() || !m_db.Open(folder + "msg_extend.db", dvz::Tool::GetMd5(account))) {
+    const std::string path = folder + "msg_extend.db";
+    const std::string key = KeyFor(account);
+    if (folder.empty() || !m_db.Open(path, key)) {
         m_db.Close();
         return false;
     }
-    for (const char *schema : {kCreateLocalFile, kCreateCustomLog, kCreateForcePush}) {
-        if (m_db.Execute(schema) != kitdb::kResultOk) {
+    if (!CreateSchema()) {
+        // A file of an earlier version, keyed with the account digest alone:
+        // opened with that key once and re-keyed, so nothing stored is lost.
+        const std::string legacy = dvz::Tool::GetMd5(account);
+        const bool rekeyed = legacy != key && m_db.Open(path, legacy) && CreateSchema()
+            && m_db.Execute("PRAGMA rekey = '" + key + "';") == kitdb::kResultOk;
+        if (!rekeyed) {
             KITLOG_ERR("error: msg_extend.db, reason: {0}") << m_db.LastErrorMessage();
-            m_db.Close();
-            return false;
+            // Left open: every statement fails with its own code, nothing crashes.
+            return m_db.IsValid();
         }
     }
     m_account = account;
@@ -132,31 +182,46 @@ bool MsgExDB::InsertMsgData(const dvz::SysMessage &msg)
     return true;
 }
 
+std::list<MsgExDB::CustomRow> MsgExDB::QueryMsgData(int64_t lastTime, int64_t lastSerial)
+{
+    std::list<CustomRow> rows;
+    if (!EnsureOpen())
+        return rows;
+    kitdb::SQLiteStatement stmt;
+    int result = kitdb::kResultOk;
+    if (lastTime > 0) {
+        result = m_db.Query(stmt,
+            std::string(kCustomColumns)
+                + "WHERE msg_time < ? OR (msg_time = ? AND serial < ?) "
+                  "ORDER BY msg_time DESC, serial DESC LIMIT ?;");
+        if (result == kitdb::kResultOk) {
+            stmt.BindInt64(1, lastTime);
+            stmt.BindInt64(2, lastTime);
+            stmt.BindInt64(3, lastSerial);
+            stmt.BindInt(4, kPageSize);
+        }
+    } else {
+        result
+            = m_db.Query(stmt, std::string(kCustomColumns) + "ORDER BY msg_time DESC, serial DESC LIMIT ?;");
+        if (result == kitdb::kResultOk)
+            stmt.BindInt(1, kPageSize);
+    }
+    if (result != kitdb::kResultOk)
+        return rows;
+    while (stmt.NextRow() == kitdb::kResultRow)
+        rows.push_back(CustomRowOf(stmt));
+    return rows;
+}
+
 std::list<dvz::SysMessage> MsgExDB::QueryAllCustomMsgs()
 {
     std::list<dvz::SysMessage> list;
-    if (!EnsureOpen())
-        return list;
     kitdb::SQLiteStatement stmt;
-    if (m_db.Query(stmt,
-            "SELECT to_account, from_account, msg_type, msg_time, msg_id, save_flag, msg_body, msg_attach, "
-            "apns_text, msg_status FROM custom_msglog ORDER BY serial;")
-        != kitdb::kResultOk)
+    if (!EnsureOpen()
+        || m_db.Query(stmt, std::string(kCustomColumns) + "ORDER BY serial;") != kitdb::kResultOk)
         return list;
-    while (stmt.NextRow() == kitdb::kResultRow) {
-        dvz::SysMessage msg;
-        msg.receiver_accid = stmt.GetTextField(0);
-        msg.sender_accid = stmt.GetTextField(1);
-        msg.type = stmt.GetIntField(2);
-        msg.timetag = stmt.GetInt64Field(3);
-        msg.id = stmt.GetInt64Field(4);
-        msg.custom_save_flag = stmt.GetIntField(5);
-        msg.content = stmt.GetTextField(6);
-        msg.attach = stmt.GetTextField(7);
-        msg.custom_apns_text = stmt.GetTextField(8);
-        msg.status = stmt.GetIntField(9);
-        list.push_back(msg);
-    }
+    while (stmt.NextRow() == kitdb::kResultRow)
+        list.push_back(CustomRowOf(stmt).msg);
     return list;
 }
 
