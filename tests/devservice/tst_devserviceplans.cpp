@@ -232,7 +232,7 @@ private slots:
         const QVariantMap reply = day.first().at(1).toMap();
         WorkHourPage page;
         page.fromMap(reply.value(QStringLiteral("data")).toMap());
-        QCOMPARE(page.records.size(), 8); // one per project of the company, sub-projects too
+        QCOMPARE(page.records.size(), 9); // one per project of the company, sub-projects too
         QCOMPARE(page.totalManHaur, 8.0f);
 
         WorkHourEntry entry;

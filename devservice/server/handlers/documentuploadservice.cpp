@@ -133,13 +133,15 @@ namespace {
         return storeUploads(context, place, flag(context, "isReadOnly"));
     }
 
-    // Bookkeeping attachments are kept outside every folder.
+    // Bookkeeping attachments are kept outside every folder, each entry's
+    // in a place of its own (a negative parent: the entry id), so that
+    // names are compared only among the same entry's attachments.
     DevReply uploadAccountLocalArc(HandlerContext &context)
     {
+        const qint64 entryId = context.paramIntOr(QStringLiteral("id"), 0);
         const QVariantMap place {{QStringLiteral("ownerType"), kOwnerTypePerson},
             {QStringLiteral("ownerId"), context.personId()}, {QStringLiteral("taskId"), 0},
-            {QStringLiteral("parentId"), -1},
-            {QStringLiteral("_accountId"), context.param(QStringLiteral("id"))}};
+            {QStringLiteral("parentId"), -entryId}, {QStringLiteral("_accountId"), entryId}};
         return storeUploads(context, place, false);
     }
 

@@ -27,6 +27,7 @@ void addAll(HandlerTable &table)
     addTaskMemberHr(table);
     addSystemMessageService(table);
     addTaskStctisticsService(table);
+    addTaskAccountService(table);
     addBackstagePages(table);
 }
 

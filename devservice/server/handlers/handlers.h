@@ -47,6 +47,8 @@ void addTaskMemberSearch(HandlerTable &table); // /tc/taskMemberService search*,
 void addTaskMemberHr(HandlerTable &table); // /tc/taskMemberService, the HR analysis of a company
 void addSystemMessageService(HandlerTable &table); // /tc/systemMessageService, friend requests
 void addTaskStctisticsService(HandlerTable &table); // /tc/taskStctisticsService
+// /tc/taskAccountService: project bookkeeping entries, attachments and categories.
+void addTaskAccountService(HandlerTable &table);
 void addBackstagePages(HandlerTable &table); // /admin/<console>, the back-office login pages
 QString backstagePagesPrefix(); // opened by the browser, not by the client
 

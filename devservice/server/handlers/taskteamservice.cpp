@@ -32,6 +32,32 @@ namespace {
         return DevReply::ok(taskBo(context.store(), row, context.nowMs()));
     }
 
+    // The approvers of a company's claims (trialType 1) or work hours (0):
+    // "trialMember" rows, with the persons they are.
+    DevReply listTaskTrialMember(HandlerContext &context)
+    {
+        const qint64 companyId = context.paramIntOr(QStringLiteral("taskId"), 0);
+        const int trialType = static_cast<int>(context.paramIntOr(QStringLiteral("trialType"), 1));
+        if (!isMember(context.store().row(kind(), companyId), context.personId()))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该公司的成员"));
+        QVariantList approvers;
+        QVariantList people;
+        for (const QVariantMap &row :
+            context.store().rowsWhere(QStringLiteral("trialMember"), [&](const QVariantMap &row) {
+                return row.value(QStringLiteral("taskId")).toLongLong() == companyId
+                    && row.value(QStringLiteral("trialType")).toInt() == trialType;
+            })) {
+            const QVariantMap person = handlerutil::personWire(
+                context.store(), row.value(QStringLiteral("personId")).toLongLong());
+            QVariantMap approver = DevStore::wire(row);
+            approver.insert(QStringLiteral("personName"), person.value(QStringLiteral("pname")));
+            approvers << approver;
+            people << person;
+        }
+        return DevReply::ok(QVariantMap {
+            {QStringLiteral("trialMemberList"), approvers}, {QStringLiteral("personBeanList"), people}});
+    }
+
     // The page size of the company project lists: the service pages them by
     // 20 when the client asks for no size (pageSize 0 or absent).
     qint64 teamPageSize(HandlerContext &context)
@@ -183,6 +209,7 @@ void addTaskTeamService(HandlerTable &table)
     table.add(clientpath::g_url_taskTeamService_editAdminGroup, editAdminGroup);
     table.add(clientpath::g_url_taskTeamService_findDefaultTaskTeam, findDefaultTaskTeam);
     table.add(clientpath::g_url_taskTeamService_findTaskTeamBo, findTaskTeamBo);
+    table.add(clientpath::g_url_taskTeamService_listTaskTrialMember, listTaskTrialMember);
     table.add(clientpath::g_url_taskTeamService_listMyTeamTask, listMyTeamTask);
     table.add(clientpath::g_url_taskTeamService_listMyTeamTaskByTaskPage, listMyTeamTaskByTaskPage);
 }

@@ -1,0 +1,398 @@
+// /tc/taskAccountService, project bookkeeping: entries ("accountRecord"
+// rows) with their participants (member entry ids of the project) and
+// attachments ("arc" rows marked with "_accountId"), drafts for the new-entry
+// dialog, the project's totals, and expense categories ("consumptionType"
+// rows). Only members of the project see or change its bookkeeping; entries
+// already part of a claim (tstate 1 or 2) cannot be changed or deleted.
+#include <devservice/server/clientpaths.h>
+#include <devservice/server/devstore.h>
+#include <devservice/server/handlers/documentrecords.h>
+#include <devservice/server/handlers/handlers.h>
+#include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlers/taskrecords.h>
+#include <devservice/server/handlertable.h>
+
+#include <QDateTime>
+
+namespace handlers {
+
+namespace {
+
+    const QString kEntries = QStringLiteral("accountRecord");
+    const QString kCategories = QStringLiteral("consumptionType");
+
+    DevReply notMember()
+    {
+        return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该项目的成员"));
+    }
+
+    qint64 id(const QVariantMap &row, const char *key = "id")
+    {
+        return row.value(QLatin1String(key)).toLongLong();
+    }
+
+    bool isProjectMember(HandlerContext &context, qint64 projectId)
+    {
+        const QVariantMap project = context.store().row(taskrecords::kind(), projectId);
+        return !project.isEmpty() && taskrecords::isMember(project, context.personId());
+    }
+
+    // The project's member entries by member id.
+    QMap<qint64, QVariantMap> membersOf(HandlerContext &context, qint64 projectId)
+    {
+        QMap<qint64, QVariantMap> out;
+        const QVariantMap project = context.store().row(taskrecords::kind(), projectId);
+        for (const QVariant &member : taskrecords::memberBeans(context.store(), project))
+            out.insert(id(member.toMap()), member.toMap());
+        return out;
+    }
+
+    QList<qint64> idList(const QVariant &value)
+    {
+        QList<qint64> ids;
+        for (const QVariant &element : value.toList())
+            ids << element.toLongLong();
+        return ids;
+    }
+
+    // The entry as the lists read it: its category's name and its
+    // participants' names come from their own records.
+    QVariantMap entryWire(HandlerContext &context, const QVariantMap &row)
+    {
+        QVariantMap out = DevStore::wire(row);
+        const QVariantMap category = context.store().row(kCategories, id(row, "consumptionId"));
+        out.insert(QStringLiteral("consumptionName"), category.value(QStringLiteral("name")));
+        const QMap<qint64, QVariantMap> members = membersOf(context, id(row, "taskId"));
+        QVariantList ids;
+        QVariantList names;
+        for (qint64 memberId : idList(row.value(QStringLiteral("participants")))) {
+            ids << QString::number(memberId);
+            names << members.value(memberId).value(QStringLiteral("personName"));
+        }
+        out.insert(QStringLiteral("participants"), ids);
+        out.insert(QStringLiteral("participantNameList"), names);
+        return out;
+    }
+
+    QVariantMap fullEntry(HandlerContext &context, const QVariantMap &row)
+    {
+        const qint64 entryId = id(row);
+        const QMap<qint64, QVariantMap> members = membersOf(context, id(row, "taskId"));
+        QVariantList memberList;
+        for (qint64 memberId : idList(row.value(QStringLiteral("participants")))) {
+            const QVariantMap member = members.value(memberId);
+            memberList << QVariantMap {{QStringLiteral("id"), entryId * 10 + memberList.size()},
+                {QStringLiteral("recordId"), entryId}, {QStringLiteral("memberId"), memberId},
+                {QStringLiteral("personId"), member.value(QStringLiteral("resourceId"))},
+                {QStringLiteral("personName"), member.value(QStringLiteral("personName"))}};
+        }
+        QVariantList attachments;
+        for (const QVariantMap &arc :
+            context.store().rowsWhere(documentrecords::kind(), [entryId](const QVariantMap &candidate) {
+                return candidate.value(QStringLiteral("_accountId")).toLongLong() == entryId
+                    && candidate.value(QStringLiteral("deleteFlag")).toInt() == 0;
+            }))
+            attachments << documentrecords::wire(context.store(), arc);
+        return {{QStringLiteral("accountRecordBean"), entryWire(context, row)},
+            {QStringLiteral("accountMemberList"), memberList},
+            {QStringLiteral("arcSummaryList"), attachments}};
+    }
+
+    QList<QVariantMap> savedEntriesOf(HandlerContext &context, qint64 projectId)
+    {
+        return context.store().rowsWhere(kEntries, [projectId](const QVariantMap &row) {
+            return id(row, "taskId") == projectId && !row.value(QStringLiteral("_draft")).toBool();
+        });
+    }
+
+    // An entry the person may see; empty (with the refusal) otherwise.
+    QVariantMap entryFor(HandlerContext &context, qint64 entryId, DevReply *refusal)
+    {
+        const QVariantMap row = context.store().row(kEntries, entryId);
+        if (row.isEmpty()) {
+            *refusal = DevReply::error(devcode::kFailed, QStringLiteral("账目不存在"));
+            return {};
+        }
+        if (!isProjectMember(context, id(row, "taskId"))) {
+            *refusal = notMember();
+            return {};
+        }
+        return row;
+    }
+
+    bool isClaimed(const QVariantMap &row)
+    {
+        const int state = row.value(QStringLiteral("tstate")).toInt();
+        return state == 1 || state == 2;
+    }
+
+    DevReply listAccountRecord(HandlerContext &context)
+    {
+        const qint64 projectId = context.paramIntOr(QStringLiteral("taskId"), 0);
+        if (!isProjectMember(context, projectId))
+            return notMember();
+        const QString code = context.param(QStringLiteral("recordType"));
+        const qint64 category = context.paramIntOr(QStringLiteral("consumptionId"), 0);
+        const QDate start = QDate::fromString(context.param(QStringLiteral("startDate")), Qt::ISODate);
+        const QDate end = QDate::fromString(context.param(QStringLiteral("endDate")), Qt::ISODate);
+        QVariantList list;
+        for (const QVariantMap &row : savedEntriesOf(context, projectId)) {
+            const QDate day = QDateTime::fromMSecsSinceEpoch(id(row, "accountDate")).date();
+            if ((!code.isEmpty() && row.value(QStringLiteral("recordType")).toString() != code)
+                || (category != 0 && id(row, "consumptionId") != category) || (start.isValid() && day < start)
+                || (end.isValid() && day > end))
+                continue;
+            list << entryWire(context, row);
+        }
+        return DevReply::ok(
+            QVariantMap {{QStringLiteral("count"), list.size()}, {QStringLiteral("list"), list}});
+    }
+
+    DevReply getAccountRecordOutline(HandlerContext &context)
+    {
+        const qint64 projectId = context.paramIntOr(QStringLiteral("taskId"), 0);
+        if (!isProjectMember(context, projectId))
+            return notMember();
+        double sums[3] = {0, 0, 0};
+        const QStringList codes {
+            QStringLiteral("T00003"), QStringLiteral("T00004"), QStringLiteral("T00005")};
+        for (const QVariantMap &row : savedEntriesOf(context, projectId)) {
+            const int kind = codes.indexOf(row.value(QStringLiteral("recordType")).toString());
+            if (kind >= 0)
+                sums[kind] += row.value(QStringLiteral("accountMoney")).toDouble();
+        }
+        return DevReply::ok(QVariantMap {{QStringLiteral("expenditureCount"), sums[0]},
+            {QStringLiteral("incomeCount"), sums[1]}, {QStringLiteral("moneyCount"), sums[2]}});
+    }
+
+    DevReply getAccountRecord(HandlerContext &context)
+    {
+        DevReply refusal;
+        const QVariantMap row = entryFor(context, context.paramIntOr(QStringLiteral("id"), 0), &refusal);
+        return row.isEmpty() ? refusal : DevReply::ok(fullEntry(context, row));
+    }
+
+    // A draft entry: it stays out of lists and totals until it is saved.
+    DevReply saveTempAccountRecord(HandlerContext &context)
+    {
+        const qint64 projectId = context.paramIntOr(QStringLiteral("taskId"), 0);
+        if (!isProjectMember(context, projectId))
+            return notMember();
+        const QString now = QString::number(context.nowMs());
+        const QVariantMap row {{QStringLiteral("id"), context.store().newId()},
+            {QStringLiteral("taskId"), projectId},
+            {QStringLiteral("recordType"), context.param(QStringLiteral("strType"))},
+            {QStringLiteral("accountMoney"), 0.0}, {QStringLiteral("accountDate"), now},
+            {QStringLiteral("createDate"), now}, {QStringLiteral("updateDate"), now},
+            {QStringLiteral("creatorId"), context.personId()},
+            {QStringLiteral("createName"),
+                handlerutil::personWire(context.store(), context.personId()).value(QStringLiteral("pname"))},
+            {QStringLiteral("tstate"), 0}, {QStringLiteral("participants"), QVariantList()},
+            {QStringLiteral("_draft"), true}};
+        context.store().putRow(kEntries, row);
+        return DevReply::ok(fullEntry(context, row));
+    }
+
+    DevReply updateAccountRecord(HandlerContext &context)
+    {
+        const QVariantMap body = context.jsonBody().toMap();
+        DevReply refusal;
+        QVariantMap row = entryFor(context, body.value(QStringLiteral("id")).toLongLong(), &refusal);
+        if (row.isEmpty())
+            return refusal;
+        if (isClaimed(row))
+            return DevReply::error(devcode::kFailed, QStringLiteral("该账目已提交报销，不能修改"));
+        const double money = body.value(QStringLiteral("accountMoney")).toDouble();
+        const QString code = body.value(QStringLiteral("recordType")).toString();
+        if (money <= 0 || money > 1e10)
+            return DevReply::error(devcode::kBadRequest, QStringLiteral("请填写有效金额"));
+        if (!QStringList {QStringLiteral("T00003"), QStringLiteral("T00004"), QStringLiteral("T00005")}
+                 .contains(code))
+            return DevReply::error(devcode::kBadRequest, QStringLiteral("账目类型不正确"));
+        const QDateTime day
+            = QDateTime::fromString(body.value(QStringLiteral("accountDate")).toString(), Qt::ISODateWithMs);
+        const QMap<qint64, QVariantMap> members = membersOf(context, id(row, "taskId"));
+        QVariantList participants;
+        for (qint64 memberId : idList(body.value(QStringLiteral("participants")))) {
+            if (members.contains(memberId))
+                participants << memberId;
+        }
+        row.insert(QStringLiteral("recordType"), code);
+        row.insert(QStringLiteral("accountMoney"), money);
+        if (day.isValid())
+            row.insert(QStringLiteral("accountDate"), QString::number(day.toMSecsSinceEpoch()));
+        row.insert(QStringLiteral("consumptionId"), body.value(QStringLiteral("consumptionId")).toLongLong());
+        row.insert(QStringLiteral("remarks"), body.value(QStringLiteral("remarks")).toString().left(100));
+        row.insert(QStringLiteral("participants"), participants);
+        row.insert(QStringLiteral("updateId"), context.personId());
+        row.insert(QStringLiteral("updateDate"), QString::number(context.nowMs()));
+        row.remove(QStringLiteral("_draft"));
+        context.store().putRow(kEntries, row);
+        return DevReply::ok(entryWire(context, row), QStringLiteral("保存成功"));
+    }
+
+    DevReply deleteAccountRecord(HandlerContext &context)
+    {
+        DevReply refusal;
+        const QVariantMap row = entryFor(context, context.paramIntOr(QStringLiteral("id"), 0), &refusal);
+        if (row.isEmpty())
+            return refusal;
+        if (isClaimed(row))
+            return DevReply::error(devcode::kFailed, QStringLiteral("该账目已提交报销，不能删除"));
+        context.store().removeRow(kEntries, id(row));
+        return DevReply::ok(QVariant(), QStringLiteral("删除成功"));
+    }
+
+    // Cloud documents the person may read join the entry as attachments of
+    // their own (the stored file is shared).
+    DevReply uploadOnlineArc(HandlerContext &context)
+    {
+        DevReply refusal;
+        const QVariantMap entry = entryFor(context, context.paramIntOr(QStringLiteral("id"), 0), &refusal);
+        if (entry.isEmpty())
+            return refusal;
+        DevStore &store = context.store();
+        QVariantList added;
+        for (qint64 arcId : idList(context.jsonBody())) {
+            const QVariantMap source = store.row(documentrecords::kind(), arcId);
+            if (source.isEmpty() || source.value(QStringLiteral("atype")).toInt() == 0
+                || !documentrecords::mayRead(store, context.personId(), source))
+                continue;
+            QVariantMap row = source;
+            row.insert(QStringLiteral("id"), store.newId());
+            row.insert(QStringLiteral("ownerType"), documentrecords::kOwnerTypePerson);
+            row.insert(QStringLiteral("ownerId"), context.personId());
+            row.insert(QStringLiteral("taskId"), 0);
+            row.insert(QStringLiteral("parentId"), -id(entry));
+            row.insert(QStringLiteral("_accountId"), id(entry));
+            row.insert(QStringLiteral("createDate"), QString::number(context.nowMs()));
+            store.putRow(documentrecords::kind(), row);
+            added << documentrecords::wire(store, row);
+        }
+        return DevReply::ok(added);
+    }
+
+    DevReply deleteItemArc(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        for (qint64 arcId : idList(context.jsonBody())) {
+            const QVariantMap arc = store.row(documentrecords::kind(), arcId);
+            const qint64 entryId = arc.value(QStringLiteral("_accountId")).toLongLong();
+            if (entryId == 0)
+                return DevReply::error(devcode::kFailed, QStringLiteral("附件不存在"));
+            DevReply refusal;
+            if (entryFor(context, entryId, &refusal).isEmpty())
+                return refusal;
+            store.removeRow(documentrecords::kind(), arcId);
+        }
+        return DevReply::ok(QVariant(), QStringLiteral("删除成功"));
+    }
+
+    QVariantMap categoryWire(const QVariantMap &row)
+    {
+        return DevStore::wire(row);
+    }
+
+    DevReply listConsumptionType(HandlerContext &context)
+    {
+        const qint64 projectId = context.paramIntOr(QStringLiteral("taskId"), 0);
+        if (!isProjectMember(context, projectId))
+            return notMember();
+        const QString code = context.param(QStringLiteral("strType"));
+        QVariantList list;
+        for (const QVariantMap &row : context.store().rowsWhere(kCategories, [&](const QVariantMap &row) {
+                 return id(row, "taskId") == projectId
+                     && (code.isEmpty() || row.value(QStringLiteral("strType")).toString() == code);
+             }))
+            list << categoryWire(row);
+        return DevReply::ok(list);
+    }
+
+    bool nameUsed(
+        HandlerContext &context, qint64 projectId, const QString &code, const QString &name, qint64 except)
+    {
+        return !context.store()
+                    .rowsWhere(kCategories,
+                        [&](const QVariantMap &row) {
+                            return id(row, "taskId") == projectId && id(row) != except
+                                && row.value(QStringLiteral("strType")).toString() == code
+                                && row.value(QStringLiteral("name")).toString() == name;
+                        })
+                    .isEmpty();
+    }
+
+    DevReply saveConsumptionType(HandlerContext &context)
+    {
+        const qint64 projectId = context.paramIntOr(QStringLiteral("taskId"), 0);
+        if (!isProjectMember(context, projectId))
+            return notMember();
+        const QString name = context.param(QStringLiteral("name")).trimmed();
+        const QString code = context.param(QStringLiteral("strType"));
+        if (name.isEmpty() || name.size() > 10)
+            return DevReply::error(devcode::kBadRequest, QStringLiteral("分类名称不正确"));
+        if (nameUsed(context, projectId, code, name, 0))
+            return DevReply::error(devcode::kFailed, QStringLiteral("分类名称重复"));
+        const QVariantMap row {{QStringLiteral("id"), context.store().newId()},
+            {QStringLiteral("taskId"), projectId}, {QStringLiteral("name"), name},
+            {QStringLiteral("strType"), code}, {QStringLiteral("creatorId"), context.personId()},
+            {QStringLiteral("createDate"), QString::number(context.nowMs())},
+            {QStringLiteral("alias"), QString()}};
+        context.store().putRow(kCategories, row);
+        return DevReply::ok(categoryWire(row));
+    }
+
+    DevReply updateConsumptionTypeName(HandlerContext &context)
+    {
+        QVariantMap row = context.store().row(kCategories, context.paramIntOr(QStringLiteral("id"), 0));
+        if (row.isEmpty())
+            return DevReply::error(devcode::kFailed, QStringLiteral("分类不存在"));
+        if (!isProjectMember(context, id(row, "taskId")))
+            return notMember();
+        const QString name = context.param(QStringLiteral("name")).trimmed();
+        if (name.isEmpty() || name.size() > 10)
+            return DevReply::error(devcode::kBadRequest, QStringLiteral("分类名称不正确"));
+        if (nameUsed(
+                context, id(row, "taskId"), row.value(QStringLiteral("strType")).toString(), name, id(row)))
+            return DevReply::error(devcode::kFailed, QStringLiteral("分类名称重复"));
+        row.insert(QStringLiteral("name"), name);
+        context.store().putRow(kCategories, row);
+        return DevReply::ok(categoryWire(row));
+    }
+
+    // The category goes with every entry filed under it.
+    DevReply deleteConsumptionType(HandlerContext &context)
+    {
+        const QVariantMap row = context.store().row(kCategories, context.paramIntOr(QStringLiteral("id"), 0));
+        if (row.isEmpty())
+            return DevReply::error(devcode::kFailed, QStringLiteral("分类不存在"));
+        if (!isProjectMember(context, id(row, "taskId")))
+            return notMember();
+        const qint64 categoryId = id(row);
+        for (const QVariantMap &entry :
+            context.store().rowsWhere(kEntries, [categoryId](const QVariantMap &entry) {
+                return id(entry, "consumptionId") == categoryId && !isClaimed(entry);
+            }))
+            context.store().removeRow(kEntries, id(entry));
+        context.store().removeRow(kCategories, categoryId);
+        return DevReply::ok(QVariant(), QStringLiteral("删除成功"));
+    }
+
+} // namespace
+
+void addTaskAccountService(HandlerTable &table)
+{
+    table.add(clientpath::g_url_taskAccountService_listAccountRecord, listAccountRecord);
+    table.add(clientpath::g_url_taskAccountService_getAccountRecordOutline, getAccountRecordOutline);
+    table.add(clientpath::g_url_taskAccountService_getAccountRecord, getAccountRecord);
+    table.add(clientpath::g_url_taskAccountService_saveTempAccountRecord, saveTempAccountRecord);
+    table.add(clientpath::g_url_taskAccountService_updateAccountRecord, updateAccountRecord);
+    table.add(clientpath::g_url_taskAccountService_deleteAccountRecord, deleteAccountRecord);
+    table.add(clientpath::g_url_taskAccountService_uploadOnlineArc, uploadOnlineArc);
+    table.add(clientpath::g_url_taskAccountService_deleteItemArc, deleteItemArc);
+    table.add(clientpath::g_url_taskAccountService_listConsumptionType, listConsumptionType);
+    table.add(clientpath::g_url_taskAccountService_saveConsumptionType, saveConsumptionType);
+    table.add(clientpath::g_url_taskAccountService_updateConsumptionTypeName, updateConsumptionTypeName);
+    table.add(clientpath::g_url_taskAccountService_deleteConsumptionType, deleteConsumptionType);
+}
+
+} // namespace handlers
