@@ -391,11 +391,7 @@ void CExpenseManager::onResponseGetZmInfo(const QVariant &, const QVariantMap &d
     TaskAccountBO entry;
     entry.fromMap(readerutil::toObject(replyData(dataMap)));
     m_attachmentCache.clear();
-    for (const DocumentRecord &record : qAsConst(entry.arcSummaryList)) {
-        DocumentNode node;
-        node.record = record;
-        m_attachmentCache.insert(record.id, node);
-    }
+    cacheAttachments(entry.arcSummaryList);
     emit singal_getzminfo(entry);
 }
 
@@ -530,6 +526,15 @@ void CExpenseManager::requestDeleteItemArc(qint64 id, qint64 wjid)
 bool CExpenseManager::findFile(qint64 id, DocumentNode &out, bool)
 {
     return cachecopy::copyOut(m_attachmentCache, id, out);
+}
+
+void CExpenseManager::cacheAttachments(const QList<DocumentRecord> &records)
+{
+    for (const DocumentRecord &record : records) {
+        DocumentNode node;
+        node.record = record;
+        m_attachmentCache.insert(record.id, node);
+    }
 }
 
 void CExpenseManager::notifyLocalArcUploaded(const QVariant &tag, const QVariant &reply)

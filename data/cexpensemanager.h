@@ -86,6 +86,8 @@ public:
     bool companyAccountOutline(AccountOutlineBean &out, qint64 id) const;
     // IFileProvider over the attachments of the entry read last.
     bool findFile(qint64 id, DocumentNode &out, bool fromMyFolders) override;
+    // Attachments added to the shown entry join that file cache.
+    void cacheAttachments(const QList<DocumentRecord> &records);
     // The entry-attachment assistant hands its upload answer on to the
     // upload dialog through this.
     void notifyLocalArcUploaded(const QVariant &tag, const QVariant &reply);

@@ -128,8 +128,10 @@ QWidget *CProjectJzPage::buildHeader()
     header->setStyleSheet(QStringLiteral("QWidget#headerwidget{background:#ffffff;}"));
     header->setFixedHeight(80);
     auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(30, 0, 30, 0);
-    row->setSpacing(43);
+    // Narrower than the usual 30 px margins and 43 px between the totals, so
+    // that large totals stay whole beside the buttons in a small window.
+    row->setContentsMargins(20, 0, 20, 0);
+    row->setSpacing(24);
     const char *const captions[] = {"记账支出总计", "记账收入总计", "合同金额"};
     const char *const names[] = {"zclabel", "srlabel", "htlabel"};
     const char *const colours[] = {"#fc4b45", "#36c060", "#409cf2"};

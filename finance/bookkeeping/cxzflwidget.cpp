@@ -4,6 +4,7 @@
 #include <finance/bookkeeping/categoryadder.h>
 #include <finance/bookkeeping/categorylist.h>
 #include <widgets/clistwidget.h>
+#include <widgets/translucency.h>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -28,7 +29,7 @@ CXzflWidget::CXzflWidget(QWidget *parent)
     setObjectName(QStringLiteral("CXzflWidget"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
         | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setFixedSize(320, 340);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

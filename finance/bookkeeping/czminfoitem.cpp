@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStyle>
 
 namespace {
 
@@ -17,14 +18,19 @@ constexpr int kCheckBoxWidth = 30;
 const char *const kColumnNames[] = {"typelabel", "cjzlabel", "sjlabel", "fytypelabel", "jelabel", "cyrlabel"};
 const char *const kHeaderTexts[] = {"类型", "创建者", "时间", "分类", "金额", "参与人"};
 
+// One style sheet per row; the amount's colour follows its "kind" property.
+const QString kLabelRules
+    = QStringLiteral("QLabel{font:14px \"微软雅黑\";color:%1;background:transparent;border:none;}"
+                     "QLabel#jelabel[kind=\"1\"]{color:#fc4b45;}QLabel#jelabel[kind=\"2\"]{color:#36c060;}"
+                     "QLabel#jelabel[kind=\"0\"],QLabel#jelabel[kind=\"3\"]{color:#409cf2;}");
 const QString kRowStyle
     = QStringLiteral("QWidget#widget{background:#ffffff;border:none;border-bottom:1px solid #ebecf0;}"
-                     "QWidget#widget:hover{background:rgba(248,248,248,1);}"
-                     "QLabel{font:14px \"微软雅黑\";color:#666666;background:transparent;border:none;}");
+                     "QWidget#widget:hover{background:rgba(248,248,248,1);}")
+    + kLabelRules.arg(QStringLiteral("#666666"));
 const QString kHeaderStyle
     = QStringLiteral("QWidget#widget{background:rgb(249,248,253);border:none;border-top:1px solid #dbdbdb;"
-                     "border-bottom:1px solid #d6d6d6;}"
-                     "QLabel{font:14px \"微软雅黑\";color:#333333;background:transparent;border:none;}");
+                     "border-bottom:1px solid #d6d6d6;}")
+    + kLabelRules.arg(QStringLiteral("#333333"));
 
 } // namespace
 
@@ -83,9 +89,13 @@ void CZmInfoItem::setData(const AccountRecordBean &entry)
     for (const QString &name : entry.participantNameList)
         names += name + QLatin1Char(' ');
     setColumnText(6, names);
-    m_labels.at(4)->setStyleSheet(
-        QStringLiteral("font:14px \"微软雅黑\";color:%1;background:transparent;border:none;")
-            .arg(entrykinds::amountColour(entry.recordType)));
+    QLabel *amount = m_labels.at(4);
+    const int kind = entrykinds::kindOfCode(entry.recordType);
+    if (amount->property("kind").toInt() != kind || !amount->property("kind").isValid()) {
+        amount->setProperty("kind", kind);
+        amount->style()->unpolish(amount);
+        amount->style()->polish(amount);
+    }
     relayoutColumns();
 }
 

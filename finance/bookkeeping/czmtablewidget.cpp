@@ -106,7 +106,9 @@ void CZmTableWidget::setPage(CProjectJzPage *page)
 
 QWidget *CZmTableWidget::makeRow(QListWidgetItem *item)
 {
-    auto *row = new CZmInfoItem;
+    // Made inside the view: a row moved there later is styled twice.
+    auto *row = new CZmInfoItem(m_list->viewport());
+    row->resize(m_list->viewport()->width(), kRowHeight);
     row->setData(m_entries.value(item->data(CListWidget::RecordIdRole).toLongLong()));
     return row;
 }

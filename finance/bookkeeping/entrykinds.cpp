@@ -8,13 +8,12 @@ namespace {
     {
         const char *code;
         const char *name;
-        const char *colour;
     };
 
     const Kind kKinds[] = {
-        {"T00003", "支出", "#fc4b45"},
-        {"T00004", "收入", "#36c060"},
-        {"T00005", "合同金额", "#409cf2"},
+        {"T00003", "支出"},
+        {"T00004", "收入"},
+        {"T00005", "合同金额"},
     };
 
 } // namespace
@@ -23,12 +22,6 @@ QString recordTypeName(const QString &code)
 {
     const int kind = kindOfCode(code);
     return kind == 0 ? QString() : QString::fromUtf8(kKinds[kind - 1].name);
-}
-
-QString amountColour(const QString &code)
-{
-    const int kind = kindOfCode(code);
-    return QString::fromLatin1(kind == 0 ? kKinds[2].colour : kKinds[kind - 1].colour);
 }
 
 int kindOfCode(const QString &code)

@@ -1,7 +1,7 @@
 // The three kinds of bookkeeping entry as the pages show them: the service's
-// type code, its text and the colour its amounts are drawn in. Kind numbers
-// are 1 expenditure, 2 income, 3 contract amount (0: all kinds); the entry
-// editor counts from 0, so its kind plus 1 is the kind number.
+// type code and its text. Kind numbers are 1 expenditure, 2 income, 3
+// contract amount (0: all kinds); the entry editor counts from 0, so its
+// kind plus 1 is the kind number.
 #pragma once
 
 #include <QString>
@@ -11,8 +11,6 @@ namespace entrykinds {
 // "支出", "收入", "合同金额" for "T00003", "T00004", "T00005"; empty for any
 // other code.
 QString recordTypeName(const QString &code);
-// #fc4b45 expenditure, #36c060 income, #409cf2 for anything else.
-QString amountColour(const QString &code);
 // The kind number (1 to 3) of a type code; 0 for an unknown code.
 int kindOfCode(const QString &code);
 

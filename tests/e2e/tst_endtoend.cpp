@@ -120,6 +120,9 @@
 #include <documents/upload/cnewfolderwidget.h>
 #include <documents/upload/cuploadfileitem.h>
 #include <documents/upload/cuploadfilewidget.h>
+#include <finance/bookkeeping/cglflwidget.h>
+#include <finance/bookkeeping/cprojectjzpage.h>
+#include <finance/bookkeeping/czmtablewidget.h>
 #include <im/capture/capture_launcher.h>
 #include <im/capture/capture_window.h>
 #include <im/gui/session/session_form.h>
@@ -151,6 +154,7 @@
 #include <widgets/csearchlineedit.h>
 #include <widgets/cselectlistwidget.h>
 #include <widgets/cselecttreewidget.h>
+#include <widgets/ctabwidget.h>
 #include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/ctreewidget.h>
@@ -224,6 +228,7 @@ private:
     void walkMainWindow(QWidget *mainWindow);
     void walkCompanyPage(CMainWindow *main);
     void walkProjectsPage(CMainWindow *main);
+    void walkBookkeepingTab(CMainWindow *main);
     void walkOrganisationChart(CMainWindow *main);
     void walkSalesPages(CTeamWorkTablePage *bench, QWidget *window);
     void walkTutorialAndNotifications(CMainWindow *main);
@@ -319,6 +324,32 @@ void TestEndToEnd::logsInWithSeededAccountAndQuitsCleanly()
     mainThread.setRunsQtClient(true);
 }
 
+// The bookkeeping tab of the seeded project with sixty entries: its totals
+// and rows, then the category dialog from the category filter.
+void TestEndToEnd::walkBookkeepingTab(CMainWindow *main)
+{
+    QWidget *window = main->window();
+    auto *home = qobject_cast<CProjectHome *>(main->shownPage());
+    QVERIFY(home);
+    emit home->projectList()->tree()->signal_projectClicked(4000041);
+    QTRY_COMPARE(currentProjectId(), qint64(4000041));
+    CProjectPageWidget *page = home->projectPage();
+    QTRY_VERIFY(page->project().summaryBean.title == QStringLiteral("智慧展厅建设"));
+    page->tabButton(CProjectPageWidget::JzTab)->click();
+    auto *tab = qobject_cast<CProjectJzPage *>(page->tabs()->widget(CProjectPageWidget::JzTab));
+    QVERIFY(tab);
+    QTRY_COMPARE_WITH_TIMEOUT(tab->table()->listWidget()->count(), 60, 10000);
+    QTRY_VERIFY(tab->totalLabel(1)->text() != QStringLiteral("¥ 0.00"));
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_project_bookkeeping")));
+
+    tab->onGlflClicked();
+    auto *categories = qobject_cast<CGlflWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(categories);
+    QTRY_VERIFY(categories->list(1)->count() > 0);
+    QVERIFY(orvtest::saveWindowShot(categories, QStringLiteral("e2e_08_bookkeeping_categories")));
+    categories->close();
+}
+
 void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
 {
     auto *main = qobject_cast<CMainWindow *>(mainWindow);
@@ -350,6 +381,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkCompanyPage(main);
     walkOrganisationChart(main);
     walkProjectsPage(main);
+    walkBookkeepingTab(main);
 
     // The settings page, opened by a press on the user's avatar, tab by tab.
     auto *person = main->navigateBar()->findChild<QWidget *>(QStringLiteral("personInfoWidget"));

@@ -138,7 +138,9 @@ void TestZmTable::textsAndAmountColours()
     QCOMPARE(row.column(3)->text(), QStringLiteral("2026-11-03"));
     QCOMPARE(row.column(4)->text(), QStringLiteral("--"));
     QCOMPARE(row.column(5)->text(), QStringLiteral("1234.50"));
-    QVERIFY(row.column(5)->styleSheet().contains(colour));
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QCOMPARE(row.column(5)->palette().color(QPalette::WindowText), QColor(colour));
     QCOMPARE(row.column(6)->toolTip(), QStringLiteral("李娜 王强 "));
 
     // Too narrow: the participants are cut, the tooltip keeps them whole.

@@ -1,0 +1,119 @@
+// The bookkeeping tab's entry table with 10,000 entries of one project
+// against a plain QListView over the same rows: the list answer taken into
+// the manager's cache and the table rebuilt and shown, then scrolled through;
+// a second answer with every entry changed, rebuilt in place.
+#include <core/serviceurls.h>
+#include <data/cexpensemanager.h>
+#include <finance/bookkeeping/czmtablewidget.h>
+#include <support/loopbackserver.h>
+#include <widgets/clistwidget.h>
+#include <widgets/lazyrowwidgets.h>
+
+#include "benchviews.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QSignalSpy>
+#include <QStringListModel>
+
+#include <cstdio>
+
+using orvbench::scrollThrough;
+
+namespace {
+
+constexpr int kEntries = 10000;
+constexpr qint64 kProject = 4000041;
+
+QVariantList entries(double factor)
+{
+    const char *codes[] = {"T00003", "T00004", "T00005"};
+    QVariantList list;
+    const QDateTime first(QDate(2026, 1, 1), QTime(0, 0));
+    for (int i = 0; i < kEntries; ++i) {
+        const QDateTime day = first.addDays(i % 330);
+        list << QVariantMap {{"id", 9000000 + i}, {"taskId", kProject}, {"recordType", codes[i % 3]},
+            {"accountMoney", (i % 97 + 1) * 12.5 * factor}, {"accountDate", day.toMSecsSinceEpoch()},
+            {"createDate", day.addSecs(i % 3600).toMSecsSinceEpoch()},
+            {"consumptionName", i % 3 == 2 ? QString() : QStringLiteral("交通")},
+            {"createName", QStringLiteral("成员%1").arg(i % 40)},
+            {"participantNameList", QStringList {QStringLiteral("李娜"), QStringLiteral("王强")}}};
+    }
+    return list;
+}
+
+int rowWidgets(const CZmTableWidget &table)
+{
+    int made = 0;
+    for (int i = 0; i < kEntries; ++i)
+        made += table.rowWidget(9000000 + i) ? 1 : 0;
+    return made;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    orvtest::LoopbackServer server;
+    const QString base = server.listen();
+    if (base.isEmpty())
+        return 1;
+    ServiceUrls::build(base);
+    server.setDefaultAnswer(orvtest::Answer::envelope(200));
+    const QString path = QStringLiteral("/tc/taskAccountService/listAccountRecord");
+    server.route("POST", path, orvtest::Answer::envelope(200, QVariantMap {{"list", entries(1)}}));
+
+    CExpenseManager *manager = CExpenseManager::instance();
+    CZmTableWidget table;
+    table.setProjectId(kProject);
+    table.resize(1100, 700);
+    table.show();
+    QSignalSpy listed(manager, &CExpenseManager::signal_getxmzmlist);
+    manager->requestListAccountRecord(kProject, 0, 0, QDate(), QDate());
+    if (!listed.wait(30000))
+        return 1;
+    QElapsedTimer timer;
+    timer.start();
+    table.refreshRows();
+    QCoreApplication::processEvents();
+    const qint64 shownMs = timer.elapsed();
+    const int madeShown = rowWidgets(table);
+    timer.restart();
+    scrollThrough(table.listWidget());
+    const qint64 scrollMs = timer.elapsed();
+    const int madeScrolled = rowWidgets(table);
+
+    server.route("POST", path, orvtest::Answer::envelope(200, QVariantMap {{"list", entries(2)}}));
+    manager->requestListAccountRecord(kProject, 0, 0, QDate(), QDate());
+    if (!listed.wait(30000))
+        return 1;
+    timer.restart();
+    table.refreshRows();
+    QCoreApplication::processEvents();
+    const qint64 refilledMs = timer.elapsed();
+
+    QStringList texts;
+    for (const QVariant &entry : entries(1))
+        texts << entry.toMap().value("createName").toString();
+    timer.restart();
+    QStringListModel model(texts);
+    QListView plain;
+    plain.setModel(&model);
+    plain.resize(1100, 700);
+    plain.show();
+    QCoreApplication::processEvents();
+    const qint64 plainMs = timer.elapsed();
+    timer.restart();
+    scrollThrough(&plain);
+    const qint64 plainScrollMs = timer.elapsed();
+
+    std::printf("%d entries: entry table built and shown %lld ms (%d row widgets), scrolled through %lld ms "
+                "(%d row widgets after), every entry changed and rebuilt in place %lld ms; "
+                "QListView shown %lld ms, scrolled %lld ms\n",
+        kEntries, shownMs, madeShown, scrollMs, madeScrolled, refilledMs, plainMs, plainScrollMs);
+    return table.listWidget()->count() == kEntries ? 0 : 1;
+}
