@@ -125,6 +125,7 @@ void CFyTypeWidget::addTypeButton(const ConsumptionTypeBean &category)
     button->setConsumptionType(category);
     button->setMaximumWidth(kButtonWidth);
     m_row->insertWidget(m_row->count() - 1, button);
+    button->show();
     connect(button, &CFyTypeItem::signal_clicked, this, &CFyTypeWidget::onFylxSelected);
     m_buttons.insert(category.id, button);
 }

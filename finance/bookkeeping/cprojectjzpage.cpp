@@ -6,6 +6,7 @@
 #include <data/cexpensemanager.h>
 #include <data/cprojectmanager.h>
 #include <finance/bookkeeping/cglflwidget.h>
+#include <finance/bookkeeping/cxjzmwidget.h>
 #include <finance/bookkeeping/czmtablewidget.h>
 #include <finance/bookkeeping/financeclock.h>
 #include <finance/logcategories.h>
@@ -87,6 +88,7 @@ CProjectJzPage::CProjectJzPage(QWidget *parent)
 
     m_table->setPage(this);
     refreshApproverState();
+    connect(m_newButton, &QPushButton::clicked, this, &CProjectJzPage::onBtnXjzmClicked);
     connect(m_claimButton, &QPushButton::clicked, this, &CProjectJzPage::onBtnSqbxClicked);
     connect(m_recordsButton, &QPushButton::clicked, this, &CProjectJzPage::onBtnBxjlClicked);
     connect(m_viewButton, &QPushButton::clicked, this, &CProjectJzPage::onBtnCkClicked);
@@ -311,6 +313,13 @@ void CProjectJzPage::applyEntryDateRange(const QDate &earliest, const QDate &)
     m_startEdit->setDate(earliest);
     m_startEdit->setMaximumDate(m_lastEnd);
     m_endEdit->setMinimumDate(earliest);
+}
+
+void CProjectJzPage::onBtnXjzmClicked()
+{
+    if (auto *dialog
+        = qobject_cast<CXjzmWidget *>(ShowWidgetByName<CXjzmWidget>(QStringLiteral("CXjzmWidget"))))
+        dialog->setProjectId(m_projectId);
 }
 
 void CProjectJzPage::onBtnSqbxClicked()

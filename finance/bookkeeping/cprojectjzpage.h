@@ -61,6 +61,7 @@ signals:
     void claimRecordsRequested(qint64 projectId);
 
 public slots:
+    void onBtnXjzmClicked();
     void onBtnSqbxClicked();
     void onBtnBxjlClicked();
     void onBtnCkClicked();

@@ -4,8 +4,10 @@
 #include <data/cexpensemanager.h>
 #include <finance/bookkeeping/cprojectjzpage.h>
 #include <finance/bookkeeping/czminfoitem.h>
+#include <finance/bookkeeping/czmxqwidget.h>
 #include <widgets/clistwidget.h>
 #include <widgets/lazyrowwidgets.h>
+#include <widgets/showwidgetbyname.h>
 
 #include <QLabel>
 #include <QSet>
@@ -110,6 +112,7 @@ QWidget *CZmTableWidget::makeRow(QListWidgetItem *item)
     auto *row = new CZmInfoItem(m_list->viewport());
     row->resize(m_list->viewport()->width(), kRowHeight);
     row->setData(m_entries.value(item->data(CListWidget::RecordIdRole).toLongLong()));
+    connect(row, &CZmInfoItem::signal_zmxqclicked, this, &CZmTableWidget::onZmxqClicked);
     return row;
 }
 
@@ -217,4 +220,11 @@ void CZmTableWidget::onResponseDeleteZmjl(qlonglong projectId, qlonglong)
         return;
     m_rebuild->schedule();
     CExpenseManager::instance()->requestGetAccountRecordOutline(m_projectId);
+}
+
+void CZmTableWidget::onZmxqClicked(qint64 entryId)
+{
+    if (auto *details
+        = qobject_cast<CZmxqWidget *>(ShowWidgetByName<CZmxqWidget>(QStringLiteral("CZmxqWidget"))))
+        details->loadAccountRecord(m_projectId, entryId);
 }

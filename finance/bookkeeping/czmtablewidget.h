@@ -52,6 +52,8 @@ public slots:
     void onResponseGetXmZmlist(qlonglong projectId);
     void onResponseUpdateZminfo(qlonglong projectId, qlonglong entryId);
     void onResponseDeleteZmjl(qlonglong projectId, qlonglong entryId);
+    // A press on a row: the entry's details window.
+    void onZmxqClicked(qint64 entryId);
 
 private:
     void addRow(const AccountRecordBean &entry);

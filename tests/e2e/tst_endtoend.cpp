@@ -120,9 +120,16 @@
 #include <documents/upload/cnewfolderwidget.h>
 #include <documents/upload/cuploadfileitem.h>
 #include <documents/upload/cuploadfilewidget.h>
+#include <finance/bookkeeping/cbjzmwidget.h>
+#include <finance/bookkeeping/cfytypeitem.h>
+#include <finance/bookkeeping/cfytypewidget.h>
 #include <finance/bookkeeping/cglflwidget.h>
 #include <finance/bookkeeping/cprojectjzpage.h>
+#include <finance/bookkeeping/cxjzmwidget.h>
+#include <finance/bookkeeping/cxzflwidget.h>
+#include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmtablewidget.h>
+#include <finance/bookkeeping/czmxqwidget.h>
 #include <im/capture/capture_launcher.h>
 #include <im/capture/capture_window.h>
 #include <im/gui/session/session_form.h>
@@ -348,6 +355,33 @@ void TestEndToEnd::walkBookkeepingTab(CMainWindow *main)
     QTRY_VERIFY(categories->list(1)->count() > 0);
     QVERIFY(orvtest::saveWindowShot(categories, QStringLiteral("e2e_08_bookkeeping_categories")));
     categories->close();
+
+    // "新建账目": three drafts, then the expense page's "更多分类".
+    tab->button(QStringLiteral("xjzmButton"))->click();
+    auto *newEntry = qobject_cast<CXjzmWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(newEntry);
+    QTRY_VERIFY_WITH_TIMEOUT(newEntry->draftCount() == 3, 10000);
+    QTRY_VERIFY(!newEntry->page(0)->categoryPicker()->shownIds().isEmpty());
+    QVERIFY(orvtest::saveWindowShot(newEntry, QStringLiteral("e2e_08_bookkeeping_new_entry")));
+    CFyTypeWidget *picker = newEntry->page(0)->categoryPicker();
+    QTest::mouseClick(picker->moreButton()->typeButton(), Qt::LeftButton);
+    QTRY_VERIFY(picker->popup()->isVisible());
+    QTRY_VERIFY(picker->popup()->listWidget()->count() > 0);
+    QVERIFY(orvtest::saveWindowShot(picker->popup(), QStringLiteral("e2e_08_bookkeeping_more_categories")));
+    picker->popup()->hide();
+    newEntry->close();
+
+    // A press on the newest row: its details.
+    CListWidget *rows = tab->table()->listWidget();
+    const qint64 first = rows->item(0)->data(CListWidget::RecordIdRole).toLongLong();
+    QTRY_VERIFY(tab->table()->rowWidget(first));
+    emit tab->table()->rowWidget(first)->signal_zmxqclicked(first);
+    auto *details = qobject_cast<CZmxqWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(details);
+    QTRY_VERIFY_WITH_TIMEOUT(!details->loadingShown(), 10000);
+    QCOMPARE(details->editor()->accountRecord().id, first);
+    QVERIFY(orvtest::saveWindowShot(details, QStringLiteral("e2e_08_bookkeeping_details")));
+    details->close();
 }
 
 void TestEndToEnd::walkMainWindow(QWidget *mainWindow)

@@ -1,0 +1,293 @@
+#include <finance/bookkeeping/czmfjassistant.h>
+
+#include <core/cwebservice.h>
+#include <core/formathelpers.h>
+#include <core/records/readerutil.h>
+#include <core/responsecheck.h>
+#include <data/cexpensemanager.h>
+#include <data/documenthelpers.h>
+#include <documents/ccloudfileselectwidget.h>
+#include <documents/upload/cuploadfileitem.h>
+#include <documents/upload/cuploadfilewidget.h>
+#include <finance/bookkeeping/cbjzmwidget.h>
+#include <finance/logcategories.h>
+#include <widgets/ctools.h>
+#include <widgets/cwarnwidget.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPoint>
+#include <QSet>
+
+namespace {
+
+constexpr int kRowHeight = 50;
+constexpr int kVisibleRows = 4;
+
+// The records of an answer's "data" list; false when it is no list.
+bool readRecords(const QVariantMap &reply, QList<DocumentRecord> &out, QVariantList *results)
+{
+    const QVariant data = reply.value(QStringLiteral("data"));
+    if (data.userType() != QMetaType::QVariantList)
+        return false;
+    readerutil::forEachObject(data, [&](const QVariantMap &map) {
+        DocumentRecord record;
+        record.fromMap(map);
+        out.append(record);
+        if (!results)
+            return;
+        QVariantMap result;
+        result.insert(QStringLiteral("title"), map.value(QStringLiteral("title")));
+        result.insert(QStringLiteral("arcId"), map.value(QStringLiteral("id")));
+        result.insert(QStringLiteral("spaceFileId"), map.value(QStringLiteral("resource")));
+        for (const char *key : {"exists", "asize", "atype", "privType", "oldId"})
+            result.insert(QString::fromLatin1(key), map.value(QString::fromLatin1(key)));
+        results->append(result);
+    });
+    return true;
+}
+
+} // namespace
+
+CZmfjAssistant::CZmfjAssistant(CBjzmWidget *parent)
+    : QObject(parent)
+{
+    CWebService *service = CWebService::instance();
+    disconnect(service, &CWebService::signal_response_uploadzmonlinefile, this, nullptr);
+    disconnect(service, &CWebService::signal_response_uploadzmlocalfile, this, nullptr);
+    disconnect(service, &CWebService::signal_response_deletezmfile, this, nullptr);
+    connect(service, &CWebService::signal_response_uploadzmonlinefile, this,
+        &CZmfjAssistant::onResponseUploadZmOnlineFile);
+    connect(service, &CWebService::signal_response_uploadzmlocalfile, this,
+        &CZmfjAssistant::onResponseUploadZmLocalFile);
+    connect(
+        service, &CWebService::signal_response_deletezmfile, this, &CZmfjAssistant::onResponseDeleteZmFile);
+}
+
+void CZmfjAssistant::attachTo(CBjzmWidget *owner, QListWidget *list)
+{
+    m_owner = owner;
+    m_list = list;
+}
+
+qint64 CZmfjAssistant::entryId() const
+{
+    return m_owner ? m_owner->accountRecord().id : 0;
+}
+
+void CZmfjAssistant::addFiles(int source)
+{
+    const int rows = m_rows.size();
+    if (rows > kMaxAttachments - 1) {
+        CTools::showTip(QStringLiteral("您最多能上传10个文件"));
+        return;
+    }
+    if (source == 1) {
+        auto *chooser = qobject_cast<CCloudFileSelectWidget *>(ShowWidgetByName<CCloudFileSelectWidget>(
+            QStringLiteral("CCloudFileSelectWidget"), QStringLiteral("选择文件")));
+        if (!chooser)
+            return;
+        chooser->setTarget(entryId(), 2);
+        chooser->setFolderAllowed(false);
+        chooser->setMaxCount(kMaxAttachments - rows);
+        chooser->setTitle(QStringLiteral("选择在线文件"));
+        return;
+    }
+    auto *upload = qobject_cast<CUploadFileWidget *>(
+        ShowWidgetByName<CUploadFileWidget>(QStringLiteral("CUploadFileWidget"), QStringLiteral("上传文档")));
+    if (!upload)
+        return;
+    upload->setUploadType(2);
+    upload->setTargetId(entryId());
+    upload->setFolderUpload(false);
+    upload->setRemainingCount(kMaxAttachments - rows);
+}
+
+void CZmfjAssistant::onResponseUploadZmLocalFile(const QVariant &tag, const QVariantMap &reply)
+{
+    const QVariantMap map = tag.toMap();
+    if (!m_owner || map.value(QStringLiteral("id")).toLongLong() != entryId())
+        return;
+    QList<DocumentRecord> records;
+    QVariantList results;
+    if (!IsResponseOk(reply) || !readRecords(reply, records, &results)) {
+        qCDebug(lcFinance) << "CZmfjAssistant: upload refused" << reply.value(QStringLiteral("message"));
+        return;
+    }
+    m_owner->attachments().append(records);
+    CExpenseManager *manager = CExpenseManager::instance();
+    manager->notifyLocalArcUploaded(map.value(QStringLiteral("guid")), results);
+    manager->cacheAttachments(records);
+    refreshRows();
+}
+
+void CZmfjAssistant::onResponseUploadZmOnlineFile(const QVariant &tag, const QVariantMap &reply)
+{
+    if (!m_owner || tag.toLongLong() != entryId())
+        return;
+    QList<DocumentRecord> records;
+    if (!IsResponseOk(reply) || !readRecords(reply, records, nullptr)) {
+        qCDebug(lcFinance) << "CZmfjAssistant: attaching refused" << reply.value(QStringLiteral("message"));
+        return;
+    }
+    m_owner->attachments().append(records);
+    CExpenseManager::instance()->cacheAttachments(records);
+    refreshRows();
+}
+
+void CZmfjAssistant::refreshRows()
+{
+    if (!m_owner || !m_list)
+        return;
+    const QList<DocumentRecord> &records = m_owner->attachments();
+    if (!records.isEmpty() && m_list->isHidden())
+        m_list->show();
+    QSet<qint64> ids;
+    for (const DocumentRecord &record : records)
+        ids.insert(record.id);
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (ids.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        m_list->removeItemWidget(it.value());
+        delete it.value();
+        it = m_rows.erase(it);
+    }
+    const bool editing = m_owner->editState() != 0;
+    for (const DocumentRecord &record : records) {
+        if (QListWidgetItem *item = m_rows.value(record.id))
+            applyControls(item, editing);
+        else
+            addRow(record.id, editing);
+    }
+    const int rows = m_rows.size();
+    m_list->setFixedHeight(kRowHeight * qMin(rows, kVisibleRows) + 2);
+    m_list->setVisible(rows > 0);
+}
+
+void CZmfjAssistant::addRow(qint64 id, bool editing)
+{
+    DocumentRecord record;
+    for (const DocumentRecord &candidate : m_owner->attachments()) {
+        if (candidate.id == id) {
+            record = candidate;
+            break;
+        }
+    }
+    auto *row = new CUpLoadFileItem(m_list->count(), m_list);
+    row->setFileIcon(fileTypeOfSuffix(QFileInfo(record.title).suffix()));
+    row->setFileId(record.id);
+    row->setItemData({{QStringLiteral("title"), record.title}, {QStringLiteral("arcId"), record.id}});
+    row->setFileSize(record.asize);
+    row->setAddedTime(record.createDate);
+    row->setState(CUpLoadFileItem::Attached);
+    row->setMaximumWidth(qMax(0, m_list->width() - 10));
+    auto *item = new QListWidgetItem(m_list);
+    item->setData(kIdRole, record.id);
+    item->setSizeHint(QSize(0, kRowHeight));
+    m_list->setItemWidget(item, row);
+    connect(row, &CUpLoadFileItem::signal_controlclickeditem, this, &CZmfjAssistant::onControlClickedItem);
+    connect(row, &CUpLoadFileItem::signal_downLoadItem, this, &CZmfjAssistant::onDownLoadItem);
+    connect(row, &CUpLoadFileItem::signal_clickFileItem, this, &CZmfjAssistant::onClickFileItem);
+    m_rows.insert(record.id, item);
+    applyControls(item, editing);
+}
+
+void CZmfjAssistant::applyControls(QListWidgetItem *item, bool editing)
+{
+    if (auto *row = qobject_cast<CUpLoadFileItem *>(m_list->itemWidget(item))) {
+        row->setActionButtonVisible(editing);
+        row->setHoverDelete(!editing);
+    }
+}
+
+QList<qint64> CZmfjAssistant::rowIds() const
+{
+    QList<qint64> ids;
+    if (!m_list)
+        return ids;
+    for (int i = 0; i < m_list->count(); ++i)
+        ids.append(m_list->item(i)->data(kIdRole).toLongLong());
+    return ids;
+}
+
+void CZmfjAssistant::onControlClickedItem(const QVariantMap &row)
+{
+    if (row.value(QStringLiteral("state")).toInt() != CUpLoadFileItem::Attached)
+        return;
+    const qint64 id = row.value(QStringLiteral("arcId")).toLongLong();
+    const qint64 entry = entryId();
+    auto *warn = qobject_cast<CWarnWidget *>(
+        ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("删除附件")));
+    if (!warn)
+        return;
+    warn->setMessage(QStringLiteral("确定要删除该附件？"));
+    connect(warn, &CWarnWidget::signal_okclicked, this,
+        [entry, id] { CExpenseManager::instance()->requestDeleteItemArc(entry, id); });
+}
+
+void CZmfjAssistant::onResponseDeleteZmFile(const QVariant &tag, const QVariantMap &reply)
+{
+    const QVariantMap map = tag.toMap();
+    if (!m_owner || map.value(QStringLiteral("id")).toLongLong() != entryId())
+        return;
+    if (!IsResponseOk(reply)) {
+        qCDebug(lcFinance) << "CZmfjAssistant: delete refused" << reply.value(QStringLiteral("message"));
+        return;
+    }
+    const qint64 id = map.value(QStringLiteral("wjid")).toLongLong();
+    QList<DocumentRecord> &records = m_owner->attachments();
+    for (int i = 0; i < records.size(); ++i) {
+        if (records.at(i).id == id) {
+            records.removeAt(i);
+            break;
+        }
+    }
+    refreshRows();
+}
+
+void CZmfjAssistant::onClickFileItem(qlonglong id)
+{
+    for (const DocumentRecord &record : m_owner->attachments()) {
+        if (record.id != id)
+            continue;
+        if ((record.atype == 9 || record.atype == 12) && record.isTranscoding == 0) {
+            CTools::showTip(QStringLiteral("视频转码中，请稍后..."));
+            return;
+        }
+        openDocumentPreview(record.id, record.atype, record.title);
+        return;
+    }
+}
+
+void CZmfjAssistant::onDownLoadItem(const QVariantMap &row)
+{
+    if (row.value(QStringLiteral("state")).toInt() != CUpLoadFileItem::Attached)
+        return;
+    const QList<qint64> ids {row.value(QStringLiteral("arcId")).toLongLong()};
+    const QString path = chooseDownloadPath(ids);
+    if (!path.isEmpty())
+        downloadDocuments(ids, path, QPoint(-1, -1), CExpenseManager::instance());
+}
+
+QString CZmfjAssistant::proposedDownloadName(const QList<qint64> &ids)
+{
+    if (ids.size() > 1)
+        return QStringLiteral("打包下载.zip");
+    const qint64 id = ids.value(0);
+    DocumentNode node;
+    // A document the cache does not know is named by its id; a name from
+    // the service is cut down to a plain file name.
+    if (!CExpenseManager::instance()->findFile(id, node, false))
+        return QString::number(id);
+    const QString title = safeFileName(node.record.title);
+    return node.record.atype != 0 ? title : title + QStringLiteral(".zip");
+}
+
+QString CZmfjAssistant::chooseDownloadPath(const QList<qint64> &ids)
+{
+    return chooseSaveFilePath(proposedDownloadName(ids));
+}
