@@ -1,5 +1,6 @@
 // The big lists of sales management against a plain QListView over the same
-// rows: a customer list page holding 10,000 customers, the import check
+// rows: a customer list page holding 10,000 customers, the work statistics
+// table (its 18-column row, the widest) with 10,000 rows, the import check
 // dialog with 1,000 duplicate rows and the assignment tree with 10,000
 // members in ten departments. Times from filling to shown, and one scroll.
 #include <core/records/salepagerecords.h>
@@ -7,6 +8,7 @@
 #include <crm/sales/csalesmembertree.h>
 #include <crm/sales/khfpwidget.h>
 #include <crm/sales/lists/cxsgltables.h>
+#include <crm/sales/statistics/cstatisticstables.h>
 #include <widgets/clistwidget.h>
 
 #include <QApplication>
@@ -112,6 +114,36 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     const qint64 pagingMs = timer.elapsed();
 
+    // The work statistics: 10,000 rows of 18 columns, widgets for the view.
+    QList<ChannelStatBean> statistics;
+    QStringList people;
+    for (int i = 0; i < kCustomers; ++i) {
+        ChannelStatBean row;
+        row.ersonLiable = QStringLiteral("销售员%1").arg(i, 5, 10, QLatin1Char('0'));
+        row.channelName = QStringLiteral("展会");
+        row.departmentName = QStringLiteral("销售一部");
+        row.memberId = 9000000 + i;
+        row.effectiveNum = i % 7;
+        row.invalidNum = i % 3;
+        row.totalNum = i % 11;
+        statistics << row;
+        people << row.ersonLiable;
+    }
+    timer.restart();
+    CXsglGztjlbTable work;
+    work.resize(1100, 700);
+    work.show();
+    work.showRecords(statistics, kCustomers);
+    while (!work.isSettled())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const qint64 workMs = timer.elapsed();
+    const int workWidgets = work.rowWidgetCount();
+    const qint64 workScrollMs = scrollThrough(work.list());
+    qint64 plainWorkMs = 0;
+    qint64 plainWorkScrollMs = 0;
+    plainList(people, plainWorkMs, plainWorkScrollMs);
+
     // The import check dialog with its duplicate rows.
     timer.restart();
     CKhsjcfWidget check;
@@ -157,6 +189,10 @@ int main(int argc, char **argv)
     std::printf("%d customers in a sales table: shown %lld ms (%d row widgets), scrolled %lld ms; "
                 "QListView %lld / %lld ms; next page of 30 shown in %lld ms\n",
         kCustomers, pageMs, rowWidgets, pageScrollMs, plainMs, plainScrollMs, pagingMs);
+    std::printf(
+        "%d rows of 18 columns in the work statistics: shown %lld ms (%d row widgets), scrolled %lld ms; "
+        "QListView %lld / %lld ms\n",
+        kCustomers, workMs, workWidgets, workScrollMs, plainWorkMs, plainWorkScrollMs);
     std::printf(
         "%d duplicate rows in the check dialog: shown %lld ms, scrolled %lld ms; QListView %lld / %lld ms\n",
         kDuplicates, checkMs, checkScrollMs, plainCheckMs, plainCheckScrollMs);

@@ -215,10 +215,15 @@ void CXsglManager::onResponseAddCustomerOrder(const QVariant &tag, const QVarian
     emit signal_addCustomerOrder(bizrequest::toId(tag));
 }
 
-void CXsglManager::onResponseEditDepartManager(const QVariant &, const QVariantMap &dataMap)
+void CXsglManager::onResponseEditDepartManager(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap))
+    if (!IsResponseOk(dataMap)) {
         logFailure("onResponseEditDepartManager", dataMap);
+        emit signal_editDepartmentManagerFailed(
+            bizrequest::toId(tag), dataMap.value(QStringLiteral("message")).toString());
+        return;
+    }
+    emit signal_editDepartmentManager(bizrequest::toId(tag));
 }
 
 void CXsglManager::onResponseBjqxKhGjjl(const QVariant &tag, const QVariantMap &dataMap)

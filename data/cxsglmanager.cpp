@@ -100,6 +100,7 @@ void CXsglManager::resetForTesting()
     m_saleRole.memberAuth = 2;
     m_responsiblePersons.clear();
     m_customerCreators.clear();
+    m_creatorsByCompany.clear();
     m_customerInfos.clear();
     m_saleProcesses.clear();
     m_customerLabels.clear();
@@ -309,6 +310,7 @@ void CXsglManager::onResponseGetXsglKhcjrList(const QVariant &tag, const QVarian
         item.fromMap(readerutil::toObject(element));
         m_customerCreators.append(item);
     }
+    m_creatorsByCompany.insert(tagId(tag, "taskId"), m_customerCreators);
     emit signal_getxsglkhcjrlist(tagId(tag, "taskId"));
 }
 

@@ -81,7 +81,8 @@ public:
     void requestReadExcelFile(qint64 taskId, const QVariant &upload, int isContinue, int isCover);
 
     // Statistics requests (cxsglstatistics.cpp); the pages connect to the web
-    // service's response signals. The period goes out as "year", then
+    // service's response signals. Every answer's tag is the request's
+    // parameter map, so a page can tell the answer of its latest request. The period goes out as "year", then
     // "month" only with a year, then "day" only with both; "start" and
     // "pageSize" go unless both are 0.
     void requestListWorkStatistics(
@@ -101,7 +102,10 @@ public:
     const SaleCustomerPage &customerPage() const { return m_customerPage; }
     const SaleRoleBean &saleRole() const { return m_saleRole; }
     const QList<SaleMemberItem> &responsiblePersons() const { return m_responsiblePersons; }
+    // The creators of the latest answer (whatever company it was for), and
+    // the creators of one company: a page fills its box only from its own.
     const QList<SaleMemberItem> &customerCreators() const { return m_customerCreators; }
+    QList<SaleMemberItem> customerCreators(qint64 taskId) const { return m_creatorsByCompany.value(taskId); }
     QList<SaleDepartmentBean> departments(qint64 taskId) const { return m_departments.value(taskId); }
     QList<SaleLabelBean> customerLabels() const { return m_customerLabels; }
     bool customerInfo(qint64 id, SaleCustomerBean &out) const;
@@ -143,6 +147,9 @@ signals:
     void signal_customerInDiscsFailed(qlonglong id, const QString &message);
     void signal_customerPutDiscsFailed(qlonglong id, const QString &message);
     void signal_approvalCustomerFailed(qlonglong id, const QString &message);
+    // The department heads were stored, or refused with the service's message.
+    void signal_editDepartmentManager(qlonglong id);
+    void signal_editDepartmentManagerFailed(qlonglong id, const QString &message);
     // The latest customer-list request of a state was refused or got no
     // answer; the table that waits for it ends its wait. An answer to an
     // older request of the same state is dropped without a signal, so a
@@ -192,6 +199,7 @@ private:
     SaleRoleBean m_saleRole;
     QList<SaleMemberItem> m_responsiblePersons;
     QList<SaleMemberItem> m_customerCreators;
+    QMap<qint64, QList<SaleMemberItem>> m_creatorsByCompany;
     QMap<qint64, SaleCustomerBean> m_customerInfos;
     QMap<qint64, QList<BehSummaryBean>> m_saleProcesses;
     QList<SaleLabelBean> m_customerLabels;

@@ -59,7 +59,7 @@ void CXsglManager::requestGetChannelStatisticsOutLine(qint64 taskId, int year, i
     headers.insert(kTaskIdKey, number(taskId));
     addPeriodAndPaging(headers, false, 0, 0, year, month, day);
     datarequest::post(
-        MethodType_GetXsglQdzytjXx, taskId, g_url_saleService_getChannelStatisticsOutLine, headers);
+        MethodType_GetXsglQdzytjXx, headers, g_url_saleService_getChannelStatisticsOutLine, headers);
 }
 
 void CXsglManager::requestListCreatorStatistics(

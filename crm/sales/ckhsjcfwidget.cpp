@@ -3,6 +3,7 @@
 #include <core/records/readerutil.h>
 #include <crm/sales/ckhcfsjitemwidget.h>
 #include <crm/sales/salesdialog.h>
+#include <crm/sales/salesexport.h>
 #include <widgets/lazyrowwidgets.h>
 
 #include <QHBoxLayout>
@@ -61,25 +62,53 @@ CKhsjcfWidget::CKhsjcfWidget(QWidget *parent)
     m_question->setAlignment(Qt::AlignCenter);
     m_question->setStyleSheet(QStringLiteral("font: 14px \"微软雅黑\"; color: #666666; padding-top: 16px;"));
     frame.body->addWidget(m_question);
-    m_main = salesdialog::okButton(body, QStringLiteral("mainBtn"), QStringLiteral("直接覆盖"));
-    m_main->setFixedWidth(120);
-    QHBoxLayout *footer = salesdialog::footer(nullptr, m_main);
+    m_cancel = salesdialog::cancelButton(body, QStringLiteral("btnCancel"), QStringLiteral("取消"));
+    m_main = salesdialog::okButton(body, QStringLiteral("btnFg"), QStringLiteral("直接覆盖"));
+    m_main->setFixedWidth(100);
+    m_export = salesdialog::okButton(body, QStringLiteral("btnDc"), QStringLiteral("导出Excel"));
+    m_export->setFixedWidth(100);
+    QHBoxLayout *footer = salesdialog::footer(m_cancel, m_main);
+    footer->setSpacing(20);
+    footer->insertWidget(footer->count() - 1, m_export);
     footer->setContentsMargins(0, 20, 0, 24);
     frame.body->addLayout(footer);
 
-    connect(m_main, &QPushButton::clicked, this, [this] { answer(m_mode == 1 ? 2 : 1); });
-    connect(frame.close, &QPushButton::clicked, this, [this] { answer(0); });
+    connect(m_main, &QPushButton::clicked, this, &CKhsjcfWidget::onBtnFgClicked);
+    connect(m_cancel, &QPushButton::clicked, this, &CKhsjcfWidget::onBtnCloseClicked);
+    connect(frame.close, &QPushButton::clicked, this, &CKhsjcfWidget::onBtnCloseClicked);
+    connect(m_export, &QPushButton::clicked, this, &CKhsjcfWidget::onBtnDcClicked);
+}
+
+void CKhsjcfWidget::onBtnFgClicked()
+{
+    answer(m_mode != 0 ? 2 : 1);
+}
+
+void CKhsjcfWidget::onBtnCloseClicked()
+{
+    answer(0);
+}
+
+void CKhsjcfWidget::reject()
+{
+    answer(0);
+}
+
+void CKhsjcfWidget::onBtnDcClicked()
+{
+    salesexport::exportCheckedRows(m_taskId, m_rawRows, m_mode != 0);
 }
 
 void CKhsjcfWidget::setData(qint64 taskId, const QVariantMap &reply)
 {
     m_taskId = taskId;
+    m_rawRows = reply.value(QStringLiteral("data")).toList();
     m_customers.clear();
-    readerutil::forEachObject(reply.value(QStringLiteral("data")), [this](const QVariantMap &row) {
+    for (const QVariant &row : qAsConst(m_rawRows)) {
         SaleCustomerBean customer;
-        customer.fromMap(row);
+        customer.fromMap(readerutil::toObject(row));
         m_customers.append(customer);
-    });
+    }
     m_list->clear();
     for (int i = 0; i < m_customers.size(); ++i) {
         auto *item = new QListWidgetItem(m_list);
@@ -98,7 +127,7 @@ void CKhsjcfWidget::setTexts(
     m_main->setText(buttonText);
 }
 
-void CKhsjcfWidget::setContinueMode(int mode)
+void CKhsjcfWidget::setFieldErrorMode(int mode)
 {
     m_mode = mode;
 }
@@ -117,5 +146,7 @@ void CKhsjcfWidget::answer(int choice)
         return;
     m_answered = true;
     emit signal_khsjcfcl_selected(choice);
+    // QDialog's close runs reject() once more; the decision is made.
+    QDialog::reject();
     close();
 }

@@ -1,7 +1,10 @@
 // The import check dialog: the customer rows an import answer reports
-// (duplicates or faulty fields) under a heading, a question below them, a
-// main button and a close button. The rows are made only for the part of the
-// list in view, so a long answer opens at once.
+// (duplicates or faulty fields) under a heading, a question below them, and
+// the decision: the main button (1 overwrite the duplicates, 2 go on with
+// the valid rows), or 0 by "取消", the title bar's close button or Esc, so
+// the import dialog always learns the outcome. "导出Excel" exports the rows
+// exactly as the service returned them. The rows are made only for the part
+// of the list in view, so a long answer opens at once.
 //
 // GUI thread only.
 #pragma once
@@ -28,13 +31,18 @@ public:
     void setData(qint64 taskId, const QVariantMap &reply);
     void setTexts(
         const QString &title, const QString &heading, const QString &question, const QString &buttonText);
-    // 0: the main button answers 1 (overwrite); 1: it answers 2 (continue).
-    void setContinueMode(int mode);
+    // 0: duplicates, the main button answers 1 (overwrite); any other
+    // value: field errors, it answers 2 (continue).
+    void setFieldErrorMode(int mode);
+    int fieldErrorMode() const { return m_mode; }
+    const QVariantList &rawRows() const { return m_rawRows; }
 
     const QList<SaleCustomerBean> &customers() const { return m_customers; }
     QListWidget *list() const { return m_list; }
     CKhcfsjItemWidget *header() const { return m_header; }
     QPushButton *mainButton() const { return m_main; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *exportButton() const { return m_export; }
     QLabel *headingLabel() const { return m_heading; }
     QLabel *questionLabel() const { return m_question; }
     // The rows made so far (the ones in view and a few around).
@@ -43,12 +51,20 @@ public:
 signals:
     void signal_khsjcfcl_selected(int choice);
 
+public slots:
+    void onBtnCloseClicked();
+    void onBtnFgClicked();
+    void onBtnDcClicked();
+    // Esc and a closed window: no decision is a refusal.
+    void reject() override;
+
 private:
     void answer(int choice);
 
     qint64 m_taskId = 0;
     int m_mode = 0;
     bool m_answered = false;
+    QVariantList m_rawRows;
     QList<SaleCustomerBean> m_customers;
     QLabel *m_title;
     QLabel *m_heading;
@@ -57,4 +73,6 @@ private:
     QListWidget *m_list;
     LazyRowWidgets *m_rows;
     QPushButton *m_main;
+    QPushButton *m_cancel;
+    QPushButton *m_export;
 };

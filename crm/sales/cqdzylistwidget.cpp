@@ -4,134 +4,188 @@
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <crm/sales/cgjjlmenuwidget.h>
-#include <crm/sales/csalescustomermodel.h>
+#include <crm/sales/lists/csalesrowwidget.h>
 #include <crm/sales/salesdialog.h>
+#include <crm/sales/statistics/cstatisticstables.h>
 #include <data/cxsglmanager.h>
+#include <widgets/cflipoverwidget.h>
+#include <widgets/clistwidget.h>
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
+Q_DECLARE_LOGGING_CATEGORY(lcSalesStatistics)
+
 CQdzyListWidgetTable::CQdzyListWidgetTable(QWidget *parent)
-    : QWidget(parent)
-    , m_model(new CSalesCustomerModel(false, QStringLiteral("跟进状态"), this))
+    : CXsglTableWidget(6, CQdxqItemWidget::kRowWidth, parent)
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_view = new QTableView(this);
-    m_view->setObjectName(QStringLiteral("customerTable"));
-    m_view->setModel(m_model);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setShowGrid(false);
-    m_view->setWordWrap(false);
-    m_view->verticalHeader()->hide();
-    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_view->verticalHeader()->setDefaultSectionSize(42);
-    m_view->horizontalHeader()->setDefaultSectionSize(125);
-    m_view->horizontalHeader()->setStretchLastSection(true);
-    m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_view->setColumnWidth(CSalesCustomerModel::Name, 240);
-    m_view->setStyleSheet(QStringLiteral(
-        "QTableView{border:1px solid #ebecf0;font:14px \"微软雅黑\";color:#666666;}"
-        "QHeaderView::section{background:rgb(248,248,252);color:#333333;font:14px \"微软雅黑\";border:none;"
-        "border-bottom:1px solid #ebecf0;height:40px;padding-left:6px;}"));
-    layout->addWidget(m_view, 1);
-    auto *pager = new QHBoxLayout;
-    pager->addStretch();
-    m_prev = new QPushButton(QStringLiteral("上一页"), this);
-    m_pageLabel = new QLabel(this);
-    m_pageLabel->setStyleSheet(QStringLiteral("color:#999999;font:12px \"微软雅黑\";"));
-    m_next = new QPushButton(QStringLiteral("下一页"), this);
-    pager->addWidget(m_prev);
-    pager->addWidget(m_pageLabel);
-    pager->addWidget(m_next);
-    layout->addLayout(pager);
-    connect(m_prev, &QPushButton::clicked, this, [this] {
-        setCurrentPage(m_page - 1);
-        emit signal_currentPageChanged(m_page);
-    });
-    connect(m_next, &QPushButton::clicked, this, [this] {
-        setCurrentPage(m_page + 1);
-        emit signal_currentPageChanged(m_page);
-    });
-    updatePager();
+    list()->setStyleSheet(list()->styleSheet()
+        + QStringLiteral("QListWidget{background-color:#ffffff;border:1px solid #dbdbdb;}"
+                         "QListWidget::item{ border-bottom:1px solid #dbdbdb; }"
+                         "QListWidget::item:hover{ background-color: #ffffff; }"
+                         "QListWidget::item:selected{ background-color: #ffffff; }"));
+    CWebService *service = CWebService::instance();
+    for (auto signal : {&CWebService::signal_response_getqdzykhxxlist,
+             &CWebService::signal_response_getgztjkhxxlist, &CWebService::signal_response_getkhlytjkhxxlist})
+        connect(service, signal, this, &CQdzyListWidgetTable::onResponseGetKhxxList);
 }
 
-void CQdzyListWidgetTable::setCurrentPage(int page)
+CSalesRowWidget *CQdzyListWidgetTable::createRow()
 {
-    m_page = qMax(1, page);
-    updatePager();
+    return new CQdxqItemWidget;
 }
 
-void CQdzyListWidgetTable::pageRange(int &start, int &pageSize) const
+QString CQdzyListWidgetTable::sortText(const SaleCustomerBean &customer) const
 {
-    start = (m_page - 1) * m_pageSize;
-    pageSize = m_pageSize;
+    return QStringLiteral("     0_") + customer.name;
 }
 
-void CQdzyListWidgetTable::setCustomers(const QList<SaleCustomerBean> &customers, int total)
+QDateTime CQdzyListWidgetTable::sortDate(const SaleCustomerBean &customer) const
 {
-    m_total = total;
-    m_model->setCustomers(customers);
-    updatePager();
+    return customer.createDate;
 }
 
-void CQdzyListWidgetTable::updatePager()
+void CQdzyListWidgetTable::prepareRow(CSalesRowWidget *row)
 {
-    const int pages = qMax(1, (m_total + m_pageSize - 1) / m_pageSize);
-    m_pageLabel->setText(QStringLiteral("第 %1 / %2 页，共 %3 条").arg(m_page).arg(pages).arg(m_total));
-    m_prev->setEnabled(m_page > 1);
-    m_next->setEnabled(m_page < pages);
+    row->setCheckable(false);
+}
+
+void CQdzyListWidgetTable::prepareHeader(CSalesRowWidget *header)
+{
+    header->setCheckable(false);
+}
+
+void CQdzyListWidgetTable::currentPaging(int &start, int &pageSize) const
+{
+    start = (qMax(1, pager()->currentPage()) - 1) * this->pageSize();
+    pageSize = this->pageSize();
+}
+
+void CQdzyListWidgetTable::expect(qint64 companyId, const char *identityKey, qint64 identity,
+    const QString &channel, const QString &labelCode, int year, int month, int day)
+{
+    setCompanyId(companyId);
+    int start = 0;
+    int size = 0;
+    currentPaging(start, size);
+    m_expected = statisticsquery::expected(companyId, identityKey, identity, start, size, year, month, day);
+    m_expected.insert(QStringLiteral("channel"), channel);
+    m_expected.insert(QStringLiteral("labelcode"), labelCode);
+    beginWait();
+}
+
+void CQdzyListWidgetTable::queryChannelCustomers(
+    qint64 companyId, const QString &channel, const QString &labelCode, int year, int month, int day)
+{
+    expect(companyId, nullptr, 0, channel, labelCode, year, month, day);
+    int start = 0;
+    int size = 0;
+    currentPaging(start, size);
+    CXsglManager::instance()->requestListStatisticsCustomer(
+        companyId, channel, labelCode, start, size, year, month, day);
+}
+
+void CQdzyListWidgetTable::queryWorkCustomers(qint64 companyId, qint64 memberId, const QString &channel,
+    const QString &labelCode, int year, int month, int day)
+{
+    expect(companyId, "memberId", memberId, channel, labelCode, year, month, day);
+    int start = 0;
+    int size = 0;
+    currentPaging(start, size);
+    CXsglManager::instance()->requestListWorkStatisticsCustomer(
+        companyId, memberId, channel, labelCode, start, size, year, month, day);
+}
+
+void CQdzyListWidgetTable::queryCreatorCustomers(qint64 companyId, qint64 creatorId, const QString &channel,
+    const QString &labelCode, int year, int month, int day)
+{
+    expect(companyId, "creator", creatorId, channel, labelCode, year, month, day);
+    int start = 0;
+    int size = 0;
+    currentPaging(start, size);
+    CXsglManager::instance()->requestListStatisticsCreatorCustomer(
+        companyId, creatorId, channel, labelCode, start, size, year, month, day);
+}
+
+void CQdzyListWidgetTable::onResponseGetKhxxList(const QVariant &tag, const QVariantMap &reply)
+{
+    // The three lists answer alike; only the answer to this table's latest
+    // request counts, whichever window sent the others.
+    if (companyId() == 0 || !statisticsquery::matches(tag, m_expected))
+        return;
+    if (!IsResponseOk(reply)) {
+        qCDebug(lcSalesStatistics) << "statistics customers refused";
+        const QString message = reply.value(QStringLiteral("message")).toString();
+        endWait(message.isEmpty() ? QStringLiteral("网络异常，请稍后重试") : message);
+        return;
+    }
+    const QVariant data = reply.value(QStringLiteral("data"));
+    if (data.type() != QVariant::Map) {
+        qCDebug(lcSalesStatistics) << "statistics customers without a data map";
+        return;
+    }
+    const readerutil::MapReader r(data.toMap());
+    SaleCustomerPage page;
+    page.count = r.int32("count");
+    r.appendRecords("list", page.list);
+    showCustomers(page);
 }
 
 CQdzyListWidget::CQdzyListWidget(QWidget *parent)
     : CUserDialog(parent)
 {
-    const salesdialog::Frame frame = salesdialog::build(this, titleOf(0), QSize(1000, 640));
+    const salesdialog::Frame frame
+        = salesdialog::build(this, QStringLiteral("渠道数据详情"), QSize(720, 600));
     m_titleLabel = frame.title;
+    m_titleLabel->setObjectName(QStringLiteral("label_title"));
     QWidget *body = frame.body->parentWidget();
-    auto *tools = new QHBoxLayout;
-    tools->setContentsMargins(20, 14, 20, 14);
-    m_labels = new CGjjlMenuWidget(body);
+    auto *background = new QWidget(body);
+    background->setObjectName(QStringLiteral("widget_bk"));
+    auto *bkLayout = new QVBoxLayout(background);
+    bkLayout->setSpacing(0);
+    bkLayout->setContentsMargins(30, 0, 30, 0);
+    auto *tools = new QWidget(background);
+    tools->setObjectName(QStringLiteral("kqTypeWidget"));
+    tools->setFixedHeight(77);
+    auto *toolsLayout = new QHBoxLayout(tools);
+    toolsLayout->setSpacing(0);
+    toolsLayout->setContentsMargins(0, 0, 0, 0);
+    m_labels = new CGjjlMenuWidget(tools);
     m_labels->setObjectName(QStringLiteral("widget_gjjl"));
-    m_labels->setFixedWidth(160);
+    m_labels->setFixedSize(100, 36);
     auto *exportButton
-        = salesdialog::okButton(body, QStringLiteral("btnExportExcel"), QStringLiteral("导出Excel"));
-    exportButton->setFixedWidth(110);
-    tools->addWidget(m_labels);
-    tools->addStretch();
-    tools->addWidget(exportButton);
-    frame.body->addLayout(tools);
-    m_table = new CQdzyListWidgetTable(body);
-    auto *tableRow = new QHBoxLayout;
-    tableRow->setContentsMargins(20, 0, 20, 16);
-    tableRow->addWidget(m_table);
-    frame.body->addLayout(tableRow, 1);
+        = salesdialog::okButton(tools, QStringLiteral("btnExportExcel"), QStringLiteral("导出Excel"));
+    exportButton->setFixedWidth(90);
+    toolsLayout->addWidget(m_labels);
+    toolsLayout->addStretch();
+    toolsLayout->addWidget(exportButton);
+    bkLayout->addWidget(tools);
+    m_table = new CQdzyListWidgetTable(background);
+    m_table->setObjectName(QStringLiteral("xsglTableWidget"));
+    bkLayout->addWidget(m_table, 1);
+    frame.body->addWidget(background, 1);
 
     connect(frame.close, &QPushButton::clicked, this, &CQdzyListWidget::on_btnClose_clicked);
     connect(exportButton, &QPushButton::clicked, this, &CQdzyListWidget::onBtnExportExcelClicked);
     connect(m_labels, &CGjjlMenuWidget::signal_actionclicked, this, &CQdzyListWidget::onGjjlActionClicked);
-    connect(m_table, &CQdzyListWidgetTable::signal_currentPageChanged, this,
-        &CQdzyListWidget::onCurrentPageChanged);
-    CWebService *service = CWebService::instance();
-    connect(service, &CWebService::signal_response_getqdzykhxxlist, this, &CQdzyListWidget::onResponseList);
-    connect(service, &CWebService::signal_response_getgztjkhxxlist, this, &CQdzyListWidget::onResponseList);
-    connect(service, &CWebService::signal_response_getkhlytjkhxxlist, this, &CQdzyListWidget::onResponseList);
+    connect(
+        m_table, &CXsglTableWidget::signal_currentpagechanged, this, &CQdzyListWidget::onCurrentPageChanged);
 }
 
 QString CQdzyListWidget::titleOf(int kind)
 {
     switch (kind) {
+    case 0:
+        return QStringLiteral("渠道资源统计详情");
     case 1:
         return QStringLiteral("工作统计详情");
     case 2:
         return QStringLiteral("客户来源统计详情");
     default:
-        return QStringLiteral("渠道资源统计详情");
+        return QString();
     }
 }
 
@@ -145,48 +199,28 @@ void CQdzyListWidget::setParams(
     m_year = year;
     m_month = month;
     m_day = day;
-    m_title = titleOf(kind);
+    if (!titleOf(kind).isEmpty())
+        m_title = titleOf(kind);
     m_titleLabel->setText(m_title);
-    show();
-    loadList();
+    reload();
 }
 
-void CQdzyListWidget::loadList()
+void CQdzyListWidget::reload()
 {
-    int start = 0;
-    int pageSize = 0;
-    m_table->pageRange(start, pageSize);
     const QString label = m_labels->currentCode();
-    CXsglManager *sales = CXsglManager::instance();
-    m_waiting = true;
     switch (m_kind) {
+    case 0:
+        m_table->queryChannelCustomers(m_companyId, m_channel, label, m_year, m_month, m_day);
+        break;
     case 1:
-        sales->requestListWorkStatisticsCustomer(
-            m_companyId, m_memberId, m_channel, label, start, pageSize, m_year, m_month, m_day);
+        m_table->queryWorkCustomers(m_companyId, m_memberId, m_channel, label, m_year, m_month, m_day);
         break;
     case 2:
-        sales->requestListStatisticsCreatorCustomer(
-            m_companyId, m_memberId, m_channel, label, start, pageSize, m_year, m_month, m_day);
+        m_table->queryCreatorCustomers(m_companyId, m_memberId, m_channel, label, m_year, m_month, m_day);
         break;
     default:
-        sales->requestListStatisticsCustomer(
-            m_companyId, m_channel, label, start, pageSize, m_year, m_month, m_day);
         break;
     }
-}
-
-void CQdzyListWidget::onResponseList(const QVariant &tag, const QVariantMap &dataMap)
-{
-    // Every detail window hears every answer of these lists.
-    if (!m_waiting || tag.toMap().value(QStringLiteral("taskId")).toLongLong() != m_companyId)
-        return;
-    m_waiting = false;
-    if (!IsResponseOk(dataMap))
-        return;
-    const readerutil::MapReader r(readerutil::toObject(dataMap.value(QStringLiteral("data"))));
-    QList<SaleCustomerBean> customers;
-    r.appendRecords("list", customers);
-    m_table->setCustomers(customers, r.int32("count"));
 }
 
 salesexport::StatisticsExport CQdzyListWidget::exportRequest() const
@@ -200,7 +234,7 @@ salesexport::StatisticsExport CQdzyListWidget::exportRequest() const
     e.year = m_year;
     e.month = m_month;
     e.day = m_day;
-    m_table->pageRange(e.start, e.pageSize);
+    m_table->currentPaging(e.start, e.pageSize);
     return e;
 }
 
@@ -216,12 +250,13 @@ void CQdzyListWidget::on_btnClose_clicked()
 
 void CQdzyListWidget::onGjjlActionClicked(int)
 {
-    m_table->setCurrentPage(1);
-    loadList();
+    // The pager stays: a label with fewer pages brings it back to page 1,
+    // which asks again.
+    reload();
 }
 
 void CQdzyListWidget::onCurrentPageChanged(int)
 {
     if (isVisible())
-        loadList();
+        reload();
 }

@@ -1,53 +1,54 @@
-// The customers behind one cell of the customer statistics (kind 0 channel
-// resources, 1 work statistics, 2 customer sources), a page at a time,
-// filtered by follow-up label, with the export of the page shown to Excel.
+// The customers behind one row of the customer statistics (kind 0 channel
+// resources, 1 work statistics, 2 customer sources), a page of 30 at a
+// time, narrowed by follow-up label, with the service's Excel export of the
+// query. Nothing can be edited here: rows open nothing and show no check
+// box. Only the answer to the window's latest request is shown.
 //
 // GUI thread only.
 #pragma once
 
 #include <core/records/salesrecords.h>
+#include <crm/sales/lists/cxsgltablewidget.h>
 #include <crm/sales/salesexport.h>
 #include <widgets/cuserdialog.h>
 
-#include <QWidget>
+#include <QVariantMap>
 
 class CGjjlMenuWidget;
-class CSalesCustomerModel;
 class QLabel;
-class QPushButton;
-class QTableView;
 
-// The paged customer table of the window.
-class CQdzyListWidgetTable : public QWidget
+// The paged customer table of the window (kind 6).
+class CQdzyListWidgetTable : public CXsglTableWidget
 {
     Q_OBJECT
 public:
     explicit CQdzyListWidgetTable(QWidget *parent = nullptr);
 
-    void setPageSize(int size) { m_pageSize = qMax(1, size); }
-    int pageSize() const { return m_pageSize; }
-    int currentPage() const { return m_page; }
-    // Shows a page without asking for it (the owner asks).
-    void setCurrentPage(int page);
-    void pageRange(int &start, int &pageSize) const;
-    void setCustomers(const QList<SaleCustomerBean> &customers, int total);
-    CSalesCustomerModel *model() const { return m_model; }
-    QTableView *view() const { return m_view; }
+    void queryChannelCustomers(
+        qint64 companyId, const QString &channel, const QString &labelCode, int year, int month, int day);
+    void queryWorkCustomers(qint64 companyId, qint64 memberId, const QString &channel,
+        const QString &labelCode, int year, int month, int day);
+    void queryCreatorCustomers(qint64 companyId, qint64 creatorId, const QString &channel,
+        const QString &labelCode, int year, int month, int day);
+    void currentPaging(int &start, int &pageSize) const;
+    const QList<SaleCustomerBean> &customers() const { return m_page.list; }
 
-signals:
-    void signal_currentPageChanged(int page);
+public slots:
+    void onResponseGetKhxxList(const QVariant &tag, const QVariantMap &reply);
+
+protected:
+    CSalesRowWidget *createRow() override;
+    QString sortText(const SaleCustomerBean &customer) const override;
+    QDateTime sortDate(const SaleCustomerBean &customer) const override;
+    void prepareRow(CSalesRowWidget *row) override;
+    void prepareHeader(CSalesRowWidget *header) override;
+    bool opensForm() const override { return false; }
 
 private:
-    void updatePager();
+    void expect(qint64 companyId, const char *identityKey, qint64 identity, const QString &channel,
+        const QString &labelCode, int year, int month, int day);
 
-    int m_page = 1;
-    int m_pageSize = 20;
-    int m_total = 0;
-    CSalesCustomerModel *m_model;
-    QTableView *m_view;
-    QLabel *m_pageLabel;
-    QPushButton *m_prev;
-    QPushButton *m_next;
+    QVariantMap m_expected;
 };
 
 class CQdzyListWidget : public CUserDialog
@@ -59,22 +60,20 @@ public:
     static QString titleOf(int kind);
     void setParams(
         int kind, qint64 companyId, qint64 memberId, const QString &channel, int year, int month, int day);
-    void loadList();
-    // What an export of the page shown sends (no path yet).
+    void reload();
+    // What an export of the query sends (no path yet).
     salesexport::StatisticsExport exportRequest() const;
 
     CGjjlMenuWidget *labelMenu() const { return m_labels; }
     CQdzyListWidgetTable *table() const { return m_table; }
     QString title() const { return m_title; }
+    int kind() const { return m_kind; }
 
 public slots:
     void on_btnClose_clicked();
     void onBtnExportExcelClicked();
     void onGjjlActionClicked(int action);
     void onCurrentPageChanged(int page);
-
-private slots:
-    void onResponseList(const QVariant &tag, const QVariantMap &dataMap);
 
 private:
     int m_kind = 0;
@@ -85,7 +84,6 @@ private:
     int m_year = 0;
     int m_month = 0;
     int m_day = 0;
-    bool m_waiting = false;
     QLabel *m_titleLabel;
     CGjjlMenuWidget *m_labels;
     CQdzyListWidgetTable *m_table;

@@ -103,7 +103,7 @@ void CTeamKHGLPage::on_btnXssz_clicked()
     auto *dialog = qobject_cast<xsszWidget *>(
         ShowWidgetByName<xsszWidget>(QStringLiteral("xsszWidget"), QStringLiteral("销售设置")));
     if (dialog)
-        dialog->setTeamId(teamId);
+        dialog->setCompanyId(teamId);
 }
 
 void CTeamKHGLPage::showXsszGuide()

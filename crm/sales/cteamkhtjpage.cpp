@@ -1,7 +1,7 @@
 #include <crm/sales/cteamkhtjpage.h>
 
 #include <company/workspace/cteampagefactory.h>
-#include <crm/sales/csalesstatisticspage.h>
+#include <crm/sales/statistics/cstatisticspages.h>
 #include <data/cteammanager.h>
 
 #include <QPushButton>

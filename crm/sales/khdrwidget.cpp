@@ -300,14 +300,14 @@ void khdrWidget::openCheckDialog(const QVariantMap &reply, int code)
     connect(check, &CKhsjcfWidget::signal_khsjcfcl_selected, this, &khdrWidget::onResponseKhsjcfclSelected);
     check->setData(m_companyId, reply);
     if (code == 414) {
-        check->setContinueMode(1);
+        check->setFieldErrorMode(1);
         check->setTexts(QStringLiteral("字段提示"),
             QStringLiteral("抱歉，客户名称、渠道来源为必填项，且客户名称限制20个字符！"),
             QStringLiteral("我们会将符合要求的客户信息导入系统，是否继续当前操作？"),
             QStringLiteral("继续操作"));
         return;
     }
-    check->setContinueMode(0);
+    check->setFieldErrorMode(0);
     check->setTexts(QStringLiteral("重复提示"),
         code == 411 ? QStringLiteral("抱歉，您上传的数据中，以下部分数据重复")
                     : QStringLiteral("抱歉，您上传的数据和系统已经有数据，以下部分数据重复"),

@@ -131,6 +131,32 @@ bool exportStatistics(const StatisticsExport &e, const QString &title)
     return true;
 }
 
+QString checkedRowsFileName(bool fieldErrors, const QDateTime &time)
+{
+    return (fieldErrors ? QStringLiteral("%1 字段错误客户数据.xls") : QStringLiteral("%1 重复客户数据.xls"))
+        .arg(time.toString(QStringLiteral("yyyy_MM_dd hh_mm_ss")));
+}
+
+QVariantMap checkedRowsParams(qint64 companyId, const QVariantList &rows, const QString &path)
+{
+    return {{QStringLiteral("taskId"), QString::number(companyId)},
+        {QStringLiteral("type"), QStringLiteral("1")}, {QStringLiteral("path"), path},
+        {QStringLiteral("list"), rows}};
+}
+
+bool exportCheckedRows(qint64 companyId, const QVariantList &rows, bool fieldErrors)
+{
+    const QString path = chooseSaveFilePath(checkedRowsFileName(fieldErrors, now()));
+    if (path.isEmpty())
+        return false;
+    tipWhenDone(QStringLiteral("导出成功"));
+    const QVariantMap params = checkedRowsParams(companyId, rows, path);
+    queueOnDownloader([params](CDownLoader *loader) {
+        loader->downCustomerDuplicationDataExcel(params, excelFileInfo(), true);
+    });
+    return true;
+}
+
 bool downloadTemplate(qint64 companyId)
 {
     const QString path = chooseSaveFilePath(QStringLiteral("下载模板.xlsx"));

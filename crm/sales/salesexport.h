@@ -56,6 +56,12 @@ bool exportCustomers(CustomerList list, qint64 companyId, const QList<qint64> &i
 
 // Asks for a path and queues the export; false when the user cancelled.
 bool exportStatistics(const StatisticsExport &e, const QString &title);
+// The rows an import check found, sent back exactly as the service gave
+// them: "%1 重复客户数据.xls" or, for field errors, "%1 字段错误客户数据.xls".
+QString checkedRowsFileName(bool fieldErrors, const QDateTime &time);
+QVariantMap checkedRowsParams(qint64 companyId, const QVariantList &rows, const QString &path);
+bool exportCheckedRows(qint64 companyId, const QVariantList &rows, bool fieldErrors);
+
 // Asks for a path and queues the template ("下载模板.xlsx").
 bool downloadTemplate(qint64 companyId);
 

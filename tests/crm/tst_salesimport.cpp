@@ -6,13 +6,16 @@
 #include <crm/sales/ckhcfsjitemwidget.h>
 #include <crm/sales/ckhsjcfwidget.h>
 #include <crm/sales/khdrwidget.h>
+#include <crm/sales/salesexport.h>
 #include <data/cxsglmanager.h>
+#include <data/documenthelpers.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/showwidgetbyname.h>
 
+#include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -154,6 +157,74 @@ private slots:
         QCOMPARE(m_dialog->statusLabel()->property("status").toString(), QStringLiteral("exigence"));
         QVERIFY(m_dialog->selectButton()->isEnabled());
         QVERIFY(!m_dialog->sendButton()->isEnabled());
+    }
+
+    // Every way out of the check is a decision the import dialog hears:
+    // the main button by mode, and 0 for "取消", the title bar and Esc.
+    void checkDialogReturnsOneDecisionForEveryWayOut_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("choice");
+        QTest::newRow("field errors, confirm") << 1 << "btnFg" << 2;
+        QTest::newRow("duplicates, confirm") << 0 << "btnFg" << 1;
+        QTest::newRow("cancel") << 0 << "btnCancel" << 0;
+        QTest::newRow("title bar") << 1 << "btnClose" << 0;
+        QTest::newRow("escape") << 1 << "esc" << 0;
+    }
+    void checkDialogReturnsOneDecisionForEveryWayOut()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, way);
+        QFETCH(int, choice);
+        auto *check
+            = qobject_cast<CKhsjcfWidget *>(ShowWidgetByName<CKhsjcfWidget>(QStringLiteral("CKhsjcfWidget")));
+        QSignalSpy decisions(check, &CKhsjcfWidget::signal_khsjcfcl_selected);
+        check->setFieldErrorMode(mode);
+        check->setData(kOwned, {{"code", 414}, {"data", QVariantList {rowMap(QStringLiteral("甲"))}}});
+        if (way == QLatin1String("esc"))
+            QTest::keyClick(check, Qt::Key_Escape);
+        else
+            check->findChild<QPushButton *>(way)->click();
+        QCOMPARE(decisions.count(), 1);
+        QCOMPARE(decisions.first().first().toInt(), choice);
+        QVERIFY(!check->isVisible());
+    }
+
+    void checkExportSendsTheRowsAsTheServiceReturnedThem_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("duplicates") << 0 << "2026_12_01 09_30_00 重复客户数据.xls";
+        QTest::newRow("field errors") << 1 << "2026_12_01 09_30_00 字段错误客户数据.xls";
+    }
+    void checkExportSendsTheRowsAsTheServiceReturnedThem()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, name);
+        const QString path = QStringLiteral("/tc/saleService/downCustomerDuplicationDataExcel");
+        m_service.server.route("POST", path, orvtest::Answer::raw("xls", "application/vnd.ms-excel"));
+        salesexport::setClockForTesting([] { return QDateTime(QDate(2026, 12, 1), QTime(9, 30)); });
+        QString proposed;
+        DocumentHelperHooks hooks = DocumentHelperHooks::installed();
+        hooks.saveFileDialog = [&](const QString &, const QString &suggested, const QString &) {
+            proposed = suggested;
+            return m_folder.filePath(QStringLiteral("rows.xls"));
+        };
+        DocumentHelperHooks::install(hooks);
+        QVariantMap row = rowMap(QStringLiteral("乙"));
+        row.insert(QStringLiteral("rowNumber"), 7); // not shown, still sent back
+        row.insert(QStringLiteral("phone"), QStringLiteral("1391234"));
+        auto *check
+            = qobject_cast<CKhsjcfWidget *>(ShowWidgetByName<CKhsjcfWidget>(QStringLiteral("CKhsjcfWidget")));
+        check->setFieldErrorMode(mode);
+        check->setData(kOwned, {{"code", 414}, {"data", QVariantList {row}}});
+        check->exportButton()->click();
+        const auto sent = m_service.requestsTo(path);
+        salesexport::setClockForTesting(nullptr);
+        QCOMPARE(proposed, name);
+        QCOMPARE(QJsonDocument::fromJson(sent.first().body).toVariant().toList(), QVariantList {row});
+        QVERIFY(check->isVisible());
     }
 
     void progressCountsOnlyTheCurrentUpload()

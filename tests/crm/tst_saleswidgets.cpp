@@ -12,6 +12,9 @@
 #include <data/cxsglmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/cflipoverwidget.h>
+#include <widgets/ctippopwidget.h>
+#include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/showwidgetbyname.h>
 
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -143,11 +147,12 @@ private slots:
             QStringLiteral("工作统计详情 2020_01_31 09_05_00.xls"));
         auto *detail = qobject_cast<CQdzyListWidget *>(
             ShowWidgetByName<CQdzyListWidget>(QStringLiteral("CQdzyListWidget")));
+        detail->table()->pager()->setPageCount(5);
         detail->table()->setCurrentPage(3);
         detail->setParams(2, kOwned, 0, QString(), 0, 0, 0);
         const salesexport::StatisticsExport e = detail->exportRequest();
-        QCOMPARE(e.start, 40);
-        QCOMPARE(e.pageSize, 20);
+        QCOMPARE(e.start, 60);
+        QCOMPARE(e.pageSize, 30);
         QCOMPARE(detail->title(), QStringLiteral("客户来源统计详情"));
         // Kind 2 sends its creator even when it is 0.
         QVERIFY(salesexport::statisticsParams(e, QString()).contains(QStringLiteral("creator")));
@@ -267,26 +272,104 @@ private slots:
     {
         auto *settings
             = qobject_cast<xsszWidget *>(ShowWidgetByName<xsszWidget>(QStringLiteral("xsszWidget")));
-        settings->setTeamId(kOwned);
+        settings->setCompanyId(kOwned);
         QTRY_COMPARE(settings->departmentList()->count(), 2);
-        QCOMPARE(settings->heads().value(801), qint64(9002));
+        QCOMPARE(settings->departmentRow(0)->managerId(), qint64(9002));
         QVERIFY(orvtest::saveWindowShot(settings, QStringLiteral("crm_settings")));
-        settings->editDepartment(0);
+        settings->departmentRow(0)->on_btn_setManager_clicked();
         QCOMPARE(settings->pages()->currentIndex(), 1);
-        settings->personList()->setCurrentRow(1);
+        settings->on_ryListWidget_itemClicked(settings->personList()->item(1));
         settings->on_cancelBtn_2_clicked();
         QCOMPARE(settings->pages()->currentIndex(), 0);
-        QCOMPARE(settings->heads().value(801), qint64(9002));
-        settings->editDepartment(0);
-        settings->personList()->setCurrentRow(1);
+        QCOMPARE(settings->departmentRow(0)->managerId(), qint64(9002));
+        settings->departmentRow(0)->on_btn_setManager_clicked();
+        settings->on_ryListWidget_itemClicked(settings->personList()->item(1));
         settings->on_selectBtn_clicked();
-        QCOMPARE(settings->heads().value(801), qint64(9004));
+        QCOMPARE(settings->departmentRow(0)->managerId(), qint64(9004));
         settings->on_okBtn_clicked();
         const auto sent = m_service.requestsTo(QStringLiteral("/tc/saleService/editDepartmentManager"));
         const QVariantList heads = QJsonDocument::fromJson(sent.first().body).toVariant().toList();
         QCOMPARE(heads.size(), 2);
         QCOMPARE(heads.first().toMap().value("memberId").toString(), QStringLiteral("9004"));
         QCOMPARE(heads.last().toMap().value("memberId").toString(), QStringLiteral("9013"));
+    }
+
+    // Removing a head on the member page, the heads sent one per row in
+    // list order ("memberId" only for a head), and the dialog closing only
+    // once the service took them.
+    void salesSettingsSendEveryRowAndCloseOnlyWhenAccepted()
+    {
+        const QString path = QStringLiteral("/tc/saleService/editDepartmentManager");
+        m_service.server.route("POST", path,
+            QList<orvtest::Answer> {
+                orvtest::Answer::envelope(500, QVariant(), QStringLiteral("部门负责人必须是部门成员")),
+                orvtest::Answer::envelope(200)});
+        auto *settings
+            = qobject_cast<xsszWidget *>(ShowWidgetByName<xsszWidget>(QStringLiteral("xsszWidget")));
+        QVERIFY(!settings->okButton()->isEnabled());
+        settings->setCompanyId(kOwned);
+        QTRY_COMPARE(settings->departmentList()->count(), 2);
+        QVERIFY(settings->okButton()->isEnabled());
+        // A second answer rebuilds the list rather than adding to it.
+        QSignalSpy departments(CXsglManager::instance(), &CXsglManager::signal_departments);
+        CXsglManager::instance()->requestListDepartment(kOwned, 1);
+        QVERIFY(departments.wait());
+        QCOMPARE(settings->departmentList()->count(), 2);
+
+        settings->departmentRow(1)->on_btn_setManager_clicked();
+        QVERIFY(settings->selectButton()->isEnabled());
+        QVERIFY(settings->memberRow(0)->isChecked());
+        // The radio of the head clicked again: nobody is checked.
+        settings->memberRow(0)->setChecked(false);
+        emit settings->memberRow(0)->signal_clicked();
+        settings->on_ryListWidget_itemClicked(settings->personList()->item(1));
+        QVERIFY(!settings->memberRow(0)->isChecked() && settings->memberRow(1)->isChecked());
+        settings->memberRow(1)->setChecked(false);
+        emit settings->memberRow(1)->signal_clicked();
+        settings->on_selectBtn_clicked();
+        xsszBMitem *second = settings->departmentRow(1);
+        QCOMPARE(second->managerId(), qint64(0));
+        QVERIFY(second->managerLabel()->isHidden());
+        QCOMPARE(second->setManagerButton()->text(), QStringLiteral("设置部门负责人"));
+
+        settings->on_okBtn_clicked();
+        const auto sent = m_service.requestsTo(path);
+        const QVariantList heads = QJsonDocument::fromJson(sent.first().body).toVariant().toList();
+        QCOMPARE(heads.size(), 2);
+        QCOMPARE(heads.at(0).toMap().value("departmentId").toString(), QStringLiteral("801"));
+        QCOMPARE(heads.at(0).toMap().value("memberId").toString(), QStringLiteral("9002"));
+        QCOMPARE(heads.at(1).toMap().value("departmentId").toString(), QStringLiteral("802"));
+        QVERIFY(!heads.at(1).toMap().contains("memberId"));
+        QTRY_VERIFY(!settings->isSending());
+        QVERIFY(settings->isVisible());
+        QCOMPARE(CTools::currentTip()->text(), QStringLiteral("部门负责人必须是部门成员"));
+        QPointer<xsszWidget> alive(settings);
+        settings->on_okBtn_clicked();
+        QTRY_VERIFY(!alive || !alive->isVisible());
+    }
+
+    void salesSettingsCutLongNamesAtTheirWidths()
+    {
+        const QString longName = QStringLiteral("华东大区重点客户拓展与渠道合作管理事业部第三销售组");
+        xsszBMitem row(801);
+        row.setDepartmentName(longName);
+        QCOMPARE(row.nameLabel()->text(),
+            row.nameLabel()->fontMetrics().elidedText(longName, Qt::ElideRight, 200));
+        QVERIFY(row.nameLabel()->text().endsWith(QChar(0x2026)));
+        PersonBean head;
+        head.pname = QStringLiteral("欧阳锦绣山河万里长风");
+        head.spareVal = QStringLiteral("9002");
+        row.setManager(head);
+        QCOMPARE(row.managerLabel()->text(),
+            row.managerLabel()->fontMetrics().elidedText(
+                QStringLiteral("部门负责人：") + head.displayName(), Qt::ElideRight, 140));
+        QCOMPARE(row.managerId(), qint64(9002));
+        xsszMemberItem member;
+        PersonBean person;
+        person.pname = longName + longName;
+        member.setPerson(person);
+        QCOMPARE(member.nameLabel()->text(),
+            member.nameLabel()->fontMetrics().elidedText(person.pname, Qt::ElideRight, 400));
     }
 
 private:

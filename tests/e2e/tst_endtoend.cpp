@@ -72,10 +72,10 @@
 #include <core/records/messagerecords.h>
 #include <crm/sales/bgjlwidget.h>
 #include <crm/sales/ccjxxwidget.h>
+#include <crm/sales/ckhsjcfwidget.h>
 #include <crm/sales/cqdzylistwidget.h>
 #include <crm/sales/csalescustomermodel.h>
 #include <crm/sales/csalesmembertree.h>
-#include <crm/sales/csalesstatisticspage.h>
 #include <crm/sales/cteamgpglpage.h>
 #include <crm/sales/cteamkhglpage.h>
 #include <crm/sales/cteamkhtjpage.h>
@@ -86,7 +86,11 @@
 #include <crm/sales/lists/csalesrowwidget.h>
 #include <crm/sales/lists/cxsgltables.h>
 #include <crm/sales/lists/tcgpwidget.h>
+#include <crm/sales/statistics/cstatisticspages.h>
+#include <crm/sales/statistics/cstatisticsrows.h>
+#include <crm/sales/statistics/cstatisticstables.h>
 #include <crm/sales/xjkhwidget.h>
+#include <crm/sales/xsszwidget.h>
 #include <data/cdocumentcenter.h>
 #include <data/cdownloader.h>
 #include <data/cmessagemanager.h>
@@ -154,6 +158,7 @@
 #include <support/screenshots.h>
 #include <support/selvanescript.h>
 #include <support/testregistry.h>
+#include <widgets/ccombobox.h>
 #include <widgets/celidedlabel.h>
 #include <widgets/climitlineedit.h>
 #include <widgets/clistwidget.h>
@@ -1265,6 +1270,28 @@ void TestEndToEnd::walkSalesPages(CTeamWorkTablePage *bench, QWidget *window)
     QVERIFY(imported.wait(20000));
     QTRY_COMPARE(pool->table()->totalCount(), before + 1);
 
+    // The seed's sample of customers the company already has: the import
+    // check lists them; cancelling ends the attempt.
+    pool->onBtnImportClicked();
+    import = qobject_cast<khdrWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(import);
+    QVERIFY(import->chooseFile(QStringLiteral(ORV_DEVSERVICE_SEED_DIR "/files/客户导入样例-重复客户.xlsx")));
+    import->sendButton()->click();
+    QTRY_VERIFY(qobject_cast<CKhsjcfWidget *>(CWidgetManager::instance()->currentPopup()));
+    auto *check = qobject_cast<CKhsjcfWidget *>(CWidgetManager::instance()->currentPopup());
+    QCOMPARE(check->customers().size(), 4);
+    QTRY_VERIFY(check->madeRows() > 0);
+    QVERIFY(popupShot("import_check"));
+    check->onBtnCloseClicked();
+    closePopup();
+
+    customers->settingsButton()->click();
+    auto *settings = qobject_cast<xsszWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(settings);
+    QTRY_VERIFY(settings->departmentList()->count() > 0);
+    QVERIFY(popupShot("settings"));
+    closePopup();
+
     checkFirst(pool);
     pool->onBtnKhfpClicked();
     auto *assign = qobject_cast<khfpWidget *>(CWidgetManager::instance()->currentPopup());
@@ -1337,13 +1364,27 @@ void TestEndToEnd::walkSalesPages(CTeamWorkTablePage *bench, QWidget *window)
     const char *tabs[] = {"khtj_channels", "khtj_work", "khtj_creators"};
     for (int tab = 2; tab >= 0; --tab) {
         statistics->onBtttonClicked(tab);
-        QTRY_VERIFY(static_cast<CSalesStatisticsPage *>(statistics->tabPage(tab))->model()->rowCount() > 0);
-        QVERIFY(shot(tabs[tab]));
+        auto *page = static_cast<CSalesStatisticsPage *>(statistics->tabPage(tab));
+        // "全部数据", then "月度统计" (this month).
+        for (int kind : {0, 2}) {
+            page->filter()->kindBox()->setCurrentRow(kind);
+            if (kind == 2) {
+                // June 2025, a month the seed's customers fill.
+                page->filter()->yearBox()->setCurrentRow(QDate::currentDate().year() - 2025);
+                page->filter()->monthBox()->setCurrentRow(5);
+            }
+            QTRY_VERIFY(page->table()->isSettled() && page->table()->rowWidget(0));
+            QVERIFY(shot(QByteArray(tabs[tab]).append(kind == 0 ? "_all" : "_month").constData()));
+        }
+        page->filter()->kindBox()->setCurrentRow(0);
+        QTRY_VERIFY(page->table()->isSettled() && page->table()->recordCount() > 0);
     }
-    static_cast<CSalesStatisticsPage *>(statistics->tabPage(0))->openRow(0);
+    auto *channels = static_cast<CSalesStatisticsPage *>(statistics->tabPage(0));
+    QTRY_VERIFY(channels->table()->rowWidget(1));
+    QTest::mousePress(channels->table()->rowWidget(1)->background(), Qt::LeftButton);
     auto *detail = qobject_cast<CQdzyListWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(detail);
-    QTRY_VERIFY(detail->table()->model()->rowCount() > 0);
+    QTRY_VERIFY(detail->table()->isSettled() && detail->table()->rowCount() > 0);
     QVERIFY(popupShot("khtj_detail"));
     savePath.clear();
     detail->onBtnExportExcelClicked();

@@ -99,27 +99,6 @@ namespace {
 
 using namespace salescolumns;
 
-const char kListStyle[] = R"(
-QWidget#glybkwidget { background-color: white; border-bottom: 1px solid #ebecf0; }
-QWidget#glybkwidget:hover { background-color: rgba(248, 248, 248, 1); }
-QWidget#glybkwidget[locked="true"] { background-color: rgba(248, 248, 248, 1); }
-QWidget#glybkwidget[locked="true"]:hover { background-color: rgba(250, 250, 250, 1); }
-QWidget#glybkwidget[header="true"] { background-color: rgba(248, 248, 252, 1); border-bottom: 1px solid #ebecf0; }
-QWidget#glybkwidget QLabel { font: 14px "微软雅黑"; color: #666666; background-color: transparent; border: none; }
-QWidget#glybkwidget[header="true"] QLabel { color: #333333; }
-QWidget#radiowidget, QWidget#widget_khbj { background: transparent; }
-QCheckBox#checkBox { spacing: 0px; background: transparent; }
-QCheckBox#checkBox::indicator { width: 50px; height: 50px; }
-QCheckBox#checkBox::indicator:unchecked { image: url(:/style/blue/yunpan/yunpan_icon_choose_n.png); }
-QCheckBox#checkBox::indicator:unchecked:hover { image: url(:/style/blue/yunpan/yunpan_icon_choose_h.png); }
-QCheckBox#checkBox::indicator:checked, QCheckBox#checkBox::indicator:pressed { image: url(:/style/blue/yunpan/yunpan_icon_choose_a.png); }
-QCheckBox#checkBox::indicator:disabled { image: url(:/style/blue/yunpan/yunpan_icon_choose_disable.png); }
-QLabel#gjjl_label[status="header"] { color: #409cf2; }
-QLabel#gjjl_label[status="header"]:hover { color: #73bbff; }
-QLabel#gjjl_label[status="ygj"] { image: url(:/style/blue/team/khbj_ygj.png); }
-QLabel#gjjl_label[status="wgj"] { image: url(:/style/blue/team/khbj_wgj.png); }
-)";
-
 const QList<SalesColumn> &gplbColumns()
 {
     static const QList<SalesColumn> columns {
@@ -220,31 +199,35 @@ const QList<SalesColumn> &ycjkhColumns()
     return columns;
 }
 
-} // namespace
-
-QString CSalesRowWidget::listStyleSheet()
+const QList<SalesColumn> &qdxqColumns()
 {
-    return QString::fromUtf8(kListStyle);
+    static const QList<SalesColumn> columns {
+        {"khmc_label", "客户名称", name, 120, true},
+        {"dh_label", "电话", phone},
+        {"wx_label", "微信", weChat, 120, true},
+        {"yx_label", "邮箱", email, 120, true},
+        {"szs_label", "区域（省/直辖市）", province, 160, true},
+        {"xxdz_label", "详细地址", address, 120, true},
+        {"qdly_label", "渠道来源", channel, 120, true},
+        {"lysj_label", "留言时间", leavingDate},
+        {"lynr_label", "留言内容", leavingMes, 120, true},
+        {"label_zrr", "责任人", responsible, 120, true},
+        {"label_cjrq", "创建日期", created},
+        {"label_fprq", "分配日期", distributed},
+        {"khbq_label", "客户标签", label, 120, true},
+    };
+    return columns;
 }
 
+} // namespace
+
 CSalesRowWidget::CSalesRowWidget(int kind, int clickType, const QList<SalesColumn> &columns, QWidget *parent)
-    : QWidget(parent)
+    : CColumnRowWidget(columnsOf(columns), parent)
     , m_kind(kind)
     , m_clickType(clickType)
     , m_columns(columns)
 {
-    auto *outer = new QHBoxLayout(this);
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_background = new QWidget(this);
-    m_background->setObjectName(QStringLiteral("glybkwidget"));
-    m_background->setAttribute(Qt::WA_StyledBackground);
-    outer->addWidget(m_background);
-    m_rowLayout = new QHBoxLayout(m_background);
-    m_rowLayout->setSpacing(0);
-    m_rowLayout->setContentsMargins(30, 0, 30, 1);
-
-    m_checkCell = new QWidget(m_background);
+    m_checkCell = new QWidget(background());
     m_checkCell->setObjectName(QStringLiteral("radiowidget"));
     m_checkCell->setFixedWidth(50);
     auto *cellLayout = new QHBoxLayout(m_checkCell);
@@ -254,18 +237,7 @@ CSalesRowWidget::CSalesRowWidget(int kind, int clickType, const QList<SalesColum
     m_checkBox->setFixedSize(50, 50);
     m_checkBox->setCursor(Qt::PointingHandCursor);
     cellLayout->addWidget(m_checkBox);
-    m_rowLayout->addWidget(m_checkCell);
-
-    for (const SalesColumn &column : m_columns) {
-        QLabel *label = column.elided ? new CElidedLabel(m_background) : new QLabel(m_background);
-        label->setObjectName(QString::fromLatin1(column.objectName));
-        label->setFixedWidth(column.width);
-        label->setText(QString::fromUtf8(column.caption));
-        m_rowLayout->addWidget(label);
-        m_labels.append(label);
-    }
-    m_rowLayout->addStretch();
-    m_background->installEventFilter(this);
+    rowLayout()->insertWidget(0, m_checkCell);
     m_checkCell->hide();
     connect(m_checkBox, &QCheckBox::clicked, this, &CSalesRowWidget::onCheckStateChanged);
 }
@@ -273,11 +245,7 @@ CSalesRowWidget::CSalesRowWidget(int kind, int clickType, const QList<SalesColum
 void CSalesRowWidget::setLocked(bool locked)
 {
     m_checkBox->setEnabled(!locked);
-    if (m_background->property("locked").toBool() == locked)
-        return;
-    m_background->setProperty("locked", locked);
-    m_background->style()->unpolish(m_background);
-    m_background->style()->polish(m_background);
+    setBackgroundProperty("locked", locked);
 }
 
 void CSalesRowWidget::setCustomer(bool showContacts, const SaleCustomerBean &customer)
@@ -300,49 +268,9 @@ void CSalesRowWidget::refreshLabels()
     }
 }
 
-void CSalesRowWidget::setColumnText(int index, const QString &text)
-{
-    QLabel *label = m_labels.at(index);
-    if (!m_columns.at(index).elided) {
-        label->setText(text);
-        return;
-    }
-    // The widths are fixed, so the cut is made once, now: a row in view
-    // shows its text at once and costs no timer.
-    label->setToolTip(text);
-    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, m_columns.at(index).width));
-}
-
-QLabel *CSalesRowWidget::columnLabel(const QString &objectName) const
-{
-    for (QLabel *label : m_labels) {
-        if (label->objectName() == objectName)
-            return label;
-    }
-    return nullptr;
-}
-
-QString CSalesRowWidget::columnText(const QString &objectName) const
-{
-    QLabel *label = columnLabel(objectName);
-    if (!label)
-        return QString();
-    return qobject_cast<CElidedLabel *>(label) && !isHeader() ? label->toolTip() : label->text();
-}
-
 void CSalesRowWidget::setCheckable(bool checkable)
 {
     m_checkCell->setVisible(checkable);
-}
-
-void CSalesRowWidget::setHeaderStyle(bool header)
-{
-    if (!header)
-        return;
-    m_header = true;
-    m_background->setProperty("header", true);
-    m_background->style()->unpolish(m_background);
-    m_background->style()->polish(m_background);
 }
 
 void CSalesRowWidget::storeChecked(bool checked)
@@ -372,11 +300,9 @@ void CSalesRowWidget::onCheckStateChanged(bool checked)
     emit signal_checkstatechanged(checked);
 }
 
-bool CSalesRowWidget::eventFilter(QObject *watched, QEvent *event)
+void CSalesRowWidget::pressed()
 {
-    if (watched == m_background && event->type() == QEvent::MouseButtonPress)
-        emit signal_khzyclicked(m_customer.id, m_clickType);
-    return QWidget::eventFilter(watched, event);
+    emit signal_khzyclicked(m_customer.id, m_clickType);
 }
 
 CGplbItemWidget::CGplbItemWidget(QWidget *parent)
@@ -401,6 +327,13 @@ CYcjkhItemWidget::CYcjkhItemWidget(QWidget *parent)
     : CSalesRowWidget(2, 1, ycjkhColumns(), parent)
 {
     setObjectName(QStringLiteral("CYcjkhItemWidget"));
+}
+
+CQdxqItemWidget::CQdxqItemWidget(QWidget *parent)
+    : CSalesRowWidget(6, 0, qdxqColumns(), parent)
+{
+    setObjectName(QStringLiteral("CQdxqItemWidget"));
+    resize(kRowWidth, 59);
 }
 
 CWcjkhItemWidget::CWcjkhItemWidget(QWidget *parent)
@@ -477,5 +410,5 @@ bool CWcjkhItemWidget::eventFilter(QObject *watched, QEvent *event)
         emit signal_qxkhbj_clicked(customerId(), 2);
         return true;
     }
-    return CSalesRowWidget::eventFilter(watched, event);
+    return CColumnRowWidget::eventFilter(watched, event);
 }

@@ -10,26 +10,17 @@
 #pragma once
 
 #include <core/records/salesrecords.h>
+#include <crm/sales/lists/ccolumnrowwidget.h>
 #include <widgets/iselectableitem.h>
 
 #include <QList>
 #include <QString>
-#include <QWidget>
 
 class QCheckBox;
-class QHBoxLayout;
 class QLabel;
 
 // One column of a sales row.
-struct SalesColumn
-{
-    const char *objectName;
-    const char *caption; // UTF-8
-    QString (*value)(const SaleCustomerBean &customer);
-    int width = 120;
-    bool elided = false;
-    bool masked = false; // "****" unless the row may show contact data
-};
+using SalesColumn = RecordColumn<SaleCustomerBean>;
 
 namespace salescolumns {
 // The fields the sales rows show, as texts.
@@ -53,14 +44,11 @@ QString orderAmount(const SaleCustomerBean &c);
 QString orderRemark(const SaleCustomerBean &c);
 } // namespace salescolumns
 
-class CSalesRowWidget : public QWidget, public ISelectAbleItem
+class CSalesRowWidget : public CColumnRowWidget, public ISelectAbleItem
 {
     Q_OBJECT
 public:
     static const QString kMask; // "****"
-    // The looks of the rows, set once on the list that holds them: a sheet
-    // per row would be parsed again for every row that comes into view.
-    static QString listStyleSheet();
 
     int tableKind() const { return m_kind; }
     int clickType() const { return m_clickType; }
@@ -74,7 +62,6 @@ public:
     bool isHeader() const { return m_customer.id == 0; }
 
     virtual void setCheckable(bool checkable);
-    void setHeaderStyle(bool header);
 
     // ISelectAbleItem: the check box; a customer row also enters or leaves
     // the checked customers of its kind. Emits nothing.
@@ -82,11 +69,6 @@ public:
     bool isSelected() override;
 
     QCheckBox *checkBox() const { return m_checkBox; }
-    QWidget *background() const { return m_background; }
-    // The label of a column by object name; null when the row has none.
-    QLabel *columnLabel(const QString &objectName) const;
-    // The text a column shows (the full text of an elided one).
-    QString columnText(const QString &objectName) const;
 
 signals:
     void signal_checkstatechanged(bool checked);
@@ -99,30 +81,22 @@ public slots:
 protected:
     CSalesRowWidget(int kind, int clickType, const QList<SalesColumn> &columns, QWidget *parent);
 
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void pressed() override;
     // Writes the columns from the customer (the captions in a header row).
     virtual void refreshLabels();
-    // The row's layout inside its background, for cells before the check box.
-    QHBoxLayout *rowLayout() const { return m_rowLayout; }
     QWidget *checkCell() const { return m_checkCell; }
     // A row of another person: grey, its check box disabled.
     void setLocked(bool locked);
     void storeChecked(bool checked);
 
 private:
-    void setColumnText(int index, const QString &text);
-
     const int m_kind;
     const int m_clickType;
     const QList<SalesColumn> m_columns;
     SaleCustomerBean m_customer;
     bool m_showContacts = true;
-    bool m_header = false;
-    QWidget *m_background;
-    QHBoxLayout *m_rowLayout;
     QWidget *m_checkCell;
     QCheckBox *m_checkBox;
-    QList<QLabel *> m_labels;
 };
 
 // Public pool and the take-out dialog (kind -1, click 3): contacts masked
@@ -156,6 +130,16 @@ class CYcjkhItemWidget : public CSalesRowWidget
     Q_OBJECT
 public:
     explicit CYcjkhItemWidget(QWidget *parent = nullptr);
+};
+
+// The customers behind a statistics row (kind 6): no check box, opens
+// nothing.
+class CQdxqItemWidget : public CSalesRowWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kRowWidth = 1710;
+    explicit CQdxqItemWidget(QWidget *parent = nullptr);
 };
 
 // Not-closed customers (kind 1, click 2), with the follow-up mark cell

@@ -100,8 +100,21 @@ void CXsglTableWidget::requestPage(const QDate &startDate, const QDate &endDate,
     const int start = (qMax(1, m_pager->currentPage()) - 1) * m_pageSize;
     CXsglManager::instance()->requestListCustomer(
         m_companyId, startDate, endDate, start, m_pageSize, labelCode, searchText, m_tableKind, memberId);
+    beginWait();
+}
+
+void CXsglTableWidget::beginWait()
+{
     m_waiting = true;
     m_loading->showLoadingPage();
+}
+
+void CXsglTableWidget::endWait(const QString &message)
+{
+    m_waiting = false;
+    m_loading->showResultPage(m_list->count() > 1);
+    if (isVisible() && !message.isEmpty())
+        CTools::showTip(message);
 }
 
 void CXsglTableWidget::queryCustomers(const QDate &startDate, const QDate &endDate, const QString &labelCode,
@@ -138,10 +151,7 @@ void CXsglTableWidget::onListFailed(qlonglong id, int state, const QString &mess
     if (m_companyId == 0 || id != m_companyId || state != m_tableKind || !m_waiting)
         return;
     // The rows of the last answer (or the empty page) stay; the wait ends.
-    m_waiting = false;
-    m_loading->showResultPage(m_list->count() > 1);
-    if (isVisible())
-        CTools::showTip(message);
+    endWait(message);
 }
 
 void CXsglTableWidget::scheduleRefill()

@@ -109,6 +109,11 @@ protected:
     // Marks the table for a refill at the next turn of the event loop while
     // it is on screen.
     void scheduleRefill();
+    // A request of the table is out: the loading page until its answer.
+    void beginWait();
+    // The request got no usable answer: the rows stay, the wait ends, and
+    // the message (when any) is shown while the table is on screen.
+    void endWait(const QString &message);
     virtual void refreshView();
     virtual void fillRows();
     void clearRows();

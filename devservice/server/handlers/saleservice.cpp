@@ -11,6 +11,7 @@
 #include <devservice/server/handlertable.h>
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace handlers {
@@ -376,8 +377,8 @@ namespace {
 
     // The uploaded sheet (part "xls") into the customer pool. Answers 500 for
     // a sheet unlike the template, 414 (rows with missing or too long
-    // fields), 411 (rows that repeat each other) and 417 (customers already
-    // there) with the rows in "data", until the client says to go on
+    // fields, or a phone that is no mobile number), 411 (rows that repeat each other) and 417 (customers
+    // already there) with the rows in "data", until the client says to go on
     // ("isContinue") and, for duplicates, to overwrite ("isCover" 1 within the
     // sheet, 2 with the system).
     DevReply readExcelFile(HandlerContext &context)
@@ -415,8 +416,11 @@ namespace {
                 continue;
             const QVariantMap row = sheetCustomer(cells);
             const QString name = row.value(QStringLiteral("name")).toString();
+            const QString phone = row.value(QStringLiteral("phone")).toString();
+            static const QRegularExpression mobile(QStringLiteral("^1[3-9][0-9]{9}$"));
             if (name.isEmpty() || name.size() > 20
-                || row.value(QStringLiteral("channel")).toString().isEmpty())
+                || row.value(QStringLiteral("channel")).toString().isEmpty()
+                || (!phone.isEmpty() && !mobile.match(phone).hasMatch()))
                 faulty.append(row);
             else
                 valid.append(row);

@@ -1,8 +1,10 @@
 // /tc/saleService statistics: the customers of a company counted by source
-// channel, by salesperson and by creator for a period, the customers behind
-// each count and their Excel exports. Only administrators see the channel
-// and creator figures; a plain member sees the work figures of their own
-// customers only.
+// channel, by salesperson and channel and by creator and channel for a
+// period, the customers behind each count and their Excel exports, and the
+// company's customer creators. The figures are counted from the same rows
+// the drill-down lists, so the two always agree. Only administrators see
+// the channel and creator figures; a plain member sees the work figures of
+// their own customers only.
 #include <devservice/server/clientpaths.h>
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/handlers.h>
@@ -24,6 +26,7 @@ namespace {
     {
         int total = 0;
         int invalid = 0;
+        int notProject = 0;
         int vacant = 0;
         int noAnswer = 0;
         int records = 0;
@@ -36,6 +39,7 @@ namespace {
             const QString label = row.value(QStringLiteral("labelParentCode")).toString();
             if (label == QLatin1String("C") || label == QLatin1String("D"))
                 ++invalid;
+            notProject += label == QLatin1String("C") ? 1 : 0;
             vacant += label == QLatin1String("D") ? 1 : 0;
             noAnswer += label == QLatin1String("E") ? 1 : 0;
             records += followed.contains(row.value(QStringLiteral("id")).toLongLong()) ? 1 : 0;
@@ -45,9 +49,10 @@ namespace {
         QVariantMap channelRow() const
         {
             return {{QStringLiteral("totalNum"), total}, {QStringLiteral("effectiveNum"), total - invalid},
-                {QStringLiteral("invalidNum"), invalid}, {QStringLiteral("vacantNumberNum"), vacant},
-                {QStringLiteral("noAnswerNum"), noAnswer}, {QStringLiteral("recordNum"), records},
-                {QStringLiteral("diskNum"), disk}, {QStringLiteral("orderNum"), orders}};
+                {QStringLiteral("invalidNum"), invalid}, {QStringLiteral("notProjectNum"), notProject},
+                {QStringLiteral("vacantNumberNum"), vacant}, {QStringLiteral("noAnswerNum"), noAnswer},
+                {QStringLiteral("recordNum"), records}, {QStringLiteral("diskNum"), disk},
+                {QStringLiteral("orderNum"), orders}};
         }
     };
 
@@ -83,9 +88,32 @@ namespace {
         return DevReply::error(devcode::kForbidden, QStringLiteral("只有公司管理员可以查看此统计"));
     }
 
-    QVariantMap listOf(const QVariantList &rows)
+    // One page of the rows ("start", "pageSize"), with the count of all.
+    QVariantMap listOf(HandlerContext &context, const QVariantList &rows)
     {
-        return {{QStringLiteral("count"), rows.size()}, {QStringLiteral("list"), rows}};
+        QList<QVariantMap> maps;
+        for (const QVariant &row : rows)
+            maps.append(row.toMap());
+        return page(context, maps);
+    }
+
+    QString channelOf(const QVariantMap &row)
+    {
+        return row.value(QStringLiteral("channel")).toString();
+    }
+
+    // The organisation's department of each member of the company, and the
+    // members of one department.
+    QMap<qint64, QVariantMap> departmentOfPerson(const DevStore &store, qint64 companyId)
+    {
+        QMap<qint64, QVariantMap> out;
+        for (const QVariantMap &department : store.rows(QStringLiteral("department"))) {
+            if (department.value(QStringLiteral("taskId")).toLongLong() != companyId)
+                continue;
+            for (const QVariant &id : department.value(QStringLiteral("_members")).toList())
+                out.insert(id.toLongLong(), department);
+        }
+        return out;
     }
 
     QString personName(const DevStore &store, qint64 personId)
@@ -110,7 +138,7 @@ namespace {
             row.insert(QStringLiteral("channelName"), it.key());
             rows.append(row);
         }
-        return DevReply::ok(listOf(rows));
+        return DevReply::ok(listOf(context, rows));
     }
 
     DevReply getChannelStatisticsOutLine(HandlerContext &context)
@@ -133,24 +161,29 @@ namespace {
         const DevReply refused = scopeOf(context, &scope);
         if (scope.companyId == 0)
             return refused;
-        QMap<qint64, Tally> byPerson;
-        QMap<qint64, QString> departments;
+        const qint64 department = context.paramIntOr(QStringLiteral("departmentId"), 0);
+        const QMap<qint64, QVariantMap> departments = departmentOfPerson(context.store(), scope.companyId);
+        QMap<QPair<qint64, QString>, Tally> byPerson;
         for (const QVariantMap &row : qAsConst(scope.customers)) {
             const qint64 owner = row.value(QStringLiteral("responsibilityId")).toLongLong();
             if (owner == 0 || (!scope.admin && owner != context.personId()))
                 continue;
-            byPerson[owner].add(row, scope.followed);
-            departments.insert(owner, row.value(QStringLiteral("departmentName")).toString());
+            if (department != 0
+                && departments.value(owner).value(QStringLiteral("id")).toLongLong() != department)
+                continue;
+            byPerson[qMakePair(owner, channelOf(row))].add(row, scope.followed);
         }
         QVariantList rows;
         for (auto it = byPerson.constBegin(); it != byPerson.constEnd(); ++it) {
             QVariantMap row = it.value().channelRow();
-            row.insert(QStringLiteral("memberId"), it.key() + kMemberBase);
-            row.insert(QStringLiteral("ersonLiable"), personName(context.store(), it.key()));
-            row.insert(QStringLiteral("departmentName"), departments.value(it.key()));
+            row.insert(QStringLiteral("memberId"), it.key().first + kMemberBase);
+            row.insert(QStringLiteral("channelName"), it.key().second);
+            row.insert(QStringLiteral("ersonLiable"), personName(context.store(), it.key().first));
+            row.insert(QStringLiteral("departmentName"),
+                departments.value(it.key().first).value(QStringLiteral("name")).toString());
             rows.append(row);
         }
-        return DevReply::ok(listOf(rows));
+        return DevReply::ok(listOf(context, rows));
     }
 
     DevReply listCreatorStatistics(HandlerContext &context)
@@ -161,29 +194,70 @@ namespace {
             return refused;
         if (!scope.admin)
             return adminOnly();
-        QMap<qint64, Tally> byCreator;
-        QMap<qint64, QString> departments;
+        const qint64 onlyCreator = context.paramIntOr(QStringLiteral("creator"), 0);
+        const QMap<qint64, QVariantMap> departments = departmentOfPerson(context.store(), scope.companyId);
+        QMap<QPair<qint64, QString>, Tally> byCreator;
         for (const QVariantMap &row : qAsConst(scope.customers)) {
             const qint64 creator = row.value(QStringLiteral("creatorId")).toLongLong();
-            byCreator[creator].add(row, scope.followed);
-            if (!row.value(QStringLiteral("departmentName")).toString().isEmpty())
-                departments.insert(creator, row.value(QStringLiteral("departmentName")).toString());
+            if (onlyCreator != 0 && creator != onlyCreator)
+                continue;
+            byCreator[qMakePair(creator, channelOf(row))].add(row, scope.followed);
         }
         QVariantList rows;
         for (auto it = byCreator.constBegin(); it != byCreator.constEnd(); ++it) {
             const Tally &t = it.value();
+            const qint64 creator = it.key().first;
             const int valid = t.total - t.invalid;
-            rows.append(QVariantMap {{QStringLiteral("id"), it.key()},
-                {QStringLiteral("name"), personName(context.store(), it.key())},
-                {QStringLiteral("depart"), departments.value(it.key())},
-                {QStringLiteral("channel"), QString()}, {QStringLiteral("total"), t.total},
+            rows.append(QVariantMap {{QStringLiteral("id"), creator},
+                {QStringLiteral("name"), personName(context.store(), creator)},
+                {QStringLiteral("depart"),
+                    departments.value(creator).value(QStringLiteral("name")).toString()},
+                {QStringLiteral("channel"), it.key().second}, {QStringLiteral("total"), t.total},
                 {QStringLiteral("valid"), valid},
                 {QStringLiteral("validPercent"), t.total ? valid * 100 / t.total : 0},
                 {QStringLiteral("invalid"), t.invalid},
                 {QStringLiteral("invalidPercent"), t.total ? t.invalid * 100 / t.total : 0},
                 {QStringLiteral("recordTotal"), t.records}, {QStringLiteral("orderTotal"), t.orders}});
         }
-        return DevReply::ok(listOf(rows));
+        return DevReply::ok(listOf(context, rows));
+    }
+
+    // The members who created customers of the company, by name; a name
+    // narrows them.
+    DevReply listCustomerCreator(HandlerContext &context)
+    {
+        const qint64 companyId = companyOfRequest(context);
+        if (companyId == 0)
+            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该公司的成员"));
+        const QString filter = context.param(QStringLiteral("name"));
+        QMap<QString, qint64> byName;
+        for (const QVariantMap &row : customersOf(context.store(), companyId)) {
+            const qint64 creator = row.value(QStringLiteral("creatorId")).toLongLong();
+            const QString name = personName(context.store(), creator);
+            if (creator != 0 && !name.isEmpty() && (filter.isEmpty() || name.contains(filter)))
+                byName.insert(name, creator);
+        }
+        QVariantList list;
+        for (auto it = byName.constBegin(); it != byName.constEnd(); ++it)
+            list.append(QVariantMap {{QStringLiteral("id"), it.value()}, {QStringLiteral("name"), it.key()}});
+        return DevReply::ok(list);
+    }
+
+    // The rows an import check returned, as the client sends them back.
+    DevReply exportCheckedRows(HandlerContext &context)
+    {
+        if (companyOfRequest(context) == 0)
+            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该公司的成员"));
+        QList<QStringList> sheet {salesexcel::templateColumns()};
+        for (const QVariant &value : context.jsonBody().toList()) {
+            const QVariantMap row = value.toMap();
+            QStringList cells;
+            for (const char *key : {"name", "phone", "otherPhone", "weChat", "email", "provinceName",
+                     "address", "channel", "leavingDate", "leavingMes"})
+                cells << row.value(QString::fromLatin1(key)).toString();
+            sheet << cells;
+        }
+        return DevReply::bytes(salesexcel::writeSheet(sheet), "application/vnd.ms-excel");
     }
 
     // The customers behind a count: kind 0 by channel, 1 by salesperson
@@ -252,6 +326,8 @@ void addSaleStatistics(HandlerTable &table)
     table.add(clientpath::g_url_saleService_getChannelStatisticsOutLine, getChannelStatisticsOutLine);
     table.add(clientpath::g_url_saleService_listWorkStatistics, listWorkStatistics);
     table.add(clientpath::MethodType_GetXsglKhlytjList, listCreatorStatistics);
+    table.add(clientpath::MethodType_GetXsglKhcjrList, listCustomerCreator);
+    table.add(clientpath::g_url_saleService_downCustomerDuplicationDataExcel, exportCheckedRows);
     table.add(clientpath::g_url_saleService_listStatisticsCustomer,
         [](HandlerContext &c) { return listBehind(c, 0); });
     table.add(clientpath::g_url_saleService_listWorkStatisticsCustomer,

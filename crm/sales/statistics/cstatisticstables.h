@@ -1,0 +1,194 @@
+// The paged tables of the customer statistics: one page of 30 rows of the
+// company's figures for a period, under a header row, with the pager below.
+// CXsglStatTableWidget holds what the three share: the loading and no-data
+// pages, the pager, rows made only for the part of the list in view, the
+// refill once per burst of answers and only while on screen, and the
+// answer check: only the answer to the table's latest request counts (the
+// answer's tag is the request's parameter map), and a refused or lost
+// request ends the wait with the figures kept and the reason shown.
+//
+// GUI thread only; answers arrive from the web service as queued signals.
+#pragma once
+
+#include <core/records/readerutil.h>
+#include <core/records/salesrecords.h>
+
+#include <QList>
+#include <QVariantMap>
+#include <QWidget>
+
+class CFlipOverWidget;
+class CListWidget;
+class CLoadingBaseWidget;
+class CStatisticsRowWidget;
+class QListWidgetItem;
+class LazyRowWidgets;
+
+class CXsglStatTableWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = 30;
+    static constexpr int kRowHeight = 50;
+    // The record index of a data row's list item.
+    static constexpr int RecordIndexRole = Qt::UserRole + 2;
+
+    int tableKind() const { return m_tableKind; }
+    qint64 companyId() const { return m_companyId; }
+    int totalCount() const { return m_totalCount; }
+    int pageSize() const { return kPageSize; }
+    bool isLoading() const { return m_waiting; }
+    // No request out and no answer waiting for its refill.
+    bool isSettled() const { return !m_waiting && !m_refillPending; }
+    virtual int recordCount() const = 0;
+
+    virtual void setCompanyId(qint64 id);
+    virtual void onActivated() { }
+    // The first row of the pager's page.
+    int startRow() const;
+
+    CFlipOverWidget *pager() const { return m_pager; }
+    CListWidget *list() const { return m_list; }
+    CLoadingBaseWidget *loading() const { return m_loading; }
+    // The widget of a list row (0 the header) when it has one.
+    CStatisticsRowWidget *rowWidget(int listRow) const;
+    int rowWidgetCount() const;
+    // Record indices in the order shown.
+    QList<int> shownOrder() const;
+
+signals:
+    void signal_currentpagechanged(int page);
+    void signal_itemclicked(qint64 id, const QString &text);
+
+protected:
+    CXsglStatTableWidget(int tableKind, int methodType, int rowWidth, QWidget *parent);
+
+    // Remembers what the answer's tag must hold (keys with their numbers;
+    // a missing key reads as 0) and shows the loading page.
+    void beginQuery(const QVariantMap &expected);
+    // True for an accepted answer to the latest request, with its "data" map.
+    // A refusal of the latest request ends the wait; anything else is dropped.
+    bool acceptReply(const QVariant &tag, const QVariantMap &reply, QVariantMap &data);
+    // New records are in: the rows follow at the next refill.
+    void recordsChanged(int total);
+    // An accepted answer's "list" replaces the records, its "count" the total.
+    template <class R>
+    void takeRecords(const QVariant &tag, const QVariantMap &reply, QList<R> &records)
+    {
+        QVariantMap data;
+        if (!acceptReply(tag, reply, data))
+            return;
+        const readerutil::MapReader r(data);
+        records.clear();
+        r.appendRecords("list", records);
+        recordsChanged(r.int32("count"));
+    }
+
+    virtual QString sortText(int index) const = 0;
+    // The row of a record; index -1 is the header.
+    virtual CStatisticsRowWidget *createRow(int index) = 0;
+    virtual void decorateItem(QListWidgetItem *, int) { }
+
+    void showEvent(QShowEvent *event) override;
+
+private slots:
+    void onRequestFailed(int type, const QVariant &tag, int code);
+    void runRefill();
+
+private:
+    bool isLatest(const QVariant &tag) const;
+    void endWaitWithMessage(const QString &message);
+    void scheduleRefill();
+    void refreshView();
+
+    const int m_tableKind;
+    const int m_methodType;
+    const int m_rowWidth;
+    CFlipOverWidget *m_pager;
+    CLoadingBaseWidget *m_loading;
+    CListWidget *m_list;
+    LazyRowWidgets *m_rows;
+    QVariantMap m_expected;
+    qint64 m_companyId = 0;
+    int m_totalCount = 0;
+    bool m_waiting = false;
+    bool m_refillPending = false;
+    bool m_refillQueued = false;
+};
+
+// 工作统计 (kind 5): per responsible person and channel.
+class CXsglGztjlbTable : public CXsglStatTableWidget
+{
+    Q_OBJECT
+public:
+    explicit CXsglGztjlbTable(QWidget *parent = nullptr);
+    void queryStatistics(qint64 departmentId, int year, int month, int day);
+    const QList<ChannelStatBean> &records() const { return m_records; }
+    // Shows these rows as if the service had answered them.
+    void showRecords(const QList<ChannelStatBean> &records, int total);
+    int recordCount() const override { return m_records.size(); }
+
+public slots:
+    void onResponseGetXsglGztjList(const QVariant &tag, const QVariantMap &reply);
+
+protected:
+    QString sortText(int index) const override;
+    CStatisticsRowWidget *createRow(int index) override;
+
+private:
+    QList<ChannelStatBean> m_records;
+};
+
+// 渠道资源统计 (kind 4): per channel.
+class CXsglQdzytjlbTable : public CXsglStatTableWidget
+{
+    Q_OBJECT
+public:
+    explicit CXsglQdzytjlbTable(QWidget *parent = nullptr);
+    void queryStatistics(int year, int month, int day);
+    const QList<ChannelStatBean> &statistics() const { return m_records; }
+    int recordCount() const override { return m_records.size(); }
+
+public slots:
+    void onResponseGetXsglQdzytjList(const QVariant &tag, const QVariantMap &reply);
+
+protected:
+    QString sortText(int index) const override;
+    CStatisticsRowWidget *createRow(int index) override;
+    void decorateItem(QListWidgetItem *item, int index) override;
+
+private:
+    QList<ChannelStatBean> m_records;
+};
+
+// 客户来源统计 (kind 6): per creator and channel.
+class CXsglKhlytjlbTable : public CXsglStatTableWidget
+{
+    Q_OBJECT
+public:
+    explicit CXsglKhlytjlbTable(QWidget *parent = nullptr);
+    void queryStatistics(qint64 creatorId, int year, int month, int day);
+    const QList<CustomerSourceStatBean> &records() const { return m_records; }
+    int recordCount() const override { return m_records.size(); }
+
+public slots:
+    void onResponseGetXsglKhlytjList(const QVariant &tag, const QVariantMap &reply);
+
+protected:
+    QString sortText(int index) const override;
+    CStatisticsRowWidget *createRow(int index) override;
+
+private:
+    QList<CustomerSourceStatBean> m_records;
+};
+
+namespace statisticsquery {
+// The numbers a statistics request's tag holds: "taskId", the selector
+// (when a key is given), "start", "pageSize" and the period as far as it
+// is set ("month" only with a year, "day" only with a month).
+QVariantMap expected(qint64 taskId, const char *selectorKey, qint64 selector, int start, int pageSize,
+    int year, int month, int day);
+// True when the tag of an answer holds these values (texts compared as
+// texts, the rest as numbers; a missing key reads as 0 or empty).
+bool matches(const QVariant &tag, const QVariantMap &expected);
+} // namespace statisticsquery
