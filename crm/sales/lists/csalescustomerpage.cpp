@@ -1,6 +1,7 @@
 #include <crm/sales/lists/csalescustomerpage.h>
 
 #include <crm/sales/lists/cxsgltablewidget.h>
+#include <crm/sales/lists/deferredrefresh.h>
 #include <data/cxsglmanager.h>
 #include <widgets/ccombobox.h>
 #include <widgets/cdateedit.h>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 QString g_gpglSearchText;
@@ -45,6 +45,7 @@ CSalesCustomerPage::CSalesCustomerPage(
 {
     setObjectName(objectName);
     setWindowTitle(objectName);
+    m_memberFill = new DeferredRefresh(this, [this] { fillMemberBox(); });
     setStyleSheet(QString::fromUtf8(kPageStyle));
     auto *outer = new QVBoxLayout(this);
     outer->setSpacing(0);
@@ -264,27 +265,7 @@ void CSalesCustomerPage::onCurrentPageChanged(int)
 
 void CSalesCustomerPage::scheduleMemberFill()
 {
-    m_memberFillPending = true;
-    if (!m_memberFillQueued && isVisible()) {
-        m_memberFillQueued = true;
-        QTimer::singleShot(0, this, &CSalesCustomerPage::runMemberFill);
-    }
-}
-
-void CSalesCustomerPage::runMemberFill()
-{
-    m_memberFillQueued = false;
-    if (!m_memberFillPending || !isVisible())
-        return;
-    m_memberFillPending = false;
-    fillMemberBox();
-}
-
-void CSalesCustomerPage::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_memberFillPending)
-        scheduleMemberFill();
+    m_memberFill->schedule();
 }
 
 void CSalesCustomerPage::fillMemberBox()

@@ -18,6 +18,7 @@ class CComboBox;
 class CDateEdit;
 class CPeriodSelectWidget;
 class CXsglTableWidget;
+class DeferredRefresh;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -76,13 +77,10 @@ protected:
     bool isMine(qint64 id) const { return isVisible() && id == teamId; }
     // A refused action: its tip, for this page's company.
     void showRefusal(qint64 id, const QString &message);
-    void showEvent(QShowEvent *event) override;
 
     static qint64 boxMember(const CComboBox *box);
 
 private:
-    void runMemberFill();
-
     CXsglTableWidget *m_table;
     const bool m_publicPool;
     QWidget *m_filterBar;
@@ -92,8 +90,7 @@ private:
     CDateEdit *m_endEdit = nullptr;
     CComboBox *m_memberBox = nullptr;
     QString m_allMembersText;
-    bool m_memberFillPending = false;
-    bool m_memberFillQueued = false;
+    DeferredRefresh *m_memberFill;
     bool m_queried = false;
     qint64 m_lastMember = 0;
     QDate m_lastStart;

@@ -1,6 +1,7 @@
 #include <crm/sales/lists/cxsgltablewidget.h>
 
 #include <crm/sales/lists/csalesrowwidget.h>
+#include <crm/sales/lists/deferredrefresh.h>
 #include <crm/sales/xjkhwidget.h>
 #include <data/cxsglmanager.h>
 #include <widgets/ccommontablewidget.h>
@@ -59,6 +60,7 @@ CXsglTableWidget::CXsglTableWidget(int tableKind, int rowWidth, QWidget *parent)
     m_list->setSelectAble(false);
     m_list->setStyleSheet(m_list->styleSheet() + CSalesRowWidget::listStyleSheet());
     m_pager->hide();
+    m_refill = new DeferredRefresh(this, [this] { refreshView(); });
 
     connect(m_pager, &CFlipOverWidget::signal_currentpagechanged, this,
         &CXsglTableWidget::signal_currentpagechanged);
@@ -154,29 +156,14 @@ void CXsglTableWidget::onListFailed(qlonglong id, int state, const QString &mess
     endWait(message);
 }
 
+bool CXsglTableWidget::isSettled() const
+{
+    return !m_waiting && !m_refill->isPending();
+}
+
 void CXsglTableWidget::scheduleRefill()
 {
-    m_refillPending = true;
-    if (!m_refillQueued && isVisible()) {
-        m_refillQueued = true;
-        QTimer::singleShot(0, this, &CXsglTableWidget::runRefill);
-    }
-}
-
-void CXsglTableWidget::runRefill()
-{
-    m_refillQueued = false;
-    if (!m_refillPending || !isVisible())
-        return;
-    m_refillPending = false;
-    refreshView();
-}
-
-void CXsglTableWidget::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_refillPending)
-        scheduleRefill();
+    m_refill->schedule();
 }
 
 bool CXsglTableWidget::eventFilter(QObject *watched, QEvent *event)

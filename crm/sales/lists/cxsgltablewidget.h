@@ -27,6 +27,7 @@
 #include <QWidget>
 
 class CCommonTableWidget;
+class DeferredRefresh;
 class CFlipOverWidget;
 class CListWidget;
 class CLoadingBaseWidget;
@@ -51,7 +52,7 @@ public:
     int rowCount() const { return m_rowItems.size(); }
     bool isLoading() const { return m_waiting; }
     // No request out and no answer waiting for its refill.
-    bool isSettled() const { return !m_waiting && !m_refillPending; }
+    bool isSettled() const;
     const SaleCustomerPage &pageCopy() const { return m_page; }
 
     // A company change empties the checks of the table's kind: ids of one
@@ -102,7 +103,6 @@ public slots:
 protected:
     CXsglTableWidget(int tableKind, int rowWidth, QWidget *parent);
 
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     virtual void onQueryChanged(const QDate &, const QDate &, const QString &, qint64) { }
@@ -147,7 +147,6 @@ protected:
 private slots:
     void onListFailed(qlonglong id, int state, const QString &message);
     void onHeaderCheckChanged(bool checked);
-    void runRefill();
 
 private:
     CSalesRowWidget *materialize(QListWidgetItem *item);
@@ -168,8 +167,7 @@ private:
     const int m_tableKind;
     int m_pageSize = kPageSize;
     int m_totalCount = 0;
-    bool m_refillPending = false;
-    bool m_refillQueued = false;
+    DeferredRefresh *m_refill;
     bool m_widgetsQueued = false;
     bool m_waiting = false;
 };

@@ -3,6 +3,7 @@
 #include <core/cwebservice.h>
 #include <core/responsecheck.h>
 #include <crm/sales/cqdzylistwidget.h>
+#include <crm/sales/lists/deferredrefresh.h>
 #include <crm/sales/statistics/cstatisticsrows.h>
 #include <crm/sales/statistics/cstatisticstables.h>
 #include <data/cdepartmentmanager.h>
@@ -13,7 +14,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,6 +60,7 @@ CSalesStatisticsPage::CSalesStatisticsPage(int detailKind, const QString &title,
     dataLayout->addWidget(m_table);
     m_body->addWidget(data, 1);
 
+    m_deferred = new DeferredRefresh(this, [this] { refreshDeferred(); });
     connect(m_filter, &CStatisticsPeriodFilter::signal_changed, this, [this] { reloadStatistics(false); });
     connect(m_table, &CXsglStatTableWidget::signal_currentpagechanged, this,
         &CSalesStatisticsPage::onCurrentPageChanged);
@@ -116,27 +117,7 @@ void CSalesStatisticsPage::applyAdminRule()
 
 void CSalesStatisticsPage::scheduleDeferred()
 {
-    m_deferredPending = true;
-    if (!m_deferredQueued && isVisible()) {
-        m_deferredQueued = true;
-        QTimer::singleShot(0, this, &CSalesStatisticsPage::runDeferred);
-    }
-}
-
-void CSalesStatisticsPage::runDeferred()
-{
-    m_deferredQueued = false;
-    if (!m_deferredPending || !isVisible())
-        return;
-    m_deferredPending = false;
-    refreshDeferred();
-}
-
-void CSalesStatisticsPage::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_deferredPending)
-        scheduleDeferred();
+    m_deferred->schedule();
 }
 
 // Channel statistics.

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 class CXsglGztjlbTable;
+class DeferredRefresh;
 class CXsglKhlytjlbTable;
 class CXsglQdzytjlbTable;
 class CXsglStatTableWidget;
@@ -53,17 +54,12 @@ protected:
     void applyAdminRule();
     QVBoxLayout *bodyLayout() const { return m_body; }
 
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void runDeferred();
-
     const int m_detailKind;
     CStatisticsPeriodFilter *m_filter;
     CXsglStatTableWidget *m_table;
     QVBoxLayout *m_body;
-    bool m_deferredPending = false;
-    bool m_deferredQueued = false;
+    DeferredRefresh *m_deferred;
 };
 
 // 渠道资源统计, index 0 of the container.

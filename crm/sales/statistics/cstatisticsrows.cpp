@@ -42,181 +42,77 @@ QString invalidRate(int valid, int invalid)
     return i;
 }
 
-// The counts of a channel or work row, by column.
-QString department(const ChannelStatBean &r)
-{
-    return r.departmentName;
-}
-QString responsible(const ChannelStatBean &r)
-{
-    return r.ersonLiable;
-}
-QString channel(const ChannelStatBean &r)
-{
-    return r.channelName;
-}
-QString total(const ChannelStatBean &r)
-{
-    return n(r.totalNum);
-}
-QString effective(const ChannelStatBean &r)
-{
-    return n(r.effectiveNum);
-}
-QString invalid(const ChannelStatBean &r)
-{
-    return n(r.invalidNum);
-}
-QString invalidShare(const ChannelStatBean &r)
-{
-    return invalidRate(r.effectiveNum, r.invalidNum);
-}
-QString validShare(const ChannelStatBean &r)
-{
-    return validRate(r.effectiveNum, r.invalidNum);
-}
-QString disk(const ChannelStatBean &r)
-{
-    return n(r.diskNum);
-}
-QString records(const ChannelStatBean &r)
-{
-    return n(r.recordNum);
-}
-QString orders(const ChannelStatBean &r)
-{
-    return n(r.orderNum);
-}
-QString notProject(const ChannelStatBean &r)
-{
-    return n(r.notProjectNum);
-}
-QString rejection(const ChannelStatBean &r)
-{
-    return n(r.rejectionNum);
-}
-QString noAnswer(const ChannelStatBean &r)
-{
-    return n(r.noAnswerNum);
-}
-QString shutDown(const ChannelStatBean &r)
-{
-    return n(r.shutDownNum);
-}
-QString downtime(const ChannelStatBean &r)
-{
-    return n(r.downtimeNum);
-}
-QString vacant(const ChannelStatBean &r)
-{
-    return n(r.vacantNumberNum);
-}
-QString directGuest(const ChannelStatBean &r)
-{
-    return n(r.directGuestNum);
-}
-
 const QList<Column> &gztjColumns()
 {
     static const QList<Column> columns {
-        {"zrbm_label", "责任部门", department, 120, true},
-        {"zrr_label", "责任人", responsible, 120, true},
-        {"qdly_label", "渠道来源", channel, 120, true},
-        {"zfpzy_label", "总分配资源", total},
-        {"yxzs_label", "有效总数", effective},
-        {"wxzs_label", "无效总数", invalid},
-        {"wxl_label", "无效率", invalidShare},
-        {"yxl_label", "有效率", validShare},
-        {"rgpsl_label", "扔公盘数量", disk},
-        {"gjsl_label", "跟进数量", records},
-        {"cjrs_label", "成交人数", orders},
-        {"bzxm_label", "不找项目", notProject},
-        {"jj_label", "拒接", rejection},
-        {"wrjt_label", "无人接听", noAnswer},
-        {"gj_label", "关机", shutDown},
-        {"tj_label", "停机", downtime},
-        {"kh_label", "空号", vacant},
-        {"zk_label", "直客", directGuest},
+        {"zrbm_label", "责任部门", [](const ChannelStatBean &r) -> QString { return r.departmentName; }, 120,
+            true},
+        {"zrr_label", "责任人", [](const ChannelStatBean &r) -> QString { return r.ersonLiable; }, 120, true},
+        {"qdly_label", "渠道来源", [](const ChannelStatBean &r) -> QString { return r.channelName; }, 120,
+            true},
+        {"zfpzy_label", "总分配资源", [](const ChannelStatBean &r) -> QString { return n(r.totalNum); }},
+        {"yxzs_label", "有效总数", [](const ChannelStatBean &r) -> QString { return n(r.effectiveNum); }},
+        {"wxzs_label", "无效总数", [](const ChannelStatBean &r) -> QString { return n(r.invalidNum); }},
+        {"wxl_label", "无效率",
+            [](const ChannelStatBean &r) -> QString { return invalidRate(r.effectiveNum, r.invalidNum); }},
+        {"yxl_label", "有效率",
+            [](const ChannelStatBean &r) -> QString { return validRate(r.effectiveNum, r.invalidNum); }},
+        {"rgpsl_label", "扔公盘数量", [](const ChannelStatBean &r) -> QString { return n(r.diskNum); }},
+        {"gjsl_label", "跟进数量", [](const ChannelStatBean &r) -> QString { return n(r.recordNum); }},
+        {"cjrs_label", "成交人数", [](const ChannelStatBean &r) -> QString { return n(r.orderNum); }},
+        {"bzxm_label", "不找项目", [](const ChannelStatBean &r) -> QString { return n(r.notProjectNum); }},
+        {"jj_label", "拒接", [](const ChannelStatBean &r) -> QString { return n(r.rejectionNum); }},
+        {"wrjt_label", "无人接听", [](const ChannelStatBean &r) -> QString { return n(r.noAnswerNum); }},
+        {"gj_label", "关机", [](const ChannelStatBean &r) -> QString { return n(r.shutDownNum); }},
+        {"tj_label", "停机", [](const ChannelStatBean &r) -> QString { return n(r.downtimeNum); }},
+        {"kh_label", "空号", [](const ChannelStatBean &r) -> QString { return n(r.vacantNumberNum); }},
+        {"zk_label", "直客", [](const ChannelStatBean &r) -> QString { return n(r.directGuestNum); }},
     };
     return columns;
 }
 
 const QList<Column> &qdzytjColumns()
 {
-    static const QList<Column> columns {
-        {"qdly_label", "渠道来源", channel, 120, true},
-        {"wxzs_label", "无效总数", invalid},
-        {"yxzs_label", "有效总数", effective},
-        {"zyzs_label", "总资源数", total},
-        {"bzxm_label", "不找项目", notProject},
-        {"jj_label", "拒接", rejection},
-        {"wrjt_label", "无人接听", noAnswer},
-        {"gj_label", "关机", shutDown},
-        {"tj_label", "停机", downtime},
-        {"kh_label", "空号", vacant},
-        {"zk_label", "直客", directGuest},
-        {"wxl_label", "无效率", invalidShare},
-        {"yxl_label", "有效率", validShare},
-    };
+    // The channel row shows counts of the work row, in its own order, the
+    // total under its own caption.
+    static const QList<Column> columns = [] {
+        QList<Column> out;
+        for (const char *name :
+            {"qdly_label", "wxzs_label", "yxzs_label", "zfpzy_label", "bzxm_label", "jj_label", "wrjt_label",
+                "gj_label", "tj_label", "kh_label", "zk_label", "wxl_label", "yxl_label"}) {
+            for (const Column &column : gztjColumns()) {
+                if (qstrcmp(column.objectName, name) == 0)
+                    out.append(column);
+            }
+        }
+        out[3].objectName = "zyzs_label";
+        out[3].caption = "总资源数";
+        return out;
+    }();
     return columns;
 }
 
 using SourceColumn = RecordColumn<CustomerSourceStatBean>;
 
-QString sourceName(const CustomerSourceStatBean &r)
-{
-    return r.name;
-}
-QString sourceDepart(const CustomerSourceStatBean &r)
-{
-    return r.depart;
-}
-QString sourceChannel(const CustomerSourceStatBean &r)
-{
-    return r.channel;
-}
-QString sourceTotal(const CustomerSourceStatBean &r)
-{
-    return n(r.total);
-}
-QString sourceValid(const CustomerSourceStatBean &r)
-{
-    return n(r.valid);
-}
-QString sourceInvalid(const CustomerSourceStatBean &r)
-{
-    return n(r.invalid);
-}
-QString sourceInvalidShare(const CustomerSourceStatBean &r)
-{
-    return invalidRate(r.valid, r.invalid);
-}
-QString sourceValidShare(const CustomerSourceStatBean &r)
-{
-    return validRate(r.valid, r.invalid);
-}
-QString sourceRecords(const CustomerSourceStatBean &r)
-{
-    return n(r.recordTotal);
-}
-QString sourceOrders(const CustomerSourceStatBean &r)
-{
-    return n(r.orderTotal);
-}
-
 const QList<SourceColumn> &khlytjColumns()
 {
     static const QList<SourceColumn> columns {
-        {"zrr_label", "创建人", sourceName, 120, true},
-        {"zrbm_label", "所属部门", sourceDepart, 120, true},
-        {"qdly_label", "渠道来源", sourceChannel, 120, true},
-        {"zfpzy_label", "创建用户数", sourceTotal},
-        {"yxzs_label", "有效总数", sourceValid},
-        {"wxzs_label", "无效总数", sourceInvalid},
-        {"wxl_label", "无效率", sourceInvalidShare},
-        {"yxl_label", "有效率", sourceValidShare},
-        {"gjsl_label", "跟进数量", sourceRecords},
-        {"cjrs_label", "成交人数", sourceOrders},
+        {"zrr_label", "创建人", [](const CustomerSourceStatBean &r) -> QString { return r.name; }, 120, true},
+        {"zrbm_label", "所属部门", [](const CustomerSourceStatBean &r) -> QString { return r.depart; }, 120,
+            true},
+        {"qdly_label", "渠道来源", [](const CustomerSourceStatBean &r) -> QString { return r.channel; }, 120,
+            true},
+        {"zfpzy_label", "创建用户数", [](const CustomerSourceStatBean &r) -> QString { return n(r.total); }},
+        {"yxzs_label", "有效总数", [](const CustomerSourceStatBean &r) -> QString { return n(r.valid); }},
+        {"wxzs_label", "无效总数", [](const CustomerSourceStatBean &r) -> QString { return n(r.invalid); }},
+        {"wxl_label", "无效率",
+            [](const CustomerSourceStatBean &r) -> QString { return invalidRate(r.valid, r.invalid); }},
+        {"yxl_label", "有效率",
+            [](const CustomerSourceStatBean &r) -> QString { return validRate(r.valid, r.invalid); }},
+        {"gjsl_label", "跟进数量",
+            [](const CustomerSourceStatBean &r) -> QString { return n(r.recordTotal); }},
+        {"cjrs_label", "成交人数",
+            [](const CustomerSourceStatBean &r) -> QString { return n(r.orderTotal); }},
     };
     return columns;
 }

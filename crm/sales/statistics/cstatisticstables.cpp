@@ -3,6 +3,7 @@
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
+#include <crm/sales/lists/deferredrefresh.h>
 #include <crm/sales/statistics/cstatisticsrows.h>
 #include <data/cxsglmanager.h>
 #include <widgets/ccommontablewidget.h>
@@ -13,7 +14,6 @@
 #include <widgets/lazyrowwidgets.h>
 
 #include <QLoggingCategory>
-#include <QTimer>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcSalesStatistics, "orv.crm.statistics")
@@ -110,6 +110,7 @@ CXsglStatTableWidget::CXsglStatTableWidget(int tableKind, int methodType, int ro
         return row;
     });
 
+    m_refill = new DeferredRefresh(this, [this] { refreshView(); });
     connect(m_pager, &CFlipOverWidget::signal_currentpagechanged, this,
         &CXsglStatTableWidget::signal_currentpagechanged);
     connect(CWebService::instance(), &CWebService::signal_request_failed, this,
@@ -180,32 +181,12 @@ void CXsglStatTableWidget::endWaitWithMessage(const QString &message)
 void CXsglStatTableWidget::recordsChanged(int total)
 {
     m_totalCount = total;
-    scheduleRefill();
+    m_refill->schedule();
 }
 
-void CXsglStatTableWidget::scheduleRefill()
+bool CXsglStatTableWidget::isSettled() const
 {
-    m_refillPending = true;
-    if (!m_refillQueued && isVisible()) {
-        m_refillQueued = true;
-        QTimer::singleShot(0, this, &CXsglStatTableWidget::runRefill);
-    }
-}
-
-void CXsglStatTableWidget::runRefill()
-{
-    m_refillQueued = false;
-    if (!m_refillPending || !isVisible())
-        return;
-    m_refillPending = false;
-    refreshView();
-}
-
-void CXsglStatTableWidget::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_refillPending)
-        scheduleRefill();
+    return !m_waiting && !m_refill->isPending();
 }
 
 void CXsglStatTableWidget::refreshView()

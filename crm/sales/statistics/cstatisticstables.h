@@ -18,6 +18,7 @@
 #include <QWidget>
 
 class CFlipOverWidget;
+class DeferredRefresh;
 class CListWidget;
 class CLoadingBaseWidget;
 class CStatisticsRowWidget;
@@ -39,7 +40,7 @@ public:
     int pageSize() const { return kPageSize; }
     bool isLoading() const { return m_waiting; }
     // No request out and no answer waiting for its refill.
-    bool isSettled() const { return !m_waiting && !m_refillPending; }
+    bool isSettled() const;
     virtual int recordCount() const = 0;
 
     virtual void setCompanyId(qint64 id);
@@ -89,16 +90,12 @@ protected:
     virtual CStatisticsRowWidget *createRow(int index) = 0;
     virtual void decorateItem(QListWidgetItem *, int) { }
 
-    void showEvent(QShowEvent *event) override;
-
 private slots:
     void onRequestFailed(int type, const QVariant &tag, int code);
-    void runRefill();
 
 private:
     bool isLatest(const QVariant &tag) const;
     void endWaitWithMessage(const QString &message);
-    void scheduleRefill();
     void refreshView();
 
     const int m_tableKind;
@@ -108,12 +105,11 @@ private:
     CLoadingBaseWidget *m_loading;
     CListWidget *m_list;
     LazyRowWidgets *m_rows;
+    DeferredRefresh *m_refill;
     QVariantMap m_expected;
     qint64 m_companyId = 0;
     int m_totalCount = 0;
     bool m_waiting = false;
-    bool m_refillPending = false;
-    bool m_refillQueued = false;
 };
 
 // 工作统计 (kind 5): per responsible person and channel.
