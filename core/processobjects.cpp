@@ -1,7 +1,5 @@
 #include <core/processobjects.h>
 
-#include <core/orderedinvoke.h>
-
 #include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
@@ -99,7 +97,7 @@ void deleteWithThread(QObject *object)
     if (thread == QThread::currentThread() || !thread || !thread->isRunning()) {
         delete object;
     } else {
-        orderedinvoke::invoke(
+        QMetaObject::invokeMethod(
             object, [object] { delete object; }, Qt::BlockingQueuedConnection);
     }
     // Never the GUI thread: only a thread the object was given for itself.

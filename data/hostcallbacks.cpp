@@ -1,7 +1,6 @@
 #include <data/hostcallbacks.h>
 
 #include <core/cjsonhelper.h>
-#include <core/orderedinvoke.h>
 #include <core/records/readerutil.h>
 #include <data/cmessagemanager.h>
 #include <data/csessionmanager.h>
@@ -42,7 +41,7 @@ void onGui(Fn fn)
     if (onGuiThread())
         fn();
     else
-        orderedinvoke::invoke(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
 }
 
 // As onGui, waiting for the result when called from another thread.
@@ -52,7 +51,7 @@ Result onGuiWaiting(Fn fn)
     if (onGuiThread())
         return fn();
     Result result {};
-    orderedinvoke::invoke(
+    QMetaObject::invokeMethod(
         QCoreApplication::instance(), [&result, &fn] { result = fn(); }, Qt::BlockingQueuedConnection);
     return result;
 }

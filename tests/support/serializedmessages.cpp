@@ -10,8 +10,6 @@
 // while it is being replaced. A worker thread's message meant for QtTest's own
 // handler is handed to the main thread and logged there, where QtTest's state
 // is consistent; handlers that tests install themselves are called at once.
-#include <core/orderedinvoke.h>
-
 #include <QCoreApplication>
 #include <QMutex>
 #include <QThread>
@@ -61,7 +59,7 @@ void serializedHandler(QtMsgType type, const QMessageLogContext &context, const 
     // The context points at the caller's strings: keep copies for the hand-over.
     const QByteArray file(context.file), function(context.function), category(context.category);
     const int line = context.line;
-    orderedinvoke::invoke(
+    QMetaObject::invokeMethod(
         app,
         [=] {
             const QMessageLogContext copy(file.constData(), line, function.constData(), category.constData());

@@ -1,10 +1,11 @@
 #include "tsanqueue.h"
 
-#include <core/orderedinvoke.h>
-
 #include <QObject>
 
 #if defined(__SANITIZE_THREAD__)
+
+extern "C" void __tsan_acquire(void *addr);
+extern "C" void __tsan_release(void *addr);
 
 // Qt's hook for observing signal emissions (exported by QtCore, as QtTest's
 // signal dumper uses it); the layout is Qt 5.15's.
@@ -25,12 +26,12 @@ char g_queueToken;
 
 void signalEmitted(QObject *, int, void **)
 {
-    orderedinvoke::handOver(&g_queueToken);
+    __tsan_release(&g_queueToken);
 }
 
 bool eventDelivered(void **)
 {
-    orderedinvoke::takeOver(&g_queueToken);
+    __tsan_acquire(&g_queueToken);
     return false; // deliver as usual
 }
 
