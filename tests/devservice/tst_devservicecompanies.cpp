@@ -99,7 +99,7 @@ private slots:
                 titles << entry.toMap().value(QStringLiteral("name")).toString();
             return titles;
         };
-        QCOMPARE(companies().size(), 3);
+        QCOMPARE(companies().size(), 5);
         const HttpResult created = fixture.post(kCreate,
             {{QStringLiteral("proxyUserToken"), m_token},
                 {QStringLiteral("title"), QStringLiteral("  新公司  ")},
@@ -129,7 +129,8 @@ private slots:
                      .toInt(),
             200);
         QCOMPARE(companies(),
-            QStringList({QStringLiteral("星河智造科技有限公司"), QStringLiteral("云帆数字营销有限公司")}));
+            QStringList({QStringLiteral("星河智造科技有限公司"), QStringLiteral("云帆数字营销有限公司"),
+                QStringLiteral("远景项目咨询有限公司"), QStringLiteral("鼎信项目监理有限公司")}));
     }
 
 private:

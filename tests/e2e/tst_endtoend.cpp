@@ -1129,7 +1129,7 @@ void TestEndToEnd::walkCompanyPage(CMainWindow *main)
     auto *page = qobject_cast<CTeamPageWidget *>(main->shownPage());
     QVERIFY(page);
     QListWidget *cards = page->homePage()->listWidget();
-    QTRY_COMPARE(cards->count(), 3);
+    QTRY_COMPARE(cards->count(), 5);
     QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_06_company_cards")));
 
     auto closePopup = [] {
@@ -1188,7 +1188,7 @@ void TestEndToEnd::walkCompanyPage(CMainWindow *main)
         }
         bench->findChild<QPushButton *>(QStringLiteral("switchButton"))->click();
         QTRY_VERIFY(bench->switchWidget() && bench->switchWidget()->isVisible());
-        QCOMPARE(bench->switchWidget()->listWidget()->count(), 2);
+        QCOMPARE(bench->switchWidget()->listWidget()->count(), 4);
         QVERIFY(orvtest::saveWindowShot(bench->switchWidget(), name + QStringLiteral("switcher")));
         if (row == 0) {
             bench->switchWidget()->findChild<QPushButton *>(QStringLiteral("pushButton"))->click();
@@ -1204,7 +1204,7 @@ void TestEndToEnd::walkCompanyPage(CMainWindow *main)
         QTRY_COMPARE(main->currentNavId(), NavigateParam::kHome);
         QTest::mousePress(main->navigateBar()->item(NavigateParam::kCompany), Qt::LeftButton);
         QTRY_COMPARE(page->currentIndex(), 0);
-        QTRY_COMPARE(cards->count(), 3);
+        QTRY_COMPARE(cards->count(), 5);
     }
 }
 
@@ -1433,12 +1433,29 @@ void TestEndToEnd::walkSearch(CMainWindow *main)
     }
     QCOMPARE(page->resultPage(1)->listWidget()->count(), 30);
 
-    // A project: the service lets the user in, the projects page takes over.
+    // The word names projects and companies alike; a project opens the
+    // projects page, a company the company page.
     page->tabButton(0)->click();
-    auto *projectRow = static_cast<CSearchXmtdItem *>(page->resultPage(0)->rows().first());
+    auto ownerRow = [](CSearchPageWidget *results, bool company) -> CSearchXmtdItem * {
+        for (QWidget *row : results->resultPage(0)->rows()) {
+            auto *owner = static_cast<CSearchXmtdItem *>(row);
+            if ((owner->project().tcategory == 5) == company)
+                return owner;
+        }
+        return nullptr;
+    };
+    CSearchXmtdItem *projectRow = ownerRow(page, false);
+    QVERIFY(projectRow && ownerRow(page, true));
     QTest::mouseClick(projectRow->rowWidget(), Qt::LeftButton);
     QTRY_VERIFY(!CSearchPageWidget::exists());
     QTRY_COMPARE(main->currentNavId(), NavigateParam::kProjects);
+
+    page = openPage(0);
+    QVERIFY(page);
+    QTRY_VERIFY(!page->resultPage(0)->rows().isEmpty());
+    QTest::mouseClick(ownerRow(page, true)->rowWidget(), Qt::LeftButton);
+    QTRY_COMPARE(main->currentNavId(), NavigateParam::kCompany);
+    QTRY_VERIFY(!CSearchPageWidget::exists());
 
     // A company file: the company page of its company.
     page = openPage(2);
@@ -1454,7 +1471,7 @@ void TestEndToEnd::walkSearch(CMainWindow *main)
     QTest::mouseClick(companyFile->rowWidget(), Qt::LeftButton);
     QTRY_COMPARE(main->currentNavId(), NavigateParam::kCompany);
     QVERIFY(qobject_cast<CTeamPageWidget *>(main->shownPage()));
-    QVERIFY(!CSearchPageWidget::exists());
+    QTRY_VERIFY(!CSearchPageWidget::exists());
 
     // A task the user may open: its information over the results.
     page = openPage(1);
