@@ -13,6 +13,7 @@
 #include <documents/assistant/cdownloadfileitemwidget.h>
 #include <documents/assistant/cdownloadparentitemwidget.h>
 #include <documents/assistant/cdownloadwidget.h>
+#include <support/queuedspy.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
@@ -185,7 +186,7 @@ private slots:
         });
         makeList();
         const QString target = m_dir.filePath(QStringLiteral("合同.pdf"));
-        QSignalSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
+        orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
         CDownLoader::instance()->downloadFile(
             QVariantMap {{"fileId", "77"}, {"path", target}}, QVariantMap {{"filetype", 5}}, false);
         QCOMPARE(m_list->keys(0).size(), 1);

@@ -12,6 +12,7 @@
 #include <data/documenthelpers.h>
 #include <data/filetables.h>
 #include <data/ifileprovider.h>
+#include <support/queuedspy.h>
 #include <support/testregistry.h>
 
 #include <QDesktopServices>
@@ -184,7 +185,7 @@ private slots:
         hooks.flyToDownloadList = [&flights](const QPoint &p, int type) { flights.append({p, type}); };
         DocumentHelperHooks::install(hooks);
 
-        QSignalSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
+        orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
         downloadDocuments({1, 99}, folder, QPoint(3, 4), &provider);
         QVERIFY(complete.wait(10000));
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList {"_.._x"});

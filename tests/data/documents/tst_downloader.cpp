@@ -11,6 +11,7 @@
 #include <core/cwebservice.h>
 #include <core/serviceurls.h>
 #include <data/cdownloader.h>
+#include <support/queuedspy.h>
 #include <support/testregistry.h>
 
 #include <QDir>
@@ -107,8 +108,8 @@ private slots:
         const QString b = m_dir.filePath(QStringLiteral("b.txt"));
         const QString c = m_dir.filePath(QStringLiteral("文档 c.txt"));
         writeFile(a, QByteArray(5000, 'x')); // longer than the new body
-        QSignalSpy done(CDownLoader::instance(), &CDownLoader::signal_response_downloaddoc);
-        QSignalSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
+        orvtest::QueuedSpy done(CDownLoader::instance(), &CDownLoader::signal_response_downloaddoc);
+        orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
 
         CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("1"), a), info(6, 15), false);
         CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("2"), b), info(6, 9), false);
@@ -179,8 +180,8 @@ private slots:
         const QString target = m_dir.filePath(QStringLiteral("keep-%1.doc").arg(failure));
         writeFile(target, "OLD CONTENT");
         const QStringList before = QDir(m_dir.path()).entryList(QDir::Files);
-        QSignalSpy done(CDownLoader::instance(), &CDownLoader::signal_response_downloaddoc);
-        QSignalSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
+        orvtest::QueuedSpy done(CDownLoader::instance(), &CDownLoader::signal_response_downloaddoc);
+        orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
 
         CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("9"), target), info(2, 40000), false);
         QVERIFY(complete.wait(10000));
@@ -200,8 +201,8 @@ private slots:
         });
         const QString bad = m_dir.filePath(QStringLiteral("bad.bin"));
         const QString good = m_dir.filePath(QStringLiteral("good.bin"));
-        QSignalSpy done(CDownLoader::instance(), &CDownLoader::signal_response_downloaddoc);
-        QSignalSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
+        orvtest::QueuedSpy done(CDownLoader::instance(), &CDownLoader::signal_response_downloaddoc);
+        orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
         CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("bad"), bad), info(1, 1), false);
         CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("ok"), good), info(1, 1), false);
         QVERIFY(complete.wait(10000));
@@ -251,7 +252,7 @@ private slots:
         QFETCH(QByteArray, body);
         m_fixture.server.route("POST", kFilePath, Answer::raw(body, "application/json"));
         const QString target = m_dir.filePath(QStringLiteral("data.json"));
-        QSignalSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
+        orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
         CDownLoader::instance()->downloadFile(
             fileParams(QStringLiteral("7"), target), info(1, body.size()), false);
         QVERIFY(complete.wait(10000));
@@ -283,7 +284,7 @@ private slots:
         QFETCH(QString, saved);
         m_fixture.server.route("POST", kFilePath, Answer::raw("content"));
         const QString target = m_dir.filePath(title);
-        QSignalSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
+        orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
         CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("8"), target), info(1, 7), false);
         const QString expected = m_dir.filePath(saved);
         QCOMPARE(rowOf(expected).strFileName, saved);
@@ -297,7 +298,7 @@ private slots:
     {
         m_fixture.server.route("POST", kFilePath, Answer::raw("never written"));
         const QString target = m_dir.filePath(QStringLiteral("no-such-folder/x.bin"));
-        QSignalSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
+        orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
         CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("1"), target), info(1, 1), false);
         QTRY_COMPARE(complete.size(), 1);
         QCOMPARE(complete.first().first().toBool(), false);
@@ -307,7 +308,7 @@ private slots:
 
     void notAMapQueuesNothing()
     {
-        QSignalSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
+        orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
         CDownLoader::instance()->downloadFile(QStringLiteral("path"), info(1, 1), false);
         CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("1"), m_dir.filePath("n")), 5, false);
         QCOMPARE(CDownLoader::instance()->pendingCount(), 0);
@@ -320,7 +321,7 @@ private slots:
         const QString t = m_dir.filePath(QStringLiteral("template.xls"));
         const QString s = m_dir.filePath(QStringLiteral("stats.xls"));
         const QString o = m_dir.filePath(QStringLiteral("orders.xls"));
-        QSignalSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
+        orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
         CDownLoader::instance()->downloadExcelTemplate(QVariantMap {{"path", t}}, info(3, 0), false);
         CDownLoader::instance()->downStatisticsCustomerExcel(
             QVariantMap {{"path", s}, {"type", 2}, {"year", QStringLiteral("2026")}}, info(3, 0), false);
