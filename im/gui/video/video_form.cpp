@@ -46,13 +46,6 @@ VideoForm::VideoForm(const std::string &peer)
 
 VideoForm::~VideoForm() = default;
 
-ui::Control *VideoForm::CreateControl(const std::u16string &className)
-{
-    if (className == u"BitmapControl")
-        return new ui::CBitmapControl(&VideoManager::GetInstance()->FrameStore());
-    return WindowEx::CreateControl(className);
-}
-
 std::u16string VideoForm::Text(const std::u16string &stringId)
 {
     return ui::MutiLanSupport::GetInstance()->GetStringViaID(stringId);
@@ -69,12 +62,6 @@ std::u16string VideoForm::ClockText(int64_t seconds)
         std::snprintf(text, sizeof text, "%02d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60),
             int(seconds % 60));
     return U(text);
-}
-
-void VideoForm::Show(const char16_t *name, bool visible)
-{
-    if (ui::Control *control = FindControl(name))
-        control->SetVisible(visible);
 }
 
 void VideoForm::Enable(const char16_t *name, bool enabled)

@@ -15,8 +15,8 @@
 // Threads: GUI thread only; time and delayed tasks come from CallScheduler.
 #pragma once
 
-#include <app/imframe/util/window_ex.h>
 #include <im/callback/audio/ring.h>
+#include <im/gui/video/video_window_base.h>
 #include <im/module/service/callback_registry.h>
 #include <platform/kitbase/weakcallback.h>
 
@@ -38,7 +38,7 @@ class Slider;
 
 namespace dvz_comp {
 
-class VideoForm : public WindowEx
+class VideoForm : public VideoWindowBase
 {
 public:
     static constexpr char16_t kClassName[] = u"VideoForm";
@@ -77,7 +77,6 @@ public:
     std::u16string SkinFolder() override { return u"video"; }
     std::u16string SkinFile() override { return u"videoform.xml"; }
     std::u16string GetZIPFileName() const override { return u"videoform.zip"; }
-    ui::Control *CreateControl(const std::u16string &className) override;
     void InitWindow() override;
     void OnEsc(ui::BOOL &handled) override;
     ui::LRESULT OnClose(ui::UINT uMsg, ui::WPARAM wParam, ui::LPARAM lParam, ui::BOOL &handled) override;
@@ -160,7 +159,6 @@ private:
     ui::CBitmapControl *PeerView() const;
     ui::Control *PeerPlaceholder() const;
     void ResetView(ui::CBitmapControl *view, ui::Control *placeholder);
-    void Show(const char16_t *name, bool visible);
     void Enable(const char16_t *name, bool enabled);
     void SetLabel(const char16_t *name, const std::u16string &text);
 

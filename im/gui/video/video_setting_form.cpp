@@ -24,19 +24,6 @@ namespace {
 VideoSettingForm::VideoSettingForm() = default;
 VideoSettingForm::~VideoSettingForm() = default;
 
-ui::Control *VideoSettingForm::CreateControl(const std::u16string &className)
-{
-    if (className == u"BitmapControl")
-        return new ui::CBitmapControl(&VideoManager::GetInstance()->FrameStore());
-    return WindowEx::CreateControl(className);
-}
-
-void VideoSettingForm::Show(const char16_t *name, bool visible)
-{
-    if (ui::Control *control = FindControl(name))
-        control->SetVisible(visible);
-}
-
 void VideoSettingForm::InitWindow()
 {
     SetWindowText(u"音视频设置");

@@ -10,7 +10,7 @@
 // Threads: GUI thread only.
 #pragma once
 
-#include <app/imframe/util/window_ex.h>
+#include <im/gui/video/video_window_base.h>
 #include <platform/kitbase/weakcallback.h>
 
 #include <string>
@@ -25,7 +25,7 @@ class TabBox;
 
 namespace dvz_comp {
 
-class VideoSettingForm : public WindowEx
+class VideoSettingForm : public VideoWindowBase
 {
 public:
     static constexpr char16_t kClassName[] = u"VideoSettingForm";
@@ -39,7 +39,6 @@ public:
     std::u16string SkinFolder() override { return u"video"; }
     std::u16string SkinFile() override { return u"video_setting.xml"; }
     std::u16string GetZIPFileName() const override { return u"video_setting.zip"; }
-    ui::Control *CreateControl(const std::u16string &className) override;
     void InitWindow() override;
     ui::LRESULT OnDestroy(ui::UINT uMsg, ui::WPARAM wParam, ui::LPARAM lParam, ui::BOOL &handled) override;
 
@@ -66,7 +65,6 @@ private:
     bool OnValueChanged(ui::EventArgs *args);
     bool OnCheck(ui::EventArgs *args);
     bool OnTab(ui::EventArgs *args);
-    void Show(const char16_t *name, bool visible);
 
     bool m_cameraStarted = false;
     ui::TabBox *m_tabs = nullptr;
