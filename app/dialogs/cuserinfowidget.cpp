@@ -2,6 +2,8 @@
 
 #include "dialogframe.h"
 
+#include <app/logcategories.h>
+
 #include <app/mainwindow/avatarfile.h>
 #include <app/mainwindow/settingschecks.h>
 #include <core/constants.h>
@@ -17,7 +19,6 @@
 #include <widgets/clabel.h>
 #include <widgets/ctools.h>
 
-#include <QDebug>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -198,13 +199,15 @@ void CUserInfoWidget::onResponseTempUploadDoc(const QVariant &tag, const QVarian
     // Other uploads answer on the same signal: only this dialog's own counts.
     if (tag.toString() != m_uploadTag)
         return;
-    if (!IsResponseOk(reply)) {
-        qDebug() << "获取项目文档接口调用失败!";
-        return;
-    }
+    // The "上传中" tip must not be the last word: a refused or unreadable
+    // answer says so, and the save keeps the avatar the user had.
     const QVariant data = reply.value(kDataKey);
-    if (data.type() != QVariant::List) {
-        qDebug() << "获取项目文档数据格式错误!";
+    if (!IsResponseOk(reply) || data.type() != QVariant::List) {
+        qCWarning(lcDialogs) << "avatar upload not accepted, code" << reply.value(QStringLiteral("code"));
+        m_uploadedDocs.clear();
+        m_avatar = QPixmap();
+        m_icon->setUserId(m_person.id);
+        CTools::showTip(QStringLiteral("头像上传失败，请重试"));
         return;
     }
     m_uploadedDocs.clear();

@@ -64,6 +64,8 @@ private slots:
     void avatarFileBoundaries_data();
     void avatarFileBoundaries();
     void onlyTheDialogsOwnUploadBecomesTheAvatar();
+    void failedUploadSaysSoAndKeepsTheOldAvatar_data();
+    void failedUploadSaysSoAndKeepsTheOldAvatar();
 
 private:
     CUserInfoWidget *openOwnCard();
@@ -276,6 +278,33 @@ void TestUserInfoWidget::onlyTheDialogsOwnUploadBecomesTheAvatar()
     const auto updates = waitFor(kUpdate, 1);
     QCOMPARE(updates.size(), 1);
     QCOMPARE(header(updates.first(), "picon"), QStringLiteral("9007199254740993"));
+}
+
+void TestUserInfoWidget::failedUploadSaysSoAndKeepsTheOldAvatar_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("refused") << QByteArray(R"({"code":500,"message":"空间不足","data":null})");
+    QTest::newRow("no list") << QByteArray(R"({"code":200,"message":"","data":{"id":5}})");
+}
+
+void TestUserInfoWidget::failedUploadSaysSoAndKeepsTheOldAvatar()
+{
+    QFETCH(QByteArray, answer);
+    m_server.route(
+        "POST", kTempUpload, orvtest::Answer::envelopeRaw(200, "[{\"id\":41,\"title\":\"first.png\"}]"));
+    CUserInfoWidget *dialog = openOwnCard();
+    QVERIFY(dialog);
+    dialog->useAvatarFile(writePicture(QStringLiteral("first.png")));
+    QTRY_COMPARE(dialog->uploadedDocuments().size(), 1);
+
+    m_server.route("POST", kTempUpload, orvtest::Answer::raw(answer));
+    dialog->useAvatarFile(writePicture(QStringLiteral("second.png")));
+    QTRY_COMPARE(tipText(), QStringLiteral("头像上传失败，请重试"));
+    QVERIFY(dialog->uploadedDocuments().isEmpty());
+    child<QPushButton>(dialog, "btnSave")->click();
+    const auto updates = waitFor(kUpdate, 1);
+    QCOMPARE(updates.size(), 1);
+    QVERIFY(header(updates.first(), "picon").isEmpty());
 }
 
 ORV_TEST_CLASS(TestUserInfoWidget);
