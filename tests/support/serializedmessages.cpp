@@ -16,7 +16,9 @@
 #include <QtGlobal>
 
 #include <cstring>
+#include <deque>
 #include <dlfcn.h>
+#include <mutex>
 
 namespace {
 
@@ -43,6 +45,44 @@ void callCurrent(QtMsgType type, const QMessageLogContext &context, const QStrin
         g_current(type, context, message);
 }
 
+// A worker thread's message waiting to be logged on the main thread.
+struct PendingMessage
+{
+    QtMsgType type;
+    QByteArray file;
+    int line;
+    QByteArray function;
+    QByteArray category;
+    QString message;
+};
+
+std::mutex &pendingLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::deque<PendingMessage> &pending() // guarded by pendingLock()
+{
+    static std::deque<PendingMessage> messages;
+    return messages;
+}
+
+// Main thread: logs what the workers handed over, in their order.
+void logPending()
+{
+    std::deque<PendingMessage> messages;
+    {
+        std::lock_guard<std::mutex> locker(pendingLock());
+        messages.swap(pending());
+    }
+    for (const PendingMessage &entry : messages) {
+        const QMessageLogContext context(
+            entry.file.constData(), entry.line, entry.function.constData(), entry.category.constData());
+        callCurrent(entry.type, context, entry.message);
+    }
+}
+
 void serializedHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     QCoreApplication *app = QCoreApplication::instance();
@@ -56,16 +96,14 @@ void serializedHandler(QtMsgType type, const QMessageLogContext &context, const 
         callCurrent(type, context, message);
         return;
     }
-    // The context points at the caller's strings: keep copies for the hand-over.
-    const QByteArray file(context.file), function(context.function), category(context.category);
-    const int line = context.line;
-    QMetaObject::invokeMethod(
-        app,
-        [=] {
-            const QMessageLogContext copy(file.constData(), line, function.constData(), category.constData());
-            callCurrent(type, copy, message);
-        },
-        Qt::QueuedConnection);
+    // The context points at the caller's strings: keep copies for the
+    // hand-over. The queue has a lock of its own (a standard one, which
+    // ThreadSanitizer sees, unlike the ordering inside Qt's event queue).
+    {
+        std::lock_guard<std::mutex> locker(pendingLock());
+        pending().push_back({type, context.file, context.line, context.function, context.category, message});
+    }
+    QMetaObject::invokeMethod(app, &logPending, Qt::QueuedConnection);
 }
 
 using InstallFunction = QtMessageHandler (*)(QtMessageHandler);
