@@ -176,7 +176,7 @@ private slots:
             {{QStringLiteral("proxyUserToken"), m_token},
                 {QStringLiteral("taskId"), QStringLiteral("3000101")}}));
         const QVariantList companies = picker.value(QStringLiteral("companys")).toList();
-        QCOMPARE(companies.size(), 3);
+        QCOMPARE(companies.size(), 5);
         int largest = 0;
         for (const QVariant &company : companies) {
             for (const QVariant &department : company.toMap().value(QStringLiteral("depatmentList")).toList())
