@@ -6,6 +6,7 @@
 // N: ORV_BENCH_ROWS (default 10,000). Offscreen; one line per measure.
 #include <im/gui/session/bubble_factory.h>
 #include <im/gui/session/emoji_catalogue.h>
+#include <im/gui/session/msg_record_form.h>
 #include <platform/ui/ui.h>
 
 #include <QApplication>
@@ -161,6 +162,39 @@ int main(int argc, char *argv[])
 
     list.RemoveAll();
     app.processEvents();
+
+    // The history window paging through every stored message, 20 at a time,
+    // newest first, each page going in above while the view stays put.
+    {
+        auto *history = new dvz_comp::MsgRecordForm;
+        history->Create(nullptr, dvz_comp::MsgRecordForm::kClassName, ui::UI_WNDSTYLE_FRAME, 0, true);
+        history->ShowWindow(true, false);
+        ui::ListBox *records = history->GetMsgList();
+        qint64 worst = 0;
+        int moved = 0;
+        int shownPages = 0;
+        QElapsedTimer one;
+        timer.restart();
+        for (int newest = kRows - 1; newest >= 0; newest -= dvz_comp::MsgRecordForm::kPageSize) {
+            std::vector<dvz::IMMessage> msgs;
+            for (int i = newest; i > newest - dvz_comp::MsgRecordForm::kPageSize && i >= 0; --i)
+                msgs.push_back(message(i));
+            const int distance = records->GetScrollRange() - records->GetScrollPos();
+            one.start();
+            history->ShowMsgs(msgs);
+            records->repaint();
+            worst = std::max(worst, one.elapsed());
+            if (shownPages++ > 0 && records->GetScrollRange() - records->GetScrollPos() != distance)
+                ++moved;
+            records->ScrollHome();
+        }
+        const qint64 paging = timer.restart();
+        std::printf("%-34s bubbles %7lld ms   worst page %lld ms (%d pages, view moved %d times)\n",
+            "history window, all pages", static_cast<long long>(paging), static_cast<long long>(worst),
+            shownPages, moved);
+        history->Close();
+        app.processEvents();
+    }
     ui::GlobalManager::Shutdown();
     return 0;
 }

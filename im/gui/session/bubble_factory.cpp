@@ -182,6 +182,7 @@ void FillMsgRow(ui::Control *row, const MsgRowData &data)
         return;
     bubble->SetSessionId(data.sessionId);
     bubble->SetSessionType(data.sessionType);
+    bubble->SetMenuEnabled(!data.readOnly);
     bubble->LoadMessage(msg);
     bubble->ShowTime(data.showTime);
     if (data.readMark)
@@ -189,7 +190,9 @@ void FillMsgRow(ui::Control *row, const MsgRowData &data)
     if (bubble->IsOnRight() || data.sessionType == dvz::kDVZSessionTypeP2P) {
         bubble->ShowSenderName(false, std::u16string());
     } else {
-        const std::string nick = ServiceLookups::Get().TeamMemberNick(data.sessionId, msg.sender_accid);
+        const std::string nick = !data.senderNick.empty()
+            ? data.senderNick
+            : ServiceLookups::Get().TeamMemberNick(data.sessionId, msg.sender_accid);
         bubble->ShowSenderName(true,
             nick.empty() ? ServiceLookups::Get().UserName(msg.sender_accid, true, true)
                          : kitbase::UTF8ToUTF16(nick));
@@ -225,20 +228,27 @@ ui::ListContainerElement *AddMsgBubble(ui::ListBox *list, const dvz::IMMessage &
     return row;
 }
 
-bool AddMsgRow(ui::ListBox *list, std::shared_ptr<MsgRowData> data, int index)
+bool MakeMsgRow(std::shared_ptr<MsgRowData> data, ui::VirtualRow &row)
 {
-    if (!list || !data)
+    if (!data)
         return false;
     if (data->msg.client_msg_id.empty()) {
         KITLOG_WAR("msg id empty");
         return false;
     }
-    ui::VirtualRow row;
     row.kind = MsgRowKind(data->msg);
     if (row.kind.isEmpty())
         return false;
     row.create = [data] { return NewMsgRow(data->msg, data->sessionId, data->sessionType); };
     row.fill = [data](ui::Control *control) { FillMsgRow(control, *data); };
+    return true;
+}
+
+bool AddMsgRow(ui::ListBox *list, std::shared_ptr<MsgRowData> data, int index)
+{
+    ui::VirtualRow row;
+    if (!list || !MakeMsgRow(data, row))
+        return false;
     const bool follow = index < 0;
     if (!list->AddVirtualAt(std::move(row), follow || index > list->GetCount() ? list->GetCount() : index))
         return false;

@@ -34,6 +34,9 @@ struct MsgRowData
     bool showTime = false;
     // The single read mark of the chat sits on this row.
     bool readMark = false;
+    // History rows: no context menu; the sender's team card when known.
+    bool readOnly = false;
+    std::string senderNick;
 };
 
 // The row kind of a message (rows of one kind are filled alike; empty for a
@@ -53,5 +56,7 @@ ui::ListContainerElement *AddMsgBubble(ui::ListBox *list, const dvz::IMMessage &
 // empty client message id. Added at the end (index -1), the list is
 // scrolled there.
 bool AddMsgRow(ui::ListBox *list, std::shared_ptr<MsgRowData> data, int index);
+// The virtual row of the data (for adding many at once); false as for AddMsgRow.
+bool MakeMsgRow(std::shared_ptr<MsgRowData> data, ui::VirtualRow &row);
 
 } // namespace dvz_comp

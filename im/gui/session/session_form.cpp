@@ -4,6 +4,7 @@
 #include <app/imframe/msgbox/msgbox.h>
 #include <im/capture/capture_launcher.h>
 #include <im/gui/session/msg_bubble_item.h>
+#include <im/gui/session/msg_record_form.h>
 #include <im/gui/session/rich_content.h>
 #include <im/gui/session/richedit_ole_callback.h>
 #include <im/gui/session/session_util.h>
@@ -104,6 +105,11 @@ void SessionForm::InitWindow()
     if (ui::Control *capture = FindControl(u"btn_capture"))
         capture->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
             OnCaptureClicked();
+            return true;
+        }));
+    if (ui::Control *history = FindControl(u"btn_msg_record"))
+        history->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
+            ShowMsgRecordForm(m_sessionId, m_sessionType);
             return true;
         }));
     // Calls are one-to-one: a team chat offers none.
@@ -259,15 +265,9 @@ void SessionForm::RemoveWriting()
 
 namespace {
 
-    // Notifications, tips and whiteboard notices never move the time labels.
     bool IsNoticeMsg(const dvz::IMMessage &msg)
     {
-        if (msg.type == dvz::kDVZMsgTypeNotification || msg.type == dvz::kDVZMsgTypeTips)
-            return true;
-        if (msg.type != dvz::kDVZMsgTypeCustom)
-            return false;
-        const QJsonObject attach = dvz::ParseJsonObject(msg.attach);
-        return attach.value(QStringLiteral("type")).toInt() == 4;
+        return IsTimeNeutralMsg(msg);
     }
 
     int64_t NowMs()
@@ -575,20 +575,9 @@ void SessionForm::ShowMsgs(const std::vector<dvz::IMMessage> &msgs)
         return;
     const int distance = m_msgList->GetScrollRange() - m_msgList->GetScrollPos();
     const size_t n = msgs.size();
-    for (size_t i = 0; i < n; ++i) {
-        bool showTime = n == 1 || i == n - 1;
-        if (!showTime) {
-            int64_t older = 0;
-            for (size_t j = i + 1; j < n; ++j) {
-                if (!IsNoticeMsg(msgs[j])) {
-                    older = msgs[j].timetag;
-                    break;
-                }
-            }
-            showTime = msgs[i].timetag >= older + kTimeLabelGapMs;
-        }
-        AddMsgBubble(msgs[i], true, showTime);
-    }
+    const std::vector<bool> times = PageTimeLabels(msgs);
+    for (size_t i = 0; i < n; ++i)
+        AddMsgBubble(msgs[i], true, times[i]);
     RecreateLoadMore(n < static_cast<size_t>(kPageSize));
     if (m_firstShow) {
         m_firstShow = false;

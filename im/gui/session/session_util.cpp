@@ -388,4 +388,35 @@ bool OpenLinkInBrowser(const std::u16string &url)
     return true;
 }
 
+bool IsTimeNeutralMsg(const dvz::IMMessage &msg)
+{
+    if (msg.type == dvz::kDVZMsgTypeNotification || msg.type == dvz::kDVZMsgTypeTips)
+        return true;
+    if (msg.type != dvz::kDVZMsgTypeCustom)
+        return false;
+    return dvz::ParseJsonObject(msg.attach).value(QStringLiteral("type")).toInt() == 4;
+}
+
+std::vector<bool> PageTimeLabels(const std::vector<dvz::IMMessage> &msgs)
+{
+    constexpr int64_t kGapMs = 300000;
+    const size_t n = msgs.size();
+    std::vector<bool> shown(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        if (n == 1 || i == n - 1) {
+            shown[i] = true;
+            continue;
+        }
+        int64_t older = 0;
+        for (size_t j = i + 1; j < n; ++j) {
+            if (!IsTimeNeutralMsg(msgs[j])) {
+                older = msgs[j].timetag;
+                break;
+            }
+        }
+        shown[i] = msgs[i].timetag >= older + kGapMs;
+    }
+    return shown;
+}
+
 } // namespace dvz_comp

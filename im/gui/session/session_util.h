@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace ui {
 class RichEdit;
@@ -33,6 +34,11 @@ std::u16string GetMessageTimeText(int64_t timeMs);
 std::u16string GetMessageTimeText(int64_t timeMs, std::time_t now);
 
 bool IsShownOnRight(const dvz::IMMessage &msg);
+// Notifications, tips and whiteboard notices: they never move time labels.
+bool IsTimeNeutralMsg(const dvz::IMMessage &msg);
+// Which messages of a history page (newest first) show their time: the
+// oldest, and each at least five minutes after the next older ordinary one.
+std::vector<bool> PageTimeLabels(const std::vector<dvz::IMMessage> &msgs);
 // The team id of a team message; the peer of a one-to-one message.
 std::string SessionIdOfMessage(const dvz::IMMessage &msg);
 // The rich edit's text with faces as their tags.

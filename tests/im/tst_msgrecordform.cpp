@@ -1,0 +1,138 @@
+// The history window against the IM stand-in: 45 stored messages paged as
+// 20, 20 and 5 with the rows in view kept in place, one window for every
+// chat, a stale page answer dropped, and a team history naming senders by
+// their team card.
+#include "imservicefixture.h"
+
+#include <im/gui/session/msg_record_form.h>
+#include <platform/ui/scrollablebox.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QtTest>
+
+using dvz_comp::MsgRecordForm;
+using imtest::ImServiceFixture;
+
+namespace {
+
+const qint64 kStart = 1797400000000;
+
+// count messages of the session with 1002 (or of team 9001), one minute
+// apart, every third one the user's own.
+void seedChat(int count, bool team = false, const QString &prefix = QStringLiteral("h"))
+{
+    QJsonArray msgs;
+    for (int i = 0; i < count; ++i) {
+        const bool mine = i % 3 == 2;
+        msgs.append(QJsonObject {{"to_type", team ? 1 : 0}, {"from_id", mine ? "1001" : "1002"},
+            {"to_accid", team ? "9001" : (mine ? "1002" : "1001")}, {"time", kStart + i * 60000LL},
+            {"msg_type", 0}, {"msg_body", QStringLiteral("第%1条消息，下午开会讨论项目进度").arg(i)},
+            {"client_msg_id", QStringLiteral("%1%2").arg(prefix).arg(i)}, {"log_status", mine ? 6 : 2}});
+    }
+    QVERIFY(dvz::Test::Inject("receive_msgs", QJsonObject {{"msgs", msgs}}));
+}
+
+QStringList ids(const MsgRecordForm *form)
+{
+    QStringList list;
+    for (const std::string &id : form->ShownIds())
+        list << QString::fromStdString(id);
+    return list;
+}
+
+QStringList range(int from, int to, const QString &prefix = QStringLiteral("h"))
+{
+    QStringList list;
+    for (int i = from; i < to; ++i)
+        list << QStringLiteral("%1%2").arg(prefix).arg(i);
+    return list;
+}
+
+} // namespace
+
+class TestMsgRecordForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pagesOf20KeepTheViewInPlace();
+    void oneWindowForEveryChat();
+    void staleAnswerIsDropped();
+};
+
+void TestMsgRecordForm::pagesOf20KeepTheViewInPlace()
+{
+    ImServiceFixture im;
+    seedChat(45);
+    QVERIFY(im.settle());
+    MsgRecordForm *form = dvz_comp::ShowMsgRecordForm("1002", 0);
+    QVERIFY(form);
+    QVERIFY(im.settle());
+    QCOMPARE(ids(form), range(25, 45));
+    ui::ListBox *list = form->GetMsgList();
+    QVERIFY(list->IsAtEnd());
+    QVERIFY(form->HasMore());
+    QVERIFY(orvtest::saveWindowShot(form->GetHWND(), QStringLiteral("im_msg_record")));
+
+    // Scrolling to the top loads an older page above; the rows in view stay.
+    list->SetScrollPos(list->GetScrollRange() / 2);
+    list->SetScrollPos(0);
+    QVERIFY(form->IsLoading());
+    QCOMPARE(list->GetItemIfMade(0)->GetQName(), QStringLiteral("LoadingOnlineMsg"));
+    const int distance = list->GetScrollRange() - list->GetScrollPos();
+    QVERIFY(im.settle());
+    QCOMPARE(ids(form), range(5, 45));
+    QCOMPARE(list->GetScrollRange() - list->GetScrollPos(), distance);
+    QVERIFY(form->HasMore());
+    QVERIFY(!form->IsLoading());
+
+    // The last five; then the top asks for nothing more.
+    list->SetScrollPos(0);
+    QVERIFY(im.settle());
+    QCOMPARE(ids(form), range(0, 45));
+    QVERIFY(!form->HasMore());
+    const int queries = dvz::Test::Calls("dvz_msglog_query_msg_async").size();
+    list->SetScrollPos(1);
+    list->SetScrollPos(0);
+    QVERIFY(im.settle());
+    QCOMPARE(dvz::Test::Calls("dvz_msglog_query_msg_async").size(), queries);
+}
+
+void TestMsgRecordForm::oneWindowForEveryChat()
+{
+    ImServiceFixture im;
+    seedChat(3);
+    seedChat(4, true, QStringLiteral("t"));
+    QVERIFY(im.settle());
+    MsgRecordForm *form = dvz_comp::ShowMsgRecordForm("1002", 0);
+    QVERIFY(im.settle());
+    QCOMPARE(ids(form), range(0, 3));
+    const int queries = dvz::Test::Calls("dvz_msglog_query_msg_async").size();
+    QCOMPARE(dvz_comp::ShowMsgRecordForm("1002", 0), form); // the same session: unchanged
+    QVERIFY(im.settle());
+    QCOMPARE(dvz::Test::Calls("dvz_msglog_query_msg_async").size(), queries);
+    QCOMPARE(dvz_comp::ShowMsgRecordForm("9001", 1), form);
+    QVERIFY(im.settle());
+    QCOMPARE(ids(form), range(0, 4, QStringLiteral("t")));
+    QVERIFY(orvtest::saveWindowShot(form->GetHWND(), QStringLiteral("im_msg_record_team")));
+}
+
+void TestMsgRecordForm::staleAnswerIsDropped()
+{
+    ImServiceFixture im;
+    seedChat(3);
+    seedChat(4, true, QStringLiteral("t"));
+    QVERIFY(im.settle());
+    dvz::Test::SetDelay("dvz_msglog_query_msg_async", 50);
+    MsgRecordForm *form = dvz_comp::ShowMsgRecordForm("1002", 0);
+    // Away and back before the first answer came: only the last query counts.
+    form->RefreshRecord("9001", 1);
+    form->RefreshRecord("1002", 0);
+    QVERIFY(im.settle());
+    QCOMPARE(ids(form), range(0, 3));
+}
+
+ORV_TEST_CLASS(TestMsgRecordForm);
+#include "tst_msgrecordform.moc"
