@@ -9,6 +9,7 @@
 #include <finance/bookkeeping/cxjzmwidget.h>
 #include <finance/bookkeeping/czmtablewidget.h>
 #include <finance/bookkeeping/financeclock.h>
+#include <finance/claims/csqbxwidget.h>
 #include <finance/logcategories.h>
 #include <widgets/cdateedit.h>
 #include <widgets/cfilterwidget.h>
@@ -328,7 +329,9 @@ void CProjectJzPage::onBtnSqbxClicked()
         CTools::showTip(QStringLiteral("请先联系公司负责人或管理员设置报销审批人"));
         return;
     }
-    emit claimRequested(m_projectId);
+    if (auto *dialog
+        = qobject_cast<CSqbxWidget *>(ShowWidgetByName<CSqbxWidget>(QStringLiteral("CSqbxWidget"))))
+        dialog->setTaskId(m_projectId);
 }
 
 void CProjectJzPage::onBtnBxjlClicked()

@@ -55,9 +55,7 @@ public:
     QPushButton *button(const QString &objectName) const;
 
 signals:
-    // "申请报销" with approvers set, and "报销记录": the claim windows open
-    // from these.
-    void claimRequested(qint64 projectId);
+    // "报销记录": the claim records window opens from this.
     void claimRecordsRequested(qint64 projectId);
 
 public slots:

@@ -134,6 +134,7 @@
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmtablewidget.h>
 #include <finance/bookkeeping/czmxqwidget.h>
+#include <finance/claims/csqbxwidget.h>
 #include <im/capture/capture_launcher.h>
 #include <im/capture/capture_window.h>
 #include <im/gui/session/session_form.h>
@@ -353,6 +354,17 @@ void TestEndToEnd::walkBookkeepingTab(CMainWindow *main)
     QTRY_COMPARE_WITH_TIMEOUT(tab->table()->listWidget()->count(), 60, 10000);
     QTRY_VERIFY(tab->totalLabel(1)->text() != QStringLiteral("¥ 0.00"));
     QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_project_bookkeeping")));
+
+    // "申请报销": the company has approvers; every unclaimed expense ticked.
+    QTRY_VERIFY(tab->approversExist());
+    tab->button(QStringLiteral("sqbxButton"))->click();
+    auto *application = qobject_cast<CSqbxWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(application);
+    QTRY_VERIFY_WITH_TIMEOUT(!application->rowIds().isEmpty(), 10000);
+    QTRY_COMPARE(application->approverNames().size(), 2);
+    QCoreApplication::processEvents();
+    QVERIFY(orvtest::saveWindowShot(application, QStringLiteral("e2e_08_bookkeeping_claim_application")));
+    application->close();
 
     tab->onGlflClicked();
     auto *categories = qobject_cast<CGlflWidget *>(CWidgetManager::instance()->currentPopup());

@@ -10,12 +10,14 @@
 #include <finance/bookkeeping/cprojectjzpage.h>
 #include <finance/bookkeeping/czmtablewidget.h>
 #include <finance/bookkeeping/financeclock.h>
+#include <finance/claims/csqbxwidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/cdateedit.h>
 #include <widgets/cfilterwidget.h>
 #include <widgets/cfliterselectwidget.h>
 #include <widgets/clistwidget.h>
+#include <widgets/cwidgetmanager.h>
 
 #include <QLabel>
 #include <QPushButton>
@@ -248,7 +250,6 @@ void TestProjectJzPage::totalsOfAnotherProjectAreIgnored()
 void TestProjectJzPage::approverGate()
 {
     CProjectJzPage page;
-    QSignalSpy claim(&page, &CProjectJzPage::claimRequested);
     QSignalSpy approvers(CExpenseManager::instance(), &CExpenseManager::signal_getTaskTrialMember);
     QVERIFY(activate(page));
     QVERIFY(approvers.count() > 0 || approvers.wait(5000));
@@ -256,7 +257,7 @@ void TestProjectJzPage::approverGate()
     QVERIFY(page.button(QStringLiteral("sqbxButton"))->styleSheet().contains(QStringLiteral("#c7c7c7")));
     page.button(QStringLiteral("sqbxButton"))->click();
     QCOMPARE(currentTip(), QStringLiteral("请先联系公司负责人或管理员设置报销审批人"));
-    QCOMPARE(claim.count(), 0);
+    QVERIFY(!CWidgetManager::instance()->currentPopup());
 
     m_world.addApprover(kCompany, {70001, 1000002, QStringLiteral("李娜")});
     CExpenseManager::instance()->requestListTaskTrialMember(kCompany, 1);
@@ -264,8 +265,9 @@ void TestProjectJzPage::approverGate()
     QVERIFY(page.approversExist());
     QVERIFY(!page.button(QStringLiteral("sqbxButton"))->styleSheet().contains(QStringLiteral("#c7c7c7")));
     page.button(QStringLiteral("sqbxButton"))->click();
-    QCOMPARE(claim.count(), 1);
-    QCOMPARE(claim.at(0).at(0).toLongLong(), kProject);
+    auto *application = qobject_cast<CSqbxWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(application);
+    delete application;
 }
 
 void TestProjectJzPage::aNewProjectReadsItsOwnCompanysApprovers()

@@ -288,6 +288,63 @@ namespace {
         return DevReply::ok(QVariant(), QStringLiteral("删除成功"));
     }
 
+    // The project's saved expense entries that no claim holds yet.
+    DevReply listRecordByExpenditure(HandlerContext &context)
+    {
+        const qint64 projectId = context.paramIntOr(QStringLiteral("taskId"), 0);
+        if (!isProjectMember(context, projectId))
+            return notMember();
+        QVariantList list;
+        for (const QVariantMap &row : savedEntriesOf(context, projectId)) {
+            if (row.value(QStringLiteral("recordType")).toString() == QLatin1String("T00003")
+                && !isClaimed(row))
+                list << entryWire(context, row);
+        }
+        return DevReply::ok(
+            QVariantMap {{QStringLiteral("count"), list.size()}, {QStringLiteral("list"), list}});
+    }
+
+    // One claim of the listed entries; 417 when one of them was claimed
+    // meanwhile (or is no unclaimed expense of the project).
+    DevReply saveTrialRecord(HandlerContext &context)
+    {
+        const qint64 projectId = context.paramIntOr(QStringLiteral("taskId"), 0);
+        if (!isProjectMember(context, projectId))
+            return notMember();
+        const QList<qint64> ids = idList(context.jsonBody());
+        if (ids.isEmpty())
+            return badRequest(QStringLiteral("没有要报销的账目"));
+        DevStore &store = context.store();
+        QList<QVariantMap> rows;
+        double sum = 0;
+        for (qint64 entryId : ids) {
+            const QVariantMap row = store.row(kEntries, entryId);
+            if (row.isEmpty() || id(row, "taskId") != projectId || isClaimed(row)
+                || row.value(QStringLiteral("recordType")).toString() != QLatin1String("T00003"))
+                return DevReply::error(417, QStringLiteral("部分账目已被其他管理员提交审批"));
+            rows << row;
+            sum += row.value(QStringLiteral("accountMoney")).toDouble();
+        }
+        const qint64 claimId = store.newId();
+        QVariantList records;
+        for (QVariantMap row : rows) {
+            row.insert(QStringLiteral("tstate"), 1);
+            row.insert(QStringLiteral("_claimId"), claimId);
+            store.putRow(kEntries, row);
+            records << id(row);
+        }
+        const QVariantMap project = store.row(taskrecords::kind(), projectId);
+        store.putRow(QStringLiteral("claim"),
+            {{QStringLiteral("id"), claimId}, {QStringLiteral("taskId"), projectId},
+                {QStringLiteral("title"), project.value(QStringLiteral("title"))},
+                {QStringLiteral("creatorId"), context.personId()}, {QStringLiteral("accountMoney"), sum},
+                {QStringLiteral("recordCode"), QStringLiteral("BX%1").arg(claimId)},
+                {QStringLiteral("tstate"), 1},
+                {QStringLiteral("createDate"), QString::number(context.nowMs())},
+                {QStringLiteral("_records"), records}});
+        return DevReply::ok(QVariant(), QStringLiteral("提交成功"));
+    }
+
     QVariantMap categoryWire(const QVariantMap &row)
     {
         return DevStore::wire(row);
@@ -390,6 +447,8 @@ void addTaskAccountService(HandlerTable &table)
     table.add(clientpath::g_url_taskAccountService_uploadOnlineArc, uploadOnlineArc);
     table.add(clientpath::g_url_taskAccountService_deleteItemArc, deleteItemArc);
     table.add(clientpath::g_url_taskAccountService_listConsumptionType, listConsumptionType);
+    table.add(clientpath::g_url_taskAccountService_listRecordByExpenditure, listRecordByExpenditure);
+    table.add(clientpath::g_url_taskAccountService_saveTrialRecord, saveTrialRecord);
     table.add(clientpath::g_url_taskAccountService_saveConsumptionType, saveConsumptionType);
     table.add(clientpath::g_url_taskAccountService_updateConsumptionTypeName, updateConsumptionTypeName);
     table.add(clientpath::g_url_taskAccountService_deleteConsumptionType, deleteConsumptionType);
