@@ -11,7 +11,7 @@
 // for the rows near the view. GUI thread only.
 #pragma once
 
-#include <app/home/ctaskinfowidget.h>
+#include <projects/task/ctaskinfowidget.h>
 #include <contacts/imessagepage.h>
 #include <core/records/schedulerecords.h>
 

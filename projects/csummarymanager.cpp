@@ -340,7 +340,7 @@ void CSummaryManager::findItemBo(qint64 itemId)
         datarequest::tokenHeadersWith(QStringLiteral("id"), number(itemId)), QVariantMap());
 }
 
-void CSummaryManager::updateItem(const ScheduleItemBean &item)
+void CSummaryManager::updateItem(const ScheduleItemBean &item, const QVariant &tag)
 {
     QVariantMap body;
     body.insert(QStringLiteral("title"), item.title);
@@ -355,8 +355,8 @@ void CSummaryManager::updateItem(const ScheduleItemBean &item)
     body.insert(QStringLiteral("participant"), idTexts(item.participant));
     body.insert(QStringLiteral("visibilityType"), number(item.visibilityType));
     body.insert(QStringLiteral("id"), number(item.id));
-    datarequest::post(MethodType_UpdateSummaryItem, item.id, g_url_schedule_itemService_update,
-        datarequest::tokenHeaders(), body);
+    datarequest::post(MethodType_UpdateSummaryItem, tag.isNull() ? QVariant(item.id) : tag,
+        g_url_schedule_itemService_update, datarequest::tokenHeaders(), body);
 }
 
 void CSummaryManager::updateItemStatus(qint64 summaryId, qint64 itemId, int status)

@@ -78,7 +78,10 @@ public:
     void findItemListBySummary(
         int resourceType, qint64 summaryId, const SummaryListFilter &filter, int start, int pageSize);
     void findItemBo(qint64 itemId);
-    void updateItem(const ScheduleItemBean &item);
+    // tag: what the reply carries; the task id when null. A page that waits
+    // for this very answer gives a tag of its own ({"id": task id, ...}), as
+    // a task's fetch answers with the same kind and the task id.
+    void updateItem(const ScheduleItemBean &item, const QVariant &tag = QVariant());
     void updateItemStatus(qint64 summaryId, qint64 itemId, int status);
     void changeItemOrder(qint64 sourceId, qint64 targetId, qint64 targetSummaryId);
     void copyItem(qint64 itemId, qint64 targetSummaryId);

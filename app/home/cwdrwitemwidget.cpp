@@ -1,6 +1,6 @@
 #include "cwdrwitemwidget.h"
 
-#include "ctaskinfowidget.h"
+#include "taskinfoopener.h"
 
 #include <projects/csummarymanager.h>
 
@@ -77,8 +77,9 @@ void CWdRwItemWidget::onResponseIsGoIntoItem(qlonglong itemId, int code)
     m_openPending = false;
     if (code != 0)
         return; // the manager has told the user why
-    CTaskInfoWidget::open(QStringLiteral("任务详情"), CSummaryManager::kProjectOwner, m_task.taskId,
-        m_task.resourceId, m_task.id);
+    const int source
+        = m_task.tCategory == 0 ? CSummaryManager::kProjectOwner : CSummaryManager::kCompanyOwner;
+    taskinfo::open(QStringLiteral("任务详情"), source, m_task.taskId, m_task.resourceId, m_task.id);
 }
 
 void CWdRwItemWidget::paintEvent(QPaintEvent *event)

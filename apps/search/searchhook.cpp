@@ -1,6 +1,6 @@
 // The main window's title bar gets the search box through its search hook:
 // this library links the main window's, not the other way round.
-#include <app/home/ctaskinfowidget.h>
+#include <projects/task/ctaskinfowidget.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <apps/search/csearchcontrollerpanle.h>
 #include <apps/search/csearchpagewidget.h>

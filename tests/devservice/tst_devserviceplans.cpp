@@ -78,7 +78,7 @@ private slots:
             ScheduleSummaryBean summary;
             count += tasks()->summaryItems(group.id, summary).size();
         }
-        QCOMPARE(count, 37);
+        QCOMPARE(count, 38); // with the task dialog's seeded task
 
         QSignalSpy page(tasks(), &CSummaryManager::signal_response_getrwjhlist);
         tasks()->findBoListByTask(CSummaryManager::kProjectOwner, kGateway, SummaryListFilter(), 0, 2);
@@ -91,8 +91,8 @@ private slots:
         QVERIFY(list.wait(10000));
         ScheduleSummaryBean summary;
         const QList<ScheduleItemBean> development = tasks()->summaryItems(kDevelopment, summary);
-        QCOMPARE(development.size(), 17);
-        QCOMPARE(summary.total, 17);
+        QCOMPARE(development.size(), 18);
+        QCOMPARE(summary.total, 18);
         QCOMPARE(summary.done, 3);
     }
 

@@ -169,11 +169,11 @@ private slots:
         tasks->findMyManageItemList(query);
         QTRY_COMPARE(lists.count(), 2);
         const QList<ScheduleItemBean> mine = tasks->myTasks(CSummaryManager::kMyTasks);
-        QCOMPARE(mine.size(), 30); // the first page of 45
+        QCOMPARE(mine.size(), 30); // the first page of 46
         QVERIFY(!mine.first().managerName.isEmpty());
-        // 25 of them are the user's own and not finished yet.
+        // 26 of them are the user's own and not finished yet.
         const QList<ScheduleItemBean> managed = tasks->myTasks(CSummaryManager::kMyManagedTasks);
-        QCOMPARE(managed.size(), 25);
+        QCOMPARE(managed.size(), 26);
         for (const ScheduleItemBean &task : managed) {
             QCOMPARE(task.manager, qint64(1000001));
             QCOMPARE(task.status, 0);
@@ -182,8 +182,8 @@ private slots:
         QSignalSpy counted(tasks, &CSummaryManager::signal_response_getwdrwstjxx);
         tasks->findMyItemStatistics(0, 0, -1, -1);
         QVERIFY(counted.wait(10000));
-        QCOMPARE(tasks->myTaskStatistics().totalNum, 45);
-        QCOMPARE(tasks->myTaskStatistics().manageNum, 25);
+        QCOMPARE(tasks->myTaskStatistics().totalNum, 46);
+        QCOMPARE(tasks->myTaskStatistics().manageNum, 26);
         QCOMPARE(tasks->myTaskStatistics().participantNum, 13);
         tasks->resetForTesting();
     }

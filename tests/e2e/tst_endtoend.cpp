@@ -18,7 +18,6 @@
 #include <app/dialogs/cupdatepassword.h>
 #include <app/dialogs/cuserinfowidget.h>
 #include <app/home/chomepagewidget.h>
-#include <app/home/ctaskinfowidget.h>
 #include <app/imframe/util/windows_manager.h>
 #include <app/imsdk/host_callbacks.h>
 #include <app/imsdk/session_window_helper.h>
@@ -149,12 +148,18 @@
 #include <platform/sdk/wrapper/dvztest.h>
 #include <platform/ui/control.h>
 #include <platform/ui/richedit.h>
+#include <projects/csummarymanager.h>
 #include <projects/currentproject.h>
 #include <projects/home/cgsinfoitem.h>
 #include <projects/home/cprojecthome.h>
 #include <projects/home/cprojectpagewidget.h>
 #include <projects/home/cxmswidget.h>
 #include <projects/home/cxmtreewidget.h>
+#include <projects/task/ccopytaskwidget.h>
+#include <projects/task/cevaluatewidget.h>
+#include <projects/task/ctaskdetailswidget.h>
+#include <projects/task/ctaskeditwidget.h>
+#include <projects/task/ctaskinfowidget.h>
 #include <support/browserrecorder.h>
 #include <support/screenshots.h>
 #include <support/selvanescript.h>
@@ -192,6 +197,7 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -242,6 +248,7 @@ private:
     void walkCompanyPage(CMainWindow *main);
     void walkProjectsPage(CMainWindow *main);
     void walkBookkeepingTab(CMainWindow *main);
+    void walkTaskDialog();
     void walkOrganisationChart(CMainWindow *main);
     void walkSalesPages(CTeamWorkTablePage *bench, QWidget *window);
     void walkTutorialAndNotifications(CMainWindow *main);
@@ -433,6 +440,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkOrganisationChart(main);
     walkProjectsPage(main);
     walkBookkeepingTab(main);
+    walkTaskDialog();
 
     // The settings page, opened by a press on the user's avatar, tab by tab.
     auto *person = main->navigateBar()->findChild<QWidget *>(QStringLiteral("personInfoWidget"));
@@ -1131,6 +1139,51 @@ void TestEndToEnd::walkProjectsPage(CMainWindow *main)
                 ->text()
                 .isEmpty());
     QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_projects_after_new")));
+}
+
+// The task dialog opened by class name for the seeded task, as the pages
+// that open tasks do: its details with attachments and activity, the edit
+// page, the copy dialog, then a new task's editor.
+void TestEndToEnd::walkTaskDialog()
+{
+    auto *dialog = qobject_cast<CTaskInfoWidget *>(
+        ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), QStringLiteral("任务详情")));
+    QVERIFY(dialog);
+    dialog->showTaskInfo(CSummaryManager::kProjectOwner, 4000001, 4200002, 4110101);
+    dialog->centerOnParent();
+    QTRY_COMPARE(dialog->detailsPage()->task().title, QStringLiteral("网关远程配置界面"));
+    QTRY_COMPARE(CSummaryManager::instance()->itemArcs(4110101).size(), 2);
+    dialog->detailsPage()->reloadAttachments();
+    QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("e2e_09_task_details")));
+    auto *tabs = dialog->detailsPage()->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+    tabs->setCurrentIndex(1);
+    QTRY_VERIFY(!dialog->detailsPage()->evaluations()->rows().isEmpty());
+    QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("e2e_09_task_activity")));
+    dialog->detailsPage()->on_Btn_edit_clicked();
+    QCOMPARE(dialog->currentPage(), 1);
+    QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("e2e_09_task_edit")));
+    dialog->editPage()->on_btnClose_clicked();
+    QCOMPARE(dialog->currentPage(), 0);
+    dialog->detailsPage()->on_Btn_copy_clicked();
+    auto *copy = qobject_cast<CCopyTaskWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(copy);
+    QVERIFY(orvtest::saveWindowShot(copy, QStringLiteral("e2e_09_task_copy")));
+    copy->close();
+    QPointer<CTaskInfoWidget> shown(dialog);
+    dialog->close();
+    QTRY_VERIFY(!shown);
+
+    auto *editor = qobject_cast<CTaskInfoWidget *>(
+        ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), QStringLiteral("新建任务")));
+    QVERIFY(editor);
+    editor->setProjectId(4000001);
+    editor->showTaskEditor(4200002, CSummaryManager::kProjectOwner, false);
+    editor->centerOnParent();
+    QTRY_VERIFY(editor->editPage()->exists());
+    QVERIFY(orvtest::saveWindowShot(editor, QStringLiteral("e2e_09_task_new")));
+    shown = editor;
+    editor->close();
+    QTRY_VERIFY(!shown);
 }
 
 void TestEndToEnd::walkCompanyPage(CMainWindow *main)

@@ -199,10 +199,13 @@ namespace {
     }
 
     // The editable fields of a task from a request body.
-    QString readItem(DevStore &store, const QVariantMap &body, QVariantMap &item)
+    // untitledAllowed: the task dialog creates its task as soon as it opens,
+    // before anything is typed, and names it with the first save.
+    QString readItem(
+        DevStore &store, const QVariantMap &body, QVariantMap &item, bool untitledAllowed = false)
     {
         const QString title = body.value(QStringLiteral("title")).toString();
-        if (title.trimmed().isEmpty())
+        if (title.trimmed().isEmpty() && !untitledAllowed)
             return QStringLiteral("任务名称不能为空");
         const qint64 groupId = body.value(QStringLiteral("resourceId")).toString().toLongLong();
         const QVariantMap group = store.row(summaryKind(), groupId);
@@ -232,7 +235,7 @@ namespace {
             {QStringLiteral("createDate"), QString::number(context.nowMs())},
             {QStringLiteral("emergencyGrade"), 1}, {QStringLiteral("resourceType"), 10010001},
             {QStringLiteral("tCategory"), 1}};
-        const QString error = readItem(store, body, item);
+        const QString error = readItem(store, body, item, !body.contains(QStringLiteral("title")));
         if (!error.isEmpty())
             return DevReply::error(devcode::kBadRequest, error);
         if (ownerOf(store, item.value(QStringLiteral("taskId")).toLongLong(), context.personId()).isEmpty())

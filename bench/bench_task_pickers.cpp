@@ -1,0 +1,99 @@
+// The task pages' people pickers over 10,000 candidates against a plain
+// QListView filtered by the same prefix: time to load the candidates, and to
+// answer one keystroke (the completer's pop-up filtered to a prefix).
+// Offscreen; one line per measure.
+#include <projects/pickers/ccylineedit.h>
+#include <projects/pickers/ctaskparticipant.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QSortFilterProxyModel>
+#include <QStringListModel>
+
+#include <cstdio>
+
+namespace {
+
+const int kPeople
+    = qEnvironmentVariableIsSet("ORV_BENCH_ROWS") ? qEnvironmentVariableIntValue("ORV_BENCH_ROWS") : 10000;
+
+void report(const char *what, qint64 picker, qint64 plain)
+{
+    std::printf("%-36s picker %6lld ms   QListView %6lld ms\n", what, static_cast<long long>(picker),
+        static_cast<long long>(plain));
+}
+
+// One keystroke: the prefix goes to the completer and its pop-up shows.
+qint64 keystroke(QCompleter *completer, const QString &prefix)
+{
+    QElapsedTimer timer;
+    timer.start();
+    completer->setCompletionPrefix(prefix);
+    completer->complete();
+    QCoreApplication::processEvents();
+    const qint64 spent = timer.elapsed();
+    completer->popup()->hide();
+    return spent;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    static const QStringList surnames {QStringLiteral("王"), QStringLiteral("李"), QStringLiteral("张"),
+        QStringLiteral("刘"), QStringLiteral("陈"), QStringLiteral("杨"), QStringLiteral("赵")};
+    QList<PersonBean> people;
+    QStringList names;
+    for (int i = 0; i < kPeople; ++i) {
+        PersonBean person;
+        person.id = 1000000 + i;
+        person.pname = QStringLiteral("%1%2").arg(surnames.at(i % surnames.size())).arg(i);
+        people << person;
+        names << person.pname;
+    }
+
+    CTaskParticipant participant;
+    participant.resize(467, 42);
+    participant.show();
+    CCYLineEdit members;
+    members.resize(482, 44);
+    members.show();
+    QListView view;
+    view.resize(300, 400);
+    view.show();
+    app.processEvents();
+
+    QElapsedTimer timer;
+    timer.start();
+    participant.loadCandidates(people);
+    const qint64 participantLoad = timer.restart();
+    members.loadCandidates(people);
+    const qint64 membersLoad = timer.restart();
+    QStringListModel model(names);
+    QSortFilterProxyModel filter;
+    filter.setSourceModel(&model);
+    view.setModel(&filter);
+    app.processEvents();
+    const qint64 plainLoad = timer.restart();
+    report("load 10,000 candidates (participant)", participantLoad, plainLoad);
+    report("load 10,000 candidates (member tags)", membersLoad, plainLoad);
+
+    for (const QString &prefix : {QStringLiteral("王"), QStringLiteral("李12"), QStringLiteral("赵999")}) {
+        const qint64 one = keystroke(participant.completer(), prefix);
+        const qint64 two = keystroke(members.completer(), prefix);
+        timer.restart();
+        filter.setFilterFixedString(prefix);
+        app.processEvents();
+        const qint64 plain = timer.elapsed();
+        const QByteArray label = QStringLiteral("keystroke \"%1\"").arg(prefix).toUtf8();
+        report((label + " (participant)").constData(), one, plain);
+        report((label + " (member tags)").constData(), two, plain);
+    }
+    return 0;
+}

@@ -1,0 +1,477 @@
+#include "ctaskeditwidget.h"
+#include "ui_ctaskeditwidget.h"
+
+#include <projects/csummarymanager.h>
+#include <projects/task/taskreply.h>
+
+#include <core/cwebservice.h>
+#include <core/methodtype.h>
+#include <core/records/organisationrecords.h>
+#include <core/serviceurls.h>
+#include <data/businessrequest.h>
+#include <data/cprojectmanager.h>
+#include <data/cusermanager.h>
+#include <data/datarequest.h>
+#include <documents/ccloudfileselectwidget.h>
+#include <documents/upload/cuploadfilewidget.h>
+#include <widgets/ctools.h>
+#include <widgets/cwarnwidget.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QListWidget>
+#include <QPointer>
+
+namespace {
+
+const QString kAllMembers = QStringLiteral("所有成员可见");
+const QString kParticipantsOnly = QStringLiteral("仅参与人可见");
+const QStringList kUrgencies {
+    QStringLiteral("闲置任务"), QStringLiteral("正常处理"), QStringLiteral("优先解决")};
+
+QString resourceTypeText()
+{
+    return QString::number(CSummaryManager::kTaskResourceType);
+}
+
+} // namespace
+
+CTaskEditWidget::CTaskEditWidget(QWidget *parent)
+    : CTaskBase(parent)
+    , ui(std::make_unique<Ui::CTaskEditWidget>())
+{
+    ui->setupUi(this);
+    ui->btnClose->clearFocus();
+    ui->apply->setFocus();
+    ui->comboBox->setCurrentIndex(1);
+    ui->listWidget->hide();
+    ui->listWidget->setSelectionMode(QAbstractItemView::NoSelection);
+    ui->listWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ui->zxrWidget->setMaxCount(1);
+    ui->zxrWidget->setPlaceholder(QStringLiteral("执行人姓名"));
+    PersonBean self;
+    if (CUserManager::instance()->personById(CUserManager::instance()->currentUserId(), self, true))
+        ui->zxrWidget->addParticipant(self);
+    ui->zxrWidget->setPlaceholder(QString());
+    ui->textEdit_3->loadEditorPage(false);
+    ui->lineEditStartDate->setupCalendarPopup();
+    ui->lineEditEndDate->setCalendarPopup(true);
+    ui->lineEditStartDate->setNullable(true);
+    ui->lineEditEndDate->setNullable(true);
+    ui->lineEditStartDate->setDate(QDate::currentDate());
+    ui->lineEditEndDate->setDate(QDate());
+
+    CSummaryManager *tasks = CSummaryManager::instance();
+    connect(ui->zxrWidget, &CTaskParticipant::signal_addMember, this, &CTaskEditWidget::onRemoveMember);
+    connect(
+        tasks, &CSummaryManager::signal_response_addrwfjs, this, &CTaskEditWidget::onResponseSendOnLineFile);
+    connect(tasks, &CSummaryManager::signal_response_deleteArcItem, this,
+        &CTaskEditWidget::onResponseDeleteArcItem);
+    connect(
+        tasks, &CSummaryManager::signal_response_updaterwjh, this, &CTaskEditWidget::onResponseUpdateSummary);
+    connect(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail, this,
+        &CTaskEditWidget::onResponseGetProjectDetail);
+    connect(CWebService::instance(), &CWebService::signal_response_createSummaryItem, this,
+        &CTaskEditWidget::onResponseAddRwItem);
+}
+
+CTaskEditWidget::~CTaskEditWidget() = default;
+
+void CTaskEditWidget::setProjectId(qint64 ownerId)
+{
+    m_ownerId = ownerId;
+    requestMemberCandidates(ownerId);
+}
+
+void CTaskEditWidget::prepareNewTask(qint64 groupId, int ownerKind, bool existing)
+{
+    m_groupId = groupId;
+    m_ownerKind = ownerKind;
+    m_exists = false;
+    m_editingExisting = false;
+    if (ownerKind == CSummaryManager::kCompanyOwner)
+        setVisibility(true);
+    if (!existing) {
+        QVariantMap body;
+        body.insert(QStringLiteral("resourceType"), resourceTypeText());
+        body.insert(QStringLiteral("resourceId"), QString::number(groupId));
+        m_preCreatePending = true;
+        datarequest::post(MethodType_CreateSummaryItem, groupId, g_url_schedule_itemService_add,
+            datarequest::tokenHeaders(), body);
+    }
+    offerDraft();
+}
+
+void CTaskEditWidget::onResponseAddRwItem(const QVariant &tag, const QVariantMap &dataMap)
+{
+    if (tag.toLongLong() != m_groupId || !m_preCreatePending)
+        return;
+    m_preCreatePending = false;
+    if (IsResponseOk(dataMap)) {
+        ScheduleItemBean created;
+        created.fromMap(
+            dataMap.value(QStringLiteral("data")).toMap().value(QStringLiteral("itemBean")).toMap());
+        m_task = created;
+        m_exists = true;
+    }
+    if (m_queuedSave.isEmpty())
+        return;
+    QVariantMap body = m_queuedSave;
+    m_queuedSave.clear();
+    sendSave(body);
+}
+
+void CTaskEditWidget::loadTask(const ScheduleItemBean &task)
+{
+    m_exists = true;
+    m_editingExisting = true;
+    m_task = task;
+    m_groupId = task.resourceId;
+    ui->label_2->setText(QStringLiteral("编辑任务"));
+    ui->apply->setText(QStringLiteral("保存"));
+    ui->zxrWidget->reset();
+    ui->zxrWidget->show();
+    PersonBean manager;
+    if (CUserManager::instance()->personById(task.manager, manager, true))
+        ui->zxrWidget->addParticipant(manager);
+    ui->zxrWidget->setPlaceholder(QString());
+    ui->lineEdit->setText(task.title);
+    ui->listWidget->hide();
+    setUrgency(task.emergencyGrade);
+    ui->lineEditStartDate->setDate(task.startDate.date());
+    ui->lineEditEndDate->setDate(task.endDate.date());
+    ui->textEdit_3->setHtml(task.description);
+    setVisibility(task.visibilityType != 0);
+    QList<qint64> participants = task.participant;
+    participants.removeAll(task.manager);
+    ui->cyrWidget->setMembers(participants);
+    fillAttachments(CSummaryManager::instance()->itemArcs(task.id));
+    m_ownerId = task.taskId;
+    requestMemberCandidates(m_ownerId);
+}
+
+void CTaskEditWidget::setUrgency(int grade)
+{
+    if (grade >= 0 && grade < kUrgencies.size())
+        ui->comboBox->setCurrentText(kUrgencies.at(grade));
+}
+
+void CTaskEditWidget::setVisibility(bool participantsOnly)
+{
+    ui->readOnly->setChecked(participantsOnly);
+    ui->label_7->setText(participantsOnly ? kParticipantsOnly : kAllMembers);
+}
+
+void CTaskEditWidget::requestMemberCandidates(qint64 id)
+{
+    TaskBo project;
+    if (CProjectManager::instance()->projectById(project, id, false) && !project.memberBeans.isEmpty())
+        loadMemberCandidates(id);
+    else
+        CProjectManager::instance()->GetProjectDetail(id);
+}
+
+void CTaskEditWidget::onResponseGetProjectDetail(qlonglong id)
+{
+    if (id == m_ownerId)
+        loadMemberCandidates(m_ownerId);
+}
+
+void CTaskEditWidget::onResponseUpdateSummary(qlonglong id)
+{
+    if (id == m_ownerId)
+        loadMemberCandidates(m_ownerId);
+}
+
+void CTaskEditWidget::loadMemberCandidates(qint64 id)
+{
+    bool found = false;
+    const QList<PersonBean> people = memberCandidates(id, true, found);
+    if (!found)
+        return;
+    ui->cyrWidget->loadCandidates(people);
+    ui->zxrWidget->loadCandidates(people);
+}
+
+void CTaskEditWidget::onRemoveMember(qint64 id)
+{
+    // The executor is no participant candidate.
+    ui->cyrWidget->fillCompleter(id);
+}
+
+void CTaskEditWidget::on_lineEditStartDate_dateChanged(const QDate &date)
+{
+    ui->lineEditEndDate->setMinimumDate(date);
+}
+
+void CTaskEditWidget::on_readOnly_clicked(bool checked)
+{
+    ui->label_7->setText(checked ? QStringLiteral("仅参与者可见") : kAllMembers);
+}
+
+bool CTaskEditWidget::attachmentRoomLeft()
+{
+    if (ui->listWidget->count() < kMaxAttachments)
+        return true;
+    CTools::showTip(QStringLiteral("您最多能上传10个文件"));
+    return false;
+}
+
+void CTaskEditWidget::on_Btn_UploadFile_clicked()
+{
+    if (!attachmentRoomLeft())
+        return;
+    auto *upload = qobject_cast<CUploadFileWidget *>(
+        ShowWidgetByName<CUploadFileWidget>(QStringLiteral("CUploadFileWidget"), QStringLiteral("上传文档")));
+    if (!upload)
+        return;
+    upload->setUploadType(1);
+    upload->setTargetId(m_task.id);
+    upload->setUnusedOption(0);
+    upload->setFolderUpload(false);
+    upload->setRemainingCount(kMaxAttachments - ui->listWidget->count());
+    connect(upload, &CUploadFileWidget::signal_close, this, &CTaskEditWidget::onTopDialogClose);
+    setEnabled(false);
+}
+
+void CTaskEditWidget::on_Btn_online_clicked()
+{
+    if (!attachmentRoomLeft())
+        return;
+    auto *chooser = qobject_cast<CCloudFileSelectWidget *>(ShowWidgetByName<CCloudFileSelectWidget>(
+        QStringLiteral("CCloudFileSelectWidget"), QStringLiteral("选择文件")));
+    if (!chooser)
+        return;
+    chooser->setTarget(m_task.id, 1);
+    chooser->setFolderAllowed(false);
+    chooser->setMaxCount(kMaxAttachments - ui->listWidget->count());
+    chooser->setTitle(QStringLiteral("选择在线文件"));
+    connect(chooser, &CCloudFileSelectWidget::signal_close, this, &CTaskEditWidget::onTopDialogClose);
+    setEnabled(false);
+}
+
+void CTaskEditWidget::onTopDialogClose()
+{
+    setEnabled(true);
+}
+
+void CTaskEditWidget::onResponseSendOnLineFile(qlonglong id)
+{
+    if (id == m_task.id && id != 0)
+        fillAttachments(CSummaryManager::instance()->itemOnlineArcs(id));
+}
+
+void CTaskEditWidget::fillAttachments(const QList<DocumentNode> &nodes)
+{
+    clearAttachmentList(ui->listWidget);
+    for (const DocumentNode &node : nodes)
+        addAttachmentRow(node, ui->listWidget, false);
+}
+
+void CTaskEditWidget::onResponseDeleteArcItem(qlonglong arcId)
+{
+    for (int row = 0; row < ui->listWidget->count(); ++row) {
+        QListWidgetItem *item = ui->listWidget->item(row);
+        if (item->data(kArcIdRole).toLongLong() != arcId)
+            continue;
+        QWidget *widget = ui->listWidget->itemWidget(item);
+        ui->listWidget->removeItemWidget(item);
+        delete ui->listWidget->takeItem(row);
+        if (widget)
+            widget->deleteLater();
+        break;
+    }
+    if (ui->listWidget->count() == 0)
+        ui->listWidget->hide();
+}
+
+QString CTaskEditWidget::captureHtml(bool &alive)
+{
+    QPointer<CTaskEditWidget> self(this);
+    ++m_captures;
+    const QString html = ui->textEdit_3->html();
+    alive = !self.isNull();
+    if (alive)
+        --m_captures;
+    return html;
+}
+
+QVariantMap CTaskEditWidget::saveBody(const QString &description) const
+{
+    const QList<qint64> executor = ui->zxrWidget->memberIds();
+    QList<qint64> participants = ui->cyrWidget->memberIds();
+    if (participants.isEmpty() && !executor.isEmpty())
+        participants << executor.first();
+    QVariantMap body;
+    body.insert(QStringLiteral("title"), ui->lineEdit->text());
+    body.insert(QStringLiteral("resourceType"), resourceTypeText());
+    body.insert(QStringLiteral("resourceId"), QString::number(m_groupId));
+    body.insert(QStringLiteral("description"), description);
+    body.insert(QStringLiteral("emergencyGrade"), QString::number(ui->comboBox->currentIndex()));
+    body.insert(QStringLiteral("endDate"), bizrequest::dayText(ui->lineEditEndDate->date()));
+    // An emptied start date goes as an empty text, as the end date does,
+    // rather than as a date of year 0.
+    body.insert(QStringLiteral("startDate"), bizrequest::dayText(ui->lineEditStartDate->date()));
+    body.insert(
+        QStringLiteral("manager"), executor.isEmpty() ? QString() : QString::number(executor.first()));
+    body.insert(QStringLiteral("participant"), bizrequest::idTexts(participants));
+    body.insert(QStringLiteral("visibilityType"),
+        ui->readOnly->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    return body;
+}
+
+void CTaskEditWidget::on_apply_clicked()
+{
+    if (m_saving || isCapturing())
+        return;
+    if (ui->lineEdit->text().trimmed().isEmpty()) {
+        CTools::showTip(QStringLiteral("任务名称不能为空"));
+        return;
+    }
+    if (ui->zxrWidget->memberIds().isEmpty()) {
+        CTools::showTip(QStringLiteral("未设置执行人"));
+        return;
+    }
+    // Everything but the description is read before the editor is asked for
+    // its text: the dialog may go away meanwhile, and the save still goes.
+    QVariantMap body = saveBody(QString());
+    const bool preCreatePending = m_preCreatePending;
+    const SaveTarget target = saveTarget();
+    bool alive = false;
+    const QString description = captureHtml(alive);
+    body.insert(QStringLiteral("description"), description);
+    if (!alive) {
+        if (!preCreatePending)
+            postSave(nullptr, target, body);
+        return;
+    }
+    storeDraft(description);
+    m_saving = true;
+    if (m_preCreatePending)
+        m_queuedSave = body; // sent when the first create is answered
+    else
+        sendSave(body);
+    emit signal_captureFinished();
+}
+
+CTaskEditWidget::SaveTarget CTaskEditWidget::saveTarget() const
+{
+    return SaveTarget {
+        m_exists, m_groupId, m_task.id, m_draftEnabled, ui->apply->text() == QStringLiteral("新建")};
+}
+
+void CTaskEditWidget::sendSave(const QVariantMap &body)
+{
+    postSave(this, saveTarget(), body);
+}
+
+void CTaskEditWidget::postSave(CTaskEditWidget *page, const SaveTarget &target, const QVariantMap &body)
+{
+    QPointer<CTaskEditWidget> guard(page);
+    auto answered = [guard, target](const QVariantMap &reply) {
+        if (guard)
+            guard->m_saving = false;
+        if (!IsResponseOk(reply)) {
+            CTools::showTip(taskreply::refusalText(reply));
+            return;
+        }
+        CTools::showTip(target.created ? QStringLiteral("新建任务成功") : QStringLiteral("保存成功"));
+        if (!guard)
+            return;
+        if (target.created)
+            emit guard->signal_close();
+        else
+            emit guard->signal_show();
+    };
+    QObject *context = page ? static_cast<QObject *>(page) : CSummaryManager::instance();
+    if (!target.exists) {
+        taskreply::await(context, &CWebService::signal_response_createSummaryItem, target.groupId, answered);
+        datarequest::post(MethodType_CreateSummaryItem, target.groupId, g_url_schedule_itemService_add,
+            datarequest::tokenHeaders(), body);
+        return;
+    }
+    QVariantMap update = body;
+    update.insert(QStringLiteral("id"), QString::number(target.taskId));
+    // Always a map: a fetch of the task answers with the same kind and the
+    // plain task id, and must not pass for this save's answer.
+    const QVariantMap tag {
+        {QStringLiteral("id"), target.taskId}, {QStringLiteral("cached"), target.draft ? 1 : 0}};
+    taskreply::await(context, &CWebService::signal_response_updateSummaryItem, tag, answered);
+    datarequest::post(MethodType_UpdateSummaryItem, tag, g_url_schedule_itemService_update,
+        datarequest::tokenHeaders(), update);
+}
+
+void CTaskEditWidget::on_btnClose_clicked()
+{
+    if (m_editingExisting)
+        emit signal_show();
+    else
+        emit signal_close();
+}
+
+void CTaskEditWidget::saveDraft()
+{
+    if (!m_draftEnabled || m_draftSaved || isCapturing())
+        return;
+    bool alive = false;
+    const QString description = captureHtml(alive);
+    if (!alive)
+        return;
+    storeDraft(description);
+    emit signal_captureFinished();
+}
+
+void CTaskEditWidget::storeDraft(const QString &description)
+{
+    if (!m_draftEnabled || m_draftSaved)
+        return;
+    m_draftSaved = true;
+    ScheduleItemBean draft;
+    draft.title = ui->lineEdit->text().trimmed();
+    draft.description = description;
+    draft.emergencyGrade = ui->comboBox->currentIndex();
+    draft.startDate = ui->lineEditStartDate->dateTime();
+    draft.endDate = ui->lineEditEndDate->dateTime();
+    draft.visibilityType = ui->readOnly->isChecked() ? 1 : 0;
+    if (draft.title.isEmpty() && draft.description.isEmpty())
+        return;
+    CSummaryManager::instance()->setDraftItem(draft);
+}
+
+void CTaskEditWidget::offerDraft()
+{
+    const ScheduleItemBean *draft = CSummaryManager::instance()->draftItem();
+    if (!m_draftEnabled || (draft->title.isEmpty() && draft->description.isEmpty()))
+        return;
+    auto *question = qobject_cast<CWarnWidget *>(
+        ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("温馨提示")));
+    if (!question)
+        return;
+    question->setMessage(QStringLiteral("检测到本地有编辑中的任务内容，是否进入？"));
+    connect(question, &CWarnWidget::signal_okclicked, this, &CTaskEditWidget::onSelectRestoreCacheInfo);
+    connect(question, &CWarnWidget::signal_cancel, this, &CTaskEditWidget::onSelectClearCacheInfo);
+}
+
+void CTaskEditWidget::onSelectRestoreCacheInfo()
+{
+    applyDraft(*CSummaryManager::instance()->draftItem());
+    onSelectClearCacheInfo();
+}
+
+void CTaskEditWidget::onSelectClearCacheInfo()
+{
+    ScheduleItemBean empty = *CSummaryManager::instance()->draftItem();
+    empty.clearEditable();
+    empty.title.clear();
+    empty.description.clear();
+    CSummaryManager::instance()->setDraftItem(empty);
+}
+
+void CTaskEditWidget::applyDraft(const ScheduleItemBean &draft)
+{
+    ui->lineEdit->setText(draft.title);
+    setUrgency(draft.emergencyGrade);
+    ui->lineEditStartDate->setDate(draft.startDate.date());
+    ui->lineEditEndDate->setDate(draft.endDate.date());
+    ui->textEdit_3->setHtml(draft.description);
+    setVisibility(draft.visibilityType != 0);
+}

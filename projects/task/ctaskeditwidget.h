@@ -1,0 +1,114 @@
+// CTaskEditWidget: page 1 of the task dialog. It creates a task in a task
+// group and edits an existing one: title, rich-text description, executor,
+// participants, urgency, dates, visibility and attachments.
+//
+// A new task is created on the service as soon as the page is prepared for
+// it (attachments added before the first save go to that task); the save
+// then updates it. The page says "done" only when the service accepted the
+// save, and shows the service's message, keeping the input, when it refused.
+// While the first create is still unanswered a save waits for it, so that
+// one page never creates the task twice.
+//
+// For new tasks started from the board or the task tree the page keeps one
+// draft in the task manager: unsaved input stays there when the dialog
+// closes, and the next new-task page offers it once.
+//
+// The description comes from the editor page through a nested event loop;
+// isCapturing() tells the dialog, which then puts off its close until the
+// text is in. GUI thread only.
+#pragma once
+
+#include <projects/task/ctaskbase.h>
+
+#include <QVariantMap>
+
+#include <memory>
+
+namespace Ui {
+class CTaskEditWidget;
+}
+
+class CTaskEditWidget : public CTaskBase
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxAttachments = 10;
+
+    explicit CTaskEditWidget(QWidget *parent = nullptr);
+    ~CTaskEditWidget() override;
+
+    void setDraftEnabled(bool enabled) { m_draftEnabled = enabled; }
+    void setProjectId(qint64 ownerId);
+    void prepareNewTask(qint64 groupId, int ownerKind, bool existing);
+    void loadTask(const ScheduleItemBean &task);
+    void setUrgency(int grade);
+    // Stores the draft once per page (drafts enabled, title or description
+    // typed); the dialog calls it when it closes.
+    void saveDraft();
+
+    bool exists() const { return m_exists; }
+    bool isCapturing() const { return m_captures > 0; }
+    qint64 groupId() const { return m_groupId; }
+    // The body a save sends now, with the description given.
+    QVariantMap saveBody(const QString &description) const;
+
+signals:
+    void signal_close();
+    void signal_show();
+    // A capture of the editor's text has ended (the dialog may close now).
+    void signal_captureFinished();
+
+public slots:
+    void on_apply_clicked();
+    void on_btnClose_clicked();
+    void on_Btn_UploadFile_clicked();
+    void on_Btn_online_clicked();
+    void on_readOnly_clicked(bool checked);
+    void on_lineEditStartDate_dateChanged(const QDate &date);
+    void onTopDialogClose();
+    void onRemoveMember(qint64 id);
+    void onResponseSendOnLineFile(qlonglong id);
+    void onResponseDeleteArcItem(qlonglong arcId);
+    void onResponseUpdateSummary(qlonglong id);
+    void onResponseGetProjectDetail(qlonglong id);
+    void onResponseAddRwItem(const QVariant &tag, const QVariantMap &dataMap);
+    void onSelectRestoreCacheInfo();
+    void onSelectClearCacheInfo();
+
+private:
+    void requestMemberCandidates(qint64 id);
+    void loadMemberCandidates(qint64 id);
+    void fillAttachments(const QList<DocumentNode> &nodes);
+    void offerDraft();
+    void applyDraft(const ScheduleItemBean &draft);
+    void setVisibility(bool participantsOnly);
+    void storeDraft(const QString &description);
+    // Where a save goes, read from the page before the editor is asked.
+    struct SaveTarget
+    {
+        bool exists = false;
+        qint64 groupId = 0;
+        qint64 taskId = 0;
+        bool draft = false;
+        bool created = false;
+    };
+    SaveTarget saveTarget() const;
+    void sendSave(const QVariantMap &body);
+    // page may be null: the page went away while its text was fetched.
+    static void postSave(CTaskEditWidget *page, const SaveTarget &target, const QVariantMap &body);
+    bool attachmentRoomLeft();
+    // The editor's HTML; `alive` is false when the page went away meanwhile.
+    QString captureHtml(bool &alive);
+
+    std::unique_ptr<Ui::CTaskEditWidget> ui;
+    bool m_exists = false;
+    bool m_editingExisting = false;
+    bool m_draftEnabled = false;
+    bool m_draftSaved = false;
+    bool m_preCreatePending = false;
+    bool m_saving = false;
+    int m_captures = 0;
+    qint64 m_groupId = 0;
+    qint64 m_ownerId = 0;
+    QVariantMap m_queuedSave;
+};

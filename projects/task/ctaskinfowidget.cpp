@@ -1,0 +1,195 @@
+#include "ctaskinfowidget.h"
+#include "ui_ctaskinfowidget.h"
+
+#include <projects/csummarymanager.h>
+#include <projects/task/ctaskdetailswidget.h>
+#include <projects/task/ctaskeditwidget.h>
+
+#include <core/records/taskbo.h>
+#include <data/cdatasyncmanager.h>
+#include <data/cprojectmanager.h>
+#include <data/cteammanager.h>
+#include <data/cusermanager.h>
+#include <widgets/ctools.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QCloseEvent>
+
+namespace {
+
+constexpr int kTaskDeleted = 10002002;
+constexpr int kMemberRemoved = 10002005;
+
+} // namespace
+
+CTaskInfoWidget::CTaskInfoWidget(QWidget *parent)
+    : CUserDialog(parent)
+    , ui(std::make_unique<Ui::CTaskInfoWidget>())
+{
+    ui->setupUi(this);
+    setObjectName(QStringLiteral("CTaskInfoWidget"));
+    // A window of its own over the shade rather than a child of it: the
+    // shade is translucent, and the pages' web views cannot render inside a
+    // translucent window on every display.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowModality(Qt::WindowModal);
+    ui->stackedWidget->setCurrentIndex(0);
+    connect(ui->showTaskWidget, &CTaskDetailsWidget::signal_close, this, &CTaskInfoWidget::close);
+    connect(ui->showTaskWidget, &CTaskDetailsWidget::signal_edit, this, &CTaskInfoWidget::onEditTask);
+    connect(ui->editTaskWidget, &CTaskEditWidget::signal_close, this, &CTaskInfoWidget::close);
+    connect(ui->editTaskWidget, &CTaskEditWidget::signal_show, this, &CTaskInfoWidget::onShowTask);
+    // A close asked while the edit page waits for the editor's text is
+    // carried out once the page has its text (see closeEvent).
+    connect(ui->editTaskWidget, &CTaskEditWidget::signal_captureFinished, this, [this] {
+        if (isHidden() && !ui->editTaskWidget->isCapturing())
+            close();
+    });
+    connect(CDataSyncManager::instance(), &CDataSyncManager::signal_syncTask, this,
+        &CTaskInfoWidget::onResponseSyncTask);
+    connect(CSummaryManager::instance(), &CSummaryManager::signal_response_updaterwitem, this,
+        &CTaskInfoWidget::onResponseUpdateRwItem);
+}
+
+CTaskInfoWidget::~CTaskInfoWidget() = default;
+
+CTaskInfoWidget *CTaskInfoWidget::open(
+    const QString &title, int source, qint64 ownerId, qint64 summaryId, qint64 taskId)
+{
+    auto *info = qobject_cast<CTaskInfoWidget *>(
+        ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), title));
+    if (!info)
+        return nullptr;
+    info->showTaskInfo(source, ownerId, summaryId, taskId);
+    info->show();
+    info->centerOnParent();
+    return info;
+}
+
+CTaskDetailsWidget *CTaskInfoWidget::detailsPage() const
+{
+    return ui->showTaskWidget;
+}
+
+CTaskEditWidget *CTaskInfoWidget::editPage() const
+{
+    return ui->editTaskWidget;
+}
+
+int CTaskInfoWidget::currentPage() const
+{
+    return ui->stackedWidget->currentIndex();
+}
+
+void CTaskInfoWidget::showTaskInfo(int source, qint64 ownerId, qint64 summaryId, qint64 taskId)
+{
+    m_ownerKind = source;
+    m_ownerId = ownerId;
+    m_groupId = summaryId;
+    m_task = ScheduleItemBean();
+    m_task.id = taskId;
+    ui->showTaskWidget->openTask(source, ownerId, summaryId, taskId);
+    ui->stackedWidget->setCurrentIndex(0);
+}
+
+void CTaskInfoWidget::setProjectId(qint64 ownerId)
+{
+    ui->editTaskWidget->setDraftEnabled(true);
+    ui->showTaskWidget->setProjectId(ownerId);
+    ui->editTaskWidget->setProjectId(ownerId);
+}
+
+void CTaskInfoWidget::showTaskEditor(qint64 summaryId, int source, bool existing)
+{
+    m_ownerKind = source;
+    ui->editTaskWidget->prepareNewTask(summaryId, source, existing);
+    ui->showTaskWidget->prepareNewTask(summaryId, source, existing);
+    ui->stackedWidget->setCurrentIndex(1);
+}
+
+void CTaskInfoWidget::centerOnParent()
+{
+    QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    // Left of the middle: the main window's navigation column takes its left.
+    const QPoint place((parent->width() - width() - 400) / 2, (parent->height() - height()) / 2);
+    move(isWindow() ? parent->mapToGlobal(place) : place);
+}
+
+bool CTaskInfoWidget::canEditTask() const
+{
+    if (CUserManager::instance()->isCurrentUser(m_task.manager))
+        return true;
+    TaskBo owner;
+    if (m_ownerKind == CSummaryManager::kProjectOwner)
+        return CProjectManager::instance()->projectById(owner, m_task.taskId, false)
+            && owner.isCurrentUserAdmin();
+    if (m_ownerKind == CSummaryManager::kCompanyOwner)
+        return CTeamManager::instance()->teamById(owner, m_task.taskId) && owner.isCurrentUserAdmin();
+    return false;
+}
+
+void CTaskInfoWidget::closeEvent(QCloseEvent *event)
+{
+    // The edit page may be inside the editor's text request (a nested event
+    // loop); the dialog goes out of sight now and closes when that returns,
+    // so the save or the draft it captures is not lost with the page.
+    if (ui->editTaskWidget->isCapturing()) {
+        event->ignore();
+        hide();
+        return;
+    }
+    ui->editTaskWidget->saveDraft();
+    if (ui->editTaskWidget->isCapturing()) {
+        event->ignore();
+        hide();
+        return;
+    }
+    CUserDialog::closeEvent(event);
+}
+
+void CTaskInfoWidget::onEditTask()
+{
+    ScheduleItemBean cached;
+    if (!CSummaryManager::instance()->containsItem(m_task.id, cached))
+        return;
+    ui->stackedWidget->setCurrentIndex(1);
+    ui->editTaskWidget->loadTask(cached);
+}
+
+void CTaskInfoWidget::onShowTask()
+{
+    ui->showTaskWidget->reloadAttachments();
+    ui->stackedWidget->setCurrentIndex(0);
+}
+
+void CTaskInfoWidget::onResponseSyncTask(const BehSummaryBean &bean)
+{
+    if (bean.itemId != m_task.id || m_task.id == 0)
+        return;
+    if (bean.behType == kTaskDeleted) {
+        CTools::showTip(QStringLiteral("当前任务已被删除！"));
+        close();
+        return;
+    }
+    if (bean.behType != kMemberRemoved)
+        return;
+    const qint64 removed = bean.ext1.toLongLong();
+    if (canEditTask() || removed == m_task.creatorId || !CUserManager::instance()->isCurrentUser(removed))
+        return;
+    CTools::showTip(QStringLiteral("你已被移除当前任务！"));
+    close();
+}
+
+void CTaskInfoWidget::onResponseUpdateRwItem(qlonglong taskID, qlonglong id, bool bsuccess)
+{
+    Q_UNUSED(taskID)
+    if (!isVisible() || !bsuccess || id != m_task.id)
+        return;
+    ScheduleItemBean cached;
+    if (!CSummaryManager::instance()->containsItem(id, cached))
+        return;
+    m_task = cached;
+    if (ui->stackedWidget->currentIndex() == 0)
+        ui->showTaskWidget->showTask(m_task, true);
+}

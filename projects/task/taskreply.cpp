@@ -1,0 +1,7 @@
+#include "taskreply.h"
+
+QString taskreply::refusalText(const QVariantMap &reply)
+{
+    const QString message = reply.value(QStringLiteral("message")).toString().trimmed();
+    return message.isEmpty() ? QStringLiteral("操作失败，请稍后重试") : message;
+}

@@ -1,0 +1,335 @@
+// The task edit page against the loopback service: the create posted at
+// once, the body a save sends (participants, dates, urgency, visibility),
+// "done" only once the service accepted, a refusal keeping the input, at most
+// ten attachments, the draft stored once and offered once, a create answer
+// for another group, and a save surviving the dialog closing while the
+// editor's text is fetched.
+#include <projects/task/ctaskeditwidget.h>
+#include <projects/task/ctaskinfowidget.h>
+
+#include "taskfixture.h"
+
+#include <projects/pickers/ccylineedit.h>
+#include <projects/pickers/ctaskparticipant.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+#include <webwidgets/ctexteditor.h>
+#include <widgets/cdateedit.h>
+#include <widgets/cwarnwidget.h>
+#include <widgets/cwidgetmanager.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tasktest;
+
+namespace {
+
+template <typename T>
+T *child(QWidget *page, const char *name)
+{
+    return page->findChild<T *>(QString::fromLatin1(name));
+}
+
+QVariantMap bodyOf(const orvtest::RecordedRequest &request)
+{
+    return QJsonDocument::fromJson(request.body).toVariant().toMap();
+}
+
+QByteArray createdReply(qint64 group)
+{
+    return servicetest::ServiceFixture::json(QVariantMap {{"itemBean",
+        QVariantMap {{"id", kTask}, {"title", ""}, {"resourceId", group}, {"resourceType", 10010001}}}});
+}
+
+// The page's editor, loaded, so that the description is the page's own.
+bool editorReady(QWidget *page)
+{
+    auto *editor = child<CTextEditor>(page, "textEdit_3");
+    QSignalSpy init(editor, &CTextEditor::signal_initFinished);
+    editor->loadEditorPage(false);
+    return init.wait(20000);
+}
+
+} // namespace
+
+class TestTaskEditWidget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void newTaskSavesItsBody_data();
+    void newTaskSavesItsBody();
+    void refusedSaveKeepsTheInput();
+    void existingTaskKeepsItsUrgency();
+    void tenAttachmentsAtMost_data();
+    void tenAttachmentsAtMost();
+    void draftIsStoredOnceAndOfferedOnce();
+    void createAnswerForAnotherGroupIsIgnored();
+    void saveSurvivesTheDialogClosingMeanwhile();
+
+private:
+    servicetest::ServiceFixture m_service;
+    QString m_oldDir;
+};
+
+void TestTaskEditWidget::initTestCase()
+{
+    // The editor page is opened relative to the working folder.
+    m_oldDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QCoreApplication::applicationDirPath()));
+}
+
+void TestTaskEditWidget::cleanupTestCase()
+{
+    QDir::setCurrent(m_oldDir);
+}
+
+void TestTaskEditWidget::init()
+{
+    QVERIFY(m_service.start());
+    knownPeople();
+    CSummaryManager::instance()->setDraftItem(ScheduleItemBean());
+}
+
+void TestTaskEditWidget::cleanup()
+{
+    while (QWidget *popup = CWidgetManager::instance()->currentPopup()) {
+        popup->close();
+        QCoreApplication::processEvents();
+        if (popup == CWidgetManager::instance()->currentPopup())
+            break;
+    }
+}
+
+void TestTaskEditWidget::newTaskSavesItsBody_data()
+{
+    QTest::addColumn<QList<qint64>>("participants");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<int>("urgency");
+    QTest::addColumn<bool>("participantsOnly");
+    QTest::addColumn<QStringList>("sentParticipants");
+    QTest::addColumn<QString>("sentStart");
+    QTest::addColumn<QString>("sentEnd");
+    QTest::newRow("no participants: the executor alone, no end date")
+        << QList<qint64> {} << QDate(2026, 12, 1) << QDate() << 1 << false << QStringList {"1001"}
+        << QStringLiteral("2026-12-01T00:00:00.000+0800") << QString();
+    QTest::newRow("two participants in picking order, only they see it")
+        << QList<qint64> {2002, 2001} << QDate(2026, 12, 1) << QDate(2026, 12, 20) << 2 << true
+        << QStringList {"2002", "2001"} << QStringLiteral("2026-12-01T00:00:00.000+0800")
+        << QStringLiteral("2026-12-20T00:00:00.000+0800");
+    QTest::newRow("emptied start date goes empty")
+        << QList<qint64> {2003} << QDate() << QDate(2026, 12, 20) << 0 << false << QStringList {"2003"}
+        << QString() << QStringLiteral("2026-12-20T00:00:00.000+0800");
+}
+
+void TestTaskEditWidget::newTaskSavesItsBody()
+{
+    QFETCH(QList<qint64>, participants);
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(int, urgency);
+    QFETCH(bool, participantsOnly);
+    QFETCH(QStringList, sentParticipants);
+    QFETCH(QString, sentStart);
+    QFETCH(QString, sentEnd);
+    m_service.answer(itemPath("add"), createdReply(kGroup));
+    m_service.answer(itemPath("update"), taskReply());
+    CTaskEditWidget page;
+    QVERIFY(editorReady(&page));
+    page.prepareNewTask(kGroup, CSummaryManager::kProjectOwner, false);
+    // The create goes at once, before anything is typed.
+    const auto created = m_service.requestsTo(itemPath("add"));
+    QCOMPARE(created.size(), 1);
+    QCOMPARE(bodyOf(created.first()),
+        (QVariantMap {{"resourceType", "40020001"}, {"resourceId", QString::number(kGroup)}}));
+    QTRY_VERIFY(page.exists());
+
+    child<QLineEdit>(&page, "lineEdit")->setText(QStringLiteral("编写联调报告"));
+    child<CCYLineEdit>(&page, "cyrWidget")->setMembers(participants);
+    child<CDateEdit>(&page, "lineEditStartDate")->setDate(start);
+    child<CDateEdit>(&page, "lineEditEndDate")->setDate(end);
+    child<QComboBox>(&page, "comboBox")->setCurrentIndex(urgency);
+    if (participantsOnly)
+        child<QPushButton>(&page, "readOnly")->click();
+    child<CTextEditor>(&page, "textEdit_3")->setHtml(QStringLiteral("<p>联调结果</p>"));
+    QSignalSpy closed(&page, &CTaskEditWidget::signal_close);
+    child<QPushButton>(&page, "apply")->click();
+    const QVariantMap body = bodyOf(m_service.requestsTo(itemPath("update")).value(0));
+    QCOMPARE(body.value("id").toString(), QString::number(kTask));
+    QCOMPARE(body.value("title").toString(), QStringLiteral("编写联调报告"));
+    QCOMPARE(body.value("manager").toString(), QStringLiteral("1001"));
+    QCOMPARE(body.value("participant").toStringList(), sentParticipants);
+    QCOMPARE(body.value("startDate").toString(), sentStart);
+    QCOMPARE(body.value("endDate").toString(), sentEnd);
+    QCOMPARE(body.value("emergencyGrade").toString(), QString::number(urgency));
+    QCOMPARE(body.value("visibilityType").toString(),
+        participantsOnly ? QStringLiteral("1") : QStringLiteral("0"));
+    QVERIFY(body.value("description").toString().contains(QStringLiteral("联调结果")));
+    QVERIFY(closed.wait(5000));
+    QCOMPARE(currentTip(), QStringLiteral("新建任务成功"));
+}
+
+void TestTaskEditWidget::refusedSaveKeepsTheInput()
+{
+    m_service.answer(itemPath("add"), createdReply(kGroup));
+    m_service.answer(itemPath("update"), "null", 500, QStringLiteral("任务组已归档，不能修改"));
+    CTaskEditWidget page;
+    QVERIFY(editorReady(&page));
+    page.prepareNewTask(kGroup, CSummaryManager::kProjectOwner, false);
+    QTRY_VERIFY(page.exists());
+    child<QLineEdit>(&page, "lineEdit")->setText(QStringLiteral("编写联调报告"));
+    QSignalSpy closed(&page, &CTaskEditWidget::signal_close);
+    servicetest::ReplyWatcher replies(&CWebService::signal_response_updateSummaryItem);
+    child<QPushButton>(&page, "apply")->click();
+    QTRY_COMPARE(replies.count, 1);
+    QTRY_COMPARE(currentTip(), QStringLiteral("任务组已归档，不能修改"));
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(child<QLineEdit>(&page, "lineEdit")->text(), QStringLiteral("编写联调报告"));
+
+    // Empty title and no executor send nothing.
+    child<QLineEdit>(&page, "lineEdit")->setText(QStringLiteral("  "));
+    child<QPushButton>(&page, "apply")->click();
+    QCOMPARE(currentTip(), QStringLiteral("任务名称不能为空"));
+    QCOMPARE(m_service.server.requestsTo(itemPath("update")).size(), 1);
+}
+
+void TestTaskEditWidget::existingTaskKeepsItsUrgency()
+{
+    m_service.answer(itemPath("update"), taskReply());
+    QVERIFY(loadTask(m_service));
+    CTaskEditWidget page;
+    QVERIFY(editorReady(&page));
+    page.loadTask(cachedTask());
+    QCOMPARE(child<QComboBox>(&page, "comboBox")->currentText(), QStringLiteral("优先解决"));
+    QCOMPARE(child<QLabel>(&page, "label_2")->text(), QStringLiteral("编辑任务"));
+    QCOMPARE(child<CCYLineEdit>(&page, "cyrWidget")->memberIds(), (QList<qint64> {2001, 2002}));
+    QSignalSpy back(&page, &CTaskEditWidget::signal_show);
+    child<QPushButton>(&page, "apply")->click();
+    const QVariantMap body = bodyOf(m_service.requestsTo(itemPath("update")).value(0));
+    QCOMPARE(body.value("emergencyGrade").toString(), QStringLiteral("2"));
+    QCOMPARE(body.value("participant").toStringList(), (QStringList {"2001", "2002"}));
+    QVERIFY(back.wait(5000));
+    QCOMPARE(currentTip(), QStringLiteral("保存成功"));
+}
+
+void TestTaskEditWidget::tenAttachmentsAtMost_data()
+{
+    QTest::addColumn<int>("attached");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("nine: one more may come") << 9 << true;
+    QTest::newRow("ten: no more") << 10 << false;
+}
+
+void TestTaskEditWidget::tenAttachmentsAtMost()
+{
+    QFETCH(int, attached);
+    QFETCH(bool, opens);
+    QVariantList arcs;
+    for (int i = 0; i < attached; ++i)
+        arcs << QVariantMap {{"id", 4120101 + i}, {"title", QStringLiteral("附件%1.txt").arg(i)},
+            {"atype", 6}, {"asize", 100}, {"taskId", kTask}};
+    m_service.answer(QStringLiteral("/tc/knowledgeService/findArcSummarys"),
+        servicetest::ServiceFixture::json(QVariantMap {{"list", arcs}}));
+    servicetest::ReplyWatcher arcsIn(&CWebService::signal_response_gettaskdocument);
+    CSummaryManager::instance()->findArcSummarys(kTask);
+    QTRY_COMPARE(arcsIn.count, 1);
+    QVERIFY(loadTask(m_service));
+    CTaskEditWidget page;
+    page.loadTask(cachedTask());
+    auto *list = child<QListWidget>(&page, "listWidget");
+    QCOMPARE(list->count(), attached);
+    QCOMPARE(list->height(), attached * 60 + 2);
+    child<QPushButton>(&page, "Btn_UploadFile")->click();
+    QCOMPARE(page.isEnabled(), !opens);
+    if (!opens)
+        QCOMPARE(currentTip(), QStringLiteral("您最多能上传10个文件"));
+}
+
+void TestTaskEditWidget::draftIsStoredOnceAndOfferedOnce()
+{
+    m_service.answer(itemPath("add"), createdReply(kGroup));
+    {
+        CTaskEditWidget first;
+        QVERIFY(editorReady(&first));
+        first.setDraftEnabled(true);
+        first.prepareNewTask(kGroup, CSummaryManager::kProjectOwner, false);
+        child<CTextEditor>(&first, "textEdit_3")->setHtml(QStringLiteral("<p>只写了描述</p>"));
+        first.saveDraft();
+        child<QLineEdit>(&first, "lineEdit")->setText(QStringLiteral("后来的标题"));
+        first.saveDraft(); // once per page
+    }
+    const ScheduleItemBean draft = *CSummaryManager::instance()->draftItem();
+    QVERIFY(draft.title.isEmpty());
+    QVERIFY(draft.description.contains(QStringLiteral("只写了描述")));
+
+    CTaskEditWidget second;
+    second.setDraftEnabled(true);
+    second.prepareNewTask(kGroup, CSummaryManager::kProjectOwner, false);
+    auto *question = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(question);
+    QVERIFY(question->findChildren<QLabel *>().size() > 0);
+    emit question->signal_cancel();
+    QVERIFY(CSummaryManager::instance()->draftItem()->description.isEmpty());
+    question->close();
+    QCoreApplication::processEvents();
+
+    CTaskEditWidget third;
+    third.setDraftEnabled(true);
+    QWidget *before = CWidgetManager::instance()->currentPopup();
+    third.prepareNewTask(kGroup, CSummaryManager::kProjectOwner, false);
+    QVERIFY(!qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup())
+        || CWidgetManager::instance()->currentPopup() == before);
+}
+
+void TestTaskEditWidget::createAnswerForAnotherGroupIsIgnored()
+{
+    m_service.answer(itemPath("add"), "null", 500, QStringLiteral("不可用"));
+    CTaskEditWidget page;
+    page.prepareNewTask(kGroup, CSummaryManager::kProjectOwner, false);
+    QVariantMap reply {{"code", 200}, {"data", QVariantMap {{"itemBean", QVariantMap {{"id", 777}}}}}};
+    emit CWebService::instance()->signal_response_createSummaryItem(qint64(kGroup + 1), reply);
+    QCoreApplication::processEvents();
+    QVERIFY(!page.exists());
+    QCOMPARE(page.task().id, qint64(0));
+}
+
+void TestTaskEditWidget::saveSurvivesTheDialogClosingMeanwhile()
+{
+    m_service.answer(itemPath("add"), createdReply(kGroup));
+    m_service.answer(itemPath("update"), taskReply());
+    QPointer<CTaskInfoWidget> dialog = qobject_cast<CTaskInfoWidget *>(
+        ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), QStringLiteral("新建任务")));
+    QVERIFY(dialog);
+    dialog->setProjectId(kProject);
+    dialog->showTaskEditor(kGroup, CSummaryManager::kProjectOwner, false);
+    CTaskEditWidget *page = dialog->editPage();
+    QVERIFY(editorReady(page));
+    QTRY_VERIFY(page->exists());
+    child<QLineEdit>(page, "lineEdit")->setText(QStringLiteral("关窗时保存"));
+    // The dialog is closed while the page waits for the editor's text.
+    QMetaObject::invokeMethod(dialog, "close", Qt::QueuedConnection);
+    child<QPushButton>(page, "apply")->click();
+    QCOMPARE(bodyOf(m_service.requestsTo(itemPath("update")).value(0)).value("title").toString(),
+        QStringLiteral("关窗时保存"));
+    QTRY_VERIFY(!dialog);
+    QTRY_COMPARE(currentTip(), QStringLiteral("新建任务成功"));
+    // The accepted update of a draft-keeping page empties the draft.
+    QTRY_VERIFY(CSummaryManager::instance()->draftItem()->title.isEmpty());
+}
+
+ORV_TEST_CLASS(TestTaskEditWidget, "net");
+
+#include "tst_ctaskeditwidget.moc"

@@ -1,0 +1,163 @@
+// The task dialog: a second entry call reuses the open dialog for the other
+// task, pushed changes that close it (deleted task, the user taken off it)
+// and those that do not, the update reply while the edit page is shown, and
+// its place over the main window.
+#include <projects/task/ctaskdetailswidget.h>
+#include <projects/task/ctaskeditwidget.h>
+#include <projects/task/ctaskinfowidget.h>
+
+#include "taskfixture.h"
+
+#include <data/cdatasyncmanager.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+#include <widgets/cwidgetmanager.h>
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QtTest>
+
+using namespace tasktest;
+
+class TestTaskInfoWidget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void secondEntryShowsTheOtherTask();
+    void pushesAboutTheTask_data();
+    void pushesAboutTheTask();
+    void updateWhileEditingKeepsThePages();
+    void centredLeftOfTheMiddle();
+
+private:
+    servicetest::ServiceFixture m_service;
+};
+
+void TestTaskInfoWidget::init()
+{
+    QVERIFY(m_service.start());
+    knownPeople();
+    m_service.answer(QStringLiteral("/tc/knowledgeService/findArcSummarys"), "[]");
+    m_service.answer(itemPath("findActionList"), R"({"list":[]})");
+}
+
+void TestTaskInfoWidget::cleanup()
+{
+    if (QWidget *popup = CWidgetManager::instance()->currentPopup())
+        popup->close();
+}
+
+void TestTaskInfoWidget::secondEntryShowsTheOtherTask()
+{
+    m_service.answer(itemPath("findBo"), taskReply());
+    QPointer<CTaskInfoWidget> first = CTaskInfoWidget::open(
+        QStringLiteral("任务详情"), CSummaryManager::kProjectOwner, kProject, kGroup, kTask);
+    QVERIFY(first);
+    QTRY_COMPARE(first->detailsPage()->task().title, QStringLiteral("网关远程配置界面"));
+    m_service.answer(
+        itemPath("findBo"), taskReply({{"id", kTask + 1}, {"title", QStringLiteral("固件升级")}}));
+    CTaskInfoWidget *second = CTaskInfoWidget::open(
+        QStringLiteral("任务详情"), CSummaryManager::kProjectOwner, kProject, kGroup, kTask + 1);
+    QCOMPARE(second, first.data());
+    QCOMPARE(second->taskId(), kTask + 1);
+    QCOMPARE(second->currentPage(), 0);
+    QTRY_COMPARE(second->detailsPage()->task().title, QStringLiteral("固件升级"));
+    QVERIFY(orvtest::saveWindowShot(second, QStringLiteral("projects_taskinfo_details")));
+}
+
+void TestTaskInfoWidget::pushesAboutTheTask_data()
+{
+    QTest::addColumn<int>("behType");
+    QTest::addColumn<qint64>("removed");
+    QTest::addColumn<qint64>("manager");
+    QTest::addColumn<qint64>("creator");
+    QTest::addColumn<bool>("onEditPage");
+    QTest::addColumn<QString>("tip"); // empty: the dialog stays
+    QTest::newRow("task deleted") << 10002002 << qint64(0) << qint64(2001) << qint64(2002) << false
+                                  << QStringLiteral("当前任务已被删除！");
+    QTest::newRow("task deleted, on the edit page") << 10002002 << qint64(0) << qint64(2001) << qint64(2002)
+                                                    << true << QStringLiteral("当前任务已被删除！");
+    QTest::newRow("user removed") << 10002005 << qint64(1001) << qint64(2001) << qint64(2002) << false
+                                  << QStringLiteral("你已被移除当前任务！");
+    QTest::newRow("user removed, on the edit page")
+        << 10002005 << qint64(1001) << qint64(2001) << qint64(2002) << true
+        << QStringLiteral("你已被移除当前任务！");
+    QTest::newRow("user removed but manages the task")
+        << 10002005 << qint64(1001) << qint64(1001) << qint64(2002) << false << QString();
+    QTest::newRow("the creator removed")
+        << 10002005 << qint64(1001) << qint64(2001) << qint64(1001) << false << QString();
+    QTest::newRow("another person removed")
+        << 10002005 << qint64(2003) << qint64(2001) << qint64(2002) << false << QString();
+    QTest::newRow("another kind of push")
+        << 10002015 << qint64(1001) << qint64(2001) << qint64(2002) << false << QString();
+}
+
+void TestTaskInfoWidget::pushesAboutTheTask()
+{
+    QFETCH(int, behType);
+    QFETCH(qint64, removed);
+    QFETCH(qint64, manager);
+    QFETCH(qint64, creator);
+    QFETCH(bool, onEditPage);
+    QFETCH(QString, tip);
+    m_service.answer(itemPath("findBo"), taskReply({{"manager", manager}, {"creatorId", creator}}));
+    m_service.answer(itemPath("add"), taskReply());
+    QPointer<CTaskInfoWidget> dialog = CTaskInfoWidget::open(
+        QStringLiteral("任务详情"), CSummaryManager::kProjectOwner, kProject, kGroup, kTask);
+    QVERIFY(dialog);
+    QTRY_COMPARE(dialog->detailsPage()->task().id, kTask);
+    QTRY_COMPARE(dialog->detailsPage()->task().manager, manager);
+    if (onEditPage) {
+        dialog->detailsPage()->on_Btn_edit_clicked();
+        QCOMPARE(dialog->currentPage(), 1);
+    }
+    BehSummaryBean push;
+    push.itemId = kTask;
+    push.behType = behType;
+    push.ext1 = QString::number(removed);
+    // A push about another task changes nothing.
+    BehSummaryBean other = push;
+    other.itemId = kTask + 7;
+    emit CDataSyncManager::instance()->signal_syncTask(other);
+    QVERIFY(dialog && dialog->isVisible());
+    emit CDataSyncManager::instance()->signal_syncTask(push);
+    if (tip.isEmpty()) {
+        QVERIFY(dialog && dialog->isVisible());
+        return;
+    }
+    QCOMPARE(currentTip(), tip);
+    QTRY_VERIFY(!dialog);
+}
+
+void TestTaskInfoWidget::updateWhileEditingKeepsThePages()
+{
+    m_service.answer(itemPath("findBo"), taskReply());
+    CTaskInfoWidget *dialog = CTaskInfoWidget::open(
+        QStringLiteral("任务详情"), CSummaryManager::kProjectOwner, kProject, kGroup, kTask);
+    QTRY_COMPARE(dialog->detailsPage()->task().title, QStringLiteral("网关远程配置界面"));
+    dialog->detailsPage()->on_Btn_edit_clicked();
+    QCOMPARE(dialog->currentPage(), 1);
+    auto *title = dialog->editPage()->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
+    QCOMPARE(title->text(), QStringLiteral("网关远程配置界面"));
+    title->setText(QStringLiteral("正在改的标题"));
+    QVERIFY(loadTask(m_service, {{"title", QStringLiteral("别人改过的标题")}}));
+    QCOMPARE(dialog->currentPage(), 1);
+    QCOMPARE(title->text(), QStringLiteral("正在改的标题"));
+    QCOMPARE(dialog->detailsPage()->task().title, QStringLiteral("网关远程配置界面"));
+    QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("projects_taskinfo_edit")));
+}
+
+void TestTaskInfoWidget::centredLeftOfTheMiddle()
+{
+    QWidget mainWindow;
+    mainWindow.resize(1920, 1040);
+    auto *dialog = new CTaskInfoWidget(&mainWindow);
+    dialog->centerOnParent();
+    QCOMPARE(dialog->pos(), QPoint(360, 170));
+}
+
+ORV_TEST_CLASS(TestTaskInfoWidget, "net");
+
+#include "tst_ctaskinfowidget.moc"
