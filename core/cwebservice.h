@@ -220,6 +220,7 @@ signals:
     void signal_response_agreeaddfriend(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_addfriend(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_getfriendrequestmessage(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_removefriendrequest(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_getprojectmessage(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_getsharemessage(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_gettaskdynamicmessage(const QVariant &tag, const QVariantMap &dataMap);

@@ -17,6 +17,8 @@
 
 namespace {
 
+// The tag of the deletion of all friend requests (a single one is tagged 0).
+const QString kClearAllTag = QStringLiteral("all");
 const QString kListKey = QStringLiteral("list");
 const QString kCountKey = QStringLiteral("count");
 // The service's own texts, the same for all four lists.
@@ -80,6 +82,27 @@ void CMessageDB::init()
         &CMessageDB::onResponseGetFriendRequestMessage);
     connect(service, &CWebService::signal_response_gettaskdynamicmessage, this,
         &CMessageDB::onResponseGetTaskDynamicMessage);
+    connect(service, &CWebService::signal_response_removefriendrequest, this,
+        &CMessageDB::onResponseRemoveFriendRequest);
+    connect(this, &CMessageDB::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
+        if (type == MethodType_RemoveFriendRequestMessage && tag == QVariant(kClearAllTag))
+            emit signal_friendrequestscleared(false, QString());
+    });
+}
+
+void CMessageDB::onResponseRemoveFriendRequest(const QVariant &tag, const QVariantMap &dataMap)
+{
+    if (tag != QVariant(kClearAllTag))
+        return;
+    if (!IsResponseOk(dataMap)) {
+        emit signal_friendrequestscleared(false, dataMap.value(QStringLiteral("message")).toString());
+        return;
+    }
+    {
+        QMutexLocker locker(&m_lock);
+        m_friendRequests.clear();
+    }
+    emit signal_friendrequestscleared(true, QString());
 }
 
 void CMessageDB::resetForTesting()
@@ -176,8 +199,8 @@ bool CMessageDB::clearMessages(int kind)
 {
     switch (kind) {
     case MessageKind_FriendRequest:
+        // Emptied by the confirmation: a refused deletion keeps the requests.
         deleteAllMessages(kind);
-        m_friendRequests.clear();
         break;
     case MessageKind_Project:
         // The service deletes the activity messages; the audits stay.
@@ -205,7 +228,8 @@ void CMessageDB::deleteAllMessages(int kind)
     else if (kind == MessageKind_TaskDynamic)
         url = &g_url_systemMessageService_deleteMyScheduleActions;
     if (url)
-        datarequest::post(MethodType_RemoveFriendRequestMessage, 0, *url, datarequest::tokenHeaders());
+        datarequest::post(MethodType_RemoveFriendRequestMessage,
+            kind == MessageKind_FriendRequest ? kClearAllTag : 0, *url, datarequest::tokenHeaders());
 }
 
 void CMessageDB::removeMessage(int kind, qint64 id)

@@ -61,7 +61,9 @@ public:
     // Tells the service that all messages of the kind were read (2, 3, 11).
     void SetMessagesRead(int kind);
     // Deletes all messages of the kind on the service and empties its cache
-    // (2, 3, 11; for 3 the audits stay). Returns true.
+    // (2, 3, 11; for 3 the audits stay). Returns true. The friend requests
+    // (2) are emptied only when the service confirms the deletion
+    // (signal_friendrequestscleared).
     bool clearMessages(int kind);
     // Removes one cached message; a friend request is deleted on the service
     // too.
@@ -95,6 +97,9 @@ signals:
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
     void signal_getfriendrequestmessage();
+    // The deletion of all friend requests was answered: ok, else the
+    // service's message (empty when there was no answer).
+    void signal_friendrequestscleared(bool ok, const QString &message);
     void signal_getprojectmessage();
     void signal_getsharemessage();
     void signal_gettaskdynamicmessage();
@@ -104,6 +109,7 @@ public slots:
     void onResponseGetProjectMessage(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetShareMessage(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetTaskDynamicMessage(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseRemoveFriendRequest(const QVariant &tag, const QVariantMap &dataMap);
 
 private:
     CMessageDB() = default;

@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace dialogframe {
 
@@ -63,6 +65,52 @@ QString lineEditStyle()
     return QStringLiteral(
         "QLineEdit{border: 1px solid #dbdbdb; border-radius: 3px; color: rgb(102, 102, 102);"
         " font: 14px \"微软雅黑\"; padding: 0 10px;}");
+}
+
+QVBoxLayout *makeFormBody(QDialog *dialog, const QString &title)
+{
+    const Header header
+        = makeHeader(dialog, title, 42, QStringLiteral(":/style/blue/index/index_header_close.png"),
+            QStringLiteral(":/style/blue/index/index_header_close_hover.png"));
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header.band);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(30, 24, 30, 30);
+    body->setSpacing(16);
+    layout->addLayout(body, 1);
+    return body;
+}
+
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text, bool primary)
+{
+    auto *push = new QPushButton(text, parent);
+    push->setObjectName(name);
+    push->setMinimumSize(90, 34);
+    push->setCursor(Qt::PointingHandCursor);
+    push->setStyleSheet(primary ? primaryButtonStyle() : secondaryButtonStyle());
+    return push;
+}
+
+QLineEdit *makeLineEdit(QWidget *parent, const QString &name, const QString &placeholder)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setPlaceholderText(placeholder);
+    edit->setMinimumHeight(38);
+    edit->setStyleSheet(lineEditStyle());
+    return edit;
+}
+
+QHBoxLayout *makeButtonRow(QPushButton *cancel, QPushButton *ok)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(cancel);
+    row->addWidget(ok);
+    row->addStretch();
+    return row;
 }
 
 } // namespace dialogframe

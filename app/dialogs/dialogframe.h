@@ -6,8 +6,11 @@
 #include <QString>
 
 class QDialog;
+class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace dialogframe {
@@ -32,5 +35,15 @@ QString primaryButtonStyle();
 QString secondaryButtonStyle();
 // Line edits of the forms: 1 px #dbdbdb border, radius 3.
 QString lineEditStyle();
+
+// The dialog's whole layout: the header band (the close icon of the small
+// forms) over a body with 30/24 px margins, which is returned.
+QVBoxLayout *makeFormBody(QDialog *dialog, const QString &title);
+// A 90 x 34 (at least) button in one of the two looks.
+QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text, bool primary);
+// A 38 px line edit of the forms.
+QLineEdit *makeLineEdit(QWidget *parent, const QString &name, const QString &placeholder);
+// Cancel and OK side by side, centred.
+QHBoxLayout *makeButtonRow(QPushButton *cancel, QPushButton *ok);
 
 } // namespace dialogframe

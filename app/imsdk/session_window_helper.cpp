@@ -137,6 +137,12 @@ void CSessionWindowHelper::SetPeerName(const std::string &name)
         box->SetPeerName(name);
 }
 
+void CSessionWindowHelper::SetSessionAccountText(const std::string &account)
+{
+    if (ISessionBox *box = Current())
+        box->SetAccountText(account);
+}
+
 void CSessionWindowHelper::SendCloudFile(
     const std::string &name, const std::string &path, int64_t id, int64_t size, int64_t kind)
 {

@@ -45,6 +45,8 @@ public:
     virtual void SetInputText(const std::string &text) = 0;
     // The peer's display name (team windows ignore it).
     virtual void SetPeerName(const std::string &name) = 0;
+    // Shows the peer's account under the name (team windows ignore it).
+    virtual void SetAccountText(const std::string &account) { (void)account; }
     virtual void SendCloudFile(
         const std::string &name, const std::string &path, int64_t id, int64_t size, int64_t kind)
         = 0;
@@ -88,6 +90,7 @@ public:
     static void SetSessionWindowPos(int x, int y, int width, int height);
     static void SetInputText(const std::string &text);
     static void SetPeerName(const std::string &name);
+    static void SetSessionAccountText(const std::string &account);
     static ISessionBox *CurrentSessionBox();
 
     // Sending.

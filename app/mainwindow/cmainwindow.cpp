@@ -16,6 +16,7 @@
 #include <app/dialogs/cupdatepassword.h>
 #include <app/home/chomepagewidget.h>
 #include <app/imsdk/session_window_helper.h>
+#include <app/mainwindow/imovewidget.h>
 #include <app/shop/cshoppagewidget.h>
 #include <app/tray/csysnaviwidget.h>
 #include <app/tray/ctraypos.h>
@@ -480,6 +481,8 @@ bool CMainWindow::eventFilter(QObject *watched, QEvent *event)
 
 void CMainWindow::moveEvent(QMoveEvent *event)
 {
+    if (IMoveWidget *frame = g_currentMoveWidget.get())
+        frame->moveSessionWindow();
     QWidget::moveEvent(event);
 }
 

@@ -128,12 +128,17 @@ QByteArray build(const DevStore &store, const QString &baseUrl, const QString &f
     // ("_file") carries media: pictures, voice, video and burn-after-reading
     // pictures get an address of their own; file messages name the archive
     // "_arc", fetched from the drive's download address like any shared file.
+    // A row with "team" is a message of that team's chat from "peer"; an
+    // incoming row with "unread" is still unread.
     QJsonArray messages;
     for (const QVariantMap &row : store.rows(QStringLiteral("imMessage"))) {
         const QString owner = idText(row.value(QStringLiteral("owner")));
         const QString peer = idText(row.value(QStringLiteral("peer")));
         const bool mine = row.value(QStringLiteral("mine")).toBool();
         const bool read = row.value(QStringLiteral("read")).toBool();
+        const bool unread = !mine && row.value(QStringLiteral("unread")).toBool();
+        const QString team
+            = row.contains(QStringLiteral("team")) ? idText(row.value(QStringLiteral("team"))) : QString();
         const int type = row.value(QStringLiteral("type")).toInt();
         const QString clientId = QStringLiteral("seed-chat-") + idText(row.value(QStringLiteral("id")));
         const QVariant attachValue = row.value(QStringLiteral("attach"));
@@ -168,10 +173,10 @@ QByteArray build(const DevStore &store, const QString &baseUrl, const QString &f
         }
         messages.append(QJsonObject {
             {QStringLiteral("client_msg_id"), clientId},
-            {QStringLiteral("session_id"), peer},
-            {QStringLiteral("to_type"), 0},
+            {QStringLiteral("session_id"), team.isEmpty() ? peer : team},
+            {QStringLiteral("to_type"), team.isEmpty() ? 0 : 1},
             {QStringLiteral("from_id"), mine ? owner : peer},
-            {QStringLiteral("to_accid"), mine ? peer : owner},
+            {QStringLiteral("to_accid"), !team.isEmpty() ? team : (mine ? peer : owner)},
             {QStringLiteral("from_client_type"), 4},
             {QStringLiteral("time"), row.value(QStringLiteral("time")).toLongLong()},
             {QStringLiteral("msg_type"), type},
@@ -179,7 +184,7 @@ QByteArray build(const DevStore &store, const QString &baseUrl, const QString &f
             {QStringLiteral("msg_attach"), attachText},
             // Own messages were sent (the newest the peer read is marked read);
             // the peer's were read here.
-            {QStringLiteral("log_status"), mine ? (read ? 7 : 6) : 2},
+            {QStringLiteral("log_status"), mine ? (read ? 7 : 6) : (unread ? 1 : 2)},
         });
     }
     const QJsonObject root {

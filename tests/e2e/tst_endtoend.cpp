@@ -67,6 +67,11 @@
 #include <contacts/cmessagetypewidget.h>
 #include <contacts/cprojectnotifywidget.h>
 #include <contacts/ctaskdynamicwidget.h>
+#include <contacts/page/ccontactspagewidget.h>
+#include <contacts/page/ccontactstreewidget.h>
+#include <contacts/page/cfriendrequestwidget.h>
+#include <contacts/page/cnewmessagewidget.h>
+#include <contacts/page/ctxlmemberspage.h>
 #include <core/cuserdata.h>
 #include <core/records/messagerecords.h>
 #include <crm/sales/bgjlwidget.h>
@@ -261,6 +266,7 @@ private:
     void walkScreenCapture();
     void walkVideoCall();
     void walkSearch(CMainWindow *main);
+    void walkContactsPage(CMainWindow *main);
 
     e2etest::DevServiceProcess m_service;
     QTemporaryDir m_workFolder;
@@ -441,6 +447,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkProjectsPage(main);
     walkBookkeepingTab(main);
     walkTaskDialog();
+    walkContactsPage(main);
 
     // The settings page, opened by a press on the user's avatar, tab by tab.
     auto *person = main->navigateBar()->findChild<QWidget *>(QStringLiteral("personInfoWidget"));
@@ -1650,6 +1657,51 @@ void TestEndToEnd::walkOrganisationChart(CMainWindow *main)
     QTRY_VERIFY(members->listWidget()->count() > 40);
     QVERIFY(orvtest::saveWindowShot(members, QStringLiteral("e2e_10_members_dialog")));
     closePopup();
+}
+
+// The contacts page: the address book with the seeded groups, "新朋友" with
+// the three friend requests, the recent chats the IM side pushed, and a
+// conversation opened by navigation 12 in the chat area.
+void TestEndToEnd::walkContactsPage(CMainWindow *main)
+{
+    NavigateParam param;
+    param.navId = NavigateParam::kContacts;
+    main->postNavigate(param);
+    QTRY_COMPARE(main->currentNavId(), NavigateParam::kContacts);
+    auto *page = qobject_cast<CContactsPageWidget *>(main->shownPage());
+    QVERIFY(page);
+    CContactsTreeWidget *tree = page->contactsTree();
+    QTRY_VERIFY_WITH_TIMEOUT(tree->groupRow(CContactsTreeWidget::kChatGroupsKey), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(tree->groupRow(7500001) && tree->groupRow(7500950), 10000);
+    QVERIFY(orvtest::saveWindowShot(main, QStringLiteral("e2e_11_contacts_address_book")));
+
+    param.payload[0] = 1;
+    main->postNavigate(param);
+    QTRY_COMPARE(
+        page->membersPage()->stackedWidget()->currentIndex(), int(CTxlMembersPage::FriendRequestPage));
+    QTRY_COMPARE_WITH_TIMEOUT(page->membersPage()->xpypage()->cardOrder().size(), 3, 10000);
+    QVERIFY(orvtest::saveWindowShot(main, QStringLiteral("e2e_11_contacts_new_friends")));
+
+    NavigateParam chat;
+    chat.navId = NavigateParam::kChat;
+    chat.subId = 0;
+    chat.objectId = 1000003;
+    chat.payload[0] = 1;
+    main->postNavigate(chat);
+    QTRY_COMPARE(page->currentTab(), int(CContactsPageWidget::kSessionTab));
+    QTRY_VERIFY_WITH_TIMEOUT(page->sessionPage()->rowCount() >= 4, 10000);
+    dvz_comp::ISessionBox *box = nullptr;
+    QTRY_VERIFY((box = dvz_comp::CSessionWindowHelper::CurrentSessionBox()));
+    QCOMPARE(box->GetSessionId(), std::string("1000003"));
+    QTRY_VERIFY(box->GetWidget()->isVisible());
+    // The chat window stands over the page: drawn into the shot where it is.
+    QImage shot = main->grab().toImage();
+    {
+        QPainter painter(&shot);
+        painter.drawPixmap(box->GetWidget()->geometry().topLeft() - main->mapToGlobal(QPoint(0, 0)),
+            box->GetWidget()->grab());
+    }
+    QVERIFY(shot.save(orvtest::screenshotPath(QStringLiteral("e2e_11_contacts_chat"))));
 }
 
 void TestEndToEnd::programShowsLoginWindowAndQuitsOnRequest()

@@ -34,16 +34,23 @@ namespace {
             context.paramIntOr(QStringLiteral("range"), 20));
     }
 
-    // The friend requests sent to the user.
+    // The friend requests sent to the user, and his own still waiting for
+    // the other side (state 4).
     DevReply findContactApply(HandlerContext &context)
     {
         const qint64 me = context.personId();
         QVariantList list;
         for (const QVariantMap &apply :
             context.store().rowsWhere(QStringLiteral("contactApply"), [me](const QVariantMap &row) {
-                return row.value(QStringLiteral("toId")).toLongLong() == me;
-            }))
-            list.append(DevStore::wire(apply));
+                return row.value(QStringLiteral("toId")).toLongLong() == me
+                    || row.value(QStringLiteral("fromId")).toLongLong() == me;
+            })) {
+            QVariantMap wire = DevStore::wire(apply);
+            if (apply.value(QStringLiteral("fromId")).toLongLong() == me
+                && apply.value(QStringLiteral("operation")).toInt() == 0)
+                wire.insert(QStringLiteral("operation"), 4);
+            list.append(wire);
+        }
         return DevReply::ok(list);
     }
 

@@ -1,4 +1,6 @@
-// /tc/userContactService: the user's contact groups and their members.
+// /tc/userContactService: the user's contact groups and their members,
+// creating, renaming and deleting the user's own groups, moving a contact,
+// and answering or deleting friend requests.
 #include <devservice/server/clientpaths.h>
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/handlers.h>
@@ -99,6 +101,148 @@ namespace {
         return DevReply::ok(true);
     }
 
+    constexpr int kOwnGroup = 1;
+    constexpr int kDefaultGroup = 2;
+
+    // The user's group of the "teamId"-like parameter, empty when it is not his.
+    QVariantMap ownGroup(HandlerContext &context, const QString &param)
+    {
+        const QVariantMap group
+            = context.store().row(QStringLiteral("contactGroup"), context.paramIntOr(param, 0));
+        if (group.value(QStringLiteral("_owner")).toLongLong() != context.personId())
+            return {};
+        return group;
+    }
+
+    qint64 defaultGroupOf(const DevStore &store, qint64 personId)
+    {
+        for (const QVariantMap &group : handlerutil::contactGroupsOf(store, personId)) {
+            if (group.value(QStringLiteral("ttype")).toInt() == kDefaultGroup)
+                return group.value(QStringLiteral("id")).toLongLong();
+        }
+        return 0;
+    }
+
+    // Files the person into the group (out of the owner's other groups).
+    void fileFriend(DevStore &store, qint64 owner, qint64 groupId, qint64 personId)
+    {
+        for (const QVariantMap &link :
+            store.rowsWhere(QStringLiteral("friend"), [owner, personId](const QVariantMap &row) {
+                return row.value(QStringLiteral("_owner")).toLongLong() == owner
+                    && row.value(QStringLiteral("personId")).toLongLong() == personId;
+            }))
+            store.removeRow(QStringLiteral("friend"), link.value(QStringLiteral("id")).toLongLong());
+        store.putRow(QStringLiteral("friend"),
+            {{QStringLiteral("id"), store.newId()}, {QStringLiteral("_owner"), owner},
+                {QStringLiteral("personId"), personId}, {QStringLiteral("_group"), groupId},
+                {QStringLiteral("remarkName"), QString()}});
+    }
+
+    DevReply addTeam(HandlerContext &context)
+    {
+        const QString name = context.param(QStringLiteral("teamName")).trimmed();
+        if (name.isEmpty())
+            return badRequest(QStringLiteral("teamName"));
+        DevStore &store = context.store();
+        const QVariantMap group {{QStringLiteral("id"), store.newId()},
+            {QStringLiteral("_owner"), context.personId()}, {QStringLiteral("tname"), name},
+            {QStringLiteral("ttype"), kOwnGroup}};
+        store.putRow(QStringLiteral("contactGroup"), group);
+        return DevReply::ok(contactGroup(store, group));
+    }
+
+    DevReply reNameTeam(HandlerContext &context)
+    {
+        QVariantMap group = ownGroup(context, QStringLiteral("teamId"));
+        const QString name = context.param(QStringLiteral("newName")).trimmed();
+        if (group.isEmpty() || group.value(QStringLiteral("ttype")).toInt() != kOwnGroup)
+            return DevReply::error(devcode::kForbidden, QStringLiteral("分组不存在"));
+        if (name.isEmpty())
+            return badRequest(QStringLiteral("newName"));
+        group.insert(QStringLiteral("tname"), name);
+        context.store().putRow(QStringLiteral("contactGroup"), group);
+        return DevReply::ok(contactGroup(context.store(), group));
+    }
+
+    // The group's contacts move to "我的好友".
+    DevReply deleteTeam(HandlerContext &context)
+    {
+        const QVariantMap group = ownGroup(context, QStringLiteral("teamId"));
+        if (group.isEmpty() || group.value(QStringLiteral("ttype")).toInt() != kOwnGroup)
+            return DevReply::error(devcode::kForbidden, QStringLiteral("分组不存在"));
+        DevStore &store = context.store();
+        const qint64 groupId = group.value(QStringLiteral("id")).toLongLong();
+        const qint64 fallback = defaultGroupOf(store, context.personId());
+        for (QVariantMap link : handlerutil::friendsIn(store, groupId)) {
+            link.insert(QStringLiteral("_group"), fallback);
+            store.putRow(QStringLiteral("friend"), link);
+        }
+        store.removeRow(QStringLiteral("contactGroup"), groupId);
+        return DevReply::ok(true);
+    }
+
+    DevReply moveContact(HandlerContext &context)
+    {
+        const QVariantMap from = ownGroup(context, QStringLiteral("fromTeamId"));
+        const QVariantMap to = ownGroup(context, QStringLiteral("toTeamId"));
+        const qint64 personId = context.paramIntOr(QStringLiteral("person"), 0);
+        if (from.isEmpty() || to.isEmpty() || personId == 0)
+            return DevReply::error(devcode::kForbidden, QStringLiteral("分组不存在"));
+        fileFriend(
+            context.store(), context.personId(), to.value(QStringLiteral("id")).toLongLong(), personId);
+        return DevReply::ok(true);
+    }
+
+    // The user's answer to a request sent to him: accepted, the sender joins
+    // the chosen group (and the user the sender's "我的好友").
+    DevReply addPersonToTeam(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        QVariantMap apply
+            = store.row(QStringLiteral("contactApply"), context.paramIntOr(QStringLiteral("applyId"), 0));
+        if (apply.isEmpty() || apply.value(QStringLiteral("toId")).toLongLong() != context.personId())
+            return DevReply::error(devcode::kForbidden, QStringLiteral("好友申请不存在"));
+        const bool agree = context.paramIntOr(QStringLiteral("agree"), 0) > 0;
+        apply.insert(QStringLiteral("operation"), agree ? 1 : 2);
+        store.putRow(QStringLiteral("contactApply"), apply);
+        if (!agree)
+            return DevReply::ok(true);
+        QVariantMap group = ownGroup(context, QStringLiteral("teamId"));
+        if (group.isEmpty())
+            group = store.row(QStringLiteral("contactGroup"), defaultGroupOf(store, context.personId()));
+        const qint64 sender = apply.value(QStringLiteral("fromId")).toLongLong();
+        fileFriend(store, context.personId(), group.value(QStringLiteral("id")).toLongLong(), sender);
+        if (const qint64 theirs = defaultGroupOf(store, sender))
+            fileFriend(store, sender, theirs, context.personId());
+        return DevReply::ok(contactGroup(store, group));
+    }
+
+    DevReply deleteContactApply(HandlerContext &context)
+    {
+        const qint64 id = context.paramIntOr(QStringLiteral("applyId"), 0);
+        const QVariantMap apply = context.store().row(QStringLiteral("contactApply"), id);
+        const qint64 me = context.personId();
+        if (apply.value(QStringLiteral("toId")).toLongLong() != me
+            && apply.value(QStringLiteral("fromId")).toLongLong() != me)
+            return DevReply::error(devcode::kForbidden, QStringLiteral("好友申请不存在"));
+        context.store().removeRow(QStringLiteral("contactApply"), id);
+        return DevReply::ok(true);
+    }
+
+    // Every request to or from the user.
+    DevReply deleteMyContactApps(HandlerContext &context)
+    {
+        const qint64 me = context.personId();
+        DevStore &store = context.store();
+        for (const QVariantMap &apply :
+            store.rowsWhere(QStringLiteral("contactApply"), [me](const QVariantMap &row) {
+                return row.value(QStringLiteral("toId")).toLongLong() == me
+                    || row.value(QStringLiteral("fromId")).toLongLong() == me;
+            }))
+            store.removeRow(QStringLiteral("contactApply"), apply.value(QStringLiteral("id")).toLongLong());
+        return DevReply::ok(true);
+    }
+
 } // namespace
 
 void addUserContactService(HandlerTable &table)
@@ -107,6 +251,13 @@ void addUserContactService(HandlerTable &table)
     table.add(clientpath::g_url_userContactService_findPersonalByTeamidPage, findPersonalByTeamidPage);
     table.add(clientpath::g_url_userContactService_findPersonByUName, findPersonByUName);
     table.add(clientpath::g_url_userContactService_addPersonToTeamApply, addPersonToTeamApply);
+    table.add(clientpath::g_url_userContactService_addTeam, addTeam);
+    table.add(clientpath::g_url_userContactService_reNameTeam, reNameTeam);
+    table.add(clientpath::g_url_userContactService_deleteTeam, deleteTeam);
+    table.add(clientpath::g_url_userContactService_moveContact, moveContact);
+    table.add(clientpath::g_url_userContactService_addPersonToTeam, addPersonToTeam);
+    table.add(clientpath::g_url_userContactService_deleteContactApply, deleteContactApply);
+    table.add(clientpath::g_url_systemMessageService_deleteMyContactApps, deleteMyContactApps);
 }
 
 } // namespace handlers

@@ -84,6 +84,10 @@ public:
     void ShowBox(bool show) override;
     void SetInputText(const std::string &text) override;
     void SetPeerName(const std::string &name) override;
+    void SetAccountText(const std::string &account) override { SetTidText(account); }
+    // The peer's account under the title of a one-to-one chat ("label_tid").
+    void SetTidText(const std::string &account);
+    std::u16string GetTidText() const;
     // ids: the archive ids with their trailing separator; isFolder non-zero for a folder.
     void SendCloudFile(const std::string &ids, const std::string &path, int64_t isFolder, int64_t size,
         int64_t extra) override;

@@ -256,6 +256,21 @@ void SessionForm::SetPeerName(const std::string &name)
     SetWindowText(kitbase::UTF8ToUTF16(name));
 }
 
+void SessionForm::SetTidText(const std::string &account)
+{
+    auto *label = dynamic_cast<ui::Label *>(FindControl(u"label_tid"));
+    if (IsTeam() || !label)
+        return;
+    label->SetText(kitbase::UTF8ToUTF16(account));
+    label->SetVisible(true);
+}
+
+std::u16string SessionForm::GetTidText() const
+{
+    auto *label = dynamic_cast<ui::Label *>(FindControl(u"label_tid"));
+    return label && label->IsVisible() ? label->GetText() : std::u16string();
+}
+
 void SessionForm::StartForward(const dvz::IMMessage &msg)
 {
     m_forwardMsg = msg;

@@ -425,9 +425,13 @@ void TestMessageDB::clearMessages()
         m_service.requestsTo(QStringLiteral("/tc/systemMessageService/deleteMyTaskBehavoirs")).size() == 1);
 
     loadFriendRequests();
+    QSignalSpy cleared(store(), &CMessageDB::signal_friendrequestscleared);
     QVERIFY(store()->clearMessages(2));
-    QVERIFY(store()->friendRequests().isEmpty());
     QCOMPARE(m_service.requestsTo(QStringLiteral("/tc/systemMessageService/deleteMyContactApps")).size(), 1);
+    // The requests go once the service confirmed their deletion.
+    QVERIFY(cleared.wait());
+    QCOMPARE(cleared.at(0).at(0).toBool(), true);
+    QVERIFY(store()->friendRequests().isEmpty());
 
     QVERIFY(store()->clearMessages(11));
     QCOMPARE(

@@ -1,0 +1,97 @@
+#include <app/dialogs/caddchatgroupwidget.h>
+
+#include "dialogframe.h"
+
+#include <core/cwebservice.h>
+#include <core/methodtype.h>
+#include <core/responsecheck.h>
+#include <core/serviceurls.h>
+#include <data/cusermanager.h>
+#include <data/datarequest.h>
+#include <widgets/cpersonshowwidget.h>
+#include <widgets/ctools.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CAddChatGroupWidget::CAddChatGroupWidget(QWidget *parent)
+    : CUserDialog(parent)
+{
+    setObjectName(QStringLiteral("CAddChatGroupWidget"));
+    dialogframe::makeModalFrameless(this);
+    resize(600, 550);
+    QVBoxLayout *body = dialogframe::makeFormBody(this, QStringLiteral("新建群组"));
+    auto *caption = new QLabel(QStringLiteral("群组名称:"), this);
+    caption->setObjectName(QStringLiteral("label_2"));
+    caption->setStyleSheet(QStringLiteral("color: rgb(102, 102, 102); font: 11pt \"微软雅黑\";"));
+    m_name = dialogframe::makeLineEdit(this, QStringLiteral("nameLineEdit"), QString());
+    m_members = new CPersonShowWidget(this);
+    m_members->setObjectName(QStringLiteral("memberswidget"));
+    m_members->setStyleSheet(QStringLiteral("border:none;"));
+    QPushButton *cancel
+        = dialogframe::makeButton(this, QStringLiteral("cancelBtn"), QStringLiteral("取消"), false);
+    m_ok = dialogframe::makeButton(this, QStringLiteral("okBtn"), QStringLiteral("新建"), true);
+    m_ok->setEnabled(false);
+    body->addWidget(caption);
+    body->addWidget(m_name);
+    body->addWidget(m_members, 1);
+    body->addLayout(dialogframe::makeButtonRow(cancel, m_ok));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_ok, &QPushButton::clicked, this, &CAddChatGroupWidget::onOkBtnClicked);
+    connect(m_name, &QLineEdit::textChanged, this, &CAddChatGroupWidget::onNameTextChanged);
+    connect(CWebService::instance(), &CWebService::signal_response_createproject, this,
+        &CAddChatGroupWidget::onResponseCreateProject);
+    // No answer at all (network failure, time-out) ends the wait too.
+    connect(CWebService::instance(), &CWebService::signal_request_failed, this,
+        [this](int type, const QVariant &tag, int) {
+            if (type == MethodType_CreateProject)
+                onResponseCreateProject(tag, QVariantMap());
+        });
+    m_members->showCurrentUser();
+}
+
+void CAddChatGroupWidget::onNameTextChanged(const QString &text)
+{
+    m_ok->setEnabled(!text.isEmpty() && !m_waiting);
+}
+
+void CAddChatGroupWidget::onOkBtnClicked()
+{
+    if (m_waiting)
+        return;
+    createGroup();
+}
+
+void CAddChatGroupWidget::createGroup()
+{
+    const QString me = QString::number(CUserManager::instance()->currentUserId());
+    // The people picked, without the user, who is the group's manager; an
+    // invalid value when nobody was picked.
+    const QVariant participant = m_members->data();
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("templateId"), QString());
+    const QVariantMap summary {{QStringLiteral("title"), m_name->text().trimmed()},
+        {QStringLiteral("description"), QStringLiteral("chat group")}, {QStringLiteral("manager"), me},
+        {QStringLiteral("tcategory"), 4}, {QStringLiteral("participant"), participant}};
+    m_waiting = true;
+    m_ok->setEnabled(false);
+    datarequest::post(MethodType_CreateProject, 0, g_url_taskService_addTaskByTemplate, headers,
+        QVariantMap {{QStringLiteral("summaryBean"), summary}});
+}
+
+void CAddChatGroupWidget::onResponseCreateProject(const QVariant &tag, const QVariantMap &reply)
+{
+    Q_UNUSED(tag)
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    if (IsResponseOk(reply)) {
+        close();
+        return;
+    }
+    const QString message = reply.value(QStringLiteral("message")).toString();
+    CTools::showTip(message.isEmpty() ? QStringLiteral("新建群组失败") : message);
+    m_ok->setEnabled(!m_name->text().isEmpty());
+}

@@ -1,0 +1,124 @@
+// The address book of the contacts page: "联系人" with one row per contact
+// group of the user (the pseudo groups "新朋友" and "我的设备" first, the
+// stranger group last), the "新建分组" row, and "我的群组" with one row that
+// lists the user's chat groups. Every row is an item widget of its own class.
+// The tree keeps the rows in step with CUserManager, adds, renames and
+// deletes the user's own groups, and tells the page what the user chose: a
+// conversation partner (signal_chatclicked) or the "新朋友" row
+// (signal_groupitemclicked).
+//
+// Changes only mark the tree; it brings its rows up to date 50 ms after its
+// next paint while visible, so bursts coalesce and a hidden tree catches up
+// when shown. Building group rows lets the event loop run after each new row
+// (user input excluded); every step after a yield checks that the tree still
+// exists.
+//
+// GUI thread only.
+#pragma once
+
+#include <company/workspace/iteampage.h>
+#include <core/records/activityrecords.h>
+
+#include <QMap>
+#include <QPoint>
+#include <QPointer>
+#include <QTreeWidget>
+
+class CLxrFzItemWidget;
+class CWdqzItemWidget;
+class QMenu;
+class QTimer;
+
+class CContactsTreeWidget : public QTreeWidget, public ITeamPage
+{
+    Q_OBJECT
+public:
+    static constexpr int RowKindRole = Qt::UserRole + 6;
+    static constexpr int RowIdRole = Qt::UserRole + 8;
+    static constexpr int GroupTypeRole = Qt::UserRole + 20;
+    static constexpr int kRefreshDelayMs = 50;
+    static constexpr int kSelectIntervalMs = 100;
+    // Ticks the select timer waits for a row before it gives up.
+    static constexpr int kSelectTicks = 100;
+    static constexpr qint64 kPendingKey = 0;
+    static constexpr qint64 kChatGroupsKey = 5;
+    static constexpr qint64 kNewFriendsKey = 6;
+
+    explicit CContactsTreeWidget(QWidget *parent = nullptr);
+    ~CContactsTreeWidget() override;
+
+    void markForRefresh();
+    void selectRow(qint64 key);
+    void closeChatOfItem(QTreeWidgetItem *item);
+    void activate() override;
+
+    static QString groupSortKey(const TeamRelationData &group);
+
+    // Views for the page and its tests.
+    QTreeWidgetItem *groupRow(qint64 key) const { return m_groupRows.value(key); }
+    CLxrFzItemWidget *groupWidget(qint64 key) const;
+    CWdqzItemWidget *chatGroupsWidget() const;
+    QMenu *groupMenu() const { return m_menu; }
+    qint64 chatTargetId() const { return m_chatTargetId; }
+    bool isSelectTimerActive() const;
+    bool isRefreshPending() const { return m_refreshPending; }
+
+signals:
+    void signal_groupitemclicked(qint64 id, const QString &name);
+    void signal_chatclicked(int type, qint64 id);
+
+public slots:
+    void onResponseChatClicked(int type, qint64 id);
+    void onResponseGetContacts();
+    void onResponseAddFriend(qlonglong id);
+    void onResponseDelFriend(qlonglong id);
+    void onResponseAddGroup(qlonglong id);
+    void onResponseUpdateGroupInfo(qlonglong id);
+    void onResponseComingRequestMessage(int category, qlonglong, qlonglong, const QVariant &);
+    void onAddClicked(int kind);
+    void onDeleteGroupClicked(qint64 id);
+    void onWarnDeleteGroupSelectOk();
+    void onActionClicked(int action);
+    void doActionRenameGroup();
+    void doActionDeleteGroup();
+    void onTimer();
+    void onSelectTimer();
+    void onResponseDeleteGroup(const QVariant &tag, const QVariantMap &reply);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    void requestRefresh();
+    void addCategoryRow(const QString &title, int kind);
+    void addCreateGroupRow();
+    void syncGroupRows();
+    void addGroupRow(const TeamRelationData &group);
+    void updateGroupRow(qint64 id);
+    void refreshChatGroupsRow();
+    void addChatGroupsRow();
+    void addNewGroupRow();
+    void removeNewGroupRow();
+    void removeGroupRow(qint64 key);
+    void selectRowNow(qint64 key);
+    QTreeWidgetItem *newRow(int kind, qint64 id);
+
+    bool m_refreshPending = false;
+    bool m_building = false;
+    qint64 m_selectedSpecial = -1;
+    QMap<qint64, QTreeWidgetItem *> m_groupRows;
+    QMap<int, QTreeWidgetItem *> m_categoryRows;
+    QPointer<CLxrFzItemWidget> m_pendingRow;
+    QTimer *m_refreshTimer;
+    QTimer *m_selectTimer;
+    int m_selectTicks = 0;
+    qint64 m_currentGroupId = 0;
+    qint64 m_chatTargetId = -1;
+    int m_chatTargetType = 0;
+    QMenu *m_menu;
+    QPoint m_pressPos;
+    QString m_deletingName;
+};

@@ -1,0 +1,98 @@
+// The row of one contact group in the address book: an expand arrow, the
+// group's name with its member count, an unread badge (the "新朋友" row) and
+// an inline editor for naming a new group or renaming one of the user's own.
+// Under its own tree item it keeps one child row per member (a
+// CPersonItemWidget) in step with the group's members of CUserManager. The
+// editor sends the create or rename request itself; the row reports only a
+// delete request.
+//
+// Building many member rows lets the event loop run after each new row (user
+// input excluded); the loop stops when this row or its tree was destroyed
+// meanwhile. Rows already shown are only updated, without yielding.
+//
+// GUI thread only.
+#pragma once
+
+#include <core/records/activityrecords.h>
+#include <widgets/iselectableitem.h>
+
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+
+class CContactsTreeWidget;
+class CElidedLabel;
+class CLineEdit;
+class QLabel;
+class QPushButton;
+class QTreeWidgetItem;
+struct PersonBean;
+
+class CLxrFzItemWidget : public QWidget, public ISelectAbleItem
+{
+    Q_OBJECT
+public:
+    static constexpr int kNameWidth = 110;
+    static constexpr int kMaxNameLength = 30;
+
+    explicit CLxrFzItemWidget(QWidget *parent = nullptr);
+    ~CLxrFzItemWidget() override;
+
+    void setTree(CContactsTreeWidget *tree);
+    void setId(qint64 id) { m_id = id; }
+    qint64 id() const { return m_id; }
+    void setEditable(bool editable) { m_userGroup = editable; }
+    void setName(const QString &name);
+    QString nameText() const;
+    void setBadge(int count);
+    QString badgeText() const;
+    bool badgeShown() const;
+    void setGroup(QTreeWidgetItem *item, const TeamRelationData &group);
+    void startEdit(bool open);
+    bool isEditing() const;
+    CLineEdit *editor() const { return m_editor; }
+    void clearMembers();
+    int memberRowCount() const { return m_members.size(); }
+    bool isExpanded() const { return m_expanded; }
+
+    void setSelected(bool selected, bool notify) override;
+    bool isSelected() override { return true; }
+
+signals:
+    void signal_delete(qint64 groupId);
+
+public slots:
+    void onDeleteClicked();
+    void onEditingFinished();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void syncMembers();
+    void addMemberRow(const PersonBean &person);
+    void updateMemberRow(const PersonBean &person);
+    void updateArrow();
+    void applyState();
+
+    QWidget *m_frame;
+    QLabel *m_arrow;
+    CElidedLabel *m_name;
+    QPushButton *m_delete;
+    QLabel *m_number;
+    CLineEdit *m_editor;
+    QPointer<CContactsTreeWidget> m_tree;
+    QTreeWidgetItem *m_item = nullptr;
+    QMap<qint64, QTreeWidgetItem *> m_members;
+    qint64 m_id = 0;
+    bool m_userGroup = false;
+    bool m_editDone = false;
+    bool m_expanded = false;
+    bool m_selected = false;
+    QString m_nameStyle;
+};
+
+// Look switches through the dynamic "status" property.
+void setStatusProperty(QWidget *widget, const char *status);
+// The unread badge of the address-book rows: hidden at 0, "99+" above 99.
+void applyBadge(QLabel *label, int count);

@@ -1,0 +1,127 @@
+// The "最新消息" tab of the contacts page: the user's recent conversations,
+// one row per conversation (a person, a discussion group or a company), the
+// most recent first, each with its unread badge. Rows come from the session
+// list the chat side pushes into CSessionManager, from the unread chat
+// entries of CMessageManager, from requests to open a conversation and from
+// the group, company and contact managers' replies. Choosing a row announces
+// the conversation (signal_itemclicked); the contacts page opens it.
+//
+// A one-to-one row is keyed by the person's id, a group or company row by
+// the group's own id (never the chat-side team id, which the row keeps in
+// kTeamIdRole once known); a conversation has one row whatever asked for it.
+//
+// Loads are deferred to the next paint while the page shows (one 100 ms
+// timer for any number of requests) and add at most 31 new rows each; a
+// further load (scrolling to the bottom) adds the next ones. Between two new
+// rows the load lets the event loop run (user input excluded): it walks a
+// snapshot of the sessions, looks rows up again by key, and stops when the
+// page is destroyed meanwhile.
+//
+// GUI thread only.
+#pragma once
+
+#include <app/mainwindow/imainpage.h>
+#include <company/workspace/iteampage.h>
+#include <data/csessionmanager.h>
+
+#include <QMap>
+#include <QWidget>
+
+class CListWidget;
+class CNewMessageItem;
+class QLabel;
+class QListWidgetItem;
+class QMovie;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+struct TaskBo;
+
+class CNewMessageWidget : public QWidget, public ITeamPage
+{
+    Q_OBJECT
+public:
+    static constexpr int kKeyRole = Qt::UserRole + 1;
+    static constexpr int kKindRole = Qt::UserRole + 6;
+    static constexpr int kTeamIdRole = Qt::UserRole + 8;
+    static constexpr int kRowsPerLoad = 31;
+    static constexpr int kReloadDelayMs = 100;
+
+    explicit CNewMessageWidget(QWidget *parent = nullptr);
+    ~CNewMessageWidget() override;
+
+    // The live list, for the forward picker; null when none.
+    static CNewMessageWidget *current();
+
+    void openSession(int kind, qint64 id);
+    void openFromNavigation(const NavigateParam &param);
+    void addForwardedChats(const QList<qint64> &personIds, const QList<qint64> &teamIds);
+    void activate() override;
+
+    // Views for the page and its tests.
+    CListWidget *listWidget() const { return m_list; }
+    CNewMessageItem *rowWidget(qint64 key) const;
+    int rowCount() const { return m_rows.size(); }
+    qint64 selectedKey() const { return m_selectedKey; }
+    int stackPage() const;
+    bool isLoading() const;
+
+signals:
+    void signal_itemclicked(qint64 sessionId, bool team);
+
+public slots:
+    void onResponseComingChatMessage(int category, qlonglong id, qlonglong groupId);
+    void onResponseSessionChange(qlonglong sessionId);
+    void onResponseUpdateTeamInfo(qlonglong sessionId);
+    void onResponsePushSessionList();
+    void on_listWidget_itemClicked(QListWidgetItem *item);
+    void onBtnDkTxlClicked();
+    void onDeleteItem(int kind, qint64 key);
+    void RefreshSelectStates(QListWidgetItem *item);
+    void onResponseAddFriend(qlonglong id);
+    void onResponseQuitTeam(qint64 groupId, const QString &text);
+    void onResponseRemoveGs(qint64 id);
+    void onUpdateChatGroups(qint64 groupId);
+    void onResponseDelFriend(qlonglong personId);
+    void onResponseGetTlzs();
+    void onTimer();
+    void onReachedBottom();
+    void onResponseGetTlzDetail(qint64 groupId);
+    void onResponseGetGsDetail(qlonglong companyId);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void requestReload();
+    QListWidgetItem *addSession(const SessionRecord &record);
+    QListWidgetItem *addSessionById(int kind, qint64 id, const QString &text);
+    QListWidgetItem *addSessions(int kind, const QList<qint64> &ids);
+    QListWidgetItem *addPersonRow(const SessionRecord &record);
+    QListWidgetItem *addGroupRow(const SessionRecord &record, int kind);
+    bool resolveGroup(const SessionRecord &record, TaskBo &out) const;
+    QListWidgetItem *createRow(int kind, qint64 key, qint64 teamId, const QString &name, const QString &text);
+    void refreshBadges(int category);
+    void refreshRowBadge(QListWidgetItem *item, int category, qint64 key);
+    void removeRow(qint64 key);
+    void showList();
+    void setLoading(int page, bool animation);
+    void setPanelBackground(bool white);
+    void sortRows();
+    void applyGroupTitle(qint64 groupId, const TaskBo &group);
+
+    QStackedWidget *m_stack;
+    QLabel *m_info;
+    QPushButton *m_btnOpen;
+    QLabel *m_loading;
+    QWidget *m_panel;
+    CListWidget *m_list;
+    QMovie *m_movie = nullptr;
+    QTimer *m_reloadTimer;
+    QMap<qint64, QListWidgetItem *> m_rows;
+    qint64 m_selectedKey = -1;
+    qint64 m_selectedSessionId = -1;
+    bool m_selectedIsTeam = false;
+    bool m_reloadPending = false;
+    bool m_loadRunning = false;
+};

@@ -1,0 +1,348 @@
+// The address book: group order by weight, the pending new-group row, the
+// rename sent once, the menu of the user's own groups, the deletion tip
+// following the service's answer, selecting "新朋友" before its row exists,
+// the chat-groups row, re-announcing the choice, and the tree destroyed while
+// its rows are being built.
+#include "contactsfixture.h"
+
+#include <contacts/page/ccontactstreewidget.h>
+#include <contacts/page/clxrfzitemwidget.h>
+#include <contacts/page/cqzitemwidget.h>
+#include <contacts/page/cwdqzitemwidget.h>
+#include <support/testregistry.h>
+#include <widgets/clineedit.h>
+#include <widgets/cwarnwidget.h>
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
+
+using namespace contactstest;
+
+namespace {
+
+QStringList childNames(QTreeWidget *tree, QTreeWidgetItem *parent)
+{
+    QStringList names;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (auto *row = qobject_cast<CLxrFzItemWidget *>(tree->itemWidget(parent->child(i), 0)))
+            names << row->nameText();
+    }
+    return names;
+}
+
+struct ShownTree
+{
+    ShownTree()
+    {
+        tree = new CContactsTreeWidget;
+        tree->resize(220, 700);
+        tree->markForRefresh();
+        tree->show();
+    }
+    ~ShownTree() { delete tree.data(); }
+    bool built()
+    {
+        return QTest::qWaitFor([this] { return tree->groupRow(CContactsTreeWidget::kChatGroupsKey); });
+    }
+    QPointer<CContactsTreeWidget> tree;
+};
+
+CWarnWidget *openWarning()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *warn = qobject_cast<CWarnWidget *>(widget); warn && warn->isVisible())
+            return warn;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestContactsTreeWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void groupsStandByWeightThenName();
+    void theCreateRowGivesOnePendingRowThatAnEmptyNameDrops();
+    void finishingTheEditorTwiceSendsOneRequest_data();
+    void finishingTheEditorTwiceSendsOneRequest();
+    void onlyTheUsersOwnGroupsOfferTheMenu_data();
+    void onlyTheUsersOwnGroupsOfferTheMenu();
+    void theDeletionTipFollowsTheServicesAnswer_data();
+    void theDeletionTipFollowsTheServicesAnswer();
+    void newFriendsIsSelectedAsSoonAsItsRowExists();
+    void theSelectTimerGivesUpOnAKeyThatNeverGetsARow();
+    void chatGroupsRowCountsGroupsAndCompaniesAndAnnouncesTeams();
+    void activationReannouncesTheChoiceUntilTheFriendIsGone();
+    void destroyingTheTreeWhileRowsAreBuiltStopsTheBuild();
+
+private:
+    ServiceData m_data;
+};
+
+void TestContactsTreeWidget::init()
+{
+    QVERIFY(m_data.start());
+}
+
+void TestContactsTreeWidget::cleanup()
+{
+    if (CWarnWidget *warn = openWarning())
+        warn->close();
+}
+
+void TestContactsTreeWidget::groupsStandByWeightThenName()
+{
+    QVERIFY(m_data.loadContacts());
+    ShownTree shown;
+    QVERIFY(shown.built());
+    CContactsTreeWidget *tree = shown.tree;
+    QCOMPARE(tree->topLevelItemCount(), 3);
+    QCOMPARE(tree->topLevelItem(0)->data(0, CContactsTreeWidget::RowKindRole).toInt(), 0);
+    QCOMPARE(tree->topLevelItem(1)->data(0, CContactsTreeWidget::RowKindRole).toInt(), 2);
+    QCOMPARE(tree->topLevelItem(2)->data(0, CContactsTreeWidget::RowKindRole).toInt(), 1);
+    QTRY_COMPARE(childNames(tree, tree->topLevelItem(0)),
+        (QStringList {QStringLiteral("新朋友"), QStringLiteral("我的设备(1)"), QStringLiteral("我的好友(3)"),
+            QStringLiteral("同事(1)"), QStringLiteral("合作伙伴(0)"), QStringLiteral("陌生人(1)")}));
+    // Members under their group, by name.
+    QCOMPARE(tree->groupWidget(11)->memberRowCount(), 3);
+    QVERIFY(orvtest::saveWindowShot(tree, QStringLiteral("contacts_tree")));
+}
+
+void TestContactsTreeWidget::theCreateRowGivesOnePendingRowThatAnEmptyNameDrops()
+{
+    QVERIFY(m_data.loadContacts());
+    ShownTree shown;
+    QVERIFY(shown.built());
+    shown.tree->onAddClicked(2);
+    shown.tree->onAddClicked(2);
+    QVERIFY(shown.tree->groupRow(0));
+    int pending = 0;
+    QTreeWidgetItem *contacts = shown.tree->topLevelItem(0);
+    for (int i = 0; i < contacts->childCount(); ++i)
+        pending += contacts->child(i)->data(0, CContactsTreeWidget::RowIdRole).toLongLong() == 0;
+    QCOMPARE(pending, 1);
+    CLxrFzItemWidget *row = shown.tree->groupWidget(0);
+    QVERIFY(row->isEditing());
+    row->editor()->setText(QStringLiteral("   "));
+    emit row->editor()->editingFinished();
+    QVERIFY(!shown.tree->groupRow(0));
+    // Another press may open a new one.
+    shown.tree->onAddClicked(2);
+    QVERIFY(shown.tree->groupRow(0));
+}
+
+void TestContactsTreeWidget::finishingTheEditorTwiceSendsOneRequest_data()
+{
+    QTest::addColumn<qint64>("group");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("renaming a group") << qint64(12) << kRenamePath << "newName";
+    QTest::newRow("naming a new group") << qint64(0) << kAddTeamPath << "teamName";
+}
+
+void TestContactsTreeWidget::finishingTheEditorTwiceSendsOneRequest()
+{
+    QFETCH(qint64, group);
+    QFETCH(QString, path);
+    QFETCH(QString, header);
+
+    QVERIFY(m_data.loadContacts());
+    ShownTree shown;
+    QVERIFY(shown.built());
+    if (group == 0)
+        shown.tree->onAddClicked(2);
+    CLxrFzItemWidget *row = shown.tree->groupWidget(group);
+    QVERIFY(row);
+    row->startEdit(true);
+    row->editor()->setText(QStringLiteral("  项目伙伴  "));
+    // Return, then the focus loss that follows.
+    emit row->editor()->editingFinished();
+    emit row->editor()->editingFinished();
+    QVERIFY(servicetest::flushRequests(m_data.service));
+    const auto requests = m_data.service.server.requestsTo(path);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(
+        servicetest::headerText(requests.at(0), header.toLatin1().constData()), QStringLiteral("项目伙伴"));
+    QCOMPARE(servicetest::headerText(requests.at(0), "proxyUserToken"), servicetest::kToken);
+}
+
+void TestContactsTreeWidget::onlyTheUsersOwnGroupsOfferTheMenu_data()
+{
+    QTest::addColumn<qint64>("group");
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("新朋友") << qint64(6) << false;
+    QTest::newRow("我的设备") << qint64(4) << false;
+    QTest::newRow("我的好友") << qint64(11) << false;
+    QTest::newRow("陌生人") << qint64(13) << false;
+    QTest::newRow("同事, the user's own") << qint64(12) << true;
+}
+
+void TestContactsTreeWidget::onlyTheUsersOwnGroupsOfferTheMenu()
+{
+    QFETCH(qint64, group);
+    QFETCH(bool, menu);
+    QVERIFY(m_data.loadContacts());
+    ShownTree shown;
+    QVERIFY(shown.built());
+    shown.tree->setCurrentItem(shown.tree->groupRow(group));
+    QContextMenuEvent event(
+        QContextMenuEvent::Mouse, QPoint(10, 10), shown.tree->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(shown.tree->viewport(), &event);
+    QCOMPARE(shown.tree->groupMenu()->isVisible(), menu);
+    if (menu) {
+        QCOMPARE(shown.tree->groupMenu()->actions().at(0)->text(), QStringLiteral("重命名"));
+        QCOMPARE(shown.tree->groupMenu()->actions().at(1)->text(), QStringLiteral("删除该组"));
+        shown.tree->groupMenu()->close();
+    }
+}
+
+void TestContactsTreeWidget::theDeletionTipFollowsTheServicesAnswer_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("deleted") << 200 << QStringLiteral("你已成功删除分组同事") << true;
+    QTest::newRow("refused") << 500 << QStringLiteral("分组下还有未处理的申请") << false;
+}
+
+void TestContactsTreeWidget::theDeletionTipFollowsTheServicesAnswer()
+{
+    QFETCH(int, code);
+    QFETCH(QString, tip);
+    QFETCH(bool, gone);
+
+    QVERIFY(m_data.loadContacts());
+    ShownTree shown;
+    QVERIFY(shown.built());
+    m_data.service.answer(kDeleteTeamPath, "null", code, code == 200 ? QString() : tip);
+    // After a deletion the contacts are read again, without the group.
+    QVariantList after = addressBook();
+    after.removeAt(1);
+    m_data.service.answer(kContactsPath, servicetest::ServiceFixture::json(gone ? after : addressBook()));
+    shown.tree->onDeleteGroupClicked(12);
+    CWarnWidget *warn = openWarning();
+    QVERIFY(warn);
+    QCOMPARE(currentTip(), QString());
+    shown.tree->onWarnDeleteGroupSelectOk();
+    QTRY_COMPARE(currentTip(), tip);
+    if (gone)
+        QTRY_VERIFY(!shown.tree->groupRow(12));
+    else
+        QVERIFY(shown.tree->groupRow(12));
+}
+
+void TestContactsTreeWidget::newFriendsIsSelectedAsSoonAsItsRowExists()
+{
+    auto *tree = new CContactsTreeWidget;
+    QPointer<CContactsTreeWidget> guard(tree);
+    QSignalSpy special(tree, &CContactsTreeWidget::signal_groupitemclicked);
+    tree->selectRow(CContactsTreeWidget::kNewFriendsKey);
+    QVERIFY(tree->isSelectTimerActive());
+    QVERIFY(m_data.loadContacts());
+    tree->resize(220, 700);
+    tree->show();
+    QVERIFY(special.wait());
+    QCOMPARE(special.at(0).at(0).toLongLong(), CContactsTreeWidget::kNewFriendsKey);
+    QCOMPARE(tree->currentItem(), tree->groupRow(CContactsTreeWidget::kNewFriendsKey));
+    QVERIFY(!tree->isSelectTimerActive());
+    delete tree;
+}
+
+void TestContactsTreeWidget::theSelectTimerGivesUpOnAKeyThatNeverGetsARow()
+{
+    CContactsTreeWidget tree;
+    tree.selectRow(987654);
+    QVERIFY(tree.isSelectTimerActive());
+    for (int i = 0; i < CContactsTreeWidget::kSelectTicks - 1; ++i)
+        tree.onSelectTimer();
+    QVERIFY(tree.isSelectTimerActive());
+    tree.onSelectTimer();
+    QVERIFY(!tree.isSelectTimerActive());
+}
+
+void TestContactsTreeWidget::chatGroupsRowCountsGroupsAndCompaniesAndAnnouncesTeams()
+{
+    QVERIFY(m_data.loadContacts());
+    QVERIFY(m_data.loadChatGroups({chatGroup(30, QStringLiteral("技术分享会"), 7030, QStringLiteral("王磊"),
+                                       QStringLiteral("2026-12-01 09:00:00")),
+        chatGroup(31, QStringLiteral("年会节目筹备"), 7031, QStringLiteral("刘佳怡"),
+            QStringLiteral("2026-12-10 09:00:00")),
+        chatGroup(32, QStringLiteral("午餐约饭群"), 0, QStringLiteral("周婷婷"),
+            QStringLiteral("2026-11-01 09:00:00"))}));
+    QVERIFY(m_data.loadCompanies(
+        {company(501, QStringLiteral("星河智造科技有限公司"), 6000001, QStringLiteral("陈思远")),
+            company(30, QStringLiteral("同号公司"), 6000030, QStringLiteral("王磊"))}));
+    ShownTree shown;
+    QVERIFY(shown.built());
+    CWdqzItemWidget *row = shown.tree->chatGroupsWidget();
+    QTRY_COMPARE(row->nameText(), QStringLiteral("我的群组(5)"));
+    // A company with a discussion group's id is counted but gets no row.
+    QCOMPARE(row->groupRowCount(), 4);
+
+    QSignalSpy chat(shown.tree.data(), &CContactsTreeWidget::signal_chatclicked);
+    for (auto [id, kind, team] :
+        {std::tuple<qint64, int, qint64> {31, 4, 7031}, {501, 5, 6000001}, {32, 4, 0}}) {
+        auto *group = qobject_cast<CQzItemWidget *>(shown.tree->itemWidget(row->groupRow(id), 0));
+        QVERIFY(group);
+        QTest::mousePress(group->findChild<QWidget *>(QStringLiteral("widget")), Qt::RightButton);
+        QCOMPARE(chat.last().at(0).toInt(), kind);
+        QCOMPARE(chat.last().at(1).toLongLong(), team);
+    }
+}
+
+void TestContactsTreeWidget::activationReannouncesTheChoiceUntilTheFriendIsGone()
+{
+    CContactsTreeWidget tree;
+    QSignalSpy chat(&tree, &CContactsTreeWidget::signal_chatclicked);
+    QSignalSpy special(&tree, &CContactsTreeWidget::signal_groupitemclicked);
+    tree.activate();
+    QCOMPARE(special.count(), 1);
+    QCOMPARE(special.last().at(0).toLongLong(), qint64(0));
+    tree.onResponseChatClicked(0, 2001);
+    tree.activate();
+    QCOMPARE(chat.count(), 2);
+    QCOMPARE(chat.last().at(1).toLongLong(), qint64(2001));
+    emit CUserManager::instance()->signal_response_deletefriend(2001);
+    tree.activate();
+    QCOMPARE(chat.count(), 2);
+    QCOMPARE(special.count(), 2);
+}
+
+void TestContactsTreeWidget::destroyingTheTreeWhileRowsAreBuiltStopsTheBuild()
+{
+    QVariantList many;
+    QVariantList persons;
+    for (int i = 0; i < 200; ++i)
+        persons << person(5000 + i, QStringLiteral("成员%1").arg(i));
+    many << group(11, QStringLiteral("我的好友"), 2, persons);
+    for (int i = 0; i < 20; ++i)
+        many << group(100 + i, QStringLiteral("分组%1").arg(i), 1, {});
+    QVERIFY(m_data.loadContacts(many));
+    for (int yields : {1, 50}) {
+        auto *tree = new CContactsTreeWidget;
+        QPointer<CContactsTreeWidget> guard(tree);
+        tree->resize(220, 700);
+        tree->show();
+        // The yields of the build run this and destroy the tree in the middle.
+        int seen = 0;
+        QTimer *killer = new QTimer;
+        QObject::connect(killer, &QTimer::timeout, [&seen, yields, tree, killer] {
+            if (++seen == yields) {
+                killer->stop();
+                delete tree;
+            }
+        });
+        killer->start(0);
+        tree->onTimer();
+        QVERIFY(!guard);
+        delete killer;
+    }
+}
+
+ORV_TEST_CLASS(TestContactsTreeWidget, "net");
+#include "tst_ccontactstreewidget.moc"

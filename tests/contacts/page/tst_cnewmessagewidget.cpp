@@ -1,0 +1,350 @@
+// The recent chats: the row's badge and its hover swap, loads of at most 31
+// new rows, the badge categories of the two one-to-one kinds, a message for
+// the open conversation, one row per conversation whatever asks for it,
+// removing the open conversation's row, the retitling of the open chat, and
+// the list destroyed while a load lets the event loop run.
+#include "contactsfixture.h"
+
+#include <contacts/page/cnewmessageitem.h>
+#include <contacts/page/cnewmessagewidget.h>
+#include <data/cmessagemanager.h>
+#include <im/gui/session/session_form.h>
+#include <support/testregistry.h>
+#include <widgets/clistwidget.h>
+#include <widgets/ctipmessage.h>
+
+#include <QPointer>
+
+using namespace contactstest;
+
+namespace {
+
+void chatMessage(qint64 from, const std::string &text = "今天下午三点开会")
+{
+    HostChatMessage message;
+    message.senderId = std::to_string(from);
+    message.sessionId = std::to_string(kUserId);
+    message.content = text;
+    CMessageManager::instance()->onNewMessage(message);
+}
+
+HostRecentSessionList people(qint64 first, int count)
+{
+    HostRecentSessionList list;
+    for (int i = 0; i < count; ++i)
+        list.push_back(personSession(first + i, 1765843200000 + i * 60000, "好的"));
+    return list;
+}
+
+struct ShownList
+{
+    ShownList()
+    {
+        list = new CNewMessageWidget;
+        list->resize(220, 640);
+        list->show();
+    }
+    ~ShownList() { delete list.data(); }
+    QPointer<CNewMessageWidget> list;
+};
+
+} // namespace
+
+class TestNewMessageWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void badgeShowsTheCountUpTo99_data();
+    void badgeShowsTheCountUpTo99();
+    void hoverOffersDeleteAndGivesTheBadgeBack();
+    void eachLoadAddsAtMost31NewRows();
+    void accountOneShowsCategorySixAndOthersCategoryZero();
+    void aMessageForTheOpenConversationClearsInsteadOfBadging();
+    void aConversationHasOneRowWhateverAsksForIt();
+    void removingTheOpenConversationsRowHidesItsChat();
+    void aPersonReplyRetitlesTheChatOnlyWhenItIsThatConversation();
+    void navigationOpensOrTipsForAGroupThatIsGone_data();
+    void navigationOpensOrTipsForAGroupThatIsGone();
+    void destroyingTheListDuringALoadStopsTheLoad();
+    void screenshot();
+
+private:
+    ServiceData m_data;
+};
+
+void TestNewMessageWidget::init()
+{
+    QVERIFY(m_data.start());
+}
+
+void TestNewMessageWidget::badgeShowsTheCountUpTo99_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::newRow("none") << 0 << QString() << 0;
+    QTest::newRow("one") << 1 << "1" << 16;
+    QTest::newRow("99") << 99 << "99" << 16;
+    QTest::newRow("100") << 100 << "99+" << 30;
+    QTest::newRow("5000") << 5000 << "99+" << 30;
+}
+
+void TestNewMessageWidget::badgeShowsTheCountUpTo99()
+{
+    QFETCH(int, count);
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    CNewMessageItem row;
+    row.setUnreadCount(7);
+    row.setUnreadCount(count);
+    QCOMPARE(row.badgeShown(), count > 0);
+    QCOMPARE(row.badgeText(), text);
+    if (width)
+        QCOMPARE(row.badgeWidth(), width);
+}
+
+void TestNewMessageWidget::hoverOffersDeleteAndGivesTheBadgeBack()
+{
+    CNewMessageItem row;
+    row.show();
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&row, &enter);
+    QVERIFY(row.badgeShown());
+    QCOMPARE(row.badgeText(), QString());
+    QApplication::sendEvent(&row, &leave);
+    QVERIFY(!row.badgeShown());
+
+    row.setUnreadCount(120);
+    QApplication::sendEvent(&row, &enter);
+    QVERIFY(row.badgeShown());
+    QCOMPARE(row.badgeText(), QString());
+    QApplication::sendEvent(&row, &leave);
+    QCOMPARE(row.badgeText(), QStringLiteral("99+"));
+    QVERIFY(row.badgeShown());
+}
+
+void TestNewMessageWidget::eachLoadAddsAtMost31NewRows()
+{
+    ShownList shown;
+    QVERIFY(shown.list->isLoading());
+    CSessionManager::instance()->setRecentSessions(people(3001, 100), {});
+    QTRY_COMPARE(shown.list->rowCount(), 31);
+    QCOMPARE(shown.list->stackPage(), 1);
+    // The newest first.
+    QCOMPARE(shown.list->listWidget()->item(0)->data(CNewMessageWidget::kKeyRole).toLongLong(), qint64(3031));
+    emit shown.list->listWidget()->reachedBottom();
+    QTRY_COMPARE(shown.list->rowCount(), 62);
+    emit shown.list->listWidget()->reachedBottom();
+    QTRY_COMPARE(shown.list->rowCount(), 93);
+    emit shown.list->listWidget()->reachedBottom();
+    QTRY_COMPARE(shown.list->rowCount(), 100);
+    QCOMPARE(shown.list->listWidget()->count(), 100);
+}
+
+void TestNewMessageWidget::accountOneShowsCategorySixAndOthersCategoryZero()
+{
+    QVERIFY(m_data.loadContacts());
+    for (int i = 0; i < 3; ++i)
+        chatMessage(1);
+    for (int i = 0; i < 2; ++i)
+        chatMessage(2001);
+    ShownList shown;
+    CSessionManager::instance()->setRecentSessions(
+        {personSession(1, 1000, "系统通知"), personSession(2001, 2000, "好")}, {});
+    QTRY_COMPARE(shown.list->rowCount(), 2);
+    QTRY_VERIFY(shown.list->rowWidget(2001)->badgeShown());
+    QCOMPARE(shown.list->rowWidget(1)->badgeText(), QStringLiteral("3"));
+    QCOMPARE(shown.list->rowWidget(2001)->badgeText(), QStringLiteral("2"));
+    QCOMPARE(shown.list->rowWidget(2001)->name(), QStringLiteral("王磊"));
+
+    // Choosing the row of account 1 clears its category-6 entries.
+    shown.list->on_listWidget_itemClicked(shown.list->listWidget()->item(1));
+    QCOMPARE(shown.list->selectedKey(), qint64(1));
+    QCOMPARE(CMessageManager::instance()->messageCount(6), 0);
+    QCOMPARE(CMessageManager::instance()->messageCount(0), 2);
+}
+
+void TestNewMessageWidget::aMessageForTheOpenConversationClearsInsteadOfBadging()
+{
+    QVERIFY(m_data.loadContacts());
+    ShownList shown;
+    CSessionManager::instance()->setRecentSessions(
+        {personSession(2001, 1000, "好"), personSession(2002, 900, "嗯")}, {});
+    QTRY_COMPARE(shown.list->rowCount(), 2);
+    QSignalSpy chosen(shown.list.data(), &CNewMessageWidget::signal_itemclicked);
+    shown.list->openSession(0, 2001);
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.at(0).at(0).toLongLong(), qint64(2001));
+    QCOMPARE(chosen.at(0).at(1).toBool(), false);
+
+    chatMessage(2001);
+    QCOMPARE(CMessageManager::instance()->message(0, 2001).count, 0);
+    QVERIFY(!shown.list->rowWidget(2001)->badgeShown());
+    chatMessage(2002);
+    QCOMPARE(shown.list->rowWidget(2002)->badgeText(), QStringLiteral("1"));
+    // A new person's message adds a row without a sort key yet.
+    chatMessage(2003);
+    QCOMPARE(shown.list->rowCount(), 3);
+    QCOMPARE(shown.list->rowWidget(2003)->badgeText(), QStringLiteral("1"));
+}
+
+void TestNewMessageWidget::aConversationHasOneRowWhateverAsksForIt()
+{
+    QVERIFY(
+        m_data.loadChatGroups({chatGroup(30, QStringLiteral("技术分享会"), 7030, QStringLiteral("王磊"))}));
+    ShownList shown;
+    shown.list->openSession(10, 30);
+    QCOMPARE(shown.list->rowCount(), 1);
+    shown.list->addForwardedChats({}, {7030});
+    shown.list->onResponseComingChatMessage(10, 2001, 30);
+    QCOMPARE(shown.list->rowCount(), 1);
+    QListWidgetItem *row = shown.list->listWidget()->item(0);
+    QCOMPARE(row->data(CNewMessageWidget::kKeyRole).toLongLong(), qint64(30));
+    QCOMPARE(row->data(CNewMessageWidget::kKindRole).toInt(), 10);
+    QCOMPARE(row->data(CNewMessageWidget::kTeamIdRole).toLongLong(), qint64(7030));
+    // Nothing to add changes nothing.
+    shown.list->addForwardedChats({}, {});
+    QCOMPARE(shown.list->rowCount(), 1);
+}
+
+void TestNewMessageWidget::removingTheOpenConversationsRowHidesItsChat()
+{
+    ImSide im;
+    QVERIFY(im.loggedIn());
+    QVERIFY(m_data.loadContacts());
+    ShownList shown;
+    CSessionManager::instance()->setRecentSessions({personSession(2001, 1000, "好")}, {});
+    QTRY_COMPARE(shown.list->rowCount(), 1);
+    shown.list->openSession(0, 2001);
+    QWidget host;
+    dvz_comp::CSessionWindowHelper::OpenSessionWindow(&host, false, "2001", "");
+    QWidget *chat = dvz_comp::CSessionWindowHelper::CurrentSessionBox()->GetWidget();
+    QVERIFY(chat->isVisible());
+
+    shown.list->rowWidget(2001)->signal_delete(0, 2001);
+    QVERIFY(!chat->isVisible());
+    QCOMPARE(dvz_comp::CSessionWindowHelper::CurrentSessionBox(), nullptr);
+    QCOMPARE(shown.list->selectedKey(), qint64(-1));
+    QCOMPARE(shown.list->rowCount(), 0);
+    QCOMPARE(shown.list->stackPage(), 0);
+    QVERIFY(!shown.list->isLoading());
+}
+
+void TestNewMessageWidget::aPersonReplyRetitlesTheChatOnlyWhenItIsThatConversation()
+{
+    ImSide im;
+    QVERIFY(im.loggedIn());
+    ShownList shown;
+    CSessionManager::instance()->setRecentSessions(
+        {personSession(2001, 1000, "你好"), personSession(1002, 900, "嗯")}, {});
+    QTRY_COMPARE(shown.list->rowCount(), 2);
+    QCOMPARE(shown.list->rowWidget(2001)->name(), QStringLiteral("陌生人"));
+
+    QWidget host;
+    dvz_comp::CSessionWindowHelper::OpenSessionWindow(&host, false, "1002", "");
+    auto *form = dynamic_cast<dvz_comp::SessionForm *>(dvz_comp::CSessionWindowHelper::CurrentSessionBox());
+    const std::u16string before = form->GetTitleText();
+    PersonBean newcomer = PersonBean();
+    newcomer.id = 2001;
+    newcomer.pname = QStringLiteral("新同事");
+    CUserManager::instance()->mergePersons({{2001, newcomer}}, false);
+    emit CUserManager::instance()->signal_response_getpersoninfo(2001);
+    QCOMPARE(shown.list->rowWidget(2001)->name(), QStringLiteral("新同事"));
+    QCOMPARE(form->GetTitleText(), before);
+
+    newcomer.id = 1002;
+    newcomer.pname = QStringLiteral("李娜（市场）");
+    CUserManager::instance()->mergePersons({{1002, newcomer}}, false);
+    emit CUserManager::instance()->signal_response_getpersoninfo(1002);
+    QCOMPARE(QString::fromStdU16String(form->GetTitleText()), QStringLiteral("李娜（市场）"));
+}
+
+void TestNewMessageWidget::navigationOpensOrTipsForAGroupThatIsGone_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<qint64>("word0");
+    QTest::addColumn<qint64>("word1");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("tip");
+
+    QTest::newRow("no open request") << 0 << qint64(2001) << qint64(0) << qint64(0) << 0 << QString();
+    QTest::newRow("a person") << 0 << qint64(2001) << qint64(1) << qint64(0) << 1 << QString();
+    QTest::newRow("a group") << 10 << qint64(30) << qint64(1) << qint64(30) << 1 << QString();
+    QTest::newRow("a group that is gone")
+        << 10 << qint64(30) << qint64(1) << qint64(0) << 0 << QStringLiteral("该群组已被删除！");
+    QTest::newRow("a company that is gone")
+        << 12 << qint64(501) << qint64(1) << qint64(0) << 0 << QStringLiteral("该公司已被删除！");
+    QTest::newRow("a group nobody knows") << 10 << qint64(99) << qint64(1) << qint64(99) << 0
+                                          << QStringLiteral("该群组已被删除或者您已经不在该群组！");
+}
+
+void TestNewMessageWidget::navigationOpensOrTipsForAGroupThatIsGone()
+{
+    QFETCH(int, kind);
+    QFETCH(qint64, id);
+    QFETCH(qint64, word0);
+    QFETCH(qint64, word1);
+    QFETCH(int, rows);
+    QFETCH(QString, tip);
+
+    QVERIFY(
+        m_data.loadChatGroups({chatGroup(30, QStringLiteral("技术分享会"), 7030, QStringLiteral("王磊"))}));
+    if (CTools::currentTipMessage())
+        CTools::currentTipMessage()->close();
+    ShownList shown;
+    NavigateParam param;
+    param.navId = NavigateParam::kChat;
+    param.subId = kind;
+    param.objectId = id;
+    param.payload[0] = word0;
+    param.payload[1] = word1;
+    shown.list->openFromNavigation(param);
+    QCOMPARE(shown.list->rowCount(), rows);
+    const bool tipped = CTools::currentTipMessage() && CTools::currentTipMessage()->isVisible();
+    QCOMPARE(tipped, !tip.isEmpty());
+}
+
+void TestNewMessageWidget::destroyingTheListDuringALoadStopsTheLoad()
+{
+    auto *list = new CNewMessageWidget;
+    list->resize(220, 640);
+    list->show();
+    CSessionManager::instance()->setRecentSessions(people(3001, 100), {});
+    QPointer<CNewMessageWidget> guard(list);
+    // The first yield of the load runs this and destroys the list.
+    QTimer::singleShot(0, [list] { delete list; });
+    list->onTimer();
+    QVERIFY(!guard);
+    QCOMPARE(CNewMessageWidget::current(), nullptr);
+}
+
+void TestNewMessageWidget::screenshot()
+{
+    QVERIFY(m_data.loadContacts());
+    QVERIFY(
+        m_data.loadChatGroups({chatGroup(30, QStringLiteral("技术分享会"), 7030, QStringLiteral("王磊"))}));
+    QVERIFY(m_data.loadCompanies(
+        {company(501, QStringLiteral("星河智造科技有限公司"), 6000001, QStringLiteral("陈思远"))}));
+    chatMessage(2002);
+    for (int i = 0; i < 120; ++i)
+        chatMessage(2003);
+    ShownList shown;
+    CSessionManager::instance()->setRecentSessions(
+        {personSession(2001, 5000, "下午的评审改到四点"), personSession(2002, 4000, "收到，马上处理"),
+            personSession(2003, 3000, "合同已经发到你邮箱了\n请查收"),
+            personSession(kUserId, 2000, "[文件]")},
+        {teamSession(7030, 30, 4, "技术分享会", 4500),
+            teamSession(6000001, 501, 5, "星河智造科技有限公司", 1000)});
+    QTRY_COMPARE(shown.list->rowCount(), 6);
+    QCOMPARE(shown.list->rowWidget(kUserId)->name(), QStringLiteral("我的手机"));
+    shown.list->openSession(0, 2001);
+    QCoreApplication::processEvents();
+    QVERIFY(orvtest::saveWindowShot(shown.list, QStringLiteral("contacts_recent_chats")));
+}
+
+ORV_TEST_CLASS(TestNewMessageWidget, "net");
+#include "tst_cnewmessagewidget.moc"
