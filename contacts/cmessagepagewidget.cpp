@@ -9,6 +9,7 @@
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
+#include <contacts/confirmclear.h>
 #include <data/cmessagemanager.h>
 #include <widgets/ctools.h>
 #include <widgets/cwarnwidget.h>
@@ -184,16 +185,7 @@ int CMessagePageWidget::pendingCount() const
 
 void CMessagePageWidget::onBtnClearClicked()
 {
-    if (pendingCount() == 0 && unreadCount() == 0) {
-        CTools::showTip(QStringLiteral("消息为空！"));
-        return;
-    }
-    auto *warn = qobject_cast<CWarnWidget *>(
-        ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("清空确认")));
-    if (!warn)
-        return;
-    warn->setMessage(QStringLiteral("确定清空全部消息？"));
-    connect(warn, &CWarnWidget::signal_okclicked, this, &CMessagePageWidget::onClearSelectOk);
+    askToClearAll(pendingCount() == 0 && unreadCount() == 0, this, &CMessagePageWidget::onClearSelectOk);
 }
 
 void CMessagePageWidget::onClearSelectOk()

@@ -1,5 +1,6 @@
 #include <contacts/page/cfriendrequestwidget.h>
 
+#include <contacts/confirmclear.h>
 #include <contacts/page/caddfriendto.h>
 #include <contacts/page/cfriendrequestitemwidget.h>
 #include <core/cwebservice.h>
@@ -175,19 +176,9 @@ void CFriendRequestWidget::performAction(qint64 requestId, int action)
         break;
     }
     case 1:
-    case 5: {
-        FriendRequestRecord record;
-        if (!CMessageDB::instance()->friendRequestById(kFriendRequests, requestId, record))
-            return;
-        PersonBean person;
-        if (!CUserManager::instance()->personById(record.fromId, person, true)) {
-            CTools::showTip(QString::fromUtf8(kNotAFriend));
-            return;
-        }
-        m_chatPersonId = record.fromId;
-        emit signal_switchtochatwindow(0, record.fromId, false);
+    case 5:
+        chatWithSender(requestId, false);
         break;
-    }
     case 2:
         CMessageDB::instance()->answerFriendRequest(kFriendRequests, requestId, 0, -1);
         break;
@@ -238,31 +229,28 @@ void CFriendRequestWidget::onResponseJumpToFriend()
         return;
     m_acceptingRequestId = 0;
     m_acceptConfirmed = false;
+    if (const qint64 sender = chatWithSender(requestId, true))
+        CMessageManager::instance()->clearMessage(kFriendRequests, sender);
+}
+
+qint64 CFriendRequestWidget::chatWithSender(qint64 requestId, bool accepted)
+{
     FriendRequestRecord record;
     if (!CMessageDB::instance()->friendRequestById(kFriendRequests, requestId, record))
-        return;
+        return 0;
     PersonBean person;
     if (!CUserManager::instance()->personById(record.fromId, person, true)) {
         CTools::showTip(QString::fromUtf8(kNotAFriend));
-        return;
+        return 0;
     }
     m_chatPersonId = record.fromId;
-    emit signal_switchtochatwindow(0, record.fromId, true);
-    CMessageManager::instance()->clearMessage(kFriendRequests, record.fromId);
+    emit signal_switchtochatwindow(0, record.fromId, accepted);
+    return record.fromId;
 }
 
 void CFriendRequestWidget::onBtnClearClicked()
 {
-    if (m_flow->itemCount() == 0) {
-        CTools::showTip(QStringLiteral("消息为空！"));
-        return;
-    }
-    auto *warn = qobject_cast<CWarnWidget *>(
-        ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("清空确认")));
-    if (!warn)
-        return;
-    warn->setMessage(QStringLiteral("确定清空全部消息？"));
-    connect(warn, &CWarnWidget::signal_okclicked, this, &CFriendRequestWidget::onClearSelectOk);
+    askToClearAll(m_flow->itemCount() == 0, this, &CFriendRequestWidget::onClearSelectOk);
 }
 
 void CFriendRequestWidget::onClearSelectOk()

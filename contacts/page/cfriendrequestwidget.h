@@ -63,6 +63,9 @@ private slots:
 
 private:
     void performAction(qint64 requestId, int action);
+    // Asks for the chat with the request's sender when he is a contact (else
+    // the tip); the sender, or 0.
+    qint64 chatWithSender(qint64 requestId, bool accepted);
 
     QPushButton *m_clear;
     CLoadingBaseWidget *m_loading;

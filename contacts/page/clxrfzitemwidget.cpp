@@ -40,6 +40,30 @@ void applyBadge(QLabel *label, int count)
     label->show();
 }
 
+void setupGroupRowFrame(QWidget *row, QWidget *frame, QLabel *arrow, QLabel *name)
+{
+    row->setFocusPolicy(Qt::NoFocus);
+    row->resize(200, 50);
+    row->setMaximumSize(300, 50);
+    auto *outer = new QHBoxLayout(row);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    frame->setObjectName(QStringLiteral("widget"));
+    frame->setMinimumWidth(50);
+    frame->setAttribute(Qt::WA_StyledBackground, true);
+    frame->setStyleSheet(QStringLiteral(
+        "QWidget#widget[status=\"normal\"]{background-color:rgb(252,253,255);}"
+        "QWidget#widget[status=\"normal\"]:hover{background-color:rgb(235,236,240);}"
+        "QWidget#widget[status=\"selected\"]{background-color:rgb(235,236,240);}"
+        "QLabel#label_zksq[status=\"expand\"]{image:url(:/style/blue/DocCenter/my/list_icon_active.png);}"
+        "QLabel#label_zksq[status=\"collapse\"]{image:url(:/style/blue/DocCenter/my/list_icon_hover.png);}"));
+    arrow->setObjectName(QStringLiteral("label_zksq"));
+    arrow->setFixedSize(20, 40);
+    name->setObjectName(QStringLiteral("labelName"));
+    name->setStyleSheet(
+        QStringLiteral("font:11pt \"微软雅黑\";color:rgb(102,102,102);background:transparent;"));
+}
+
 namespace {
 
 QString memberSortText(const PersonBean &person)
@@ -59,26 +83,7 @@ CLxrFzItemWidget::CLxrFzItemWidget(QWidget *parent)
     , m_editor(new CLineEdit(this))
 {
     setObjectName(QStringLiteral("CLxrFzItemWidget"));
-    setFocusPolicy(Qt::NoFocus);
-    resize(200, 50);
-    setMaximumSize(300, 50);
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_frame);
-    m_frame->setObjectName(QStringLiteral("widget"));
-    m_frame->setMinimumWidth(50);
-    m_frame->setAttribute(Qt::WA_StyledBackground, true);
-    m_frame->setStyleSheet(QStringLiteral(
-        "QWidget#widget[status=\"normal\"]{background-color:rgb(252,253,255);}"
-        "QWidget#widget[status=\"normal\"]:hover{background-color:rgb(235,236,240);}"
-        "QWidget#widget[status=\"selected\"]{background-color:rgb(235,236,240);}"
-        "QLabel#label_zksq[status=\"expand\"]{image:url(:/style/blue/DocCenter/my/list_icon_active.png);}"
-        "QLabel#label_zksq[status=\"collapse\"]{image:url(:/style/blue/DocCenter/my/list_icon_hover.png);}"));
-    m_arrow->setObjectName(QStringLiteral("label_zksq"));
-    m_arrow->setFixedSize(20, 40);
-    m_name->setObjectName(QStringLiteral("labelName"));
-    m_name->setStyleSheet(
-        QStringLiteral("font:11pt \"微软雅黑\";color:rgb(102,102,102);background:transparent;"));
+    setupGroupRowFrame(this, m_frame, m_arrow, m_name);
     m_name->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_delete->setObjectName(QStringLiteral("deleteButton"));
     m_delete->setFixedSize(20, 20);

@@ -92,6 +92,9 @@ private:
     QString m_nameStyle;
 };
 
+// The frame, arrow and name of an expandable row of the address book
+// (contact groups, "我的群组"): names, sizes and the "status" looks.
+void setupGroupRowFrame(QWidget *row, QWidget *frame, QLabel *arrow, QLabel *name);
 // Look switches through the dynamic "status" property.
 void setStatusProperty(QWidget *widget, const char *status);
 // The unread badge of the address-book rows: hidden at 0, "99+" above 99.

@@ -388,7 +388,11 @@ void CNewMessageWidget::onResponseComingChatMessage(int category, qlonglong id, 
     if (category != kPerson && category != kAccountOne && category != kGroup && category != kCompany)
         return;
     const qint64 key = category == kPerson || category == kAccountOne ? id : groupId;
-    if (key == m_selectedKey) {
+    // Read at once only while that conversation's chat shows; a hidden chat
+    // (another page, another tab) leaves the message to be counted.
+    dvz_comp::ISessionBox *box = dvz_comp::CSessionWindowHelper::CurrentSessionBox();
+    if (key == m_selectedKey && box && box->GetWidget()->isVisible()
+        && box->GetSessionId() == std::to_string(m_selectedSessionId)) {
         CMessageManager::instance()->clearMessage(category, key);
         return;
     }

@@ -33,25 +33,7 @@ CWdqzItemWidget::CWdqzItemWidget(QWidget *parent)
     , m_refreshTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("CWdqzItemWidget"));
-    setFocusPolicy(Qt::NoFocus);
-    resize(200, 50);
-    setMaximumSize(300, 50);
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_frame);
-    m_frame->setObjectName(QStringLiteral("widget"));
-    m_frame->setAttribute(Qt::WA_StyledBackground, true);
-    m_frame->setStyleSheet(QStringLiteral(
-        "QWidget#widget[status=\"normal\"]{background-color:rgb(252,253,255);}"
-        "QWidget#widget[status=\"normal\"]:hover{background-color:rgb(235,236,240);}"
-        "QWidget#widget[status=\"selected\"]{background-color:rgb(235,236,240);}"
-        "QLabel#label_zksq[status=\"expand\"]{image:url(:/style/blue/DocCenter/my/list_icon_active.png);}"
-        "QLabel#label_zksq[status=\"collapse\"]{image:url(:/style/blue/DocCenter/my/list_icon_hover.png);}"));
-    m_arrow->setObjectName(QStringLiteral("label_zksq"));
-    m_arrow->setFixedSize(20, 40);
-    m_name->setObjectName(QStringLiteral("labelName"));
-    m_name->setStyleSheet(
-        QStringLiteral("font:11pt \"微软雅黑\";color:rgb(102,102,102);background:transparent;"));
+    setupGroupRowFrame(this, m_frame, m_arrow, m_name);
     auto *number = new QLabel(m_frame);
     number->setObjectName(QStringLiteral("labelNumber"));
     number->setFixedSize(17, 17);

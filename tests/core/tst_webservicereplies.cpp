@@ -77,7 +77,7 @@ void TestWebServiceReplies::envelopeCodes_data()
                                   << false;
     QTest::newRow("402 kind 186") << 186 << QVariant("402") << msg << "signal_response_createsharelink"
                                   << QString() << false;
-    QTest::newRow("402 kind without signal") << 55 << QVariant("402") << msg << QString() << offline << true;
+    QTest::newRow("402 kind without signal") << 62 << QVariant("402") << msg << QString() << offline << true;
     QTest::newRow("404") << 44 << QVariant("404") << msg << projects << QString() << false;
     QTest::newRow("414 kind 299") << 299 << QVariant("414") << msg << "signal_response_clearrecyclebin" << msg
                                   << false;

@@ -210,7 +210,7 @@ private slots:
         messages->GetMessages(CMessageDB::MessageKind_Share, false);
         messages->GetMessages(CMessageDB::MessageKind_TaskDynamic, false);
         QTRY_VERIFY(!requests.isEmpty() && !shares.isEmpty() && !dynamics.isEmpty());
-        QCOMPARE(messages->friendRequests().size(), 2);
+        QCOMPARE(messages->friendRequests().size(), 3); // two to the user, one of his own
         QCOMPARE(messages->taskDynamics().size(), 20); // the first page of 34
         // One document is shared with the user, by its sales director.
         QCOMPARE(messages->shareMessages().size(), 1);

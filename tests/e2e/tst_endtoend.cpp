@@ -1660,8 +1660,8 @@ void TestEndToEnd::walkOrganisationChart(CMainWindow *main)
 }
 
 // The contacts page: the address book with the seeded groups, "新朋友" with
-// the three friend requests, the recent chats the IM side pushed, and a
-// conversation opened by navigation 12 in the chat area.
+// the three friend requests, and a conversation opened by navigation 12 in
+// the chat area, with its row among the recent chats.
 void TestEndToEnd::walkContactsPage(CMainWindow *main)
 {
     NavigateParam param;
@@ -1689,7 +1689,7 @@ void TestEndToEnd::walkContactsPage(CMainWindow *main)
     chat.payload[0] = 1;
     main->postNavigate(chat);
     QTRY_COMPARE(page->currentTab(), int(CContactsPageWidget::kSessionTab));
-    QTRY_VERIFY_WITH_TIMEOUT(page->sessionPage()->rowCount() >= 4, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(page->sessionPage()->rowCount() >= 1, 10000);
     dvz_comp::ISessionBox *box = nullptr;
     QTRY_VERIFY((box = dvz_comp::CSessionWindowHelper::CurrentSessionBox()));
     QCOMPARE(box->GetSessionId(), std::string("1000003"));

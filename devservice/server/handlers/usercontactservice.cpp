@@ -138,6 +138,14 @@ namespace {
                 {QStringLiteral("remarkName"), QString()}});
     }
 
+    // A friend request by its id, as the lists show it.
+    QVariantMap contactApply(const DevStore &store, qint64 id)
+    {
+        const QList<QVariantMap> rows = store.rowsWhere(QStringLiteral("contactApply"),
+            [id](const QVariantMap &row) { return row.value(QStringLiteral("id")).toLongLong() == id; });
+        return rows.isEmpty() ? QVariantMap() : rows.first();
+    }
+
     DevReply addTeam(HandlerContext &context)
     {
         const QString name = context.param(QStringLiteral("teamName")).trimmed();
@@ -198,8 +206,7 @@ namespace {
     DevReply addPersonToTeam(HandlerContext &context)
     {
         DevStore &store = context.store();
-        QVariantMap apply
-            = store.row(QStringLiteral("contactApply"), context.paramIntOr(QStringLiteral("applyId"), 0));
+        QVariantMap apply = contactApply(store, context.paramIntOr(QStringLiteral("applyId"), 0));
         if (apply.isEmpty() || apply.value(QStringLiteral("toId")).toLongLong() != context.personId())
             return DevReply::error(devcode::kForbidden, QStringLiteral("好友申请不存在"));
         const bool agree = context.paramIntOr(QStringLiteral("agree"), 0) > 0;
@@ -220,7 +227,7 @@ namespace {
     DevReply deleteContactApply(HandlerContext &context)
     {
         const qint64 id = context.paramIntOr(QStringLiteral("applyId"), 0);
-        const QVariantMap apply = context.store().row(QStringLiteral("contactApply"), id);
+        const QVariantMap apply = contactApply(context.store(), id);
         const qint64 me = context.personId();
         if (apply.value(QStringLiteral("toId")).toLongLong() != me
             && apply.value(QStringLiteral("fromId")).toLongLong() != me)

@@ -26,6 +26,7 @@
 #include <widgets/ctools.h>
 
 #include <QJsonArray>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -99,10 +100,18 @@ inline QString nowText()
     return QString::number(QDateTime::currentMSecsSinceEpoch());
 }
 
+// The tip of a case before, left out of currentTip.
+inline QPointer<CTipPopWidget> &staleTip()
+{
+    static QPointer<CTipPopWidget> tip;
+    return tip;
+}
+
+// The last tip shown in this case, also once its two seconds are over.
 inline QString currentTip()
 {
-    return CTools::currentTip() && CTools::currentTip()->isVisible() ? CTools::currentTip()->text()
-                                                                     : QString();
+    CTipPopWidget *tip = CTools::currentTip();
+    return tip && tip != staleTip() ? tip->text() : QString();
 }
 
 class ServiceData
@@ -110,9 +119,7 @@ class ServiceData
 public:
     bool start()
     {
-        // A tip of the case before would still show for two seconds.
-        if (CTools::currentTip())
-            CTools::currentTip()->hide();
+        staleTip() = CTools::currentTip();
         if (!service.start())
             return false;
         service.server.setDefaultAnswer(orvtest::Answer::envelope(200));

@@ -169,6 +169,8 @@ void TestNewMessageWidget::accountOneShowsCategorySixAndOthersCategoryZero()
 
 void TestNewMessageWidget::aMessageForTheOpenConversationClearsInsteadOfBadging()
 {
+    ImSide im;
+    QVERIFY(im.loggedIn());
     QVERIFY(m_data.loadContacts());
     ShownList shown;
     CSessionManager::instance()->setRecentSessions(
@@ -179,6 +181,8 @@ void TestNewMessageWidget::aMessageForTheOpenConversationClearsInsteadOfBadging(
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(chosen.at(0).at(0).toLongLong(), qint64(2001));
     QCOMPARE(chosen.at(0).at(1).toBool(), false);
+    QWidget host;
+    dvz_comp::CSessionWindowHelper::OpenSessionWindow(&host, false, "2001", "");
 
     chatMessage(2001);
     QCOMPARE(CMessageManager::instance()->message(0, 2001).count, 0);
@@ -189,6 +193,10 @@ void TestNewMessageWidget::aMessageForTheOpenConversationClearsInsteadOfBadging(
     chatMessage(2003);
     QCOMPARE(shown.list->rowCount(), 3);
     QCOMPARE(shown.list->rowWidget(2003)->badgeText(), QStringLiteral("1"));
+    // With its chat hidden (another page shows) the conversation counts again.
+    dvz_comp::CSessionWindowHelper::ShowSessionWindow(false);
+    chatMessage(2001);
+    QCOMPARE(shown.list->rowWidget(2001)->badgeText(), QStringLiteral("1"));
 }
 
 void TestNewMessageWidget::aConversationHasOneRowWhateverAsksForIt()
