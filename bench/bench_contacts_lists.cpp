@@ -79,7 +79,7 @@ int main(int argc, char *argv[])
     QVariantList persons;
     QMap<qint64, PersonBean> known;
     QStringList texts;
-    HostRecentSessionList sessions;
+    RecentSessionRecordList sessions;
     for (int i = 0; i < kRows; ++i) {
         PersonBean person;
         person.id = kFirstPerson + i;
@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
         persons.append(
             QVariantMap {{QStringLiteral("id"), person.id}, {QStringLiteral("pname"), person.pname}});
         texts << person.pname;
-        HostRecentSession session;
+        RecentSessionRecord session;
         session.id = person.id;
         session.time = 1765843200000 + i * 60000;
         session.summary = "明天上午十点的评审会记得带上样机";

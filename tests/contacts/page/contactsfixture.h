@@ -155,26 +155,26 @@ public:
     servicetest::ServiceFixture service;
 };
 
-inline HostRecentSession personSession(qint64 id, qint64 time, const std::string &text)
+inline RecentSessionRecord personSession(qint64 id, qint64 time, const std::string &text)
 {
-    HostRecentSession session;
+    RecentSessionRecord session;
     session.id = id;
     session.time = time;
     session.summary = text;
     return session;
 }
 
-inline HostRecentSession teamSession(
+inline RecentSessionRecord teamSession(
     qint64 teamId, qint64 groupId, int category, const std::string &name, qint64 time)
 {
-    HostRecentSession session;
+    RecentSessionRecord session;
     session.id = teamId;
-    session.sessionType = 1;
+    session.type = 1;
     session.time = time;
     session.summary = "王磊: 收到";
-    session.teamName = name;
-    session.teamCategory = category;
-    session.ownerId = groupId;
+    session.team_name = name;
+    session.t_category = category;
+    session.task_id = groupId;
     return session;
 }
 

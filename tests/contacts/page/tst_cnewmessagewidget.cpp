@@ -28,9 +28,9 @@ void chatMessage(qint64 from, const std::string &text = "今天下午三点开�
     CMessageManager::instance()->onNewMessage(message);
 }
 
-HostRecentSessionList people(qint64 first, int count)
+RecentSessionRecordList people(qint64 first, int count)
 {
-    HostRecentSessionList list;
+    RecentSessionRecordList list;
     for (int i = 0; i < count; ++i)
         list.push_back(personSession(first + i, 1765843200000 + i * 60000, "好的"));
     return list;
