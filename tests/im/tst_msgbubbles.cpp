@@ -567,6 +567,8 @@ void TestMsgBubbles::voicePlaysAndStopsByTheManagersReports()
     QVERIFY(voice->GetAudioButton()->IsEnabled());
     QVERIFY(shown(voice, "play_status"));
     auto *manager = dvz_comp::AudioManager::GetInstance();
+    // The login of the running client does this through its hook.
+    QVERIFY(manager->Init((m_im->dataRoot() + "/Darivaz/1001/").toStdString()));
     int failures = 0;
     auto unregisterStart
         = manager->RegPlayStartedCallback([&](int code, const std::string &, const std::string &cid) {

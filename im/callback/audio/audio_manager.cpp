@@ -1,37 +1,15 @@
 #include <im/callback/audio/audio_manager.h>
 
-#include <app/imframe/util/post_task_to_ui.h>
-#include <platform/kitbase/logger.h>
+#include <app/imframe/util/window_ex.h>
+#include <app/imframe/util/windows_manager.h>
+#include <im/callback/audio/audio_callback.h>
+#include <im/gui/session/session_form.h>
+#include <im/module/session/session_manager.h>
 #include <platform/sdk/wrapper/dvzvchat.h>
 
 #include <QFile>
 
 namespace dvz_comp {
-
-namespace {
-
-    std::string Text(const char *text)
-    {
-        return text ? std::string(text) : std::string();
-    }
-
-    void OnPlayAudioCallback(int code, const char *, const char *sid, const char *cid)
-    {
-        const std::string s = Text(sid);
-        const std::string c = Text(cid);
-        KITLOG_PRO("OnPlayAudioCallback: sid={0} cid={1} code={2}") << s << c << code;
-        PostTaskToUi([code, s, c] { AudioManager::GetInstance()->OnPlayAudioResult(code, s, c); });
-    }
-
-    void OnStopAudioCallback(int code, const char *, const char *sid, const char *cid)
-    {
-        const std::string s = Text(sid);
-        const std::string c = Text(cid);
-        KITLOG_APP("OnStopAudioCallback: sid={0} cid={1} code={2}") << s << c << code;
-        PostTaskToUi([s, c] { AudioManager::GetInstance()->OnStopAudioResult(s, c); });
-    }
-
-} // namespace
 
 AudioManager *AudioManager::GetInstance()
 {
@@ -43,19 +21,21 @@ bool AudioManager::Init(const std::string &userDataFolder)
 {
     if (!dvz::Audio::InitModule(userDataFolder))
         return false;
-    m_callbacksRegistered
-        = dvz::Audio::RegStartPlayCb(&OnPlayAudioCallback) && dvz::Audio::RegStopPlayCb(&OnStopAudioCallback);
+    m_loaded = true;
+    dvz::Audio::RegStartPlayCb(&OnPlayAudioCallback);
+    dvz::Audio::RegStopPlayCb(&OnStopAudioCallback);
+    dvz::Audio::RegStartCaptureCb(&OnStartCaptureCallback);
+    dvz::Audio::RegStopCaptureCb(&OnStopCaptureCallback);
+    dvz::Audio::RegCancelAudioCb(&OnCancelCaptureCallback);
+    dvz::Audio::RegEnumCaptureDeviceCb(&OnEnumCaptureDeviceCallback);
     return true;
 }
 
 bool AudioManager::PlayAudio(
     const std::string &filePath, const std::string &sid, const std::string &cid, int format)
 {
-    // The login initialises the module; its results reach this manager once
-    // the callbacks are registered.
-    if (!m_callbacksRegistered)
-        m_callbacksRegistered = dvz::Audio::RegStartPlayCb(&OnPlayAudioCallback)
-            && dvz::Audio::RegStopPlayCb(&OnStopAudioCallback);
+    if (!m_loaded)
+        return false;
     m_playSid = sid;
     m_playCid = cid;
     return dvz::Audio::PlayAudio(filePath, sid, cid, format);
@@ -63,7 +43,7 @@ bool AudioManager::PlayAudio(
 
 bool AudioManager::StopPlayAudio(const std::string &sid)
 {
-    if (sid != m_playSid)
+    if (!m_loaded || sid != m_playSid)
         return false;
     ClearPlayIds();
     return dvz::Audio::StopPlayAudio();
@@ -75,36 +55,130 @@ void AudioManager::ClearPlayIds()
     m_playCid.clear();
 }
 
-AudioManager::UnregisterCallback AudioManager::RegPlayStartedCallback(const PlayStartedCallback &callback)
+bool AudioManager::StartCapture(
+    const std::string &sid, const std::string &cid, int format, int volume, int loudness, const char *device)
 {
-    const int key = ++m_nextKey;
-    m_started[key] = callback;
-    return ToWeakCallback([this, key] { m_started.erase(key); });
+    if (!m_loaded || !m_captureSid.empty())
+        return false;
+    m_captureSid = sid;
+    m_captureCid = cid;
+    return dvz::Audio::StartCapture(sid, cid, format, volume, loudness, device);
 }
 
-AudioManager::UnregisterCallback AudioManager::RegPlayStoppedCallback(const PlayStoppedCallback &callback)
+bool AudioManager::StopCapture(const std::string &sid)
 {
-    const int key = ++m_nextKey;
-    m_stopped[key] = callback;
-    return ToWeakCallback([this, key] { m_stopped.erase(key); });
+    if (!m_loaded || sid != m_captureSid)
+        return false;
+    ClearCaptureIds();
+    return dvz::Audio::StopCapture();
+}
+
+bool AudioManager::CancelCapture(const std::string &sid, const std::string &filePath)
+{
+    if (!m_loaded || sid != m_captureSid)
+        return false;
+    ClearCaptureIds();
+    return dvz::Audio::CancelAudio(filePath);
+}
+
+void AudioManager::ClearCaptureIds()
+{
+    m_captureSid.clear();
+    m_captureCid.clear();
+}
+
+bool AudioManager::EnumCaptureDevice()
+{
+    return m_loaded && dvz::Audio::EnumCaptureDevice();
+}
+
+UnregisterCallback AudioManager::RegPlayStartedCallback(const PlayStartedCallback &callback)
+{
+    return MakeUnregister(*this, m_playStarted, m_playStarted.Add(callback));
+}
+
+UnregisterCallback AudioManager::RegPlayStoppedCallback(const PlayStoppedCallback &callback)
+{
+    return MakeUnregister(*this, m_playStopped, m_playStopped.Add(callback));
+}
+
+UnregisterCallback AudioManager::RegStartCaptureCallback(const StartCaptureCallback &callback)
+{
+    return MakeUnregister(*this, m_startCapture, m_startCapture.Add(callback));
+}
+
+UnregisterCallback AudioManager::RegStopCaptureCallback(const StopCaptureCallback &callback)
+{
+    return MakeUnregister(*this, m_stopCapture, m_stopCapture.Add(callback));
+}
+
+UnregisterCallback AudioManager::RegCancelCaptureCallback(const CancelCaptureCallback &callback)
+{
+    return MakeUnregister(*this, m_cancelCapture, m_cancelCapture.Add(callback));
+}
+
+UnregisterCallback AudioManager::RegEnumCaptureDeviceCallback(const EnumCaptureDeviceCallback &callback)
+{
+    return MakeUnregister(*this, m_enumDevices, m_enumDevices.Add(callback));
+}
+
+AudioPlayResultReceiver *AudioManager::ReceiverOf(const std::string &sid)
+{
+    if (sid == kMsgRecordSession) {
+        const std::u16string name(u"MsgRecordForm");
+        return dynamic_cast<AudioPlayResultReceiver *>(WindowsManager::GetInstance()->GetWindow(name, name));
+    }
+    return SessionManager::GetInstance()->FindSessionBox(sid);
 }
 
 void AudioManager::OnPlayAudioResult(int code, const std::string &sid, const std::string &cid)
 {
-    if (code != 200)
-        ClearPlayIds();
-    const auto listeners = m_started;
-    for (const auto &entry : listeners)
-        entry.second(code, sid, cid);
+    if (sid.empty() || cid.empty())
+        return;
+    if (AudioPlayResultReceiver *window = ReceiverOf(sid))
+        window->OnPlayAudioResult(cid, code);
+    m_playStarted.Run(code, sid, cid);
 }
 
-void AudioManager::OnStopAudioResult(const std::string &sid, const std::string &cid)
+void AudioManager::OnStopAudioResult(int code, const std::string &sid, const std::string &cid)
 {
+    if (sid.empty() || cid.empty())
+        return;
     if (sid == m_playSid && cid == m_playCid)
         ClearPlayIds();
-    const auto listeners = m_stopped;
-    for (const auto &entry : listeners)
-        entry.second(sid, cid);
+    if (AudioPlayResultReceiver *window = ReceiverOf(sid))
+        window->OnPlayAudioStopped(cid, code);
+    m_playStopped.Run(sid, cid);
+}
+
+void AudioManager::OnStartCaptureResult(int code)
+{
+    const std::string sid = m_captureSid;
+    m_startCapture.Run(sid, code);
+    if (code != 200)
+        ClearCaptureIds();
+}
+
+void AudioManager::OnStopCaptureResult(int code, const std::string &sid, const std::string &cid,
+    const std::string &filePath, const std::string &fileExt, int fileSize, int duration)
+{
+    if (sid.empty() || cid.empty())
+        return;
+    if (sid == m_captureSid && cid == m_captureCid)
+        ClearCaptureIds();
+    m_stopCapture.Run(code, sid, cid, filePath, fileExt, fileSize, duration);
+}
+
+void AudioManager::OnCancelCaptureResult(int code)
+{
+    const std::string sid = m_captureSid;
+    m_cancelCapture.Run(sid, code);
+    ClearCaptureIds();
+}
+
+void AudioManager::OnEnumCaptureDeviceResult(int code, const std::string *devices)
+{
+    m_enumDevices.Run(code, devices);
 }
 
 int AudioFormatOfFile(const std::string &path)

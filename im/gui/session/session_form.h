@@ -30,6 +30,7 @@
 
 #include <app/imframe/util/window_ex.h>
 #include <app/imsdk/session_window_helper.h>
+#include <im/callback/audio/audio_manager.h>
 #include <im/gui/session/bubble_factory.h>
 #include <im/module/service/callback_registry.h>
 #include <platform/sdk/wrapper/dvztypes.h>
@@ -62,7 +63,7 @@ namespace dvz_comp {
 class IRichEditOleCallbackEx;
 class MsgBubbleFile;
 
-class SessionForm : public WindowEx, public ISessionBox
+class SessionForm : public WindowEx, public ISessionBox, public AudioPlayResultReceiver
 {
 public:
     static constexpr char16_t kClassName[] = u"SessionForm";
@@ -140,6 +141,9 @@ public:
     void RunPostedTasks();
     // A message's media finished downloading: its row shows it (or the reload button).
     void OnMsgResourceFetched(const std::string &clientId, bool ok);
+    // The voice message's playback started (code 200) or failed, or it stopped.
+    void OnPlayAudioResult(const std::string &cid, int code) override;
+    void OnPlayAudioStopped(const std::string &cid, int code) override;
 
     // History: one page older than what is shown (first: the window's first page).
     void QueryHistoryMsgs(bool first);
