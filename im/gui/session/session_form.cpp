@@ -9,6 +9,7 @@
 #include <im/gui/session/richedit_ole_callback.h>
 #include <im/gui/session/session_util.h>
 #include <im/gui/video/video_manager.h>
+#include <im/module/rts/rts_manager.h>
 #include <im/module/service/photo_service.h>
 #include <im/module/service/team_service.h>
 #include <im/module/service/user_service.h>
@@ -122,6 +123,16 @@ void SessionForm::InitWindow()
                 return true;
             }));
         }
+    // The whiteboard is one-to-one too, with data and audio.
+    if (ui::Control *board = FindControl(u"btn_rts")) {
+        board->SetVisible(!IsTeam());
+        board->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
+            if (!IsTeam())
+                RtsManager::GetInstance()->StartRtsForm(
+                    RtsManager::kTypeDataAndAudio, m_sessionId, std::string());
+            return true;
+        }));
+    }
     m_unregister.push_back(TeamService::GetInstance()->RegChangeTeamInfo(
         ToWeakCallback([this](const dvz::TeamInfo &info) { OnTeamInfo(info); })));
     m_unregister.push_back(UserService::GetInstance()->RegUserInfoChange(

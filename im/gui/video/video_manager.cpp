@@ -93,7 +93,7 @@ bool VideoManager::ShowVideoChatForm(bool video, int64_t channelId, const std::s
 {
     if (ActivateVideoForm())
         return false;
-    if (RtsManager::ShowAudioRtsForm())
+    if (RtsManager::GetInstance()->ShowAudioRtsForm())
         return false;
     auto *form = new VideoForm(peer);
     if (!form->Create(nullptr, u"音视频通话", ui::UI_WNDSTYLE_FRAME, 0, true)) {

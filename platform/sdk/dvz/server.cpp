@@ -251,6 +251,7 @@ bool Server::Seed(const QJsonObject &seed)
         peer.appliesTo = in.value(QStringLiteral("applies_to")).toString();
         peer.call = in.value(QStringLiteral("call")).toString();
         peer.callsInMs = in.value(QStringLiteral("calls_in_ms")).toInt();
+        peer.whiteboard = in.value(QStringLiteral("whiteboard")).toString();
         const QString accid = in.value(QStringLiteral("accid")).toString();
         if (!accid.isEmpty())
             peers.insert(accid, peer);

@@ -57,6 +57,9 @@ struct Peer
     QString call;
     // Milliseconds after the account's login at which the peer calls it (0 never).
     int callsInMs = 0;
+    // How the peer meets a whiteboard from the account: "accept" (and draws
+    // a few strokes), or "" (it never answers).
+    QString whiteboard;
 };
 
 // A registered callback: the C function and its user data.
@@ -196,5 +199,7 @@ private:
 void SetTalking(Server &s, bool talking);
 // After a login: the peers that call the account do so, a while later.
 void PeerCallsIn(Server &s);
+// A seeded peer invited to a whiteboard session answers it (rts_peer.cpp).
+void PeerJoinsWhiteboard(Server &s, const QString &session, const QString &peer, int type);
 
 } // namespace dvzsim

@@ -578,6 +578,8 @@ DVZ_EXPORT void dvz_rts_start(int type, const char *uid, const char *apns_text, 
             const std::string who = Std(peer);
             cb(code, id.c_str(), type, who.c_str(), ud);
         }
+        if (code == kOk)
+            PeerJoinsWhiteboard(s, session, peer, type);
     });
 }
 
