@@ -1,24 +1,10 @@
 #include <im/capture/image_preview_manager.h>
 
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QImageReader>
-#include <QLabel>
-#include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <app/imsdk/host_callbacks.h>
+#include <im/gui/image_view/image_view_form.h>
+#include <platform/ui/control.h>
 
 namespace dvz_comp {
-
-namespace {
-
-    const char *const kPictureName = "picture";
-    const char *const kSaveName = "save_btn";
-
-} // namespace
 
 ImagePreviewManager *ImagePreviewManager::GetInstance()
 {
@@ -26,63 +12,85 @@ ImagePreviewManager *ImagePreviewManager::GetInstance()
     return &manager;
 }
 
-void ImagePreviewManager::ShowImage(
-    const std::u16string &path, bool fit, bool noSave, const std::u16string &pagingKey)
+ImageViewForm *ImagePreviewManager::EnsureWindow()
 {
-    const QString file = QString::fromStdU16String(path);
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return;
-    if (!m_viewer) {
-        auto *viewer = new QWidget(nullptr, Qt::Window);
-        viewer->setAttribute(Qt::WA_DeleteOnClose);
-        viewer->setWindowTitle(QStringLiteral("图片查看"));
-        auto *layout = new QVBoxLayout(viewer);
-        auto *picture = new QLabel(viewer);
-        picture->setObjectName(kPictureName);
-        picture->setAlignment(Qt::AlignCenter);
-        picture->setMinimumSize(1, 1);
-        layout->addWidget(picture, 1);
-        auto *buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        auto *save = new QPushButton(QStringLiteral("保存"), viewer);
-        save->setObjectName(kSaveName);
-        buttons->addWidget(save);
-        layout->addLayout(buttons);
-        QObject::connect(save, &QPushButton::clicked, viewer, [this, viewer] {
-            const QString target = QFileDialog::getSaveFileName(
-                viewer, QStringLiteral("保存图片"), QFileInfo(m_path).fileName());
-            if (!target.isEmpty())
-                QFile::copy(m_path, target);
-        });
-        m_viewer = viewer;
+    if (!m_window) {
+        auto *window = new ImageViewForm;
+        if (!window->Create(nullptr, std::u16string(), ui::UI_WNDSTYLE_FRAME, 0, true)) {
+            delete window;
+            return nullptr;
+        }
+        m_window = window;
     }
-    m_path = file;
-    m_key = pagingKey;
-    m_saveEnabled = !noSave;
-    auto *picture = m_viewer->findChild<QLabel *>(kPictureName);
-    QSize room(1200, 800);
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        room = screen->availableGeometry().size() * 0.9;
-    QPixmap pixmap = QPixmap::fromImage(image);
-    if (pixmap.width() > room.width() || pixmap.height() > room.height())
-        pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    picture->setPixmap(pixmap);
-    m_viewer->findChild<QPushButton *>(kSaveName)->setEnabled(m_saveEnabled);
-    if (fit)
-        m_viewer->resize(pixmap.size().expandedTo(QSize(700, 500)));
-    m_viewer->show();
-    m_viewer->raise();
-    m_viewer->activateWindow();
+    return m_window;
+}
+
+void ImagePreviewManager::Present()
+{
+    if (!m_window->GetHWND()->isVisible())
+        m_window->ShowNormal();
+    m_window->CenterWindow();
+    m_window->ShowWindow(true, true);
+}
+
+bool ImagePreviewManager::ShowImage(const std::u16string &path, bool adjustSize, bool noSave)
+{
+    m_hostMode = false;
+    if (!EnsureWindow())
+        return true;
+    m_window->StartView(adjustSize, noSave, QString::fromStdU16String(path));
+    Present();
+    return true;
+}
+
+bool ImagePreviewManager::ShowImageForHost(
+    const std::u16string &path, bool adjustSize, bool noSave, bool hasNext, bool hasPrev)
+{
+    m_hostMode = true;
+    if (!EnsureWindow())
+        return true;
+    if (path.size() > 1)
+        m_window->StartView(adjustSize, noSave, QString::fromStdU16String(path));
+    Present();
+    m_window->SetNavigation(hasNext, hasPrev);
+    return true;
+}
+
+bool ImagePreviewManager::ShowNextImage(bool next)
+{
+    if (!m_hostMode)
+        return false;
+    if (const auto &paging = dvz_ui::HostCallbacks::Get().imagePaging)
+        paging(next ? 1 : 0);
+    return true;
+}
+
+QString ImagePreviewManager::GetShownPath() const
+{
+    return m_window ? m_window->GetCurrentPath() : QString();
+}
+
+bool ImagePreviewManager::IsSaveEnabled() const
+{
+    ui::Control *save = m_window ? m_window->FindControl(u"save_btn") : nullptr;
+    return save && save->IsEnabled();
+}
+
+QWidget *ImagePreviewManager::GetViewer() const
+{
+    return m_window ? m_window->GetHWND() : nullptr;
 }
 
 void ImagePreviewManager::Close()
 {
-    if (m_viewer)
-        m_viewer->close();
-    m_path.clear();
+    if (m_window)
+        m_window->Close();
+}
+
+void ImagePreviewManager::OnViewerDestroyed(ImageViewForm *window)
+{
+    if (m_window == window)
+        m_window = nullptr;
 }
 
 } // namespace dvz_comp

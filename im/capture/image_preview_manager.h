@@ -1,12 +1,13 @@
-// ImagePreviewManager: the one picture viewer of the messaging side. It
-// shows one picture file in a window of its own (fitted to the picture,
-// at least 700 x 500, within the screen), with a save button that a
-// burn-after-reading picture disables.
+// ImagePreviewManager: the one picture viewer of the messaging side and the
+// only way to open it. Chat bubbles show a single picture; the host (the Qt
+// client's document lists) shows pictures with previous and next, which the
+// viewer passes back to the host's paging function (HostCallbacks'
+// imagePaging: 1 next, 0 previous). Paging works only while the viewer
+// shows the host's picture.
 //
 // Threads: GUI thread only.
 #pragma once
 
-#include <QPointer>
 #include <QString>
 
 #include <string>
@@ -15,27 +16,41 @@ class QWidget;
 
 namespace dvz_comp {
 
+class ImageViewForm;
+
 class ImagePreviewManager
 {
 public:
     static ImagePreviewManager *GetInstance();
 
     // Shows the picture (creating the viewer on first use) and brings the
-    // viewer to the front; a path that is no readable picture shows nothing.
-    void ShowImage(const std::u16string &path, bool fit, bool noSave, const std::u16string &pagingKey);
-    // What the viewer shows now (tests and the host's paging).
-    QString GetShownPath() const { return m_path; }
-    bool IsSaveEnabled() const { return m_saveEnabled; }
-    QWidget *GetViewer() const { return m_viewer; }
+    // viewer to the front. noSave: a burn-after-reading picture or the
+    // host's single picture, which cannot be saved.
+    bool ShowImage(const std::u16string &path, bool adjustSize, bool noSave);
+    // The host's picture of a list; a path of one character or less (still
+    // downloading) only raises the viewer and sets previous and next.
+    bool ShowImageForHost(
+        const std::u16string &path, bool adjustSize, bool noSave, bool hasNext, bool hasPrev);
+    // Previous (false) or next (true) in host mode: true when passed on.
+    bool ShowNextImage(bool next);
+
+    ImageViewForm *GetWindow() const { return m_window; }
+    bool IsHostMode() const { return m_hostMode; }
+    // What the viewer shows now (empty without a viewer).
+    QString GetShownPath() const;
+    bool IsSaveEnabled() const;
+    QWidget *GetViewer() const;
     void Close();
+    // The viewer tells it is gone.
+    void OnViewerDestroyed(ImageViewForm *window);
 
 private:
     ImagePreviewManager() = default;
+    ImageViewForm *EnsureWindow();
+    void Present();
 
-    QPointer<QWidget> m_viewer;
-    QString m_path;
-    std::u16string m_key;
-    bool m_saveEnabled = true;
+    ImageViewForm *m_window = nullptr;
+    bool m_hostMode = false;
 };
 
 } // namespace dvz_comp

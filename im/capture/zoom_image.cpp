@@ -20,6 +20,7 @@ namespace {
 
     const int kThumbWidth = 270;
     const int kThumbHeight = 180;
+    const int kQuality = 95;
 
     QByteArray FormatOf(const QString &mimeType)
     {
@@ -32,21 +33,6 @@ namespace {
         if (mimeType == kImageGif)
             return "gif";
         return QByteArray();
-    }
-
-    bool SaveImage(const QImage &image, const QString &mimeType, const QString &dest)
-    {
-        const QByteArray format = FormatOf(mimeType);
-        if (format.isEmpty() || format == "gif" || dest.isEmpty())
-            return false;
-        QImageWriter writer(dest, format);
-        writer.setQuality(95);
-        const QImage out = format == "jpeg" ? image.convertToFormat(QImage::Format_RGB32) : image;
-        if (!writer.write(out)) {
-            KITLOG_APP("SaveImage Error: {0}") << writer.errorString();
-            return false;
-        }
-        return true;
     }
 
     // Reads the picture upright (its orientation tag applied).
@@ -64,6 +50,19 @@ namespace {
 
 } // namespace
 
+QString MimeTypeFromFormat(const QByteArray &format)
+{
+    if (format == "gif")
+        return kImageGif;
+    if (format == "jpeg" || format == "jpg")
+        return kImageJpeg;
+    if (format == "png")
+        return kImagePng;
+    if (format == "bmp")
+        return kImageBmp;
+    return QString();
+}
+
 QString GetImageMimeType(const QString &path)
 {
     if (path.isEmpty())
@@ -75,15 +74,82 @@ QString GetImageMimeType(const QString &path)
         KITLOG_ERR("Image {0} error {1}") << path << reader.errorString();
         return QString();
     }
-    if (format == "gif")
-        return kImageGif;
-    if (format == "jpeg" || format == "jpg")
-        return kImageJpeg;
-    if (format == "png")
-        return kImagePng;
-    if (format == "bmp")
-        return kImageBmp;
-    return QString();
+    return MimeTypeFromFormat(format);
+}
+
+void GuessImageExtension(const QString &path, QString *ext)
+{
+    const QString mimeType = GetImageMimeType(path);
+    if (mimeType == kImageGif)
+        *ext = QStringLiteral(".gif");
+    else if (mimeType == kImageJpeg)
+        *ext = QStringLiteral(".jpg");
+    else if (mimeType == kImagePng)
+        *ext = QStringLiteral(".png");
+    else if (mimeType == kImageBmp)
+        *ext = QStringLiteral(".bmp");
+}
+
+bool SaveImage(int quality, const QString &mimeType, const QImage &image, const QString &dest)
+{
+    const QByteArray format = FormatOf(mimeType);
+    if (format.isEmpty() || dest.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
+        return false;
+    QImageWriter writer(dest, format);
+    writer.setQuality(quality);
+    const QImage out = format == "jpeg" ? image.convertToFormat(QImage::Format_RGB32) : image;
+    if (!writer.write(out)) {
+        KITLOG_APP("SaveImage Error: {0}") << writer.errorString();
+        return false;
+    }
+    return true;
+}
+
+RotateFlipType RotateFlipOfExifOrientation(int orientation)
+{
+    switch (orientation) {
+    case 2:
+        return RotateNoneFlipX;
+    case 3:
+        return Rotate180FlipNone;
+    case 4:
+        return Rotate180FlipX;
+    case 5:
+        return Rotate90FlipX;
+    case 6:
+        return Rotate90FlipNone;
+    case 7:
+        return Rotate270FlipX;
+    case 8:
+        return Rotate270FlipNone;
+    default:
+        return RotateNoneFlipNone;
+    }
+}
+
+RotateFlipType GetExifRotateFlip(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    // The reader tells the orientation as the transformation it asks for.
+    switch (reader.transformation()) {
+    case QImageIOHandler::TransformationMirror:
+        return RotateFlipOfExifOrientation(2);
+    case QImageIOHandler::TransformationRotate180:
+        return RotateFlipOfExifOrientation(3);
+    case QImageIOHandler::TransformationFlip:
+        return RotateFlipOfExifOrientation(4);
+    case QImageIOHandler::TransformationFlipAndRotate90:
+        return RotateFlipOfExifOrientation(5);
+    case QImageIOHandler::TransformationRotate90:
+        return RotateFlipOfExifOrientation(6);
+    case QImageIOHandler::TransformationMirrorAndRotate90:
+        return RotateFlipOfExifOrientation(7);
+    case QImageIOHandler::TransformationRotate270:
+        return RotateFlipOfExifOrientation(8);
+    default:
+        return RotateNoneFlipNone;
+    }
 }
 
 bool ImageZoomer::NeedZoom(int width, int height) const
@@ -138,7 +204,7 @@ bool ImageZoomer::ZoomImage(const QString &source, const QString &mimeType)
         return false;
     const QImage scaled
         = image.scaled(target_width, target_height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return SaveImage(scaled, mimeType, dest_path);
+    return SaveImage(kQuality, mimeType, scaled, dest_path);
 }
 
 bool ImageZoomer::ConvertImage(const QString &source, const QString &mimeType)
@@ -146,7 +212,7 @@ bool ImageZoomer::ConvertImage(const QString &source, const QString &mimeType)
     QImage image;
     if (!QFileInfo(source).isFile() || !QImageReader(source).read(&image))
         return false;
-    return SaveImage(image, mimeType, dest_path);
+    return SaveImage(kQuality, mimeType, image, dest_path);
 }
 
 bool GetThumbnailSize(const QString &path, QSize *size)

@@ -6,8 +6,11 @@
 // Threads: any thread (each call works on its own images); callers use the GUI thread.
 #pragma once
 
+#include <QByteArray>
 #include <QSize>
 #include <QString>
+
+class QImage;
 
 namespace dvz_comp {
 
@@ -19,6 +22,32 @@ extern const QString kImageBmp;
 // "image/gif", "image/jpeg", "image/png" or "image/bmp" by the file's
 // content; empty when the file is no readable picture of those four.
 QString GetImageMimeType(const QString &path);
+// The MIME type of an image format name as QImageReader gives it ("jpeg",
+// "png", ...); empty for any format but the four.
+QString MimeTypeFromFormat(const QByteArray &format);
+// Sets ext to ".gif", ".jpg", ".png" or ".bmp" by the file's content;
+// leaves it as it was for anything else.
+void GuessImageExtension(const QString &path, QString *ext);
+// Writes the image with the writer of the MIME type at that quality; false
+// (nothing written) when no writer has the type or writing fails.
+bool SaveImage(int quality, const QString &mimeType, const QImage &image, const QString &dest);
+
+// How a picture must be turned to stand upright, by its EXIF orientation
+// (2..8; anything else needs nothing). Values as the image helpers of other
+// platforms number them: rotation 0/90/180/270 clockwise, +4 when mirrored.
+enum RotateFlipType {
+    RotateNoneFlipNone = 0,
+    Rotate90FlipNone = 1,
+    Rotate180FlipNone = 2,
+    Rotate270FlipNone = 3,
+    RotateNoneFlipX = 4,
+    Rotate90FlipX = 5,
+    Rotate180FlipX = 6,
+    Rotate270FlipX = 7,
+};
+RotateFlipType RotateFlipOfExifOrientation(int orientation);
+// The rotate/flip the picture file's EXIF orientation asks for.
+RotateFlipType GetExifRotateFlip(const QString &path);
 
 struct ImageZoomer
 {

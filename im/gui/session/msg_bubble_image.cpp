@@ -124,8 +124,7 @@ void MsgBubbleImage::OnResourceFetched(bool ok)
 void MsgBubbleImage::OpenContent()
 {
     if (Exists(m_imagePath))
-        ImagePreviewManager::GetInstance()->ShowImage(
-            m_imagePath.toStdU16String(), true, false, std::u16string());
+        ImagePreviewManager::GetInstance()->ShowImage(m_imagePath.toStdU16String(), true, false);
 }
 
 void MsgBubbleImage::ShowPicture()
@@ -217,7 +216,7 @@ void MsgBubbleEphemeral::OpenContent()
 
 void MsgBubbleEphemeral::ViewOnce(const QString &path)
 {
-    ImagePreviewManager::GetInstance()->ShowImage(path.toStdU16String(), true, true, std::u16string());
+    ImagePreviewManager::GetInstance()->ShowImage(path.toStdU16String(), true, true);
     dvz::MsgLog::DeleteAsync(m_sessionId, m_sessionType, m_msg.client_msg_id);
     if (ui::ListBox *list = GetOwner())
         list->Remove(this);

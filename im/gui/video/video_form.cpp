@@ -352,17 +352,16 @@ bool VideoForm::OnClicked(ui::EventArgs *args)
         if (!end || !end->IsVisible())
             ConfirmQuit();
     } else if (name == u"record_start") {
-        m_fileDialog = std::make_unique<CFileDialogEx>();
-        m_fileDialog->SetFilter({{u"文件格式(*.mp4)", u"*.mp4"}});
-        m_fileDialog->SetFileName(
-            QString::number(CallScheduler::Get()->NowSeconds()).toStdU16String() + u".mp4");
-        m_fileDialog->SetDefaultExtension(u".mp4");
-        m_fileDialog->SetOwnerWindow(GetHWND());
-        m_fileDialog->AsyncShowSaveFileDlg(
-            ToWeakCallback([this](ui::BOOL confirmed, const std::u16string &path) {
-                if (confirmed && !path.empty())
-                    StartRecordTo(QString::fromStdU16String(path).toStdString());
-            }));
+        // Shown, the dialog belongs to its runner, which deletes it.
+        auto *dialog = new CFileDialogEx;
+        dialog->SetFilter({{u"文件格式(*.mp4)", u"*.mp4"}});
+        dialog->SetFileName(QString::number(CallScheduler::Get()->NowSeconds()).toStdU16String() + u".mp4");
+        dialog->SetDefaultExtension(u".mp4");
+        dialog->SetOwnerWindow(GetHWND());
+        dialog->AsyncShowSaveFileDlg(ToWeakCallback([this](ui::BOOL confirmed, const std::u16string &path) {
+            if (confirmed && !path.empty())
+                StartRecordTo(QString::fromStdU16String(path).toStdString());
+        }));
     } else if (name == u"record_stop") {
         dvz::VChat::StopRecord({});
     } else if (name == u"rotate") {

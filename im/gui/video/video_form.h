@@ -25,8 +25,6 @@
 #include <memory>
 #include <string>
 
-class CFileDialogEx;
-
 namespace ui {
 class Button;
 class CBitmapControl;
@@ -179,7 +177,6 @@ private:
     int64_t m_talkStart = 0;
     std::string m_recordPath;
     Ring m_ring;
-    std::unique_ptr<CFileDialogEx> m_fileDialog;
     std::list<UnregisterCallback> m_unregister;
 
     ui::CBitmapControl *m_screen = nullptr;

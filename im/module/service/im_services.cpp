@@ -4,15 +4,18 @@
 #include <app/imsdk/host_callbacks.h>
 #include <app/imsdk/im_sdk_start.h>
 #include <app/imsdk/session_window_helper.h>
+#include <im/callback/audio/audio_manager.h>
 #include <im/callback/audio/ring.h>
 #include <im/callback/session/talk_callback.h>
 #include <im/callback/team/sysmsg_callback.h>
 #include <im/callback/team/team_callback.h>
+#include <im/capture/image_preview_manager.h>
 #include <im/gui/main/link_form.h>
 #include <im/gui/session/session_form.h>
 #include <im/gui/video/video_manager.h>
 #include <im/module/msglog/msg_extend_db.h>
 #include <im/module/msglog/service_lookups.h>
+#include <im/module/rts/rts_manager.h>
 #include <im/module/service/mute_black_service.h>
 #include <im/module/service/photo_service.h>
 #include <im/module/service/team_service.h>
@@ -30,9 +33,12 @@ void InstallImServices()
     sdk.sysmsg = &OnReceiveSysmsgCallback;
     TalkCallback::Install();
     sdk.callEngineReady = [] { VideoManager::GetInstance()->RegisterCallbacks(); };
+    RtsManager::InstallHooks();
     sdk.teamDataSync = [](int type, int status, const std::string &data) {
         TeamService::GetInstance()->InvokeTeamDataSyncCallback(type, status, data);
     };
+    LoginCallback::Hooks().initAudio
+        = [](const std::string &folder) { return AudioManager::GetInstance()->Init(folder); };
     LoginCallback::Hooks().loadMyTeams = [] {
         TeamService::GetInstance()->QueryAllTeamInfo();
         // Made at login, so the first incoming message already finds the lists.
@@ -57,6 +63,16 @@ void InstallImServices()
     bridge.sendFolderOrNotify = [](int type, const std::string &id, const std::string &ids,
                                     const std::string &path, int64_t x, int64_t y, int64_t) {
         SessionManager::GetInstance()->SendCloudFile(type, id, ids, path, x != 0, y);
+    };
+    // The host's pictures: one of a list (with previous and next), or a single one.
+    bridge.previewImage = [](const std::wstring &path, int hasNext, int hasPrev) {
+        const QString file = QString::fromStdWString(path);
+        ImagePreviewManager::GetInstance()->ShowImageForHost(
+            file.toStdU16String(), true, true, hasNext != 0, hasPrev != 0);
+    };
+    bridge.previewImageList = [](const std::wstring &path) {
+        ImagePreviewManager::GetInstance()->ShowImage(
+            QString::fromStdWString(path).toStdU16String(), true, true);
     };
     bridge.setFileServerUrl
         = [](const std::string &address) { SessionManager::GetInstance()->SetFileServerUrl(address); };
