@@ -109,6 +109,8 @@ QByteArray build(const DevStore &store, const QString &baseUrl, const QString &f
             // answers) and when it calls the account after a login (0 never).
             {QStringLiteral("call"), peer.value(QStringLiteral("call")).toString()},
             {QStringLiteral("calls_in_ms"), peer.value(QStringLiteral("calls_in_ms")).toInt()},
+            // How the peer meets a whiteboard ("accept" draws back, "" never answers).
+            {QStringLiteral("whiteboard"), peer.value(QStringLiteral("whiteboard")).toString()},
             {QStringLiteral("applies_to"),
                 applicants.contains(idText(peer.value(QStringLiteral("id"))))
                     ? applicants.value(idText(peer.value(QStringLiteral("id"))))

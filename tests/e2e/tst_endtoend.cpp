@@ -141,11 +141,18 @@
 #include <finance/claims/csqbxwidget.h>
 #include <im/capture/capture_launcher.h>
 #include <im/capture/capture_window.h>
+#include <im/capture/image_preview_manager.h>
+#include <im/gui/image_view/image_view_form.h>
+#include <im/gui/rts/board_control.h>
+#include <im/gui/rts/rts_form.h>
+#include <im/gui/session/msg_bubble_audio.h>
+#include <im/gui/session/msg_bubble_image.h>
 #include <im/gui/session/session_form.h>
 #include <im/gui/session/session_util.h>
 #include <im/gui/team_info/team_notify_form.h>
 #include <im/gui/video/video_form.h>
 #include <im/gui/video/video_manager.h>
+#include <im/module/rts/rts_manager.h>
 #include <im/module/service/im_services.h>
 #include <im/module/service/photo_service.h>
 #include <im/module/session/session_manager.h>
@@ -265,6 +272,7 @@ private:
     void walkHomePage(CMainWindow *main);
     void walkScreenCapture();
     void walkVideoCall();
+    void walkVoiceWhiteboardAndPictures();
     void walkSearch(CMainWindow *main);
     void walkContactsPage(CMainWindow *main);
 
@@ -496,6 +504,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkFileAssistant(main);
     walkScreenCapture();
     walkVideoCall();
+    walkVoiceWhiteboardAndPictures();
     walkSearch(main);
 }
 
@@ -1009,6 +1018,57 @@ void TestEndToEnd::walkVideoCall()
     QCOMPARE(form->GetEndReason(), int(dvz_comp::VideoForm::kEndHangUp));
     QTRY_VERIFY_WITH_TIMEOUT(!calls->GetVideoForm(), 10000); // the end page closes itself
     chat->Close(1);
+}
+
+// The seeded chat with 1000002 holds a picture and a voice message: the
+// voice plays from its bubble and the picture opens in the viewer. Peer
+// 1000005 accepts a whiteboard from the chat's button and draws back; an own
+// stroke joins the peer's.
+void TestEndToEnd::walkVoiceWhiteboardAndPictures()
+{
+    auto *sessions = dvz_comp::SessionManager::GetInstance();
+    dvz_comp::SessionForm *chat = sessions->OpenSessionBox("1000002", 0);
+    QVERIFY(chat);
+    dvz_comp::MsgBubbleAudio *voice = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((voice = dynamic_cast<dvz_comp::MsgBubbleAudio *>(
+                                  chat->GetMsgList()->FindSubControl(QStringLiteral("seed-chat-900002"))))
+            && voice->GetAudioButton()->IsEnabled(),
+        10000);
+    voice->GetAudioButton()->FireEvent(ui::kEventClick);
+    QTRY_VERIFY_WITH_TIMEOUT(voice->IsPlaying(), 10000);
+    QVERIFY(orvtest::saveWindowShot(chat->GetHWND(), QStringLiteral("e2e_31_voice_playing")));
+    auto *picture = dynamic_cast<dvz_comp::MsgBubbleImage *>(
+        chat->GetMsgList()->FindSubControl(QStringLiteral("seed-chat-900001")));
+    QVERIFY(picture);
+    QTRY_VERIFY_WITH_TIMEOUT(!picture->IsResourceMissing(), 10000);
+    picture->OpenContent();
+    auto *viewer = dvz_comp::ImagePreviewManager::GetInstance();
+    QVERIFY(viewer->GetWindow());
+    QVERIFY(orvtest::saveWindowShot(viewer->GetViewer(), QStringLiteral("e2e_32_chat_picture")));
+    viewer->Close();
+    chat->Close(1);
+
+    dvz_comp::SessionForm *boardChat = sessions->OpenSessionBox("1000005", 0);
+    QVERIFY(boardChat);
+    click(boardChat, u"btn_rts");
+    dvz_comp::RtsForm *board = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (auto *window : dvz_comp::WindowsManager::GetInstance()->GetWindowsByClassName(u"RtsForm"))
+                board = dynamic_cast<dvz_comp::RtsForm *>(window);
+            return board && board->IsConnected() && board->GetBoard()->PeerStrokeCount() > 0;
+        }(),
+        10000);
+    ui::BoardControl *surface = board->GetBoard();
+    const QRect area = surface->GetPosInWindow();
+    surface->OnLButtonDown(area.left() + area.width() / 5, area.top() + area.height() / 2);
+    for (int i = 1; i <= 20; ++i)
+        surface->OnMouseMove(
+            area.left() + area.width() / 5 + i * 8, area.top() + area.height() / 2 - (i % 5) * 6);
+    surface->OnLButtonUp(area.left() + area.width() / 5 + 160, area.top() + area.height() / 2);
+    QVERIFY(orvtest::saveWindowShot(board->GetHWND(), QStringLiteral("e2e_33_whiteboard")));
+    board->Close(1);
+    boardChat->Close(1);
 }
 
 // A screen capture from the team chat's capture button over the offscreen
