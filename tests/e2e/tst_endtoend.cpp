@@ -591,15 +591,12 @@ void TestEndToEnd::walkDocumentLists(QWidget *mainWindow)
     CImageViewManager::registerPictureList(list->listWidget());
     CImageViewManager::viewDocument(storedFile, picture);
     QTRY_VERIFY_WITH_TIMEOUT(CUserData::hasCache(storedFile), 10000);
-    CPictureViewer *viewer = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<CPictureViewer *>(widget))
-            viewer = found;
-    }
-    QVERIFY(viewer);
-    QTRY_COMPARE(viewer->currentPath(), CUserData::cachePath(storedFile));
-    QVERIFY(orvtest::saveWindowShot(viewer, QStringLiteral("e2e_16_document_picture")));
-    viewer->close();
+    // The document lists' pictures open in the IM picture viewer, with previous and next.
+    dvz_comp::ImagePreviewManager *viewer = dvz_comp::ImagePreviewManager::GetInstance();
+    QTRY_COMPARE(viewer->GetShownPath(), CUserData::cachePath(storedFile));
+    QVERIFY(viewer->IsHostMode());
+    QVERIFY(orvtest::saveWindowShot(viewer->GetViewer(), QStringLiteral("e2e_16_document_picture")));
+    viewer->Close();
     CImageViewManager::unregisterPictureList(list->listWidget());
     list->close();
 }
@@ -1020,14 +1017,14 @@ void TestEndToEnd::walkVideoCall()
     chat->Close(1);
 }
 
-// The seeded chat with 1000002 holds a picture and a voice message: the
-// voice plays from its bubble and the picture opens in the viewer. Peer
-// 1000005 accepts a whiteboard from the chat's button and draws back; an own
+// The seeded chat with 1000005 holds a picture and a voice message: the
+// voice plays from its bubble and the picture opens in the viewer. The same
+// peer accepts a whiteboard from the chat's button and draws back; an own
 // stroke joins the peer's.
 void TestEndToEnd::walkVoiceWhiteboardAndPictures()
 {
     auto *sessions = dvz_comp::SessionManager::GetInstance();
-    dvz_comp::SessionForm *chat = sessions->OpenSessionBox("1000002", 0);
+    dvz_comp::SessionForm *chat = sessions->OpenSessionBox("1000005", 0);
     QVERIFY(chat);
     dvz_comp::MsgBubbleAudio *voice = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((voice = dynamic_cast<dvz_comp::MsgBubbleAudio *>(
@@ -1046,11 +1043,7 @@ void TestEndToEnd::walkVoiceWhiteboardAndPictures()
     QVERIFY(viewer->GetWindow());
     QVERIFY(orvtest::saveWindowShot(viewer->GetViewer(), QStringLiteral("e2e_32_chat_picture")));
     viewer->Close();
-    chat->Close(1);
-
-    dvz_comp::SessionForm *boardChat = sessions->OpenSessionBox("1000005", 0);
-    QVERIFY(boardChat);
-    click(boardChat, u"btn_rts");
+    click(chat, u"btn_rts");
     dvz_comp::RtsForm *board = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
@@ -1068,7 +1061,7 @@ void TestEndToEnd::walkVoiceWhiteboardAndPictures()
     surface->OnLButtonUp(area.left() + area.width() / 5 + 160, area.top() + area.height() / 2);
     QVERIFY(orvtest::saveWindowShot(board->GetHWND(), QStringLiteral("e2e_33_whiteboard")));
     board->Close(1);
-    boardChat->Close(1);
+    chat->Close(1);
 }
 
 // A screen capture from the team chat's capture button over the offscreen

@@ -5,6 +5,7 @@
 // a copy, with screenshots.
 #include "callfixture.h"
 #include "imagefiles.h"
+#include "windowprobe.h"
 
 #include <app/imsdk/host_callbacks.h>
 #include <im/capture/image_preview_manager.h>
@@ -26,6 +27,10 @@ using dvz_comp::ImageViewForm;
 using dvz_comp::ImageZoomer;
 using dvz_comp::UiImageView;
 
+using imtest::click;
+using imtest::enabled;
+using imtest::text;
+using imtest::visible;
 namespace {
 
 // A picture with a dark left half and a diagonal, so turns and scales show.
@@ -56,31 +61,6 @@ QString save(const QTemporaryDir &dir, const QString &name, const QImage &image,
     const QString path = dir.filePath(name);
     image.save(path, format);
     return path;
-}
-
-bool visible(ui::Window *window, const char16_t *name)
-{
-    ui::Control *control = window->FindControl(name);
-    return control && control->IsVisible();
-}
-
-bool enabled(ui::Window *window, const char16_t *name)
-{
-    ui::Control *control = window->FindControl(name);
-    return control && control->IsEnabled();
-}
-
-QString text(ui::Window *window, const char16_t *name)
-{
-    ui::Control *control = window->FindControl(name);
-    return control ? QString::fromStdU16String(control->GetText()) : QString();
-}
-
-void click(ui::Window *window, const char16_t *name)
-{
-    ui::Control *control = window->FindControl(name);
-    QVERIFY(control);
-    control->FireEvent(ui::kEventClick);
 }
 
 ui::LPARAM point(int x, int y)

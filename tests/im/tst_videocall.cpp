@@ -4,6 +4,7 @@
 // peer is sent, the ring tones, and screenshots of the call and settings
 // windows.
 #include "callfixture.h"
+#include "windowprobe.h"
 
 #include <im/gui/video/bitmap_control.h>
 #include <im/gui/video/video_frame_store.h>
@@ -25,6 +26,9 @@ using dvz_comp::VideoFrameStore;
 using dvz_comp::VideoManager;
 using imtest::CallFixture;
 
+using imtest::click;
+using imtest::text;
+using imtest::visible;
 namespace {
 // A flat I420 frame: luma y, chroma 128 (grey), the left half darker when split.
 std::string flatFrame(int w, int h, uint8_t y, bool split = false)
@@ -34,25 +38,6 @@ std::string flatFrame(int w, int h, uint8_t y, bool split = false)
         for (int col = 0; col < w; ++col)
             frame[size_t(row * w + col)] = char(split && col < w / 2 ? 16 : y);
     return frame;
-}
-
-QString text(ui::Window *window, const char16_t *name)
-{
-    ui::Control *control = window->FindControl(name);
-    return control ? QString::fromStdU16String(control->GetText()) : QString();
-}
-
-bool visible(ui::Window *window, const char16_t *name)
-{
-    ui::Control *control = window->FindControl(name);
-    return control && control->IsVisible();
-}
-
-void click(ui::Window *window, const char16_t *name)
-{
-    ui::Control *control = window->FindControl(name);
-    QVERIFY(control);
-    control->FireEvent(ui::kEventClick);
 }
 
 void injectEvent(int type, qint64 channel, int code, const QJsonObject &json = {})

@@ -3,6 +3,7 @@
 // its cached painting, and the whiteboard window and manager against the
 // stand-in SDK's whiteboard family on a test clock, with screenshots.
 #include "callfixture.h"
+#include "windowprobe.h"
 
 #include <im/gui/rts/board_control.h>
 #include <im/gui/rts/draw_op_info.h>
@@ -24,6 +25,8 @@ using ui::DrawOpInfo;
 
 Q_DECLARE_METATYPE(std::vector<DrawOpInfo>)
 
+using imtest::click;
+using imtest::visible;
 namespace {
 
 QString ops(const std::vector<DrawOpInfo> &items)
@@ -65,19 +68,6 @@ struct Board
 QString status(RtsForm *form)
 {
     return QString::fromStdU16String(form->GetStatusText());
-}
-
-bool visible(ui::Window *window, const char16_t *name)
-{
-    ui::Control *control = window->FindControl(name);
-    return control && control->IsVisible();
-}
-
-void click(ui::Window *window, const char16_t *name)
-{
-    ui::Control *control = window->FindControl(name);
-    QVERIFY(control);
-    control->FireEvent(ui::kEventClick);
 }
 
 QJsonArray calls(const char *entry)

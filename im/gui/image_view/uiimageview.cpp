@@ -26,6 +26,13 @@ int UiImageView::Load(const QString &path)
     reader.setAutoTransform(true);
     const int frames = reader.canRead() ? std::max(1, reader.imageCount()) : 0;
     m_image = frames > 0 ? reader.read() : QImage();
+    // Halved copies, so that a zoom step on a large photo scales from the
+    // nearest one instead of the whole picture.
+    m_reduced.clear();
+    for (QImage level = m_image; level.width() > 1600 || level.height() > 1600;) {
+        level = level.scaled(level.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_reduced.push_back(level);
+    }
     Invalidate();
     return m_image.isNull() ? 0 : frames;
 }
@@ -116,7 +123,11 @@ void UiImageView::paintEvent(QPaintEvent *event)
     if (m_cache.isNull()) {
         const QSize scaled(
             std::max(1, int(m_image.width() * m_scale)), std::max(1, int(m_image.height() * m_scale)));
-        m_cache = m_image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage *source = &m_image;
+        for (const QImage &level : m_reduced)
+            if (level.width() >= scaled.width() && level.height() >= scaled.height())
+                source = &level;
+        m_cache = source->scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (m_angle != 0)
             m_cache = m_cache.transformed(QTransform().rotate(m_angle));
     }

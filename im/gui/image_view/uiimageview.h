@@ -16,6 +16,7 @@
 #include <QImage>
 
 #include <functional>
+#include <vector>
 
 namespace dvz_comp {
 
@@ -63,6 +64,7 @@ private:
     float m_scale = 0;
     QString m_path;
     QImage m_image;
+    std::vector<QImage> m_reduced;
     QImage m_cache;
     QRect m_imageRect;
     bool m_draggable = false;
