@@ -180,6 +180,8 @@ signals:
     void signal_response_getfolderpath(qlonglong folderId);
     void signal_response_getrecyclebinfilelist(qlonglong always1);
     void signal_response_deleterecyclebinfiles(qlonglong which);
+    // The service refused to empty a recycle bin; its text for the user.
+    void signal_response_clearrecyclebinrefused(const QString &message);
 
 private slots:
     // Listing replies are in cdocumentcenterlistings.cpp, change replies in

@@ -363,9 +363,15 @@ void CDocumentCenter::onResponseMoveFileToRecycleBin(const QVariant &tag, const 
     emit signal_response_deletedocument(parentId);
 }
 
-// The page reloads the bin whatever the answer was.
-void CDocumentCenter::onResponseClearRecycleBin(const QVariant &, const QVariantMap &)
+// A refusal leaves the bin as it was: the page shows the service's text
+// instead of reloading.
+void CDocumentCenter::onResponseClearRecycleBin(const QVariant &, const QVariantMap &dataMap)
 {
+    if (!IsResponseOk(dataMap)) {
+        qCDebug(lcDocumentCenter, "清空回收站失败");
+        emit signal_response_clearrecyclebinrefused(dataMap.value(kMessageKey).toString());
+        return;
+    }
     emit signal_response_deleterecyclebinfiles(0);
 }
 

@@ -3,6 +3,7 @@
 #include <core/constants.h>
 #include <data/cdocumentcenter.h>
 #include <data/cprojectmanager.h>
+#include <data/crecandsenddocument.h>
 #include <data/csharecenter.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
@@ -75,6 +76,9 @@ PermissionLookups PermissionLookups::standard()
     lookups.project
         = [](qint64 id, TaskBo &out) { return CProjectManager::instance()->projectById(out, id, false); };
     lookups.company = [](qint64 id, TaskBo &out) { return CTeamManager::instance()->teamById(out, id); };
+    lookups.receivedOrSent = [](qint64 a, qint64 b, ReceivedFileRecord &out) {
+        return CRecAndSendDocument::instance()->findTitle(a, b, out);
+    };
     lookups.shareLink
         = [](qint64 id, ShareLinkNode &out) { return CShareCenter::instance()->findShareLink(id, out); };
     lookups.isCurrentUser = [](qint64 personId) { return CUserManager::instance()->isCurrentUser(personId); };

@@ -51,8 +51,7 @@ struct PermissionLookups
     std::function<bool(qint64 personId)> isCurrentUser;
 
     // Lookups over the document hub, the projects, companies and users
-    // managers and the share centre. Received and sent files are added by
-    // the file assistant's model.
+    // managers, the sent-and-received model and the share centre.
     static PermissionLookups standard();
 };
 

@@ -24,8 +24,7 @@ public:
     CPermissionBase *permission(int kind) const { return m_permissions.value(kind); }
 
     // Where every permission object reads documents, scopes, received and
-    // sent files and share links. The file assistant installs its lookup of
-    // received and sent entries here once its model exists.
+    // sent files and share links (PermissionLookups::standard by default).
     void setLookups(const PermissionLookups &lookups);
     const PermissionLookups &lookups() const { return m_lookups; }
 

@@ -6,6 +6,7 @@
 #include <core/serviceurls.h>
 #include <data/cdownloader.h>
 #include <data/cofficehelper.h>
+#include <data/crecandsenddocument.h>
 #include <data/cusermanager.h>
 #include <data/datahooks.h>
 #include <data/filetables.h>
@@ -219,6 +220,26 @@ QString chooseSaveFilePath(const QString &defaultName)
         return QString();
     }
     return path;
+}
+
+QString chooseDownloadSavePath(const QList<qint64> &ids)
+{
+    QString name;
+    bool folder = false;
+    for (qint64 id : ids) {
+        ReceivedFileRecord record;
+        if (!CRecAndSendDocument::instance()->findRecord(id, 0, record))
+            continue;
+        name = record.fileName;
+        folder = folder || record.fileType == 0;
+    }
+    if (ids.size() > 1)
+        name = QStringLiteral("打包下载.zip");
+    else if (folder)
+        name = safeFileName(name) + QStringLiteral(".zip");
+    else if (!name.isEmpty())
+        name = safeFileName(name);
+    return chooseSaveFilePath(name);
 }
 
 bool checkProjectAccess(const TaskBo &project, bool showRefusal)

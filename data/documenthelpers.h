@@ -68,6 +68,9 @@ void downloadDocumentsTo(const QList<qint64> &ids, const QString &target, const 
 // replaces it only once complete); one that cannot be written gives the tip
 // "覆盖失败，请确保文件没有打开！" and an empty path.
 QString chooseSaveFilePath(const QString &defaultName);
+// The save dialog for sent or received documents: one keeps its file name, a
+// folder becomes "<name>.zip", several "打包下载.zip".
+QString chooseDownloadSavePath(const QList<qint64> &ids);
 
 bool checkProjectAccess(const TaskBo &project, bool showRefusal);
 bool checkProjectAccessByFlag(const TaskBo &project, bool showRefusal);

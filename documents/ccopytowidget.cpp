@@ -3,9 +3,9 @@
 
 #include "ccopytotipwidget.h"
 #include "ccopywidget.h"
-#include "crecandsenddocument.h"
 
 #include <data/cdocumentcenter.h>
+#include <data/crecandsenddocument.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/translucency.h>

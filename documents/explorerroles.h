@@ -10,6 +10,7 @@
 namespace explorerrole {
 
 constexpr int Id = Qt::UserRole + 1; // qint64 document id
+constexpr int Kind = Qt::UserRole + 6; // int: the row's kind (0 a folder row of a picker)
 constexpr int ResourceId = Qt::UserRole + 7; // qint64 stored-file id
 constexpr int Title = documentsort::TitleRole; // QString
 constexpr int FileType = documentsort::TypeRole; // int, 0 folder

@@ -97,6 +97,7 @@
 #include <crm/sales/xsszwidget.h>
 #include <data/cdocumentcenter.h>
 #include <data/cdownloader.h>
+#include <data/cmessagedb.h>
 #include <data/cmessagemanager.h>
 #include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
@@ -113,6 +114,7 @@
 #include <documents/ccopytowidget.h>
 #include <documents/ccopywidget.h>
 #include <documents/cimageviewmanager.h>
+#include <documents/cfileinfoitemwidget.h>
 #include <documents/cmydocexplorerwidget.h>
 #include <documents/cmydocitemwidget.h>
 #include <documents/cmydocwidget.h>
@@ -121,6 +123,13 @@
 #include <documents/cpictureviewer.h>
 #include <documents/cversionwidget.h>
 #include <documents/documenthostcallbacks.h>
+#include <documents/drive/cjudgewindow.h>
+#include <documents/drive/cmovefilewidget.h>
+#include <documents/drive/crecyclebinexplorerwidget.h>
+#include <documents/drive/crecyclebintablewidget.h>
+#include <documents/drive/crecyclebinwidget.h>
+#include <documents/drive/csendfilewidget.h>
+#include <documents/drive/cyunpanpagewidget.h>
 #include <documents/explorerroles.h>
 #include <documents/projectdocs/cprojectdocpage.h>
 #include <documents/upload/ccreatefilewidget.h>
@@ -266,6 +275,7 @@ private:
     void walkTutorialAndNotifications(CMainWindow *main);
     void walkTeamNotices();
     void walkDocumentLists(QWidget *mainWindow);
+    void walkCloudDrive(CMainWindow *main);
     void walkUploadDialogs();
     void walkCopyTo();
     void walkFileAssistant(CMainWindow *main);
@@ -499,6 +509,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkTutorialAndNotifications(main);
     walkTeamNotices();
     walkDocumentLists(mainWindow);
+    walkCloudDrive(main);
     walkUploadDialogs();
     walkCopyTo();
     walkFileAssistant(main);
@@ -506,6 +517,78 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkVideoCall();
     walkVoiceWhiteboardAndPictures();
     walkSearch(main);
+}
+
+// The cloud drive from the navigation bar: its root in two pages, a folder
+// and back, the dialogs of the operation bar and the tool row, the recycle
+// bin, and the review decision of the seeded review request.
+void TestEndToEnd::walkCloudDrive(CMainWindow *main)
+{
+    QTest::mousePress(main->navigateBar()->item(NavigateParam::kCloudDrive), Qt::LeftButton);
+    QTRY_COMPARE(main->currentNavId(), NavigateParam::kCloudDrive);
+    auto *page = qobject_cast<CYunpanPageWidget *>(main->shownPage());
+    QVERIFY(page);
+    CMyDocExplorerWidget *list = page->explorer();
+    // The root's first page of 30 (the list walk before may have cached more).
+    QTRY_VERIFY(list->documentCount() >= 30);
+    emit list->signal_reachedbottom();
+    QTRY_COMPARE(list->documentCount(), 35);
+    QVERIFY(orvtest::saveWindowShot(main, QStringLiteral("e2e_14b_drive_page")));
+
+    const qint64 folder = 8200001;
+    emit list->signal_openfileclicked(folder);
+    QTRY_COMPARE(page->currentFolderId(), folder);
+    QTRY_VERIFY(page->pathBar()->path().size() == 2);
+    QVERIFY(orvtest::saveWindowShot(main, QStringLiteral("e2e_14c_drive_folder")));
+    emit page->pathBar()->signal_showfolder(1);
+    QTRY_COMPARE(page->currentFolderId(), 1);
+    QTRY_VERIFY(list->documentCount() >= 30);
+
+    // Two office documents checked for the operations.
+    for (qint64 id : {qint64(8200008), qint64(8200006)}) {
+        list->listWidget()->scrollToItem(list->itemOf(id));
+        list->refreshRows();
+        list->ensureRow(list->itemOf(id))->setSelected(true, true);
+    }
+    const QList<QPair<int, QString>> operations {{fileop::Move, QStringLiteral("move")},
+        {fileop::SendToParent, QStringLiteral("send_project")},
+        {fileop::Send, QStringLiteral("send_contacts")}, {fileop::CopyTo, QStringLiteral("copy_to")},
+        {fileop::Share, QStringLiteral("share_link")}, {fileop::Merge, QStringLiteral("merge")},
+        {fileop::Delete, QStringLiteral("delete")}};
+    for (const auto &operation : operations) {
+        emit list->signal_clicked(operation.first);
+        QWidget *dialog = CWidgetManager::instance()->currentPopup();
+        QVERIFY(dialog && dialog->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("e2e_14d_drive_") + operation.second));
+        dialog->close();
+    }
+    list->onCheckAllStateChanged(false);
+
+    page->findChild<QPushButton *>(QStringLiteral("recyclebinButton"))->click();
+    auto *bin = qobject_cast<CRecycleBinWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(bin);
+    QTRY_COMPARE(bin->table()->total(), 40);
+    QTRY_COMPARE(bin->table()->explorer()->documentCount(), 30);
+    QVERIFY(orvtest::saveWindowShot(bin, QStringLiteral("e2e_14e_recycle_bin")));
+    bin->close();
+
+    QSignalSpy notices(CMessageDB::instance(), &CMessageDB::signal_getprojectmessage);
+    CMessageDB::instance()->GetMessages(3, false);
+    QVERIFY(notices.wait(10000));
+    const QList<qint64> audits = CMessageDB::instance()->projectAudits().keys();
+    QVERIFY(!audits.isEmpty());
+    auto *judge = static_cast<CJudgeWindow *>(
+        ShowWidgetByName<CJudgeWindow>(QStringLiteral("CJudgeWindow"), QStringLiteral("审核")));
+    judge->setMode(2);
+    judge->setAuditId(audits.first());
+    QVERIFY(QTest::qWaitForWindowExposed(judge));
+    QVERIFY(orvtest::saveWindowShot(judge, QStringLiteral("e2e_14f_review_decision")));
+    QSignalSpy judged(judge, &CJudgeWindow::signal_judgeinfo);
+    QSignalSpy decided(CDocumentCenter::instance(), &CDocumentCenter::signal_response_updatedocstatus);
+    judge->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    QCOMPARE(judged.count(), 1);
+    QVERIFY(decided.wait(10000));
 }
 
 // The first page after login with the seeded tasks, today's attendance and

@@ -15,6 +15,7 @@ void addAll(HandlerTable &table)
     addUserContactService(table);
     addKnowledgeService(table);
     addDocumentCopyService(table);
+    addDriveService(table);
     addDocumentUploadService(table);
     addSystemService(table);
     addSaleService(table);

@@ -34,6 +34,9 @@ void addDocumentCopyService(HandlerTable &table);
 // The upload, new-folder, new-document and merge dialogs: uploads, new
 // folders and online documents, the merge name check.
 void addDocumentUploadService(HandlerTable &table);
+// The cloud-drive page: moves, the personal recycle bin, sharing, renaming,
+// sending into a project, review decisions and the checks of a selection.
+void addDriveService(HandlerTable &table);
 void addSystemService(HandlerTable &table); // /tc/SystemService
 void addSaleService(HandlerTable &table); // /tc/saleService
 void addSaleStatistics(HandlerTable &table); // /tc/saleService statistics, from addSaleService

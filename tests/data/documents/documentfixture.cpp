@@ -54,6 +54,7 @@ HubLog::HubLog()
     watch("getfolderpath", &CDocumentCenter::signal_response_getfolderpath);
     watch("getrecyclebinfilelist", &CDocumentCenter::signal_response_getrecyclebinfilelist);
     watch("deleterecyclebinfiles", &CDocumentCenter::signal_response_deleterecyclebinfiles);
+    watch("clearrecyclebinrefused", &CDocumentCenter::signal_response_clearrecyclebinrefused);
 }
 
 int HubLog::count(const QString &name) const

@@ -270,7 +270,16 @@ private slots:
     void binAndShareAnswers()
     {
         CDocumentCenter *hub = CDocumentCenter::instance();
-        // The bin is reloaded whatever the answer to clearing it was.
+        // A refused clear is reported with the service's text and reloads
+        // nothing; an agreed one reloads the bin.
+        m_fixture.answer(QStringLiteral("/tc/taskService/clearTaskRecycleBin"), "null", 500,
+            QStringLiteral("没有权限清空回收站"));
+        hub->clearRecycleBin(0, 5);
+        QTRY_COMPARE(m_log.count("clearrecyclebinrefused"), 1);
+        QCOMPARE(
+            m_log.last("clearrecyclebinrefused").value(0).toString(), QStringLiteral("没有权限清空回收站"));
+        QCOMPARE(m_log.count("deleterecyclebinfiles"), 0);
+        m_fixture.answer(QStringLiteral("/tc/taskService/clearTaskRecycleBin"), "true");
         hub->clearRecycleBin(0, 5);
         QTRY_COMPARE(m_log.count("deleterecyclebinfiles"), 1);
         QCOMPARE(m_log.last("deleterecyclebinfiles").value(0).toLongLong(), 0);

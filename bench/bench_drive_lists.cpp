@@ -1,0 +1,131 @@
+// The cloud drive's two growing lists against a plain QListView over the
+// same names: the drive page's list filled from the document hub's cache of
+// a 10,000-document folder (one answer), and the recycle bin's list filled
+// from a 10,000-document bin page; time from the hub's answer to the rows
+// shown, one scroll through, and the row widgets that exist at the end.
+#include <core/cconfigmanager.h>
+#include <core/serviceurls.h>
+#include <data/cdocumentcenter.h>
+#include <documents/cmydocexplorerwidget.h>
+#include <documents/drive/crecyclebinexplorerwidget.h>
+#include <support/loopbackserver.h>
+#include <widgets/clistwidget.h>
+
+#include "benchviews.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QSignalSpy>
+#include <QStringListModel>
+
+#include <cstdio>
+
+using orvbench::scrollThrough;
+
+namespace {
+
+constexpr int kRows = 10000;
+
+struct Timing
+{
+    qint64 shownMs = 0;
+    qint64 scrolledMs = 0;
+    int rowWidgets = 0;
+};
+
+Timing plainList(const QStringList &names)
+{
+    Timing timing;
+    QElapsedTimer timer;
+    timer.start();
+    QStringListModel model(names);
+    QListView plain;
+    plain.setModel(&model);
+    plain.resize(1100, 700);
+    plain.show();
+    QCoreApplication::processEvents();
+    timing.shownMs = timer.elapsed();
+    timer.restart();
+    scrollThrough(&plain);
+    timing.scrolledMs = timer.elapsed();
+    return timing;
+}
+
+// Shows the list, fills it through `fill` and waits for `filled`; then
+// scrolls through it.
+template <class List, class Fill>
+Timing measure(List &list, Fill fill)
+{
+    Timing timing;
+    list.setFillDelay(0);
+    list.resize(1100, 700);
+    list.show();
+    QSignalSpy filled(&list, &List::signal_filled);
+    QElapsedTimer timer;
+    timer.start();
+    fill();
+    while (filled.isEmpty())
+        QCoreApplication::processEvents();
+    timing.shownMs = timer.elapsed();
+    timer.restart();
+    scrollThrough(list.listWidget());
+    timing.scrolledMs = timer.elapsed();
+    timing.rowWidgets = list.madeRowCount();
+    return timing;
+}
+
+void report(const char *what, const Timing &list, const Timing &plain)
+{
+    std::printf("%d %s: list shown %lld ms, scrolled %lld ms, %d row widgets; "
+                "QListView shown %lld ms, scrolled %lld ms\n",
+        kRows, what, list.shownMs, list.scrolledMs, list.rowWidgets, plain.shownMs, plain.scrolledMs);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    orvtest::LoopbackServer server;
+    const QString base = server.listen();
+    if (base.isEmpty())
+        return 1;
+    ServiceUrls::build(base);
+    server.setDefaultAnswer(orvtest::Answer::envelope(200));
+
+    QStringList names;
+    QVariantList documents;
+    for (int i = 0; i < kRows; ++i) {
+        const QString title = QStringLiteral("云盘资料第%1份.xlsx").arg(i + 1);
+        names << title;
+        documents << QVariantMap {{"id", QString::number(8500000 + i)}, {"title", title}, {"atype", 3},
+            {"parentId", "1"}, {"asize", 2048 * (i + 1)}, {"ownerName", QStringLiteral("陈思远")},
+            {"createDate", QString::number(1765756800000LL + qint64(i) * 60000)},
+            {"operateDate", QString::number(1765756800000LL + qint64(i) * 60000)}};
+    }
+    const QVariant page = QVariantMap {{"count", kRows}, {"list", documents}};
+    server.route(
+        "POST", QStringLiteral("/tc/knowledgeService/findArcSummarys"), orvtest::Answer::envelope(200, page));
+    server.route("POST", QStringLiteral("/tc/knowledgeService/showPersonalRecycleBin"),
+        orvtest::Answer::envelope(200, page));
+    CDocumentCenter *hub = CDocumentCenter::instance();
+
+    CMyDocExplorerWidget drive;
+    QSignalSpy listed(hub, &CDocumentCenter::signal_response_getdocument);
+    hub->requestSortedFolderDocuments(1, 10000003, 1, 1, 0, kRows);
+    if (!listed.wait(60000))
+        return 1;
+    const Timing driveTiming = measure(drive, [&drive] { drive.loadItems(1); });
+    report("drive documents", driveTiming, plainList(names));
+
+    CRecycleBinExplorerWidget bin;
+    QSignalSpy binListed(hub, &CDocumentCenter::signal_response_getrecyclebinfilelist);
+    hub->requestRecycleBin(1, 0, {}, false, 0, kRows);
+    if (!binListed.wait(60000))
+        return 1;
+    const Timing binTiming = measure(bin, [&bin] { bin.refresh(); });
+    report("deleted documents", binTiming, plainList(names));
+    return 0;
+}

@@ -1,0 +1,21 @@
+// The path bar's path of a folder of the user's own drive, from the hub's
+// cache: the folders from the top down, headed by "我的云盘" when the walk
+// found more than one node (a folder whose parents are not cached stands
+// alone), never with the root twice. GUI thread; reads the hub's copying
+// accessor.
+#pragma once
+
+#include <documents/cdirnavigatewidget.h>
+
+#include <QList>
+
+namespace drivepath {
+
+// The drive's root folder and its name on the path bar.
+constexpr qint64 kRootId = 1;
+QString rootName();
+
+// False (and `out` untouched) when the hub knows no path for the folder.
+bool pathOf(qint64 folderId, QList<DirPathNode> &out);
+
+} // namespace drivepath

@@ -1,0 +1,166 @@
+#include "cmemberstreeview.h"
+
+#include <core/records/activityrecords.h>
+#include <data/cbitmapmanager.h>
+#include <data/cusermanager.h>
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+
+namespace {
+
+constexpr int kPerson = 0;
+constexpr int kGroup = 1;
+constexpr int kSelectAllRow = 2;
+constexpr int kDefaultFriendsType = 2;
+constexpr int kStrangersType = 3;
+constexpr int kRowHeight = 30;
+
+QStandardItem *checkableRow(const QString &text)
+{
+    auto *item = new QStandardItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    item->setCheckState(Qt::Unchecked);
+    return item;
+}
+
+} // namespace
+
+CMembersTreeView::CMembersTreeView(QWidget *parent)
+    : QTreeView(parent)
+    , m_model(new QStandardItemModel(this))
+{
+    setIconSize(QSize(50, 55));
+    setModel(m_model);
+    m_model->setHorizontalHeaderLabels({QString()});
+    header()->hide();
+    connect(m_model, &QStandardItemModel::itemChanged, this, &CMembersTreeView::itemChanged);
+    connect(CUserManager::instance(), &CUserManager::signal_response_addfriend, this,
+        &CMembersTreeView::onResponseAddFriend);
+}
+
+void CMembersTreeView::paintEvent(QPaintEvent *event)
+{
+    if (m_needsReload)
+        reload();
+    QTreeView::paintEvent(event);
+}
+
+void CMembersTreeView::reload()
+{
+    m_needsReload = false;
+    m_model->removeRows(0, m_model->rowCount());
+    m_selectAll = checkableRow(QStringLiteral("全选"));
+    m_selectAll->setData(kSelectAllRow, kKindRole);
+    m_selectAll->setSizeHint(QSize(0, kRowHeight));
+    m_model->appendRow(m_selectAll);
+    // A copy: the manager's view changes with its next call.
+    const QMap<qint64, TeamRelationData> groups = CUserManager::instance()->friendGroups();
+    for (const TeamRelationData &group : groups) {
+        if (group.ttype == kDefaultFriendsType)
+            addGroup(group);
+    }
+    for (const TeamRelationData &group : groups) {
+        if (group.ttype != kDefaultFriendsType && group.ttype != kStrangersType)
+            addGroup(group);
+    }
+    for (const TeamRelationData &group : groups) {
+        if (group.ttype == kStrangersType)
+            addGroup(group);
+    }
+    expandAll();
+}
+
+void CMembersTreeView::addGroup(const TeamRelationData &group)
+{
+    auto *groupRow
+        = new QStandardItem(QStringLiteral("%1 %2人").arg(group.tname).arg(group.memberIds.size()));
+    groupRow->setData(group.teamId, kIdRole);
+    groupRow->setData(kGroup, kKindRole);
+    groupRow->setSizeHint(QSize(0, kRowHeight));
+    m_model->appendRow(groupRow);
+    for (qint64 personId : group.memberIds) {
+        PersonBean person;
+        if (!CUserManager::instance()->personById(personId, person, true))
+            continue;
+        auto *row = checkableRow(person.displayName());
+        row->setData(personId, kIdRole);
+        row->setData(group.teamId, kGroupRole);
+        row->setData(person.displayName(), kNameRole);
+        row->setData(person.picon, kPictureRole);
+        row->setData(kPerson, kKindRole);
+        row->setIcon(QIcon(CBitMapManager::instance()->pixmap(personId, false)));
+        groupRow->appendRow(row);
+    }
+}
+
+void CMembersTreeView::checkedMembers(QList<SelectInfo> &out) const
+{
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        QStandardItem *top = m_model->item(i);
+        for (int j = 0; j < top->rowCount(); ++j) {
+            QStandardItem *row = top->child(j);
+            if (row->data(kKindRole).toInt() != kPerson || row->checkState() != Qt::Checked)
+                continue;
+            out.append({row->data(kIdRole).toLongLong(), row->data(kGroupRole).toLongLong(),
+                row->data(kNameRole).toString()});
+        }
+    }
+}
+
+void CMembersTreeView::itemChanged(QStandardItem *item)
+{
+    if (item->data(kKindRole).toInt() == kSelectAllRow) {
+        if (m_ignoreSelectAllChange) {
+            m_ignoreSelectAllChange = false;
+            return;
+        }
+        setAllChecked(item->checkState() == Qt::Checked);
+        return;
+    }
+    emit signal_checkstatechanged(item->data(kIdRole).toLongLong(), item->checkState() == Qt::Checked);
+    updateSelectAllRow();
+}
+
+void CMembersTreeView::setAllChecked(bool checked)
+{
+    const Qt::CheckState state = checked ? Qt::Checked : Qt::Unchecked;
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        QStandardItem *top = m_model->item(i);
+        for (int j = 0; j < top->rowCount(); ++j) {
+            QStandardItem *row = top->child(j);
+            if (row->data(kKindRole).toInt() == kPerson && row->checkState() != state)
+                row->setCheckState(state);
+        }
+    }
+}
+
+void CMembersTreeView::updateSelectAllRow()
+{
+    bool anyPersons = false;
+    bool allChecked = true;
+    for (int i = 0; i < m_model->rowCount() && allChecked; ++i) {
+        QStandardItem *top = m_model->item(i);
+        for (int j = 0; j < top->rowCount(); ++j) {
+            anyPersons = true;
+            QStandardItem *row = top->child(j);
+            if (row->data(kKindRole).toInt() == kPerson && row->checkState() != Qt::Checked) {
+                allChecked = false;
+                break;
+            }
+        }
+    }
+    const Qt::CheckState state = allChecked ? Qt::Checked : Qt::Unchecked;
+    if (m_selectAll && anyPersons && m_selectAll->checkState() != state) {
+        m_ignoreSelectAllChange = true;
+        m_selectAll->setCheckState(state);
+    }
+}
+
+void CMembersTreeView::onResponseAddFriend(qlonglong groupId)
+{
+    if (groupId == 0 || groupId == -1)
+        return;
+    m_needsReload = true;
+    viewport()->update();
+}

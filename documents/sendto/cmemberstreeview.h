@@ -1,0 +1,56 @@
+// CMembersTreeView: the user's contact groups with their persons, each
+// person with a check box, headed by a "全选" row. Dialogs that send to
+// people place it in their form and read checkedMembers when the user
+// confirms. It fetches nothing: the tree is built at its first paint from the
+// user manager's caches (and again after a friend was added), every row
+// starting unchecked. A person in two groups is listed (and reported) twice.
+// GUI thread only.
+#pragma once
+
+#include <widgets/selectinfo.h>
+
+#include <QList>
+#include <QTreeView>
+
+class QStandardItem;
+class QStandardItemModel;
+struct TeamRelationData;
+
+class CMembersTreeView : public QTreeView
+{
+    Q_OBJECT
+public:
+    // Item data: the row's kind (0 person, 1 group, 2 select-all) and ids.
+    static constexpr int kIdRole = Qt::UserRole + 1;
+    static constexpr int kKindRole = Qt::UserRole + 6;
+    static constexpr int kPictureRole = Qt::UserRole + 7;
+    static constexpr int kGroupRole = Qt::UserRole + 8;
+    static constexpr int kNameRole = Qt::UserRole + 9;
+
+    explicit CMembersTreeView(QWidget *parent = nullptr);
+
+    void checkedMembers(QList<SelectInfo> &out) const;
+    QStandardItemModel *itemModel() const { return m_model; }
+    // Builds the tree now rather than at the next paint.
+    void reload();
+
+signals:
+    void signal_checkstatechanged(qint64 id, bool checked);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private slots:
+    void itemChanged(QStandardItem *item);
+    void onResponseAddFriend(qlonglong groupId);
+
+private:
+    void addGroup(const TeamRelationData &group);
+    void setAllChecked(bool checked);
+    void updateSelectAllRow();
+
+    QStandardItemModel *m_model = nullptr;
+    QStandardItem *m_selectAll = nullptr;
+    bool m_needsReload = true;
+    bool m_ignoreSelectAllChange = false;
+};
