@@ -34,24 +34,6 @@ struct Timing
     int rowWidgets = 0;
 };
 
-Timing plainList(const QStringList &names)
-{
-    Timing timing;
-    QElapsedTimer timer;
-    timer.start();
-    QStringListModel model(names);
-    QListView plain;
-    plain.setModel(&model);
-    plain.resize(1100, 700);
-    plain.show();
-    QCoreApplication::processEvents();
-    timing.shownMs = timer.elapsed();
-    timer.restart();
-    scrollThrough(&plain);
-    timing.scrolledMs = timer.elapsed();
-    return timing;
-}
-
 // Shows the list, fills it through `fill` and waits for `filled`; then
 // scrolls through it.
 template <class List, class Fill>
@@ -75,7 +57,7 @@ Timing measure(List &list, Fill fill)
     return timing;
 }
 
-void report(const char *what, const Timing &list, const Timing &plain)
+void report(const char *what, const Timing &list, const orvbench::PlainTiming &plain)
 {
     std::printf("%d %s: list shown %lld ms, scrolled %lld ms, %d row widgets; "
                 "QListView shown %lld ms, scrolled %lld ms\n",
@@ -118,7 +100,7 @@ int main(int argc, char **argv)
     if (!listed.wait(60000))
         return 1;
     const Timing driveTiming = measure(drive, [&drive] { drive.loadItems(1); });
-    report("drive documents", driveTiming, plainList(names));
+    report("drive documents", driveTiming, orvbench::plainListTiming(names, QSize(1100, 700)));
 
     CRecycleBinExplorerWidget bin;
     QSignalSpy binListed(hub, &CDocumentCenter::signal_response_getrecyclebinfilelist);
@@ -126,6 +108,6 @@ int main(int argc, char **argv)
     if (!binListed.wait(60000))
         return 1;
     const Timing binTiming = measure(bin, [&bin] { bin.refresh(); });
-    report("deleted documents", binTiming, plainList(names));
+    report("deleted documents", binTiming, orvbench::plainListTiming(names, QSize(1100, 700)));
     return 0;
 }

@@ -33,30 +33,6 @@ namespace {
 
 constexpr int kRows = 10000;
 
-struct Timing
-{
-    qint64 shownMs = 0;
-    qint64 scrolledMs = 0;
-};
-
-Timing plainList(const QStringList &names)
-{
-    Timing timing;
-    QElapsedTimer timer;
-    timer.start();
-    QStringListModel model(names);
-    QListView plain;
-    plain.setModel(&model);
-    plain.resize(450, 700);
-    plain.show();
-    QCoreApplication::processEvents();
-    timing.shownMs = timer.elapsed();
-    timer.restart();
-    scrollThrough(&plain);
-    timing.scrolledMs = timer.elapsed();
-    return timing;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -104,7 +80,7 @@ int main(int argc, char **argv)
     timer.restart();
     scrollThrough(downloads.tree());
     const qint64 downloadsScrollMs = timer.elapsed();
-    const Timing plainDownloads = plainList(names);
+    const orvbench::PlainTiming plainDownloads = orvbench::plainListTiming(names, QSize(450, 700));
 
     // Share links: one answer with every link.
     QVariantList links;
@@ -135,7 +111,7 @@ int main(int argc, char **argv)
     timer.restart();
     scrollThrough(shareList.listWidget());
     const qint64 linksScrollMs = timer.elapsed();
-    const Timing plainLinks = plainList(names);
+    const orvbench::PlainTiming plainLinks = orvbench::plainListTiming(names, QSize(450, 700));
 
     std::printf("%d downloads: list shown %lld ms, scrolled %lld ms, %d row widgets; "
                 "QListView shown %lld ms, scrolled %lld ms\n",

@@ -4,7 +4,10 @@
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QListView>
 #include <QScrollBar>
+#include <QStringListModel>
 
 namespace orvbench {
 
@@ -17,6 +20,32 @@ inline void scrollThrough(QAbstractScrollArea *view)
         bar->setValue(value);
         QCoreApplication::processEvents();
     }
+}
+
+// The plain list every list benchmark compares with: a QListView over the
+// names, its time to shown and to one scroll through.
+struct PlainTiming
+{
+    qint64 shownMs = 0;
+    qint64 scrolledMs = 0;
+};
+
+inline PlainTiming plainListTiming(const QStringList &names, const QSize &size)
+{
+    PlainTiming timing;
+    QElapsedTimer timer;
+    timer.start();
+    QStringListModel model(names);
+    QListView plain;
+    plain.setModel(&model);
+    plain.resize(size);
+    plain.show();
+    QCoreApplication::processEvents();
+    timing.shownMs = timer.elapsed();
+    timer.restart();
+    scrollThrough(&plain);
+    timing.scrolledMs = timer.elapsed();
+    return timing;
 }
 
 } // namespace orvbench

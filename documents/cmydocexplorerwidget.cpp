@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QSet>
-#include <QTimer>
 
 namespace {
 
@@ -23,19 +22,11 @@ constexpr int kRowsPerBreath = 500;
 const QList<int> CMyDocExplorerWidget::kRowColumns {2, 4, 5, 7};
 
 CMyDocExplorerWidget::CMyDocExplorerWidget(QWidget *parent)
-    : CExplorerWidget(parent)
+    : CDeferredFillExplorer(parent)
 {
-    m_fillTimer = new QTimer(this);
-    m_fillTimer->setSingleShot(true);
-    m_fillTimer->setInterval(100);
-    connect(m_fillTimer, &QTimer::timeout, this, &CMyDocExplorerWidget::onTimer);
+    requestFill();
     connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_updatefilecolortag, this,
         &CMyDocExplorerWidget::onResponseUpdateFileColorTag);
-}
-
-void CMyDocExplorerWidget::setFillDelay(int ms)
-{
-    m_fillTimer->setInterval(ms);
 }
 
 void CMyDocExplorerWidget::loadItems(qint64 folderId)
@@ -45,22 +36,7 @@ void CMyDocExplorerWidget::loadItems(qint64 folderId)
         clearCheckAll();
     }
     m_folderId = folderId;
-    m_fillPending = true;
-    update();
-}
-
-void CMyDocExplorerWidget::paintEvent(QPaintEvent *event)
-{
-    if (m_fillPending && isVisible()) {
-        m_fillPending = false;
-        m_fillTimer->start();
-    }
-    CExplorerWidget::paintEvent(event);
-}
-
-void CMyDocExplorerWidget::onTimer()
-{
-    fill();
+    requestFill();
 }
 
 void CMyDocExplorerWidget::updateItem(QListWidgetItem *item, const DocumentRecord &record)
@@ -75,7 +51,7 @@ void CMyDocExplorerWidget::updateItem(QListWidgetItem *item, const DocumentRecor
     row->setColumnText(2, fileSizeText(record.asize));
 }
 
-void CMyDocExplorerWidget::fill()
+void CMyDocExplorerWidget::fillNow()
 {
     QList<DocumentNode> children;
     if (!CDocumentCenter::instance()->childrenOf(m_folderId, children, false))

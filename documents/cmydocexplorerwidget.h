@@ -13,9 +13,9 @@
 // fill, keeping nothing of it across an event-loop turn. GUI thread only.
 #pragma once
 
-#include "cexplorerwidget.h"
+#include "cdeferredfillexplorer.h"
 
-class CMyDocExplorerWidget : public CExplorerWidget
+class CMyDocExplorerWidget : public CDeferredFillExplorer
 {
     Q_OBJECT
 public:
@@ -29,29 +29,21 @@ public:
     void loadItems(qint64 folderId) override;
     qint64 folderId() const { return m_folderId; }
     void checkedStoredFileIds(QList<qint64> &ids);
-    // The wait between the paint that finds a fill pending and the fill.
-    void setFillDelay(int ms);
 
 signals:
     void signal_hovercontrolclicked(int operation, qlonglong fileId);
-    // A fill ran (with the number of rows it left).
-    void signal_filled(int rows);
 
 public slots:
-    void onTimer();
     void onResponseUpdateFileColorTag(qlonglong arcId, int tag);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void fillNow() override;
     CFileInfoItemWidget *createRow() override;
     void fillRow(CFileInfoItemWidget *row, QListWidgetItem *item) override;
     void bindRow(CFileInfoItemWidget *row, QListWidgetItem *item) override;
 
 private:
-    void fill();
     void updateItem(QListWidgetItem *item, const DocumentRecord &record);
 
     qint64 m_folderId = kRootFolderId;
-    bool m_fillPending = true;
-    QTimer *m_fillTimer = nullptr;
 };

@@ -9,7 +9,6 @@
 #include <widgets/clistwidget.h>
 
 #include <QSet>
-#include <QTimer>
 
 namespace {
 
@@ -19,40 +18,16 @@ const QList<int> kRowColumns {2, 5, 7, 11};
 } // namespace
 
 CRecycleBinExplorerWidget::CRecycleBinExplorerWidget(QWidget *parent)
-    : CExplorerWidget(parent)
-    , m_timer(new QTimer(this))
+    : CDeferredFillExplorer(parent)
 {
-    m_timer->setSingleShot(true);
-    m_timer->setInterval(100);
-    connect(m_timer, &QTimer::timeout, this, &CRecycleBinExplorerWidget::onTimer);
     setHeaderColumns({{4, QStringLiteral("删除人"), 0}, {2, QStringLiteral("删除时间"), 0},
                          {3, QStringLiteral("大小"), 80}},
         false);
 }
 
-void CRecycleBinExplorerWidget::setFillDelay(int ms)
-{
-    m_timer->setInterval(ms);
-}
-
 void CRecycleBinExplorerWidget::refresh()
 {
-    m_dirty = true;
-    update();
-}
-
-void CRecycleBinExplorerWidget::paintEvent(QPaintEvent *event)
-{
-    if (m_dirty && isVisible()) {
-        m_dirty = false;
-        m_timer->start();
-    }
-    CExplorerWidget::paintEvent(event);
-}
-
-void CRecycleBinExplorerWidget::onTimer()
-{
-    fillRows();
+    requestFill();
 }
 
 void CRecycleBinExplorerWidget::updateRow(QListWidgetItem *item, const DocumentRecord &record)
@@ -65,7 +40,7 @@ void CRecycleBinExplorerWidget::updateRow(QListWidgetItem *item, const DocumentR
         fillRow(row, item);
 }
 
-void CRecycleBinExplorerWidget::fillRows()
+void CRecycleBinExplorerWidget::fillNow()
 {
     const RecycleBinListing page = CDocumentCenter::instance()->recycleBinListing();
     form()->lstWgtStackedWidget->setCurrentIndex(0);

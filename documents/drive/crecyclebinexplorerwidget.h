@@ -7,11 +7,9 @@
 // the fill waits for the next one. GUI thread only.
 #pragma once
 
-#include <documents/cexplorerwidget.h>
+#include <documents/cdeferredfillexplorer.h>
 
-class QTimer;
-
-class CRecycleBinExplorerWidget : public CExplorerWidget
+class CRecycleBinExplorerWidget : public CDeferredFillExplorer
 {
     Q_OBJECT
 public:
@@ -19,24 +17,11 @@ public:
 
     // Fills again from the hub's page at the next paint (after the delay).
     virtual void refresh();
-    // The wait between the paint that finds a fill pending and the fill.
-    void setFillDelay(int ms);
-
-signals:
-    // A fill ran (with the number of rows it left).
-    void signal_filled(int rows);
-
-public slots:
-    void onTimer();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void fillNow() override;
     void fillRow(CFileInfoItemWidget *row, QListWidgetItem *item) override;
 
 private:
-    void fillRows();
     void updateRow(QListWidgetItem *item, const DocumentRecord &record);
-
-    QTimer *m_timer = nullptr;
-    bool m_dirty = false;
 };

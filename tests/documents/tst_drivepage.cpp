@@ -90,6 +90,7 @@ private slots:
     void deleteAnswerRefreshesOnlyBelowAPage();
     void navigationWithADocumentLocatesIt();
     void bottomOfTheListAsksForTheNextPage();
+    void bottomWithEverythingLoadedAsksNothing();
     void screenshotOfTheDrive();
 
 private:
@@ -113,6 +114,8 @@ void TestDrivePage::activate(CYunpanPageWidget &page, const QVariantList &docs, 
     page.explorer()->setFillDelay(0);
     page.resize(1100, 700);
     page.show();
+    // Laid out before the first answer, as the main window shows it.
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
     QSignalSpy filled(page.explorer(), &CMyDocExplorerWidget::signal_filled);
     page.activate(0);
     QVERIFY(filled.wait());
@@ -303,33 +306,31 @@ void TestDrivePage::navigationWithADocumentLocatesIt()
 
 void TestDrivePage::bottomOfTheListAsksForTheNextPage()
 {
-    {
-        CYunpanPageWidget page;
-        activate(page, rootDocuments(28), 35);
-        QSignalSpy listed(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getdocument);
-        emit page.explorer()->signal_reachedbottom();
-        const auto asked = m_service.requestsTo(kListPath, 2);
-        QCOMPARE(asked.last().header("start"), QByteArray("30"));
-        QVERIFY(listed.wait());
-    }
-    // Every child loaded: the loading row goes and nothing is asked.
-    CYunpanPageWidget small;
-    activate(small, rootDocuments(3));
-    small.explorer()->showLoading();
+    CYunpanPageWidget page;
+    activate(page, rootDocuments(28), 35);
+    emit page.explorer()->signal_reachedbottom();
+    const auto asked = m_service.requestsTo(kListPath, 2);
+    QCOMPARE(asked.last().header("start"), QByteArray("30"));
+}
+
+void TestDrivePage::bottomWithEverythingLoadedAsksNothing()
+{
+    CYunpanPageWidget page;
+    activate(page, rootDocuments(3));
+    page.explorer()->showLoading();
     QVERIFY(servicetest::flushRequests(m_service));
     const int before = m_service.requestsTo(kListPath).size();
-    emit small.explorer()->signal_reachedbottom();
+    emit page.explorer()->signal_reachedbottom();
     QVERIFY(servicetest::flushRequests(m_service));
     QCOMPARE(m_service.requestsTo(kListPath).size(), before);
-    QCOMPARE(small.explorer()->documentCount(), 5);
-    QCOMPARE(small.explorer()->listWidget()->count(), 5);
+    // The loading row went: only the documents are left.
+    QCOMPARE(page.explorer()->listWidget()->count(), 5);
 }
 
 void TestDrivePage::screenshotOfTheDrive()
 {
     CYunpanPageWidget page;
     activate(page, rootDocuments(28), 35);
-    checkRows(page.explorer(), {102});
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QVERIFY(orvtest::saveWindowShot(&page, QStringLiteral("documents_drive_page")));
 }

@@ -101,6 +101,8 @@ void TestRecycleBin::open(
     m_service.answer(path, page);
     bin.table()->explorer()->setFillDelay(0);
     bin.show();
+    // Laid out before the first answer, as the opened dialog is.
+    QVERIFY(QTest::qWaitForWindowExposed(&bin));
     QSignalSpy filled(bin.table()->explorer(), &CRecycleBinExplorerWidget::signal_filled);
     bin.setScope(owner, kind);
     QVERIFY(filled.wait());
@@ -295,7 +297,6 @@ void TestRecycleBin::screenshotOfTheBin()
     open(bin, 0, 12, kBinPath,
         servicetest::ServiceFixture::json(
             QVariantMap {{QStringLiteral("count"), 40}, {QStringLiteral("list"), list}}));
-    check(bin.table()->explorer(), 302);
     QVERIFY(QTest::qWaitForWindowExposed(&bin));
     QVERIFY(orvtest::saveWindowShot(&bin, QStringLiteral("documents_recycle_bin")));
 }

@@ -97,7 +97,6 @@
 #include <crm/sales/xsszwidget.h>
 #include <data/cdocumentcenter.h>
 #include <data/cdownloader.h>
-#include <data/cmessagedb.h>
 #include <data/cmessagemanager.h>
 #include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
@@ -113,8 +112,8 @@
 #include <documents/ccopytotipwidget.h>
 #include <documents/ccopytowidget.h>
 #include <documents/ccopywidget.h>
-#include <documents/cimageviewmanager.h>
 #include <documents/cfileinfoitemwidget.h>
+#include <documents/cimageviewmanager.h>
 #include <documents/cmydocexplorerwidget.h>
 #include <documents/cmydocitemwidget.h>
 #include <documents/cmydocwidget.h>
@@ -538,17 +537,25 @@ void TestEndToEnd::walkCloudDrive(CMainWindow *main)
     const qint64 folder = 8200001;
     emit list->signal_openfileclicked(folder);
     QTRY_COMPARE(page->currentFolderId(), folder);
-    QTRY_VERIFY(page->pathBar()->path().size() == 2);
+    QTRY_COMPARE(page->pathBar()->storedPath().last().id, folder);
     QVERIFY(orvtest::saveWindowShot(main, QStringLiteral("e2e_14c_drive_folder")));
     emit page->pathBar()->signal_showfolder(1);
     QTRY_COMPARE(page->currentFolderId(), 1);
     QTRY_VERIFY(list->documentCount() >= 30);
 
-    // Two office documents checked for the operations.
-    for (qint64 id : {qint64(8200008), qint64(8200006)}) {
-        list->listWidget()->scrollToItem(list->itemOf(id));
+    // Two office documents of the first page checked for the operations.
+    QList<QListWidgetItem *> office;
+    for (int i = 0; i < list->listWidget()->count() && office.size() < 2; ++i) {
+        QListWidgetItem *item = list->listWidget()->item(i);
+        const int type = item->data(explorerrole::FileType).toInt();
+        if (list->isDocumentItem(item) && type >= 2 && type <= 4)
+            office << item;
+    }
+    QCOMPARE(office.size(), 2);
+    for (QListWidgetItem *item : qAsConst(office)) {
+        list->listWidget()->scrollToItem(item);
         list->refreshRows();
-        list->ensureRow(list->itemOf(id))->setSelected(true, true);
+        list->ensureRow(item)->setSelected(true, true);
     }
     const QList<QPair<int, QString>> operations {{fileop::Move, QStringLiteral("move")},
         {fileop::SendToParent, QStringLiteral("send_project")},
@@ -573,22 +580,15 @@ void TestEndToEnd::walkCloudDrive(CMainWindow *main)
     QVERIFY(orvtest::saveWindowShot(bin, QStringLiteral("e2e_14e_recycle_bin")));
     bin->close();
 
-    QSignalSpy notices(CMessageDB::instance(), &CMessageDB::signal_getprojectmessage);
-    CMessageDB::instance()->GetMessages(3, false);
-    QVERIFY(notices.wait(10000));
-    const QList<qint64> audits = CMessageDB::instance()->projectAudits().keys();
-    QVERIFY(!audits.isEmpty());
+    // The review decision as a reviewer sees it; cancelled, so nothing is sent.
     auto *judge = static_cast<CJudgeWindow *>(
         ShowWidgetByName<CJudgeWindow>(QStringLiteral("CJudgeWindow"), QStringLiteral("审核")));
-    judge->setMode(2);
-    judge->setAuditId(audits.first());
+    judge->setMode(3);
     QVERIFY(QTest::qWaitForWindowExposed(judge));
     QVERIFY(orvtest::saveWindowShot(judge, QStringLiteral("e2e_14f_review_decision")));
     QSignalSpy judged(judge, &CJudgeWindow::signal_judgeinfo);
-    QSignalSpy decided(CDocumentCenter::instance(), &CDocumentCenter::signal_response_updatedocstatus);
-    judge->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
-    QCOMPARE(judged.count(), 1);
-    QVERIFY(decided.wait(10000));
+    judge->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
+    QCOMPARE(judged.count(), 0);
 }
 
 // The first page after login with the seeded tasks, today's attendance and

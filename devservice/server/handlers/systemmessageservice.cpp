@@ -101,8 +101,8 @@ namespace {
     }
 
     // The project and company notices of the user, newest first:
-    // {"arcAuditBeanListObj": {"count", "list"}, "taskBehListObj": {"count", "list"}};
-    // the audits are the review requests addressed to the user.
+    // {"arcAuditBeanListObj": {"count", "list"}, "taskBehListObj": {"count", "list"}}.
+    // Document audits are not kept here: their list is always empty.
     DevReply findTaskMessage(HandlerContext &context)
     {
         const qint64 me = context.personId();
@@ -111,13 +111,8 @@ namespace {
                  [me](const QVariantMap &r) { return isMyBehaviour(r, me); }))
             rows.append(DevStore::wire(row));
         const QVariantList page = newestPage(context, rows, QStringLiteral("createTime"));
-        QVariantList audits;
-        for (const QVariantMap &row : context.store().rowsWhere(
-                 QStringLiteral("arcAudit"), [me](const QVariantMap &r) { return isMyBehaviour(r, me); }))
-            audits.append(DevStore::wire(row));
-        const QVariantMap auditList {
-            {QStringLiteral("count"), audits.size()}, {QStringLiteral("list"), audits}};
-        return DevReply::ok(QVariantMap {{QStringLiteral("arcAuditBeanListObj"), auditList},
+        const QVariantMap none {{QStringLiteral("count"), 0}, {QStringLiteral("list"), QVariantList()}};
+        return DevReply::ok(QVariantMap {{QStringLiteral("arcAuditBeanListObj"), none},
             {QStringLiteral("taskBehListObj"),
                 QVariantMap {{QStringLiteral("count"), rows.size()}, {QStringLiteral("list"), page}}}});
     }
