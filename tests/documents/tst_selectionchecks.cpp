@@ -74,11 +74,16 @@ void TestSelectionChecks::questionsGoOutInTheirForms()
     checks->checkCopyFiles(QVariantMap {{QStringLiteral("arcIds"), ids}}, 3, 4, 2);
     checks->checkContainsOther({}, 0, 1);
 
+    // The two questions go out on their own connections, so they may arrive
+    // in either order.
     const auto contains = m_service.requestsTo(kContainsPath, 2);
-    QCOMPARE(QJsonDocument::fromJson(contains.at(0).body).toVariant(),
-        QVariant(QVariantList {QStringLiteral("9007199254740993"), QStringLiteral("12")}));
+    QCOMPARE(contains.size(), 2);
+    QVariantList bodies {QJsonDocument::fromJson(contains.at(0).body).toVariant(),
+        QJsonDocument::fromJson(contains.at(1).body).toVariant()};
+    QVERIFY(
+        bodies.contains(QVariant(QVariantList {QStringLiteral("9007199254740993"), QStringLiteral("12")})));
     // An empty selection is asked as it is; the service decides.
-    QCOMPARE(QJsonDocument::fromJson(contains.at(1).body).toVariant(), QVariant(QVariantList()));
+    QVERIFY(bodies.contains(QVariant(QVariantList())));
     const auto authority = m_service.requestsTo(kAuthorityPath);
     QCOMPARE(servicetest::headerText(authority.first(), "auType"), QStringLiteral("4"));
     QCOMPARE(QJsonDocument::fromJson(authority.first().body).toVariant(),

@@ -1346,8 +1346,17 @@ void TestEndToEnd::walkCompanyPage(CMainWindow *main)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     const QList<int> workTypes = {2, 3, 4, 6, 7, 9, 14, 15, 16, 11, 12};
+    // The three companies with a full seed (the two consulting companies
+    // are there for the search).
+    QList<QListWidgetItem *> walked;
+    for (int row = 0; row < cards->count(); ++row) {
+        const qint64 id = cards->item(row)->data(CTeamHomePage::kIdRole).toLongLong();
+        if (id != 3000301 && id != 3000302)
+            walked << cards->item(row);
+    }
+    QCOMPARE(walked.size(), 3);
     for (int row = 0; row < 3; ++row) {
-        QListWidgetItem *card = cards->item(row);
+        QListWidgetItem *card = walked.at(row);
         const qint64 teamId = card->data(CTeamHomePage::kIdRole).toLongLong();
         QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, cards->visualItemRect(card).center());
         QTRY_COMPARE(CTeamWorkTablePage::workTeamId, teamId);

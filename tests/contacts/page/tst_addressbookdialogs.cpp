@@ -247,7 +247,7 @@ void TestAddressBookDialogs::newGroupDialogStaysOpenUntilTheServiceAnswers()
     QVERIFY(dialog.isVisible());
     QVERIFY(dialog.isWaiting());
     QTRY_VERIFY(!dialog.isWaiting());
-    QCOMPARE(dialog.isVisible(), code != 200);
+    QTRY_COMPARE(dialog.isVisible(), code != 200);
     if (code != 200) {
         QCOMPARE(currentTip(), message);
         QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("okBtn"))->isEnabled());
