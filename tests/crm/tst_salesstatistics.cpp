@@ -150,8 +150,10 @@ private slots:
             m_service.server.clearRequests();
             page.filter()->selectorBox()->setCurrentRow(1);
         }
+        // A request of the activation may still arrive after the clearing:
+        // the latest one is the choice's own once it came.
+        QTRY_COMPARE(keysOf(m_service.requestsTo(kWorkPath).last()), keys);
         const auto sent = m_service.requestsTo(kWorkPath);
-        QCOMPARE(keysOf(sent.last()), keys);
         const orvtest::RecordedRequest &r = sent.last();
         QCOMPARE(servicetest::headerText(r, "start"), QStringLiteral("0"));
         QCOMPARE(servicetest::headerText(r, "pageSize"), QStringLiteral("30"));
