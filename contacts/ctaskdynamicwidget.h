@@ -11,9 +11,9 @@
 // for the rows near the view. GUI thread only.
 #pragma once
 
-#include <projects/task/ctaskinfowidget.h>
 #include <contacts/imessagepage.h>
 #include <core/records/schedulerecords.h>
+#include <projects/task/ctaskinfowidget.h>
 
 #include <QMap>
 #include <QPointer>

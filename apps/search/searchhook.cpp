@@ -1,10 +1,10 @@
 // The main window's title bar gets the search box through its search hook:
 // this library links the main window's, not the other way round.
-#include <projects/task/ctaskinfowidget.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <apps/search/csearchcontrollerpanle.h>
 #include <apps/search/csearchpagewidget.h>
 #include <apps/search/searchnavigate.h>
+#include <projects/task/ctaskinfowidget.h>
 
 #include <QHBoxLayout>
 
