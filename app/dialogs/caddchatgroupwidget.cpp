@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUuid>
 #include <QVBoxLayout>
 
 CAddChatGroupWidget::CAddChatGroupWidget(QWidget *parent)
@@ -77,16 +78,19 @@ void CAddChatGroupWidget::createGroup()
         {QStringLiteral("tcategory"), 4}, {QStringLiteral("participant"), participant}};
     m_waiting = true;
     m_ok->setEnabled(false);
-    datarequest::post(MethodType_CreateProject, 0, g_url_taskService_addTaskByTemplate, headers,
+    // Other windows create projects too, and an earlier dialog's answer may
+    // still be on its way: the tag tells this dialog's own answer.
+    m_requestTag = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    datarequest::post(MethodType_CreateProject, m_requestTag, g_url_taskService_addTaskByTemplate, headers,
         QVariantMap {{QStringLiteral("summaryBean"), summary}});
 }
 
 void CAddChatGroupWidget::onResponseCreateProject(const QVariant &tag, const QVariantMap &reply)
 {
-    Q_UNUSED(tag)
-    if (!m_waiting)
+    if (!m_waiting || tag.toString() != m_requestTag)
         return;
     m_waiting = false;
+    m_requestTag.clear();
     if (IsResponseOk(reply)) {
         close();
         return;

@@ -39,4 +39,5 @@ private:
     CPersonShowWidget *m_members;
     QPushButton *m_ok;
     bool m_waiting = false;
+    QString m_requestTag;
 };
