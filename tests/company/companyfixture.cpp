@@ -5,7 +5,10 @@
 #include <support/loopbackserver.h>
 
 #include <QJsonDocument>
+#include <QMutex>
 #include <QSignalSpy>
+
+#include <memory>
 
 namespace companytest {
 
@@ -50,11 +53,41 @@ bool start(servicetest::ServiceFixture &service)
 
 void routeOrganisation(servicetest::ServiceFixture &service)
 {
-    const QVariantMap companies = fixture(QStringLiteral("organisation.json")).toMap();
-    service.server.route("POST", kDepartmentsPath, [companies](const orvtest::RecordedRequest &request) {
+    // Renames are kept, as the service keeps them, so the list asked for
+    // after a rename names the department as renamed.
+    struct Organisation
+    {
+        QMutex mutex;
+        QVariantMap companies;
+    };
+    auto organisation = std::make_shared<Organisation>();
+    organisation->companies = fixture(QStringLiteral("organisation.json")).toMap();
+    service.server.route("POST", kDepartmentsPath, [organisation](const orvtest::RecordedRequest &request) {
+        QMutexLocker lock(&organisation->mutex);
         return orvtest::Answer::envelope(
-            200, companies.value(taskIdOf(request), QVariantMap {{"list", QVariantList()}}));
+            200, organisation->companies.value(taskIdOf(request), QVariantMap {{"list", QVariantList()}}));
     });
+    service.server.route(
+        "POST", kDepartmentRenamePath, [organisation](const orvtest::RecordedRequest &request) {
+            const QString id = servicetest::headerText(request, "dpmId");
+            const QString name = servicetest::headerText(request, "name");
+            QMutexLocker lock(&organisation->mutex);
+            for (auto company = organisation->companies.begin(); company != organisation->companies.end();
+                 ++company) {
+                QVariantMap departments = company->toMap();
+                QVariantList list = departments.value(QStringLiteral("list")).toList();
+                for (QVariant &row : list) {
+                    QVariantMap department = row.toMap();
+                    if (department.value(QStringLiteral("id")).toString() != id)
+                        continue;
+                    department.insert(QStringLiteral("name"), name);
+                    row = department;
+                }
+                departments.insert(QStringLiteral("list"), list);
+                *company = departments;
+            }
+            return orvtest::Answer::envelope(200);
+        });
 }
 
 bool loadDepartments(qint64 companyId)

@@ -18,6 +18,7 @@ constexpr qint64 kMember = 503;
 const QString kListPath = QStringLiteral("/tc/taskService/getMyCompanyList");
 const QString kDetailPath = QStringLiteral("/tc/taskTeamService/findTaskTeamBo");
 const QString kDepartmentsPath = QStringLiteral("/tc/taskDepartmentService/findDepartmentList");
+const QString kDepartmentRenamePath = QStringLiteral("/tc/taskDepartmentService/reName");
 const QString kApprovalsPath = QStringLiteral("/tc/saleService/listApprovalRecord");
 
 // Starts the service with the routes above; false when it could not start.
@@ -25,7 +26,8 @@ bool start(servicetest::ServiceFixture &service);
 
 // The organisation of 501 (a department of 45 people, one of two, a
 // default department of one), 502 and 503 from company/organisation.json,
-// answered by the request's "taskId" in place of the plain departments.
+// answered by the request's "taskId" in place of the plain departments;
+// a rename the service accepts shows in the lists asked for after it.
 void routeOrganisation(servicetest::ServiceFixture &service);
 // Asks for one company's departments and waits until they are cached.
 bool loadDepartments(qint64 companyId);

@@ -40,7 +40,6 @@ using namespace companytest;
 
 namespace {
 
-const QString kRenamePath = QStringLiteral("/tc/taskDepartmentService/reName");
 const QString kDeletePath = QStringLiteral("/tc/taskDepartmentService/delDepartment");
 const QString kDeleteKeepPath = QStringLiteral("/tc/taskDepartmentService/delDepartmentKeepMembers");
 const QString kAddPath = QStringLiteral("/tc/taskDepartmentService/addDepartment");
@@ -306,9 +305,10 @@ private slots:
 
     void theRenameIsTrimmedAndSentOncePerName()
     {
-        m_service.server.route("POST", kRenamePath, orvtest::Answer::envelope(200));
         auto page = openPage(kOwned, 3);
         CDepartmentIteamWidget *header = page->departmentView()->header();
+        QSignalSpy lists(
+            CDepartmentManager::instance(), &CDepartmentManager::signal_response_getdepartmentlist);
         auto rename = [&](const QString &text) {
             page->onSettingClicked(0, 12);
             QVERIFY(header->renameEdit()->isVisible());
@@ -319,10 +319,13 @@ private slots:
         QMetaObject::invokeMethod(page.get(), "onResponseBmClicked", Q_ARG(qint64, 12));
         rename(QStringLiteral("  设计部 "));
         QTRY_COMPARE(tipText(), QStringLiteral("重命名部门成功"));
+        // The list asked for after the rename comes back with the new name;
+        // the same name again is no change.
+        QTRY_VERIFY(!lists.isEmpty());
         rename(QStringLiteral("设计部"));
         rename(QStringLiteral("   "));
         QVERIFY(servicetest::flushRequests(m_service));
-        const auto sent = m_service.server.requestsTo(kRenamePath);
+        const auto sent = m_service.server.requestsTo(kDepartmentRenamePath);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(servicetest::headerText(sent.at(0), "name"), QStringLiteral("设计部"));
         QCOMPARE(servicetest::headerText(sent.at(0), "dpmId"), QStringLiteral("12"));
