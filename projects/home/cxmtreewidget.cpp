@@ -105,23 +105,32 @@ void CXmTreeWidget::bindRowsInView()
             break;
         item = above;
     }
+    // Rows are measured before any widget is set: each widget set makes the
+    // view lay out every row again at its next measurement, and a measured
+    // row's place is the sum of the heights of all rows above it.
     const int bottom = viewport()->height();
+    int top = item ? visualItemRect(item).top() : 0;
     int beyond = 0;
+    QList<QTreeWidgetItem *> unbound;
     for (; item; item = itemBelow(item)) {
-        if (visualItemRect(item).top() > bottom && ++beyond > kAround)
+        if (top > bottom && ++beyond > kAround)
             break;
+        const int height = item->sizeHint(0).height();
+        top += height > 0 ? height : visualItemRect(item).height();
         const int kind = rowKind(item);
         if (kind == CompanyRow || kind == 0)
             continue;
         const QPersistentModelIndex index(indexFromItem(item));
         wanted.insert(index);
-        if (itemWidget(item, 0))
-            continue;
+        if (!itemWidget(item, 0))
+            unbound.append(item);
+    }
+    for (QTreeWidgetItem *item : qAsConst(unbound)) {
         QWidget *widget = makeRowWidget(item);
         if (!widget)
             continue;
         setItemWidget(item, 0, widget);
-        m_bound.append(index);
+        m_bound.append(QPersistentModelIndex(indexFromItem(item)));
         if (item == currentItem()) {
             if (auto *selectable = dynamic_cast<ISelectAbleItem *>(widget))
                 selectable->setSelected(true, false);
@@ -199,7 +208,8 @@ void CXmTreeWidget::onSliderChanged(int)
 
 void CXmTreeWidget::onRangeChanged(int min, int max)
 {
-    qDebug() << "onRangeChanged" << min << max;
+    Q_UNUSED(min)
+    Q_UNUSED(max)
     scheduleBind();
 }
 

@@ -19,11 +19,6 @@ std::vector<TestEntry> &registry()
     return entries;
 }
 
-QString dataPath(const QString &relative)
-{
-    return QStringLiteral(ORV_TEST_DATA_DIR "/") + relative;
-}
-
 } // namespace orvtest
 
 int main(int argc, char **argv)
