@@ -15,6 +15,7 @@ const QString kApply = QStringLiteral("/tc/userContactService/addPersonToTeamApp
 const QString kFindApply = QStringLiteral("/tc/userContactService/findContactApply");
 const QString kNewTask = QStringLiteral("/tc/taskService/addTaskByTemplate");
 const QString kTaskById = QStringLiteral("/tc/taskService/findTaskBOById");
+const QString kGroups = QStringLiteral("/tc/schedule/summaryService/findAllBoListByResource");
 constexpr qint64 kSecondPerson = 1000002;
 constexpr qint64 kCompany = 3000001;
 
@@ -143,6 +144,42 @@ private slots:
         const devtest::HttpResult again = fixture.post(
             kTaskById, headers({{QStringLiteral("taskId"), summary.value(QStringLiteral("id")).toString()}}));
         QCOMPARE(code(again), 200);
+    }
+
+    void aProjectFromATemplateStartsWithItsTaskGroups_data()
+    {
+        QTest::addColumn<QString>("templateId");
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<int>("tasks");
+        QTest::newRow("agile template") << QStringLiteral("7200001")
+                                        << QStringList {QStringLiteral("需求梳理"),
+                                               QStringLiteral("迭代开发"), QStringLiteral("测试与发布")}
+                                        << 9;
+        QTest::newRow("no template") << QString() << QStringList() << 0;
+        QTest::newRow("a template that is gone") << QStringLiteral("7299999") << QStringList() << 0;
+    }
+    void aProjectFromATemplateStartsWithItsTaskGroups()
+    {
+        QFETCH(QString, templateId);
+        QFETCH(QStringList, groups);
+        const devtest::HttpResult made
+            = fixture.post(kNewTask, headers({{QStringLiteral("templateId"), templateId}}),
+                json(QVariantMap {{"summaryBean", QVariantMap {{"title", QStringLiteral("官网改版")}}}}));
+        QCOMPARE(code(made), 200);
+        const QString projectId = data(made).toMap().value(QStringLiteral("id")).toString();
+        const devtest::HttpResult listed
+            = fixture.post(kGroups, headers({{QStringLiteral("resourceId"), projectId}}));
+        QCOMPARE(code(listed), 200);
+        QStringList titles;
+        int tasks = 0;
+        for (const QVariant &group : data(listed).toList()) {
+            const QVariantMap bo = group.toMap();
+            titles
+                << bo.value(QStringLiteral("summaryBean")).toMap().value(QStringLiteral("title")).toString();
+            tasks += bo.value(QStringLiteral("itemList")).toList().size();
+        }
+        QCOMPARE(titles, groups);
+        QTEST(tasks, "tasks");
     }
 };
 

@@ -7,6 +7,7 @@
 #include <devservice/server/clientpaths.h>
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/handlers.h>
+#include <devservice/server/handlers/planrecords.h>
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
 
@@ -33,6 +34,42 @@ namespace {
     bool mayCreateUnder(const QVariantMap &row, qint64 personId)
     {
         return !row.isEmpty() && isMember(row, personId);
+    }
+
+    // A project made from a template starts with the template's task groups
+    // and tasks ("_groups": [{"title", "tasks": [titles]}]), the creator
+    // managing each.
+    void copyTemplatePlan(HandlerContext &context, qint64 templateId, qint64 projectId)
+    {
+        DevStore &store = context.store();
+        const QVariantList groups
+            = store.row(kTemplate, templateId).value(QStringLiteral("_groups")).toList();
+        const qint64 me = context.personId();
+        const QString now = QString::number(context.nowMs());
+        const QVariantList participant {QString::number(me)};
+        for (int g = 0; g < groups.size(); ++g) {
+            const QVariantMap source = groups.at(g).toMap();
+            const qint64 groupId = store.newId();
+            store.putRow(planrecords::summaryKind(),
+                QVariantMap {{QStringLiteral("id"), groupId},
+                    {QStringLiteral("title"), source.value(QStringLiteral("title")).toString()},
+                    {QStringLiteral("resourceType"), 10010001}, {QStringLiteral("resourceId"), projectId},
+                    {QStringLiteral("orderNo"), g}, {QStringLiteral("status"), 0},
+                    {QStringLiteral("manager"), me}, {QStringLiteral("creatorId"), me},
+                    {QStringLiteral("createDate"), now}, {QStringLiteral("participant"), participant}});
+            const QVariantList tasks = source.value(QStringLiteral("tasks")).toList();
+            for (int t = 0; t < tasks.size(); ++t) {
+                store.putRow(planrecords::itemKind(),
+                    QVariantMap {{QStringLiteral("id"), store.newId()},
+                        {QStringLiteral("title"), tasks.at(t).toString()}, {QStringLiteral("status"), 0},
+                        {QStringLiteral("resourceType"), 10010001}, {QStringLiteral("resourceId"), groupId},
+                        {QStringLiteral("summaryId"), groupId}, {QStringLiteral("taskId"), projectId},
+                        {QStringLiteral("orderNo"), t}, {QStringLiteral("manager"), me},
+                        {QStringLiteral("creatorId"), me}, {QStringLiteral("createDate"), now},
+                        {QStringLiteral("tCategory"), 1}, {QStringLiteral("emergencyGrade"), 0},
+                        {QStringLiteral("participant"), participant}, {QStringLiteral("visibilityType"), 0}});
+            }
+        }
     }
 
     DevReply addTaskByTemplate(HandlerContext &context)
@@ -103,6 +140,8 @@ namespace {
         if (templateId != 0)
             row.insert(QStringLiteral("templateId"), templateId);
         store.putRow(kind(), row);
+        if (templateId != 0)
+            copyTemplatePlan(context, templateId, row.value(QStringLiteral("id")).toLongLong());
         return DevReply::ok(summary(store, row, context.nowMs()));
     }
 
