@@ -2,6 +2,7 @@
 
 #include <app/mainwindow/cmainwindow.h>
 #include <data/cusermanager.h>
+#include <projects/home/projectnavigate.h>
 #include <widgets/clabel.h>
 
 #include <QFormLayout>
@@ -132,12 +133,7 @@ void CContactInfoWidget::showPerson(const PersonBean &person)
 void CContactInfoWidget::onChatClicked()
 {
     if (m_chatByNavigation) {
-        NavigateParam param;
-        param.navId = NavigateParam::kChat;
-        param.subId = 0;
-        param.objectId = m_userId;
-        param.payload[0] = 1;
-        CMainWindow::navigateTo(param);
+        CMainWindow::navigateTo(projectnavigate::personChat(m_userId));
     } else {
         emit signal_chatclicked();
     }

@@ -13,6 +13,7 @@
 #include <data/cmessagemanager.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
+#include <widgets/cpersonitemwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/cwarnwidget.h>
 #include <widgets/iselectableitem.h>
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -71,6 +73,10 @@ CContactsTreeWidget::CContactsTreeWidget(QWidget *parent)
     m_refreshTimer->setSingleShot(true);
     connect(m_refreshTimer, &QTimer::timeout, this, &CContactsTreeWidget::onTimer);
     connect(m_selectTimer, &QTimer::timeout, this, &CContactsTreeWidget::onSelectTimer);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CContactsTreeWidget::refreshMemberWidgets);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CContactsTreeWidget::refreshMemberWidgets);
+    connect(this, &QTreeWidget::itemExpanded, this, &CContactsTreeWidget::refreshMemberWidgets);
+    connect(this, &QTreeWidget::itemCollapsed, this, &CContactsTreeWidget::refreshMemberWidgets);
 
     CUserManager *users = CUserManager::instance();
     connect(
@@ -115,6 +121,51 @@ CWdqzItemWidget *CContactsTreeWidget::chatGroupsWidget() const
 {
     QTreeWidgetItem *row = m_groupRows.value(kChatGroupsKey);
     return row ? qobject_cast<CWdqzItemWidget *>(itemWidget(row, 0)) : nullptr;
+}
+
+void CContactsTreeWidget::resizeEvent(QResizeEvent *event)
+{
+    QTreeWidget::resizeEvent(event);
+    refreshMemberWidgets();
+}
+
+void CContactsTreeWidget::refreshMemberWidgets()
+{
+    const int height = viewport()->height();
+    for (auto it = m_madeMembers.begin(); it != m_madeMembers.end();) {
+        QTreeWidgetItem *member = *it;
+        const QRect rect = visualItemRect(member);
+        // A collapsed group's members have no rectangle.
+        if (rect.isValid() && rect.bottom() >= -kKeepPixels && rect.top() <= height + kKeepPixels) {
+            ++it;
+            continue;
+        }
+        removeItemWidget(member, 0);
+        it = m_madeMembers.erase(it);
+    }
+    QTreeWidgetItem *row = itemAt(1, 1);
+    for (int i = 0; row && i < kAroundRows; ++i) {
+        QTreeWidgetItem *above = itemAbove(row);
+        if (!above)
+            break;
+        row = above;
+    }
+    int below = 0;
+    for (; row && below <= kAroundRows; row = itemBelow(row)) {
+        if (visualItemRect(row).top() >= height)
+            ++below;
+        QTreeWidgetItem *group = row->parent();
+        if (row->data(0, RowKindRole).toInt() != 0 || !group || itemWidget(row, 0))
+            continue;
+        auto *owner = qobject_cast<CLxrFzItemWidget *>(itemWidget(group, 0));
+        CPersonItemWidget *widget = owner ? owner->makeMemberWidget(row) : nullptr;
+        if (!widget)
+            continue;
+        setItemWidget(row, 0, widget);
+        m_madeMembers.insert(row);
+        if (row == currentItem())
+            widget->setSelected(true, false);
+    }
 }
 
 bool CContactsTreeWidget::isSelectTimerActive() const

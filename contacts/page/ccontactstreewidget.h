@@ -22,6 +22,7 @@
 #include <QMap>
 #include <QPoint>
 #include <QPointer>
+#include <QSet>
 #include <QTreeWidget>
 
 class CLxrFzItemWidget;
@@ -47,7 +48,19 @@ public:
     explicit CContactsTreeWidget(QWidget *parent = nullptr);
     ~CContactsTreeWidget() override;
 
+    // Rows made beyond the view on each side, and the distance (in pixels)
+    // beyond which a member's widget is released again.
+    static constexpr int kAroundRows = 5;
+    static constexpr int kKeepPixels = 1800;
+
     void markForRefresh();
+    // Makes the widgets of the member rows in view (and a few around) and
+    // releases those far out of view; called on scrolling, expanding and
+    // after the rows changed.
+    void refreshMemberWidgets();
+    // A member row is about to be deleted.
+    void forgetMemberWidget(QTreeWidgetItem *member) { m_madeMembers.remove(member); }
+    int memberWidgetCount() const { return m_madeMembers.size(); }
     void selectRow(qint64 key);
     void closeChatOfItem(QTreeWidgetItem *item);
     void activate() override;
@@ -89,6 +102,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
@@ -111,6 +125,7 @@ private:
     qint64 m_selectedSpecial = -1;
     QMap<qint64, QTreeWidgetItem *> m_groupRows;
     QMap<int, QTreeWidgetItem *> m_categoryRows;
+    QSet<QTreeWidgetItem *> m_madeMembers;
     QPointer<CLxrFzItemWidget> m_pendingRow;
     QTimer *m_refreshTimer;
     QTimer *m_selectTimer;

@@ -11,7 +11,6 @@
 #include <widgets/clineedit.h>
 #include <widgets/cpersonitemwidget.h>
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -176,18 +175,13 @@ void CLxrFzItemWidget::syncMembers()
         return;
     const QSet<qint64> ids(group.memberIds.cbegin(), group.memberIds.cend());
     for (const qint64 id : m_members.keys()) {
-        if (ids.contains(id))
-            continue;
-        QTreeWidgetItem *member = m_members.take(id);
-        if (QWidget *widget = m_tree->itemWidget(member, 0)) {
-            m_tree->removeItemWidget(member, 0);
-            delete widget;
-        }
-        delete member;
+        if (!ids.contains(id))
+            removeMemberRow(m_members.take(id));
     }
-    // Guards for the yields below: either may be destroyed meanwhile.
-    QPointer<CLxrFzItemWidget> alive(this);
-    const QPointer<CContactsTreeWidget> tree(m_tree);
+    // New members become bare items, added at once; their widgets are made
+    // by the tree only while they are in view, so even a group of thousands
+    // shows at once and nothing needs to yield in between.
+    QList<QTreeWidgetItem *> added;
     for (qint64 id : group.memberIds) {
         PersonBean person;
         if (!users->personById(id, person, true))
@@ -196,28 +190,37 @@ void CLxrFzItemWidget::syncMembers()
             updateMemberRow(person);
             continue;
         }
-        addMemberRow(person);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!alive || !tree || !m_item)
-            return;
+        QTreeWidgetItem *member = newMemberRow(person);
+        m_members.insert(person.id, member);
+        added.append(member);
     }
-    tree->sortItems(0, Qt::DescendingOrder);
+    if (!added.isEmpty())
+        m_item->addChildren(added);
+    m_tree->sortItems(0, Qt::DescendingOrder);
+    m_tree->refreshMemberWidgets();
 }
 
-void CLxrFzItemWidget::addMemberRow(const PersonBean &person)
+QTreeWidgetItem *CLxrFzItemWidget::newMemberRow(const PersonBean &person)
 {
-    auto *widget = new CPersonItemWidget;
-    connect(widget, &CPersonItemWidget::signal_chatclicked, m_tree.data(),
-        &CContactsTreeWidget::onResponseChatClicked);
     auto *member = new QTreeWidgetItem;
     member->setText(0, memberSortText(person));
     member->setData(0, CContactsTreeWidget::RowKindRole, 0);
     member->setData(0, CContactsTreeWidget::RowIdRole, person.id);
     member->setSizeHint(0, QSize(0, 60));
-    m_item->addChild(member);
-    m_tree->setItemWidget(member, 0, widget);
-    m_members.insert(person.id, member);
+    return member;
+}
+
+CPersonItemWidget *CLxrFzItemWidget::makeMemberWidget(QTreeWidgetItem *member)
+{
+    PersonBean person;
+    const qint64 id = member->data(0, CContactsTreeWidget::RowIdRole).toLongLong();
+    if (!m_tree || m_members.value(id) != member || !CUserManager::instance()->personById(id, person, true))
+        return nullptr;
+    auto *widget = new CPersonItemWidget;
+    connect(widget, &CPersonItemWidget::signal_chatclicked, m_tree.data(),
+        &CContactsTreeWidget::onResponseChatClicked);
     widget->setPersonInfo(person);
+    return widget;
 }
 
 void CLxrFzItemWidget::updateMemberRow(const PersonBean &person)
@@ -227,20 +230,28 @@ void CLxrFzItemWidget::updateMemberRow(const PersonBean &person)
         return;
     if (auto *widget = qobject_cast<CPersonItemWidget *>(m_tree->itemWidget(member, 0)))
         widget->setPersonInfo(person);
-    member->setText(0, memberSortText(person));
+    // Setting an unchanged text still repaints: skip it on large groups.
+    const QString text = memberSortText(person);
+    if (member->text(0) != text)
+        member->setText(0, text);
+}
+
+void CLxrFzItemWidget::removeMemberRow(QTreeWidgetItem *member)
+{
+    if (m_tree) {
+        m_tree->forgetMemberWidget(member);
+        if (QWidget *widget = m_tree->itemWidget(member, 0)) {
+            m_tree->removeItemWidget(member, 0);
+            delete widget;
+        }
+    }
+    delete member;
 }
 
 void CLxrFzItemWidget::clearMembers()
 {
-    for (QTreeWidgetItem *member : qAsConst(m_members)) {
-        if (m_tree) {
-            if (QWidget *widget = m_tree->itemWidget(member, 0)) {
-                m_tree->removeItemWidget(member, 0);
-                delete widget;
-            }
-        }
-        delete member;
-    }
+    for (QTreeWidgetItem *member : qAsConst(m_members))
+        removeMemberRow(member);
     m_members.clear();
 }
 

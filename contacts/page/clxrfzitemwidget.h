@@ -6,9 +6,9 @@
 // editor sends the create or rename request itself; the row reports only a
 // delete request.
 //
-// Building many member rows lets the event loop run after each new row (user
-// input excluded); the loop stops when this row or its tree was destroyed
-// meanwhile. Rows already shown are only updated, without yielding.
+// Member rows are bare tree items; the tree asks the row for a member's
+// widget (makeMemberWidget) only while that member is in view, so a group of
+// thousands of members shows at once. Rows already shown are only updated.
 //
 // GUI thread only.
 #pragma once
@@ -23,6 +23,7 @@
 class CContactsTreeWidget;
 class CElidedLabel;
 class CLineEdit;
+class CPersonItemWidget;
 class QLabel;
 class QPushButton;
 class QTreeWidgetItem;
@@ -53,6 +54,9 @@ public:
     CLineEdit *editor() const { return m_editor; }
     void clearMembers();
     int memberRowCount() const { return m_members.size(); }
+    // The widget of one of this row's member items, or null when the item is
+    // not (or no longer) one of them.
+    CPersonItemWidget *makeMemberWidget(QTreeWidgetItem *member);
     bool isExpanded() const { return m_expanded; }
 
     void setSelected(bool selected, bool notify) override;
@@ -70,8 +74,9 @@ protected:
 
 private:
     void syncMembers();
-    void addMemberRow(const PersonBean &person);
+    static QTreeWidgetItem *newMemberRow(const PersonBean &person);
     void updateMemberRow(const PersonBean &person);
+    void removeMemberRow(QTreeWidgetItem *member);
     void updateArrow();
     void applyState();
 

@@ -78,7 +78,6 @@ void CMembersTreeView::addGroup(const TeamRelationData &group)
     groupRow->setData(group.teamId, kIdRole);
     groupRow->setData(kGroup, kKindRole);
     groupRow->setSizeHint(QSize(0, kRowHeight));
-    m_model->appendRow(groupRow);
     for (qint64 personId : group.memberIds) {
         PersonBean person;
         if (!CUserManager::instance()->personById(personId, person, true))
@@ -92,6 +91,8 @@ void CMembersTreeView::addGroup(const TeamRelationData &group)
         row->setIcon(QIcon(CBitMapManager::instance()->pixmap(personId, false)));
         groupRow->appendRow(row);
     }
+    // Added whole: the view then takes one insertion, not one per person.
+    m_model->appendRow(groupRow);
 }
 
 void CMembersTreeView::checkedMembers(QList<SelectInfo> &out) const
@@ -119,12 +120,16 @@ void CMembersTreeView::itemChanged(QStandardItem *item)
         return;
     }
     emit signal_checkstatechanged(item->data(kIdRole).toLongLong(), item->checkState() == Qt::Checked);
-    updateSelectAllRow();
+    if (!m_cascading)
+        updateSelectAllRow();
 }
 
 void CMembersTreeView::setAllChecked(bool checked)
 {
     const Qt::CheckState state = checked ? Qt::Checked : Qt::Unchecked;
+    // The select-all row is brought in step once at the end: after every
+    // person it would walk all rows again, slow on thousands of contacts.
+    m_cascading = true;
     for (int i = 0; i < m_model->rowCount(); ++i) {
         QStandardItem *top = m_model->item(i);
         for (int j = 0; j < top->rowCount(); ++j) {
@@ -133,6 +138,8 @@ void CMembersTreeView::setAllChecked(bool checked)
                 row->setCheckState(state);
         }
     }
+    m_cascading = false;
+    updateSelectAllRow();
 }
 
 void CMembersTreeView::updateSelectAllRow()

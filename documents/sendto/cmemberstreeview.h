@@ -53,4 +53,5 @@ private:
     QStandardItem *m_selectAll = nullptr;
     bool m_needsReload = true;
     bool m_ignoreSelectAllChange = false;
+    bool m_cascading = false;
 };

@@ -457,12 +457,7 @@ void CProjectPageWidget::onResponseCheckConflict(const QVariant &, const QMap<QS
 
 void CProjectPageWidget::openPersonChat(qint64 personId)
 {
-    NavigateParam param;
-    param.navId = NavigateParam::kChat;
-    param.subId = 0;
-    param.objectId = personId;
-    param.payload[0] = 1;
-    projectnavigate::post(param);
+    projectnavigate::post(projectnavigate::personChat(personId));
 }
 
 void CProjectPageWidget::onBtnCreateProjectClicked()

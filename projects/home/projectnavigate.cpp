@@ -35,6 +35,16 @@ NavigateParam companyWorkspace(qint64 companyId)
     return param;
 }
 
+NavigateParam personChat(qint64 personId)
+{
+    NavigateParam param;
+    param.navId = NavigateParam::kChat;
+    param.subId = 0;
+    param.objectId = personId;
+    param.payload[0] = 1;
+    return param;
+}
+
 NavigateParam openProject(qint64 projectId)
 {
     NavigateParam param;

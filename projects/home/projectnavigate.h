@@ -21,6 +21,9 @@ void setNavigator(Navigator navigator);
 
 // Navigation 13/12: the workspace page of a company.
 NavigateParam companyWorkspace(qint64 companyId);
+// Navigation 12, sub id 0: the contacts page opens the one-to-one
+// conversation with the person.
+NavigateParam personChat(qint64 personId);
 // A request that opens a project with the page's default tab.
 NavigateParam openProject(qint64 projectId);
 

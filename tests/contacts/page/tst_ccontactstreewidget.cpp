@@ -11,6 +11,7 @@
 #include <contacts/page/cwdqzitemwidget.h>
 #include <support/testregistry.h>
 #include <widgets/clineedit.h>
+#include <widgets/cpersonitemwidget.h>
 #include <widgets/cwarnwidget.h>
 
 #include <QContextMenuEvent>
@@ -79,6 +80,7 @@ private slots:
     void chatGroupsRowCountsGroupsAndCompaniesAndAnnouncesTeams();
     void activationReannouncesTheChoiceUntilTheFriendIsGone();
     void destroyingTheTreeWhileRowsAreBuiltStopsTheBuild();
+    void aLargeGroupMakesWidgetsOnlyForMembersInView();
 
 private:
     ServiceData m_data;
@@ -323,7 +325,9 @@ void TestContactsTreeWidget::destroyingTheTreeWhileRowsAreBuiltStopsTheBuild()
     for (int i = 0; i < 20; ++i)
         many << group(100 + i, QStringLiteral("分组%1").arg(i), 1, {});
     QVERIFY(m_data.loadContacts(many));
-    for (int yields : {1, 50}) {
+    // Group rows yield one by one (member rows come at once): the first
+    // and a later one of the 22 group rows.
+    for (int yields : {1, 10}) {
         auto *tree = new CContactsTreeWidget;
         QPointer<CContactsTreeWidget> guard(tree);
         tree->resize(220, 700);
@@ -342,6 +346,59 @@ void TestContactsTreeWidget::destroyingTheTreeWhileRowsAreBuiltStopsTheBuild()
         QVERIFY(!guard);
         delete killer;
     }
+}
+
+void TestContactsTreeWidget::aLargeGroupMakesWidgetsOnlyForMembersInView()
+{
+    QVariantList persons;
+    for (int i = 0; i < 500; ++i)
+        persons << person(5000 + i, QStringLiteral("成员%1").arg(i, 3, 10, QLatin1Char('0')));
+    QVERIFY(m_data.loadContacts({group(11, QStringLiteral("我的好友"), 2, persons)}));
+    ShownTree shown;
+    QVERIFY(shown.built());
+    CContactsTreeWidget *tree = shown.tree;
+    CLxrFzItemWidget *friends = tree->groupWidget(11);
+    QCOMPARE(friends->memberRowCount(), 500);
+    QTreeWidgetItem *groupItem = tree->groupRow(11);
+    const auto madeIn = [tree, groupItem](int from, int to) {
+        int made = 0;
+        for (int i = from; i < to; ++i)
+            made += tree->itemWidget(groupItem->child(i), 0) ? 1 : 0;
+        return made;
+    };
+    // Collapsed: no member has a widget.
+    QCOMPARE(tree->memberWidgetCount(), 0);
+    groupItem->setExpanded(true);
+    QTRY_VERIFY(tree->memberWidgetCount() > 0);
+    QVERIFY(tree->memberWidgetCount() < 40);
+    // The members at the top are made; the last ones are not.
+    QVERIFY(madeIn(0, 5) > 0);
+    QCOMPARE(madeIn(400, 500), 0);
+    auto *first = qobject_cast<CPersonItemWidget *>(tree->itemWidget(groupItem->child(0), 0));
+    QVERIFY(first);
+    QCOMPARE(first->nameText(), QStringLiteral("成员499"));
+
+    // Scrolled to the end: the last members are made, the first released,
+    // and the widgets stay few.
+    tree->scrollToBottom();
+    QTRY_COMPARE(madeIn(495, 500), 5);
+    QTRY_COMPARE(madeIn(0, 5), 0);
+    QVERIFY(tree->memberWidgetCount() < 80);
+
+    // The current member keeps its selected look when its widget is made again.
+    tree->setCurrentItem(groupItem->child(499));
+    tree->scrollToTop();
+    QTRY_COMPARE(madeIn(495, 500), 0);
+    tree->scrollToBottom();
+    QTRY_VERIFY(tree->itemWidget(groupItem->child(499), 0));
+    QVERIFY(qobject_cast<CPersonItemWidget *>(tree->itemWidget(groupItem->child(499), 0))->selectedLook());
+
+    // A member who leaves loses the row; a refresh adds no second row.
+    persons.removeLast();
+    QVERIFY(m_data.loadContacts({group(11, QStringLiteral("我的好友"), 2, persons)}));
+    tree->onTimer();
+    QCOMPARE(friends->memberRowCount(), 499);
+    QCOMPARE(groupItem->childCount(), 499);
 }
 
 ORV_TEST_CLASS(TestContactsTreeWidget, "net");
