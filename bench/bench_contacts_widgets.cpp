@@ -128,6 +128,7 @@ int main(int argc, char *argv[])
     timeline.sortItems(Qt::DescendingOrder);
     timeline.show();
     QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     const qint64 timelineShown = timer.elapsed();
     std::printf("timeline (%d activities over %d days)\n", kRows, kDays);
     report("  shown", timelineShown, plain);

@@ -1,6 +1,7 @@
 #include <contacts/cmessagewidget.h>
 
 #include <contacts/cmessagewidgetitem.h>
+#include <contacts/ctimelinerowwidgets.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,7 @@
 namespace {
 
 const QString kSortPrefix(8, QLatin1Char(' '));
+const QSize kRowSize(709, 124);
 
 QString recordTimeText(const BehSummaryBean &record)
 {
@@ -45,19 +47,30 @@ CMessageWidget::CMessageWidget(const QString &dayText, QWidget *parent)
     layout->addWidget(line);
 }
 
+void CMessageWidget::setListWidget(QListWidget *list)
+{
+    if (m_list)
+        disconnect(m_list->model(), nullptr, this, nullptr);
+    m_list = list;
+    m_rows.clear();
+    if (!m_list)
+        return;
+    CTimelineRowWidgets::of(m_list);
+    QAbstractItemModel *model = m_list->model();
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+        [this](const QModelIndex &, int first, int last) { forgetRows(first, last); });
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_rows.clear(); });
+}
+
+void CMessageWidget::forgetRows(int first, int last)
+{
+    for (int row = first; row <= last; ++row)
+        m_rows.removeOne(m_list->item(row));
+}
+
 QString CMessageWidget::dayText() const
 {
     return m_date->text();
-}
-
-QList<CMessageWidgetItem *> CMessageWidget::rows() const
-{
-    QList<CMessageWidgetItem *> alive;
-    for (const QPointer<CMessageWidgetItem> &row : m_rows) {
-        if (row)
-            alive.append(row);
-    }
-    return alive;
 }
 
 bool CMessageWidget::addMessageItem(const BehSummaryBean &record)
@@ -66,10 +79,8 @@ bool CMessageWidget::addMessageItem(const BehSummaryBean &record)
         return false;
     m_ids.insert(record.id);
     const QString createTime = recordTimeText(record);
-    auto *row = new CMessageWidgetItem(createTime.mid(11, 5), this);
-    row->setTexts(record.personName, record.descript, QString());
-    row->setUserId(record.belongToResId);
-    placeRow(row, createTime);
+    placeRow(createTime.mid(11, 5), record.personName, record.descript, QString(), record.belongToResId,
+        createTime);
     return true;
 }
 
@@ -78,48 +89,62 @@ void CMessageWidget::addCreateItem(const QString &createTime, qint64 creatorId, 
 {
     if (!m_list)
         return;
-    auto *row = new CMessageWidgetItem(createTime.mid(11, 8), this);
-    row->setTexts(creatorName, QStringLiteral("在 [%1] 创建了 %2").arg(containerName, createdName),
-        QStringLiteral("查看项目"));
-    row->setUserId(creatorId);
-    placeRow(row, createTime);
+    placeRow(createTime.mid(11, 8), creatorName,
+        QStringLiteral("在 [%1] 创建了 %2").arg(containerName, createdName), QStringLiteral("查看项目"),
+        creatorId, createTime);
 }
 
-void CMessageWidget::placeRow(CMessageWidgetItem *row, const QString &createTime)
+void CMessageWidget::placeRow(const QString &time, const QString &name, const QString &message,
+    const QString &action, qint64 userId, const QString &createTime)
 {
-    auto *item = new QListWidgetItem(kSortPrefix + createTime, m_list);
+    auto *item = new QListWidgetItem(kSortPrefix + createTime);
     item->setForeground(Qt::transparent);
-    item->setSizeHint(row->size());
-    m_list->setItemWidget(item, row);
-    row->setSortKey(createTime);
-    m_rows.append(row);
+    item->setSizeHint(kRowSize);
+    item->setData(CTimelineRowWidgets::TimeRole, time);
+    item->setData(CTimelineRowWidgets::NameRole, name);
+    item->setData(CTimelineRowWidgets::MessageRole, message);
+    item->setData(CTimelineRowWidgets::ActionRole, action);
+    item->setData(CTimelineRowWidgets::UserRole, userId);
+    item->setData(CTimelineRowWidgets::PositionRole, CMessageWidgetItem::Middle);
+    m_rows.append(item);
+    m_list->addItem(item);
+}
+
+CMessageWidgetItem *CMessageWidget::rowWidget(QListWidgetItem *item) const
+{
+    return m_list ? CTimelineRowWidgets::of(m_list)->widget(item) : nullptr;
 }
 
 void CMessageWidget::sortItems()
 {
-    m_rows.removeAll(nullptr);
+    if (!m_list)
+        m_rows.clear();
     if (m_rows.isEmpty())
         return;
     std::stable_sort(m_rows.begin(), m_rows.end(),
-        [](const QPointer<CMessageWidgetItem> &a, const QPointer<CMessageWidgetItem> &b) {
-            return a->sortKey() > b->sortKey();
-        });
-    if (m_rows.size() == 1) {
-        m_rows.first()->setLinePosition(CMessageWidgetItem::Only);
-        return;
-    }
+        [](const QListWidgetItem *a, const QListWidgetItem *b) { return a->text() > b->text(); });
     for (int i = 0; i < m_rows.size(); ++i) {
-        const int position = i == 0  ? CMessageWidgetItem::First
-            : i == m_rows.size() - 1 ? CMessageWidgetItem::Last
-                                     : CMessageWidgetItem::Middle;
-        m_rows.at(i)->setLinePosition(position);
+        int position = CMessageWidgetItem::Middle;
+        if (m_rows.size() == 1)
+            position = CMessageWidgetItem::Only;
+        else if (i == 0)
+            position = CMessageWidgetItem::First;
+        else if (i == m_rows.size() - 1)
+            position = CMessageWidgetItem::Last;
+        QListWidgetItem *item = m_rows.at(i);
+        item->setData(CTimelineRowWidgets::PositionRole, position);
+        if (CMessageWidgetItem *row = rowWidget(item))
+            row->setLinePosition(position);
     }
 }
 
 int CMessageWidget::refreshIcons()
 {
-    const QList<CMessageWidgetItem *> alive = rows();
-    for (CMessageWidgetItem *row : alive)
-        row->refreshIcon();
-    return alive.size();
+    if (!m_list)
+        m_rows.clear();
+    for (QListWidgetItem *item : qAsConst(m_rows)) {
+        if (CMessageWidgetItem *row = rowWidget(item))
+            row->refreshIcon();
+    }
+    return m_rows.size();
 }

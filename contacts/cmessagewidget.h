@@ -1,14 +1,17 @@
 // A day of an activity timeline. In a page's QListWidget each day is a
 // heading row (this widget, showing the date) followed by the day's
-// activities as CMessageWidgetItem rows, separate items of the same list.
-// The page orders the list by the items' hidden texts (eight spaces and a
-// time, drawn transparent; a heading's is the day followed by " 3"), so each
-// day reads heading first, then its activities from newest to oldest; the
-// group gives its rows those texts and the line segments that join them.
+// activities as timeline rows (CMessageWidgetItem), separate items of the
+// same list. The page orders the list by the items' hidden texts (eight
+// spaces and a time, drawn transparent; a heading's is the day followed by
+// " 3"), so each day reads heading first, then its activities from newest to
+// oldest; the group gives its rows those texts and the line segments that
+// join them.
 //
-// The group needs its list (setListWidget) before rows are added; without
-// one nothing is added. The rows belong to the list's items once placed;
-// destroying a group leaves them, and clearing the list drops them here too.
+// A row's texts live in its list item; its widget is made only while the
+// row is in view (CTimelineRowWidgets), so timelines of thousands of
+// activities show at once. The group needs its list (setListWidget) before
+// rows are added; without one nothing is added. The items belong to the
+// list; rows the page removes or clears are dropped here too.
 //
 // GUI thread only.
 #pragma once
@@ -23,6 +26,7 @@
 class CMessageWidgetItem;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 
 class CMessageWidget : public QWidget
 {
@@ -30,7 +34,7 @@ class CMessageWidget : public QWidget
 public:
     explicit CMessageWidget(const QString &dayText, QWidget *parent = nullptr);
 
-    void setListWidget(QListWidget *list) { m_list = list; }
+    void setListWidget(QListWidget *list);
     // False (and nothing changes) when the group already shows the record.
     bool addMessageItem(const BehSummaryBean &record);
     // A row for something created: "在 [container] 创建了 name". Not checked
@@ -39,18 +43,23 @@ public:
         const QString &containerName, const QString &createdName);
     // Orders the rows newest first and gives them their line positions.
     void sortItems();
-    // Has every row fetch its avatar again; the number of rows.
+    // Has every row fetch its avatar again (rows not in view fetch theirs
+    // when they come into view); the number of rows.
     int refreshIcons();
 
-    // The rows still alive (the page may have cleared its list).
-    QList<CMessageWidgetItem *> rows() const;
+    // The rows' list items, in the group's order.
+    QList<QListWidgetItem *> rowItems() const { return m_rows; }
+    // The widget of a row in view, else null.
+    CMessageWidgetItem *rowWidget(QListWidgetItem *item) const;
     QString dayText() const;
 
 private:
-    void placeRow(CMessageWidgetItem *row, const QString &createTime);
+    void placeRow(const QString &time, const QString &name, const QString &message, const QString &action,
+        qint64 userId, const QString &createTime);
+    void forgetRows(int first, int last);
 
     QLabel *m_date;
     QSet<qint64> m_ids;
-    QListWidget *m_list = nullptr;
-    QList<QPointer<CMessageWidgetItem>> m_rows;
+    QPointer<QListWidget> m_list;
+    QList<QListWidgetItem *> m_rows;
 };

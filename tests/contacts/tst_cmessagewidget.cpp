@@ -1,8 +1,10 @@
 // A timeline day: line positions for one and several rows, a record shown
 // twice, creation rows, short creation times, the hidden sort texts that put
-// each day's heading above its activities, and rows the page's list cleared.
+// each day's heading above its activities, rows the page's list cleared, and
+// row widgets made only for the rows in view.
 #include <contacts/cmessagewidget.h>
 #include <contacts/cmessagewidgetitem.h>
+#include <contacts/ctimelinerowwidgets.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 
@@ -23,6 +25,23 @@ BehSummaryBean activity(
     return record;
 }
 
+// The day's rows with their widgets, once the list has made them.
+QList<CMessageWidgetItem *> shownRows(QListWidget &list, const CMessageWidget &day)
+{
+    list.resize(760, 2000);
+    list.show();
+    QList<CMessageWidgetItem *> rows;
+    const bool made = QTest::qWaitFor([&] {
+        rows.clear();
+        for (QListWidgetItem *item : day.rowItems()) {
+            if (CMessageWidgetItem *row = day.rowWidget(item))
+                rows << row;
+        }
+        return rows.size() == day.rowItems().size();
+    });
+    return made ? rows : QList<CMessageWidgetItem *>();
+}
+
 } // namespace
 
 class TestMessageWidget : public QObject
@@ -39,6 +58,7 @@ private slots:
     void headingsSortAboveTheirDaysActivities();
     void rowsTheListClearedAreForgotten();
     void aTimelineOfTwoDaysShows();
+    void onlyRowsInViewHaveWidgets();
 };
 
 void TestMessageWidget::rowsOfADayAreJoinedNewestFirst_data()
@@ -68,7 +88,7 @@ void TestMessageWidget::rowsOfADayAreJoinedNewestFirst()
     for (int i = 0; i < times.size(); ++i)
         QVERIFY(day.addMessageItem(activity(i + 1, times.at(i))));
     day.sortItems();
-    const QList<CMessageWidgetItem *> rows = day.rows();
+    const QList<CMessageWidgetItem *> rows = shownRows(list, day);
     QCOMPARE(rows.size(), times.size());
     for (int i = 0; i < rows.size(); ++i) {
         QCOMPARE(rows.at(i)->timeText(), order.at(i));
@@ -93,11 +113,13 @@ void TestMessageWidget::aRecordShownAlreadyIsRefused()
     day.setListWidget(&list);
     QVERIFY(day.addMessageItem(activity(7, QStringLiteral("2026-12-16 09:30:00"))));
     QVERIFY(!day.addMessageItem(activity(7, QStringLiteral("2026-12-16 10:30:00"))));
-    QCOMPARE(day.rows().size(), 1);
+    QCOMPARE(day.rowItems().size(), 1);
     QCOMPARE(list.count(), 1);
-    QCOMPARE(day.rows().first()->nameText(), QStringLiteral("王磊"));
-    QCOMPARE(day.rows().first()->messageText(), QStringLiteral("更新了任务进度"));
-    QCOMPARE(day.rows().first()->userId(), 2001);
+    const QList<CMessageWidgetItem *> rows = shownRows(list, day);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first()->nameText(), QStringLiteral("王磊"));
+    QCOMPARE(rows.first()->messageText(), QStringLiteral("更新了任务进度"));
+    QCOMPARE(rows.first()->userId(), 2001);
     QCOMPARE(day.refreshIcons(), 1);
 }
 
@@ -109,8 +131,10 @@ void TestMessageWidget::creationRowsAreNeverRefused()
     for (int i = 0; i < 2; ++i)
         day.addCreateItem(QStringLiteral("2026-12-16 09:30:15"), 2002, QStringLiteral("刘佳怡"),
             QStringLiteral("华东区渠道拓展"), QStringLiteral("样机评审"));
-    QCOMPARE(day.rows().size(), 2);
-    CMessageWidgetItem *row = day.rows().first();
+    QCOMPARE(day.rowItems().size(), 2);
+    const QList<CMessageWidgetItem *> rows = shownRows(list, day);
+    QCOMPARE(rows.size(), 2);
+    CMessageWidgetItem *row = rows.first();
     QCOMPARE(row->timeText(), QStringLiteral("09:30:15"));
     QCOMPARE(row->messageText(), QStringLiteral("在 [华东区渠道拓展] 创建了 样机评审"));
     QCOMPARE(row->actionText(), QStringLiteral("查看项目"));
@@ -138,8 +162,9 @@ void TestMessageWidget::shortCreationTimesGiveShortTimeTexts()
     QVERIFY(day.addMessageItem(activity(1, time)));
     day.addCreateItem(time, 1, QString(), QString(), QString());
     day.sortItems();
-    QCOMPARE(day.rows().size(), 2);
-    for (CMessageWidgetItem *row : day.rows())
+    const QList<CMessageWidgetItem *> rows = shownRows(list, day);
+    QCOMPARE(rows.size(), 2);
+    for (CMessageWidgetItem *row : rows)
         QCOMPARE(row->timeText(), shown);
 }
 
@@ -175,15 +200,20 @@ void TestMessageWidget::rowsTheListClearedAreForgotten()
     day.setListWidget(&list);
     day.addMessageItem(activity(1, QStringLiteral("2026-12-16 09:30:00")));
     day.addMessageItem(activity(2, QStringLiteral("2026-12-16 10:30:00")));
+    QCOMPARE(shownRows(list, day).size(), 2);
+    delete list.takeItem(0);
+    QCOMPARE(day.rowItems().size(), 1);
     list.clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(day.rows().size(), 0);
+    QCOMPARE(day.rowItems().size(), 0);
     day.sortItems();
     QCOMPARE(day.refreshIcons(), 0);
+    // A new row after the clearing gets its widget again.
+    day.addMessageItem(activity(3, QStringLiteral("2026-12-16 11:30:00")));
+    QCOMPARE(shownRows(list, day).size(), 1);
     // No list, no row.
     CMessageWidget loose(QStringLiteral("2026-12-16"));
     QVERIFY(!loose.addMessageItem(activity(3, QStringLiteral("2026-12-16 10:30:00"))));
-    QCOMPARE(loose.rows().size(), 0);
+    QCOMPARE(loose.rowItems().size(), 0);
 }
 
 void TestMessageWidget::aTimelineOfTwoDaysShows()
@@ -210,7 +240,36 @@ void TestMessageWidget::aTimelineOfTwoDaysShows()
     list.sortItems(Qt::DescendingOrder);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QTRY_COMPARE(CTimelineRowWidgets::of(&list)->madeCount(), 4);
     QVERIFY(orvtest::saveWindowShot(&list, QStringLiteral("contacts_timeline")));
+}
+
+void TestMessageWidget::onlyRowsInViewHaveWidgets()
+{
+    QListWidget list;
+    list.resize(760, 600);
+    CMessageWidget day(QStringLiteral("2026-12-16"));
+    day.setListWidget(&list);
+    for (int i = 0; i < 300; ++i)
+        day.addMessageItem(activity(i + 1,
+            QStringLiteral("2026-12-16 %1:%2:00").arg(i / 60 + 10).arg(i % 60, 2, 10, QLatin1Char('0'))));
+    day.sortItems();
+    list.sortItems(Qt::DescendingOrder);
+    list.show();
+    CTimelineRowWidgets *made = CTimelineRowWidgets::of(&list);
+    QTRY_VERIFY(made->madeCount() > 0);
+    QVERIFY(made->madeCount() < 20);
+    const QList<QListWidgetItem *> items = day.rowItems();
+    QVERIFY(day.rowWidget(items.first()));
+    QVERIFY(!day.rowWidget(items.last()));
+    QCOMPARE(day.rowWidget(items.first())->linePosition(), int(CMessageWidgetItem::First));
+    // At the end the last rows are made with their positions, the first released.
+    list.scrollToBottom();
+    QTRY_VERIFY(day.rowWidget(items.last()));
+    QTRY_VERIFY(!day.rowWidget(items.first()));
+    QCOMPARE(day.rowWidget(items.last())->linePosition(), int(CMessageWidgetItem::Last));
+    QVERIFY(day.rowWidget(items.last())->endDotShown());
+    QVERIFY(made->madeCount() < 60);
 }
 
 ORV_TEST_CLASS(TestMessageWidget);
