@@ -9,6 +9,7 @@
 #include <data/cusermanager.h>
 #include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/lazyrowwidgets.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -30,6 +31,7 @@ constexpr int kAccountOne = 6;
 constexpr int kGroup = 10;
 constexpr int kCompany = 12;
 constexpr int kForwardedTeam = 13;
+constexpr int kRowHeight = 60;
 
 const char *const kGroupHead = "/style/blue/contacts/tongxunl_data_icon_head.png";
 const char *const kCompanyHead = "/style/blue/contacts/tongxunl_gs_icon_head.png";
@@ -132,6 +134,11 @@ CNewMessageWidget::CNewMessageWidget(QWidget *parent)
     m_reloadTimer->setSingleShot(true);
     connect(m_reloadTimer, &QTimer::timeout, this, &CNewMessageWidget::onTimer);
     m_list->setLoadMoreEnabled(true);
+    // Rows get their widgets only while in view: thousands of conversations
+    // stay quick to load, sort and scroll.
+    m_rowWidgets = new LazyRowWidgets(
+        m_list, kRowHeight, [this](QListWidgetItem *item) { return makeRowWidget(item); });
+    m_list->setUniformItemSizes(false);
     connect(m_list, &CListWidget::reachedBottom, this, &CNewMessageWidget::onReachedBottom);
     connect(m_list, &QListWidget::itemClicked, this, &CNewMessageWidget::on_listWidget_itemClicked);
     connect(m_btnOpen, &QPushButton::clicked, this, &CNewMessageWidget::onBtnDkTxlClicked);
@@ -181,7 +188,7 @@ CNewMessageWidget *CNewMessageWidget::current()
 CNewMessageItem *CNewMessageWidget::rowWidget(qint64 key) const
 {
     QListWidgetItem *item = m_rows.value(key);
-    return item ? qobject_cast<CNewMessageItem *>(m_list->itemWidget(item)) : nullptr;
+    return item ? qobject_cast<CNewMessageItem *>(m_rowWidgets->widget(item)) : nullptr;
 }
 
 int CNewMessageWidget::stackPage() const
@@ -244,8 +251,10 @@ void CNewMessageWidget::onTimer()
     m_loadRunning = true;
     for (const SessionRecord &record : snapshot) {
         const int known = m_rows.size();
-        if (QListWidgetItem *item = addSession(record))
-            item->setText(QString::number(record.time));
+        // An unchanged text is not set again: it would repaint the list.
+        const QString time = QString::number(record.time);
+        if (QListWidgetItem *item = addSession(record); item && item->text() != time)
+            item->setText(time);
         if (m_rows.size() - before > kRowsPerLoad - 1)
             break;
         // Rows already shown are only re-stamped: no yield for them.
@@ -330,31 +339,67 @@ QListWidgetItem *CNewMessageWidget::createRow(
 {
     const int stored = kind == kAccountOne ? kPerson : kind;
     auto *item = new QListWidgetItem;
-    item->setSizeHint(QSize(220, 60));
+    item->setSizeHint(QSize(220, kRowHeight));
     item->setData(kKeyRole, key);
     item->setData(kKindRole, stored);
     item->setData(kTeamIdRole, teamId);
-    auto *row = new CNewMessageItem;
-    row->setName(name);
-    row->setKind(stored);
-    row->setId(key);
+    QString shownName = name;
+    QString head;
     if (kind == kGroup || kind == kForwardedTeam) {
-        row->setHeadImage(QString::fromLatin1(kGroupHead));
+        head = QString::fromLatin1(kGroupHead);
     } else if (kind == kCompany) {
-        row->setHeadImage(QString::fromLatin1(kCompanyHead));
-    } else {
-        row->setUserId(key);
-        if (key == CUserManager::instance()->currentUserId()) {
-            row->setName(QStringLiteral("我的手机"));
-            row->setHeadImage(QString::fromLatin1(kPhoneHead));
-        }
+        head = QString::fromLatin1(kCompanyHead);
+    } else if (key == CUserManager::instance()->currentUserId()) {
+        shownName = QStringLiteral("我的手机");
+        head = QString::fromLatin1(kPhoneHead);
     }
-    row->setMessageText(text);
-    connect(row, &CNewMessageItem::signal_delete, this, &CNewMessageWidget::onDeleteItem);
+    item->setData(kNameRole, shownName);
+    item->setData(kHeadRole, head);
+    item->setData(kTextRole, text);
     m_list->addItem(item);
-    m_list->setItemWidget(item, row);
     m_rows.insert(key, item);
+    // A row added in view is shown (and answers rowWidget) at once.
+    if (!m_loadRunning)
+        m_rowWidgets->refresh();
     return item;
+}
+
+QWidget *CNewMessageWidget::makeRowWidget(QListWidgetItem *item)
+{
+    const int kind = item->data(kKindRole).toInt();
+    const qint64 key = item->data(kKeyRole).toLongLong();
+    auto *row = new CNewMessageItem;
+    row->setName(item->data(kNameRole).toString());
+    row->setKind(kind);
+    row->setId(key);
+    const QString head = item->data(kHeadRole).toString();
+    if (kind == kPerson)
+        row->setUserId(key);
+    if (!head.isEmpty())
+        row->setHeadImage(head);
+    row->setMessageText(item->data(kTextRole).toString());
+    const int category = kind == kPerson && key == 1 ? kAccountOne : kind;
+    if (key != 1 || category == kAccountOne)
+        row->setUnreadCount(CMessageManager::instance()->message(category, key).count);
+    row->setSelected(key == m_selectedKey);
+    connect(row, &CNewMessageItem::signal_delete, this, &CNewMessageWidget::onDeleteItem);
+    return row;
+}
+
+void CNewMessageWidget::setRowName(qint64 key, const QString &name)
+{
+    if (QListWidgetItem *item = m_rows.value(key))
+        item->setData(kNameRole, name);
+    if (CNewMessageItem *row = rowWidget(key))
+        row->setName(name);
+}
+
+void CNewMessageWidget::setRowText(qint64 key, const QString &text)
+{
+    if (QListWidgetItem *item = m_rows.value(key))
+        item->setData(kTextRole, text);
+    if (CNewMessageItem *row = rowWidget(key))
+        row->setMessageText(text);
 }
 
 // ------------------------------------------------------------------- badges
@@ -377,7 +422,7 @@ void CNewMessageWidget::refreshRowBadge(QListWidgetItem *item, int category, qin
 {
     if (!item || (key == 1 && category != kAccountOne))
         return;
-    if (auto *row = qobject_cast<CNewMessageItem *>(m_list->itemWidget(item)))
+    if (auto *row = qobject_cast<CNewMessageItem *>(m_rowWidgets->widget(item)))
         row->setUnreadCount(CMessageManager::instance()->message(category, key).count);
 }
 
@@ -457,8 +502,7 @@ void CNewMessageWidget::onResponseSessionChange(qlonglong sessionId)
     QListWidgetItem *item = m_rows.value(key);
     if (!item)
         return;
-    if (CNewMessageItem *row = rowWidget(key))
-        row->setMessageText(record.text);
+    setRowText(key, record.text);
     item->setText(QString::number(record.time));
     sortRows();
 }
@@ -468,8 +512,7 @@ void CNewMessageWidget::onResponseUpdateTeamInfo(qlonglong sessionId)
     SessionRecord record;
     if (!CSessionManager::instance()->sessionById(sessionId, record) || record.type == 0 || record.type == 1)
         return;
-    if (CNewMessageItem *row = rowWidget(record.taskId))
-        row->setName(record.name);
+    setRowName(record.taskId, record.name);
 }
 
 void CNewMessageWidget::onUpdateChatGroups(qint64 groupId)
@@ -482,8 +525,7 @@ void CNewMessageWidget::onUpdateChatGroups(qint64 groupId)
         removeRow(groupId);
         return;
     }
-    if (CNewMessageItem *row = rowWidget(groupId))
-        row->setName(group.summaryBean.title);
+    setRowName(groupId, group.summaryBean.title);
 }
 
 void CNewMessageWidget::applyGroupTitle(qint64 groupId, const TaskBo &group)
@@ -491,8 +533,7 @@ void CNewMessageWidget::applyGroupTitle(qint64 groupId, const TaskBo &group)
     QListWidgetItem *item = m_rows.value(groupId);
     if (!item)
         return;
-    if (CNewMessageItem *row = rowWidget(groupId))
-        row->setName(group.summaryBean.title);
+    setRowName(groupId, group.summaryBean.title);
     if (item->data(kTeamIdRole).toLongLong() != 0)
         return;
     item->setData(kTeamIdRole, CChatGroupManager::teamKey(group.summaryBean.teamId));
@@ -566,10 +607,7 @@ void CNewMessageWidget::removeRow(qint64 key)
         m_selectedSessionId = -1;
     }
     CSessionManager::instance()->removeSession(kind, sessionId);
-    if (QWidget *row = m_list->itemWidget(item)) {
-        m_list->removeItemWidget(item);
-        row->deleteLater();
-    }
+    m_rowWidgets->forget(item);
     delete item;
     m_rows.remove(key);
     if (m_rows.isEmpty())
@@ -705,4 +743,6 @@ void CNewMessageWidget::setPanelBackground(bool white)
 void CNewMessageWidget::sortRows()
 {
     m_list->sortItems(Qt::DescendingOrder);
+    // Other rows may stand in view now.
+    m_rowWidgets->refresh();
 }

@@ -28,6 +28,7 @@
 #include <QWidget>
 
 class CListWidget;
+class LazyRowWidgets;
 class CNewMessageItem;
 class QLabel;
 class QListWidgetItem;
@@ -44,6 +45,10 @@ public:
     static constexpr int kKeyRole = Qt::UserRole + 1;
     static constexpr int kKindRole = Qt::UserRole + 6;
     static constexpr int kTeamIdRole = Qt::UserRole + 8;
+    // What a row's widget is made from when it comes into view.
+    static constexpr int kNameRole = Qt::UserRole + 9;
+    static constexpr int kTextRole = Qt::UserRole + 10;
+    static constexpr int kHeadRole = Qt::UserRole + 11;
     static constexpr int kRowsPerLoad = 31;
     static constexpr int kReloadDelayMs = 100;
 
@@ -101,6 +106,9 @@ private:
     QListWidgetItem *addGroupRow(const SessionRecord &record, int kind);
     bool resolveGroup(const SessionRecord &record, TaskBo &out) const;
     QListWidgetItem *createRow(int kind, qint64 key, qint64 teamId, const QString &name, const QString &text);
+    QWidget *makeRowWidget(QListWidgetItem *item);
+    void setRowName(qint64 key, const QString &name);
+    void setRowText(qint64 key, const QString &text);
     void refreshBadges(int category);
     void refreshRowBadge(QListWidgetItem *item, int category, qint64 key);
     void removeRow(qint64 key);
@@ -116,6 +124,7 @@ private:
     QLabel *m_loading;
     QWidget *m_panel;
     CListWidget *m_list;
+    LazyRowWidgets *m_rowWidgets = nullptr;
     QMovie *m_movie = nullptr;
     QTimer *m_reloadTimer;
     QMap<qint64, QListWidgetItem *> m_rows;
