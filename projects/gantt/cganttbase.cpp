@@ -1,0 +1,321 @@
+#include "cganttbase.h"
+
+#include "cganttitemdelegate.h"
+#include "ctaskglobal.h"
+#include "ganttlog.h"
+#include "ganttmodel.h"
+
+#include <projects/csummarymanager.h>
+
+#include <KGantt/KGanttGraphicsView>
+#include <KGantt/KGanttView>
+
+#include <QDateTime>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTreeView>
+
+namespace {
+
+// Rows above and below the visible ones that keep their editors, so that a
+// short scroll shows finished rows at once.
+constexpr int kEditorMargin = 6;
+
+const QTime kNoon(12, 0);
+const QTime kDayEnd(23, 59, 59);
+
+using Formatter = KGantt::DateTimeScaleFormatter;
+
+} // namespace
+
+CGanttBase::CGanttBase(QWidget *parent)
+    : QWidget(parent)
+    , m_grid(new DateTimeGrid)
+{
+    connect(&m_commitTimer, &QTimer::timeout, this, &CGanttBase::onTimeOut);
+    connect(&m_model, &QStandardItemModel::dataChanged, this, &CGanttBase::onModelDataChanged);
+}
+
+CGanttBase::~CGanttBase()
+{
+    // The view reads the model, a member: it goes first, and its scene takes
+    // the grid with it.
+    if (m_view)
+        delete m_view.data();
+    else
+        delete m_grid.data();
+}
+
+QTreeView *CGanttBase::treeView() const
+{
+    return m_view ? qobject_cast<QTreeView *>(m_view->leftView()) : nullptr;
+}
+
+void CGanttBase::attachView(KGantt::View *view, const QString &treeStyleSheet)
+{
+    m_view = view;
+    m_grid->setScale(KGantt::DateTimeGrid::ScaleUserDefined);
+    setMonthDayScales();
+    m_grid->setDayWidth(30);
+    view->setGrid(m_grid);
+    view->setItemDelegate(new CGanttItemDelegate(view));
+    view->setModel(&m_model);
+    // After the view's own connection, so the view has laid itself out anew
+    // when the scales are chosen.
+    connect(m_grid, &KGantt::AbstractGrid::gridChanged, this, &CGanttBase::slotGridChanged);
+    connect(view->graphicsView(), &KGantt::GraphicsView::clicked, this, [this](const QModelIndex &index) {
+        // A row the user may not change reports no click.
+        if (index.data(gantt::GoIntoRole).toBool())
+            emit barClicked(index);
+    });
+    if (QTreeView *tree = treeView()) {
+        tree->setMinimumWidth(340);
+        tree->setMaximumWidth(340);
+        for (int column = 1; column < gantt::kColumnCount; ++column)
+            tree->setColumnHidden(column, true);
+        tree->setIndentation(0);
+        tree->header()->setStretchLastSection(true);
+        tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        tree->setSelectionMode(QAbstractItemView::NoSelection);
+        tree->setFocusPolicy(Qt::NoFocus);
+        tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        tree->setStyleSheet(treeStyleSheet);
+        connect(tree->verticalScrollBar(), &QScrollBar::valueChanged, this, &CGanttBase::refreshEditors);
+        connect(tree, &QTreeView::expanded, this, &CGanttBase::refreshEditors);
+        connect(tree, &QTreeView::collapsed, this, &CGanttBase::refreshEditors);
+    }
+}
+
+void CGanttBase::setYearMonthScales()
+{
+    auto *upper
+        = new Formatter(Formatter::Year, QStringLiteral("yyyy"), QStringLiteral("%1"), Qt::AlignHCenter);
+    auto *lower = new Formatter(Formatter::Month, QStringLiteral("M"), tr("%1月"), Qt::AlignHCenter);
+    m_grid->setUserDefinedUpperScale(upper);
+    m_grid->setUserDefinedLowerScale(lower);
+}
+
+void CGanttBase::setMonthDayScales()
+{
+    m_grid->setUserDefinedUpperScale(new YmDateTimeScaleFormatter);
+    m_grid->setUserDefinedLowerScale(
+        new Formatter(Formatter::Day, QStringLiteral("dd"), tr("%1"), Qt::AlignHCenter));
+}
+
+void CGanttBase::updateScale()
+{
+    const Formatter *upper = m_grid->userDefinedUpperScale();
+    const Formatter::Range range = upper ? upper->range() : Formatter::Month;
+    if (m_grid->dayWidth() < m_narrowDayWidth && range != Formatter::Year)
+        setYearMonthScales();
+    else if (m_grid->dayWidth() >= m_narrowDayWidth && range != Formatter::Month)
+        setMonthDayScales();
+}
+
+void CGanttBase::slotGridChanged()
+{
+    updateScale();
+    if (m_view)
+        m_view->graphicsView()->updateScene();
+}
+
+void CGanttBase::setupTreeView(QTreeView *tree, QStandardItemModel *model, int headerMode)
+{
+    if (headerMode == 0) {
+        model->setHorizontalHeaderLabels(
+            {tr("任务组·任务名"), tr("类型"), tr("开始日期"), tr("结束日期"), tr("完成度")});
+    } else if (headerMode == 1) {
+        model->setHorizontalHeaderItem(0, new QStandardItem(QStringLiteral("测试Item")));
+    }
+    for (int column = 1; column < gantt::kColumnCount; ++column)
+        tree->setColumnHidden(column, true);
+    tree->setIndentation(0);
+    tree->header()->setStretchLastSection(true);
+    tree->expandAll();
+    // Editors of a model the tree no longer shows went with its rows.
+    if (m_editorTree != tree || (!m_editorRows.isEmpty() && m_editorRows.first().model() != tree->model()))
+        m_editorRows.clear();
+    m_editorTree = tree;
+    refreshEditors();
+}
+
+void CGanttBase::refreshEditors()
+{
+    QTreeView *tree = m_editorTree;
+    if (!tree || !tree->model())
+        return;
+    // The rows from a few above the first visible one to a few below the last.
+    QList<QPersistentModelIndex> wanted;
+    QModelIndex index = tree->indexAt(QPoint(0, 0));
+    if (!index.isValid() && tree->model()->rowCount() > 0)
+        index = tree->model()->index(0, 0);
+    for (int i = 0; i < kEditorMargin && index.isValid(); ++i) {
+        const QModelIndex above = tree->indexAbove(index);
+        if (!above.isValid())
+            break;
+        index = above;
+    }
+    const int bottom = tree->viewport()->height();
+    int after = 0;
+    for (; index.isValid() && after <= kEditorMargin; index = tree->indexBelow(index)) {
+        wanted.append(QPersistentModelIndex(index.sibling(index.row(), 0)));
+        if (tree->visualRect(index).top() > bottom)
+            ++after;
+    }
+    for (const QPersistentModelIndex &row : qAsConst(m_editorRows)) {
+        if (row.isValid() && !wanted.contains(row))
+            tree->closePersistentEditor(row);
+    }
+    for (const QPersistentModelIndex &row : qAsConst(wanted)) {
+        if (!tree->isPersistentEditorOpen(row))
+            tree->openPersistentEditor(row);
+    }
+    m_editorRows = wanted;
+}
+
+void CGanttBase::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refreshEditors();
+}
+
+void CGanttBase::restoreExpansion(bool collapse, qint64 groupId, QTreeView *tree)
+{
+    for (int row = 0; row < m_model.rowCount(); ++row) {
+        QStandardItem *item = m_model.item(row, 0);
+        if (item->data(gantt::IdRole).toLongLong() != groupId)
+            continue;
+        if (collapse)
+            tree->collapse(item->index());
+        else
+            tree->expand(item->index());
+        return;
+    }
+}
+
+void CGanttBase::onExpand(bool, qint64) { }
+
+void CGanttBase::scheduleIndex(const QModelIndex &index)
+{
+    m_commitTimer.stop();
+    m_commitTimer.start(m_commitDelay);
+    m_pendingIndex = index;
+}
+
+void CGanttBase::onModelDataChanged(const QModelIndex &topLeft, const QModelIndex &)
+{
+    if (m_rebuilding || !topLeft.isValid())
+        return;
+    scheduleIndex(topLeft.sibling(topLeft.row(), 0));
+}
+
+CGanttBase::SnapResult CGanttBase::snapDates(
+    QDateTime &s, QDateTime &e, const QDateTime &s0, const QDateTime &e0)
+{
+    if (e < s)
+        return Restore;
+    qCDebug(lcGantt) << "snap" << s << e << s0 << e0;
+    if (s == s0 && e == e0)
+        return Unchanged;
+    if (s.time() >= kNoon)
+        s = s.addDays(1);
+    s.setTime(QTime(0, 0));
+    if (e.time() < kNoon)
+        e = e.addDays(-1);
+    if (e.time() == kDayEnd)
+        e.setTime(QTime(0, 0));
+    qCDebug(lcGantt) << "snapped" << s << e << s0 << e0;
+    if (s == s0 && e == e0)
+        return Unchanged;
+    return Changed;
+}
+
+CGanttBase::SnapResult CGanttBase::rowDates(
+    QStandardItem *parent, int row, const QDateTime &s0, const QDateTime &e0, QDateTime &s, QDateTime &e)
+{
+    auto cell = [&](int column) { return parent ? parent->child(row, column) : m_model.item(row, column); };
+    s = cell(2)->data(KGantt::StartTimeRole).toDateTime();
+    e = cell(3)->data(KGantt::EndTimeRole).toDateTime();
+    const SnapResult result = snapDates(s, e, s0, e0);
+    if (result == Restore) {
+        const gantt::RowSpan span = gantt::rowSpan(s0.date(), e0.date(), gantt::today());
+        const bool was = m_rebuilding;
+        m_rebuilding = true;
+        cell(2)->setData(span.start, KGantt::StartTimeRole);
+        cell(3)->setData(span.end, KGantt::EndTimeRole);
+        m_rebuilding = was;
+    }
+    return result;
+}
+
+namespace {
+
+// A row without an end date whose end still sits at the end of its own day
+// was not stretched: its dates are not sent.
+bool endUntouched(QStandardItem *rowItem, QStandardItem *endItem)
+{
+    return rowItem->data(gantt::RowTypeRole).toInt() == gantt::TypeUserTask
+        && endItem->data(KGantt::EndTimeRole).toDateTime().time() == kDayEnd;
+}
+
+} // namespace
+
+void CGanttBase::commitGroup(qint64 id, int row)
+{
+    ScheduleSummaryBo group;
+    if (!CSummaryManager::instance()->findItem(id, group))
+        return;
+    if (endUntouched(m_model.item(row, 0), m_model.item(row, 3)))
+        return;
+    ScheduleSummaryBean bean = group.summaryBean;
+    QDateTime s, e;
+    if (rowDates(nullptr, row, bean.startDate, bean.endDate, s, e) != Changed)
+        return;
+    bean.startDate = s;
+    bean.endDate = e;
+    CSummaryManager::instance()->updateSummary(bean);
+    emit datesCommitted(id);
+}
+
+void CGanttBase::commitTask(qint64 id, QStandardItem *group, int row)
+{
+    ScheduleItemBean task;
+    if (!CSummaryManager::instance()->containsItem(id, task))
+        return;
+    if (endUntouched(group->child(row, 0), group->child(row, 3)))
+        return;
+    QDateTime s, e;
+    if (rowDates(group, row, task.startDate, task.endDate, s, e) != Changed)
+        return;
+    task.startDate = s;
+    task.endDate = e;
+    CSummaryManager::instance()->updateItem(task);
+    emit datesCommitted(id);
+}
+
+void CGanttBase::onTimeOut()
+{
+    m_commitTimer.stop();
+    if (!m_pendingIndex.isValid())
+        return;
+    const QModelIndex pending = m_pendingIndex;
+    if (pending.model() != &m_model)
+        return;
+    const qint64 id = pending.data(gantt::IdRole).toLongLong();
+    if (pending.data(gantt::RowTypeRole).toInt() == KGantt::TypeSummary)
+        return;
+    for (int row = 0; row < m_model.rowCount(); ++row) {
+        QStandardItem *group = m_model.item(row, 0);
+        qCDebug(lcGantt) << "checkJhrw" << QDateTime::currentMSecsSinceEpoch();
+        if (group->data(gantt::IdRole).toLongLong() == id) {
+            commitGroup(id, row);
+            return;
+        }
+        for (int child = 0; child < group->rowCount(); ++child) {
+            if (group->child(child, 0)->data(gantt::IdRole).toLongLong() == id) {
+                commitTask(id, group, child);
+                return;
+            }
+        }
+    }
+}

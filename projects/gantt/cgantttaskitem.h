@@ -1,0 +1,58 @@
+// CGanttTaskItem: the left-tree editor of a task row of the project Gantt:
+// priority bar, state icon (a press switches the task between open and
+// done when the user may change it), title, due box and the person in
+// charge. It follows the task manager's update answers so the row shows
+// what the service stored.
+#pragma once
+
+#include <core/records/schedulerecords.h>
+
+#include <QWidget>
+
+class CLabel;
+class QLabel;
+
+class CGanttTaskItem : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CGanttTaskItem(QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    void setTask(qint64 taskId, int ownerKind);
+    void refreshTask(qint64 taskId);
+    bool canChangeState() const;
+
+    const ScheduleItemBean &task() const { return m_task; }
+    QLabel *stateLabel() const { return m_state; }
+    QLabel *titleLabel() const { return m_title; }
+    QWidget *dueBox() const { return m_dueBox; }
+    QLabel *dueLabel() const { return m_due; }
+    QLabel *nameLabel() const { return m_name; }
+    QLabel *priorityLabel() const { return m_priority; }
+
+public slots:
+    void onResponseUpdateSummaryItem(qlonglong summaryId, qlonglong taskId, bool ok);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setFinished(bool finished);
+    void setDueDate(const QDate &date, bool finished);
+    void setEmergencyGrade(int grade);
+    void switchState();
+
+    qint64 m_taskId = 0;
+    int m_ownerKind = 0;
+    ScheduleItemBean m_task;
+    bool m_waitingForState = false;
+    QString m_titleStyle;
+    QLabel *m_priority = nullptr;
+    QLabel *m_state = nullptr;
+    QLabel *m_title = nullptr;
+    QWidget *m_dueBox = nullptr;
+    QLabel *m_due = nullptr;
+    CLabel *m_head = nullptr;
+    QLabel *m_name = nullptr;
+};

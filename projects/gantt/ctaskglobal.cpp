@@ -1,0 +1,29 @@
+#include "ctaskglobal.h"
+
+#include "cgantttask.h"
+#include "cgantttaskitem.h"
+
+CTaskGlobal::CTaskGlobal(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void CTaskGlobal::registerGroup(qint64 groupId, CGanttTask *editor)
+{
+    m_groups.insert(groupId, editor);
+}
+
+void CTaskGlobal::registerTask(qint64 taskId, CGanttTaskItem *editor)
+{
+    m_tasks.insert(taskId, editor);
+}
+
+CGanttTask *CTaskGlobal::ganttTaskWidget(qint64 groupId) const
+{
+    return m_groups.value(groupId).data();
+}
+
+CGanttTaskItem *CTaskGlobal::ganttTaskItemWidget(qint64 taskId) const
+{
+    return m_tasks.value(taskId).data();
+}

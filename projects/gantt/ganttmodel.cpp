@@ -1,0 +1,191 @@
+#include "ganttmodel.h"
+
+#include <data/cprojectmanager.h>
+#include <data/cteammanager.h>
+#include <data/cusermanager.h>
+
+#include <QSize>
+#include <QTime>
+
+namespace gantt {
+
+namespace {
+
+    QDate g_today;
+
+    const QTime kDayEnd(23, 59, 59);
+
+    QStandardItem *rowItem(const QString &kind, qint64 id, const QString &title, int height)
+    {
+        auto *item = new MyStandardItem(kind, RowKindRole);
+        item->setData(title, TitleRole);
+        item->setData(id, IdRole);
+        item->setData(title, TipTitleRole);
+        item->setSizeHint(QSize(0, height));
+        return item;
+    }
+
+    QList<QStandardItem *> spanRow(QStandardItem *item, const RowSpan &span)
+    {
+        QList<QStandardItem *> row {item, new MyStandardItem(span.type, Qt::DisplayRole),
+            new MyStandardItem(span.start, KGantt::StartTimeRole),
+            new MyStandardItem(span.end, KGantt::EndTimeRole),
+            new MyStandardItem(span.completion, Qt::DisplayRole)};
+        return row;
+    }
+
+} // namespace
+
+MyStandardItem::MyStandardItem(const QVariant &value, int role)
+{
+    setData(value, role);
+}
+
+RowSpan rowSpan(const QDate &start, const QDate &end, const QDate &day)
+{
+    RowSpan span;
+    span.type = end.isValid() ? KGantt::TypeTask : TypeUserTask;
+    const QDate last = end.isValid() ? end : start.addDays(5);
+    span.start = start.isValid() ? QDateTime(start, QTime(0, 0)) : QDateTime();
+    span.end = last.isValid() ? QDateTime(last, kDayEnd) : QDateTime();
+    if (!start.isValid() || !last.isValid())
+        return span;
+    const qint64 total = start.daysTo(last);
+    const qint64 elapsed = day >= last ? total : start.daysTo(day);
+    if (total == 0)
+        span.completion = day >= last ? 100.0 : 0.0;
+    else
+        span.completion = double(elapsed) / double(total) * 100.0;
+    return span;
+}
+
+QDate today()
+{
+    return g_today.isValid() ? g_today : QDate::currentDate();
+}
+
+void setTodayForTesting(const QDate &day)
+{
+    g_today = day;
+}
+
+QColor groupColour()
+{
+    return QColor(64, 156, 242);
+}
+
+QColor taskColour(int status)
+{
+    return status != 0 ? QColor(199, 199, 199) : QColor(249, 171, 82);
+}
+
+void setBarColour(QStandardItem *item, const QColor &colour)
+{
+    item->setData(colour.red(), BarRedRole);
+    item->setData(colour.green(), BarGreenRole);
+    item->setData(colour.blue(), BarBlueRole);
+}
+
+int doneCount(const ScheduleSummaryBo &group)
+{
+    int done = 0;
+    for (const ScheduleItemBean &task : group.items) {
+        if (task.status == 1)
+            ++done;
+    }
+    return done;
+}
+
+bool mayGoIntoGroup(const ScheduleSummaryBean &group)
+{
+    const CUserManager *users = CUserManager::instance();
+    return (group.creatorId != 0 && users->isCurrentUser(group.creatorId))
+        || (group.manager != 0 && users->isCurrentUser(group.manager));
+}
+
+bool mayGoIntoTask(qint64 manager, qint64 ownerId, int ownerKind)
+{
+    if (manager != 0 && CUserManager::instance()->isCurrentUser(manager))
+        return true;
+    TaskBo owner;
+    bool found = false;
+    if (ownerKind == kProjectOwner)
+        found = CProjectManager::instance()->projectById(owner, ownerId, false);
+    else if (ownerKind == kCompanyOwner)
+        found = CTeamManager::instance()->teamById(owner, ownerId);
+    return found && owner.isCurrentUserAdmin();
+}
+
+void setRowMovable(const QList<QStandardItem *> &row, bool movable)
+{
+    for (QStandardItem *item : row)
+        item->setEditable(movable);
+}
+
+void writeSpan(QStandardItem *type, QStandardItem *start, QStandardItem *end, QStandardItem *completion,
+    const RowSpan &span)
+{
+    if (type)
+        type->setData(span.type, Qt::DisplayRole);
+    if (start)
+        start->setData(span.start, KGantt::StartTimeRole);
+    if (end)
+        end->setData(span.end, KGantt::EndTimeRole);
+    if (completion)
+        completion->setData(span.completion, Qt::DisplayRole);
+}
+
+QList<QStandardItem *> makeGroupRow(const ScheduleSummaryBo &group)
+{
+    const ScheduleSummaryBean &g = group.summaryBean;
+    QStandardItem *item = rowItem(QStringLiteral("0"), g.id, g.title, kGroupRowHeight);
+    // A group row starts as a plain task bar; the first refresh gives it the
+    // type of its dates.
+    item->setData(int(KGantt::TypeTask), RowTypeRole);
+    setBarColour(item, groupColour());
+    const bool goInto = mayGoIntoGroup(g);
+    item->setData(goInto, GoIntoRole);
+    item->setData(group.items.size(), TaskCountRole);
+    item->setData(g.endDate, OwnEndDateRole);
+    item->setData(doneCount(group), DoneCountRole);
+    const QList<QStandardItem *> row = spanRow(item, rowSpan(g.startDate.date(), g.endDate.date(), today()));
+    setRowMovable(row, goInto);
+    return row;
+}
+
+QList<QStandardItem *> makeTaskRow(const ScheduleItemBean &task, int ownerKind)
+{
+    QStandardItem *item = rowItem(QStringLiteral("1"), task.id, task.title, kTaskRowHeight);
+    item->setData(ownerKind, OwnerKindRole);
+    const RowSpan span = rowSpan(task.startDate.date(), task.endDate.date(), today());
+    item->setData(span.type, RowTypeRole);
+    setBarColour(item, taskColour(task.status));
+    const bool goInto = mayGoIntoTask(task.manager, task.taskId, ownerKind);
+    item->setData(goInto, GoIntoRole);
+    item->setData(-1, TaskCountRole);
+    item->setData(task.endDate, OwnEndDateRole);
+    const QList<QStandardItem *> row = spanRow(item, span);
+    setRowMovable(row, goInto);
+    return row;
+}
+
+QList<QStandardItem *> makeProjectRow(const TaskBo &project)
+{
+    const TaskSummaryBean &p = project.summaryBean;
+    auto *item = new MyStandardItem(QStringLiteral("0"), RowKindRole);
+    item->setData(p.title, TitleRole);
+    item->setData(p.id, IdRole);
+    item->setData(p.tstate, OwnerKindRole);
+    item->setSizeHint(QSize(0, kGroupRowHeight));
+    if (p.archived == 0)
+        setBarColour(item, QColor(249, 171, 82));
+    else if (p.archived == 1)
+        setBarColour(item, QColor(255, 0, 0));
+    // Company projects are not moved from the chart.
+    item->setData(false, GoIntoRole);
+    const QList<QStandardItem *> row = spanRow(item, rowSpan(p.startDate, p.endDate, today()));
+    setRowMovable(row, false);
+    return row;
+}
+
+} // namespace gantt

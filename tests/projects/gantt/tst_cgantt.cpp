@@ -1,0 +1,245 @@
+// The project Gantt over the task manager's cache: rows in ascending ids on
+// a full rebuild and a new task appended last on an update, replies of other
+// projects and of a hidden chart rebuild nothing, a deleted group goes at
+// once, a click scrolls a bar to 10 px from the left, every group is
+// expanded after a rebuild, editors only for the rows in view, and the
+// empty-chart notice.
+#include "../summaryfixture.h"
+#include "ganttfixture.h"
+
+#include <projects/gantt/cgantt.h>
+#include <projects/gantt/ctaskglobal.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+
+#include <KGantt/KGanttGraphicsView>
+
+#include <QScrollBar>
+#include <QTreeView>
+#include <QtTest>
+
+using namespace gantttest;
+
+namespace {
+
+const qint64 kProject = 801;
+
+QByteArray taskJson(qint64 id, qint64 group, int day, int status = 0)
+{
+    return QStringLiteral(
+        R"({"id":%1,"title":"任务%1 接口联调与验收","resourceId":%2,"taskId":801,"manager":1001,)"
+        R"("status":%4,"emergencyGrade":%5,"startDate":"2026-03-%3 00:00:00",)"
+        R"("endDate":"2026-04-%3 00:00:00"})")
+        .arg(id)
+        .arg(group)
+        .arg(day, 2, 10, QLatin1Char('0'))
+        .arg(status)
+        .arg(id % 3)
+        .toUtf8();
+}
+
+QByteArray groupJson(qint64 id, qint64 project, const QList<QByteArray> &tasks, int day = 2)
+{
+    QByteArray list;
+    for (const QByteArray &task : tasks)
+        list += (list.isEmpty() ? "" : ",") + task;
+    return QStringLiteral(R"({"summaryBean":{"id":%1,"title":"第%1阶段","resourceId":%2,"creatorId":1001,)"
+                          R"("startDate":"2026-03-%3 00:00:00","endDate":"2026-04-20 00:00:00"},)"
+                          R"("itemList":[%4],"memberList":[]})")
+        .arg(id)
+        .arg(project)
+        .arg(day, 2, 10, QLatin1Char('0'))
+        .arg(QString::fromUtf8(list))
+        .toUtf8();
+}
+
+QList<qint64> ids(QStandardItem *parent, QStandardItemModel *model)
+{
+    QList<qint64> out;
+    const int rows = parent ? parent->rowCount() : model->rowCount();
+    for (int row = 0; row < rows; ++row)
+        out << (parent ? parent->child(row, 0) : model->item(row, 0))->data(gantt::IdRole).toLongLong();
+    return out;
+}
+
+} // namespace
+
+class TestGantt : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void fullRebuildListsAscendingIds();
+    void newTaskOfKnownGroupGoesLast();
+    void otherProjectOrHiddenChartRebuildsNothing();
+    void deletedGroupGoesAtOnce();
+    void clickScrollsBarTo10PxFromLeft_data();
+    void clickScrollsBarTo10PxFromLeft();
+    void everyGroupExpandedAfterRebuild();
+    void editorsOnlyForRowsInView();
+    void emptyProjectShowsNotice();
+
+private:
+    bool load(qint64 project, const QList<QByteArray> &groups);
+    servicetest::ServiceFixture m_service;
+    CGantt *m_gantt = nullptr;
+};
+
+void TestGantt::init()
+{
+    QVERIFY(m_service.start());
+    gantt::setTodayForTesting(QDate(2026, 3, 20));
+    m_gantt = new CGantt;
+    m_gantt->resize(1000, 600);
+    m_gantt->setCommitDelay(20);
+    m_gantt->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_gantt));
+    m_gantt->setProjectId(kProject, gantt::kProjectOwner);
+}
+
+void TestGantt::cleanup()
+{
+    delete m_gantt;
+    m_gantt = nullptr;
+    gantt::setTodayForTesting(QDate());
+}
+
+bool TestGantt::load(qint64 project, const QList<QByteArray> &groups)
+{
+    QByteArray list;
+    for (const QByteArray &group : groups)
+        list += (list.isEmpty() ? "" : ",") + group;
+    m_service.answer(summarytest::groupPath("findAllBoListByResource"), "[" + list + "]");
+    QSignalSpy lists(CSummaryManager::instance(), &CSummaryManager::signal_response_getrwjhlist);
+    CSummaryManager::instance()->findSummaryList(project, gantt::kProjectOwner);
+    if (!lists.wait(5000))
+        return false;
+    m_gantt->rebuildIfDirty();
+    return true;
+}
+
+void TestGantt::fullRebuildListsAscendingIds()
+{
+    QVERIFY(load(kProject,
+        {groupJson(4200002, kProject, {taskJson(12, 4200002, 6), taskJson(11, 4200002, 5)}),
+            groupJson(4200001, kProject, {taskJson(3, 4200001, 3, 1), taskJson(1, 4200001, 2)})}));
+    QStandardItemModel *model = m_gantt->model();
+    QCOMPARE(ids(nullptr, model), (QList<qint64> {4200001, 4200002}));
+    QCOMPARE(ids(model->item(0, 0), model), (QList<qint64> {1, 3}));
+    QCOMPARE(model->item(0, 0)->data(gantt::DoneCountRole).toInt(), 1);
+    QVERIFY(m_gantt->noDataWidget()->isHidden());
+    QVERIFY(orvtest::saveWindowShot(m_gantt, QStringLiteral("projects_gantt")));
+}
+
+void TestGantt::newTaskOfKnownGroupGoesLast()
+{
+    QVERIFY(
+        load(kProject, {groupJson(4200001, kProject, {taskJson(5, 4200001, 3), taskJson(7, 4200001, 4)})}));
+    QVERIFY(load(kProject,
+        {groupJson(4200001, kProject,
+            {taskJson(2, 4200001, 2), taskJson(5, 4200001, 3), taskJson(7, 4200001, 4)})}));
+    QStandardItemModel *model = m_gantt->model();
+    QCOMPARE(ids(model->item(0, 0), model), (QList<qint64> {5, 7, 2}));
+    // A switch to another project and back lists them in order again.
+    m_gantt->setProjectId(802, gantt::kProjectOwner);
+    m_gantt->setProjectId(kProject, gantt::kProjectOwner);
+    QVERIFY(load(kProject,
+        {groupJson(4200001, kProject,
+            {taskJson(2, 4200001, 2), taskJson(5, 4200001, 3), taskJson(7, 4200001, 4)})}));
+    QCOMPARE(ids(m_gantt->model()->item(0, 0), m_gantt->model()), (QList<qint64> {2, 5, 7}));
+}
+
+void TestGantt::otherProjectOrHiddenChartRebuildsNothing()
+{
+    QVERIFY(load(kProject, {groupJson(4200001, kProject, {taskJson(1, 4200001, 2)})}));
+    const int rebuilds = m_gantt->rebuildCount();
+    QVERIFY(load(802, {groupJson(4200009, 802, {taskJson(9, 4200009, 2)})}));
+    QCOMPARE(m_gantt->rebuildCount(), rebuilds);
+    QVERIFY(!m_gantt->isDirty());
+    m_gantt->hide();
+    QVERIFY(
+        load(kProject, {groupJson(4200001, kProject, {taskJson(1, 4200001, 2), taskJson(4, 4200001, 2)})}));
+    QVERIFY(!m_gantt->isDirty());
+    QCOMPARE(m_gantt->model()->item(0, 0)->rowCount(), 1);
+}
+
+void TestGantt::deletedGroupGoesAtOnce()
+{
+    QVERIFY(load(kProject,
+        {groupJson(4200001, kProject, {taskJson(1, 4200001, 2)}), groupJson(4200002, kProject, {})}));
+    m_service.answer(summarytest::groupPath("delete"), "true");
+    QSignalSpy deleted(CSummaryManager::instance(), &CSummaryManager::signal_response_deleterwjh);
+    CSummaryManager::instance()->deleteSummary(4200001);
+    QVERIFY(deleted.wait(5000));
+    QVERIFY(m_gantt->isDirty());
+    m_gantt->rebuildIfDirty();
+    QCOMPARE(ids(nullptr, m_gantt->model()), QList<qint64> {4200002});
+}
+
+void TestGantt::clickScrollsBarTo10PxFromLeft_data()
+{
+    QTest::addColumn<bool>("taskRow");
+    QTest::newRow("task row") << true;
+    QTest::newRow("group row") << false;
+}
+
+void TestGantt::clickScrollsBarTo10PxFromLeft()
+{
+    QFETCH(bool, taskRow);
+    // The task starts before its group, so the group's bar is not the
+    // chart's first and has room to its left.
+    QVERIFY(load(
+        kProject, {groupJson(4200001, kProject, {taskJson(1, 4200001, 2), taskJson(2, 4200001, 25)}, 10)}));
+    QStandardItem *group = m_gantt->model()->item(0, 0);
+    const QModelIndex index = taskRow ? group->child(1, 0)->index() : group->index();
+    m_gantt->onClicked(index);
+    const QDateTime start(QDate(2026, 3, taskRow ? 25 : 10), QTime(0, 0));
+    const qreal barX = m_gantt->grid()->mapFromDateTime(start);
+    const int scroll = m_gantt->view()->graphicsView()->horizontalScrollBar()->value();
+    QVERIFY2(qAbs(barX - 10 - scroll) <= 1.0, qPrintable(QStringLiteral("%1 %2").arg(barX).arg(scroll)));
+}
+
+void TestGantt::everyGroupExpandedAfterRebuild()
+{
+    QVERIFY(load(kProject, {groupJson(4200001, kProject, {taskJson(1, 4200001, 2)})}));
+    QTreeView *tree = m_gantt->treeView();
+    m_gantt->onExpand(true, 4200001);
+    QVERIFY(!tree->isExpanded(m_gantt->model()->item(0, 0)->index()));
+    QVERIFY(load(kProject, {groupJson(4200001, kProject, {taskJson(1, 4200001, 3)})}));
+    QVERIFY(tree->isExpanded(m_gantt->model()->item(0, 0)->index()));
+}
+
+void TestGantt::editorsOnlyForRowsInView()
+{
+    QList<QByteArray> groups;
+    for (int g = 0; g < 20; ++g) {
+        QList<QByteArray> tasks;
+        for (int t = 0; t < 9; ++t)
+            tasks << taskJson(1000 + g * 10 + t, 4200001 + g, 2 + t);
+        groups << groupJson(4200001 + g, kProject, tasks);
+    }
+    QVERIFY(load(kProject, groups));
+    QCOMPARE(m_gantt->model()->rowCount(), 20);
+    // About 600 px of 50 and 72 px rows, and the margin around them.
+    QVERIFY2(m_gantt->openEditorCount() < 30, qPrintable(QString::number(m_gantt->openEditorCount())));
+    QVERIFY(m_gantt->taskGlobal()->ganttTaskWidget(4200001));
+    QTreeView *tree = m_gantt->treeView();
+    tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
+    QVERIFY(m_gantt->taskGlobal()->ganttTaskItemWidget(1198));
+    QTRY_VERIFY(!m_gantt->taskGlobal()->ganttTaskWidget(4200001));
+    QVERIFY(m_gantt->openEditorCount() < 30);
+}
+
+void TestGantt::emptyProjectShowsNotice()
+{
+    QVERIFY(load(kProject, {groupJson(4200001, kProject, {})}));
+    QVERIFY(m_gantt->noDataWidget()->isHidden());
+    m_gantt->setProjectId(803, gantt::kProjectOwner);
+    QVERIFY(m_gantt->noDataWidget()->isVisible());
+    QCOMPARE(m_gantt->noDataWidget()->pos(), QPoint(20, 60));
+    QCOMPARE(m_gantt->model()->rowCount(), 0);
+}
+
+ORV_TEST_CLASS(TestGantt, "net");
+#include "tst_cgantt.moc"

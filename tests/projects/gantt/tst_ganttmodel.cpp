@@ -1,0 +1,162 @@
+// The rows the Gantt charts write, without a view: dates and completion of a
+// bar (a missing end, a span of zero days, a start in the future), bar
+// colours by status, the done count and who may move a row.
+#include "ganttfixture.h"
+
+#include <support/testregistry.h>
+
+#include <QtTest>
+
+using namespace gantttest;
+
+namespace {
+
+const QDate kToday(2026, 3, 10);
+
+} // namespace
+
+class TestGanttModel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void spanOfRow_data();
+    void spanOfRow();
+    void groupWithoutEndKeepsType2UntilRefresh();
+    void taskColourFollowsStatusAndOnlyStatus1CountsAsDone();
+    void goIntoRule_data();
+    void goIntoRule();
+    void groupRowCarriesNoOwnerKind();
+
+private:
+    servicetest::ServiceFixture m_service;
+};
+
+void TestGanttModel::init()
+{
+    QVERIFY(m_service.start());
+    gantt::setTodayForTesting(kToday);
+}
+
+void TestGanttModel::cleanup()
+{
+    gantt::setTodayForTesting(QDate());
+}
+
+void TestGanttModel::spanOfRow_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<QDateTime>("expectedEnd");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<double>("completion");
+    const QTime last(23, 59, 59);
+    QTest::newRow("no end: start + 5 days")
+        << QDate(2026, 3, 1) << QDate() << QDateTime(QDate(2026, 3, 6), last) << gantt::TypeUserTask << 100.0;
+    QTest::newRow("a quarter passed") << QDate(2026, 3, 6) << QDate(2026, 3, 22)
+                                      << QDateTime(QDate(2026, 3, 22), last) << int(KGantt::TypeTask) << 25.0;
+    QTest::newRow("ended before today")
+        << QDate(2026, 1, 1) << QDate(2026, 2, 1) << QDateTime(QDate(2026, 2, 1), last)
+        << int(KGantt::TypeTask) << 100.0;
+    QTest::newRow("starts tomorrow: negative")
+        << QDate(2026, 3, 11) << QDate(2026, 3, 21) << QDateTime(QDate(2026, 3, 21), last)
+        << int(KGantt::TypeTask) << -10.0;
+    QTest::newRow("zero days, its day came")
+        << kToday << kToday << QDateTime(kToday, last) << int(KGantt::TypeTask) << 100.0;
+    QTest::newRow("zero days, ahead") << QDate(2026, 3, 12) << QDate(2026, 3, 12)
+                                      << QDateTime(QDate(2026, 3, 12), last) << int(KGantt::TypeTask) << 0.0;
+    QTest::newRow("no dates at all") << QDate() << QDate() << QDateTime() << gantt::TypeUserTask << 0.0;
+}
+
+void TestGanttModel::spanOfRow()
+{
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(QDateTime, expectedEnd);
+    QFETCH(int, type);
+    QFETCH(double, completion);
+    const gantt::RowSpan span = gantt::rowSpan(start, end, kToday);
+    QCOMPARE(span.end, expectedEnd);
+    QCOMPARE(span.type, type);
+    QVERIFY(qIsFinite(span.completion));
+    QCOMPARE(span.completion, completion);
+    if (start.isValid())
+        QCOMPARE(span.start, QDateTime(start, QTime(0, 0)));
+}
+
+void TestGanttModel::groupWithoutEndKeepsType2UntilRefresh()
+{
+    ScheduleSummaryBo group;
+    group.summaryBean.id = 7;
+    group.summaryBean.startDate = QDateTime(QDate(2026, 3, 1), QTime(9, 30));
+    const QList<QStandardItem *> row = gantt::makeGroupRow(group);
+    QCOMPARE(row.size(), gantt::kColumnCount);
+    QCOMPARE(row.at(1)->data(Qt::DisplayRole).toInt(), gantt::TypeUserTask);
+    QCOMPARE(row.at(0)->data(gantt::RowTypeRole).toInt(), int(KGantt::TypeTask));
+    QCOMPARE(
+        row.at(3)->data(KGantt::EndTimeRole).toDateTime(), QDateTime(QDate(2026, 3, 6), QTime(23, 59, 59)));
+    QVERIFY(row.at(0)->data(gantt::OwnEndDateRole).toDateTime().isNull());
+    qDeleteAll(row);
+}
+
+void TestGanttModel::taskColourFollowsStatusAndOnlyStatus1CountsAsDone()
+{
+    ScheduleSummaryBo group;
+    const QList<int> statuses {0, 1, 2, 1};
+    for (int i = 0; i < statuses.size(); ++i)
+        group.items.insert(i + 1, task(i + 1, 9, 801, kToday, kToday, statuses.at(i)));
+    QCOMPARE(gantt::doneCount(group), 2);
+    const QList<QStandardItem *> open = gantt::makeTaskRow(group.items.value(1), gantt::kProjectOwner);
+    const QList<QStandardItem *> other = gantt::makeTaskRow(group.items.value(3), gantt::kProjectOwner);
+    QCOMPARE(open.at(0)->data(gantt::BarRedRole).toInt(), 249);
+    QCOMPARE(open.at(0)->data(gantt::BarBlueRole).toInt(), 82);
+    QCOMPARE(other.at(0)->data(gantt::BarGreenRole).toInt(), 199);
+    QCOMPARE(open.at(0)->data(gantt::TaskCountRole).toInt(), -1);
+    qDeleteAll(open);
+    qDeleteAll(other);
+}
+
+void TestGanttModel::goIntoRule_data()
+{
+    QTest::addColumn<qint64>("manager");
+    QTest::addColumn<qint64>("project");
+    QTest::addColumn<int>("ownerKind");
+    QTest::addColumn<bool>("goInto");
+    QTest::newRow("manages the task") << qint64(servicetest::kUserId) << qint64(999) << 0 << true;
+    QTest::newRow("administers the project") << qint64(2004) << qint64(801) << gantt::kProjectOwner << true;
+    QTest::newRow("member only") << qint64(2004) << qint64(802) << gantt::kProjectOwner << false;
+    QTest::newRow("project not cached") << qint64(2004) << qint64(803) << gantt::kProjectOwner << false;
+    QTest::newRow("unknown owner kind") << qint64(2004) << qint64(801) << 5 << false;
+}
+
+void TestGanttModel::goIntoRule()
+{
+    QFETCH(qint64, manager);
+    QFETCH(qint64, project);
+    QFETCH(int, ownerKind);
+    QFETCH(bool, goInto);
+    QVERIFY(loadProjects(m_service));
+    const QList<QStandardItem *> row
+        = gantt::makeTaskRow(task(5, 9, project, kToday, kToday, 0, manager), ownerKind);
+    QCOMPARE(row.at(0)->data(gantt::GoIntoRole).toBool(), goInto);
+    // A row that may not change offers no edit to the chart.
+    for (QStandardItem *item : row)
+        QCOMPARE(item->isEditable(), goInto);
+    qDeleteAll(row);
+}
+
+void TestGanttModel::groupRowCarriesNoOwnerKind()
+{
+    ScheduleSummaryBo group;
+    group.summaryBean.id = 3;
+    group.summaryBean.creatorId = servicetest::kUserId;
+    const QList<QStandardItem *> row = gantt::makeGroupRow(group);
+    QCOMPARE(row.at(0)->data(gantt::OwnerKindRole).toInt(), 0);
+    QVERIFY(row.at(0)->data(gantt::GoIntoRole).toBool());
+    QCOMPARE(row.at(0)->sizeHint().height(), gantt::kGroupRowHeight);
+    qDeleteAll(row);
+}
+
+ORV_TEST_CLASS(TestGanttModel, "net");
+#include "tst_ganttmodel.moc"
