@@ -140,6 +140,7 @@ void CGantt::rebuildIfDirty()
 void CGantt::rebuild()
 {
     m_rebuildRunning = true;
+    const bool wasEmpty = m_groupRows.isEmpty();
     setRebuilding(true);
     ++m_rebuildCount;
     CSummaryManager *tasks = CSummaryManager::instance();
@@ -177,6 +178,9 @@ void CGantt::rebuild()
     setRebuilding(false);
     setupTreeView(treeView(), model(), 0);
     view()->graphicsView()->updateScene();
+    // A plan shown for the first time opens at its first group's bar.
+    if (wasEmpty && model()->rowCount() > 0)
+        onClicked(model()->index(0, 0));
     m_rebuildRunning = false;
 }
 

@@ -28,7 +28,6 @@ public:
     void showProgressGuide();
 
     CTaskGlobal *taskGlobal() const { return m_taskGlobal; }
-    QWidget *noDataWidget() const { return m_noDataWidget; }
     // Rebuilds now when a reply made the chart dirty (tests and the bench).
     void rebuildIfDirty();
     bool isDirty() const { return m_dirty; }

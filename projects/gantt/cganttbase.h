@@ -46,6 +46,8 @@ public:
     KGantt::View *view() const { return m_view; }
     QTreeView *treeView() const;
     qint64 scopeId() const { return m_scopeId; }
+    // The empty-chart notice.
+    QWidget *noDataWidget() const { return m_noDataWidget; }
     qreal narrowDayWidth() const { return m_narrowDayWidth; }
     // How long edits must be quiet before they are sent (tests shorten it).
     void setCommitDelay(int ms) { m_commitDelay = ms; }

@@ -170,6 +170,9 @@
 #include <platform/ui/richedit.h>
 #include <projects/csummarymanager.h>
 #include <projects/currentproject.h>
+#include <projects/gantt/cgantt.h>
+#include <projects/gantt/cprojectganttpage.h>
+#include <projects/gantt/ganttmodel.h>
 #include <projects/home/cgsinfoitem.h>
 #include <projects/home/cprojecthome.h>
 #include <projects/home/cprojectpagewidget.h>
@@ -265,6 +268,7 @@ private slots:
 
 private:
     void walkMainWindow(QWidget *mainWindow);
+    void walkGanttTab(CMainWindow *main);
     void walkCompanyPage(CMainWindow *main);
     void walkProjectsPage(CMainWindow *main);
     void walkBookkeepingTab(CMainWindow *main);
@@ -431,6 +435,44 @@ void TestEndToEnd::walkBookkeepingTab(CMainWindow *main)
     details->close();
 }
 
+// The 进度 tab of the seeded plan: its groups with their tasks, then the end
+// of a task the user manages moved by two days, which the service stores.
+void TestEndToEnd::walkGanttTab(CMainWindow *main)
+{
+    QWidget *window = main->window();
+    auto *home = qobject_cast<CProjectHome *>(main->shownPage());
+    QVERIFY(home);
+    emit home->projectList()->tree()->signal_projectClicked(4000001);
+    QTRY_COMPARE(currentProjectId(), qint64(4000001));
+    CProjectPageWidget *page = home->projectPage();
+    QTRY_VERIFY(page->project().summaryBean.id == 4000001);
+    page->tabButton(CProjectPageWidget::GanttTab)->click();
+    auto *tab = qobject_cast<CProjectGanttPage *>(page->tabs()->widget(CProjectPageWidget::GanttTab));
+    QVERIFY(tab);
+    CGantt *chart = tab->chart();
+    QTRY_VERIFY_WITH_TIMEOUT(chart->model()->rowCount() == 3, 10000);
+    QTRY_VERIFY(chart->model()->item(2, 0)->rowCount() > 0);
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_project_gantt")));
+
+    QStandardItem *group = chart->model()->item(2, 0);
+    int row = 0;
+    while (row < group->rowCount() && group->child(row, 0)->data(gantt::IdRole).toLongLong() != 4110901)
+        ++row;
+    QVERIFY(row < group->rowCount());
+    QVERIFY(group->child(row, 0)->data(gantt::GoIntoRole).toBool());
+    // As a drag leaves it: some time of the day two days later.
+    QDateTime end = group->child(row, 3)->data(KGantt::EndTimeRole).toDateTime().addDays(2);
+    end.setTime(QTime(15, 0));
+    QSignalSpy stored(CSummaryManager::instance(), &CSummaryManager::signal_response_updaterwitem);
+    group->child(row, 3)->setData(end, KGantt::EndTimeRole);
+    QVERIFY(stored.wait(10000));
+    QCOMPARE(stored.first().at(1).toLongLong(), qint64(4110901));
+    QVERIFY(stored.first().at(2).toBool());
+    ScheduleItemBean task;
+    QVERIFY(CSummaryManager::instance()->containsItem(4110901, task));
+    QCOMPARE(task.endDate.date(), end.date());
+}
+
 void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
 {
     auto *main = qobject_cast<CMainWindow *>(mainWindow);
@@ -463,6 +505,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkOrganisationChart(main);
     walkProjectsPage(main);
     walkBookkeepingTab(main);
+    walkGanttTab(main);
     walkTaskDialog();
     walkContactsPage(main);
 

@@ -1,0 +1,148 @@
+// The Gantt charts with 2,000 rows against a plain QListView of the same
+// titles: the project plan (100 groups of 19 tasks) from the task manager's
+// reply to the chart shown, and the company chart of 2,000 projects from the
+// departments manager's reply to the chart shown; then one scroll from top
+// to bottom, and the most left-tree editors alive at once (editors exist
+// only near the view). Offscreen; one line per measure.
+#include "benchsupport.h"
+#include "benchviews.h"
+
+#include <core/serviceurls.h>
+#include <data/cdepartmentmanager.h>
+#include <data/cusermanager.h>
+#include <projects/csummarymanager.h>
+#include <projects/gantt/cgantt.h>
+#include <projects/gantt/ctgantt.h>
+#include <support/loopbackserver.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTreeView>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kGroups = 100;
+constexpr int kTasksPerGroup = 19;
+constexpr int kProjects = 2000;
+constexpr qint64 kProject = 4000001;
+constexpr qint64 kCompany = 3000001;
+
+QByteArray planReply(QStringList &titles)
+{
+    QByteArray json = R"({"code":200,"message":"success","data":[)";
+    qint64 taskId = 4500000;
+    for (int g = 0; g < kGroups; ++g) {
+        json += (g ? "," : "") + QByteArray(R"({"summaryBean":{"id":)") + QByteArray::number(4200001 + g)
+            + R"(,"title":"第)" + QByteArray::number(g + 1)
+            + R"(阶段","resourceType":10010001,"resourceId":4000001,"creatorId":1000001,)"
+            + R"("startDate":"1767225600000","endDate":"1775001600000"},"itemList":[)";
+        titles << QStringLiteral("第%1阶段").arg(g + 1);
+        for (int t = 0; t < kTasksPerGroup; ++t, ++taskId) {
+            const QByteArray id = QByteArray::number(taskId);
+            json += (t ? "," : "") + QByteArray(R"({"id":)") + id + R"(,"title":"任务 )" + id
+                + R"( 接口联调","status":)" + QByteArray::number(t % 3) + R"(,"resourceId":)"
+                + QByteArray::number(4200001 + g)
+                + R"(,"startDate":"1767225600000","endDate":"1769904000000","manager":1000001,"taskId":4000001,)"
+                + R"("emergencyGrade":1})";
+            titles << QStringLiteral("任务 %1 接口联调").arg(taskId);
+        }
+        json += R"(],"memberList":[]})";
+    }
+    return json + "]}";
+}
+
+QByteArray projectsReply()
+{
+    QByteArray json = R"({"code":200,"message":"success","data":{"list":[)";
+    for (int p = 0; p < kProjects; ++p) {
+        json += (p ? "," : "") + QByteArray(R"({"summaryBean":{"id":)") + QByteArray::number(5000001 + p)
+            + R"(,"title":"公司项目 )" + QByteArray::number(p) + R"(","tcategory":1,"tstate":)"
+            + QByteArray::number(2 + p % 3) + R"(,"startDate":"2026-01-05","endDate":"2026-06-30",)"
+            + R"("createDate":")" + QByteArray::number(1767225600000LL + p * 60000LL)
+            + R"(","manager":1000001}})";
+    }
+    return json + "]}}";
+}
+
+void report(const char *what, qint64 chart, qint64 plain)
+{
+    std::printf("%-34s chart %6lld ms   QListView %6lld ms\n", what, static_cast<long long>(chart),
+        static_cast<long long>(plain));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    orvtest::LoopbackServer server;
+    const QString base = server.listen(orvtest::LoopbackServer::Threading::OwnThread);
+    if (base.isEmpty())
+        return 2;
+    QStringList titles;
+    server.route("POST", QStringLiteral("/tc/schedule/summaryService/findAllBoListByResource"),
+        orvtest::Answer::raw(planReply(titles), "application/json"));
+    server.route("POST", QStringLiteral("/tc/taskStctisticsService/findTeamTaskSchedule"),
+        orvtest::Answer::raw(projectsReply(), "application/json"));
+    ServiceUrls::build(base);
+    UserInfo user;
+    user.proxyUserToken = QStringLiteral("bench");
+    user.curUser.id = 1000001;
+    CUserManager::instance()->setUserInfo(user);
+    const QSize size(1200, 800);
+    const orvbench::PlainTiming plain = orvbench::plainListTiming(titles, size);
+
+    // The project plan.
+    CGantt plan;
+    plan.resize(size);
+    plan.show();
+    QElapsedTimer timer;
+    bool loaded = false;
+    QObject::connect(CSummaryManager::instance(), &CSummaryManager::signal_response_getrwjhlist,
+        [&loaded] { loaded = true; });
+    plan.setProjectId(kProject, 10010001);
+    plan.refreshData();
+    if (!orvbench::waitUntil([&] { return loaded; }, 30000))
+        return 1;
+    timer.start();
+    plan.rebuildIfDirty();
+    QCoreApplication::processEvents();
+    report("plan of 2,000 rows shown", timer.elapsed(), plain.shownMs);
+    int mostEditors = plan.openEditorCount();
+    timer.restart();
+    QTreeView *tree = plan.treeView();
+    QScrollBar *bar = tree->verticalScrollBar();
+    for (int value = 0; value <= bar->maximum(); value += qMax(1, bar->maximum() / 50)) {
+        bar->setValue(value);
+        QCoreApplication::processEvents();
+        mostEditors = qMax(mostEditors, plan.openEditorCount());
+    }
+    report("plan scrolled top to bottom", timer.elapsed(), plain.scrolledMs);
+    std::printf("%-34s %d of %d rows (most at once)\n", "plan row editors", mostEditors, int(titles.size()));
+
+    // The company's projects.
+    CTGantt company;
+    company.resize(size);
+    company.setScope(kCompany);
+    company.show();
+    bool listed = false;
+    QObject::connect(CDepartmentManager::instance(), &CDepartmentManager::signal_response_gettdxmlist,
+        [&listed] { listed = true; });
+    CDepartmentManager::instance()->FindTeamTaskSchedule(kCompany);
+    if (!orvbench::waitUntil([&] { return listed; }, 30000))
+        return 1;
+    timer.restart();
+    company.reloadData();
+    QCoreApplication::processEvents();
+    report("company of 2,000 projects shown", timer.elapsed(), plain.shownMs);
+    timer.restart();
+    orvbench::scrollThrough(company.treeView());
+    report("company scrolled top to bottom", timer.elapsed(), plain.scrolledMs);
+    std::printf("%-34s %d of %d rows (most at once)\n", "company row editors", company.openEditorCount(),
+        company.model()->rowCount());
+    return 0;
+}

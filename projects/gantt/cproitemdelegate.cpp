@@ -1,0 +1,91 @@
+#include "cproitemdelegate.h"
+
+#include "ganttmodel.h"
+
+#include <core/iconhelpers.h>
+#include <data/cdepartmentmanager.h>
+#include <widgets/celidedlabel.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+CProItemWidget::CProItemWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CProItemWidget"));
+    resize(382, 67);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("widget"));
+    frame->setAttribute(Qt::WA_StyledBackground);
+    frame->setStyleSheet(
+        QStringLiteral("QWidget#widget{background:#ffffff;border:1px solid #ebecf0;border-top:0px;}"
+                       "QWidget#widget:hover{background:#f8f8f8;}"));
+    outer->addWidget(frame);
+    auto *row = new QHBoxLayout(frame);
+    row->setObjectName(QStringLiteral("horizontalLayout_2"));
+    row->setSpacing(6);
+    row->setContentsMargins(11, 11, 11, 11);
+    m_state = new QLabel(frame);
+    m_state->setObjectName(QStringLiteral("label_4"));
+    m_state->setFixedSize(16, 16);
+    m_state->setStyleSheet(
+        QStringLiteral("QLabel{image: url(:/style/blue/team/team_organizational_list_head_refresh_h.png);}"));
+    row->addWidget(m_state);
+    auto *picture = new QLabel(frame);
+    picture->setObjectName(QStringLiteral("label"));
+    picture->setFixedSize(40, 40);
+    picture->setStyleSheet(QStringLiteral("QLabel{image: url(:/style/blue/yunpan/yunpan_icon_item_n.png);}"));
+    row->addWidget(picture);
+    auto *texts = new QVBoxLayout;
+    texts->setObjectName(QStringLiteral("verticalLayout"));
+    texts->setSpacing(6);
+    m_title = new CElidedLabel(frame);
+    m_title->setObjectName(QStringLiteral("label_2"));
+    m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_title->setStyleSheet(QStringLiteral("font:16px \"微软雅黑\";color:#333333;"));
+    m_title->setText(tr("项目名称"));
+    texts->addWidget(m_title);
+    m_manager = new CElidedLabel(frame);
+    m_manager->setObjectName(QStringLiteral("label_3"));
+    m_manager->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#666666;"));
+    m_manager->setText(tr("负责人："));
+    texts->addWidget(m_manager);
+    row->addLayout(texts, 1);
+}
+
+void CProItemWidget::setTitle(const QString &title)
+{
+    m_title->setElidedText(title);
+}
+
+void CProItemWidget::setProject(qint64 projectId)
+{
+    m_projectId = projectId;
+    TaskBo project;
+    if (!CDepartmentManager::instance()->companyProjectById(projectId, project))
+        return;
+    m_title->setElidedText(project.summaryBean.title);
+    m_state->setStyleSheet(
+        QStringLiteral("QLabel{image: url(:%1);}").arg(projectStateIcon(project.summaryBean.tstate)));
+    m_manager->setElidedText(tr("负责人：") + project.managerName());
+}
+
+CProItemDelegate::CProItemDelegate(QObject *parent)
+    : QItemDelegate(parent)
+{
+}
+
+QWidget *CProItemDelegate::createEditor(
+    QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    auto *row = new CProItemWidget(parent);
+    row->setTitle(index.data(gantt::TitleRole).toString());
+    row->setProject(index.data(gantt::IdRole).toLongLong());
+    row->update();
+    if (row->size() != option.rect.size())
+        row->resize(option.rect.size());
+    return row;
+}

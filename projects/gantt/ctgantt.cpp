@@ -1,0 +1,144 @@
+#include "ctgantt.h"
+
+#include "cproitemdelegate.h"
+#include "cprostatisticsnav.h"
+#include "ganttmodel.h"
+#include "ganttstyle.h"
+
+#include <data/cdepartmentmanager.h>
+#include <widgets/cnodatawidget.h>
+
+#include <KGantt/KGanttGraphicsView>
+
+#include <QTreeView>
+
+#include <algorithm>
+#include <cmath>
+
+CTGantt::CTGantt(QWidget *parent)
+    : CGanttBase(parent)
+{
+    KGantt::View *chart
+        = ganttstyle::buildForm(this, QStringLiteral("CTGantt"), QStringLiteral("rgb(237, 239, 245)"));
+    resize(400, 300);
+    chart->setStyleSheet(QStringLiteral("background:transparent;"));
+    model()->setHorizontalHeaderItem(0, new QStandardItem(QStringLiteral("测试Item")));
+    attachView(chart, ganttstyle::projectTreeStyle());
+    treeView()->setItemDelegate(new CProItemDelegate(this));
+    m_stateBar = new CProStatisticsNav(this);
+    connect(m_stateBar, &CProStatisticsNav::signal_allProject, this, &CTGantt::onAllProject);
+    m_stateBar->move(20, 20);
+    m_noDataWidget = new CNoDataWidget(this);
+    m_noDataWidget->hide();
+    connect(CDepartmentManager::instance(), &CDepartmentManager::signal_response_gettdxmlist, this,
+        &CTGantt::onResponseGetTdxmList);
+    reloadData();
+}
+
+CTGantt::~CTGantt()
+{
+    // The view may be showing the filtered model, a member: it goes first.
+    delete view();
+}
+
+QAbstractItemModel *CTGantt::shownModel() const
+{
+    return view() ? view()->model() : nullptr;
+}
+
+void CTGantt::setScope(qint64 companyId)
+{
+    setRebuilding(true);
+    model()->clear();
+    setRebuilding(false);
+    m_scopeId = companyId;
+}
+
+void CTGantt::reloadData()
+{
+    ++m_reloadCount;
+    setRebuilding(true);
+    model()->clear();
+    m_noDataWidget->move(20, 60);
+    m_noDataWidget->show();
+    QSet<qint64> ids;
+    CDepartmentManager *departments = CDepartmentManager::instance();
+    if (!departments->cachedIdSet(m_scopeId, ids)) {
+        setRebuilding(false);
+        return;
+    }
+    QList<TaskBo> projects;
+    for (qint64 id : qAsConst(ids)) {
+        TaskBo project;
+        // An id without its project is left out; the others still show.
+        if (departments->companyProjectById(id, project))
+            projects.append(project);
+    }
+    if (!projects.isEmpty())
+        m_noDataWidget->hide();
+    std::stable_sort(projects.begin(), projects.end(),
+        [](const TaskBo &a, const TaskBo &b) { return a.summaryBean.createDate > b.summaryBean.createDate; });
+    for (const TaskBo &project : qAsConst(projects))
+        model()->appendRow(gantt::makeProjectRow(project));
+    model()->setHorizontalHeaderItem(0, new QStandardItem(QStringLiteral("测试Item")));
+    setRebuilding(false);
+    // The chart keeps showing the state the user chose.
+    showState(m_state);
+}
+
+void CTGantt::onAllProject(int type)
+{
+    if (type < 0 || type > 3)
+        return;
+    m_state = type;
+    showState(type);
+}
+
+void CTGantt::showState(int type)
+{
+    QStandardItemModel *shown = model();
+    if (type != 0) {
+        m_filtered.clear();
+        for (int row = 0; row < model()->rowCount(); ++row) {
+            const QStandardItem *source = model()->item(row, 0);
+            if (source->data(gantt::OwnerKindRole).toInt() != type + 1)
+                continue;
+            auto *item = new gantt::MyStandardItem(QStringLiteral("0"), gantt::RowKindRole);
+            for (int role : {int(gantt::TitleRole), int(gantt::IdRole), int(gantt::OwnerKindRole)})
+                item->setData(source->data(role), role);
+            item->setSizeHint(QSize(0, gantt::kGroupRowHeight));
+            gantt::setBarColour(item, QColor(255, 0, 0));
+            item->setData(false, gantt::GoIntoRole);
+            QList<QStandardItem *> copy {item,
+                new gantt::MyStandardItem(int(KGantt::TypeTask), Qt::DisplayRole),
+                new gantt::MyStandardItem(
+                    model()->item(row, 2)->data(KGantt::StartTimeRole), KGantt::StartTimeRole),
+                new gantt::MyStandardItem(
+                    model()->item(row, 3)->data(KGantt::EndTimeRole), KGantt::EndTimeRole),
+                new gantt::MyStandardItem(
+                    int(std::lround(model()->item(row, 4)->data(Qt::DisplayRole).toDouble())),
+                    Qt::DisplayRole)};
+            gantt::setRowMovable(copy, false);
+            m_filtered.appendRow(copy);
+        }
+        shown = &m_filtered;
+    }
+    if (view()->model() != shown)
+        view()->setModel(shown);
+    setupTreeView(treeView(), shown, 1);
+}
+
+void CTGantt::onResponseGetTdxmList(qlonglong)
+{
+    m_dirty = true;
+    update();
+}
+
+void CTGantt::paintEvent(QPaintEvent *event)
+{
+    if (m_dirty) {
+        m_dirty = false;
+        reloadData();
+    }
+    CGanttBase::paintEvent(event);
+}

@@ -1,0 +1,227 @@
+// The company Gantt over the departments manager's cache of company
+// projects: rows newest first with their dates and colours, the state bar's
+// filter (tstate = button + 1) kept across reloads, several replies before a
+// paint giving one reload, the project rows of the left tree, and the
+// company progress page that hosts a plan chart.
+#include "ganttfixture.h"
+
+#include <data/cdepartmentmanager.h>
+#include <projects/gantt/cgantt.h>
+#include <projects/gantt/cproitemdelegate.h>
+#include <projects/gantt/cprostatisticsnav.h>
+#include <projects/gantt/cteamjdpage.h>
+#include <projects/gantt/ctgantt.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+#include <widgets/celidedlabel.h>
+
+#include <QPushButton>
+#include <QtTest>
+
+using namespace gantttest;
+
+namespace {
+
+const qint64 kCompany = 3000001;
+const QString kSchedule = QStringLiteral("/tc/taskStctisticsService/findTeamTaskSchedule");
+
+// Five projects: created on 1 to 5 March, states 2, 3, 4, 2, 3; the fourth
+// without an end date, the fifth archived.
+const QByteArray kProjects = R"({"list":[
+    {"summaryBean":{"id":501,"title":"智能网关 V3.0 研发","tcategory":1,"tstate":2,"archived":0,
+     "startDate":"2026-02-28","endDate":"2026-04-09","createDate":"2026-03-01 09:00:00","manager":1001}},
+    {"summaryBean":{"id":502,"title":"年度财务审计","tcategory":1,"tstate":3,"archived":0,
+     "startDate":"2026-01-01","endDate":"2026-02-01","createDate":"2026-03-02 09:00:00"}},
+    {"summaryBean":{"id":503,"title":"办公室搬迁","tcategory":1,"tstate":4,"archived":0,
+     "startDate":"2026-02-01","endDate":"2026-05-01","createDate":"2026-03-03 09:00:00"}},
+    {"summaryBean":{"id":504,"title":"仓储系统选型","tcategory":1,"tstate":2,"archived":0,
+     "startDate":"2026-03-08","createDate":"2026-03-04 09:00:00"}},
+    {"summaryBean":{"id":505,"title":"官网改版","tcategory":1,"tstate":3,"archived":1,
+     "startDate":"2026-02-10","endDate":"2026-03-01","createDate":"2026-03-05 09:00:00"}}]})";
+
+QList<qint64> rowIds(QAbstractItemModel *model)
+{
+    QList<qint64> ids;
+    for (int row = 0; row < model->rowCount(); ++row)
+        ids << model->index(row, 0).data(gantt::IdRole).toLongLong();
+    return ids;
+}
+
+} // namespace
+
+class TestCompanyGantt : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void rowsNewestFirstWithDatesAndColours();
+    void stateButtonsFilterByTstate_data();
+    void stateButtonsFilterByTstate();
+    void choiceSurvivesReload();
+    void severalRepliesGiveOneReload();
+    void stateBarClicks();
+    void projectRowShowsCacheOrModelTitle();
+    void progressPageHostsTheCompanyPlan();
+
+private:
+    bool loadProjects();
+    servicetest::ServiceFixture m_service;
+    CTGantt *m_chart = nullptr;
+};
+
+void TestCompanyGantt::init()
+{
+    QVERIFY(m_service.start());
+    gantt::setTodayForTesting(QDate(2026, 3, 10));
+    m_chart = new CTGantt;
+    m_chart->resize(1000, 500);
+    m_chart->setScope(kCompany);
+}
+
+void TestCompanyGantt::cleanup()
+{
+    delete m_chart;
+    m_chart = nullptr;
+    gantt::setTodayForTesting(QDate());
+}
+
+bool TestCompanyGantt::loadProjects()
+{
+    m_service.answer(kSchedule, kProjects);
+    QSignalSpy listed(CDepartmentManager::instance(), &CDepartmentManager::signal_response_gettdxmlist);
+    CDepartmentManager::instance()->FindTeamTaskSchedule(kCompany);
+    return listed.wait(5000);
+}
+
+void TestCompanyGantt::rowsNewestFirstWithDatesAndColours()
+{
+    m_chart->reloadData();
+    QVERIFY(!m_chart->noDataWidget()->isHidden());
+    QVERIFY(loadProjects());
+    m_chart->reloadData();
+    QVERIFY(m_chart->noDataWidget()->isHidden());
+    QStandardItemModel *model = m_chart->model();
+    QCOMPARE(rowIds(model), (QList<qint64> {505, 504, 503, 502, 501}));
+    // 504 has no end: start + 5 days, type 1002.
+    QCOMPARE(model->item(1, 1)->data(Qt::DisplayRole).toInt(), gantt::TypeUserTask);
+    QCOMPARE(model->item(1, 3)->data(KGantt::EndTimeRole).toDateTime(),
+        QDateTime(QDate(2026, 3, 13), QTime(23, 59, 59)));
+    // 501: 10 of 40 days passed; 502 ended: 100.
+    QCOMPARE(model->item(4, 4)->data(Qt::DisplayRole).toDouble(), 25.0);
+    QCOMPARE(model->item(3, 4)->data(Qt::DisplayRole).toDouble(), 100.0);
+    QCOMPARE(model->item(0, 0)->data(gantt::BarRedRole).toInt(), 255);
+    QCOMPARE(model->item(4, 0)->data(gantt::BarRedRole).toInt(), 249);
+    m_chart->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_chart));
+    QVERIFY(orvtest::saveWindowShot(m_chart, QStringLiteral("projects_company_gantt")));
+}
+
+void TestCompanyGantt::stateButtonsFilterByTstate_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QList<qint64>>("ids");
+    QTest::newRow("进行中: state 2") << 1 << QList<qint64> {504, 501};
+    QTest::newRow("已完成: state 3") << 2 << QList<qint64> {505, 502};
+    QTest::newRow("已中止: state 4") << 3 << QList<qint64> {503};
+    QTest::newRow("所有项目") << 0 << QList<qint64> {505, 504, 503, 502, 501};
+}
+
+void TestCompanyGantt::stateButtonsFilterByTstate()
+{
+    QFETCH(int, button);
+    QFETCH(QList<qint64>, ids);
+    QVERIFY(loadProjects());
+    m_chart->reloadData();
+    m_chart->stateBar()->button(button)->click();
+    QCOMPARE(rowIds(m_chart->shownModel()), ids);
+    if (button != 0) {
+        // Filtered rows: red, a plain task bar, a whole-number completion.
+        QAbstractItemModel *shown = m_chart->shownModel();
+        QCOMPARE(shown->index(0, 0).data(gantt::BarRedRole).toInt(), 255);
+        QCOMPARE(shown->index(0, 0).data(gantt::BarGreenRole).toInt(), 0);
+        QCOMPARE(shown->index(0, 1).data().toInt(), int(KGantt::TypeTask));
+        QCOMPARE(shown->index(0, 4).data().userType(), int(QMetaType::Int));
+    }
+}
+
+void TestCompanyGantt::choiceSurvivesReload()
+{
+    QVERIFY(loadProjects());
+    m_chart->reloadData();
+    m_chart->stateBar()->button(3)->click();
+    QCOMPARE(rowIds(m_chart->shownModel()), QList<qint64> {503});
+    m_chart->reloadData();
+    QCOMPARE(m_chart->shownModel(), static_cast<QAbstractItemModel *>(m_chart->filteredModel()));
+    QCOMPARE(rowIds(m_chart->shownModel()), QList<qint64> {503});
+}
+
+void TestCompanyGantt::severalRepliesGiveOneReload()
+{
+    m_chart->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_chart));
+    QVERIFY(loadProjects());
+    QVERIFY(loadProjects());
+    const int before = m_chart->reloadCount();
+    QTRY_COMPARE(m_chart->reloadCount(), before + 1);
+    QCOMPARE(m_chart->model()->rowCount(), 5);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_chart->reloadCount(), before + 1);
+}
+
+void TestCompanyGantt::stateBarClicks()
+{
+    CProStatisticsNav bar;
+    QSignalSpy chosen(&bar, &CProStatisticsNav::signal_allProject);
+    QVERIFY(bar.button(0)->isChecked());
+    bar.button(1)->click();
+    QVERIFY(!bar.button(0)->isChecked());
+    QVERIFY(bar.button(1)->isChecked());
+    bar.button(1)->click();
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(!bar.button(i)->isChecked());
+    QCOMPARE(chosen.count(), 2);
+    QCOMPARE(chosen.at(0).first().toInt(), 1);
+    QCOMPARE(chosen.at(1).first().toInt(), 1);
+}
+
+void TestCompanyGantt::projectRowShowsCacheOrModelTitle()
+{
+    QVERIFY(loadProjects());
+    CProItemWidget known;
+    known.setTitle(QStringLiteral("模型里的标题"));
+    known.setProject(501);
+    QCOMPARE(known.titleLabel()->toolTip(), QStringLiteral("智能网关 V3.0 研发"));
+    CProItemWidget unknown;
+    unknown.setTitle(QStringLiteral("模型里的标题"));
+    unknown.setProject(999);
+    QCOMPARE(unknown.titleLabel()->toolTip(), QStringLiteral("模型里的标题"));
+    QCOMPARE(unknown.managerLabel()->text(), QStringLiteral("负责人："));
+}
+
+void TestCompanyGantt::progressPageHostsTheCompanyPlan()
+{
+    m_service.answer(QStringLiteral("/tc/schedule/summaryService/findAllBoListByResource"),
+        R"([{"summaryBean":{"id":4209001,"title":"年度经营计划","resourceId":3000001,"creatorId":1001,)"
+        R"("startDate":"2026-03-02 00:00:00","endDate":"2026-03-31 00:00:00"},"itemList":[)"
+        R"({"id":4309001,"title":"一季度复盘","resourceId":4209001,"taskId":3000001,"manager":1001,)"
+        R"("startDate":"2026-03-05 00:00:00","endDate":"2026-03-12 00:00:00"}],"memberList":[]}])");
+    CTeamJDPage page;
+    page.resize(1000, 500);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.setTeamId(kCompany);
+    QVERIFY(page.chart()->noDataWidget()->isVisible());
+    QSignalSpy lists(CSummaryManager::instance(), &CSummaryManager::signal_response_getrwjhlist);
+    page.activate();
+    QVERIFY(lists.wait(5000));
+    page.chart()->rebuildIfDirty();
+    QStandardItem *task = page.chart()->model()->item(0, 0)->child(0, 0);
+    QCOMPARE(task->data(gantt::OwnerKindRole).toInt(), gantt::kCompanyOwner);
+    page.setTeamId(kCompany);
+    QCOMPARE(page.chart()->model()->rowCount(), 1);
+    QVERIFY(orvtest::saveWindowShot(&page, QStringLiteral("projects_company_progress")));
+}
+
+ORV_TEST_CLASS(TestCompanyGantt, "net");
+#include "tst_ctgantt.moc"
