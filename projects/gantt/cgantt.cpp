@@ -282,20 +282,9 @@ void CGantt::onClicked(const QModelIndex &index)
 {
     if (!index.isValid())
         return;
-    KGantt::Span span;
-    if (index.parent().isValid()) {
-        const QStandardItem *group = model()->itemFromIndex(index.parent().sibling(index.parent().row(), 0));
-        const QDateTime start = group->child(index.row(), 2)->data(KGantt::StartTimeRole).toDateTime();
-        const QDateTime end = group->child(index.row(), 3)->data(KGantt::EndTimeRole).toDateTime();
-        span = grid()->dateTimeToChart(start, end);
-    } else {
-        const QModelIndex row = index.sibling(index.row(), 0);
-        span = grid()->dateTimeToChart(model()->item(row.row(), 2)->data(KGantt::StartTimeRole).toDateTime(),
-            model()->item(row.row(), 3)->data(KGantt::EndTimeRole).toDateTime());
-    }
-    if (span.start() < 0 && span.length() == 0)
-        return;
-    const qreal x = span.start() - 10;
-    const QDateTime at = grid()->mapToDateTime(x);
-    view()->graphicsView()->horizontalScrollBar()->setValue(int(grid()->mapFromDateTime(at)));
+    const QStandardItem *row = index.parent().isValid()
+        ? model()->itemFromIndex(index.parent().sibling(index.parent().row(), 0))->child(index.row(), 2)
+        : model()->item(index.row(), 2);
+    if (row)
+        scrollToDateTime(row->data(KGantt::StartTimeRole).toDateTime());
 }

@@ -195,6 +195,14 @@ void CGanttBase::restoreExpansion(bool collapse, qint64 groupId, QTreeView *tree
 
 void CGanttBase::onExpand(bool, qint64) { }
 
+void CGanttBase::scrollToDateTime(const QDateTime &start)
+{
+    if (!m_view || !start.isValid())
+        return;
+    const QDateTime at = m_grid->mapToDateTime(m_grid->mapFromDateTime(start) - 10);
+    m_view->graphicsView()->horizontalScrollBar()->setValue(int(m_grid->mapFromDateTime(at)));
+}
+
 void CGanttBase::scheduleIndex(const QModelIndex &index)
 {
     m_commitTimer.stop();

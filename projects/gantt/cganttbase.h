@@ -61,6 +61,8 @@ public:
     void setupTreeView(QTreeView *tree, QStandardItemModel *model, int headerMode);
     void restoreExpansion(bool collapse, qint64 groupId, QTreeView *tree);
     void scheduleIndex(const QModelIndex &index);
+    // Scrolls the chart so that the moment starts 10 px from its left edge.
+    void scrollToDateTime(const QDateTime &start);
     // Opens editors for the rows in view and closes those far away.
     void refreshEditors();
     int openEditorCount() const { return m_editorRows.size(); }

@@ -1,5 +1,7 @@
 #include "cgantttask.h"
 
+#include "ganttmodel.h"
+
 #include <projects/csummarymanager.h>
 #include <projects/pages/cplanstatistics.h>
 #include <widgets/showwidgetbyname.h>
@@ -13,8 +15,8 @@ CGanttTask::CGanttTask(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("CGanttTask"));
-    resize(471, 58);
-    setMinimumHeight(58);
+    // Fills its 50-pixel row: a taller editor would cover the task below.
+    resize(471, gantt::kGroupRowHeight);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
         QStringLiteral("QWidget#CGanttTask{background:#ffffff;}"

@@ -27,7 +27,7 @@ CProItemWidget::CProItemWidget(QWidget *parent)
     auto *row = new QHBoxLayout(frame);
     row->setObjectName(QStringLiteral("horizontalLayout_2"));
     row->setSpacing(6);
-    row->setContentsMargins(11, 11, 11, 11);
+    row->setContentsMargins(11, 4, 11, 4);
     m_state = new QLabel(frame);
     m_state->setObjectName(QStringLiteral("label_4"));
     m_state->setFixedSize(16, 16);

@@ -21,7 +21,6 @@ CTGantt::CTGantt(QWidget *parent)
     KGantt::View *chart
         = ganttstyle::buildForm(this, QStringLiteral("CTGantt"), QStringLiteral("rgb(237, 239, 245)"));
     resize(400, 300);
-    chart->setStyleSheet(QStringLiteral("background:transparent;"));
     model()->setHorizontalHeaderItem(0, new QStandardItem(QStringLiteral("测试Item")));
     attachView(chart, ganttstyle::projectTreeStyle());
     treeView()->setItemDelegate(new CProItemDelegate(this));
@@ -84,6 +83,14 @@ void CTGantt::reloadData()
     setRebuilding(false);
     // The chart keeps showing the state the user chose.
     showState(m_state);
+    // It opens at the earliest start.
+    QDateTime first;
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const QDateTime start = model()->item(row, 2)->data(KGantt::StartTimeRole).toDateTime();
+        if (start.isValid() && (!first.isValid() || start < first))
+            first = start;
+    }
+    scrollToDateTime(first);
 }
 
 void CTGantt::onAllProject(int type)

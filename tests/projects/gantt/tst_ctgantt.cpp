@@ -6,6 +6,7 @@
 #include "ganttfixture.h"
 
 #include <data/cdepartmentmanager.h>
+#include <projects/csummarymanager.h>
 #include <projects/gantt/cgantt.h>
 #include <projects/gantt/cproitemdelegate.h>
 #include <projects/gantt/cprostatisticsnav.h>
@@ -158,11 +159,13 @@ void TestCompanyGantt::choiceSurvivesReload()
 
 void TestCompanyGantt::severalRepliesGiveOneReload()
 {
+    // Both replies come before the chart's next paint (it is not shown yet).
+    const int before = m_chart->reloadCount();
+    QVERIFY(loadProjects());
+    QVERIFY(loadProjects());
+    QCOMPARE(m_chart->reloadCount(), before);
     m_chart->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_chart));
-    QVERIFY(loadProjects());
-    QVERIFY(loadProjects());
-    const int before = m_chart->reloadCount();
     QTRY_COMPARE(m_chart->reloadCount(), before + 1);
     QCOMPARE(m_chart->model()->rowCount(), 5);
     QCoreApplication::processEvents();

@@ -109,13 +109,14 @@ void TestGanttLeftTree::editorKindByRowKind()
     CTaskItemDelegate delegate;
     delegate.setTaskGlobal(&global);
     QWidget parent;
+    // The row's height: 50 for a group, 72 for a task.
     QStyleOptionViewItem option;
-    option.rect = QRect(0, 0, 340, 50);
+    option.rect = QRect(0, 0, 340, group ? gantt::kGroupRowHeight : gantt::kTaskRowHeight);
     QWidget *editor = delegate.createEditor(&parent, option, model.index(0, 0));
     QCOMPARE(qobject_cast<CGanttTask *>(editor) != nullptr, group);
     QCOMPARE(global.ganttTaskWidget(77) != nullptr, group);
     QCOMPARE(global.ganttTaskItemWidget(77) != nullptr, !group);
-    QCOMPARE(editor->size(), QSize(340, 50));
+    QCOMPARE(editor->size(), option.rect.size());
     // The editor writes nothing back.
     delegate.setModelData(editor, &model, model.index(0, 0));
     QCOMPARE(model.index(0, 0).data(gantt::RowKindRole).toString(), kind);
@@ -220,8 +221,9 @@ void TestGanttLeftTree::stateTipWaitsForTheService_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("tip");
     QTest::addColumn<int>("statusAfter");
-    QTest::newRow("accepted") << 200 << "任务状态更新为：已完成" << 1;
+    // A refused change shows no tip of its own: the tip stays what it was.
     QTest::newRow("refused: the stored state returns") << 500 << "" << 0;
+    QTest::newRow("accepted") << 200 << "任务状态更新为：已完成" << 1;
 }
 
 void TestGanttLeftTree::stateTipWaitsForTheService()
@@ -236,12 +238,13 @@ void TestGanttLeftTree::stateTipWaitsForTheService()
     CGanttTaskItem row;
     row.setTask(4300001, gantt::kProjectOwner);
     QSignalSpy answered(CSummaryManager::instance(), &CSummaryManager::signal_response_updaterwitem);
+    const QString before = currentTip();
     QTest::mouseClick(row.stateLabel(), Qt::LeftButton);
     // Switched on screen at once, but not announced before the answer.
     QCOMPARE(row.task().status, 1);
-    QCOMPARE(currentTip(), QString());
+    QCOMPARE(currentTip(), before);
     QVERIFY(answered.wait(5000));
-    QCOMPARE(currentTip(), tip);
+    QCOMPARE(currentTip(), tip.isEmpty() ? before : tip);
     QCOMPARE(row.task().status, statusAfter);
 }
 
