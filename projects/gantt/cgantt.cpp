@@ -139,6 +139,9 @@ void CGantt::rebuildIfDirty()
 
 void CGantt::rebuild()
 {
+    // A bar moved just before would be rewritten from the cache: it is sent
+    // first.
+    commitPending();
     m_rebuildRunning = true;
     const bool wasEmpty = m_groupRows.isEmpty();
     setRebuilding(true);

@@ -11,6 +11,7 @@
 #include <KGantt/KGanttView>
 
 #include <QDateTime>
+#include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTreeView>
@@ -83,6 +84,8 @@ void CGanttBase::attachView(KGantt::View *view, const QString &treeStyleSheet)
         connect(tree->verticalScrollBar(), &QScrollBar::valueChanged, this, &CGanttBase::refreshEditors);
         connect(tree, &QTreeView::expanded, this, &CGanttBase::refreshEditors);
         connect(tree, &QTreeView::collapsed, this, &CGanttBase::refreshEditors);
+        // A taller view shows more rows.
+        tree->viewport()->installEventFilter(this);
     }
 }
 
@@ -142,7 +145,8 @@ void CGanttBase::setupTreeView(QTreeView *tree, QStandardItemModel *model, int h
 void CGanttBase::refreshEditors()
 {
     QTreeView *tree = m_editorTree;
-    if (!tree || !tree->model())
+    // A hidden tree has no rows in view yet: it opens them when shown.
+    if (!tree || !tree->model() || !tree->isVisible())
         return;
     // The rows from a few above the first visible one to a few below the last.
     QList<QPersistentModelIndex> wanted;
@@ -179,6 +183,13 @@ void CGanttBase::showEvent(QShowEvent *event)
     refreshEditors();
 }
 
+bool CGanttBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_editorTree && watched == m_editorTree->viewport() && event->type() == QEvent::Resize)
+        refreshEditors();
+    return QWidget::eventFilter(watched, event);
+}
+
 void CGanttBase::restoreExpansion(bool collapse, qint64 groupId, QTreeView *tree)
 {
     for (int row = 0; row < m_model.rowCount(); ++row) {
@@ -201,6 +212,12 @@ void CGanttBase::scrollToDateTime(const QDateTime &start)
         return;
     const QDateTime at = m_grid->mapToDateTime(m_grid->mapFromDateTime(start) - 10);
     m_view->graphicsView()->horizontalScrollBar()->setValue(int(m_grid->mapFromDateTime(at)));
+}
+
+void CGanttBase::commitPending()
+{
+    if (m_commitTimer.isActive())
+        onTimeOut();
 }
 
 void CGanttBase::scheduleIndex(const QModelIndex &index)

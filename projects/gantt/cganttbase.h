@@ -61,6 +61,8 @@ public:
     void setupTreeView(QTreeView *tree, QStandardItemModel *model, int headerMode);
     void restoreExpansion(bool collapse, qint64 groupId, QTreeView *tree);
     void scheduleIndex(const QModelIndex &index);
+    // Sends an edit still waiting for its quiet time now.
+    void commitPending();
     // Scrolls the chart so that the moment starts 10 px from its left edge.
     void scrollToDateTime(const QDateTime &start);
     // Opens editors for the rows in view and closes those far away.
@@ -81,6 +83,7 @@ public slots:
 protected:
     void attachView(KGantt::View *view, const QString &treeStyleSheet);
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Model writes of a rebuild are not edits of the user.
     void setRebuilding(bool on) { m_rebuilding = on; }
     bool isRebuilding() const { return m_rebuilding; }

@@ -456,20 +456,23 @@ void TestEndToEnd::walkGanttTab(CMainWindow *main)
 
     QStandardItem *group = chart->model()->item(2, 0);
     int row = 0;
-    while (row < group->rowCount() && group->child(row, 0)->data(gantt::IdRole).toLongLong() != 4110901)
+    while (row < group->rowCount() && group->child(row, 0)->data(gantt::IdRole).toLongLong() != 4110014)
         ++row;
     QVERIFY(row < group->rowCount());
     QVERIFY(group->child(row, 0)->data(gantt::GoIntoRole).toBool());
-    // As a drag leaves it: some time of the day two days later.
+    // As a drag leaves it: some time of the day two days later. The commit
+    // runs at once (the chart's quiet time would let another reply of the
+    // project rebuild the row first).
     QDateTime end = group->child(row, 3)->data(KGantt::EndTimeRole).toDateTime().addDays(2);
     end.setTime(QTime(15, 0));
     QSignalSpy stored(CSummaryManager::instance(), &CSummaryManager::signal_response_updaterwitem);
     group->child(row, 3)->setData(end, KGantt::EndTimeRole);
+    chart->onTimeOut();
     QVERIFY(stored.wait(10000));
-    QCOMPARE(stored.first().at(1).toLongLong(), qint64(4110901));
+    QCOMPARE(stored.first().at(1).toLongLong(), qint64(4110014));
     QVERIFY(stored.first().at(2).toBool());
     ScheduleItemBean task;
-    QVERIFY(CSummaryManager::instance()->containsItem(4110901, task));
+    QVERIFY(CSummaryManager::instance()->containsItem(4110014, task));
     QCOMPARE(task.endDate.date(), end.date());
 }
 
