@@ -128,6 +128,14 @@ void CGantt::paintEvent(QPaintEvent *event)
     CGanttBase::paintEvent(event);
 }
 
+void CGantt::showEvent(QShowEvent *event)
+{
+    CGanttBase::showEvent(event);
+    // Replies that came while hidden were not shown: the cache has them.
+    if (m_scopeId != 0)
+        markDirty();
+}
+
 void CGantt::rebuildIfDirty()
 {
     if (!m_dirty || !isVisible())
