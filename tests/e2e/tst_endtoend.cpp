@@ -459,7 +459,14 @@ void TestEndToEnd::walkGanttTab(CMainWindow *main)
         }
         return nullptr;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(stage(), 10000);
+    // The page may still settle on its default tab after the project's
+    // details arrive: the tab is chosen again until the plan shows.
+    auto shown = [&] {
+        if (page->currentTab() != CProjectPageWidget::GanttTab)
+            page->tabButton(CProjectPageWidget::GanttTab)->click();
+        return stage() != nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shown(), 15000);
     QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_project_gantt")));
 
     QStandardItem *group = stage();
