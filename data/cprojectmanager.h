@@ -119,7 +119,8 @@ public:
     void GetTaskOutLine();
     void GetProjectRootDoc();
     void ImportTemplate(const QVariant &info, const QVariant &ids);
-    void GetMemberAssessInfo(qint64 taskId, qint64 personEdId);
+    // Returns the request's tag: its "taskId" and "personEdId".
+    QVariantMap GetMemberAssessInfo(qint64 taskId, qint64 personEdId);
     void EditAssess(qint64 taskId, qint64 personEdId, const QVariantMap &values);
     void GetPersonalItemStatistics(qint64 taskId, qint64 personId);
     void GetProjectMember(qint64 taskId);

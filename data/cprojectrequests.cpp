@@ -201,12 +201,16 @@ void CProjectManager::ImportTemplate(const QVariant &info, const QVariant &ids)
     datarequest::post(MethodType_ImportTemplate, 0, g_url_taskService_importTaskArc, headers, body);
 }
 
-void CProjectManager::GetMemberAssessInfo(qint64 taskId, qint64 personEdId)
+QVariantMap CProjectManager::GetMemberAssessInfo(qint64 taskId, qint64 personEdId)
 {
+    // Every evaluation dialog hears every reply: the tag names project and
+    // person, so that each takes only the answer to its own question.
+    const QVariantMap tag {{kTaskIdKey, datarequest::number(taskId)},
+        {QStringLiteral("personEdId"), datarequest::number(personEdId)}};
     QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId));
     headers.insert(QStringLiteral("personEdId"), datarequest::number(personEdId));
-    datarequest::post(
-        MethodType_CxCypj, qlonglong(personEdId), g_url_taskMemberService_findMemberAssessInfo, headers);
+    datarequest::post(MethodType_CxCypj, tag, g_url_taskMemberService_findMemberAssessInfo, headers);
+    return tag;
 }
 
 void CProjectManager::EditAssess(qint64 taskId, qint64 personEdId, const QVariantMap &values)

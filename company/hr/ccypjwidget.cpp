@@ -1,5 +1,6 @@
 #include <company/hr/ccypjwidget.h>
 
+#include <company/hr/hrforms.h>
 #include <company/organization/orgforms.h>
 #include <core/cwebservice.h>
 #include <core/records/readerutil.h>
@@ -8,7 +9,6 @@
 #include <data/cusermanager.h>
 #include <widgets/clabel.h>
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTextEdit>
@@ -84,18 +84,16 @@ void CCypjWidget::setProjectMember(const MemberAssessBean &record)
     m_name->setToolTip(name);
     m_name->setText(m_name->fontMetrics().elidedText(name, Qt::ElideRight, 150));
     m_account->setText(QStringLiteral("账号：%1").arg(person.username));
-    CProjectManager::instance()->GetMemberAssessInfo(record.taskId, m_memberId);
+    m_asked = CProjectManager::instance()->GetMemberAssessInfo(record.taskId, m_memberId);
 }
 
 void CCypjWidget::onResponseCxCypj(const QVariant &tag, const QVariantMap &reply)
 {
     // Another dialog's request for another person is not ours to show.
-    if (tag.toLongLong() != m_memberId)
+    if (tag.toMap() != m_asked)
         return;
-    if (!IsResponseOk(reply)) {
-        qDebug() << "新建项目接口调用失败!";
+    if (!hrforms::statisticsReplyOk(reply))
         return;
-    }
     const QVariantMap data = readerutil::toObject(reply.value(QStringLiteral("data")));
     MemberAssessBean assessment;
     assessment.fromMap(readerutil::toObject(data.value(QStringLiteral("assessBean"))));

@@ -32,6 +32,7 @@ public slots:
 
 private:
     qint64 m_memberId = 0;
+    QVariantMap m_asked;
     CLabel *m_avatar;
     QLabel *m_name;
     QLabel *m_account;

@@ -2,7 +2,6 @@
 
 #include <company/hr/ccypjwidget.h>
 #include <company/hr/hrforms.h>
-#include <company/organization/orgforms.h>
 #include <core/iconhelpers.h>
 #include <widgets/nofocusdelegate.h>
 #include <widgets/showwidgetbyname.h>
@@ -17,23 +16,16 @@
 
 namespace {
 
-QString arrowStyle(bool expanded)
-{
-    const QString state = expanded ? QStringLiteral("close") : QStringLiteral("open");
-    return QStringLiteral("QLabel{image: url(:/style/blue/team/team_statistics_pingjia_%1_n.png);}"
-                          "QLabel:hover{ image: url(:/style/blue/team/team_statistics_pingjia_%1_h.png); }")
-        .arg(state);
-}
-
-QLabel *counterLabel(QWidget *parent, const QString &text, const char *color)
+QLabel *counterLabel(QWidget *parent, const QString &text, const char *objectName)
 {
     auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(objectName));
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:%1;").arg(QLatin1String(color)));
     return label;
 }
 
-// The three counter columns, each a value over its caption.
+// The three counter columns, each a value over its caption. Their looks
+// come from the list's card style (hrforms::projectCardListStyle).
 TaskCounters buildCounters(QWidget *parent, const QMargins &margins)
 {
     TaskCounters counters;
@@ -42,17 +34,17 @@ TaskCounters buildCounters(QWidget *parent, const QMargins &margins)
     auto *row = new QHBoxLayout(counters.block);
     row->setContentsMargins(margins);
     row->setSpacing(30);
-    auto column = [&](QLabel *&value, const char *color, const QString &caption) {
+    auto column = [&](QLabel *&value, const char *name, const QString &caption) {
         auto *box = new QVBoxLayout;
         box->setSpacing(2);
-        value = counterLabel(counters.block, QStringLiteral("0"), color);
+        value = counterLabel(counters.block, QStringLiteral("0"), name);
         box->addWidget(value);
-        box->addWidget(counterLabel(counters.block, caption, "#999999"));
+        box->addWidget(counterLabel(counters.block, caption, "counterCaption"));
         row->addLayout(box);
     };
-    column(counters.completion, "#409cf2", QStringLiteral("完成度"));
-    column(counters.total, "#333333", QStringLiteral("总任务"));
-    column(counters.open, "#999999", QStringLiteral("未完成"));
+    column(counters.completion, "completionValue", QStringLiteral("完成度"));
+    column(counters.total, "totalValue", QStringLiteral("总任务"));
+    column(counters.open, "openValue", QStringLiteral("未完成"));
     return counters;
 }
 
@@ -86,8 +78,6 @@ CCyxmChildItemWidget::CCyxmChildItemWidget(QWidget *parent)
     auto *back = new QWidget(this);
     back->setObjectName(QStringLiteral("widget_bak2"));
     back->setAttribute(Qt::WA_StyledBackground);
-    back->setStyleSheet(
-        QStringLiteral("#widget_bak2{background:rgb(248,248,248);border-bottom:1px solid #dbdbdb;}"));
     outer->addWidget(back);
     auto *row = new QHBoxLayout(back);
     row->setContentsMargins(64, 1, 1, 1);
@@ -97,8 +87,6 @@ CCyxmChildItemWidget::CCyxmChildItemWidget(QWidget *parent)
     m_icon->setFixedSize(40, 40);
     m_title = new QLabel(back);
     m_title->setObjectName(QStringLiteral("label_3"));
-    m_title->setStyleSheet(
-        QStringLiteral("font:14px \"微软雅黑\";color:#666666;background:rgb(248,248,248);"));
     m_counters = buildCounters(back, QMargins(34, 8, 30, 8));
     m_placeholder = new QWidget(m_counters.block);
     m_placeholder->setObjectName(QStringLiteral("xmpjWidget"));
@@ -122,8 +110,8 @@ void CCyxmChildItemWidget::setEvaluationMode(bool on)
 void CCyxmChildItemWidget::setProject(const TaskBo &project)
 {
     m_project = project;
-    m_icon->setStyleSheet(QStringLiteral("QLabel{image: url(:%1);background-color: rgba(255, 255, 255, 0);}")
-                              .arg(projectChildIcon(project.summaryBean.isGetInto != 0)));
+    hrforms::setStatus(
+        m_icon, project.summaryBean.isGetInto != 0 ? QStringLiteral("in") : QStringLiteral("out"));
     m_title->setText(project.summaryBean.title);
     m_title->setToolTip(project.summaryBean.title);
     m_counters.fill(project.summaryBean);
@@ -148,7 +136,6 @@ CCyxmItemWidget::CCyxmItemWidget(QWidget *parent)
     auto *back = new QWidget(this);
     back->setObjectName(QStringLiteral("widget_bak"));
     back->setAttribute(Qt::WA_StyledBackground);
-    back->setStyleSheet(hrforms::shadowFrameStyle(QStringLiteral("widget_bak")));
     outer->addWidget(back);
     auto *column = new QVBoxLayout(back);
     column->setContentsMargins(5, 5, 5, 5);
@@ -158,7 +145,6 @@ CCyxmItemWidget::CCyxmItemWidget(QWidget *parent)
     header->setObjectName(QStringLiteral("widget_2"));
     header->setAttribute(Qt::WA_StyledBackground);
     header->setFixedHeight(82);
-    header->setStyleSheet(QStringLiteral("#widget_2{background:#ffffff;}"));
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(30, 0, 0, 0);
     headerRow->setSpacing(16);
@@ -166,9 +152,8 @@ CCyxmItemWidget::CCyxmItemWidget(QWidget *parent)
     m_state->setObjectName(QStringLiteral("label"));
     m_state->setFixedSize(20, 20);
     auto *picture = new QLabel(header);
+    picture->setObjectName(QStringLiteral("projectPicture"));
     picture->setFixedSize(30, 30);
-    picture->setStyleSheet(
-        QStringLiteral("image:url(:/style/blue/xiangmu/project_Project list_project_n.png);"));
     auto *names = new QWidget(header);
     names->setMinimumWidth(100);
     auto *nameColumn = new QVBoxLayout(names);
@@ -176,16 +161,15 @@ CCyxmItemWidget::CCyxmItemWidget(QWidget *parent)
     nameColumn->setSpacing(10);
     m_title = new QLabel(names);
     m_title->setObjectName(QStringLiteral("xmname_label"));
-    m_title->setStyleSheet(QStringLiteral("font:16px \"微软雅黑\";color:#333333;"));
     m_manager = new QLabel(names);
     m_manager->setObjectName(QStringLiteral("fzr_label"));
-    m_manager->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#999999;"));
     nameColumn->addWidget(m_title);
     nameColumn->addWidget(m_manager);
     m_counters = buildCounters(header, QMargins(34, 12, 30, 12));
     m_counters.block->setMinimumWidth(260);
-    m_evaluate = orgforms::button(
-        m_counters.block, "xmpjButton", QStringLiteral("项目评价"), 90, 34, orgforms::kAccentButtonStyle);
+    m_evaluate = new QPushButton(QStringLiteral("项目评价"), m_counters.block);
+    m_evaluate->setObjectName(QStringLiteral("xmpjButton"));
+    m_evaluate->setCursor(Qt::PointingHandCursor);
     m_evaluate->setFixedSize(90, 34);
     m_evaluate->hide();
     m_counters.block->layout()->addWidget(m_evaluate);
@@ -198,18 +182,9 @@ CCyxmItemWidget::CCyxmItemWidget(QWidget *parent)
     m_childPage = new QWidget(back);
     m_childPage->setObjectName(QStringLiteral("childPage"));
     m_childPage->setAttribute(Qt::WA_StyledBackground);
-    m_childPage->setStyleSheet(QStringLiteral("#childPage{background:#ffffff;}"));
     auto *childColumn = new QVBoxLayout(m_childPage);
     childColumn->setContentsMargins(0, 0, 0, 0);
     childColumn->setSpacing(0);
-    m_children = new QListWidget(m_childPage);
-    m_children->setObjectName(QStringLiteral("listWidget"));
-    m_children->setFrameShape(QFrame::NoFrame);
-    m_children->setStyleSheet(QString::fromUtf8(hrforms::kGreyListStyle));
-    m_children->setItemDelegate(new NoFocusDelegate(m_children));
-    m_children->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_children->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    childColumn->addWidget(m_children);
     m_childPage->hide();
     column->addWidget(m_childPage, 1);
 
@@ -217,14 +192,13 @@ CCyxmItemWidget::CCyxmItemWidget(QWidget *parent)
     m_footer->setObjectName(QStringLiteral("widget_8"));
     m_footer->setAttribute(Qt::WA_StyledBackground);
     m_footer->setMinimumHeight(kFooterHeight);
-    m_footer->setStyleSheet(QStringLiteral("#widget_8{background:#ffffff;border-top:1px solid #dbdbdb;}"));
     auto *footerRow = new QHBoxLayout(m_footer);
     footerRow->setContentsMargins(0, 0, 0, 0);
     m_arrow = new QLabel(m_footer);
     m_arrow->setObjectName(QStringLiteral("label_11"));
     m_arrow->setFixedSize(60, 20);
     m_arrow->setCursor(Qt::PointingHandCursor);
-    m_arrow->setStyleSheet(arrowStyle(false));
+    hrforms::setStatus(m_arrow, QStringLiteral("open"));
     m_arrow->installEventFilter(this);
     footerRow->addWidget(m_arrow, 0, Qt::AlignCenter);
     column->addWidget(m_footer);
@@ -252,21 +226,15 @@ void CCyxmItemWidget::setProject(const TaskBo &project)
     m_title->setToolTip(title);
     m_manager->setText(QStringLiteral("负责人：%1").arg(manager));
     m_manager->setToolTip(manager);
-    m_state->setStyleSheet(hrforms::stateIconStyle(project.summaryBean.tstate));
-    while (m_children->count() > 0) {
-        QListWidgetItem *item = m_children->takeItem(0);
-        delete m_children->itemWidget(item);
-        delete item;
-    }
+    hrforms::setStatus(m_state, QString::number(project.summaryBean.tstate));
+    // The sub-project rows are made when the card is first opened: most
+    // cards scroll by closed.
+    if (m_children)
+        m_children->clear();
+    m_childrenShown = false;
     m_childCount = project.subList.size();
-    for (const TaskBo &child : project.subList) {
-        auto *row = new CCyxmChildItemWidget;
-        row->setEvaluationMode(m_evaluationMode);
-        row->setProject(child);
-        auto *item = new QListWidgetItem(m_children);
-        item->setSizeHint(QSize(0, CCyxmChildItemWidget::kRowHeight));
-        m_children->setItemWidget(item, row);
-    }
+    if (m_expanded)
+        showChildren();
     m_footer->setVisible(m_childCount > 0);
     m_counters.fill(project.summaryBean);
     m_timer->start(50);
@@ -288,12 +256,38 @@ void CCyxmItemWidget::onTimer()
     m_manager->setText(elided(m_manager, QStringLiteral("负责人：%1").arg(m_project.managerName())));
 }
 
+void CCyxmItemWidget::showChildren()
+{
+    if (m_childrenShown)
+        return;
+    m_childrenShown = true;
+    if (!m_children) {
+        m_children = new QListWidget(m_childPage);
+        m_children->setObjectName(QStringLiteral("listWidget"));
+        m_children->setFrameShape(QFrame::NoFrame);
+        m_children->setItemDelegate(new NoFocusDelegate(m_children));
+        m_children->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_children->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_childPage->layout()->addWidget(m_children);
+    }
+    for (const TaskBo &child : qAsConst(m_project.subList)) {
+        auto *row = new CCyxmChildItemWidget;
+        row->setEvaluationMode(m_evaluationMode);
+        row->setProject(child);
+        auto *item = new QListWidgetItem(m_children);
+        item->setSizeHint(QSize(0, CCyxmChildItemWidget::kRowHeight));
+        m_children->setItemWidget(item, row);
+    }
+}
+
 void CCyxmItemWidget::onExpandClicked()
 {
     m_expanded = !m_expanded;
-    if (m_children->count() > 0)
+    if (m_expanded)
+        showChildren();
+    if (m_childCount > 0)
         m_childPage->setVisible(m_expanded);
-    m_arrow->setStyleSheet(arrowStyle(m_expanded));
+    hrforms::setStatus(m_arrow, m_expanded ? QStringLiteral("close") : QStringLiteral("open"));
     emit signal_expand(m_projectId, m_expanded ? 1 : 0);
 }
 

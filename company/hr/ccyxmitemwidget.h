@@ -4,6 +4,10 @@
 // mode the card carries a "项目评价" button that opens the member's evaluation
 // for the project.
 //
+// The card sets no style sheet of its own: the list that holds it carries
+// hrforms::projectCardListStyle(), so that cards made while scrolling stay
+// cheap.
+//
 // GUI thread only.
 #pragma once
 
@@ -91,9 +95,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showChildren();
+
     TaskBo m_project;
     qint64 m_projectId = 0;
     bool m_expanded = false;
+    bool m_childrenShown = false;
     int m_childCount = 0;
     bool m_evaluationMode = false;
     MemberAssessBean m_assessment;
@@ -103,7 +110,7 @@ private:
     TaskCounters m_counters;
     QPushButton *m_evaluate;
     QWidget *m_childPage;
-    QListWidget *m_children;
+    QListWidget *m_children = nullptr;
     QWidget *m_footer;
     QLabel *m_arrow;
     QTimer *m_timer;

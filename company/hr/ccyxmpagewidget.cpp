@@ -28,7 +28,7 @@ CCyxmPageWidget::CCyxmPageWidget(QWidget *parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("listWidget"));
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setStyleSheet(QString::fromUtf8(hrforms::kGreyListStyle));
+    m_list->setStyleSheet(hrforms::projectCardListStyle());
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setFocusPolicy(Qt::NoFocus);

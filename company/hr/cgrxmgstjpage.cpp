@@ -12,7 +12,6 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -21,20 +20,6 @@
 namespace {
 
 constexpr float kSortBase = 999999;
-
-const char kComboStyle[] = "QComboBox{background:#f8f8fc;border:1px solid #dbdbdb;border-radius:2px;"
-                           "font:14px \"微软雅黑\";color:#666666;padding-left:10px;}"
-                           "QComboBox::drop-down{width:30px;border:none;}"
-                           "QComboBox::down-arrow{image:url(:/style/blue/signin/drop_down_icon_hover.png);}";
-
-QComboBox *selector(QWidget *parent, const char *name, int minWidth)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setMinimumSize(minWidth, 36);
-    box->setStyleSheet(QString::fromUtf8(kComboStyle));
-    return box;
-}
 
 } // namespace
 
@@ -60,9 +45,9 @@ CGrXmGstjPage::CGrXmGstjPage(QWidget *parent)
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(30, 0, 30, 0);
     barRow->setSpacing(10);
-    m_filter = selector(bar, "filterComboBox", 180);
-    m_year = selector(bar, "yearComboBox", 120);
-    m_month = selector(bar, "monthComboBox", 120);
+    m_filter = hrforms::selector(bar, "filterComboBox", 180);
+    m_year = hrforms::selector(bar, "yearComboBox", 120);
+    m_month = hrforms::selector(bar, "monthComboBox", 120);
     barRow->addWidget(m_filter);
     barRow->addStretch(1);
     barRow->addWidget(m_year);
@@ -80,17 +65,7 @@ CGrXmGstjPage::CGrXmGstjPage(QWidget *parent)
     m_lazy = new LazyRowWidgets(
         m_list, CXmGstjItemWidget::kRowHeight, [this](QListWidgetItem *item) { return makeRow(item); });
 
-    m_filter->addItem(QStringLiteral("全部数据"), 0);
-    m_filter->addItem(QStringLiteral("年度数据"), 1);
-    m_filter->addItem(QStringLiteral("月度数据"), 2);
-    const QDate today = QDate::currentDate();
-    for (int year = today.year(); year >= 2010; --year)
-        m_year->addItem(QStringLiteral("%1年").arg(year), year);
-    for (int month = 1; month <= 12; ++month)
-        m_month->addItem(QStringLiteral("%1月").arg(month), month);
-    m_month->setCurrentIndex(today.month() - 1);
-    m_year->hide();
-    m_month->hide();
+    hrforms::fillPeriodSelectors(m_filter, m_year, m_month, QDate::currentDate());
 
     connect(m_filter, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         &CGrXmGstjPage::currentFilterChanged);
@@ -112,15 +87,7 @@ void CGrXmGstjPage::setMember(qint64 teamId, qint64 personId)
 void CGrXmGstjPage::currentFilterChanged(int index)
 {
     Q_UNUSED(index)
-    m_year->show();
-    m_month->show();
-    const int filter = m_filter->currentData().toInt();
-    if (filter == 0) {
-        m_year->hide();
-        m_month->hide();
-    } else if (filter == 1) {
-        m_month->hide();
-    }
+    hrforms::showPeriodSelectors(m_filter, m_year, m_month);
     requestRecords();
 }
 
@@ -141,23 +108,16 @@ void CGrXmGstjPage::requestRecords()
     const int filter = m_filter->currentData().toInt();
     const int year = filter >= 1 ? m_year->currentData().toInt() : 0;
     const int month = filter == 2 ? m_month->currentData().toInt() : 0;
-    m_asked = {{QStringLiteral("taskId"), QString::number(m_companyId)},
-        {QStringLiteral("personId"), QString::number(m_personId)}};
-    if (year != 0)
-        m_asked.insert(QStringLiteral("year"), QString::number(year));
-    if (month != 0)
-        m_asked.insert(QStringLiteral("month"), QString::number(month));
-    CDepartmentManager::instance()->FindTaskMembershipRecordList(m_companyId, m_personId, year, month);
+    m_asked
+        = CDepartmentManager::instance()->FindTaskMembershipRecordList(m_companyId, m_personId, year, month);
 }
 
 void CGrXmGstjPage::onResponseGetTdcyxmGstj(const QVariant &tag, const QVariantMap &reply)
 {
     if (tag.toMap() != m_asked)
         return;
-    if (!IsResponseOk(reply)) {
-        qDebug() << "新建项目接口调用失败!";
+    if (!hrforms::statisticsReplyOk(reply))
         return;
-    }
     m_records.clear();
     readerutil::forEachObject(reply.value(QStringLiteral("data")), [this](const QVariantMap &element) {
         WorkHourRecord record;

@@ -1,6 +1,7 @@
 #include <company/hr/cworkhourstatbase.h>
 
 #include <company/hr/deferredwork.h>
+#include <company/hr/hrforms.h>
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/records/readerutil.h>
@@ -8,7 +9,6 @@
 #include <data/cdepartmentmanager.h>
 #include <widgets/clabel.h>
 
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -160,9 +160,7 @@ QLabel *CWorkHourStatBase::addValue(QHBoxLayout *row, Value value, const QString
 void CWorkHourStatBase::requestDay(qint64 companyId, qint64 personId, const QDate &date)
 {
     const QString day = dayText(date);
-    m_asked = {{QStringLiteral("taskId"), QString::number(companyId)},
-        {QStringLiteral("personId"), QString::number(personId)}, {QStringLiteral("attendanceTime"), day}};
-    CDepartmentManager::instance()->GetAttendanceCount(companyId, personId, day);
+    m_asked = CDepartmentManager::instance()->GetAttendanceCount(companyId, personId, day);
     m_dayBadge->setText(QStringLiteral("%1日").arg(date.day()));
     m_monthBadge->setText(QStringLiteral("%1月").arg(date.month()));
 }
@@ -171,10 +169,8 @@ void CWorkHourStatBase::onResponseGetTdcyGstj(const QVariant &tag, const QVarian
 {
     if (tag.toMap() != m_asked)
         return;
-    if (!IsResponseOk(reply)) {
-        qDebug() << "新建项目接口调用失败!";
+    if (!hrforms::statisticsReplyOk(reply))
         return;
-    }
     m_stat = WorkHourStatBean();
     m_stat.fromMap(readerutil::toObject(reply.value(QStringLiteral("data"))));
     m_draw->schedule();

@@ -1,6 +1,6 @@
 #include <company/hr/cxmgstjitemwidget.h>
 
-#include <core/formathelpers.h>
+#include <company/hr/hourbar.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,28 +9,17 @@
 namespace {
 
 constexpr int kReserved = 360;
-constexpr int kInsideMinimum = 70;
 
 } // namespace
 
 QString CXmGstjItemWidget::rankColor(int n)
 {
-    switch (n % 3) {
-    case 1:
-        return QStringLiteral("#45a8cc");
-    case 2:
-        return QStringLiteral("#2e64a0");
-    default:
-        return QStringLiteral("#9fd6cc");
-    }
+    return HourBar::rankColor(n);
 }
 
 int CXmGstjItemWidget::barWidth(float hours, float maximum, int rowWidth)
 {
-    if (maximum <= 0)
-        return 0;
-    const double width = double(hours) / double(maximum) * double(rowWidth - kReserved);
-    return qMax(0, static_cast<int>(width));
+    return HourBar::width(hours, maximum, rowWidth - kReserved);
 }
 
 CXmGstjItemWidget::CXmGstjItemWidget(QWidget *parent)
@@ -69,24 +58,7 @@ CXmGstjItemWidget::CXmGstjItemWidget(QWidget *parent)
     blockRow->addLayout(texts, 1);
     row->addWidget(block);
 
-    m_bar = new QWidget(this);
-    m_bar->setObjectName(QStringLiteral("timewidget"));
-    m_bar->setAttribute(Qt::WA_StyledBackground);
-    m_bar->setFixedSize(0, 34);
-    auto *barRow = new QHBoxLayout(m_bar);
-    barRow->setContentsMargins(0, 0, 10, 0);
-    m_inner = new QLabel(m_bar);
-    m_inner->setObjectName(QStringLiteral("labelInner"));
-    m_inner->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_inner->setStyleSheet(QStringLiteral("color:#ffffff;font:bold 10pt \"微软雅黑\";"));
-    barRow->addWidget(m_inner);
-    row->addWidget(m_bar);
-    m_outer = new QLabel(this);
-    m_outer->setObjectName(QStringLiteral("labelOuter"));
-    m_outer->setMaximumWidth(150);
-    m_outer->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:rgb(153,153,153);"));
-    m_outer->hide();
-    row->addWidget(m_outer);
+    m_bar = std::make_unique<HourBar>(this, row, true);
     row->addStretch(1);
 }
 
@@ -101,38 +73,33 @@ void CXmGstjItemWidget::setRecord(const WorkHourRecord &record)
 void CXmGstjItemWidget::setMaximum(float maximum)
 {
     m_maximum = maximum;
-    updateBar();
+    m_bar->show(m_record.manHaur, m_maximum, width() - kReserved);
+}
+
+CXmGstjItemWidget::~CXmGstjItemWidget() = default;
+
+QWidget *CXmGstjItemWidget::bar() const
+{
+    return m_bar->bar();
+}
+
+QLabel *CXmGstjItemWidget::innerLabel() const
+{
+    return m_bar->inner();
+}
+
+QLabel *CXmGstjItemWidget::outerLabel() const
+{
+    return m_bar->beside();
 }
 
 void CXmGstjItemWidget::setRank(int n)
 {
-    m_bar->setStyleSheet(QStringLiteral("QWidget#timewidget{background-color: %1;}").arg(rankColor(n)));
+    m_bar->setRank(n);
 }
 
 void CXmGstjItemWidget::resizeEvent(QResizeEvent *event)
 {
-    updateBar();
+    m_bar->show(m_record.manHaur, m_maximum, width() - kReserved);
     QWidget::resizeEvent(event);
-}
-
-void CXmGstjItemWidget::updateBar()
-{
-    if (m_maximum < 0)
-        return;
-    const int width = barWidth(m_record.manHaur, m_maximum, this->width());
-    m_bar->setFixedWidth(width);
-    const float hours = m_maximum == 0 ? 0.0f : m_record.manHaur;
-    const QString text = QStringLiteral("%1小时").arg(formatDouble(double(hours), 1));
-    if (width >= kInsideMinimum) {
-        m_inner->setText(text);
-        m_inner->show();
-        m_outer->hide();
-    } else if (hours < 0.00001f) {
-        m_inner->hide();
-        m_outer->hide();
-    } else {
-        m_inner->hide();
-        m_outer->setText(text);
-        m_outer->show();
-    }
 }

@@ -9,6 +9,9 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class HourBar;
 class QLabel;
 
 class CXmGstjItemWidget : public QWidget
@@ -24,28 +27,25 @@ public:
     static int barWidth(float hours, float maximum, int rowWidth);
 
     explicit CXmGstjItemWidget(QWidget *parent = nullptr);
+    ~CXmGstjItemWidget() override;
 
     void setRecord(const WorkHourRecord &record);
     void setMaximum(float maximum);
     void setRank(int n);
 
     const WorkHourRecord &record() const { return m_record; }
-    QWidget *bar() const { return m_bar; }
-    QLabel *innerLabel() const { return m_inner; }
-    QLabel *outerLabel() const { return m_outer; }
+    QWidget *bar() const;
+    QLabel *innerLabel() const;
+    QLabel *outerLabel() const;
     QLabel *titleLabel() const { return m_title; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void updateBar();
-
     WorkHourRecord m_record;
     float m_maximum = -1;
     QLabel *m_title;
     QLabel *m_manager;
-    QWidget *m_bar;
-    QLabel *m_inner;
-    QLabel *m_outer;
+    std::unique_ptr<HourBar> m_bar;
 };

@@ -1,6 +1,12 @@
 #include <company/hr/hrforms.h>
 
+#include <company/logcategories.h>
 #include <core/iconhelpers.h>
+#include <core/responsecheck.h>
+
+#include <QComboBox>
+#include <QDate>
+#include <QStyle>
 
 #include <QPushButton>
 #include <QWidget>
@@ -58,6 +64,43 @@ QPushButton *pillButton(QWidget *parent, const char *objectName, const QString &
     return button;
 }
 
+QComboBox *selector(QWidget *parent, const char *objectName, int minWidth)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(objectName));
+    box->setMinimumSize(minWidth, 36);
+    box->setStyleSheet(
+        QStringLiteral("QComboBox{background:#f8f8fc;border:1px solid #dbdbdb;border-radius:2px;"
+                       "font:14px \"微软雅黑\";color:#666666;padding-left:10px;}"
+                       "QComboBox::drop-down{width:30px;border:none;}"
+                       "QComboBox::down-arrow{image:url(:/style/blue/signin/drop_down_icon_hover.png);}"
+                       "QComboBox::down-arrow:hover{image:url(:/style/blue/signin/drop_down_icon.png);}"));
+    return box;
+}
+
+void fillPeriodSelectors(QComboBox *period, QComboBox *year, QComboBox *month, const QDate &today)
+{
+    if (period) {
+        period->addItem(QStringLiteral("全部数据"), 0);
+        period->addItem(QStringLiteral("年度数据"), 1);
+        period->addItem(QStringLiteral("月度数据"), 2);
+    }
+    for (int y = today.year(); y >= 2010; --y)
+        year->addItem(QStringLiteral("%1年").arg(y), y);
+    for (int m = 1; m <= 12; ++m)
+        month->addItem(QStringLiteral("%1月").arg(m), m);
+    month->setCurrentIndex(today.month() - 1);
+    year->hide();
+    month->hide();
+}
+
+void showPeriodSelectors(QComboBox *period, QComboBox *year, QComboBox *month)
+{
+    const int chosen = period->currentData().toInt();
+    year->setVisible(chosen != 0);
+    month->setVisible(chosen == 2);
+}
+
 bool passesStateFilter(int filter, int tstate)
 {
     switch (filter) {
@@ -83,6 +126,61 @@ QString completionText(int doing, int done)
 QString stateIconStyle(int tstate)
 {
     return QStringLiteral("QLabel{image: url(:%1);}").arg(projectStateIcon(tstate));
+}
+
+QString projectCardListStyle()
+{
+    QString style = QString::fromUtf8(kGreyListStyle);
+    style += shadowFrameStyle(QStringLiteral("widget_bak"));
+    style += QStringLiteral(
+        "QPushButton#xmpjButton{background:#409cf2;border:1px solid #409cf2;border-radius:3px;"
+        "color:#ffffff;font:14px \"微软雅黑\";}"
+        "QPushButton#xmpjButton:hover{background:#73bbff;border-color:#73bbff;}"
+        "QPushButton#xmpjButton:disabled{background:rgb(199,199,199);"
+        "border-color:rgb(199,199,199);}");
+    style += QStringLiteral(
+        "QWidget#widget_2{background:#ffffff;}"
+        "QWidget#childPage{background:#ffffff;}"
+        "QWidget#widget_8{background:#ffffff;border-top:1px solid #dbdbdb;}"
+        "QWidget#widget_bak2{background:rgb(248,248,248);border-bottom:1px solid #dbdbdb;}"
+        "QLabel#xmname_label{font:16px \"微软雅黑\";color:#333333;}"
+        "QLabel#fzr_label{font:14px \"微软雅黑\";color:#999999;}"
+        "QLabel#label_3{font:14px \"微软雅黑\";color:#666666;background:rgb(248,248,248);}"
+        "QLabel#projectPicture{image:url(:/style/blue/xiangmu/project_Project list_project_n.png);}"
+        "QLabel#completionValue{font:14px \"微软雅黑\";color:#409cf2;}"
+        "QLabel#totalValue{font:14px \"微软雅黑\";color:#333333;}"
+        "QLabel#openValue,QLabel#counterCaption{font:14px \"微软雅黑\";color:#999999;}"
+        "QLabel#label_2{background-color:rgba(255,255,255,0);}"
+        "QLabel#label_2[status=\"in\"]{image:url(:%1);}"
+        "QLabel#label_2[status=\"out\"]{image:url(:%2);}")
+                 .arg(projectChildIcon(true), projectChildIcon(false));
+    for (int tstate : {0, 1, 2, 3, 4, 5})
+        style += QStringLiteral("QLabel#label[status=\"%1\"]{image:url(:%2);}")
+                     .arg(tstate)
+                     .arg(projectStateIcon(tstate));
+    for (const char *state : {"open", "close"}) {
+        style += QStringLiteral(
+            "QLabel#label_11[status=\"%1\"]{image:url(:/style/blue/team/team_statistics_pingjia_%1_n.png);}"
+            "QLabel#label_11[status=\"%1\"]:hover{image:url(:/style/blue/team/"
+            "team_statistics_pingjia_%1_h.png);}")
+                     .arg(QLatin1String(state));
+    }
+    return style;
+}
+
+void setStatus(QWidget *widget, const QVariant &status)
+{
+    widget->setProperty("status", status);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
+
+bool statisticsReplyOk(const QVariantMap &reply)
+{
+    if (IsResponseOk(reply))
+        return true;
+    qCDebug(lcHr) << "新建项目接口调用失败!";
+    return false;
 }
 
 } // namespace hrforms

@@ -6,7 +6,10 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
+class QComboBox;
+class QDate;
 class QPushButton;
 class QWidget;
 
@@ -24,6 +27,16 @@ extern const char kGreyListStyle[];
 QPushButton *tabButton(QWidget *parent, const char *objectName, const QString &text, int minWidth);
 QPushButton *pillButton(QWidget *parent, const char *objectName, const QString &text, int width);
 
+// The grey selector of the statistics pages' filter bars (at least 36 px high).
+QComboBox *selector(QWidget *parent, const char *objectName, int minWidth);
+// The period selector "全部数据" (0), "年度数据" (1), "月度数据" (2); the
+// years from `today`'s down to 2010 as "%1年"; the months "%1月" with
+// `today`'s current. Year and month start hidden. A null period box is
+// left out (pages with their own period texts).
+void fillPeriodSelectors(QComboBox *period, QComboBox *year, QComboBox *month, const QDate &today);
+// Year and month shown as the period asks: neither for 0, the year for 1, both for 2.
+void showPeriodSelectors(QComboBox *period, QComboBox *year, QComboBox *month);
+
 // State filter of the statistics pages: 0 all, 1 in progress (tstate 2),
 // 2 completed (3), 3 suspended (4).
 bool passesStateFilter(int filter, int tstate);
@@ -33,5 +46,17 @@ QString completionText(int doing, int done);
 
 // "QLabel{image: url(:<path>);}" of a project state, empty path for others.
 QString stateIconStyle(int tstate);
+
+// The looks of the project cards (CCyxmItemWidget and its sub-project rows),
+// set once on the list that holds them: a card made while scrolling then
+// only takes the list's rules instead of parsing sheets of its own. Looks
+// that follow the data go through the dynamic property "status".
+QString projectCardListStyle();
+// Sets "status" and re-polishes, so that the style's rules for it apply.
+void setStatus(QWidget *widget, const QVariant &status);
+
+// IsResponseOk, and a debug line in the HR category when the statistics
+// service refused: the pages then keep what they show.
+bool statisticsReplyOk(const QVariantMap &reply);
 
 } // namespace hrforms
