@@ -88,17 +88,20 @@ public:
     // The logged-in member's attendance record of today.
     void FindTaskMembershipAttendanceBean(qint64 companyId);
     // The requests below are answered by CWebService's response signal to
-    // the page that asked; the manager keeps nothing of them.
-    void FindTeamTaskGeneralize(qint64 companyId, int year, int month);
-    void GetTaskGeneralizeOutline(qint64 companyId);
-    void FindTaskGeneralizeMemberInfo(qint64 companyId, qint64 projectId, int year, int month);
-    void GetTeamTaskSchedule(qint64 companyId, qint64 projectId, bool showChildTasks);
+    // the page that asked; the manager keeps nothing of them. Every page
+    // that listens hears every reply, so each request is tagged with its
+    // parameters (without the token), which the call returns: a page takes
+    // only the reply whose tag equals that of its own latest request.
+    QVariantMap FindTeamTaskGeneralize(qint64 companyId, int year, int month);
+    QVariantMap GetTaskGeneralizeOutline(qint64 companyId);
+    QVariantMap FindTaskGeneralizeMemberInfo(qint64 companyId, qint64 projectId, int year, int month);
+    QVariantMap GetTeamTaskSchedule(qint64 companyId, qint64 projectId, bool showChildTasks);
     // Copies "startDate", "endDate" and "screenType" when the filter has them.
     void FindDateList(qint64 companyId, const QVariantMap &filter);
-    void FindPageTaskMembershipAttendance(qint64 companyId, qint64 departmentId, int year, int month);
-    void GetAttendanceCount(qint64 companyId, qint64 personId, const QString &attendanceTime);
-    void FindTaskMembershipRecordList(qint64 companyId, qint64 personId, int year, int month);
-    void ListTaskAttendanceStatistics(
+    QVariantMap FindPageTaskMembershipAttendance(qint64 companyId, qint64 departmentId, int year, int month);
+    QVariantMap GetAttendanceCount(qint64 companyId, qint64 personId, const QString &attendanceTime);
+    QVariantMap FindTaskMembershipRecordList(qint64 companyId, qint64 personId, int year, int month);
+    QVariantMap ListTaskAttendanceStatistics(
         qint64 companyId, const QDate &queryDate, int type, qint64 departmentId, qint64 memberId);
     // Sends the rule's type, taskId and (when not 0) id.
     void EditMembershipAttendance(WorkShiftBean rule);

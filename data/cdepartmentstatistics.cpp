@@ -137,25 +137,30 @@ void CDepartmentManager::FindTaskMembershipAttendanceBean(qint64 companyId)
         g_url_taskMemberService_findTaskMembershipAttendanceBean, headers);
 }
 
-void CDepartmentManager::FindTeamTaskGeneralize(qint64 companyId, int year, int month)
+QVariantMap CDepartmentManager::FindTeamTaskGeneralize(qint64 companyId, int year, int month)
 {
     QVariantMap headers = requestHeaders();
     headers.insert(kTaskIdKey, decimal(companyId));
     insertWhenNotZero(headers, kYearKey, year);
     insertWhenNotZero(headers, kMonthKey, month);
-    datarequest::post(MethodType_GetTdxmgkList, qlonglong(companyId),
-        g_url_taskStctisticsService_findTeamTaskGeneralize, headers);
+    const QVariantMap tag = paramTag(headers);
+    datarequest::post(
+        MethodType_GetTdxmgkList, tag, g_url_taskStctisticsService_findTeamTaskGeneralize, headers);
+    return tag;
 }
 
-void CDepartmentManager::GetTaskGeneralizeOutline(qint64 companyId)
+QVariantMap CDepartmentManager::GetTaskGeneralizeOutline(qint64 companyId)
 {
     QVariantMap headers = requestHeaders();
     headers.insert(kTaskIdKey, decimal(companyId));
-    datarequest::post(MethodType_GetTdxmgkXmstj, qlonglong(companyId),
-        g_url_taskStctisticsService_getTaskGeneralizeOutline, headers);
+    const QVariantMap tag = paramTag(headers);
+    datarequest::post(
+        MethodType_GetTdxmgkXmstj, tag, g_url_taskStctisticsService_getTaskGeneralizeOutline, headers);
+    return tag;
 }
 
-void CDepartmentManager::FindTaskGeneralizeMemberInfo(qint64 companyId, qint64 projectId, int year, int month)
+QVariantMap CDepartmentManager::FindTaskGeneralizeMemberInfo(
+    qint64 companyId, qint64 projectId, int year, int month)
 {
     // The company goes under "taskId" and the project under "taskTeamId"
     // here, the other way round from GetTeamTaskSchedule.
@@ -164,19 +169,23 @@ void CDepartmentManager::FindTaskGeneralizeMemberInfo(qint64 companyId, qint64 p
     headers.insert(kTaskIdKey, decimal(companyId));
     insertWhenNotZero(headers, kYearKey, year);
     insertWhenNotZero(headers, kMonthKey, month);
-    datarequest::post(MethodType_GetTdxmcyGsList, qlonglong(projectId),
-        g_url_taskStctisticsService_findTaskGeneralizeMemberInfo, headers);
+    const QVariantMap tag = paramTag(headers);
+    datarequest::post(
+        MethodType_GetTdxmcyGsList, tag, g_url_taskStctisticsService_findTaskGeneralizeMemberInfo, headers);
+    return tag;
 }
 
-void CDepartmentManager::GetTeamTaskSchedule(qint64 companyId, qint64 projectId, bool showChildTasks)
+QVariantMap CDepartmentManager::GetTeamTaskSchedule(qint64 companyId, qint64 projectId, bool showChildTasks)
 {
     QVariantMap headers = requestHeaders();
     headers.insert(QStringLiteral("taskTeamId"), decimal(companyId));
     headers.insert(kTaskIdKey, decimal(projectId));
     headers.insert(
         QStringLiteral("showChildTask"), showChildTasks ? QStringLiteral("true") : QStringLiteral("false"));
-    datarequest::post(MethodType_GetTdxmRwwcl, qlonglong(projectId),
-        g_url_taskStctisticsService_findTeamTaskScheduleById, headers);
+    const QVariantMap tag = paramTag(headers);
+    datarequest::post(
+        MethodType_GetTdxmRwwcl, tag, g_url_taskStctisticsService_findTeamTaskScheduleById, headers);
+    return tag;
 }
 
 void CDepartmentManager::FindDateList(qint64 companyId, const QVariantMap &filter)
@@ -192,7 +201,7 @@ void CDepartmentManager::FindDateList(qint64 companyId, const QVariantMap &filte
         g_url_taskStctisticsService_findDateList, headers);
 }
 
-void CDepartmentManager::FindPageTaskMembershipAttendance(
+QVariantMap CDepartmentManager::FindPageTaskMembershipAttendance(
     qint64 companyId, qint64 departmentId, int year, int month)
 {
     QVariantMap headers = requestHeaders();
@@ -201,33 +210,41 @@ void CDepartmentManager::FindPageTaskMembershipAttendance(
     insertWhenNotZero(headers, kYearKey, year);
     insertWhenNotZero(headers, kMonthKey, month);
     headers.insert(QStringLiteral("pageSize"), decimal(50));
-    datarequest::post(MethodType_GetTdGstjList, qlonglong(companyId),
-        g_url_taskMemberService_findPageTaskMembershipAttendance, headers);
+    const QVariantMap tag = paramTag(headers);
+    datarequest::post(
+        MethodType_GetTdGstjList, tag, g_url_taskMemberService_findPageTaskMembershipAttendance, headers);
+    return tag;
 }
 
-void CDepartmentManager::GetAttendanceCount(qint64 companyId, qint64 personId, const QString &attendanceTime)
+QVariantMap CDepartmentManager::GetAttendanceCount(
+    qint64 companyId, qint64 personId, const QString &attendanceTime)
 {
     QVariantMap headers = requestHeaders();
     headers.insert(kTaskIdKey, decimal(companyId));
     headers.insert(kPersonIdKey, decimal(personId));
     if (!attendanceTime.isEmpty())
         headers.insert(QStringLiteral("attendanceTime"), attendanceTime);
-    datarequest::post(MethodType_GetTdcyGstj, paramTag(headers),
-        g_url_taskMemberService_findTaskMembershipAttendanceCount, headers);
+    const QVariantMap tag = paramTag(headers);
+    datarequest::post(
+        MethodType_GetTdcyGstj, tag, g_url_taskMemberService_findTaskMembershipAttendanceCount, headers);
+    return tag;
 }
 
-void CDepartmentManager::FindTaskMembershipRecordList(qint64 companyId, qint64 personId, int year, int month)
+QVariantMap CDepartmentManager::FindTaskMembershipRecordList(
+    qint64 companyId, qint64 personId, int year, int month)
 {
     QVariantMap headers = requestHeaders();
     headers.insert(kTaskIdKey, decimal(companyId));
     headers.insert(kPersonIdKey, decimal(personId));
     insertWhenNotZero(headers, kYearKey, year);
     insertWhenNotZero(headers, kMonthKey, month);
-    datarequest::post(MethodType_GetTdcyxmGstj, paramTag(headers),
-        g_url_taskMemberService_findTaskMembershipRecordList, headers);
+    const QVariantMap tag = paramTag(headers);
+    datarequest::post(
+        MethodType_GetTdcyxmGstj, tag, g_url_taskMemberService_findTaskMembershipRecordList, headers);
+    return tag;
 }
 
-void CDepartmentManager::ListTaskAttendanceStatistics(
+QVariantMap CDepartmentManager::ListTaskAttendanceStatistics(
     qint64 companyId, const QDate &queryDate, int type, qint64 departmentId, qint64 memberId)
 {
     QVariantMap headers = requestHeaders();
@@ -239,8 +256,10 @@ void CDepartmentManager::ListTaskAttendanceStatistics(
     }
     insertWhenNotZero(headers, QStringLiteral("departmentId"), departmentId);
     insertWhenNotZero(headers, QStringLiteral("memberId"), memberId);
-    datarequest::post(MethodType_GetKqtjList, qlonglong(companyId),
-        g_url_taskMemberService_listTaskAttendanceStatistics, headers);
+    const QVariantMap tag = paramTag(headers);
+    datarequest::post(
+        MethodType_GetKqtjList, tag, g_url_taskMemberService_listTaskAttendanceStatistics, headers);
+    return tag;
 }
 
 void CDepartmentManager::EditMembershipAttendance(WorkShiftBean rule)

@@ -178,10 +178,10 @@ void CDownLoader::downloadCustomerExcel(const QVariant &params, const QVariant &
     enqueue(Kind::CustomerExcel, params, fileInfo, isArcId);
 }
 
-void CDownLoader::downTaskAttendanceStatisticsExcel(
+QString CDownLoader::downTaskAttendanceStatisticsExcel(
     const QVariant &params, const QVariant &fileInfo, bool isArcId)
 {
-    enqueue(Kind::TaskAttendanceStatisticsExcel, params, fileInfo, isArcId);
+    return enqueue(Kind::TaskAttendanceStatisticsExcel, params, fileInfo, isArcId);
 }
 
 void CDownLoader::downStatisticsCustomerExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)

@@ -65,7 +65,8 @@ public:
     QString downloadMemberDynamicExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
     void downCustomerDiskExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
     void downloadCustomerExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    void downTaskAttendanceStatisticsExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
+    // Returns the item's key as downloadMemberDynamicExcel does.
+    QString downTaskAttendanceStatisticsExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
     void downStatisticsCustomerExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
 
     // Downloads the row `key` again; runs right after the running item.

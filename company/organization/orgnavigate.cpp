@@ -37,4 +37,13 @@ NavigateParam chatWith(qint64 personId)
     return param;
 }
 
+NavigateParam openProject(qint64 projectId)
+{
+    NavigateParam param;
+    param.navId = NavigateParam::kProjects;
+    param.objectId = projectId;
+    param.payload[0] = 1;
+    return param;
+}
+
 } // namespace orgnavigate

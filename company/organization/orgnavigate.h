@@ -20,4 +20,8 @@ void post(const NavigateParam &param);
 // conversation kind 0, the person, payload word 0 set to open it.
 NavigateParam chatWith(qint64 personId);
 
+// The project on the projects page: navigation 0, sub id -1, the project,
+// payload word 0 set to open it.
+NavigateParam openProject(qint64 projectId);
+
 } // namespace orgnavigate

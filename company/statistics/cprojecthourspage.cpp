@@ -1,0 +1,280 @@
+#include <company/statistics/cprojecthourspage.h>
+
+#include <company/hr/deferredwork.h>
+#include <company/hr/hrforms.h>
+#include <company/hr/hrtabs.h>
+#include <company/statistics/cxmjditemwidget.h>
+#include <company/workspace/cteamemptypage.h>
+#include <company/workspace/cteampagefactory.h>
+#include <core/cwebservice.h>
+#include <core/records/readerutil.h>
+#include <data/cdepartmentmanager.h>
+#include <widgets/clistwidget.h>
+#include <widgets/lazyrowwidgets.h>
+
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+ORV_TEAM_PAGE(QStringLiteral("CTeamGZDTPage"), CTeamGZDTPage);
+
+namespace {
+
+constexpr float kSortBase = 999999;
+
+} // namespace
+
+CProjectHoursPage::CProjectHoursPage(bool dynamicsMode, QWidget *parent)
+    : QWidget(parent)
+    , m_dynamicsMode(dynamicsMode)
+    , m_rebuild(new DeferredWork(this, [this] { rebuildRows(); }))
+    , m_counts(new DeferredWork(this, [this] { showCounts(); }))
+{
+    setObjectName(QStringLiteral("CProjectHoursPage"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *back = new QWidget(this);
+    back->setObjectName(QStringLiteral("bkwidget"));
+    back->setAttribute(Qt::WA_StyledBackground);
+    back->setMinimumWidth(600);
+    back->setStyleSheet(QStringLiteral("#bkwidget{background:rgb(237,239,245);}"));
+    outer->addWidget(back);
+    auto *column = new QVBoxLayout(back);
+    column->setContentsMargins(30, 20, 30, 20);
+    column->setSpacing(0);
+
+    auto *bar = new QWidget(back);
+    bar->setObjectName(QStringLiteral("xmtypeWidget"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setFixedHeight(66);
+    bar->setStyleSheet(QStringLiteral("#xmtypeWidget{background:#ffffff;border:1px solid #dbdbdb;"
+                                      "border-bottom:1px solid #ebecf0;}"));
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(20, 16, 20, 16);
+    barRow->setSpacing(10);
+    m_states.insert(0, hrforms::pillButton(bar, "allButton", QStringLiteral("所有项目(0)"), 98));
+    m_states.insert(1, hrforms::pillButton(bar, "runButton", QStringLiteral("进行中(0)"), 82));
+    m_states.insert(2, hrforms::pillButton(bar, "completeButton", QStringLiteral("已完成(0)"), 82));
+    m_states.insert(3, hrforms::pillButton(bar, "suspendButton", QStringLiteral("已中止(0)"), 82));
+    for (QAbstractButton *button : qAsConst(m_states))
+        barRow->addWidget(button);
+    m_states.value(0)->setChecked(true);
+    barRow->addStretch(1);
+    m_filter = hrforms::selector(bar, "fwComboBox", 150);
+    m_filter->setMaximumWidth(180);
+    m_year = hrforms::selector(bar, "yearComboBox", 110);
+    m_year->setMaximumWidth(120);
+    m_month = hrforms::selector(bar, "monthComboBox", 100);
+    m_month->setMaximumWidth(120);
+    barRow->addWidget(m_filter);
+    barRow->addWidget(m_year);
+    barRow->addWidget(m_month);
+    column->addWidget(bar);
+
+    auto *listFrame = new QWidget(back);
+    listFrame->setObjectName(QStringLiteral("cyxmWidget"));
+    listFrame->setAttribute(Qt::WA_StyledBackground);
+    listFrame->setStyleSheet(
+        QStringLiteral("#cyxmWidget{background:rgb(237,239,245);border:1px solid #dbdbdb;}"));
+    auto *listColumn = new QVBoxLayout(listFrame);
+    listColumn->setContentsMargins(1, 0, 1, 1);
+    m_stack = new QStackedWidget(listFrame);
+    m_stack->setObjectName(QStringLiteral("stackedWidget"));
+    m_list = new CListWidget(m_stack);
+    m_list->setObjectName(QStringLiteral("listWidget"));
+    m_list->setStyleSheet(QStringLiteral("QListWidget{background:#f8f8fc;border:none;}"));
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_stack->addWidget(m_list);
+    m_stack->addWidget(new CTeamEmptyPage(m_stack));
+    listColumn->addWidget(m_stack);
+    column->addWidget(listFrame, 1);
+    m_lazy = new LazyRowWidgets(m_list, kRowHeight, [this](QListWidgetItem *item) { return makeRow(item); });
+
+    hrforms::fillPeriodSelectors(m_filter, m_year, m_month, QDate::currentDate());
+    // Connected once filled, so that filling asks nothing.
+    hrtabs::connectTabs(m_states, this, &CProjectHoursPage::onBtttonClicked);
+    connect(m_filter, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &CProjectHoursPage::currentFilterChanged);
+    connect(m_year, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &CProjectHoursPage::currentYearChanged);
+    connect(m_month, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &CProjectHoursPage::currentMonthChanged);
+    connect(CWebService::instance(), &CWebService::signal_response_gettdxmgklist, this,
+        &CProjectHoursPage::onResponseGeTtdxmgkList);
+    connect(CWebService::instance(), &CWebService::signal_response_gettdxmgkxmstj, this,
+        &CProjectHoursPage::onResponseGetTdxmgkXmstj);
+    m_stack->setCurrentIndex(1);
+}
+
+void CProjectHoursPage::setTeamId(qint64 id)
+{
+    if (id == teamId)
+        return;
+    teamId = id;
+    m_maximum = 0;
+    // Answers still under way for the previous company are not ours any more.
+    m_listAsked.clear();
+    m_outlineAsked.clear();
+}
+
+void CProjectHoursPage::activate()
+{
+    m_outlineAsked = CDepartmentManager::instance()->GetTaskGeneralizeOutline(teamId);
+    requestList();
+}
+
+void CProjectHoursPage::currentFilterChanged(int index)
+{
+    Q_UNUSED(index)
+    hrforms::showPeriodSelectors(m_filter, m_year, m_month);
+    requestList();
+}
+
+void CProjectHoursPage::currentYearChanged(int index)
+{
+    Q_UNUSED(index)
+    requestList();
+}
+
+void CProjectHoursPage::currentMonthChanged(int index)
+{
+    Q_UNUSED(index)
+    requestList();
+}
+
+void CProjectHoursPage::requestList()
+{
+    const int period = m_filter->currentData().toInt();
+    const int year = period >= 1 ? m_year->currentData().toInt() : 0;
+    const int month = period == 2 ? m_month->currentData().toInt() : 0;
+    m_listAsked = CDepartmentManager::instance()->FindTeamTaskGeneralize(teamId, year, month);
+}
+
+void CProjectHoursPage::onBtttonClicked(int index)
+{
+    if (!m_states.contains(index))
+        return;
+    hrtabs::checkOnly(m_states, index);
+    m_stateFilter = index;
+    rebuildRows();
+}
+
+void CProjectHoursPage::onResponseGeTtdxmgkList(const QVariant &tag, const QVariantMap &reply)
+{
+    // Taken once: the same question asked by another page is answered to it.
+    if (m_listAsked.isEmpty() || tag.toMap() != m_listAsked || !hrforms::statisticsReplyOk(reply))
+        return;
+    m_listAsked.clear();
+    m_records.clear();
+    const QVariantMap data = readerutil::toObject(reply.value(QStringLiteral("data")));
+    for (const QVariant &element : data.value(QStringLiteral("list")).toList()) {
+        WorkHourRecord record;
+        record.fromMap(element.toMap());
+        m_records.append(record);
+    }
+    m_rebuild->schedule();
+}
+
+void CProjectHoursPage::onResponseGetTdxmgkXmstj(const QVariant &tag, const QVariantMap &reply)
+{
+    if (m_outlineAsked.isEmpty() || tag.toMap() != m_outlineAsked || !hrforms::statisticsReplyOk(reply))
+        return;
+    m_outlineAsked.clear();
+    m_outline = TaskOutlineBO();
+    m_outline.fromMap(readerutil::toObject(reply.value(QStringLiteral("data"))));
+    m_counts->schedule();
+}
+
+QString CProjectHoursPage::sortKey(const WorkHourRecord &record) const
+{
+    const float key = kSortBase - record.manHaur;
+    return QStringLiteral("%1 - %2").arg(QString::number(double(key), 'g', 6), record.taskTitle);
+}
+
+void CProjectHoursPage::rebuildRows()
+{
+    QList<WorkHourRecord> kept;
+    for (const WorkHourRecord &record : qAsConst(m_records)) {
+        if (hrforms::passesStateFilter(m_stateFilter, record.tstate))
+            kept.append(record);
+    }
+    m_byId.clear();
+    m_maximum = 0;
+    for (const WorkHourRecord &record : qAsConst(kept)) {
+        m_byId.insert(record.taskId, record);
+        m_maximum = qMax(m_maximum, record.manHaur);
+    }
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (m_byId.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        m_lazy->forget(it.value());
+        delete it.value();
+        it = m_rows.erase(it);
+    }
+    for (auto it = m_byId.cbegin(); it != m_byId.cend(); ++it) {
+        const WorkHourRecord &record = it.value();
+        QListWidgetItem *item = m_rows.value(record.taskId);
+        if (!item) {
+            item = new QListWidgetItem;
+            item->setSizeHint(QSize(0, kRowHeight));
+            item->setData(kIdRole, record.taskId);
+            item->setForeground(Qt::transparent);
+            m_list->addItem(item);
+            m_rows.insert(record.taskId, item);
+        } else if (auto *row = qobject_cast<CXmjdItemWidget *>(m_lazy->widget(item))) {
+            row->setData(record);
+            row->setMaxHours(m_maximum);
+        }
+        item->setText(sortKey(record));
+        item->setData(kTitleRole, record.taskTitle);
+    }
+    m_stack->setCurrentIndex(m_list->count() > 0 ? 0 : 1);
+    m_list->sortItems(Qt::AscendingOrder);
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (auto *widget = qobject_cast<CXmjdItemWidget *>(m_lazy->widget(m_list->item(row))))
+            widget->setIndex(row + 1);
+    }
+    m_lazy->refresh();
+}
+
+QWidget *CProjectHoursPage::makeRow(QListWidgetItem *item)
+{
+    auto *row = new CXmjdItemWidget;
+    row->setData(m_byId.value(item->data(kIdRole).toLongLong()));
+    row->setMaxHours(m_maximum);
+    row->setIndex(m_list->row(item) + 1);
+    if (m_dynamicsMode)
+        row->setDynamicsMode();
+    return row;
+}
+
+void CProjectHoursPage::showCounts()
+{
+    m_states.value(0)->setText(QStringLiteral("所有项目（%1）").arg(m_outline.count));
+    m_states.value(1)->setText(QStringLiteral("进行中（%1）").arg(m_outline.doingNum));
+    m_states.value(2)->setText(QStringLiteral("已完成（%1）").arg(m_outline.finishedNum));
+    m_states.value(3)->setText(QStringLiteral("已中止（%1）").arg(m_outline.suspendedNum));
+}
+
+QWidget *CProjectHoursPage::rowWidget(int row) const
+{
+    QListWidgetItem *item = m_list->item(row);
+    return item ? m_lazy->widget(item) : nullptr;
+}
+
+CTeamGZDTPage::CTeamGZDTPage(QWidget *parent)
+    : CProjectHoursPage(true, parent)
+{
+    setObjectName(QStringLiteral("CTeamGZDTPage"));
+}

@@ -1,0 +1,100 @@
+// The company's projects with their work hours, largest first, one
+// CXmjdItemWidget row per project with a bar against the largest hours.
+// Four state buttons show how many projects are in each state and filter
+// the rows; a period selector asks for all data, a year or a month.
+//
+// This is the body of the members' work dynamics page (CTeamGZDTPage, whose
+// rows open the member's project dynamics) and of the project progress
+// page (whose rows open the project overview).
+//
+// Only the replies to the page's own latest requests are taken (their tags
+// name company and period), and each once; they are applied while the page
+// is shown. Row widgets are made only for the rows in view.
+//
+// GUI thread only.
+#pragma once
+
+#include <company/workspace/iteampage.h>
+#include <core/records/statisticsrecords.h>
+#include <core/records/workhourrecords.h>
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QVariantMap>
+#include <QWidget>
+
+class CListWidget;
+class DeferredWork;
+class LazyRowWidgets;
+class QAbstractButton;
+class QComboBox;
+class QListWidgetItem;
+class QStackedWidget;
+
+class CProjectHoursPage : public QWidget, public ITeamPage
+{
+    Q_OBJECT
+public:
+    static constexpr int kIdRole = Qt::UserRole + 1;
+    static constexpr int kTitleRole = Qt::UserRole + 9;
+    static constexpr int kRowHeight = 76;
+
+    // `dynamicsMode`: the rows' "查看详情" opens the member's project dynamics.
+    CProjectHoursPage(bool dynamicsMode, QWidget *parent = nullptr);
+
+    void activate() override;
+    void setTeamId(qint64 id) override;
+
+    QAbstractButton *stateButton(int index) const { return m_states.value(index); }
+    QComboBox *filterBox() const { return m_filter; }
+    QComboBox *yearBox() const { return m_year; }
+    QComboBox *monthBox() const { return m_month; }
+    CListWidget *list() const { return m_list; }
+    QStackedWidget *stack() const { return m_stack; }
+    float maxHours() const { return m_maximum; }
+    // The row's widget when made (rows in view and a few around).
+    QWidget *rowWidget(int row) const;
+
+public slots:
+    void onBtttonClicked(int index);
+    void currentFilterChanged(int index);
+    void currentYearChanged(int index);
+    void currentMonthChanged(int index);
+    void onResponseGeTtdxmgkList(const QVariant &tag, const QVariantMap &reply);
+    void onResponseGetTdxmgkXmstj(const QVariant &tag, const QVariantMap &reply);
+
+private:
+    void requestList();
+    void rebuildRows();
+    void showCounts();
+    QWidget *makeRow(QListWidgetItem *item);
+    QString sortKey(const WorkHourRecord &record) const;
+
+    const bool m_dynamicsMode;
+    QVariantMap m_listAsked;
+    QVariantMap m_outlineAsked;
+    int m_stateFilter = 0;
+    float m_maximum = 0;
+    QList<WorkHourRecord> m_records;
+    QHash<qint64, WorkHourRecord> m_byId;
+    QHash<qint64, QListWidgetItem *> m_rows;
+    TaskOutlineBO m_outline;
+    QMap<int, QAbstractButton *> m_states;
+    QComboBox *m_filter;
+    QComboBox *m_year;
+    QComboBox *m_month;
+    QStackedWidget *m_stack;
+    CListWidget *m_list;
+    LazyRowWidgets *m_lazy;
+    DeferredWork *m_rebuild;
+    DeferredWork *m_counts;
+};
+
+// The members' "工作动态" tab of the HR analysis page.
+class CTeamGZDTPage : public CProjectHoursPage
+{
+    Q_OBJECT
+public:
+    explicit CTeamGZDTPage(QWidget *parent = nullptr);
+};

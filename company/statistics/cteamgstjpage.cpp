@@ -1,0 +1,430 @@
+#include <company/statistics/cteamgstjpage.h>
+
+#include <company/hr/cgstjwidget.h>
+#include <company/hr/deferredwork.h>
+#include <company/hr/hourbar.h>
+#include <company/hr/hrforms.h>
+#include <company/workspace/cteampagefactory.h>
+#include <company/workspace/cteampagewidget.h>
+#include <core/cwebservice.h>
+#include <core/records/organisationrecords.h>
+#include <core/records/readerutil.h>
+#include <data/cdepartmentmanager.h>
+#include <data/cteammanager.h>
+#include <data/cusermanager.h>
+#include <widgets/celidedlabel.h>
+#include <widgets/clabel.h>
+#include <widgets/ctools.h>
+#include <widgets/lazyrowwidgets.h>
+#include <widgets/nofocusdelegate.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QComboBox>
+#include <QDate>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+ORV_TEAM_PAGE(QStringLiteral("CTeamGSTJPage"), CTeamGSTJPage);
+
+namespace {
+
+constexpr float kSortBase = 999999;
+
+} // namespace
+
+// ------------------------------------------------------------------ row
+
+CGstjItemWidget::CGstjItemWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CGstjItemWidget"));
+    setFixedHeight(kRowHeight);
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("widget"));
+    frame->setAttribute(Qt::WA_StyledBackground);
+    outer->addWidget(frame);
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(30, 10, 50, 10);
+    row->setSpacing(10);
+    auto *block = new QWidget(frame);
+    block->setFixedWidth(300);
+    auto *blockRow = new QHBoxLayout(block);
+    blockRow->setContentsMargins(0, 0, 0, 0);
+    blockRow->setSpacing(20);
+    m_avatar = new CLabel(block);
+    m_avatar->setObjectName(QStringLiteral("labelIcon"));
+    m_avatar->setFixedSize(36, 36);
+    m_avatar->setCursor(Qt::PointingHandCursor);
+    blockRow->addWidget(m_avatar, 0, Qt::AlignVCenter);
+    auto *names = new QVBoxLayout;
+    names->setSpacing(10);
+    m_name = new CElidedLabel(block);
+    m_name->setObjectName(QStringLiteral("labelName"));
+    m_position = new CElidedLabel(block);
+    m_position->setObjectName(QStringLiteral("labelPro"));
+    names->addWidget(m_name);
+    names->addWidget(m_position);
+    blockRow->addLayout(names, 1);
+    row->addWidget(block);
+    m_bar = std::make_unique<HourBar>(frame, row, true);
+    row->addStretch(1);
+    m_avatar->installEventFilter(this);
+}
+
+CGstjItemWidget::~CGstjItemWidget() = default;
+
+QWidget *CGstjItemWidget::bar() const
+{
+    return m_bar->bar();
+}
+
+QLabel *CGstjItemWidget::barLabel() const
+{
+    return m_bar->inner();
+}
+
+QLabel *CGstjItemWidget::besideLabel() const
+{
+    return m_bar->beside();
+}
+
+void CGstjItemWidget::setPerson(const PersonBean &person)
+{
+    m_personId = person.id;
+    m_name->setElidedText(person.displayName());
+    m_position->setElidedText(QStringLiteral("职位：%1").arg(person.occupationName));
+    m_avatar->setUserId(person.id);
+}
+
+void CGstjItemWidget::setStatistics(const WorkHourStatBean &entry, float maximum)
+{
+    m_entry = entry;
+    m_maximum = maximum;
+    updateBar();
+}
+
+void CGstjItemWidget::setRowNumber(int position)
+{
+    m_bar->setRank(position);
+}
+
+void CGstjItemWidget::updateBar()
+{
+    m_bar->show(float(m_entry.sumHaur), m_maximum, width() - kReserved);
+}
+
+void CGstjItemWidget::resizeEvent(QResizeEvent *event)
+{
+    updateBar();
+    QWidget::resizeEvent(event);
+}
+
+bool CGstjItemWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_avatar || event->type() != QEvent::MouseButtonPress)
+        return QWidget::eventFilter(watched, event);
+    const qint64 companyId = CTeamPageWidget::currentTeamId;
+    if (!CTeamManager::instance()->myTeamRole(companyId)
+        && !CUserManager::instance()->isCurrentUser(m_personId)) {
+        CTools::showTip(QStringLiteral("非管理员不能查看其他成员的工时！"));
+        return true;
+    }
+    if (auto *dialog = qobject_cast<CGstjWidget *>(
+            ShowWidgetByName<CGstjWidget>(QStringLiteral("CGstjWidget"), QStringLiteral("资料"))))
+        dialog->setMember(companyId, m_personId);
+    return true;
+}
+
+// ----------------------------------------------------------------- page
+
+CTeamGSTJPage::CTeamGSTJPage(QWidget *parent)
+    : QWidget(parent)
+    , m_rowsWork(new DeferredWork(this,
+          [this] {
+              rebuildRows();
+              applyStatistics();
+          }))
+    , m_statisticsWork(new DeferredWork(this, [this] { applyStatistics(); }))
+{
+    setObjectName(QStringLiteral("CTeamGSTJPage"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *back = new QWidget(this);
+    back->setObjectName(QStringLiteral("widget"));
+    back->setAttribute(Qt::WA_StyledBackground);
+    back->setStyleSheet(QStringLiteral("#widget{background:rgb(237,239,245);border:1px solid #ebecf0;}"));
+    outer->addWidget(back);
+    auto *column = new QVBoxLayout(back);
+    column->setContentsMargins(30, 20, 30, 10);
+    auto *frame = new QWidget(back);
+    frame->setObjectName(QStringLiteral("widget_2"));
+    frame->setAttribute(Qt::WA_StyledBackground);
+    frame->setStyleSheet(QStringLiteral("#widget_2{border:1px solid #ebecf0;border-radius:2px;}"));
+    column->addWidget(frame);
+    auto *frameColumn = new QVBoxLayout(frame);
+    frameColumn->setContentsMargins(1, 1, 1, 1);
+    frameColumn->setSpacing(0);
+    auto *bar = new QWidget(frame);
+    bar->setObjectName(QStringLiteral("fileterwidget"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setFixedHeight(60);
+    bar->setMinimumWidth(200);
+    bar->setStyleSheet(QStringLiteral("#fileterwidget{background:#ffffff;border-bottom:1px solid #ebecf0;}"));
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(30, 0, 30, 0);
+    barRow->setSpacing(10);
+    m_filter = hrforms::selector(bar, "filterComboBox", 128);
+    m_filter->setStyleSheet(
+        QStringLiteral("QComboBox{background:#73bbff;border:1px solid #73bbff;border-radius:2px;"
+                       "color:#ffffff;font:14px \"微软雅黑\";padding-left:16px;}"
+                       "QComboBox:hover{background:#409cf2;border-color:#409cf2;}"
+                       "QComboBox::drop-down{width:30px;border:none;}"
+                       "QComboBox::down-arrow{image:url(:/style/blue/signin/drop_down_icon_hover.png);}"));
+    m_departments = hrforms::selector(bar, "membersComboBox", 180);
+    m_year = hrforms::selector(bar, "yearComboBox", 120);
+    m_month = hrforms::selector(bar, "monthComboBox", 120);
+    barRow->addWidget(m_filter);
+    barRow->addStretch(1);
+    barRow->addWidget(m_departments);
+    barRow->addWidget(m_year);
+    barRow->addWidget(m_month);
+    frameColumn->addWidget(bar);
+    m_list = new QListWidget(frame);
+    m_list->setObjectName(QStringLiteral("listWidget"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setItemDelegate(new NoFocusDelegate(m_list));
+    m_list->setStyleSheet(
+        QStringLiteral("QListWidget,QListWidget::item,QListWidget::item:hover,QListWidget::item:selected{"
+                       "background:rgb(249,249,252);}"
+                       "#widget{background:rgb(249,249,252);border-bottom:1px solid #ebecf0;}"
+                       "QLabel#labelName{font:14px \"微软雅黑\";color:rgb(51,51,51);}"
+                       "QLabel#labelPro{font:14px \"微软雅黑\";color:rgb(153,153,153);}"));
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frameColumn->addWidget(m_list, 1);
+    m_lazy = new LazyRowWidgets(
+        m_list, CGstjItemWidget::kRowHeight, [this](QListWidgetItem *item) { return makeRow(item); });
+
+    m_filter->addItem(QStringLiteral("累计排行"), 0);
+    m_filter->addItem(QStringLiteral("年度统计"), 1);
+    m_filter->addItem(QStringLiteral("月度统计"), 2);
+    hrforms::fillPeriodSelectors(nullptr, m_year, m_month, QDate::currentDate());
+    m_month->setCurrentIndex(0);
+    m_departments->addItem(QStringLiteral("按部门查看"), 0);
+
+    connect(CDepartmentManager::instance(), &CDepartmentManager::signal_response_getdepartmentlist, this,
+        &CTeamGSTJPage::onResponseGetDepartmentList);
+    connect(CWebService::instance(), &CWebService::signal_response_gettdgstjlist, this,
+        &CTeamGSTJPage::onResponseGetTdGstjList);
+    connect(m_filter, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &CTeamGSTJPage::currentFilterChanged);
+    connect(m_year, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &CTeamGSTJPage::currentYearChanged);
+    connect(m_month, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &CTeamGSTJPage::currentMonthChanged);
+    connect(m_departments, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+        &CTeamGSTJPage::currentBmChanged);
+}
+
+void CTeamGSTJPage::setTeamId(qint64 id)
+{
+    if (id == teamId)
+        return;
+    teamId = id;
+    m_asked.clear();
+    fillDepartments();
+    removeAllRows();
+    CDepartmentManager::instance()->GetDepartmentList(id);
+}
+
+void CTeamGSTJPage::activate()
+{
+    requestStatistics(true);
+    m_rowsWork->schedule();
+}
+
+void CTeamGSTJPage::onResponseGetDepartmentList(qint64 companyId)
+{
+    if (companyId != teamId)
+        return;
+    fillDepartments();
+    m_rowsWork->schedule();
+}
+
+void CTeamGSTJPage::fillDepartments()
+{
+    const QSignalBlocker blocker(m_departments);
+    const qint64 chosen = m_departments->currentData().toLongLong();
+    m_departments->clear();
+    m_departments->addItem(QStringLiteral("按部门查看"), 0);
+    QList<MemberGroupBean> departments;
+    if (!CDepartmentManager::instance()->departmentList(teamId, departments))
+        return;
+    for (const MemberGroupBean &department : qAsConst(departments))
+        m_departments->addItem(department.name, department.id);
+    // A reload of the same company keeps the department chosen.
+    const int index = m_departments->findData(chosen);
+    m_departments->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void CTeamGSTJPage::requestStatistics(bool force)
+{
+    if ((!isVisible() && !force) || teamId == 0)
+        return;
+    const int period = m_filter->currentData().toInt();
+    const qint64 department = m_departments->currentData().toLongLong();
+    const int year = period >= 1 ? m_year->currentData().toInt() : 0;
+    const int month = period == 2 ? m_month->currentData().toInt() : 0;
+    m_asked
+        = CDepartmentManager::instance()->FindPageTaskMembershipAttendance(teamId, department, year, month);
+}
+
+void CTeamGSTJPage::currentFilterChanged(int index)
+{
+    Q_UNUSED(index)
+    hrforms::showPeriodSelectors(m_filter, m_year, m_month);
+    requestStatistics(false);
+}
+
+void CTeamGSTJPage::currentYearChanged(int index)
+{
+    Q_UNUSED(index)
+    requestStatistics(false);
+}
+
+void CTeamGSTJPage::currentMonthChanged(int index)
+{
+    Q_UNUSED(index)
+    requestStatistics(false);
+}
+
+void CTeamGSTJPage::currentBmChanged(int index)
+{
+    Q_UNUSED(index)
+    // The rows follow the department at once; its figures are asked for,
+    // since those held are of the department chosen before.
+    m_statistics.clear();
+    m_byMember.clear();
+    m_maximum = -1;
+    requestStatistics(false);
+    m_rowsWork->schedule();
+}
+
+void CTeamGSTJPage::onResponseGetTdGstjList(const QVariant &tag, const QVariantMap &reply)
+{
+    if (m_asked.isEmpty() || tag.toMap() != m_asked || !hrforms::statisticsReplyOk(reply))
+        return;
+    m_statistics.clear();
+    const QVariantMap data = readerutil::toObject(reply.value(QStringLiteral("data")));
+    readerutil::forEachObject(data.value(QStringLiteral("list")), [this](const QVariantMap &element) {
+        WorkHourStatBean entry;
+        entry.fromMap(element);
+        m_statistics.append(entry);
+    });
+    m_statisticsWork->schedule();
+}
+
+void CTeamGSTJPage::rebuildRows()
+{
+    QList<MemberGroupBean> departments;
+    if (!CDepartmentManager::instance()->departmentList(teamId, departments))
+        return;
+    const qint64 chosen = m_departments->currentData().toLongLong();
+    QSet<qint64> shown;
+    for (const MemberGroupBean &department : qAsConst(departments)) {
+        if (chosen == 0 || chosen == department.id) {
+            for (qint64 id : department.memberList)
+                shown.insert(id);
+        }
+    }
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (shown.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        m_lazy->forget(it.value());
+        delete it.value();
+        it = m_rows.erase(it);
+    }
+    for (qint64 id : qAsConst(shown)) {
+        PersonBean person;
+        if (!CUserManager::instance()->personById(id, person, true))
+            continue;
+        QListWidgetItem *item = m_rows.value(id);
+        if (!item) {
+            item = new QListWidgetItem(QStringLiteral("0"));
+            item->setSizeHint(QSize(220, CGstjItemWidget::kRowHeight));
+            item->setData(kIdRole, id);
+            item->setForeground(Qt::transparent);
+            m_list->addItem(item);
+            m_rows.insert(id, item);
+        } else if (auto *row = qobject_cast<CGstjItemWidget *>(m_lazy->widget(item))) {
+            row->setPerson(person);
+        }
+        item->setData(kNameRole, person.displayName());
+    }
+    m_list->sortItems(Qt::AscendingOrder);
+    m_lazy->refresh();
+}
+
+void CTeamGSTJPage::applyStatistics()
+{
+    if (m_statistics.isEmpty())
+        return;
+    QList<WorkHourStatBean> sorted = m_statistics;
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const WorkHourStatBean &a, const WorkHourStatBean &b) { return a.sumHaur > b.sumHaur; });
+    m_maximum = float(sorted.first().sumHaur);
+    m_byMember.clear();
+    // The first entry of a member counts.
+    for (auto it = sorted.crbegin(); it != sorted.crend(); ++it)
+        m_byMember.insert(it->resourceId, *it);
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+        const WorkHourStatBean entry = m_byMember.value(it.key());
+        const float key = kSortBase - float(entry.sumHaur);
+        it.value()->setText(QStringLiteral("%1 - %2").arg(
+            QString::number(double(key), 'g', 6), it.value()->data(kNameRole).toString()));
+        if (auto *row = qobject_cast<CGstjItemWidget *>(m_lazy->widget(it.value())))
+            row->setStatistics(entry, m_maximum);
+    }
+    m_list->sortItems(Qt::AscendingOrder);
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (auto *row = qobject_cast<CGstjItemWidget *>(m_lazy->widget(m_list->item(i))))
+            row->setRowNumber(i + 1);
+    }
+    m_lazy->refresh();
+}
+
+void CTeamGSTJPage::removeAllRows()
+{
+    m_lazy->forgetAll();
+    m_list->clear();
+    m_rows.clear();
+}
+
+QWidget *CTeamGSTJPage::makeRow(QListWidgetItem *item)
+{
+    auto *row = new CGstjItemWidget;
+    const qint64 id = item->data(kIdRole).toLongLong();
+    PersonBean person;
+    CUserManager::instance()->personById(id, person, true);
+    row->setPerson(person);
+    if (m_maximum >= 0)
+        row->setStatistics(m_byMember.value(id), m_maximum);
+    row->setRowNumber(m_list->row(item) + 1);
+    return row;
+}
+
+QWidget *CTeamGSTJPage::rowWidget(int row) const
+{
+    QListWidgetItem *item = m_list->item(row);
+    return item ? m_lazy->widget(item) : nullptr;
+}

@@ -1,0 +1,121 @@
+// The HR analysis tab of the company's work-hour ranking: the members of
+// the company (or of one department) with a bar of their filed hours, most
+// hours first, accumulated ("累计排行"), of a year or of a month. A click
+// on a member's avatar opens the member's work-hour dialog, for another
+// member only to administrators.
+//
+// The rows follow the cached departments; the statistics follow the page's
+// own latest request, whose tag names company, department and period, so
+// that figures of another department or period are never applied. A
+// department change asks again. Row widgets are made only for rows in view.
+//
+// GUI thread only.
+#pragma once
+
+#include <company/workspace/iteampage.h>
+#include <core/records/statisticsrecords.h>
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <memory>
+
+class CElidedLabel;
+class CLabel;
+class DeferredWork;
+class HourBar;
+class LazyRowWidgets;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+
+class CGstjItemWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 76;
+    // The row's width less this is the room of a full bar.
+    static constexpr int kReserved = 350;
+
+    explicit CGstjItemWidget(QWidget *parent = nullptr);
+    ~CGstjItemWidget() override;
+
+    void setPerson(const PersonBean &person);
+    void setStatistics(const WorkHourStatBean &entry, float maximum);
+    void setRowNumber(int position);
+    void updateBar();
+
+    qint64 personId() const { return m_personId; }
+    CLabel *avatar() const { return m_avatar; }
+    CElidedLabel *nameLabel() const { return m_name; }
+    QWidget *bar() const;
+    QLabel *barLabel() const;
+    QLabel *besideLabel() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    qint64 m_personId = 0;
+    WorkHourStatBean m_entry;
+    float m_maximum = -1;
+    CLabel *m_avatar;
+    CElidedLabel *m_name;
+    CElidedLabel *m_position;
+    std::unique_ptr<HourBar> m_bar;
+};
+
+class CTeamGSTJPage : public QWidget, public ITeamPage
+{
+    Q_OBJECT
+public:
+    static constexpr int kIdRole = Qt::UserRole + 1;
+    static constexpr int kNameRole = Qt::UserRole + 9;
+
+    explicit CTeamGSTJPage(QWidget *parent = nullptr);
+
+    void setTeamId(qint64 id) override;
+    void activate() override;
+
+    QComboBox *filterBox() const { return m_filter; }
+    QComboBox *departmentBox() const { return m_departments; }
+    QComboBox *yearBox() const { return m_year; }
+    QComboBox *monthBox() const { return m_month; }
+    QListWidget *list() const { return m_list; }
+    QWidget *rowWidget(int row) const;
+
+public slots:
+    void onResponseGetDepartmentList(qint64 companyId);
+    void onResponseGetTdGstjList(const QVariant &tag, const QVariantMap &reply);
+    void currentFilterChanged(int index);
+    void currentBmChanged(int index);
+    void currentYearChanged(int index);
+    void currentMonthChanged(int index);
+
+private:
+    void requestStatistics(bool force);
+    void fillDepartments();
+    void rebuildRows();
+    void applyStatistics();
+    void removeAllRows();
+    QWidget *makeRow(QListWidgetItem *item);
+
+    QVariantMap m_asked;
+    QList<WorkHourStatBean> m_statistics;
+    QHash<qint64, WorkHourStatBean> m_byMember;
+    float m_maximum = -1;
+    QMap<qint64, QListWidgetItem *> m_rows;
+    QComboBox *m_filter;
+    QComboBox *m_departments;
+    QComboBox *m_year;
+    QComboBox *m_month;
+    QListWidget *m_list;
+    LazyRowWidgets *m_lazy;
+    DeferredWork *m_rowsWork;
+    DeferredWork *m_statisticsWork;
+};
