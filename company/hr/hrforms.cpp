@@ -3,6 +3,7 @@
 #include <company/logcategories.h>
 #include <core/iconhelpers.h>
 #include <core/responsecheck.h>
+#include <widgets/celidedlabel.h>
 
 #include <QComboBox>
 #include <QDate>
@@ -173,6 +174,12 @@ void setStatus(QWidget *widget, const QVariant &status)
     widget->setProperty("status", status);
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
+}
+
+void setElided(CElidedLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setElidedText(text);
 }
 
 bool statisticsReplyOk(const QVariantMap &reply)

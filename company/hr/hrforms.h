@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 
+class CElidedLabel;
 class QComboBox;
 class QDate;
 class QPushButton;
@@ -54,6 +55,10 @@ QString stateIconStyle(int tstate);
 QString projectCardListStyle();
 // Sets "status" and re-polishes, so that the style's rules for it apply.
 void setStatus(QWidget *widget, const QVariant &status);
+
+// The text cut to the label's width; a label not laid out yet shows it whole
+// until it is, never what it held before.
+void setElided(CElidedLabel *label, const QString &text);
 
 // IsResponseOk, and a debug line in the HR category when the statistics
 // service refused: the pages then keep what they show.

@@ -1,6 +1,7 @@
 #include <company/statistics/cgrxmgsitemwidget.h>
 
 #include <company/hr/hourbar.h>
+#include <company/hr/hrforms.h>
 #include <core/formathelpers.h>
 #include <widgets/celidedlabel.h>
 #include <widgets/clabel.h>
@@ -19,11 +20,13 @@ CGrxmgsItemWidget::CGrxmgsItemWidget(QWidget *parent)
     auto *frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("widget"));
     frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("#widget{background:#f8f8fc;border-bottom:1px solid #ebecf0;}"
-                                        "QLabel#nameLabel{font:14px \"微软雅黑\";color:rgb(51,51,51);}"
-                                        "QLabel#positionLabel,QLabel#overtimeCaption{font:14px \"微软雅黑\";"
-                                        "color:rgb(153,153,153);}"
-                                        "QLabel#overtimeLabel{font:14px \"微软雅黑\";color:rgb(51,51,51);}"));
+    frame->setStyleSheet(
+        QStringLiteral("#widget{background:#f8f8fc;border-bottom:1px solid #ebecf0;}"
+                       "QLabel#nameLabel{font:14px \"微软雅黑\";color:rgb(51,51,51);}"
+                       "QLabel#positionLabel,QLabel#overtimeCaption{font:14px \"微软雅黑\";"
+                       "color:rgb(153,153,153);}"
+                       "QLabel#overtimeLabel{font:14px \"微软雅黑\";color:rgb(51,51,51);}"
+                       "QLabel#avatarLabel{image:url(:/style/blue/contacts/tongxunlu_icon_head_n.png);}"));
     outer->addWidget(frame);
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(30, 10, 20, 10);
@@ -81,8 +84,8 @@ void CGrxmgsItemWidget::setData(const WorkHourStatBean &record)
 {
     m_record = record;
     m_avatar->setUserId(record.resourceId);
-    m_name->setElidedText(record.username);
-    m_position->setElidedText(
+    hrforms::setElided(m_name, record.username);
+    hrforms::setElided(m_position,
         QStringLiteral("职位：%1")
             .arg(record.occupationName.isEmpty() ? QStringLiteral("无") : record.occupationName));
     m_overtime->setText(QStringLiteral("%1小时").arg(formatDouble(record.overtimeHaur, 1)));

@@ -57,10 +57,8 @@ CKqItemWidget::CKqItemWidget(QWidget *parent)
     m_name = new CElidedLabel(m_rowBack);
     m_name->setObjectName(QStringLiteral("nameLabel"));
     m_name->setContentsMargins(0, 0, 12, 0);
-    m_name->setText(QStringLiteral("姓名"));
     m_department = new CElidedLabel(m_rowBack);
     m_department->setObjectName(QStringLiteral("departmentLabel"));
-    m_department->setText(QStringLiteral("部门"));
     row->addWidget(m_name, 1);
     row->addWidget(m_department, 1);
     const QString titles[3]
@@ -149,8 +147,8 @@ void CKqItemWidget::setData(bool administrator, bool dayMode, const AttendanceSt
         texts[2] = redCountText(record.minerNum);
     }
     if (administrator) {
-        m_name->setElidedText(record.personName);
-        m_department->setElidedText(record.deparName);
+        hrforms::setElided(m_name, record.personName);
+        hrforms::setElided(m_department, record.deparName);
         for (int i = 0; i < 3; ++i)
             m_values[i]->setText(texts[i]);
         return;

@@ -99,8 +99,8 @@ QLabel *CGstjItemWidget::besideLabel() const
 void CGstjItemWidget::setPerson(const PersonBean &person)
 {
     m_personId = person.id;
-    m_name->setElidedText(person.displayName());
-    m_position->setElidedText(QStringLiteral("职位：%1").arg(person.occupationName));
+    hrforms::setElided(m_name, person.displayName());
+    hrforms::setElided(m_position, QStringLiteral("职位：%1").arg(person.occupationName));
     m_avatar->setUserId(person.id);
 }
 
@@ -206,7 +206,8 @@ CTeamGSTJPage::CTeamGSTJPage(QWidget *parent)
                        "background:rgb(249,249,252);}"
                        "#widget{background:rgb(249,249,252);border-bottom:1px solid #ebecf0;}"
                        "QLabel#labelName{font:14px \"微软雅黑\";color:rgb(51,51,51);}"
-                       "QLabel#labelPro{font:14px \"微软雅黑\";color:rgb(153,153,153);}"));
+                       "QLabel#labelPro{font:14px \"微软雅黑\";color:rgb(153,153,153);}"
+                       "QLabel#labelIcon{image:url(:/style/blue/contacts/tongxunlu_icon_head_n.png);}"));
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frameColumn->addWidget(m_list, 1);

@@ -1,6 +1,7 @@
 #include <company/statistics/cxmjditemwidget.h>
 
 #include <company/hr/hourbar.h>
+#include <company/hr/hrforms.h>
 #include <company/organization/orgnavigate.h>
 #include <company/statistics/ccyxmdtwidget.h>
 #include <company/statistics/cxmgkwidget.h>
@@ -114,8 +115,9 @@ void CXmjdItemWidget::setData(const WorkHourRecord &record)
 {
     m_record = record;
     m_projectId = record.taskId;
-    m_title->setElidedText(record.taskTitle);
-    m_manager->setElidedText(QStringLiteral("负责人：%1").arg(record.taskManagerName));
+    const QString manager = QStringLiteral("负责人：%1").arg(record.taskManagerName);
+    hrforms::setElided(m_title, record.taskTitle);
+    hrforms::setElided(m_manager, manager);
     m_state->setStyleSheet(QStringLiteral("QLabel{image: url(:%1);}").arg(projectStateIcon(record.tstate)));
 }
 

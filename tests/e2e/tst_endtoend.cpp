@@ -46,6 +46,10 @@
 #include <apps/search/csearchtxlitem.h>
 #include <apps/search/csearchwjitem.h>
 #include <apps/search/csearchxmtditem.h>
+#include <company/hr/cexportexcelwidget.h>
+#include <company/hr/cgstjwidget.h>
+#include <company/hr/cgzdtwidget.h>
+#include <company/hr/cteamrlfxpage.h>
 #include <company/organization/cdepartmentiteamwidget.h>
 #include <company/organization/cdepartmentsettingwidget.h>
 #include <company/organization/cdepartmentwidget.h>
@@ -53,6 +57,15 @@
 #include <company/organization/cteamaddmemberwidget.h>
 #include <company/organization/cteammemberswidget.h>
 #include <company/organization/cteamzzjgpage.h>
+#include <company/statistics/ccyxmdtwidget.h>
+#include <company/statistics/ckqtablewidget.h>
+#include <company/statistics/cprojecthourspage.h>
+#include <company/statistics/crwwclpage.h>
+#include <company/statistics/cteamgstjpage.h>
+#include <company/statistics/cteamkqtjpage.h>
+#include <company/statistics/cxmgkwidget.h>
+#include <company/statistics/cxmgspage.h>
+#include <company/statistics/cxmjditemwidget.h>
 #include <company/workspace/ccreateteamwidget.h>
 #include <company/workspace/ctdsettingselectwidget.h>
 #include <company/workspace/cteambaseproxypage.h>
@@ -73,6 +86,7 @@
 #include <contacts/page/cnewmessagewidget.h>
 #include <contacts/page/ctxlmemberspage.h>
 #include <core/cuserdata.h>
+#include <core/cwebservice.h>
 #include <core/records/messagerecords.h>
 #include <crm/sales/bgjlwidget.h>
 #include <crm/sales/ccjxxwidget.h>
@@ -95,6 +109,7 @@
 #include <crm/sales/statistics/cstatisticstables.h>
 #include <crm/sales/xjkhwidget.h>
 #include <crm/sales/xsszwidget.h>
+#include <data/cdepartmentmanager.h>
 #include <data/cdocumentcenter.h>
 #include <data/cdownloader.h>
 #include <data/cmessagemanager.h>
@@ -275,6 +290,7 @@ private:
     void walkTaskDialog();
     void walkOrganisationChart(CMainWindow *main);
     void walkSalesPages(CTeamWorkTablePage *bench, QWidget *window);
+    void walkHrPages(CTeamWorkTablePage *bench, QWidget *window, const QString &name);
     void walkTutorialAndNotifications(CMainWindow *main);
     void walkTeamNotices();
     void walkDocumentLists(QWidget *mainWindow);
@@ -1394,6 +1410,94 @@ void TestEndToEnd::walkTaskDialog()
     QTRY_VERIFY(!shown);
 }
 
+// The HR analysis page of the company: each tab as the user's role shows
+// it, then the dialogs its rows open, with screenshots.
+void TestEndToEnd::walkHrPages(CTeamWorkTablePage *bench, QWidget *window, const QString &name)
+{
+    auto closePopup = [] {
+        if (QWidget *popup = CWidgetManager::instance()->currentPopup())
+            popup->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    bench->selectWorkType(11, 0);
+    auto *hr = bench->pageStack()->currentWidget()->findChild<CTeamRLFXPage *>();
+    QVERIFY(hr);
+    const qint64 companyId = CTeamWorkTablePage::workTeamId;
+    const bool administrator = CTeamManager::instance()->myTeamRole(companyId);
+    for (int tab = 0; tab < 4; ++tab) {
+        QAbstractButton *button = hr->tabButton(tab);
+        if (!button->isVisible())
+            continue;
+        button->click();
+        QWidget *shown = hr->stack()->currentWidget();
+        // Each tab shows once its rows are in (a tab may have none).
+        if (auto *ranking = qobject_cast<CTeamGSTJPage *>(shown))
+            QTRY_VERIFY(ranking->list()->count() > 0);
+        if (auto *attendance = qobject_cast<CTeamKqtjPage *>(shown))
+            QTRY_VERIFY(attendance->table()->list()->count() > 0);
+        if (auto *dynamics = shown->findChild<CTeamGZDTPage *>(); dynamics && dynamics->isVisible())
+            QTRY_VERIFY(dynamics->list()->count() > 0);
+        QVERIFY(orvtest::saveWindowShot(window, name + QStringLiteral("hr_tab%1").arg(tab)));
+    }
+    if (!administrator) {
+        // A plain member's work dynamics: a row's details open the
+        // member's project dynamics.
+        hr->tabButton(0)->click();
+        auto *dynamics = hr->findChild<CTeamGZDTPage *>();
+        QVERIFY(dynamics);
+        QTRY_VERIFY(dynamics->rowWidget(0));
+        auto *row = qobject_cast<CXmjdItemWidget *>(dynamics->rowWidget(0));
+        QVERIFY(row);
+        row->detailsButton()->click();
+        auto *projectDynamics = qobject_cast<CCyXmdtWidget *>(CWidgetManager::instance()->currentPopup());
+        QVERIFY(projectDynamics);
+        QTRY_VERIFY(projectDynamics->projectRow());
+        QVERIFY(orvtest::saveWindowShot(projectDynamics, name + QStringLiteral("hr_project_dynamics")));
+        closePopup();
+        return;
+    }
+    const qint64 me = CUserManager::instance()->currentUserId();
+    auto *hours = qobject_cast<CGstjWidget *>(ShowWidgetByName<CGstjWidget>(QStringLiteral("CGstjWidget")));
+    QVERIFY(hours);
+    hours->setMember(companyId, me);
+    QVERIFY(orvtest::saveWindowShot(hours, name + QStringLiteral("hr_member_hours")));
+    closePopup();
+    auto *work = qobject_cast<CGzdtWidget *>(ShowWidgetByName<CGzdtWidget>(QStringLiteral("CGzdtWidget")));
+    QVERIFY(work);
+    work->showMember(companyId, me);
+    QVERIFY(orvtest::saveWindowShot(work, name + QStringLiteral("hr_member_work")));
+    closePopup();
+    hr->exportButton()->click();
+    if (auto *exporter = qobject_cast<CExportExcelWidget *>(CWidgetManager::instance()->currentPopup())) {
+        QVERIFY(orvtest::saveWindowShot(exporter, name + QStringLiteral("hr_export")));
+        closePopup();
+    }
+    // The overview of the company's first project (the project progress
+    // tab that opens it comes with the project statistics page).
+    QSignalSpy projects(CWebService::instance(), &CWebService::signal_response_gettdxmgklist);
+    CDepartmentManager::instance()->FindTeamTaskGeneralize(companyId, 0, 0);
+    QVERIFY(projects.wait(10000));
+    const QVariantList list = projects.first()
+                                  .at(1)
+                                  .toMap()
+                                  .value(QStringLiteral("data"))
+                                  .toMap()
+                                  .value(QStringLiteral("list"))
+                                  .toList();
+    if (list.isEmpty())
+        return;
+    auto *overview
+        = qobject_cast<CXmgkWidget *>(ShowWidgetByName<CXmgkWidget>(QStringLiteral("CXmgkWidget")));
+    QVERIFY(overview);
+    overview->setProjectId(list.first().toMap().value(QStringLiteral("taskId")).toLongLong());
+    QTRY_VERIFY(overview->hoursPage()->list()->count() > 0);
+    QVERIFY(orvtest::saveWindowShot(overview, name + QStringLiteral("hr_overview")));
+    overview->tabButton(1)->click();
+    QTRY_VERIFY(overview->completionPage()->card());
+    QVERIFY(orvtest::saveWindowShot(overview, name + QStringLiteral("hr_overview_completion")));
+    closePopup();
+}
+
 void TestEndToEnd::walkCompanyPage(CMainWindow *main)
 {
     QWidget *window = main->window();
@@ -1446,6 +1550,7 @@ void TestEndToEnd::walkCompanyPage(CMainWindow *main)
         }
         if (row == 0)
             walkSalesPages(bench, window);
+        walkHrPages(bench, window, name);
         // The workbench header's button (pages of the work types have their own).
         auto *settingButton = bench->findChild<QWidget *>(QStringLiteral("navwidget"))
                                   ->findChild<QPushButton *>(QStringLiteral("settingButton"));

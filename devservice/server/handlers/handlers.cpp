@@ -26,6 +26,7 @@ void addAll(HandlerTable &table)
     addTaskMemberService(table);
     addTaskMemberSearch(table);
     addTaskMemberHr(table);
+    addTaskHrStatistics(table);
     addSystemMessageService(table);
     addTaskStctisticsService(table);
     addTaskAccountService(table);

@@ -48,6 +48,7 @@ void addSummaryService(HandlerTable &table); // /tc/schedule/summaryService
 void addTaskMemberService(HandlerTable &table); // /tc/taskMemberService
 void addTaskMemberSearch(HandlerTable &table); // /tc/taskMemberService search*, the global search
 void addTaskMemberHr(HandlerTable &table); // /tc/taskMemberService, the HR analysis of a company
+void addTaskHrStatistics(HandlerTable &table); // the HR analysis tabs: project hours, ranking, attendance
 void addSystemMessageService(HandlerTable &table); // /tc/systemMessageService, friend requests
 void addTaskStctisticsService(HandlerTable &table); // /tc/taskStctisticsService
 // /tc/taskAccountService: project bookkeeping entries, attachments and categories.

@@ -10,6 +10,7 @@
 #include <devservice/server/handlers/companyrecords.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlers/hrrecords.h>
 #include <devservice/server/handlers/salesexcel.h>
 #include <devservice/server/handlers/taskrecords.h>
 
@@ -26,19 +27,9 @@ namespace handlers {
 
 namespace {
 
-    const QString kHours = QStringLiteral("hourRecord");
+    using namespace hrrecords;
+
     const QString kAssess = QStringLiteral("assess");
-    constexpr float kWorkDay = 8;
-
-    QDate hourDay(const QVariant &storedMs)
-    {
-        return QDateTime::fromMSecsSinceEpoch(storedMs.toLongLong(), QTimeZone(8 * 3600)).date();
-    }
-
-    qint64 idOf(const QVariantMap &row)
-    {
-        return row.value(QStringLiteral("id")).toLongLong();
-    }
 
     // The company of the request when the asker may see `personId` there:
     // themselves as a member, anybody as an administrator.
@@ -63,18 +54,6 @@ namespace {
         return ok;
     }
 
-    // The company's projects (top level and sub-projects) by id.
-    QHash<qint64, QVariantMap> companyProjects(const DevStore &store, qint64 companyId)
-    {
-        QHash<qint64, QVariantMap> out;
-        for (const QVariantMap &row : store.rowsWhere(taskrecords::kind(), [companyId](const QVariantMap &r) {
-                 return r.value(QStringLiteral("tcategory")).toInt() == taskrecords::kProjectCategory
-                     && r.value(QStringLiteral("ownerId")).toLongLong() == companyId;
-             }))
-            out.insert(idOf(row), row);
-        return out;
-    }
-
     // The top-level projects of the company the person takes part in.
     QList<QVariantMap> joinedProjects(const DevStore &store, qint64 companyId, qint64 personId)
     {
@@ -87,31 +66,6 @@ namespace {
         std::sort(out.begin(), out.end(),
             [](const QVariantMap &a, const QVariantMap &b) { return idOf(a) < idOf(b); });
         return out;
-    }
-
-    // The person's hour records on the company's projects.
-    QList<QVariantMap> hoursIn(
-        const DevStore &store, const QHash<qint64, QVariantMap> &projects, qint64 personId)
-    {
-        return store.rowsWhere(kHours, [&](const QVariantMap &row) {
-            return row.value(QStringLiteral("personId")).toLongLong() == personId
-                && projects.contains(row.value(QStringLiteral("taskId")).toLongLong());
-        });
-    }
-
-    // Hours per day of the records.
-    QMap<QDate, float> hoursByDay(const QList<QVariantMap> &records)
-    {
-        QMap<QDate, float> days;
-        for (const QVariantMap &row : records)
-            days[hourDay(row.value(QStringLiteral("recordDate")))]
-                += row.value(QStringLiteral("manHaur")).toFloat();
-        return days;
-    }
-
-    float overtime(float hours)
-    {
-        return hours > kWorkDay ? hours - kWorkDay : 0;
     }
 
     // Counters of the person's projects by state.

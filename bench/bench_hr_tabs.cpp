@@ -1,0 +1,134 @@
+// The HR analysis tabs against a plain QListView over the same rows: 10,000
+// projects in the work dynamics page, 10,000 members in the work-hour
+// ranking and in the attendance table (shown, then scrolled through).
+#include <company/statistics/ckqtablewidget.h>
+#include <company/statistics/cprojecthourspage.h>
+#include <company/statistics/cteamgstjpage.h>
+#include <company/statistics/cteamkqtjpage.h>
+#include <company/workspace/cteampagewidget.h>
+#include <core/cwebservice.h>
+#include <core/serviceurls.h>
+#include <data/cdepartmentmanager.h>
+#include <support/loopbackserver.h>
+#include <widgets/clistwidget.h>
+
+#include "benchviews.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QSignalSpy>
+#include <QStringListModel>
+
+#include <cstdio>
+
+using orvbench::scrollThrough;
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr qint64 kCompany = 501;
+constexpr qint64 kPerson = 3000001;
+
+// Shows the list (until `ready`), scrolls through it; the two times in ms.
+template <class Ready>
+QPair<qint64, qint64> measure(QWidget *page, QAbstractScrollArea *list, Ready ready)
+{
+    QElapsedTimer timer;
+    timer.start();
+    page->show();
+    while (!ready())
+        QCoreApplication::processEvents();
+    const qint64 shown = timer.elapsed();
+    timer.restart();
+    scrollThrough(list);
+    return {shown, timer.elapsed()};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QVariantList projects;
+    QVariantList members;
+    QVariantList attendance;
+    QVariantList ranking;
+    QStringList names;
+    for (int i = 0; i < kRows; ++i) {
+        const QString name = QStringLiteral("成员%1").arg(i + 1);
+        names << name;
+        projects << QVariantMap {{"taskId", 500000 + i}, {"taskTitle", QStringLiteral("项目%1").arg(i + 1)},
+            {"taskManagerName", name}, {"manHaur", double(i % 300) + 0.5}, {"tstate", 2 + i % 3}};
+        members << QVariantMap {{"id", kPerson + i}, {"pname", name}, {"occupationName", "工程师"}};
+        attendance << QVariantMap {{"personName", name}, {"deparName", "研发中心"}, {"describe", "8小时"}};
+        ranking << QVariantMap {{"resourceId", kPerson + i}, {"sumHaur", double(i % 500)}};
+    }
+    orvtest::LoopbackServer server;
+    const QString base = server.listen();
+    if (base.isEmpty())
+        return 1;
+    ServiceUrls::build(base);
+    server.setDefaultAnswer(orvtest::Answer::envelope(200));
+    server.route("POST", QStringLiteral("/tc/taskStctisticsService/findTeamTaskGeneralize"),
+        orvtest::Answer::envelope(200, QVariantMap {{"list", projects}}));
+    server.route("POST", QStringLiteral("/tc/taskDepartmentService/findDepartmentList"),
+        orvtest::Answer::envelope(200,
+            QVariantMap {{"list",
+                QVariantList {QVariantMap {
+                    {"id", 100}, {"name", "研发中心"}, {"taskId", kCompany}, {"memberList", members}}}}}));
+    server.route("POST", QStringLiteral("/tc/taskMemberService/findPageTaskMembershipAttendance"),
+        orvtest::Answer::envelope(200, QVariantMap {{"list", ranking}}));
+    server.route("POST", QStringLiteral("/tc/taskMemberService/listTaskAttendanceStatistics"),
+        orvtest::Answer::envelope(200, attendance));
+    CTeamPageWidget::setCurrentTeam(kCompany);
+    CDepartmentManager *manager = CDepartmentManager::instance();
+    QSignalSpy departments(manager, &CDepartmentManager::signal_response_getdepartmentlist);
+    manager->GetDepartmentList(kCompany);
+    if (!departments.wait(30000))
+        return 1;
+
+    CTeamGZDTPage dynamics;
+    dynamics.resize(1100, 800);
+    dynamics.setTeamId(kCompany);
+    dynamics.activate();
+    const auto dynamicsTimes
+        = measure(&dynamics, dynamics.list(), [&dynamics] { return dynamics.list()->count() == kRows; });
+
+    CTeamGSTJPage rankingPage;
+    rankingPage.resize(1100, 800);
+    rankingPage.setTeamId(kCompany);
+    rankingPage.activate();
+    const auto rankingTimes = measure(&rankingPage, rankingPage.list(), [&rankingPage] {
+        return rankingPage.list()->count() == kRows && rankingPage.rowWidget(0)
+            && rankingPage.list()->item(0)->text() != QStringLiteral("0");
+    });
+
+    CTeamKqtjPage attendancePage;
+    attendancePage.resize(1100, 800);
+    attendancePage.setTeamId(kCompany);
+    // The bench's user administers nothing: the table asks as a member
+    // would, so the rows are asked for straight from the table.
+    attendancePage.table()->expectReply(
+        manager->ListTaskAttendanceStatistics(kCompany, QDate::currentDate(), 0, 0, 0));
+    const auto attendanceTimes = measure(&attendancePage, attendancePage.table()->list(),
+        [&attendancePage] { return attendancePage.table()->list()->count() == kRows; });
+
+    QStringListModel model(names);
+    QListView plain;
+    plain.setModel(&model);
+    plain.resize(1100, 800);
+    const auto plainTimes = measure(&plain, &plain, [] { return true; });
+
+    std::printf("%d projects in work dynamics: shown %lld ms, scrolled %lld ms\n", kRows, dynamicsTimes.first,
+        dynamicsTimes.second);
+    std::printf("%d members in the work-hour ranking: shown %lld ms, scrolled %lld ms\n", kRows,
+        rankingTimes.first, rankingTimes.second);
+    std::printf("%d members in the attendance table: shown %lld ms, scrolled %lld ms\n", kRows,
+        attendanceTimes.first, attendanceTimes.second);
+    std::printf("QListView of %d rows: shown %lld ms, scrolled %lld ms\n", kRows, plainTimes.first,
+        plainTimes.second);
+    return 0;
+}

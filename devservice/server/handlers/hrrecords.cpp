@@ -1,0 +1,60 @@
+#include <devservice/server/handlers/hrrecords.h>
+
+#include <devservice/server/handlers/taskrecords.h>
+
+#include <QDateTime>
+#include <QTimeZone>
+
+namespace hrrecords {
+
+const QString kHours = QStringLiteral("hourRecord");
+
+QDate hourDay(const QVariant &storedMs)
+{
+    return QDateTime::fromMSecsSinceEpoch(storedMs.toLongLong(), QTimeZone(8 * 3600)).date();
+}
+
+qint64 idOf(const QVariantMap &row)
+{
+    return row.value(QStringLiteral("id")).toLongLong();
+}
+
+QHash<qint64, QVariantMap> companyProjects(const DevStore &store, qint64 companyId)
+{
+    QHash<qint64, QVariantMap> out;
+    for (const QVariantMap &row : store.rowsWhere(taskrecords::kind(), [companyId](const QVariantMap &r) {
+             return r.value(QStringLiteral("tcategory")).toInt() == taskrecords::kProjectCategory
+                 && r.value(QStringLiteral("ownerId")).toLongLong() == companyId;
+         }))
+        out.insert(idOf(row), row);
+    return out;
+}
+
+QList<QVariantMap> hoursIn(const DevStore &store, const QHash<qint64, QVariantMap> &projects, qint64 personId)
+{
+    return store.rowsWhere(kHours, [&](const QVariantMap &row) {
+        return row.value(QStringLiteral("personId")).toLongLong() == personId
+            && projects.contains(row.value(QStringLiteral("taskId")).toLongLong());
+    });
+}
+
+QMap<QDate, float> hoursByDay(const QList<QVariantMap> &records)
+{
+    QMap<QDate, float> days;
+    for (const QVariantMap &row : records)
+        days[hourDay(row.value(QStringLiteral("recordDate")))]
+            += row.value(QStringLiteral("manHaur")).toFloat();
+    return days;
+}
+
+float overtime(float hours)
+{
+    return hours > kWorkDay ? hours - kWorkDay : 0;
+}
+
+bool inPeriod(const QDate &day, int year, int month)
+{
+    return (year == 0 || day.year() == year) && (month == 0 || day.month() == month);
+}
+
+} // namespace hrrecords

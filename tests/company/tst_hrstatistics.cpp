@@ -1,0 +1,506 @@
+// The HR analysis tabs against the real managers on the loopback service:
+// the hour bar of the project rows, the title click's navigation, the work
+// dynamics page (period keys, state counts, order, replies of other pages),
+// the work-hour ranking (period and department keys, order, figures of
+// another department), the attendance page and table, the project overview
+// dialog and the member's project-dynamics dialog.
+#include "companyfixture.h"
+
+#include <company/hr/ccyxmitemwidget.h>
+#include <company/organization/orgnavigate.h>
+#include <company/statistics/ccyxmdtwidget.h>
+#include <company/statistics/ckqtablewidget.h>
+#include <company/statistics/cprojecthourspage.h>
+#include <company/statistics/crwwclpage.h>
+#include <company/statistics/cteamgstjpage.h>
+#include <company/statistics/cteamkqtjpage.h>
+#include <company/statistics/cxmgkwidget.h>
+#include <company/statistics/cxmgspage.h>
+#include <company/statistics/cxmjditemwidget.h>
+#include <company/workspace/cteampagewidget.h>
+#include <core/cnavigatemanager.h>
+#include <core/cwebservice.h>
+#include <data/cdepartmentmanager.h>
+#include <data/cprojectmanager.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+#include <widgets/cdateselectwidget.h>
+#include <widgets/clabel.h>
+#include <widgets/clistwidget.h>
+#include <widgets/ctippopwidget.h>
+#include <widgets/ctools.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTextDocument>
+#include <QtTest>
+
+using namespace companytest;
+
+namespace {
+
+const QString kGeneralizePath = QStringLiteral("/tc/taskStctisticsService/findTeamTaskGeneralize");
+const QString kOutlinePath = QStringLiteral("/tc/taskStctisticsService/getTaskGeneralizeOutline");
+const QString kMemberInfoPath = QStringLiteral("/tc/taskStctisticsService/findTaskGeneralizeMemberInfo");
+const QString kSchedulePath = QStringLiteral("/tc/taskStctisticsService/findTeamTaskScheduleById");
+const QString kRankingPath = QStringLiteral("/tc/taskMemberService/findPageTaskMembershipAttendance");
+const QString kAttendancePath = QStringLiteral("/tc/taskMemberService/listTaskAttendanceStatistics");
+const QString kAssessPath = QStringLiteral("/tc/taskMemberService/findMemberAssessInfo");
+const QString kEntryPath = QStringLiteral("/tc/taskService/isGetIntoTask");
+
+QVariantMap record(qint64 id, const QString &title, double hours, int tstate)
+{
+    return {{QStringLiteral("taskId"), id}, {QStringLiteral("taskTitle"), title},
+        {QStringLiteral("taskManagerName"), QStringLiteral("王强")}, {QStringLiteral("manHaur"), hours},
+        {QStringLiteral("tstate"), tstate}};
+}
+
+QVariantMap project(qint64 id, const QString &title, int doing, int done, const QVariantList &children = {})
+{
+    return {{QStringLiteral("summaryBean"),
+                QVariantMap {{QStringLiteral("id"), id}, {QStringLiteral("title"), title},
+                    {QStringLiteral("tstate"), 2}, {QStringLiteral("itemDoingNum"), doing},
+                    {QStringLiteral("itemDoneNum"), done},
+                    {QStringLiteral("daysRemaining"), QStringLiteral("-5")},
+                    {QStringLiteral("startDate"), QStringLiteral("2026-11-01")}}},
+        {QStringLiteral("subList"), children}};
+}
+
+QStringList texts(QListWidget *list, int role)
+{
+    QStringList out;
+    for (int row = 0; row < list->count(); ++row)
+        out << list->item(row)->data(role).toString();
+    return out;
+}
+
+} // namespace
+
+class TestHrStatistics : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(start(m_service));
+        QVERIFY(loadCompanies());
+        CTeamPageWidget::setCurrentTeam(kOwned);
+        CTools::showTip(QString());
+    }
+    void cleanup()
+    {
+        orgnavigate::setNavigator(nullptr);
+        CTeamPageWidget::setCurrentTeam(0);
+    }
+
+    void theHourBarFollowsHoursMaximumAndRowWidth_data()
+    {
+        QTest::addColumn<double>("hours");
+        QTest::addColumn<float>("maximum");
+        QTest::addColumn<int>("rowWidth");
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<QString>("inside");
+        QTest::addColumn<QString>("beside");
+        QTest::newRow("maximum 0") << 0.0 << 0.0f << 1000 << 0 << QString() << QString();
+        QTest::newRow("half an hour of 200")
+            << 0.5 << 200.0f << 1000 << 1 << QString() << QStringLiteral("0.5小时");
+        QTest::newRow("the largest") << 200.0 << 200.0f << 1000 << 500 << QStringLiteral("200.0小时")
+                                     << QString();
+        QTest::newRow("row under 500 px")
+            << 200.0 << 200.0f << 480 << 0 << QString() << QStringLiteral("200.0小时");
+        QTest::newRow("no hours") << 0.0 << 200.0f << 1000 << 0 << QString() << QString();
+    }
+    void theHourBarFollowsHoursMaximumAndRowWidth()
+    {
+        QFETCH(double, hours);
+        QFETCH(float, maximum);
+        QFETCH(int, rowWidth);
+        QFETCH(int, bar);
+        QFETCH(QString, inside);
+        QFETCH(QString, beside);
+        CXmjdItemWidget row;
+        row.resize(rowWidth, CXmjdItemWidget::kRowHeight);
+        WorkHourRecord data;
+        data.fromMap(record(7, QStringLiteral("项目"), hours, 2));
+        row.setData(data);
+        row.setMaxHours(maximum);
+        QCOMPARE(row.bar()->width(), bar);
+        QCOMPARE(row.barLabel()->isVisibleTo(&row) ? row.barLabel()->text() : QString(), inside);
+        QCOMPARE(row.besideLabel()->isVisibleTo(&row) ? row.besideLabel()->text() : QString(), beside);
+    }
+
+    void barsAreColouredByPositionModuloThree()
+    {
+        CXmjdItemWidget row;
+        const QStringList colours {
+            QStringLiteral("#45a8cc"), QStringLiteral("#2e64a0"), QStringLiteral("#9fd6cc")};
+        for (int position = 1; position <= 7; ++position) {
+            row.setIndex(position);
+            QVERIFY(row.bar()->styleSheet().contains(colours.at((position - 1) % 3)));
+        }
+    }
+
+    void aTitleClickOpensTheProjectOnlyOnItsOwnYes()
+    {
+        QList<NavigateParam> posted;
+        orgnavigate::setNavigator([&posted](const NavigateParam &param) { posted << param; });
+        CXmjdItemWidget row;
+        WorkHourRecord data;
+        data.fromMap(record(77, QStringLiteral("项目"), 1, 2));
+        row.setData(data);
+        // An answer nobody's click waits for (another page asked).
+        emit CProjectManager::instance()->signal_response_isgointoxm(77, 0);
+        QVERIFY(posted.isEmpty());
+        QTest::mousePress(row.titleBlock(), Qt::LeftButton);
+        QVERIFY(row.isTitleClickPending());
+        emit CProjectManager::instance()->signal_response_isgointoxm(78, 0);
+        emit CProjectManager::instance()->signal_response_isgointoxm(77, 3);
+        QVERIFY(posted.isEmpty());
+        QVERIFY(!row.isTitleClickPending());
+        QTest::mousePress(row.titleBlock(), Qt::LeftButton);
+        emit CProjectManager::instance()->signal_response_isgointoxm(77, 0);
+        QCOMPARE(posted.size(), 1);
+        QCOMPARE(posted.first().navId, NavigateParam::kProjects);
+        QCOMPARE(posted.first().objectId, Q_INT64_C(77));
+        QCOMPARE(posted.first().payload[0], Q_INT64_C(1));
+        QCOMPARE(CNavigateManager::instance()->history().first().id, kOwned);
+    }
+
+    void workDynamicsSendsThePeriodAsked_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<bool>("year");
+        QTest::addColumn<bool>("month");
+        QTest::newRow("all") << 0 << false << false;
+        QTest::newRow("year") << 1 << true << false;
+        QTest::newRow("month") << 2 << true << true;
+    }
+    void workDynamicsSendsThePeriodAsked()
+    {
+        QFETCH(int, period);
+        QFETCH(bool, year);
+        QFETCH(bool, month);
+        CTeamGZDTPage page;
+        page.setTeamId(kOwned);
+        page.filterBox()->setCurrentIndex(period);
+        if (period == 0)
+            page.activate();
+        const auto sent = m_service.requestsTo(kGeneralizePath);
+        QCOMPARE(servicetest::headerText(sent.last(), "taskId"), QStringLiteral("501"));
+        QCOMPARE(servicetest::headerText(sent.last(), "year").isEmpty(), !year);
+        QCOMPARE(servicetest::headerText(sent.last(), "month").isEmpty(), !month);
+        QCOMPARE(page.yearBox()->isVisibleTo(&page), year);
+        QCOMPARE(page.monthBox()->isVisibleTo(&page), month);
+    }
+
+    void workDynamicsCountsFiltersAndOrdersItsProjects()
+    {
+        m_service.answer(kOutlinePath, R"({"count":5,"doingNum":3,"finishedNum":1,"suspendedNum":1})");
+        m_service.answer(kGeneralizePath,
+            servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("list"),
+                QVariantList {record(1, QStringLiteral("乙项目"), 12.4, 2),
+                    record(2, QStringLiteral("甲项目"), 12.2, 2),
+                    record(3, QStringLiteral("丙项目"), 12.6, 3), record(4, QStringLiteral("丁项目"), 0, 4),
+                    record(5, QStringLiteral("戊项目"), 3, 2)}}}));
+        CTeamGZDTPage page;
+        page.resize(1100, 700);
+        page.show();
+        page.setTeamId(kOwned);
+        page.activate();
+        QTRY_COMPARE(page.list()->count(), 5);
+        QTRY_COMPARE(page.stateButton(0)->text(), QStringLiteral("所有项目（5）"));
+        QCOMPARE(page.stateButton(1)->text(), QStringLiteral("进行中（3）"));
+        QCOMPARE(page.stateButton(3)->text(), QStringLiteral("已中止（1）"));
+        // 12.2 and 12.4 share the six-digit key and go by title; 12.6 comes first.
+        QCOMPARE(texts(page.list(), CProjectHoursPage::kTitleRole).mid(0, 3),
+            QStringList({QStringLiteral("丙项目"), QStringLiteral("乙项目"), QStringLiteral("甲项目")}));
+        auto *first = qobject_cast<CXmjdItemWidget *>(page.rowWidget(0));
+        QVERIFY(first);
+        QVERIFY(first->isDynamicsMode());
+        QCOMPARE(first->bar()->width(), first->width() - CXmjdItemWidget::kReserved);
+        QVERIFY(orvtest::saveWindowShot(&page, QStringLiteral("company_hr_work_dynamics")));
+        page.stateButton(2)->click();
+        QCOMPARE(page.list()->count(), 1);
+        QVERIFY(page.stateButton(2)->isChecked());
+        QVERIFY(!page.stateButton(0)->isChecked());
+        page.stateButton(3)->click();
+        QCOMPARE(page.list()->count(), 1);
+        QCOMPARE(page.maxHours(), 0.0f);
+        // A reply to the same question asked by another page is not taken.
+        page.stateButton(0)->click();
+        emit CWebService::instance()->signal_response_gettdxmgklist(
+            QVariantMap {{QStringLiteral("taskId"), QStringLiteral("501")}},
+            QVariantMap {{QStringLiteral("code"), 200}, {QStringLiteral("data"), QVariantMap {}}});
+        QCoreApplication::processEvents();
+        QCOMPARE(page.list()->count(), 5);
+    }
+
+    void theRankingAsksByPeriodAndDepartment()
+    {
+        QVERIFY(loadDepartments(kOwned));
+        m_service.answer(kRankingPath,
+            servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("list"),
+                QVariantList {
+                    QVariantMap {{QStringLiteral("resourceId"), 1002}, {QStringLiteral("sumHaur"), 10.4}},
+                    QVariantMap {{QStringLiteral("resourceId"), 1001}, {QStringLiteral("sumHaur"), 10}},
+                    QVariantMap {
+                        {QStringLiteral("resourceId"), 1003}, {QStringLiteral("sumHaur"), 10.6}}}}}));
+        CTeamGSTJPage page;
+        page.resize(1000, 600);
+        page.show();
+        page.setTeamId(kOwned);
+        page.activate();
+        auto sent = m_service.requestsTo(kRankingPath);
+        QCOMPARE(servicetest::headerText(sent.last(), "pageSize"), QStringLiteral("50"));
+        QVERIFY(servicetest::headerText(sent.last(), "dpmId").isEmpty());
+        QTRY_COMPARE(page.list()->count(), 3);
+        QTRY_COMPARE(page.list()->item(0)->data(CTeamGSTJPage::kIdRole).toLongLong(), Q_INT64_C(1003));
+        auto *top = qobject_cast<CGstjItemWidget *>(page.rowWidget(0));
+        QVERIFY(top);
+        QTRY_VERIFY(top->barLabel()->isVisibleTo(top));
+        QCOMPARE(top->barLabel()->text(), QStringLiteral("10.6小时"));
+        QVERIFY(orvtest::saveWindowShot(&page, QStringLiteral("company_hr_ranking")));
+
+        page.filterBox()->setCurrentIndex(1);
+        sent = m_service.requestsTo(kRankingPath, 2);
+        QVERIFY(!servicetest::headerText(sent.last(), "year").isEmpty());
+        QVERIFY(servicetest::headerText(sent.last(), "month").isEmpty());
+        // A department change asks again for that department; the figures
+        // of the whole company answered late are not applied to it.
+        const QVariantMap wholeCompany = CDepartmentManager::instance()->FindPageTaskMembershipAttendance(
+            kOwned, 0, QDate::currentDate().year(), 0);
+        page.departmentBox()->setCurrentIndex(page.departmentBox()->findData(12));
+        sent = m_service.requestsTo(kRankingPath, 4);
+        QCOMPARE(servicetest::headerText(sent.last(), "dpmId"), QStringLiteral("12"));
+        QTRY_COMPARE(page.list()->count(), 2);
+        emit CWebService::instance()->signal_response_gettdgstjlist(wholeCompany,
+            QVariantMap {{QStringLiteral("code"), 200},
+                {QStringLiteral("data"),
+                    QVariantMap {{QStringLiteral("list"),
+                        QVariantList {QVariantMap {
+                            {QStringLiteral("resourceId"), 1002}, {QStringLiteral("sumHaur"), 99}}}}}}});
+        QCoreApplication::processEvents();
+        for (int row = 0; row < page.list()->count(); ++row) {
+            if (auto *widget = qobject_cast<CGstjItemWidget *>(page.rowWidget(row)))
+                QVERIFY(widget->barLabel()->text() != QStringLiteral("99.0小时"));
+        }
+    }
+
+    void aPlainMemberMayOpenOnlyTheirOwnHours()
+    {
+        CTeamPageWidget::setCurrentTeam(kMember);
+        CGstjItemWidget row;
+        PersonBean other;
+        other.id = 1007;
+        row.setPerson(other);
+        QTest::mousePress(row.avatar(), Qt::LeftButton);
+        QVERIFY(CTools::currentTip());
+        QCOMPARE(CTools::currentTip()->text(), QStringLiteral("非管理员不能查看其他成员的工时！"));
+    }
+
+    void attendanceRowsWriteTheirTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("valid time") << CKqItemWidget::clockText(QDateTime(QDate(2026, 12, 1), QTime(9, 5)))
+                                    << QStringLiteral("09:05");
+        QTest::newRow("missed check-in") << CKqItemWidget::clockText(QDateTime()) << QStringLiteral("缺卡");
+        QTest::newRow("no absence") << CKqItemWidget::redCountText(0) << QStringLiteral("-");
+        QTest::newRow("two absences") << CKqItemWidget::redCountText(2) << QStringLiteral("2");
+        QTest::newRow("empty duration") << CKqItemWidget::textOrDash(QString()) << QStringLiteral("-");
+    }
+    void attendanceRowsWriteTheirTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QTextDocument document;
+        document.setHtml(text);
+        QCOMPARE(document.toPlainText().trimmed(), expected);
+        if (text.contains(QStringLiteral("<html>")))
+            QVERIFY(text.contains(QStringLiteral("#FC4C45")));
+    }
+
+    void attendanceAsksOnceForEachQueryAndShowsTheAdministratorsTable()
+    {
+        QVERIFY(loadDetail(kOwned));
+        m_service.answer(kAttendancePath,
+            servicetest::ServiceFixture::json(
+                QVariantList {QVariantMap {{QStringLiteral("personName"), QStringLiteral("Alice")},
+                                  {QStringLiteral("deparName"), QStringLiteral("研发中心")},
+                                  {QStringLiteral("describe"), QStringLiteral("8小时")}},
+                    QVariantMap {{QStringLiteral("personName"), QStringLiteral("Carol")}},
+                    QVariantMap {{QStringLiteral("personName"), QStringLiteral("Bob")}},
+                    QStringLiteral("not a row")}));
+        CTeamKqtjPage page;
+        page.resize(1000, 600);
+        page.setTeamId(kOwned);
+        // Hidden: a date change sends nothing.
+        emit page.dateSelector()->signal_dateChanged();
+        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(!servicetest::sentPaths(m_service).contains(kAttendancePath));
+        page.show();
+        page.activate();
+        auto sent = m_service.requestsTo(kAttendancePath);
+        QCOMPARE(servicetest::headerText(sent.last(), "type"), QStringLiteral("0"));
+        QVERIFY(servicetest::headerText(sent.last(), "memberId").isEmpty());
+        QVERIFY(servicetest::headerText(sent.last(), "departmentId").isEmpty());
+        QVERIFY(page.exportButton()->isVisibleTo(&page));
+        QCOMPARE(page.descriptionLabel()->text(), QStringLiteral("可查每位成员的每日签到出勤情况"));
+        QTRY_COMPARE(page.table()->list()->count(), 4);
+        QStringList names;
+        for (int row = 1; row < 4; ++row)
+            names << page.table()->list()->item(row)->text().trimmed();
+        QCOMPARE(names,
+            QStringList({QStringLiteral("0_Carol"), QStringLiteral("0_Bob"), QStringLiteral("0_Alice")}));
+        auto *alice = qobject_cast<CKqItemWidget *>(page.table()->rowWidget(3));
+        QVERIFY(alice);
+        QCOMPARE(alice->value(2)->text(), QStringLiteral("8小时"));
+        QVERIFY(alice->value(0)->text().contains(QStringLiteral("缺卡")));
+        QVERIFY(orvtest::saveWindowShot(&page, QStringLiteral("company_hr_attendance_admin")));
+        // The same query again sends nothing; the month view does.
+        emit page.dateSelector()->signal_dateChanged();
+        page.monthButton()->click();
+        sent = m_service.requestsTo(kAttendancePath, 2);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(servicetest::headerText(sent.last(), "type"), QStringLiteral("1"));
+        // A new company forgets the last query.
+        page.setTeamId(kAdministered);
+        page.setTeamId(kOwned);
+        page.onBtnDayClicked();
+        QCOMPARE(m_service.requestsTo(kAttendancePath, 3).size(), 3);
+    }
+
+    void aPlainMemberAsksForTheirOwnEntryOnly()
+    {
+        QVERIFY(loadDetail(kMember));
+        m_service.answer(kAttendancePath,
+            servicetest::ServiceFixture::json(
+                QVariantList {QVariantMap {{QStringLiteral("personName"), QStringLiteral("我自己")},
+                    {QStringLiteral("actualDay"), 0}, {QStringLiteral("minerDay"), 2}}}));
+        CTeamKqtjPage page;
+        page.resize(1000, 500);
+        page.show();
+        page.setTeamId(kMember);
+        page.activate();
+        const auto sent = m_service.requestsTo(kAttendancePath);
+        QCOMPARE(servicetest::headerText(sent.last(), "memberId"), QStringLiteral("7"));
+        QVERIFY(!page.exportButton()->isVisibleTo(&page));
+        QTRY_COMPARE(page.table()->list()->count(), 1);
+        QCOMPARE(page.table()->list()->item(0)->sizeHint().height(), CKqTableWidget::kCardHeight);
+        auto *card = qobject_cast<CKqItemWidget *>(page.table()->rowWidget(0));
+        QVERIFY(card && card->isCard());
+        QVERIFY(orvtest::saveWindowShot(&page, QStringLiteral("company_hr_attendance_member")));
+
+        // Without the member's own entry nothing is asked: the question
+        // would be about the whole company.
+        CTeamKqtjPage stranger;
+        stranger.show();
+        stranger.setTeamId(kAdministered + 1000);
+        stranger.activate();
+        QVERIFY(servicetest::flushRequests(m_service));
+        QCOMPARE(servicetest::sentPaths(m_service).count(kAttendancePath), 1);
+    }
+
+    void theOverviewLoadsItsTabsOnceAndFillsThem()
+    {
+        m_service.answer(kMemberInfoPath,
+            servicetest::ServiceFixture::json(
+                QVariantList {QVariantMap {{QStringLiteral("resourceId"), 1002},
+                                  {QStringLiteral("username"), QStringLiteral("林雨桐")},
+                                  {QStringLiteral("sumHaur"), 12.5}, {QStringLiteral("overtimeHaur"), 2}},
+                    QVariantMap {{QStringLiteral("resourceId"), 1003},
+                        {QStringLiteral("username"), QStringLiteral("袁媛")},
+                        {QStringLiteral("sumHaur"), 7.5}}}));
+        m_service.answer(kSchedulePath,
+            servicetest::ServiceFixture::json(project(300, QStringLiteral("客户成功平台"), 1, 3,
+                {project(301, QStringLiteral("知识库"), 2, 1), project(302, QStringLiteral("回访"), 0, 0)})));
+        CXmgkWidget dialog;
+        dialog.show();
+        dialog.setProjectId(300);
+        auto info = m_service.requestsTo(kMemberInfoPath);
+        QCOMPARE(servicetest::headerText(info.last(), "taskId"), QStringLiteral("501"));
+        QCOMPARE(servicetest::headerText(info.last(), "taskTeamId"), QStringLiteral("300"));
+        auto schedule = m_service.requestsTo(kSchedulePath);
+        QCOMPARE(servicetest::headerText(schedule.last(), "taskId"), QStringLiteral("300"));
+        QCOMPARE(servicetest::headerText(schedule.last(), "taskTeamId"), QStringLiteral("501"));
+        QTRY_COMPARE(dialog.hoursPage()->list()->count(), 2);
+        QCOMPARE(dialog.hoursPage()->totalLabel()->text(), QStringLiteral("20.0"));
+        QCOMPARE(dialog.hoursPage()->averageLabel()->text(), QStringLiteral("10.0"));
+        QCOMPARE(dialog.hoursPage()->overtimeLabel()->text(), QStringLiteral("2.0"));
+        QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("company_hr_overview_hours")));
+        // A second reply replaces the rows.
+        QSignalSpy again(CWebService::instance(), &CWebService::signal_response_gettdxmcygslist);
+        dialog.hoursPage()->setProjectId(300);
+        QVERIFY(again.wait());
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog.hoursPage()->list()->count(), 2);
+
+        dialog.tabButton(1)->click();
+        QVERIFY(dialog.tabButton(1)->isChecked());
+        QVERIFY(!dialog.tabButton(0)->isChecked());
+        QTRY_VERIFY(dialog.completionPage()->card());
+        CXmrwwclItemWidget *card = dialog.completionPage()->card();
+        QCOMPARE(card->figures().completion->text(), QStringLiteral("75%"));
+        QCOMPARE(card->figures().days->text(), QStringLiteral("超期5天"));
+        QCOMPARE(card->figures().period->text(), QStringLiteral("2026-11-01 - "));
+        QCOMPARE(dialog.completionPage()->list()->item(0)->sizeHint().height(), 137);
+        QTest::mousePress(card->arrow(), Qt::LeftButton);
+        QCOMPARE(dialog.completionPage()->list()->item(0)->sizeHint().height(), 2 * 76 + 137);
+        QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("company_hr_overview_completion")));
+        // Switching tabs asks nothing.
+        dialog.tabButton(0)->click();
+        dialog.tabButton(0)->click();
+        QVERIFY(dialog.tabButton(0)->isChecked());
+        QVERIFY(servicetest::flushRequests(m_service));
+        QCOMPARE(servicetest::sentPaths(m_service).count(kSchedulePath), 1);
+    }
+
+    void theProjectDynamicsTakesItsTwoRepliesInEitherOrder()
+    {
+        m_service.answer(kSchedulePath,
+            servicetest::ServiceFixture::json(project(
+                300, QStringLiteral("客户成功平台"), 1, 1, {project(301, QStringLiteral("知识库"), 2, 1)})));
+        m_service.answer(kAssessPath,
+            R"({"assessBean":{"id":9,"taskId":300,"assessPersonEdId":1001,"assessState":1,"efficiency":40}})");
+        CCyXmdtWidget dialog;
+        dialog.show();
+        dialog.setProject(300);
+        const auto asked = m_service.requestsTo(kAssessPath);
+        QCOMPARE(servicetest::headerText(asked.last(), "personEdId"), QString::number(servicetest::kUserId));
+        QTRY_VERIFY(dialog.projectRow());
+        QTRY_VERIFY(dialog.projectRow()->evaluationButton()->isEnabled());
+        QCOMPARE(dialog.list()->item(0)->sizeHint().height(), 137);
+        QTest::mousePress(dialog.projectRow()->arrow(), Qt::LeftButton);
+        QCOMPARE(dialog.list()->item(0)->sizeHint().height(), 137 + 72);
+        QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("company_hr_project_dynamics")));
+
+        // Evaluation first, schedule after; another person's evaluation
+        // of the same project never fills this dialog.
+        m_service.answer(kAssessPath, R"({"assessBean":{"id":9,"assessState":0}})");
+        CCyXmdtWidget second;
+        second.show();
+        second.setProject(300);
+        QVERIFY(servicetest::flushRequests(m_service));
+        emit CWebService::instance()->signal_response_cxcypj(
+            QVariantMap {{QStringLiteral("taskId"), QStringLiteral("300")},
+                {QStringLiteral("personEdId"), QStringLiteral("1002")}},
+            QVariantMap {{QStringLiteral("code"), 200},
+                {QStringLiteral("data"),
+                    QVariantMap {
+                        {QStringLiteral("assessBean"), QVariantMap {{QStringLiteral("assessState"), 1}}}}}});
+        QTRY_VERIFY(second.projectRow());
+        QCoreApplication::processEvents();
+        QVERIFY(!second.projectRow()->evaluationButton()->isEnabled());
+    }
+
+private:
+    servicetest::ServiceFixture m_service;
+};
+
+ORV_TEST_CLASS(TestHrStatistics, "net");
+#include "tst_hrstatistics.moc"
