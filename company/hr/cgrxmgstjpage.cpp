@@ -17,12 +17,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr float kSortBase = 999999;
-
-} // namespace
-
 CGrXmGstjPage::CGrXmGstjPage(QWidget *parent)
     : QWidget(parent)
     , m_sync(new DeferredWork(this, [this] {
@@ -105,9 +99,9 @@ void CGrXmGstjPage::currentMonthChanged(int index)
 
 void CGrXmGstjPage::requestRecords()
 {
-    const int filter = m_filter->currentData().toInt();
-    const int year = filter >= 1 ? m_year->currentData().toInt() : 0;
-    const int month = filter == 2 ? m_month->currentData().toInt() : 0;
+    const QPair<int, int> period = hrforms::chosenPeriod(m_filter, m_year, m_month);
+    const int year = period.first;
+    const int month = period.second;
     m_asked
         = CDepartmentManager::instance()->FindTaskMembershipRecordList(m_companyId, m_personId, year, month);
 }
@@ -170,9 +164,7 @@ void CGrXmGstjPage::arrangeRows()
     m_maximum = sorted.first().manHaur;
     for (const WorkHourRecord &record : qAsConst(sorted)) {
         QListWidgetItem *item = m_rows.value(record.taskId);
-        const float key = kSortBase - record.manHaur;
-        item->setText(QStringLiteral("%1 - %2").arg(
-            QString::number(double(key), 'g', 6), item->data(kTitleRole).toString()));
+        item->setText(hrforms::hoursSortKey(record.manHaur, item->data(kTitleRole).toString()));
     }
     m_list->sortItems(Qt::AscendingOrder);
     for (int row = 0; row < m_list->count(); ++row) {

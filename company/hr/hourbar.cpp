@@ -26,7 +26,14 @@ int HourBar::width(float hours, float maximum, int room)
     return qMax(0, static_cast<int>(width));
 }
 
-HourBar::HourBar(QWidget *parent, QBoxLayout *row, bool beside)
+QString HourBar::labelRules()
+{
+    return QStringLiteral(
+        "QLabel#timelabel{color:#ffffff;font:bold 10pt \"微软雅黑\";background:transparent;}"
+        "QLabel#timeexlabel{font:14px \"微软雅黑\";color:rgb(153,153,153);}");
+}
+
+HourBar::HourBar(QWidget *parent, QBoxLayout *row, bool beside, bool styled)
 {
     m_bar = new QWidget(parent);
     m_bar->setObjectName(QStringLiteral("timewidget"));
@@ -37,15 +44,17 @@ HourBar::HourBar(QWidget *parent, QBoxLayout *row, bool beside)
     m_inner = new QLabel(m_bar);
     m_inner->setObjectName(QStringLiteral("timelabel"));
     m_inner->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_inner->setStyleSheet(
-        QStringLiteral("color:#ffffff;font:bold 10pt \"微软雅黑\";background:transparent;"));
+    if (styled)
+        m_inner->setStyleSheet(
+            QStringLiteral("color:#ffffff;font:bold 10pt \"微软雅黑\";background:transparent;"));
     barRow->addWidget(m_inner);
     row->addWidget(m_bar);
     if (beside) {
         m_beside = new QLabel(parent);
         m_beside->setObjectName(QStringLiteral("timeexlabel"));
         m_beside->setMaximumWidth(150);
-        m_beside->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:rgb(153,153,153);"));
+        if (styled)
+            m_beside->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:rgb(153,153,153);"));
         m_beside->hide();
         row->addWidget(m_beside);
     }

@@ -23,9 +23,14 @@ public:
     // hours / maximum of the room, truncated, never negative; 0 for a maximum of 0.
     static int width(float hours, float maximum, int room);
 
+    // The looks of the two labels, for the style sheet of a list whose rows
+    // do not style their bars themselves.
+    static QString labelRules();
+
     // Adds the bar "timewidget" with its label "timelabel" to `row`, and,
-    // with `beside`, the label "timeexlabel" after it (hidden).
-    HourBar(QWidget *parent, QBoxLayout *row, bool beside);
+    // with `beside`, the label "timeexlabel" after it (hidden). Without
+    // `styled` the labels take their looks from an ancestor's sheet.
+    HourBar(QWidget *parent, QBoxLayout *row, bool beside, bool styled = true);
 
     // Lays the bar out in `room` pixels; a negative maximum (nothing
     // applied yet) changes nothing. Without the beside label the hours

@@ -1,13 +1,16 @@
 #include <company/hr/hrforms.h>
 
 #include <company/logcategories.h>
+#include <company/organization/orgforms.h>
 #include <core/iconhelpers.h>
 #include <core/responsecheck.h>
 #include <widgets/celidedlabel.h>
 
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include <QPushButton>
 #include <QWidget>
@@ -40,6 +43,20 @@ QString shadowFrameStyle(const QString &objectName)
         "border-left-color:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 transparent,stop:1 rgba(0,0,0,20));"
         "border-right-color:qlineargradient(x1:1,y1:0,x2:0,y2:0,stop:0 transparent,stop:1 rgba(0,0,0,20));}")
         .arg(objectName);
+}
+
+QVBoxLayout *dialogFrame(QDialog *dialog, const char *objectName, const QSize &size, const QString &title)
+{
+    dialog->setObjectName(QString::fromLatin1(objectName));
+    dialog->setFixedSize(size);
+    dialog->setWindowFlags(Qt::FramelessWindowHint);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setModal(true);
+    auto *column = new QVBoxLayout(dialog);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    orgforms::addTitleBar(dialog, column, title);
+    return column;
 }
 
 QPushButton *tabButton(QWidget *parent, const char *objectName, const QString &text, int minWidth)
@@ -93,6 +110,12 @@ void fillPeriodSelectors(QComboBox *period, QComboBox *year, QComboBox *month, c
     month->setCurrentIndex(today.month() - 1);
     year->hide();
     month->hide();
+}
+
+QPair<int, int> chosenPeriod(QComboBox *period, QComboBox *year, QComboBox *month)
+{
+    const int chosen = period->currentData().toInt();
+    return {chosen >= 1 ? year->currentData().toInt() : 0, chosen == 2 ? month->currentData().toInt() : 0};
 }
 
 void showPeriodSelectors(QComboBox *period, QComboBox *year, QComboBox *month)
@@ -174,6 +197,12 @@ void setStatus(QWidget *widget, const QVariant &status)
     widget->setProperty("status", status);
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
+}
+
+QString hoursSortKey(float hours, const QString &name)
+{
+    const float key = 999999.0f - hours;
+    return QStringLiteral("%1 - %2").arg(QString::number(double(key), 'g', 6), name);
 }
 
 void setElided(CElidedLabel *label, const QString &text)

@@ -5,11 +5,15 @@
 // GUI thread only.
 #pragma once
 
+#include <QPair>
 #include <QString>
 #include <QVariantMap>
 
 class CElidedLabel;
 class QComboBox;
+class QDialog;
+class QSize;
+class QVBoxLayout;
 class QDate;
 class QPushButton;
 class QWidget;
@@ -25,6 +29,10 @@ QString shadowFrameStyle(const QString &objectName);
 // The grey list of the dialogs' pages: #f8f8f8 rows, a thin rounded scroll bar.
 extern const char kGreyListStyle[];
 
+// A frameless application-modal dialog of that size and name with its
+// title bar; the column below the bar for its body.
+QVBoxLayout *dialogFrame(QDialog *dialog, const char *objectName, const QSize &size, const QString &title);
+
 QPushButton *tabButton(QWidget *parent, const char *objectName, const QString &text, int minWidth);
 QPushButton *pillButton(QWidget *parent, const char *objectName, const QString &text, int width);
 
@@ -35,6 +43,9 @@ QComboBox *selector(QWidget *parent, const char *objectName, int minWidth);
 // `today`'s current. Year and month start hidden. A null period box is
 // left out (pages with their own period texts).
 void fillPeriodSelectors(QComboBox *period, QComboBox *year, QComboBox *month, const QDate &today);
+// The (year, month) the selectors ask for: (0, 0) for all data, (year, 0)
+// for a year, both for a month.
+QPair<int, int> chosenPeriod(QComboBox *period, QComboBox *year, QComboBox *month);
 // Year and month shown as the period asks: neither for 0, the year for 1, both for 2.
 void showPeriodSelectors(QComboBox *period, QComboBox *year, QComboBox *month);
 
@@ -59,6 +70,11 @@ void setStatus(QWidget *widget, const QVariant &status);
 // The text cut to the label's width; a label not laid out yet shows it whole
 // until it is, never what it held before.
 void setElided(CElidedLabel *label, const QString &text);
+
+// The sort text of a row of hours: 999999 less the hours (in single
+// precision, six significant digits), " - " and the name, so that the
+// ascending text order puts most hours first and ties go by name.
+QString hoursSortKey(float hours, const QString &name);
 
 // IsResponseOk, and a debug line in the HR category when the statistics
 // service refused: the pages then keep what they show.

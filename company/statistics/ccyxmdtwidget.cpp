@@ -3,7 +3,6 @@
 #include <company/hr/ccyxmitemwidget.h>
 #include <company/hr/deferredwork.h>
 #include <company/hr/hrforms.h>
-#include <company/organization/orgforms.h>
 #include <company/workspace/cteampagewidget.h>
 #include <core/cwebservice.h>
 #include <core/records/readerutil.h>
@@ -18,15 +17,8 @@ CCyXmdtWidget::CCyXmdtWidget(QWidget *parent)
     : CUserDialog(parent)
     , m_apply(new DeferredWork(this, [this] { applyReplies(); }))
 {
-    setObjectName(QStringLiteral("CCyXmdtWidget"));
-    setFixedSize(720, 636);
-    setWindowFlags(Qt::FramelessWindowHint);
-    setWindowModality(Qt::ApplicationModal);
-    setModal(true);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    orgforms::addTitleBar(this, column, QStringLiteral("工作动态"));
+    QVBoxLayout *column
+        = hrforms::dialogFrame(this, "CCyXmdtWidget", QSize(720, 636), QStringLiteral("工作动态"));
     auto *body = new QWidget(this);
     body->setObjectName(QStringLiteral("widget_2"));
     body->setAttribute(Qt::WA_StyledBackground);

@@ -2,6 +2,7 @@
 
 #include <company/hr/deferredwork.h>
 #include <company/hr/hrforms.h>
+#include <company/hr/sortkeyitem.h>
 #include <company/workspace/cteamemptypage.h>
 #include <core/cwebservice.h>
 #include <core/records/readerutil.h>
@@ -20,12 +21,16 @@ namespace {
 constexpr int kRowRole = Qt::UserRole + 1;
 constexpr int kHeaderRow = -1;
 
-const char kRowStyle[] = "#glybkwidget{background:#ffffff;border-bottom:1px solid #ebecf0;}"
-                         "#glybkwidget:hover{background:rgba(248,248,248,1);}"
-                         "#glybkwidget QLabel{font:14px \"微软雅黑\";color:#666666;background:transparent;}";
-const char kHeaderStyle[]
-    = "#glybkwidget{background:#ffffff;border-bottom:1px solid #ebecf0;}"
-      "#glybkwidget QLabel{font:14px \"微软雅黑\";color:#333333;background:transparent;}";
+// The rows' looks, set once on the list: a row made while scrolling parses
+// no sheet of its own. The column-title row is "status" "header".
+const char kListStyle[] = "QListWidget{background:#ffffff;border:none;}"
+                          "#glybkwidget{background:#ffffff;border-bottom:1px solid #ebecf0;}"
+                          "#glybkwidget[status=\"row\"]:hover{background:rgba(248,248,248,1);}"
+                          "#glybkwidget QLabel{font:14px \"微软雅黑\";color:#666666;background:transparent;}"
+                          "#glybkwidget[status=\"header\"] QLabel{color:#333333;}"
+                          "#cardWidget{background:#ffffff;}"
+                          "QLabel#cardValue{font:14px \"微软雅黑\";color:#888888;}"
+                          "QLabel#cardCaption{font:11pt;}";
 
 QString redText(const QString &text)
 {
@@ -51,7 +56,7 @@ CKqItemWidget::CKqItemWidget(QWidget *parent)
     m_rowBack = new QWidget(m_stack);
     m_rowBack->setObjectName(QStringLiteral("glybkwidget"));
     m_rowBack->setAttribute(Qt::WA_StyledBackground);
-    m_rowBack->setStyleSheet(QString::fromUtf8(kRowStyle));
+    m_rowBack->setProperty("status", QStringLiteral("row"));
     auto *row = new QHBoxLayout(m_rowBack);
     row->setContentsMargins(60, 0, 60, 1);
     m_name = new CElidedLabel(m_rowBack);
@@ -72,9 +77,6 @@ CKqItemWidget::CKqItemWidget(QWidget *parent)
     auto *card = new QWidget(m_stack);
     card->setObjectName(QStringLiteral("cardWidget"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("#cardWidget{background:#ffffff;}"
-                                       "QLabel#cardValue{font:14px \"微软雅黑\";color:#888888;}"
-                                       "QLabel#cardCaption{font:11pt;}"));
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(50, 0, 50, 0);
     const QString captions[3]
@@ -118,7 +120,7 @@ void CKqItemWidget::setHeader(bool header, bool dayMode)
     if (!header)
         return;
     m_stack->setCurrentIndex(0);
-    m_rowBack->setStyleSheet(QString::fromUtf8(kHeaderStyle));
+    m_rowBack->setProperty("status", QStringLiteral("header"));
     m_name->setText(QStringLiteral("姓名"));
     m_department->setText(QStringLiteral("部门"));
     if (dayMode) {
@@ -190,7 +192,7 @@ CKqTableWidget::CKqTableWidget(QWidget *parent)
     m_list = new QListWidget(m_stack);
     m_list->setObjectName(QStringLiteral("listWidget"));
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setStyleSheet(QStringLiteral("QListWidget{background:#ffffff;border:none;}"));
+    m_list->setStyleSheet(QString::fromUtf8(kListStyle));
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setFocusPolicy(Qt::NoFocus);
@@ -237,7 +239,7 @@ void CKqTableWidget::rebuild()
     m_lazy->forgetAll();
     m_list->clear();
     if (m_administrator) {
-        auto *header = new QListWidgetItem(QStringLiteral("     1_"));
+        auto *header = new SortKeyItem(QStringLiteral("     1_"));
         header->setSizeHint(QSize(0, kRowHeight));
         header->setData(kRowRole, kHeaderRow);
         header->setForeground(Qt::transparent);
@@ -245,7 +247,7 @@ void CKqTableWidget::rebuild()
     }
     const int height = m_administrator ? kRowHeight : kCardHeight;
     for (int i = 0; i < m_records.size(); ++i) {
-        auto *item = new QListWidgetItem(QStringLiteral("     0_") + m_records.at(i).personName);
+        auto *item = new SortKeyItem(QStringLiteral("     0_") + m_records.at(i).personName);
         item->setSizeHint(QSize(0, height));
         item->setData(kRowRole, i);
         item->setForeground(Qt::transparent);

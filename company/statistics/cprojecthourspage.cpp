@@ -3,6 +3,7 @@
 #include <company/hr/deferredwork.h>
 #include <company/hr/hrforms.h>
 #include <company/hr/hrtabs.h>
+#include <company/hr/sortkeyitem.h>
 #include <company/statistics/cxmjditemwidget.h>
 #include <company/workspace/cteamemptypage.h>
 #include <company/workspace/cteampagefactory.h>
@@ -22,12 +23,6 @@
 #include <algorithm>
 
 ORV_TEAM_PAGE(QStringLiteral("CTeamGZDTPage"), CTeamGZDTPage);
-
-namespace {
-
-constexpr float kSortBase = 999999;
-
-} // namespace
 
 CProjectHoursPage::CProjectHoursPage(bool dynamicsMode, QWidget *parent)
     : QWidget(parent)
@@ -88,7 +83,8 @@ CProjectHoursPage::CProjectHoursPage(bool dynamicsMode, QWidget *parent)
     m_stack->setObjectName(QStringLiteral("stackedWidget"));
     m_list = new CListWidget(m_stack);
     m_list->setObjectName(QStringLiteral("listWidget"));
-    m_list->setStyleSheet(QStringLiteral("QListWidget{background:#f8f8fc;border:none;}"));
+    m_list->setStyleSheet(
+        QStringLiteral("QListWidget{background:#f8f8fc;border:none;}") + CXmjdItemWidget::listStyle());
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setFocusPolicy(Qt::NoFocus);
@@ -153,10 +149,8 @@ void CProjectHoursPage::currentMonthChanged(int index)
 
 void CProjectHoursPage::requestList()
 {
-    const int period = m_filter->currentData().toInt();
-    const int year = period >= 1 ? m_year->currentData().toInt() : 0;
-    const int month = period == 2 ? m_month->currentData().toInt() : 0;
-    m_listAsked = CDepartmentManager::instance()->FindTeamTaskGeneralize(teamId, year, month);
+    const QPair<int, int> period = hrforms::chosenPeriod(m_filter, m_year, m_month);
+    m_listAsked = CDepartmentManager::instance()->FindTeamTaskGeneralize(teamId, period.first, period.second);
 }
 
 void CProjectHoursPage::onBtttonClicked(int index)
@@ -196,8 +190,7 @@ void CProjectHoursPage::onResponseGetTdxmgkXmstj(const QVariant &tag, const QVar
 
 QString CProjectHoursPage::sortKey(const WorkHourRecord &record) const
 {
-    const float key = kSortBase - record.manHaur;
-    return QStringLiteral("%1 - %2").arg(QString::number(double(key), 'g', 6), record.taskTitle);
+    return hrforms::hoursSortKey(record.manHaur, record.taskTitle);
 }
 
 void CProjectHoursPage::rebuildRows()
@@ -224,9 +217,9 @@ void CProjectHoursPage::rebuildRows()
     }
     for (auto it = m_byId.cbegin(); it != m_byId.cend(); ++it) {
         const WorkHourRecord &record = it.value();
-        QListWidgetItem *item = m_rows.value(record.taskId);
+        SortKeyItem *item = m_rows.value(record.taskId);
         if (!item) {
-            item = new QListWidgetItem;
+            item = new SortKeyItem;
             item->setSizeHint(QSize(0, kRowHeight));
             item->setData(kIdRole, record.taskId);
             item->setForeground(Qt::transparent);
@@ -236,7 +229,7 @@ void CProjectHoursPage::rebuildRows()
             row->setData(record);
             row->setMaxHours(m_maximum);
         }
-        item->setText(sortKey(record));
+        item->setSortText(sortKey(record));
         item->setData(kTitleRole, record.taskTitle);
     }
     m_stack->setCurrentIndex(m_list->count() > 0 ? 0 : 1);

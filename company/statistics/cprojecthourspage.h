@@ -30,6 +30,7 @@ class LazyRowWidgets;
 class QAbstractButton;
 class QComboBox;
 class QListWidgetItem;
+class SortKeyItem;
 class QStackedWidget;
 
 class CProjectHoursPage : public QWidget, public ITeamPage
@@ -78,7 +79,7 @@ private:
     float m_maximum = 0;
     QList<WorkHourRecord> m_records;
     QHash<qint64, WorkHourRecord> m_byId;
-    QHash<qint64, QListWidgetItem *> m_rows;
+    QHash<qint64, SortKeyItem *> m_rows;
     TaskOutlineBO m_outline;
     QMap<int, QAbstractButton *> m_states;
     QComboBox *m_filter;

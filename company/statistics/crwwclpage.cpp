@@ -104,7 +104,8 @@ void ProjectFigures::fill(const TaskBo &project, bool transparentDays)
     QString colour = overdue ? QStringLiteral("color:#fc4c45;") : QStringLiteral("color:#333333;");
     if (transparentDays)
         colour += QStringLiteral("background-color: rgba(255, 255, 255, 0);");
-    days->setStyleSheet(colour);
+    // The colour follows the deadline; the size stays the line's.
+    days->setStyleSheet(QStringLiteral("font:12px \"微软雅黑\";") + colour);
     period->setText(periodText(summary.startDate, summary.endDate));
     const int done = summary.itemDoneNum;
     const int all = summary.itemDoneNum + summary.itemDoingNum;

@@ -4,6 +4,7 @@
 #include <company/hr/deferredwork.h>
 #include <company/hr/hourbar.h>
 #include <company/hr/hrforms.h>
+#include <company/hr/sortkeyitem.h>
 #include <company/workspace/cteampagefactory.h>
 #include <company/workspace/cteampagewidget.h>
 #include <core/cwebservice.h>
@@ -31,12 +32,6 @@
 #include <algorithm>
 
 ORV_TEAM_PAGE(QStringLiteral("CTeamGSTJPage"), CTeamGSTJPage);
-
-namespace {
-
-constexpr float kSortBase = 999999;
-
-} // namespace
 
 // ------------------------------------------------------------------ row
 
@@ -74,7 +69,7 @@ CGstjItemWidget::CGstjItemWidget(QWidget *parent)
     names->addWidget(m_position);
     blockRow->addLayout(names, 1);
     row->addWidget(block);
-    m_bar = std::make_unique<HourBar>(frame, row, true);
+    m_bar = std::make_unique<HourBar>(frame, row, true, false);
     row->addStretch(1);
     m_avatar->installEventFilter(this);
 }
@@ -207,7 +202,8 @@ CTeamGSTJPage::CTeamGSTJPage(QWidget *parent)
                        "#widget{background:rgb(249,249,252);border-bottom:1px solid #ebecf0;}"
                        "QLabel#labelName{font:14px \"微软雅黑\";color:rgb(51,51,51);}"
                        "QLabel#labelPro{font:14px \"微软雅黑\";color:rgb(153,153,153);}"
-                       "QLabel#labelIcon{image:url(:/style/blue/contacts/tongxunlu_icon_head_n.png);}"));
+                       "QLabel#labelIcon{image:url(:/style/blue/contacts/tongxunlu_icon_head_n.png);}")
+        + HourBar::labelRules());
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frameColumn->addWidget(m_list, 1);
@@ -280,12 +276,9 @@ void CTeamGSTJPage::requestStatistics(bool force)
 {
     if ((!isVisible() && !force) || teamId == 0)
         return;
-    const int period = m_filter->currentData().toInt();
-    const qint64 department = m_departments->currentData().toLongLong();
-    const int year = period >= 1 ? m_year->currentData().toInt() : 0;
-    const int month = period == 2 ? m_month->currentData().toInt() : 0;
-    m_asked
-        = CDepartmentManager::instance()->FindPageTaskMembershipAttendance(teamId, department, year, month);
+    const QPair<int, int> period = hrforms::chosenPeriod(m_filter, m_year, m_month);
+    m_asked = CDepartmentManager::instance()->FindPageTaskMembershipAttendance(
+        teamId, m_departments->currentData().toLongLong(), period.first, period.second);
 }
 
 void CTeamGSTJPage::currentFilterChanged(int index)
@@ -359,9 +352,9 @@ void CTeamGSTJPage::rebuildRows()
         PersonBean person;
         if (!CUserManager::instance()->personById(id, person, true))
             continue;
-        QListWidgetItem *item = m_rows.value(id);
+        SortKeyItem *item = m_rows.value(id);
         if (!item) {
-            item = new QListWidgetItem(QStringLiteral("0"));
+            item = new SortKeyItem(QStringLiteral("0"));
             item->setSizeHint(QSize(220, CGstjItemWidget::kRowHeight));
             item->setData(kIdRole, id);
             item->setForeground(Qt::transparent);
@@ -390,9 +383,8 @@ void CTeamGSTJPage::applyStatistics()
         m_byMember.insert(it->resourceId, *it);
     for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
         const WorkHourStatBean entry = m_byMember.value(it.key());
-        const float key = kSortBase - float(entry.sumHaur);
-        it.value()->setText(QStringLiteral("%1 - %2").arg(
-            QString::number(double(key), 'g', 6), it.value()->data(kNameRole).toString()));
+        it.value()->setSortText(
+            hrforms::hoursSortKey(float(entry.sumHaur), it.value()->data(kNameRole).toString()));
         if (auto *row = qobject_cast<CGstjItemWidget *>(m_lazy->widget(it.value())))
             row->setStatistics(entry, m_maximum);
     }

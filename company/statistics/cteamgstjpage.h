@@ -32,6 +32,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class SortKeyItem;
 
 class CGstjItemWidget : public QWidget
 {
@@ -109,7 +110,7 @@ private:
     QList<WorkHourStatBean> m_statistics;
     QHash<qint64, WorkHourStatBean> m_byMember;
     float m_maximum = -1;
-    QMap<qint64, QListWidgetItem *> m_rows;
+    QMap<qint64, SortKeyItem *> m_rows;
     QComboBox *m_filter;
     QComboBox *m_departments;
     QComboBox *m_year;

@@ -3,7 +3,6 @@
 #include <company/hr/hrforms.h>
 #include <company/hr/hrpages.h>
 #include <company/hr/hrtabs.h>
-#include <company/organization/orgforms.h>
 #include <company/statistics/crwwclpage.h>
 #include <company/statistics/cxmgspage.h>
 
@@ -30,12 +29,8 @@ QWidget *tabHolder(QStackedWidget *stack, QWidget *page, const QMargins &margins
 CXmgkWidget::CXmgkWidget(QWidget *parent)
     : CUserDialog(parent)
 {
-    setObjectName(QStringLiteral("CXmgkWidget"));
-    setFixedSize(720, 712);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    orgforms::addTitleBar(this, column, QStringLiteral("项目概况"));
+    QVBoxLayout *column
+        = hrforms::dialogFrame(this, "CXmgkWidget", QSize(720, 712), QStringLiteral("项目概况"));
     auto *body = new QWidget(this);
     body->setObjectName(QStringLiteral("bodyWidget"));
     body->setAttribute(Qt::WA_StyledBackground);
@@ -66,9 +61,6 @@ CXmgkWidget::CXmgkWidget(QWidget *parent)
     bodyColumn->addWidget(m_stack, 1);
     column->addWidget(body, 1);
 
-    setWindowModality(Qt::ApplicationModal);
-    setWindowFlags(Qt::FramelessWindowHint);
-    setModal(true);
     m_stack->setCurrentIndex(0);
     m_tabs.value(0)->setChecked(true);
     hrtabs::connectTabs(m_tabs, this, &CXmgkWidget::onBtttonClicked);

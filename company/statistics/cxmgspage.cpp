@@ -2,6 +2,7 @@
 
 #include <company/hr/deferredwork.h>
 #include <company/hr/hrforms.h>
+#include <company/hr/sortkeyitem.h>
 #include <company/statistics/cgrxmgsitemwidget.h>
 #include <company/workspace/cteampagewidget.h>
 #include <core/cwebservice.h>
@@ -17,8 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr float kSortBase = 999999;
 
 QLabel *totalBlock(QWidget *parent, QHBoxLayout *row, const QString &caption)
 {
@@ -111,9 +110,7 @@ void CXmgsPage::rebuild()
         auto *row = new CGrxmgsItemWidget(m_list);
         row->setData(record);
         row->setMaxHours(m_maximum);
-        const float key = kSortBase - float(record.sumHaur);
-        auto *item = new QListWidgetItem(
-            QStringLiteral("%1 - %2").arg(QString::number(double(key), 'g', 6), record.username));
+        auto *item = new SortKeyItem(hrforms::hoursSortKey(float(record.sumHaur), record.username));
         item->setSizeHint(QSize(0, CGrxmgsItemWidget::kRowHeight));
         item->setData(kIdRole, record.resourceId);
         item->setData(kNameRole, record.username);

@@ -29,11 +29,6 @@ CXmjdItemWidget::CXmjdItemWidget(QWidget *parent)
     auto *frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("widget_2"));
     frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(
-        QStringLiteral("#widget_2{background:#f8f8fc;border:none;border-bottom:1px solid #ebecf0;}"
-                       "QPushButton#ckxqButton{background:transparent;color:#409cf2;"
-                       "font:14px \"微软雅黑\";border-radius:3px;border:none;}"
-                       "QPushButton#ckxqButton:hover{color:#73bbff;}"));
     outer->addWidget(frame);
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(30, 0, 30, 1);
@@ -52,9 +47,8 @@ CXmjdItemWidget::CXmjdItemWidget(QWidget *parent)
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(0);
     auto *picture = new QLabel(m_titleBlock);
+    picture->setObjectName(QStringLiteral("projectPicture"));
     picture->setFixedSize(30, 30);
-    picture->setStyleSheet(
-        QStringLiteral("image:url(:/style/blue/xiangmu/project_Project list_project_n.png);"));
     titleRow->addWidget(picture);
     auto *names = new QWidget(m_titleBlock);
     names->setFixedWidth(230);
@@ -63,11 +57,9 @@ CXmjdItemWidget::CXmjdItemWidget(QWidget *parent)
     nameColumn->setSpacing(6);
     m_title = new CElidedLabel(names);
     m_title->setObjectName(QStringLiteral("titleLabel"));
-    m_title->setStyleSheet(QStringLiteral("font:16px \"微软雅黑\";color:#333333;"));
     m_manager = new CElidedLabel(names);
     m_manager->setObjectName(QStringLiteral("managerLabel"));
     m_manager->setMinimumWidth(200);
-    m_manager->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#999999;"));
     nameColumn->addWidget(m_title);
     nameColumn->addWidget(m_manager);
     titleRow->addWidget(names);
@@ -85,7 +77,7 @@ CXmjdItemWidget::CXmjdItemWidget(QWidget *parent)
     detailsRow->addWidget(m_details);
     row->addWidget(detailsBlock);
 
-    m_bar = std::make_unique<HourBar>(frame, row, true);
+    m_bar = std::make_unique<HourBar>(frame, row, true, false);
     row->addStretch(1);
 
     m_titleBlock->installEventFilter(this);
@@ -95,6 +87,23 @@ CXmjdItemWidget::CXmjdItemWidget(QWidget *parent)
 }
 
 CXmjdItemWidget::~CXmjdItemWidget() = default;
+
+QString CXmjdItemWidget::listStyle()
+{
+    QString style = QStringLiteral(
+        "#widget_2{background:#f8f8fc;border:none;border-bottom:1px solid #ebecf0;}"
+        "QPushButton#ckxqButton{background:transparent;color:#409cf2;"
+        "font:14px \"微软雅黑\";border-radius:3px;border:none;}"
+        "QPushButton#ckxqButton:hover{color:#73bbff;}"
+        "QLabel#projectPicture{image:url(:/style/blue/xiangmu/project_Project list_project_n.png);}"
+        "QLabel#titleLabel{font:16px \"微软雅黑\";color:#333333;}"
+        "QLabel#managerLabel{font:14px \"微软雅黑\";color:#999999;}");
+    for (int tstate : {0, 1, 2, 3, 4, 5})
+        style += QStringLiteral("QLabel#stateLabel[status=\"%1\"]{image:url(:%2);}")
+                     .arg(tstate)
+                     .arg(projectStateIcon(tstate));
+    return style + HourBar::labelRules();
+}
 
 QWidget *CXmjdItemWidget::bar() const
 {
@@ -118,7 +127,7 @@ void CXmjdItemWidget::setData(const WorkHourRecord &record)
     const QString manager = QStringLiteral("负责人：%1").arg(record.taskManagerName);
     hrforms::setElided(m_title, record.taskTitle);
     hrforms::setElided(m_manager, manager);
-    m_state->setStyleSheet(QStringLiteral("QLabel{image: url(:%1);}").arg(projectStateIcon(record.tstate)));
+    hrforms::setStatus(m_state, QString::number(record.tstate));
 }
 
 void CXmjdItemWidget::setMaxHours(float maximum)

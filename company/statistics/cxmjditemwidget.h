@@ -33,6 +33,10 @@ public:
     explicit CXmjdItemWidget(QWidget *parent = nullptr);
     ~CXmjdItemWidget() override;
 
+    // The rows' looks, set once on the list that holds them: a row made
+    // while scrolling then parses no sheet of its own.
+    static QString listStyle();
+
     void setData(const WorkHourRecord &record);
     void setMaxHours(float maximum);
     void setIndex(int position);

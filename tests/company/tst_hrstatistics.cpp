@@ -262,8 +262,8 @@ private slots:
         QTRY_COMPARE(page.list()->item(0)->data(CTeamGSTJPage::kIdRole).toLongLong(), Q_INT64_C(1003));
         auto *top = qobject_cast<CGstjItemWidget *>(page.rowWidget(0));
         QVERIFY(top);
-        QTRY_VERIFY(top->barLabel()->isVisibleTo(top));
-        QCOMPARE(top->barLabel()->text(), QStringLiteral("10.6小时"));
+        QTRY_COMPARE(top->barLabel()->text(), QStringLiteral("10.6小时"));
+        QVERIFY(top->barLabel()->isVisibleTo(top));
         QVERIFY(orvtest::saveWindowShot(&page, QStringLiteral("company_hr_ranking")));
 
         page.filterBox()->setCurrentIndex(1);

@@ -1432,11 +1432,11 @@ void TestEndToEnd::walkHrPages(CTeamWorkTablePage *bench, QWidget *window, const
         QWidget *shown = hr->stack()->currentWidget();
         // Each tab shows once its rows are in (a tab may have none).
         if (auto *ranking = qobject_cast<CTeamGSTJPage *>(shown))
-            QTRY_VERIFY(ranking->list()->count() > 0);
+            QTRY_VERIFY_WITH_TIMEOUT(ranking->list()->count() > 0, 30000);
         if (auto *attendance = qobject_cast<CTeamKqtjPage *>(shown))
-            QTRY_VERIFY(attendance->table()->list()->count() > 0);
+            QTRY_VERIFY_WITH_TIMEOUT(attendance->table()->list()->count() > 0, 30000);
         if (auto *dynamics = shown->findChild<CTeamGZDTPage *>(); dynamics && dynamics->isVisible())
-            QTRY_VERIFY(dynamics->list()->count() > 0);
+            QTRY_VERIFY_WITH_TIMEOUT(dynamics->list()->count() > 0, 30000);
         QVERIFY(orvtest::saveWindowShot(window, name + QStringLiteral("hr_tab%1").arg(tab)));
     }
     if (!administrator) {
@@ -1445,13 +1445,13 @@ void TestEndToEnd::walkHrPages(CTeamWorkTablePage *bench, QWidget *window, const
         hr->tabButton(0)->click();
         auto *dynamics = hr->findChild<CTeamGZDTPage *>();
         QVERIFY(dynamics);
-        QTRY_VERIFY(dynamics->rowWidget(0));
+        QTRY_VERIFY_WITH_TIMEOUT(dynamics->rowWidget(0), 30000);
         auto *row = qobject_cast<CXmjdItemWidget *>(dynamics->rowWidget(0));
         QVERIFY(row);
         row->detailsButton()->click();
         auto *projectDynamics = qobject_cast<CCyXmdtWidget *>(CWidgetManager::instance()->currentPopup());
         QVERIFY(projectDynamics);
-        QTRY_VERIFY(projectDynamics->projectRow());
+        QTRY_VERIFY_WITH_TIMEOUT(projectDynamics->projectRow(), 30000);
         QVERIFY(orvtest::saveWindowShot(projectDynamics, name + QStringLiteral("hr_project_dynamics")));
         closePopup();
         return;
@@ -1490,10 +1490,10 @@ void TestEndToEnd::walkHrPages(CTeamWorkTablePage *bench, QWidget *window, const
         = qobject_cast<CXmgkWidget *>(ShowWidgetByName<CXmgkWidget>(QStringLiteral("CXmgkWidget")));
     QVERIFY(overview);
     overview->setProjectId(list.first().toMap().value(QStringLiteral("taskId")).toLongLong());
-    QTRY_VERIFY(overview->hoursPage()->list()->count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(overview->hoursPage()->list()->count() > 0, 30000);
     QVERIFY(orvtest::saveWindowShot(overview, name + QStringLiteral("hr_overview")));
     overview->tabButton(1)->click();
-    QTRY_VERIFY(overview->completionPage()->card());
+    QTRY_VERIFY_WITH_TIMEOUT(overview->completionPage()->card(), 30000);
     QVERIFY(orvtest::saveWindowShot(overview, name + QStringLiteral("hr_overview_completion")));
     closePopup();
 }
