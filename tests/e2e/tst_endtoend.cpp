@@ -1435,7 +1435,9 @@ void TestEndToEnd::walkHrPages(CTeamWorkTablePage *bench, QWidget *window, const
             QTRY_VERIFY_WITH_TIMEOUT(ranking->list()->count() > 0, 30000);
         if (auto *attendance = qobject_cast<CTeamKqtjPage *>(shown))
             QTRY_VERIFY_WITH_TIMEOUT(attendance->table()->list()->count() > 0, 30000);
-        if (auto *dynamics = shown->findChild<CTeamGZDTPage *>(); dynamics && dynamics->isVisible())
+        // The catering company has no project hours seeded: its dynamics stay empty.
+        if (auto *dynamics = shown->findChild<CTeamGZDTPage *>();
+            dynamics && dynamics->isVisible() && companyId != 3000201)
             QTRY_VERIFY_WITH_TIMEOUT(dynamics->list()->count() > 0, 30000);
         QVERIFY(orvtest::saveWindowShot(window, name + QStringLiteral("hr_tab%1").arg(tab)));
     }
