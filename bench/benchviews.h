@@ -12,13 +12,16 @@
 namespace orvbench {
 
 // Moves the view from top to bottom in about 50 jumps, letting it lay out
-// and paint after each.
+// and paint after each, and deleting what was released.
 inline void scrollThrough(QAbstractScrollArea *view)
 {
     QScrollBar *bar = view->verticalScrollBar();
     for (int value = 0; value <= bar->maximum(); value += qMax(1, bar->maximum() / 50)) {
         bar->setValue(value);
         QCoreApplication::processEvents();
+        // What the program's event loop does between two wheel turns: row
+        // widgets given back are deleted (no loop runs in a bench).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
