@@ -3,12 +3,16 @@
 #include <company/logcategories.h>
 #include <company/organization/orgforms.h>
 #include <core/iconhelpers.h>
+#include <core/records/taskbo.h>
 #include <core/responsecheck.h>
+#include <data/cteammanager.h>
 #include <widgets/celidedlabel.h>
 
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -57,6 +61,77 @@ QVBoxLayout *dialogFrame(QDialog *dialog, const char *objectName, const QSize &s
     column->setSpacing(0);
     orgforms::addTitleBar(dialog, column, title);
     return column;
+}
+
+QWidget *companyHeader(QWidget *parent, QLabel **name, QLabel **manager)
+{
+    auto *title = new QWidget(parent);
+    title->setObjectName(QStringLiteral("titlewidget"));
+    title->setAttribute(Qt::WA_StyledBackground);
+    title->setFixedHeight(68);
+    title->setStyleSheet(QStringLiteral("QWidget#titlewidget{border:0px solid;border-bottom:1px solid "
+                                        "#dbdbdb;background-color:rgb(255,255,255);}"));
+    auto *row = new QHBoxLayout(title);
+    row->setContentsMargins(30, 0, 30, 0);
+    row->setSpacing(16);
+    auto *head = new QLabel(title);
+    head->setObjectName(QStringLiteral("labelHeader"));
+    head->setFixedSize(36, 36);
+    head->setStyleSheet(QStringLiteral("QLabel{border:none;image:url(:style/blue/team/team_head_n.png);}"));
+    auto *names = new QVBoxLayout;
+    names->setContentsMargins(0, 10, 0, 10);
+    names->setSpacing(0);
+    *name = new QLabel(QStringLiteral("公司名称"), title);
+    (*name)->setObjectName(QStringLiteral("labelName"));
+    (*name)->setTextFormat(Qt::PlainText);
+    (*name)->setStyleSheet(QStringLiteral("color:rgb(102,102,102);font:16px \"微软雅黑\";"));
+    *manager = new QLabel(QStringLiteral("负责人：账号"), title);
+    (*manager)->setObjectName(QStringLiteral("labelManager"));
+    (*manager)->setTextFormat(Qt::PlainText);
+    (*manager)->setStyleSheet(QStringLiteral("color:#999999;font:12px \"微软雅黑\";"));
+    names->addWidget(*name);
+    names->addWidget(*manager);
+    row->addWidget(head);
+    row->addLayout(names);
+    row->addStretch(1);
+    return title;
+}
+
+bool showCompany(qint64 companyId, QLabel *name, QLabel *manager)
+{
+    TaskBo company;
+    if (!CTeamManager::instance()->teamById(company, companyId))
+        return false;
+    name->setText(company.summaryBean.title);
+    manager->setText(QStringLiteral("负责人：%1").arg(company.summaryBean.managerName));
+    return true;
+}
+
+QWidget *navBar(QWidget *parent, const char *objectName, const QList<QPair<const char *, QString>> &tabs,
+    QMap<int, QAbstractButton *> *buttons)
+{
+    auto *nav = new QWidget(parent);
+    const QString name = QString::fromLatin1(objectName);
+    nav->setObjectName(name);
+    nav->setAttribute(Qt::WA_StyledBackground);
+    nav->setFixedHeight(58);
+    nav->setStyleSheet(QStringLiteral("QWidget#%1{border:0px;border-bottom:1px solid "
+                                      "#dbdbdb;background-color:rgb(255,255,255);}")
+                           .arg(name));
+    auto *row = new QHBoxLayout(nav);
+    row->setObjectName(QStringLiteral("navHorizontalLayout"));
+    row->setContentsMargins(0, 0, 0, 1);
+    row->setSpacing(0);
+    for (const auto &tab : tabs) {
+        QPushButton *button = tabButton(nav, tab.first, tab.second, 120);
+        button->setFixedWidth(120);
+        button->setMinimumHeight(57);
+        button->setMaximumHeight(57);
+        row->addWidget(button);
+        buttons->insert(buttons->size(), button);
+    }
+    row->addStretch(1);
+    return nav;
 }
 
 QPushButton *tabButton(QWidget *parent, const char *objectName, const QString &text, int minWidth)

@@ -5,11 +5,15 @@
 // GUI thread only.
 #pragma once
 
+#include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QVariantMap>
 
 class CElidedLabel;
+class QAbstractButton;
+class QLabel;
 class QComboBox;
 class QDialog;
 class QSize;
@@ -32,6 +36,19 @@ extern const char kGreyListStyle[];
 // A frameless application-modal dialog of that size and name with its
 // title bar; the column below the bar for its body.
 QVBoxLayout *dialogFrame(QDialog *dialog, const char *objectName, const QSize &size, const QString &title);
+
+// The header of a workbench page (68 px, white): the company picture, its
+// name and the "负责人：" line, placeholders until the company is known. Its
+// row layout ends with a stretch; a page may add widgets after it.
+QWidget *companyHeader(QWidget *parent, QLabel **name, QLabel **manager);
+// Name and person in charge of the company when the company cache has it;
+// false (labels unchanged) when it does not.
+bool showCompany(qint64 companyId, QLabel *name, QLabel *manager);
+// The navigation bar under the header (58 px, white): one checkable
+// 120 px tab button per (object name, text), entered in `buttons` by
+// position, then a stretch.
+QWidget *navBar(QWidget *parent, const char *objectName, const QList<QPair<const char *, QString>> &tabs,
+    QMap<int, QAbstractButton *> *buttons);
 
 QPushButton *tabButton(QWidget *parent, const char *objectName, const QString &text, int minWidth);
 QPushButton *pillButton(QWidget *parent, const char *objectName, const QString &text, int width);

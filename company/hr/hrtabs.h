@@ -10,6 +10,8 @@
 
 #include <QAbstractButton>
 
+class QStackedWidget;
+
 namespace hrtabs {
 
 // Connects every button's click to `slot(index)` of `receiver`.
@@ -25,5 +27,11 @@ void connectTabs(const QMap<int, QAbstractButton *> &buttons, Receiver *receiver
 
 // Checks the button of `index` and unchecks the others.
 void checkOnly(const QMap<int, QAbstractButton *> &buttons, int index);
+
+// A tab chosen on a workbench page: its page (an ITeamPage) refreshes while
+// the stack still shows the previous tab, its button is checked; when the
+// stack showed another tab it switches, and the pages of the tabs left are
+// told so. False for an index without a button.
+bool switchTab(const QMap<int, QAbstractButton *> &buttons, QStackedWidget *stack, int index);
 
 } // namespace hrtabs

@@ -63,6 +63,9 @@
 #include <company/statistics/crwwclpage.h>
 #include <company/statistics/cteamgstjpage.h>
 #include <company/statistics/cteamkqtjpage.h>
+#include <company/statistics/cteamsjtjpage.h>
+#include <company/statistics/cteamxmlbpage.h>
+#include <company/statistics/cteamxmtjpage.h>
 #include <company/statistics/cxmgkwidget.h>
 #include <company/statistics/cxmgspage.h>
 #include <company/statistics/cxmjditemwidget.h>
@@ -291,6 +294,7 @@ private:
     void walkOrganisationChart(CMainWindow *main);
     void walkSalesPages(CTeamWorkTablePage *bench, QWidget *window);
     void walkHrPages(CTeamWorkTablePage *bench, QWidget *window, const QString &name);
+    void walkProjectStatistics(CTeamWorkTablePage *bench, QWidget *window, const QString &name);
     void walkTutorialAndNotifications(CMainWindow *main);
     void walkTeamNotices();
     void walkDocumentLists(QWidget *mainWindow);
@@ -1435,9 +1439,7 @@ void TestEndToEnd::walkHrPages(CTeamWorkTablePage *bench, QWidget *window, const
             QTRY_VERIFY_WITH_TIMEOUT(ranking->list()->count() > 0, 30000);
         if (auto *attendance = qobject_cast<CTeamKqtjPage *>(shown))
             QTRY_VERIFY_WITH_TIMEOUT(attendance->table()->list()->count() > 0, 30000);
-        // The catering company has no project hours seeded: its dynamics stay empty.
-        if (auto *dynamics = shown->findChild<CTeamGZDTPage *>();
-            dynamics && dynamics->isVisible() && companyId != 3000201)
+        if (auto *dynamics = shown->findChild<CTeamGZDTPage *>(); dynamics && dynamics->isVisible())
             QTRY_VERIFY_WITH_TIMEOUT(dynamics->list()->count() > 0, 30000);
         QVERIFY(orvtest::saveWindowShot(window, name + QStringLiteral("hr_tab%1").arg(tab)));
     }
@@ -1500,6 +1502,36 @@ void TestEndToEnd::walkHrPages(CTeamWorkTablePage *bench, QWidget *window, const
     closePopup();
 }
 
+// "数据统计": the week's figures; for administrators the projects by hours
+// (a row's details open the project overview) and the Gantt tab.
+void TestEndToEnd::walkProjectStatistics(CTeamWorkTablePage *bench, QWidget *window, const QString &name)
+{
+    bench->selectWorkType(12, 0);
+    auto *statistics = bench->pageStack()->currentWidget()->findChild<CTeamXMTJPage *>();
+    QVERIFY(statistics);
+    auto *figures = qobject_cast<CTeamSJTJPage *>(statistics->stack()->widget(0));
+    QVERIFY(figures);
+    QTRY_VERIFY_WITH_TIMEOUT(figures->counter(0)->text() != QStringLiteral("0"), 30000);
+    QVERIFY(orvtest::saveWindowShot(window, name + QStringLiteral("statistics")));
+    if (!statistics->navBar()->isVisible())
+        return;
+    statistics->tabButton(1)->click();
+    auto *progress = qobject_cast<CTeamXMJDPage *>(statistics->stack()->currentWidget());
+    QVERIFY(progress);
+    QTRY_VERIFY_WITH_TIMEOUT(progress->rowWidget(0), 30000);
+    QVERIFY(orvtest::saveWindowShot(window, name + QStringLiteral("statistics_progress")));
+    auto *row = qobject_cast<CXmjdItemWidget *>(progress->rowWidget(0));
+    QVERIFY(row);
+    row->detailsButton()->click();
+    auto *overview = qobject_cast<CXmgkWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(overview);
+    overview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    statistics->tabButton(2)->click();
+    QVERIFY(qobject_cast<CTeamXMLBPage *>(statistics->stack()->currentWidget()));
+    QVERIFY(orvtest::saveWindowShot(window, name + QStringLiteral("statistics_gantt")));
+}
+
 void TestEndToEnd::walkCompanyPage(CMainWindow *main)
 {
     QWidget *window = main->window();
@@ -1553,6 +1585,7 @@ void TestEndToEnd::walkCompanyPage(CMainWindow *main)
         if (row == 0)
             walkSalesPages(bench, window);
         walkHrPages(bench, window, name);
+        walkProjectStatistics(bench, window, name);
         // The workbench header's button (pages of the work types have their own).
         auto *settingButton = bench->findChild<QWidget *>(QStringLiteral("navwidget"))
                                   ->findChild<QPushButton *>(QStringLiteral("settingButton"));

@@ -117,6 +117,73 @@ namespace {
                 {QStringLiteral("finishedNum"), states[3]}, {QStringLiteral("suspendedNum"), states[4]}});
     }
 
+    // The state of a project on a day: unknown (not made yet), or its state
+    // then. A completed or stopped project counts as in progress until the
+    // day of its last change.
+    int stateOn(const QVariantMap &project, const QDate &day)
+    {
+        if (hourDay(project.value(QStringLiteral("createDate"))) > day)
+            return -1;
+        const int state = project.value(QStringLiteral("tstate")).toInt();
+        if ((state == 3 || state == 4) && hourDay(project.value(QStringLiteral("operateDate"))) > day)
+            return 2;
+        return state;
+    }
+
+    QVariantMap countsOn(const QList<QVariantMap> &projects, const QDate &day)
+    {
+        int count = 0;
+        int states[6] = {};
+        for (const QVariantMap &project : projects) {
+            const int state = stateOn(project, day);
+            if (state < 0)
+                continue;
+            ++count;
+            if (state < 6)
+                ++states[state];
+        }
+        return QVariantMap {{QStringLiteral("count"), count}, {QStringLiteral("doingNum"), states[2]},
+            {QStringLiteral("finishedNum"), states[3]}, {QStringLiteral("suspendedNum"), states[4]},
+            {QStringLiteral("date1"), day.toString(Qt::ISODate)}};
+    }
+
+    // The company's top-level projects on the last day of a week
+    // ("screenType" 2, "startDate" to "endDate") or of the month of
+    // "startDate", with one entry a day in "outlineList".
+    DevReply findDateList(HandlerContext &context)
+    {
+        QVariantMap company;
+        DevReply refusal;
+        if (!companyrecords::companyFor(context, companyrecords::Role::Member, &company, &refusal))
+            return refusal;
+        const QDate start
+            = QDate::fromString(context.param(QStringLiteral("startDate")).left(10), Qt::ISODate);
+        if (!start.isValid())
+            return badRequest(QStringLiteral("startDate"));
+        const bool week = context.param(QStringLiteral("screenType")) == QLatin1String("2");
+        QDate first = QDate(start.year(), start.month(), 1);
+        QDate last = first.addMonths(1).addDays(-1);
+        if (week) {
+            first = start;
+            last = QDate::fromString(context.param(QStringLiteral("endDate")).left(10), Qt::ISODate);
+            if (!last.isValid() || last < first || first.daysTo(last) > 31)
+                return badRequest(QStringLiteral("endDate"));
+        }
+        QList<QVariantMap> projects;
+        for (const QVariantMap &project : companyProjects(context.store(), idOf(company))) {
+            if (topLevel(project))
+                projects << project;
+        }
+        QVariantList days;
+        for (QDate day = first; day <= last; day = day.addDays(1))
+            days << countsOn(projects, day);
+        QVariantMap data = countsOn(projects, last);
+        data.insert(QStringLiteral("date1"), first.toString(Qt::ISODate));
+        data.insert(QStringLiteral("date2"), last.toString(Qt::ISODate));
+        data.insert(QStringLiteral("outlineList"), days);
+        return DevReply::ok(data);
+    }
+
     // The project "taskTeamId" of the company "taskId": its members' hours.
     DevReply findTaskGeneralizeMemberInfo(HandlerContext &context)
     {
@@ -400,6 +467,7 @@ void addTaskHrStatistics(HandlerTable &table)
 {
     table.add(clientpath::g_url_taskStctisticsService_findTeamTaskGeneralize, findTeamTaskGeneralize);
     table.add(clientpath::g_url_taskStctisticsService_getTaskGeneralizeOutline, getTaskGeneralizeOutline);
+    table.add(clientpath::g_url_taskStctisticsService_findDateList, findDateList);
     table.add(
         clientpath::g_url_taskStctisticsService_findTaskGeneralizeMemberInfo, findTaskGeneralizeMemberInfo);
     table.add(clientpath::g_url_taskStctisticsService_findTeamTaskScheduleById, findTeamTaskScheduleById);
