@@ -24,7 +24,7 @@ CTeamXMTJPage::CTeamXMTJPage(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(hrforms::companyHeader(this, &m_name, &m_manager));
-    m_nav = hrforms::navBar(this, "navwidget",
+    m_nav = hrforms::navBar(this, "xmtjnavwidget",
         {{"btnXMTJ", QStringLiteral("项目统计")}, {"btnXMJD", QStringLiteral("项目概况")},
             {"btnGTT", QStringLiteral("甘特图")}},
         &m_tabs);
