@@ -185,7 +185,10 @@ void CTeamSJTJPage::setTeamId(qint64 id)
     if (id == teamId)
         return;
     teamId = id;
+    // The previous company's figures are not this one's.
+    m_figures = TaskOutlineBO();
     m_chartText.clear();
+    m_show->schedule();
     selectWeek();
     onBtnCkClicked();
 }

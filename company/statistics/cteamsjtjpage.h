@@ -2,7 +2,8 @@
 // counts of one week or one month ("项目总数", "进行中", "已完成", "已中止")
 // over a chart of the same figures. Week or month is chosen with two toggle
 // buttons, the date with the date selector, and "查看" asks the statistics
-// service; a company change goes back to the week view and asks at once.
+// service; a company change clears the figures, goes back to the week view
+// and asks at once.
 //
 // The chart view comes from the chart library, which registers it when the
 // program starts (this library does not link the web engine); until then the

@@ -193,6 +193,14 @@ private slots:
         page.activate();
         QTRY_COMPARE(g_log.data.size(), 2);
         QCOMPARE(page.counter(0)->text(), QStringLiteral("9"));
+
+        // Another company shows none of the previous one's figures, even
+        // when its own are refused.
+        m_service.answer(kDatePath, "{}", 500);
+        page.setTeamId(kAdministered);
+        QTRY_COMPARE(page.counter(0)->text(), QStringLiteral("0"));
+        QCOMPARE(page.counter(1)->text(), QStringLiteral("0"));
+        QCOMPARE(g_log.data.last(), QString());
     }
 
 private:
