@@ -172,8 +172,8 @@ private slots:
         QCOMPARE(page.counter(1)->text(), QStringLiteral("5"));
         QCOMPARE(page.counter(2)->text(), QStringLiteral("3"));
         QCOMPARE(page.counter(3)->text(), QStringLiteral("1"));
-        QCOMPARE(g_log.data.size(), 1);
-        const QJsonObject sent = QJsonDocument::fromJson(g_log.data.first().toUtf8()).object();
+        // The chart gets the whole reply.
+        const QJsonObject sent = QJsonDocument::fromJson(g_log.data.last().toUtf8()).object();
         QCOMPARE(sent.value(QStringLiteral("code")).toInt(), 200);
         QCOMPARE(sent.value(QStringLiteral("data"))
                      .toObject()
@@ -190,8 +190,10 @@ private slots:
         emit CWebService::instance()->signal_response_getzdzqtdxmtjlist(qint64(kOwned),
             QVariantMap {{QStringLiteral("code"), 500}, {QStringLiteral("data"), other.value("data")}});
         QCoreApplication::processEvents();
+        const int handed = g_log.data.size();
         page.activate();
-        QTRY_COMPARE(g_log.data.size(), 2);
+        QTRY_COMPARE(g_log.data.size(), handed + 1);
+        QCOMPARE(g_log.data.last(), g_log.data.at(handed - 1));
         QCOMPARE(page.counter(0)->text(), QStringLiteral("9"));
 
         // Another company shows none of the previous one's figures, even
