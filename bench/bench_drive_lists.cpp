@@ -11,7 +11,7 @@
 #include <support/loopbackserver.h>
 #include <widgets/clistwidget.h>
 
-#include "benchviews.h"
+#include "benchdoclists.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,47 +21,15 @@
 
 #include <cstdio>
 
-using orvbench::scrollThrough;
+using orvbench::measure;
 
 namespace {
 
 constexpr int kRows = 10000;
 
-struct Timing
+void report(const char *what, const orvbench::ListTiming &list, const orvbench::PlainTiming &plain)
 {
-    qint64 shownMs = 0;
-    qint64 scrolledMs = 0;
-    int rowWidgets = 0;
-};
-
-// Shows the list, fills it through `fill` and waits for `filled`; then
-// scrolls through it.
-template <class List, class Fill>
-Timing measure(List &list, Fill fill)
-{
-    Timing timing;
-    list.setFillDelay(0);
-    list.resize(1100, 700);
-    list.show();
-    QSignalSpy filled(&list, &List::signal_filled);
-    QElapsedTimer timer;
-    timer.start();
-    fill();
-    while (filled.isEmpty())
-        QCoreApplication::processEvents();
-    timing.shownMs = timer.elapsed();
-    timer.restart();
-    scrollThrough(list.listWidget());
-    timing.scrolledMs = timer.elapsed();
-    timing.rowWidgets = list.madeRowCount();
-    return timing;
-}
-
-void report(const char *what, const Timing &list, const orvbench::PlainTiming &plain)
-{
-    std::printf("%d %s: list shown %lld ms, scrolled %lld ms, %d row widgets; "
-                "QListView shown %lld ms, scrolled %lld ms\n",
-        kRows, what, list.shownMs, list.scrolledMs, list.rowWidgets, plain.shownMs, plain.scrolledMs);
+    orvbench::reportList(kRows, what, list, plain);
 }
 
 } // namespace
@@ -99,7 +67,7 @@ int main(int argc, char **argv)
     hub->requestSortedFolderDocuments(1, 10000003, 1, 1, 0, kRows);
     if (!listed.wait(60000))
         return 1;
-    const Timing driveTiming = measure(drive, [&drive] { drive.loadItems(1); });
+    const orvbench::ListTiming driveTiming = measure(drive, [&drive] { drive.loadItems(1); });
     report("drive documents", driveTiming, orvbench::plainListTiming(names, QSize(1100, 700)));
 
     CRecycleBinExplorerWidget bin;
@@ -107,7 +75,7 @@ int main(int argc, char **argv)
     hub->requestRecycleBin(1, 0, {}, false, 0, kRows);
     if (!binListed.wait(60000))
         return 1;
-    const Timing binTiming = measure(bin, [&bin] { bin.refresh(); });
+    const orvbench::ListTiming binTiming = measure(bin, [&bin] { bin.refresh(); });
     report("deleted documents", binTiming, orvbench::plainListTiming(names, QSize(1100, 700)));
     return 0;
 }

@@ -236,6 +236,15 @@ void CExplorerWidget::setScopeId(qint64 id)
     m_scopeId = id;
 }
 
+void CExplorerWidget::selectedFileIds(QList<qint64> &ids)
+{
+    for (int i = 0; i < ui->listWidget->count(); ++i) {
+        QListWidgetItem *item = ui->listWidget->item(i);
+        if (isDocumentItem(item) && item->data(explorerrole::Checked).toBool())
+            ids.append(item->data(explorerrole::ResourceId).toLongLong());
+    }
+}
+
 void CExplorerWidget::showEmptyPage(int page)
 {
     if (ui->listWidget->count() == 0)

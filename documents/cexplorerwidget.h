@@ -83,6 +83,8 @@ public:
     virtual qint64 currentItemId();
     virtual int currentItemType();
     virtual void selectedIds(QPoint &top, QList<qint64> &ids);
+    // The stored-file ids of the checked rows, in row order.
+    void selectedFileIds(QList<qint64> &ids);
     virtual bool hasNoBusyItem();
     virtual void setDocKind(int kind);
     virtual void setScopeId(qint64 id);

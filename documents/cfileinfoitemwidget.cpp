@@ -563,12 +563,23 @@ void CFileInfoItemWidget::paintEvent(QPaintEvent *event)
 
 // The columns follow the row's width as soon as it is known (shown or
 // resized), so that the first frame and a grab of the row already line up
-// with the header; painting only catches what is still pending.
+// with the header; painting only catches what is still pending. The cut
+// texts were cut for whatever width their labels had when they were set (a
+// new row's labels have not been laid out yet), so they are cut again for
+// the widths the layout gives them now, not only after the labels' timers.
 void CFileInfoItemWidget::layoutPendingColumns()
 {
     if (m_layoutPending && isVisible()) {
         m_layoutPending = false;
         layoutColumns();
+        // Inside a list only: a row standing alone as a window would be
+        // grown to its cells' fixed widths by the activation.
+        if (layout() && !isWindow())
+            layout()->activate();
+        for (CElidedLabel *label : {ui->labelFileName, ui->labelFirst}) {
+            if (label->isVisible() && !label->toolTip().isEmpty())
+                label->setElidedText(label->toolTip());
+        }
     }
 }
 

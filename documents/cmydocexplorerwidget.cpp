@@ -134,10 +134,5 @@ void CMyDocExplorerWidget::onResponseUpdateFileColorTag(qlonglong arcId, int tag
 
 void CMyDocExplorerWidget::checkedStoredFileIds(QList<qint64> &ids)
 {
-    CListWidget *list = listWidget();
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem *item = list->item(i);
-        if (isDocumentItem(item) && item->data(explorerrole::Checked).toBool())
-            ids.append(item->data(explorerrole::ResourceId).toLongLong());
-    }
+    selectedFileIds(ids);
 }

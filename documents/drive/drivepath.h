@@ -17,5 +17,8 @@ QString rootName();
 
 // False (and `out` untouched) when the hub knows no path for the folder.
 bool pathOf(qint64 folderId, QList<DirPathNode> &out);
+// The path of a folder below another top: the top once, named `rootName`,
+// then the titled folders below it. False when the hub knows no path.
+bool pathBelowRoot(qint64 folderId, qint64 rootId, const QString &rootName, QList<DirPathNode> &out);
 
 } // namespace drivepath

@@ -1,47 +1,31 @@
-// CProjectDocPage: the documents tab of the project page. It lists the files
-// and folders at the top of the open project's document tree, as the document
-// hub (CDocumentCenter) caches them, and asks the hub for them whenever the
-// project page hands it a project. The file operations, folder navigation and
-// permission settings of this tab build on it.
-//
-// GUI thread only.
+// CProjectDocPage: the documents tab of the project page: the folders and
+// files of the open project, one folder at a time under the path bar, with
+// the tool row and the operations of the owner documents page. Handing the
+// tab a project (also the one it shows) returns it to that project's top
+// folder and asks for it again. GUI thread only.
 #pragma once
 
+#include <documents/ownerdocs/cownerdocpage.h>
 #include <widgets/itabwidget.h>
 
-#include <QWidget>
+class CPrjDocExplorerWidget;
 
-class QListWidget;
-class QStackedWidget;
-
-class CProjectDocPage : public QWidget, public ITabWidget
+class CProjectDocPage : public COwnerDocPage, public ITabWidget
 {
     Q_OBJECT
 public:
-    // The hub's document kind of project documents.
-    static constexpr int kProjectKind = 0;
-
     explicit CProjectDocPage(QWidget *parent = nullptr);
 
-    // Stores the project, empties the list and asks for its documents.
     void setProjectId(qint64 projectId) override;
-    // Opens the tab on a document of the project: the list is asked for
-    // again, and the document's row becomes current once it is there.
-    void loadProjectDocuments(qint64 documentId);
+    // Opens the tab on a document of the project once the hub names its folder.
+    void loadProjectDocuments(qint64 documentId) { loadDocuments(documentId); }
 
-    qint64 projectId() const { return m_projectId; }
-    QListWidget *list() const { return m_list; }
-    // 0 loading, 1 the list, 2 no documents.
-    int shownState() const;
+    qint64 projectId() const { return ownerId(); }
+    CPrjDocExplorerWidget *list() const;
 
 private slots:
-    void onResponseGetProjectDoc(qlonglong id);
+    void onResponseGetProjectDetial(qlonglong id);
 
-private:
-    void request();
-
-    qint64 m_projectId = 0;
-    qint64 m_wantedDocument = 0;
-    QStackedWidget *m_stack;
-    QListWidget *m_list;
+protected:
+    bool ownerRecord(TaskBo &out) const override;
 };

@@ -72,6 +72,7 @@ private slots:
     void colourPickerIsSharedAndToggled();
     void colourChoiceChangesTheRowOnlyWhenConfirmed_data();
     void colourChoiceChangesTheRowOnlyWhenConfirmed();
+    void cellsAreCutToTheirLaidOutWidthOnTheFirstFill();
     void screenshotOfTheDriveRoot();
 
 private:
@@ -325,6 +326,27 @@ void TestCloudDriveList::colourChoiceChangesTheRowOnlyWhenConfirmed()
     QVERIFY(confirmed.wait());
     QCOMPARE(list.itemOf(81)->data(explorerrole::ColorTag).toInt(), sentTag.toInt());
     QCOMPARE(row->colorTag(), sentTag.toInt());
+}
+
+// The first frame after a fill (and a grab of it) shows names and dates cut
+// to the cells' real widths, not to the width a new label has before layout.
+void TestCloudDriveList::cellsAreCutToTheirLaidOutWidthOnTheFirstFill()
+{
+    CMyDocExplorerWidget list;
+    list.setFillDelay(0);
+    list.resize(1100, 560);
+    list.setHeaderColumns(
+        {{1, QStringLiteral("标记"), 0}, {2, QStringLiteral("修改时间"), 0}, {3, QStringLiteral("大小"), 90}},
+        false);
+    list.show();
+    serveAndFill(list, {docMap(71, QStringLiteral("阅读笔记-第一季度项目复盘.txt"), 6)});
+    CFileInfoItemWidget *row = list.rowWidget(list.itemOf(71));
+    QVERIFY(row);
+    for (const char *name : {"labelFileName", "labelFirst"}) {
+        auto *label = row->findChild<QLabel *>(QLatin1String(name));
+        QVERIFY2(label->width() > 150, name);
+        QCOMPARE(label->text(), label->toolTip());
+    }
 }
 
 void TestCloudDriveList::screenshotOfTheDriveRoot()

@@ -137,6 +137,8 @@
 #include <documents/cmydocwidget.h>
 #include <documents/cmyprodocwidget.h>
 #include <documents/cmyteamswidget.h>
+#include <documents/companydocs/cteamfileswidget.h>
+#include <documents/companydocs/cteamwjpage.h>
 #include <documents/cpictureviewer.h>
 #include <documents/cversionwidget.h>
 #include <documents/documenthostcallbacks.h>
@@ -148,6 +150,7 @@
 #include <documents/drive/csendfilewidget.h>
 #include <documents/drive/cyunpanpagewidget.h>
 #include <documents/explorerroles.h>
+#include <documents/ownerdocs/cownerdocexplorer.h>
 #include <documents/projectdocs/cprojectdocpage.h>
 #include <documents/upload/ccreatefilewidget.h>
 #include <documents/upload/cdoccombinewidget.h>
@@ -217,6 +220,7 @@
 #include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/ctreewidget.h>
+#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/showwidgetbyname.h>
 
@@ -301,6 +305,7 @@ private:
     void walkCloudDrive(CMainWindow *main);
     void walkUploadDialogs();
     void walkCopyTo();
+    void walkOwnerDocuments();
     void walkFileAssistant(CMainWindow *main);
     void walkHomePage(CMainWindow *main);
     void walkScreenCapture();
@@ -596,6 +601,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkCloudDrive(main);
     walkUploadDialogs();
     walkCopyTo();
+    walkOwnerDocuments();
     walkFileAssistant(main);
     walkScreenCapture();
     walkVideoCall();
@@ -834,6 +840,63 @@ void TestEndToEnd::walkUploadDialogs()
     merge->findChild<QPushButton *>(QStringLiteral("btnCombine"))->click();
     QTRY_COMPARE_WITH_TIMEOUT(browser.opened.size(), 1, 10000);
     merge->close();
+}
+
+// The documents of a project and of a company in windows of their own (the
+// project page's tab and the company workbench's files page move them into
+// place): the seeded audit project pages in its 60 documents, a delete of a
+// file the user locked is refused, the read-only upload opens the upload
+// dialog; the company's files page with its colour tags.
+void TestEndToEnd::walkOwnerDocuments()
+{
+    constexpr qint64 kProject = 4000005;
+    constexpr qint64 kCompany = 3000001;
+    QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
+    CProjectManager::instance()->GetProjectDetail(kProject);
+    QTRY_VERIFY_WITH_TIMEOUT(detail.contains({kProject}), 10000);
+    CProjectDocPage tab;
+    tab.resize(1100, 700);
+    tab.show();
+    QSignalSpy filled(tab.explorer(), &COwnerDocExplorer::signal_filled);
+    tab.setProjectId(kProject);
+    QTRY_COMPARE_WITH_TIMEOUT(tab.explorer()->documentCount(), 30, 10000);
+    emit tab.explorer()->signal_reachedbottom();
+    QTRY_COMPARE_WITH_TIMEOUT(tab.explorer()->documentCount(), 60, 10000);
+    tab.explorer()->listWidget()->scrollToTop();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab));
+    QVERIFY(orvtest::saveWindowShot(&tab, QStringLiteral("e2e_31_project_documents")));
+
+    // The user's own locked report: the service lets the delete be asked,
+    // the page refuses it for the lock.
+    constexpr qint64 kLocked = 8600201;
+    tab.explorer()->ensureRow(tab.explorer()->itemOf(kLocked))->setSelected(true, true);
+    tab.onBtnClicked(fileop::Delete);
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup()), 10000);
+    auto *warn = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
+    emit warn->signal_okclicked();
+    QTRY_COMPARE_WITH_TIMEOUT(CTools::currentTip() ? CTools::currentTip()->text() : QString(),
+        QStringLiteral("有文件被锁定,不能删除"), 10000);
+    warn->close();
+    QTRY_VERIFY(!CWidgetManager::instance()->currentPopup());
+    tab.toolButton(QStringLiteral("pReadOnlyBtn"))->click();
+    auto *upload = qobject_cast<CUploadFileWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(upload);
+    QVERIFY(QTest::qWaitForWindowExposed(upload));
+    QVERIFY(orvtest::saveWindowShot(upload, QStringLiteral("e2e_31_project_upload_readonly")));
+    upload->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+    QTRY_VERIFY(!CWidgetManager::instance()->currentPopup());
+
+    QSignalSpy company(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail);
+    CTeamManager::instance()->GetGsDetail(kCompany);
+    QTRY_VERIFY_WITH_TIMEOUT(company.contains({kCompany}), 10000);
+    CTeamFilesWidget files;
+    files.resize(1100, 700);
+    files.show();
+    files.setTeamId(kCompany);
+    QTRY_VERIFY_WITH_TIMEOUT(files.documentsPage()->explorer()->documentCount() >= 10, 10000);
+    QCOMPARE(files.titleText(), QStringLiteral("星河智造科技有限公司"));
+    QVERIFY(QTest::qWaitForWindowExposed(&files));
+    QVERIFY(orvtest::saveWindowShot(&files, QStringLiteral("e2e_31_company_files")));
 }
 
 // The copy-to dialog as the chat kit opens it to save received files to

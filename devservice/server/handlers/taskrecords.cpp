@@ -133,6 +133,12 @@ QVariantMap taskBo(const DevStore &store, const QVariantMap &row, qint64 nowMs, 
          }))
         subs.append(taskBo(store, sub, nowMs, withMembers));
     bo.insert(QStringLiteral("subList"), subs);
+    // The top of the project's or company's documents: the folder pages
+    // address it by the task's own id.
+    bo.insert(QStringLiteral("arcSummaryBeans"),
+        QVariantList {QVariantMap {{QStringLiteral("id"), QString::number(id)},
+            {QStringLiteral("title"), row.value(QStringLiteral("title"))}, {QStringLiteral("atype"), 0},
+            {QStringLiteral("taskId"), QString::number(id)}}});
     return bo;
 }
 

@@ -1,0 +1,56 @@
+#include "cteamwjexplorer.h"
+
+#include "cgsfileinfoitemwidget.h"
+
+#include <data/cdocumentcenter.h>
+#include <documents/explorerroles.h>
+#include <widgets/clistwidget.h>
+
+const QList<int> CTeamWJExplorer::kRowColumns {2, 4, 5, 7, 11};
+
+CTeamWJExplorer::CTeamWJExplorer(QWidget *parent)
+    : COwnerDocExplorer(parent)
+{
+    connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_updatefilecolortag, this,
+        &CTeamWJExplorer::onResponseUpdateFileColorTag);
+}
+
+CFileInfoItemWidget *CTeamWJExplorer::createRow()
+{
+    return new CGsFileInfoItemWidget;
+}
+
+void CTeamWJExplorer::fillExtra(CFileInfoItemWidget *row, const DocumentRecord &record)
+{
+    static_cast<CGsFileInfoItemWidget *>(row)->setColorTag(record.tag);
+}
+
+// Folders ahead of files, each group newest first.
+void CTeamWJExplorer::sortRows()
+{
+    CListWidget *list = listWidget();
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *item = list->item(i);
+        if (!isDocumentItem(item))
+            continue;
+        item->setText(QStringLiteral("     %1_%2")
+                          .arg(item->data(explorerrole::FileType).toInt() == 0 ? 1 : 0)
+                          .arg(item->data(explorerrole::Date).toDateTime().toMSecsSinceEpoch(), 16, 10,
+                              QLatin1Char('0')));
+    }
+    list->sortItems(Qt::DescendingOrder);
+    if (isCheckAll())
+        updateOperationButtons();
+}
+
+void CTeamWJExplorer::onResponseUpdateFileColorTag(qlonglong arcId, int tag)
+{
+    QListWidgetItem *item = itemOf(arcId);
+    if (!isVisible() || !item)
+        return;
+    item->setData(explorerrole::ColorTag, tag);
+    if (shownRecords().contains(arcId))
+        shownRecords()[arcId].tag = tag;
+    if (auto *row = qobject_cast<CGsFileInfoItemWidget *>(rowWidget(item)))
+        row->setColorTag(tag);
+}

@@ -1,0 +1,562 @@
+// The project documents tab and the company documents page over the real
+// document hub and projects and company managers, against the loopback
+// service: filling and refreshing the lists, the row marks and widths,
+// paging, folder navigation, the path, and the operations guarded by locks
+// and by the selection checks.
+#include "tipcheck.h"
+
+#include <core/serviceurls.h>
+#include <data/cdocumentcenter.h>
+#include <data/cprojectmanager.h>
+#include <data/crecandsenddocument.h>
+#include <data/cteammanager.h>
+#include <documents/cdirnavigateitemwidget.h>
+#include <documents/cdirnavigatewidget.h>
+#include <documents/cfileinfoitemwidget.h>
+#include <documents/companydocs/cgsfileinfoitemwidget.h>
+#include <documents/companydocs/cteamfileswidget.h>
+#include <documents/companydocs/cteamwjexplorer.h>
+#include <documents/companydocs/cteamwjpage.h>
+#include <documents/explorerroles.h>
+#include <documents/projectdocs/cprjdocexplorerwidget.h>
+#include <documents/projectdocs/cprojectdocpage.h>
+#include <documents/projectdocs/cxmfileinfoitemwidget.h>
+#include <support/screenshots.h>
+#include <support/service/servicefixture.h>
+#include <support/testregistry.h>
+#include <widgets/clistwidget.h>
+#include <widgets/cwarnwidget.h>
+#include <widgets/cwidgetmanager.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace doctest;
+
+namespace {
+
+constexpr qint64 kProject = 4100;
+constexpr qint64 kRoot = 4100; // the folder pages address the top by the owner's id
+constexpr qint64 kCompany = 3100;
+const QString kContainsPath = QStringLiteral("/tc/taskService/isContainsOther");
+
+QVariantMap doc(qint64 id, const QString &title, int atype, qint64 parent = kRoot, QVariantMap extra = {})
+{
+    QVariantMap map {{QStringLiteral("id"), QString::number(id)}, {QStringLiteral("title"), title},
+        {QStringLiteral("atype"), atype}, {QStringLiteral("parentId"), QString::number(parent)},
+        {QStringLiteral("asize"), id * 1000}, {QStringLiteral("resource"), QString::number(id + 90000)},
+        {QStringLiteral("ownerName"), QStringLiteral("王敏")},
+        {QStringLiteral("createDate"), QString::number(1765000000000 + id * 1000)},
+        {QStringLiteral("operateDate"), QString::number(1765000000000 + id * 60000)}};
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        map.insert(it.key(), it.value());
+    return map;
+}
+
+QVariantList docs(int from, int count, qint64 parent = kRoot)
+{
+    QVariantList list;
+    for (int i = 0; i < count; ++i)
+        list << doc(from + i, QStringLiteral("会议纪要-%1.docx").arg(from + i), 2, parent);
+    return list;
+}
+
+QVariantMap ownerRecord(qint64 id, qint64 manager)
+{
+    return {{QStringLiteral("summaryBean"),
+                QVariantMap {{QStringLiteral("id"), QString::number(id)},
+                    {QStringLiteral("title"), QStringLiteral("年度财务审计")},
+                    {QStringLiteral("tcategory"), id == kCompany ? 5 : 1},
+                    {QStringLiteral("manager"), QString::number(manager)},
+                    {QStringLiteral("managerName"), QStringLiteral("周琳")}}},
+        {QStringLiteral("arcSummaryBeans"),
+            QVariantList {QVariantMap {{QStringLiteral("id"), QString::number(id)},
+                {QStringLiteral("title"), QStringLiteral("年度财务审计")}, {QStringLiteral("atype"), 0}}}}};
+}
+
+QWidget *part(QWidget *row, const char *name)
+{
+    return row->findChild<QWidget *>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestProjectDocs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void refreshKeepsSurvivingRowsWithTheirChecks();
+    void rowMarksFollowLocksOwnersAndAdministrators_data();
+    void rowMarksFollowLocksOwnersAndAdministrators();
+    void rowCellsFollowTheRowWidth_data();
+    void rowCellsFollowTheRowWidth();
+    void tabOpensAtTheTopAndPagesUntilTheHubHasNoMore();
+    void answersForAnotherFolderAreIgnored();
+    void sameProjectAgainReturnsToItsTopFolder();
+    void pathShowsTheTopOnce();
+    void lockWalkStopsOnACycle_data();
+    void lockWalkStopsOnACycle();
+    void deleteMeetingALockedFileIsRefused();
+    void checkAnswerActsOnTheDocumentsItWasAskedFor();
+    void checkAnswersOfAnotherPageAreIgnored();
+    void companyListPutsFoldersFirstNewestFirst();
+    void companySetAgainChangesNothing();
+    void filesPageTitleFollowsTheCompanyRecord();
+    void screenshots();
+
+private:
+    void serveFolder(qint64 parent, const QVariantList &list, int count = -1);
+    // The hub fetches a folder page through the page's own request.
+    void cacheProject(qint64 manager = 7);
+    void cacheCompany();
+    void fillList(COwnerDocExplorer &list, qint64 folder, const QVariantList &rows);
+    void openPage(COwnerDocPage &page, const QVariantList &top);
+
+    servicetest::ServiceFixture m_service;
+};
+
+void TestProjectDocs::init()
+{
+    QVERIFY(m_service.start(servicetest::Unscripted::FailedEnvelope));
+    CDocumentCenter::instance()->resetForTesting();
+}
+
+void TestProjectDocs::cleanup()
+{
+    delete CWidgetManager::instance()->currentPopup();
+}
+
+void TestProjectDocs::serveFolder(qint64, const QVariantList &list, int count)
+{
+    m_service.answer(pathOf(g_url_taskService_findTaskArcTreeByParent),
+        servicetest::ServiceFixture::json(QVariantMap {
+            {QStringLiteral("count"), count < 0 ? list.size() : count}, {QStringLiteral("list"), list}}));
+}
+
+void TestProjectDocs::cacheProject(qint64 manager)
+{
+    m_service.answer(pathOf(g_url_taskService_findTaskBOById),
+        servicetest::ServiceFixture::json(ownerRecord(kProject, manager)));
+    QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
+    CProjectManager::instance()->GetProjectDetail(kProject);
+    QVERIFY(detail.wait());
+}
+
+void TestProjectDocs::cacheCompany()
+{
+    m_service.answer(pathOf(g_url_taskTeamService_findTaskTeamBo),
+        servicetest::ServiceFixture::json(ownerRecord(kCompany, 7)));
+    QSignalSpy detail(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail);
+    CTeamManager::instance()->GetGsDetail(kCompany);
+    QVERIFY(detail.wait());
+}
+
+void TestProjectDocs::fillList(COwnerDocExplorer &list, qint64 folder, const QVariantList &rows)
+{
+    serveFolder(folder, rows);
+    CDocumentCenter *hub = CDocumentCenter::instance();
+    QSignalSpy listed(hub, &CDocumentCenter::signal_response_getprojectdoc);
+    hub->requestProjectFolderDocuments(0, kProject, folder, 0, 30);
+    QVERIFY(listed.wait());
+    QSignalSpy filled(&list, &COwnerDocExplorer::signal_filled);
+    list.loadItems(folder);
+    QVERIFY(filled.wait());
+}
+
+void TestProjectDocs::openPage(COwnerDocPage &page, const QVariantList &top)
+{
+    serveFolder(kRoot, top);
+    QSignalSpy filled(page.explorer(), &COwnerDocExplorer::signal_filled);
+    page.resize(1100, 640);
+    page.show();
+    if (auto *project = qobject_cast<CProjectDocPage *>(&page))
+        project->setProjectId(kProject);
+    else
+        static_cast<CTeamWJPage *>(&page)->setTeamId(kCompany);
+    QVERIFY(filled.wait());
+}
+
+void TestProjectDocs::refreshKeepsSurvivingRowsWithTheirChecks()
+{
+    CPrjDocExplorerWidget list;
+    list.setFillDelay(0);
+    list.resize(900, 500);
+    list.show();
+    fillList(list, kRoot, docs(11, 3));
+    QListWidgetItem *kept = list.itemOf(12);
+    list.ensureRow(kept)->setSelected(true, true);
+    QVERIFY(kept->data(explorerrole::Checked).toBool());
+
+    QVariantList later = docs(12, 2);
+    later << doc(20, QStringLiteral("新上传.xlsx"), 3);
+    fillList(list, kRoot, later);
+    QVERIFY(!list.itemOf(11));
+    QCOMPARE(list.itemOf(12), kept);
+    QVERIFY(kept->data(explorerrole::Checked).toBool());
+    QVERIFY(list.itemOf(20));
+    QCOMPARE(list.documentCount(), 3);
+}
+
+void TestProjectDocs::rowMarksFollowLocksOwnersAndAdministrators_data()
+{
+    QTest::addColumn<bool>("admin");
+    QTest::addColumn<QVariantMap>("fields");
+    QTest::addColumn<bool>("lockShown");
+    QTest::addColumn<QString>("lockTip"); // empty: not checked
+    QTest::addColumn<QString>("permissionTip"); // empty: the icon is hidden
+
+    const QString me = QString::number(servicetest::kUserId);
+    const QString editable = QStringLiteral("点击图标更改权限设置");
+    QTest::newRow("locked by me") << false << QVariantMap {{QStringLiteral("lockPerId"), me}} << true
+                                  << QStringLiteral("suoding") << QString();
+    QTest::newRow("locked by a colleague") << false << QVariantMap {{QStringLiteral("lockPerId"), "77"}}
+                                           << true << QStringLiteral("locking") << QString();
+    QTest::newRow("folder never shows a lock")
+        << true << QVariantMap {{QStringLiteral("lockPerId"), me}, {QStringLiteral("atype"), 0}} << false
+        << QString() << QString();
+    QTest::newRow("administrator edits a protected file")
+        << true << QVariantMap {{QStringLiteral("authorityType"), 1}} << false << QString() << editable;
+    QTest::newRow("administrator, unprotected file")
+        << true << QVariantMap {{QStringLiteral("authorityType"), 0}} << false << QString() << QString();
+    QTest::newRow("owner edits his protected file")
+        << false << QVariantMap {{QStringLiteral("authorityType"), 1}, {QStringLiteral("ownerId"), me}}
+        << false << QString() << editable;
+    QTest::newRow("member sees view-only")
+        << false << QVariantMap {{QStringLiteral("authorityType"), 1}, {QStringLiteral("privType"), 1}}
+        << false << QString() << QStringLiteral("你只有查看权限");
+}
+
+void TestProjectDocs::rowMarksFollowLocksOwnersAndAdministrators()
+{
+    QFETCH(bool, admin);
+    QFETCH(QVariantMap, fields);
+    QFETCH(bool, lockShown);
+    QFETCH(QString, lockTip);
+    QFETCH(QString, permissionTip);
+    CPrjDocExplorerWidget list;
+    list.setFillDelay(0);
+    list.resize(900, 500);
+    list.setProjectAdmin(admin);
+    list.show();
+    const int atype = fields.value(QStringLiteral("atype"), 2).toInt();
+    fillList(list, kRoot, {doc(31, QStringLiteral("审计报告.docx"), atype, kRoot, fields)});
+    CFileInfoItemWidget *row = list.rowWidget(list.itemOf(31));
+    QVERIFY(qobject_cast<CXmFileInfoItemWidget *>(row));
+    QWidget *lock = part(row, "pushButtonLock");
+    QCOMPARE(lock->isVisible(), lockShown);
+    if (!lockTip.isEmpty())
+        QVERIFY2(lock->styleSheet().contains(lockTip), qPrintable(lock->styleSheet()));
+    QWidget *permission = part(row, "GroupSetting");
+    QCOMPARE(permission->isVisible(), !permissionTip.isEmpty());
+    if (!permissionTip.isEmpty())
+        QCOMPARE(permission->toolTip(), permissionTip);
+}
+
+void TestProjectDocs::rowCellsFollowTheRowWidth_data()
+{
+    QTest::addColumn<bool>("company");
+    QTest::addColumn<int>("nameWidth");
+    QTest::addColumn<int>("middleWidth");
+    // Project rows, n = 4 at W = 1200: name 1200/3 - 76; middle (1200 - 400 - 150) / 2.
+    QTest::newRow("project") << false << 324 << 325;
+    // Company rows, n = 5: name 1200/4 - 76; middle (1200 - 300 - 160) / 3.
+    QTest::newRow("company") << true << 224 << 246;
+}
+
+void TestProjectDocs::rowCellsFollowTheRowWidth()
+{
+    QFETCH(bool, company);
+    QFETCH(int, nameWidth);
+    QFETCH(int, middleWidth);
+    std::unique_ptr<CFileInfoItemWidget> row;
+    if (company)
+        row.reset(new CGsFileInfoItemWidget);
+    else
+        row.reset(new CXmFileInfoItemWidget);
+    row->applyColumns(company ? CTeamWJExplorer::kRowColumns : CPrjDocExplorerWidget::kRowColumns);
+    row->resize(1200, 45);
+    row->show();
+    QCOMPARE(part(row.get(), "widget_2")->maximumWidth(), nameWidth);
+    auto *cells = row->findChild<QHBoxLayout *>(QStringLiteral("hWidgetLayout"));
+    const QList<int> columns = company ? CTeamWJExplorer::kRowColumns : CPrjDocExplorerWidget::kRowColumns;
+    for (int i = 1; i < columns.size() - 1; ++i)
+        QCOMPARE(cells->itemAt(columns.at(i))->widget()->maximumWidth(), middleWidth);
+}
+
+void TestProjectDocs::tabOpensAtTheTopAndPagesUntilTheHubHasNoMore()
+{
+    cacheProject();
+    CProjectDocPage page;
+    serveFolder(kRoot, docs(100, 30), 45);
+    QSignalSpy filled(page.explorer(), &COwnerDocExplorer::signal_filled);
+    page.resize(1100, 640);
+    page.show();
+    page.setProjectId(kProject);
+    const auto first = m_service.requestsTo(pathOf(g_url_taskService_findTaskArcTreeByParent));
+    QCOMPARE(servicetest::headerText(first.last(), "parentId"), QString::number(kRoot));
+    QCOMPARE(servicetest::headerText(first.last(), "start"), QStringLiteral("0"));
+    QCOMPARE(servicetest::headerText(first.last(), "pageSize"), QStringLiteral("30"));
+    QVERIFY(filled.wait());
+    QCOMPARE(page.explorer()->documentCount(), 30);
+    QCOMPARE(page.pathBar()->path().size(), 1);
+    QCOMPARE(page.pathBar()->path().first().name, QStringLiteral("文件"));
+
+    serveFolder(kRoot, docs(130, 15), 45);
+    emit page.explorer()->signal_reachedbottom();
+    const auto second = m_service.requestsTo(pathOf(g_url_taskService_findTaskArcTreeByParent), 2);
+    QCOMPARE(servicetest::headerText(second.last(), "start"), QStringLiteral("30"));
+    QVERIFY(filled.wait());
+    QCOMPARE(page.explorer()->documentCount(), 45);
+
+    emit page.explorer()->signal_reachedbottom();
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(m_service.requestsTo(pathOf(g_url_taskService_findTaskArcTreeByParent), 2).size(), 2);
+    QCOMPARE(page.shownState(), 1);
+}
+
+void TestProjectDocs::answersForAnotherFolderAreIgnored()
+{
+    cacheProject();
+    CProjectDocPage page;
+    openPage(page, docs(200, 3));
+    // A page of another folder arrives while the top is shown.
+    serveFolder(777, docs(300, 4, 777));
+    QSignalSpy listed(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getprojectdoc);
+    CDocumentCenter::instance()->requestProjectFolderDocuments(0, kProject, 777, 0, 30);
+    QVERIFY(listed.wait());
+    QCoreApplication::processEvents();
+    QCOMPARE(page.currentFolderId(), kRoot);
+    QCOMPARE(page.explorer()->documentCount(), 3);
+    QVERIFY(!page.explorer()->itemOf(300));
+}
+
+void TestProjectDocs::sameProjectAgainReturnsToItsTopFolder()
+{
+    cacheProject();
+    CProjectDocPage page;
+    openPage(page, {doc(51, QStringLiteral("凭证"), 0)});
+    serveFolder(51, docs(60, 2, 51));
+    QSignalSpy filled(page.explorer(), &COwnerDocExplorer::signal_filled);
+    page.onFileDbClicked(51);
+    QVERIFY(filled.wait());
+    QCOMPARE(page.currentFolderId(), qint64(51));
+
+    serveFolder(kRoot, {doc(51, QStringLiteral("凭证"), 0)});
+    const int before = m_service.requestsTo(pathOf(g_url_taskService_findTaskArcTreeByParent), 2).size();
+    page.setProjectId(kProject);
+    QCOMPARE(page.currentFolderId(), kRoot);
+    const auto asked = m_service.requestsTo(pathOf(g_url_taskService_findTaskArcTreeByParent), before + 1);
+    QCOMPARE(servicetest::headerText(asked.last(), "parentId"), QString::number(kRoot));
+    QVERIFY(filled.wait());
+    QVERIFY(page.explorer()->itemOf(51));
+}
+
+void TestProjectDocs::pathShowsTheTopOnce()
+{
+    cacheProject();
+    CProjectDocPage page;
+    // The hub caches the top itself with a title, as a page of it names it.
+    openPage(page, {doc(51, QStringLiteral("凭证"), 0), doc(kRoot, QStringLiteral("年度财务审计"), 0, 0)});
+    serveFolder(51, {doc(52, QStringLiteral("一月"), 0, 51)});
+    QSignalSpy filled(page.explorer(), &COwnerDocExplorer::signal_filled);
+    page.onFileDbClicked(51);
+    QVERIFY(filled.wait());
+    serveFolder(52, docs(70, 1, 52));
+    page.onFileDbClicked(52);
+    QVERIFY(filled.wait());
+    // path() leaves the top out; the bar shows it once, before the folders.
+    QStringList names;
+    for (const DirPathNode &node : page.pathBar()->path())
+        names << node.name;
+    QCOMPARE(names, (QStringList {QStringLiteral("凭证"), QStringLiteral("一月")}));
+    QStringList shown;
+    for (CDirNavigateItemWidget *item : page.pathBar()->findChildren<CDirNavigateItemWidget *>()) {
+        if (!item->isHidden())
+            shown << item->text();
+    }
+    QCOMPARE(shown.count(QStringLiteral("文件")), 1);
+    QCOMPARE(shown.size(), 3);
+}
+
+void TestProjectDocs::lockWalkStopsOnACycle_data()
+{
+    QTest::addColumn<QString>("locker");
+    QTest::addColumn<bool>("free");
+    QTest::newRow("nothing locked") << QString() << true;
+    QTest::newRow("a file in the loop locked") << QStringLiteral("77") << false;
+}
+
+void TestProjectDocs::lockWalkStopsOnACycle()
+{
+    QFETCH(QString, locker);
+    QFETCH(bool, free);
+    CDocumentCenter *hub = CDocumentCenter::instance();
+    QSignalSpy listed(hub, &CDocumentCenter::signal_response_getprojectdoc);
+    QVariantMap inner = doc(82, QStringLiteral("B"), 0, 81);
+    inner.insert(QStringLiteral("subList"),
+        QVariantList {doc(81, QStringLiteral("A"), 0, 82),
+            doc(83, QStringLiteral("x.docx"), 2, 82, {{QStringLiteral("lockPerId"), locker}})});
+    serveFolder(81, {inner});
+    hub->requestProjectFolderDocuments(0, kProject, 81, 0, 30);
+    QVERIFY(listed.wait());
+    QList<DocumentNode> below;
+    QVERIFY(hub->childrenOf(82, below, false));
+    QCOMPARE(below.size(), 2);
+    QCOMPARE(COwnerDocPage::isFolderFreeOfLocks(81), free);
+    QVERIFY(!COwnerDocPage::isFolderFreeOfLocks(999)); // unknown to the hub
+}
+
+void TestProjectDocs::deleteMeetingALockedFileIsRefused()
+{
+    cacheProject(servicetest::kUserId); // the user manages it: no check before the delete
+    CProjectDocPage page;
+    openPage(page, {doc(91, QStringLiteral("底稿"), 0), doc(92, QStringLiteral("报告.docx"), 2)});
+    // The folder's sub-folder holds a locked file.
+    CDocumentCenter *hub = CDocumentCenter::instance();
+    QSignalSpy listed(hub, &CDocumentCenter::signal_response_getprojectdoc);
+    serveFolder(91, {doc(93, QStringLiteral("一季度"), 0, 91)});
+    hub->requestProjectFolderDocuments(0, kProject, 91, 0, 30);
+    QVERIFY(listed.wait());
+    serveFolder(93, {doc(94, QStringLiteral("明细.xlsx"), 3, 93, {{QStringLiteral("lockPerId"), "77"}})});
+    hub->requestProjectFolderDocuments(0, kProject, 93, 0, 30);
+    QVERIFY(listed.wait());
+
+    CTools::showTip(kNoTip);
+    page.explorer()->ensureRow(page.explorer()->itemOf(91))->setSelected(true, true);
+    const QStringList before = servicetest::sentPaths(m_service);
+    page.onBtnClicked(fileop::Delete);
+    auto *warn = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(warn);
+    emit warn->signal_okclicked();
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(servicetest::sentPaths(m_service), before);
+    QCOMPARE(currentTip(), QStringLiteral("有文件被锁定,不能删除"));
+}
+
+void TestProjectDocs::checkAnswerActsOnTheDocumentsItWasAskedFor()
+{
+    cacheProject(); // a member: the delete asks first
+    CProjectDocPage page;
+    openPage(page, docs(120, 3));
+    m_service.answer(kContainsPath, "true");
+    COwnerDocExplorer *list = page.explorer();
+    list->ensureRow(list->itemOf(120))->setSelected(true, true);
+    QSignalSpy answered(
+        CRecAndSendDocument::instance(), &CRecAndSendDocument::signal_response_checkcontainsother);
+    page.onBtnClicked(fileop::Delete);
+    // Another row is checked before the answer comes.
+    list->ensureRow(list->itemOf(121))->setSelected(true, true);
+    QVERIFY(answered.wait());
+    auto *warn = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(warn);
+    const QStringList before = servicetest::sentPaths(m_service);
+    emit warn->signal_okclicked();
+    QVERIFY(servicetest::flushRequests(m_service));
+    const QStringList after = servicetest::sentPaths(m_service);
+    QCOMPARE(after.size(), before.size() + 1);
+    const auto sent = m_service.requestsTo(after.last());
+    QCOMPARE(servicetest::headerTexts(sent.last(), "arcIds"), QStringList {QStringLiteral("120")});
+}
+
+void TestProjectDocs::checkAnswersOfAnotherPageAreIgnored()
+{
+    cacheProject();
+    CProjectDocPage page;
+    openPage(page, docs(140, 2));
+    page.explorer()->ensureRow(page.explorer()->itemOf(140))->setSelected(true, true);
+    m_service.answer(kContainsPath, "true");
+    QSignalSpy answered(
+        CRecAndSendDocument::instance(), &CRecAndSendDocument::signal_response_checkcontainsother);
+    // The company page (tag 1) asks; the project tab (tag 0) must not go on.
+    CRecAndSendDocument::instance()->checkContainsOther({140}, 0, 1);
+    QVERIFY(answered.wait());
+    QVERIFY(!qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup()));
+}
+
+void TestProjectDocs::companyListPutsFoldersFirstNewestFirst()
+{
+    CTeamWJExplorer list;
+    list.setFillDelay(0);
+    list.resize(900, 500);
+    list.show();
+    fillList(list, kRoot,
+        {doc(1, QStringLiteral("旧文件.docx"), 2), doc(5, QStringLiteral("新文件.docx"), 2),
+            doc(2, QStringLiteral("旧文件夹"), 0), doc(4, QStringLiteral("新文件夹"), 0),
+            doc(3, QStringLiteral("中间.xlsx"), 3)});
+    QList<qint64> order;
+    for (int i = 0; i < list.listWidget()->count(); ++i) {
+        if (list.isDocumentItem(list.listWidget()->item(i)))
+            order << list.listWidget()->item(i)->data(explorerrole::Id).toLongLong();
+    }
+    QCOMPARE(order, (QList<qint64> {4, 2, 5, 3, 1}));
+}
+
+void TestProjectDocs::companySetAgainChangesNothing()
+{
+    cacheCompany();
+    CTeamWJPage page;
+    openPage(page, {doc(61, QStringLiteral("制度"), 0, kCompany)});
+    serveFolder(61, docs(62, 2, 61));
+    QSignalSpy filled(page.explorer(), &COwnerDocExplorer::signal_filled);
+    page.onFileDbClicked(61);
+    QVERIFY(filled.wait());
+    const int asked = m_service.requestsTo(pathOf(g_url_taskService_findTaskArcTreeByParent), 2).size();
+    page.setTeamId(kCompany);
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(m_service.requestsTo(pathOf(g_url_taskService_findTaskArcTreeByParent)).size(), asked);
+    QCOMPARE(page.currentFolderId(), qint64(61));
+}
+
+void TestProjectDocs::filesPageTitleFollowsTheCompanyRecord()
+{
+    CTeamFilesWidget files;
+    files.setTeamId(0);
+    QCOMPARE(files.titleText(), QStringLiteral("公司名称"));
+    QCOMPARE(files.managerText(), QStringLiteral("负责人：账号"));
+    serveFolder(kRoot, {});
+    files.setTeamId(kCompany); // not cached yet: the title stays
+    QCOMPARE(files.titleText(), QStringLiteral("公司名称"));
+    cacheCompany();
+    QTRY_COMPARE(files.titleText(), QStringLiteral("年度财务审计"));
+    QCOMPARE(files.managerText(), QStringLiteral("负责人：周琳"));
+}
+
+void TestProjectDocs::screenshots()
+{
+    cacheProject(servicetest::kUserId);
+    CProjectDocPage page;
+    const QString me = QString::number(servicetest::kUserId);
+    openPage(page,
+        {doc(1, QStringLiteral("审计底稿"), 0), doc(2, QStringLiteral("凭证扫描件"), 0),
+            doc(3, QStringLiteral("年度审计报告（终稿，含管理层沟通函与附注说明）.docx"), 2, kRoot,
+                {{QStringLiteral("lockPerId"), me}}),
+            doc(4, QStringLiteral("资产负债表.xlsx"), 3, kRoot,
+                {{QStringLiteral("lockPerId"), "77"}, {QStringLiteral("authorityType"), 1}}),
+            doc(5, QStringLiteral("审计启动会.pptx"), 4, kRoot,
+                {{QStringLiteral("privType"), 4}, {QStringLiteral("version"), 3}}),
+            doc(6, QStringLiteral("管理建议书.pdf"), 5), doc(7, QStringLiteral("访谈记录.txt"), 6)});
+    auto *name = page.explorer()->rowWidget(page.explorer()->itemOf(3))->findChild<QLabel *>("labelFileName");
+    QVERIFY(name->width() > 150);
+    QVERIFY(orvtest::saveWindowShot(&page, QStringLiteral("documents_project_tab")));
+
+    cacheCompany();
+    CTeamFilesWidget files;
+    files.resize(1100, 640);
+    files.show();
+    serveFolder(kCompany,
+        {doc(11, QStringLiteral("公司制度汇编"), 0, kCompany),
+            doc(12, QStringLiteral("员工手册.docx"), 2, kCompany, {{QStringLiteral("tag"), 2}}),
+            doc(13, QStringLiteral("年度预算.xlsx"), 3, kCompany, {{QStringLiteral("tag"), 6}})});
+    QSignalSpy filled(files.documentsPage()->explorer(), &COwnerDocExplorer::signal_filled);
+    files.setTeamId(kCompany);
+    QVERIFY(filled.wait());
+    QVERIFY(orvtest::saveWindowShot(&files, QStringLiteral("documents_company_files")));
+}
+
+ORV_TEST_CLASS(TestProjectDocs, "net");
+#include "tst_projectdocs.moc"
