@@ -2,7 +2,9 @@
 
 #include "cownerdocexplorer.h"
 
+#include <core/cwebservice.h>
 #include <core/formathelpers.h>
+#include <core/responsecheck.h>
 #include <data/cdocumentcenter.h>
 #include <data/cofficehelper.h>
 #include <data/crecandsenddocument.h>
@@ -16,6 +18,7 @@
 #include <documents/drive/cmovefilewidget.h>
 #include <documents/drive/crecyclebinwidget.h>
 #include <documents/drive/drivepath.h>
+#include <documents/permissions/cpermissionsettingwidget.h>
 #include <documents/sendto/ccontactselectfrom.h>
 #include <documents/upload/ccreatefilewidget.h>
 #include <documents/upload/cdoccombinewidget.h>
@@ -155,6 +158,9 @@ COwnerDocPage::COwnerDocPage(COwnerDocExplorer *list, const Setup &setup, QWidge
     connect(m_list, &CExplorerWidget::signal_reachedbottom, this, &COwnerDocPage::onReachedBottom);
     connect(m_list, &CExplorerWidget::signal_clicked, this, &COwnerDocPage::onBtnClicked);
     connect(m_list, &CExplorerWidget::signal_editingfinished, this, &COwnerDocPage::onRenameFinished);
+    connect(m_list, &COwnerDocExplorer::signal_showGroupSetting, this, &COwnerDocPage::onShowGroupSetting);
+    connect(CWebService::instance(), &CWebService::signal_response_editarcpermission, this,
+        &COwnerDocPage::onResponseEditPermission);
     CDocumentCenter *hub = CDocumentCenter::instance();
     connect(
         hub, &CDocumentCenter::signal_response_getprojectdoc, this, &COwnerDocPage::onResponseGetProjectDoc);
@@ -412,7 +418,27 @@ void COwnerDocPage::onResponseUpdateLockStatus(qlonglong id, int lock)
 
 void COwnerDocPage::onResponseUpdateDocPerm(qlonglong id)
 {
+    if (isVisible() && m_list->itemOf(id))
+        CTools::showTip(QStringLiteral("设置成功"));
     m_list->updatePermissionIcon(id);
+}
+
+// A refused write says why; the hub reports only writes that went through.
+void COwnerDocPage::onResponseEditPermission(const QVariant &tag, const QVariantMap &reply)
+{
+    if (IsResponseOk(reply) || !isVisible()
+        || !m_list->itemOf(tag.toMap().value(QStringLiteral("arcId")).toLongLong()))
+        return;
+    const QString text = reply.value(QStringLiteral("message")).toString();
+    CTools::showTip(text.isEmpty() ? QStringLiteral("设置失败") : text);
+}
+
+void COwnerDocPage::onShowGroupSetting(qlonglong id)
+{
+    auto *dialog
+        = openDialog<CPermissionSettingWidget>("CPermissionSettingWidget", QStringLiteral("权限设置"));
+    dialog->setOwner(m_ownerId, m_setup.permissionOwnerKind);
+    dialog->setArcId(id);
 }
 
 QList<qint64> COwnerDocPage::selectedIds(QPoint *top) const
@@ -511,6 +537,9 @@ void COwnerDocPage::onBtnClicked(int operation)
             kDocKind, QVariantMap {{QStringLiteral("arcId"), ids.first()}, {QStringLiteral("lock"), 1}});
         break;
     }
+    case fileop::Permission:
+        onShowGroupSetting(m_list->currentItemId());
+        break;
     case fileop::Compare: {
         QList<qint64> stored;
         m_list->selectedFileIds(stored);

@@ -98,6 +98,8 @@ private slots:
     void onResponseCheckContainsOther(int ywid, int tag, bool ok);
     void onCheckRefused(int ywid, int tag, const QString &message);
     void onRenameFinished(const QVariant &map);
+    void onShowGroupSetting(qlonglong id);
+    void onResponseEditPermission(const QVariant &tag, const QVariantMap &reply);
     void onNewClicked();
     void onUploadClicked();
     void onReadOnlyUploadClicked();

@@ -16,6 +16,7 @@ void addAll(HandlerTable &table)
     addKnowledgeService(table);
     addDocumentCopyService(table);
     addDriveService(table);
+    addDocumentPermissionService(table);
     addDocumentUploadService(table);
     addSystemService(table);
     addSaleService(table);

@@ -37,6 +37,8 @@ void addDocumentUploadService(HandlerTable &table);
 // The cloud-drive page: moves, the personal recycle bin, sharing, renaming,
 // sending into a project, review decisions and the checks of a selection.
 void addDriveService(HandlerTable &table);
+// The document permission dialog: reading and setting a document's protection.
+void addDocumentPermissionService(HandlerTable &table);
 void addSystemService(HandlerTable &table); // /tc/SystemService
 void addSaleService(HandlerTable &table); // /tc/saleService
 void addSaleStatistics(HandlerTable &table); // /tc/saleService statistics, from addSaleService
