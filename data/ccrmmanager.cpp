@@ -17,6 +17,8 @@ namespace {
 
 const QString kCustomerIdKey = QStringLiteral("customerId");
 const QString kIndustryType = QStringLiteral("T00009");
+// The tag key of a visibility change: the customer's id.
+const QString kVisibilityKey = QStringLiteral("visibilityOf");
 
 void logFailure(const char *slot, const QVariantMap &dataMap)
 {
@@ -86,6 +88,15 @@ void CCrmManager::connectSignals()
     connect(s, &CWebService::signal_findCustomerInfo, this, &CCrmManager::onResponseFindCustomerInfo);
 }
 
+bool CCrmManager::accepted(int type, const QVariant &tag, const QVariantMap &dataMap, const char *slot)
+{
+    if (IsResponseOk(dataMap))
+        return true;
+    logFailure(slot, dataMap);
+    emit signal_request_refused(type, tag, dataMap.value(QStringLiteral("message")).toString());
+    return false;
+}
+
 void CCrmManager::fillItem(qint64, QVariantMap &) { }
 
 void CCrmManager::appendItems(QVariantList &) { }
@@ -127,17 +138,23 @@ void CCrmManager::requestUpdateIndustryName(const QVariantMap &change)
         emptyObject());
 }
 
-void CCrmManager::requestAddCustomer(const QVariantMap &form)
-{
-    datarequest::postUntagged(
-        MethodType_AddCustomer, g_url_taskCRMService_addCustomer, datarequest::tokenHeaders(), form);
-}
-
-void CCrmManager::requestUpdateCustomer(const QVariantMap &form)
+qint64 CCrmManager::postCustomerForm(const QString &url, const QVariantMap &form)
 {
     // The service answers an update like an add; one reply path serves both.
-    datarequest::postUntagged(
-        MethodType_AddCustomer, g_url_taskCRMService_updateCustomer, datarequest::tokenHeaders(), form);
+    const qint64 ticket = ++m_lastTicket;
+    datarequest::post(MethodType_AddCustomer, QVariantMap {{QStringLiteral("ticket"), ticket}}, url,
+        datarequest::tokenHeaders(), form);
+    return ticket;
+}
+
+qint64 CCrmManager::requestAddCustomer(const QVariantMap &form)
+{
+    return postCustomerForm(g_url_taskCRMService_addCustomer, form);
+}
+
+qint64 CCrmManager::requestUpdateCustomer(const QVariantMap &form)
+{
+    return postCustomerForm(g_url_taskCRMService_updateCustomer, form);
 }
 
 void CCrmManager::requestDelCustomer(qint64 taskId, qint64 customerId)
@@ -217,18 +234,17 @@ void CCrmManager::requestEditCustomerSeeArthrityBean(qint64 customerId, const QL
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kCustomerIdKey, number(customerId));
-    datarequest::postUntagged(MethodType_EditCustomerSee, g_url_taskCRMService_editCustomerSeeArthrityBean,
-        headers, bizrequest::idTexts(departmentIds));
+    // Answered on the saves' reply signal; the tag's key tells the two apart.
+    datarequest::post(MethodType_EditCustomerSee, QVariantMap {{kVisibilityKey, customerId}},
+        g_url_taskCRMService_editCustomerSeeArthrityBean, headers, bizrequest::idTexts(departmentIds));
 }
 
 // --- answers
 
-void CCrmManager::onResponseAddIndustry(const QVariant &, const QVariantMap &dataMap)
+void CCrmManager::onResponseAddIndustry(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        logFailure("onResponseAddIndustry", dataMap);
+    if (!accepted(MethodType_AddIndustry, tag, dataMap, "onResponseAddIndustry"))
         return;
-    }
     TaskIndustryBean bean;
     bean.fromMap(readerutil::toObject(replyData(dataMap)));
     QList<TaskIndustryBean> &industries = m_industryCache[bean.resourceId];
@@ -242,10 +258,8 @@ void CCrmManager::onResponseAddIndustry(const QVariant &, const QVariantMap &dat
 
 void CCrmManager::onResponseDeleteIndustry(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        logFailure("onResponseDeleteIndustry", dataMap);
+    if (!accepted(MethodType_DelIndustry, tag, dataMap, "onResponseDeleteIndustry"))
         return;
-    }
     const qint64 taskId = tagId(tag, "taskId");
     const qint64 industryId = tagId(tag, "industryId");
     const auto industries = m_industryCache.find(taskId);
@@ -286,10 +300,8 @@ void CCrmManager::onResponseFindIndustryList(const QVariant &tag, const QVariant
 
 void CCrmManager::onResponseUpdateIndustry(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        logFailure("onResponseUpdateIndustry", dataMap);
+    if (!accepted(MethodType_UpdateIndustryName, tag, dataMap, "onResponseUpdateIndustry"))
         return;
-    }
     const qint64 taskId = tagId(tag, "taskId");
     TaskIndustryBean bean;
     bean.fromMap(readerutil::toObject(replyData(dataMap)));
@@ -372,26 +384,28 @@ void CCrmManager::onResponseGetCity(const QVariant &, const QVariantMap &dataMap
     emit signal_getCity();
 }
 
-void CCrmManager::onResponseAddCustomer(const QVariant &, const QVariantMap &dataMap)
+void CCrmManager::onResponseAddCustomer(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        logFailure("onResponseAddCustomer", dataMap);
+    if (tag.toMap().contains(kVisibilityKey)) {
+        onResponseEditCustomerSee(tag, dataMap);
         return;
     }
+    if (!accepted(MethodType_AddCustomer, tag, dataMap, "onResponseAddCustomer"))
+        return;
     TaskCustomerBean bean;
     bean.fromMap(readerutil::toObject(replyData(dataMap)));
+    emit signal_customerSaved(tagId(tag, "ticket"), bean);
     requestFindPageTaskCustomer(bean.taskId, 0, 999);
     requestFindIndustryOutLine(bean.taskId);
 }
 
 void CCrmManager::onResponseDeleteCustomer(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        logFailure("onResponseDeleteCustomer", dataMap);
+    if (!accepted(MethodType_DelCustomer, tag, dataMap, "onResponseDeleteCustomer"))
         return;
-    }
     const qint64 taskId = tagId(tag, "taskId");
     const qint64 customerId = tagId(tag, "customerId");
+    emit signal_customerDeleted(taskId, customerId);
     const auto customers = m_customerCache.find(taskId);
     if (customers != m_customerCache.end()) {
         const int index = indexOfId(*customers, customerId);
@@ -430,6 +444,12 @@ void CCrmManager::onResponseFindCustomerInfo(const QVariant &, const QVariantMap
     TaskCustomerBean customer;
     customer.fromMap(readerutil::toObject(replyData(dataMap)));
     emit signal_findCustomerInfo(customer);
+}
+
+void CCrmManager::onResponseEditCustomerSee(const QVariant &tag, const QVariantMap &dataMap)
+{
+    if (accepted(MethodType_EditCustomerSee, tag, dataMap, "onResponseEditCustomerSee"))
+        emit signal_customerSeeEdited(tagId(tag, "visibilityOf"));
 }
 
 // --- accessors

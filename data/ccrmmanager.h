@@ -48,9 +48,10 @@ public:
     void requestUpdateIndustryName(const QVariantMap &change);
     // form: the profile dialog's map of customer keys, with "taskId" (and
     // "id" for an update). Both answers reload the company's customers and
-    // industries.
-    void requestAddCustomer(const QVariantMap &form);
-    void requestUpdateCustomer(const QVariantMap &form);
+    // industries. The returned ticket names the request in the answer
+    // signals (signal_customerSaved, signal_request_refused).
+    qint64 requestAddCustomer(const QVariantMap &form);
+    qint64 requestUpdateCustomer(const QVariantMap &form);
     void requestDelCustomer(qint64 taskId, qint64 customerId);
     // Does nothing for taskId 0.
     void requestFindPageTaskCustomer(qint64 taskId, int start, int pageSize);
@@ -63,7 +64,7 @@ public:
     void requestGetAllCitys(const QString &ignored = QString());
     // Answered to the visibility-scope dialog through the web service's signal.
     void requestFindDepartmentList(qint64 taskId, qint64 customerId);
-    // Fire and forget: nobody hears the answer.
+    // Answered by signal_customerSeeEdited or signal_request_refused.
     void requestEditCustomerSeeArthrityBean(qint64 customerId, const QList<qint64> &departmentIds);
 
     QList<TaskIndustryBean> industryList(qint64 taskId) const { return m_industryCache.value(taskId); }
@@ -86,6 +87,16 @@ signals:
     // A request of this manager got no answer (network failure, time-out):
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
+    // The service answered a request of this manager with a refusal: its
+    // kind, the caller's tag and the service's message. Tags: the ticket
+    // ({"ticket"}) of a save, {"taskId", "customerId"} of a delete,
+    // {"visibilityOf": customer id} of a visibility change, the rename's map, {"taskId",
+    // "industryId"} of a group delete, the company id of a new group.
+    void signal_request_refused(int type, const QVariant &tag, const QString &message);
+    // A save of that ticket was accepted; the record as the service stored it.
+    void signal_customerSaved(qint64 ticket, const TaskCustomerBean &bean);
+    void signal_customerDeleted(qlonglong taskId, qlonglong customerId);
+    void signal_customerSeeEdited(qlonglong customerId);
     void signal_addindustry(const TaskIndustryBean &bean);
     void signal_updateIndustry(const TaskIndustryBean &bean);
     void signal_findCustomerInfo(const TaskCustomerBean &bean);
@@ -108,14 +119,19 @@ protected slots:
     void onResponseDeleteCustomer(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseFindTaskCustomer(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseFindCustomerInfo(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseEditCustomerSee(const QVariant &tag, const QVariantMap &dataMap);
 
 private:
     CCrmManager();
     void connectSignals();
+    // False (after a debug line and signal_request_refused) for a refusal.
+    bool accepted(int type, const QVariant &tag, const QVariantMap &dataMap, const char *slot);
+    qint64 postCustomerForm(const QString &url, const QVariantMap &form);
 
     QMap<qint64, QList<TaskIndustryBean>> m_industryCache;
     QMap<qint64, QList<TaskCustomerBean>> m_customerCache;
     QList<CountryBean> m_countryCache;
     QList<ProvinceCityBean> m_provinceCache;
     QMap<QString, QList<DictionaryBean>> m_dictionaryCache;
+    qint64 m_lastTicket = 0;
 };

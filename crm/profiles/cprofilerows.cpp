@@ -41,14 +41,14 @@ QLineEdit *field(QHBoxLayout *row, QWidget *parent, const char *labelName, const
     return edit;
 }
 
-void showWhole(QLineEdit *edit, const QString &text)
+} // namespace
+
+void showWholeText(QLineEdit *edit, const QString &text)
 {
     if (text.size() > edit->maxLength())
         edit->setMaxLength(text.size());
     edit->setText(text);
 }
-
-} // namespace
 
 CProfileRowBase::CProfileRowBase(const QString &nameCaption, const QString &secondCaption,
     int secondMaxLength, bool addMode, QWidget *parent)
@@ -98,8 +98,8 @@ bool CProfileRowBase::isAddMode() const
 void CProfileRowBase::setData(const QString &id, const QString &name, const QString &second)
 {
     m_id = id;
-    showWhole(m_name, name);
-    showWhole(m_second, second);
+    showWholeText(m_name, name);
+    showWholeText(m_second, second);
 }
 
 void CProfileRowBase::on_pushButton_2_clicked()

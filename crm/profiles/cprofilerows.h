@@ -15,6 +15,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// Shows a stored value whole: the edit's maximum length grows to fit it.
+void showWholeText(QLineEdit *edit, const QString &text);
+
 class CProfileRowBase : public QWidget
 {
     Q_OBJECT

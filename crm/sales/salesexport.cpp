@@ -157,6 +157,26 @@ bool exportCheckedRows(qint64 companyId, const QVariantList &rows, bool fieldErr
     return true;
 }
 
+QVariantMap customerProfileParams(qint64 companyId, const QList<qint64> &ids, const QString &path)
+{
+    QVariantList idTexts;
+    for (qint64 id : ids)
+        idTexts.append(QString::number(id));
+    return {{QStringLiteral("taskId"), QString::number(companyId)}, {QStringLiteral("customerIds"), idTexts},
+        {QStringLiteral("path"), path}};
+}
+
+bool exportCustomerProfiles(qint64 companyId, const QList<qint64> &ids, const QString &fileName)
+{
+    const QString path = chooseSaveFilePath(fileName);
+    if (path.isEmpty())
+        return false;
+    const QVariantMap params = customerProfileParams(companyId, ids, path);
+    queueOnDownloader(
+        [params](CDownLoader *loader) { loader->downloadCustomerExcel(params, excelFileInfo(), true); });
+    return true;
+}
+
 bool downloadTemplate(qint64 companyId)
 {
     const QString path = chooseSaveFilePath(QStringLiteral("下载模板.xlsx"));

@@ -62,6 +62,13 @@ QString checkedRowsFileName(bool fieldErrors, const QDateTime &time);
 QVariantMap checkedRowsParams(qint64 companyId, const QVariantList &rows, const QString &path);
 bool exportCheckedRows(qint64 companyId, const QVariantList &rows, bool fieldErrors);
 
+// The request of a customer-profile export: "taskId", "customerIds" (the
+// ids as decimal texts, in the order given) and "path".
+QVariantMap customerProfileParams(qint64 companyId, const QList<qint64> &ids, const QString &path);
+// Asks for a path, offering the name, and queues the export; false when the
+// user cancelled.
+bool exportCustomerProfiles(qint64 companyId, const QList<qint64> &ids, const QString &fileName);
+
 // Asks for a path and queues the template ("下载模板.xlsx").
 bool downloadTemplate(qint64 companyId);
 

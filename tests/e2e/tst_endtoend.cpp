@@ -91,6 +91,13 @@
 #include <core/cuserdata.h>
 #include <core/cwebservice.h>
 #include <core/records/messagerecords.h>
+#include <crm/profiles/chypanel.h>
+#include <crm/profiles/ckhzlbgjlwidget.h>
+#include <crm/profiles/ckhzltablewidget.h>
+#include <crm/profiles/ckjfwwidget.h>
+#include <crm/profiles/cteamckhzlwidget.h>
+#include <crm/profiles/cteamkhinfoitem.h>
+#include <crm/profiles/cteamkhzlpage.h>
 #include <crm/sales/bgjlwidget.h>
 #include <crm/sales/ccjxxwidget.h>
 #include <crm/sales/ckhsjcfwidget.h>
@@ -299,6 +306,7 @@ private:
     void walkSalesPages(CTeamWorkTablePage *bench, QWidget *window);
     void walkHrPages(CTeamWorkTablePage *bench, QWidget *window, const QString &name);
     void walkProjectStatistics(CTeamWorkTablePage *bench, QWidget *window, const QString &name);
+    void walkCustomerProfiles(CTeamWorkTablePage *bench, QWidget *window);
     void walkTutorialAndNotifications(CMainWindow *main);
     void walkTeamNotices();
     void walkDocumentLists(QWidget *mainWindow);
@@ -1649,6 +1657,8 @@ void TestEndToEnd::walkCompanyPage(CMainWindow *main)
             walkSalesPages(bench, window);
         walkHrPages(bench, window, name);
         walkProjectStatistics(bench, window, name);
+        if (teamId == 3000001)
+            walkCustomerProfiles(bench, window);
         // The workbench header's button (pages of the work types have their own).
         auto *settingButton = bench->findChild<QWidget *>(QStringLiteral("navwidget"))
                                   ->findChild<QPushButton *>(QStringLiteral("settingButton"));
@@ -1691,6 +1701,59 @@ void TestEndToEnd::walkCompanyPage(CMainWindow *main)
         QTRY_COMPARE(page->currentIndex(), 0);
         QTRY_COMPARE(cards->count(), 5);
     }
+}
+
+// The customer profiles of the seeded company (300 in six groups): the
+// page, the profile dialog new and existing, a row's change log and
+// visibility scope.
+void TestEndToEnd::walkCustomerProfiles(CTeamWorkTablePage *bench, QWidget *window)
+{
+    auto popup = [] { return CWidgetManager::instance()->currentPopup(); };
+    auto closePopup = [&popup] {
+        if (QWidget *open = popup())
+            open->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    auto shot = [](QWidget *widget, const char *name) {
+        return orvtest::saveWindowShot(
+            widget, QStringLiteral("e2e_10_customers_") + QString::fromLatin1(name));
+    };
+    bench->selectWorkType(9, 0);
+    auto *page = bench->findChild<CTeamKHZLPage *>();
+    QVERIFY(page);
+    QTRY_COMPARE(page->table()->shownIds().size(), 300);
+    QTRY_COMPARE(page->groupPanel()->items().size(), 7);
+    QVERIFY(page->exportButton()->isVisible());
+    QVERIFY(shot(window, "page"));
+
+    page->newButton()->click();
+    QVERIFY(qobject_cast<CTeamCKHZLWidget *>(popup()));
+    QVERIFY(shot(popup(), "new"));
+    closePopup();
+
+    const qint64 first = page->table()->shownIds().first();
+    QTRY_VERIFY(page->table()->rowOf(first));
+    CTeamKHInfoItem *row = page->table()->rowOf(first);
+    QTest::mouseClick(row->nameLabel(), Qt::LeftButton);
+    auto *dialog = qobject_cast<CTeamCKHZLWidget *>(popup());
+    QVERIFY(dialog);
+    QTRY_VERIFY(!dialog->edit("lineEdit")->text().isEmpty());
+    QVERIFY(shot(dialog, "existing"));
+    closePopup();
+
+    row->recordButton()->click();
+    auto *log = qobject_cast<CkhzlBgjlWidget *>(popup());
+    QVERIFY(log);
+    QTRY_VERIFY(!log->rows().isEmpty());
+    QVERIFY(shot(log, "change_log"));
+    closePopup();
+
+    row->scopeButton()->click();
+    auto *scope = qobject_cast<CKJFWWidget *>(popup());
+    QVERIFY(scope);
+    QTRY_VERIFY(!scope->rows().isEmpty());
+    QVERIFY(shot(scope, "scope"));
+    closePopup();
 }
 
 // The sales pages of the first company: customer management with the

@@ -174,10 +174,20 @@ namespace {
         if (!companyrecords::companyFor(context, Role::Member, &company, &refusal))
             return refusal;
         const bool withMembers = context.param(QStringLiteral("isGetMemberList")) == QLatin1String("true");
+        // With a customer: which departments may see that customer profile.
+        const qint64 customerId = context.paramIntOr(QStringLiteral("customerId"), 0);
         QVariantList list;
         for (const QVariantMap &row :
-            departmentsOf(context.store(), company.value(QStringLiteral("id")).toLongLong()))
-            list.append(departmentWire(context.store(), row, withMembers));
+            departmentsOf(context.store(), company.value(QStringLiteral("id")).toLongLong())) {
+            QVariantMap wire = departmentWire(context.store(), row, withMembers);
+            if (customerId != 0)
+                wire.insert(QStringLiteral("isSetSeeAuthority"),
+                    crmDepartmentHidden(
+                        context.store(), customerId, row.value(QStringLiteral("id")).toLongLong())
+                        ? 0
+                        : 1);
+            list.append(wire);
+        }
         return DevReply::ok(
             QVariantMap {{QStringLiteral("count"), list.size()}, {QStringLiteral("list"), list}});
     }

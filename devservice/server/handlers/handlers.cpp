@@ -20,6 +20,7 @@ void addAll(HandlerTable &table)
     addDocumentUploadService(table);
     addSystemService(table);
     addSaleService(table);
+    addTaskCrmService(table);
     addSpaceService(table);
     addKnowledgeShareService(table);
     addScheduleItemService(table);

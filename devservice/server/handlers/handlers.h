@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class DevStore;
 class HandlerTable;
 
 namespace handlers {
@@ -41,6 +42,9 @@ void addDriveService(HandlerTable &table);
 void addDocumentPermissionService(HandlerTable &table);
 void addSystemService(HandlerTable &table); // /tc/SystemService
 void addSaleService(HandlerTable &table); // /tc/saleService
+void addTaskCrmService(HandlerTable &table); // /tc/taskCRMService, customer profiles
+// True when the customer profile is hidden from the department's members.
+bool crmDepartmentHidden(const DevStore &store, qint64 customerId, qint64 departmentId);
 void addSaleStatistics(HandlerTable &table); // /tc/saleService statistics, from addSaleService
 void addSaleCustomers(HandlerTable &table); // /tc/saleService customer changes, from addSaleService
 void addSpaceService(HandlerTable &table); // /tc/spaceService

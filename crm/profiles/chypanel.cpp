@@ -1,0 +1,395 @@
+#include <crm/profiles/chypanel.h>
+
+#include <core/methodtype.h>
+#include <crm/profiles/chyitemwidget.h>
+#include <crm/sales/lists/deferredrefresh.h>
+#include <data/businessrequest.h>
+#include <data/ccrmmanager.h>
+#include <widgets/clineedit.h>
+#include <widgets/ctools.h>
+#include <widgets/cwarnwidget.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kScrollBar
+    = QStringLiteral("QScrollArea{border:none;background:white;}"
+                     "QScrollBar:vertical{background:transparent;width:10px;}"
+                     "QScrollBar::handle:vertical{background:#dbdbdb;border-radius:5px;min-height:20px;}"
+                     "QScrollBar::handle:vertical:hover{background:#c0c0c0;}"
+                     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}");
+const QString kCollapsedIcon = QStringLiteral("image:url(:/style/blue/team/team_crm_head_buttonopen_n.png);");
+const QString kExpandedIcon = QStringLiteral("image:url(:/style/blue/team/team_crm_head_buttonopen_a.png);");
+
+} // namespace
+
+HyPlacement HyPlacement::place(
+    const QList<int> &widths, int available, int hSpacing, int vSpacing, int itemHeight, int startY)
+{
+    HyPlacement p;
+    int x = 0;
+    int y = startY;
+    for (int natural : widths) {
+        const int w = qMin(available, natural);
+        if (x + w > available) {
+            x = 0;
+            y += vSpacing + itemHeight;
+        }
+        p.positions.append(QPoint(x, y));
+        p.widths.append(w);
+        x += hSpacing + w;
+        if (x >= available) {
+            x = 0;
+            y += vSpacing + itemHeight;
+        }
+    }
+    p.x = x;
+    p.y = y;
+    return p;
+}
+
+QPoint CHyPanel::addPosition(const HyPlacement &placement, int available)
+{
+    int x = placement.x;
+    int y = placement.y + 10;
+    if (x + kAddFieldWidth > available) {
+        x = 0;
+        y += kItemHeight + kVSpacing;
+    }
+    return QPoint(x, y);
+}
+
+CHyPanel::CHyPanel(QWidget *parent)
+    : QWidget(parent)
+{
+    resize(906, kCollapsedHeight);
+    setFixedHeight(kCollapsedHeight);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("CHyPanel{background:white;}"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setSpacing(30);
+    layout->setContentsMargins(30, 0, 30, 0);
+
+    auto *captionBox = new QWidget(this);
+    captionBox->setObjectName(QStringLiteral("widget_4"));
+    auto *captionLayout = new QVBoxLayout(captionBox);
+    captionLayout->setSpacing(0);
+    captionLayout->setContentsMargins(0, 19, 0, 0);
+    auto *caption = new QLabel(QStringLiteral("客户分组："), captionBox);
+    caption->setObjectName(QStringLiteral("label"));
+    caption->setMaximumWidth(70);
+    caption->setStyleSheet(QStringLiteral("color:#666666;font: 14px \"微软雅黑\";"));
+    captionLayout->addWidget(caption, 0, Qt::AlignLeft | Qt::AlignTop);
+    captionLayout->addStretch(1);
+    layout->addWidget(captionBox);
+
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setStyleSheet(kScrollBar);
+    m_contents = new QWidget;
+    m_contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    m_contents->setStyleSheet(QStringLiteral("QWidget#scrollAreaWidgetContents{background:white;}"));
+    m_contents->setFixedHeight(200);
+    m_scrollArea->setWidget(m_contents);
+    layout->addWidget(m_scrollArea, 1);
+
+    m_addButton = new QPushButton(m_contents);
+    m_addButton->setObjectName(QStringLiteral("addButton"));
+    m_addButton->setFixedSize(16, 16);
+    m_addButton->setCursor(Qt::PointingHandCursor);
+    m_addButton->setStyleSheet(
+        QStringLiteral("QPushButton{border:none;background:transparent;image:url(:/style/blue/team/"
+                       "team_crm_head_add_n.png);}QPushButton:hover{image:url(:/style/blue/team/"
+                       "team_crm_head_add_h.png);}"));
+    m_lineEdit = new CLineEdit(m_contents);
+    m_lineEdit->setObjectName(QStringLiteral("lineEdit"));
+    m_lineEdit->setFixedSize(kAddFieldWidth, 32);
+    m_lineEdit->setFrame(false);
+    m_lineEdit->setMaxLength(20);
+    m_lineEdit->setPlaceholderText(QStringLiteral("新建分组名称"));
+    m_lineEdit->setStyleSheet(
+        QStringLiteral("QLineEdit{border:1px solid #dbdbdb;font: 14px \"微软雅黑\";"
+                       "color:rgb(102, 102, 102);}QLineEdit:hover{border:1px solid #409cf2;}"));
+    m_lineEdit->hide();
+
+    auto *expandColumn = new QWidget(this);
+    expandColumn->setObjectName(QStringLiteral("widget_3"));
+    expandColumn->setMaximumWidth(78);
+    auto *expandLayout = new QVBoxLayout(expandColumn);
+    expandLayout->setSpacing(0);
+    expandLayout->setContentsMargins(0, 15, 0, 0);
+    m_expandBox = new QWidget(expandColumn);
+    m_expandBox->setObjectName(QStringLiteral("widgetExpand"));
+    m_expandBox->setFixedSize(78, 26);
+    m_expandBox->setAttribute(Qt::WA_StyledBackground);
+    m_expandBox->setCursor(Qt::PointingHandCursor);
+    m_expandBox->setStyleSheet(
+        QStringLiteral("QWidget#widgetExpand{background:white;border:1px solid #d6d6d6;}"
+                       "QWidget#widgetExpand:hover{background:#f8f8f8;}"));
+    auto *boxLayout = new QHBoxLayout(m_expandBox);
+    boxLayout->setSpacing(6);
+    boxLayout->setContentsMargins(15, 1, 15, 1);
+    m_expandName = new QLabel(QStringLiteral("展开"), m_expandBox);
+    m_expandName->setObjectName(QStringLiteral("labelName"));
+    m_expandName->setStyleSheet(
+        QStringLiteral("color:#666666;font: 14px \"微软雅黑\";background:transparent;border:none;"));
+    m_expandIcon = new QLabel(m_expandBox);
+    m_expandIcon->setObjectName(QStringLiteral("labelIcon"));
+    m_expandIcon->setFixedSize(14, 8);
+    m_expandIcon->setStyleSheet(kCollapsedIcon + QStringLiteral("border:none;background:transparent;"));
+    boxLayout->addWidget(m_expandName);
+    boxLayout->addWidget(m_expandIcon);
+    expandLayout->addWidget(m_expandBox);
+    expandLayout->addStretch(1);
+    layout->addWidget(expandColumn);
+
+    m_expandBox->installEventFilter(this);
+    m_expandName->installEventFilter(this);
+    m_expandIcon->installEventFilter(this);
+    connect(m_addButton, &QPushButton::clicked, this, &CHyPanel::onBtnAddClicked);
+    connect(m_lineEdit, &QLineEdit::editingFinished, this, &CHyPanel::onEditingFinished);
+
+    m_deferred = new DeferredRefresh(this, [this] { rebuild(); });
+    CCrmManager *crm = CCrmManager::instance();
+    connect(crm, &CCrmManager::signal_addindustry, this, &CHyPanel::onResponseAddIndustry);
+    connect(crm, &CCrmManager::signal_findIndustryList, this, &CHyPanel::onResponseFindIndustryList);
+    connect(crm, &CCrmManager::signal_updateIndustry, this, &CHyPanel::onResponseUpdateIndustry);
+    connect(crm, &CCrmManager::signal_request_refused, this,
+        [this](int type, const QVariant &tag, const QString &message) {
+            const bool mine = (type == MethodType_AddIndustry && bizrequest::toId(tag) == m_teamId)
+                || ((type == MethodType_UpdateIndustryName || type == MethodType_DelIndustry)
+                    && bizrequest::tagId(tag, "taskId") == m_teamId);
+            if (mine && m_teamId != 0)
+                CTools::showTip(message);
+        });
+
+    TaskIndustryBean all;
+    all.name = QStringLiteral("全部");
+    m_industries = {all};
+}
+
+bool CHyPanel::isExpanded() const
+{
+    return m_expandName->text() == QLatin1String("收起");
+}
+
+QList<CHyItemWidget *> CHyPanel::items() const
+{
+    QList<CHyItemWidget *> out;
+    for (const TaskIndustryBean &industry : m_industries) {
+        if (CHyItemWidget *item = m_items.value(industry.id))
+            out.append(item);
+    }
+    return out;
+}
+
+void CHyPanel::setTeamId(qint64 teamId)
+{
+    if (teamId == m_teamId)
+        return;
+    m_teamId = teamId;
+    m_editable = false;
+    checkAllEntry();
+    CCrmManager::instance()->requestFindIndustryOutLine(teamId);
+    rebuild();
+}
+
+void CHyPanel::setEditable(bool editable)
+{
+    m_editable = editable;
+    updateEditable();
+}
+
+void CHyPanel::checkAllEntry()
+{
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+        it.value()->setChecked(it.key() == 0);
+}
+
+void CHyPanel::rebuild()
+{
+    refreshItems();
+    layoutItems();
+    updateEditable();
+}
+
+void CHyPanel::refreshItems()
+{
+    m_industries = CCrmManager::instance()->industryList(m_teamId);
+    TaskIndustryBean all;
+    all.name = QStringLiteral("全部");
+    all.resourceId = m_teamId;
+    for (const TaskIndustryBean &industry : qAsConst(m_industries))
+        all.customerNum += industry.customerNum;
+    m_industries.prepend(all);
+
+    QSet<qint64> ids;
+    for (const TaskIndustryBean &industry : qAsConst(m_industries))
+        ids.insert(industry.id);
+    for (auto it = m_items.begin(); it != m_items.end();) {
+        if (ids.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        delete it.value();
+        it = m_items.erase(it);
+    }
+    for (const TaskIndustryBean &industry : qAsConst(m_industries)) {
+        if (CHyItemWidget *item = m_items.value(industry.id)) {
+            item->setIndustry(industry);
+            continue;
+        }
+        auto *item = new CHyItemWidget(m_contents);
+        item->setIndustry(industry);
+        item->show();
+        m_items.insert(industry.id, item);
+        connect(item, &CHyItemWidget::signal_clicked, this, &CHyPanel::onBtnHyClicked);
+        connect(item, &CHyItemWidget::signal_delete, this, &CHyPanel::onBtnDeleteClicked);
+        connect(item, &CHyItemWidget::signal_renameSent, this, [this](qint64 id) { m_pendingRenameId = id; });
+    }
+}
+
+void CHyPanel::layoutItems()
+{
+    const int available = m_scrollArea->viewport()->width();
+    QList<CHyItemWidget *> shown = items();
+    QList<int> widths;
+    for (CHyItemWidget *item : qAsConst(shown)) {
+        item->fitWidth(available);
+        widths.append(item->width());
+    }
+    const HyPlacement placement
+        = HyPlacement::place(widths, available, kHSpacing, kVSpacing, kItemHeight, 13);
+    for (int i = 0; i < shown.size(); ++i)
+        shown.at(i)->move(placement.positions.at(i));
+    const QPoint add = addPosition(placement, available);
+    m_addButton->move(add);
+    m_lineEdit->move(add.x(), add.y() - 10);
+    m_contents->setFixedHeight(kItemHeight + kVSpacing + add.y());
+}
+
+void CHyPanel::updateEditable()
+{
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+        it.value()->setEditable(m_editable && it.key() != 0);
+}
+
+void CHyPanel::onBtnExpandClicked()
+{
+    if (!isExpanded()) {
+        m_expandName->setText(QStringLiteral("收起"));
+        m_expandIcon->setStyleSheet(kExpandedIcon + QStringLiteral("border:none;background:transparent;"));
+        setFixedHeight(kExpandedHeight);
+        m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    } else {
+        m_expandName->setText(QStringLiteral("展开"));
+        m_expandIcon->setStyleSheet(kCollapsedIcon + QStringLiteral("border:none;background:transparent;"));
+        setFixedHeight(kCollapsedHeight);
+        m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_scrollArea->verticalScrollBar()->setValue(0);
+    }
+}
+
+void CHyPanel::onBtnAddClicked()
+{
+    m_addButton->hide();
+    m_lineEdit->show();
+    m_lineEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void CHyPanel::onEditingFinished()
+{
+    // Hiding the focused field finishes the editing once more: that one
+    // finds the field hidden and sends nothing.
+    if (!m_lineEdit->isVisible())
+        return;
+    const QString name = m_lineEdit->text().trimmed();
+    m_addButton->show();
+    m_lineEdit->clear();
+    m_lineEdit->hide();
+    m_lineEdit->clearFocus();
+    if (name.isEmpty() || m_teamId == 0)
+        return;
+    CCrmManager::instance()->requestAddIndustry(
+        {{QStringLiteral("name"), name}, {QStringLiteral("resourceId"), QString::number(m_teamId)}});
+}
+
+void CHyPanel::onBtnHyClicked(qint64 id)
+{
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
+        if (it.key() != id)
+            it.value()->setChecked(false);
+    }
+    emit signal_hyclicked(id);
+}
+
+void CHyPanel::onBtnDeleteClicked(qint64 id)
+{
+    m_pendingDeleteId = id;
+    TaskIndustryBean group;
+    if (!CCrmManager::instance()->findIndustry(id, &group))
+        return;
+    auto *warn = qobject_cast<CWarnWidget *>(
+        ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("提醒")));
+    if (!warn)
+        return;
+    warn->setMessage(group.customerNum < 1
+            ? QStringLiteral("确定要删除分组%1？").arg(group.name)
+            : QStringLiteral("当前分组下还有客户资料！\n确定要删除分组，并同时删除分组下的客户资料？"));
+    connect(warn, &CWarnWidget::signal_okclicked, this, &CHyPanel::onDelIndustry);
+}
+
+void CHyPanel::onDelIndustry()
+{
+    CCrmManager::instance()->requestDelIndustryById(m_teamId, m_pendingDeleteId);
+}
+
+void CHyPanel::onResponseUpdateIndustry(const TaskIndustryBean &bean)
+{
+    if (bean.resourceId != m_teamId)
+        return;
+    if (bean.id == m_pendingRenameId && m_pendingRenameId != 0) {
+        m_pendingRenameId = 0;
+        CTools::showTip(QStringLiteral("修改分组名称成功！"));
+    }
+    m_deferred->schedule();
+}
+
+void CHyPanel::onResponseAddIndustry(const TaskIndustryBean &bean)
+{
+    if (bean.resourceId == m_teamId)
+        m_deferred->schedule();
+}
+
+void CHyPanel::onResponseFindIndustryList(qint64 id)
+{
+    if (id == m_teamId)
+        m_deferred->schedule();
+}
+
+bool CHyPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // A press on the labels reaches the box too (labels ignore it).
+    if (watched == m_expandBox && event->type() == QEvent::MouseButtonPress)
+        onBtnExpandClicked();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CHyPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutItems();
+}
