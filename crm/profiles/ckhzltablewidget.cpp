@@ -54,7 +54,8 @@ CKhzlTableWidget::CKhzlTableWidget(QWidget *parent)
         QStringLiteral("QListWidget{border:none;color:transparent;}"
                        "QScrollBar:vertical{background:transparent;width:10px;}"
                        "QScrollBar::handle:vertical{background:#dbdbdb;border-radius:5px;min-height:30px;}"
-                       "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"));
+                       "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}")
+        + CTeamKHInfoItem::rowStyleSheet());
     m_pages->addWidget(m_list);
 
     auto *empty = new QWidget;

@@ -13,27 +13,30 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
-const QString kUnchecked = QStringLiteral("QWidget#CTeamKHInfoItem{background-color: rgb(255, 255, "
-                                          "255);}QWidget:hover{background-color: #f8f8f8;}");
-const QString kChecked
-    = QStringLiteral("QWidget{background-color: #f8f8f8;}QWidget:hover{background-color: #f8f8f8;}");
-const QString kDataFrame = QStringLiteral("QWidget#widget{border-bottom:1px solid #d6d6d6;border-top:none;}");
-const QString kHeaderFrame = QStringLiteral(
-    "QWidget#widget{border-top:1px solid #dbdbdb;border-bottom:1px solid #d6d6d6;background-color: rgb(249, "
-    "248, "
-    "253);}QLabel{font: 14px \"微软雅黑\";color: #333333;background: transparent;border: none;}");
-const QString kCheckBox = QStringLiteral(
-    "QCheckBox::indicator{width:20px;height:20px;}"
-    "QCheckBox::indicator:unchecked{image:url(:/style/blue/yunpan/yunpan_icon_choose_n.png);}"
-    "QCheckBox::indicator:unchecked:hover{image:url(:/style/blue/yunpan/yunpan_icon_choose_n.png);}"
-    "QCheckBox::indicator:checked{image:url(:/style/blue/yunpan/yunpan_icon_choose_a.png);}");
-const QString kOperation = QStringLiteral(
-    "QPushButton{font: 14px \"微软雅黑\";color: #409cf2;background: transparent;border: none;}"
-    "QPushButton:hover{color: #73bbff;}");
-const QString kText = QStringLiteral("font: 14px \"微软雅黑\";color: #666666;background: transparent;");
+// One sheet for every row, set on the list that holds them: a sheet of
+// each row's own would be parsed again for every row made while scrolling.
+const QString kRowSheet = QStringLiteral(
+    "CTeamKHInfoItem{background-color: rgb(255, 255, 255);}"
+    "CTeamKHInfoItem:hover,CTeamKHInfoItem[checked=\"true\"]{background-color: #f8f8f8;}"
+    "CTeamKHInfoItem QWidget#widget{border-bottom:1px solid #d6d6d6;border-top:none;}"
+    "CTeamKHInfoItem QLabel{font: 14px \"微软雅黑\";color: #666666;background: transparent;}"
+    "CTeamKHInfoItem QLabel#labelFileName:hover{color: rgb(85, 170, 255);}"
+    "CTeamKHInfoItem QCheckBox::indicator{width:20px;height:20px;}"
+    "CTeamKHInfoItem QCheckBox::indicator:unchecked{image:url(:/style/blue/yunpan/yunpan_icon_choose_n.png);}"
+    "CTeamKHInfoItem QCheckBox::indicator:checked{image:url(:/style/blue/yunpan/yunpan_icon_choose_a.png);}"
+    "CTeamKHInfoItem QPushButton{font: 14px \"微软雅黑\";color: #409cf2;background: transparent;border: "
+    "none;}"
+    "CTeamKHInfoItem QPushButton:hover{color: #73bbff;}");
+const QString kHeaderSheet = QStringLiteral(
+    "CTeamKHInfoItem QWidget#widget{border-top:1px solid #dbdbdb;border-bottom:1px solid #d6d6d6;"
+    "background-color: rgb(249, 248, 253);}"
+    "CTeamKHInfoItem QLabel,CTeamKHInfoItem QLabel#labelFileName:hover{font: 14px \"微软雅黑\";color: "
+    "#333333;"
+    "background: transparent;border: none;}");
 
 QWidget *column(QWidget *parent, const QString &name, QWidget *label, int margin)
 {
@@ -51,7 +54,6 @@ CElidedLabel *elided(const QString &name, const QString &caption)
     auto *label = new CElidedLabel;
     label->setObjectName(name);
     label->setText(caption);
-    label->setStyleSheet(kText);
     return label;
 }
 
@@ -60,7 +62,6 @@ QPushButton *operation(QWidget *parent, const QString &name, const QString &capt
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(kOperation);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
@@ -88,18 +89,15 @@ CTeamKHInfoItem::CTeamKHInfoItem(QWidget *parent)
     m_check = new QCheckBox(m_frame);
     m_check->setObjectName(QStringLiteral("checkBox"));
     m_check->setFixedSize(20, 20);
-    m_check->setStyleSheet(kCheckBox);
     m_check->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_check);
 
     m_name = elided(QStringLiteral("labelFileName"), QStringLiteral("企业名称"));
     m_name->setFixedHeight(20);
     m_name->setCursor(Qt::PointingHandCursor);
-    m_name->setStyleSheet(kText + QStringLiteral("QLabel:hover{color: rgb(85, 170, 255);}"));
     m_contact = elided(QStringLiteral("label_lxr"), QStringLiteral("联系人"));
     m_phone = new QLabel(QStringLiteral("联系人电话"));
     m_phone->setObjectName(QStringLiteral("label_lxrdh"));
-    m_phone->setStyleSheet(kText);
     m_group = elided(QStringLiteral("label_hy"), QStringLiteral("所属分组"));
     m_own = elided(QStringLiteral("label_czr"), QStringLiteral("我方联系人"));
     m_columns << column(m_frame, QStringLiteral("widget_2"), m_name, 11)
@@ -107,7 +105,6 @@ CTeamKHInfoItem::CTeamKHInfoItem(QWidget *parent)
               << column(m_frame, QStringLiteral("widget_4"), m_phone, 0)
               << column(m_frame, QStringLiteral("widget_5"), m_group, 11)
               << column(m_frame, QStringLiteral("widget_6"), m_own, 11);
-    m_columns.first()->setStyleSheet(QStringLiteral("background: transparent;border: none;"));
     for (QWidget *c : qAsConst(m_columns))
         layout->addWidget(c);
 
@@ -135,8 +132,6 @@ CTeamKHInfoItem::CTeamKHInfoItem(QWidget *parent)
     connect(m_delete, &QPushButton::clicked, this, &CTeamKHInfoItem::on_btnDelete_clicked);
     connect(m_record, &QPushButton::clicked, this, &CTeamKHInfoItem::on_btnRecord_clicked);
     connect(m_scope, &QPushButton::clicked, this, &CTeamKHInfoItem::on_btnScope_clicked);
-    setStyleSheet(kUnchecked);
-    m_frame->setStyleSheet(kDataFrame);
 }
 
 void CTeamKHInfoItem::setData(const TaskCustomerBean &customer)
@@ -169,11 +164,8 @@ void CTeamKHInfoItem::setHeaderMode()
     m_delete->hide();
     m_record->hide();
     m_scope->hide();
-    m_frame->setStyleSheet(kHeaderFrame);
     m_name->setCursor(Qt::ArrowCursor);
-    for (QLabel *label : {static_cast<QLabel *>(m_name), static_cast<QLabel *>(m_contact), m_phone,
-             static_cast<QLabel *>(m_group), static_cast<QLabel *>(m_own), m_operationTitle})
-        label->setStyleSheet(QString());
+    setStyleSheet(kRowSheet + kHeaderSheet);
 }
 
 void CTeamKHInfoItem::setSelected(bool selected, bool notify)
@@ -185,6 +177,11 @@ void CTeamKHInfoItem::setSelected(bool selected, bool notify)
 bool CTeamKHInfoItem::isSelected()
 {
     return m_check->isChecked();
+}
+
+QString CTeamKHInfoItem::rowStyleSheet()
+{
+    return kRowSheet;
 }
 
 int CTeamKHInfoItem::columnWidth(int rowWidth)
@@ -200,8 +197,12 @@ void CTeamKHInfoItem::onCheckStateChanged(bool checked)
 
 void CTeamKHInfoItem::applyCheckState(bool checked, bool notify)
 {
-    if (!m_header)
-        setStyleSheet(checked ? kChecked : kUnchecked);
+    if (!m_header && property("checked").toBool() != checked) {
+        setProperty("checked", checked);
+        style()->unpolish(this);
+        style()->polish(this);
+        update();
+    }
     if (notify)
         emit signal_checkstatechanged(checked ? 1 : 0);
 }

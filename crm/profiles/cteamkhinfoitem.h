@@ -45,6 +45,8 @@ public:
     QPushButton *deleteButton() const { return m_delete; }
     QPushButton *recordButton() const { return m_record; }
     QPushButton *scopeButton() const { return m_scope; }
+    // The looks of every row; set once on the widget that holds the rows.
+    static QString rowStyleSheet();
     // The width every text column gets at a row width; 0 keeps them.
     static int columnWidth(int rowWidth);
 
