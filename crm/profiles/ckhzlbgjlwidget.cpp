@@ -187,9 +187,9 @@ CkhzlBgjlWidget::CkhzlBgjlWidget(QWidget *parent)
     m_close = new QPushButton(bar);
     m_close->setObjectName(QStringLiteral("btnClose"));
     m_close->setMinimumSize(24, 24);
-    m_close->setStyleSheet(QStringLiteral(
-        "QPushButton{border:none;background-image:url(:/style/blue/index/index_header_close.png);}"
-        "QPushButton:hover{background-image:url(:/style/blue/index/index_header_close_hover.png);}"));
+    m_close->setStyleSheet(
+        QStringLiteral("QPushButton{border:none;image:url(:/style/blue/index/index_header_close.png);}"
+                       "QPushButton:hover{image:url(:/style/blue/index/index_header_close_hover.png);}"));
     barLayout->addWidget(title);
     barLayout->addStretch(1);
     barLayout->addWidget(m_close);

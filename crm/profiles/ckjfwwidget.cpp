@@ -207,6 +207,7 @@ void CKJFWWidget::onResponseGetDepartmentKjxList(const QVariant &tag, const QVar
         auto *row = new CKJFWItem;
         row->setDepartment(department);
         m_rowLayout->insertWidget(m_rowLayout->count() - 1, row);
+        row->show();
         m_rows.append(row);
     }
     m_send->setEnabled(true);

@@ -24,6 +24,11 @@ namespace {
 
 const QString kButtonFont = QStringLiteral("font: 50 14px \"微软雅黑\";");
 
+QString buttonSheet(const QString &rules, const QString &hover)
+{
+    return QStringLiteral("QPushButton{%1%2}QPushButton:hover{%3}").arg(kButtonFont, rules, hover);
+}
+
 } // namespace
 
 CTeamKHZLPage::CTeamKHZLPage(QWidget *parent)
@@ -89,17 +94,16 @@ CTeamKHZLPage::CTeamKHZLPage(QWidget *parent)
     m_export->setText(QStringLiteral("导出Excel"));
     m_export->setFixedSize(120, 36);
     m_export->setCursor(Qt::PointingHandCursor);
-    m_export->setStyleSheet(kButtonFont
-        + QStringLiteral(
-            "QPushButton{background:white;border:1px solid #409cf2;color:#409cf2;border-radius:3px;}"
-            "QPushButton:hover{border-color:#73bbff;color:#73bbff;}"));
+    m_export->setStyleSheet(buttonSheet(
+        QStringLiteral("background:white;border:1px solid #409cf2;color:#409cf2;border-radius:3px;"),
+        QStringLiteral("border-color:#73bbff;color:#73bbff;")));
     m_new = new QPushButton(QStringLiteral("+ 新建"), buttons);
     m_new->setObjectName(QStringLiteral("btnNew"));
     m_new->setFixedSize(120, 36);
     m_new->setCursor(Qt::PointingHandCursor);
-    m_new->setStyleSheet(kButtonFont
-        + QStringLiteral("QPushButton{background:#409cf2;border:none;color:white;border-radius:3px;}"
-                         "QPushButton:hover{background:#73bbff;}"));
+    m_new->setStyleSheet(
+        buttonSheet(QStringLiteral("background:#409cf2;border:none;color:white;border-radius:3px;"),
+            QStringLiteral("background:#73bbff;")));
     buttonLayout->addWidget(m_export);
     buttonLayout->addWidget(m_new);
     titleLayout->addWidget(buttons);
