@@ -48,6 +48,13 @@ void CLineEdit::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Backslash)
         return;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // With the completer's list open, Return picks the highlighted entry:
+        // the completer acts only on keys the line edit leaves unaccepted.
+        QCompleter *c = completer();
+        if (c && c->popup() && c->popup()->isVisible()) {
+            event->ignore();
+            return;
+        }
         if (isVisible())
             emit editingFinished();
         return;

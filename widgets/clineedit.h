@@ -2,8 +2,9 @@
 //
 // It refuses the characters such names must not hold (* ^ ? : < > | / !
 // space % & and the apostrophe), swallows the backslash key, turns Return
-// and Enter into editingFinished and pops up its completer, when one is set,
-// as soon as it gains focus or is clicked.
+// and Enter into editingFinished (while the completer's list is open they
+// pick its highlighted entry instead) and pops up its completer, when one is
+// set, as soon as it gains focus or is clicked.
 //
 // A backslash can still arrive by pasting (the validator lets it through),
 // so code that joins such a name into a local path must sanitise it there.

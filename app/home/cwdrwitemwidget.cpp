@@ -3,76 +3,234 @@
 #include "taskinfoopener.h"
 
 #include <projects/csummarymanager.h>
+#include <projects/tasklooks.h>
+
+#include <core/records/organisationrecords.h>
+#include <data/cusermanager.h>
+#include <widgets/calendarhelpers.h>
+#include <widgets/celidedlabel.h>
+#include <widgets/clabel.h>
+#include <widgets/ctools.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
+#include <QStyle>
 
 namespace {
-const QString kOpenPicture = QStringLiteral(":/style/blue/wode/rw_status_open.png");
-const QString kDonePicture = QStringLiteral(":/style/blue/wode/rw_status_done.png");
+
+const QString kOpenIcon = QStringLiteral(":/style/blue/team/team_task_xinjian_unfinished_n.png");
+const QString kDoneIcon = QStringLiteral(":/style/blue/team/team_task_xinjian_unfinished_a.png");
+const QString kOpenTitle = QStringLiteral(
+    "QLabel#label{font: 14px \"微软雅黑\"; color: #666666;}QLabel#label:hover{color: #409cf2;}"
+    "QToolTip{font: 14px \"微软雅黑\"; color: #666666;}");
+const QString kDoneTitle
+    = QStringLiteral("QLabel#label{font: 14px \"微软雅黑\"; color: #999999; text-decoration: line-through;}"
+                     "QToolTip{font: 14px \"微软雅黑\"; color: #999999; text-decoration: line-through;}");
+
+void setStatusProperty(QWidget *widget, const QString &status)
+{
+    widget->setProperty("status", status);
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
+
 } // namespace
 
 CWdRwItemWidget::CWdRwItemWidget(QWidget *parent)
     : QWidget(parent)
-    , m_status(new QLabel(this))
-    , m_title(new QLabel(this))
-    , m_end(new QLabel(this))
+    , m_stripe(new QLabel(this))
+    , m_body(new QWidget(this))
+    , m_statusIcon(new QLabel(m_body))
+    , m_title(new CElidedLabel(m_body))
+    , m_badge(new QWidget(m_body))
+    , m_time(new QLabel(m_badge))
+    , m_head(new CLabel(m_body))
+    , m_name(new CElidedLabel(m_body))
 {
     setObjectName(QStringLiteral("CWdRwItemWidget"));
-    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(kHeight);
+    setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(
         QStringLiteral("QWidget#CWdRwItemWidget{background: white; border-bottom: 1px solid #eeeeee;}"
-                       "QWidget#CWdRwItemWidget:hover{background: #f8f8f8;}"));
-    m_status->setObjectName(QStringLiteral("statusLabel"));
-    m_status->setFixedSize(18, 18);
-    m_title->setObjectName(QStringLiteral("titleLabel"));
-    m_end->setObjectName(QStringLiteral("endLabel"));
-    QFont small(QStringLiteral("微软雅黑"));
-    small.setPixelSize(12);
-    m_end->setFont(small);
-    m_end->setStyleSheet(QStringLiteral("color: #999999;"));
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(24, 0, 24, 0);
-    layout->setSpacing(12);
-    layout->addWidget(m_status);
-    layout->addWidget(m_title, 1);
-    layout->addWidget(m_end);
-    connect(CSummaryManager::instance(), &CSummaryManager::signal_response_isgointorw, this,
-        &CWdRwItemWidget::onResponseIsGoIntoItem);
+                       "QWidget#widget_2:hover{background: #f8f8f8;}"
+                       "QLabel#label_Type{background: transparent;}"
+                       "QLabel#label_Type[status=\"general\"]{background: rgba(255,175,56,255);}"
+                       "QLabel#label_Type[status=\"exigence\"]{background: rgba(255,79,62,255);}"
+                       "QLabel#label_time{color: white; font: 12px \"微软雅黑\"; border-radius: 3px;"
+                       " background: rgba(68,158,242,1);}"
+                       "QLabel#label_time[status=\"finished\"]{background: rgba(204,204,204,1);}"
+                       "QLabel#label_time[status=\"outTime\"]{background: rgba(255,116,116,1);}"
+                       "QLabel#label_name{font: 14px \"微软雅黑\"; color: #666666;}"));
+
+    m_stripe->setObjectName(QStringLiteral("label_Type"));
+    m_stripe->setFixedSize(4, kHeight);
+    m_stripe->setProperty("status", QStringLiteral("normal"));
+    m_body->setObjectName(QStringLiteral("widget_2"));
+    m_body->setAttribute(Qt::WA_StyledBackground);
+    m_body->setCursor(Qt::PointingHandCursor);
+    m_statusIcon->setObjectName(QStringLiteral("label_2"));
+    m_statusIcon->setFixedSize(20, 20);
+    m_statusIcon->setScaledContents(true);
+    m_title->setObjectName(QStringLiteral("label"));
+    m_title->setCursor(Qt::PointingHandCursor);
+    m_badge->setObjectName(QStringLiteral("widget_4"));
+    m_badge->setFixedSize(88, 24);
+    m_time->setObjectName(QStringLiteral("label_time"));
+    m_time->setAlignment(Qt::AlignCenter);
+    m_time->setGeometry(0, 0, 88, 24);
+    auto *person = new QWidget(m_body);
+    person->setObjectName(QStringLiteral("widget_3"));
+    person->setMinimumWidth(145);
+    m_head->setObjectName(QStringLiteral("label_head"));
+    m_head->setFixedSize(24, 24);
+    m_name->setObjectName(QStringLiteral("label_name"));
+
+    auto *personRow = new QHBoxLayout(person);
+    personRow->setContentsMargins(0, 0, 0, 0);
+    personRow->setSpacing(8);
+    personRow->addWidget(m_head);
+    personRow->addWidget(m_name, 1);
+    auto *bodyRow = new QHBoxLayout(m_body);
+    bodyRow->setContentsMargins(20, 0, 24, 0);
+    bodyRow->setSpacing(12);
+    bodyRow->addWidget(m_statusIcon);
+    bodyRow->addWidget(m_title, 1);
+    bodyRow->addWidget(m_badge);
+    bodyRow->addSpacing(12);
+    bodyRow->addWidget(person);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 1);
+    row->setSpacing(0);
+    row->addWidget(m_stripe);
+    row->addWidget(m_body, 1);
+
+    m_statusIcon->installEventFilter(this);
+    m_body->installEventFilter(this);
+    CSummaryManager *tasks = CSummaryManager::instance();
+    connect(
+        tasks, &CSummaryManager::signal_response_updaterwjh, this, &CWdRwItemWidget::onResponseUpdateSummary);
+    connect(tasks, &CSummaryManager::signal_response_updaterwitem, this,
+        &CWdRwItemWidget::onResponseUpdateSummaryItem);
+    connect(
+        tasks, &CSummaryManager::signal_response_isgointorw, this, &CWdRwItemWidget::onResponseGetTeamDetial);
+    connect(CUserManager::instance(), &CUserManager::signal_response_getpersoninfo, this,
+        &CWdRwItemWidget::onResponseGetPersonInfo);
 }
 
 void CWdRwItemWidget::setTaskInfo(const ScheduleItemBean &task)
 {
+    m_shownId = task.id;
     m_task = task;
-    m_status->setPixmap(QPixmap(isFinished() ? kDonePicture : kOpenPicture));
-    const QString fullTitle = task.title;
-    m_title->setToolTip(fullTitle);
-    m_title->setText(fullTitle);
-    QFont font(QStringLiteral("微软雅黑"));
-    font.setPixelSize(14);
-    font.setStrikeOut(isFinished());
-    m_title->setFont(font);
-    m_title->setStyleSheet(
-        isFinished() ? QStringLiteral("color: #999999;") : QStringLiteral("color: #333333;"));
-    m_end->setText(task.endDate.isValid()
-            ? task.endDate.toString(QStringLiteral("MM-dd hh:mm")) + QStringLiteral(" 截止")
-            : QString());
+    m_title->setElidedText(task.title);
+    m_head->setUserId(task.manager);
+    m_name->setElidedText(task.managerName);
+    PersonBean manager;
+    if (CUserManager::instance()->personById(task.manager, manager, true))
+        m_name->setElidedText(manager.displayName());
+    setDueDate(task.endDate.date(), isFinished());
+    setEmergencyStyle(task.emergencyGrade);
+    m_statusIcon->setPixmap(QPixmap(isFinished() ? kDoneIcon : kOpenIcon));
+    m_title->setStyleSheet(isFinished() ? kDoneTitle : kOpenTitle);
 }
 
-void CWdRwItemWidget::mousePressEvent(QMouseEvent *event)
+void CWdRwItemWidget::setDueDate(const QDate &date, bool finished)
 {
-    if (event->button() == Qt::LeftButton && m_task.id != 0 && !m_openPending) {
-        m_openPending = true;
-        CSummaryManager::instance()->isGetIntoItem(m_task.id, true);
+    const tasklooks::DueBadge badge = tasklooks::dueBadge(date, finished, calendar::today());
+    m_badge->setVisible(badge.shown);
+    if (!badge.shown)
+        return;
+    m_time->setText(badge.text);
+    m_time->setToolTip(badge.toolTip);
+    setStatusProperty(m_time, badge.status);
+}
+
+void CWdRwItemWidget::setEmergencyStyle(int grade)
+{
+    const QString status = tasklooks::urgencyStatus(grade);
+    if (!status.isEmpty())
+        setStatusProperty(m_stripe, status);
+}
+
+bool CWdRwItemWidget::canEditTask() const
+{
+    // The row knows no owner kind: the owner is tried as a project first.
+    return tasklooks::currentUserMayChange(m_task, 0, m_task.taskId, false);
+}
+
+bool CWdRwItemWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == m_statusIcon) {
+            toggleStatus();
+            return true;
+        }
+        if (watched == m_body) {
+            openTask();
+            return true;
+        }
     }
-    QWidget::mousePressEvent(event);
+    return QWidget::eventFilter(watched, event);
 }
 
-void CWdRwItemWidget::onResponseIsGoIntoItem(qlonglong itemId, int code)
+void CWdRwItemWidget::toggleStatus()
 {
-    if (!m_openPending || itemId != m_task.id)
+    if (m_shownId == 0)
+        return;
+    if (!canEditTask()) {
+        CTools::showTip(QStringLiteral("你没有编辑此任务的权限！"));
+        return;
+    }
+    // The look follows the answer; the row's own copy carries the new state
+    // only into the request.
+    m_statusPending = true;
+    ScheduleItemBean changed = m_task;
+    changed.status = m_task.status == 0 ? 1 : 0;
+    m_requestedStatus = changed.status;
+    CSummaryManager::instance()->updateItem(changed);
+}
+
+void CWdRwItemWidget::openTask()
+{
+    if (m_shownId == 0)
+        return;
+    m_statusPending = false;
+    m_openPending = true;
+    CSummaryManager::instance()->isGetIntoItem(m_shownId, false);
+}
+
+void CWdRwItemWidget::onResponseUpdateSummary(qlonglong summaryId)
+{
+    // A change of the task's group may carry the task's new state; it never
+    // takes the user elsewhere.
+    if (m_shownId == 0 || summaryId != m_task.resourceId)
+        return;
+    ScheduleItemBean cached;
+    if (CSummaryManager::instance()->containsItem(m_shownId, cached))
+        setTaskInfo(cached);
+}
+
+void CWdRwItemWidget::onResponseUpdateSummaryItem(qlonglong summaryId, qlonglong itemId, bool ok)
+{
+    Q_UNUSED(summaryId)
+    if (m_shownId == 0 || itemId != m_shownId)
+        return;
+    ScheduleItemBean cached;
+    if (CSummaryManager::instance()->containsItem(m_shownId, cached))
+        m_task = cached;
+    else if (m_statusPending && ok)
+        m_task.status = m_requestedStatus; // a task of no cached group
+    setTaskInfo(m_task);
+    if (m_statusPending) {
+        m_statusPending = false;
+        CTools::showTip(QStringLiteral("任务状态更新为：%1").arg(tasklooks::statusText(m_task.status)));
+    }
+}
+
+void CWdRwItemWidget::onResponseGetTeamDetial(qlonglong itemId, int code)
+{
+    if (!m_openPending || itemId != m_shownId)
         return;
     m_openPending = false;
     if (code != 0)
@@ -82,17 +240,13 @@ void CWdRwItemWidget::onResponseIsGoIntoItem(qlonglong itemId, int code)
     taskinfo::open(QStringLiteral("任务详情"), source, m_task.taskId, m_task.resourceId, m_task.id);
 }
 
-void CWdRwItemWidget::paintEvent(QPaintEvent *event)
+void CWdRwItemWidget::onResponseGetPersonInfo(qlonglong personId)
 {
-    Q_UNUSED(event)
-    QPainter painter(this);
-    painter.fillRect(rect(), underMouse() ? QColor(0xf8, 0xf8, 0xf8) : QColor(Qt::white));
-    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xee, 0xee, 0xee));
-}
-
-bool CWdRwItemWidget::event(QEvent *event)
-{
-    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave)
-        update();
-    return QWidget::event(event);
+    if (m_shownId == 0 || personId != m_task.manager)
+        return;
+    PersonBean person;
+    if (!CUserManager::instance()->personById(personId, person, true))
+        return;
+    m_head->setUserId(personId);
+    m_name->setElidedText(person.displayName());
 }

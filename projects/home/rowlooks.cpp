@@ -1,4 +1,5 @@
 #include <projects/home/rowlooks.h>
+#include <projects/tasklooks.h>
 
 #include <QStyle>
 #include <QVariant>
@@ -15,16 +16,7 @@ void setStatus(QWidget *widget, const QString &status)
 
 QString importanceStatus(int important)
 {
-    switch (important) {
-    case 0:
-        return QStringLiteral("normal");
-    case 1:
-        return QStringLiteral("general");
-    case 2:
-        return QStringLiteral("exigence");
-    default:
-        return QString();
-    }
+    return tasklooks::urgencyStatus(important);
 }
 
 QString unreadDotStyle()

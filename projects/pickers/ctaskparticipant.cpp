@@ -34,6 +34,8 @@ CTaskParticipant::CTaskParticipant(QWidget *parent)
     ui->lineEdit->setCompleter(m_completer);
     connect(m_completer, QOverload<const QString &>::of(&QCompleter::activated), this,
         &CTaskParticipant::insertCompletion);
+    connect(CUserManager::instance(), &CUserManager::signal_response_getpersoninfo, this,
+        &CTaskParticipant::onPersonInfo);
 }
 
 CTaskParticipant::~CTaskParticipant() = default;
@@ -57,6 +59,34 @@ void CTaskParticipant::addParticipant(const PersonBean &person)
     if (m_chipsById.contains(person.id))
         return;
     placeChip(person.displayName(), person.id, true, false);
+}
+
+void CTaskParticipant::addParticipantById(qint64 id, const QString &name)
+{
+    PersonBean person;
+    if (CUserManager::instance()->personById(id, person, true)) {
+        addParticipant(person);
+        return;
+    }
+    if (id == 0 || m_chipsById.contains(id))
+        return;
+    // Shown by the name at hand (or the id) until the user manager knows the
+    // person: a chip left out would drop the person from the next save.
+    placeChip(name.isEmpty() ? QString::number(id) : name, id, true, false);
+    if (!m_awaitedPersons.contains(id)) {
+        m_awaitedPersons.insert(id);
+        CUserManager::instance()->GetPersonInfo(id);
+    }
+}
+
+void CTaskParticipant::onPersonInfo(qlonglong personId)
+{
+    if (!m_awaitedPersons.remove(personId))
+        return;
+    PersonBean person;
+    CParticipantItem *chip = m_chipsById.value(personId);
+    if (chip && CUserManager::instance()->personById(personId, person, true))
+        chip->setName(person.displayName());
 }
 
 void CTaskParticipant::addPerson(const TaskMemberBean &member)
@@ -159,13 +189,8 @@ void CTaskParticipant::onDeleteItem(qint64 id)
     const QList<qint64> remaining = m_ids;
     clearChips();
     m_ids = remaining;
-    for (qint64 kept : remaining) {
-        PersonBean person;
-        // A person the user manager does not hold keeps the place in the
-        // ids but shows no chip.
-        if (CUserManager::instance()->personById(kept, person, true))
-            addParticipant(person);
-    }
+    for (qint64 kept : remaining)
+        addParticipantById(kept, QString());
     applyMaximum();
     emit signal_addMember(0);
 }

@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -38,6 +39,9 @@ public:
     void loadCandidates(const QList<PersonBean> &persons);
     void fillFromRecords(const QList<TaskMemberBean> &members);
     void addParticipant(const PersonBean &person);
+    // A person the user manager may not know yet: the chip shows `name` (or
+    // the id) and takes the display name when the person's record arrives.
+    void addParticipantById(qint64 id, const QString &name);
     void addPerson(const TaskMemberBean &member);
     // Removes every chip; the search field pops up on focus again.
     void reset();
@@ -59,6 +63,9 @@ public slots:
     void onDeleteItem(qint64 id);
     void on_lineEdit_textChanged(const QString &text);
 
+private slots:
+    void onPersonInfo(qlonglong personId);
+
 private:
     // mapped: the chip enters the chips-by-id map (known people added by the
     // owner); heightPerRow: the picker grows by one line per row of chips.
@@ -73,6 +80,7 @@ private:
     QStandardItemModel *m_model = nullptr;
     QMap<qint64, CParticipantItem *> m_chipsById;
     QList<qint64> m_ids;
+    QSet<qint64> m_awaitedPersons;
     QString m_lastCompletion;
     int m_row = 0;
     int m_column = 0;

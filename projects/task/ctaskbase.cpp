@@ -1,6 +1,7 @@
 #include "ctaskbase.h"
 
 #include <projects/csummarymanager.h>
+#include <projects/tasklooks.h>
 
 #include <core/cuserdata.h>
 #include <core/formathelpers.h>
@@ -150,15 +151,9 @@ void CTaskBase::onDownLoadItem(const QVariantMap &dataMap)
 
 bool CTaskBase::canEditTask(bool joinedOnly) const
 {
-    if (CUserManager::instance()->isCurrentUser(m_task.manager))
-        return true;
-    TaskBo owner;
-    if (m_ownerKind == CSummaryManager::kProjectOwner)
-        return CProjectManager::instance()->projectById(owner, m_task.taskId, joinedOnly)
-            && owner.isCurrentUserAdmin();
-    if (m_ownerKind == CSummaryManager::kCompanyOwner)
-        return CTeamManager::instance()->teamById(owner, m_task.taskId) && owner.isCurrentUserAdmin();
-    return false;
+    if (m_ownerKind != CSummaryManager::kProjectOwner && m_ownerKind != CSummaryManager::kCompanyOwner)
+        return CUserManager::instance()->isCurrentUser(m_task.manager);
+    return tasklooks::currentUserMayChange(m_task, m_ownerKind, m_task.taskId, joinedOnly);
 }
 
 QList<PersonBean> CTaskBase::memberCandidates(qint64 ownerId, bool withGroupMembers, bool &found)

@@ -48,9 +48,7 @@ CTaskEditWidget::CTaskEditWidget(QWidget *parent)
     ui->listWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ui->zxrWidget->setMaxCount(1);
     ui->zxrWidget->setPlaceholder(QStringLiteral("执行人姓名"));
-    PersonBean self;
-    if (CUserManager::instance()->personById(CUserManager::instance()->currentUserId(), self, true))
-        ui->zxrWidget->addParticipant(self);
+    ui->zxrWidget->addParticipantById(CUserManager::instance()->currentUserId(), QString());
     ui->zxrWidget->setPlaceholder(QString());
     ui->textEdit_3->loadEditorPage(false);
     ui->lineEditStartDate->setupCalendarPopup();
@@ -130,9 +128,7 @@ void CTaskEditWidget::loadTask(const ScheduleItemBean &task)
     ui->apply->setText(QStringLiteral("保存"));
     ui->zxrWidget->reset();
     ui->zxrWidget->show();
-    PersonBean manager;
-    if (CUserManager::instance()->personById(task.manager, manager, true))
-        ui->zxrWidget->addParticipant(manager);
+    ui->zxrWidget->addParticipantById(task.manager, task.managerName);
     ui->zxrWidget->setPlaceholder(QString());
     ui->lineEdit->setText(task.title);
     ui->listWidget->hide();

@@ -23,6 +23,8 @@ private slots:
     void pastedRefusedCharacterRefusesAll();
     void returnEmitsEditingFinishedOnce();
     void completerOnEveryClick();
+    void returnInOpenCompleterPicksEntry_data();
+    void returnInOpenCompleterPicksEntry();
 
     void limitLineCounter();
     void limitLineMaxLength();
@@ -138,6 +140,43 @@ void TestLineEdits::completerOnEveryClick()
 
     edit->updateCompletionPrefix(QStringLiteral("研"));
     QCOMPARE(completer->completionPrefix(), QStringLiteral("研"));
+}
+
+void TestLineEdits::returnInOpenCompleterPicksEntry_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("return") << int(Qt::Key_Return);
+    QTest::newRow("enter") << int(Qt::Key_Enter);
+}
+
+// The key goes to the open list (where the user's focus is); the completer
+// forwards it to the line edit first and picks the entry only when the line
+// edit leaves it unaccepted.
+void TestLineEdits::returnInOpenCompleterPicksEntry()
+{
+    QFETCH(int, key);
+    QWidget window;
+    auto *edit = new CLineEdit(&window);
+    auto *completer = new QCompleter(QStringList {QStringLiteral("设计部"), QStringLiteral("研发部")}, edit);
+    edit->setCompleter(completer);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    edit->showCompleterPopup();
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QSignalSpy activated(completer, QOverload<const QString &>::of(&QCompleter::activated));
+    QSignalSpy finished(edit, &QLineEdit::editingFinished);
+    QAbstractItemView *popup = completer->popup();
+    popup->setCurrentIndex(completer->completionModel()->index(1, 0));
+    QTest::keyClick(popup, Qt::Key(key));
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.at(0).at(0).toString(), QStringLiteral("研发部"));
+    QCOMPARE(edit->text(), QStringLiteral("研发部"));
+    QVERIFY(!popup->isVisible());
+    QCOMPARE(finished.count(), 0);
+
+    // With the list closed Return finishes the editing as before.
+    QTest::keyClick(edit, Qt::Key(key));
+    QCOMPARE(finished.count(), 1);
 }
 
 void TestLineEdits::limitLineCounter()

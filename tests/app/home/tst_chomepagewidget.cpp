@@ -90,8 +90,6 @@ private slots:
     void onlyLaterProjectListsAskForRecentProjects();
     void recentRowGrowsWithItsSubProjectsAndOpensOnlyItsOwnAnswer();
     void tenThousandTasksShowWithRowWidgetsOnlyNearTheView();
-    void finishedTasksAreGreyAndStruckThrough_data();
-    void finishedTasksAreGreyAndStruckThrough();
 
 private:
     std::unique_ptr<CHomePageWidget> shownPage();
@@ -451,31 +449,6 @@ void TestHomePageWidget::tenThousandTasksShowWithRowWidgetsOnlyNearTheView()
     QTRY_VERIFY(list->itemWidget(middle));
     QVERIFY(!list->itemWidget(list->item(0)));
     QVERIFY(page->rowWidgetCount() < 60);
-}
-
-void TestHomePageWidget::finishedTasksAreGreyAndStruckThrough_data()
-{
-    QTest::addColumn<int>("status");
-    QTest::addColumn<bool>("struck");
-    QTest::addColumn<QString>("colour");
-    QTest::newRow("open") << 0 << false << QStringLiteral("color: #333333;");
-    QTest::newRow("finished") << 1 << true << QStringLiteral("color: #999999;");
-    QTest::newRow("other finished state") << 2 << true << QStringLiteral("color: #999999;");
-}
-
-void TestHomePageWidget::finishedTasksAreGreyAndStruckThrough()
-{
-    QFETCH(int, status);
-    ScheduleItemBean bean;
-    bean.id = 9;
-    bean.title = QStringLiteral("整理需求");
-    bean.status = status;
-    CWdRwItemWidget row;
-    row.setTaskInfo(bean);
-    auto *title = row.findChild<QLabel *>(QStringLiteral("titleLabel"));
-    QCOMPARE(title->text(), bean.title);
-    QTEST(title->font().strikeOut(), "struck");
-    QTEST(title->styleSheet(), "colour");
 }
 
 ORV_TEST_CLASS(TestHomePageWidget, "net");

@@ -14,6 +14,9 @@
 
 namespace pickertest {
 
+// Where the user manager asks for a person it does not know.
+const QString kPersonPath = QStringLiteral("/tw/itOrgManagerService/findOrgPersonBean");
+
 inline PersonBean person(qint64 id, const QString &name)
 {
     PersonBean bean;

@@ -20,11 +20,10 @@
 #include <QtTest>
 
 using pickertest::colleagues;
+using pickertest::kPersonPath;
 using servicetest::ServiceFixture;
 
 namespace {
-
-const QString kPersonPath = QStringLiteral("/tw/itOrgManagerService/findOrgPersonBean");
 
 QList<int> tagsPerRow(const CCYLineEdit &picker)
 {

@@ -1,7 +1,7 @@
 // The participant picker: where chips and the search field go in the grid,
 // the maximum that hides the search field, picks through the completer,
 // duplicates, the rebuild after a removal (people the user manager does not
-// hold keep their place without a chip) and the read-only form.
+// hold keep their place and show their id until named) and the read-only form.
 #include <projects/pickers/ctaskparticipant.h>
 
 #include "pickerpeople.h"
@@ -13,12 +13,15 @@
 #include <widgets/cparticipantitem.h>
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
 using pickertest::colleagues;
+using pickertest::kPersonPath;
 using pickertest::person;
+using servicetest::ServiceFixture;
 
 namespace {
 
@@ -46,6 +49,11 @@ QList<qint64> chipIds(CTaskParticipant &picker)
     return ids;
 }
 
+QString chipName(CParticipantItem *chip)
+{
+    return chip->findChild<QLabel *>(QStringLiteral("label"))->toolTip();
+}
+
 QList<qint64> emitted(const QSignalSpy &spy)
 {
     QList<qint64> ids;
@@ -68,6 +76,7 @@ private slots:
     void addedTwiceShowsOneChip();
     void removalRebuildsTheOthersInOrder();
     void unheldPersonKeepsPlaceAfterRemoval();
+    void personByIdShowsTheGivenNameUntilKnown();
     void readOnlyHidesDeleteButtons();
     void clearedSearchOffersEveryone();
     void screenshot();
@@ -180,9 +189,34 @@ void TestTaskParticipant::unheldPersonKeepsPlaceAfterRemoval()
     picker.addParticipant(people.at(0));
     picker.addParticipant(person(9001, QStringLiteral("外部顾问")));
     picker.addParticipant(people.at(2));
+    m_service.answer(kPersonPath, ServiceFixture::json(QVariantMap {{"id", 9001}, {"pname", "顾问赵敏"}}));
     picker.onDeleteItem(2001);
     QCOMPARE(picker.memberIds(), (QList<qint64> {9001, 2003}));
-    QCOMPARE(chipIds(picker), (QList<qint64> {2003}));
+    // Shown by its id, so that it can be seen and removed, until its name
+    // arrives.
+    QCOMPARE(chipIds(picker), (QList<qint64> {9001, 2003}));
+    QCOMPARE(chipName(picker.chips().at(0)), QStringLiteral("9001"));
+    QTRY_COMPARE(chipName(picker.chips().at(0)), QStringLiteral("顾问赵敏"));
+    QCOMPARE(m_service.requestsTo(kPersonPath).size(), 1);
+}
+
+// The executor of a task is often someone the user manager has not met yet.
+void TestTaskParticipant::personByIdShowsTheGivenNameUntilKnown()
+{
+    m_service.answer(kPersonPath, ServiceFixture::json(QVariantMap {{"id", 9002}, {"pname", "钱七"}}));
+    CTaskParticipant picker;
+    picker.setMaxCount(1);
+    picker.addParticipantById(9002, QStringLiteral("钱总"));
+    QCOMPARE(picker.memberIds(), QList<qint64> {9002});
+    QCOMPARE(chipIds(picker), QList<qint64> {9002});
+    QCOMPARE(chipName(picker.chips().at(0)), QStringLiteral("钱总"));
+    QVERIFY(searchField(picker)->isHidden());
+    QTRY_COMPARE(chipName(picker.chips().at(0)), QStringLiteral("钱七"));
+    // Known people need no request.
+    picker.reset();
+    picker.addParticipantById(colleagues().at(1).id, QString());
+    QCOMPARE(chipIds(picker), QList<qint64> {colleagues().at(1).id});
+    QCOMPARE(m_service.requestsTo(kPersonPath).size(), 1);
 }
 
 void TestTaskParticipant::readOnlyHidesDeleteButtons()
