@@ -10,3 +10,9 @@
 
 qint64 currentProjectId();
 void setCurrentProjectId(qint64 projectId);
+
+// The company the company page shows, written by that page when it switches
+// companies; company task boards check administrators against it. 0 while
+// none is shown.
+qint64 currentCompanyId();
+void setCurrentCompanyId(qint64 companyId);

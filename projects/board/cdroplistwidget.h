@@ -1,0 +1,76 @@
+// CDropListWidget: the list of a board column whose rows carry task cards
+// (CTaskItem). A card is dragged within its list to reorder the group's tasks
+// or into another column's list to move the task there. The drag data is a
+// CMimeData held in memory, so only these lists in this process take it. A
+// drop shows the card at its new place at once and asks the task manager to
+// store the new order; the columns follow the service at their next rebuild.
+//
+// Rows: size hint 0 x 72, text = the order number as "%05d", role 257 = the
+// task id, item widget = the card.
+//
+// GUI thread only. One process-wide drop lock, only ever tried, is held for
+// the whole run of a drag (it spins its own event loop), so that no second
+// press or drag starts inside it; a press window of 500 ms after every press
+// and every drag picks one drag row at a time.
+#pragma once
+
+#include <QListWidget>
+#include <QPoint>
+#include <QPointer>
+
+#include <functional>
+
+class CMimeData;
+class CTaskItem;
+class QDrag;
+
+class CDropListWidget : public QListWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kTaskIdRole = Qt::UserRole + 1;
+    static constexpr int kRowHeight = 72;
+
+    explicit CDropListWidget(QWidget *parent = nullptr);
+
+    void setSummaryId(qint64 groupId) { m_groupId = groupId; }
+    qint64 summaryId() const { return m_groupId; }
+    void sortByOrder(Qt::SortOrder order);
+
+    CTaskItem *cardAt(int row) const;
+    QListWidgetItem *dragRow() const { return m_dragRow; }
+    // The milliseconds the press window is measured in; null: the system
+    // clock.
+    using Clock = std::function<qint64()>;
+    static void setClock(Clock now);
+
+    // Free while no drag runs anywhere in the process.
+    static bool dropLockFree();
+
+    // A card dragged out of `source` is dropped at `pos` (viewport
+    // coordinates): it shows at its new row at once and the task manager is
+    // asked to store the order. False (nothing changes) for a card dropped
+    // on itself.
+    bool dropCard(CDropListWidget *source, const CMimeData &data, const QPoint &pos);
+    // Runs the drag of the row the last press picked (the move past the
+    // drag distance calls it).
+    void startCardDrag();
+
+signals:
+    void signal_updateItems();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    qint64 m_groupId = 0;
+    QPoint m_pressPos;
+    QPoint m_dropPos;
+    QListWidgetItem *m_dragRow = nullptr;
+    QPointer<QDrag> m_drag;
+    bool m_overItself = false;
+};

@@ -1,0 +1,40 @@
+// CRwBaseWidget: the base of the pages that show a project's tasks (the task
+// board, the task tree). Another user's change of a task or task group
+// reaches every client as an activity push; the base keeps the pushes about
+// the project on screen, while the page is visible, and asks the task
+// manager to load again what changed. Pages replace the two handlers to
+// reload in their own way.
+//
+// GUI thread only.
+#pragma once
+
+#include <core/records/activityrecords.h>
+#include <core/records/schedulerecords.h>
+
+#include <QWidget>
+
+class CRwBaseWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CRwBaseWidget(QWidget *parent = nullptr);
+
+    // Default filter of the group reloads: ascending, every status, member,
+    // time and relation.
+    static SummaryListFilter defaultFilter();
+
+protected:
+    // A task-group activity (itemId 0).
+    virtual void onSummaryDynamic(BehSummaryBean bean);
+    // A task activity.
+    virtual void onItemDynamic(BehSummaryBean bean);
+
+    // The activity codes by what they name: all groups of the project, one
+    // group, one group's task list, one task; anything else names nothing.
+    enum class Reload { None, Groups, Group, GroupTasks, Task };
+    static Reload summaryReload(int behType);
+    static Reload itemReload(int behType);
+
+private slots:
+    void onResponseSyncTask(const BehSummaryBean &bean);
+};
