@@ -1,6 +1,7 @@
 #include <im/callback/team/sysmsg_callback.h>
 
 #include <im/gui/session/session_form.h>
+#include <im/gui/team_info/team_event_form.h>
 #include <im/gui/team_info/team_notify_form.h>
 #include <im/module/msglog/msg_extend_db.h>
 #include <im/module/service/team_service.h>
@@ -29,6 +30,8 @@ namespace {
         }
         msg.status = (msg.feature == 2 || msg.feature == 3) ? kStatusFeatureKept : kStatusUnread;
         MsgExDB::GetInstance()->InsertMsgData(msg);
+        if (TeamEventForm *form = FindTeamEventForm())
+            form->AddCustomMsg(msg);
     }
 } // namespace
 
