@@ -395,6 +395,16 @@ void RichEdit::Copy()
     m_view->copy();
 }
 
+void RichEdit::Cut()
+{
+    m_view->cut();
+}
+
+void RichEdit::Paste()
+{
+    m_view->paste();
+}
+
 void RichEdit::Clear()
 {
     m_view->clear();

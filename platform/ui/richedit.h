@@ -107,8 +107,11 @@ public:
     // Copy / cut / drag hook: the data of the character range [start, end);
     // null leaves the editor's own plain-text data.
     void SetCopyHook(const std::function<QMimeData *(int start, int end)> &hook) { m_copyHook = hook; }
-    // Copies the selection to the clipboard (through the copy hook).
+    // Copies the selection to the clipboard (through the copy hook); Cut
+    // also removes it; Paste inserts the clipboard (through the paste hook).
     void Copy();
+    void Cut();
+    void Paste();
     void SetDropHook(const std::function<bool(const QMimeData *)> &hook) { m_dropHook = hook; }
 
     // The height the content needs when laid out at width.

@@ -59,6 +59,11 @@ enum : UINT {
     WM_USER = 0x0400,
 };
 
+// wParam of WM_ACTIVATE (the window lost or gained activation) and of
+// WM_SIZE (how the window now stands).
+enum : WPARAM { WA_INACTIVE = 0, WA_ACTIVE = 1 };
+enum : WPARAM { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
+
 // Key codes carried in wParam of WM_KEYDOWN / WM_KEYUP.
 enum : int {
     VK_BACK = 0x08,

@@ -188,14 +188,24 @@ protected:
     void changeEvent(QEvent *event) override
     {
         QWidget::changeEvent(event);
-        if (event->type() != QEvent::ActivationChange || !m_window || !m_window->IsWindow())
+        if (!m_window || !m_window->IsWindow())
+            return;
+        // Maximised and restored windows of the same size still hear of it (WM_SIZE).
+        if (event->type() == QEvent::WindowStateChange) {
+            m_window->OnHostResized();
+            return;
+        }
+        if (event->type() != QEvent::ActivationChange)
             return;
         Window::DispatchGuard guard;
-        if (isActiveWindow()) {
-            m_window->SendMessage(WM_SETFOCUS, 0, 0);
-        } else {
-            m_window->SendMessage(WM_KILLFOCUS, 0, 0);
-        }
+        // Activation first, then focus, as windows receive them; the
+        // window may be gone after either.
+        QPointer<WindowHost> self(this);
+        const bool active = isActiveWindow();
+        m_window->SendMessage(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
+        if (!self || !m_window || !m_window->IsWindow())
+            return;
+        m_window->SendMessage(active ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
     }
 
     void mousePressEvent(QMouseEvent *event) override
@@ -799,7 +809,11 @@ void Window::OnHostResized()
     if (IsWindow()) {
         const QSize client = GetPos().size();
         DispatchGuard guard;
-        HandleMessage(WM_SIZE, 0, MakePointParam(QPoint(client.width(), client.height())));
+        const QWidget *top = m_host->window();
+        const WPARAM kind = top->isMinimized() ? SIZE_MINIMIZED
+            : top->isMaximized()               ? SIZE_MAXIMIZED
+                                               : SIZE_RESTORED;
+        HandleMessage(WM_SIZE, kind, MakePointParam(QPoint(client.width(), client.height())));
     }
 }
 

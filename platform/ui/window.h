@@ -9,11 +9,11 @@
 // Messages: the window's Qt events reach HandleMessage as WM_* numbers
 // (WM_CREATE while Create builds it, WM_CLOSE for a close request, WM_DESTROY
 // when the native window goes, WM_KEYDOWN / WM_KEYUP for keys of any control
-// of the window, WM_KILLFOCUS / WM_SETFOCUS on deactivation / activation,
-// WM_SIZE, mouse messages over parts no control takes). Message filters see
-// every message first. Close(result) is asynchronous: it posts WM_CLOSE,
-// which destroys the window unless a handler keeps it. DestroyWindow
-// destroys it without WM_CLOSE; windows owned by it go with it.
+// of the window, WM_ACTIVATE then WM_KILLFOCUS / WM_SETFOCUS on
+// deactivation / activation, WM_SIZE with SIZE_RESTORED, SIZE_MINIMIZED or
+// SIZE_MAXIMIZED (also on a state change alone), mouse messages over parts no control takes). Message filters
+// see every message first. Close(result) is asynchronous: it posts WM_CLOSE, which destroys the window unless
+// a handler keeps it. DestroyWindow destroys it without WM_CLOSE; windows owned by it go with it.
 //
 // Threads: GUI thread only.
 #pragma once

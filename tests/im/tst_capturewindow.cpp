@@ -2,6 +2,8 @@
 // events on the offscreen window: phases, hit tests, toolbar placement, the
 // size tip and handles, the palette, the surface's history and caches, the
 // text box, finishing (file, clipboard, scale), saving and the launcher.
+#include "windowprobe.h"
+
 #include <app/imframe/msgbox/msgbox.h>
 #include <im/capture/capture_launcher.h>
 #include <im/capture/capture_window.h>
@@ -24,6 +26,8 @@
 #include <QtTest>
 
 using namespace dvz_comp;
+using imtest::closeBoxes;
+using imtest::openBoxes;
 
 namespace {
 // A desktop-like picture: a light page, a dark side bar, coloured cards and text.
@@ -130,23 +134,6 @@ struct Harness
         return QTest::qWaitFor([this] { return doneCalled; }, 5000);
     }
 };
-
-int openBoxes()
-{
-    int boxes = 0;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = dynamic_cast<MsgBox *>(ui::Window::FromWidget(w)); box && box->IsWindow())
-            ++boxes;
-    return boxes;
-}
-
-void closeBoxes()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = dynamic_cast<MsgBox *>(ui::Window::FromWidget(w)); box && box->IsWindow())
-            box->DestroyWindow();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 QFileDialog *openFileDialog()
 {

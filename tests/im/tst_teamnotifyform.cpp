@@ -1,6 +1,8 @@
 // The 群提醒 window: its three pages, the answers and what the SDK's reply
 // does (status, closing, the failure message box, the team event), names
 // that arrive late, and no window once the IM windows are closing.
+#include "windowprobe.h"
+
 #include "imservicefixture.h"
 
 #include <app/imframe/msgbox/msgbox.h>
@@ -15,7 +17,9 @@
 #include <QtTest>
 
 using dvz_comp::TeamNotifyForm;
+using imtest::closeBoxes;
 using imtest::ImServiceFixture;
+using imtest::openBoxes;
 
 namespace {
 dvz::SysMessage message(int type, const char *from, int64_t id, const std::string &attach = {})
@@ -34,23 +38,6 @@ void click(ui::Window *window, const char16_t *name)
     ui::Control *control = window->FindControl(name);
     QVERIFY(control);
     QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->rect().center());
-}
-
-void closeBoxes()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = dynamic_cast<MsgBox *>(ui::Window::FromWidget(w)); box && box->IsWindow())
-            box->DestroyWindow();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-int openBoxes()
-{
-    int boxes = 0;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = dynamic_cast<MsgBox *>(ui::Window::FromWidget(w)); box && box->IsWindow())
-            ++boxes;
-    return boxes;
 }
 
 QSet<int> statusesOf(int64_t id)

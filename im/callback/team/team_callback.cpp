@@ -91,7 +91,7 @@ void UITeamEventCallback(const dvz::TeamEvent &event, const std::string &tid, co
         break;
     case kTeamNotifyUpdate:
         if (SessionForm *form = OpenTeamWindow(tid))
-            form->RefreshTeamInfo();
+            form->QueryTeamInfo();
         teams->QueryTeamInfoOnline(tid);
         break;
     case kTeamNotifyDismiss:
@@ -100,7 +100,7 @@ void UITeamEventCallback(const dvz::TeamEvent &event, const std::string &tid, co
     case kTeamNotifyApplyPass:
         teams->InvokeAddTeam(tid, info);
         if (SessionForm *form = OpenTeamWindow(tid))
-            form->RefreshTeamMembers();
+            form->QueryTeamMembers();
         break;
     case kTeamNotifyChangeOwner:
         teams->InvokeSetTeamOwner(tid, first);
@@ -136,7 +136,7 @@ void UITeamEventCallback(const dvz::TeamEvent &event, const std::string &tid, co
     case kTeamNotifyMemberUpdated:
         sessions->QueryMyTeamMemberInfo(tid);
         if (SessionForm *form = OpenTeamWindow(tid))
-            form->RefreshTeamMembers();
+            form->QueryTeamMembers();
         break;
     case kTeamNotifyCreateTeam:
     case kTeamNotifyApplyJoin:

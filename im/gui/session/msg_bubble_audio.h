@@ -13,8 +13,11 @@
 
 #include <im/gui/session/msg_bubble_item.h>
 
+class QWidget;
+
 namespace ui {
 class Label;
+class ListBox;
 }
 
 namespace dvz_comp {
@@ -54,5 +57,11 @@ private:
     std::string m_audioPath;
     kitbase::WeakCallbackFlag m_counterFlag;
 };
+
+// A play report of the voice message on row index of a chat's or the
+// history window's list (index -1: not shown): code 200 starts the bubble's
+// playing look, any other code is told in a message box over the window.
+void ShowPlayAudioResult(QWidget *window, ui::ListBox *list, int index, int code);
+void ShowPlayAudioStopped(ui::ListBox *list, int index);
 
 } // namespace dvz_comp

@@ -1,6 +1,7 @@
 #include <im/gui/session/msg_bubble_text.h>
 
 #include <im/gui/session/emoji_catalogue.h>
+#include <im/gui/session/rich_content.h>
 #include <im/gui/session/richedit_ole_callback.h>
 #include <im/module/msglog/msg_summary.h>
 #include <platform/kitbase/stringutil.h>
@@ -84,19 +85,7 @@ QSize MsgBubbleText::EstimateSize(const QSize &available)
 
 void MsgBubbleText::CopyContent()
 {
-    if (!m_textEdit)
-        return;
-    long start = 0;
-    long end = 0;
-    m_textEdit->GetSel(start, end);
-    if (start == end) {
-        m_textEdit->SetSel(0, -1);
-        m_textEdit->Copy();
-        m_textEdit->SetSel(-1, 0);
-        m_textEdit->SetSelNone();
-    } else {
-        m_textEdit->Copy();
-    }
+    CopySelectionOrAll(m_textEdit);
 }
 
 } // namespace dvz_comp

@@ -60,11 +60,7 @@ void MsgRecordForm::InitWindow()
     m_msgList = dynamic_cast<ui::ListBox *>(FindControl(u"msg_list"));
     Q_ASSERT_X(m_title && m_maxRestore && m_msgList, "MsgRecordForm", "the msg_record skin lacks a control");
     m_maxRestore->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
-        QWidget *window = GetHWND();
-        if (window->isMaximized())
-            window->showNormal();
-        else
-            window->showMaximized();
+        ToggleMaximized(GetHWND());
         return true;
     }));
     // The peer's name may come after the window opened.
@@ -260,6 +256,15 @@ std::vector<std::string> MsgRecordForm::ShownIds() const
             ids.push_back(row->msg.client_msg_id);
     }
     return ids;
+}
+
+int MsgRecordForm::RowIndexOf(const std::string &clientId) const
+{
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i] && m_rows[i]->msg.client_msg_id == clientId)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 } // namespace dvz_comp

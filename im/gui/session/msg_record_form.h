@@ -10,6 +10,7 @@
 #pragma once
 
 #include <app/imframe/util/window_ex.h>
+#include <im/callback/audio/audio_manager.h>
 #include <im/gui/session/bubble_factory.h>
 #include <im/module/service/callback_registry.h>
 #include <platform/sdk/wrapper/dvztypes.h>
@@ -29,7 +30,7 @@ class ListBox;
 
 namespace dvz_comp {
 
-class MsgRecordForm : public WindowEx
+class MsgRecordForm : public WindowEx, public AudioPlayResultReceiver
 {
 public:
     static constexpr char16_t kClassName[] = u"MsgRecordForm";
@@ -55,6 +56,10 @@ public:
     void ShowMsgs(const std::vector<dvz::IMMessage> &msgs);
     void ShowLoadingCell(bool show);
 
+    // The voice message of a row started (code 200), failed or stopped.
+    void OnPlayAudioResult(const std::string &cid, int code) override;
+    void OnPlayAudioStopped(const std::string &cid, int code) override;
+
     ui::ListBox *GetMsgList() const { return m_msgList; }
     const std::string &GetSessionId() const { return m_sessionId; }
     bool HasMore() const { return m_hasMore; }
@@ -64,6 +69,7 @@ public:
 
 private:
     void OnScrollChange();
+    int RowIndexOf(const std::string &clientId) const;
     void RefreshTitle();
     // The row of one message, or false when it has none (repeat, no id, kind not shown).
     bool MakeRow(const dvz::IMMessage &msg, bool showTime, ui::VirtualRow &row);

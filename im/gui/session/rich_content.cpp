@@ -357,4 +357,20 @@ void PasteRichFormat(ui::RichEdit *edit, const std::u16string &xml, bool acceptA
     }
 }
 
+void CopySelectionOrAll(ui::RichEdit *edit)
+{
+    if (!edit)
+        return;
+    long start = 0;
+    long end = 0;
+    edit->GetSel(start, end);
+    if (start < end) {
+        edit->Copy();
+        return;
+    }
+    edit->SetSelAll();
+    edit->Copy();
+    edit->SetSel(start, start);
+}
+
 } // namespace dvz_comp

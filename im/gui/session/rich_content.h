@@ -71,5 +71,8 @@ bool CopyRangeAsRichFormat(
     ui::RichEdit *edit, int start, int end, std::u16string &plainText, std::u16string &xml);
 void PasteRichFormat(ui::RichEdit *edit, const std::u16string &xml, bool acceptAttachments,
     const kitbase::Closure &limitNotice);
+// Copies the selection, or the whole content when nothing is selected (the
+// caret then stays where it was).
+void CopySelectionOrAll(ui::RichEdit *edit);
 
 } // namespace dvz_comp

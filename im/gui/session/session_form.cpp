@@ -13,6 +13,7 @@
 #include <im/module/service/photo_service.h>
 #include <im/module/service/team_service.h>
 #include <im/module/service/user_service.h>
+#include <im/module/session/notify_center.h>
 #include <im/module/session/session_manager.h>
 #include <platform/kitbase/digest.h>
 #include <platform/kitbase/logger.h>
@@ -58,9 +59,10 @@ std::u16string SessionForm::WindowId() const
 void SessionForm::InitWindow()
 {
     SetWindowText(u"会话窗口");
-    m_title = dynamic_cast<ui::Label *>(FindControl(u"title"));
-    m_memberInfo = dynamic_cast<ui::Label *>(FindControl(u"member_info"));
-    m_header = FindControl(u"header_image");
+    m_title = dynamic_cast<ui::Label *>(FindControl(u"label_title"));
+    m_memberInfo = dynamic_cast<ui::Label *>(FindControl(u"label_member"));
+    m_ownerLine = dynamic_cast<ui::Label *>(FindControl(u"label_tid"));
+    m_header = FindControl(u"btn_header");
     m_typing = FindControl(u"cell_writing");
     if (m_typing)
         m_typing->SetVisible(false);
@@ -69,7 +71,17 @@ void SessionForm::InitWindow()
         m_msgList->AttachBubbledEvent(
             ui::kEventNotify, ToWeakCallback([this](ui::EventArgs *args) { return OnListNotify(args); }));
     m_input = dynamic_cast<ui::RichEdit *>(FindControl(u"input_edit"));
+    // Buttons without a handler of their own are told apart by name.
+    if (ui::Box *root = GetRoot())
+        root->AttachBubbledEvent(
+            ui::kEventClick, ToWeakCallback([this](ui::EventArgs *args) { return OnClicked(args); }));
+    m_unregister.push_back(NotifyCenter::GetInstance()->RegNotify(
+        kNotifyLink, ToWeakCallback([this](const Json::Value &data) { OnLinkNotify(data); })));
     if (m_input) {
+        m_input->AttachEvent(ui::kEventMouseMenu, ToWeakCallback([this](ui::EventArgs *) {
+            PopupInputMenu();
+            return true;
+        }));
         m_input->AttachReturn(ToWeakCallback([this](ui::EventArgs *) {
             DoBtnSend();
             return true;
@@ -133,8 +145,8 @@ void SessionForm::InitWindow()
             return true;
         }));
     }
-    m_unregister.push_back(TeamService::GetInstance()->RegChangeTeamInfo(
-        ToWeakCallback([this](const dvz::TeamInfo &info) { OnTeamInfo(info); })));
+    if (IsTeam())
+        RegisterTeamHandlers();
     m_unregister.push_back(UserService::GetInstance()->RegUserInfoChange(
         ToWeakCallback([this](const std::list<dvz::UserNameCard> &cards) {
             for (const dvz::UserNameCard &card : cards) {
@@ -142,6 +154,8 @@ void SessionForm::InitWindow()
                     RefreshTitle();
                     RefreshHeader();
                 }
+                if (m_memberMap.count(card.accid))
+                    ShowOwnerLine();
                 RefreshRowsOf(card.accid);
             }
         })));
@@ -155,8 +169,7 @@ void SessionForm::InitWindow()
     RefreshTitle();
     RefreshHeader();
     if (IsTeam()) {
-        RefreshTeamInfo();
-        RefreshTeamMembers();
+        QueryTeamInfo();
     } else if (m_memberInfo) {
         m_memberInfo->SetVisible(false);
     }
@@ -164,10 +177,37 @@ void SessionForm::InitWindow()
 
 ui::LRESULT SessionForm::HandleMessage(ui::UINT uMsg, ui::WPARAM wParam, ui::LPARAM lParam)
 {
-    // Back in front: the read receipt that waited for it.
-    if ((uMsg == ui::WM_SETFOCUS || uMsg == ui::WM_ACTIVATE) && m_receiptPending)
-        SendReceipt(true);
+    switch (uMsg) {
+    case ui::WM_KEYDOWN:
+        // Escape never closes a chat (OnEsc); swallowed here before any base sees it.
+        if (wParam == ui::VK_ESCAPE)
+            return 1;
+        break;
+    case ui::WM_SIZE:
+        if (wParam == ui::SIZE_RESTORED || wParam == ui::SIZE_MAXIMIZED)
+            UpdateMaxRestoreButton(wParam == ui::SIZE_MAXIMIZED);
+        break;
+    case ui::WM_ACTIVATE:
+        // The user looks at the chat: nothing in it is unread any more.
+        if (wParam != ui::WA_INACTIVE) {
+            SessionManager::ResetSessionUnread(m_sessionId, m_sessionType);
+            SendReceipt(false);
+        }
+        break;
+    case ui::WM_SETFOCUS:
+        if (m_input && m_input->IsEnabled())
+            m_input->SetFocus();
+        break;
+    default:
+        break;
+    }
     return WindowEx::HandleMessage(uMsg, wParam, lParam);
+}
+
+void SessionForm::UpdateMaxRestoreButton(bool maximized)
+{
+    if (ui::Control *button = FindControl(u"btn_max_restore"))
+        button->SetClass(maximized ? u"btn_wnd_restore" : u"btn_wnd_max");
 }
 
 void SessionForm::OnEsc(ui::BOOL &handled)
@@ -178,10 +218,14 @@ void SessionForm::OnEsc(ui::BOOL &handled)
 
 void SessionForm::RefreshTitle()
 {
-    if (!m_title)
-        return;
-    m_title->SetText(IsTeam() ? TeamService::GetInstance()->GetTeamName(m_sessionId)
-                              : UserService::GetInstance()->GetUserName(m_sessionId));
+    // A chat with the user's own account reaches the user's other device.
+    const std::u16string name = IsTeam() ? TeamService::GetInstance()->GetTeamName(m_sessionId)
+        : IsFileTransPhone()             ? std::u16string(u"我的手机")
+                                         : UserService::GetInstance()->GetUserName(m_sessionId);
+    if (m_title)
+        m_title->SetText(name);
+    if (!name.empty())
+        SetWindowText(name);
 }
 
 void SessionForm::RefreshHeader()
@@ -197,43 +241,19 @@ void SessionForm::RefreshHeader()
             category = value.isDouble() ? value.toInt() : value.toString(QStringLiteral("-1")).toInt();
         }
         m_headerImage = photos->GetTeamPhotoByCategory(m_sessionId, category);
+    } else if (IsFileTransPhone()) {
+        m_headerImage = photos->GetDevicePhotoPath(0);
     } else {
         m_headerImage = photos->GetUserPhoto(m_sessionId);
     }
     if (m_header)
         m_header->SetBkImage(kitbase::UTF16ToQString(m_headerImage));
+    SetTaskbarIcon(m_headerImage);
 }
 
 std::u16string SessionForm::GetTitleText() const
 {
     return m_title ? m_title->GetText() : std::u16string();
-}
-
-void SessionForm::RefreshTeamInfo()
-{
-    if (!IsTeam())
-        return;
-    dvz::Team::QueryTeamInfoAsync(m_sessionId,
-        ToWeakCallback([this](const std::string &, const dvz::TeamInfo &info) { OnTeamInfo(info); }));
-}
-
-void SessionForm::RefreshTeamMembers()
-{
-    if (!IsTeam())
-        return;
-    dvz::Team::QueryTeamMembersAsync(m_sessionId, true,
-        ToWeakCallback([this](const std::string &, int, const std::list<dvz::TeamMemberProperty> &members) {
-            if (m_memberInfo)
-                m_memberInfo->SetText(QStringLiteral("%1人").arg(members.size()));
-        }));
-}
-
-void SessionForm::OnTeamInfo(const dvz::TeamInfo &info)
-{
-    if (info.GetTeamID() != m_sessionId && !info.GetTeamID().empty())
-        return;
-    RefreshTitle();
-    RefreshHeader();
 }
 
 int64_t &SessionForm::TypingDelayMicros()
@@ -323,9 +343,13 @@ void SessionForm::RefreshRowsOf(const std::string &account)
     // Names and head pictures arrive after the rows were filled.
     if (!m_msgList)
         return;
+    const std::string nick = MemberNick(account);
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].data && m_rows[i].data->msg.sender_accid == account
-            && m_msgList->GetItemIfMade(static_cast<int>(i)))
+        const std::shared_ptr<MsgRowData> &data = m_rows[i].data;
+        if (!data || data->msg.sender_accid != account)
+            continue;
+        data->senderNick = nick;
+        if (m_msgList->GetItemIfMade(static_cast<int>(i)))
             m_msgList->RefillRow(static_cast<int>(i));
     }
 }
@@ -354,12 +378,7 @@ MsgRowData *SessionForm::AddMsgBubble(const dvz::IMMessage &msg, bool atTop, boo
     data->sessionId = m_sessionId;
     data->sessionType = m_sessionType;
     data->showTime = showTime;
-    if (IsTeam() && !IsOwnOutgoing(msg)) {
-        // The sender's team nickname, if the window knows one, for the name label.
-        auto nick = m_memberNicks.find(msg.sender_accid);
-        if (nick != m_memberNicks.end() && !nick->second.empty())
-            data->msg.readonly_sender_nickname = nick->second;
-    }
+    data->senderNick = MemberNick(msg.sender_accid);
     // Appended without scrolling: a user reading older messages is not
     // pulled to the end (ShowMsg follows the end only when it was there).
     const int index = atTop ? 0 : static_cast<int>(m_rows.size());
@@ -422,9 +441,7 @@ void SessionForm::ShowMsg(const dvz::IMMessage &msg, bool forceFlash)
     m_firstShow = false;
     RemoveWriting();
     m_lastTypingSent = 0;
-    const bool quiet = msg.feature == 3 || msg.type == dvz::kDVZMsgTypeNotification;
-    if (forceFlash || (!quiet && !IsInFront()))
-        QApplication::alert(GetHWND(), 0);
+    FlashTaskbar(forceFlash, msg.feature != 3 && msg.type != dvz::kDVZMsgTypeNotification);
     if (atEnd && m_msgList)
         m_msgList->EndDown(false);
     SendReceipt(true);
@@ -795,9 +812,7 @@ std::u16string SessionForm::GetRecallNotifyText(const std::string &account, cons
         return u"对方撤回了一条消息";
     std::u16string name = kitbase::UTF8ToUTF16(nick);
     if (name.empty()) {
-        auto member = m_memberNicks.find(account);
-        if (member != m_memberNicks.end())
-            name = kitbase::UTF8ToUTF16(member->second);
+        name = kitbase::UTF8ToUTF16(MemberNick(account));
     }
     if (name.empty())
         name = UserService::GetInstance()->GetUserName(account, false, false);

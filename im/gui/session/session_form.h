@@ -21,8 +21,15 @@
 // message is sent once the host reports the archive ids (SendUploadedFile).
 //
 // Window events: Escape is swallowed (the window closes by its button
-// only, so typed text is never lost); activation sends a pending read
-// receipt; links in messages open only for http, https and mailto.
+// only, so typed text is never lost); activation clears the chat's unread
+// count and sends the read receipt of the newest peer message; focus goes to
+// the input box; the maximise button follows the window's state; links in
+// messages open only for http, https and mailto.
+//
+// Team chats keep the team's member map (owner, managers and members, by
+// account) current through the team service's notices: it names senders by
+// their team card, gives the owner line and the member count, and tells
+// whether the user is muted in the team (then the input area is locked).
 //
 // Threads: GUI thread only, but PostShowMsg, which may be called from any
 // thread; SDK answers are bound to the window's weak flag.
@@ -51,7 +58,12 @@ class QMimeData;
 #include <string>
 #include <vector>
 
+namespace Json {
+class Value;
+}
+
 namespace ui {
+class CMenuWnd;
 class Control;
 class Label;
 class ListBox;
@@ -62,6 +74,9 @@ namespace dvz_comp {
 
 class IRichEditOleCallbackEx;
 class MsgBubbleFile;
+
+// The peer's contact card (type 0) or the team's information (type 1) through the host.
+void ShowSessionInfo(int type, const std::string &id);
 
 class SessionForm : public WindowEx, public ISessionBox, public AudioPlayResultReceiver
 {
@@ -110,8 +125,53 @@ public:
     bool IsTeam() const { return m_sessionType == dvz::kDVZSessionTypeTeam; }
 
     // Team chats: ask the SDK for the team's info, respectively its members.
-    void RefreshTeamInfo();
-    void RefreshTeamMembers();
+    void QueryTeamInfo();
+    void QueryTeamMembers();
+    // The answers and the team service's notices (team chats; other teams' are ignored).
+    void OnGetTeamInfo(const dvz::TeamInfo &info);
+    void OnGetTeamMembers(const std::string &tid, const std::list<dvz::TeamMemberProperty> &members);
+    void OnTeamMemberAdd(const std::string &tid, const dvz::TeamMemberProperty &member);
+    void OnTeamMemberRemove(const std::string &tid, const std::string &account);
+    // key: team id "#" account (the account is all after the first "#").
+    void OnTeamMemberChange(const std::string &key, const std::string &card);
+    void OnSetTeamOwner(const std::string &tid, const std::string &account);
+    void OnTeamMuteMember(const std::string &tid, const std::string &account, bool mute);
+    void OnTeamInfoChange(const dvz::TeamInfo &info);
+    void OnTeamDataSyncDone();
+    // The user muted in the team: the input area is locked and says why.
+    void SetSelfMuted(bool mute);
+    bool IsSelfMuted() const { return m_selfMuted; }
+    // The members that the panel lists (types 0, 1 and 2), by account.
+    const std::map<std::string, dvz::TeamMemberProperty> &GetMemberMap() const { return m_memberMap; }
+    // The member's team card, else the display name (friend alias first).
+    std::u16string GetSenderName(const std::string &account) const;
+    // The maximise button's class: "btn_wnd_restore" when maximised, else "btn_wnd_max".
+    void UpdateMaxRestoreButton(bool maximized);
+
+    // Clicks of the window's buttons by name (the ones without a handler of their own).
+    bool OnClicked(ui::EventArgs *args);
+    // A chat with the user's own account (the user's other device).
+    bool IsFileTransPhone() const;
+    // The input box's menu (copy, paste, cut) at the cursor.
+    ui::CMenuWnd *PopupInputMenu();
+    bool OnMenuItemSelected(ui::EventArgs *args);
+    // Copies the input box's selection, or all of its text when nothing is selected.
+    void CopyInputText();
+    // Tips of the message area: kTipLink, the link is down (above the
+    // messages, until the link is back); kTipLoadMore, the history button
+    // at the top of the list.
+    enum TipKind { kTipLink = 0, kTipLeave = 1, kTipNotFriend = 2, kTipLoadMore = 3, kTipWriting = 4 };
+    static constexpr char kLinkTip[] = "SESSION_TIP_LINK";
+    void AddTip(int kind);
+    bool HasLinkTip() const;
+    void OnLinkNotify(const Json::Value &data);
+    // Alerts the taskbar for a shown message; regular is false for messages
+    // of the user's other device and team notices (they alert only when
+    // forced). True when it alerted.
+    bool FlashTaskbar(bool force, bool regular);
+    // The window's icon from the head picture; false (icon unchanged) for a missing or unreadable file.
+    bool SetTaskbarIcon(const std::u16string &path);
+    std::u16string GetTaskbarIcon() const { return m_taskbarIcon; }
     // A typing notice ({"id":"1"} in the attachment) shows the typing cell
     // until a message is shown or the typing delay has passed since the last notice.
     void OnCustomNotification(const dvz::IMMessage &msg);
@@ -180,8 +240,6 @@ public:
     // Recalls: the peer's (code 200) and the result of the user's own.
     void OnRecallMsg(int code, const dvz::RecallMsgNotify &notify);
     std::u16string GetRecallNotifyText(const std::string &account, const std::string &nick) const;
-    // Team member nicknames (account -> nick) for sender names and recall notices.
-    void SetMemberNicks(std::map<std::string, std::string> nicks) { m_memberNicks = std::move(nicks); }
 
     // What the list shows (tests, screenshots).
     ui::ListBox *GetMsgList() const { return m_msgList; }
@@ -212,7 +270,17 @@ private:
         std::deque<std::function<void()>> incoming;
     };
 
-    void OnTeamInfo(const dvz::TeamInfo &info);
+    void RegisterTeamHandlers();
+    void RemoveLinkTip();
+    // The link is down: the send is refused with the link tip and the reconnect window.
+    bool IsLinkDownAtSend();
+    bool IsOwnTeam(const std::string &tid) const { return IsTeam() && tid == m_sessionId; }
+    void SetMemberCount(int count);
+    // The member's team card (empty when none or not a member).
+    std::string MemberNick(const std::string &account) const;
+    void ShowOwnerLine();
+    void ApplyOwnMute(const dvz::TeamMemberProperty &member);
+    void RestoreTeamChat();
     void RefreshTitle();
     void RefreshHeader();
     bool OnListNotify(ui::EventArgs *args);
@@ -237,18 +305,24 @@ private:
     int m_sessionType;
     ui::Label *m_title = nullptr;
     ui::Label *m_memberInfo = nullptr;
+    ui::Label *m_ownerLine = nullptr;
     ui::Control *m_header = nullptr;
     ui::Control *m_typing = nullptr;
     ui::ListBox *m_msgList = nullptr;
     ui::RichEdit *m_input = nullptr;
     std::u16string m_headerImage;
+    std::u16string m_taskbarIcon;
     std::list<UnregisterCallback> m_unregister;
 
     std::deque<Row> m_rows; // as the list shows them
     std::map<std::string, Entry> m_idMap;
     std::set<std::string> m_recalled;
     std::map<std::string, std::string> m_atMembers;
-    std::map<std::string, std::string> m_memberNicks;
+    std::map<std::string, dvz::TeamMemberProperty> m_memberMap;
+    dvz::TeamInfo m_teamInfo;
+    int m_teamInfoQueries = 0;
+    bool m_teamValid = false;
+    bool m_selfMuted = false;
     bool m_firstShow = true;
     int64_t m_lastMsgTime = 0;
     int64_t m_earliestTime = 0;

@@ -1,7 +1,9 @@
-// The chat window's part in voice messages: the audio manager's play and
-// stop reports reach the voice bubble of their message.
+// Voice message results in the chat and history windows: the audio
+// manager's play and stop reports reach the voice bubble of their message;
+// a failed playback is told to the user whether or not its bubble still shows.
 #include <app/imframe/msgbox/msgbox.h>
 #include <im/gui/session/msg_bubble_audio.h>
+#include <im/gui/session/msg_record_form.h>
 #include <im/gui/session/session_form.h>
 #include <platform/ui/scrollablebox.h>
 
@@ -16,23 +18,41 @@ namespace {
     }
 } // namespace
 
-void SessionForm::OnPlayAudioResult(const std::string &cid, int code)
+void ShowPlayAudioResult(QWidget *window, ui::ListBox *list, int index, int code)
 {
-    MsgBubbleAudio *bubble = VoiceBubbleAt(m_msgList, RowIndexOf(cid));
-    if (!bubble)
-        return;
-    if (code == 200) {
-        bubble->OnPlayStarted();
+    if (code != 200) {
+        ShowMsgBox(window, QStringLiteral("语音播放失败，错误码：%1").arg(code).toStdU16String(),
+            MsgBoxResultCallback(), u"提示", u"确定", std::u16string());
         return;
     }
-    ShowMsgBox(GetHWND(), QStringLiteral("语音播放失败，错误码：%1").arg(code).toStdU16String(),
-        MsgBoxResultCallback(), u"提示", u"确定", std::u16string());
+    if (MsgBubbleAudio *bubble = VoiceBubbleAt(list, index))
+        bubble->OnPlayStarted();
+}
+
+void ShowPlayAudioStopped(ui::ListBox *list, int index)
+{
+    if (MsgBubbleAudio *bubble = VoiceBubbleAt(list, index))
+        bubble->OnPlayStopped();
+}
+
+void SessionForm::OnPlayAudioResult(const std::string &cid, int code)
+{
+    ShowPlayAudioResult(GetHWND(), m_msgList, RowIndexOf(cid), code);
 }
 
 void SessionForm::OnPlayAudioStopped(const std::string &cid, int)
 {
-    if (MsgBubbleAudio *bubble = VoiceBubbleAt(m_msgList, RowIndexOf(cid)))
-        bubble->OnPlayStopped();
+    ShowPlayAudioStopped(m_msgList, RowIndexOf(cid));
+}
+
+void MsgRecordForm::OnPlayAudioResult(const std::string &cid, int code)
+{
+    ShowPlayAudioResult(GetHWND(), m_msgList, RowIndexOf(cid), code);
+}
+
+void MsgRecordForm::OnPlayAudioStopped(const std::string &cid, int)
+{
+    ShowPlayAudioStopped(m_msgList, RowIndexOf(cid));
 }
 
 } // namespace dvz_comp

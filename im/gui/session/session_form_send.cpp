@@ -168,7 +168,7 @@ void SessionForm::SendUploadedFile(const std::string &ids, const std::string &cl
 
 void SessionForm::DoBtnSend()
 {
-    if (!m_input)
+    if (!m_input || IsLinkDownAtSend())
         return;
     std::vector<InputContentItem> items;
     GetInputContentItems(m_input, items);
@@ -250,7 +250,8 @@ void SessionForm::SetInputText(const std::string &text)
 
 void SessionForm::SetPeerName(const std::string &name)
 {
-    if (IsTeam() || !m_title || name.empty())
+    // A team's title is its name, a chat with the user's own account is the other device.
+    if (IsTeam() || IsFileTransPhone() || !m_title || name.empty())
         return;
     m_title->SetText(kitbase::UTF8ToUTF16(name));
     SetWindowText(kitbase::UTF8ToUTF16(name));

@@ -17,6 +17,7 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <QUrl>
+#include <QWidget>
 
 #include <algorithm>
 #include <vector>
@@ -386,6 +387,16 @@ bool OpenLinkInBrowser(const std::u16string &url)
         return false;
     QDesktopServices::openUrl(link);
     return true;
+}
+
+void ToggleMaximized(QWidget *window)
+{
+    if (!window)
+        return;
+    if (window->isMaximized())
+        window->showNormal();
+    else
+        window->showMaximized();
 }
 
 bool IsTimeNeutralMsg(const dvz::IMMessage &msg)

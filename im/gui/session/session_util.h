@@ -24,6 +24,8 @@ namespace ui {
 class RichEdit;
 }
 
+class QWidget;
+
 namespace dvz_comp {
 
 // "今天 09:05", "昨天 …", "前天 …", "星期一 …" (earlier in this Monday-to-Sunday
@@ -95,6 +97,9 @@ dvz::IMMessage BuildCloudFileMessage(int sessionType, const std::string &session
 // Opens a link of a message with the desktop: only http, https and mailto
 // (a "www." link without a scheme as http). True when it was opened.
 bool OpenLinkInBrowser(const std::u16string &url);
+
+// The maximise button of an IM window: maximised windows are restored, others maximised.
+void ToggleMaximized(QWidget *window);
 
 // The file icon of an extension (without its dot, lower case): a name under
 // "res/icons/", empty for an extension without an icon of its own.

@@ -241,4 +241,28 @@ void SessionManager::PostPumpTask(const std::function<void()> &task)
         kitbase::ThreadManager::PostTask(kitbase::kThreadUI, task);
 }
 
+void SessionManager::ResetSessionUnread(const std::string &sessionId, int sessionType)
+{
+    if (!sessionId.empty())
+        dvz::Session::SetUnreadCountZeroAsync(sessionType, sessionId);
+}
+
+void SessionManager::ShowTeamInfoViaHost(const std::string &tid)
+{
+    const auto &callback = dvz_ui::HostCallbacks::Get().showTeamInfo;
+    if (!callback)
+        return;
+    dvz::TeamInfo info;
+    const std::string custom
+        = TeamService::GetInstance()->GetTeamInfo(tid, info) ? info.GetServerCustom() : std::string();
+    callback(tid, custom);
+}
+
+void SessionManager::ShowContactCardViaHost(const std::string &account)
+{
+    const auto &callback = dvz_ui::HostCallbacks::Get().showContactCard;
+    if (callback)
+        callback(account);
+}
+
 } // namespace dvz_comp

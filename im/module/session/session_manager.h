@@ -48,6 +48,16 @@ public:
     void QueryMyTeamMemberInfo(const std::string &tid);
     bool GetMyTeamMemberInfo(const std::string &tid, dvz::TeamMemberProperty &member) const;
 
+    // The user has the chat in front: the SDK's recent session of it drops
+    // its unread count (the host's list hears of it as a session change).
+    static void ResetSessionUnread(const std::string &sessionId, int sessionType);
+
+    // The host's team information of the team (with its cached custom
+    // data, empty when not cached), respectively the contact card of the
+    // account; nothing when the host set no such callback.
+    void ShowTeamInfoViaHost(const std::string &tid);
+    void ShowContactCardViaHost(const std::string &account);
+
     // The host's record of an incoming message (JSON text) to its new-message callback.
     void NotifyHostNewMsg(const dvz::IMMessage &msg, bool atMe);
     // The host's team-info-changed callback with the team's new name.
