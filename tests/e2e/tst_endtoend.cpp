@@ -179,10 +179,12 @@
 #include <im/capture/capture_window.h>
 #include <im/capture/image_preview_manager.h>
 #include <im/gui/image_view/image_view_form.h>
+#include <im/gui/main/link_form.h>
 #include <im/gui/rts/board_control.h>
 #include <im/gui/rts/rts_form.h>
 #include <im/gui/session/msg_bubble_audio.h>
 #include <im/gui/session/msg_bubble_image.h>
+#include <im/gui/session/msg_record_form.h>
 #include <im/gui/session/session_form.h>
 #include <im/gui/session/session_util.h>
 #include <im/gui/team_info/team_notify_form.h>
@@ -1211,6 +1213,32 @@ void TestEndToEnd::walkTeamNotices()
     QCOMPARE(QString::fromStdString(reply->msg.content), QStringLiteral("收到：周一的演示版我已经打包好了"));
     peer->GetMsgList()->EndDown();
     QVERIFY(orvtest::saveWindowShot(peer->GetHWND(), QStringLiteral("e2e_06_im_chat")));
+    // The chat's history button: the stored messages, newest page first.
+    click(peer, u"btn_msg_record");
+    auto *history
+        = dynamic_cast<dvz_comp::MsgRecordForm *>(dvz_comp::WindowsManager::GetInstance()->GetWindow(
+            dvz_comp::MsgRecordForm::kClassName, dvz_comp::MsgRecordForm::kClassName));
+    QVERIFY(history);
+    QTRY_COMPARE_WITH_TIMEOUT(history->ShownIds().size(), size_t(20), 10000);
+    QVERIFY(orvtest::saveWindowShot(history->GetHWND(), QStringLiteral("e2e_06_im_history")));
+    history->Close(1);
+    // The link drops and the automatic login times out: a send keeps the
+    // text under the link tip and the reconnect window shows; the link
+    // comes back and the tip goes.
+    QVERIFY(dvz::Test::Inject("disconnect", QJsonObject()));
+    QVERIFY(dvz::Test::Inject("relogin_result", QJsonObject {{"code", 408}}));
+    QTRY_VERIFY_WITH_TIMEOUT(!dvz_comp::LoginManager::GetInstance()->IsLinkActive(), 10000);
+    peer->SetInputText("网络恢复后再发");
+    peer->DoBtnSend();
+    QVERIFY(peer->HasLinkTip());
+    auto *link = dvz_comp::WindowsManager::GetInstance()->GetWindow(
+        dvz_comp::LinkForm::kClassName, dvz_comp::LinkForm::kClassName);
+    QVERIFY(link);
+    QVERIFY(orvtest::saveWindowShot(peer->GetHWND(), QStringLiteral("e2e_06_im_chat_link_down")));
+    QVERIFY(orvtest::saveWindowShot(link->GetHWND(), QStringLiteral("e2e_06_im_link_form")));
+    QVERIFY(dvz::Test::Inject("relogin_result", QJsonObject {{"code", 200}}));
+    QTRY_VERIFY_WITH_TIMEOUT(dvz_comp::LoginManager::GetInstance()->IsLinkActive(), 10000);
+    QTRY_VERIFY(!peer->HasLinkTip());
     peer->Close(1);
 
     // A chat holding one message of every kind, its media served by the

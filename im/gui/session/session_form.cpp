@@ -622,6 +622,7 @@ void SessionForm::ShowMsgs(const std::vector<dvz::IMMessage> &msgs)
             InitReadMark();
             dvz::IMMessage receipt;
             if (GetLastReceiptMsg(receipt)) {
+                m_receiptSentId = receipt.client_msg_id;
                 const std::string session = m_sessionId;
                 const int64_t time = receipt.timetag;
                 dvz::MsgLog::SendReceiptAsync(
@@ -734,7 +735,10 @@ bool SessionForm::GetLastReceiptMsg(dvz::IMMessage &msg) const
         const std::shared_ptr<MsgRowData> &data = it->data;
         if (!data || IsNoticeMessage(data->msg) || IsOwnOutgoing(data->msg))
             continue;
-        if (dvz::MsgLog::QueryReceiptSent(data->msg))
+        // The SDK learns of a receipt only when its answer comes: one asked
+        // already is not asked again meanwhile (activation and a shown page
+        // may both want it).
+        if (data->msg.client_msg_id == m_receiptSentId || dvz::MsgLog::QueryReceiptSent(data->msg))
             return false;
         msg = data->msg;
         return true;
@@ -754,6 +758,7 @@ void SessionForm::SendReceipt(bool checkForeground)
     if (!GetLastReceiptMsg(msg))
         return;
     m_receiptPending = false;
+    m_receiptSentId = msg.client_msg_id;
     const std::string session = m_sessionId;
     const int64_t time = msg.timetag;
     dvz::MsgLog::SendReceiptAsync(

@@ -327,6 +327,7 @@ private:
     int64_t m_lastMsgTime = 0;
     int64_t m_earliestTime = 0;
     std::string m_readMarkId;
+    std::string m_receiptSentId;
     // Local files waiting for the host's upload, by client id.
     std::map<std::string, dvz::IMMessage> m_pendingUploads;
     QPointer<QWidget> m_hostWindow;
