@@ -443,6 +443,9 @@ void TestSessionFormWindow::inputMenuCopiesCutsAndPastes()
     QVERIFY(menu);
     for (const char16_t *item : {u"copy", u"paste", u"cut"})
         QVERIFY(menu->FindControl(std::u16string(item)));
+    // The menu is as big as its three items.
+    QCOMPARE(menu->GetPos().width(), 120);
+    QVERIFY(menu->GetPos().height() < 150);
     QVERIFY(orvtest::saveWindowShot(menu->GetHWND(), QStringLiteral("im_chat_input_menu")));
     menu->Close();
     // Copy with nothing selected takes the whole text and leaves the caret.
