@@ -523,11 +523,17 @@ void TestEndToEnd::walkGanttTab(CMainWindow *main)
     QVERIFY(stored.wait(10000));
     QCOMPARE(stored.first().at(1).toLongLong(), qint64(4110014));
     QVERIFY(stored.first().at(2).toBool());
-    ScheduleItemBean task;
-    QVERIFY(CSummaryManager::instance()->containsItem(4110014, task));
     // Later by whole days (the seed's dates are midnight at UTC+8, the
-    // chart's days local ones).
-    QVERIFY(task.endDate > before.endDate);
+    // chart's days local ones). Plan lists asked for before the change may
+    // still arrive with the old dates; the task asked for after it has the
+    // stored ones.
+    auto storedLater = [&before] {
+        ScheduleItemBean task;
+        return CSummaryManager::instance()->containsItem(4110014, task) && task.endDate > before.endDate;
+    };
+    if (!storedLater())
+        CSummaryManager::instance()->findItemBo(4110014);
+    QTRY_VERIFY_WITH_TIMEOUT(storedLater(), 10000);
 }
 
 void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
