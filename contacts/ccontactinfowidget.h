@@ -1,10 +1,14 @@
 // The card of one person: avatar, name, account, occupation, mobile,
-// landline and e-mail, with a button that starts a conversation. Opened by
-// class name, then given the person with setUserId; it asks for the
-// person's record and fills itself when the record arrives. Openers that
-// chat in their own way connect signal_chatclicked; a card that navigates
-// (setChatByNavigation) opens the conversation on the contacts page.
-// The contact-group box and the friend buttons come with the address book.
+// landline, e-mail and contact group, with buttons to start a conversation,
+// to add the person as a friend and to delete the friend, and a box that
+// moves the friend to another of the user's groups. Opened by class name,
+// then given the person with setUserId; it asks for the person's record and
+// fills itself when the record arrives. Openers that chat in their own way
+// connect signal_chatclicked; a card that navigates (setChatByNavigation)
+// opens the conversation on the contacts page.
+//
+// Deleting waits for the service's answer: "删除成功" only once the service
+// confirmed it, its message on a refusal; the card closes either way.
 //
 // GUI thread only.
 #pragma once
@@ -12,8 +16,11 @@
 #include <core/records/organisationrecords.h>
 #include <widgets/cuserdialog.h>
 
+#include <QMap>
+
 class CElidedLabel;
 class CLabel;
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -28,7 +35,12 @@ public:
     void setChatByNavigation(bool on) { m_chatByNavigation = on; }
     void showPerson(const PersonBean &person);
 
+    void fillGroupBox();
+
     QPushButton *chatButton() const { return m_chatButton; }
+    QPushButton *addButton() const { return m_addButton; }
+    QPushButton *deleteButton() const { return m_deleteButton; }
+    QComboBox *groupBox() const { return m_groupBox; }
 
 signals:
     void signal_chatclicked();
@@ -36,6 +48,12 @@ signals:
 private slots:
     void onGetPersonInfo(qlonglong id);
     void onChatClicked();
+    void onAddClicked();
+    void onDeleteClicked();
+    void onDeleteFriend();
+    void onGroupChosen(int index);
+    void onDeleteAnswer(const QVariant &tag, const QVariantMap &reply);
+    void onRequestFailed(int type, const QVariant &tag, int code);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -54,4 +72,10 @@ private:
     QLabel *m_landline;
     QLabel *m_email;
     QPushButton *m_chatButton;
+    QPushButton *m_addButton;
+    QPushButton *m_deleteButton;
+    QComboBox *m_groupBox;
+    QMap<QString, qint64> m_groupIds;
+    bool m_filling = false;
+    bool m_deleting = false;
 };
