@@ -121,9 +121,9 @@ void CMessagePageWidget::showCurrentType()
 
 void CMessagePageWidget::navigate(NavigateParam &param)
 {
-    if (param.payload[0] == 0)
+    if (!param.showFlag())
         return;
-    m_currentType = int(param.payload[1]);
+    m_currentType = param.pageType();
     switchToCurrentType();
 }
 

@@ -552,8 +552,7 @@ void CMainWindow::onBtnTzzxClicked()
     // The centre opens on the task dynamics.
     if (auto *centre = dynamic_cast<IMainPage *>(messageCentre().open())) {
         NavigateParam param;
-        param.payload[0] = 1;
-        param.payload[1] = 2;
+        param.setShowType(true, 2);
         centre->navigate(param);
     }
 }

@@ -32,6 +32,16 @@ struct NavigateParam
 
     void clear() { *this = NavigateParam(); }
 
+    // The request to a dialog-like page (the notification centre): a show
+    // flag in the first word and a 32-bit type in the second.
+    bool showFlag() const { return payload[0] != 0; }
+    qint32 pageType() const { return static_cast<qint32>(payload[1]); }
+    void setShowType(bool show, qint32 type)
+    {
+        payload[0] = show ? 1 : 0;
+        payload[1] = type;
+    }
+
     bool operator==(const NavigateParam &other) const
     {
         return navId == other.navId && subId == other.subId && objectId == other.objectId

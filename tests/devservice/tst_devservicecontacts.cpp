@@ -17,6 +17,7 @@ const QString kDeleteTeam = QStringLiteral("/tc/userContactService/deleteTeam");
 const QString kFindApply = QStringLiteral("/tc/userContactService/findContactApply");
 const QString kAnswer = QStringLiteral("/tc/userContactService/addPersonToTeam");
 const QString kClear = QStringLiteral("/tc/systemMessageService/deleteMyContactApps");
+const QString kDeletePerson = QStringLiteral("/tc/userContactService/deletePersonFromTeam");
 constexpr qint64 kDefaultGroup = 7500001;
 constexpr qint64 kColleagues = 7500002;
 constexpr qint64 kStrangers = 7500950;
@@ -100,6 +101,22 @@ private slots:
         QVERIFY(!after.contains(kColleagues));
         for (qint64 person : colleagues)
             QVERIFY(after.value(kDefaultGroup).contains(person));
+    }
+
+    void aFriendIsDeletedOnlyFromTheGroupHeIsIn()
+    {
+        const qint64 friendId = groups().value(kDefaultGroup).value(0);
+        QVERIFY(friendId != 0);
+        const auto remove = [this](qint64 groupId, qint64 personId) {
+            return code(fixture.post(kDeletePerson,
+                headers({{QStringLiteral("teamId"), groupId}, {QStringLiteral("perId"), personId}})));
+        };
+        // Not in that group: refused, nothing changes.
+        QCOMPARE(remove(kColleagues, friendId), 403);
+        QVERIFY(groups().value(kDefaultGroup).contains(friendId));
+        QCOMPARE(remove(kDefaultGroup, friendId), 200);
+        QVERIFY(!groups().value(kDefaultGroup).contains(friendId));
+        QCOMPARE(remove(kDefaultGroup, friendId), 403);
     }
 
     void requestsAreListedAnsweredAndCleared()

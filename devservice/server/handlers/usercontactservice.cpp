@@ -201,6 +201,27 @@ namespace {
         return DevReply::ok(true);
     }
 
+    // The person leaves the user's group: no longer a friend of the user.
+    DevReply deletePersonFromTeam(HandlerContext &context)
+    {
+        const QVariantMap group = ownGroup(context, QStringLiteral("teamId"));
+        const qint64 personId = context.paramIntOr(QStringLiteral("perId"), 0);
+        const qint64 groupId = group.value(QStringLiteral("id")).toLongLong();
+        const qint64 owner = context.personId();
+        DevStore &store = context.store();
+        const QList<QVariantMap> links
+            = store.rowsWhere(QStringLiteral("friend"), [owner, groupId, personId](const QVariantMap &row) {
+                  return row.value(QStringLiteral("_owner")).toLongLong() == owner
+                      && row.value(QStringLiteral("_group")).toLongLong() == groupId
+                      && row.value(QStringLiteral("personId")).toLongLong() == personId;
+              });
+        if (group.isEmpty() || links.isEmpty())
+            return DevReply::error(devcode::kForbidden, QStringLiteral("对方不在该分组中"));
+        for (const QVariantMap &link : links)
+            store.removeRow(QStringLiteral("friend"), link.value(QStringLiteral("id")).toLongLong());
+        return DevReply::ok(true);
+    }
+
     // The user's answer to a request sent to him: accepted, the sender joins
     // the chosen group (and the user the sender's "我的好友").
     DevReply addPersonToTeam(HandlerContext &context)
@@ -262,6 +283,7 @@ void addUserContactService(HandlerTable &table)
     table.add(clientpath::g_url_userContactService_reNameTeam, reNameTeam);
     table.add(clientpath::g_url_userContactService_deleteTeam, deleteTeam);
     table.add(clientpath::g_url_userContactService_moveContact, moveContact);
+    table.add(clientpath::g_url_userContactService_deletePersonFromTeam, deletePersonFromTeam);
     table.add(clientpath::g_url_userContactService_addPersonToTeam, addPersonToTeam);
     table.add(clientpath::g_url_userContactService_deleteContactApply, deleteContactApply);
     table.add(clientpath::g_url_systemMessageService_deleteMyContactApps, deleteMyContactApps);
