@@ -79,6 +79,7 @@
 #include <company/workspace/cteamworkitemlistwidget.h>
 #include <company/workspace/cteamworktablepage.h>
 #include <company/workspace/cteamworktableproxypage.h>
+#include <contacts/ccontactinfowidget.h>
 #include <contacts/cmessagepagewidget.h>
 #include <contacts/cmessagetypewidget.h>
 #include <contacts/cprojectnotifywidget.h>
@@ -2212,6 +2213,17 @@ void TestEndToEnd::walkContactsPage(CMainWindow *main)
             box->GetWidget()->grab());
     }
     QVERIFY(shot.save(orvtest::screenshotPath(QStringLiteral("e2e_11_contacts_chat"))));
+
+    // The chat partner's contact card, as a person row opens it: his group
+    // first in the group box.
+    auto *card = qobject_cast<CContactInfoWidget *>(
+        ShowWidgetByName<CContactInfoWidget>(QStringLiteral("CContactInfoWidget"), QStringLiteral("资料")));
+    QVERIFY(card);
+    card->setUserId(1000003);
+    QTRY_VERIFY_WITH_TIMEOUT(card->groupBox()->isEnabled() && card->groupBox()->count() > 1, 10000);
+    QVERIFY(!card->deleteButton()->isHidden());
+    QVERIFY(orvtest::saveWindowShot(card, QStringLiteral("e2e_11_contacts_contact_card")));
+    card->close();
 }
 
 void TestEndToEnd::programShowsLoginWindowAndQuitsOnRequest()
