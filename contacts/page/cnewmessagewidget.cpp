@@ -250,16 +250,17 @@ void CNewMessageWidget::onTimer()
     QPointer<CNewMessageWidget> alive(this);
     m_loadRunning = true;
     for (const SessionRecord &record : snapshot) {
-        const int known = m_rows.size();
         // An unchanged text is not set again: it would repaint the list.
         const QString time = QString::number(record.time);
         if (QListWidgetItem *item = addSession(record); item && item->text() != time)
             item->setText(time);
         if (m_rows.size() - before > kRowsPerLoad - 1)
             break;
-        // Rows already shown are only re-stamped: no yield for them.
-        if (m_rows.size() == known)
-            continue;
+    }
+    // New rows are bare items (their widgets come when in view), so a pass
+    // yields once, not after every row: each yield lays out the whole list,
+    // which made loading thousands of conversations quadratic.
+    if (m_rows.size() != before) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (!alive)
             return;

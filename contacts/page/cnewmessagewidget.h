@@ -12,10 +12,11 @@
 //
 // Loads are deferred to the next paint while the page shows (one 100 ms
 // timer for any number of requests) and add at most 31 new rows each; a
-// further load (scrolling to the bottom) adds the next ones. Between two new
-// rows the load lets the event loop run (user input excluded): it walks a
-// snapshot of the sessions, looks rows up again by key, and stops when the
-// page is destroyed meanwhile.
+// further load (scrolling to the bottom) adds the next ones. Rows are bare
+// list items whose widgets are made only while in view, so a load adds its
+// rows at once and then lets the event loop run (user input excluded): it
+// walks a snapshot of the sessions, looks rows up again by key, and stops
+// when the page is destroyed meanwhile.
 //
 // GUI thread only.
 #pragma once
