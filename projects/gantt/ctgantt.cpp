@@ -77,6 +77,10 @@ void CTGantt::reloadData()
         m_noDataWidget->hide();
     std::stable_sort(projects.begin(), projects.end(),
         [](const TaskBo &a, const TaskBo &b) { return a.summaryBean.createDate > b.summaryBean.createDate; });
+    // The view lays its whole scene out again for every inserted row: it
+    // looks at the (emptied) filtered model while the rows go in.
+    m_filtered.clear();
+    view()->setModel(&m_filtered);
     for (const TaskBo &project : qAsConst(projects))
         model()->appendRow(gantt::makeProjectRow(project));
     model()->setHorizontalHeaderItem(0, new QStandardItem(QStringLiteral("测试Item")));
