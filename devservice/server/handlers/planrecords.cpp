@@ -202,6 +202,16 @@ QVariantMap itemBo(const DevStore &store, qint64 itemId, qint64 nowMs)
         {QStringLiteral("actionList"), actionList(store, itemId)}};
 }
 
+QVariantMap newGroup(
+    DevStore &store, qint64 ownerId, int resourceType, int orderNo, qint64 personId, qint64 nowMs)
+{
+    return QVariantMap {{QStringLiteral("id"), store.newId()}, {QStringLiteral("resourceId"), ownerId},
+        {QStringLiteral("resourceType"), resourceType}, {QStringLiteral("orderNo"), orderNo},
+        {QStringLiteral("status"), 0}, {QStringLiteral("creatorId"), personId},
+        {QStringLiteral("manager"), personId}, {QStringLiteral("createDate"), QString::number(nowMs)},
+        {QStringLiteral("participant"), QVariantList {QString::number(personId)}}};
+}
+
 QString storedDay(const QString &text)
 {
     if (text.isEmpty())

@@ -48,6 +48,11 @@ QVariantMap groupBo(const DevStore &store, const QVariantMap &group);
 // "actionList"} of a task; every part empty for a task that is gone.
 QVariantMap itemBo(const DevStore &store, qint64 itemId, qint64 nowMs);
 
+// A new group of an owner (not stored yet): a new id, the given place
+// among the owner's groups, open, made and managed by the person.
+QVariantMap newGroup(
+    DevStore &store, qint64 ownerId, int resourceType, int orderNo, qint64 personId, qint64 nowMs);
+
 // A day text of a body ("yyyy-MM-ddT00:00:00.000+0800", or empty) as the
 // stored milliseconds text; empty for an empty or unreadable day.
 QString storedDay(const QString &text);

@@ -49,14 +49,10 @@ namespace {
         const QVariantList participant {QString::number(me)};
         for (int g = 0; g < groups.size(); ++g) {
             const QVariantMap source = groups.at(g).toMap();
-            const qint64 groupId = store.newId();
-            store.putRow(planrecords::summaryKind(),
-                QVariantMap {{QStringLiteral("id"), groupId},
-                    {QStringLiteral("title"), source.value(QStringLiteral("title")).toString()},
-                    {QStringLiteral("resourceType"), 10010001}, {QStringLiteral("resourceId"), projectId},
-                    {QStringLiteral("orderNo"), g}, {QStringLiteral("status"), 0},
-                    {QStringLiteral("manager"), me}, {QStringLiteral("creatorId"), me},
-                    {QStringLiteral("createDate"), now}, {QStringLiteral("participant"), participant}});
+            QVariantMap group = planrecords::newGroup(store, projectId, 10010001, g, me, context.nowMs());
+            group.insert(QStringLiteral("title"), source.value(QStringLiteral("title")).toString());
+            store.putRow(planrecords::summaryKind(), group);
+            const qint64 groupId = group.value(QStringLiteral("id")).toLongLong();
             const QVariantList tasks = source.value(QStringLiteral("tasks")).toList();
             for (int t = 0; t < tasks.size(); ++t) {
                 store.putRow(planrecords::itemKind(),

@@ -118,14 +118,9 @@ namespace {
         if (ownerOf(context.store(), ownerId, context.personId()).isEmpty())
             return notMember();
         DevStore &store = context.store();
-        QVariantMap group {{QStringLiteral("id"), store.newId()}, {QStringLiteral("resourceId"), ownerId},
-            {QStringLiteral("resourceType"),
-                body.value(QStringLiteral("resourceType"), 10010001).toString().toInt()},
-            {QStringLiteral("orderNo"), groupsOf(store, ownerId).size()}, {QStringLiteral("status"), 0},
-            {QStringLiteral("creatorId"), context.personId()},
-            {QStringLiteral("manager"), context.personId()},
-            {QStringLiteral("createDate"), QString::number(context.nowMs())},
-            {QStringLiteral("participant"), QVariantList {QString::number(context.personId())}}};
+        QVariantMap group = newGroup(store, ownerId,
+            body.value(QStringLiteral("resourceType"), 10010001).toString().toInt(),
+            groupsOf(store, ownerId).size(), context.personId(), context.nowMs());
         const QString error = readGroup(body, group);
         if (!error.isEmpty())
             return DevReply::error(devcode::kBadRequest, error);
