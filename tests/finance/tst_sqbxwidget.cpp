@@ -181,7 +181,9 @@ void TestSqbxWidget::otherRefusalShowsTheServicesMessage()
     QSignalSpy refused(CExpenseManager::instance(), &CExpenseManager::signal_sqbxxmzm_failed);
     dialog->findChild<QPushButton *>(QStringLiteral("tjButton"))->click();
     QVERIFY(refused.wait(5000));
-    QCOMPARE(currentTip(), QStringLiteral("审批流程未配置"));
+    // The dialog shows the tip from its own slot of the refusal, which may
+    // run after the spy has counted it.
+    QTRY_COMPARE(currentTip(), QStringLiteral("审批流程未配置"));
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(dialog->rowIds(), (QList<qint64> {901, 902}));
 }
