@@ -310,6 +310,7 @@ private:
     void walkHrPages(CTeamWorkTablePage *bench, QWidget *window, const QString &name);
     void walkProjectStatistics(CTeamWorkTablePage *bench, QWidget *window, const QString &name);
     void walkCustomerProfiles(CTeamWorkTablePage *bench, QWidget *window);
+    void walkCompanyFiles(CTeamWorkTablePage *bench, QWidget *window);
     void walkTutorialAndNotifications(CMainWindow *main);
     void walkTeamNotices();
     void walkDocumentLists(QWidget *mainWindow);
@@ -859,15 +860,13 @@ void TestEndToEnd::walkUploadDialogs()
     merge->close();
 }
 
-// The documents of a project and of a company in windows of their own (the
-// project page's tab and the company workbench's files page move them into
-// place): the seeded audit project pages in its 60 documents, a delete of a
-// file the user locked is refused, the read-only upload opens the upload
-// dialog; the company's files page with its colour tags.
+// The documents of a project in a window of its own (the project page's tab
+// moves it into place): the seeded audit project pages in its 60 documents,
+// a delete of a file the user locked is refused, the read-only upload opens
+// the upload dialog.
 void TestEndToEnd::walkOwnerDocuments()
 {
     constexpr qint64 kProject = 4000005;
-    constexpr qint64 kCompany = 3000001;
     QSignalSpy detail(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail);
     CProjectManager::instance()->GetProjectDetail(kProject);
     QTRY_VERIFY_WITH_TIMEOUT(detail.contains({kProject}), 10000);
@@ -902,18 +901,6 @@ void TestEndToEnd::walkOwnerDocuments()
     QVERIFY(orvtest::saveWindowShot(upload, QStringLiteral("e2e_31_project_upload_readonly")));
     upload->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
     QTRY_VERIFY(!CWidgetManager::instance()->currentPopup());
-
-    QSignalSpy company(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail);
-    CTeamManager::instance()->GetGsDetail(kCompany);
-    QTRY_VERIFY_WITH_TIMEOUT(company.contains({kCompany}), 10000);
-    CTeamFilesWidget files;
-    files.resize(1100, 700);
-    files.show();
-    files.setTeamId(kCompany);
-    QTRY_VERIFY_WITH_TIMEOUT(files.documentsPage()->explorer()->documentCount() >= 10, 10000);
-    QCOMPARE(files.titleText(), QStringLiteral("星河智造科技有限公司"));
-    QVERIFY(QTest::qWaitForWindowExposed(&files));
-    QVERIFY(orvtest::saveWindowShot(&files, QStringLiteral("e2e_31_company_files")));
 }
 
 // The copy-to dialog as the chat kit opens it to save received files to
@@ -1692,8 +1679,10 @@ void TestEndToEnd::walkCompanyPage(CMainWindow *main)
             walkSalesPages(bench, window);
         walkHrPages(bench, window, name);
         walkProjectStatistics(bench, window, name);
-        if (teamId == 3000001)
+        if (teamId == 3000001) {
             walkCustomerProfiles(bench, window);
+            walkCompanyFiles(bench, window);
+        }
         // The workbench header's button (pages of the work types have their own).
         auto *settingButton = bench->findChild<QWidget *>(QStringLiteral("navwidget"))
                                   ->findChild<QPushButton *>(QStringLiteral("settingButton"));
@@ -1736,6 +1725,19 @@ void TestEndToEnd::walkCompanyPage(CMainWindow *main)
         QTRY_COMPARE(page->currentIndex(), 0);
         QTRY_COMPARE(cards->count(), 5);
     }
+}
+
+// "公司文档" of the seeded company: the workbench's files page with the
+// company's tagged documents under its name.
+void TestEndToEnd::walkCompanyFiles(CTeamWorkTablePage *bench, QWidget *window)
+{
+    bench->selectWorkType(3, 0);
+    auto *files = bench->findChild<CTeamFilesWidget *>();
+    QVERIFY(files);
+    QTRY_VERIFY(files->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(files->documentsPage()->explorer()->documentCount() >= 10, 10000);
+    QTRY_COMPARE(files->titleText(), QStringLiteral("星河智造科技有限公司"));
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_31_company_files")));
 }
 
 // The customer profiles of the seeded company (300 in six groups): the
