@@ -46,6 +46,7 @@
 #include <apps/search/csearchtxlitem.h>
 #include <apps/search/csearchwjitem.h>
 #include <apps/search/csearchxmtditem.h>
+#include <company/accounts/czmtjwidget.h>
 #include <company/hr/cexportexcelwidget.h>
 #include <company/hr/cgstjwidget.h>
 #include <company/hr/cgzdtwidget.h>
@@ -1592,6 +1593,11 @@ void TestEndToEnd::walkHrPages(CTeamWorkTablePage *bench, QWidget *window, const
     overview->tabButton(1)->click();
     QTRY_VERIFY_WITH_TIMEOUT(overview->completionPage()->card(), 30000);
     QVERIFY(orvtest::saveWindowShot(overview, name + QStringLiteral("hr_overview_completion")));
+    overview->tabButton(2)->click();
+    auto *accounts = qobject_cast<CZMTJWidget *>(overview->accountsPage());
+    QVERIFY(accounts);
+    QTRY_VERIFY_WITH_TIMEOUT(accounts->contractLabel()->text() != QStringLiteral("--"), 30000);
+    QVERIFY(orvtest::saveWindowShot(overview, name + QStringLiteral("hr_overview_accounts")));
     closePopup();
 }
 

@@ -2,10 +2,13 @@
 // rows) with their participants (member entry ids of the project) and
 // attachments ("arc" rows marked with "_accountId"), drafts for the new-entry
 // dialog, the project's totals, and expense categories ("consumptionType"
-// rows). Only members of the project see or change its bookkeeping; entries
+// rows), and the same list and totals for the statistics service's project
+// overview. Only members of the project see or change its bookkeeping (the
+// overview also shows it to the company's administrators); entries
 // already part of a claim (tstate 1 or 2) cannot be changed or deleted.
 #include <devservice/server/clientpaths.h>
 #include <devservice/server/devstore.h>
+#include <devservice/server/handlers/companyrecords.h>
 #include <devservice/server/handlers/documentrecords.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
@@ -126,10 +129,26 @@ namespace {
         return state == 1 || state == 2;
     }
 
-    DevReply listAccountRecord(HandlerContext &context)
+    // The project overview of the statistics service shows the same list
+    // and totals; an administrator of the project's company reads them too.
+    bool mayReadOverview(HandlerContext &context, qint64 projectId)
+    {
+        const QVariantMap project = context.store().row(taskrecords::kind(), projectId);
+        if (project.isEmpty())
+            return false;
+        if (taskrecords::isMember(project, context.personId()))
+            return true;
+        return project.value(QStringLiteral("ownerType")).toInt() == taskrecords::kOwnerTypeCompany
+            && companyrecords::isAdmin(
+                context.store().row(taskrecords::kind(), id(project, "ownerId")), context.personId());
+    }
+
+    using ReadRight = bool (*)(HandlerContext &, qint64);
+
+    DevReply listEntries(HandlerContext &context, ReadRight mayRead)
     {
         const qint64 projectId = context.paramIntOr(QStringLiteral("taskId"), 0);
-        if (!isProjectMember(context, projectId))
+        if (!mayRead(context, projectId))
             return notMember();
         const QString code = context.param(QStringLiteral("recordType"));
         const qint64 category = context.paramIntOr(QStringLiteral("consumptionId"), 0);
@@ -148,10 +167,15 @@ namespace {
             QVariantMap {{QStringLiteral("count"), list.size()}, {QStringLiteral("list"), list}});
     }
 
-    DevReply getAccountRecordOutline(HandlerContext &context)
+    DevReply listAccountRecord(HandlerContext &context)
+    {
+        return listEntries(context, isProjectMember);
+    }
+
+    DevReply outlineOf(HandlerContext &context, ReadRight mayRead)
     {
         const qint64 projectId = context.paramIntOr(QStringLiteral("taskId"), 0);
-        if (!isProjectMember(context, projectId))
+        if (!mayRead(context, projectId))
             return notMember();
         double sums[3] = {0, 0, 0};
         const QStringList codes {
@@ -163,6 +187,11 @@ namespace {
         }
         return DevReply::ok(QVariantMap {{QStringLiteral("expenditureCount"), sums[0]},
             {QStringLiteral("incomeCount"), sums[1]}, {QStringLiteral("moneyCount"), sums[2]}});
+    }
+
+    DevReply getAccountRecordOutline(HandlerContext &context)
+    {
+        return outlineOf(context, isProjectMember);
     }
 
     DevReply getAccountRecord(HandlerContext &context)
@@ -440,6 +469,10 @@ void addTaskAccountService(HandlerTable &table)
 {
     table.add(clientpath::g_url_taskAccountService_listAccountRecord, listAccountRecord);
     table.add(clientpath::g_url_taskAccountService_getAccountRecordOutline, getAccountRecordOutline);
+    table.add(clientpath::g_url_taskStctisticsService_listAccountRecord,
+        [](HandlerContext &context) { return listEntries(context, mayReadOverview); });
+    table.add(clientpath::g_url_taskStctisticsService_getAccountRecordOutline,
+        [](HandlerContext &context) { return outlineOf(context, mayReadOverview); });
     table.add(clientpath::g_url_taskAccountService_getAccountRecord, getAccountRecord);
     table.add(clientpath::g_url_taskAccountService_saveTempAccountRecord, saveTempAccountRecord);
     table.add(clientpath::g_url_taskAccountService_updateAccountRecord, updateAccountRecord);

@@ -1,0 +1,248 @@
+// The bookkeeping totals tab of the project overview dialog against the
+// real expense manager on the loopback service: what it asks, the totals'
+// texts and colours, a second list answer replacing the rows, answers about
+// another project, a refused answer, and a click opening the entry.
+#include "companyfixture.h"
+
+#include <company/accounts/czmtjwidget.h>
+#include <company/statistics/cxmgkwidget.h>
+#include <core/cwebservice.h>
+#include <data/cexpensemanager.h>
+#include <finance/bookkeeping/czminfoitem.h>
+#include <finance/bookkeeping/czmxqwidget.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+#include <widgets/clistwidget.h>
+#include <widgets/cwidgetmanager.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QString kListPath = QStringLiteral("/tc/taskStctisticsService/listAccountRecord");
+const QString kOutlinePath = QStringLiteral("/tc/taskStctisticsService/getAccountRecordOutline");
+const QString kEntryPath = QStringLiteral("/tc/taskAccountService/getAccountRecord");
+
+QVariantMap entry(qint64 id, const char *type, double money, const QString &who, const QString &category)
+{
+    return {{QStringLiteral("id"), id}, {QStringLiteral("taskId"), 300},
+        {QStringLiteral("recordType"), QLatin1String(type)}, {QStringLiteral("accountMoney"), money},
+        {QStringLiteral("createName"), who}, {QStringLiteral("consumptionName"), category},
+        {QStringLiteral("accountDate"), QStringLiteral("2026-12-0%1 09:30:00").arg(id % 9 + 1)},
+        {QStringLiteral("participantNameList"), QVariantList {who, QStringLiteral("袁媛")}}};
+}
+
+QByteArray entries(const QList<qint64> &ids)
+{
+    QVariantList list;
+    const char *types[] = {"T00003", "T00004", "T00005"};
+    const QStringList names {QStringLiteral("林雨桐"), QStringLiteral("王建国"), QStringLiteral("周浩然")};
+    for (qint64 id : ids)
+        list << entry(
+            id, types[id % 3], 1200.5 * double(id % 7 + 1), names.at(int(id % 3)), QStringLiteral("差旅"));
+    return servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("list"), list}});
+}
+
+QList<qint64> rowIds(CZMTJWidget &tab)
+{
+    QList<qint64> ids;
+    for (int row = 0; row < tab.list()->count(); ++row)
+        ids << tab.list()->item(row)->data(CZMTJWidget::kEntryRole).toLongLong();
+    return ids;
+}
+
+QByteArray outline(double expenditure, double income, double contract)
+{
+    return servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("expenditureCount"), expenditure},
+        {QStringLiteral("incomeCount"), income}, {QStringLiteral("moneyCount"), contract}});
+}
+
+} // namespace
+
+class TestAccountsTotals : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(companytest::start(m_service));
+        CExpenseManager::instance()->resetForTesting();
+    }
+    void cleanup()
+    {
+        if (QWidget *popup = CWidgetManager::instance()->currentPopup())
+            popup->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void theProjectAsksForTotalsThenEntries()
+    {
+        CZMTJWidget tab;
+        tab.setProjectId(300);
+        QVERIFY(servicetest::flushRequests(m_service));
+        const QStringList sent = servicetest::sentPaths(m_service);
+        QCOMPARE(sent.count(kOutlinePath), 1);
+        QCOMPARE(sent.count(kListPath), 1);
+        QVERIFY(sent.indexOf(kOutlinePath) < sent.indexOf(kListPath));
+        QCOMPARE(
+            servicetest::headerText(m_service.requestsTo(kListPath).last(), "taskId"), QStringLiteral("300"));
+        QCOMPARE(servicetest::headerText(m_service.requestsTo(kOutlinePath).last(), "taskId"),
+            QStringLiteral("300"));
+    }
+
+    void totalsReadTwoDecimalsInTheirColumnsColour_data()
+    {
+        QTest::addColumn<double>("expenditure");
+        QTest::addColumn<double>("income");
+        QTest::addColumn<double>("contract");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("plain") << 1234.5 << 0.0 << 1e6 << QStringList {"1234.50", "0.00", "1000000.00"};
+        QTest::newRow("nothing booked") << 0.0 << 0.0 << 0.0 << QStringList {"0.00", "0.00", "0.00"};
+        QTest::newRow("negative income")
+            << 88.0 << -300.25 << 5.0 << QStringList {"88.00", "-300.25", "5.00"};
+    }
+    void totalsReadTwoDecimalsInTheirColumnsColour()
+    {
+        QFETCH(double, expenditure);
+        QFETCH(double, income);
+        QFETCH(double, contract);
+        QFETCH(QStringList, texts);
+        m_service.answer(kOutlinePath, outline(expenditure, income, contract));
+        CZMTJWidget tab;
+        tab.setProjectId(300);
+        QTRY_COMPARE(tab.expenditureLabel()->text(), texts.at(0));
+        QCOMPARE(tab.incomeLabel()->text(), texts.at(1));
+        QCOMPARE(tab.contractLabel()->text(), texts.at(2));
+        // The colour is the column's, whatever the sign.
+        for (QLabel *label : {tab.expenditureLabel(), tab.incomeLabel(), tab.contractLabel()})
+            label->ensurePolished();
+        QCOMPARE(tab.expenditureLabel()->palette().color(QPalette::WindowText), QColor("#fc4b45"));
+        QCOMPARE(tab.incomeLabel()->palette().color(QPalette::WindowText), QColor("#36C060"));
+        QCOMPARE(tab.contractLabel()->palette().color(QPalette::WindowText), QColor("#409CF2"));
+    }
+
+    void aSecondListAnswerReplacesTheRows()
+    {
+        m_service.answer(kListPath, entries({11, 12, 13}));
+        CZMTJWidget tab;
+        tab.resize(660, 600);
+        tab.show();
+        QSignalSpy lists(CExpenseManager::instance(), &CExpenseManager::signal_accountlist);
+        tab.setProjectId(300);
+        QVERIFY(lists.wait());
+        QTRY_VERIFY(!tab.rebuildPending());
+        QCOMPARE(rowIds(tab), (QList<qint64> {11, 12, 13}));
+        QVERIFY(tab.rowWidget(0));
+        QCOMPARE(tab.rowWidget(0)->entry().id, qint64(11));
+
+        // The same list again shows each entry once, not twice.
+        tab.setProjectId(300);
+        QVERIFY(lists.wait());
+        QTRY_VERIFY(!tab.rebuildPending());
+        QCOMPARE(rowIds(tab), (QList<qint64> {11, 12, 13}));
+
+        // A changed list shows just what it holds, in its order.
+        m_service.answer(kListPath, entries({14, 12}));
+        tab.setProjectId(300);
+        QVERIFY(lists.wait());
+        QTRY_VERIFY(!tab.rebuildPending());
+        QCOMPARE(rowIds(tab), (QList<qint64> {14, 12}));
+        QCOMPARE(tab.rowWidget(0)->entry().id, qint64(14));
+        QCOMPARE(tab.list()->item(1)->data(CZMTJWidget::kProjectRole).toLongLong(), qint64(300));
+    }
+
+    void answersAboutAnotherProjectLeaveTheTabAlone()
+    {
+        m_service.answer(kListPath, entries({21, 22}));
+        m_service.answer(kOutlinePath, outline(10, 20, 30));
+        CZMTJWidget tab;
+        tab.show();
+        QSignalSpy lists(CExpenseManager::instance(), &CExpenseManager::signal_accountlist);
+        QSignalSpy totals(CExpenseManager::instance(), &CExpenseManager::signal_accountOutline);
+        tab.setProjectId(300);
+        QVERIFY(lists.wait());
+        QTRY_VERIFY(!tab.rebuildPending());
+        QTRY_COMPARE(totals.count(), 1);
+
+        // Another dialog's project: its answers reach every tab.
+        m_service.answer(kListPath, entries({31}));
+        m_service.answer(kOutlinePath, outline(1, 2, 3));
+        CExpenseManager::instance()->requestAccountOutline(301);
+        CExpenseManager::instance()->requestListAccountRecordOutline(301);
+        QVERIFY(lists.wait());
+        QTRY_VERIFY(!tab.rebuildPending());
+        QTRY_COMPARE(totals.count(), 2);
+        QCOMPARE(lists.last().first().toLongLong(), qint64(301));
+        QCOMPARE(rowIds(tab), (QList<qint64> {21, 22}));
+        QCOMPARE(tab.expenditureLabel()->text(), QStringLiteral("10.00"));
+        QCOMPARE(tab.contractLabel()->text(), QStringLiteral("30.00"));
+    }
+
+    void aRefusedAnswerKeepsWhatTheTabShows()
+    {
+        m_service.answer(kOutlinePath, "null", 500, QStringLiteral("failed"));
+        m_service.answer(kListPath, "null", 500, QStringLiteral("failed"));
+        CZMTJWidget tab;
+        QSignalSpy failed(CWebService::instance(), &CWebService::signal_response_accountList);
+        tab.setProjectId(300);
+        QVERIFY(failed.wait());
+        QCOMPARE(tab.list()->count(), 0);
+        QCOMPARE(tab.expenditureLabel()->text(), QStringLiteral("--"));
+        QCOMPARE(tab.incomeLabel()->text(), QStringLiteral("--"));
+    }
+
+    void clickingAnEntryOpensItInTheEntryWindow()
+    {
+        m_service.answer(kListPath, entries({41, 42, 43}));
+        CZMTJWidget tab;
+        tab.resize(660, 600);
+        tab.show();
+        QSignalSpy lists(CExpenseManager::instance(), &CExpenseManager::signal_accountlist);
+        tab.setProjectId(300);
+        QVERIFY(lists.wait());
+        QTRY_VERIFY(tab.rowWidget(1));
+        const QRect second = tab.list()->visualItemRect(tab.list()->item(1));
+        QTest::mouseClick(tab.list()->viewport(), Qt::LeftButton, {}, second.center());
+        auto *details = qobject_cast<CZmxqWidget *>(CWidgetManager::instance()->currentPopup());
+        QVERIFY(details);
+        QCOMPARE(details->accountId(), qint64(42));
+        QCOMPARE(
+            servicetest::headerText(m_service.requestsTo(kEntryPath).last(), "id"), QStringLiteral("42"));
+    }
+
+    void theOverviewDialogShowsTheTabAndLoadsIt()
+    {
+        m_service.answer(kListPath, entries({1, 2, 3, 4, 5, 6, 7, 8}));
+        m_service.answer(kOutlinePath, outline(15234.5, 86000, 420000));
+        CXmgkWidget dialog;
+        auto *tab = qobject_cast<CZMTJWidget *>(dialog.accountsPage());
+        QVERIFY(tab);
+        QVERIFY(!tab->isWindow());
+        dialog.show();
+        // The answers come while the first tab is shown; the rows are laid
+        // out for the width they have once their tab is.
+        QSignalSpy lists(CExpenseManager::instance(), &CExpenseManager::signal_accountlist);
+        dialog.setProjectId(300);
+        QVERIFY(lists.wait());
+        dialog.tabButton(2)->click();
+        QTRY_COMPARE(tab->list()->count(), 8);
+        QTRY_COMPARE(tab->contractLabel()->text(), QStringLiteral("420000.00"));
+        QTRY_VERIFY(tab->rowWidget(0));
+        CZmInfoItem *row = tab->rowWidget(0);
+        QTRY_COMPARE(row->width(), tab->list()->viewport()->width());
+        for (int column = 2; column <= 6; ++column)
+            QVERIFY2(row->column(column)->x() >= row->column(column - 1)->geometry().right(),
+                qPrintable(QStringLiteral("column %1 overlaps the one before").arg(column)));
+        QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("company_hr_overview_accounts")));
+    }
+
+private:
+    servicetest::ServiceFixture m_service;
+};
+
+ORV_TEST_CLASS(TestAccountsTotals, "net");
+
+#include "tst_accountstotals.moc"
