@@ -4,6 +4,8 @@
 
 #include <app/dialogs/cuserinfowidget.h>
 #include <app/imsdk/session_window_helper.h>
+#include <data/cuploader.h>
+#include <data/documenthelpers.h>
 #include <widgets/showwidgetbyname.h>
 
 CMainHostShell::CMainHostShell()
@@ -57,4 +59,15 @@ void CMainHostShell::openChatWithPerson(qint64 personId)
 void CMainHostShell::deleteRecentSession(int sessionType, qint64 id)
 {
     dvz_comp::CSessionWindowHelper::DeleteRecentSession(sessionType, id);
+}
+
+void CMainHostShell::uploadFile(
+    const QString &sessionId, const QString &uploadKey, const QString &path, intptr_t progressHandle)
+{
+    CUpLoader::instance()->uploadFile(sessionId, uploadKey, path, quintptr(progressHandle));
+}
+
+int CMainHostShell::checkUploadFile(const QString &path)
+{
+    return checkUploadFileType(path);
 }

@@ -1,9 +1,10 @@
 // What the chat kit's host callbacks reach of the main window while it
 // exists: restoring and minimising it, the user's own profile dialog, a chat
 // with a person, and deleting a recent session in the kit. The kit's other
-// requests (the cloud-file chooser, cards, pickers, image paging, uploads)
-// go to windows this library does not hold; they are dropped here, as they
-// are before the main window exists, and the file check refuses (4).
+// requests (the cloud-file chooser, cards, pickers, image paging) go to
+// windows this library does not hold; they are dropped here, as they are
+// before the main window exists. Uploads go to the upload worker and the
+// file check is the upload dialogs' own.
 //
 // The main window installs one while it lives. GUI thread only.
 #pragma once
@@ -29,8 +30,9 @@ public:
     void showCopyToCloud(const QList<qint64> &, const QString &) override { }
     void showNextImage() override { }
     void showPreviousImage() override { }
-    void uploadFile(const QString &, const QString &, const QString &, intptr_t) override { }
-    int checkUploadFile(const QString &) override { return 4; }
+    void uploadFile(const QString &sessionId, const QString &uploadKey, const QString &path,
+        intptr_t progressHandle) override;
+    int checkUploadFile(const QString &path) override;
     void deleteRecentSession(int sessionType, qint64 id) override;
 
     // The kit's unread state as last told.

@@ -11,6 +11,7 @@
 #include "guide/cguidewidget.h"
 #include "ui_cmainwindow.h"
 
+#include <app/callback/upload/host_upload_bridge.h>
 #include <app/dialogs/caboutwidget.h>
 #include <app/dialogs/cfastnewwidget.h>
 #include <app/dialogs/cupdatepassword.h>
@@ -269,6 +270,8 @@ void CMainWindow::installHostCallbacks()
         });
     CSessionWindowHelper::SetSessionChangeCallback(
         [](const RecentSessionRecord &session) { onImSessionChanged(session); });
+    // The kit's own files go up through the upload worker.
+    dvz_comp::HostUploadBridge::Install();
     CSessionWindowHelper::SetPhotoServerUrl((g_url_spaceService_showPIcon + QLatin1Char('/')).toStdString());
     CSessionWindowHelper::SetFileServerUrl(g_url_spaceService_downloadFileBatchUnlimitGet.toStdString());
 }

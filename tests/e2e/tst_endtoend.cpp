@@ -240,6 +240,8 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1217,6 +1219,25 @@ void TestEndToEnd::walkTeamNotices()
     QTRY_COMPARE_WITH_TIMEOUT(history->ShownIds().size(), size_t(20), 10000);
     QVERIFY(orvtest::saveWindowShot(history->GetHWND(), QStringLiteral("e2e_06_im_history")));
     history->Close(1);
+    // An own file goes up through the local service's send-and-receive
+    // store and leaves with the stored document's id.
+    {
+        QFile report(m_workFolder.filePath(QStringLiteral("第12周工作周报.txt")));
+        QVERIFY(report.open(QIODevice::WriteOnly));
+        report.write(QByteArray("本周完成：网关固件联调、演示版打包。\n").repeated(40));
+    }
+    peer->SendFile(m_workFolder.filePath(QStringLiteral("第12周工作周报.txt")).toStdU16String());
+    const std::string fileRow = peer->GetRowIds().back();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        peer->FindMsg(fileRow) && peer->FindMsg(fileRow)->msg.status == int(dvz::kDVZMsgLogStatusSent),
+        10000);
+    QVERIFY(QJsonDocument::fromJson(QByteArray::fromStdString(peer->FindMsg(fileRow)->msg.attach))
+                .object()
+                .value(QStringLiteral("ids"))
+                .toString()
+                .endsWith(QLatin1Char(',')));
+    peer->GetMsgList()->EndDown();
+    QVERIFY(orvtest::saveWindowShot(peer->GetHWND(), QStringLiteral("e2e_06_im_chat_file_sent")));
     // The link drops and the automatic login times out: a send keeps the
     // text under the link tip and the reconnect window shows; the link
     // comes back and the tip goes.

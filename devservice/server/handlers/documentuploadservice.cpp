@@ -61,10 +61,11 @@ namespace {
     }
 
     // Each uploaded part becomes a document of `place`, or, where one of its
-    // name is there, that one is reported with "exists": its id, the new
-    // stored file as "resource" and privType -1 where the user may not
-    // change it.
-    DevReply storeUploads(HandlerContext &context, const QVariantMap &place, bool readOnly)
+    // name is there and names are kept unique, that one is reported with
+    // "exists": its id, the new stored file as "resource" and privType -1
+    // where the user may not change it.
+    DevReply storeUploads(
+        HandlerContext &context, const QVariantMap &place, bool readOnly, bool uniqueNames = true)
     {
         QList<DevRequest::Part> parts;
         if (!context.request().multipartParts(&parts))
@@ -80,7 +81,8 @@ namespace {
             if (fileId == 0)
                 return DevReply::error(devcode::kFailed, QStringLiteral("保存文件失败"));
             const QString title = uploadTitle(name, isFolder);
-            const QList<QVariantMap> same = sameTitle(store, place, title);
+            const QList<QVariantMap> same
+                = uniqueNames ? sameTitle(store, place, title) : QList<QVariantMap>();
             if (!same.isEmpty()) {
                 QVariantMap conflict = wire(store, same.first());
                 conflict.insert(QStringLiteral("exists"), true);
@@ -143,6 +145,17 @@ namespace {
             {QStringLiteral("ownerId"), context.personId()}, {QStringLiteral("taskId"), 0},
             {QStringLiteral("parentId"), -entryId}, {QStringLiteral("_accountId"), entryId}};
         return storeUploads(context, place, false);
+    }
+
+    // A file or folder a chat sends: kept in the user's send-and-receive
+    // store, outside every folder, and each send is a document of its own
+    // (the same name sent twice is two messages).
+    DevReply sendLocaleArc(HandlerContext &context)
+    {
+        const QVariantMap place {{QStringLiteral("ownerType"), kOwnerTypePerson},
+            {QStringLiteral("ownerId"), context.personId()}, {QStringLiteral("taskId"), 0},
+            {QStringLiteral("parentId"), -1}, {QStringLiteral("_sendReceive"), true}};
+        return storeUploads(context, place, false, false);
     }
 
     DevReply newFolder(HandlerContext &context, const QVariantMap &place, const QString &title)
@@ -220,6 +233,7 @@ void addDocumentUploadService(HandlerTable &table)
     table.add(clientpath::g_url_knowledgeService_uploadSaveFile, uploadSaveFile);
     table.add(clientpath::g_url_taskService_uploadTaskArc, uploadTaskArc);
     table.add(clientpath::g_url_taskAccountService_uploadLocalArc, uploadAccountLocalArc);
+    table.add(clientpath::g_url_sendReceiveService_sendLocaleArc, sendLocaleArc);
     table.add(clientpath::g_url_knowledgeService_addArc, addArc);
     table.add(clientpath::g_url_taskService_addArcFolder, addArcFolder);
     table.add(clientpath::g_url_taskService_createTaskArc, createTaskArc);
