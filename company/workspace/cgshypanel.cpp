@@ -1,49 +1,156 @@
 #include <company/workspace/cgshypanel.h>
 
+#include <company/hr/deferredwork.h>
+#include <company/workspace/chyitemwidget.h>
+#include <company/workspace/hystrip.h>
 #include <data/ccrmmanager.h>
 
-#include <QComboBox>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QSet>
 
 #include <algorithm>
 
 namespace {
+
 const QString kIndustryDictionary = QStringLiteral("T00009");
+
+TaskIndustryBean industryOf(const DictionaryBean &entry)
+{
+    TaskIndustryBean bean;
+    bean.id = entry.id;
+    bean.name = entry.name.trimmed();
+    return bean;
+}
+
 } // namespace
 
 CGsHyPanel::CGsHyPanel(QWidget *parent)
     : QWidget(parent)
-    , m_box(new QComboBox(this))
 {
+    resize(580, kCollapsedHeight);
+    setFixedHeight(kCollapsedHeight);
     auto *layout = new QHBoxLayout(this);
+    layout->setObjectName(QStringLiteral("horizontalLayout"));
+    layout->setSpacing(30);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_box);
-    m_box->setObjectName(QStringLiteral("industryBox"));
-    m_box->setMinimumHeight(38);
-    m_box->setStyleSheet(QStringLiteral(
-        "QComboBox{background-color: rgb(248, 248, 252); border: 1px solid #dbdbdb; border-radius: 3px; "
-        "padding-left: 8px; font: 14px \"微软雅黑\"; color: #666666;}\nQComboBox::drop-down{border: none; "
-        "width: "
-        "30px;}\nQComboBox::down-arrow{image: url(:/style/blue/signin/drop_down_icon.png);}"));
+    m_scrollArea = hystrip::scrollArea(this, &m_contents);
+    layout->addWidget(m_scrollArea, 1);
+    m_expand = new HyExpandBox(this, m_scrollArea, kCollapsedHeight, kExpandedHeight, QMargins(0, 5, 0, 0));
+    layout->addWidget(m_expand->column());
+
+    m_rebuild = new DeferredWork(this, [this] { rebuild(); });
+    // The dialog asks for the dictionary; one asked before this panel was
+    // made is in the cache already.
     connect(CCrmManager::instance(), &CCrmManager::signal_industry, this, &CGsHyPanel::onIndustry);
-    onIndustry();
+    if (!CCrmManager::instance()->dictionaryByType(kIndustryDictionary).isEmpty())
+        onIndustry();
 }
 
 QString CGsHyPanel::selectedIndustryCode() const
 {
-    return m_box->currentData().toString();
+    if (m_selectedId == 0)
+        return QString();
+    for (const DictionaryBean &entry : m_dictionary) {
+        if (entry.id == m_selectedId)
+            return entry.code;
+    }
+    return QString();
+}
+
+QWidget *CGsHyPanel::expandBox() const
+{
+    return m_expand->box();
+}
+
+bool CGsHyPanel::isExpanded() const
+{
+    return m_expand->isExpanded();
 }
 
 void CGsHyPanel::onIndustry()
 {
-    const QString chosen = selectedIndustryCode();
-    QList<DictionaryBean> entries = CCrmManager::instance()->dictionaryByType(kIndustryDictionary);
-    std::stable_sort(entries.begin(), entries.end(),
-        [](const DictionaryBean &a, const DictionaryBean &b) { return a.sort < b.sort; });
-    m_box->clear();
-    m_box->addItem(QStringLiteral("请选择所属行业"));
-    for (const DictionaryBean &entry : qAsConst(entries))
-        m_box->addItem(entry.name, entry.code);
-    const int again = chosen.isEmpty() ? -1 : m_box->findData(chosen);
-    m_box->setCurrentIndex(qMax(0, again));
+    m_dictionary = CCrmManager::instance()->dictionaryByType(kIndustryDictionary);
+    m_rebuild->schedule();
+}
+
+void CGsHyPanel::rebuild()
+{
+    refreshItems();
+    layoutItems();
+    updateEditable();
+}
+
+void CGsHyPanel::refreshItems()
+{
+    std::stable_sort(m_dictionary.begin(), m_dictionary.end(),
+        [](const DictionaryBean &a, const DictionaryBean &b) { return a.id < b.id; });
+    QSet<qint64> ids;
+    for (const DictionaryBean &entry : qAsConst(m_dictionary))
+        ids.insert(entry.id);
+    for (auto it = m_items.begin(); it != m_items.end();) {
+        if (ids.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        delete it.value();
+        it = m_items.erase(it);
+    }
+    for (const DictionaryBean &entry : qAsConst(m_dictionary)) {
+        if (CHyItemWidget *item = m_items.value(entry.id)) {
+            item->setIndustry(industryOf(entry));
+            continue;
+        }
+        auto *item = new CHyItemWidget(m_contents);
+        item->setExtraWidth(10);
+        item->setShowCount(false);
+        item->setIndustry(industryOf(entry));
+        item->show();
+        m_items.insert(entry.id, item);
+        connect(item, &CHyItemWidget::signal_clicked, this, &CGsHyPanel::onBtnHyClicked);
+    }
+}
+
+void CGsHyPanel::layoutItems()
+{
+    const int available = m_scrollArea->viewport()->width();
+    const QList<CHyItemWidget *> shown = items();
+    QList<int> widths;
+    for (CHyItemWidget *item : shown) {
+        item->fitWidth(available);
+        widths.append(item->width());
+    }
+    const HyPlacement placement
+        = HyPlacement::place(widths, available, kHSpacing, kVSpacing, kItemHeight, kStartY);
+    for (int i = 0; i < shown.size(); ++i)
+        shown.at(i)->move(placement.positions.at(i));
+    m_contents->setFixedHeight(kItemHeight + kVSpacing + placement.y + 10);
+}
+
+void CGsHyPanel::updateEditable()
+{
+    // Industries are picked here, never renamed or deleted.
+    for (CHyItemWidget *item : qAsConst(m_items))
+        item->setEditable(false);
+}
+
+void CGsHyPanel::onBtnExpandClicked()
+{
+    m_expand->toggle();
+}
+
+void CGsHyPanel::onBtnHyClicked(qint64 id)
+{
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
+        if (it.key() != id)
+            it.value()->setChecked(false);
+    }
+    m_selectedId = id;
+    emit signal_hyclicked(id);
+}
+
+void CGsHyPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutItems();
 }

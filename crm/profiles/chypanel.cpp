@@ -1,7 +1,7 @@
 #include <crm/profiles/chypanel.h>
 
+#include <company/workspace/chyitemwidget.h>
 #include <core/methodtype.h>
-#include <crm/profiles/chyitemwidget.h>
 #include <crm/sales/lists/deferredrefresh.h>
 #include <data/businessrequest.h>
 #include <data/ccrmmanager.h>
@@ -10,52 +10,12 @@
 #include <widgets/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString kScrollBar
-    = QStringLiteral("QScrollArea{border:none;background:white;}"
-                     "QScrollBar:vertical{background:transparent;width:10px;}"
-                     "QScrollBar::handle:vertical{background:#dbdbdb;border-radius:5px;min-height:20px;}"
-                     "QScrollBar::handle:vertical:hover{background:#c0c0c0;}"
-                     "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}");
-const QString kCollapsedIcon = QStringLiteral("image:url(:/style/blue/team/team_crm_head_buttonopen_n.png);");
-const QString kExpandedIcon = QStringLiteral("image:url(:/style/blue/team/team_crm_head_buttonopen_a.png);");
-
-} // namespace
-
-HyPlacement HyPlacement::place(
-    const QList<int> &widths, int available, int hSpacing, int vSpacing, int itemHeight, int startY)
-{
-    HyPlacement p;
-    int x = 0;
-    int y = startY;
-    for (int natural : widths) {
-        const int w = qMin(available, natural);
-        if (x + w > available) {
-            x = 0;
-            y += vSpacing + itemHeight;
-        }
-        p.positions.append(QPoint(x, y));
-        p.widths.append(w);
-        x += hSpacing + w;
-        if (x >= available) {
-            x = 0;
-            y += vSpacing + itemHeight;
-        }
-    }
-    p.x = x;
-    p.y = y;
-    return p;
-}
 
 QPoint CHyPanel::addPosition(const HyPlacement &placement, int available)
 {
@@ -92,18 +52,7 @@ CHyPanel::CHyPanel(QWidget *parent)
     captionLayout->addStretch(1);
     layout->addWidget(captionBox);
 
-    m_scrollArea = new QScrollArea(this);
-    m_scrollArea->setObjectName(QStringLiteral("scrollArea"));
-    m_scrollArea->setFrameShape(QFrame::NoFrame);
-    m_scrollArea->setWidgetResizable(true);
-    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollArea->setStyleSheet(kScrollBar);
-    m_contents = new QWidget;
-    m_contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
-    m_contents->setStyleSheet(QStringLiteral("QWidget#scrollAreaWidgetContents{background:white;}"));
-    m_contents->setFixedHeight(200);
-    m_scrollArea->setWidget(m_contents);
+    m_scrollArea = hystrip::scrollArea(this, &m_contents);
     layout->addWidget(m_scrollArea, 1);
 
     m_addButton = new QPushButton(m_contents);
@@ -125,40 +74,10 @@ CHyPanel::CHyPanel(QWidget *parent)
                        "color:rgb(102, 102, 102);}QLineEdit:hover{border:1px solid #409cf2;}"));
     m_lineEdit->hide();
 
-    auto *expandColumn = new QWidget(this);
-    expandColumn->setObjectName(QStringLiteral("widget_3"));
-    expandColumn->setMaximumWidth(78);
-    auto *expandLayout = new QVBoxLayout(expandColumn);
-    expandLayout->setSpacing(0);
-    expandLayout->setContentsMargins(0, 15, 0, 0);
-    m_expandBox = new QWidget(expandColumn);
-    m_expandBox->setObjectName(QStringLiteral("widgetExpand"));
-    m_expandBox->setFixedSize(78, 26);
-    m_expandBox->setAttribute(Qt::WA_StyledBackground);
-    m_expandBox->setCursor(Qt::PointingHandCursor);
-    m_expandBox->setStyleSheet(
-        QStringLiteral("QWidget#widgetExpand{background:white;border:1px solid #d6d6d6;}"
-                       "QWidget#widgetExpand:hover{background:#f8f8f8;}"));
-    auto *boxLayout = new QHBoxLayout(m_expandBox);
-    boxLayout->setSpacing(6);
-    boxLayout->setContentsMargins(15, 1, 15, 1);
-    m_expandName = new QLabel(QStringLiteral("展开"), m_expandBox);
-    m_expandName->setObjectName(QStringLiteral("labelName"));
-    m_expandName->setStyleSheet(
-        QStringLiteral("color:#666666;font: 14px \"微软雅黑\";background:transparent;border:none;"));
-    m_expandIcon = new QLabel(m_expandBox);
-    m_expandIcon->setObjectName(QStringLiteral("labelIcon"));
-    m_expandIcon->setFixedSize(14, 8);
-    m_expandIcon->setStyleSheet(kCollapsedIcon + QStringLiteral("border:none;background:transparent;"));
-    boxLayout->addWidget(m_expandName);
-    boxLayout->addWidget(m_expandIcon);
-    expandLayout->addWidget(m_expandBox);
-    expandLayout->addStretch(1);
-    layout->addWidget(expandColumn);
+    m_expand = new HyExpandBox(this, m_scrollArea, kCollapsedHeight, kExpandedHeight, QMargins(0, 15, 0, 0));
+    m_expand->column()->setMaximumWidth(78);
+    layout->addWidget(m_expand->column());
 
-    m_expandBox->installEventFilter(this);
-    m_expandName->installEventFilter(this);
-    m_expandIcon->installEventFilter(this);
     connect(m_addButton, &QPushButton::clicked, this, &CHyPanel::onBtnAddClicked);
     connect(m_lineEdit, &QLineEdit::editingFinished, this, &CHyPanel::onEditingFinished);
 
@@ -183,7 +102,12 @@ CHyPanel::CHyPanel(QWidget *parent)
 
 bool CHyPanel::isExpanded() const
 {
-    return m_expandName->text() == QLatin1String("收起");
+    return m_expand->isExpanded();
+}
+
+QWidget *CHyPanel::expandBox() const
+{
+    return m_expand->box();
 }
 
 QList<CHyItemWidget *> CHyPanel::items() const
@@ -289,18 +213,7 @@ void CHyPanel::updateEditable()
 
 void CHyPanel::onBtnExpandClicked()
 {
-    if (!isExpanded()) {
-        m_expandName->setText(QStringLiteral("收起"));
-        m_expandIcon->setStyleSheet(kExpandedIcon + QStringLiteral("border:none;background:transparent;"));
-        setFixedHeight(kExpandedHeight);
-        m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    } else {
-        m_expandName->setText(QStringLiteral("展开"));
-        m_expandIcon->setStyleSheet(kCollapsedIcon + QStringLiteral("border:none;background:transparent;"));
-        setFixedHeight(kCollapsedHeight);
-        m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scrollArea->verticalScrollBar()->setValue(0);
-    }
+    m_expand->toggle();
 }
 
 void CHyPanel::onBtnAddClicked()
@@ -378,14 +291,6 @@ void CHyPanel::onResponseFindIndustryList(qint64 id)
 {
     if (id == m_teamId)
         m_deferred->schedule();
-}
-
-bool CHyPanel::eventFilter(QObject *watched, QEvent *event)
-{
-    // A press on the labels reaches the box too (labels ignore it).
-    if (watched == m_expandBox && event->type() == QEvent::MouseButtonPress)
-        onBtnExpandClicked();
-    return QWidget::eventFilter(watched, event);
 }
 
 void CHyPanel::resizeEvent(QResizeEvent *event)

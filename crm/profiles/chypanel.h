@@ -10,34 +10,19 @@
 // GUI thread only.
 #pragma once
 
+#include <company/workspace/hystrip.h>
 #include <core/records/customerrecords.h>
 
 #include <QList>
 #include <QMap>
-#include <QPoint>
 #include <QWidget>
 
 class CHyItemWidget;
 class CLineEdit;
 class DeferredRefresh;
-class QLabel;
+class HyExpandBox;
 class QPushButton;
 class QScrollArea;
-
-// Where the flow puts buttons of these widths in a strip `available` wide:
-// left to right, a new row when the next would pass the right edge (an
-// over-wide button is cut to the strip and stands alone); rows start at
-// `startY` and lie `itemHeight + vSpacing` apart.
-struct HyPlacement
-{
-    QList<QPoint> positions;
-    QList<int> widths;
-    int x = 0; // where the flow ends
-    int y = 0;
-
-    static HyPlacement place(
-        const QList<int> &widths, int available, int hSpacing, int vSpacing, int itemHeight, int startY);
-};
 
 class CHyPanel : public QWidget
 {
@@ -68,7 +53,7 @@ public:
     CLineEdit *addField() const { return m_lineEdit; }
     QWidget *contents() const { return m_contents; }
     QScrollArea *scrollArea() const { return m_scrollArea; }
-    QWidget *expandBox() const { return m_expandBox; }
+    QWidget *expandBox() const;
 
 signals:
     void signal_hyclicked(qint64 id);
@@ -85,7 +70,6 @@ public slots:
     void onResponseFindIndustryList(qint64 id);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -105,8 +89,6 @@ private:
     QWidget *m_contents;
     QPushButton *m_addButton;
     CLineEdit *m_lineEdit;
-    QWidget *m_expandBox;
-    QLabel *m_expandName;
-    QLabel *m_expandIcon;
+    HyExpandBox *m_expand;
     DeferredRefresh *m_deferred;
 };

@@ -5,6 +5,7 @@
 
 #include <company/workspace/ccreateteamwidget.h>
 #include <company/workspace/cgshypanel.h>
+#include <company/workspace/chyitemwidget.h>
 #include <company/workspace/cteamdeedwidget.h>
 #include <company/workspace/cteamsettingwidget.h>
 #include <company/workspace/cteamswitchwidget.h>
@@ -356,8 +357,10 @@ private slots:
             QCOMPARE(dialog.cityBox()->itemText(0), QStringLiteral("南京市"));
             dialog.cityBox()->setCurrentIndex(city);
         }
-        if (industry != 0)
-            dialog.industryPanel()->comboBox()->setCurrentIndex(1);
+        if (industry != 0) {
+            QTRY_VERIFY(dialog.industryPanel()->item(1));
+            dialog.industryPanel()->item(1)->nameButton()->click();
+        }
         QSignalSpy answered(CTeamManager::instance(), &CTeamManager::signal_response_teamaction);
         dialog.okButton()->click();
         if (tip == QStringLiteral("新建公司成功")) {

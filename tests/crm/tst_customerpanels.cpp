@@ -9,7 +9,7 @@
 
 #include <core/cwebservice.h>
 #include <core/serviceurls.h>
-#include <crm/profiles/chyitemwidget.h>
+#include <company/workspace/chyitemwidget.h>
 #include <crm/profiles/chypanel.h>
 #include <crm/profiles/ckhzlbgjlwidget.h>
 #include <crm/profiles/ckjfwwidget.h>

@@ -1,4 +1,4 @@
-#include <crm/profiles/chyitemwidget.h>
+#include <company/workspace/chyitemwidget.h>
 
 #include <data/ccrmmanager.h>
 
