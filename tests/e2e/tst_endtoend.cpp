@@ -180,6 +180,7 @@
 #include <im/capture/capture_launcher.h>
 #include <im/capture/capture_window.h>
 #include <im/capture/image_preview_manager.h>
+#include <im/gui/broad/broad_form.h>
 #include <im/gui/image_view/image_view_form.h>
 #include <im/gui/main/link_form.h>
 #include <im/gui/rts/board_control.h>
@@ -1191,6 +1192,16 @@ void TestEndToEnd::walkTeamNotices()
     chat->SendText("大家好，今天下午三点评审");
     QTRY_VERIFY_WITH_TIMEOUT(chat->GetRowIds().size() >= 3, 10000);
     QVERIFY(orvtest::saveWindowShot(chat->GetHWND(), QStringLiteral("e2e_06_im_team_chat")));
+    // The team chat's announcement editor, with a draft.
+    click(chat, u"btn_new_broad");
+    auto *broad = dynamic_cast<dvz_comp::BroadForm *>(dvz_comp::WindowsManager::GetInstance()->GetWindow(
+        dvz_comp::BroadForm::kClassName, u"BroadForm6000201"));
+    QVERIFY(broad);
+    broad->FindControl(u"re_title")->SetText(QStringLiteral("评审安排"));
+    broad->FindControl(u"re_content")
+        ->SetText(QStringLiteral("V3.0 设计评审定于周三下午三点，请各模块负责人准备十分钟的介绍。"));
+    QVERIFY(orvtest::saveWindowShot(broad->GetHWND(), QStringLiteral("e2e_06_im_broad_form")));
+    broad->Close();
     chat->Close(1);
 
     // The one-to-one chat with the simulated peer: the newest 20 of the 45

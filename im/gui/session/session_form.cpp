@@ -3,6 +3,7 @@
 #include <app/callback/login/login_manager.h>
 #include <app/imframe/msgbox/msgbox.h>
 #include <im/capture/capture_launcher.h>
+#include <im/gui/broad/broad_form.h>
 #include <im/gui/session/msg_bubble_item.h>
 #include <im/gui/session/msg_record_form.h>
 #include <im/gui/session/rich_content.h>
@@ -125,6 +126,15 @@ void SessionForm::InitWindow()
             ShowMsgRecordForm(m_sessionId, m_sessionType);
             return true;
         }));
+    // Only a team has an announcement to write.
+    if (ui::Control *broad = FindControl(u"btn_new_broad")) {
+        broad->SetVisible(IsTeam());
+        broad->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
+            if (IsTeam())
+                ShowBroadForm(m_sessionId);
+            return true;
+        }));
+    }
     // Calls are one-to-one: a team chat offers none.
     for (const bool video : {false, true})
         if (ui::Control *call = FindControl(video ? u"btn_video" : u"btn_audio")) {
