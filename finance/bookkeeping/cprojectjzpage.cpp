@@ -9,6 +9,7 @@
 #include <finance/bookkeeping/cxjzmwidget.h>
 #include <finance/bookkeeping/czmtablewidget.h>
 #include <finance/bookkeeping/financeclock.h>
+#include <finance/claims/cbxjlwidget.h>
 #include <finance/claims/csqbxwidget.h>
 #include <finance/logcategories.h>
 #include <widgets/cdateedit.h>
@@ -336,7 +337,9 @@ void CProjectJzPage::onBtnSqbxClicked()
 
 void CProjectJzPage::onBtnBxjlClicked()
 {
-    emit claimRecordsRequested(m_projectId);
+    if (auto *records
+        = qobject_cast<CBxjlWidget *>(ShowWidgetByName<CBxjlWidget>(QStringLiteral("CBxjlWidget"))))
+        records->setProjectId(m_projectId);
 }
 
 void CProjectJzPage::onBtnCkClicked()

@@ -54,10 +54,6 @@ public:
     QLabel *totalLabel(int kind) const; // 1 expenditure, 2 income, 3 contract
     QPushButton *button(const QString &objectName) const;
 
-signals:
-    // "报销记录": the claim records window opens from this.
-    void claimRecordsRequested(qint64 projectId);
-
 public slots:
     void onBtnXjzmClicked();
     void onBtnSqbxClicked();

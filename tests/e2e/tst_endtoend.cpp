@@ -176,6 +176,11 @@
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmtablewidget.h>
 #include <finance/bookkeeping/czmxqwidget.h>
+#include <finance/claims/cbxjlpage.h>
+#include <finance/claims/cbxjlwidget.h>
+#include <finance/claims/cbxmxwidget.h>
+#include <finance/claims/cfqjzitem.h>
+#include <finance/claims/claimdaylist.h>
 #include <finance/claims/csqbxwidget.h>
 #include <im/capture/capture_launcher.h>
 #include <im/capture/capture_window.h>
@@ -412,7 +417,7 @@ void TestEndToEnd::logsInWithSeededAccountAndQuitsCleanly()
     mainThread.setRunsQtClient(true);
 }
 
-// The bookkeeping tab of the seeded project with sixty entries: its totals
+// The bookkeeping tab of the seeded project with 68 entries (eight in claims): its totals
 // and rows, then the category dialog from the category filter.
 void TestEndToEnd::walkBookkeepingTab(CMainWindow *main)
 {
@@ -426,7 +431,7 @@ void TestEndToEnd::walkBookkeepingTab(CMainWindow *main)
     page->tabButton(CProjectPageWidget::JzTab)->click();
     auto *tab = qobject_cast<CProjectJzPage *>(page->tabs()->widget(CProjectPageWidget::JzTab));
     QVERIFY(tab);
-    QTRY_COMPARE_WITH_TIMEOUT(tab->table()->listWidget()->count(), 60, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(tab->table()->listWidget()->count(), 68, 10000);
     QTRY_VERIFY(tab->totalLabel(1)->text() != QStringLiteral("¥ 0.00"));
     QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_project_bookkeeping")));
 
@@ -474,6 +479,25 @@ void TestEndToEnd::walkBookkeepingTab(CMainWindow *main)
     QCOMPARE(details->editor()->accountRecord().id, first);
     QVERIFY(orvtest::saveWindowShot(details, QStringLiteral("e2e_08_bookkeeping_details")));
     details->close();
+
+    // "报销记录": the project's claims by day, the rejected one's details, one of its entries.
+    tab->button(QStringLiteral("bxjlButton"))->click();
+    auto *records = qobject_cast<CBxjlWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(records);
+    QTRY_VERIFY_WITH_TIMEOUT(records->recordsPage()->claims()->row(9570003), 10000);
+    QCoreApplication::processEvents();
+    QVERIFY(orvtest::saveWindowShot(records, QStringLiteral("e2e_08_bookkeeping_claim_records")));
+    emit records->recordsPage()->claims()->row(9570003)->signal_ckmxclicked(9570003);
+    QTRY_VERIFY_WITH_TIMEOUT(records->detailsPage()->rowIds().size() == 2, 10000);
+    QVERIFY(records->detailsPage()->resubmitOffered());
+    QCoreApplication::processEvents();
+    QVERIFY(orvtest::saveWindowShot(records, QStringLiteral("e2e_08_bookkeeping_claim_details")));
+    const qint64 claimed = records->detailsPage()->rowIds().first();
+    emit records->detailsPage()->row(claimed)->signal_zmxqclicked(claimed);
+    QTRY_COMPARE_WITH_TIMEOUT(records->entryPage()->accountRecord().id, claimed, 10000);
+    QCoreApplication::processEvents();
+    QVERIFY(orvtest::saveWindowShot(records, QStringLiteral("e2e_08_bookkeeping_claim_entry")));
+    records->close();
 }
 
 // The 进度 tab of the seeded plan: its groups with their tasks, then the end

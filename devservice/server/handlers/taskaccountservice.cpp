@@ -17,6 +17,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+#include <functional>
+
 namespace handlers {
 
 namespace {
@@ -127,6 +130,13 @@ namespace {
     {
         const int state = row.value(QStringLiteral("tstate")).toInt();
         return state == 1 || state == 2;
+    }
+
+    // Held by a claim in any state: a rejected claim keeps its entries
+    // (they may be edited and the claim sent again), so no new claim takes them.
+    bool inAnyClaim(const QVariantMap &row)
+    {
+        return row.value(QStringLiteral("tstate")).toInt() != 0;
     }
 
     // The project overview of the statistics service shows the same list
@@ -326,7 +336,7 @@ namespace {
         QVariantList list;
         for (const QVariantMap &row : savedEntriesOf(context, projectId)) {
             if (row.value(QStringLiteral("recordType")).toString() == QLatin1String("T00003")
-                && !isClaimed(row))
+                && !inAnyClaim(row))
                 list << entryWire(context, row);
         }
         return DevReply::ok(
@@ -348,7 +358,7 @@ namespace {
         double sum = 0;
         for (qint64 entryId : ids) {
             const QVariantMap row = store.row(kEntries, entryId);
-            if (row.isEmpty() || id(row, "taskId") != projectId || isClaimed(row)
+            if (row.isEmpty() || id(row, "taskId") != projectId || inAnyClaim(row)
                 || row.value(QStringLiteral("recordType")).toString() != QLatin1String("T00003"))
                 return DevReply::error(417, QStringLiteral("部分账目已被其他管理员提交审批"));
             rows << row;
@@ -463,6 +473,172 @@ namespace {
         return DevReply::ok(QVariant(), QStringLiteral("删除成功"));
     }
 
+    // --- claims: "claim" rows with the entry ids they hold ("_records"), the
+    // approvers asked ("_approvers", person ids) and their states ("_states").
+
+    const QString kClaims = QStringLiteral("claim");
+
+    QDate dayOf(const QVariant &msText)
+    {
+        return QDateTime::fromMSecsSinceEpoch(msText.toLongLong()).date();
+    }
+
+    // The day of a date filter ("2026-12-01T00:00:00.000+0800"); null when absent.
+    QDate filterDay(HandlerContext &context, const char *name)
+    {
+        return QDate::fromString(context.param(QLatin1String(name)).left(10), Qt::ISODate);
+    }
+
+    qint64 companyOf(HandlerContext &context, qint64 projectId)
+    {
+        return id(context.store().row(taskrecords::kind(), projectId), "ownerId");
+    }
+
+    // The approvers of a claim: those it was sent to, else the company's
+    // claim approvers now, every one in the claim's state.
+    QVariantMap claimWire(HandlerContext &context, const QVariantMap &claim)
+    {
+        QList<qint64> approvers = idList(claim.value(QStringLiteral("_approvers")));
+        if (approvers.isEmpty()) {
+            const qint64 company = companyOf(context, id(claim, "taskId"));
+            for (const QVariantMap &row :
+                context.store().rowsWhere(QStringLiteral("trialMember"), [company](const QVariantMap &row) {
+                    return id(row, "taskId") == company
+                        && row.value(QStringLiteral("trialType")).toInt() == 1;
+                }))
+                approvers << id(row, "personId");
+        }
+        const QVariantList states = claim.value(QStringLiteral("_states")).toList();
+        QVariantList ids;
+        QVariantList names;
+        QVariantList stateList;
+        for (int i = 0; i < approvers.size(); ++i) {
+            ids << QString::number(approvers.at(i));
+            names << handlerutil::personWire(context.store(), approvers.at(i)).value(QStringLiteral("pname"));
+            stateList << (i < states.size() ? states.at(i).toInt()
+                                            : claim.value(QStringLiteral("tstate")).toInt());
+        }
+        return {{QStringLiteral("approvalId"), QString::number(id(claim))},
+            {QStringLiteral("relationId"), QString::number(id(claim))},
+            {QStringLiteral("title"), claim.value(QStringLiteral("title"))},
+            {QStringLiteral("accountMoney"), claim.value(QStringLiteral("accountMoney")).toDouble()},
+            {QStringLiteral("createDate"), claim.value(QStringLiteral("createDate"))},
+            {QStringLiteral("tstate"), claim.value(QStringLiteral("tstate"))},
+            {QStringLiteral("personIdList"), ids}, {QStringLiteral("createNameList"), names},
+            {QStringLiteral("tstateList"), stateList}};
+    }
+
+    // Claims passing the state ("tstate", 0 or absent for all) and day filters,
+    // oldest first.
+    QVariantMap claimList(HandlerContext &context, const std::function<bool(const QVariantMap &)> &owner)
+    {
+        const int state = static_cast<int>(context.paramIntOr(QStringLiteral("tstate"), 0));
+        const QDate start = filterDay(context, "startDate");
+        const QDate end = filterDay(context, "endDate");
+        QList<QVariantMap> rows = context.store().rowsWhere(kClaims, [&](const QVariantMap &row) {
+            const QDate day = dayOf(row.value(QStringLiteral("createDate")));
+            return owner(row) && (state == 0 || row.value(QStringLiteral("tstate")).toInt() == state)
+                && (!start.isValid() || day >= start) && (!end.isValid() || day <= end);
+        });
+        std::sort(rows.begin(), rows.end(), [](const QVariantMap &a, const QVariantMap &b) {
+            return a.value(QStringLiteral("createDate")).toLongLong()
+                < b.value(QStringLiteral("createDate")).toLongLong();
+        });
+        QVariantList list;
+        for (const QVariantMap &row : rows)
+            list << claimWire(context, row);
+        return {{QStringLiteral("count"), list.size()}, {QStringLiteral("list"), list}};
+    }
+
+    // The claims of a project, for its members.
+    DevReply listTrialRecord(HandlerContext &context)
+    {
+        const qint64 projectId = context.paramIntOr(QStringLiteral("taskId"), 0);
+        if (!isProjectMember(context, projectId))
+            return notMember();
+        return DevReply::ok(claimList(
+            context, [projectId](const QVariantMap &row) { return id(row, "taskId") == projectId; }));
+    }
+
+    // The claims the person made in the company's projects.
+    DevReply listMyLaunchTrialRecord(HandlerContext &context)
+    {
+        const qint64 company = context.paramIntOr(QStringLiteral("taskId"), 0);
+        const qint64 person = context.personId();
+        return DevReply::ok(claimList(context, [&](const QVariantMap &row) {
+            return id(row, "creatorId") == person && companyOf(context, id(row, "taskId")) == company;
+        }));
+    }
+
+    // The claim's owner, its project's members and its approvers may read it.
+    bool mayReadClaim(HandlerContext &context, const QVariantMap &claim)
+    {
+        const QVariantMap wire = claimWire(context, claim);
+        return id(claim, "creatorId") == context.personId() || isProjectMember(context, id(claim, "taskId"))
+            || idList(wire.value(QStringLiteral("personIdList"))).contains(context.personId());
+    }
+
+    DevReply listTrialDetailed(HandlerContext &context)
+    {
+        const QVariantMap claim
+            = context.store().row(kClaims, context.paramIntOr(QStringLiteral("approvalId"), 0));
+        if (claim.isEmpty())
+            return DevReply::error(devcode::kFailed, QStringLiteral("报销申请不存在"));
+        if (!mayReadClaim(context, claim))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("无权查看该报销申请"));
+        QVariantList entries;
+        for (qint64 entryId : idList(claim.value(QStringLiteral("_records")))) {
+            const QVariantMap row = context.store().row(kEntries, entryId);
+            if (!row.isEmpty())
+                entries << entryWire(context, row);
+        }
+        const QVariantMap header {{QStringLiteral("id"), QString::number(id(claim))},
+            {QStringLiteral("recordCode"), claim.value(QStringLiteral("recordCode"))},
+            {QStringLiteral("creatorId"), QString::number(id(claim, "creatorId"))},
+            {QStringLiteral("createDate"), claim.value(QStringLiteral("createDate"))},
+            {QStringLiteral("accountMoney"), claim.value(QStringLiteral("accountMoney")).toDouble()},
+            {QStringLiteral("tstate"), claim.value(QStringLiteral("tstate"))}};
+        return DevReply::ok(QVariantMap {{QStringLiteral("approvalSheetBean"), header},
+            {QStringLiteral("accountRecordBeanList"),
+                QVariantMap {{QStringLiteral("count"), entries.size()}, {QStringLiteral("list"), entries}}}});
+    }
+
+    // A rejected claim of the person goes to approval again, with the
+    // entries it still holds and their sum.
+    DevReply updateApprovalState(HandlerContext &context)
+    {
+        QVariantMap claim = context.store().row(kClaims, context.paramIntOr(QStringLiteral("approvalId"), 0));
+        if (claim.isEmpty())
+            return DevReply::error(devcode::kFailed, QStringLiteral("报销申请不存在"));
+        if (id(claim, "creatorId") != context.personId())
+            return DevReply::error(devcode::kForbidden, QStringLiteral("只能重新提交自己的报销申请"));
+        if (claim.value(QStringLiteral("tstate")).toInt() != 3)
+            return DevReply::error(devcode::kFailed, QStringLiteral("只有已驳回的报销申请可以重新提交"));
+        double sum = 0;
+        QVariantList kept;
+        for (qint64 entryId : idList(claim.value(QStringLiteral("_records")))) {
+            QVariantMap row = context.store().row(kEntries, entryId);
+            if (row.isEmpty())
+                continue;
+            row.insert(QStringLiteral("tstate"), 1);
+            context.store().putRow(kEntries, row);
+            sum += row.value(QStringLiteral("accountMoney")).toDouble();
+            kept << entryId;
+        }
+        if (kept.isEmpty())
+            return DevReply::error(devcode::kFailed, QStringLiteral("报销申请中没有账目"));
+        QVariantList states;
+        for (int i = 0; i < claimWire(context, claim).value(QStringLiteral("personIdList")).toList().size();
+             ++i)
+            states << 1;
+        claim.insert(QStringLiteral("tstate"), 1);
+        claim.insert(QStringLiteral("_states"), states);
+        claim.insert(QStringLiteral("_records"), kept);
+        claim.insert(QStringLiteral("accountMoney"), sum);
+        context.store().putRow(kClaims, claim);
+        return DevReply::ok(QVariant(), QStringLiteral("重新提交成功"));
+    }
+
 } // namespace
 
 void addTaskAccountService(HandlerTable &table)
@@ -485,6 +661,10 @@ void addTaskAccountService(HandlerTable &table)
     table.add(clientpath::g_url_taskAccountService_saveConsumptionType, saveConsumptionType);
     table.add(clientpath::g_url_taskAccountService_updateConsumptionTypeName, updateConsumptionTypeName);
     table.add(clientpath::g_url_taskAccountService_deleteConsumptionType, deleteConsumptionType);
+    table.add(clientpath::g_url_taskAccountService_listTrialRecord, listTrialRecord);
+    table.add(clientpath::g_url_taskAccountService_listMyLaunchTrialRecord, listMyLaunchTrialRecord);
+    table.add(clientpath::g_url_taskAccountService_listTrialDetailed, listTrialDetailed);
+    table.add(clientpath::g_url_taskAccountService_updateApprovalState, updateApprovalState);
 }
 
 } // namespace handlers

@@ -1,0 +1,151 @@
+#include <finance/claims/claimdaylist.h>
+
+#include <finance/claims/cfqjzitem.h>
+#include <finance/claims/cfqjzwidget.h>
+#include <finance/claims/claimdays.h>
+#include <widgets/clistwidget.h>
+#include <widgets/lazyrowwidgets.h>
+
+#include <QSet>
+
+ClaimDayList::ClaimDayList(CListWidget *list, Look look)
+    : QObject(list)
+    , m_list(list)
+    , m_look(std::move(look))
+{
+    auto factory = [this](QListWidgetItem *item) { return makeWidget(item); };
+    // Rows of one height let the view skip measuring every item.
+    m_lazy = m_look.headerHeight == kRowHeight ? new LazyRowWidgets(m_list, kRowHeight, factory)
+                                               : new LazyRowWidgets(m_list, factory);
+}
+
+QWidget *ClaimDayList::makeWidget(QListWidgetItem *item)
+{
+    // Made inside the view: a widget moved there later is styled twice.
+    const qint64 id = item->data(CListWidget::RecordIdRole).toLongLong();
+    if (id == 0) {
+        auto *header = new CFQJZWidget(m_list->viewport());
+        if (m_look.whiteHeaders)
+            header->setWhiteBackground();
+        header->setText(item->data(kDayRole).toString());
+        header->resize(m_list->viewport()->width(), m_look.headerHeight);
+        return header;
+    }
+    auto *row = new CFQJZItem(m_list->viewport());
+    if (m_look.prepareRow)
+        m_look.prepareRow(row);
+    row->resize(m_list->viewport()->width(), kRowHeight);
+    row->setApprovalSheet(m_claims.value(id));
+    applyBorders(m_list->row(item), row);
+    connect(row, &CFQJZItem::signal_ckmxclicked, this, &ClaimDayList::claimClicked);
+    return row;
+}
+
+void ClaimDayList::applyBorders(int row, CFQJZItem *widget) const
+{
+    if (!m_look.joinedBorders)
+        return;
+    QListWidgetItem *next = m_list->item(row + 1);
+    const bool last = next == nullptr;
+    const bool beforeHeader = next && next->data(CListWidget::RecordIdRole).toLongLong() == 0;
+    widget->setBottomBorder(last);
+    widget->setInnerBorder(!last && !beforeHeader);
+}
+
+void ClaimDayList::dropItem(QListWidgetItem *item)
+{
+    // The widget goes later (it may be the sender of the press being
+    // handled), the item at once.
+    m_lazy->forget(item);
+    delete item;
+}
+
+void ClaimDayList::setClaims(const QList<ApprovalSheetBean> &claims)
+{
+    QHash<qint64, ApprovalSheetBean> byId;
+    QMap<QString, QDate> days;
+    for (const ApprovalSheetBean &claim : claims) {
+        byId.insert(claim.approvalId, claim);
+        days.insert(claimdays::dayText(claim.createDate), claim.createDate);
+    }
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (byId.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        dropItem(it.value());
+        m_claims.remove(it.key());
+        it = m_rows.erase(it);
+    }
+    for (auto it = m_headers.begin(); it != m_headers.end();) {
+        if (days.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        dropItem(it.value());
+        it = m_headers.erase(it);
+    }
+    m_claims = byId;
+    for (const ApprovalSheetBean &claim : claims) {
+        const QString key = claimdays::sortKey(claim.createDate, claim.approvalId);
+        if (QListWidgetItem *item = m_rows.value(claim.approvalId)) {
+            item->setText(key);
+            if (auto *row = qobject_cast<CFQJZItem *>(m_lazy->widget(item)))
+                row->setApprovalSheet(claim);
+            continue;
+        }
+        auto *item = new QListWidgetItem(key);
+        item->setForeground(Qt::transparent);
+        item->setSizeHint(QSize(0, kRowHeight));
+        item->setData(CListWidget::RecordIdRole, claim.approvalId);
+        m_list->addItem(item);
+        m_rows.insert(claim.approvalId, item);
+    }
+    for (auto it = days.constBegin(); it != days.constEnd(); ++it) {
+        if (m_headers.contains(it.key()))
+            continue;
+        auto *item = new QListWidgetItem(claimdays::headerKey(it.value()));
+        item->setForeground(Qt::transparent);
+        item->setSizeHint(QSize(0, m_look.headerHeight));
+        item->setData(CListWidget::RecordIdRole, 0);
+        item->setData(kDayRole, it.key());
+        m_list->addItem(item);
+        m_headers.insert(it.key(), item);
+    }
+    m_list->sortItems(Qt::AscendingOrder);
+    if (m_look.joinedBorders) {
+        for (int i = 0; i < m_list->count(); ++i) {
+            if (auto *row = qobject_cast<CFQJZItem *>(m_lazy->widget(m_list->item(i))))
+                applyBorders(i, row);
+        }
+    }
+    m_lazy->refresh();
+}
+
+int ClaimDayList::count() const
+{
+    return m_list->count();
+}
+
+CFQJZItem *ClaimDayList::row(qint64 claimId) const
+{
+    QListWidgetItem *item = m_rows.value(claimId);
+    return item ? qobject_cast<CFQJZItem *>(m_lazy->widget(item)) : nullptr;
+}
+
+CFQJZWidget *ClaimDayList::header(const QString &day) const
+{
+    QListWidgetItem *item = m_headers.value(day);
+    return item ? qobject_cast<CFQJZWidget *>(m_lazy->widget(item)) : nullptr;
+}
+
+QStringList ClaimDayList::itemOrder() const
+{
+    QStringList order;
+    for (int i = 0; i < m_list->count(); ++i) {
+        QListWidgetItem *item = m_list->item(i);
+        const qint64 id = item->data(CListWidget::RecordIdRole).toLongLong();
+        order << (id == 0 ? item->data(kDayRole).toString() : QString::number(id));
+    }
+    return order;
+}

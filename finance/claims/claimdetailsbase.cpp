@@ -1,0 +1,250 @@
+#include <finance/claims/claimdetailsbase.h>
+
+#include <app/dialogs/dialogframe.h>
+#include <core/cwebservice.h>
+#include <core/formathelpers.h>
+#include <core/responsecheck.h>
+#include <data/cexpensemanager.h>
+#include <finance/bookkeeping/categoryadder.h>
+#include <finance/bookkeeping/czminfoitem.h>
+#include <finance/bookkeeping/financeframe.h>
+#include <widgets/clistwidget.h>
+#include <widgets/ctools.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kRowHeight = 50;
+const QString kBarText = QStringLiteral("font:14px \"微软雅黑\";color:#666666;");
+
+QLabel *barLabel(QWidget *parent, const char *name, const QString &text, const QString &style)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setStyleSheet(style);
+    return label;
+}
+
+} // namespace
+
+CClaimDetailsBase::CClaimDetailsBase(QWidget *parent, const QString &objectName, const QString &hintName,
+    const QString &buttonName, const QString &emptyPicture)
+    : CUserDialog(parent)
+{
+    setObjectName(objectName);
+    resize(720, 733);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_titleBar = financeframe::addTitleBar(this, this, QStringLiteral("报销明细"));
+    m_title = m_titleBar->findChild<QLabel *>(QStringLiteral("labelTitle"));
+
+    auto *background = new QWidget(this);
+    background->setObjectName(QStringLiteral("widget_2"));
+    background->setAttribute(Qt::WA_StyledBackground);
+    background->setStyleSheet(QStringLiteral("QWidget#widget_2{background:#f8f8f8;}"));
+    auto *backgroundLayout = new QVBoxLayout(background);
+    backgroundLayout->setContentsMargins(0, 0, 0, 0);
+    m_content = new QWidget(background);
+    m_content->setObjectName(QStringLiteral("widget_6"));
+    auto *contentLayout = new QVBoxLayout(m_content);
+    contentLayout->setContentsMargins(30, 20, 30, 20);
+    contentLayout->setSpacing(10);
+    m_hint = new QLabel(QStringLiteral("（已驳回的报销申请可修改账目后重新提交审核）"), m_content);
+    m_hint->setObjectName(hintName);
+    m_hint->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#999999;"));
+    m_hint->hide();
+    contentLayout->addWidget(m_hint);
+
+    auto *panel = new QWidget(m_content);
+    panel->setObjectName(QStringLiteral("widget_9"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("QWidget#widget_9{background:#ffffff;border:1px solid #e1e4ea;}"));
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(1, 1, 1, 1);
+    panelLayout->setSpacing(0);
+    auto *header = new CZmInfoItem(panel);
+    header->setObjectName(QStringLiteral("titleWidget"));
+    header->setHeaderMode();
+    header->setColumnVisible(1, false);
+    header->setFixedHeight(54);
+    panelLayout->addWidget(header);
+    m_stack = new QStackedWidget(panel);
+    m_stack->setObjectName(QStringLiteral("lstWgtStackedWidget"));
+    m_list = new CListWidget(m_stack);
+    m_list->setObjectName(QStringLiteral("listWidget"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setStyleSheet(QStringLiteral("QListWidget{border:none;}") + slimScrollBarStyle(Qt::Vertical));
+    m_stack->addWidget(m_list);
+    auto *empty = new QWidget(m_stack);
+    empty->setObjectName(QStringLiteral("page_3"));
+    auto *emptyLayout = new QVBoxLayout(empty);
+    emptyLayout->setContentsMargins(0, 100, 0, 0);
+    emptyLayout->setSpacing(30);
+    auto *picture = new QLabel(empty);
+    picture->setObjectName(QStringLiteral("label_8"));
+    picture->setFixedSize(120, 120);
+    picture->setStyleSheet(QStringLiteral("image:url(%1);").arg(emptyPicture));
+    emptyLayout->addWidget(picture, 0, Qt::AlignHCenter);
+    emptyLayout->addWidget(barLabel(empty, "label_9", QStringLiteral("空空如也"),
+                               QStringLiteral("font:14px \"微软雅黑\";color:#999999;")),
+        0, Qt::AlignHCenter);
+    emptyLayout->addStretch();
+    m_stack->addWidget(empty);
+    panelLayout->addWidget(m_stack, 1);
+    contentLayout->addWidget(panel, 1);
+    backgroundLayout->addWidget(m_content, 1);
+
+    auto *bar = new QWidget(background);
+    bar->setObjectName(QStringLiteral("widget_7"));
+    bar->setFixedHeight(60);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("QWidget#widget_7{background:#ffffff;border-top:1px solid #ebecf0;}"));
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(31, 0, 31, 0);
+    barRow->addWidget(barLabel(bar, "label", QStringLiteral("审批编号"), kBarText));
+    m_code = barLabel(bar, "spbhlabel", QString(), kBarText);
+    barRow->addWidget(m_code);
+    barRow->addStretch();
+    barRow->addWidget(barLabel(bar, "label_6", QStringLiteral("报销总额："), kBarText));
+    m_total = barLabel(bar, "zjelabel", QString(), QStringLiteral("font:14px \"微软雅黑\";color:#fc4b45;"));
+    barRow->addWidget(m_total);
+    m_resubmitBox = new QWidget(bar);
+    m_resubmitBox->setObjectName(QStringLiteral("widget_cxtj"));
+    auto *boxRow = new QHBoxLayout(m_resubmitBox);
+    boxRow->setContentsMargins(20, 0, 0, 0);
+    m_resubmit = new QPushButton(QStringLiteral("重新提交"), m_resubmitBox);
+    m_resubmit->setObjectName(buttonName);
+    m_resubmit->setFixedSize(90, 34);
+    m_resubmit->setCursor(Qt::PointingHandCursor);
+    m_resubmit->setStyleSheet(
+        QStringLiteral("QPushButton{background:#409cf2;color:#ffffff;border:none;border-radius:3px;"
+                       "font:14px \"微软雅黑\";}QPushButton:hover{background:#73bbff;}"));
+    boxRow->addWidget(m_resubmit);
+    barRow->addWidget(m_resubmitBox);
+    m_resubmitBox->hide();
+    backgroundLayout->addWidget(bar);
+    layout->addWidget(background, 1);
+
+    dialogframe::makeModalFrameless(this);
+    connect(CWebService::instance(), &CWebService::signal_response_updateApproval, this,
+        &CClaimDetailsBase::onResubmitReply);
+}
+
+bool CClaimDetailsBase::showClaim(const TaskTrialDetailedBo &claim)
+{
+    // Every details window hears every answer; only its claim's is its.
+    if (m_approvalId == 0 || claim.approvalSheetBean.id != m_approvalId)
+        return false;
+    m_claim = claim;
+    m_code->setText(claim.approvalSheetBean.recordCode);
+    m_total->setText(formatDouble(claim.approvalSheetBean.accountMoney, 2));
+    QSet<qint64> ids;
+    for (const AccountRecordBean &entry : claim.accountRecordBeanList)
+        ids.insert(entry.id);
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (ids.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        // Later: the row may be the sender of the press being handled.
+        m_list->removeItemWidget(it.value());
+        delete it.value();
+        it = m_rows.erase(it);
+    }
+    for (const AccountRecordBean &entry : claim.accountRecordBeanList) {
+        if (QListWidgetItem *item = m_rows.value(entry.id)) {
+            qobject_cast<CZmInfoItem *>(m_list->itemWidget(item))->setData(entry);
+            continue;
+        }
+        auto *row = new CZmInfoItem(m_list->viewport());
+        row->setColumnVisible(1, false);
+        row->resize(m_list->viewport()->width(), kRowHeight);
+        row->setData(entry);
+        connect(row, &CZmInfoItem::signal_zmxqclicked, this, &CClaimDetailsBase::signal_zmxqclicked);
+        auto *item = new QListWidgetItem(m_list);
+        item->setSizeHint(QSize(0, kRowHeight));
+        item->setData(CListWidget::RecordIdRole, entry.id);
+        m_list->setItemWidget(item, row);
+        m_rows.insert(entry.id, item);
+    }
+    setEmptyPageShown(m_list->count() == 0);
+    return true;
+}
+
+void CClaimDetailsBase::setEmptyPageShown(bool shown)
+{
+    m_stack->setCurrentIndex(shown ? 1 : 0);
+}
+
+void CClaimDetailsBase::setResubmitOffered(bool offered)
+{
+    m_hint->setVisible(offered);
+    m_resubmitBox->setVisible(offered);
+}
+
+void CClaimDetailsBase::sendResubmit()
+{
+    m_resubmitSent = m_claim.approvalSheetBean.id;
+    if (m_resubmitSent != 0)
+        CExpenseManager::instance()->requestUpdateApprovalState(m_resubmitSent);
+}
+
+void CClaimDetailsBase::onResubmitReply(const QVariant &tag, const QVariantMap &reply)
+{
+    if (m_resubmitSent == 0 || tag.toLongLong() != m_resubmitSent)
+        return;
+    m_resubmitSent = 0;
+    if (IsResponseOk(reply))
+        resubmitAccepted();
+    else
+        resubmitRefused(reply);
+}
+
+void CClaimDetailsBase::resubmitRefused(const QVariantMap &reply)
+{
+    CTools::showTip(refusalText(reply, QStringLiteral("重新提交失败")));
+}
+
+QList<qint64> CClaimDetailsBase::rowIds() const
+{
+    QList<qint64> ids;
+    for (int i = 0; i < m_list->count(); ++i)
+        ids << m_list->item(i)->data(CListWidget::RecordIdRole).toLongLong();
+    return ids;
+}
+
+CZmInfoItem *CClaimDetailsBase::row(qint64 entryId) const
+{
+    QListWidgetItem *item = m_rows.value(entryId);
+    return item ? qobject_cast<CZmInfoItem *>(m_list->itemWidget(item)) : nullptr;
+}
+
+bool CClaimDetailsBase::resubmitOffered() const
+{
+    return !m_resubmitBox->isHidden();
+}
+
+bool CClaimDetailsBase::emptyPageShown() const
+{
+    return m_stack->currentIndex() == 1;
+}
+
+QString CClaimDetailsBase::codeText() const
+{
+    return m_code->text();
+}
+
+QString CClaimDetailsBase::totalText() const
+{
+    return m_total->text();
+}

@@ -1,0 +1,92 @@
+#include <finance/claims/claimfilterbar.h>
+
+#include <widgets/cdateedit.h>
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace claimfilterbar {
+
+namespace {
+
+    CDateEdit *dateEdit(QWidget *parent, const char *name)
+    {
+        auto *edit = new CDateEdit(parent);
+        edit->setObjectName(QLatin1String(name));
+        edit->setMinimumWidth(130);
+        edit->setStyleSheet(
+            QStringLiteral("QDateEdit{font:14px \"微软雅黑\";color:#666666;border:1px solid #dbdbdb;"
+                           "border-radius:2px;padding-left:8px;}"));
+        edit->setMaximumWidth(180);
+        edit->setFixedHeight(36);
+        edit->setCalendarPopup(true);
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        edit->setupCalendarPopup();
+        return edit;
+    }
+
+} // namespace
+
+Parts build(QHBoxLayout *row, const QString &stateName, int stateMinWidth)
+{
+    QWidget *bar = row->parentWidget();
+    Parts parts;
+    parts.state = new QComboBox(bar);
+    parts.state->setObjectName(stateName);
+    parts.state->setMinimumWidth(stateMinWidth);
+    parts.state->setFixedHeight(36);
+    parts.state->setStyleSheet(QStringLiteral("QComboBox{font:14px \"微软雅黑\";color:#666666;"
+                                              "border:1px solid #dbdbdb;border-radius:2px;padding-left:10px;"
+                                              "background:rgb(248,248,252);}"
+                                              "QComboBox::drop-down{border:none;width:24px;}"
+                                              "QComboBox::down-arrow{image:url(:/style/blue/signin/"
+                                              "drop_down_icon_hover.png);}"));
+    parts.state->addItems({QStringLiteral("所有审批"), QStringLiteral("审批中"), QStringLiteral("已通过"),
+        QStringLiteral("已驳回")});
+    row->addWidget(parts.state);
+    row->addStretch();
+    auto *caption = new QLabel(QStringLiteral("报销时间"), bar);
+    caption->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#666666;"));
+    row->addWidget(caption);
+    parts.start = dateEdit(bar, "lineEditStartDate");
+    row->addWidget(parts.start);
+    auto *line = new QLabel(bar);
+    line->setFixedSize(8, 1);
+    line->setStyleSheet(QStringLiteral("background:#dbdbdb;"));
+    row->addWidget(line);
+    parts.end = dateEdit(bar, "lineEditEndDate");
+    row->addWidget(parts.end);
+    parts.view = new QPushButton(QStringLiteral("查看"), bar);
+    parts.view->setObjectName(QStringLiteral("ckButton"));
+    parts.view->setFixedSize(58, 36);
+    parts.view->setCursor(Qt::PointingHandCursor);
+    parts.view->setStyleSheet(QStringLiteral("QPushButton{background:#409cf2;color:#ffffff;border:none;"
+                                             "border-radius:3px;font:14px \"微软雅黑\";}"));
+    row->addWidget(parts.view);
+    return parts;
+}
+
+QWidget *emptyPage(QWidget *parent, const QString &text, int top)
+{
+    auto *page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("page_2"));
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, top, 0, 0);
+    column->setSpacing(20);
+    auto *picture = new QLabel(page);
+    picture->setFixedSize(120, 120);
+    picture->setStyleSheet(QStringLiteral("image:url(:/style/blue/wushuju/Accounting_icon.png);"));
+    column->addWidget(picture, 0, Qt::AlignHCenter);
+    auto *label = new QLabel(text, page);
+    label->setObjectName(QStringLiteral("emptyText"));
+    label->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#999999;"));
+    column->addWidget(label, 0, Qt::AlignHCenter);
+    column->addStretch();
+    return page;
+}
+
+} // namespace claimfilterbar

@@ -1,0 +1,31 @@
+// The filter bar of the two claim lists: the approval state ("所有审批",
+// "审批中", "已通过", "已驳回", index = the state sent), "报销时间" with a start
+// and an end date, and "查看". Also the empty page both lists show.
+//
+// GUI thread only.
+#pragma once
+
+#include <QString>
+
+class CDateEdit;
+class QComboBox;
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+namespace claimfilterbar {
+
+struct Parts
+{
+    QComboBox *state = nullptr;
+    CDateEdit *start = nullptr;
+    CDateEdit *end = nullptr;
+    QPushButton *view = nullptr;
+};
+
+// Fills `row` (the bar's layout; its widget is the parent).
+Parts build(QHBoxLayout *row, const QString &stateName, int stateMinWidth);
+// The picture over the text, centred; `top` px above the picture.
+QWidget *emptyPage(QWidget *parent, const QString &text, int top);
+
+} // namespace claimfilterbar

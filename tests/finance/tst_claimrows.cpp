@@ -1,0 +1,205 @@
+// The claim row and the day-grouped claim list: approvers shown, states and
+// amounts, the press versus the details button, the approvers' share of a
+// widened row, and the list's order, in-place refills and dropped days.
+#include <finance/claims/cfqjzitem.h>
+#include <finance/claims/cfqjzwidget.h>
+#include <finance/claims/claimdaylist.h>
+#include <finance/claims/claimdays.h>
+#include <support/testregistry.h>
+#include <widgets/clistwidget.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+ApprovalSheetBean claim(qint64 id, const QDate &day, double money = 100,
+    const QList<qint64> &people = {11, 12}, const QList<int> &states = {1, 1})
+{
+    ApprovalSheetBean sheet;
+    sheet.approvalId = id;
+    sheet.createDate = day;
+    sheet.accountMoney = money;
+    sheet.title = QStringLiteral("智慧展厅建设");
+    sheet.personIdList = people;
+    for (int i = 0; i < people.size(); ++i)
+        sheet.createNameList << QStringLiteral("审批人%1").arg(i + 1);
+    sheet.tstateList = states;
+    return sheet;
+}
+
+QLabel *label(CFQJZItem *row, const char *name)
+{
+    return qobject_cast<QLabel *>(row->part(QLatin1String(name)));
+}
+
+} // namespace
+
+class TestClaimRows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void approversShown_data();
+    void approversShown();
+    void amountAndLongProjectName();
+    void pressVersusDetailsButton_data();
+    void pressVersusDetailsButton();
+    void widenedRowGivesApproversTheirShare_data();
+    void widenedRowGivesApproversTheirShare();
+    void daysOrderedAndIdsComparedAsNumbers();
+    void reloadRefillsInPlaceAndDropsEmptyDays();
+};
+
+void TestClaimRows::approversShown_data()
+{
+    QTest::addColumn<QList<qint64>>("people");
+    QTest::addColumn<QList<int>>("states");
+    QTest::addColumn<bool>("secondShown");
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("firstState");
+    QTest::addColumn<QString>("secondState");
+    QTest::newRow("one approver") << QList<qint64> {11} << QList<int> {2} << false << "审批人1"
+                                  << "已通过"
+                                  << "审批中";
+    QTest::newRow("three show first and last")
+        << QList<qint64> {11, 12, 13} << QList<int> {2, 1, 3} << true << "审批人1"
+        << "已通过"
+        << "已驳回";
+    QTest::newRow("no approvers keep the form texts")
+        << QList<qint64> {} << QList<int> {} << false << "审批人"
+        << "审批中"
+        << "审批中";
+    QTest::newRow("unknown state is empty")
+        << QList<qint64> {11, 12} << QList<int> {4, 1} << true << "审批人1"
+        << ""
+        << "审批中";
+}
+
+void TestClaimRows::approversShown()
+{
+    QFETCH(QList<qint64>, people);
+    QFETCH(QList<int>, states);
+    QFETCH(bool, secondShown);
+    QFETCH(QString, firstName);
+    QFETCH(QString, firstState);
+    QFETCH(QString, secondState);
+    CFQJZItem row;
+    row.resize(900, 60);
+    row.setApprovalSheet(claim(1, QDate(2026, 12, 1), 1, people, states));
+    QCOMPARE(!label(&row, "label_two_name")->isHidden(), secondShown);
+    QCOMPARE(!label(&row, "label_two_status")->isHidden(), secondShown);
+    QCOMPARE(label(&row, "label_one_name")->text(), firstName);
+    QCOMPARE(label(&row, "label_one_status")->text(), firstState);
+    QCOMPARE(label(&row, "label_two_status")->text(), secondState);
+    if (QTest::currentDataTag() == QLatin1String("unknown state is empty"))
+        QCOMPARE(label(&row, "label_one_status")->styleSheet(), QString());
+}
+
+void TestClaimRows::amountAndLongProjectName()
+{
+    CFQJZItem row;
+    row.setNarrowApprovers(true);
+    row.resize(900, 60);
+    ApprovalSheetBean sheet = claim(1, QDate(2026, 12, 1), 12.5);
+    sheet.title = QStringLiteral("公司总部智慧展厅的设计、施工与布展以及全部配套设施的长期维护项目");
+    row.setApprovalSheet(sheet);
+    QCOMPARE(label(&row, "label_money")->text(), QStringLiteral("12.50"));
+    QLabel *project = label(&row, "label_project");
+    QVERIFY(project->text().endsWith(QChar(0x2026)));
+    QCOMPARE(project->toolTip(), sheet.title);
+}
+
+void TestClaimRows::pressVersusDetailsButton_data()
+{
+    QTest::addColumn<bool>("buttonShown");
+    QTest::newRow("button hidden: the row opens") << false;
+    QTest::newRow("button shown: only the button opens") << true;
+}
+
+void TestClaimRows::pressVersusDetailsButton()
+{
+    QFETCH(bool, buttonShown);
+    CFQJZItem row;
+    row.setColumnVisible(4, buttonShown);
+    row.resize(760, 60);
+    row.setApprovalSheet(claim(77, QDate(2026, 12, 1)));
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QSignalSpy opened(&row, &CFQJZItem::signal_ckmxclicked);
+    QTest::mouseClick(row.innerFrame(), Qt::LeftButton, {}, QPoint(30, 30));
+    QCOMPARE(opened.count(), buttonShown ? 0 : 1);
+    if (buttonShown) {
+        row.findChild<QPushButton *>(QStringLiteral("detailsBtn"))->click();
+        QCOMPARE(opened.count(), 1);
+    }
+    QCOMPARE(opened.last().first().toLongLong(), qint64(77));
+}
+
+void TestClaimRows::widenedRowGivesApproversTheirShare_data()
+{
+    QTest::addColumn<bool>("narrow");
+    QTest::addColumn<int>("sevenths");
+    QTest::newRow("narrow") << true << 3;
+    QTest::newRow("wide") << false << 5;
+}
+
+void TestClaimRows::widenedRowGivesApproversTheirShare()
+{
+    QFETCH(bool, narrow);
+    QFETCH(int, sevenths);
+    CFQJZItem row;
+    row.setNarrowApprovers(narrow);
+    row.setApprovalSheet(claim(1, QDate(2026, 12, 1)));
+    row.resize(1100, 60);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    const int before = row.approverArea()->width();
+    row.resize(1100 + 700, 60);
+    QTRY_COMPARE(row.approverArea()->width() - before, 700 / 7 * sevenths);
+}
+
+void TestClaimRows::daysOrderedAndIdsComparedAsNumbers()
+{
+    CListWidget list;
+    list.resize(700, 600);
+    ClaimDayList days(&list, {});
+    const QDate monday(2026, 12, 14);
+    days.setClaims({claim(11, monday), claim(9, monday), claim(10, monday), claim(123, monday.addDays(-1)),
+        claim(99, monday.addDays(-1))});
+    QCOMPARE(
+        days.itemOrder(), (QStringList {"2026-12-13 周日", "99", "123", "2026-12-14 周一", "9", "10", "11"}));
+    QCOMPARE(claimdays::dayText(QDate(2018, 1, 2)), QStringLiteral("2018-01-02 周二"));
+}
+
+void TestClaimRows::reloadRefillsInPlaceAndDropsEmptyDays()
+{
+    CListWidget list;
+    list.resize(1000, 600);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    ClaimDayList::Look look;
+    look.joinedBorders = true;
+    ClaimDayList days(&list, look);
+    const QDate day(2026, 12, 14);
+    days.setClaims({claim(1, day, 10), claim(2, day, 20), claim(3, day.addDays(1), 30)});
+    CFQJZItem *kept = days.row(1);
+    QVERIFY(kept);
+    QVERIFY(!days.row(1)->bottomBorder() && days.row(1)->innerBorder());
+    QVERIFY(!days.row(2)->innerBorder());
+    QVERIFY(days.row(3)->bottomBorder() && !days.row(3)->innerBorder());
+
+    days.setClaims({claim(1, day, 15), claim(2, day, 20)});
+    QCOMPARE(days.itemOrder(), (QStringList {"2026-12-14 周一", "1", "2"}));
+    QCOMPARE(days.row(1), kept);
+    QCOMPARE(label(kept, "label_money")->text(), QStringLiteral("15.00"));
+    QVERIFY(days.row(2)->bottomBorder());
+
+    days.setClaims({});
+    QCOMPARE(days.count(), 0);
+}
+
+ORV_TEST_CLASS(TestClaimRows);
+
+#include "tst_claimrows.moc"
