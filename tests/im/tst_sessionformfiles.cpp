@@ -3,6 +3,7 @@
 // cloud files and folders with and without an open window, pictures,
 // forwarding, links, Escape and pasted files.
 #include "bubblehost.h"
+#include "windowprobe.h"
 
 #include <app/imsdk/host_callbacks.h>
 #include <app/imsdk/session_window_helper.h>
@@ -71,6 +72,8 @@ private slots:
     void onlyWebAndMailLinksOpen();
     void escapeNeverClosesTheChat();
     void pastedFilesBecomeObjectsAndLeaveOnSend();
+    void filesEnterOnlyPastOnePolicy_data();
+    void filesEnterOnlyPastOnePolicy();
 
 private:
     SessionForm *open(const std::string &session = "1002", int type = 0);
@@ -370,6 +373,7 @@ void TestSessionFormFiles::pastedFilesBecomeObjectsAndLeaveOnSend()
     dvz_ui::HostCallbacks::Get().uploadFiles
         = [&](const std::string &, const std::string &, const std::string &path,
               dvz_ui::HostCallbacks::UploadProgress) { uploaded.push_back(path); };
+    dvz_ui::HostCallbacks::Get().checkUploadFile = [](const std::string &) { return 0; };
     SessionForm *form = open();
     QVERIFY(form);
     auto *input = dynamic_cast<ui::RichEdit *>(form->FindControl(u"input_edit"));
@@ -389,6 +393,77 @@ void TestSessionFormFiles::pastedFilesBecomeObjectsAndLeaveOnSend()
     QCOMPARE(sends().last().toObject().value("msg_type").toInt(), 1);
     QCOMPARE(uploaded, std::vector<std::string> {doc.fileName().toStdString()});
     QCOMPARE(input->GetText(), std::u16string());
+}
+
+void TestSessionFormFiles::filesEnterOnlyPastOnePolicy_data()
+{
+    QTest::addColumn<bool>("drop"); // else pasted
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("hostCheck"); // -1: the host set no check
+    QTest::addColumn<bool>("accepted");
+    const QByteArray text("周报内容");
+    QTest::newRow("pasted file") << false << QStringLiteral("周报.txt") << text << 0 << true;
+    QTest::newRow("pasted exe in capitals") << false << QStringLiteral("SETUP.EXE") << text << 0 << false;
+    QTest::newRow("pasted empty file") << false << QStringLiteral("空白.txt") << QByteArray() << 0 << false;
+    QTest::newRow("pasted without extension") << false << QStringLiteral("README") << text << 0 << false;
+    QTest::newRow("pasted, no host check") << false << QStringLiteral("周报.txt") << text << -1 << false;
+    QTest::newRow("pasted, host refuses") << false << QStringLiteral("周报.txt") << text << 3 << false;
+    QTest::newRow("dropped file") << true << QStringLiteral("周报.txt") << text << 0 << true;
+    QTest::newRow("dropped shell script") << true << QStringLiteral("run.Sh") << text << 0 << false;
+    QTest::newRow("dropped, no host check") << true << QStringLiteral("周报.txt") << text << -1 << false;
+    QTest::newRow("dropped, host refuses") << true << QStringLiteral("周报.txt") << text << 3 << false;
+}
+
+void TestSessionFormFiles::filesEnterOnlyPastOnePolicy()
+{
+    QFETCH(bool, drop);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, hostCheck);
+    QFETCH(bool, accepted);
+    QTemporaryDir dir;
+    // Two files of the kind: one notice however many are refused.
+    const QStringList paths {dir.filePath(name), dir.filePath(QStringLiteral("副本-") + name)};
+    for (const QString &path : paths) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    std::vector<std::string> checked;
+    if (hostCheck >= 0)
+        dvz_ui::HostCallbacks::Get().checkUploadFile = [&](const std::string &p) {
+            checked.push_back(p);
+            return hostCheck;
+        };
+    std::vector<std::string> uploaded;
+    dvz_ui::HostCallbacks::Get().uploadFiles
+        = [&](const std::string &, const std::string &, const std::string &p,
+              dvz_ui::HostCallbacks::UploadProgress) { uploaded.push_back(p); };
+    SessionForm *form = open();
+    QVERIFY(form);
+    auto *input = dynamic_cast<ui::RichEdit *>(form->FindControl(u"input_edit"));
+    QVERIFY(input);
+    if (drop) {
+        form->OnDropFiles(paths);
+    } else {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(paths[0]), QUrl::fromLocalFile(paths[1])});
+        QVERIFY(form->PasteClipboard(&data));
+    }
+    if (hostCheck >= 0)
+        QCOMPARE(checked.size(), size_t(2));
+    QCOMPARE(imtest::openBoxes(), accepted ? 0 : 1);
+    imtest::closeBoxes();
+    std::vector<dvz_comp::InputContentItem> items;
+    dvz_comp::GetInputContentItems(input, items);
+    if (drop) {
+        QVERIFY(items.empty());
+        QCOMPARE(uploaded.size(), size_t(accepted ? 2 : 0));
+    } else {
+        QCOMPARE(items.size(), size_t(accepted ? 2 : 0));
+        QVERIFY(uploaded.empty());
+    }
 }
 
 ORV_TEST_CLASS(TestSessionFormFiles);

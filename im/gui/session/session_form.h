@@ -222,6 +222,10 @@ public:
     bool PasteClipboard(const QMimeData *data);
     // Files dropped on the window are sent at once; refused ones get one notice.
     void OnDropFiles(const QStringList &paths);
+    // Whether a path picked, dropped or pasted may enter the chat: the host's
+    // check (none set: refused), and for a file its size (1 byte to 500 MB)
+    // and its type (no exe, bat, msi or sh in any letter case) as well.
+    bool IsPathAllowed(const QString &path) const;
     void ReSendMsg(dvz::IMMessage msg);
     void OnSendMsgCallback(const std::string &clientId, int code, int64_t serverTime);
     // The push payload of an outgoing message of the session.
@@ -253,6 +257,8 @@ public:
     std::u16string GetHeaderImage() const { return m_headerImage; }
 
 private:
+    // One notice for the refused paths of one paste, drop or pick; the paths go to the log.
+    void ShowRefusedFilesNotice(const QStringList &refused);
     struct Row
     {
         std::string id;

@@ -42,7 +42,7 @@ namespace {
     }
 
     const char16_t kRefusedFiles[] = u"不允许上传exe、bat、msi、sh等类型的文件，单个文件最大为500MB。\r\n"
-                                     u"暂时不支持文件夹的发送。";
+                                     u"不支持空文件夹的发送。";
 
 } // namespace
 
@@ -193,16 +193,40 @@ void SessionForm::DoBtnSend()
         m_input->SetFocus();
 }
 
+bool SessionForm::IsPathAllowed(const QString &path) const
+{
+    const auto &check = dvz_ui::HostCallbacks::Get().checkUploadFile;
+    if (!check || check(path.toStdString()) != 0)
+        return false;
+    if (QFileInfo(path).isDir())
+        return true;
+    return IsFileSizeAllowed(path.toStdU16String()) && IsFileTypeAllowed(path.toStdU16String());
+}
+
+void SessionForm::ShowRefusedFilesNotice(const QStringList &refused)
+{
+    if (refused.isEmpty())
+        return;
+    for (const QString &path : refused)
+        KITLOG_WAR("file refused: {0}") << path.toStdString();
+    ShowMsgBox(GetHWND(), kRefusedFiles, MsgBoxResultCallback(), u"提示", u"确定", std::u16string());
+}
+
 bool SessionForm::PasteClipboard(const QMimeData *data)
 {
     if (!m_input || !data)
         return false;
     int files = 0;
+    QStringList refused;
     for (const QUrl &url : data->urls()) {
         if (!url.isLocalFile())
             continue;
         ++files;
         const QString path = url.toLocalFile();
+        if (!IsPathAllowed(path)) {
+            refused << path;
+            continue;
+        }
         static const QStringList pictures = {QStringLiteral("jpg"), QStringLiteral("png"),
             QStringLiteral("bmp"), QStringLiteral("jpeg"), QStringLiteral("gif")};
         if (pictures.contains(QFileInfo(path).suffix().toLower()))
@@ -210,6 +234,7 @@ bool SessionForm::PasteClipboard(const QMimeData *data)
         else
             InsertFileObject(m_input, path.toStdU16String(), kitbase::Closure());
     }
+    ShowRefusedFilesNotice(refused);
     // Files are taken as objects, never as their path text; anything else
     // (the private format, plain text) is the box's own paste.
     if (files > 0)
@@ -219,18 +244,16 @@ bool SessionForm::PasteClipboard(const QMimeData *data)
 
 void SessionForm::OnDropFiles(const QStringList &paths)
 {
-    bool refused = false;
+    QStringList refused;
     for (const QString &path : paths) {
-        if (IsPicture(path)) {
+        if (!IsPathAllowed(path))
+            refused << path;
+        else if (IsPicture(path))
             SendImage(path.toStdU16String());
-        } else if (IsFileSizeAllowed(path.toStdU16String()) && IsFileTypeAllowed(path.toStdU16String())) {
+        else
             SendFile(path.toStdU16String());
-        } else {
-            refused = true;
-        }
     }
-    if (refused)
-        ShowMsgBox(GetHWND(), kRefusedFiles, MsgBoxResultCallback(), u"提示", u"确定", std::u16string());
+    ShowRefusedFilesNotice(refused);
 }
 
 void SessionForm::ShowBox(bool show)
