@@ -88,14 +88,7 @@ void CGsHyPanel::refreshItems()
     QSet<qint64> ids;
     for (const DictionaryBean &entry : qAsConst(m_dictionary))
         ids.insert(entry.id);
-    for (auto it = m_items.begin(); it != m_items.end();) {
-        if (ids.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        delete it.value();
-        it = m_items.erase(it);
-    }
+    hystrip::dropButtonsNotIn(m_items, ids);
     for (const DictionaryBean &entry : qAsConst(m_dictionary)) {
         if (CHyItemWidget *item = m_items.value(entry.id)) {
             item->setIndustry(industryOf(entry));

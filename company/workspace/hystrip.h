@@ -7,9 +7,11 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QMargins>
 #include <QObject>
 #include <QPoint>
+#include <QSet>
 
 class QLabel;
 class QScrollArea;
@@ -31,6 +33,21 @@ struct HyPlacement
 };
 
 namespace hystrip {
+
+// Deletes the buttons whose id is not among `ids` and forgets them; the
+// others stay as they are (with their checks).
+template <class Button>
+void dropButtonsNotIn(QMap<qint64, Button *> &buttons, const QSet<qint64> &ids)
+{
+    for (auto it = buttons.begin(); it != buttons.end();) {
+        if (ids.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        delete it.value();
+        it = buttons.erase(it);
+    }
+}
 
 // The strip's "scrollArea" without a horizontal scroll bar (the vertical one
 // shows only while expanded) over its "scrollAreaWidgetContents", which is

@@ -163,14 +163,7 @@ void CHyPanel::refreshItems()
     QSet<qint64> ids;
     for (const TaskIndustryBean &industry : qAsConst(m_industries))
         ids.insert(industry.id);
-    for (auto it = m_items.begin(); it != m_items.end();) {
-        if (ids.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        delete it.value();
-        it = m_items.erase(it);
-    }
+    hystrip::dropButtonsNotIn(m_items, ids);
     for (const TaskIndustryBean &industry : qAsConst(m_industries)) {
         if (CHyItemWidget *item = m_items.value(industry.id)) {
             item->setIndustry(industry);

@@ -435,7 +435,7 @@ void CTeamCKHZLWidget::initData(qint64 taskId)
     for (const TaskIndustryBean &group : crm->industryList(taskId))
         combo("comboBox")->addItem(group.name, QString::number(group.id));
     for (const CountryBean &country : crm->countryList()) {
-        if (country.zhName == QLatin1String("中国")) {
+        if (country.zhName == QStringLiteral("中国")) {
             combo("comboBox_2")->addItem(country.zhName, QString::number(country.id));
             break;
         }

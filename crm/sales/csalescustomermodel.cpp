@@ -102,7 +102,7 @@ QVariant CSalesCustomerModel::data(const QModelIndex &index, int role) const
         return customer.createDate.isValid() ? customer.createDate.toString(QStringLiteral("yyyy-MM-dd"))
                                              : QString();
     case Extra:
-        return extraText(customer, m_extraTitle == QLatin1String("成交金额"));
+        return extraText(customer, m_extraTitle == QStringLiteral("成交金额"));
     default:
         return QVariant();
     }

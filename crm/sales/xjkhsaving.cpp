@@ -31,8 +31,8 @@ bool xjkhWidget::checkInput()
     if (m_followBox->isVisibleTo(this)) {
         if (m_labelStatus->currentIndex() == 0)
             return refuse(QStringLiteral("请选择跟进状态"));
-        if (m_labelStatus->currentText() == QLatin1String("有效")
-            && m_labelContent->currentText() == QLatin1String("新客户"))
+        if (m_labelStatus->currentText() == QStringLiteral("有效")
+            && m_labelContent->currentText() == QStringLiteral("新客户"))
             return refuse(QStringLiteral("请选择跟进状态"));
     }
     return true;

@@ -441,7 +441,7 @@ void xjkhWidget::loadLabels()
     bool dropped = false;
     for (DictionaryGroupBean &parent : m_labels) {
         for (int i = 0; i < parent.subDictionaryList.size() && !dropped; ++i) {
-            if (parent.subDictionaryList.at(i).name == QLatin1String("新客户")) {
+            if (parent.subDictionaryList.at(i).name == QStringLiteral("新客户")) {
                 parent.subDictionaryList.removeAt(i);
                 dropped = true;
             }

@@ -128,27 +128,18 @@ private slots:
     {
         m_service.answer(kListPath, entries({11, 12, 13}));
         CZMTJWidget tab;
-        tab.resize(660, 600);
-        tab.show();
-        QSignalSpy lists(CExpenseManager::instance(), &CExpenseManager::signal_accountlist);
-        tab.setProjectId(300);
-        QVERIFY(lists.wait());
-        QTRY_VERIFY(!tab.rebuildPending());
+        QVERIFY(showLoaded(tab));
         QCOMPARE(rowIds(tab), (QList<qint64> {11, 12, 13}));
         QVERIFY(tab.rowWidget(0));
         QCOMPARE(tab.rowWidget(0)->entry().id, qint64(11));
 
         // The same list again shows each entry once, not twice.
-        tab.setProjectId(300);
-        QVERIFY(lists.wait());
-        QTRY_VERIFY(!tab.rebuildPending());
+        QVERIFY(showLoaded(tab));
         QCOMPARE(rowIds(tab), (QList<qint64> {11, 12, 13}));
 
         // A changed list shows just what it holds, in its order.
         m_service.answer(kListPath, entries({14, 12}));
-        tab.setProjectId(300);
-        QVERIFY(lists.wait());
-        QTRY_VERIFY(!tab.rebuildPending());
+        QVERIFY(showLoaded(tab));
         QCOMPARE(rowIds(tab), (QList<qint64> {14, 12}));
         QCOMPARE(tab.rowWidget(0)->entry().id, qint64(14));
         QCOMPARE(tab.list()->item(1)->data(CZMTJWidget::kProjectRole).toLongLong(), qint64(300));
@@ -159,23 +150,20 @@ private slots:
         m_service.answer(kListPath, entries({21, 22}));
         m_service.answer(kOutlinePath, outline(10, 20, 30));
         CZMTJWidget tab;
-        tab.show();
-        QSignalSpy lists(CExpenseManager::instance(), &CExpenseManager::signal_accountlist);
         QSignalSpy totals(CExpenseManager::instance(), &CExpenseManager::signal_accountOutline);
-        tab.setProjectId(300);
-        QVERIFY(lists.wait());
-        QTRY_VERIFY(!tab.rebuildPending());
+        QVERIFY(showLoaded(tab));
         QTRY_COMPARE(totals.count(), 1);
 
         // Another dialog's project: its answers reach every tab.
         m_service.answer(kListPath, entries({31}));
         m_service.answer(kOutlinePath, outline(1, 2, 3));
+        QSignalSpy lists(CExpenseManager::instance(), &CExpenseManager::signal_accountlist);
         CExpenseManager::instance()->requestAccountOutline(301);
         CExpenseManager::instance()->requestListAccountRecordOutline(301);
         QVERIFY(lists.wait());
-        QTRY_VERIFY(!tab.rebuildPending());
         QTRY_COMPARE(totals.count(), 2);
         QCOMPARE(lists.last().first().toLongLong(), qint64(301));
+        QVERIFY(!tab.rebuildPending());
         QCOMPARE(rowIds(tab), (QList<qint64> {21, 22}));
         QCOMPARE(tab.expenditureLabel()->text(), QStringLiteral("10.00"));
         QCOMPARE(tab.contractLabel()->text(), QStringLiteral("30.00"));
@@ -198,11 +186,7 @@ private slots:
     {
         m_service.answer(kListPath, entries({41, 42, 43}));
         CZMTJWidget tab;
-        tab.resize(660, 600);
-        tab.show();
-        QSignalSpy lists(CExpenseManager::instance(), &CExpenseManager::signal_accountlist);
-        tab.setProjectId(300);
-        QVERIFY(lists.wait());
+        QVERIFY(showLoaded(tab));
         QTRY_VERIFY(tab.rowWidget(1));
         const QRect second = tab.list()->visualItemRect(tab.list()->item(1));
         QTest::mouseClick(tab.list()->viewport(), Qt::LeftButton, {}, second.center());
@@ -240,6 +224,17 @@ private slots:
     }
 
 private:
+    // Shows the tab, gives it project 300 and waits until the rows of the
+    // list answer are built.
+    static bool showLoaded(CZMTJWidget &tab)
+    {
+        tab.resize(660, 600);
+        tab.show();
+        QSignalSpy lists(CExpenseManager::instance(), &CExpenseManager::signal_accountlist);
+        tab.setProjectId(300);
+        return lists.wait() && QTest::qWaitFor([&tab] { return !tab.rebuildPending(); });
+    }
+
     servicetest::ServiceFixture m_service;
 };
 

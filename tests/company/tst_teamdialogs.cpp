@@ -17,6 +17,7 @@
 #include <widgets/climitlineedit.h>
 #include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/cwidgetmanager.h>
 
 #include <QComboBox>
 #include <QLabel>
@@ -176,6 +177,47 @@ private slots:
         QVERIFY(dialog.findChild<QPushButton *>(QStringLiteral("deedButton"))->isEnabled());
         QVERIFY(orvtest::saveWindowShot(
             &dialog, QStringLiteral("company_settings_%1").arg(QTest::currentDataTag())));
+    }
+
+    // A company name is the service's text: shown as it is, it can neither
+    // style nor break the settings page or the delete question.
+    void aCompanyNameIsShownAsPlainText_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("bold") << QStringLiteral("<b>星河</b>智造");
+        QTest::newRow("coloured") << QStringLiteral("<span style=\"color:red;font-size:40px\">星河</span>");
+        QTest::newRow("entity") << QStringLiteral("星河&lt;智造&gt;");
+    }
+    void aCompanyNameIsShownAsPlainText()
+    {
+        QFETCH(QString, title);
+        const QVariantMap detail {
+            {"summaryBean",
+                QVariantMap {{"id", kOwned}, {"title", title}, {"tcategory", 5},
+                    {"manager", servicetest::kUserId}, {"teamManager", servicetest::kUserId}}},
+            {"memberBeans",
+                QVariantList {
+                    QVariantMap {{"id", 1}, {"resourceId", servicetest::kUserId}, {"relationType", 1}},
+                    QVariantMap {{"id", 2}, {"resourceId", 1002}, {"relationType", 12}}}}};
+        m_service.server.route("POST", kDetailPath, orvtest::Answer::envelope(200, detail));
+        CTeamSettingWidget dialog;
+        dialog.show();
+        QSignalSpy answered(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail);
+        dialog.setTeamId(kOwned);
+        QVERIFY(answered.wait());
+        auto *name = dialog.findChild<QLabel *>(QStringLiteral("label_10"));
+        QTRY_COMPARE(name->text(), title);
+        QCOMPARE(name->textFormat(), Qt::PlainText);
+
+        dialog.findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
+        QWidget *warn = CWidgetManager::instance()->currentPopup();
+        QVERIFY(warn);
+        auto *message = warn->findChild<QLabel *>(QStringLiteral("labelMessage"));
+        QVERIFY(message);
+        QCOMPARE(message->textFormat(), Qt::PlainText);
+        QVERIFY2(
+            QString(message->text()).remove(QLatin1Char('\n')).contains(title), qPrintable(message->text()));
+        warn->close();
     }
 
     void aBlankNameIsRefusedAndNothingIsSent()

@@ -128,6 +128,8 @@ private slots:
         QComboBox *group = m_dialog->combo("comboBox");
         QCOMPARE(group->count(), 7);
         group->setCurrentIndex(1);
+        // A new profile's country box offers "中国".
+        QVERIFY(m_dialog->combo("comboBox_2")->findText(QStringLiteral("中国")) >= 0);
         QVERIFY(orvtest::saveWindowShot(m_dialog, QStringLiteral("crm_profile_dialog_new")));
         // The group goes away before the save arrives: the service refuses.
         const HttpResult gone = fixture.post(QStringLiteral("/tc/taskCRMService/delIndustryById"),

@@ -225,6 +225,47 @@ private slots:
         QVERIFY(orvtest::saveWindowShot(form, QStringLiteral("crm_form_edit")));
     }
 
+    // "新客户" under "有效" is the state of a customer nobody has followed up
+    // yet: its first entry is no choice, and a follow-up left on it is refused.
+    void theUnfollowedLabelIsNoFollowUp()
+    {
+        QVariantMap row = customer(63, QStringLiteral("苏州恒信"), 1, 7000);
+        row.insert("personId", 1001);
+        row.insert("departmentId", 801);
+        row.insert("memeberId", 9004);
+        routeCustomers(m_service, {row});
+        m_service.server.route("POST", kCustomerInfoPath, orvtest::Answer::envelope(200, row));
+        const auto label = [](const char *code, const char *name) {
+            return QVariantMap {{"code", QLatin1String(code)}, {"name", QString::fromUtf8(name)}};
+        };
+        m_service.server.route("POST", kLabelPath,
+            orvtest::Answer::envelope(200,
+                QVariantList {QVariantMap {{"dictionaryBean", label("Y", "有效")},
+                    {"subDictionaryList",
+                        QVariantList {
+                            label("Y1", "新客户"), label("Y2", "老客户"), label("Y3", "新客户")}}}}));
+        QVERIFY(loadLabels());
+        xjkhWidget *form = open(kAdministered, 63, xjkhWidget::Edit, 1, false);
+        QTRY_COMPARE(form->findChild<QLineEdit *>("lineEdit_name")->text(), QStringLiteral("苏州恒信"));
+        auto *status = form->findChild<QComboBox *>("comboBox_zt");
+        auto *content = form->findChild<QComboBox *>("comboBox_nr");
+        status->setCurrentIndex(1);
+        QCOMPARE(status->currentText(), QStringLiteral("有效"));
+        QCOMPARE(content->count(), 2);
+        QCOMPARE(content->itemData(0).toString(), QStringLiteral("Y2"));
+        QCOMPARE(content->itemData(1).toString(), QStringLiteral("Y3"));
+        // The other required fields are set, so only the label decides.
+        form->findChild<QComboBox *>("comboBox_bm")->setCurrentIndex(1);
+        form->findChild<QLineEdit *>("lineEdit_channel")->setText(QStringLiteral("展会"));
+        content->setCurrentIndex(1);
+        if (CTools::currentTip())
+            CTools::currentTip()->close();
+        QVERIFY(!form->checkInput());
+        QCOMPARE(currentTip(), QStringLiteral("请选择跟进状态"));
+        content->setCurrentIndex(0);
+        QVERIFY(form->checkInput());
+    }
+
     void customerOfAnotherSalespersonIsShownReadOnly()
     {
         QVariantMap row = customer(62, QStringLiteral("无锡宏达"), 1, 7000);
