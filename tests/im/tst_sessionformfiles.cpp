@@ -17,6 +17,7 @@
 #include <platform/ui/richedit.h>
 #include <support/testregistry.h>
 
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QJsonArray>
 #include <QMimeData>
@@ -74,6 +75,7 @@ private slots:
     void pastedFilesBecomeObjectsAndLeaveOnSend();
     void filesEnterOnlyPastOnePolicy_data();
     void filesEnterOnlyPastOnePolicy();
+    void recordingLeavesWithItsDigest();
 
 private:
     SessionForm *open(const std::string &session = "1002", int type = 0);
@@ -464,6 +466,33 @@ void TestSessionFormFiles::filesEnterOnlyPastOnePolicy()
         QCOMPARE(items.size(), size_t(accepted ? 2 : 0));
         QVERIFY(uploaded.empty());
     }
+}
+
+void TestSessionFormFiles::recordingLeavesWithItsDigest()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("录音.aac"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray bytes = QByteArray("voice-frame-").repeated(300);
+    file.write(bytes);
+    file.close();
+    SessionForm *form = open();
+    QVERIFY(form);
+    const int before = sends().size();
+    form->SendAudio(dir.filePath(QStringLiteral("不存在.aac")).toStdString(), "aac", 10, 1000);
+    QVERIFY(m_im->sdk().settle());
+    QCOMPARE(sends().size(), before);
+    form->SendAudio(path.toStdString(), "aac", bytes.size(), 3200);
+    QVERIFY(m_im->sdk().settle());
+    QCOMPARE(sends().size(), before + 1);
+    const QJsonObject sent = sends().last().toObject();
+    QCOMPARE(sent.value("msg_type").toInt(), 2);
+    const QJsonObject attach = attachOf(sent);
+    QCOMPARE(attach.value("md5").toString(),
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex()));
+    QCOMPARE(attach.value("size").toInt(), bytes.size());
+    QCOMPARE(attach.value("dur").toInt(), 3200);
 }
 
 ORV_TEST_CLASS(TestSessionFormFiles);

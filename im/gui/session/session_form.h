@@ -215,6 +215,8 @@ public:
     void SendText(const std::string &text) override;
     void SendImage(const std::u16string &path);
     void SendFile(const std::u16string &path);
+    // A finished recording of this chat: nothing when the file is gone.
+    void SendAudio(const std::string &path, const std::string &ext, int size, int duration);
     // The send button and the input box's return: the box's texts, pictures and files in order.
     void DoBtnSend();
     // Ctrl+V in the input box: local files of the clipboard become file or

@@ -119,6 +119,24 @@ void SessionForm::SendFile(const std::u16string &path)
     manager->UploadFilesViaHost(m_sessionId, msg.client_msg_id, msg.local_res_path, true);
 }
 
+void SessionForm::SendAudio(const std::string &path, const std::string &ext, int size, int duration)
+{
+    const std::u16string local = kitbase::UTF8ToUTF16(path);
+    if (!QFileInfo::exists(Q(local)))
+        return;
+    dvz::IMMessage msg = PackMsg(dvz::kDVZMsgTypeAudio);
+    msg.local_res_path = path;
+    dvz::FileAttach attach;
+    // The digest of the recording itself, so that a receiver can check what it fetched.
+    attach.md5 = ComputeFileMd5(local);
+    attach.size = size;
+    attach.ext = ext;
+    attach.duration = duration;
+    msg.attach = dvz::ToJsonText(attach.ToJson());
+    AddSendingMsg(msg);
+    SendPrepared(msg);
+}
+
 void SessionForm::SendCloudFile(
     const std::string &ids, const std::string &path, int64_t isFolder, int64_t size, int64_t extra)
 {
