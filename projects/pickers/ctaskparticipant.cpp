@@ -149,6 +149,9 @@ void CTaskParticipant::placeChip(const QString &label, qint64 id, bool mapped, b
     ui->gridLayout->removeItem(ui->horizontalSpacer);
     ui->gridLayout->removeItem(ui->verticalSpacer);
     ui->gridLayout->addWidget(chip, m_row, m_column);
+    // A layout shows a new child of a visible box only from the event loop;
+    // a page filled and shown in one go would show the box empty until then.
+    chip->show();
     ++m_column;
     connect(chip, &CParticipantItem::signal_deleteItem, this, &CTaskParticipant::onDeleteItem);
     if (mapped)

@@ -2,9 +2,11 @@
 // task, pushed changes that close it (deleted task, the user taken off it)
 // and those that do not, the update reply while the edit page is shown, and
 // its place over the main window.
+#include <projects/pickers/ctaskparticipant.h>
 #include <projects/task/ctaskdetailswidget.h>
 #include <projects/task/ctaskeditwidget.h>
 #include <projects/task/ctaskinfowidget.h>
+#include <widgets/cparticipantitem.h>
 
 #include "taskfixture.h"
 
@@ -13,6 +15,7 @@
 #include <support/testregistry.h>
 #include <widgets/cwidgetmanager.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
@@ -29,6 +32,8 @@ private slots:
     void pushesAboutTheTask_data();
     void pushesAboutTheTask();
     void updateWhileEditingKeepsThePages();
+    void editPageShowsTheExecutorAtOnce_data();
+    void editPageShowsTheExecutorAtOnce();
     void centredLeftOfTheMiddle();
 
 private:
@@ -147,6 +152,35 @@ void TestTaskInfoWidget::updateWhileEditingKeepsThePages()
     QCOMPARE(title->text(), QStringLiteral("正在改的标题"));
     QCOMPARE(dialog->detailsPage()->task().title, QStringLiteral("网关远程配置界面"));
     QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("projects_taskinfo_edit")));
+}
+
+void TestTaskInfoWidget::editPageShowsTheExecutorAtOnce_data()
+{
+    QTest::addColumn<qint64>("manager");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the user") << qint64(1001) << QStringLiteral("我自己");
+    QTest::newRow("a known colleague") << qint64(2001) << QStringLiteral("王芳");
+}
+
+// The edit page is shown and filled in one go (the pages that take a
+// picture or a look right after the click see it so): the executor's chip
+// must be on screen then, not only after the event loop ran.
+void TestTaskInfoWidget::editPageShowsTheExecutorAtOnce()
+{
+    QFETCH(qint64, manager);
+    QFETCH(QString, name);
+    m_service.answer(itemPath("findBo"), taskReply({{"manager", manager}}));
+    CTaskInfoWidget *dialog = CTaskInfoWidget::open(
+        QStringLiteral("任务详情"), CSummaryManager::kProjectOwner, kProject, kGroup, kTask);
+    QTRY_COMPARE(dialog->detailsPage()->task().manager, manager);
+    dialog->detailsPage()->on_Btn_edit_clicked();
+    QCOMPARE(dialog->currentPage(), 1);
+    auto *executor = dialog->editPage()->findChild<CTaskParticipant *>(QStringLiteral("zxrWidget"));
+    QCOMPARE(executor->memberIds(), QList<qint64> {manager});
+    const QList<CParticipantItem *> chips = executor->chips();
+    QCOMPARE(chips.size(), 1);
+    QVERIFY(chips.first()->isVisible());
+    QCOMPARE(chips.first()->findChild<QLabel *>(QStringLiteral("label"))->text(), name);
 }
 
 void TestTaskInfoWidget::centredLeftOfTheMiddle()
