@@ -65,4 +65,34 @@ bool currentUserMayChange(const ScheduleItemBean &task, int ownerKind, qint64 ow
         || currentUserAdministers(ownerKind, ownerId, joinedOnly);
 }
 
+bool currentUserSeesTask(const ScheduleItemBean &task, int ownerKind)
+{
+    if (task.visibilityType == 0)
+        return true;
+    const CUserManager *users = CUserManager::instance();
+    if (users->isCurrentUser(task.manager) || task.participant.contains(users->currentUserId()))
+        return true;
+    if (ownerKind != CSummaryManager::kProjectOwner && ownerKind != CSummaryManager::kCompanyOwner)
+        return false;
+    return currentUserAdministers(ownerKind, task.taskId, false);
+}
+
+bool currentUserManagesGroup(const ScheduleSummaryBean &group, int ownerKind, qint64 ownerId)
+{
+    if (CUserManager::instance()->isCurrentUser(group.creatorId))
+        return true;
+    if (ownerKind != CSummaryManager::kProjectOwner && ownerKind != CSummaryManager::kCompanyOwner)
+        return false;
+    return currentUserAdministers(ownerKind, ownerId, false);
+}
+
+bool currentUserMayEditGroup(const ScheduleSummaryBean &group)
+{
+    if (CUserManager::instance()->isCurrentUser(group.creatorId))
+        return true;
+    const int kind = group.resourceType == CSummaryManager::kCompanyOwner ? CSummaryManager::kCompanyOwner
+                                                                          : CSummaryManager::kProjectOwner;
+    return currentUserAdministers(kind, group.resourceId, false);
+}
+
 } // namespace tasklooks

@@ -10,6 +10,7 @@
 #include <QString>
 
 struct ScheduleItemBean;
+struct ScheduleSummaryBean;
 
 namespace tasklooks {
 
@@ -40,5 +41,20 @@ bool currentUserAdministers(int ownerKind, qint64 ownerId, bool joinedOnly);
 
 // The user manages the task or administers its owner as above.
 bool currentUserMayChange(const ScheduleItemBean &task, int ownerKind, qint64 ownerId, bool joinedOnly);
+
+// Who sees a task on a board or in a list: everyone when its visibility
+// type is 0; otherwise its manager, its participants and the
+// administrators of its project (ownerKind 10010001) or company
+// (40010001); nobody for any other owner kind.
+bool currentUserSeesTask(const ScheduleItemBean &task, int ownerKind);
+
+// May the user manage a task group (drag its column, open its statistics):
+// its creator, or an administrator of the owner (a project for 10010001, a
+// company for 40010001, nobody for any other kind).
+bool currentUserManagesGroup(const ScheduleSummaryBean &group, int ownerKind, qint64 ownerId);
+
+// Is the group's menu offered: its creator, or an administrator of the
+// group's own project (or company for 40010001).
+bool currentUserMayEditGroup(const ScheduleSummaryBean &group);
 
 } // namespace tasklooks

@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QMouseEvent>
 #include <QMutex>
+#include <QScrollBar>
 
 namespace {
 
@@ -69,6 +70,43 @@ CDropListWidget::CDropListWidget(QWidget *parent)
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDefaultDropAction(Qt::MoveAction);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CDropListWidget::bindRowsInView);
+}
+
+void CDropListWidget::bindRowsInView()
+{
+    if (!m_makeCard || count() == 0)
+        return;
+    const QModelIndex top = indexAt(QPoint(1, 1));
+    const int first = top.isValid() ? top.row() : 0;
+    const int shown = viewport()->height() / kRowHeight + 1;
+    const int from = first - kSpareRows;
+    const int to = first + shown + kSpareRows;
+    for (int r = 0; r < count(); ++r) {
+        QListWidgetItem *row = item(r);
+        QWidget *card = itemWidget(row);
+        if (r >= from && r <= to) {
+            if (!card) {
+                if (CTaskItem *made = m_makeCard(row))
+                    setItemWidget(row, made);
+            }
+        } else if (card && row != m_dragRow && (r < from - kKeptRows || r > to + kKeptRows)) {
+            // The view deletes the card later.
+            removeItemWidget(row);
+        }
+    }
+}
+
+void CDropListWidget::resizeEvent(QResizeEvent *event)
+{
+    QListWidget::resizeEvent(event);
+    bindRowsInView();
+}
+
+void CDropListWidget::showEvent(QShowEvent *event)
+{
+    QListWidget::showEvent(event);
+    bindRowsInView();
 }
 
 void CDropListWidget::setClock(Clock now)

@@ -6,7 +6,10 @@
 // store the new order; the columns follow the service at their next rebuild.
 //
 // Rows: size hint 0 x 72, text = the order number as "%05d", role 257 = the
-// task id, item widget = the card.
+// task id, item widget = the card. A column of a thousand tasks holds cards
+// only for the rows in view and a few around them: the card maker the
+// column gives binds a card to a row as it scrolls into view, and rows far
+// outside lose theirs.
 //
 // GUI thread only. One process-wide drop lock, only ever tried, is held for
 // the whole run of a drag (it spins its own event loop), so that no second
@@ -38,6 +41,15 @@ public:
     void sortByOrder(Qt::SortOrder order);
 
     CTaskItem *cardAt(int row) const;
+
+    // Makes the card of a row (null: the row stays without a card).
+    using CardMaker = std::function<CTaskItem *(QListWidgetItem *row)>;
+    void setCardMaker(CardMaker make) { m_makeCard = std::move(make); }
+    // Gives the rows in view and kSpareRows around them their card and
+    // takes the cards of rows more than kKeptRows away.
+    void bindRowsInView();
+    static constexpr int kSpareRows = 4;
+    static constexpr int kKeptRows = 12;
     QListWidgetItem *dragRow() const { return m_dragRow; }
     // The milliseconds the press window is measured in; null: the system
     // clock.
@@ -65,6 +77,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     qint64 m_groupId = 0;
@@ -73,4 +87,5 @@ private:
     QListWidgetItem *m_dragRow = nullptr;
     QPointer<QDrag> m_drag;
     bool m_overItself = false;
+    CardMaker m_makeCard;
 };

@@ -46,6 +46,11 @@ const QString kCardLook = QStringLiteral(
 } // namespace
 
 CTaskItem::CTaskItem(QWidget *parent)
+    : CTaskItem(Look::Card, parent)
+{
+}
+
+CTaskItem::CTaskItem(Look look, QWidget *parent)
     : QWidget(parent)
     , m_body(new QWidget(this))
     , m_bar(new QLabel(this))
@@ -91,9 +96,29 @@ CTaskItem::CTaskItem(QWidget *parent)
 
     auto *personRow = new QHBoxLayout(person);
     personRow->setContentsMargins(0, 0, 0, 0);
-    personRow->setSpacing(6);
+    personRow->setSpacing(look == Look::Row ? 8 : 6);
     personRow->addWidget(m_head);
     personRow->addWidget(m_name);
+    if (look == Look::Row)
+        layOutRow(person);
+    else
+        layOutCard(person);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_bar);
+    row->addWidget(m_body, 1);
+
+    updateFinishedLook();
+    m_statusIcon->installEventFilter(this);
+    m_body->installEventFilter(this);
+    connect(CSummaryManager::instance(), &CSummaryManager::signal_response_updaterwitem, this,
+        &CTaskItem::onResponseUpdateRwItem);
+}
+
+// The card of a board column: the title above, badge and person below.
+void CTaskItem::layOutCard(QWidget *person)
+{
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->addWidget(m_badge);
@@ -109,17 +134,18 @@ CTaskItem::CTaskItem(QWidget *parent)
     bodyRow->setSpacing(8);
     bodyRow->addWidget(m_statusIcon, 0, Qt::AlignTop);
     bodyRow->addLayout(text, 1);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addWidget(m_bar);
-    row->addWidget(m_body, 1);
+}
 
-    updateFinishedLook();
-    m_statusIcon->installEventFilter(this);
-    m_body->installEventFilter(this);
-    connect(CSummaryManager::instance(), &CSummaryManager::signal_response_updaterwitem, this,
-        &CTaskItem::onResponseUpdateRwItem);
+// One line of a task table: status, title, badge and person side by side.
+void CTaskItem::layOutRow(QWidget *person)
+{
+    auto *bodyRow = new QHBoxLayout(m_body);
+    bodyRow->setContentsMargins(0, 1, 20, 1);
+    bodyRow->setSpacing(16);
+    bodyRow->addWidget(m_statusIcon);
+    bodyRow->addWidget(m_title, 1);
+    bodyRow->addWidget(m_badge);
+    bodyRow->addWidget(person);
 }
 
 void CTaskItem::setGroup(qint64 groupId, int resourceType)
@@ -138,6 +164,8 @@ void CTaskItem::setTask(const ScheduleItemBean &task)
     if (CUserManager::instance()->personById(task.manager, manager, true)) {
         m_head->setUserId(manager.id);
         m_name->setElidedText(manager.displayName());
+    } else if (!task.managerName.isEmpty()) {
+        m_name->setElidedText(task.managerName);
     }
     updateFinishedLook();
 }

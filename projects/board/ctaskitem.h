@@ -48,9 +48,14 @@ public slots:
     void onResponseUpdateRwItem(qlonglong taskID, qlonglong rwid, bool bsuccess);
 
 protected:
+    // A card of a board column, or one line of a task table.
+    enum class Look { Card, Row };
+    CTaskItem(Look look, QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void layOutCard(QWidget *person);
+    void layOutRow(QWidget *person);
     void toggleStatus();
     void openTask();
 

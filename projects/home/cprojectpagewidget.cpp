@@ -198,10 +198,10 @@ void CProjectPageWidget::buildTabs()
         QWidget *page = nullptr;
         if (tab == DocTab)
             page = new CProjectDocPage(m_tabs);
-        else if (tab == TaskTab)
-            page = new CProjectRwPage(m_tabs);
         else if (const TabFactory factory = tabFactories().value(tab))
             page = factory(m_tabs);
+        else if (tab == TaskTab)
+            page = new CProjectTaskGroupsPage(m_tabs);
         if (!page)
             page = new CProjectTabEmptyPage(m_tabs);
         page->setObjectName(QLatin1String(kTabs[tab].page));
@@ -220,9 +220,15 @@ CProjectDocPage *CProjectPageWidget::docPage() const
     return qobject_cast<CProjectDocPage *>(m_tabs->widget(DocTab));
 }
 
-CProjectRwPage *CProjectPageWidget::taskPage() const
+IProjectTaskTab *CProjectPageWidget::taskPage() const
 {
-    return qobject_cast<CProjectRwPage *>(m_tabs->widget(TaskTab));
+    return dynamic_cast<IProjectTaskTab *>(m_tabs->widget(TaskTab));
+}
+
+void CProjectPageWidget::setTaskProject(qint64 projectId, int resourceType)
+{
+    if (IProjectTaskTab *tasks = taskPage())
+        tasks->setProject(projectId, resourceType);
 }
 
 void CProjectPageWidget::setCurrentPage(int index)
@@ -285,7 +291,7 @@ void CProjectPageWidget::chooseTab(const NavigateParam &param)
         refreshUnreadMarker();
         checkButton(TaskTab);
         selectTab(true, TaskTab);
-        taskPage()->setProject(id, kProjectResourceType);
+        setTaskProject(id, kProjectResourceType);
         CConflictManager::instance()->findConflict(1, param.payload[4]);
         return;
     }
@@ -300,7 +306,7 @@ void CProjectPageWidget::chooseTab(const NavigateParam &param)
     case 1:
         checkButton(TaskTab);
         selectTab(true, TaskTab);
-        taskPage()->setProject(id, kProjectResourceType);
+        setTaskProject(id, kProjectResourceType);
         break;
     case 2:
         checkButton(GanttTab);
@@ -342,7 +348,7 @@ void CProjectPageWidget::selectDefaultTab()
     m_unreadMarker->hide();
     checkButton(TaskTab);
     selectTab(true, TaskTab);
-    taskPage()->setProject(currentProjectId(), kProjectResourceType);
+    setTaskProject(currentProjectId(), kProjectResourceType);
 }
 
 void CProjectPageWidget::checkButton(int tab)
@@ -375,7 +381,7 @@ void CProjectPageWidget::selectTab(bool exclusive, int index)
 void CProjectPageWidget::openTasks()
 {
     selectTab(true, TaskTab);
-    taskPage()->setProject(currentProjectId(), kProjectResourceType);
+    setTaskProject(currentProjectId(), kProjectResourceType);
 }
 
 void CProjectPageWidget::on_btnDoc_clicked(bool checked)
@@ -404,7 +410,7 @@ void CProjectPageWidget::on_btn_task_clicked(bool checked)
 {
     selectTab(checked, TaskTab);
     if (checked)
-        taskPage()->setProject(currentProjectId(), kProjectResourceType);
+        setTaskProject(currentProjectId(), kProjectResourceType);
 }
 
 void CProjectPageWidget::on_btn_jindu_clicked(bool checked)

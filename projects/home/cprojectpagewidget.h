@@ -28,7 +28,7 @@
 
 class CElidedLabel;
 class CProjectDocPage;
-class CProjectRwPage;
+class IProjectTaskTab;
 class CPushButton;
 class CTabWidget;
 class QLabel;
@@ -50,7 +50,7 @@ public:
     ~CProjectPageWidget() override;
 
     static CProjectPageWidget *instance();
-    // The page of a tab (1 activity, 2 chat, 3 members, 5 Gantt, 6 bookkeeping)
+    // The page of a tab (1 activity, 2 chat, 3 members, 4 tasks, 5 Gantt, 6 bookkeeping)
     // for every project page made from now on; an empty factory restores the
     // empty state. Pages that implement ITabWidget are told the project.
     static void registerTabPage(int tab, TabFactory factory);
@@ -69,7 +69,8 @@ public:
     CPushButton *tabButton(int tab) const { return m_tabButtons.value(tab); }
     QWidget *headerWidget(const QString &name) const;
     CProjectDocPage *docPage() const;
-    CProjectRwPage *taskPage() const;
+    // The tasks tab; the plain one unless the task board registered its own.
+    IProjectTaskTab *taskPage() const;
     bool unreadMarkerShown() const;
     const TaskBo &project() const { return m_project; }
     QList<qint64> participantCopy() const { return m_participants; }
@@ -110,6 +111,7 @@ private:
     void chooseTab(const NavigateParam &param);
     void selectDefaultTab();
     void openTasks();
+    void setTaskProject(qint64 projectId, int resourceType);
     void checkButton(int tab);
     void refreshUnreadMarker();
     qint64 projectChatKey() const;

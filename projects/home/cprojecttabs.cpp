@@ -22,10 +22,10 @@ QLabel *stateLabel(const QString &text, QWidget *parent)
 
 } // namespace
 
-CProjectRwPage::CProjectRwPage(QWidget *parent)
+CProjectTaskGroupsPage::CProjectTaskGroupsPage(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("CProjectRwPage"));
+    setObjectName(QStringLiteral("CProjectTaskGroupsPage"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_stack = new QStackedWidget(this);
@@ -47,18 +47,18 @@ CProjectRwPage::CProjectRwPage(QWidget *parent)
     m_stack->addWidget(m_groups);
     m_stack->addWidget(stateLabel(QStringLiteral("暂无任务组"), m_stack));
     connect(CSummaryManager::instance(), &CSummaryManager::signal_response_getrwjhlist, this,
-        &CProjectRwPage::onResponseGetRwjhList);
+        &CProjectTaskGroupsPage::onResponseGetRwjhList);
 }
 
-void CProjectRwPage::setProjectId(qint64) { }
+void CProjectTaskGroupsPage::setProjectId(qint64) { }
 
-void CProjectRwPage::setTabActive(bool active)
+void CProjectTaskGroupsPage::setTabActive(bool active)
 {
     if (active && m_projectId > 0)
         request();
 }
 
-void CProjectRwPage::setProject(qint64 projectId, int resourceType)
+void CProjectTaskGroupsPage::setProject(qint64 projectId, int resourceType)
 {
     if (projectId != m_projectId)
         m_groups->clear();
@@ -67,7 +67,7 @@ void CProjectRwPage::setProject(qint64 projectId, int resourceType)
     request();
 }
 
-void CProjectRwPage::request()
+void CProjectTaskGroupsPage::request()
 {
     ++m_requests;
     if (m_groups->topLevelItemCount() == 0)
@@ -75,13 +75,13 @@ void CProjectRwPage::request()
     CSummaryManager::instance()->findSummaryList(m_projectId, m_resourceType);
 }
 
-void CProjectRwPage::onResponseGetRwjhList(qlonglong projectId)
+void CProjectTaskGroupsPage::onResponseGetRwjhList(qlonglong projectId)
 {
     if (projectId == m_projectId)
         fill();
 }
 
-void CProjectRwPage::fill()
+void CProjectTaskGroupsPage::fill()
 {
     m_groups->clear();
     const QList<ScheduleSummaryBean> summaries = CSummaryManager::instance()->summariesOfProject(m_projectId);

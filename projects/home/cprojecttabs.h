@@ -1,8 +1,14 @@
 // Tab pages of the project page that this folder builds.
 //
-// CProjectRwPage, the tasks tab: the project's task groups with their tasks,
-// from the task manager (CSummaryManager), asked for whenever the tab is
-// given a project and whenever it becomes the shown tab.
+// IProjectTaskTab: what the project page asks of its tasks tab: to show a
+// project's task groups (the page calls it each time the tab is selected).
+// The tasks tab of the task board registers itself through
+// CProjectPageWidget::registerTabPage.
+//
+// CProjectTaskGroupsPage, the plain tasks tab of a project page made
+// without the task board: the project's task groups with their tasks, from
+// the task manager (CSummaryManager), asked for whenever the tab is given a
+// project and whenever it becomes the shown tab.
 //
 // CProjectTabEmptyPage: the empty state of a tab whose page another part of
 // the client provides (activity, chat, members, Gantt, bookkeeping), until
@@ -20,21 +26,29 @@ class QLabel;
 class QStackedWidget;
 class QTreeWidget;
 
-class CProjectRwPage : public QWidget, public ITabWidget
+class IProjectTaskTab
+{
+public:
+    virtual ~IProjectTaskTab() = default;
+    virtual void setProject(qint64 projectId, int resourceType) = 0;
+    virtual qint64 projectId() const = 0;
+};
+
+class CProjectTaskGroupsPage : public QWidget, public ITabWidget, public IProjectTaskTab
 {
     Q_OBJECT
 public:
     static constexpr int kProjectResourceType = 10010001;
 
-    explicit CProjectRwPage(QWidget *parent = nullptr);
+    explicit CProjectTaskGroupsPage(QWidget *parent = nullptr);
 
     // The project page hands the project over by setProject, so this does nothing.
     void setProjectId(qint64 projectId) override;
     void setTabActive(bool active) override;
     // Shows the project's task groups and asks for them.
-    void setProject(qint64 projectId, int resourceType);
+    void setProject(qint64 projectId, int resourceType) override;
 
-    qint64 projectId() const { return m_projectId; }
+    qint64 projectId() const override { return m_projectId; }
     QTreeWidget *groups() const { return m_groups; }
     // How often the groups were asked for (each setProject and activation).
     int requestCount() const { return m_requests; }

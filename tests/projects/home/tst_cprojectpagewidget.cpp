@@ -475,7 +475,8 @@ void TestProjectPage::screenshot()
     unreadTeamMessage(kCompanyProject);
     m_page->show();
     m_page->setProject(opening(kCompanyProject, 1));
-    QTRY_COMPARE(m_page->taskPage()->groups()->topLevelItemCount(), 2);
+    QTRY_COMPARE(
+        dynamic_cast<CProjectTaskGroupsPage *>(m_page->taskPage())->groups()->topLevelItemCount(), 2);
     QTRY_VERIFY(
         !qobject_cast<QLabel *>(m_page->headerWidget(QStringLiteral("labelPrjName")))->text().isEmpty());
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
