@@ -206,6 +206,17 @@
 #include <platform/sdk/wrapper/dvztest.h>
 #include <platform/ui/control.h>
 #include <platform/ui/richedit.h>
+#include <projects/board/cdroplistwidget.h>
+#include <projects/board/cmimedata.h>
+#include <projects/board/cprojectrwpage.h>
+#include <projects/board/cprojectrwtreepage.h>
+#include <projects/board/crwjhitemwidget.h>
+#include <projects/board/crwtablewidget.h>
+#include <projects/board/ctaskcontrolwidget.h>
+#include <projects/board/ctaskdragwidget.h>
+#include <projects/board/ctaskfilterbar.h>
+#include <projects/board/ctaskitem.h>
+#include <projects/board/ctaskwidget.h>
 #include <projects/csummarymanager.h>
 #include <projects/currentproject.h>
 #include <projects/gantt/cgantt.h>
@@ -227,6 +238,7 @@
 #include <support/testregistry.h>
 #include <widgets/ccombobox.h>
 #include <widgets/celidedlabel.h>
+#include <widgets/cflipoverwidget.h>
 #include <widgets/climitlineedit.h>
 #include <widgets/clistwidget.h>
 #include <widgets/cpushbutton.h>
@@ -310,6 +322,7 @@ private slots:
 private:
     void walkMainWindow(QWidget *mainWindow);
     void walkGanttTab(CMainWindow *main);
+    void walkTasksTab(CMainWindow *main);
     void walkCompanyPage(CMainWindow *main);
     void walkProjectsPage(CMainWindow *main);
     void walkBookkeepingTab(CMainWindow *main);
@@ -566,6 +579,77 @@ void TestEndToEnd::walkGanttTab(CMainWindow *main)
     QTRY_VERIFY_WITH_TIMEOUT(storedLater(), 10000);
 }
 
+// The project's tasks tab: the task tree with the seeded groups and a page
+// of the 61-task group, the group menu, then the board, where a card moves
+// to another column and keeps its place after the board reloads.
+void TestEndToEnd::walkTasksTab(CMainWindow *main)
+{
+    QWidget *window = main->window();
+    auto *home = qobject_cast<CProjectHome *>(main->shownPage());
+    QVERIFY(home);
+    CProjectPageWidget *page = home->projectPage();
+    QTRY_VERIFY(page->project().summaryBean.id == 4000001);
+    page->tabButton(CProjectPageWidget::TaskTab)->click();
+    auto *tab = qobject_cast<CProjectRwPage *>(page->tabs()->widget(CProjectPageWidget::TaskTab));
+    QVERIFY(tab);
+    CProjectRwTreePage *tree = tab->treePage();
+    QCOMPARE(tab->views()->currentWidget(), tree);
+    QTRY_VERIFY_WITH_TIMEOUT(tree->groupList()->count() >= 4, 10000);
+    int big = -1;
+    for (int row = 0; row < tree->groupList()->count(); ++row) {
+        if (tree->groupList()->item(row)->data(Qt::UserRole + 1).toLongLong() == 4200004)
+            big = row;
+    }
+    QVERIFY(big >= 0);
+    tree->groupList()->setCurrentRow(big);
+    emit qobject_cast<CRwjhItemWidget *>(tree->groupList()->itemWidget(tree->groupList()->item(big)))
+        ->signal_rwjhclicked(4200004);
+    QTRY_COMPARE_WITH_TIMEOUT(tree->table()->list()->count(), 30, 10000);
+    QCOMPARE(tree->table()->pager()->pageCount(), 3);
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_tasks_tree")));
+
+    auto *row = qobject_cast<CRwjhItemWidget *>(tree->groupList()->itemWidget(tree->groupList()->item(0)));
+    row->onBtnMoreClicked();
+    QTRY_VERIFY(CRwjhItemWidget::sharedMenu() && CRwjhItemWidget::sharedMenu()->isVisible());
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_tasks_group_menu")));
+    CRwjhItemWidget::sharedMenu()->hide();
+
+    emit tree->filterBar()->switchClicked();
+    CTaskDragWidget *board = tab->storyMapPage()->board();
+    QCOMPARE(tab->views()->currentWidget(), tab->storyMapPage());
+    auto columnReady = [board](qint64 groupId) {
+        CTaskWidget *column = board->columnOf(groupId);
+        return column && column->list()->count() > 0 && column->list()->cardAt(0);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(columnReady(4200002) && columnReady(4200003), 10000);
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_tasks_board")));
+
+    // A card of the second stage dropped on the third stage's first card.
+    CDropListWidget *from = board->columnOf(4200002)->list();
+    CDropListWidget *to = board->columnOf(4200003)->list();
+    CTaskItem *card = from->cardAt(0);
+    const qint64 moved = card->task().id;
+    CMimeData data;
+    data.setGroupId(card->groupId());
+    data.setResourceType(card->resourceType());
+    data.setTask(card->task());
+    QSignalSpy reloaded(CSummaryManager::instance(), &CSummaryManager::signal_response_getrwjhlist);
+    QVERIFY(to->dropCard(from, data, QPoint(20, 5)));
+    QCOMPARE(to->item(0)->data(CDropListWidget::kTaskIdRole).toLongLong(), moved);
+    QVERIFY(reloaded.wait(10000));
+    board->reloadIfSet();
+    QVERIFY(reloaded.wait(10000));
+    auto keptPlace = [&] {
+        CTaskWidget *column = board->columnOf(4200003);
+        return column && !column->isDirty() && column->list()->count() > 0
+            && column->list()->item(0)->data(CDropListWidget::kTaskIdRole).toLongLong() == moved;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(keptPlace(), 10000);
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_tasks_board_dropped")));
+    emit board->filterBar()->switchClicked();
+    QCOMPARE(tab->views()->currentWidget(), tree);
+}
+
 void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
 {
     auto *main = qobject_cast<CMainWindow *>(mainWindow);
@@ -599,6 +683,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkProjectsPage(main);
     walkBookkeepingTab(main);
     walkGanttTab(main);
+    walkTasksTab(main);
     walkTaskDialog();
     walkContactsPage(main);
 
