@@ -263,6 +263,8 @@ bool CDropListWidget::dropCard(CDropListWidget *source, const CMimeData &data, c
     newRow->setSizeHint(QSize(0, kRowHeight));
     newRow->setData(kTaskIdRole, data.task().id);
     auto *card = new CTaskItem;
+    if (!viewport()->styleSheet().isEmpty())
+        card->setSharedLook();
     card->setGroup(data.groupId(), data.resourceType());
     card->setTask(data.task());
     insertItem(insertAt, newRow);

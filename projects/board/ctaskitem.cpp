@@ -109,7 +109,8 @@ CTaskItem::CTaskItem(Look look, QWidget *parent)
     row->addWidget(m_bar);
     row->addWidget(m_body, 1);
 
-    updateFinishedLook();
+    // The look follows the task (setTask); a list's cards take the list's.
+    m_statusIcon->setPixmap(QPixmap(kOpenIcon));
     m_statusIcon->installEventFilter(this);
     m_body->installEventFilter(this);
     connect(CSummaryManager::instance(), &CSummaryManager::signal_response_updaterwitem, this,
@@ -188,12 +189,29 @@ void CTaskItem::setDueDate(const QDate &date, bool finished)
     rowlooks::setStatus(m_time, badge.status);
 }
 
+QString CTaskItem::listLook()
+{
+    return kCardLook.arg(QString());
+}
+
+void CTaskItem::setSharedLook()
+{
+    m_sharedLook = true;
+    setStyleSheet(QString());
+}
+
 void CTaskItem::updateFinishedLook()
 {
     const bool finished = m_task.status == 1;
+    // A style sheet is parsed and every child polished again on each set:
+    // only a change of state sets it.
+    if (m_lookState == int(finished))
+        return;
+    m_lookState = int(finished);
     m_statusIcon->setPixmap(QPixmap(finished ? kDoneIcon : kOpenIcon));
     m_title->setStyleSheet(finished ? kTitleDone : kTitleOpen);
-    setStyleSheet(kCardLook.arg(finished ? QStringLiteral("text-decoration: line-through;") : QString()));
+    if (!m_sharedLook)
+        setStyleSheet(kCardLook.arg(finished ? QStringLiteral("text-decoration: line-through;") : QString()));
 }
 
 bool CTaskItem::mayDrag() const

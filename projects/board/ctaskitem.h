@@ -36,6 +36,10 @@ public:
     void setEmergencyGrade(int grade);
     void setDueDate(const QDate &date, bool finished);
     void updateFinishedLook();
+    // The look of the cards of a list, set once on the list: a card in such
+    // a list takes it from there instead of parsing its own.
+    static QString listLook();
+    void setSharedLook();
 
     // The user manages the task or administers the project (company) the
     // board shows.
@@ -63,6 +67,8 @@ private:
     qint64 m_groupId = 0;
     int m_resourceType = 0;
     bool m_statusPending = false;
+    bool m_sharedLook = false;
+    int m_lookState = -1; // finished (1) or not (0) as last drawn
     TimeWindow m_statusWindow;
 
     QWidget *m_body;

@@ -103,6 +103,7 @@ CTaskWidget::CTaskWidget(QWidget *parent)
         QStringLiteral("QScrollBar:vertical{width:10px;background:transparent;}"
                        "QScrollBar::handle:vertical{background:lightgray;border-radius:5px;}"
                        "QScrollBar::add-line,QScrollBar::sub-line{height:0px;}"));
+    m_list->viewport()->setStyleSheet(CTaskItem::listLook());
     m_list->setCardMaker([this](QListWidgetItem *row) { return makeCard(row); });
     bodyColumn->addWidget(m_newTask);
     bodyColumn->addWidget(m_list, 1);
@@ -219,6 +220,7 @@ CTaskItem *CTaskWidget::makeCard(QListWidgetItem *row)
     if (found == m_tasks.constEnd())
         return nullptr;
     auto *card = new CTaskItem;
+    card->setSharedLook();
     card->setGroup(m_group.summaryBean.id, m_resourceType);
     card->setTask(*found);
     return card;
