@@ -339,8 +339,12 @@ void CDepartmentManager::onResponseGetGsxmBmList(const QVariant &tag, const QVar
 
 void CDepartmentManager::onResponseGetGsxmBmXmList(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap))
+    if (!replyOk(dataMap)) {
+        // The page waiting for the list ends its loading state with the
+        // service's reason instead of turning until the next request.
+        reportOutcome(MethodType_GetGsxmBmXmList, tag, dataMap);
         return;
+    }
     const qint64 companyId = readerutil::toInt64(tag);
     const QVariantMap data = replyData(dataMap);
     m_projectPage.clear();

@@ -58,6 +58,9 @@
 #include <company/organization/cteamaddmemberwidget.h>
 #include <company/organization/cteammemberswidget.h>
 #include <company/organization/cteamzzjgpage.h>
+#include <company/projectlist/cteambmxmpage.h>
+#include <company/projectlist/cteamprojectwidget.h>
+#include <company/projectlist/cteamxmfilterwidget.h>
 #include <company/statistics/ccyxmdtwidget.h>
 #include <company/statistics/ckqtablewidget.h>
 #include <company/statistics/cprojecthourspage.h>
@@ -331,6 +334,7 @@ private:
     void walkSalesPages(CTeamWorkTablePage *bench, QWidget *window);
     void walkHrPages(CTeamWorkTablePage *bench, QWidget *window, const QString &name);
     void walkProjectStatistics(CTeamWorkTablePage *bench, QWidget *window, const QString &name);
+    void walkCompanyProjects(CTeamWorkTablePage *bench, QWidget *window, const QString &name);
     void walkCustomerProfiles(CTeamWorkTablePage *bench, QWidget *window);
     void walkCompanyFiles(CTeamWorkTablePage *bench, QWidget *window);
     void walkTutorialAndNotifications(CMainWindow *main);
@@ -1772,6 +1776,26 @@ void TestEndToEnd::walkProjectStatistics(CTeamWorkTablePage *bench, QWidget *win
     QVERIFY(orvtest::saveWindowShot(window, name + QStringLiteral("statistics_gantt")));
 }
 
+// "公司项目": the departments, the timeline of the company's projects and
+// the filter panel.
+void TestEndToEnd::walkCompanyProjects(CTeamWorkTablePage *bench, QWidget *window, const QString &name)
+{
+    bench->selectWorkType(2, 0);
+    auto *projects = bench->pageStack()->currentWidget()->findChild<CTeamProjectWidget *>();
+    QVERIFY(projects);
+    QTRY_VERIFY_WITH_TIMEOUT(projects->departmentList()->count() > 1, 30000);
+    CTeamBmXmPage *timeline = projects->departmentPage();
+    QTRY_VERIFY_WITH_TIMEOUT(timeline->list()->count() > 0 && timeline->madeRowCount() > 0, 30000);
+    QTRY_VERIFY(!projects->nameLabel()->text().startsWith(QStringLiteral("公司名称")));
+    QVERIFY(orvtest::saveWindowShot(window, name + QStringLiteral("projects")));
+    timeline->filterButton()->click();
+    CTeamXmFilterWidget *filter = projects->filterWidget();
+    QTRY_VERIFY(filter->isVisible() && filter->memberList()->count() > 0);
+    QVERIFY(orvtest::saveWindowShot(window, name + QStringLiteral("projects_filter")));
+    filter->closeButton()->click();
+    QVERIFY(!filter->isVisible());
+}
+
 void TestEndToEnd::walkCompanyPage(CMainWindow *main)
 {
     QWidget *window = main->window();
@@ -1826,6 +1850,7 @@ void TestEndToEnd::walkCompanyPage(CMainWindow *main)
             walkSalesPages(bench, window);
         walkHrPages(bench, window, name);
         walkProjectStatistics(bench, window, name);
+        walkCompanyProjects(bench, window, name);
         if (teamId == 3000001) {
             walkCustomerProfiles(bench, window);
             walkCompanyFiles(bench, window);

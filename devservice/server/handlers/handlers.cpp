@@ -12,6 +12,7 @@ void addAll(HandlerTable &table)
     addTaskTeamService(table);
     addProjectHomeService(table);
     addDepartmentService(table);
+    addCompanyProjectService(table);
     addUserContactService(table);
     addKnowledgeService(table);
     addDocumentCopyService(table);

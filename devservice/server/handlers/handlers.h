@@ -27,6 +27,8 @@ void addTaskTeamService(HandlerTable &table); // /tc/taskTeamService
 // The projects page: creating projects, activity, conflict check, template categories.
 void addProjectHomeService(HandlerTable &table);
 void addDepartmentService(HandlerTable &table); // /tc/taskDepartmentService
+// The company project list: project departments and a department's projects.
+void addCompanyProjectService(HandlerTable &table);
 void addUserContactService(HandlerTable &table); // /tc/userContactService
 void addKnowledgeService(HandlerTable &table); // /tc/knowledgeService, /tc/IArcSumManagerService
 // The copy-to dialog and the cloud-file chooser: document trees, copies,

@@ -1,0 +1,388 @@
+#include <company/projectlist/cteambmxmpage.h>
+
+#include <company/hr/hrforms.h>
+#include <company/logcategories.h>
+#include <company/organization/orgnavigate.h>
+#include <company/projectlist/cteamprojectitem.h>
+#include <company/projectlist/cteamxmfilterwidget.h>
+#include <core/cnavigatemanager.h>
+#include <core/methodtype.h>
+#include <data/cdepartmentmanager.h>
+#include <data/cprojectmanager.h>
+#include <widgets/celidedlabel.h>
+#include <widgets/cloadingbasewidget.h>
+#include <widgets/lazyrowwidgets.h>
+
+#include <QDateTime>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole + 1;
+constexpr int kYearRole = Qt::UserRole + 2;
+constexpr int kMonthRole = Qt::UserRole + 3;
+constexpr int kExpandedRole = Qt::UserRole + 4;
+
+const char kPageStyle[]
+    = "#titlewidget{background:white;border-bottom:1px solid #dbdbdb;}"
+      "QLabel#bmTitle,QLabel#bmManagerCaption,QLabel#bmManager{font:16px \"微软雅黑\";"
+      "color:#333333;}"
+      "QPushButton#btn_sx{background:white;color:#409cf2;border:none;font:14px \"微软雅黑\";}"
+      "QPushButton#btn_sx:hover{color:#73bbff;}"
+      "QScrollBar:vertical{background:transparent;width:10px;margin:0;}"
+      "QScrollBar::handle:vertical{background:#d9d9d9;border-radius:5px;min-height:20px;}"
+      "QScrollBar::handle:vertical:hover{background:#bfbfbf;}"
+      "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}";
+
+} // namespace
+
+CTeamBmXmPage::CTeamBmXmPage(QWidget *parent)
+    : QWidget(parent)
+    , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+{
+    resize(804, 534);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QLatin1String(kPageStyle));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *inner = new QVBoxLayout;
+    inner->setContentsMargins(kPanelMargin, 0, 0, 0);
+    inner->setSpacing(0);
+    outer->addLayout(inner);
+
+    auto *titleBar = new QWidget(this);
+    titleBar->setObjectName(QStringLiteral("titlewidget"));
+    titleBar->setAttribute(Qt::WA_StyledBackground);
+    titleBar->setFixedHeight(68);
+    auto *titleRow = new QHBoxLayout(titleBar);
+    titleRow->setContentsMargins(30, 0, 30, 0);
+    titleRow->setSpacing(20);
+    m_title = new CElidedLabel(titleBar);
+    m_title->setObjectName(QStringLiteral("bmTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    titleRow->addWidget(m_title, 1);
+    m_managerGroup = new QWidget(titleBar);
+    auto *managerRow = new QHBoxLayout(m_managerGroup);
+    managerRow->setContentsMargins(0, 0, 0, 0);
+    managerRow->setSpacing(6);
+    auto *caption = new QLabel(QStringLiteral("部门负责人："), m_managerGroup);
+    caption->setObjectName(QStringLiteral("bmManagerCaption"));
+    managerRow->addWidget(caption);
+    m_manager = new CElidedLabel(m_managerGroup);
+    m_manager->setObjectName(QStringLiteral("bmManager"));
+    m_manager->setTextFormat(Qt::PlainText);
+    m_manager->setMinimumWidth(60);
+    managerRow->addWidget(m_manager);
+    m_managerGroup->hide();
+    titleRow->addWidget(m_managerGroup);
+    titleRow->addStretch(1);
+    m_filterButton = new QPushButton(QStringLiteral("筛选"), titleBar);
+    m_filterButton->setObjectName(QStringLiteral("btn_sx"));
+    m_filterButton->setMinimumSize(50, 36);
+    m_filterButton->setCursor(Qt::PointingHandCursor);
+    titleRow->addWidget(m_filterButton);
+    inner->addWidget(titleBar);
+
+    m_frame = new CLoadingBaseWidget(this);
+    m_frame->setStyleSheet(QStringLiteral("background-color: rgb(238, 239, 244);"));
+    m_list = new QListWidget(m_frame);
+    m_list->setObjectName(QStringLiteral("projectList"));
+    m_list->setStyleSheet(CTeamProjectItem::listStyle());
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_frame->setDataWidget(m_list);
+    m_frame->setNoDataInfo(QStringLiteral("image: url(:/style/blue/wushuju/Fill_icon.png);"),
+        QStringLiteral(":/style/blue/gif/loading_100.gif"), QStringLiteral("暂无项目"));
+    m_frame->setLoadingPageStyle(QStringLiteral("background-color: rgb(238, 239, 244);"));
+    m_frame->showLoadingPage();
+    inner->addWidget(m_frame, 1);
+    m_lazy = new LazyRowWidgets(m_list, [this](QListWidgetItem *item) { return makeRow(item); });
+
+    m_debounce.length = kDebounceMs;
+    connect(m_filterButton, &QPushButton::clicked, this, &CTeamBmXmPage::onBtnSxClicked);
+    CDepartmentManager *departments = CDepartmentManager::instance();
+    connect(departments, &CDepartmentManager::signal_response_getgsxmbmxmlist, this,
+        &CTeamBmXmPage::onResponseGetTdxmList);
+    connect(departments, &CDepartmentManager::signal_response_getgsxmbmlist, this,
+        &CTeamBmXmPage::onResponseGetGsxmBmList);
+    connect(
+        departments, &CDepartmentManager::signal_response_orgaction, this, &CTeamBmXmPage::onRequestFailed);
+    connect(departments, &CDepartmentManager::signal_request_failed, this,
+        [this](int type, const QVariant &tag, int) {
+            onRequestFailed(type, tag.toLongLong(), false, QString());
+        });
+    CProjectManager *projects = CProjectManager::instance();
+    connect(projects, &CProjectManager::signal_response_addgsxm, this, &CTeamBmXmPage::onResponseAddgsxm);
+    connect(
+        projects, &CProjectManager::signal_response_isgointoxm, this, &CTeamBmXmPage::onResponseIsGoIntoXm);
+}
+
+QLabel *CTeamBmXmPage::titleLabel() const
+{
+    return m_title;
+}
+
+QLabel *CTeamBmXmPage::managerLabel() const
+{
+    return m_manager;
+}
+
+CTeamProjectItem *CTeamBmXmPage::rowOf(qint64 projectId) const
+{
+    QListWidgetItem *item = m_rows.value(projectId);
+    return item ? qobject_cast<CTeamProjectItem *>(m_lazy->widget(item)) : nullptr;
+}
+
+int CTeamBmXmPage::madeRowCount() const
+{
+    return m_lazy->madeCount();
+}
+
+void CTeamBmXmPage::setTeamId(qint64 id)
+{
+    if (id == teamId)
+        return;
+    teamId = id;
+    m_departmentId = 0;
+    updateTitle();
+    if (isVisible())
+        requestProjects(true);
+}
+
+void CTeamBmXmPage::activate()
+{
+    if (teamId == 0 || m_debounce.isActive(m_clock()))
+        return;
+    m_debounce.start(m_clock());
+    requestProjects(true);
+}
+
+void CTeamBmXmPage::selectDepartment(qint64 departmentId)
+{
+    m_departmentId = departmentId;
+    if (teamId == 0 || !isVisible())
+        return;
+    CDepartmentManager::instance()->FindProjectDepartmentList(teamId, 0, 0);
+    requestProjects(true);
+}
+
+void CTeamBmXmPage::onBtnSxClicked()
+{
+    emit signal_sxlicked();
+}
+
+void CTeamBmXmPage::onResponseSxChanged()
+{
+    requestProjects(true);
+}
+
+void CTeamBmXmPage::requestProjects(bool useFilter)
+{
+    ProjectFilter filter;
+    if (useFilter && m_filter)
+        m_filter->getFilter(filter);
+    QList<qint64> memberIds;
+    if (filter.memberId != 0)
+        memberIds << filter.memberId;
+    const QString sort
+        = filter.sortDesc == 0 ? QStringLiteral("create_date") : QStringLiteral("create_date desc");
+    CDepartmentManager::instance()->FindProjectBoByDpmId(
+        teamId, m_departmentId, filter.name, sort, filter.important, filter.state, memberIds, 0, 0);
+    m_frame->showLoadingPage();
+}
+
+void CTeamBmXmPage::onResponseAddgsxm(qint64 id)
+{
+    if (id == teamId && isVisible())
+        requestProjects(true);
+}
+
+void CTeamBmXmPage::onResponseGetGsxmBmList(qint64 id)
+{
+    if (id == teamId && isVisible())
+        updateTitle();
+}
+
+void CTeamBmXmPage::onResponseGetTdxmList(qint64 id)
+{
+    if (id != teamId || !isVisible())
+        return;
+    m_rebuildPending = true;
+    update();
+}
+
+void CTeamBmXmPage::onRequestFailed(int type, qint64 companyId, bool ok, const QString &message)
+{
+    // A refused list would otherwise leave the loading page turning until
+    // the next request: end it with the empty state and the reason.
+    if (ok || type != MethodType_GetGsxmBmXmList || companyId != teamId)
+        return;
+    m_frame->setNoDataInfo(QStringLiteral("image: url(:/style/blue/wushuju/Fill_icon.png);"),
+        QStringLiteral(":/style/blue/gif/loading_100.gif"),
+        message.isEmpty() ? QStringLiteral("暂无项目") : message);
+    m_frame->showNoDataPage();
+}
+
+void CTeamBmXmPage::paintEvent(QPaintEvent *event)
+{
+    if (m_rebuildPending && isVisible()) {
+        m_rebuildPending = false;
+        refreshView();
+    }
+    QWidget::paintEvent(event);
+}
+
+void CTeamBmXmPage::refreshView()
+{
+    qCDebug(lcProjectList) << "CTeamBmXmPage::refreshView";
+    CDepartmentManager *departments = CDepartmentManager::instance();
+    TaskBoPage page;
+    departments->projectPage(teamId, page);
+    m_count = page.count;
+    updateTitle();
+
+    QList<TaskBo> records;
+    QSet<qint64> ids;
+    for (qint64 id : qAsConst(page.ids)) {
+        if (ids.contains(id))
+            continue;
+        TaskBo project;
+        if (!departments->companyProjectById(id, project))
+            continue;
+        ids.insert(id);
+        records.append(project);
+    }
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (ids.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        m_lazy->forget(it.value());
+        delete it.value();
+        m_projects.remove(it.key());
+        it = m_rows.erase(it);
+    }
+    for (int p = 0; p < records.size(); ++p) {
+        const TaskBo &project = records.at(p);
+        const qint64 id = project.summaryBean.id;
+        m_projects.insert(id, project);
+        QListWidgetItem *item = m_rows.value(id);
+        if (item) {
+            if (auto *row = qobject_cast<CTeamProjectItem *>(m_lazy->widget(item))) {
+                row->setProject(project);
+                item->setData(kExpandedRole, false);
+            }
+        } else {
+            item = new QListWidgetItem;
+            item->setData(kIdRole, id);
+            m_list->addItem(item);
+            m_rows.insert(id, item);
+        }
+        item->setText(QString::asprintf("%05d", p));
+    }
+    m_list->sortItems(Qt::AscendingOrder);
+    arrangeHeights();
+    m_lazy->refresh();
+    m_frame->setNoDataInfo(QStringLiteral("image: url(:/style/blue/wushuju/Fill_icon.png);"),
+        QStringLiteral(":/style/blue/gif/loading_100.gif"), QStringLiteral("暂无项目"));
+    m_frame->showResultPage(!m_rows.isEmpty());
+    qCDebug(lcProjectList) << "CTeamBmXmPage::refreshView:    " << m_rows.size();
+}
+
+int CTeamBmXmPage::rowHeight(const QListWidgetItem *item) const
+{
+    const TaskBo project = m_projects.value(item->data(kIdRole).toLongLong());
+    int height = CTeamProjectItem::kCardHeight;
+    if (!project.subList.isEmpty())
+        height += CTeamProjectItem::kToggleHeight;
+    if (item->data(kYearRole).toBool())
+        height += CTeamProjectItem::kStripHeight;
+    if (item->data(kMonthRole).toBool())
+        height += CTeamProjectItem::kStripHeight;
+    if (item->data(kExpandedRole).toBool())
+        height += CTeamCProjectItem::kRowHeight * project.subList.size();
+    return height;
+}
+
+void CTeamBmXmPage::arrangeHeights()
+{
+    QDate before;
+    for (int i = 0; i < m_list->count(); ++i) {
+        QListWidgetItem *item = m_list->item(i);
+        const QDate created
+            = m_projects.value(item->data(kIdRole).toLongLong()).summaryBean.createDate.date();
+        const bool year = i == 0 || created.year() != before.year();
+        const bool month = year || created.month() != before.month();
+        item->setData(kYearRole, year);
+        item->setData(kMonthRole, month);
+        item->setSizeHint(QSize(0, rowHeight(item)));
+        if (auto *row = qobject_cast<CTeamProjectItem *>(m_lazy->widget(item)))
+            row->setHeadersVisible(year, month);
+        before = created;
+    }
+}
+
+QWidget *CTeamBmXmPage::makeRow(QListWidgetItem *item)
+{
+    auto *row = new CTeamProjectItem;
+    row->setProject(m_projects.value(item->data(kIdRole).toLongLong()));
+    row->setHeadersVisible(item->data(kYearRole).toBool(), item->data(kMonthRole).toBool());
+    if (item->data(kExpandedRole).toBool())
+        row->setExpanded(true);
+    connect(row, &CTeamProjectItem::signal_projectClicked, this, &CTeamBmXmPage::onProjectClicked);
+    connect(row, &CTeamProjectItem::signal_expand, this, &CTeamBmXmPage::onItemExpand);
+    return row;
+}
+
+void CTeamBmXmPage::onItemExpand(qint64 projectId, int expanded)
+{
+    QListWidgetItem *item = m_rows.value(projectId);
+    if (!item || !m_projects.contains(projectId))
+        return;
+    item->setData(kExpandedRole, expanded != 0);
+    item->setSizeHint(QSize(0, rowHeight(item)));
+}
+
+void CTeamBmXmPage::onProjectClicked(qint64 projectId)
+{
+    CProjectManager::instance()->IsGoIntoXm(projectId, 0, true);
+    m_pendingProject = projectId;
+}
+
+void CTeamBmXmPage::onResponseIsGoIntoXm(qint64 projectId, int code)
+{
+    if (m_pendingProject == 0 || projectId != m_pendingProject)
+        return;
+    m_pendingProject = 0;
+    if (code != 0)
+        return;
+    CNavigateManager::instance()->push({NavigateKind_CompanyProjects, teamId, {}});
+    orgnavigate::post(orgnavigate::openProject(projectId));
+}
+
+void CTeamBmXmPage::updateTitle()
+{
+    if (m_departmentId == 0) {
+        hrforms::setElided(m_title, QStringLiteral("所有部门（%1）").arg(m_count));
+        m_managerGroup->hide();
+        return;
+    }
+    MemberGroupBean department;
+    if (!CDepartmentManager::instance()->projectDepartmentById(teamId, m_departmentId, department)) {
+        hrforms::setElided(m_title, QStringLiteral("部门（%1）").arg(m_count));
+        m_managerGroup->hide();
+        return;
+    }
+    hrforms::setElided(m_title, QStringLiteral("%1（%2）").arg(department.name).arg(m_count));
+    m_managerGroup->setVisible(!department.managerName.isEmpty());
+    hrforms::setElided(m_manager, department.managerName);
+}

@@ -1,0 +1,107 @@
+// The projects of one department of a company (or of the whole company) as
+// a timeline by creation month, with the department and the number of
+// projects in the title. The list page lays the department panel over the
+// left edge and the filter panel over the right edge; every request reads
+// the filter panel's choices. A click on a project asks whether the user may
+// enter it; only the answer for the last clicked project navigates.
+//
+// Row widgets exist only for the rows in view and a few around them, so a
+// department of thousands of projects shows at once.
+//
+// GUI thread only.
+#pragma once
+
+#include <company/projectlist/projectfilter.h>
+#include <company/workspace/iteampage.h>
+#include <core/records/taskbo.h>
+#include <core/timewindow.h>
+
+#include <QHash>
+#include <QMap>
+#include <QWidget>
+
+#include <functional>
+
+class CElidedLabel;
+class CLoadingBaseWidget;
+class CTeamProjectItem;
+class CTeamXmFilterWidget;
+class LazyRowWidgets;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+class CTeamBmXmPage : public QWidget, public ITeamPage
+{
+    Q_OBJECT
+public:
+    static constexpr int kDebounceMs = 500;
+    static constexpr int kPanelMargin = 200;
+
+    explicit CTeamBmXmPage(QWidget *parent = nullptr);
+
+    void setFilterWidget(CTeamXmFilterWidget *filter) { m_filter = filter; }
+    void activate() override;
+    void setTeamId(qint64 id) override;
+    void selectDepartment(qint64 departmentId);
+
+    // The clock of the activation debounce, in ms; tests set their own.
+    void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+
+    qint64 departmentId() const { return m_departmentId; }
+    int projectCount() const { return m_count; }
+    QListWidget *list() const { return m_list; }
+    CLoadingBaseWidget *frame() const { return m_frame; }
+    QLabel *titleLabel() const;
+    QWidget *managerGroup() const { return m_managerGroup; }
+    QLabel *managerLabel() const;
+    QPushButton *filterButton() const { return m_filterButton; }
+    // The widget of the row of a project, when it is made (in view).
+    CTeamProjectItem *rowOf(qint64 projectId) const;
+    QListWidgetItem *itemOf(qint64 projectId) const { return m_rows.value(projectId); }
+    bool rebuildPending() const { return m_rebuildPending; }
+    int madeRowCount() const;
+
+signals:
+    void signal_sxlicked();
+
+public slots:
+    void onBtnSxClicked();
+    void onResponseSxChanged();
+    void onResponseGetTdxmList(qint64 teamId);
+    void onResponseGetGsxmBmList(qint64 teamId);
+    void onItemExpand(qint64 projectId, int expanded);
+    void onProjectClicked(qint64 projectId);
+    void onResponseAddgsxm(qint64 teamId);
+    void onResponseIsGoIntoXm(qint64 projectId, int code);
+    void onRequestFailed(int type, qint64 companyId, bool ok, const QString &message);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void requestProjects(bool useFilter);
+    void refreshView();
+    void arrangeHeights();
+    int rowHeight(const QListWidgetItem *item) const;
+    void updateTitle();
+    QWidget *makeRow(QListWidgetItem *item);
+
+    qint64 m_departmentId = 0;
+    int m_count = 0;
+    CTeamXmFilterWidget *m_filter = nullptr;
+    QMap<qint64, QListWidgetItem *> m_rows;
+    QHash<qint64, TaskBo> m_projects;
+    bool m_rebuildPending = false;
+    qint64 m_pendingProject = 0;
+    TimeWindow m_debounce;
+    std::function<qint64()> m_clock;
+    CElidedLabel *m_title;
+    QWidget *m_managerGroup;
+    CElidedLabel *m_manager;
+    QPushButton *m_filterButton;
+    CLoadingBaseWidget *m_frame;
+    QListWidget *m_list;
+    LazyRowWidgets *m_lazy;
+};

@@ -1,0 +1,462 @@
+// The company project list against the real managers on the loopback
+// service: the project rows' looks, the department timeline with its
+// request built from the filter panel, the panel's one-choice lists, the
+// department list and the navigation to a clicked project.
+#include <company/organization/orgnavigate.h>
+#include <company/projectlist/cteambmxmpage.h>
+#include <company/projectlist/cteamprojectitem.h>
+#include <company/projectlist/cteamprojectwidget.h>
+#include <company/projectlist/cteamxmfilterwidget.h>
+#include <core/cnavigatemanager.h>
+#include <data/cdepartmentmanager.h>
+#include <support/screenshots.h>
+#include <support/service/servicefixture.h>
+#include <support/testregistry.h>
+#include <widgets/clistwidget.h>
+#include <widgets/cloadingbasewidget.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kProjectsPath = QStringLiteral("/tc/taskService/findProjectBoByDpmId");
+const QString kDepartmentsPath = QStringLiteral("/tc/taskDepartmentService/findProjectDepartmentList");
+const QString kMembersPath = QStringLiteral("/tc/taskDepartmentService/findDepartmentList");
+constexpr qint64 kCompany = 501;
+
+qint64 msOf(int year, int month, int day)
+{
+    return QDateTime(QDate(year, month, day), QTime(9, 0)).toMSecsSinceEpoch();
+}
+
+QJsonObject project(qint64 id, const QString &title, qint64 created, int subProjects = 0)
+{
+    QJsonObject map {{"id", QString::number(id)}, {"title", title}, {"tstate", 2}, {"important", 1},
+        {"progress", 40}, {"createDate", QString::number(created)}, {"endDate", "2027-03-01"},
+        {"daysRemaining", "74"}, {"isGetInto", 1}, {"managerName", QStringLiteral("王建国")}};
+    QJsonArray subs;
+    for (int i = 0; i < subProjects; ++i)
+        subs.append(QJsonObject {{"id", QString::number(id * 10 + i)},
+            {"title", QStringLiteral("%1 子项目%2").arg(title).arg(i + 1)}, {"isGetInto", i % 2},
+            {"managerName", QStringLiteral("林雨桐")}});
+    if (subProjects > 0)
+        map.insert("subProjectList", QJsonObject {{"count", subProjects}, {"list", subs}});
+    return map;
+}
+
+QByteArray page(const QJsonArray &projects)
+{
+    return QJsonDocument(QJsonObject {{"count", projects.size()}, {"list", projects}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// Three projects of two months of 2026 and one of 2025, the second with
+// three sub-projects.
+QJsonArray timeline()
+{
+    return {project(11, QStringLiteral("智能网关 V3.0 研发"), msOf(2026, 11, 20)),
+        project(12, QStringLiteral("边缘计算平台"), msOf(2026, 11, 3), 3),
+        project(13, QStringLiteral("产线数字孪生"), msOf(2026, 8, 15)),
+        project(14, QStringLiteral("仓储机器人二期"), msOf(2025, 12, 1))};
+}
+
+QByteArray departments()
+{
+    auto department
+        = [](qint64 id, const QString &name, int defaultType, int counter, const QString &manager) {
+              return QJsonObject {{"id", QString::number(id)}, {"name", name},
+                  {"taskId", QString::number(kCompany)}, {"defaultType", defaultType}, {"counter", counter},
+                  {"managerName", manager},
+                  {"memberList",
+                      QJsonArray {QJsonObject {{"id", QString::number(id * 100 + 1)},
+                                      {"name", QStringLiteral("成员%1甲").arg(id)}},
+                          QJsonObject {{"id", QString::number(id * 100 + 2)},
+                              {"name", QStringLiteral("成员%1乙").arg(id)}}}}};
+          };
+    return QJsonDocument(QJsonObject {{"list",
+                             QJsonArray {department(3, QStringLiteral("研发中心"), 0, 18, "王建国"),
+                                 department(0, QStringLiteral("所有部门"), 1, 60, ""),
+                                 department(4, QStringLiteral("市场部"), 0, 9, ""),
+                                 department(5, QStringLiteral("总经办"), 1, 4, "陈思远")}}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QString header(const orvtest::RecordedRequest &request, const char *name)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(request.header(name)));
+}
+
+} // namespace
+
+class TestCompanyProjects : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QVERIFY(m_service.start());
+        m_service.answer(kProjectsPath, page(timeline()));
+        m_service.answer(kDepartmentsPath, departments());
+        m_navigated.clear();
+        orgnavigate::setNavigator([this](const NavigateParam &param) { m_navigated << param.objectId; });
+    }
+    void cleanup() { orgnavigate::setNavigator(nullptr); }
+
+    // ------------------------------------------------------------- rows
+
+    void aRowShowsStateLevelAndTimeFromTheRecord_data()
+    {
+        QTest::addColumn<int>("tstate");
+        QTest::addColumn<int>("important");
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("endDate");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<bool>("dated");
+        QTest::newRow("running, important") << 3 << 1 << "20"
+                                            << "2027-01-10"
+                                            << "runing"
+                                            << "general" << 40 << "normal" << true;
+        QTest::newRow("finished, urgent") << 2 << 2 << "5"
+                                          << "2027-01-10"
+                                          << "finish"
+                                          << "exigence" << 40 << "normal" << true;
+        QTest::newRow("stopped, plain") << 4 << 0 << "5"
+                                        << "2027-01-10"
+                                        << "stop"
+                                        << "normal" << 40 << "normal" << true;
+        QTest::newRow("overdue fills the bar") << 0 << 0 << "-12"
+                                               << "2026-12-01"
+                                               << "runing"
+                                               << "normal" << 100 << "outTime" << true;
+        QTest::newRow("unknown values keep the looks") << 9 << 7 << "5"
+                                                       << "2027-01-10"
+                                                       << "runing"
+                                                       << "general" << 40 << "normal" << true;
+        QTest::newRow("no end date hides the time") << 3 << 1 << ""
+                                                    << ""
+                                                    << "runing"
+                                                    << "general" << 40 << "normal" << false;
+    }
+    void aRowShowsStateLevelAndTimeFromTheRecord()
+    {
+        QFETCH(int, tstate);
+        QFETCH(int, important);
+        QFETCH(QString, days);
+        QFETCH(QString, endDate);
+        // Every row starts from a running important project, so that an
+        // unknown value shows what it keeps.
+        CTeamProjectItem row;
+        TaskBo first;
+        first.summaryBean.id = 1;
+        first.summaryBean.tstate = 3;
+        first.summaryBean.important = 1;
+        row.setProject(first);
+        TaskBo record;
+        record.summaryBean.id = 7;
+        record.summaryBean.title = QStringLiteral("<b>智能网关</b>");
+        record.summaryBean.tstate = tstate;
+        record.summaryBean.important = important;
+        record.summaryBean.progress = 40;
+        record.summaryBean.daysRemaining = days;
+        record.summaryBean.endDate = QDate::fromString(endDate, Qt::ISODate);
+        record.summaryBean.isGetInto = 1;
+        row.resize(900, row.sizeHint().height());
+        row.show();
+        row.setProject(record);
+        QTEST(row.stateLabel()->property("status").toString(), "state");
+        QTEST(row.levelBar()->property("status").toString(), "level");
+        QTEST(row.progressBar()->value(), "progress");
+        QTEST(row.progressBar()->property("status").toString(), "time");
+        QTEST(row.daysLabel()->property("status").toString(), "time");
+        QTEST(row.progressBar()->isVisibleTo(&row), "dated");
+        QTEST(row.daysLabel()->isVisibleTo(&row), "dated");
+        QCOMPARE(row.titleLabel()->textFormat(), Qt::PlainText);
+    }
+
+    void theToggleOpensTheSubProjectsAndAPressReportsTheProject()
+    {
+        CTeamProjectItem row;
+        TaskBo record;
+        record.summaryBean.id = 12;
+        record.summaryBean.isGetInto = 0;
+        for (int i = 0; i < 3; ++i) {
+            TaskBo sub;
+            sub.summaryBean.id = 120 + i;
+            sub.summaryBean.title = QString(80, QChar(0x957f)); // longer than the 306 px it gets
+            record.subList << sub;
+        }
+        row.setProject(record);
+        row.show();
+        QVERIFY(row.toggleBar()->isVisible());
+        QSignalSpy expand(&row, &CTeamProjectItem::signal_expand);
+        QSignalSpy clicked(&row, &CTeamProjectItem::signal_projectClicked);
+        QTest::mousePress(row.toggle(), Qt::LeftButton);
+        QCOMPARE(expand.takeFirst(), QVariantList({Q_INT64_C(12), 1}));
+        QCOMPARE(row.childPage()->height(), 181);
+        QCOMPARE(row.toggle()->property("status").toString(), QStringLiteral("close"));
+        QTest::mousePress(row.toggle(), Qt::LeftButton);
+        QCOMPARE(expand.takeFirst(), QVariantList({Q_INT64_C(12), 0}));
+        QVERIFY(!row.childPage()->isVisible());
+        // A project the user may not enter is greyed but still reports.
+        QVERIFY(!row.titleLabel()->isEnabled());
+        QTest::mousePress(row.projectBlock(), Qt::LeftButton);
+        QCOMPARE(clicked.takeFirst().at(0).toLongLong(), Q_INT64_C(12));
+        // A sub-project reports through its project row, cut with its title whole as tip.
+        auto *sub = qobject_cast<CTeamCProjectItem *>(row.childList()->itemWidget(row.childList()->item(1)));
+        QVERIFY(sub);
+        QVERIFY(sub->nameLabel()->text().endsWith(QChar(0x2026)));
+        QCOMPARE(sub->nameLabel()->toolTip(), record.subList.at(1).summaryBean.title);
+        QTest::mousePress(sub, Qt::LeftButton);
+        QCOMPARE(clicked.takeFirst().at(0).toLongLong(), Q_INT64_C(121));
+        // Without sub-projects there is no toggle.
+        row.setProject(TaskBo());
+        QVERIFY(!row.toggleBar()->isVisible());
+    }
+
+    // ---------------------------------------------------- department page
+
+    void theTimelineGroupsByMonthAndExpandingGrowsTheRow()
+    {
+        auto widget = openWidget();
+        CTeamBmXmPage *bm = widget->departmentPage();
+        QListWidget *list = bm->list();
+        QCOMPARE(list->count(), 4);
+        auto heightOf = [&](int row) { return list->item(row)->sizeHint().height(); };
+        // First row: both strips; same month: none (with sub-projects +30);
+        // another month: the month strip; another year: both.
+        QCOMPARE(heightOf(0), 171);
+        QCOMPARE(heightOf(1), 135);
+        QCOMPARE(heightOf(2), 138);
+        QCOMPARE(heightOf(3), 171);
+        QCOMPARE(bm->titleLabel()->text(), QStringLiteral("所有部门（4）"));
+        QVERIFY(!bm->managerGroup()->isVisible());
+        CTeamProjectItem *row = bm->rowOf(12);
+        QVERIFY(row);
+        QVERIFY(!row->yearStrip()->isVisible());
+        QTest::mousePress(row->toggle(), Qt::LeftButton);
+        QCOMPARE(heightOf(1), 135 + 3 * 60);
+        QTRY_COMPARE(bm->rowOf(11)->titleLabel()->text(), QStringLiteral("智能网关 V3.0 研发"));
+        QVERIFY(orvtest::saveWindowShot(widget.get(), QStringLiteral("company_projects")));
+    }
+
+    void theRequestCarriesTheFilterPanelsChoices_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<int>>("clicks"); // (list, row) pairs
+        QTest::addColumn<QString>("sort");
+        QTest::addColumn<QString>("important");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("nothing chosen") << "" << QList<int>() << "create_date desc"
+                                        << ""
+                                        << "";
+        QTest::newRow("oldest first, trimmed name") << "  网关 " << QList<int>({0, 1}) << "create_date"
+                                                    << ""
+                                                    << "";
+        QTest::newRow("a second level moves the choice")
+            << "" << QList<int>({1, 1, 1, 0}) << "create_date desc"
+            << "2"
+            << "";
+        QTest::newRow("a second click clears it")
+            << "" << QList<int>({1, 0, 1, 0, 2, 1}) << "create_date desc"
+            << ""
+            << "3";
+    }
+    void theRequestCarriesTheFilterPanelsChoices()
+    {
+        QFETCH(QString, name);
+        QFETCH(QList<int>, clicks);
+        auto widget = openWidget();
+        CTeamXmFilterWidget *filter = widget->filterWidget();
+        widget->departmentPage()->onBtnSxClicked();
+        QVERIFY(filter->isVisible());
+        filter->nameEdit()->setText(name);
+        const QList<CListWidget *> lists
+            = {filter->timeList(), filter->levelList(), filter->stateList(), filter->memberList()};
+        for (int i = 0; i + 1 < clicks.size(); i += 2) {
+            QListWidget *list = lists.at(clicks.at(i));
+            QListWidgetItem *item = list->item(clicks.at(i + 1));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+        }
+        const int before = m_service.server.requestsTo(kProjectsPath).size();
+        QTest::mouseClick(filter->okButton(), Qt::LeftButton);
+        const auto sent = m_service.requestsTo(kProjectsPath, before + 1);
+        const orvtest::RecordedRequest &request = sent.last();
+        QCOMPARE(header(request, "taskName"), name.trimmed());
+        QTEST(header(request, "sort"), "sort");
+        QTEST(header(request, "important"), "important");
+        QTEST(header(request, "state"), "state");
+        QVERIFY(!request.hasHeader("memberIds"));
+        QVERIFY(filter->isVisible());
+        // "清除" clears every choice and sends nothing.
+        QTest::mouseClick(filter->clearButton(), Qt::LeftButton);
+        QVERIFY(filter->nameEdit()->text().isEmpty());
+        for (QListWidget *list : lists)
+            QVERIFY(!list->currentItem());
+        QVERIFY(servicetest::flushRequests(m_service));
+        QCOMPARE(m_service.server.requestsTo(kProjectsPath).size(), before + 1);
+    }
+
+    void theDepartmentListIsSortedAndAPickClearsTheFilter()
+    {
+        auto widget = openWidget();
+        CListWidget *list = widget->departmentList();
+        QTRY_COMPARE(list->count(), 4);
+        QStringList keys;
+        for (int i = 0; i < list->count(); ++i)
+            keys << list->item(i)->text();
+        QCOMPARE(keys,
+            QStringList({QStringLiteral("0_0_所有部门"), QStringLiteral("1_0_总经办"),
+                QStringLiteral("1_1_市场部"), QStringLiteral("1_1_研发中心")}));
+        QListWidgetItem *research = widget->departmentItem(3);
+        // A choice of the panel goes with a new department.
+        CTeamXmFilterWidget *filter = widget->filterWidget();
+        filter->levelList()->setCurrentRow(0);
+        const int before = m_service.server.requestsTo(kProjectsPath).size();
+        widget->onResponseBmClicked(3);
+        QVERIFY(!filter->levelList()->currentItem());
+        const auto sent = m_service.requestsTo(kProjectsPath, before + 1);
+        QCOMPARE(header(sent.last(), "dpmId"), QStringLiteral("3"));
+        CTeamBmXmPage *bm = widget->departmentPage();
+        QTRY_COMPARE(bm->titleLabel()->text(), QStringLiteral("研发中心（4）"));
+        QVERIFY(bm->managerGroup()->isVisible());
+        widget->onResponseBmClicked(4);
+        QTRY_COMPARE(bm->titleLabel()->text(), QStringLiteral("市场部（4）"));
+        QVERIFY(!bm->managerGroup()->isVisible());
+        // Two replies within the delay rebuild once; kept rows stay.
+        CDepartmentManager::instance()->FindProjectDepartmentList(kCompany, 0, 0);
+        CDepartmentManager::instance()->FindProjectDepartmentList(kCompany, 0, 0);
+        QTRY_VERIFY(widget->refreshTimer()->isActive());
+        QTRY_VERIFY(!widget->refreshTimer()->isActive());
+        QCOMPARE(widget->departmentItem(3), research);
+        // The same company again neither clears nor asks.
+        const int asked = m_service.server.requestsTo(kDepartmentsPath).size();
+        widget->setTeamId(kCompany);
+        QCOMPARE(list->count(), 4);
+        QVERIFY(servicetest::flushRequests(m_service));
+        QCOMPARE(m_service.server.requestsTo(kDepartmentsPath).size(), asked);
+    }
+
+    void theFilterOffersTheCompanysMembersOnceByName()
+    {
+        m_service.answer(kMembersPath, departments());
+        auto widget = openWidget();
+        CTeamXmFilterWidget *filter = widget->filterWidget();
+        widget->departmentPage()->onBtnSxClicked();
+        QTRY_COMPARE(filter->memberList()->count(), 8);
+        QStringList names;
+        for (int i = 0; i < filter->memberList()->count(); ++i)
+            names << filter->memberList()->item(i)->text();
+        QStringList sorted = names;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(names, sorted);
+        QVERIFY(orvtest::saveWindowShot(widget.get(), QStringLiteral("company_projects_filter")));
+        // A press elsewhere hides the panel, one inside keeps it.
+        filter->handleCapturedWindow(filter->okButton());
+        QVERIFY(filter->isVisible());
+        filter->handleCapturedWindow(widget->departmentList());
+        QVERIFY(!filter->isVisible());
+    }
+
+    void onlyTheLastClickedProjectNavigates_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QList<qint64>>("navigated");
+        QTest::newRow("may enter") << 0 << QList<qint64>({12});
+        QTest::newRow("refused") << 5 << QList<qint64>();
+    }
+    void onlyTheLastClickedProjectNavigates()
+    {
+        QFETCH(int, code);
+        CTeamBmXmPage bm;
+        bm.setTeamId(kCompany);
+        bm.onProjectClicked(11);
+        bm.onProjectClicked(12);
+        bm.onResponseIsGoIntoXm(11, 0);
+        bm.onResponseIsGoIntoXm(12, code);
+        bm.onResponseIsGoIntoXm(12, 0); // nothing pending any more
+        QTEST(m_navigated, "navigated");
+    }
+
+    void activationsWithinTheDebounceAskOnce_data()
+    {
+        QTest::addColumn<qint64>("gap");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("300 ms") << Q_INT64_C(300) << 1;
+        QTest::newRow("600 ms") << Q_INT64_C(600) << 2;
+    }
+    void activationsWithinTheDebounceAskOnce()
+    {
+        QFETCH(qint64, gap);
+        qint64 now = 1000000;
+        CTeamBmXmPage bm;
+        bm.setClock([&now] { return now; });
+        bm.setTeamId(kCompany);
+        bm.activate();
+        now += gap;
+        bm.activate();
+        QVERIFY(servicetest::flushRequests(m_service));
+        QTEST(int(m_service.server.requestsTo(kProjectsPath).size()), "requests");
+    }
+
+    void anEmptyOrRefusedAnswerEndsTheLoading_data()
+    {
+        QTest::addColumn<QVariant>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QVariant(200) << QStringLiteral("暂无项目");
+        QTest::newRow("refused") << QVariant(500) << QStringLiteral("部门不存在或已被删除");
+    }
+    void anEmptyOrRefusedAnswerEndsTheLoading()
+    {
+        QFETCH(QVariant, code);
+        QFETCH(QString, text);
+        m_service.answer(kProjectsPath, page({}), code, text);
+        auto widget = openWidget(false);
+        CLoadingBaseWidget *frame = widget->departmentPage()->frame();
+        QTRY_VERIFY(frame->findChild<QLabel *>(QString(), Qt::FindChildrenRecursively) != nullptr);
+        QTRY_VERIFY(hasVisibleText(frame, text));
+        QCOMPARE(widget->departmentPage()->list()->count(), 0);
+    }
+
+private:
+    static bool hasVisibleText(QWidget *root, const QString &text)
+    {
+        for (QLabel *label : root->findChildren<QLabel *>())
+            if (label->isVisible() && label->text() == text)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<CTeamProjectWidget> openWidget(bool waitForRows = true)
+    {
+        auto widget = std::make_unique<CTeamProjectWidget>();
+        widget->resize(1200, 720);
+        widget->show();
+        widget->setTeamId(kCompany);
+        widget->activate();
+        if (waitForRows)
+            [&] { QTRY_COMPARE(widget->departmentPage()->list()->count(), 4); }();
+        // The opening requests are all in before a test counts its own.
+        [&] { QVERIFY(servicetest::flushRequests(m_service)); }();
+        return widget;
+    }
+
+    servicetest::ServiceFixture m_service;
+    QList<qint64> m_navigated;
+};
+
+ORV_TEST_CLASS(TestCompanyProjects, "net");
+#include "tst_companyprojects.moc"
