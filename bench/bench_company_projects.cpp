@@ -1,0 +1,108 @@
+// The company project list's department timeline with 10,000 projects
+// (every fifth with two sub-projects, a new month every 30 rows), shown and
+// scrolled through, then replaced by a second answer, against a plain
+// QListView over the same titles.
+#include <company/projectlist/cteambmxmpage.h>
+#include <core/serviceurls.h>
+#include <data/cdepartmentmanager.h>
+#include <support/loopbackserver.h>
+
+#include "benchviews.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QSignalSpy>
+
+#include <cstdio>
+
+using orvbench::scrollThrough;
+
+namespace {
+
+constexpr int kProjects = 10000;
+constexpr qint64 kCompany = 501;
+
+QVariantList projectList(const QString &prefix, QStringList *titles)
+{
+    QVariantList list;
+    const QDateTime start(QDate(2026, 12, 1), QTime(9, 0));
+    for (int i = 0; i < kProjects; ++i) {
+        const QString title = QStringLiteral("%1%2").arg(prefix).arg(i + 1);
+        if (titles)
+            *titles << title;
+        QVariantMap project {{"id", QString::number(700000 + i)}, {"title", title}, {"tstate", 2 + i % 3},
+            {"important", i % 3}, {"progress", i % 100},
+            {"createDate", QString::number(start.addDays(-i).toMSecsSinceEpoch())}, {"endDate", "2027-06-30"},
+            {"daysRemaining", QString::number(180 - i % 300)}, {"isGetInto", i % 4 != 0 ? 1 : 0},
+            {"managerName", QStringLiteral("负责人%1").arg(i % 50)}};
+        if (i % 5 == 0) {
+            QVariantList subs;
+            for (int s = 0; s < 2; ++s)
+                subs << QVariantMap {{"id", QString::number(900000 + i * 2 + s)},
+                    {"title", QStringLiteral("%1 子项目%2").arg(title).arg(s + 1)}, {"isGetInto", 1}};
+            project.insert("subProjectList", QVariantMap {{"count", 2}, {"list", subs}});
+        }
+        list << project;
+    }
+    return list;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStringList titles;
+    const QVariantList first = projectList(QStringLiteral("项目"), &titles);
+    const QVariantList second = projectList(QStringLiteral("新项目"), nullptr);
+
+    orvtest::LoopbackServer server;
+    const QString base = server.listen();
+    if (base.isEmpty())
+        return 1;
+    ServiceUrls::build(base);
+    server.setDefaultAnswer(orvtest::Answer::envelope(200));
+    const QString path = QStringLiteral("/tc/taskService/findProjectBoByDpmId");
+    server.route(
+        "POST", path, orvtest::Answer::envelope(200, QVariantMap {{"count", kProjects}, {"list", first}}));
+    CDepartmentManager *manager = CDepartmentManager::instance();
+    QSignalSpy answered(manager, &CDepartmentManager::signal_response_getgsxmbmxmlist);
+
+    CTeamBmXmPage page;
+    page.resize(1100, 800);
+    page.show();
+    page.setTeamId(kCompany);
+    if (!answered.wait(60000))
+        return 1;
+    QElapsedTimer timer;
+    timer.start();
+    while (page.list()->count() < kProjects)
+        QCoreApplication::processEvents();
+    const qint64 shownMs = timer.elapsed();
+    const int made = page.madeRowCount();
+    timer.restart();
+    scrollThrough(page.list());
+    const qint64 scrolledMs = timer.elapsed();
+
+    server.route(
+        "POST", path, orvtest::Answer::envelope(200, QVariantMap {{"count", kProjects}, {"list", second}}));
+    page.onResponseSxChanged();
+    if (!answered.wait(60000))
+        return 1;
+    timer.restart();
+    while (page.rebuildPending() || page.list()->count() != kProjects)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const qint64 replacedMs = timer.elapsed();
+
+    const orvbench::PlainTiming plain = orvbench::plainListTiming(titles, QSize(1100, 800));
+    std::printf(
+        "%d company projects: timeline shown %lld ms (%d row widgets), scrolled %lld ms, replaced %lld ms "
+        "(%d row widgets); QListView shown %lld ms, scrolled %lld ms\n",
+        kProjects, shownMs, made, scrolledMs, replacedMs, page.madeRowCount(), plain.shownMs,
+        plain.scrolledMs);
+    return 0;
+}
