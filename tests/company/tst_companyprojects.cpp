@@ -350,6 +350,22 @@ private slots:
         QCOMPARE(m_service.server.requestsTo(kDepartmentsPath).size(), asked);
     }
 
+    void aHiddenPageAsksOnlyWhenActivated()
+    {
+        CTeamProjectWidget widget;
+        widget.activate(); // no company yet: nothing
+        widget.setTeamId(kCompany);
+        QVERIFY(servicetest::flushRequests(m_service));
+        QCOMPARE(m_service.server.requestsTo(kDepartmentsPath).size(), 0);
+        QCOMPARE(m_service.server.requestsTo(kProjectsPath).size(), 0);
+        widget.resize(1200, 720);
+        widget.show();
+        widget.activate();
+        QCOMPARE(header(m_service.requestsTo(kDepartmentsPath).first(), "taskId"), QStringLiteral("501"));
+        QCOMPARE(header(m_service.requestsTo(kProjectsPath).first(), "dpmId"), QStringLiteral("0"));
+        QTRY_COMPARE(widget.departmentList()->count(), 4);
+    }
+
     void theFilterOffersTheCompanysMembersOnceByName()
     {
         m_service.answer(kMembersPath, departments());
