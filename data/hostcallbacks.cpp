@@ -87,6 +87,26 @@ void onImNewMessage(const HostChatMessage &message)
     });
 }
 
+void onImNewMessageRecord(const std::string &record)
+{
+    QVariantMap map;
+    if (!CJsonHelper::parseJson(map, QByteArray::fromStdString(record)))
+        return;
+    auto text = [&map](const char *key) { return map.value(QLatin1String(key)).toString().toStdString(); };
+    HostChatMessage message;
+    message.sessionType = readerutil::toInt32(map.value(QStringLiteral("session_type")));
+    message.messageType = readerutil::toInt32(map.value(QStringLiteral("msg_type")));
+    message.mentioned = map.value(QStringLiteral("at_me")).toBool() ? 1 : 0;
+    message.senderId = text("sender");
+    message.sessionId = text("receiver");
+    message.attachment = text("attach");
+    message.content = text("text");
+    message.teamCustom = text("team_custom");
+    message.teamCategory = readerutil::toInt32(map.value(QStringLiteral("tCategory")));
+    message.teamTaskId = readerutil::toInt64(map.value(QStringLiteral("taskId")));
+    onImNewMessage(message);
+}
+
 void onImShowUserInfo(const std::string &accountId, const std::string &)
 {
     const qint64 personId = idOf(accountId);

@@ -73,6 +73,11 @@ void deleteRecentSession(int sessionType, qint64 id);
 } // namespace hostcallbacks
 
 void onImNewMessage(const HostChatMessage &message);
+// The chat kit's JSON record of a new message ("session_type", "msg_type",
+// "at_me", "sender", "receiver", "attach", "text", "team_custom",
+// "tCategory", "taskId"), read into a HostChatMessage; a text that is no
+// JSON object is dropped.
+void onImNewMessageRecord(const std::string &record);
 void onImShowUserInfo(const std::string &accountId, const std::string &unused);
 void onImShowMainWindow(bool restore);
 void onImUnreadState(int state);

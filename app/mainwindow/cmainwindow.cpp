@@ -250,7 +250,9 @@ void CMainWindow::installHostCallbacks()
     // The IM side reaches the window through these; a callback that arrives
     // after the window has gone finds no instance and does nothing.
     CSessionWindowHelper::SetHostWindowCallbacks(
-        nullptr,
+        // New messages feed the unread marks of the navigation, the project
+        // tree and the tray.
+        [](const std::string &record) { onImNewMessageRecord(record); },
         [](const std::string &account, const std::string &second) { onImShowUserInfo(account, second); },
         [](int restore) {
             if (CMainWindow *main = CMainWindow::instance())

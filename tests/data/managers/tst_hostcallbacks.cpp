@@ -40,6 +40,8 @@ private slots:
     void copyToCloud();
     void uploadsAndChecks();
     void newMessages();
+    void newMessageRecords_data();
+    void newMessageRecords();
     void userInfoChanged();
     void recentSessions();
     void fromAnotherThread();
@@ -234,6 +236,43 @@ void TestHostCallbacks::newMessages()
     QCOMPARE(text.size(), 1);
     QCOMPARE(text.at(0).at(3).toString(), QStringLiteral("你好"));
     QCOMPARE(CMessageManager::instance()->messageCount(0), 1);
+}
+
+void TestHostCallbacks::newMessageRecords_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<int>("category"); // -1 nothing counted
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<bool>("mentioned");
+    QTest::newRow("person") << QByteArray(R"({"session_type":0,"msg_type":0,"at_me":false,"sender":"2001",)"
+                                          R"("receiver":"1001","attach":"","text":"你好"})")
+                            << 0 << qint64(2001) << false;
+    QTest::newRow("project team, mentioned")
+        << QByteArray(R"({"session_type":1,"msg_type":0,"at_me":true,"sender":"2001","receiver":"6000201",)"
+                      R"("attach":"","text":"王五: 联调","team_custom":"{}","tCategory":0,"taskId":4000001})")
+        << 1 << qint64(4000001) << true;
+    QTest::newRow("project team, task id as text") << QByteArray(
+        R"({"session_type":1,"sender":"2001","receiver":"6000201","text":"a","taskId":"4000002"})")
+                                                   << 1 << qint64(4000002) << false;
+    QTest::newRow("not a record") << QByteArray("no json") << -1 << qint64(0) << false;
+}
+
+void TestHostCallbacks::newMessageRecords()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(int, category);
+    QFETCH(qint64, id);
+    QFETCH(bool, mentioned);
+    QSignalSpy coming(CMessageManager::instance(), &CMessageManager::signal_comingchatmessage);
+    onImNewMessageRecord(record.toStdString());
+    if (category < 0) {
+        QCOMPARE(coming.size(), 0);
+        return;
+    }
+    QCOMPARE(coming.size(), 1);
+    const UnreadEntry entry = CMessageManager::instance()->message(category, id);
+    QCOMPARE(entry.count, 1);
+    QCOMPARE(entry.mentioned, mentioned);
 }
 
 void TestHostCallbacks::userInfoChanged()
