@@ -111,6 +111,13 @@ QByteArray build(const DevStore &store, const QString &baseUrl, const QString &f
             {QStringLiteral("calls_in_ms"), peer.value(QStringLiteral("calls_in_ms")).toInt()},
             // How the peer meets a whiteboard ("accept" draws back, "" never answers).
             {QStringLiteral("whiteboard"), peer.value(QStringLiteral("whiteboard")).toString()},
+            // What the peer writes on its own a while after a login: to the
+            // team "says_to", or to the account when none is named.
+            {QStringLiteral("says"), peer.value(QStringLiteral("says")).toString()},
+            {QStringLiteral("says_to"),
+                peer.contains(QStringLiteral("says_to")) ? idText(peer.value(QStringLiteral("says_to")))
+                                                         : QString()},
+            {QStringLiteral("says_in_ms"), peer.value(QStringLiteral("says_in_ms")).toInt()},
             {QStringLiteral("applies_to"),
                 applicants.contains(idText(peer.value(QStringLiteral("id"))))
                     ? applicants.value(idText(peer.value(QStringLiteral("id"))))

@@ -60,6 +60,8 @@ private slots:
     void fileSendReportsProgressBeforeAckAndCanBeStopped();
     void simulatedPeerReadsTypesAndAnswers();
     void teamPeerAnswersInTeamAndDisconnectStopsSends();
+    void seededPeersSpeakUpAfterLogin_data();
+    void seededPeersSpeakUpAfterLogin();
     void injectedEventsRunOnSdkThreadAndReachHandlersOnGuiThread();
     void recallOwnRecentMessageOnly_data();
     void recallOwnRecentMessageOnly();
@@ -290,6 +292,53 @@ void TestDvzSdk::teamPeerAnswersInTeamAndDisconnectStopsSends()
     dvz::Talk::SendMsg(text("1003", "back").ToJsonString());
     QVERIFY(m_sdk->settle());
     QCOMPARE(code, 200);
+}
+
+void TestDvzSdk::seededPeersSpeakUpAfterLogin_data()
+{
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("setDelay");
+    QTest::addColumn<QString>("session"); // "" nothing arrives
+    QTest::newRow("in a team of both") << "1002"
+                                       << "9001" << 1 << "9001";
+    QTest::newRow("to the account") << "1003"
+                                    << "" << 1 << "1003";
+    QTest::newRow("in a team the peer is not in") << "1002"
+                                                  << "9100" << 1 << "";
+    QTest::newRow("peers kept quiet") << "1002"
+                                      << "9001" << -1 << "";
+}
+
+void TestDvzSdk::seededPeersSpeakUpAfterLogin()
+{
+    QFETCH(QString, peer);
+    QFETCH(QString, to);
+    QFETCH(int, setDelay);
+    QFETCH(QString, session);
+    QJsonObject seed = DvzSdkFixture::sampleSeed();
+    QJsonArray teams = seed.value("teams").toArray();
+    teams.append(QJsonObject {{"tid", "9100"}, {"name", "总经办"}, {"owner", "1001"}, {"type", 1},
+        {"members", QJsonArray {"1001", "1003"}}});
+    seed.insert("teams", teams);
+    seed.insert("peers",
+        QJsonArray {QJsonObject {
+            {"accid", peer}, {"says", "联调环境好了"}, {"says_to", to}, {"says_in_ms", 3600000}}});
+    QVERIFY(dvz::Test::Seed(seed));
+    // The seeded hour is replaced by the test's delay: Flush waits for it.
+    dvz::Test::SetDelay("peer_says", setDelay);
+    QList<dvz::IMMessage> received;
+    dvz::Talk::RegReceiveCb([&](const dvz::IMMessage &m) { received.append(m); });
+    login(*m_sdk, "1001");
+    QVERIFY(m_sdk->settle());
+    if (session.isEmpty()) {
+        QVERIFY(received.isEmpty());
+        return;
+    }
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(QString::fromStdString(received.first().local_talk_id), session);
+    QCOMPARE(QString::fromStdString(received.first().sender_accid), peer);
+    QCOMPARE(QString::fromStdString(received.first().content), QStringLiteral("联调环境好了"));
 }
 
 void TestDvzSdk::injectedEventsRunOnSdkThreadAndReachHandlersOnGuiThread()

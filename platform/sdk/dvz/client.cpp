@@ -87,6 +87,7 @@ DVZ_EXPORT void dvz_client_login(const char *app_key, const char *account, const
         s.OpenLog();
         SendJson(cb, LoginResult(kOk, 3), ud);
         s.PeerApplications();
+        s.PeerSays();
         PeerCallsIn(s);
     });
 }

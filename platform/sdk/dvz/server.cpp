@@ -252,6 +252,9 @@ bool Server::Seed(const QJsonObject &seed)
         peer.call = in.value(QStringLiteral("call")).toString();
         peer.callsInMs = in.value(QStringLiteral("calls_in_ms")).toInt();
         peer.whiteboard = in.value(QStringLiteral("whiteboard")).toString();
+        peer.says = in.value(QStringLiteral("says")).toString();
+        peer.saysTo = in.value(QStringLiteral("says_to")).toString();
+        peer.saysInMs = in.value(QStringLiteral("says_in_ms")).toInt();
         const QString accid = in.value(QStringLiteral("accid")).toString();
         if (!accid.isEmpty())
             peers.insert(accid, peer);
@@ -577,6 +580,31 @@ void Server::PeerApplications()
                 {QStringLiteral("from_account"), applicant}, {QStringLiteral("to_account"), team},
                 {QStringLiteral("msg"), QStringLiteral("申请加入群")}});
         });
+    }
+}
+
+void Server::PeerSays()
+{
+    // A delay set by a test wins; a negative one means the peers keep quiet.
+    const int set = DelayOf("peer_says");
+    if (set < 0)
+        return;
+    const QString self = account;
+    for (auto it = peers.cbegin(); it != peers.cend(); ++it) {
+        const Peer &peer = it.value();
+        if (peer.says.isEmpty() || peer.saysInMs <= 0 || !accounts.contains(it.key()))
+            continue;
+        const QString from = it.key(), team = peer.saysTo, body = peer.says;
+        if (!team.isEmpty() && (!IsMember(team, from) || !IsMember(team, self)))
+            continue;
+        thread.Post(
+            [this, from, team, body, self] {
+                std::lock_guard<std::recursive_mutex> lock(mutex);
+                if (!loggedIn || account != self || (!team.isEmpty() && !IsMember(team, self)))
+                    return;
+                Deliver(team.isEmpty() ? PeerText(0, self, from, body) : PeerText(1, team, from, body));
+            },
+            set > 0 ? set : peer.saysInMs);
     }
 }
 

@@ -60,6 +60,11 @@ struct Peer
     // How the peer meets a whiteboard from the account: "accept" (and draws
     // a few strokes), or "" (it never answers).
     QString whiteboard;
+    // A message the peer writes on its own after the account's login: to the
+    // team saysTo ("" the account itself), saysInMs later (0 never).
+    QString says;
+    QString saysTo;
+    int saysInMs = 0;
 };
 
 // A registered callback: the C function and its user data.
@@ -146,6 +151,8 @@ public:
     void DeliverSysmsg(QJsonObject msg);
     // After a login: the peers that apply to join a team of the account do so.
     void PeerApplications();
+    // After a login: the peers that have something to say write it, a while later.
+    void PeerSays();
     void OpenLog();
     void CloseLog();
 
