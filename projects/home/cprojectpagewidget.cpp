@@ -1,5 +1,7 @@
 #include <projects/home/cprojectpagewidget.h>
 
+#include <app/mainwindow/guide/cbubguidmanager.h>
+#include <app/mainwindow/guide/cbubguidwidget.h>
 #include <app/newproject/ccreateprojectwidget.h>
 #include <projects/home/cprojecttabs.h>
 #include <projects/home/projectnavigate.h>
@@ -24,6 +26,7 @@
 #include <QMap>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -213,6 +216,9 @@ void CProjectPageWidget::initTabs()
 {
     m_tabs->tabBar()->hide();
     m_tabButtons.at(DocTab)->setCheckedState(true);
+    m_guideTimer = new QTimer(this);
+    m_guideTimer->setInterval(200);
+    connect(m_guideTimer, &QTimer::timeout, this, &CProjectPageWidget::onTimeOut);
 }
 
 CProjectDocPage *CProjectPageWidget::docPage() const
@@ -267,6 +273,71 @@ void CProjectPageWidget::setProject(const NavigateParam &param)
     loadProject(param.objectId);
     m_lastNavigation = param;
     chooseTab(param);
+    if (!m_guideTimer->isActive())
+        m_guideTimer->start();
+}
+
+bool CProjectPageWidget::guidePending() const
+{
+    return m_guideTimer->isActive();
+}
+
+void CProjectPageWidget::onTimeOut()
+{
+    // Until the page is laid out its buttons sit at the origin and the
+    // bubbles would point at nothing. The activity button is never the first
+    // of its row and never hidden.
+    if (!isVisible() || m_tabButtons.at(StatusTab)->pos() == QPoint(0, 0))
+        return;
+    m_guideTimer->stop();
+    if (CBubGuidManager::instance()->needsProjectHomeGuide())
+        showProjectGuide();
+    else
+        onGuidClose();
+}
+
+void CProjectPageWidget::showProjectGuide()
+{
+    delete m_guide;
+    QList<BubGuidStep> steps;
+    // With the members button hidden the sub-project button sits where the
+    // switch button is; the bubble keeps the sub-project button's size. A
+    // button this project does not offer gets no bubble.
+    QPushButton *subProjects = m_btnCygl->isHidden() && !m_btnXmqh->isHidden() ? m_btnXmqh : m_btnXjxm;
+    if (!subProjects->isHidden()) {
+        const QPoint origin = subProjects->mapToGlobal(QPoint(0, 0));
+        steps.append({origin.x() + m_btnXjxm->width() / 2, origin.y() + m_btnXjxm->height(),
+            QStringLiteral("此处可新建子项目，子项目与主项目数据完全独立，只有子项目的成员才能看到子项目任务"
+                           "、文件等信息"),
+            1});
+    }
+    if (!m_btnSetting->isHidden()) {
+        const QPoint setting = m_btnSetting->mapToGlobal(QPoint(0, 0));
+        steps.append({setting.x(), setting.y() + m_btnSetting->height() / 2,
+            QStringLiteral("此处可查看项目信息，变更项目状态（进行中、已完结、已中止)"), 2});
+    }
+    QWidget *status = m_tabButtons.at(StatusTab);
+    const QPoint statusOrigin = status->mapToGlobal(QPoint(0, 0));
+    steps.append({statusOrigin.x() + status->width() / 2, statusOrigin.y() + status->height(),
+        QStringLiteral("\n当前项目的状态、任务、文件等有新的动态时，所有项目人员都能在此查看项目的动态信息"),
+        1});
+    m_guide = new CBubGuidWidget;
+    connect(m_guide, &CBubGuidWidget::signal_close, this, &CProjectPageWidget::onGuidClose);
+    m_guide->setGuideSteps(steps);
+    CBubGuidManager::instance()->setProjectHomeGuide(false);
+}
+
+void CProjectPageWidget::onGuidClose()
+{
+    if (m_guide)
+        m_guide->deleteLater();
+    m_guide = nullptr;
+    // The tasks tab shows its own guide only after this one, never both.
+    if (currentTab() == TaskTab) {
+        QWidget *tasks = m_tabs->widget(TaskTab);
+        if (tasks && tasks->metaObject()->indexOfMethod("onProjectGuideClosed()") >= 0)
+            QMetaObject::invokeMethod(tasks, "onProjectGuideClosed");
+    }
 }
 
 void CProjectPageWidget::loadProject(qint64 id)

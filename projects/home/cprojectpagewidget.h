@@ -17,10 +17,12 @@
 // GUI thread only.
 #pragma once
 
+#include <app/mainwindow/guide/cbubguidwidget.h>
 #include <app/mainwindow/imainpage.h>
 #include <core/records/taskbo.h>
 
 #include <QList>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -35,6 +37,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 
 class CProjectPageWidget : public QWidget
 {
@@ -75,6 +78,8 @@ public:
     const TaskBo &project() const { return m_project; }
     QList<qint64> participantCopy() const { return m_participants; }
     QList<qint64> adminCopy() const { return m_admins; }
+    CBubGuidWidget *guide() const { return m_guide; }
+    bool guidePending() const;
 
 public slots:
     void onResponseProject();
@@ -89,6 +94,10 @@ public slots:
     // The member management dialog's choice (a list of person ids).
     void onSignalMembersChanged(const QVariant &ids);
     void onSignalManagersChanged(const QVariant &ids);
+    // The first-use guide: polled every 200 ms after a project opens until
+    // the header is laid out; closing it hands over to the tasks tab.
+    void onTimeOut();
+    void onGuidClose();
 
 private slots:
     void on_btnDoc_clicked(bool checked);
@@ -115,6 +124,7 @@ private:
     void checkButton(int tab);
     void refreshUnreadMarker();
     qint64 projectChatKey() const;
+    void showProjectGuide();
 
     void fillHeader();
     void updateAdminControls();
@@ -143,4 +153,6 @@ private:
     QPushButton *m_btnXmqh = nullptr;
     QPushButton *m_btnCygl = nullptr;
     QPushButton *m_btnSetting = nullptr;
+    QTimer *m_guideTimer = nullptr;
+    QPointer<CBubGuidWidget> m_guide;
 };

@@ -88,7 +88,12 @@ void CBubGuidWidget::showStep()
     m_bubble = new CBubGuidItem(m_overlay);
     m_bubble->setStep(step.side, step.text);
     const QPoint topLeft = bubbleTopLeft(QPoint(step.x, step.y), m_bubble->size(), step.side);
-    m_bubble->move(m_overlay->mapFromGlobal(topLeft));
+    // A button near the window's edge would push its bubble partly out of
+    // the window, cutting the sentence: the bubble stays inside.
+    QPoint inOverlay = m_overlay->mapFromGlobal(topLeft);
+    inOverlay.setX(qBound(0, inOverlay.x(), qMax(0, m_overlay->width() - m_bubble->width())));
+    inOverlay.setY(qBound(0, inOverlay.y(), qMax(0, m_overlay->height() - m_bubble->height())));
+    m_bubble->move(inOverlay);
     m_bubble->show();
     m_steps.removeFirst();
 }

@@ -64,6 +64,8 @@ private slots:
     void bubbleTextAreaWidensAfterFiftyCharacters();
     void bubbleStandsBySideOfItsPoint_data();
     void bubbleStandsBySideOfItsPoint();
+    void bubbleNearTheEdgeStaysInsideTheWindow_data();
+    void bubbleNearTheEdgeStaysInsideTheWindow();
     void clicksWalkTheStepsAndTheLastOneAsksToClose();
     void theOverlayCoversTheShadeWhileADialogIsOpen();
     void aGuideWithoutWindowOrStepsEndsAtOnce();
@@ -224,6 +226,35 @@ void TestBubGuid::bubbleStandsBySideOfItsPoint()
     CBubGuidItem *bubble = guide.bubble();
     QVERIFY(bubble && bubble->isVisible());
     QCOMPARE(bubble->mapToGlobal(QPoint(0, 0)), CBubGuidWidget::bubbleTopLeft(point, bubble->size(), side));
+}
+
+void TestBubGuid::bubbleNearTheEdgeStaysInsideTheWindow_data()
+{
+    QTest::addColumn<QPoint>("point"); // in the window
+    QTest::addColumn<int>("side");
+    QTest::newRow("right edge, arrow top") << QPoint(895, 40) << 1;
+    QTest::newRow("left edge, arrow top") << QPoint(5, 40) << 1;
+    QTest::newRow("bottom edge, arrow left") << QPoint(300, 595) << 0;
+    QTest::newRow("top edge, arrow bottom") << QPoint(300, 5) << 3;
+}
+
+void TestBubGuid::bubbleNearTheEdgeStaysInsideTheWindow()
+{
+    QFETCH(QPoint, point);
+    QFETCH(int, side);
+    const QPoint global = m_window->mapToGlobal(point);
+    CBubGuidWidget guide;
+    guide.setGuideSteps(
+        {{global.x(), global.y(), QStringLiteral("此处可新建子项目，子项目与主项目数据完全独立"), side}});
+    CBubGuidItem *bubble = guide.bubble();
+    QVERIFY(bubble && bubble->isVisible());
+    const QRect inWindow(m_window->mapFromGlobal(bubble->mapToGlobal(QPoint(0, 0))), bubble->size());
+    QVERIFY2(m_window->rect().contains(inWindow),
+        qPrintable(QStringLiteral("%1,%2 %3x%4")
+                       .arg(inWindow.x())
+                       .arg(inWindow.y())
+                       .arg(inWindow.width())
+                       .arg(inWindow.height())));
 }
 
 void TestBubGuid::clicksWalkTheStepsAndTheLastOneAsksToClose()

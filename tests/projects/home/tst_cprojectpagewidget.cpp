@@ -10,6 +10,9 @@
 #include <projects/home/cprojecttabs.h>
 #include <projects/home/projectnavigate.h>
 
+#include <app/mainwindow/guide/cbubguiditem.h>
+#include <app/mainwindow/guide/cbubguidmanager.h>
+#include <app/mainwindow/guide/cbubguidwidget.h>
 #include <core/cnavigatemanager.h>
 #include <data/cmessagemanager.h>
 #include <data/cprojectmanager.h>
@@ -21,6 +24,7 @@
 #include <support/testregistry.h>
 #include <widgets/cpushbutton.h>
 #include <widgets/ctabwidget.h>
+#include <widgets/cwidgetmanager.h>
 #include <widgets/itabwidget.h>
 
 #include <QJsonDocument>
@@ -112,6 +116,7 @@ private slots:
     void backButton();
     void deleteReply_data();
     void deleteReply();
+    void firstUseGuideWaitsForTheHeaderAndShowsOnce();
     void screenshot();
 
 private:
@@ -157,6 +162,46 @@ void TestProjectPage::cleanup()
     m_page.reset();
     projectnavigate::setNavigator(nullptr);
     CProjectPageWidget::registerTabPage(CProjectPageWidget::StatusTab, nullptr);
+}
+
+void TestProjectPage::firstUseGuideWaitsForTheHeaderAndShowsOnce()
+{
+    // A fresh guide file of this test's own: every guide is due.
+    QFile::remove(CBubGuidManager::filePath());
+    CWidgetManager::instance()->setMainWindow(m_page.get());
+    m_page->setProject(opening(kCompanyProject, 3));
+    QVERIFY(m_page->guidePending());
+    // Not laid out yet: the bubbles would point at the origin.
+    m_page->onTimeOut();
+    QVERIFY(m_page->guidePending());
+    QVERIFY(!m_page->guide());
+    QVERIFY(CBubGuidManager::instance()->needsProjectHomeGuide());
+
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    QTRY_VERIFY(m_page->guide());
+    QPointer<CBubGuidWidget> guide = m_page->guide();
+    QVERIFY(!m_page->guidePending());
+    QVERIFY(!CBubGuidManager::instance()->needsProjectHomeGuide());
+    QVERIFY(guide->bubble());
+    QVERIFY(guide->bubble()->text().startsWith(QStringLiteral("此处可新建子项目")));
+    QVERIFY(orvtest::saveWindowShot(m_page.get(), QStringLiteral("project_page_guide")));
+    // The settings button, when the page offers it, has its own bubble.
+    if (!m_page->headerWidget(QStringLiteral("btnSetting"))->isHidden()) {
+        guide->next();
+        QVERIFY(guide->bubble()->text().startsWith(QStringLiteral("此处可查看项目信息")));
+    }
+    guide->next();
+    QVERIFY(guide->bubble()->text().contains(QStringLiteral("所有项目人员都能在此查看项目的动态信息")));
+    guide->next();
+    QTRY_VERIFY(!guide);
+    QVERIFY(!m_page->guide());
+
+    // The next project opened: the guide was shown once.
+    m_page->setProject(opening(kPersonalProject, 3));
+    QTRY_VERIFY(!m_page->guidePending());
+    QVERIFY(!m_page->guide());
+    CWidgetManager::instance()->setMainWindow(nullptr);
 }
 
 void TestProjectPage::load()
