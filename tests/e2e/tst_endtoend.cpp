@@ -371,6 +371,9 @@ void TestEndToEnd::initTestCase()
     dvz::Test::SetDataRoot(m_workFolder.filePath(QStringLiteral("im")).toStdString());
     // The seeded peer that calls the account after login would cover the walk's windows.
     dvz::Test::SetDelay("vchat_call_in", -1);
+    // The peer that writes in a project chat after login would land at a
+    // different step on every run; the walk keeps the seeded unread state.
+    dvz::Test::SetDelay("peer_says", -1);
     CUserData::setDataFolder(m_workFolder.filePath(QStringLiteral("userdata")));
     CUserData::setKeyFilePath(m_workFolder.filePath(QStringLiteral("userdata.key")));
     m_startFolder = QDir::currentPath();
@@ -1105,8 +1108,8 @@ void TestEndToEnd::walkFileAssistant(CMainWindow *main)
 {
     CSysNaviWidget *navigator = main->navigator();
     QVERIFY(navigator);
-    // Chat messages as the IM side hands them to the client (the session
-    // manager's new-message notice is not wired to the client yet).
+    // Chat messages as the IM side hands them to the client, besides the
+    // answers of the simulated peers earlier in the walk.
     for (const auto &chat : {qMakePair(std::string("1000002"), std::string("评审材料已经发你邮箱了")),
              qMakePair(std::string("1000003"), std::string("下午三点的会改到四点"))}) {
         HostChatMessage message;
@@ -1122,7 +1125,9 @@ void TestEndToEnd::walkFileAssistant(CMainWindow *main)
     request.unreadNum = 1;
     request.desc = QStringLiteral("唐雪梅请求添加你为好友");
     CMessageManager::instance()->handlePushMessage(request);
-    QTRY_COMPARE_WITH_TIMEOUT(navigator->entryCount(), 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(navigator->entryWidget(0, 1000002) && navigator->entryWidget(0, 1000003)
+            && navigator->entryWidget(2, 1000020),
+        10000);
     main->onTrayMessage(1, CMsgTrayPos::kTrayMessage, CMsgTrayPos::kMouseHover);
     QTRY_VERIFY(navigator->isVisible());
     QVERIFY(orvtest::saveWindowShot(navigator, QStringLiteral("e2e_40_tray_navigator")));
@@ -1566,6 +1571,14 @@ void TestEndToEnd::walkProjectsPage(CMainWindow *main)
     CProjectPageWidget *page = home->projectPage();
     QTRY_COMPARE(page->currentPage(), 1);
     QTRY_VERIFY(!page->project().summaryBean.title.isEmpty());
+    // The page's first-use guide, clicked through.
+    QTRY_VERIFY(!page->guidePending());
+    if (QPointer<CBubGuidWidget> guide = page->guide()) {
+        QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_project_guide")));
+        for (int step = 0; step < 3 && guide; ++step)
+            guide->next();
+        QTRY_VERIFY(!guide);
+    }
     QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_project_tasks")));
     page->tabButton(CProjectPageWidget::DocTab)->click();
     QTRY_VERIFY(page->docPage()->shownState() != 0);
