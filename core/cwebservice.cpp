@@ -264,6 +264,7 @@ void CWebService::sendJsonRequest(bool post, const QVariant &varTag, const QStri
 void CWebService::watchReply(QNetworkReply *reply, int type, int timeoutMs, bool upload, bool download)
 {
     m_watchList.insert(reply, type);
+    m_inFlight.storeRelease(m_watchList.size());
     armTimeout(reply, timeoutMs);
     // The handlers get the reply from the connection: QObject::sender() walks
     // every connection made to the service, which grows with the number of
@@ -318,6 +319,18 @@ void CWebService::onReplyTimedOut(QNetworkReply *reply)
     // The abort runs the reply's error handler at once, which reports the time-out.
     reply->setProperty(kTimedOutProperty, true);
     reply->abort();
+}
+
+bool CWebService::unwatch(QNetworkReply *reply, int *type)
+{
+    const auto watched = m_watchList.find(reply);
+    if (watched == m_watchList.end())
+        return false;
+    if (type)
+        *type = watched.value();
+    m_watchList.erase(watched);
+    m_inFlight.storeRelease(m_watchList.size());
+    return true;
 }
 
 void CWebService::releaseReply(QNetworkReply *reply)

@@ -74,6 +74,9 @@ public:
     // The process-wide service, created with its network thread on the first call.
     static CWebService *instance();
 
+    // Requests sent whose replies have not been handled yet (any thread).
+    int repliesInFlight() const { return m_inFlight.loadAcquire(); }
+
     // A service without a thread of its own; the caller moves it to one
     // (instance() does this). Tests make their own.
     explicit CWebService(QObject *parent = nullptr);
@@ -540,8 +543,12 @@ private:
     QNetworkAccessManager *m_requestManager = nullptr;
     QNetworkAccessManager *m_pictureManager = nullptr;
 
-    // Replies sent and not yet handled, with their kind.
+    // Replies sent and not yet handled, with their kind; its size mirrored
+    // for other threads.
     QHash<QNetworkReply *, int> m_watchList;
+    QAtomicInt m_inFlight {0};
+    // Takes reply off the watch list: false when it is not on it.
+    bool unwatch(QNetworkReply *reply, int *type = nullptr);
 
     // The transfer table in both directions; keys compare as QVariant values.
     QVector<QPair<QVariant, QNetworkReply *>> m_transferByKey;

@@ -46,11 +46,9 @@ void CWebService::onReplyFinished(QNetworkReply *reply)
     // The service may have taken a body that no longer matched the file.
     if (failChangedUpload(reply))
         return;
-    const auto watched = m_watchList.find(reply);
-    if (watched == m_watchList.end())
+    int type = 0;
+    if (!unwatch(reply, &type))
         return;
-    const int type = watched.value();
-    m_watchList.erase(watched);
 
     const QNetworkRequest request = reply->request();
     qCDebug(lcWebService, "finished MethodType: type:%s cost-time:%lld ms",
@@ -98,10 +96,8 @@ void CWebService::onReplyError(QNetworkReply *reply, QNetworkReply::NetworkError
     const QNetworkRequest request = reply->request();
     const int type = request.attribute(QNetworkRequest::User).toInt();
     qCDebug(lcWebService, "Error MethodType: type:%d", type);
-    const auto watched = m_watchList.find(reply);
-    if (watched == m_watchList.end())
+    if (!unwatch(reply))
         return;
-    m_watchList.erase(watched);
     const bool timedOut = reply->property(kTimedOutProperty).toBool();
     releaseReply(reply);
 
@@ -170,10 +166,8 @@ void CWebService::onReplySslErrors(QNetworkReply *reply)
 {
     const int type = reply->request().attribute(QNetworkRequest::User).toInt();
     qCDebug(lcWebService, "SslErrors MethodType: type:%d", type);
-    const auto watched = m_watchList.find(reply);
-    if (watched == m_watchList.end())
+    if (!unwatch(reply))
         return;
-    m_watchList.erase(watched);
     const QNetworkRequest request = reply->request();
     releaseReply(reply);
     if (type == MethodType_DownLoadDocument)

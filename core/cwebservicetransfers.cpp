@@ -119,14 +119,13 @@ void CWebService::slotUpLoadFile(
 
 bool CWebService::failChangedUpload(QNetworkReply *reply)
 {
-    const auto watched = m_watchList.find(reply);
-    if (watched == m_watchList.end())
+    if (!m_watchList.contains(reply))
         return false;
     const CUploadFileDevice *device = reply->findChild<CUploadFileDevice *>();
     if (!device || !device->hasChanged())
         return false;
-    const int type = watched.value();
-    m_watchList.erase(watched);
+    int type = 0;
+    unwatch(reply, &type);
     qCWarning(lcWebService, "UpLoadFile type:%d the file changed while it was sent", type);
     const QVariant callerTag = reply->request().attribute(tagAttribute());
     const QString name = QFileInfo(device->fileName()).fileName();

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -137,6 +138,11 @@ bool flushRequests(ServiceFixture &service)
     QVariantMap callTag {{QStringLiteral("type"), 9999}};
     CWebService::instance()->callService(callTag, service.server.baseUrl() + path, QVariantMap(), QVariant());
     return service.requestsTo(path, before + 1).size() == before + 1;
+}
+
+bool settleReplies(int timeoutMs)
+{
+    return QTest::qWaitFor([] { return CWebService::instance()->repliesInFlight() == 0; }, timeoutMs);
 }
 
 QStringList sentPaths(const ServiceFixture &service)
