@@ -48,7 +48,7 @@ public:
     qint64 projectId() const override { return m_projectId; }
     // After the project page's own guide: the board's plan guide when the
     // user has not seen it, else the board's card guides.
-    void handOverGuide();
+    void handOverGuide() override;
 
     QStackedWidget *views() const { return m_stack; }
     CProjectRwTreePage *treePage() const { return m_tree; }

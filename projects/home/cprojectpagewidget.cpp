@@ -334,9 +334,8 @@ void CProjectPageWidget::onGuidClose()
     m_guide = nullptr;
     // The tasks tab shows its own guide only after this one, never both.
     if (currentTab() == TaskTab) {
-        QWidget *tasks = m_tabs->widget(TaskTab);
-        if (tasks && tasks->metaObject()->indexOfMethod("onProjectGuideClosed()") >= 0)
-            QMetaObject::invokeMethod(tasks, "onProjectGuideClosed");
+        if (IProjectTaskTab *tasks = taskPage())
+            tasks->handOverGuide();
     }
 }
 

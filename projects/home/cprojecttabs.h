@@ -32,6 +32,9 @@ public:
     virtual ~IProjectTaskTab() = default;
     virtual void setProject(qint64 projectId, int resourceType) = 0;
     virtual qint64 projectId() const = 0;
+    // Called when the project page's own first-use guide has closed while
+    // this tab is shown: the tab may show its own guide now.
+    virtual void handOverGuide() { }
 };
 
 class CProjectTaskGroupsPage : public QWidget, public ITabWidget, public IProjectTaskTab

@@ -72,18 +72,18 @@ private slots:
         tasks()->findSummaryList(kGateway, CSummaryManager::kProjectOwner);
         QVERIFY(groups.wait(10000));
         const QList<ScheduleSummaryBean> plan = tasks()->summariesOfProject(kGateway);
-        QCOMPARE(plan.size(), 3);
+        QCOMPARE(plan.size(), 4); // the fourth stage holds the board's cards
         int count = 0;
         for (const ScheduleSummaryBean &group : plan) {
             ScheduleSummaryBean summary;
             count += tasks()->summaryItems(group.id, summary).size();
         }
-        QCOMPARE(count, 38); // with the task dialog's seeded task
+        QCOMPARE(count, 38 + 61); // with the task dialog's seeded task
 
         QSignalSpy page(tasks(), &CSummaryManager::signal_response_getrwjhlist);
         tasks()->findBoListByTask(CSummaryManager::kProjectOwner, kGateway, SummaryListFilter(), 0, 2);
         QVERIFY(page.wait(10000));
-        QCOMPARE(tasks()->listState(), 3);
+        QCOMPARE(tasks()->listState(), 4);
 
         QSignalSpy list(tasks(), &CSummaryManager::signal_response_getrwlist);
         tasks()->findItemListBySummary(
