@@ -14,6 +14,8 @@
 #include <data/datarequest.h>
 #include <projects/currentproject.h>
 
+#include <utility>
+
 using datarequest::number;
 
 namespace {
@@ -92,6 +94,9 @@ void postKeys(int type, const QString &url, const QVariantMap &keys, const QVari
 {
     datarequest::post(type, keys, url, withToken(keys), body);
 }
+
+// The tag key of a list request's send sequence (see CSummaryManager::m_sequence).
+const QString kAskedAtKey = QStringLiteral("askedAt");
 
 qint64 tagId(const QVariant &tag, const char *key)
 {
@@ -261,6 +266,47 @@ void CSummaryManager::resetForTesting()
     m_tipItemIds.clear();
     m_myItemStatistics = MyTaskCountBean();
     m_draftTask = ScheduleItemBean();
+    m_sequence = 0;
+    m_summaryWrittenAt.clear();
+    m_itemWrittenAt.clear();
+}
+
+QVariantMap CSummaryManager::stampedTag(const QVariantMap &tag)
+{
+    QVariantMap stamped = tag;
+    stamped.insert(kAskedAtKey, ++m_sequence);
+    return stamped;
+}
+
+quint64 CSummaryManager::askedAt(const QVariant &tag)
+{
+    return tag.toMap().value(kAskedAtKey).toULongLong();
+}
+
+void CSummaryManager::keepNewerGroup(
+    ScheduleSummaryBean &listed, const QMap<qint64, ScheduleSummaryBo> &before, quint64 askedAtSequence) const
+{
+    if (m_summaryWrittenAt.value(listed.id) <= askedAtSequence)
+        return;
+    const auto cached = before.constFind(listed.id);
+    if (cached == before.constEnd())
+        return;
+    const int orderNo = listed.orderNo;
+    listed = cached->summaryBean;
+    listed.orderNo = orderNo;
+}
+
+void CSummaryManager::keepNewerItem(
+    ScheduleItemBean &listed, const ScheduleSummaryBo *cachedGroup, quint64 askedAtSequence) const
+{
+    if (!cachedGroup || m_itemWrittenAt.value(listed.id) <= askedAtSequence)
+        return;
+    const auto cached = cachedGroup->items.constFind(listed.id);
+    if (cached == cachedGroup->items.constEnd())
+        return;
+    const int orderNo = listed.orderNo;
+    listed = cached.value();
+    listed.orderNo = orderNo;
 }
 
 // --- task-group requests
@@ -272,8 +318,8 @@ void CSummaryManager::findAllBoListByResource(
     keys.insert(QStringLiteral("resourceId"), number(resourceId));
     keys.insert(QStringLiteral("resourceType"), number(resourceType));
     addFilter(keys, filter);
-    postKeys(
-        MethodType_GetRwjhListEx, g_url_schedule_summaryService_findAllBoListByResource, keys, QVariantMap());
+    datarequest::post(MethodType_GetRwjhListEx, stampedTag(keys),
+        g_url_schedule_summaryService_findAllBoListByResource, withToken(keys), QVariantMap());
 }
 
 void CSummaryManager::findSummaryList(qint64 projectId, int resourceType)
@@ -291,7 +337,7 @@ void CSummaryManager::findBoListByTask(
     addPage(keys, start, pageSize);
     QVariantMap tag = keys;
     tag.insert(QStringLiteral("resourceId"), number(projectId));
-    datarequest::post(MethodType_GetRwjhList, tag, g_url_schedule_summaryService_findBoListByTask,
+    datarequest::post(MethodType_GetRwjhList, stampedTag(tag), g_url_schedule_summaryService_findBoListByTask,
         withToken(keys), QVariantMap());
 }
 
@@ -331,7 +377,8 @@ void CSummaryManager::findItemListBySummary(
     keys.insert(QStringLiteral("resourceId"), number(summaryId));
     addFilter(keys, filter);
     addPage(keys, start, pageSize);
-    postKeys(MethodType_GetRwList, g_url_schedule_itemService_findItemListBySummary, keys, QVariantMap());
+    datarequest::post(MethodType_GetRwList, stampedTag(keys),
+        g_url_schedule_itemService_findItemListBySummary, withToken(keys), QVariantMap());
 }
 
 void CSummaryManager::findItemBo(qint64 itemId)
@@ -668,12 +715,20 @@ void CSummaryManager::onResponseGetRwjhListEx(const QVariant &tag, const QVarian
         announceListFailure(MethodType_GetRwjhListEx, tag);
         return;
     }
-    m_summaryMap.clear();
-    readerutil::forEachObject(data, [this](const QVariantMap &entry) {
+    const quint64 asked = askedAt(tag);
+    const QMap<qint64, ScheduleSummaryBo> before = std::exchange(m_summaryMap, {});
+    readerutil::forEachObject(data, [this, asked, &before](const QVariantMap &entry) {
         ScheduleSummaryBo summary = readSummaryBo(entry, true);
         summary.summaryBean.orderNo = m_summaryMap.size();
-        if (summary.summaryBean.id != 0)
-            m_summaryMap.insert(summary.summaryBean.id, summary);
+        const qint64 id = summary.summaryBean.id;
+        if (id == 0)
+            return;
+        keepNewerGroup(summary.summaryBean, before, asked);
+        const auto cached = before.constFind(id);
+        const ScheduleSummaryBo *cachedGroup = cached == before.constEnd() ? nullptr : &cached.value();
+        for (ScheduleItemBean &item : summary.items)
+            keepNewerItem(item, cachedGroup, asked);
+        m_summaryMap.insert(id, summary);
     });
     emit signal_response_getrwjhlist(resourceId);
 }
@@ -693,7 +748,8 @@ void CSummaryManager::onResponseGetRwjhList(const QVariant &tag, const QVariantM
     const QMap<qint64, ScheduleSummaryBo> before = m_summaryMap;
     if (tagId(tag, "start") == 0)
         m_summaryMap.clear();
-    readerutil::forEachObject(list, [this, projectId, &before](const QVariantMap &entry) {
+    const quint64 asked = askedAt(tag);
+    readerutil::forEachObject(list, [this, projectId, asked, &before](const QVariantMap &entry) {
         ScheduleSummaryBo summary;
         summary.summaryBean.fromMap(entry);
         summary.summaryBean.resourceId = projectId;
@@ -701,6 +757,7 @@ void CSummaryManager::onResponseGetRwjhList(const QVariant &tag, const QVariantM
         const qint64 id = summary.summaryBean.id;
         if (id == 0)
             return;
+        keepNewerGroup(summary.summaryBean, before, asked);
         const auto cached = before.constFind(id);
         if (cached != before.constEnd()) {
             summary.items = cached->items;
@@ -733,8 +790,10 @@ void CSummaryManager::onResponseUpdateSummary(const QVariant &tag, const QVarian
         summary.items = cached->items;
         summary.members = cached->members;
     }
-    if (id != 0)
+    if (id != 0) {
         m_summaryMap.insert(id, summary);
+        m_summaryWrittenAt.insert(id, ++m_sequence);
+    }
     emit signal_response_getrwjhinfo(id, 0);
     emit signal_response_updaterwjh(id);
 }
@@ -775,18 +834,21 @@ void CSummaryManager::onResponseGetRwList(const QVariant &tag, const QVariantMap
     // An uncached group gets an entry without a summary that only holds the
     // counts and tasks.
     ScheduleSummaryBo &summary = m_summaryMap[summaryId];
+    const ScheduleSummaryBo before = summary;
+    const quint64 asked = askedAt(tag);
     summary.items.clear();
     summary.summaryBean.total = readerutil::toInt32(data.value(QStringLiteral("total")));
     summary.summaryBean.done = readerutil::toInt32(data.value(QStringLiteral("done")));
     const QVariantMap itemList = readerutil::toObject(data.value(QStringLiteral("itemList")));
-    readerutil::forEachObject(
-        itemList.value(QStringLiteral("list")), [&summary, summaryId](const QVariantMap &row) {
+    readerutil::forEachObject(itemList.value(QStringLiteral("list")),
+        [this, &summary, &before, summaryId, asked](const QVariantMap &row) {
             ScheduleItemBean item;
             item.fromListRow(row);
             item.resourceId = summaryId;
             item.resourceType = kProjectOwner;
             item.visibilityType = 0;
             item.orderNo = summary.items.size();
+            keepNewerItem(item, &before, asked);
             summary.items.insert(item.id, item);
         });
     emit signal_response_getrwlist(summaryId);
@@ -846,8 +908,10 @@ void CSummaryManager::onResponseUpdateSummaryItem(const QVariant &tag, const QVa
     for (const ItemMemberBean &member : members)
         summary.members.insert(member.id, member);
     const qint64 summaryId = summary.summaryBean.id;
-    if (summaryId != 0)
+    if (summaryId != 0) {
         m_summaryMap.insert(summaryId, summary);
+        m_itemWrittenAt.insert(item.id, ++m_sequence);
+    }
     emit signal_response_updaterwitem(summaryId, itemId, true);
 }
 
@@ -868,6 +932,7 @@ void CSummaryManager::onResponseUpdateRwZt(const QVariant &tag, const QVariantMa
     if (item == summary->items.end())
         return;
     item->status = status;
+    m_itemWrittenAt.insert(itemId, ++m_sequence);
     emit signal_response_updaterwitem(summaryId, itemId, true);
 }
 

@@ -32,6 +32,7 @@
 #include <data/ifileprovider.h>
 #include <projects/logcategories.h>
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -208,6 +209,19 @@ private:
     void announceListFailure(int type, const QVariant &tag);
     void answerFailedCheck(qint64 itemId);
 
+    // A list asked for before an update was answered may arrive after it and
+    // still carry the dates from before the update (a bar moved on the chart
+    // while its plan was reloading). Each list request is tagged with the
+    // sequence at sending; each applied update stamps its group or task with
+    // a later one; a list then keeps the cached copy of what was written after
+    // it was asked.
+    QVariantMap stampedTag(const QVariantMap &tag);
+    static quint64 askedAt(const QVariant &tag);
+    void keepNewerGroup(ScheduleSummaryBean &listed, const QMap<qint64, ScheduleSummaryBo> &before,
+        quint64 askedAtSequence) const;
+    void keepNewerItem(
+        ScheduleItemBean &listed, const ScheduleSummaryBo *cachedGroup, quint64 askedAtSequence) const;
+
     QMap<qint64, ScheduleSummaryBo> m_summaryMap;
     int m_summaryTotal = 0;
     QMap<qint64, DocumentNode> m_arcMap;
@@ -220,4 +234,7 @@ private:
     QList<qint64> m_tipItemIds;
     MyTaskCountBean m_myItemStatistics;
     ScheduleItemBean m_draftTask;
+    quint64 m_sequence = 0;
+    QHash<qint64, quint64> m_summaryWrittenAt;
+    QHash<qint64, quint64> m_itemWrittenAt;
 };

@@ -1,6 +1,10 @@
-// The Gantt tab joins the project page when the program starts: the project
-// page knows the tab only through its registry.
+// The Gantt charts join their hosts when the program starts: the project
+// page knows its Gantt tab only through its tab registry, and the company's
+// project statistics page knows its chart only through registerChart (the
+// company library does not link this one).
+#include <company/statistics/cteamxmlbpage.h>
 #include <projects/gantt/cprojectganttpage.h>
+#include <projects/gantt/ctgantt.h>
 #include <projects/home/cprojectpagewidget.h>
 
 namespace {
@@ -8,6 +12,15 @@ namespace {
 const bool g_registered = [] {
     CProjectPageWidget::registerTabPage(
         CProjectPageWidget::GanttTab, [](QWidget *parent) { return new CProjectGanttPage(parent); });
+    CTeamXMLBPage::registerChart({[](QWidget *parent) -> QWidget * { return new CTGantt(parent); },
+        [](QWidget *chart, qint64 companyId) {
+            if (auto *gantt = qobject_cast<CTGantt *>(chart))
+                gantt->setScope(companyId);
+        },
+        [](QWidget *chart) {
+            if (auto *gantt = qobject_cast<CTGantt *>(chart))
+                gantt->reloadData();
+        }});
     return true;
 }();
 

@@ -224,6 +224,7 @@
 #include <projects/currentproject.h>
 #include <projects/gantt/cgantt.h>
 #include <projects/gantt/cprojectganttpage.h>
+#include <projects/gantt/ctgantt.h>
 #include <projects/gantt/ganttmodel.h>
 #include <projects/home/cgsinfoitem.h>
 #include <projects/home/cprojecthome.h>
@@ -1785,7 +1786,12 @@ void TestEndToEnd::walkProjectStatistics(CTeamWorkTablePage *bench, QWidget *win
     overview->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     statistics->tabButton(2)->click();
-    QVERIFY(qobject_cast<CTeamXMLBPage *>(statistics->stack()->currentWidget()));
+    auto *ganttTab = qobject_cast<CTeamXMLBPage *>(statistics->stack()->currentWidget());
+    QVERIFY(ganttTab);
+    // The Gantt library registered its chart: the company's projects show as bars.
+    auto *companyGantt = qobject_cast<CTGantt *>(ganttTab->chart());
+    QVERIFY(companyGantt);
+    QTRY_VERIFY_WITH_TIMEOUT(companyGantt->shownModel()->rowCount() > 0, 30000);
     QVERIFY(orvtest::saveWindowShot(window, name + QStringLiteral("statistics_gantt")));
 }
 
