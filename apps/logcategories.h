@@ -5,3 +5,4 @@
 #include <QLoggingCategory>
 
 Q_DECLARE_LOGGING_CATEGORY(lcSearch) // orv.apps.search: the global search
+Q_DECLARE_LOGGING_CATEGORY(lcApps) // orv.apps.templates: the apps page and its templates

@@ -37,6 +37,8 @@
 #include <app/tray/cmsgballoonwidget.h>
 #include <app/tray/csysnaviwidget.h>
 #include <app/tray/ctraypos.h>
+#include <apps/page/cyingyongpagewidget.h>
+#include <apps/page/cyingyongtreewidget.h>
 #include <apps/search/csearchcontrollerpanle.h>
 #include <apps/search/csearchpagewidget.h>
 #include <apps/search/csearchrespage.h>
@@ -46,6 +48,12 @@
 #include <apps/search/csearchtxlitem.h>
 #include <apps/search/csearchwjitem.h>
 #include <apps/search/csearchxmtditem.h>
+#include <apps/templates/cxjmbtypewidget.h>
+#include <apps/templates/cxmmbitem.h>
+#include <apps/templates/cxmmbitemswidget.h>
+#include <apps/templates/cxmmbpage.h>
+#include <apps/templates/cxmmbtypeitem.h>
+#include <apps/templates/cxmmbtypelistwidget.h>
 #include <company/accounts/czmtjwidget.h>
 #include <company/hr/cexportexcelwidget.h>
 #include <company/hr/cgstjwidget.h>
@@ -351,6 +359,7 @@ private:
     void walkVideoCall();
     void walkVoiceWhiteboardAndPictures();
     void walkSearch(CMainWindow *main);
+    void walkAppsPage(CMainWindow *main);
     void walkContactsPage(CMainWindow *main);
 
     e2etest::DevServiceProcess m_service;
@@ -746,6 +755,49 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkVideoCall();
     walkVoiceWhiteboardAndPictures();
     walkSearch(main);
+    walkAppsPage(main);
+}
+
+// The apps page from the navigation bar: every entry, the seeded personal
+// categories with their template cards (the pictures arrive), the system
+// categories and the category dialog.
+void TestEndToEnd::walkAppsPage(CMainWindow *main)
+{
+    QTest::mousePress(main->navigateBar()->item(NavigateParam::kApps), Qt::LeftButton);
+    QTRY_COMPARE(main->currentNavId(), NavigateParam::kApps);
+    auto *apps = qobject_cast<CYingyongPageWidget *>(main->shownPage());
+    QVERIFY(apps);
+    QWidget *window = main->window();
+    QTest::mouseClick(apps->tree()->entry(1), Qt::LeftButton);
+    auto *templates = qobject_cast<CXmmbPage *>(apps->stack()->currentWidget());
+    QVERIFY(templates);
+    CXmmbTypeListWidget *categories = templates->categoryList();
+    QTRY_VERIFY_WITH_TIMEOUT(categories->count() >= 4, 30000);
+    QVERIFY(categories->rowWidget(7100004));
+    for (int row = 0; row < categories->count(); ++row) {
+        if (categories->item(row)->data(CListWidget::RecordIdRole).toLongLong() == 7100004)
+            categories->setCurrentRow(row);
+    }
+    CXmmbItemsWidget *grid = templates->grid();
+    QTRY_COMPARE_WITH_TIMEOUT(grid->cards().size(), 4, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(grid->card(7200006) && grid->card(7200006)->hasPicture(), 30000);
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_13_apps_my_templates")));
+
+    templates->addButton()->click();
+    auto *category = qobject_cast<CXjmbTypeWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(category);
+    QVERIFY(orvtest::saveWindowShot(category, QStringLiteral("e2e_13_apps_category_dialog")));
+    category->close();
+
+    QTest::mouseClick(apps->tree()->entry(2), Qt::LeftButton);
+    QCOMPARE(templates->kind(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(categories->count() >= 3, 30000);
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_13_apps_system_templates")));
+    for (int row : {3, 4}) {
+        QTest::mouseClick(apps->tree()->entry(row), Qt::LeftButton);
+        QCOMPARE(apps->stack()->currentIndex(), row - 2);
+        QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_13_apps_entry_%1").arg(row)));
+    }
 }
 
 // The cloud drive from the navigation bar: its root in two pages, a folder

@@ -33,6 +33,7 @@ void addAll(HandlerTable &table)
     addSystemMessageService(table);
     addTaskStctisticsService(table);
     addTaskAccountService(table);
+    addTemplateService(table);
     addBackstagePages(table);
 }
 

@@ -61,6 +61,7 @@ void addSystemMessageService(HandlerTable &table); // /tc/systemMessageService, 
 void addTaskStctisticsService(HandlerTable &table); // /tc/taskStctisticsService
 // /tc/taskAccountService: project bookkeeping entries, attachments and categories.
 void addTaskAccountService(HandlerTable &table);
+void addTemplateService(HandlerTable &table); // /tc/templateService lists, /tc/templateClassService changes
 void addBackstagePages(HandlerTable &table); // /admin/<console>, the back-office login pages
 QString backstagePagesPrefix(); // opened by the browser, not by the client
 

@@ -1,0 +1,47 @@
+// CYingyongPageWidget: the main window's "应用" page. A navigation panel on
+// the left (heading, description and the entry tree) chooses one of three
+// pages on the right: project templates, file templates and mail notices;
+// a narrow strip between them hides and shows the panel. The page tells a
+// page of the stack through IYingyongPage that it is being shown. A page
+// not yet part of this build shows the empty state. GUI thread only.
+#pragma once
+
+#include <app/mainwindow/imainpage.h>
+
+#include <QWidget>
+
+class CStateButton;
+class CYingyongTreeWidget;
+class QStackedWidget;
+
+class CYingyongPageWidget : public QWidget, public IMainPage
+{
+    Q_OBJECT
+public:
+    static constexpr int kTemplatesPage = 0;
+    static constexpr int kFileTemplatesPage = 1;
+    static constexpr int kMailPage = 2;
+
+    explicit CYingyongPageWidget(QWidget *parent = nullptr);
+
+    // Sub id: the stack page to show (-1 keeps the page shown); object id:
+    // a document the file templates page locates.
+    void navigate(NavigateParam &param) override;
+
+    QStackedWidget *stack() const { return m_stack; }
+    CYingyongTreeWidget *tree() const { return m_tree; }
+    QWidget *navigationPanel() const { return m_nav; }
+    CStateButton *stretchButton() const { return m_stretch; }
+
+public slots:
+    void onItemClicked(int pageIndex, int subIndex);
+    void onStretchClicked();
+
+private:
+    void showStackPage(int pageIndex, int subIndex);
+
+    QWidget *m_nav = nullptr;
+    CYingyongTreeWidget *m_tree = nullptr;
+    CStateButton *m_stretch = nullptr;
+    QStackedWidget *m_stack = nullptr;
+};

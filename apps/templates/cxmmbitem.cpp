@@ -1,0 +1,220 @@
+#include <apps/templates/cxmmbitem.h>
+
+#include <data/cbitmapmanager.h>
+#include <data/cxmmbmanager.h>
+#include <widgets/celidedlabel.h>
+#include <widgets/ctools.h>
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+const QString kFaceStyle = QStringLiteral(
+    "QWidget#widget_zxm_bak{border:0px; border-image: url(:/style/blue/yingyong/xmmb.png);}"
+    "QWidget#widget_zxm_bak[status=\"xj\"]{border-image: none; background-color: rgba(245,245,245,1); "
+    "border-radius: 6px;}");
+const QString kTitleStyle
+    = QStringLiteral("QLabel{font: 63 14px \"微软雅黑\"; color: white;}QLabel:hover{color: #666666;}"
+                     "QLabel[status=\"xj\"]{color: #333333;}QLabel[status=\"xj\"]:hover{color: #409cf2;}");
+// Once the picture is there the default face goes for good.
+const QString kPictureFaceStyle
+    = QStringLiteral("QWidget#widget_zxm_bak{background-color: rgba(255, 255, 255, 0); border:0px; "
+                     "border-image: none;}");
+
+void repolish(QWidget *widget)
+{
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
+
+} // namespace
+
+CXmmbItem::CXmmbItem(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CXmmbItem"));
+    setFixedSize(kWidth, kHeight);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_bag = new QWidget(this);
+    m_bag->setObjectName(QStringLiteral("widget_bag"));
+    auto *bagColumn = new QVBoxLayout(m_bag);
+    bagColumn->setContentsMargins(0, 0, 0, 0);
+    m_face = new QWidget(m_bag);
+    m_face->setObjectName(QStringLiteral("widget_zxm_bak"));
+    m_face->setAttribute(Qt::WA_StyledBackground);
+    m_face->setStyleSheet(kFaceStyle);
+    bagColumn->addWidget(m_face);
+    outer->addWidget(m_bag);
+
+    auto *row = new QHBoxLayout(m_face);
+    row->setContentsMargins(20, 0, 20, 0);
+    row->setSpacing(5);
+    m_createIcon = new QWidget(m_face);
+    m_createIcon->setObjectName(QStringLiteral("widget_cj"));
+    m_createIcon->setFixedWidth(50);
+    auto *createRow = new QHBoxLayout(m_createIcon);
+    createRow->setContentsMargins(0, 0, 0, 0);
+    auto *createLabel = new QLabel(m_createIcon);
+    createLabel->setObjectName(QStringLiteral("label_cjmb"));
+    createLabel->setFixedSize(20, 20);
+    createLabel->setStyleSheet(QStringLiteral("image: url(:/style/blue/yingyong/xjxmmb.png);"));
+    createRow->addStretch();
+    createRow->addWidget(createLabel);
+    m_title = new CElidedLabel(m_face);
+    m_title->setObjectName(QStringLiteral("label_title"));
+    m_title->setCursor(Qt::PointingHandCursor);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setStyleSheet(kTitleStyle);
+    m_title->setText(QStringLiteral("模板名称"));
+    m_moveHolder = new QWidget(m_face);
+    m_moveHolder->setObjectName(QStringLiteral("widget_ydxmmb"));
+    m_moveHolder->setFixedWidth(20);
+    auto *moveColumn = new QVBoxLayout(m_moveHolder);
+    moveColumn->setContentsMargins(0, 14, 0, 0);
+    m_moveButton = new QPushButton(m_moveHolder);
+    m_moveButton->setObjectName(QStringLiteral("ydxmmbButton"));
+    m_moveButton->setFixedSize(20, 20);
+    m_moveButton->setCursor(Qt::PointingHandCursor);
+    m_moveButton->setStyleSheet(
+        QStringLiteral("QPushButton{border:0px; image: url(:/style/blue/yingyong/ydxmmb.png);}"));
+    moveColumn->addWidget(m_moveButton);
+    moveColumn->addStretch();
+    row->addWidget(m_createIcon);
+    row->addWidget(m_title, 1);
+    row->addWidget(m_moveHolder, 0, Qt::AlignTop);
+    m_createIcon->hide();
+    m_moveHolder->hide();
+
+    m_face->installEventFilter(this);
+    connect(m_moveButton, &QPushButton::clicked, this, &CXmmbItem::onBtnYdxmmbClicked);
+    connect(
+        CBitMapManager::instance(), &CBitMapManager::signal_updatebitmap, this, &CXmmbItem::onUpdateBitMap);
+}
+
+void CXmmbItem::setTemplateData(qint64 templateId, qint64 categoryId, qint64 pictureId)
+{
+    if (pictureId != 0 && pictureId != m_pictureId) {
+        m_picturePending = true;
+        m_picture = QPixmap();
+    }
+    m_templateId = templateId;
+    m_categoryId = categoryId;
+    m_pictureId = pictureId;
+}
+
+void CXmmbItem::setTemplateName(const QString &name)
+{
+    m_title->setElidedText(name);
+}
+
+QString CXmmbItem::templateName() const
+{
+    return m_create ? QString() : m_title->toolTip();
+}
+
+void CXmmbItem::setCreateMode(bool create)
+{
+    m_create = create;
+    m_title->setToolTip(QString());
+    m_title->setText(QStringLiteral("创建模板"));
+    m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_createIcon->setVisible(create);
+    const QString status = create ? QStringLiteral("xj") : QString();
+    m_title->setProperty("status", status);
+    m_face->setProperty("status", status);
+    repolish(m_title);
+    repolish(m_face);
+}
+
+void CXmmbItem::setSelected(bool selected, bool notify)
+{
+    Q_UNUSED(notify)
+    if (selected) {
+        m_title->setStyleSheet(
+            QStringLiteral("font:63 14px \"微软雅黑\";color: rgba(255, 255, 255, 150);background-color: "
+                           "rgba(255, 255, 255, 0); "
+                           "image: url(:/style/blue/yingyong/check.png); font-weight:400;"));
+    } else {
+        m_face->setStyleSheet(
+            QStringLiteral("QWidget#widget_zxm_bak{background-color: rgb(255, 255, 255);border:0px;}"
+                           "QWidget#widget_zxm_bak:hover{background-color: #F0FAFF;border:0px;}"));
+    }
+}
+
+bool CXmmbItem::eventFilter(QObject *watched, QEvent *event)
+{
+    // The details dialog a press opens is not part of this build yet: the
+    // press goes on as usual.
+    return QWidget::eventFilter(watched, event);
+}
+
+void CXmmbItem::enterEvent(QEvent *event)
+{
+    if (movable())
+        m_moveHolder->show();
+    QWidget::enterEvent(event);
+}
+
+void CXmmbItem::leaveEvent(QEvent *event)
+{
+    if (movable())
+        m_moveHolder->hide();
+    QWidget::leaveEvent(event);
+}
+
+void CXmmbItem::onBtnYdxmmbClicked()
+{
+    if (CXmmbManager::instance()->templateCategories().personal.size() <= 1) {
+        CTools::showTip(QStringLiteral("没有可移动的类目"));
+        return;
+    }
+}
+
+bool CXmmbItem::takePicture()
+{
+    QPixmap picture;
+    if (!CBitMapManager::instance()->getPixmap(m_pictureId, picture, kWidth, kHeight))
+        return false;
+    m_picture = picture;
+    m_bag->setStyleSheet(QStringLiteral(
+        "QWidget#widget_bag{background-color: rgba(255, 255, 255, 0);border:0px;image: url(:);}"));
+    m_face->setStyleSheet(kPictureFaceStyle);
+    return true;
+}
+
+void CXmmbItem::onUpdateBitMap(qint64 pictureId)
+{
+    if (m_pictureId == 0 || pictureId != m_pictureId)
+        return;
+    // The picture is cached now: take it and paint it.
+    if (takePicture())
+        update();
+}
+
+void CXmmbItem::paintEvent(QPaintEvent *event)
+{
+    // Ask once: the manager fetches a missing picture and announces it.
+    if (m_pictureId != 0 && m_picturePending && isVisible()) {
+        m_picturePending = false;
+        takePicture();
+    }
+    if (m_picture.isNull()) {
+        QWidget::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()), 6, 6);
+    painter.fillPath(outline, QColor(133, 191, 247));
+    painter.setClipPath(outline);
+    painter.drawPixmap(rect(), m_picture);
+}

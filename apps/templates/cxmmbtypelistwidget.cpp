@@ -1,0 +1,185 @@
+#include <apps/templates/cxjmbtypewidget.h>
+#include <apps/templates/cxmmbtypeitem.h>
+#include <apps/templates/cxmmbtypelistwidget.h>
+
+#include <data/cxmmbmanager.h>
+#include <widgets/cwarnwidget.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSet>
+#include <QTimer>
+
+namespace {
+
+const QString kScrollStyle = QStringLiteral(
+    "QScrollBar{background:transparent; width: 8px; height: 8px;}"
+    "QScrollBar::handle{background:lightgray; border-radius:4px;}QScrollBar::handle:hover{background:gray;}"
+    "QScrollBar::sub-line, QScrollBar::add-line{height:0px; width:0px;}");
+
+} // namespace
+
+CXmmbTypeListWidget::CXmmbTypeListWidget(QWidget *parent)
+    : CListWidget(parent)
+{
+    setObjectName(QStringLiteral("listWidget"));
+    setFrameShape(QFrame::NoFrame);
+    setSelectAble(true);
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(kCoalesceMs);
+    connect(m_timer, &QTimer::timeout, this, &CXmmbTypeListWidget::onTimer);
+    connect(this, &QListWidget::currentItemChanged, this, &CXmmbTypeListWidget::onCurrentItemChanged);
+    connect(CXmmbManager::instance(), &CXmmbManager::signal_getxmmblmlist, this,
+        &CXmmbTypeListWidget::onResponseGetXmmbLmList);
+    verticalScrollBar()->setStyleSheet(kScrollStyle);
+    horizontalScrollBar()->setStyleSheet(kScrollStyle);
+
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("categoryMenu"));
+    m_menu->setStyleSheet(QStringLiteral("QMenu{background-color: white; color: black; font: 10pt \"宋体\";}"
+                                         "QMenu::item:selected{background-color: #CCDAE7;}"));
+    const QList<QPair<int, QString>> actions
+        = {{RenameAction, QStringLiteral("修改类目名")}, {DeleteAction, QStringLiteral("删除类目")}};
+    for (const auto &entry : actions) {
+        auto *action = new QAction(entry.second, this);
+        connect(action, &QAction::triggered, this, [this, id = entry.first] { onActionClicked(id); });
+        m_actions.insert(entry.first, action);
+    }
+}
+
+CXmmbTypeItem *CXmmbTypeListWidget::rowWidget(qint64 categoryId) const
+{
+    QListWidgetItem *item = m_rows.value(categoryId);
+    return item ? qobject_cast<CXmmbTypeItem *>(itemWidget(item)) : nullptr;
+}
+
+void CXmmbTypeListWidget::setKind(int kind)
+{
+    if (kind != m_kind) {
+        // Emptying the list for the other kind chooses no category: the grid
+        // drops its cards by its own change of kind.
+        disconnect(this, &QListWidget::currentItemChanged, this, &CXmmbTypeListWidget::onCurrentItemChanged);
+        clearRows();
+        connect(this, &QListWidget::currentItemChanged, this, &CXmmbTypeListWidget::onCurrentItemChanged);
+    }
+    m_kind = kind;
+}
+
+void CXmmbTypeListWidget::clearRows()
+{
+    for (QListWidgetItem *item : qAsConst(m_rows)) {
+        QWidget *widget = itemWidget(item);
+        removeItemWidget(item);
+        delete widget;
+        delete item;
+    }
+    m_rows.clear();
+    clear();
+}
+
+void CXmmbTypeListWidget::onResponseGetXmmbLmList()
+{
+    m_timer->start();
+}
+
+void CXmmbTypeListWidget::onTimer()
+{
+    ++m_syncCount;
+    const CXmmbManager::CategoryLists &lists = CXmmbManager::instance()->templateCategories();
+    const QList<TemplateCategoryInfo> categories = m_kind == 1 ? lists.system : lists.personal;
+    QSet<qint64> ids;
+    for (const TemplateCategoryInfo &category : categories)
+        ids.insert(category.id);
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (ids.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        QWidget *widget = itemWidget(it.value());
+        removeItemWidget(it.value());
+        if (widget)
+            widget->deleteLater();
+        delete it.value();
+        it = m_rows.erase(it);
+    }
+    // Rows are added in one go: no events are processed in between, so no
+    // other answer can change the lists while this one is copied in.
+    for (const TemplateCategoryInfo &category : categories) {
+        QListWidgetItem *item = m_rows.value(category.id);
+        if (!item) {
+            addCategoryRow(category.id, category.name);
+            continue;
+        }
+        item->setText(category.name);
+        if (auto *row = qobject_cast<CXmmbTypeItem *>(itemWidget(item)))
+            row->setCategoryName(category.name);
+    }
+    sortItems(Qt::DescendingOrder);
+    viewport()->update();
+}
+
+void CXmmbTypeListWidget::addCategoryRow(qint64 id, const QString &name)
+{
+    auto *row = new CXmmbTypeItem(this);
+    row->setCategoryId(id);
+    row->setCategoryName(name);
+    auto *item = new QListWidgetItem(name);
+    item->setSizeHint(QSize(0, 60));
+    item->setData(RecordIdRole, qlonglong(id));
+    addItem(item);
+    setItemWidget(item, row);
+    m_rows.insert(id, item);
+}
+
+void CXmmbTypeListWidget::onCurrentItemChanged(QListWidgetItem *current, QListWidgetItem *previous)
+{
+    Q_UNUSED(previous)
+    if (!current) {
+        emit signal_xmmbtypeclicked(0);
+        return;
+    }
+    const qint64 id = current->data(RecordIdRole).toLongLong();
+    if (id != 0)
+        emit signal_xmmbtypeclicked(id);
+}
+
+void CXmmbTypeListWidget::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_kind != 0 || !currentItem())
+        return;
+    m_menu->clear();
+    m_menu->addAction(m_actions.value(RenameAction));
+    m_menu->addAction(m_actions.value(DeleteAction));
+    m_menu->popup(event->globalPos());
+}
+
+void CXmmbTypeListWidget::onActionClicked(int action)
+{
+    QListWidgetItem *item = currentItem();
+    if (!item)
+        return;
+    if (action == RenameAction) {
+        auto *dialog = qobject_cast<CXjmbTypeWidget *>(
+            ShowWidgetByName<CXjmbTypeWidget>(QStringLiteral("CXjmbTypeWidget")));
+        if (!dialog)
+            return;
+        dialog->setCategoryId(item->data(RecordIdRole).toLongLong());
+        dialog->setCategoryName(item->text());
+    } else if (action == DeleteAction) {
+        auto *warn = qobject_cast<CWarnWidget *>(
+            ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("温馨提示"), this));
+        if (!warn)
+            return;
+        warn->setMessage(QStringLiteral("你即将删除该类目，即该类目下所有模板。是否继续？"));
+        connect(warn, &CWarnWidget::signal_okclicked, this, &CXmmbTypeListWidget::onDeleteLm);
+    }
+}
+
+void CXmmbTypeListWidget::onDeleteLm()
+{
+    if (QListWidgetItem *item = currentItem())
+        CXmmbManager::instance()->requestDeleteXmmbClass(item->data(RecordIdRole).toLongLong());
+}

@@ -1,0 +1,57 @@
+// CXmmbTypeListWidget: the template categories of one kind (0 the member's
+// own, 1 the system's) as rows sorted by name, descending. It follows the
+// template manager: every announcement of the category lists restarts a
+// 100 ms single-shot timer, so a burst of announcements gives one
+// synchronisation, which keeps a row (and its widget) per category id and
+// only renames it. Choosing a row announces its category; the member's own
+// categories have a menu to rename and delete them. GUI thread only.
+#pragma once
+
+#include <widgets/clistwidget.h>
+
+#include <QMap>
+
+class QMenu;
+class QTimer;
+class CXmmbTypeItem;
+
+class CXmmbTypeListWidget : public CListWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kCoalesceMs = 100;
+    enum Action { RenameAction = 1, DeleteAction = 2 };
+
+    explicit CXmmbTypeListWidget(QWidget *parent = nullptr);
+
+    void setKind(int kind);
+    int kind() const { return m_kind; }
+    CXmmbTypeItem *rowWidget(qint64 categoryId) const;
+    int syncCount() const { return m_syncCount; }
+    QMenu *menu() const { return m_menu; }
+
+signals:
+    // The category to show, 0 for none.
+    void signal_xmmbtypeclicked(qint64 categoryId);
+
+public slots:
+    void onResponseGetXmmbLmList();
+    void onTimer();
+    void onCurrentItemChanged(QListWidgetItem *current, QListWidgetItem *previous);
+    void onActionClicked(int action);
+    void onDeleteLm();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void addCategoryRow(qint64 id, const QString &name);
+    void clearRows();
+
+    int m_kind = 0;
+    int m_syncCount = 0;
+    QMap<qint64, QListWidgetItem *> m_rows;
+    QMenu *m_menu = nullptr;
+    QMap<int, QAction *> m_actions;
+    QTimer *m_timer = nullptr;
+};

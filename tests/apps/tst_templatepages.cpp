@@ -1,0 +1,356 @@
+// The project templates page on the real template manager and the loopback
+// service: the category list (one synchronisation per burst, rows kept by
+// id across a rename and sorted descending, a kind switch that empties the
+// list without choosing, the menu only in the member's own kind, a delete
+// sending "Id"), the grid (the create card first and creating in the
+// category shown, cards kept by id, answers for another category or while
+// hidden ignored, a card asking once for its picture) and the category
+// dialog's name check.
+#include "templatefixture.h"
+
+#include <apps/templates/cxjmbtypewidget.h>
+#include <apps/templates/cxmmbitem.h>
+#include <apps/templates/cxmmbitemswidget.h>
+#include <apps/templates/cxmmbpage.h>
+#include <apps/templates/cxmmbtypeitem.h>
+#include <apps/templates/cxmmbtypelistwidget.h>
+#include <data/cbitmapmanager.h>
+#include <data/cxmmbmanager.h>
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+#include <widgets/cloadingbasewidget.h>
+#include <widgets/cwarnwidget.h>
+#include <widgets/cwidgetmanager.h>
+
+#include <QBuffer>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace templatetest;
+
+namespace {
+
+QStringList rowTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
+
+QList<qint64> cardIds(const CXmmbItemsWidget *grid)
+{
+    QList<qint64> ids;
+    for (const CXmmbItem *card : grid->cards())
+        ids << card->templateId();
+    return ids;
+}
+
+QByteArray pngBytes()
+{
+    QImage image(188, 146, QImage::Format_RGB32);
+    image.fill(QColor(64, 156, 242));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class TestTemplatePages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void burstOfAnnouncementsGivesOneSynchronisation();
+    void rowsKeepTheirIdAcrossRenameAndSortDescending();
+    void kindSwitchEmptiesTheListWithoutChoosing();
+    void menuOnlyInOwnKind_data();
+    void menuOnlyInOwnKind();
+    void deleteAsksFirstThenSendsCapitalId();
+    void createCardComesFirstAndCreatesInShownCategory();
+    void cardsStayByIdAcrossRefreshes();
+    void ignoredTemplateLists_data();
+    void ignoredTemplateLists();
+    void emptySystemCategoryShowsNoData();
+    void cardAsksOnceForItsPictureAndShowsIt();
+    void categoryNameCheck_data();
+    void categoryNameCheck();
+    void pageScreenshot();
+
+private:
+    void loadOwnCategories(const QList<QPair<qint64, QString>> &rows);
+    void showTemplates(qint64 categoryId, const QList<Template> &rows);
+    servicetest::ServiceFixture m_service;
+    std::unique_ptr<CXmmbPage> m_page;
+};
+
+void TestTemplatePages::init()
+{
+    QVERIFY(m_service.start());
+    m_service.answer(kPersonalClasses, "[]");
+    m_service.answer(kSystemClasses, "[]");
+    m_page = std::make_unique<CXmmbPage>();
+    m_page->resize(1000, 640);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+}
+
+void TestTemplatePages::cleanup()
+{
+    m_page.reset();
+    if (QWidget *popup = CWidgetManager::instance()->currentPopup())
+        popup->close();
+}
+
+void TestTemplatePages::loadOwnCategories(const QList<QPair<qint64, QString>> &rows)
+{
+    CXmmbTypeListWidget *list = m_page->categoryList();
+    const int before = list->syncCount();
+    m_service.answer(kPersonalClasses, categories(rows));
+    m_page->showPage(0);
+    QTRY_COMPARE_WITH_TIMEOUT(list->syncCount(), before + 1, 5000);
+}
+
+void TestTemplatePages::showTemplates(qint64 categoryId, const QList<Template> &rows)
+{
+    CXmmbItemsWidget *grid = m_page->grid();
+    const int before = grid->refreshCount();
+    m_service.answer(m_page->kind() == 0 ? kPersonalTemplates : kSystemTemplates, templates(rows));
+    grid->showCategory(categoryId);
+    QTRY_COMPARE_WITH_TIMEOUT(grid->refreshCount(), before + 1, 5000);
+}
+
+void TestTemplatePages::burstOfAnnouncementsGivesOneSynchronisation()
+{
+    loadOwnCategories({{11, QStringLiteral("研发")}});
+    CXmmbTypeListWidget *list = m_page->categoryList();
+    const int before = list->syncCount();
+    for (int i = 0; i < 3; ++i)
+        emit CXmmbManager::instance()->signal_getxmmblmlist();
+    QTRY_COMPARE(list->syncCount(), before + 1);
+    // The timer is single-shot: nothing restarts it after the burst.
+    emit CXmmbManager::instance()->signal_getxmmblmlist();
+    QTRY_COMPARE(list->syncCount(), before + 2);
+}
+
+void TestTemplatePages::rowsKeepTheirIdAcrossRenameAndSortDescending()
+{
+    loadOwnCategories({{11, QStringLiteral("A 研发")}, {12, QStringLiteral("B 市场")}});
+    CXmmbTypeListWidget *list = m_page->categoryList();
+    QCOMPARE(rowTexts(list), (QStringList {QStringLiteral("B 市场"), QStringLiteral("A 研发")}));
+    CXmmbTypeItem *renamed = list->rowWidget(11);
+    QVERIFY(renamed);
+
+    loadOwnCategories({{11, QStringLiteral("C 客服")}, {12, QStringLiteral("B 市场")}});
+    QCOMPARE(list->rowWidget(11), renamed);
+    QCOMPARE(renamed->categoryName(), QStringLiteral("C 客服"));
+    QCOMPARE(rowTexts(list), (QStringList {QStringLiteral("C 客服"), QStringLiteral("B 市场")}));
+
+    loadOwnCategories({{12, QStringLiteral("B 市场")}});
+    QCOMPARE(rowTexts(list), QStringList {QStringLiteral("B 市场")});
+    QVERIFY(!list->rowWidget(11));
+}
+
+void TestTemplatePages::kindSwitchEmptiesTheListWithoutChoosing()
+{
+    loadOwnCategories({{11, QStringLiteral("研发")}, {12, QStringLiteral("市场")}});
+    CXmmbTypeListWidget *list = m_page->categoryList();
+    QSignalSpy chosen(list, &CXmmbTypeListWidget::signal_xmmbtypeclicked);
+    list->setCurrentRow(0);
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.takeFirst().first().toLongLong(), qint64(12));
+
+    m_page->showPage(1);
+    QCOMPARE(list->count(), 0);
+    QVERIFY(chosen.isEmpty());
+    QVERIFY(!m_page->addHeader()->isVisible());
+}
+
+void TestTemplatePages::menuOnlyInOwnKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("own categories") << 0 << true;
+    QTest::newRow("system categories") << 1 << false;
+}
+
+void TestTemplatePages::menuOnlyInOwnKind()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, menu);
+    const QByteArray rows = categories({{11, QStringLiteral("研发")}});
+    m_service.answer(kind == 0 ? kPersonalClasses : kSystemClasses, rows);
+    CXmmbTypeListWidget *list = m_page->categoryList();
+    const int before = list->syncCount();
+    m_page->showPage(kind);
+    QTRY_COMPARE_WITH_TIMEOUT(list->syncCount(), before + 1, 5000);
+    list->setCurrentRow(0);
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(list->viewport(), &event);
+    QCOMPARE(list->menu()->isVisible(), menu);
+    if (menu) {
+        QCOMPARE(list->menu()->actions().size(), 2);
+        list->menu()->close();
+    }
+}
+
+void TestTemplatePages::deleteAsksFirstThenSendsCapitalId()
+{
+    loadOwnCategories({{11, QStringLiteral("研发")}});
+    CXmmbTypeListWidget *list = m_page->categoryList();
+    list->setCurrentRow(0);
+    m_service.answer(kDeleteClass, "true");
+    list->onActionClicked(CXmmbTypeListWidget::DeleteAction);
+    auto *warn = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(warn);
+    QVERIFY(m_service.server.requestsTo(kDeleteClass).isEmpty());
+    emit warn->signal_okclicked();
+    const auto requests = m_service.requestsTo(kDeleteClass);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(servicetest::headerText(requests.first(), "Id"), QStringLiteral("11"));
+    // The row goes with the next synchronisation.
+    QTRY_COMPARE_WITH_TIMEOUT(list->count(), 0, 5000);
+    warn->close();
+}
+
+void TestTemplatePages::createCardComesFirstAndCreatesInShownCategory()
+{
+    loadOwnCategories({{11, QStringLiteral("研发")}, {12, QStringLiteral("市场")}});
+    CXmmbItemsWidget *grid = m_page->grid();
+    showTemplates(11, {{21, QStringLiteral("敏捷迭代"), 0}, {22, QStringLiteral("缺陷修复"), 0}});
+    QCOMPARE(cardIds(grid), (QList<qint64> {0, 21, 22}));
+    CXmmbItem *create = grid->card(0);
+    QVERIFY(create->isCreateCard());
+    QCOMPARE(create->categoryId(), qint64(11));
+
+    showTemplates(12, {{23, QStringLiteral("新品发布"), 0}});
+    QCOMPARE(cardIds(grid), (QList<qint64> {0, 23}));
+    QCOMPARE(grid->card(0), create);
+    QCOMPARE(create->categoryId(), qint64(12));
+    QCOMPARE(grid->card(23)->templateName(), QStringLiteral("新品发布"));
+}
+
+void TestTemplatePages::cardsStayByIdAcrossRefreshes()
+{
+    loadOwnCategories({{11, QStringLiteral("研发")}});
+    CXmmbItemsWidget *grid = m_page->grid();
+    showTemplates(11, {{21, QStringLiteral("甲"), 0}, {22, QStringLiteral("乙"), 0}});
+    CXmmbItem *first = grid->card(21);
+    CXmmbItem *second = grid->card(22);
+    showTemplates(
+        11, {{22, QStringLiteral("乙二"), 0}, {24, QStringLiteral("丁"), 0}, {21, QStringLiteral("甲"), 0}});
+    QCOMPARE(grid->card(21), first);
+    QCOMPARE(grid->card(22), second);
+    QCOMPARE(second->templateName(), QStringLiteral("乙二"));
+    // New cards go after the ones already there.
+    QCOMPARE(cardIds(grid), (QList<qint64> {0, 21, 22, 24}));
+}
+
+void TestTemplatePages::ignoredTemplateLists_data()
+{
+    QTest::addColumn<bool>("otherCategory");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("another category") << true << false;
+    QTest::newRow("while hidden") << false << true;
+}
+
+void TestTemplatePages::ignoredTemplateLists()
+{
+    QFETCH(bool, otherCategory);
+    QFETCH(bool, hidden);
+    loadOwnCategories({{11, QStringLiteral("研发")}, {12, QStringLiteral("市场")}});
+    CXmmbItemsWidget *grid = m_page->grid();
+    showTemplates(11, {{21, QStringLiteral("甲"), 0}});
+    const int before = grid->refreshCount();
+    if (hidden)
+        m_page->hide();
+    emit CXmmbManager::instance()->signal_getxmmblist(otherCategory ? 12 : 11);
+    QCoreApplication::processEvents();
+    QCOMPARE(grid->refreshCount(), before);
+    QCOMPARE(cardIds(grid), (QList<qint64> {0, 21}));
+}
+
+void TestTemplatePages::emptySystemCategoryShowsNoData()
+{
+    m_service.answer(kSystemClasses, categories({{31, QStringLiteral("行政事务")}}));
+    CXmmbTypeListWidget *list = m_page->categoryList();
+    const int before = list->syncCount();
+    m_page->showPage(1);
+    QTRY_COMPARE_WITH_TIMEOUT(list->syncCount(), before + 1, 5000);
+    showTemplates(31, {});
+    QVERIFY(m_page->grid()->cards().isEmpty());
+    QVERIFY(!m_page->grid()->scrollWidget()->isVisible());
+}
+
+void TestTemplatePages::cardAsksOnceForItsPictureAndShowsIt()
+{
+    m_service.server.routePrefix("GET", kPicturePrefix, orvtest::Answer::raw(pngBytes(), "image/png"));
+    loadOwnCategories({{11, QStringLiteral("研发")}});
+    showTemplates(11, {{21, QStringLiteral("有封面"), 8000101}});
+    CXmmbItem *card = m_page->grid()->card(21);
+    QVERIFY(card);
+    QTRY_VERIFY_WITH_TIMEOUT(card->hasPicture(), 5000);
+    card->repaint();
+    card->repaint();
+    int pictureRequests = 0;
+    for (const auto &request : m_service.server.requests())
+        pictureRequests += request.decodedPath().startsWith(kPicturePrefix) ? 1 : 0;
+    QCOMPARE(pictureRequests, 1);
+}
+
+void TestTemplatePages::categoryNameCheck_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("empty") << QString() << false << 0;
+    QTest::newRow("blanks") << QStringLiteral("   ") << false << 3;
+    QTest::newRow("a name") << QStringLiteral("研发") << true << 2;
+    QTest::newRow("longer than 30") << QString(40, QLatin1Char('x')) << true << 30;
+}
+
+void TestTemplatePages::categoryNameCheck()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, enabled);
+    QFETCH(int, kept);
+    CXjmbTypeWidget dialog;
+    QVERIFY(!dialog.okButton()->isEnabled());
+    dialog.setCategoryName(text);
+    QCOMPARE(dialog.okButton()->isEnabled(), enabled);
+    QCOMPARE(dialog.nameEdit()->text().size(), kept);
+}
+
+void TestTemplatePages::pageScreenshot()
+{
+    m_service.server.routePrefix("GET", kPicturePrefix, orvtest::Answer::raw(pngBytes(), "image/png"));
+    loadOwnCategories({{11, QStringLiteral("产品研发")}, {12, QStringLiteral("市场推广")},
+        {13, QStringLiteral("客户服务")}, {14, QStringLiteral("我的常用")}});
+    m_page->categoryList()->setCurrentRow(1);
+    showTemplates(11,
+        {{21, QStringLiteral("需求分析与评审"), 8000101}, {22, QStringLiteral("版本迭代计划"), 0},
+            {23, QStringLiteral("缺陷修复流程"), 0},
+            {24, QStringLiteral("一个名字很长很长很长的项目模板"), 0}});
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->grid()->card(21)->hasPicture(), 5000);
+    QVERIFY(orvtest::saveWindowShot(m_page.get(), QStringLiteral("apps_templates_page")));
+
+    CXjmbTypeWidget dialog;
+    dialog.setCategoryId(11);
+    dialog.setCategoryName(QStringLiteral("产品研发"));
+    dialog.show();
+    QCOMPARE(dialog.title(), QStringLiteral("修改类目名"));
+    QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("apps_category_dialog")));
+}
+
+ORV_TEST_CLASS(TestTemplatePages, "net");
+#include "tst_templatepages.moc"
