@@ -1,9 +1,11 @@
 #include <apps/templates/cxmmbitem.h>
+#include <apps/templates/cydxmmbwidget.h>
 
 #include <data/cbitmapmanager.h>
 #include <data/cxmmbmanager.h>
 #include <widgets/celidedlabel.h>
 #include <widgets/ctools.h>
+#include <widgets/showwidgetbyname.h>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -175,6 +177,9 @@ void CXmmbItem::onBtnYdxmmbClicked()
         CTools::showTip(QStringLiteral("没有可移动的类目"));
         return;
     }
+    if (auto *dialog
+        = qobject_cast<CYdxmmbWidget *>(ShowWidgetByName<CYdxmmbWidget>(QStringLiteral("CYdxmmbWidget"))))
+        dialog->setTemplate(m_templateId, m_categoryId);
 }
 
 bool CXmmbItem::takePicture()

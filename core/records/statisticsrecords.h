@@ -9,13 +9,13 @@
 // thread and copied by value.
 #pragma once
 
-#include <core/records/organisationrecords.h>
-
 #include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QVariantMap>
+
+struct PersonBean;
 
 // One evaluation of a member for a project.
 struct MemberAssessBean
@@ -34,30 +34,6 @@ struct MemberAssessBean
     qint64 orgCorporationId = 0;
     QString taskTitle;
     QString pName;
-
-    bool fromMap(const QVariantMap &map);
-};
-
-// A project member with his evaluation, as the member-evaluation replies
-// send him: {"personBean": {...}, "assessBean": {...}}. A missing part reads
-// as an empty object.
-struct MemberAssessItem
-{
-    PersonBean personBean;
-    MemberAssessBean assessBean;
-
-    bool fromMap(const QVariantMap &map);
-};
-
-// A project member with his task counts, as the work-overview replies send
-// him: {"totalNum", "doingNum", "doneNum", "personBean": {...}}. A missing
-// count reads as 0; a count sent as decimal text is converted.
-struct MemberTaskCountItem
-{
-    PersonBean personBean;
-    int totalNum = 0;
-    int doingNum = 0;
-    int doneNum = 0;
 
     bool fromMap(const QVariantMap &map);
 };

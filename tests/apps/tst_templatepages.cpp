@@ -14,15 +14,19 @@
 #include <apps/templates/cxmmbpage.h>
 #include <apps/templates/cxmmbtypeitem.h>
 #include <apps/templates/cxmmbtypelistwidget.h>
+#include <apps/templates/cydxmmbwidget.h>
 #include <data/cbitmapmanager.h>
 #include <data/cxmmbmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/cloadingbasewidget.h>
+#include <widgets/ctippopwidget.h>
+#include <widgets/ctools.h>
 #include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -82,6 +86,8 @@ private slots:
     void ignoredTemplateLists();
     void emptySystemCategoryShowsNoData();
     void cardAsksOnceForItsPictureAndShowsIt();
+    void moveLeavesOutTheCurrentCategory_data();
+    void moveLeavesOutTheCurrentCategory();
     void categoryNameCheck_data();
     void categoryNameCheck();
     void pageScreenshot();
@@ -306,6 +312,42 @@ void TestTemplatePages::cardAsksOnceForItsPictureAndShowsIt()
     for (const auto &request : m_service.server.requests())
         pictureRequests += request.decodedPath().startsWith(kPicturePrefix) ? 1 : 0;
     QCOMPARE(pictureRequests, 1);
+}
+
+void TestTemplatePages::moveLeavesOutTheCurrentCategory_data()
+{
+    QTest::addColumn<int>("categoryCount");
+    QTest::addColumn<QStringList>("targets");
+    QTest::newRow("one category") << 1 << QStringList();
+    QTest::newRow("two categories") << 2 << QStringList {QStringLiteral("市场")};
+    QTest::newRow("three categories") << 3 << QStringList {QStringLiteral("市场"), QStringLiteral("客服")};
+}
+
+void TestTemplatePages::moveLeavesOutTheCurrentCategory()
+{
+    QFETCH(int, categoryCount);
+    QFETCH(QStringList, targets);
+    const QList<QPair<qint64, QString>> all
+        = {{11, QStringLiteral("研发")}, {12, QStringLiteral("市场")}, {13, QStringLiteral("客服")}};
+    loadOwnCategories(all.mid(0, categoryCount));
+    showTemplates(11, {{21, QStringLiteral("敏捷迭代"), 0}});
+    CXmmbItem *card = m_page->grid()->card(21);
+    card->moveButton()->click();
+    auto *dialog = qobject_cast<CYdxmmbWidget *>(CWidgetManager::instance()->currentPopup());
+    if (targets.isEmpty()) {
+        QVERIFY(!dialog);
+        QVERIFY(CTools::currentTip());
+        QCOMPARE(CTools::currentTip()->text(), QStringLiteral("没有可移动的类目"));
+        return;
+    }
+    QVERIFY(dialog);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->categoryBox()->count(), targets.size(), 5000);
+    QStringList shown;
+    for (int i = 0; i < dialog->categoryBox()->count(); ++i)
+        shown << dialog->categoryBox()->itemText(i);
+    QCOMPARE(shown, targets);
+    QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("apps_move_dialog")));
+    dialog->close();
 }
 
 void TestTemplatePages::categoryNameCheck_data()

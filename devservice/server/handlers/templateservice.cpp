@@ -107,12 +107,30 @@ namespace {
         return DevReply::ok(true);
     }
 
+    // Moves one of the user's templates into another of his categories.
+    DevReply updateTemplateClass(HandlerContext &context)
+    {
+        bool idOk = false;
+        bool classOk = false;
+        const qint64 id = context.paramInt(QStringLiteral("id"), &idOk);
+        const qint64 classId = context.paramInt(QStringLiteral("classId"), &classOk);
+        QVariantMap entry = context.store().row(kTemplate, id);
+        if (!idOk || !classOk || entry.isEmpty()
+            || !visibleClass(context, entry.value(QStringLiteral("classId")).toLongLong(), false, nullptr)
+            || !visibleClass(context, classId, false, nullptr))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("没有此模板或类目"));
+        entry.insert(QStringLiteral("classId"), classId);
+        context.store().putRow(kTemplate, entry);
+        return DevReply::ok(true);
+    }
+
 } // namespace
 
 void addTemplateService(HandlerTable &table)
 {
     table.add(clientpath::MethodType_GetXmmbGrmbList, getPersonalTemplates);
     table.add(clientpath::MethodType_GetXmmbXtmbList, getSysTemplates);
+    table.add(clientpath::MethodType_EditXmmbLm, updateTemplateClass);
     table.add(clientpath::MethodType_AddXmmbClass, addTemplateClass);
     table.add(clientpath::MethodType_EditXmmbClass, updateTemplateClassName);
     table.add(clientpath::MethodType_DeleteXmmbClass, deleteTemplateClassById);
