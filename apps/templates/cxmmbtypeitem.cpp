@@ -3,6 +3,7 @@
 #include <widgets/celidedlabel.h>
 
 #include <QStyle>
+#include <QVariant>
 #include <QVBoxLayout>
 
 CXmmbTypeItem::CXmmbTypeItem(QWidget *parent)
@@ -43,7 +44,8 @@ void CXmmbTypeItem::setSelected(bool selected, bool notify)
 {
     Q_UNUSED(notify)
     m_selected = selected;
-    m_panel->setProperty("status", selected ? QStringLiteral("selected") : QStringLiteral("normal"));
+    m_panel->setProperty(
+        "status", QVariant(selected ? QStringLiteral("selected") : QStringLiteral("normal")));
     m_panel->style()->unpolish(m_panel);
     m_panel->style()->polish(m_panel);
 }

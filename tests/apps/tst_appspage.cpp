@@ -8,6 +8,7 @@
 #include <apps/page/cyingyongtreewidget.h>
 #include <apps/page/iyingyongpage.h>
 #include <apps/templates/cxmmbpage.h>
+#include <apps/templates/cxmmbtypelistwidget.h>
 #include <documents/drive/idocpagebase.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>

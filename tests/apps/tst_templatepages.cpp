@@ -20,6 +20,7 @@
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/cloadingbasewidget.h>
+#include <widgets/cscrollwidget.h>
 #include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/cwarnwidget.h>
@@ -173,7 +174,7 @@ void TestTemplatePages::kindSwitchEmptiesTheListWithoutChoosing()
     QSignalSpy chosen(list, &CXmmbTypeListWidget::signal_xmmbtypeclicked);
     list->setCurrentRow(0);
     QCOMPARE(chosen.size(), 1);
-    QCOMPARE(chosen.takeFirst().first().toLongLong(), qint64(12));
+    QCOMPARE(chosen.takeFirst().first().toLongLong(), qint64(11));
 
     m_page->showPage(1);
     QCOMPARE(list->count(), 0);

@@ -37,6 +37,7 @@
 #include <app/tray/cmsgballoonwidget.h>
 #include <app/tray/csysnaviwidget.h>
 #include <app/tray/ctraypos.h>
+#include <apps/page/cyingyongitem.h>
 #include <apps/page/cyingyongpagewidget.h>
 #include <apps/page/cyingyongtreewidget.h>
 #include <apps/search/csearchcontrollerpanle.h>
