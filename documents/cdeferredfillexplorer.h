@@ -8,6 +8,8 @@
 
 #include "cexplorerwidget.h"
 
+#include <functional>
+
 class QTimer;
 
 class CDeferredFillExplorer : public CExplorerWidget
@@ -27,9 +29,24 @@ public slots:
     void onTimer();
 
 protected:
+    // Writes a record into its item (added: the item is new).
+    using RowWriter = std::function<void(QListWidgetItem *item, const DocumentRecord &record, bool added)>;
+
     void requestFill();
     // Fills the list from the cache; emits signal_filled when it did.
     virtual void fillNow() = 0;
+    // Orders the rows after a fill; the base by the header's order.
+    virtual void sortRows();
+    // The fill of every list of this kind, in one pass without yielding:
+    // items of ids not among `records` go, kept and new items (new ones at
+    // the end, in the records' order) are written through `write`; then the
+    // rows are sorted, the check-all box and operation buttons follow, the
+    // rows in view are made, the empty page `emptyPage` shows when nothing is
+    // left, and signal_filled is emitted.
+    void showRecords(const QList<DocumentRecord> &records, const RowWriter &write, int emptyPage);
+    // showRecords with the children of a folder in the document hub's cache;
+    // false (the list unchanged) when the hub has not listed the folder.
+    bool showFolderChildren(qint64 folderId, const RowWriter &write, int emptyPage);
     void paintEvent(QPaintEvent *event) override;
 
 private:

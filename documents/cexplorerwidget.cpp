@@ -863,6 +863,16 @@ void CExplorerWidget::refreshRows()
         ensureRow(list->item(i));
 }
 
+void CExplorerWidget::dropMadeRows()
+{
+    const QList<QListWidgetItem *> made = m_rows.values();
+    for (QListWidgetItem *item : made) {
+        CFileInfoItemWidget *widget = rowWidget(item);
+        if (!(widget && widget->isRenaming()))
+            dropRow(item);
+    }
+}
+
 void CExplorerWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -121,6 +121,11 @@ public:
     CFileInfoItemWidget *ensureRow(QListWidgetItem *item);
     // Makes the rows now in view (and a few around) and drops the others.
     void refreshRows();
+    // Puts every made row aside but the one being renamed. While row widgets
+    // sit in the view, each item added or removed makes the view lay out all
+    // its items again to place them, so a fill of many items drops them first
+    // and makes the rows in view again afterwards (refreshRows).
+    void dropMadeRows();
     int madeRowCount() const { return m_rows.size(); }
     int documentCount() const;
     bool isDocumentItem(QListWidgetItem *item) const;

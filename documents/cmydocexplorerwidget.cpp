@@ -1,23 +1,12 @@
 #include "cmydocexplorerwidget.h"
-#include "ui_cexplorerwidget.h"
 
 #include "cypfileinfoitemwidget.h"
 #include "explorerroles.h"
 
 #include <core/formathelpers.h>
 #include <data/cdocumentcenter.h>
-#include <data/documentsort.h>
-#include <widgets/clistwidget.h>
 
-#include <QCoreApplication>
-#include <QSet>
-
-namespace {
-
-// Rows added between two looks at pending events during a long fill.
-constexpr int kRowsPerBreath = 500;
-
-} // namespace
+#include <QListWidgetItem>
 
 const QList<int> CMyDocExplorerWidget::kRowColumns {2, 4, 5, 7};
 
@@ -53,46 +42,13 @@ void CMyDocExplorerWidget::updateItem(QListWidgetItem *item, const DocumentRecor
 
 void CMyDocExplorerWidget::fillNow()
 {
-    QList<DocumentNode> children;
-    if (!CDocumentCenter::instance()->childrenOf(m_folderId, children, false))
-        return;
-    const qint64 folder = m_folderId;
-    form()->lstWgtStackedWidget->setCurrentIndex(0);
-
-    QSet<qint64> present;
-    for (const DocumentNode &child : qAsConst(children))
-        present.insert(child.record.id);
-    const QList<qint64> shown = idMap().keys();
-    for (qint64 id : shown) {
-        if (!present.contains(id))
-            removeItem(idMap().value(id), true);
-    }
-
-    CListWidget *list = listWidget();
-    list->setUpdatesEnabled(false);
-    int added = 0;
-    for (const DocumentNode &child : qAsConst(children)) {
-        if (QListWidgetItem *item = idMap().value(child.record.id)) {
-            updateItem(item, child.record);
-            continue;
-        }
-        addDocumentItem(child.record);
-        if (++added % kRowsPerBreath == 0) {
-            list->setUpdatesEnabled(true);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            // Another folder was asked for meanwhile: its own fill follows.
-            if (m_folderId != folder)
-                return;
-            list->setUpdatesEnabled(false);
-        }
-    }
-    list->setUpdatesEnabled(true);
-    sortListWidgetItems(list, sortKey(), sortState() == 1);
-    onCheckStateChanged(0);
-    refreshRows();
-    update();
-    showEmptyPage(2);
-    emit signal_filled(documentCount());
+    showFolderChildren(
+        m_folderId,
+        [this](QListWidgetItem *item, const DocumentRecord &record, bool added) {
+            if (!added)
+                updateItem(item, record);
+        },
+        2);
 }
 
 CFileInfoItemWidget *CMyDocExplorerWidget::createRow()

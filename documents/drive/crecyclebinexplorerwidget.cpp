@@ -1,5 +1,4 @@
 #include "crecyclebinexplorerwidget.h"
-#include "ui_cexplorerwidget.h"
 
 #include <core/formathelpers.h>
 #include <data/cdocumentcenter.h>
@@ -7,8 +6,6 @@
 #include <documents/cfileinfoitemwidget.h>
 #include <documents/explorerroles.h>
 #include <widgets/clistwidget.h>
-
-#include <QSet>
 
 namespace {
 
@@ -42,33 +39,9 @@ void CRecycleBinExplorerWidget::updateRow(QListWidgetItem *item, const DocumentR
 
 void CRecycleBinExplorerWidget::fillNow()
 {
-    const RecycleBinListing page = CDocumentCenter::instance()->recycleBinListing();
-    form()->lstWgtStackedWidget->setCurrentIndex(0);
-
-    QSet<qint64> present;
-    for (const DocumentRecord &record : page.listFiles)
-        present.insert(record.id);
-    const QList<qint64> shown = idMap().keys();
-    for (qint64 id : shown) {
-        if (!present.contains(id))
-            removeItem(idMap().value(id), true);
-    }
-
-    CListWidget *list = listWidget();
-    list->setUpdatesEnabled(false);
-    for (const DocumentRecord &record : page.listFiles) {
-        QListWidgetItem *item = idMap().value(record.id);
-        if (!item)
-            item = addDocumentItem(record);
-        updateRow(item, record);
-    }
-    list->setUpdatesEnabled(true);
-    sortListWidgetItems(list, sortKey(), sortState() == 1);
-    onCheckStateChanged(0);
-    refreshRows();
-    update();
-    showEmptyPage(1);
-    emit signal_filled(documentCount());
+    showRecords(
+        CDocumentCenter::instance()->recycleBinListing().listFiles,
+        [this](QListWidgetItem *item, const DocumentRecord &record, bool) { updateRow(item, record); }, 1);
 }
 
 void CRecycleBinExplorerWidget::fillRow(CFileInfoItemWidget *row, QListWidgetItem *item)

@@ -1,5 +1,4 @@
 #include "cownerdocexplorer.h"
-#include "ui_cexplorerwidget.h"
 
 #include <data/cdocumentcenter.h>
 #include <data/cusermanager.h>
@@ -8,13 +7,8 @@
 #include <documents/explorerroles.h>
 #include <widgets/clistwidget.h>
 
-#include <QCoreApplication>
-#include <QSet>
-
 namespace {
 
-// Rows added between two looks at pending events during a long fill.
-constexpr int kRowsPerBreath = 500;
 // The size cell is as wide whatever the size.
 constexpr int kSizeCellWidth = 90;
 constexpr int kViewOnly = 1;
@@ -57,54 +51,26 @@ void COwnerDocExplorer::setAdmin(bool admin)
 
 void COwnerDocExplorer::fillNow()
 {
-    QList<DocumentNode> children;
-    if (m_folderId <= 0 || !CDocumentCenter::instance()->childrenOf(m_folderId, children, false))
+    if (m_folderId <= 0)
         return;
-    const qint64 folder = m_folderId;
-    form()->lstWgtStackedWidget->setCurrentIndex(0);
-
-    QSet<qint64> present;
-    for (const DocumentNode &child : qAsConst(children))
-        present.insert(child.record.id);
-    const QList<qint64> shown = idMap().keys();
-    for (qint64 id : shown) {
-        if (!present.contains(id)) {
-            removeItem(idMap().value(id), true);
-            m_records.remove(id);
-        }
+    showFolderChildren(
+        m_folderId,
+        [this](QListWidgetItem *item, const DocumentRecord &record, bool added) {
+            if (added) {
+                m_records.insert(record.id, record);
+                writeExtraRoles(item, record);
+            } else {
+                updateItem(item, record);
+            }
+        },
+        1);
+    // The records of the documents that vanished go with their items.
+    for (auto it = m_records.begin(); it != m_records.end();) {
+        if (itemOf(it.key()))
+            ++it;
+        else
+            it = m_records.erase(it);
     }
-
-    CListWidget *list = listWidget();
-    list->setUpdatesEnabled(false);
-    int added = 0;
-    for (const DocumentNode &child : qAsConst(children)) {
-        if (QListWidgetItem *item = idMap().value(child.record.id)) {
-            updateItem(item, child.record);
-            continue;
-        }
-        m_records.insert(child.record.id, child.record);
-        writeExtraRoles(addDocumentItem(child.record), child.record);
-        if (++added % kRowsPerBreath == 0) {
-            list->setUpdatesEnabled(true);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            // Another folder was asked for meanwhile: its own fill follows.
-            if (m_folderId != folder)
-                return;
-            list->setUpdatesEnabled(false);
-        }
-    }
-    list->setUpdatesEnabled(true);
-    sortRows();
-    onCheckStateChanged(0);
-    refreshRows();
-    update();
-    showEmptyPage(1);
-    emit signal_filled(documentCount());
-}
-
-void COwnerDocExplorer::sortRows()
-{
-    sortListWidgetItems(listWidget(), sortKey(), sortState() == 1);
 }
 
 void COwnerDocExplorer::updateItem(QListWidgetItem *item, const DocumentRecord &record)

@@ -55,8 +55,6 @@ protected:
     // What a kind of list adds to a row and its item.
     virtual void fillExtra(CFileInfoItemWidget *row, const DocumentRecord &record);
     virtual void writeExtraRoles(QListWidgetItem *item, const DocumentRecord &record);
-    // Orders the rows after a fill; the base by the header's order.
-    virtual void sortRows();
     QHash<qint64, DocumentRecord> &shownRecords() { return m_records; }
 
 private:
