@@ -583,6 +583,27 @@ DocumentNode CDocumentCenter::readNode(const QVariantMap &map, NodeCache &subCac
     return node;
 }
 
+DocumentNode &CDocumentCenter::storeNode(NodeCache &cache, DocumentNode node)
+{
+    const auto known = cache.constFind(node.record.id);
+    if (known != cache.constEnd()) {
+        if (node.children.isEmpty()) {
+            node.children = known->children;
+        } else {
+            for (qint64 child : known->children) {
+                if (!node.childIdSet.contains(child))
+                    node.children.append(child);
+            }
+        }
+        node.childIdSet.unite(known->childIdSet);
+        if (!node.childrenLoaded) {
+            node.childrenLoaded = known->childrenLoaded;
+            node.childCount = known->childCount;
+        }
+    }
+    return *cache.insert(node.record.id, node);
+}
+
 // The parent a child is linked to is made when the cache lacks it.
 DocumentNode &CDocumentCenter::nodeAt(NodeCache &cache, qint64 id)
 {

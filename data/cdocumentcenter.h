@@ -234,6 +234,10 @@ private:
 
     // Cache helpers; the caller holds cacheMutex.
     static DocumentNode readNode(const QVariantMap &map, NodeCache &subCache);
+    // Puts a node read from a reply into the cache. A document listed again
+    // (a folder named anew in its parent's page after its own page was read)
+    // keeps the children the cache knows of it, with their count.
+    static DocumentNode &storeNode(NodeCache &cache, DocumentNode node);
     static void linkInto(NodeCache &cache, const DocumentRecord &record, bool countIt = false);
     static void addToParentSet(NodeCache &cache, const DocumentRecord &record);
     static DocumentNode &nodeAt(NodeCache &cache, qint64 id);

@@ -80,8 +80,7 @@ void CDocumentCenter::onResponseCreateFolder(const QVariant &tag, const QVariant
     qint64 parentId = 0;
     {
         const CacheLock locker(cacheMutex);
-        const DocumentNode node = readNode(payload.toMap(), mapNodes);
-        mapNodes.insert(node.record.id, node);
+        const DocumentNode &node = storeNode(mapNodes, readNode(payload.toMap(), mapNodes));
         addToParentSet(mapNodes, node.record);
         parentId = node.record.parentId;
     }
@@ -141,8 +140,7 @@ bool CDocumentCenter::applyNewRecords(const QVariantMap &dataMap, QVariantList &
     }
     const CacheLock locker(cacheMutex);
     for (const QVariantMap &map : qAsConst(newRecords)) {
-        const DocumentNode node = readNode(map, mapNodes);
-        mapNodes.insert(node.record.id, node);
+        const DocumentNode &node = storeNode(mapNodes, readNode(map, mapNodes));
         linkInto(mapNodes, node.record, true);
         folderId = node.record.parentId;
     }
@@ -201,11 +199,11 @@ void CDocumentCenter::onResponseRenameDoc(const QVariant &tag, const QVariantMap
     const CacheLock locker(cacheMutex);
     const DocumentNode node = readNode(payload.toMap(), mapNodes);
     if (node.record.ownerType == CDocumentBase::kTemplateOwnerType) {
-        const DocumentNode mirrored = readNode(payload.toMap(), mapTemplateNodes);
-        mapTemplateNodes.insert(mirrored.record.id, mirrored);
+        const DocumentNode &mirrored
+            = storeNode(mapTemplateNodes, readNode(payload.toMap(), mapTemplateNodes));
         addToParentSet(mapTemplateNodes, mirrored.record);
     }
-    mapNodes.insert(node.record.id, node);
+    storeNode(mapNodes, node);
     addToParentSet(mapNodes, node.record);
 }
 

@@ -67,8 +67,8 @@ void CDocumentCenter::onResponseGetDocumentCenter(const QVariant &, const QVaria
             const DocumentNode node = readNode(map, mapNodes);
             const int id = int(node.record.id);
             mapCentres.insert(id, node);
-            mapNodes.insert(id, node);
-            mapMyFolders.insert(id, node);
+            storeNode(mapNodes, node);
+            storeNode(mapMyFolders, node);
         }
         DocumentNode &templateRoot = nodeAt(mapNodes, kTemplateRootId);
         templateRoot.record.title = QStringLiteral("文件模板");
@@ -123,7 +123,7 @@ void CDocumentCenter::onResponseGetProjectDocByRange(const QVariant &tag, const 
                 parent.childIdSet.clear();
                 parent.children.clear();
             }
-            mapNodes.insert(node.record.id, node);
+            storeNode(mapNodes, node);
             linkInto(mapNodes, node.record);
             if (parentId == 0)
                 mapProjectRoots[taskId].ids.insert(node.record.id);
@@ -152,8 +152,7 @@ qint64 CDocumentCenter::storeTaskDocuments(
     qint64 taskId = -1;
     bool first = true;
     for (const QVariantMap &map : mapsOf(list)) {
-        const DocumentNode node = readNode(map, mapNodes);
-        mapNodes.insert(node.record.id, node);
+        const DocumentNode &node = storeNode(mapNodes, readNode(map, mapNodes));
         addToParentSet(mapNodes, node.record);
         QSet<qint64> &ids = idSetOf(node.record.taskId);
         if (first)
@@ -176,7 +175,7 @@ void CDocumentCenter::applyShareList(int which, const QVariantMap &dataMap)
     for (const QVariantMap &map : mapsOf(payload.value(kListKey))) {
         const DocumentNode node = readNode(map, mapNodes);
         mapNodes.insert(node.record.shareId, node);
-        mapNodes.insert(node.record.id, node);
+        storeNode(mapNodes, node);
         addToParentSet(mapNodes, node.record);
         shareIds.insert(node.record.shareId);
     }
@@ -215,10 +214,10 @@ qint64 CDocumentCenter::applyFolderList(const QVariantList &list, int count)
         if (templateFolder) {
             DocumentNode mirrored = readNode(map, mapTemplateNodes);
             mirrored.order = node.order;
-            mapTemplateNodes.insert(mirrored.record.id, mirrored);
+            storeNode(mapTemplateNodes, mirrored);
             linkInto(mapTemplateNodes, mirrored.record);
         }
-        mapNodes.insert(node.record.id, node);
+        storeNode(mapNodes, node);
         linkInto(mapNodes, node.record);
         folderId = node.record.parentId;
     }
@@ -290,7 +289,7 @@ void CDocumentCenter::onResponseGetMyDirsDocument(const QVariant &, const QVaria
             DocumentNode node;
             node.fromMapIndexed(map, mapMyFolders, mapNodes);
             node.order = i++;
-            mapMyFolders.insert(node.record.id, node);
+            storeNode(mapMyFolders, node);
             linkInto(mapMyFolders, node.record);
             if (!mapNodes.contains(node.record.id))
                 mapNodes.insert(node.record.id, node);
@@ -320,18 +319,9 @@ qint64 CDocumentCenter::applyQueryList(const QVariantMap &dataMap, const char *w
     QSet<qint64> listed;
     QList<qint64> parents;
     for (const QVariantMap &map : mapsOf(payload.value(kListKey))) {
-        DocumentNode node = readNode(map, mapQueryNodes);
         // The tree comes in any order: a folder listed after its children
         // keeps the children already linked to it.
-        const auto known = mapQueryNodes.constFind(node.record.id);
-        if (known != mapQueryNodes.constEnd()) {
-            node.childIdSet.unite(known->childIdSet);
-            for (qint64 child : known->children) {
-                if (!node.children.contains(child))
-                    node.children.append(child);
-            }
-        }
-        mapQueryNodes.insert(node.record.id, node);
+        const DocumentNode &node = storeNode(mapQueryNodes, readNode(map, mapQueryNodes));
         linkInto(mapQueryNodes, node.record);
         listed.insert(node.record.id);
         parents.append(node.record.parentId);
@@ -385,14 +375,14 @@ void CDocumentCenter::onResponseGetProjectTemplate(const QVariant &, const QVari
             DocumentNode templateNode = readNode(map, mapTemplateNodes);
             templateNode.record.parentId = kTemplateRootId;
             const qint64 id = templateNode.record.id;
-            mapTemplateNodes.insert(id, templateNode);
+            storeNode(mapTemplateNodes, templateNode);
             DocumentNode &templateRoot = nodeAt(mapTemplateNodes, kTemplateRootId);
             templateRoot.childIdSet.insert(id);
             templateRoot.children.append(id);
 
             DocumentNode node = readNode(map, mapNodes);
             node.record.parentId = kTemplateRootId;
-            mapNodes.insert(id, node);
+            storeNode(mapNodes, node);
             addToParentSet(mapNodes, node.record);
         }
     }

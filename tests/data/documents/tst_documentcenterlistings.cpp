@@ -271,6 +271,51 @@ private slots:
         QCOMPARE(requests.at(2).header("start"), QByteArray("30"));
     }
 
+    // A folder opened before its parent is listed (again): the parent's page
+    // names the folder anew, and the folder keeps its children and count.
+    void relistedFolderKeepsItsChildren_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("project");
+        QTest::newRow("folder pages") << kFolderPath << false;
+        QTest::newRow("project folder pages")
+            << QStringLiteral("/tc/taskService/findTaskArcTreeByParent") << true;
+    }
+
+    void relistedFolderKeepsItsChildren()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, project);
+        const char *signal = project ? "getprojectdoc" : "getdocument";
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        auto list = [&](qint64 folder) {
+            if (project)
+                hub->requestProjectFolderDocuments(0, 5, folder, 0, CDocumentCenter::kPageSize);
+            else
+                hub->requestSortedFolderDocuments(
+                    1, 10000003, kUserId, folder, 0, CDocumentCenter::kPageSize);
+        };
+        m_fixture.answer(path, page(610, 3, 40, 60));
+        list(60);
+        QTRY_COMPARE(m_log.count(signal), 1);
+        m_fixture.answer(path,
+            R"({"count":2,"list":[{"id":60,"title":"资料","parentId":55,"ownerType":10000003,"atype":0},)"
+            R"({"id":61,"title":"说明.docx","parentId":55,"ownerType":10000003,"atype":2}]})");
+        list(55);
+        QTRY_COMPARE(m_log.count(signal), 2);
+
+        QList<DocumentNode> children;
+        QVERIFY(hub->childrenOf(60, children, false));
+        QCOMPARE(idsOf(children), (QList<qint64> {610, 611, 612}));
+        QVERIFY(hub->hasMoreChildren(project ? 0 : 1, 60));
+        DocumentNode folder;
+        QVERIFY(hub->findFile(60, folder, false));
+        QCOMPARE(folder.record.title, QStringLiteral("资料"));
+        children.clear();
+        QVERIFY(hub->childrenOf(55, children, false));
+        QCOMPARE(idsOf(children).size(), 2);
+    }
+
     void mergeRecordsReplaceTheTasksSet()
     {
         const QString path = QStringLiteral("/tc/taskService/findTaskArcMerged");
