@@ -3,6 +3,10 @@
 #include "cprjdocexplorerwidget.h"
 
 #include <data/cprojectmanager.h>
+#include <documents/mergearea/ccombinerecwidget.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QPushButton>
 
 namespace {
 
@@ -29,6 +33,15 @@ CProjectDocPage::CProjectDocPage(QWidget *parent)
         false);
     connect(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail, this,
         &CProjectDocPage::onResponseGetProjectDetial);
+    QPushButton *mergeArea = addToolButton(QStringLiteral("btnCombineRec"), QStringLiteral("合并区"));
+    connect(mergeArea, &QPushButton::clicked, this, &CProjectDocPage::onMergeAreaClicked);
+}
+
+void CProjectDocPage::onMergeAreaClicked()
+{
+    if (auto *area = static_cast<CCombineRecWidget *>(ShowWidgetByName<CCombineRecWidget>(
+            QStringLiteral("CCombineRecWidget"), QStringLiteral("文档合并区"))))
+        area->setProjectId(projectId());
 }
 
 CPrjDocExplorerWidget *CProjectDocPage::list() const

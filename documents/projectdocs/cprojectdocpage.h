@@ -25,6 +25,7 @@ public:
 
 private slots:
     void onResponseGetProjectDetial(qlonglong id);
+    void onMergeAreaClicked();
 
 protected:
     bool ownerRecord(TaskBo &out) const override;

@@ -171,6 +171,8 @@
 #include <documents/drive/csendfilewidget.h>
 #include <documents/drive/cyunpanpagewidget.h>
 #include <documents/explorerroles.h>
+#include <documents/mergearea/ccombineexplorerwidget.h>
+#include <documents/mergearea/ccombinerecwidget.h>
 #include <documents/ownerdocs/cownerdocexplorer.h>
 #include <documents/projectdocs/cprojectdocpage.h>
 #include <documents/upload/ccreatefilewidget.h>
@@ -1074,6 +1076,16 @@ void TestEndToEnd::walkOwnerDocuments()
     QVERIFY(QTest::qWaitForWindowExposed(upload));
     QVERIFY(orvtest::saveWindowShot(upload, QStringLiteral("e2e_31_project_upload_readonly")));
     upload->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+    QTRY_VERIFY(!CWidgetManager::instance()->currentPopup());
+
+    // The project's merge area with the seeded merges.
+    tab.toolButton(QStringLiteral("btnCombineRec"))->click();
+    auto *mergeArea = qobject_cast<CCombineRecWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(mergeArea);
+    QTRY_COMPARE_WITH_TIMEOUT(mergeArea->explorer()->documentCount(), 5, 10000);
+    QVERIFY(QTest::qWaitForWindowExposed(mergeArea));
+    QVERIFY(orvtest::saveWindowShot(mergeArea, QStringLiteral("e2e_31_merge_area")));
+    mergeArea->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
     QTRY_VERIFY(!CWidgetManager::instance()->currentPopup());
 }
 

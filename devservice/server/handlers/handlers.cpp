@@ -18,6 +18,7 @@ void addAll(HandlerTable &table)
     addDocumentCopyService(table);
     addDriveService(table);
     addDocumentPermissionService(table);
+    addTaskArcMergeService(table);
     addDocumentUploadService(table);
     addSystemService(table);
     addSaleService(table);

@@ -42,6 +42,7 @@ void addDocumentUploadService(HandlerTable &table);
 void addDriveService(HandlerTable &table);
 // The document permission dialog: reading and setting a document's protection.
 void addDocumentPermissionService(HandlerTable &table);
+void addTaskArcMergeService(HandlerTable &table); // /tc/taskService/findTaskArcMerged, merge areas
 void addSystemService(HandlerTable &table); // /tc/SystemService
 void addSaleService(HandlerTable &table); // /tc/saleService
 void addTaskCrmService(HandlerTable &table); // /tc/taskCRMService, customer profiles

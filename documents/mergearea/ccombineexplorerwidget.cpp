@@ -1,0 +1,68 @@
+#include "ccombineexplorerwidget.h"
+
+#include <core/records/organisationrecords.h>
+#include <data/cdocumentcenter.h>
+#include <data/cusermanager.h>
+#include <documents/cfileinfoitemwidget.h>
+#include <documents/explorerroles.h>
+#include <widgets/clistwidget.h>
+
+namespace {
+
+constexpr int kNameCellWidth = 130;
+
+} // namespace
+
+CCombineExplorerWidget::CCombineExplorerWidget(QWidget *parent)
+    : CExplorerWidget(parent)
+{
+}
+
+CCombineExplorerWidget::~CCombineExplorerWidget()
+{
+    clearItems();
+}
+
+void CCombineExplorerWidget::setProjectId(qint64 projectId)
+{
+    m_projectId = projectId;
+    reloadRecords();
+}
+
+void CCombineExplorerWidget::reloadRecords()
+{
+    clearItems();
+    m_records.clear();
+    QList<DocumentNode> merged;
+    if (!CDocumentCenter::instance()->combinedDocuments(m_projectId, merged))
+        return;
+    for (const DocumentNode &node : qAsConst(merged)) {
+        m_records.insert(node.record.id, node.record);
+        QListWidgetItem *item = addDocumentItem(node.record);
+        // Grouped by type, folders first; a stable sort keeps the hub's
+        // order within a type.
+        item->setText(QStringLiteral("     %1").arg(node.record.atype));
+    }
+    listWidget()->sortItems(Qt::AscendingOrder);
+    refreshRows();
+    onCheckStateChanged(0);
+}
+
+void CCombineExplorerWidget::fillRow(CFileInfoItemWidget *row, QListWidgetItem *item)
+{
+    const DocumentRecord record = m_records.value(item->data(explorerrole::Id).toLongLong());
+    row->applyColumns({5, 7, 9});
+    row->setFileId(record.id);
+    row->setFileIcon(record.atype);
+    row->setFileName(record.title);
+    row->setFirstCellSize(record.asize);
+    row->setTimeCell(record.createDate);
+    row->setNameCellWidth(kNameCellWidth);
+    PersonBean creator;
+    if (CUserManager::instance()->personById(record.creatorId, creator, true)) {
+        row->setOwnerName(creator.displayName());
+        row->narrowOwnerCell();
+    } else {
+        row->setOwnerName(QString());
+    }
+}

@@ -1,0 +1,183 @@
+// The merge area of a project over the real document hub against the
+// loopback service: rows from the hub's cache at once and again on the
+// answer for the project, answers for another project ignored, rows grouped
+// by type, and the person who merged each (empty when not known).
+#include "tipcheck.h"
+
+#include <core/serviceurls.h>
+#include <data/cdocumentcenter.h>
+#include <data/cusermanager.h>
+#include <documents/cfileinfoitemwidget.h>
+#include <documents/explorerroles.h>
+#include <documents/mergearea/ccombineexplorerwidget.h>
+#include <documents/mergearea/ccombinerecwidget.h>
+#include <support/screenshots.h>
+#include <support/service/servicefixture.h>
+#include <support/testregistry.h>
+#include <widgets/clistwidget.h>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace doctest;
+
+namespace {
+
+constexpr qint64 kProject = 4300;
+constexpr qint64 kOtherProject = 4400;
+constexpr qint64 kStranger = 987654;
+
+QVariantMap merged(qint64 id, qint64 project, const QString &title, int type, qint64 creator)
+{
+    return {{QStringLiteral("id"), QString::number(id)}, {QStringLiteral("title"), title},
+        {QStringLiteral("atype"), type}, {QStringLiteral("taskId"), QString::number(project)},
+        {QStringLiteral("parentId"), QStringLiteral("0")}, {QStringLiteral("asize"), 2048},
+        {QStringLiteral("creatorId"), QString::number(creator)},
+        {QStringLiteral("createDate"), QStringLiteral("1766100000000")}};
+}
+
+QList<QListWidgetItem *> itemsOf(CCombineExplorerWidget *list)
+{
+    QList<QListWidgetItem *> items;
+    for (int i = 0; i < list->listWidget()->count(); ++i)
+        items.append(list->listWidget()->item(i));
+    return items;
+}
+
+} // namespace
+
+class TestMergeArea : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cachedRecordsShowAtOnceAndAgainOnTheAnswer();
+    void answersForAnotherProjectAreIgnored();
+    void rowsGroupByTypeAndNameTheKnownMerger();
+    void screenshot();
+
+private:
+    // Answers the merge records of a project with `rows` and lets the hub cache them.
+    void cacheRecords(qint64 project, const QVariantList &rows);
+    void answerRecords(const QVariantList &rows);
+
+    servicetest::ServiceFixture m_service;
+};
+
+void TestMergeArea::init()
+{
+    QVERIFY(m_service.start(servicetest::Unscripted::FailedEnvelope));
+    CDocumentCenter::instance()->resetForTesting();
+}
+
+void TestMergeArea::answerRecords(const QVariantList &rows)
+{
+    m_service.answer(pathOf(g_url_taskService_findTaskArcMerged), servicetest::ServiceFixture::json(rows));
+}
+
+void TestMergeArea::cacheRecords(qint64 project, const QVariantList &rows)
+{
+    answerRecords(rows);
+    QSignalSpy cached(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getprojectcombinedoc);
+    CDocumentCenter::instance()->requestMergeRecords(0, project);
+    QVERIFY(cached.wait());
+    QCOMPARE(cached.first().first().toLongLong(), project);
+}
+
+void TestMergeArea::cachedRecordsShowAtOnceAndAgainOnTheAnswer()
+{
+    // A project never fetched starts empty and fills on its answer.
+    answerRecords({merged(1, kProject, QStringLiteral("合并一.docx"), 2, kStranger)});
+    CCombineRecWidget fresh;
+    QSignalSpy answered(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getprojectcombinedoc);
+    fresh.setProjectId(kProject);
+    QCOMPARE(fresh.explorer()->documentCount(), 0);
+    QVERIFY(answered.wait());
+    QTRY_COMPARE(fresh.explorer()->documentCount(), 1);
+
+    // Fetched before: the rows are there before the fresh answer comes.
+    answerRecords({merged(1, kProject, QStringLiteral("合并一.docx"), 2, kStranger),
+        merged(2, kProject, QStringLiteral("合并二.xlsx"), 3, kStranger)});
+    CCombineRecWidget again;
+    answered.clear();
+    again.setProjectId(kProject);
+    QCOMPARE(again.explorer()->documentCount(), 1);
+    QVERIFY(answered.wait());
+    QTRY_COMPARE(again.explorer()->documentCount(), 2);
+}
+
+void TestMergeArea::answersForAnotherProjectAreIgnored()
+{
+    cacheRecords(kProject, {merged(1, kProject, QStringLiteral("合并一.docx"), 2, kStranger)});
+    cacheRecords(kOtherProject, {merged(9, kOtherProject, QStringLiteral("别的.docx"), 2, kStranger)});
+    CCombineExplorerWidget list;
+    list.setProjectId(kProject);
+    const QList<QListWidgetItem *> shown = itemsOf(&list);
+    QCOMPARE(shown.size(), 1);
+
+    CCombineRecWidget dialog;
+    answerRecords({merged(1, kProject, QStringLiteral("合并一.docx"), 2, kStranger)});
+    dialog.setProjectId(kProject);
+    const QList<QListWidgetItem *> before = itemsOf(dialog.explorer());
+    QSignalSpy answered(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getprojectcombinedoc);
+    QVERIFY(answered.wait()); // the dialog's own request
+    QTRY_VERIFY(itemsOf(dialog.explorer()) != before);
+    const QList<QListWidgetItem *> rebuilt = itemsOf(dialog.explorer());
+
+    answerRecords({merged(9, kOtherProject, QStringLiteral("别的.docx"), 2, kStranger)});
+    answered.clear();
+    CDocumentCenter::instance()->requestMergeRecords(0, kOtherProject);
+    QVERIFY(answered.wait());
+    QCOMPARE(answered.first().first().toLongLong(), kOtherProject);
+    QCoreApplication::processEvents();
+    QCOMPARE(itemsOf(dialog.explorer()), rebuilt);
+    QCOMPARE(dialog.explorer()->listWidget()->item(0)->data(explorerrole::Id).toLongLong(), qint64(1));
+}
+
+void TestMergeArea::rowsGroupByTypeAndNameTheKnownMerger()
+{
+    const qint64 me = CUserManager::instance()->currentUserId();
+    cacheRecords(kProject,
+        {merged(1, kProject, QStringLiteral("表格.xlsx"), 3, me),
+            merged(2, kProject, QStringLiteral("文稿.docx"), 2, kStranger),
+            merged(3, kProject, QStringLiteral("资料夹"), 0, me)});
+    CCombineExplorerWidget list;
+    list.resize(661, 380);
+    list.show();
+    list.setProjectId(kProject);
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QList<int> types;
+    for (QListWidgetItem *item : itemsOf(&list))
+        types.append(item->data(explorerrole::FileType).toInt());
+    QCOMPARE(types, (QList<int> {0, 2, 3}));
+
+    PersonBean self;
+    QVERIFY(CUserManager::instance()->personById(me, self, true));
+    auto mergerOf = [&list](int row) {
+        CFileInfoItemWidget *widget = list.ensureRow(list.listWidget()->item(row));
+        return widget->findChild<QLabel *>(QStringLiteral("labelThird"))->toolTip();
+    };
+    QCOMPARE(mergerOf(0), self.displayName());
+    QCOMPARE(mergerOf(1), QString());
+    QCOMPARE(mergerOf(2), self.displayName());
+}
+
+void TestMergeArea::screenshot()
+{
+    const qint64 me = CUserManager::instance()->currentUserId();
+    answerRecords({merged(1, kProject, QStringLiteral("审计底稿合并版.docx"), 2, me),
+        merged(2, kProject, QStringLiteral("往来函证汇总.xlsx"), 3, me),
+        merged(3, kProject, QStringLiteral("盘点记录合并.pdf"), 5, kStranger)});
+    CCombineRecWidget dialog;
+    dialog.show();
+    QSignalSpy answered(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getprojectcombinedoc);
+    dialog.setProjectId(kProject);
+    QVERIFY(answered.wait());
+    QTRY_COMPARE(dialog.explorer()->documentCount(), 3);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("documents_merge_area")));
+}
+
+ORV_TEST_CLASS(TestMergeArea, "net");
+#include "tst_mergearea.moc"
