@@ -51,18 +51,16 @@ void CCombineExplorerWidget::reloadRecords()
 void CCombineExplorerWidget::fillRow(CFileInfoItemWidget *row, QListWidgetItem *item)
 {
     const DocumentRecord record = m_records.value(item->data(explorerrole::Id).toLongLong());
-    row->applyColumns({5, 7, 9});
     row->setFileId(record.id);
     row->setFileIcon(record.atype);
     row->setFileName(record.title);
     row->setFirstCellSize(record.asize);
     row->setTimeCell(record.createDate);
     row->setNameCellWidth(kNameCellWidth);
+    // A merger who is not among the user's contacts leaves the cell empty.
     PersonBean creator;
-    if (CUserManager::instance()->personById(record.creatorId, creator, true)) {
-        row->setOwnerName(creator.displayName());
-        row->narrowOwnerCell();
-    } else {
-        row->setOwnerName(QString());
-    }
+    const bool known = CUserManager::instance()->personById(record.creatorId, creator, true);
+    row->setOwnerName(known ? creator.displayName() : QString());
+    row->narrowOwnerCell();
+    row->applyColumns({5, 7, 9});
 }

@@ -66,6 +66,13 @@ CCombineRecWidget::CCombineRecWidget(QWidget *parent)
     m_explorer->setListBarStyle(QStringLiteral(
         "QWidget#listBarWidget{border-color: rgb(0, 255, 255);border:1px solid #dbdbdb;\tborder-top:0px;}"));
 
+    // The column titles in the look of the name column's title.
+    for (int n = 0; n < 3; ++n) {
+        if (auto *header = m_explorer->findChild<QLabel *>(QStringLiteral("label_%1").arg(n)))
+            header->setStyleSheet(
+                QStringLiteral("QLabel{border:none;font:12px \"微软雅黑\";color:#666666;}"));
+    }
+
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getprojectcombinedoc, this,
         &CCombineRecWidget::onResponseGetProjectCombineDoc);
