@@ -96,7 +96,7 @@ CFQJZItem::CFQJZItem(QWidget *parent)
     m_project = new QLabel(QStringLiteral("项目名称"), m_projectMoney);
     m_project->setObjectName(QStringLiteral("label_project"));
     // Elided to its share: its full text never widens the row.
-    m_project->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_project->setMinimumWidth(1);
     auto *caption = new QLabel(QStringLiteral("报销金额："), m_projectMoney);
     caption->setObjectName(QStringLiteral("label_7"));
     caption->setFixedWidth(70);

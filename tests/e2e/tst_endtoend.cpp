@@ -180,6 +180,8 @@
 #include <documents/upload/cnewfolderwidget.h>
 #include <documents/upload/cuploadfileitem.h>
 #include <documents/upload/cuploadfilewidget.h>
+#include <finance/approvals/cgsspage.h>
+#include <finance/approvals/cteamwfqdpage.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/bookkeeping/cfytypeitem.h>
 #include <finance/bookkeeping/cfytypewidget.h>
@@ -194,6 +196,7 @@
 #include <finance/claims/cbxjlwidget.h>
 #include <finance/claims/cbxmxwidget.h>
 #include <finance/claims/cfqjzitem.h>
+#include <finance/claims/cfqjzpage.h>
 #include <finance/claims/claimdaylist.h>
 #include <finance/claims/csqbxwidget.h>
 #include <im/capture/capture_launcher.h>
@@ -349,6 +352,7 @@ private:
     void walkCompanyProjects(CTeamWorkTablePage *bench, QWidget *window, const QString &name);
     void walkCustomerProfiles(CTeamWorkTablePage *bench, QWidget *window);
     void walkCompanyFiles(CTeamWorkTablePage *bench, QWidget *window);
+    void walkInitiated(CTeamWorkTablePage *bench, QWidget *window);
     void walkTutorialAndNotifications(CMainWindow *main);
     void walkTeamNotices();
     void walkDocumentLists(QWidget *mainWindow);
@@ -1938,6 +1942,7 @@ void TestEndToEnd::walkCompanyPage(CMainWindow *main)
         if (teamId == 3000001) {
             walkCustomerProfiles(bench, window);
             walkCompanyFiles(bench, window);
+            walkInitiated(bench, window);
         }
         // The workbench header's button (pages of the work types have their own).
         auto *settingButton = bench->findChild<QWidget *>(QStringLiteral("navwidget"))
@@ -1994,6 +1999,22 @@ void TestEndToEnd::walkCompanyFiles(CTeamWorkTablePage *bench, QWidget *window)
     QTRY_VERIFY_WITH_TIMEOUT(files->documentsPage()->explorer()->documentCount() >= 10, 10000);
     QTRY_COMPARE(files->titleText(), QStringLiteral("星河智造科技有限公司"));
     QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_31_company_files")));
+}
+
+// "我发起的" of the seeded company: the work hours filed this week by day,
+// then the claims of yesterday and today.
+void TestEndToEnd::walkInitiated(CTeamWorkTablePage *bench, QWidget *window)
+{
+    bench->selectWorkType(6, 0);
+    auto *page = bench->findChild<CTeamWFQDPage *>();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!page->workHoursPage()->groups().isEmpty(), 10000);
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_59_initiated_hours")));
+    page->tabButton(CTeamWFQDPage::kClaimsTab)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(page->claimsPage()->claims()->count() > 0, 10000);
+    QCoreApplication::processEvents();
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_59_initiated_claims")));
 }
 
 // The customer profiles of the seeded company (300 in six groups): the

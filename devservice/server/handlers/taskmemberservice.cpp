@@ -313,6 +313,44 @@ namespace {
         return DevReply::ok(QVariant(days).toList());
     }
 
+    // The person's own records of a week in the company's projects, each with
+    // its project's approvers and their states ("_states", else the record's
+    // state for every approver); "recordType" 1 also takes records not yet
+    // looked at (0).
+    DevReply findPageMyInitiateApproval(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const qint64 companyId = context.paramIntOr(QStringLiteral("taskId"), 0);
+        const QDate start
+            = QDate::fromString(context.param(QStringLiteral("startTime")).left(10), Qt::ISODate);
+        const QDate end = QDate::fromString(context.param(QStringLiteral("endTime")).left(10), Qt::ISODate);
+        if (!start.isValid() || !end.isValid())
+            return badRequest(QStringLiteral("startTime"));
+        const QString typeText = context.param(QStringLiteral("recordType"));
+        const int type = typeText.toInt();
+        QVariantList list;
+        for (const QVariantMap &project : projectsOf(store, companyId, context.personId())) {
+            const qint64 projectId = project.value(QStringLiteral("id")).toLongLong();
+            for (const QVariantMap &row : hoursOf(store, context.personId(), [&](const QVariantMap &r) {
+                     const QDate day = dayOf(r.value(QStringLiteral("recordDate")));
+                     const int state = r.value(QStringLiteral("recordType")).toInt();
+                     return r.value(QStringLiteral("taskId")).toLongLong() == projectId && day >= start
+                         && day <= end && (typeText.isEmpty() || state == type || (type == 1 && state == 0));
+                 })) {
+                QVariantMap record
+                    = dayRecord(store, project, row, dayOf(row.value(QStringLiteral("recordDate"))));
+                const QVariantList states = row.value(QStringLiteral("_states")).toList();
+                QVariantList stateList;
+                for (int i = 0; i < record.value(QStringLiteral("approverPIDList")).toList().size(); ++i)
+                    stateList << (i < states.size() ? states.at(i) : row.value(QStringLiteral("recordType")));
+                record.insert(QStringLiteral("recordTypeList"), stateList);
+                list << record;
+            }
+        }
+        return DevReply::ok(
+            QVariantMap {{QStringLiteral("count"), list.size()}, {QStringLiteral("list"), list}});
+    }
+
 } // namespace
 
 void addTaskMemberService(HandlerTable &table)
@@ -322,6 +360,7 @@ void addTaskMemberService(HandlerTable &table)
     table.add(clientpath::g_url_taskMemberService_findPageTaskRecord, findPageTaskRecord);
     table.add(clientpath::g_url_taskMemberService_editTaskRecord, editTaskRecord);
     table.add(clientpath::g_url_taskMemberService_getTaskRecordDates, getTaskRecordDates);
+    table.add(clientpath::g_url_taskMemberService_findPageMyInitiateApproval, findPageMyInitiateApproval);
     table.add(clientpath::g_url_taskMemberService_findTaskMembershipAttendanceBean,
         findTaskMembershipAttendanceBean);
     table.add(clientpath::g_url_taskMemberService_editMembershipAttendance, editMembershipAttendance);
