@@ -42,25 +42,25 @@ void CPersonListWidget::setTaskId(qint64 taskId)
 {
     m_taskId = taskId;
     m_requested = true;
-    ui->personswidget->setProjectId(taskId);
+    ui->personswidget->setGroupId(taskId);
     CProjectManager::instance()->GetXmableMembers(taskId);
 }
 
 QList<qint64> CPersonListWidget::pickedIdList() const
 {
-    return ui->personswidget->pickedIdList();
+    return ui->personswidget->selectedIdList();
 }
 
 void CPersonListWidget::onResponseGetXmableMembers(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!m_requested || tag.toLongLong() != m_taskId || !IsResponseOk(dataMap))
         return;
-    ui->personswidget->reload();
+    ui->personswidget->loadMembers();
 }
 
 void CPersonListWidget::on_sendBtn_clicked()
 {
-    QList<SelectInfo> people = ui->personswidget->selectedInfos();
+    QList<SelectInfo> people = ui->personswidget->selectedPeople();
     emit signal_addPerson(people);
     close();
 }

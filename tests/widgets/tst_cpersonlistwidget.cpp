@@ -14,6 +14,8 @@
 #include <widgets/cselectlistwidget.h>
 #include <widgets/cselecttreewidget.h>
 #include <widgets/ctlzitemselectwidget.h>
+#include <widgets/ctippopwidget.h>
+#include <widgets/ctools.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QLabel>
@@ -181,11 +183,20 @@ void TestMemberPicker::fixedRowsSurviveClear()
     QCOMPARE(list->rowIds(), QList<qint64> {servicetest::kUserId});
     auto *userRow = qobject_cast<CSelectListItemWidget *>(list->itemWidget(list->item(0)));
     QVERIFY(!userRow->findChild<QPushButton *>(QStringLiteral("removeButton"))->isVisible());
+    // The user's row alone: nothing remove-all could take, so no button.
+    auto *clear = dialog->picker()->findChild<QPushButton *>(QStringLiteral("clearButton"));
+    QVERIFY(clear->isHidden());
 
     emit dialog->picker()->treeWidget()->signal_items_selected({2001, 2003});
     QCOMPARE(list->count(), 3);
-    QTest::mouseClick(
-        dialog->picker()->findChild<QPushButton *>(QStringLiteral("clearButton")), Qt::LeftButton);
+    QVERIFY(!clear->isHidden());
+    // Someone already chosen is told, not added again.
+    CTools::showTip(QStringLiteral("-"));
+    emit dialog->picker()->treeWidget()->signal_items_selected({2001});
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(CTools::currentTip()->text(), QStringLiteral("该成员已加入讨论组，无需重复选择！"));
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QCOMPARE(CTools::currentTip()->text(), QStringLiteral("你没有权限删除管理员！"));
     QCOMPARE(list->rowIds(), QList<qint64> {servicetest::kUserId});
     QCOMPARE(dialog->pickedIdList(), QList<qint64> {servicetest::kUserId});
 }
