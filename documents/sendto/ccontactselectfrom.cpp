@@ -3,19 +3,36 @@
 
 #include <app/imsdk/session_window_helper.h>
 #include <core/cwebservice.h>
+#include <core/methodtype.h>
 #include <core/responsecheck.h>
+#include <data/cchatgroupmanager.h>
+#include <data/cprojectmanager.h>
 #include <data/csendmanager.h>
+#include <data/cusermanager.h>
 #include <data/logcategories.h>
+#include <documents/sendto/citemselectwidget.h>
 #include <widgets/ctools.h>
 
 #include <QDebug>
 #include <QTimer>
 #include <QUuid>
 
+#include <list>
+#include <string>
+
 namespace {
 
-// The conversation kind of a person's chat.
+// The conversation kinds of the chat side.
 constexpr int kPersonChat = 0;
+constexpr int kTeamChat = 1;
+
+std::list<std::string> accountTexts(const QList<qint64> &ids)
+{
+    std::list<std::string> texts;
+    for (qint64 id : ids)
+        texts.push_back(QString::number(id).toLocal8Bit().toStdString());
+    return texts;
+}
 
 } // namespace
 
@@ -30,14 +47,38 @@ CContactSelectFrom::CContactSelectFrom(QWidget *parent)
     setModal(true);
     m_closeTimer->setSingleShot(true);
     connect(m_closeTimer, &QTimer::timeout, this, &CContactSelectFrom::onTimer);
+    showPage(PersonsPage);
     connect(ui->btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->cancelBtn, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->personsButton, &QPushButton::clicked, this, &CContactSelectFrom::onBtnPersonsClicked);
+    connect(ui->projectsButton, &QPushButton::clicked, this, &CContactSelectFrom::onBtnProjectsClicked);
+    connect(ui->groupsButton, &QPushButton::clicked, this, &CContactSelectFrom::onBtnGroupsClicked);
     connect(ui->sendBtn, &QPushButton::clicked, this, &CContactSelectFrom::onBtnSendClicked);
-    connect(CWebService::instance(), &CWebService::signal_response_sendonlinefile, this,
+    CWebService *service = CWebService::instance();
+    connect(service, &CWebService::signal_response_sendonlinefile, this,
         &CContactSelectFrom::onResponseSendOnLineFile);
+    connect(service, &CWebService::signal_request_failed, this, &CContactSelectFrom::onRequestFailed);
+
+    ui->personsPane->setDataProvider(CUserManager::instance());
+    ui->projectsPane->setUnselectableTip(QStringLiteral("请选择您有权限的项目！"));
+    ui->projectsPane->setDataProvider(CProjectManager::instance());
+    ui->groupsPane->setDataProvider(CChatGroupManager::instance());
 }
 
 CContactSelectFrom::~CContactSelectFrom() = default;
+
+CItemSelectWidget *CContactSelectFrom::pane(Page page) const
+{
+    switch (page) {
+    case PersonsPage:
+        return ui->personsPane;
+    case ProjectsPage:
+        return ui->projectsPane;
+    case GroupsPage:
+        return ui->groupsPane;
+    }
+    return nullptr;
+}
 
 void CContactSelectFrom::setSendItems(const QList<qint64> &documentIds)
 {
@@ -46,29 +87,75 @@ void CContactSelectFrom::setSendItems(const QList<qint64> &documentIds)
     ui->captionLabel->setText(QStringLiteral("发送给"));
 }
 
+void CContactSelectFrom::showPage(Page page)
+{
+    ui->stackedWidget->setCurrentIndex(page);
+    ui->personsButton->setChecked(page == PersonsPage);
+    ui->projectsButton->setChecked(page == ProjectsPage);
+    ui->groupsButton->setChecked(page == GroupsPage);
+}
+
+void CContactSelectFrom::onBtnPersonsClicked()
+{
+    showPage(PersonsPage);
+}
+
+void CContactSelectFrom::onBtnProjectsClicked()
+{
+    showPage(ProjectsPage);
+}
+
+void CContactSelectFrom::onBtnGroupsClicked()
+{
+    showPage(GroupsPage);
+}
+
+void CContactSelectFrom::setWaiting(const QString &tag)
+{
+    m_requestTag = tag;
+    ui->sendBtn->setEnabled(tag.isEmpty());
+}
+
 void CContactSelectFrom::onBtnSendClicked()
 {
-    QList<SelectInfo> members;
-    ui->personTreeView->checkedMembers(members);
-    m_recipients.clear();
-    for (const SelectInfo &member : qAsConst(members)) {
-        if (!m_recipients.contains(member.id))
-            m_recipients.append(member.id);
+    if (isWaiting())
+        return;
+    m_persons = ui->personsPane->selectedIds();
+    m_projects = ui->projectsPane->selectedIds();
+    m_groups = ui->groupsPane->selectedIds();
+    if (m_persons.isEmpty() && m_projects.isEmpty() && m_groups.isEmpty()) {
+        close();
+        return;
     }
-    if (m_recipients.isEmpty() || !m_sendMode) {
+    if (!m_sendMode) {
+        forwardToSelection();
         close();
         return;
     }
     CTools::showTipAutoClose(QStringLiteral("发送中，请稍后..."), false, false);
-    m_requestTag = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    CSendManager::instance()->sendDocuments(m_documentIds, m_requestTag);
+    const QString tag = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    setWaiting(tag);
+    CSendManager::instance()->sendDocuments(m_documentIds, tag);
+}
+
+void CContactSelectFrom::forwardToSelection()
+{
+    // The message to forward belongs to the chat window the command came
+    // from; with none left there is nothing to forward, which the user
+    // should hear rather than see the picker close as if it had worked.
+    if (!dvz_comp::CSessionWindowHelper::CurrentSessionBox()) {
+        CTools::showTip(QStringLiteral("转发失败，聊天窗口已关闭"));
+        return;
+    }
+    dvz_comp::CSessionWindowHelper::ForwardMessage(
+        accountTexts(m_persons), accountTexts(m_projects), accountTexts(m_groups));
 }
 
 void CContactSelectFrom::onResponseSendOnLineFile(const QVariant &tag, const QVariantMap &reply)
 {
-    if (m_requestTag.isEmpty() || tag.toString() != m_requestTag)
+    if (!isWaiting() || tag.toString() != m_requestTag)
         return;
-    m_requestTag.clear();
+    setWaiting(QString());
     if (!IsResponseOk(reply)) {
         qCDebug(lcData, "获取文件夹文档接口调用失败!");
     } else if (reply.value(QStringLiteral("data")).type() != QVariant::List) {
@@ -84,6 +171,15 @@ void CContactSelectFrom::onResponseSendOnLineFile(const QVariant &tag, const QVa
     }
     m_sendPending = true;
     update();
+}
+
+void CContactSelectFrom::onRequestFailed(int type, const QVariant &tag, int)
+{
+    if (type != MethodType_SendOnLineFile || !isWaiting() || tag.toString() != m_requestTag)
+        return;
+    // No answer came: the user may try again or cancel.
+    setWaiting(QString());
+    CTools::showTip(QStringLiteral("发送失败"));
 }
 
 void CContactSelectFrom::paintEvent(QPaintEvent *event)
@@ -102,15 +198,20 @@ void CContactSelectFrom::sendToSelection()
         CTools::showTip(QStringLiteral("发送失败"));
         return;
     }
-    for (qint64 person : qAsConst(m_recipients)) {
-        const std::string receiver = QString::number(person).toLocal8Bit().toStdString();
-        for (const DocumentRecord &document : qAsConst(m_documents)) {
-            dvz_comp::CSessionWindowHelper::SendCloudFiles(kPersonChat, receiver,
-                QStringLiteral("%1,").arg(document.id).toLocal8Bit().toStdString(),
-                (QStringLiteral("Tmp:\\") + document.title).toUtf8().toStdString(),
-                document.atype == 0 ? 1 : 0, document.asize, 0);
+    auto sendTo = [this](const QList<qint64> &receivers, int kind) {
+        for (qint64 receiver : receivers) {
+            const std::string session = QString::number(receiver).toLocal8Bit().toStdString();
+            for (const DocumentRecord &document : qAsConst(m_documents)) {
+                dvz_comp::CSessionWindowHelper::SendCloudFiles(kind, session,
+                    QStringLiteral("%1,").arg(document.id).toLocal8Bit().toStdString(),
+                    (QStringLiteral("Tmp:\\") + document.title).toUtf8().toStdString(),
+                    document.atype == 0 ? 1 : 0, document.asize, 0);
+            }
         }
-    }
+    };
+    sendTo(m_persons, kPersonChat);
+    sendTo(m_projects, kTeamChat);
+    sendTo(m_groups, kTeamChat);
     m_documents.clear();
     CTools::showTip(QStringLiteral("发送成功"));
 }
