@@ -1,63 +1,502 @@
 #include <contacts/page/cmemberspages.h>
 
+#include <app/dialogs/caddchatgroupwidget.h>
+#include <app/dialogs/caddfriendwidget.h>
+#include <contacts/page/cmembercards.h>
+#include <core/records/taskbo.h>
 #include <data/cchatgroupmanager.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
-#include <widgets/clistwidget.h>
+#include <widgets/clineedit.h>
+#include <widgets/cscrollwidget.h>
+#include <widgets/showwidgetbyname.h>
 
+#include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
-CMembersPageBase::CMembersPageBase(const QString &objectName, const QString &title, QWidget *parent)
+#include <algorithm>
+
+namespace {
+
+constexpr int kDiscussionCategory = 4;
+constexpr int kOwnGroupType = 1;
+constexpr int kFriendsGroupType = 2;
+constexpr int kStrangersGroupType = 3;
+
+const char kAccentButton[] = "QPushButton{background-color:#409cf2;color:#ffffff;font:14px \"微软雅黑\";"
+                             "border:none;border-radius:3px;}QPushButton:hover{background-color:#73bbff;}";
+
+} // namespace
+
+CMembersPageBase::CMembersPageBase(
+    const QString &objectName, const QString &title, bool withStates, QWidget *parent)
     : QWidget(parent)
-    , m_title(new QLabel(title, this))
-    , m_list(new CListWidget(this))
+    , m_title(new QLabel(title))
+    , m_items(new CScrollWidget)
 {
     setObjectName(objectName);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(30, 20, 30, 0);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto *bar = new QWidget;
+    bar->setObjectName(QStringLiteral("widget"));
+    bar->setFixedHeight(68);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(
+        QStringLiteral("QWidget#widget{border-bottom:1px solid #dbdbdb;background-color:rgb(253,253,253);}"));
+    m_titleLayout = new QHBoxLayout(bar);
+    m_titleLayout->setSpacing(6);
+    m_titleLayout->setContentsMargins(30, 0, 30, 0);
     m_title->setObjectName(QStringLiteral("labelGroupInfo"));
-    m_title->setStyleSheet(QStringLiteral("font:18px \"微软雅黑\";color:#333333;"));
-    m_list->setObjectName(QStringLiteral("listWidget"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    layout->addWidget(m_title);
-    layout->addWidget(m_list, 1);
+    m_title->setStyleSheet(QStringLiteral("QLabel{font:18px \"微软雅黑\";color:rgb(51,51,51);}"));
+    m_titleLayout->addWidget(m_title);
+    m_titleLayout->addStretch();
+    layout->addWidget(bar);
+
+    m_items->setObjectName(QStringLiteral("itemswidget"));
+    if (!withStates) {
+        layout->addWidget(m_items, 1);
+        return;
+    }
+    m_stack = new QStackedWidget;
+    m_stack->setObjectName(QStringLiteral("stackedWidget"));
+    m_stack->addWidget(m_items);
+    auto *statePage = new QWidget;
+    statePage->setObjectName(QStringLiteral("page_2"));
+    statePage->setFocusPolicy(Qt::ClickFocus);
+    auto *stateRow = new QHBoxLayout(statePage);
+    stateRow->setContentsMargins(0, 200, 0, 0);
+    auto *column = new QWidget;
+    column->setObjectName(QStringLiteral("widget_3"));
+    column->setFixedWidth(300);
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setSpacing(10);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    auto *pictures = new QHBoxLayout;
+    m_loading = new QLabel;
+    m_loading->setObjectName(QStringLiteral("labelloading"));
+    m_loading->setFixedWidth(100);
+    m_loading->setAlignment(Qt::AlignCenter);
+    m_noData = new QLabel;
+    m_noData->setObjectName(QStringLiteral("labelnodata"));
+    m_noData->setFixedSize(120, 120);
+    m_noData->setStyleSheet(QStringLiteral("image: url(:/style/blue/wushuju/team_icon.png);"));
+    pictures->addStretch();
+    pictures->addWidget(m_loading);
+    pictures->addWidget(m_noData);
+    pictures->addStretch();
+    columnLayout->addLayout(pictures);
+    columnLayout->addSpacing(13);
+    m_info = new QLabel;
+    m_info->setObjectName(QStringLiteral("labelinfo"));
+    m_info->setAlignment(Qt::AlignCenter);
+    m_info->setStyleSheet(QStringLiteral("QLabel{font:14px \"微软雅黑\";color:#999999;}"));
+    columnLayout->addWidget(m_info);
+    m_hint = new QLabel(QStringLiteral("快去邀请他们一起来体验吧"));
+    m_hint->setObjectName(QStringLiteral("label_3"));
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setStyleSheet(QStringLiteral("QLabel{font:12px \"微软雅黑\";color:#aaaaaa;}"));
+    columnLayout->addWidget(m_hint);
+    columnLayout->addSpacing(13);
+    m_action = new QPushButton;
+    m_action->setObjectName(QStringLiteral("pushButton"));
+    m_action->setFixedSize(300, 58);
+    m_action->setIcon(QIcon(QStringLiteral(":/style/blue/xiangmu/tile_add_n.png")));
+    m_action->setIconSize(QSize(16, 16));
+    m_action->setCursor(Qt::PointingHandCursor);
+    m_action->setStyleSheet(QLatin1String(kAccentButton));
+    columnLayout->addWidget(m_action);
+    columnLayout->addStretch();
+    stateRow->addStretch();
+    stateRow->addWidget(column);
+    stateRow->addStretch();
+    m_stack->addWidget(statePage);
+    layout->addWidget(m_stack, 1);
 }
+
+bool CMembersPageBase::isLoading() const
+{
+    return m_stack && m_stack->currentIndex() == 1 && !m_loading->isHidden();
+}
+
+void CMembersPageBase::showLoading()
+{
+    if (!m_stack)
+        return;
+    if (!m_movie) {
+        m_movie = new QMovie(QStringLiteral(":/style/blue/gif/loading_100.gif"), QByteArray(), this);
+        m_loading->setMovie(m_movie);
+        m_movie->start();
+    }
+    m_loading->show();
+    for (QWidget *part : {static_cast<QWidget *>(m_noData), static_cast<QWidget *>(m_info),
+             static_cast<QWidget *>(m_hint), static_cast<QWidget *>(m_action)})
+        part->hide();
+    m_stack->setCurrentIndex(1);
+}
+
+void CMembersPageBase::showEmpty(const QString &info, bool withAction)
+{
+    if (!m_stack)
+        return;
+    m_loading->hide();
+    m_noData->show();
+    m_info->setText(info);
+    m_info->show();
+    m_hint->setVisible(withAction && objectName() == QLatin1String("CGroupMembersPage"));
+    m_action->setVisible(withAction);
+    m_stack->setCurrentIndex(1);
+}
+
+void CMembersPageBase::showList()
+{
+    if (m_stack)
+        m_stack->setCurrentIndex(0);
+}
+
+// ------------------------------------------------------------ chat groups
 
 CCharGroupsPage::CCharGroupsPage(QWidget *parent)
-    : CMembersPageBase(QStringLiteral("CCharGroupsPage"), QStringLiteral("我的群组"), parent)
+    : CMembersPageBase(QStringLiteral("CCharGroupsPage"), QStringLiteral("我的群组(1)"), true, parent)
 {
+    actionButton()->setText(QStringLiteral("新建群组"));
+    connect(actionButton(), &QPushButton::clicked, this, &CCharGroupsPage::on_pushButton_clicked);
+    showLoading();
+    CChatGroupManager *groups = CChatGroupManager::instance();
+    connect(groups, &CChatGroupManager::signal_response_getchatgroups, this,
+        &CCharGroupsPage::onResponseGetChatGroups);
+    connect(groups, &CChatGroupManager::signal_response_addchatgroup, this,
+        &CCharGroupsPage::onResponseGetChatGroups);
+    connect(CTeamManager::instance(), &CTeamManager::signal_response_getprojects, this,
+        &CCharGroupsPage::onResponseGetChatGroups);
 }
 
-void CCharGroupsPage::refreshPage(qint64 id)
+void CCharGroupsPage::refreshPage(qint64)
 {
-    Q_UNUSED(id)
-    CChatGroupManager::instance()->GetChatGroups(0, 999, 4);
+    CChatGroupManager::instance()->GetChatGroups(0, 999, kDiscussionCategory);
     CTeamManager::instance()->GetProjects(0, 999);
 }
 
-CGroupMembersPage::CGroupMembersPage(QWidget *parent)
-    : CMembersPageBase(QStringLiteral("CGroupMembersPage"), QString(), parent)
+void CCharGroupsPage::onResponseGetChatGroups()
 {
+    if (!isVisible())
+        return;
+    m_rebuild = true;
+    update();
+}
+
+void CCharGroupsPage::on_pushButton_clicked()
+{
+    ShowWidgetByName<CAddChatGroupWidget>(QStringLiteral("CAddChatGroupWidget"), QStringLiteral("添加分组"));
+}
+
+void CCharGroupsPage::paintEvent(QPaintEvent *event)
+{
+    if (m_rebuild) {
+        m_rebuild = false;
+        rebuildRows();
+    }
+    QWidget::paintEvent(event);
+}
+
+bool CCharGroupsPage::groupLess(const TaskBo &a, const TaskBo &b)
+{
+    if (a.summaryBean.tcategory != b.summaryBean.tcategory)
+        return a.summaryBean.tcategory > b.summaryBean.tcategory;
+    return a.summaryBean.createDate > b.summaryBean.createDate;
+}
+
+void CCharGroupsPage::rebuildRows()
+{
+    QMap<qint64, TaskBo> discussions;
+    const QMap<qint64, TaskBo> all = CChatGroupManager::instance()->chatGroupMap();
+    for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
+        if (it->summaryBean.tcategory == kDiscussionCategory)
+            discussions.insert(it.key(), it.value());
+    }
+    const QMap<qint64, TaskBo> companies = CChatGroupManager::instance()->companyMap();
+    titleLabel()->setText(QStringLiteral("我的群组(%1)").arg(discussions.size() + companies.size()));
+
+    for (auto it = m_cards.begin(); it != m_cards.end();) {
+        if (!discussions.contains(it.key()) && !companies.contains(it.key())) {
+            itemsWidget()->removeItemWidget(it.value());
+            it = m_cards.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    QList<TaskBo> records = companies.values() + discussions.values();
+    std::stable_sort(records.begin(), records.end(), groupLess);
+    for (int i = 0; i < records.size(); ++i) {
+        const TaskBo &record = records.at(i);
+        if (CGroupScrollItemWidget *card = m_cards.value(record.summaryBean.id)) {
+            card->setGroup(record);
+            continue;
+        }
+        auto *card = new CGroupScrollItemWidget;
+        card->setGroup(record);
+        itemsWidget()->addItemWidget(card, i);
+        m_cards.insert(record.summaryBean.id, card);
+        connect(
+            card, &CGroupScrollItemWidget::signal_chatclicked, this, &CCharGroupsPage::signal_chatclicked);
+    }
+    if (itemsWidget()->itemCount() > 0)
+        showList();
+    else
+        showEmpty(QStringLiteral("没有多人小组可以讨论，快去新建群组吧"), true);
+}
+
+// ---------------------------------------------------------- group members
+
+CGroupMembersPage::CGroupMembersPage(QWidget *parent)
+    : CMembersPageBase(QStringLiteral("CGroupMembersPage"), QStringLiteral("我的好友(1)"), true, parent)
+    , m_editor(new CLineEdit(this))
+    , m_nameBox(new QWidget)
+    , m_editButton(new QPushButton)
+    , m_deleteButton(new QPushButton(QStringLiteral("删除分组")))
+    , m_timer(new QTimer(this))
+{
+    // The title and its edit button sit in one box the editor replaces.
+    QHBoxLayout *bar = titleLayout();
+    bar->removeWidget(titleLabel());
+    m_nameBox->setObjectName(QStringLiteral("widget_2"));
+    auto *nameRow = new QHBoxLayout(m_nameBox);
+    nameRow->setSpacing(8);
+    nameRow->setContentsMargins(0, 0, 0, 0);
+    nameRow->addWidget(titleLabel());
+    m_editButton->setObjectName(QStringLiteral("editButton"));
+    m_editButton->setFixedSize(20, 20);
+    m_editButton->setCursor(Qt::PointingHandCursor);
+    m_editButton->setStyleSheet(QStringLiteral(
+        "QPushButton{border:none;background-image:url(:/style/blue/xiaoxi/xiaoxi_qundata_icon_edit_n.png);}"
+        "QPushButton:hover{background-image:url(:/style/blue/xiaoxi/xiaoxi_qundata_icon_edit_h.png);}"));
+    nameRow->addWidget(m_editButton);
+    bar->insertWidget(0, m_nameBox);
+    m_deleteButton->setObjectName(QStringLiteral("deleteButton"));
+    m_deleteButton->setFixedSize(120, 36);
+    m_deleteButton->setIcon(QIcon(QStringLiteral(":/style/blue/contacts/tongxunlu_btn_icon_delete_n.png")));
+    m_deleteButton->setStyleSheet(QLatin1String(kAccentButton));
+    bar->addWidget(m_deleteButton);
+    m_deleteButton->hide();
+    m_editButton->hide();
+
+    m_editor->setObjectName(QStringLiteral("nameEditor"));
+    m_editor->setMaxLength(30);
+    m_editor->setFrame(false);
+    m_editor->setStyleSheet(QStringLiteral("QLineEdit{border:1px solid #dbdbdb;font:14px \"微软雅黑\";"
+                                           "color:rgb(102,102,102);}QLineEdit:hover{border-color:#409cf2;}"));
+    m_editor->hide();
+
+    actionButton()->setText(QStringLiteral("邀请好友"));
+    m_timer->setSingleShot(true);
+    showLoading();
+    connect(m_editor, &QLineEdit::editingFinished, this, &CGroupMembersPage::onEditingFinished);
+    connect(m_timer, &QTimer::timeout, this, &CGroupMembersPage::onRefreshMembersTimer);
+    connect(itemsWidget(), &CScrollWidget::reachedBottom, this, &CGroupMembersPage::onReachedBottom);
+    connect(m_deleteButton, &QPushButton::clicked, this, &CGroupMembersPage::onBtnDeleteClicked);
+    connect(m_editButton, &QPushButton::clicked, this, &CGroupMembersPage::onBtnEditClicked);
+    connect(actionButton(), &QPushButton::clicked, this, &CGroupMembersPage::on_pushButton_clicked);
+    CUserManager *users = CUserManager::instance();
+    connect(users, &CUserManager::signal_response_addfriend, this, &CGroupMembersPage::onResponseAddFriend);
+    connect(
+        users, &CUserManager::signal_response_getcontacts, this, &CGroupMembersPage::onResponseGetContacts);
 }
 
 void CGroupMembersPage::refreshPage(qint64 id)
 {
-    m_groupId = id;
     m_groupName.clear();
-    m_refreshCount = 0;
-    list()->showLoadingRow();
+    m_groupId = id;
+    m_pass = 0;
     CUserManager::instance()->GetGroupMembers(id);
+    showLoading();
 }
+
+void CGroupMembersPage::scheduleRebuild()
+{
+    m_rebuild = true;
+    update();
+}
+
+void CGroupMembersPage::onResponseGetContacts()
+{
+    scheduleRebuild();
+}
+
+void CGroupMembersPage::onResponseAddFriend(qlonglong)
+{
+    scheduleRebuild();
+}
+
+void CGroupMembersPage::onReachedBottom()
+{
+    scheduleRebuild();
+}
+
+void CGroupMembersPage::paintEvent(QPaintEvent *event)
+{
+    if (m_rebuild && isVisible()) {
+        m_rebuild = false;
+        m_timer->start(100);
+    }
+    QWidget::paintEvent(event);
+}
+
+void CGroupMembersPage::showEmptyFor(int type)
+{
+    if (type == kFriendsGroupType)
+        showEmpty(QStringLiteral("哇，你是好友中第一个玩Lumora协作的呢！"), true);
+    else
+        showEmpty(QStringLiteral("该分组下没有任何好友"), false);
+}
+
+void CGroupMembersPage::onRefreshMembersTimer()
+{
+    const int pass = ++m_pass;
+    QPointer<CGroupMembersPage> alive(this);
+    CUserManager *users = CUserManager::instance();
+    TeamRelationData group;
+    if (!users->contactGroupById(m_groupId, group)) {
+        itemsWidget()->clearItems();
+        m_cards.clear();
+        return;
+    }
+    m_editButton->setVisible(group.ttype == kOwnGroupType);
+    m_deleteButton->setVisible(group.ttype == kOwnGroupType);
+    const QSet<qint64> members(group.memberIds.cbegin(), group.memberIds.cend());
+    titleLabel()->setText(QStringLiteral("%1(%2)").arg(group.tname).arg(members.size()));
+    m_groupName = group.tname;
+
+    for (auto it = m_cards.begin(); it != m_cards.end();) {
+        if (!members.contains(it.key())) {
+            itemsWidget()->removeItemWidget(it.value());
+            it = m_cards.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    int added = 0;
+    for (qint64 id : members) {
+        if (m_pass > pass)
+            break;
+        if (m_cards.contains(id))
+            continue;
+        PersonBean person;
+        if (!users->personById(id, person, true))
+            continue;
+        auto *card = new CPersonScrollItemWidget;
+        card->setPerson(person);
+        if (group.ttype == kStrangersGroupType)
+            card->setCanAddFriend(true);
+        itemsWidget()->addItemWidget(card, -1);
+        m_cards.insert(id, card);
+        connect(
+            card, &CPersonScrollItemWidget::signal_chatclicked, this, &CGroupMembersPage::signal_chatclicked);
+        if (++added >= kCardsPerPass)
+            break;
+        // Keeps the window answering between cards; a newer pass that
+        // starts in here makes this one stop.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!alive)
+            return;
+    }
+    if (!members.isEmpty())
+        showList();
+    else
+        showEmptyFor(group.ttype);
+}
+
+void CGroupMembersPage::onBtnDeleteClicked()
+{
+    emit signal_deletegroupclicked(m_groupId);
+}
+
+void CGroupMembersPage::onBtnEditClicked()
+{
+    setEditing(true);
+}
+
+void CGroupMembersPage::setEditing(bool editing)
+{
+    if (!editing) {
+        m_editor->hide();
+        m_nameBox->show();
+        return;
+    }
+    m_nameBox->hide();
+    m_editor->move(30, 17);
+    m_editor->setFixedSize(140, 34);
+    m_editor->setPlaceholderText(QStringLiteral("修改分组名称"));
+    m_editor->setText(m_groupName);
+    m_editor->show();
+    m_editor->raise();
+    m_editor->setFocus();
+}
+
+void CGroupMembersPage::onEditingFinished()
+{
+    if (m_editor->isHidden())
+        return;
+    const QString name = m_editor->text().trimmed();
+    m_nameBox->show();
+    m_editor->hide();
+    m_editor->clearFocus();
+    if (name.isEmpty() || name == m_groupName)
+        return;
+    m_groupName = name;
+    TeamRelationData group;
+    if (CUserManager::instance()->contactGroupById(m_groupId, group))
+        titleLabel()->setText(QStringLiteral("%1(%2)").arg(name).arg(group.memberIds.size()));
+    CUserManager::instance()->ReNameTeam(m_groupId, name);
+}
+
+bool CGroupMembersPage::event(QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && m_editor->isVisible())
+        onEditingFinished();
+    return CMembersPageBase::event(event);
+}
+
+void CGroupMembersPage::on_pushButton_clicked()
+{
+    ShowWidgetByName<CAddFriendWidget>(QStringLiteral("CAddFriendWidget"), QStringLiteral("添加好友"));
+}
+
+// ------------------------------------------------------------- my devices
 
 CMyDevicePage::CMyDevicePage(QWidget *parent)
-    : CMembersPageBase(QStringLiteral("CMyDevicePage"), QStringLiteral("我的设备"), parent)
+    : CMembersPageBase(QStringLiteral("CMyDevicePage"), QStringLiteral("我的设备(1)"), false, parent)
 {
 }
 
-void CMyDevicePage::refreshPage(qint64 id)
+void CMyDevicePage::refreshPage(qint64)
 {
-    Q_UNUSED(id)
-    m_rebuildPending = true;
+    m_rebuild = true;
     update();
+}
+
+void CMyDevicePage::paintEvent(QPaintEvent *event)
+{
+    if (m_rebuild) {
+        m_rebuild = false;
+        itemsWidget()->clearItems();
+        rebuildRows();
+    }
+    QWidget::paintEvent(event);
+}
+
+void CMyDevicePage::rebuildRows()
+{
+    auto *card = new CDeviceScrollItemWidget;
+    itemsWidget()->addItemWidget(card, -1);
+    connect(card, &CDeviceScrollItemWidget::signal_chatclicked, this, &CMyDevicePage::signal_chatclicked);
 }

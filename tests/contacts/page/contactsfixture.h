@@ -24,7 +24,9 @@
 #include <support/service/servicefixture.h>
 #include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/cwarnwidget.h>
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QPointer>
 #include <QSignalSpy>
@@ -112,6 +114,16 @@ inline QString currentTip()
 {
     CTipPopWidget *tip = CTools::currentTip();
     return tip && tip != staleTip() ? tip->text() : QString();
+}
+
+// The confirmation on screen, wherever it was parented.
+inline CWarnWidget *openWarning()
+{
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto *warn = qobject_cast<CWarnWidget *>(widget); warn && warn->isVisible())
+            return warn;
+    }
+    return nullptr;
 }
 
 class ServiceData

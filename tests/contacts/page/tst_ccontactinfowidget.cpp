@@ -26,15 +26,6 @@ QStringList boxItems(QComboBox *box)
     return items;
 }
 
-CWarnWidget *openWarning()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *warn = qobject_cast<CWarnWidget *>(widget); warn && warn->isVisible())
-            return warn;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestContactInfoWidget : public QObject

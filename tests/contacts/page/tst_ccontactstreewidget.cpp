@@ -49,15 +49,6 @@ struct ShownTree
     QPointer<CContactsTreeWidget> tree;
 };
 
-CWarnWidget *openWarning()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *warn = qobject_cast<CWarnWidget *>(widget); warn && warn->isVisible())
-            return warn;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestContactsTreeWidget : public QObject
