@@ -97,6 +97,7 @@
 #include <contacts/cmessagetypewidget.h>
 #include <contacts/cprojectnotifywidget.h>
 #include <contacts/ctaskdynamicwidget.h>
+#include <contacts/cteaminfowidget.h>
 #include <contacts/page/ccontactspagewidget.h>
 #include <contacts/page/ccontactstreewidget.h>
 #include <contacts/page/cfriendrequestwidget.h>
@@ -175,6 +176,8 @@
 #include <documents/mergearea/ccombinerecwidget.h>
 #include <documents/ownerdocs/cownerdocexplorer.h>
 #include <documents/projectdocs/cprojectdocpage.h>
+#include <documents/sendto/ccontactselectfrom.h>
+#include <documents/sendto/citemselectwidget.h>
 #include <documents/upload/ccreatefilewidget.h>
 #include <documents/upload/cdoccombinewidget.h>
 #include <documents/upload/cnewfolderwidget.h>
@@ -2503,6 +2506,29 @@ void TestEndToEnd::walkContactsPage(CMainWindow *main)
     QVERIFY(!card->deleteButton()->isHidden());
     QVERIFY(orvtest::saveWindowShot(card, QStringLiteral("e2e_11_contacts_contact_card")));
     card->close();
+
+    // The information of the discussion group the user manages, as a team
+    // chat's header opens it: the manager's buttons and the members.
+    auto *team = qobject_cast<CTeamInfoWidget *>(
+        ShowWidgetByName<CTeamInfoWidget>(QStringLiteral("CTeamInfoWidget"), QStringLiteral("资料")));
+    QVERIFY(team);
+    team->showGroupByTeamKey(6000310, CTeamInfoWidget::ChatGroupKind);
+    QTRY_COMPARE_WITH_TIMEOUT(team->record().summaryBean.id, qint64(5000010), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(team->knownMemberIds().size() == 5, 10000);
+    QVERIFY(!team->findChild<QPushButton *>(QStringLiteral("Btn_edit"))->isHidden());
+    QVERIFY(orvtest::saveWindowShot(team, QStringLiteral("e2e_11_contacts_group_info")));
+    team->close();
+
+    // The forward picker, as a bubble's forward command opens it.
+    auto *picker = qobject_cast<CContactSelectFrom *>(
+        ShowWidgetByName<CContactSelectFrom>(QStringLiteral("CContactSelectFrom"), QStringLiteral("转发")));
+    QVERIFY(picker);
+    QVERIFY(!picker->isSendMode());
+    QVERIFY(picker->pane(CContactSelectFrom::PersonsPage)->treeWidget()->topLevelItemCount() > 0);
+    emit picker->pane(CContactSelectFrom::PersonsPage)->treeWidget()->signal_items_selected({1000003});
+    QCOMPARE(picker->pane(CContactSelectFrom::PersonsPage)->selectedIds(), QList<qint64> {1000003});
+    QVERIFY(orvtest::saveWindowShot(picker, QStringLiteral("e2e_11_contacts_forward_picker")));
+    picker->close();
 }
 
 void TestEndToEnd::programShowsLoginWindowAndQuitsOnRequest()

@@ -28,6 +28,7 @@ void addAll(HandlerTable &table)
     addScheduleItemService(table);
     addSummaryService(table);
     addTaskMemberService(table);
+    addChatGroupService(table);
     addTaskMemberSearch(table);
     addTaskMemberHr(table);
     addTaskHrStatistics(table);

@@ -55,6 +55,8 @@ void addKnowledgeShareService(HandlerTable &table); // /tc/KnowledgeShareService
 void addScheduleItemService(HandlerTable &table); // /tc/schedule/itemService
 void addSummaryService(HandlerTable &table); // /tc/schedule/summaryService
 void addTaskMemberService(HandlerTable &table); // /tc/taskMemberService
+// The information dialog's rename, leave and member change of a chat group.
+void addChatGroupService(HandlerTable &table);
 void addTaskMemberSearch(HandlerTable &table); // /tc/taskMemberService search*, the global search
 void addTaskMemberHr(HandlerTable &table); // /tc/taskMemberService, the HR analysis of a company
 void addTaskHrStatistics(HandlerTable &table); // the HR analysis tabs: project hours, ranking, attendance

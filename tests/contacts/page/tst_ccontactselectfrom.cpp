@@ -85,7 +85,6 @@ private:
 void TestContactSelectFrom::init()
 {
     QVERIFY(m_data.start());
-    CWebService::instance()->setReplyTimeoutFactory(m_timeouts.factory());
     QVERIFY(m_data.loadContacts());
     QVERIFY(m_data.loadChatGroups(
         {chatGroup(601, QStringLiteral("周末羽毛球"), 9002, QStringLiteral("我自己"))}));
@@ -232,6 +231,7 @@ void TestContactSelectFrom::onlyItsOwnAnswerIsSent()
 void TestContactSelectFrom::aFailedWaitEndsWithSendFailed()
 {
     m_data.service.server.route("POST", kSendPath, orvtest::Answer::never());
+    CWebService::instance()->setReplyTimeoutFactory(m_timeouts.factory());
     CContactSelectFrom *dialog = openPicker();
     emit dialog->pane(CContactSelectFrom::GroupsPage)->treeWidget()->signal_items_selected({601});
     const int before = sends().size();
@@ -239,11 +239,11 @@ void TestContactSelectFrom::aFailedWaitEndsWithSendFailed()
     QTest::mouseClick(send, Qt::LeftButton);
     QVERIFY(!send->isEnabled());
     QCOMPARE(m_data.service.requestsTo(kSendPath).size(), 1);
-    QSignalSpy failed(CWebService::instance(), &CWebService::signal_request_failed);
     m_timeouts.expireRequestsTo(kSendPath);
-    QVERIFY(failed.wait());
+    // The failure reaches the dialog from the network thread.
+    QTRY_VERIFY(send->isEnabled());
     QCOMPARE(currentTip(), QStringLiteral("发送失败"));
-    QVERIFY(send->isEnabled());
+    QVERIFY(!dialog->isWaiting());
     QVERIFY(dialog->isVisible());
     QVERIFY(m_im->settle());
     QCOMPARE(sends().size(), before);
