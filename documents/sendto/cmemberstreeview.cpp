@@ -15,6 +15,18 @@ constexpr int kSelectAllRow = 2;
 constexpr int kDefaultFriendsType = 2;
 constexpr int kStrangersType = 3;
 constexpr int kRowHeight = 30;
+// A person row is as high as its picture, whether the picture came or not.
+constexpr int kPersonRowHeight = 55;
+
+// The person's picture; the contacts default head until a real picture is
+// cached, and also when the service's answer was no picture at all.
+QIcon personIcon(qint64 personId)
+{
+    QPixmap picture = CBitMapManager::instance()->pixmap(personId, false);
+    if (picture.isNull())
+        picture = QPixmap(QStringLiteral(":/style/blue/contacts/tongxunlu_icon_head_n.png"));
+    return QIcon(picture);
+}
 
 QStandardItem *checkableRow(const QString &text)
 {
@@ -37,6 +49,21 @@ CMembersTreeView::CMembersTreeView(QWidget *parent)
     connect(m_model, &QStandardItemModel::itemChanged, this, &CMembersTreeView::itemChanged);
     connect(CUserManager::instance(), &CUserManager::signal_response_addfriend, this,
         &CMembersTreeView::onResponseAddFriend);
+    connect(CBitMapManager::instance(), &CBitMapManager::signal_updatebitmap, this,
+        &CMembersTreeView::onUpdateBitmap);
+}
+
+void CMembersTreeView::onUpdateBitmap(qint64 personId)
+{
+    // Every row of the person: one per group that lists them.
+    for (int i = 0; i < m_model->rowCount(); ++i) {
+        QStandardItem *top = m_model->item(i);
+        for (int j = 0; j < top->rowCount(); ++j) {
+            QStandardItem *row = top->child(j);
+            if (row->data(kKindRole).toInt() == kPerson && row->data(kIdRole).toLongLong() == personId)
+                row->setIcon(personIcon(personId));
+        }
+    }
 }
 
 void CMembersTreeView::paintEvent(QPaintEvent *event)
@@ -88,7 +115,8 @@ void CMembersTreeView::addGroup(const TeamRelationData &group)
         row->setData(person.displayName(), kNameRole);
         row->setData(person.picon, kPictureRole);
         row->setData(kPerson, kKindRole);
-        row->setIcon(QIcon(CBitMapManager::instance()->pixmap(personId, false)));
+        row->setIcon(personIcon(personId));
+        row->setSizeHint(QSize(0, kPersonRowHeight));
         groupRow->appendRow(row);
     }
     // Added whole: the view then takes one insertion, not one per person.

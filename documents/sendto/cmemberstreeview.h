@@ -4,6 +4,8 @@
 // confirms. It fetches nothing: the tree is built at its first paint from the
 // user manager's caches (and again after a friend was added), every row
 // starting unchecked. A person in two groups is listed (and reported) twice.
+// Every person row is as high as a picture and shows the default head until
+// the person's picture arrives (or when none does).
 // GUI thread only.
 #pragma once
 
@@ -43,6 +45,7 @@ protected:
 private slots:
     void itemChanged(QStandardItem *item);
     void onResponseAddFriend(qlonglong groupId);
+    void onUpdateBitmap(qint64 personId);
 
 private:
     void addGroup(const TeamRelationData &group);
