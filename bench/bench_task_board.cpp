@@ -111,10 +111,15 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     board.rebuildColumns();
+    const qint64 columnsMs = timer.elapsed();
     for (CTaskWidget *column : board.columns())
         column->rebuildCards();
+    const qint64 cardsMs = timer.elapsed();
     QCoreApplication::processEvents();
     report("board of 10,000 cards shown", timer.elapsed(), plain.shownMs);
+    std::printf("%-34s columns %lld ms, rows and cards %lld ms, layout and paint %lld ms\n", "  of which",
+        static_cast<long long>(columnsMs), static_cast<long long>(cardsMs - columnsMs),
+        static_cast<long long>(timer.elapsed() - cardsMs));
     int mostCards = cardCount(board);
     timer.restart();
     CDropListWidget *list = board.columns().first()->list();

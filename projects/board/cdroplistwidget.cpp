@@ -70,6 +70,9 @@ CDropListWidget::CDropListWidget(QWidget *parent)
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     setDefaultDropAction(Qt::MoveAction);
+    // Every row is one card high: the view lays a thousand rows out without
+    // asking each for its size.
+    setUniformItemSizes(true);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CDropListWidget::bindRowsInView);
 }
 

@@ -204,12 +204,14 @@ void CTaskWidget::rebuildCards()
         if (!ids.contains(id))
             removeRow(id);
     }
+    QList<const ScheduleItemBean *> added;
     for (const ScheduleItemBean &task : tasks) {
         if (QListWidgetItem *row = m_rows.value(task.id))
             updateRow(row, task);
         else if (tasklooks::currentUserSeesTask(task, m_resourceType))
-            addRow(task);
+            added << &task;
     }
+    addRows(added);
     m_list->sortByOrder(Qt::AscendingOrder);
     m_list->bindRowsInView();
 }
@@ -226,15 +228,27 @@ CTaskItem *CTaskWidget::makeCard(QListWidgetItem *row)
     return card;
 }
 
-void CTaskWidget::addRow(const ScheduleItemBean &task)
+// New rows go in with one insertion: a thousand single ones would each
+// tell the view.
+void CTaskWidget::addRows(const QList<const ScheduleItemBean *> &tasks)
 {
-    auto *row = new QListWidgetItem(boardmaths::orderKey(task.orderNo));
-    row->setForeground(Qt::transparent);
-    row->setSizeHint(QSize(0, CDropListWidget::kRowHeight));
-    row->setData(CDropListWidget::kTaskIdRole, task.id);
-    m_tasks.insert(task.id, task);
-    m_list->addItem(row);
-    m_rows.insert(task.id, row);
+    if (tasks.isEmpty())
+        return;
+    QStringList keys;
+    keys.reserve(tasks.size());
+    for (const ScheduleItemBean *task : tasks)
+        keys << boardmaths::orderKey(task->orderNo);
+    const int first = m_list->count();
+    m_list->addItems(keys);
+    for (int i = 0; i < tasks.size(); ++i) {
+        const ScheduleItemBean &task = *tasks.at(i);
+        QListWidgetItem *row = m_list->item(first + i);
+        row->setForeground(Qt::transparent);
+        row->setSizeHint(QSize(0, CDropListWidget::kRowHeight));
+        row->setData(CDropListWidget::kTaskIdRole, task.id);
+        m_tasks.insert(task.id, task);
+        m_rows.insert(task.id, row);
+    }
 }
 
 void CTaskWidget::updateRow(QListWidgetItem *row, const ScheduleItemBean &task)

@@ -96,7 +96,7 @@ private:
     void markDirty();
     void startHold(int interval, const QPoint &globalPos);
     CTaskItem *makeCard(QListWidgetItem *row);
-    void addRow(const ScheduleItemBean &task);
+    void addRows(const QList<const ScheduleItemBean *> &tasks);
     void updateRow(QListWidgetItem *row, const ScheduleItemBean &task);
     void removeRow(qint64 taskId);
 
