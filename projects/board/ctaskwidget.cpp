@@ -127,9 +127,9 @@ CTaskWidget::CTaskWidget(QWidget *parent)
 
 CTaskWidget::~CTaskWidget()
 {
-    // The menu lives in the main window; without its parent it dies here.
-    if (m_menu && !m_menu->parent())
-        delete m_menu;
+    // The menu lives in the main window, which would keep the menu of every
+    // column a rebuild ever removed.
+    delete m_menu;
 }
 
 CTaskControlWidget *CTaskWidget::menu() const

@@ -6,6 +6,7 @@
 #include "boardfixture.h"
 
 #include <projects/board/cdroplistwidget.h>
+#include <projects/board/ctaskcontrolwidget.h>
 #include <projects/board/ctaskitem.h>
 #include <projects/board/ctaskwidget.h>
 #include <projects/csummarymanager.h>
@@ -95,6 +96,7 @@ private slots:
     void headerClickOpensStatisticsOrTellsGone_data();
     void headerClickOpensStatisticsOrTellsGone();
     void holdingTheHeaderDragsTheColumn();
+    void menuGoesWithTheColumn();
     void screenshot();
 
 private:
@@ -271,6 +273,21 @@ void TestTaskWidget::holdingTheHeaderDragsTheColumn()
     QVERIFY(!column->dragMode());
     // No statistics were asked for: the hold turned the click into a drag.
     QCOMPARE(m_service.server.requestsTo(summarytest::groupPath("findBo")).size(), 0);
+}
+
+// Columns come and go with every rebuild; their menus live in the main
+// window and must not pile up there.
+void TestTaskWidget::menuGoesWithTheColumn()
+{
+    QWidget window;
+    CWidgetManager::instance()->setMainWindow(&window);
+    auto *column = new CTaskWidget;
+    QPointer<CTaskControlWidget> menu = column->menu();
+    QVERIFY(menu);
+    QCOMPARE(menu->parentWidget(), &window);
+    delete column;
+    QVERIFY(!menu);
+    CWidgetManager::instance()->setMainWindow(nullptr);
 }
 
 void TestTaskWidget::screenshot()
