@@ -1,8 +1,8 @@
 #include <company/hr/ccyxmitemwidget.h>
 
-#include <company/hr/ccypjwidget.h>
 #include <company/hr/hrforms.h>
 #include <core/iconhelpers.h>
+#include <projects/members/ccypjwidget.h>
 #include <widgets/nofocusdelegate.h>
 #include <widgets/showwidgetbyname.h>
 

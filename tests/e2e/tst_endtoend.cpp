@@ -93,6 +93,7 @@
 #include <company/workspace/cteamworktablepage.h>
 #include <company/workspace/cteamworktableproxypage.h>
 #include <contacts/ccontactinfowidget.h>
+#include <contacts/cmemberitem.h>
 #include <contacts/cmessagepagewidget.h>
 #include <contacts/cmessagetypewidget.h>
 #include <contacts/cprojectnotifywidget.h>
@@ -248,6 +249,13 @@
 #include <projects/home/cprojectpagewidget.h>
 #include <projects/home/cxmswidget.h>
 #include <projects/home/cxmtreewidget.h>
+#include <projects/members/ccypjwidget.h>
+#include <projects/members/cgzkkwidget.h>
+#include <projects/members/cprjchatpage.h>
+#include <projects/members/cprojectdynamicpage.h>
+#include <projects/members/cpromemberswidget.h>
+#include <projects/members/cxmcyglwidget.h>
+#include <projects/members/cxmitemselectwidget.h>
 #include <projects/task/ccopytaskwidget.h>
 #include <projects/task/cevaluatewidget.h>
 #include <projects/task/ctaskdetailswidget.h>
@@ -347,6 +355,7 @@ private:
     void walkCompanyPage(CMainWindow *main);
     void walkProjectsPage(CMainWindow *main);
     void walkBookkeepingTab(CMainWindow *main);
+    void walkProjectMembers(CMainWindow *main);
     void walkTaskDialog();
     void walkOrganisationChart(CMainWindow *main);
     void walkSalesPages(CTeamWorkTablePage *bench, QWidget *window);
@@ -711,6 +720,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkBookkeepingTab(main);
     walkGanttTab(main);
     walkTasksTab(main);
+    walkProjectMembers(main);
     walkTaskDialog();
     walkContactsPage(main);
 
@@ -1692,6 +1702,88 @@ void TestEndToEnd::walkProjectsPage(CMainWindow *main)
                 ->text()
                 .isEmpty());
     QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_projects_after_new")));
+}
+
+// The seeded project of twelve members (one listed twice): its activity,
+// members, the member dialogs the cards open, member management with the
+// link and the administrators, and the project's team chat in the chat tab.
+void TestEndToEnd::walkProjectMembers(CMainWindow *main)
+{
+    QWidget *window = main->window();
+    auto *home = qobject_cast<CProjectHome *>(main->shownPage());
+    QVERIFY(home);
+    emit home->projectList()->tree()->signal_projectClicked(4960001);
+    QTRY_COMPARE(currentProjectId(), qint64(4960001));
+    CProjectPageWidget *page = home->projectPage();
+    QTRY_VERIFY(page->project().summaryBean.title == QStringLiteral("城南仓储中心改造"));
+
+    // Activity: 60 records over ten days, 26 in the first pass.
+    page->tabButton(CProjectPageWidget::StatusTab)->click();
+    auto *activity = qobject_cast<CProjectDynamicPage *>(page->tabs()->widget(CProjectPageWidget::StatusTab));
+    QVERIFY(activity);
+    QTRY_COMPARE_WITH_TIMEOUT(activity->recordRowCount(), 26, 10000);
+    QTRY_COMPARE(activity->filter()->count(), 13);
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_09_project_activity")));
+
+    page->tabButton(CProjectPageWidget::MembersTab)->click();
+    auto *members = qobject_cast<CProMembersWidget *>(page->tabs()->widget(CProjectPageWidget::MembersTab));
+    QVERIFY(members);
+    QTRY_COMPARE_WITH_TIMEOUT(members->memberCount(), 12, 10000);
+    QTRY_VERIFY(members->managersButton()->isVisible() && members->card(1000003));
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_09_project_members")));
+
+    // 王建国 has three tasks, one done, and an evaluation of 45 and 40.
+    members->card(1000003)->onBtnGzgkClicked();
+    auto *overview = qobject_cast<CGzkkWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(overview);
+    QTRY_COMPARE(overview->totalText(), QStringLiteral("3"));
+    QCOMPARE(overview->unfinishedText(), QStringLiteral("2"));
+    QVERIFY(orvtest::saveWindowShot(overview, QStringLiteral("e2e_09_member_work_overview")));
+    overview->close();
+    members->card(1000003)->onBtnCypjClicked();
+    auto *evaluation = qobject_cast<CCypjWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(evaluation);
+    QVERIFY(evaluation->isEditable());
+    QTRY_COMPARE(evaluation->totalText(), QStringLiteral("85分"));
+    QVERIFY(orvtest::saveWindowShot(evaluation, QStringLiteral("e2e_09_member_evaluation")));
+    evaluation->close();
+
+    // "成员管理": the twelve members picked; the link made 90 minutes ago.
+    members->membersButton()->click();
+    auto *manage = qobject_cast<CXmCyglWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(manage);
+    QTRY_COMPARE_WITH_TIMEOUT(manage->picker()->selectedIds().size(), 12, 10000);
+    QVERIFY(orvtest::saveWindowShot(manage, QStringLiteral("e2e_09_member_management")));
+    manage->tabButton(true)->click();
+    QTRY_VERIFY(!manage->linkText().isEmpty());
+    QVERIFY(manage->leftTimeLabelText().startsWith(QStringLiteral("还剩46小时")));
+    QVERIFY(manage->canCopy());
+    QVERIFY(orvtest::saveWindowShot(manage, QStringLiteral("e2e_09_member_link")));
+    manage->close();
+    members->managersButton()->click();
+    auto *admins = qobject_cast<CXmCyglWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(admins);
+    QTRY_COMPARE(admins->picker()->selectedIds().size(), 2);
+    QVERIFY(orvtest::saveWindowShot(admins, QStringLiteral("e2e_09_member_administrators")));
+    admins->close();
+
+    // The chat tab shows the project's team chat over its area.
+    page->tabButton(CProjectPageWidget::ChatTab)->click();
+    auto *chat = qobject_cast<CPrjChatPage *>(page->tabs()->widget(CProjectPageWidget::ChatTab));
+    QVERIFY(chat);
+    if (!chat->hasChat())
+        chat->setProjectId(4960001);
+    QTRY_VERIFY(chat->hasChat());
+    dvz_comp::ISessionBox *box = dvz_comp::CSessionWindowHelper::CurrentSessionBox();
+    QVERIFY(box);
+    QCOMPARE(box->GetSessionId(), std::string("6000401"));
+    QTRY_VERIFY(box->GetWidget()->isVisible());
+    // At the tab's corner and width; a chat window keeps its own minimum height.
+    QTRY_COMPARE(box->GetWidget()->geometry().topLeft(), chat->sessionWindowRect().topLeft());
+    QCOMPARE(box->GetWidget()->width(), chat->sessionWindowRect().width());
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_09_project_chat")));
+    page->tabButton(CProjectPageWidget::TaskTab)->click();
+    QTRY_VERIFY(!box->GetWidget()->isVisible());
 }
 
 // The task dialog opened by class name for the seeded task, as the pages

@@ -37,6 +37,7 @@ void addAll(HandlerTable &table)
     addTaskAccountService(table);
     addTemplateService(table);
     addBackstagePages(table);
+    addProjectMembers(table);
 }
 
 } // namespace handlers

@@ -54,6 +54,10 @@ void addSpaceService(HandlerTable &table); // /tc/spaceService
 void addKnowledgeShareService(HandlerTable &table); // /tc/KnowledgeShareService, the share links
 void addScheduleItemService(HandlerTable &table); // /tc/schedule/itemService
 void addSummaryService(HandlerTable &table); // /tc/schedule/summaryService
+// A project's activity, members, administrators, evaluations, task counts and
+// invitation link; added last, as it takes over the activity and the project
+// links from the groups above.
+void addProjectMembers(HandlerTable &table);
 void addTaskMemberService(HandlerTable &table); // /tc/taskMemberService
 // The information dialog's rename, leave and member change of a chat group.
 void addChatGroupService(HandlerTable &table);

@@ -1,0 +1,177 @@
+// The project page's member lists at 10,000 rows, each against a plain
+// QListView over the same names: the members tab's cards, the activity feed
+// (its first pass and every further pass to the end), and the member
+// picker's two panes in members mode. Time to shown, one scroll through, and
+// how many row widgets exist at the end.
+#include <tests/projects/members/membersfixture.h>
+
+#include <projects/members/cprojectdynamicpage.h>
+#include <projects/members/cpromemberswidget.h>
+#include <projects/members/cxmcyglwidget.h>
+#include <projects/members/cxmitemselectwidget.h>
+
+#include <projects/currentproject.h>
+#include <widgets/clistwidget.h>
+#include <widgets/cselectlistwidget.h>
+#include <widgets/cselecttreewidget.h>
+
+#include "benchviews.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+using namespace memberstest;
+
+namespace {
+
+constexpr int kRows = 10000;
+constexpr qint64 kProject = 7001;
+constexpr qint64 kFirstPerson = 300000;
+
+QList<Member> manyMembers()
+{
+    QList<Member> members {{servicetest::kUserId, QStringLiteral("周建国"), 1}};
+    for (int i = 1; i < kRows; ++i)
+        members << Member {kFirstPerson + i, QStringLiteral("成员%1").arg(i)};
+    return members;
+}
+
+QStringList names(const QList<Member> &members)
+{
+    QStringList out;
+    for (const Member &m : members)
+        out << m.name;
+    return out;
+}
+
+template <typename View>
+int rowWidgets(View *view, int count)
+{
+    int widgets = 0;
+    for (int i = 0; i < count; ++i) {
+        if (view->indexWidget(view->model()->index(i, 0)))
+            ++widgets;
+    }
+    return widgets;
+}
+
+void report(
+    const char *what, qint64 shownMs, qint64 scrolledMs, int widgets, const orvbench::PlainTiming &plain)
+{
+    std::printf(
+        "%s: shown %lld ms, scrolled %lld ms, %d row widgets; QListView shown %lld ms, scrolled %lld ms\n",
+        what, shownMs, scrolledMs, widgets, plain.shownMs, plain.scrolledMs);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    servicetest::ServiceFixture service;
+    if (!service.start(servicetest::Unscripted::FailedEnvelope))
+        return 1;
+    const QList<Member> members = manyMembers();
+    if (!cacheProject(service, projectMap(kProject, servicetest::kUserId, {}, members)))
+        return 1;
+    setCurrentProjectId(kProject);
+    const orvbench::PlainTiming plain = orvbench::plainListTiming(names(members), QSize(900, 700));
+    QElapsedTimer timer;
+
+    // The members tab.
+    {
+        timer.start();
+        CProMembersWidget tab;
+        tab.setProjectId(kProject);
+        tab.resize(900, 700);
+        tab.show();
+        tab.onResponseGetProjectDetial(kProject);
+        while (tab.memberCount() < kRows || tab.cardCount() == 0)
+            QCoreApplication::processEvents();
+        const qint64 shownMs = timer.elapsed();
+        timer.restart();
+        orvbench::scrollThrough(tab.area());
+        report("members tab, 10,000 members", shownMs, timer.elapsed(), tab.cardCount(), plain);
+    }
+
+    // The activity feed: 10,000 records in the cache.
+    {
+        QVariantList list;
+        for (int i = 0; i < kRows; ++i)
+            list << QVariantMap {{"id", i + 1}, {"belongToResId", kFirstPerson + i % 50},
+                {"personName", QStringLiteral("成员%1").arg(i % 50)},
+                {"descript", QStringLiteral("完成了任务「巡检 %1」").arg(i)},
+                {"createTime",
+                    QDateTime(QDate(2026, 12, 17), QTime(18, 0))
+                        .addSecs(-qint64(i) * 600)
+                        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
+        service.answer(kProcessPath,
+            servicetest::ServiceFixture::json(
+                QVariantMap {{"behSummaryBeanList", QVariantMap {{"count", kRows}, {"list", list}}}}));
+        CProjectDynamicPage tab;
+        tab.resize(900, 700);
+        tab.show();
+        tab.setProjectId(kProject);
+        QSignalSpy process(CProjectManager::instance(), &CProjectManager::signal_response_getprojectprocess);
+        CProjectManager::instance()->GetProjectProcess(kProject, 0, 999);
+        if (!process.wait(60000))
+            return 1;
+        timer.start();
+        while (tab.recordRowCount() < CProjectDynamicPage::kRowsPerPass)
+            QCoreApplication::processEvents();
+        const qint64 shownMs = timer.elapsed();
+        timer.restart();
+        // Ten more passes, as ten reaches of the bottom would bring them.
+        for (int pass = 2; pass <= 11; ++pass) {
+            tab.onReachedBottom();
+            while (tab.recordRowCount() < pass * CProjectDynamicPage::kRowsPerPass)
+                QCoreApplication::processEvents();
+        }
+        const qint64 passesMs = timer.elapsed();
+        timer.restart();
+        orvbench::scrollThrough(tab.list());
+        std::printf("activity feed, 10,000 records: first pass shown %lld ms, ten more passes %lld ms, "
+                    "scrolled %lld ms, %d rows on screen; QListView shown %lld ms, scrolled %lld ms\n",
+            shownMs, passesMs, timer.elapsed(), tab.recordRowCount(), plain.shownMs, plain.scrolledMs);
+    }
+
+    // The member picker in members mode: the project's members picked, the
+    // same people as candidates.
+    {
+        QVariantList people;
+        for (const Member &m : members)
+            people << QVariantMap {{"id", m.id}, {"name", m.name}};
+        service.answer(kPickerPath,
+            servicetest::ServiceFixture::json(QVariantMap {{"companys",
+                QVariantList {QVariantMap {
+                    {"id", 3001}, {"name", QStringLiteral("远景建设集团")}, {"memlist", people}}}}}));
+        CXmCyglWidget dialog;
+        QSignalSpy picker(CProjectManager::instance(), &CProjectManager::signal_response_getxmablemembers);
+        dialog.setProject(kProject, false);
+        if (!picker.wait(60000))
+            return 1;
+        timer.start();
+        dialog.show();
+        while (dialog.picker()->selectedIds().size() < kRows)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const qint64 shownMs = timer.elapsed();
+        CSelectTreeWidget *tree = dialog.picker()->sourceTree();
+        tree->expandAll();
+        timer.restart();
+        orvbench::scrollThrough(tree);
+        orvbench::scrollThrough(dialog.picker()->pickedList());
+        int treeWidgets = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            treeWidgets += tree->itemWidget(*it, 0) ? 1 : 0;
+        CSelectListWidget *list = dialog.picker()->pickedList();
+        report("member picker, 10,000 members (both panes)", shownMs, timer.elapsed(),
+            treeWidgets + rowWidgets(list, list->count()), plain);
+    }
+    return 0;
+}

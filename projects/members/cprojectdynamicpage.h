@@ -1,0 +1,91 @@
+// CProjectDynamicPage: the activity tab of the project page. A feed of the
+// project's activity records from the projects manager's cache, grouped by
+// day (newest day on top, each day's header above its rows, newest first),
+// narrowed by a member filter. The project page asks for the first page when
+// the tab is chosen; the tab asks only for the next page when the list
+// reaches its bottom.
+//
+// Rendering is deferred to the next paint while the tab shows: an answer
+// only raises a flag; that paint queues the pass. One pass adds at most 26 rows, yielding to the event
+// loop (user input excluded) after each record; a pass stops at once when the
+// tab was destroyed meanwhile or a newer pass started. A failed or unanswered
+// request ends the loading state with an error and a retry.
+//
+// GUI thread only.
+#pragma once
+
+#include <widgets/itabwidget.h>
+
+#include <QMap>
+#include <QVariant>
+#include <QVariantMap>
+#include <QWidget>
+
+class CListWidget;
+class QComboBox;
+class QLabel;
+class QListWidgetItem;
+class QMovie;
+class QPushButton;
+class QStackedWidget;
+
+class CProjectDynamicPage : public QWidget, public ITabWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kRowsPerPass = 26;
+
+    explicit CProjectDynamicPage(QWidget *parent = nullptr);
+
+    void setProjectId(qint64 projectId) override;
+
+    qint64 projectId() const { return m_projectId; }
+    CListWidget *list() const { return m_list; }
+    QComboBox *filter() const { return m_combo; }
+    QStackedWidget *stack() const { return m_stack; }
+    // Rows of records on screen (day headers not counted).
+    int recordRowCount() const;
+    bool showsError() const;
+    bool showsLoading() const;
+    bool showsNoData() const;
+
+public slots:
+    void onResponseGetProjectProcess(qlonglong projectId);
+    void onResponseGetProjectDetial(qlonglong projectId);
+    void onReachedBottom();
+    void currentIndexChanged(int index);
+    // Asks again for what failed.
+    void onRetry();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private slots:
+    void onProcessReply(const QVariant &tag, const QVariantMap &dataMap);
+    void onRequestFailed(int type, const QVariant &tag, int code);
+
+private:
+    void buildForm();
+    void rebuildFilter();
+    void addActivityRows();
+    void finishPass();
+    void showEmptyState(bool loading);
+    void showFailure();
+    qint64 filterValue() const;
+
+    qint64 m_projectId = 0;
+    bool m_fillActivities = true;
+    bool m_fillMembers = false;
+    bool m_reset = false;
+    bool m_passRunning = false;
+    int m_generation = 0;
+    QMap<QString, QListWidgetItem *> m_days;
+    QMovie *m_movie;
+    QComboBox *m_combo;
+    QStackedWidget *m_stack;
+    CListWidget *m_list;
+    QLabel *m_noDataPicture;
+    QLabel *m_loading;
+    QLabel *m_noDataText;
+    QPushButton *m_retry;
+};

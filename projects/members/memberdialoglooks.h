@@ -1,0 +1,42 @@
+// What the member dialogs (work overview, evaluation) share: the title bar
+// with its close button, the member's header (avatar, elided name, gender
+// icon) filled from the local contact, and the check that a reply answers the
+// member and project the dialog shows.
+//
+// GUI thread only.
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+class CLabel;
+class QLabel;
+class QPushButton;
+class QWidget;
+struct PersonBean;
+
+namespace memberdialog {
+
+// A 42 px title bar with the title label "label" and the close button
+// "btnClose"; the caller connects the button.
+QWidget *titleBar(QWidget *parent, const QString &title, QPushButton **close);
+
+// The avatar gets the person, the name label the display name ("无" when
+// empty) as tool tip and as text elided to 150 px, the gender label its icon.
+void fillPerson(const PersonBean &person, CLabel *avatar, QLabel *name, QLabel *sex);
+
+// The person's record for an id, the logged-in user included; false when
+// the users manager does not know them.
+bool personOf(qint64 personId, PersonBean &out);
+
+// The data of a reply of a member query when it is a success that answers
+// the dialog's own question: the tag names the member and any person or
+// project the reply carries agrees. A late reply for a member shown before
+// must not fill this one; a refused one is only logged.
+bool memberReply(
+    const QVariant &tag, const QVariantMap &reply, qint64 memberId, qint64 projectId, QVariantMap *data);
+
+// The service's own words for a refused request.
+QString serviceMessage(const QVariantMap &reply);
+
+} // namespace memberdialog

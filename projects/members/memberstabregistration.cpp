@@ -1,0 +1,66 @@
+// The chat, activity and members tabs join the project page when the
+// program starts: the project page knows them only through its registry.
+// The members tab's buttons open the member management dialog, whose choice
+// the project page turns into requests; the member cards open the work
+// overview, the evaluation and the chat with the member.
+#include <contacts/cmemberitem.h>
+#include <projects/home/cprojectpagewidget.h>
+#include <projects/members/ccypjwidget.h>
+#include <projects/members/cgzkkwidget.h>
+#include <projects/members/cprjchatpage.h>
+#include <projects/members/cprojectdynamicpage.h>
+#include <projects/members/cpromemberswidget.h>
+#include <projects/members/cxmcyglwidget.h>
+
+#include <widgets/showwidgetbyname.h>
+
+namespace {
+
+void openMemberManagement(qint64 projectId, bool administrators)
+{
+    auto *dialog
+        = dynamic_cast<CXmCyglWidget *>(ShowWidgetByName<CXmCyglWidget>(QStringLiteral("CXmCyglWidget")));
+    if (!dialog)
+        return;
+    dialog->setProject(projectId, administrators);
+    if (administrators)
+        dialog->setTitleText(QStringLiteral("设置管理员"));
+    else
+        dialog->setWarnOnExisting(true);
+    CProjectPageWidget *page = CProjectPageWidget::instance();
+    if (!page)
+        return;
+    QObject::connect(dialog, &CXmCyglWidget::signal_selectedmembers, page,
+        administrators ? &CProjectPageWidget::onSignalManagersChanged
+                       : &CProjectPageWidget::onSignalMembersChanged);
+}
+
+QWidget *newMembersTab(QWidget *parent)
+{
+    auto *tab = new CProMembersWidget(parent);
+    QObject::connect(tab, &CProMembersWidget::signal_editmembers, tab,
+        [](qint64 projectId) { openMemberManagement(projectId, false); });
+    QObject::connect(tab, &CProMembersWidget::signal_editmanagers, tab,
+        [](qint64 projectId) { openMemberManagement(projectId, true); });
+    return tab;
+}
+
+const bool g_registered = [] {
+    CProjectPageWidget::registerTabPage(
+        CProjectPageWidget::ChatTab, [](QWidget *parent) { return new CPrjChatPage(parent); });
+    CProjectPageWidget::registerTabPage(
+        CProjectPageWidget::StatusTab, [](QWidget *parent) { return new CProjectDynamicPage(parent); });
+    CProjectPageWidget::registerTabPage(CProjectPageWidget::MembersTab, newMembersTab);
+    CMemberItem::setDialogOpener([](const QString &className, qint64 memberId) {
+        if (className == QLatin1String("CGzkkWidget")) {
+            if (auto *dialog = dynamic_cast<CGzkkWidget *>(ShowWidgetByName<CGzkkWidget>(className)))
+                dialog->setMember(memberId);
+        } else if (className == QLatin1String("CCypjWidget")) {
+            if (auto *dialog = dynamic_cast<CCypjWidget *>(ShowWidgetByName<CCypjWidget>(className)))
+                dialog->setMember(memberId);
+        }
+    });
+    return true;
+}();
+
+} // namespace
