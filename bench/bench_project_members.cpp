@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -65,6 +66,8 @@ void report(
     std::printf(
         "%s: shown %lld ms, scrolled %lld ms, %d row widgets; QListView shown %lld ms, scrolled %lld ms\n",
         what, shownMs, scrolledMs, widgets, plain.shownMs, plain.scrolledMs);
+    // Each result as soon as it is known: the next list may take long.
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -138,6 +141,7 @@ int main(int argc, char **argv)
         std::printf("activity feed, 10,000 records: first pass shown %lld ms, ten more passes %lld ms, "
                     "scrolled %lld ms, %d rows on screen; QListView shown %lld ms, scrolled %lld ms\n",
             shownMs, passesMs, timer.elapsed(), tab.recordRowCount(), plain.shownMs, plain.scrolledMs);
+        std::fflush(stdout);
     }
 
     // The member picker in members mode: the project's members picked, the

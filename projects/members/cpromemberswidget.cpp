@@ -8,8 +8,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
@@ -18,10 +18,11 @@
 
 namespace {
 
-constexpr int kIdRole = Qt::UserRole;
 // The member card's own size.
 const QSize kCard(288, 170);
 constexpr int kSpacing = 16;
+// The margin around the cards.
+constexpr int kPadding = 20;
 // Rows of cards kept built above and below the rows in view.
 constexpr int kSpareRows = 2;
 
@@ -109,23 +110,19 @@ void CProMembersWidget::buildForm()
     auto *listLayout = new QVBoxLayout(listHolder);
     listLayout->setSpacing(0);
     listLayout->setContentsMargins(0, 0, 0, 0);
-    m_area = new QListWidget(listHolder);
+    m_area = new QScrollArea(listHolder);
     m_area->setObjectName(QStringLiteral("itemswidget"));
-    m_area->setViewMode(QListView::IconMode);
-    m_area->setFlow(QListView::LeftToRight);
-    m_area->setWrapping(true);
-    m_area->setResizeMode(QListView::Adjust);
-    m_area->setMovement(QListView::Static);
-    m_area->setUniformItemSizes(true);
-    m_area->setSpacing(kSpacing / 2);
-    m_area->setGridSize(QSize(kCard.width() + kSpacing, kCard.height() + kSpacing));
-    m_area->setSelectionMode(QAbstractItemView::NoSelection);
+    m_area->setWidgetResizable(false);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_area->setFocusPolicy(Qt::NoFocus);
-    m_area->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_area->verticalScrollBar()->setSingleStep(24);
-    m_area->setStyleSheet(QStringLiteral(
-        "QListWidget{background:rgb(237, 239, 245);border:0px;border-top:1px solid #dbdbdb;padding:12px;}"
-        "QListWidget::item{color:transparent;}"));
+    m_area->setStyleSheet(
+        QStringLiteral("QScrollArea{background:rgb(237, 239, 245);border:0px;border-top:1px solid #dbdbdb;}"
+                       "QWidget#itemscanvas{background:rgb(237, 239, 245);}"));
+    m_canvas = new QWidget;
+    m_canvas->setObjectName(QStringLiteral("itemscanvas"));
+    m_canvas->setAttribute(Qt::WA_StyledBackground);
+    m_area->setWidget(m_canvas);
     listLayout->addWidget(m_area);
     baseLayout->addWidget(listHolder, 1);
 }
@@ -136,16 +133,15 @@ void CProMembersWidget::setProjectId(qint64 projectId)
         return;
     m_projectId = projectId;
     clearCards();
-    m_area->clear();
+    m_order.clear();
     m_members.clear();
+    placeCanvas();
 }
 
 void CProMembersWidget::clearCards()
 {
-    for (QListWidgetItem *item : qAsConst(m_cardItems))
-        m_area->removeItemWidget(item);
+    qDeleteAll(m_cards);
     m_cards.clear();
-    m_cardItems.clear();
 }
 
 void CProMembersWidget::showEvent(QShowEvent *event)
@@ -190,8 +186,10 @@ void CProMembersWidget::paintEvent(QPaintEvent *event)
 bool CProMembersWidget::eventFilter(QObject *watched, QEvent *event)
 {
     // The viewport's size decides which rows are in view.
-    if (watched == m_area->viewport() && event->type() == QEvent::Resize)
-        QMetaObject::invokeMethod(this, &CProMembersWidget::buildVisibleCards, Qt::QueuedConnection);
+    if (watched == m_area->viewport() && event->type() == QEvent::Resize) {
+        placeCanvas();
+        buildVisibleCards();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -214,78 +212,77 @@ void CProMembersWidget::showMembers()
     }
     m_title->setText(QStringLiteral("成员（共有%1人）").arg(ids.size()));
 
-    // Rows of members gone leave; the others keep their places.
-    for (int i = m_area->count() - 1; i >= 0; --i) {
-        const qint64 id = m_area->item(i)->data(kIdRole).toLongLong();
+    // Members gone leave; the others keep their order, new ones come in at
+    // their place in the project's list.
+    for (int i = m_order.size() - 1; i >= 0; --i) {
+        const qint64 id = m_order.at(i);
         if (!ids.contains(id)) {
-            m_cards.remove(id);
-            m_cardItems.remove(id);
+            delete m_cards.take(id);
             m_members.remove(id);
-            delete m_area->takeItem(i);
+            m_order.removeAt(i);
         }
     }
-    m_area->setUpdatesEnabled(false);
     for (int position = 0; position < ordered.size(); ++position) {
         const TaskMemberBean &member = *ordered.at(position);
         const bool known = m_members.contains(member.resourceId);
         m_members.insert(member.resourceId, member);
-        if (known)
-            continue;
-        auto *item = new QListWidgetItem(member.personName);
-        item->setData(kIdRole, qlonglong(member.resourceId));
-        item->setSizeHint(kCard);
-        m_area->insertItem(std::min(position, m_area->count()), item);
+        if (!known)
+            m_order.insert(std::min(position, int(m_order.size())), member.resourceId);
     }
-    m_area->setUpdatesEnabled(true);
+    placeCanvas();
     for (auto it = m_cards.constBegin(); it != m_cards.constEnd(); ++it) {
         it.value()->setProject(m_project);
         it.value()->setMember(m_members.value(it.key()));
     }
-    QMetaObject::invokeMethod(this, &CProMembersWidget::buildVisibleCards, Qt::QueuedConnection);
     buildVisibleCards();
+}
+
+int CProMembersWidget::columns() const
+{
+    const int width = m_area->viewport()->width() - 2 * kPadding + kSpacing;
+    return std::max(1, width / (kCard.width() + kSpacing));
+}
+
+void CProMembersWidget::placeCanvas()
+{
+    const int rows = (int(m_order.size()) + columns() - 1) / columns();
+    const int height = rows == 0 ? 0 : 2 * kPadding + rows * (kCard.height() + kSpacing) - kSpacing;
+    m_canvas->resize(m_area->viewport()->width(), std::max(height, m_area->viewport()->height()));
 }
 
 void CProMembersWidget::buildVisibleCards()
 {
-    const int count = m_area->count();
-    if (count == 0)
-        return;
-    // Where the view put the rows: the first row's top (negative when
-    // scrolled) and the number of cards a row holds.
-    const QRect origin = m_area->visualItemRect(m_area->item(0));
-    int columns = 1;
-    while (columns < count && m_area->visualItemRect(m_area->item(columns)).top() == origin.top())
-        ++columns;
-    const int rowHeight = m_area->gridSize().height();
-    const QRect view = m_area->viewport()->rect();
-    const int firstRow = std::max(0, (view.top() - origin.top()) / rowHeight - kSpareRows);
-    const int lastRow = (view.bottom() - origin.top()) / rowHeight + kSpareRows;
-    const int first = std::min(count, firstRow * columns);
-    const int last = std::min(count - 1, (lastRow + 1) * columns - 1);
+    const int count = int(m_order.size());
+    const int perRow = columns();
+    const int rowHeight = kCard.height() + kSpacing;
+    const int top = m_area->verticalScrollBar()->value() - kPadding;
+    const int firstRow = std::max(0, top / rowHeight - kSpareRows);
+    const int lastRow = (top + m_area->viewport()->height()) / rowHeight + kSpareRows;
+    const int first = std::min(count, firstRow * perRow);
+    const int last = std::min(count - 1, (lastRow + 1) * perRow - 1);
 
     QSet<qint64> wanted;
     for (int i = first; i <= last; ++i)
-        wanted.insert(m_area->item(i)->data(kIdRole).toLongLong());
+        wanted.insert(m_order.at(i));
     for (auto it = m_cards.begin(); it != m_cards.end();) {
         if (wanted.contains(it.key())) {
             ++it;
             continue;
         }
-        if (QListWidgetItem *item = m_cardItems.take(it.key()))
-            m_area->removeItemWidget(item);
+        delete it.value();
         it = m_cards.erase(it);
     }
     for (int i = first; i <= last; ++i) {
-        QListWidgetItem *item = m_area->item(i);
-        const qint64 id = item->data(kIdRole).toLongLong();
-        if (m_cards.contains(id))
-            continue;
-        auto *card = new CMemberItem;
-        card->setProject(m_project);
-        card->setMember(m_members.value(id));
-        m_area->setItemWidget(item, card);
-        m_cards.insert(id, card);
-        m_cardItems.insert(id, item);
+        const qint64 id = m_order.at(i);
+        CMemberItem *card = m_cards.value(id);
+        if (!card) {
+            card = new CMemberItem(m_canvas);
+            card->setProject(m_project);
+            card->setMember(m_members.value(id));
+            m_cards.insert(id, card);
+        }
+        card->move(kPadding + (i % perRow) * (kCard.width() + kSpacing), kPadding + (i / perRow) * rowHeight);
+        card->show();
     }
 }
 
@@ -296,13 +293,10 @@ QString CProMembersWidget::titleText() const
 
 int CProMembersWidget::memberCount() const
 {
-    return m_area->count();
+    return int(m_order.size());
 }
 
 QList<qint64> CProMembersWidget::memberIds() const
 {
-    QList<qint64> ids;
-    for (int i = 0; i < m_area->count(); ++i)
-        ids.append(m_area->item(i)->data(kIdRole).toLongLong());
-    return ids;
+    return m_order;
 }

@@ -22,8 +22,7 @@
 
 class CMemberItem;
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
+class QScrollArea;
 class QPushButton;
 
 class CProMembersWidget : public QWidget, public ITabWidget
@@ -42,7 +41,7 @@ public:
     QList<qint64> memberIds() const;
     CMemberItem *card(qint64 memberId) const { return m_cards.value(memberId); }
     int cardCount() const { return m_cards.size(); }
-    QListWidget *area() const { return m_area; }
+    QScrollArea *area() const { return m_area; }
     QPushButton *membersButton() const { return m_btnMembers; }
     QPushButton *managersButton() const { return m_btnManagers; }
 
@@ -65,6 +64,8 @@ private:
     void showMembers();
     void buildVisibleCards();
     void clearCards();
+    int columns() const;
+    void placeCanvas();
 
     qint64 m_projectId = 0;
     bool m_admin = false;
@@ -72,9 +73,10 @@ private:
     TaskBo m_project;
     QHash<qint64, TaskMemberBean> m_members;
     QHash<qint64, CMemberItem *> m_cards;
-    QHash<qint64, QListWidgetItem *> m_cardItems;
+    QList<qint64> m_order;
     QLabel *m_title;
     QPushButton *m_btnManagers;
     QPushButton *m_btnMembers;
-    QListWidget *m_area;
+    QScrollArea *m_area;
+    QWidget *m_canvas;
 };

@@ -12,8 +12,9 @@
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 
-#include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace memberstest;
 
@@ -189,7 +190,7 @@ void TestProMembersWidget::largeProjectBuildsCardsOnlyForRowsInView()
     QVERIFY2(tab.cardCount() < 100, qPrintable(QString::number(tab.cardCount())));
     QVERIFY(tab.card(kMe));
     // Scrolled to the end: the last members have cards, the first none.
-    tab.area()->scrollToBottom();
+    tab.area()->verticalScrollBar()->setValue(tab.area()->verticalScrollBar()->maximum());
     QTRY_VERIFY(tab.card(100000 + 2999));
     QVERIFY(!tab.card(kMe));
     QVERIFY(tab.cardCount() < 100);
