@@ -58,6 +58,17 @@ bool personOf(qint64 personId, PersonBean &out)
     return CUserManager::instance()->personById(personId, out, true);
 }
 
+bool tagAsks(const QVariant &tag, qint64 memberId, qint64 projectId)
+{
+    if (tag.type() != QVariant::Map)
+        return tag.toLongLong() == memberId;
+    const QVariantMap asked = tag.toMap();
+    if (asked.value(QStringLiteral("personEdId")).toLongLong() != memberId)
+        return false;
+    const QVariant project = asked.value(QStringLiteral("taskId"));
+    return projectId == 0 || !project.isValid() || project.toLongLong() == projectId;
+}
+
 bool memberReply(
     const QVariant &tag, const QVariantMap &reply, qint64 memberId, qint64 projectId, QVariantMap *out)
 {
@@ -66,7 +77,7 @@ bool memberReply(
         return false;
     }
     const QVariantMap data = reply.value(QStringLiteral("data")).toMap();
-    if (tag.toLongLong() != memberId)
+    if (!tagAsks(tag, memberId, projectId))
         return false;
     const QVariantMap person = data.value(QStringLiteral("personBean")).toMap();
     if (person.contains(QStringLiteral("id")) && person.value(QStringLiteral("id")).toLongLong() != memberId)

@@ -29,6 +29,11 @@ void fillPerson(const PersonBean &person, CLabel *avatar, QLabel *name, QLabel *
 // the users manager does not know them.
 bool personOf(qint64 personId, PersonBean &out);
 
+// Whether a request's tag asks about the member (and project, when both
+// name one): the evaluation query tags {taskId, personEdId}, the other
+// member queries the bare member id.
+bool tagAsks(const QVariant &tag, qint64 memberId, qint64 projectId);
+
 // The data of a reply of a member query when it is a success that answers
 // the dialog's own question: the tag names the member and any person or
 // project the reply carries agrees. A late reply for a member shown before

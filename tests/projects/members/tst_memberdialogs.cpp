@@ -8,6 +8,7 @@
 #include <projects/members/ccypjwidget.h>
 #include <projects/members/cgzkkwidget.h>
 #include <projects/members/croundprogressbar.h>
+#include <projects/members/memberdialoglooks.h>
 
 #include <core/cwebservice.h>
 #include <projects/currentproject.h>
@@ -42,6 +43,8 @@ class TestMemberDialogs : public QObject
 private slots:
     void init();
     void cleanup();
+    void replyTagAsksAboutTheMemberShown_data();
+    void replyTagAsksAboutTheMemberShown();
     void overviewCounts_data();
     void overviewCounts();
     void overviewIgnoresAnotherMembersAnswerAndUnknownPeople();
@@ -66,6 +69,34 @@ void TestMemberDialogs::init()
 void TestMemberDialogs::cleanup()
 {
     setCurrentProjectId(0);
+}
+
+void TestMemberDialogs::replyTagAsksAboutTheMemberShown_data()
+{
+    QTest::addColumn<QVariant>("tag");
+    QTest::addColumn<qint64>("project");
+    QTest::addColumn<bool>("ours");
+
+    const auto asked = [](qint64 project, qint64 member) {
+        return QVariant(
+            QVariantMap {{"taskId", QString::number(project)}, {"personEdId", QString::number(member)}});
+    };
+    QTest::newRow("bare member id") << QVariant(qlonglong(kMember)) << kProject << true;
+    QTest::newRow("bare id of another member") << QVariant(qlonglong(kOther)) << kProject << false;
+    QTest::newRow("project and member") << asked(kProject, kMember) << kProject << true;
+    QTest::newRow("another member in the project") << asked(kProject, kOther) << kProject << false;
+    QTest::newRow("the member in another project") << asked(kProject + 1, kMember) << kProject << false;
+    QTest::newRow("no project shown") << asked(kProject + 1, kMember) << qint64(0) << true;
+    QTest::newRow("map without the member")
+        << QVariant(QVariantMap {{"taskId", QString::number(kProject)}}) << kProject << false;
+}
+
+void TestMemberDialogs::replyTagAsksAboutTheMemberShown()
+{
+    QFETCH(QVariant, tag);
+    QFETCH(qint64, project);
+    QFETCH(bool, ours);
+    QCOMPARE(memberdialog::tagAsks(tag, kMember, project), ours);
 }
 
 void TestMemberDialogs::overviewCounts_data()
