@@ -29,33 +29,60 @@ void CSelectTreeWidget::paintEvent(QPaintEvent *event)
 void CSelectTreeWidget::setItems(const QVariantList &entries)
 {
     clearTree();
+    // The items go into the view in one insertion before any row gets its
+    // widget: each row widget holds a persistent index that every later
+    // insertion would have to move, and each widget set while the view is
+    // laid out asks for a new layout. Filled this way a tree of 10,000 rows
+    // is laid out once.
+    QList<QTreeWidgetItem *> tops;
+    QList<QPair<QTreeWidgetItem *, QVariantMap>> rows;
     for (const QVariant &entry : entries)
-        addEntry(entry.toMap());
+        addEntry(entry.toMap(), tops, rows);
+    const bool updates = updatesEnabled();
+    setUpdatesEnabled(false);
+    addTopLevelItems(tops);
+    for (const auto &row : qAsConst(rows)) {
+        if (row.first->data(0, GroupRole).toBool())
+            fillGroupRow(row.first, row.second, row.first->parent() != nullptr);
+        else
+            fillMemberRow(row.first, row.second);
+    }
     header()->hide();
+    setUpdatesEnabled(updates);
 }
 
-void CSelectTreeWidget::addEntry(const QVariantMap &map)
+void CSelectTreeWidget::addEntry(const QVariantMap &map, QList<QTreeWidgetItem *> &tops,
+    QList<QPair<QTreeWidgetItem *, QVariantMap>> &rows)
 {
+    auto newRow = [&rows](QTreeWidgetItem *parent, const QVariantMap &m, bool group) {
+        auto *item = new QTreeWidgetItem(QStringList(QString()));
+        item->setData(0, GroupRole, group);
+        if (parent)
+            parent->addChild(item);
+        rows.append({item, m});
+        return item;
+    };
     if (!map.contains(kItems)) {
-        addMemberRow(map);
+        tops.append(newRow(nullptr, map, false));
         return;
     }
     const QVariantList items = map.value(kItems).toList();
     if (items.isEmpty())
         return;
-    QTreeWidgetItem *group = addGroupRow(map);
+    QTreeWidgetItem *group = newRow(nullptr, map, true);
+    tops.append(group);
     for (const QVariant &element : items) {
         const QVariantMap m = element.toMap();
         if (!m.contains(kItems)) {
-            addChildMemberRow(group, m);
+            newRow(group, m, false);
             continue;
         }
         const QVariantList subItems = m.value(kItems).toList();
         if (subItems.isEmpty())
             continue;
-        QTreeWidgetItem *sub = addSubGroupRow(group, m);
+        QTreeWidgetItem *sub = newRow(group, m, true);
         for (const QVariant &e : subItems)
-            addChildMemberRow(sub, e.toMap());
+            newRow(sub, e.toMap(), false);
     }
 }
 
@@ -76,27 +103,13 @@ void CSelectTreeWidget::fillMemberRow(QTreeWidgetItem *item, const QVariantMap &
     item->setSizeHint(0, QSize(m_rowWidth, m_memberRowHeight));
     row->setId(id);
     row->setTitle(title);
-    setItemWidget(item, 0, row);
     item->setData(0, IdRole, id);
     item->setData(0, TypeRole, type);
     item->setData(0, SelectableRole, selectable);
+    setItemWidget(item, 0, row);
 }
 
-void CSelectTreeWidget::addMemberRow(const QVariantMap &map)
-{
-    auto *item = new QTreeWidgetItem(QStringList(QString()));
-    addTopLevelItem(item);
-    fillMemberRow(item, map);
-}
-
-void CSelectTreeWidget::addChildMemberRow(QTreeWidgetItem *parent, const QVariantMap &map)
-{
-    auto *item = new QTreeWidgetItem(QStringList(QString()));
-    parent->addChild(item);
-    fillMemberRow(item, map);
-}
-
-QTreeWidgetItem *CSelectTreeWidget::fillGroupRow(QTreeWidgetItem *item, const QVariantMap &map, bool subGroup)
+void CSelectTreeWidget::fillGroupRow(QTreeWidgetItem *item, const QVariantMap &map, bool subGroup)
 {
     const qint64 id = map.value(QStringLiteral("id")).toLongLong();
     item->setData(0, IdRole, id);
@@ -123,21 +136,6 @@ QTreeWidgetItem *CSelectTreeWidget::fillGroupRow(QTreeWidgetItem *item, const QV
     setItemWidget(item, 0, row);
     row->setArrowVisible(true);
     row->setAddAllEnabled(m_groupAddAllEnabled);
-    return item;
-}
-
-QTreeWidgetItem *CSelectTreeWidget::addGroupRow(const QVariantMap &map)
-{
-    auto *item = new QTreeWidgetItem(QStringList(QString()));
-    addTopLevelItem(item);
-    return fillGroupRow(item, map, false);
-}
-
-QTreeWidgetItem *CSelectTreeWidget::addSubGroupRow(QTreeWidgetItem *parent, const QVariantMap &map)
-{
-    auto *item = new QTreeWidgetItem(QStringList(QString()));
-    parent->addChild(item);
-    return fillGroupRow(item, map, true);
 }
 
 void CSelectTreeWidget::onItemClicked(QTreeWidgetItem *item, int)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QMap>
+#include <QPair>
 #include <QSet>
 #include <QTreeWidget>
 #include <QVariantList>
@@ -45,14 +46,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Whether a row is a group or sub-group (set while the tree is built).
+    enum { GroupRole = Qt::UserRole + 16 };
+
     void clearTree();
-    void addEntry(const QVariantMap &map);
-    void addMemberRow(const QVariantMap &map);
-    void addChildMemberRow(QTreeWidgetItem *parent, const QVariantMap &map);
-    QTreeWidgetItem *addGroupRow(const QVariantMap &map);
-    QTreeWidgetItem *addSubGroupRow(QTreeWidgetItem *parent, const QVariantMap &map);
+    // Makes the items of one entry (a member, or a group with its members
+    // and sub-groups) without widgets: the top item goes to tops, every item
+    // with its map to rows, in order.
+    void addEntry(const QVariantMap &map, QList<QTreeWidgetItem *> &tops,
+        QList<QPair<QTreeWidgetItem *, QVariantMap>> &rows);
     void fillMemberRow(QTreeWidgetItem *item, const QVariantMap &map);
-    QTreeWidgetItem *fillGroupRow(QTreeWidgetItem *item, const QVariantMap &map, bool subGroup);
+    void fillGroupRow(QTreeWidgetItem *item, const QVariantMap &map, bool subGroup);
     QTreeWidgetItem *itemOfSender() const;
 
     QMap<qint64, QTreeWidgetItem *> m_groupItems;
