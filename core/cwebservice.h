@@ -329,6 +329,7 @@ signals:
     void signal_response_getPersonInfo(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_exitproject(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_finishedproject(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_updatezdxm(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_sendToFriend(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_getMyDirsDocument(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_recivedDocment(const QVariant &tag, const QVariantMap &dataMap);

@@ -93,6 +93,7 @@ void CProjectManager::connectSignals()
     connect(s, &CWebService::signal_response_exitproject, this, &CProjectManager::onResponseExitProject);
     connect(
         s, &CWebService::signal_response_finishedproject, this, &CProjectManager::onResponseFinishedProject);
+    connect(s, &CWebService::signal_response_updatezdxm, this, &CProjectManager::onResponseUpdateZdxm);
     connect(s, &CWebService::signal_response_getprojectdetail, this,
         &CProjectManager::onResponseGetProjectDetail);
     connect(s, &CWebService::signal_response_getprojectdetailtemp, this,

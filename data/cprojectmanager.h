@@ -110,7 +110,8 @@ public:
     void DeleteProject(qint64 taskId);
     void ExitProject(qint64 taskId);
     void UpdateTaskTState(qint64 taskId, int tstate);
-    // topState 0 pins, 1 unpins; the held record changes at once.
+    // topState 0 pins, 1 unpins; the held record changes when the service
+    // accepts.
     void SetProjectTop(qint64 resourcesId, int topState);
     // Returns the request's tag, whose "serial" (new for every request) tells
     // a caller its own answer among the signal_isGoIntoTask replies.
@@ -172,6 +173,10 @@ signals:
     // A page of an owner's projects (1: the user's own, else a company) was
     // refused or got no answer; whoever waits for that page stops waiting.
     void signal_response_pagefailed(qlonglong ownerId);
+    // The outcome of a change to one project (the request kind: hand-over,
+    // copy, delete, leave, state, pin): whether the service accepted it, and
+    // its message when it did not. Pages tip the outcome from here.
+    void signal_projectOperationDone(int type, qlonglong projectId, bool ok, const QString &message);
 
 private slots:
     void onResponseGetProjects(const QVariant &tag, const QVariantMap &dataMap);
@@ -185,6 +190,7 @@ private slots:
     void onResponseDeleteProject(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseExitProject(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseFinishedProject(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseUpdateZdxm(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetProjectDetail(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetProjectDetailTemp(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetProjectProcess(const QVariant &tag, const QVariantMap &dataMap);
@@ -200,6 +206,8 @@ private slots:
 private:
     CProjectManager() = default;
     void connectSignals();
+    // Emits signal_projectOperationDone for a reply; true when accepted.
+    bool reportOperation(int type, qint64 projectId, const QVariantMap &dataMap);
 
     // Reading replies into the caches.
     void readRecord(const QVariantMap &entry, TaskBo &out);

@@ -139,13 +139,36 @@ void CProjectManager::SetProjectTop(qint64 resourcesId, int topState)
     QVariantMap headers
         = datarequest::tokenHeadersWith(QStringLiteral("resourcesId"), datarequest::number(resourcesId));
     headers.insert(QStringLiteral("topState"), datarequest::number(topState));
-    datarequest::post(MethodType_UpdateZdxm, 0, g_url_taskService_updateTaskTopState, headers);
-    const auto it = m_projects.find(resourcesId);
+    const QVariantMap tag {
+        {QStringLiteral("resourcesId"), qlonglong(resourcesId)}, {QStringLiteral("topState"), topState}};
+    datarequest::post(MethodType_UpdateZdxm, tag, g_url_taskService_updateTaskTopState, headers);
+}
+
+void CProjectManager::onResponseUpdateZdxm(const QVariant &tag, const QVariantMap &dataMap)
+{
+    // The pin shows only what the service holds: a refused pin changes
+    // nothing here.
+    const QVariantMap asked = tag.toMap();
+    const qint64 id = asked.value(QStringLiteral("resourcesId")).toLongLong();
+    if (!reportOperation(MethodType_UpdateZdxm, id, dataMap))
+        return;
+    const auto it = m_projects.find(id);
     if (it == m_projects.end())
         return;
-    it->summaryBean.topId = topState == 0 ? CUserManager::instance()->currentUserId() : 0;
-    if (topState == 0)
+    const bool pinned = asked.value(QStringLiteral("topState")).toInt() == 0;
+    it->summaryBean.topId = pinned ? CUserManager::instance()->currentUserId() : 0;
+    if (pinned)
         it->summaryBean.topCreateDate = QDateTime::currentDateTime();
+}
+
+bool CProjectManager::reportOperation(int type, qint64 projectId, const QVariantMap &dataMap)
+{
+    const bool ok = IsResponseOk(dataMap);
+    if (!ok)
+        qCDebug(lcDataProjects) << "project change refused" << type << projectId;
+    emit signal_projectOperationDone(
+        type, projectId, ok, ok ? QString() : dataMap.value(QStringLiteral("message")).toString());
+    return ok;
 }
 
 QVariantMap CProjectManager::IsGoIntoXm(qint64 taskId, int tcategory, bool showmsg)
@@ -264,12 +287,10 @@ void CProjectManager::onResponseModifyProject(const QVariant &, const QVariantMa
     emit signal_response_TeamProject(summary.id);
 }
 
-void CProjectManager::onResponseCopyXm(const QVariant &, const QVariantMap &dataMap)
+void CProjectManager::onResponseCopyXm(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        qCDebug(lcDataProjects) << "新建项目接口调用失败!";
+    if (!reportOperation(MethodType_CopyXm, tag.toLongLong(), dataMap))
         return;
-    }
     TaskBo copy;
     copy.summaryBean.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
     const qint64 id = copy.summaryBean.id;
@@ -283,11 +304,9 @@ void CProjectManager::onResponseCopyXm(const QVariant &, const QVariantMap &data
 
 void CProjectManager::onResponseDeedProject(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        qCDebug(lcDataProjects) << "新建项目接口调用失败!";
-        return;
-    }
     const QVariantMap m = tag.toMap();
+    if (!reportOperation(MethodType_DeedProject, m.value(kTaskIdKey).toLongLong(), dataMap))
+        return;
     const qint64 taskId = m.value(kTaskIdKey).toLongLong();
     if (m.value(QStringLiteral("quitTask")).toBool())
         removeProject(taskId, false);
@@ -297,27 +316,23 @@ void CProjectManager::onResponseDeedProject(const QVariant &tag, const QVariantM
 
 void CProjectManager::onResponseDeleteProject(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        qCDebug(lcDataProjects) << "删除项目接口调用失败!";
+    if (!reportOperation(MethodType_DeleteProject, tag.toLongLong(), dataMap))
         return;
-    }
     removeProject(tag.toLongLong(), true);
 }
 
 void CProjectManager::onResponseExitProject(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        qCDebug(lcDataProjects) << "退出项目接口调用失败!";
+    if (!reportOperation(MethodType_ExitProject, tag.toLongLong(), dataMap))
         return;
-    }
     removeProject(tag.toLongLong(), false);
 }
 
-void CProjectManager::onResponseFinishedProject(const QVariant &, const QVariantMap &dataMap)
+void CProjectManager::onResponseFinishedProject(const QVariant &tag, const QVariantMap &dataMap)
 {
-    // The page that changed the state updates itself.
-    if (!IsResponseOk(dataMap))
-        qCDebug(lcDataProjects) << "获取项目归档接口调用失败!";
+    // The views of the project learn the new state from its fresh record.
+    if (reportOperation(MethodType_FinishedProject, tag.toLongLong(), dataMap))
+        GetProjectDetail(tag.toLongLong());
 }
 
 void CProjectManager::onResponseGetProjectDetail(const QVariant &, const QVariantMap &dataMap)

@@ -133,11 +133,20 @@ QWidget *CProjectPageWidget::buildHeader(QWidget *parent)
         header, "btnSetting", QStringLiteral("设置"), QStringLiteral("project_task_set_n.png"));
     for (QPushButton *button : {m_btnXjxm, m_btnFh, m_btnXmqh, m_btnCygl, m_btnSetting})
         row->addWidget(button);
-    // Their dialogs (sub-project list, member management, settings) are not
-    // in the client yet: no button that opens nothing.
-    m_btnXmqh->hide();
+    // Member management opens from the members tab; the sub-project list
+    // and the settings panel come from the library that registers them: no
+    // button that opens nothing.
     m_btnCygl->hide();
-    m_btnSetting->hide();
+    const QList<QPair<HeaderButton, QPushButton *>> provided {
+        {SettingButton, m_btnSetting}, {SubProjectsButton, m_btnXmqh}};
+    for (const auto &entry : provided) {
+        const HeaderAction action = headerAction(entry.first);
+        entry.second->setVisible(bool(action));
+        if (action) {
+            QPushButton *button = entry.second;
+            connect(button, &QPushButton::clicked, this, [this, action, button] { action(this, button); });
+        }
+    }
     return header;
 }
 

@@ -35,6 +35,12 @@ constexpr int kChatCategory = 1;
 
 CProjectPageWidget *g_instance = nullptr;
 
+QMap<int, CProjectPageWidget::HeaderAction> &headerActions()
+{
+    static QMap<int, CProjectPageWidget::HeaderAction> actions;
+    return actions;
+}
+
 QMap<int, CProjectPageWidget::TabFactory> &tabFactories()
 {
     static QMap<int, CProjectPageWidget::TabFactory> factories;
@@ -100,6 +106,19 @@ CProjectPageWidget::~CProjectPageWidget()
 CProjectPageWidget *CProjectPageWidget::instance()
 {
     return g_instance;
+}
+
+void CProjectPageWidget::registerHeaderAction(HeaderButton button, HeaderAction action)
+{
+    if (action)
+        headerActions().insert(button, std::move(action));
+    else
+        headerActions().remove(button);
+}
+
+CProjectPageWidget::HeaderAction CProjectPageWidget::headerAction(HeaderButton button)
+{
+    return headerActions().value(button);
 }
 
 void CProjectPageWidget::registerTabPage(int tab, TabFactory factory)

@@ -49,6 +49,10 @@ public:
 
     using TabFactory = std::function<QWidget *(QWidget *parent)>;
 
+    // Header buttons whose panel or dialog another library provides.
+    enum HeaderButton { SettingButton, SubProjectsButton };
+    using HeaderAction = std::function<void(CProjectPageWidget *page, QPushButton *button)>;
+
     CProjectPageWidget(QWidget *parent, int page);
     ~CProjectPageWidget() override;
 
@@ -57,6 +61,9 @@ public:
     // for every project page made from now on; an empty factory restores the
     // empty state. Pages that implement ITabWidget are told the project.
     static void registerTabPage(int tab, TabFactory factory);
+    // What a header button does on a click, for every project page made from
+    // now on; a button without an action stays hidden.
+    static void registerHeaderAction(HeaderButton button, HeaderAction action);
 
     void setProject(const NavigateParam &param);
     void setCurrentPage(int index);
@@ -111,6 +118,7 @@ private slots:
     void on_btnFh_clicked();
 
 private:
+    static HeaderAction headerAction(HeaderButton button);
     void buildForm(int page);
     QWidget *buildHeader(QWidget *parent);
     QWidget *buildTabBar(QWidget *parent);

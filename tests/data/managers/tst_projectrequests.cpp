@@ -52,6 +52,7 @@ private slots:
     void mayEnter();
     void dynamicsShared();
     void outlineAndDocumentTree();
+    void pinning_data();
     void pinning();
     void templateImport();
     void stateNotices();
@@ -383,16 +384,36 @@ void TestProjectRequests::outlineAndDocumentTree()
     QCOMPARE(headerText(m_service.requestsTo(kRootDocPath).at(0), "arcId"), QStringLiteral("0"));
 }
 
+void TestProjectRequests::pinning_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("accepted") << 200 << true;
+    QTest::newRow("refused") << 403 << false;
+}
+
 void TestProjectRequests::pinning()
 {
+    QFETCH(int, code);
+    QFETCH(bool, held);
     loadOwn();
-    m_service.answer(kTopPath, "null");
+    m_service.answer(kTopPath, "null", code, code == 200 ? QString() : QStringLiteral("没有权限"));
+    QSignalSpy done(projects(), &CProjectManager::signal_projectOperationDone);
     projects()->SetProjectTop(801, 0);
+    // Nothing changes before the service answers.
     TaskBo record;
     QVERIFY(projects()->cachedProjectById(record, 801));
-    QCOMPARE(record.summaryBean.topId, kUserId);
-    QVERIFY(record.summaryBean.topCreateDate.isValid());
+    QCOMPARE(record.summaryBean.topId, Q_INT64_C(0));
+    QVERIFY(done.wait());
+    QCOMPARE(done.at(0).at(0).toInt(), int(MethodType_UpdateZdxm));
+    QCOMPARE(done.at(0).at(1).toLongLong(), Q_INT64_C(801));
+    QCOMPARE(done.at(0).at(2).toBool(), held);
+    QCOMPARE(done.at(0).at(3).toString(), held ? QString() : QStringLiteral("没有权限"));
+    QVERIFY(projects()->cachedProjectById(record, 801));
+    QCOMPARE(record.summaryBean.topId, held ? kUserId : Q_INT64_C(0));
+    QCOMPARE(record.summaryBean.topCreateDate.isValid(), held);
     projects()->SetProjectTop(801, 1);
+    QVERIFY(done.wait());
     QVERIFY(projects()->cachedProjectById(record, 801));
     QCOMPARE(record.summaryBean.topId, Q_INT64_C(0));
     const auto requests = m_service.requestsTo(kTopPath, 2);
