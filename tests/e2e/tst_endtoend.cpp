@@ -256,6 +256,11 @@
 #include <projects/members/cpromemberswidget.h>
 #include <projects/members/cxmcyglwidget.h>
 #include <projects/members/cxmitemselectwidget.h>
+#include <projects/settings/cfzxmwidget.h>
+#include <projects/settings/cprojectsettingwidget.h>
+#include <projects/settings/cxmsettingwidget.h>
+#include <projects/settings/cxmtoxmmbwidget.h>
+#include <projects/settings/czxmlistwidget.h>
 #include <projects/task/ccopytaskwidget.h>
 #include <projects/task/cevaluatewidget.h>
 #include <projects/task/ctaskdetailswidget.h>
@@ -356,6 +361,7 @@ private:
     void walkProjectsPage(CMainWindow *main);
     void walkBookkeepingTab(CMainWindow *main);
     void walkProjectMembers(CMainWindow *main);
+    void walkProjectSettings(CMainWindow *main);
     void walkTaskDialog();
     void walkOrganisationChart(CMainWindow *main);
     void walkSalesPages(CTeamWorkTablePage *bench, QWidget *window);
@@ -721,6 +727,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkGanttTab(main);
     walkTasksTab(main);
     walkProjectMembers(main);
+    walkProjectSettings(main);
     walkTaskDialog();
     walkContactsPage(main);
 
@@ -1784,6 +1791,56 @@ void TestEndToEnd::walkProjectMembers(CMainWindow *main)
     QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_09_project_chat")));
     page->tabButton(CProjectPageWidget::TaskTab)->click();
     QTRY_VERIFY(!box->GetWidget()->isVisible());
+}
+
+// The settings button of the project page: the panel for the person in
+// charge, each of its dialogs, and the sub-project popup.
+void TestEndToEnd::walkProjectSettings(CMainWindow *main)
+{
+    auto *home = qobject_cast<CProjectHome *>(main->shownPage());
+    QVERIFY(home);
+    CProjectPageWidget *page = home->projectPage();
+    QTRY_COMPARE(currentProjectId(), qint64(4960001));
+    auto *settingButton = qobject_cast<QPushButton *>(page->headerWidget(QStringLiteral("btnSetting")));
+    QVERIFY(settingButton && settingButton->isVisible());
+    settingButton->click();
+    CXmSettingWidget *panel = nullptr;
+    QTRY_VERIFY((panel = main->findChild<CXmSettingWidget *>()) || (panel = [] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *p = qobject_cast<CXmSettingWidget *>(w))
+                return p;
+        }
+        return static_cast<CXmSettingWidget *>(nullptr);
+    }()));
+    QTRY_VERIFY(panel->isVisible());
+    QTRY_COMPARE(panel->shownRows(), (QStringList {"项目信息", "复制项目", "生成模板", "更多操作"}));
+    QVERIFY(orvtest::saveWindowShot(panel, QStringLiteral("e2e_09_project_settings_panel")));
+    const QList<QPair<QString, QString>> rows {{QStringLiteral("xmxxWidget"), QStringLiteral("information")},
+        {QStringLiteral("fzxmWidget"), QStringLiteral("copy")},
+        {QStringLiteral("scmbWidget"), QStringLiteral("template")},
+        {QStringLiteral("gdczWidget"), QStringLiteral("more_operations")}};
+    for (const auto &row : rows) {
+        panel->runRow(row.first);
+        QWidget *dialog = CWidgetManager::instance()->currentPopup();
+        QVERIFY(dialog);
+        if (auto *information = qobject_cast<CProjectSettingWidget *>(dialog))
+            QTRY_COMPARE(information->nameEdit()->text(), QStringLiteral("城南仓储中心改造"));
+        if (auto *copy = qobject_cast<CFzxmWidget *>(dialog))
+            QTRY_VERIFY(!copy->companyButtons().isEmpty());
+        if (auto *toTemplate = qobject_cast<CXmToXmmbWidget *>(dialog))
+            QTRY_VERIFY(toTemplate->categories()->count() > 0);
+        QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("e2e_09_project_") + row.second));
+        dialog->close();
+    }
+    panel->hide();
+
+    auto *subProjects = qobject_cast<QPushButton *>(page->headerWidget(QStringLiteral("btnXmqh")));
+    QVERIFY(subProjects && subProjects->isVisible());
+    subProjects->click();
+    auto *popup = qobject_cast<CZXMListWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(popup);
+    QVERIFY(orvtest::saveWindowShot(main->window(), QStringLiteral("e2e_09_project_subprojects")));
+    popup->close();
 }
 
 // The task dialog opened by class name for the seeded task, as the pages

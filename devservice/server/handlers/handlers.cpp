@@ -38,6 +38,7 @@ void addAll(HandlerTable &table)
     addTemplateService(table);
     addBackstagePages(table);
     addProjectMembers(table);
+    addProjectOperations(table);
 }
 
 } // namespace handlers

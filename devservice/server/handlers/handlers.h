@@ -58,6 +58,8 @@ void addSummaryService(HandlerTable &table); // /tc/schedule/summaryService
 // invitation link; added last, as it takes over the activity and the project
 // links from the groups above.
 void addProjectMembers(HandlerTable &table);
+// Changes to a whole project: information, copy, template, hand-over, state, deletion, pin.
+void addProjectOperations(HandlerTable &table);
 void addTaskMemberService(HandlerTable &table); // /tc/taskMemberService
 // The information dialog's rename, leave and member change of a chat group.
 void addChatGroupService(HandlerTable &table);

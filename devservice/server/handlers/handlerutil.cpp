@@ -103,4 +103,11 @@ qint64 storeUpload(HandlerContext &context, const DevRequest::Part &part, QStrin
     return fileId;
 }
 
+DevHandler existingHandler(const HandlerTable &table, const QString &path)
+{
+    if (const HandlerTable::Entry *entry = table.find(HandlerTable::tablePath(path)))
+        return entry->handler;
+    return [](HandlerContext &) { return DevReply::error(devcode::kFailed, QStringLiteral("不支持的请求")); };
+}
+
 } // namespace handlerutil

@@ -36,4 +36,9 @@ QList<QVariantMap> friendsIn(const DevStore &store, qint64 groupId);
 // Rows [start, start + size) of a list; size <= 0 means all.
 QVariantList page(const QVariantList &rows, qint64 start, qint64 size);
 
+// The handler the table holds for a path so far, for a handler that serves
+// part of a path's requests and hands the rest on; one that refuses when
+// the path has none.
+DevHandler existingHandler(const HandlerTable &table, const QString &path);
+
 } // namespace handlerutil

@@ -361,16 +361,6 @@ namespace {
         };
     }
 
-    DevHandler existing(const HandlerTable &table, const QString &path)
-    {
-        const HandlerTable::Entry *entry = table.find(HandlerTable::tablePath(path));
-        if (entry)
-            return entry->handler;
-        return [](HandlerContext &) {
-            return DevReply::error(devcode::kFailed, QStringLiteral("不支持的邀请"));
-        };
-    }
-
 } // namespace
 
 void addProjectMembers(HandlerTable &table)
@@ -382,10 +372,11 @@ void addProjectMembers(HandlerTable &table)
     table.add(clientpath::g_url_taskMemberService_editAssess, editAssess);
     table.add(clientpath::g_url_taskMemberService_findPersonalItemStatictics, findPersonalItemStatictics);
     table.add(clientpath::g_url_taskDepartmentService_addMemberInvitation,
-        addMemberInvitation(existing(table, clientpath::g_url_taskDepartmentService_addMemberInvitation)));
+        addMemberInvitation(handlerutil::existingHandler(
+            table, clientpath::g_url_taskDepartmentService_addMemberInvitation)));
     table.add(clientpath::g_url_taskDepartmentService_resetMemberInvitation,
-        resetMemberInvitation(
-            existing(table, clientpath::g_url_taskDepartmentService_resetMemberInvitation)));
+        resetMemberInvitation(handlerutil::existingHandler(
+            table, clientpath::g_url_taskDepartmentService_resetMemberInvitation)));
 }
 
 } // namespace handlers

@@ -1,0 +1,144 @@
+#include <projects/settings/settingslooks.h>
+
+#include <core/records/taskbo.h>
+#include <data/cprojectmanager.h>
+#include <data/cteammanager.h>
+#include <widgets/ctools.h>
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace projectsettings {
+
+QString serviceDay(const QDate &day)
+{
+    if (!day.isValid())
+        return QString();
+    return QString::asprintf("%4d-%02d-%02dT00:00:00.000+0800", day.year(), day.month(), day.day());
+}
+
+QWidget *titleBar(QDialog *dialog, const QString &title)
+{
+    auto *bar = new QWidget(dialog);
+    bar->setObjectName(QStringLiteral("widget"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setFixedHeight(42);
+    bar->setStyleSheet(QStringLiteral("QWidget#widget{background:#ffffff;border-bottom:1px solid #dbdbdb;}"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(20, 0, 20, 1);
+    auto *label = new QLabel(title, bar);
+    label->setObjectName(QStringLiteral("label"));
+    label->setStyleSheet(QStringLiteral("color: rgb(102, 102, 102);\nfont: 12pt \"微软雅黑\";"));
+    row->addWidget(label);
+    row->addStretch();
+    auto *close = new QPushButton(bar);
+    close->setObjectName(QStringLiteral("btnClose"));
+    close->setFixedSize(24, 24);
+    close->setCursor(Qt::PointingHandCursor);
+    close->setStyleSheet(
+        QStringLiteral("QPushButton{border:0px;image:url(:/style/blue/index/index_header_close.png);}"
+                       "QPushButton:hover{image:url(:/style/blue/index/index_header_close_hover.png);}"));
+    row->addWidget(close);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QWidget::close);
+    return bar;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, bool primary)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setFixedSize(90, 34);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setStyleSheet(primary
+            ? QStringLiteral("QPushButton{background:#409cf2;color:#ffffff;border:0px;border-radius:3px;"
+                             "font:14px \"微软雅黑\";}QPushButton:hover{background:#73bbff;}"
+                             "QPushButton:disabled{background:#bcbcbc;}")
+            : QStringLiteral("QPushButton{background:#ffffff;color:#409cf2;border:1px solid #409cf2;"
+                             "border-radius:3px;font:14px \"微软雅黑\";}QPushButton:hover{color:#73bbff;"
+                             "border-color:#73bbff;}"));
+    return b;
+}
+
+CompanyChoices::CompanyChoices(QWidget *parent, QVBoxLayout *layout)
+    : m_parent(parent)
+    , m_layout(layout)
+{
+}
+
+void CompanyChoices::addCompanies()
+{
+    for (const TaskBo &company : CTeamManager::instance()->teamList()) {
+        const qint64 id = company.summaryBean.id;
+        if (id == 0 || m_buttons.contains(id))
+            continue;
+        auto *radio = new QRadioButton(company.summaryBean.title, m_parent);
+        radio->setObjectName(QStringLiteral("company_%1").arg(id));
+        m_buttons.insert(id, radio);
+        m_layout->insertWidget(1, radio);
+    }
+}
+
+qint64 CompanyChoices::checkedCompany() const
+{
+    for (auto it = m_buttons.constBegin(); it != m_buttons.constEnd(); ++it) {
+        if (it.value()->isChecked())
+            return it.key();
+    }
+    return 0;
+}
+
+QList<QRadioButton *> CompanyChoices::buttons() const
+{
+    QList<QRadioButton *> out;
+    for (int i = 0; i < m_layout->count(); ++i) {
+        if (auto *radio = qobject_cast<QRadioButton *>(m_layout->itemAt(i)->widget())) {
+            if (m_buttons.key(radio, 0) != 0)
+                out << radio;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+    qint64 projectOfTag(const QVariant &tag)
+    {
+        if (tag.type() != QVariant::Map)
+            return tag.toLongLong();
+        const QVariantMap m = tag.toMap();
+        return m.contains(QStringLiteral("taskId")) ? m.value(QStringLiteral("taskId")).toLongLong()
+                                                    : m.value(QStringLiteral("resourcesId")).toLongLong();
+    }
+
+} // namespace
+
+void tipOutcome(int type, qint64 projectId, const QString &accepted)
+{
+    CProjectManager *projects = CProjectManager::instance();
+    // The dialog that sent the change has closed: the watcher lives with the
+    // manager until the answer comes.
+    auto *watcher = new QObject(projects);
+    QObject::connect(projects, &CProjectManager::signal_projectOperationDone, watcher,
+        [=](int doneType, qlonglong doneId, bool ok, const QString &message) {
+            if (doneType != type || doneId != projectId)
+                return;
+            if (!ok)
+                CTools::showTip(message.isEmpty() ? QStringLiteral("操作失败") : message);
+            else if (!accepted.isEmpty())
+                CTools::showTip(accepted);
+            watcher->deleteLater();
+        });
+    QObject::connect(projects, &CProjectManager::signal_request_failed, watcher,
+        [=](int failedType, const QVariant &tag, int) {
+            if (failedType != type || projectOfTag(tag) != projectId)
+                return;
+            CTools::showTip(QStringLiteral("网络异常，请稍后重试"));
+            watcher->deleteLater();
+        });
+}
+
+} // namespace projectsettings

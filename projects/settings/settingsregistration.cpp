@@ -1,0 +1,67 @@
+// The settings panel and the sub-project list join the project page's header
+// when the program starts: the page knows them only through its registry.
+#include <projects/home/cprojectpagewidget.h>
+#include <projects/settings/cxmsettingwidget.h>
+#include <projects/settings/czxmlistwidget.h>
+
+#include <core/records/taskbo.h>
+#include <data/cprojectmanager.h>
+#include <data/cusermanager.h>
+#include <projects/currentproject.h>
+#include <widgets/showwidgetbyname.h>
+
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+// One panel per page, made on first use and kept while the page lives.
+void openSettingsPanel(CProjectPageWidget *page, QPushButton *button)
+{
+    static QPointer<CXmSettingWidget> panel;
+    static QPointer<CProjectPageWidget> owner;
+    if (!panel || owner != page) {
+        delete panel;
+        panel = new CXmSettingWidget;
+        owner = page;
+        QObject::connect(page, &QObject::destroyed, panel, &QObject::deleteLater);
+    }
+    panel->setProject(currentProjectId());
+    const QPoint local(
+        int(button->x() + 1.5 * button->width() - panel->width()), button->y() + button->height());
+    panel->move(button->parentWidget()->mapToGlobal(local));
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
+}
+
+// The list shows the parent of a sub-project, unless the user is not one of
+// the parent's members.
+void openSubProjects(CProjectPageWidget *page, QPushButton *)
+{
+    TaskBo current;
+    if (!CProjectManager::instance()->projectById(current, currentProjectId(), false))
+        return;
+    qint64 root = current.summaryBean.id;
+    const qint64 parentId = current.summaryBean.parentId;
+    if (parentId != 0) {
+        TaskBo parent;
+        const bool cached = CProjectManager::instance()->projectById(parent, parentId, false);
+        if (!cached || parent.isMember(CUserManager::instance()->currentUserId()))
+            root = parentId;
+    }
+    auto *popup = dynamic_cast<CZXMListWidget *>(
+        ShowWidgetByName<CZXMListWidget>(QStringLiteral("CZXMListWidget"), QStringLiteral("提醒")));
+    if (!popup)
+        return;
+    popup->setProjectId(root);
+    QObject::connect(popup, &CZXMListWidget::signal_projectClicked, page, &CProjectPageWidget::onJumpProject);
+}
+
+const bool g_registered = [] {
+    CProjectPageWidget::registerHeaderAction(CProjectPageWidget::SettingButton, openSettingsPanel);
+    CProjectPageWidget::registerHeaderAction(CProjectPageWidget::SubProjectsButton, openSubProjects);
+    return true;
+}();
+
+} // namespace
