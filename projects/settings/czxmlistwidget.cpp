@@ -206,7 +206,9 @@ void CZXMListWidget::setProjectId(qint64 projectId)
     setElided(m_title, s.title, 140);
     bool overdue = false;
     m_days->setText(remainingDaysText(s.tstate, s.daysRemaining, overdue));
-    m_days->setStyleSheet(overdue ? QStringLiteral("color:#fd5454") : QStringLiteral("color:#999999"));
+    // 12 px keeps "超期120天" inside the column's 56 px.
+    m_days->setStyleSheet(QStringLiteral("font:12px;color:%1")
+                              .arg(overdue ? QStringLiteral("#fd5454") : QStringLiteral("#999999")));
     m_progress->setStyleSheet(barStyle(overdue));
     setElided(m_manager, project.managerName(), 80);
     m_progress->show();

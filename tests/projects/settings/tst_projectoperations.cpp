@@ -6,6 +6,7 @@
 
 #include <projects/settings/cfzxmwidget.h>
 #include <projects/settings/cprojectmemberswidget.h>
+#include <projects/settings/cteamtoproject.h>
 #include <projects/settings/cxmgdczwidget.h>
 #include <projects/settings/cxmsettingwidget.h>
 #include <projects/settings/cxmtoxmmbwidget.h>
@@ -17,8 +18,12 @@
 #include <support/testregistry.h>
 #include <widgets/cwarnwidget.h>
 
+#include <widgets/cdateedit.h>
+#include <widgets/climitlineedit.h>
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -66,6 +71,8 @@ private slots:
     void templateMakesADefaultCategoryAndChecksTheNameFirst();
     void pinTipsTheOutcome_data();
     void pinTipsTheOutcome();
+    void teamToProject_data();
+    void teamToProject();
 
 private:
     servicetest::ServiceFixture m_service;
@@ -440,6 +447,83 @@ void TestProjectOperations::pinTipsTheOutcome()
     QVERIFY(done.wait(5000));
     QTRY_COMPARE(tipText(), tip);
     QCOMPARE(servicetest::headerText(m_service.requestsTo(kPinPath).first(), "topState"), sentState);
+}
+
+void TestProjectOperations::teamToProject_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("company");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("ownerId");
+    QTest::newRow("dates untouched, personal")
+        << "  仓储群项目 " << qint64(0) << QDate() << "" << QString::number(kMe);
+    QTest::newRow("a company, same-day end") << "仓储群项目" << qint64(32) << QDate::currentDate() << ""
+                                             << "32";
+    QTest::newRow("blank name") << "   " << qint64(0) << QDate() << "项目名称为必填项！"
+                                << "";
+    QTest::newRow("end before start")
+        << "仓储群项目" << qint64(0) << QDate::currentDate().addDays(-1) << "结束时间不能早于开始时间"
+        << "";
+}
+
+void TestProjectOperations::teamToProject()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, company);
+    QFETCH(QDate, end);
+    QFETCH(QString, tip);
+    QFETCH(QString, ownerId);
+    QVERIFY(loadCompanies(
+        m_service, {{31, QStringLiteral("远景建设集团")}, {32, QStringLiteral("九洲文化传媒")}}));
+    auto *dialog = new CTeamToProject;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<CTeamToProject> alive(dialog);
+    dialog->setCompanyId(5301);
+    dialog->setTeamName(QStringLiteral("仓储群"));
+    dialog->setTeamData(QVariantList {"1001", "2001"});
+    dialog->show();
+    QTRY_COMPARE(dialog->companyButtons().size(), 2);
+    // The companies announced again add no second button.
+    emit CTeamManager::instance()->signal_response_getprojects();
+    QCOMPARE(dialog->companyButtons().size(), 2);
+    dialog->nameEdit()->setText(name);
+    if (company != 0)
+        dialog->companyButton(company)->click();
+    if (end.isValid()) {
+        dialog->endDate()->setMinimumDate(QDate(2000, 1, 1));
+        dialog->endDate()->setDate(end);
+    }
+    if (QByteArray(QTest::currentDataTag()) == "a company, same-day end") {
+        dialog->on_Btn_time_clicked();
+        QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("projects_team_to_project")));
+    }
+    QSignalSpy closing(dialog, &CTeamToProject::signal_close);
+    dialog->on_sendBtn_clicked();
+    if (!tip.isEmpty()) {
+        QVERIFY(alive && dialog->isVisible());
+        QCOMPARE(tipText(), tip);
+        QVERIFY(!sent(m_service, kUpdatePath));
+        delete dialog;
+        return;
+    }
+    QCOMPARE(closing.count(), 1);
+    QTRY_VERIFY(!alive);
+    const auto request = m_service.requestsTo(kUpdatePath).first();
+    const QVariantMap body = QJsonDocument::fromJson(request.body).toVariant().toMap();
+    QCOMPARE(body.value("id").toString(), QStringLiteral("5301"));
+    QCOMPARE(body.value("title").toString(), QStringLiteral("仓储群项目"));
+    QCOMPARE(body.value("description").toString(), QString());
+    const QDate today = QDate::currentDate();
+    QCOMPARE(body.value("startDate").toString(),
+        QString::asprintf("%4d-%02d-%02dT00:00:00.000+0800", today.year(), today.month(), today.day()));
+    QCOMPARE(
+        body.value("endDate").toString(), end.isValid() ? body.value("startDate").toString() : QString());
+    QCOMPARE(body.value("participant").toStringList(), (QStringList {"1001", "2001"}));
+    QCOMPARE(body.value("ownerId").toString(), ownerId);
+    QCOMPARE(servicetest::headerTexts(request, "updateFields"),
+        (QStringList {"title", "description", "endDate", "startDate", "participant", "important", "tcategory",
+            "ownerType", "ownerId"}));
 }
 
 ORV_TEST_CLASS(TestProjectOperations, "net");
