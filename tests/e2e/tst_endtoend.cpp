@@ -2414,6 +2414,12 @@ void TestEndToEnd::walkSearch(CMainWindow *main)
 {
     CSearchControllerPanle *box = CSearchControllerPanle::activeBox();
     QVERIFY(box && main->isAncestorOf(box));
+    // A click into the search box brings the main window to the front; the
+    // walk's button clicks do not, and the search closes when the window
+    // comes to the front later (the whiteboard of the walk before is still
+    // the active window here).
+    main->activateWindow();
+    QTRY_VERIFY(main->isActiveWindow());
     const QString word = QStringLiteral("项目");
     auto openPage = [&](int tab) -> CSearchPageWidget * {
         box->searchButton()->click();
