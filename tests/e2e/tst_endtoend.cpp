@@ -1839,7 +1839,8 @@ void TestEndToEnd::walkProjectSettings(CMainWindow *main)
     subProjects->click();
     auto *popup = qobject_cast<CZXMListWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(popup);
-    QVERIFY(orvtest::saveWindowShot(main->window(), QStringLiteral("e2e_09_project_subprojects")));
+    QTRY_VERIFY(popup->isVisible());
+    QVERIFY(orvtest::saveWindowShot(popup, QStringLiteral("e2e_09_project_subprojects")));
     popup->close();
 }
 
