@@ -106,7 +106,8 @@ private slots:
 
     void aWorkTypeWithoutItsPageShowsTheEmptyState()
     {
-        CTeamKhzlProxyPage proxy;
+        // The approvals a member decides have no page in the client yet.
+        CTeamWspdProxyPage proxy;
         proxy.setTeamId(7);
         proxy.activate();
         auto *empty = qobject_cast<CTeamEmptyPage *>(proxy.realWidget());

@@ -206,7 +206,7 @@ private slots:
         page.monthBox()->setCurrentIndex(2);
         if (filter == 0)
             page.filterBox()->setCurrentIndex(2);
-        QVERIFY(servicetest::settleReplies());
+        QVERIFY(servicetest::settleReplies(m_service));
         m_service.server.clearRequests();
         page.filterBox()->setCurrentIndex(filter);
         const auto requests = m_service.requestsTo(kRecordsPath);

@@ -144,7 +144,21 @@ namespace {
         *remove = idsOf(body.value(QStringLiteral("delete")));
     }
 
-    DevReply updateTaskMember(HandlerContext &context)
+    DevReply updateProjectMembers(HandlerContext &context);
+
+    // Discussion groups change their members through the group service.
+    DevHandler updateTaskMember(DevHandler groups)
+    {
+        return [groups](HandlerContext &context) {
+            const qint64 id = context.param(QStringLiteral("taskId")).toLongLong();
+            if (context.store().row(taskrecords::kind(), id).value(QStringLiteral("tcategory")).toInt()
+                == taskrecords::kChatGroupCategory)
+                return groups(context);
+            return updateProjectMembers(context);
+        };
+    }
+
+    DevReply updateProjectMembers(HandlerContext &context)
     {
         QVariantMap project;
         DevReply refusal;
@@ -367,7 +381,9 @@ void addProjectMembers(HandlerTable &table)
 {
     table.add(clientpath::g_url_taskService_findTaskProcess, findTaskProcess);
     table.add(clientpath::g_url_taskMemberService_findPageTaskMember, findPageTaskMember);
-    table.add(clientpath::g_url_taskMemberService_updateTaskMember, updateTaskMember);
+    table.add(clientpath::g_url_taskMemberService_updateTaskMember,
+        updateTaskMember(
+            handlerutil::existingHandler(table, clientpath::g_url_taskMemberService_updateTaskMember)));
     table.add(clientpath::g_url_taskMemberService_updateTaskAdmin, updateTaskAdmin);
     table.add(clientpath::g_url_taskMemberService_editAssess, editAssess);
     table.add(clientpath::g_url_taskMemberService_findPersonalItemStatictics, findPersonalItemStatictics);

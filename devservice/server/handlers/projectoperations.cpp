@@ -170,11 +170,28 @@ namespace {
 
     // A project's information (its person in charge), or a chat group of
     // the user's made into a project.
-    DevReply updateTaskDynamic(HandlerContext &context)
+    DevReply updateProjectDynamic(HandlerContext &context);
+
+    // A discussion group becomes a project when "tcategory" is among the
+    // fields written; its other changes (a rename) go to the group service.
+    DevHandler updateTaskDynamic(DevHandler groups)
+    {
+        return [groups](HandlerContext &context) {
+            const QVariantMap body = context.jsonBody().toMap();
+            const QVariantMap row
+                = context.store().row(kind(), body.value(QStringLiteral("id")).toString().toLongLong());
+            if (row.value(QStringLiteral("tcategory")).toInt() == kChatGroupCategory
+                && !context.paramList(QStringLiteral("updateFields")).contains(QStringLiteral("tcategory")))
+                return groups(context);
+            return updateProjectDynamic(context);
+        };
+    }
+
+    DevReply updateProjectDynamic(HandlerContext &context)
     {
         const QVariantMap body = context.jsonBody().toMap();
         DevStore &store = context.store();
-        QVariantMap row = store.row(kind(), body.value(QStringLiteral("id")).toLongLong());
+        QVariantMap row = store.row(kind(), body.value(QStringLiteral("id")).toString().toLongLong());
         const int category = row.value(QStringLiteral("tcategory")).toInt();
         const qint64 me = context.personId();
         if (row.isEmpty() || (category != kProjectCategory && category != kChatGroupCategory))
@@ -429,7 +446,9 @@ namespace {
 
 void addProjectOperations(HandlerTable &table)
 {
-    table.add(clientpath::g_url_taskService_updateTaskDynamic, updateTaskDynamic);
+    table.add(clientpath::g_url_taskService_updateTaskDynamic,
+        updateTaskDynamic(
+            handlerutil::existingHandler(table, clientpath::g_url_taskService_updateTaskDynamic)));
     table.add(clientpath::g_url_taskService_findTaskCopyBo, findTaskCopyBo);
     table.add(clientpath::g_url_taskService_copyTask, copyTask);
     table.add(clientpath::MethodType_XmToXmmb, projectToTemplate);

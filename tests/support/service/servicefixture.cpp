@@ -140,9 +140,12 @@ bool flushRequests(ServiceFixture &service)
     return service.requestsTo(path, before + 1).size() == before + 1;
 }
 
-bool settleReplies(int timeoutMs)
+bool settleReplies(ServiceFixture &service, int timeoutMs)
 {
-    return QTest::qWaitFor([] { return CWebService::instance()->repliesInFlight() == 0; }, timeoutMs);
+    // The calls reach the network thread in order, so once the flush has
+    // arrived every earlier call has been sent.
+    return flushRequests(service)
+        && QTest::qWaitFor([] { return CWebService::instance()->repliesInFlight() == 0; }, timeoutMs);
 }
 
 QStringList sentPaths(const ServiceFixture &service)

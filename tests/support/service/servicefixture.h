@@ -89,11 +89,11 @@ QSet<QString> requestKeys(const orvtest::RecordedRequest &request);
 // Sends a request of a kind no reply signal answers and waits until the
 // server has it: every request made before it has been sent by then.
 bool flushRequests(ServiceFixture &service);
-// Waits until every request the web service sent has been answered and
-// handled. Only for tests whose server answers everything: a request held
+// Waits until every request asked of the web service so far has been sent
+// (a flush), answered and handled. Only for tests whose server answers everything: a request held
 // back makes it wait timeoutMs and fail. A flush alone does not order the
 // requests, which travel over several connections at once.
-bool settleReplies(int timeoutMs = 5000);
+bool settleReplies(ServiceFixture &service, int timeoutMs = 5000);
 // The paths the server received, in order, without the flush requests.
 QStringList sentPaths(const ServiceFixture &service);
 
