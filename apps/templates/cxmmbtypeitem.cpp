@@ -3,8 +3,8 @@
 #include <widgets/celidedlabel.h>
 
 #include <QStyle>
-#include <QVariant>
 #include <QVBoxLayout>
+#include <QVariant>
 
 CXmmbTypeItem::CXmmbTypeItem(QWidget *parent)
     : QWidget(parent)

@@ -7,9 +7,9 @@
 // unchecked departments and closing on acceptance.
 #include "../devservice/devservicefixture.h"
 
+#include <company/workspace/chyitemwidget.h>
 #include <core/cwebservice.h>
 #include <core/serviceurls.h>
-#include <company/workspace/chyitemwidget.h>
 #include <crm/profiles/chypanel.h>
 #include <crm/profiles/ckhzlbgjlwidget.h>
 #include <crm/profiles/ckjfwwidget.h>

@@ -13,8 +13,8 @@
 #include <widgets/cselectlistitemwidget.h>
 #include <widgets/cselectlistwidget.h>
 #include <widgets/cselecttreewidget.h>
-#include <widgets/ctlzitemselectwidget.h>
 #include <widgets/ctippopwidget.h>
+#include <widgets/ctlzitemselectwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/showwidgetbyname.h>
 

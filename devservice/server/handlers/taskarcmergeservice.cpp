@@ -4,9 +4,9 @@
 #include <devservice/server/clientpaths.h>
 #include <devservice/server/devhttp.h>
 #include <devservice/server/devstore.h>
-#include <devservice/server/handlertable.h>
 #include <devservice/server/handlers/documentrecords.h>
 #include <devservice/server/handlers/handlers.h>
+#include <devservice/server/handlertable.h>
 
 namespace handlers {
 
