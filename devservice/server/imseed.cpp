@@ -26,6 +26,30 @@ namespace {
         return out;
     }
 
+    // The members of a team: plain accounts, or records where the team names
+    // managers ("managers"), muted members ("muted") or team cards ("nicks",
+    // account -> card).
+    QJsonArray teamMembers(const QVariantMap &team)
+    {
+        const QJsonArray ids = idTexts(team.value(QStringLiteral("members")));
+        const QJsonArray managers = idTexts(team.value(QStringLiteral("managers")));
+        const QJsonArray muted = idTexts(team.value(QStringLiteral("muted")));
+        const QVariantMap nicks = team.value(QStringLiteral("nicks")).toMap();
+        if (managers.isEmpty() && muted.isEmpty() && nicks.isEmpty())
+            return ids;
+        QJsonArray members;
+        for (const QJsonValue &id : ids) {
+            const QString accid = id.toString();
+            members.append(QJsonObject {
+                {QStringLiteral("accid"), accid},
+                {QStringLiteral("type"), managers.contains(accid) ? 2 : 0},
+                {QStringLiteral("nick"), nicks.value(accid).toString()},
+                {QStringLiteral("mute"), muted.contains(accid)},
+            });
+        }
+        return members;
+    }
+
 } // namespace
 
 QByteArray build(const DevStore &store, const QString &baseUrl, const QString &filesDir)
@@ -90,7 +114,7 @@ QByteArray build(const DevStore &store, const QString &baseUrl, const QString &f
             {QStringLiteral("name"), team.value(QStringLiteral("name")).toString()},
             {QStringLiteral("type"), team.value(QStringLiteral("type")).toInt()},
             {QStringLiteral("owner"), idText(team.value(QStringLiteral("owner")))},
-            {QStringLiteral("members"), idTexts(team.value(QStringLiteral("members")))},
+            {QStringLiteral("members"), teamMembers(team)},
             {QStringLiteral("intro"), team.value(QStringLiteral("intro")).toString()},
             {QStringLiteral("announcement"), team.value(QStringLiteral("announcement")).toString()},
         });

@@ -7,7 +7,8 @@
 // builds for it (base address, "/tc/spaceService/showPIcon/", icon,
 // "/66/66"), so the stand-in hands it out without a network. Friends come
 // from the "friend" records (an "imAlias" record sets the alias), teams from
-// the "imTeam" records ("imTeamCustom" adds the team's category and the
+// the "imTeam" records (which may name managers, muted members and team
+// cards of their members; "imTeamCustom" adds the team's category and the
 // project or company it belongs to), the answering peers from the "imPeer"
 // records (an "imApplicant" record makes one apply to join a team after the
 // login), and the mute and black lists from the "imRelation" records.

@@ -25,11 +25,11 @@ public:
     std::u16string WindowId() const override { return u"MsgRecordForm"; }
     std::u16string SkinFolder() override { return u"uitest"; }
     std::u16string SkinFile() override { return u"uitest.xml"; }
-    void OnPlayAudioResult(const std::string &cid, int code) override
+    void OnPlayAudio(const std::string &cid, int code) override
     {
         log << QStringLiteral("play %1 %2").arg(QString::fromStdString(cid)).arg(code);
     }
-    void OnPlayAudioStopped(const std::string &cid, int) override
+    void OnStopAudio(const std::string &cid) override
     {
         log << QStringLiteral("stopped %1").arg(QString::fromStdString(cid));
     }

@@ -135,8 +135,11 @@ void AudioManager::OnPlayAudioResult(int code, const std::string &sid, const std
 {
     if (sid.empty() || cid.empty())
         return;
+    // A playback that never started leaves nothing playing.
+    if (code != 200 && sid == m_playSid && cid == m_playCid)
+        ClearPlayIds();
     if (AudioPlayResultReceiver *window = ReceiverOf(sid))
-        window->OnPlayAudioResult(cid, code);
+        window->OnPlayAudio(cid, code);
     m_playStarted.Run(code, sid, cid);
 }
 
@@ -147,7 +150,7 @@ void AudioManager::OnStopAudioResult(int code, const std::string &sid, const std
     if (sid == m_playSid && cid == m_playCid)
         ClearPlayIds();
     if (AudioPlayResultReceiver *window = ReceiverOf(sid))
-        window->OnPlayAudioStopped(cid, code);
+        window->OnStopAudio(cid);
     m_playStopped.Run(sid, cid);
 }
 

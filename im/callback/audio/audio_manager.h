@@ -34,8 +34,8 @@ class AudioPlayResultReceiver
 public:
     virtual ~AudioPlayResultReceiver() = default;
     // code 200: the message's voice plays; any other code: it does not.
-    virtual void OnPlayAudioResult(const std::string &cid, int code) = 0;
-    virtual void OnPlayAudioStopped(const std::string &cid, int code) = 0;
+    virtual void OnPlayAudio(const std::string &cid, int code) = 0;
+    virtual void OnStopAudio(const std::string &cid) = 0;
 };
 
 class AudioManager : public kitbase::SupportWeakCallback

@@ -57,8 +57,8 @@ public:
     void ShowLoadingCell(bool show);
 
     // The voice message of a row started (code 200), failed or stopped.
-    void OnPlayAudioResult(const std::string &cid, int code) override;
-    void OnPlayAudioStopped(const std::string &cid, int code) override;
+    void OnPlayAudio(const std::string &cid, int code) override;
+    void OnStopAudio(const std::string &cid) override;
 
     ui::ListBox *GetMsgList() const { return m_msgList; }
     const std::string &GetSessionId() const { return m_sessionId; }

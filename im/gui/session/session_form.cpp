@@ -4,6 +4,7 @@
 #include <app/imframe/msgbox/msgbox.h>
 #include <im/capture/capture_launcher.h>
 #include <im/gui/broad/broad_form.h>
+#include <im/gui/session/audio_capture_view.h>
 #include <im/gui/session/msg_bubble_item.h>
 #include <im/gui/session/msg_record_form.h>
 #include <im/gui/session/rich_content.h>
@@ -47,6 +48,7 @@ SessionForm::SessionForm(const std::string &sessionId, int sessionType)
 
 SessionForm::~SessionForm()
 {
+    ReleaseMentionInput();
     for (const UnregisterCallback &unregister : m_unregister)
         unregister();
     SessionManager::GetInstance()->RemoveSessionBox(m_sessionId, this);
@@ -73,9 +75,18 @@ void SessionForm::InitWindow()
             ui::kEventNotify, ToWeakCallback([this](ui::EventArgs *args) { return OnListNotify(args); }));
     m_input = dynamic_cast<ui::RichEdit *>(FindControl(u"input_edit"));
     // Buttons without a handler of their own are told apart by name.
-    if (ui::Box *root = GetRoot())
+    if (ui::Box *root = GetRoot()) {
         root->AttachBubbledEvent(
             ui::kEventClick, ToWeakCallback([this](ui::EventArgs *args) { return OnClicked(args); }));
+        for (const ui::EventType type : {ui::kEventSelect, ui::kEventUnSelect})
+            root->AttachBubbledEvent(
+                type, ToWeakCallback([this](ui::EventArgs *args) { return OnSelChanged(args); }));
+    }
+    m_audioCapture = dynamic_cast<AudioCaptureView *>(FindControl(u"audio_capture_view"));
+    if (m_audioCapture)
+        m_audioCapture->InitControl(m_sessionId,
+            ToWeakCallback([this](int code, const std::string &sid, const std::string &path, const std::string &ext,
+                               int size, int duration) { OnAudioCaptured(code, sid, path, ext, size, duration); }));
     m_unregister.push_back(NotifyCenter::GetInstance()->RegNotify(
         kNotifyLink, ToWeakCallback([this](const Json::Value &data) { OnLinkNotify(data); })));
     if (m_input) {
@@ -116,11 +127,6 @@ void SessionForm::InitWindow()
                 OpenLinkInBrowser(*url);
             return true;
         });
-    if (ui::Control *capture = FindControl(u"btn_capture"))
-        capture->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
-            OnCaptureClicked();
-            return true;
-        }));
     if (ui::Control *history = FindControl(u"btn_msg_record"))
         history->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
             ShowMsgRecordForm(m_sessionId, m_sessionType);
@@ -155,8 +161,17 @@ void SessionForm::InitWindow()
             return true;
         }));
     }
-    if (IsTeam())
+    m_memberList = dynamic_cast<ui::ListBox *>(FindControl(u"member_list"));
+    if (m_memberList)
+        m_memberList->AttachEvent(
+            ui::kEventScrollChange, ToWeakCallback([this](ui::EventArgs *args) { return OnMemberListScroll(args); }));
+    if (ui::Control *refresh = FindControl(u"btn_refresh_member"))
+        refresh->SetVisible(false);
+    ShowTeamPanel(IsTeam());
+    if (IsTeam()) {
         RegisterTeamHandlers();
+        InitMentionInput();
+    }
     m_unregister.push_back(UserService::GetInstance()->RegUserInfoChange(
         ToWeakCallback([this](const std::list<dvz::UserNameCard> &cards) {
             for (const dvz::UserNameCard &card : cards) {
@@ -727,16 +742,6 @@ void SessionForm::OnSendMsgCallback(const std::string &clientId, int code, int64
         break;
     }
     RefreshRow(clientId);
-}
-
-void SessionForm::OnCaptureClicked()
-{
-    // The capture goes into the input box as a picture when it is taken.
-    CaptureLauncher::GetInstance()->StartCapture(
-        UserDataFolder(), std::u16string(), ToWeakCallback([this](bool ok, const std::u16string &path) {
-            if (ok && m_input && !path.empty())
-                InsertImageObject(m_input, path, false, -1, kitbase::Closure());
-        }));
 }
 
 bool SessionForm::GetLastReceiptMsg(dvz::IMMessage &msg) const

@@ -30,6 +30,12 @@
 // account) current through the team service's notices: it names senders by
 // their team card, gives the owner line and the member count, and tells
 // whether the user is muted in the team (then the input area is locked).
+// The panel on the right lists the members (TeamItem rows, made lazily), and
+// "@" in the input box opens the member picker (AtlistForm).
+//
+// Composing: the toolbar's faces and stickers, pictures, files and folders
+// (Selvane's picker), cloud files (the host's chooser), screen capture and
+// the voice panel (AudioCaptureView) above the input box.
 //
 // Threads: GUI thread only, but PostShowMsg, which may be called from any
 // thread; SDK answers are bound to the window's weak flag.
@@ -43,6 +49,7 @@
 #include <platform/sdk/wrapper/dvztypes.h>
 
 #include <QJsonObject>
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 
@@ -72,6 +79,9 @@ class RichEdit;
 
 namespace dvz_comp {
 
+class AtlistForm;
+class AudioCaptureView;
+class TeamItem;
 class IRichEditOleCallbackEx;
 class MsgBubbleFile;
 
@@ -92,6 +102,7 @@ public:
     std::u16string SkinFile() override { return u"session.xml"; }
     ui::UINT GetClassStyle() const override { return ui::CS_DBLCLKS | ui::CS_HREDRAW | ui::CS_VREDRAW; }
     void InitWindow() override;
+    ui::Control *CreateControl(const std::u16string &className) override;
     ui::LRESULT HandleMessage(ui::UINT uMsg, ui::WPARAM wParam, ui::LPARAM lParam) override;
     void OnEsc(ui::BOOL &handled) override;
 
@@ -125,8 +136,26 @@ public:
     bool IsTeam() const { return m_sessionType == dvz::kDVZSessionTypeTeam; }
 
     // Team chats: ask the SDK for the team's info, respectively its members.
+    // An info answer that says "not a member" while the team data sync is
+    // incomplete is dropped (the sync's end asks again); one that says so
+    // after the sync is asked again, up to 11 queries in all.
     void QueryTeamInfo();
     void QueryTeamMembers();
+    void OnTeamInfoAnswer(const dvz::TeamInfo &info);
+    int GetTeamInfoQueryCount() const { return m_teamInfoQueries; }
+    bool IsTeamValid() const { return m_teamValid; }
+    // The member panel on the right of a team chat.
+    void ShowTeamPanel(bool show);
+    void ApplyTeamCategory();
+    // The member list is made lazily: the owner first, then at most 21 more
+    // rows in account order per fill; a scroll to the list's end fills again.
+    void AddTeamAdmin();
+    void RefreshTeamMembers();
+    TeamItem *FindMemberRow(const std::string &account) const;
+    int GetMemberRowCount() const;
+    ui::ListBox *GetMemberList() const { return m_memberList; }
+    // The @-member picker of a team chat (null for a one-to-one chat).
+    AtlistForm *GetAtlistForm() const;
     // The answers and the team service's notices (team chats; other teams' are ignored).
     void OnGetTeamInfo(const dvz::TeamInfo &info);
     void OnGetTeamMembers(const std::string &tid, const std::list<dvz::TeamMemberProperty> &members);
@@ -134,6 +163,7 @@ public:
     void OnTeamMemberRemove(const std::string &tid, const std::string &account);
     // key: team id "#" account (the account is all after the first "#").
     void OnTeamMemberChange(const std::string &key, const std::string &card);
+    void OnTeamAdminSet(const std::string &tid, const std::string &account, bool admin);
     void OnSetTeamOwner(const std::string &tid, const std::string &account);
     void OnTeamMuteMember(const std::string &tid, const std::string &account, bool mute);
     void OnTeamInfoChange(const dvz::TeamInfo &info);
@@ -150,6 +180,8 @@ public:
 
     // Clicks of the window's buttons by name (the ones without a handler of their own).
     bool OnClicked(ui::EventArgs *args);
+    // "btn_face" selected opens the emoji picker, "btn_capture_audio" the voice panel.
+    bool OnSelChanged(ui::EventArgs *args);
     // A chat with the user's own account (the user's other device).
     bool IsFileTransPhone() const;
     // The input box's menu (copy, paste, cut) at the cursor.
@@ -202,8 +234,8 @@ public:
     // A message's media finished downloading: its row shows it (or the reload button).
     void OnMsgResourceFetched(const std::string &clientId, bool ok);
     // The voice message's playback started (code 200) or failed, or it stopped.
-    void OnPlayAudioResult(const std::string &cid, int code) override;
-    void OnPlayAudioStopped(const std::string &cid, int code) override;
+    void OnPlayAudio(const std::string &cid, int code) override;
+    void OnStopAudio(const std::string &cid) override;
 
     // History: one page older than what is shown (first: the window's first page).
     void QueryHistoryMsgs(bool first);
@@ -217,6 +249,38 @@ public:
     void SendFile(const std::u16string &path);
     // A finished recording of this chat: nothing when the file is gone.
     void SendAudio(const std::string &path, const std::string &ext, int size, int duration);
+    // The voice panel's result: the toggle lets go; code 200 sends the recording.
+    void OnAudioCaptured(int code, const std::string &sid, const std::string &path, const std::string &ext,
+        int size, int duration);
+    AudioCaptureView *GetAudioCaptureView() const { return m_audioCapture; }
+    // A sticker leaves at once (it never enters the input box).
+    void SendSticker(const std::string &collection, const std::string &name);
+
+    // Composing tools. The picture dialog places a picture in the box (any
+    // picture the one policy of IsPathAllowed lets in); the file picker
+    // places files and folders, with one notice for the refused ones of a
+    // pick; the cloud file goes through the host's chooser.
+    void OnBtnImage(bool ephemeral);
+    void OnImageSelected(bool ephemeral, ui::BOOL ok, const std::u16string &path);
+    void OnBtnFile();
+    void InsertPickedFile(const std::u16string &path);
+    void OnBtnOnlineFile();
+    // Screen capture: the click posts DoClip (false, nothing posted, while a
+    // capture runs); with the account's choice set the host's main window is
+    // minimised for the capture; it is restored when the capture ends or
+    // cannot start, and a taken picture enters the input box.
+    bool OnClipClicked();
+    void DoClip();
+    void OnClipCallback(bool ok, const std::u16string &path);
+    void SetHideWindowOnClip(bool hide);
+    bool IsHideWindowOnClip() const;
+    // The capture settings menu offers the change from the stored choice.
+    ui::CMenuWnd *PopupClipMenu();
+    // The emoji picker opens 150 px left of and 350 px above "btn_face".
+    void ShowEmoji();
+    void OnEmojiSelected(const std::u16string &tag);
+    void OnStickerSelected(const std::u16string &collection, const std::u16string &name);
+    void OnEmojiClosed();
     // The send button and the input box's return: the box's texts, pictures and files in order.
     void DoBtnSend();
     // Ctrl+V in the input box: local files of the clipboard become file or
@@ -234,6 +298,19 @@ public:
     QJsonObject PushPayload() const;
     // Team chats: display name -> account of the members picked in the @-list.
     void SetAtMembers(std::map<std::string, std::string> atMembers) { m_atMembers = std::move(atMembers); }
+    const std::map<std::string, std::string> &GetAtMembers() const { return m_atMembers; }
+
+    // Mention input (team chats; nothing in a one-to-one chat). code: 8
+    // backspace (before the box deletes), 13 return, 38 up, 40 down, or a
+    // character the box has just taken; true when the key is consumed.
+    bool HandleMentionKey(int code);
+    // The picker's choice: "@" + display name + blank in place of what was typed after the "@".
+    void InsertMention(const std::string &account);
+    // Up to five senders of the shown messages, newest first, without repeats and the user.
+    std::vector<std::string> CollectRecentSenders() const;
+    // delta > 0: the wheel turned away from the user. True when the picker took it.
+    bool ForwardWheelToPicker(int delta);
+    void HidePickerIfUnfocused();
 
     // Read receipts and the read mark (one-to-one chats).
     void SendReceipt(bool checkForeground);
@@ -279,6 +356,15 @@ private:
     };
 
     void RegisterTeamHandlers();
+    class MentionFilter;
+    void InitMentionInput();
+    void ReleaseMentionInput();
+    QPoint CaretScreenPos() const;
+    std::u16string TextBeforeCaret(long &caret) const;
+    void ShowPickerWithRecentSenders(AtlistForm *picker);
+    TeamItem *AddMemberRow(const dvz::TeamMemberProperty &member);
+    void RemoveMemberRow(const std::string &account);
+    bool OnMemberListScroll(ui::EventArgs *args);
     void RemoveLinkTip();
     // The link is down: the send is refused with the link tip and the reconnect window.
     bool IsLinkDownAtSend();
@@ -294,7 +380,6 @@ private:
     bool OnListNotify(ui::EventArgs *args);
     MsgBubbleFile *FileBubbleOf(const std::string &clientId) const;
     void SendPrepared(dvz::IMMessage msg);
-    void OnCaptureClicked();
     void SendMessageJson(const dvz::IMMessage &msg);
     void InsertRow(int index, Row row);
     // Pictures and voice of others come without their file: the window asks
@@ -340,6 +425,15 @@ private:
     std::map<std::string, dvz::IMMessage> m_pendingUploads;
     QPointer<QWidget> m_hostWindow;
     std::shared_ptr<IRichEditOleCallbackEx> m_inputCallback;
+    AudioCaptureView *m_audioCapture = nullptr;
+    ui::ListBox *m_memberList = nullptr;
+    // The mention input's event filters (MentionFilter objects).
+    std::unique_ptr<QObject> m_mentionKeys;
+    std::unique_ptr<QObject> m_mentionWindow;
+    // The member rows by account (the list owns them).
+    std::map<std::string, TeamItem *> m_memberRows;
+    // The refusal notice of a file pick is shown once per pick.
+    bool m_refusalShown = false;
     dvz::IMMessage m_forwardMsg;
     bool m_receiptPending = false;
     bool m_typingShown = false;

@@ -35,22 +35,22 @@ void ShowPlayAudioStopped(ui::ListBox *list, int index)
         bubble->OnPlayStopped();
 }
 
-void SessionForm::OnPlayAudioResult(const std::string &cid, int code)
+void SessionForm::OnPlayAudio(const std::string &cid, int code)
 {
     ShowPlayAudioResult(GetHWND(), m_msgList, RowIndexOf(cid), code);
 }
 
-void SessionForm::OnPlayAudioStopped(const std::string &cid, int)
+void SessionForm::OnStopAudio(const std::string &cid)
 {
     ShowPlayAudioStopped(m_msgList, RowIndexOf(cid));
 }
 
-void MsgRecordForm::OnPlayAudioResult(const std::string &cid, int code)
+void MsgRecordForm::OnPlayAudio(const std::string &cid, int code)
 {
     ShowPlayAudioResult(GetHWND(), m_msgList, RowIndexOf(cid), code);
 }
 
-void MsgRecordForm::OnPlayAudioStopped(const std::string &cid, int)
+void MsgRecordForm::OnStopAudio(const std::string &cid)
 {
     ShowPlayAudioStopped(m_msgList, RowIndexOf(cid));
 }

@@ -2,7 +2,10 @@
 // current through the team service's notices, and what follows from them
 // (title, owner line, member count, the user's mute state, sender names).
 #include <app/callback/login/login_manager.h>
+#include <app/imframe/util/windows_manager.h>
+#include <im/gui/session/at_list_form.h>
 #include <im/gui/session/session_form.h>
+#include <im/gui/session/team_item.h>
 #include <im/module/service/team_service.h>
 #include <im/module/service/user_service.h>
 #include <platform/kitbase/logger.h>
@@ -10,7 +13,13 @@
 #include <platform/sdk/wrapper/dvzteam.h>
 #include <platform/ui/label.h>
 #include <platform/ui/richedit.h>
+#include <platform/ui/scrollablebox.h>
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 
 namespace dvz_comp {
@@ -26,6 +35,8 @@ namespace {
 
     // A team that still says "not a member" is asked again this many times.
     constexpr int kTeamInfoRetries = 10;
+    // Rows made per fill of the member list: the list stays quick for big teams.
+    constexpr int kRowsPerFill = 21;
 
 } // namespace
 
@@ -40,9 +51,8 @@ void SessionForm::RegisterTeamHandlers()
         [this](const std::string &tid, const std::string &account) { OnTeamMemberRemove(tid, account); })));
     m_unregister.push_back(teams->RegChangeTeamMember(ToWeakCallback(
         [this](const std::string &key, const std::string &card) { OnTeamMemberChange(key, card); })));
-    // Manager marks live on the member rows of the panel, which has none yet.
-    m_unregister.push_back(
-        teams->RegChangeTeamAdmin(ToWeakCallback([](const std::string &, const std::string &, bool) {})));
+    m_unregister.push_back(teams->RegChangeTeamAdmin(ToWeakCallback(
+        [this](const std::string &tid, const std::string &account, bool admin) { OnTeamAdminSet(tid, account, admin); })));
     m_unregister.push_back(teams->RegSetTeamOwner(ToWeakCallback(
         [this](const std::string &tid, const std::string &account) { OnSetTeamOwner(tid, account); })));
     m_unregister.push_back(teams->RegChangeTeamInfo(
@@ -62,7 +72,19 @@ void SessionForm::QueryTeamInfo()
         return;
     ++m_teamInfoQueries;
     dvz::Team::QueryTeamInfoAsync(m_sessionId,
-        ToWeakCallback([this](const std::string &, const dvz::TeamInfo &info) { OnGetTeamInfo(info); }));
+        ToWeakCallback([this](const std::string &, const dvz::TeamInfo &info) { OnTeamInfoAnswer(info); }));
+}
+
+void SessionForm::OnTeamInfoAnswer(const dvz::TeamInfo &info)
+{
+    // An answer that still says "not a member" while the team data is being
+    // synchronised is not trusted: the sync's end asks again.
+    if (!info.IsMemberValid() && !TeamService::GetInstance()->IsDataSyncDone()) {
+        m_teamValid = false;
+        KITLOG_APP("team {0}: data sync incomplete, answer dropped") << m_sessionId;
+        return;
+    }
+    OnGetTeamInfo(info);
 }
 
 void SessionForm::QueryTeamMembers()
@@ -89,16 +111,48 @@ void SessionForm::OnGetTeamInfo(const dvz::TeamInfo &info)
     if (!info.IsMemberValid() && m_teamInfoQueries <= kTeamInfoRetries) {
         KITLOG_APP("team {0}: member not valid, asking again") << m_sessionId;
         QueryTeamInfo();
+        ApplyTeamCategory();
         return;
     }
     if (info.IsMemberValid() && info.IsValid()) {
         m_teamValid = true;
         RestoreTeamChat();
     }
-    if (info.GetType() == dvz::kDVZTeamTypeAdvanced)
+    if (info.GetType() == dvz::kDVZTeamTypeAdvanced) {
+        ShowTeamPanel(true);
         QueryTeamMembers();
+    }
     if (m_header)
         m_header->SetEnabled(true);
+    ApplyTeamCategory();
+}
+
+void SessionForm::ShowTeamPanel(bool show)
+{
+    for (const char16_t *name : {u"frame_mid_split", u"frame_right"}) {
+        if (ui::Control *control = FindControl(name))
+            control->SetVisible(show);
+    }
+}
+
+void SessionForm::ApplyTeamCategory()
+{
+    const QJsonDocument custom = QJsonDocument::fromJson(QByteArray::fromStdString(m_teamInfo.GetServerCustom()));
+    if (!custom.isObject())
+        return;
+    const QJsonValue value = custom.object().value(QStringLiteral("tCategory"));
+    const int category = value.isDouble() ? value.toInt() : value.toString().toInt();
+    if (category != 4 && category != 5)
+        return;
+    QList<const char16_t *> shown {u"header_content_splitline", u"header_content"};
+    if (category == 4)
+        shown << u"btn_TeamInfo";
+    else
+        RefreshHeader();
+    for (const char16_t *name : shown) {
+        if (ui::Control *control = FindControl(name))
+            control->SetVisible(true);
+    }
 }
 
 void SessionForm::RestoreTeamChat()
@@ -123,19 +177,112 @@ void SessionForm::OnGetTeamMembers(const std::string &tid, const std::list<dvz::
         m_memberMap[member.accid] = member;
         accounts.push_back(member.accid);
     }
+    m_memberRows.clear();
+    if (m_memberList)
+        m_memberList->RemoveAll();
     // The team's own count: the listed members may be fewer (applicants, invitations).
     const int count = m_teamInfo.GetMemberCount();
     SetMemberCount(count > 0 ? count : static_cast<int>(m_memberMap.size()));
     // Missing name cards are fetched; their arrival refreshes the rows.
     std::list<dvz::UserNameCard> cards;
     UserService::GetInstance()->GetUserInfos(accounts, cards);
+    if (AtlistForm *picker = GetAtlistForm())
+        picker->InitTeamMembers(m_memberMap);
     for (const auto &entry : m_memberMap) {
         if (LoginManager::GetInstance()->IsSelf(entry.first))
             ApplyOwnMute(entry.second);
     }
     ShowOwnerLine();
+    AddTeamAdmin();
+    RefreshTeamMembers();
     for (const std::string &account : accounts)
         RefreshRowsOf(account);
+}
+
+TeamItem *SessionForm::FindMemberRow(const std::string &account) const
+{
+    auto row = m_memberRows.find(account);
+    return row != m_memberRows.end() ? row->second : nullptr;
+}
+
+void SessionForm::RemoveMemberRow(const std::string &account)
+{
+    auto row = m_memberRows.find(account);
+    if (row == m_memberRows.end())
+        return;
+    TeamItem *item = row->second;
+    m_memberRows.erase(row);
+    if (m_memberList)
+        m_memberList->Remove(item);
+}
+
+int SessionForm::GetMemberRowCount() const
+{
+    return m_memberList ? m_memberList->GetCount() : 0;
+}
+
+TeamItem *SessionForm::AddMemberRow(const dvz::TeamMemberProperty &member)
+{
+    if (!m_memberList)
+        return nullptr;
+    QElapsedTimer timer;
+    timer.start();
+    auto *row = new TeamItem;
+    row->LoadLayout();
+    if (!m_memberList->AddAt(row, member.type == 1 ? 0 : m_memberList->GetCount())) {
+        delete row;
+        return nullptr;
+    }
+    row->InitControl();
+    row->InitInfo(member);
+    m_memberRows[member.accid] = row;
+    KITLOG_PRO("member_list_ AddAt spend: {0} ms") << timer.elapsed();
+    return row;
+}
+
+void SessionForm::AddTeamAdmin()
+{
+    if (!IsTeam())
+        return;
+    auto owner = std::find_if(m_memberMap.begin(), m_memberMap.end(),
+        [](const auto &entry) { return entry.second.type == 1; });
+    if (owner == m_memberMap.end())
+        return;
+    if (!FindMemberRow(owner->first))
+        AddMemberRow(owner->second);
+    else
+        KITLOG_WAR("OnGetTeamMemberCb found the duplicate id, id={0}") << owner->first;
+    if (LoginManager::GetInstance()->IsSelf(owner->first))
+        SetSelfMuted(owner->second.mute);
+    ShowOwnerLine();
+}
+
+void SessionForm::RefreshTeamMembers()
+{
+    if (!IsTeam() || !m_memberList || GetMemberRowCount() >= static_cast<int>(m_memberMap.size()))
+        return;
+    int added = 0;
+    for (const auto &entry : m_memberMap) {
+        if (added >= kRowsPerFill)
+            break;
+        // Present rows (the owner's, rows of earlier fills) are passed over.
+        if (FindMemberRow(entry.first))
+            continue;
+        AddMemberRow(entry.second);
+        ++added;
+        if (LoginManager::GetInstance()->IsSelf(entry.first))
+            SetSelfMuted(entry.second.mute);
+    }
+}
+
+bool SessionForm::OnMemberListScroll(ui::EventArgs *args)
+{
+    if (!args || args->Type != ui::kEventScrollChange || !m_memberList)
+        return false;
+    QWidget *window = GetHWND();
+    if (window && window->isVisible() && m_memberList->GetScrollPos() >= m_memberList->GetScrollRange())
+        RefreshTeamMembers();
+    return false;
 }
 
 void SessionForm::SetMemberCount(int count)
@@ -178,10 +325,13 @@ void SessionForm::OnTeamMemberAdd(const std::string &tid, const dvz::TeamMemberP
 {
     if (!IsOwnTeam(tid) || !IsListedMember(member))
         return;
-    if (m_memberMap.count(member.accid))
-        KITLOG_WAR("OnTeamMemberAdd found the duplicate id, id={0}") << member.accid;
     m_memberMap[member.accid] = member;
-    SetMemberCount(static_cast<int>(m_memberMap.size()));
+    if (FindMemberRow(member.accid)) {
+        KITLOG_WAR("OnTeamMemberAdd found the duplicate id, id={0}") << member.accid;
+        RemoveMemberRow(member.accid);
+    }
+    AddMemberRow(member);
+    SetMemberCount(m_memberList ? GetMemberRowCount() : static_cast<int>(m_memberMap.size()));
     if (LoginManager::GetInstance()->IsSelf(member.accid)) {
         if (m_header)
             m_header->SetEnabled(true);
@@ -195,9 +345,12 @@ void SessionForm::OnTeamMemberAdd(const std::string &tid, const dvz::TeamMemberP
 
 void SessionForm::OnTeamMemberRemove(const std::string &tid, const std::string &account)
 {
-    if (!IsOwnTeam(tid) || !m_memberMap.erase(account))
+    if (!IsOwnTeam(tid))
         return;
-    SetMemberCount(static_cast<int>(m_memberMap.size()));
+    RemoveMemberRow(account);
+    if (!m_memberMap.erase(account))
+        return;
+    SetMemberCount(m_memberList ? GetMemberRowCount() : static_cast<int>(m_memberMap.size()));
     RefreshRowsOf(account);
 }
 
@@ -207,6 +360,8 @@ void SessionForm::OnTeamMemberChange(const std::string &key, const std::string &
     if (hash == std::string::npos || !IsOwnTeam(key.substr(0, hash)))
         return;
     const std::string account = key.substr(hash + 1);
+    if (TeamItem *row = FindMemberRow(account))
+        row->SetMemberName(card);
     auto member = m_memberMap.find(account);
     if (member == m_memberMap.end())
         return;
@@ -216,12 +371,35 @@ void SessionForm::OnTeamMemberChange(const std::string &key, const std::string &
     RefreshRowsOf(account);
 }
 
+void SessionForm::OnTeamAdminSet(const std::string &tid, const std::string &account, bool admin)
+{
+    if (!IsOwnTeam(tid))
+        return;
+    if (TeamItem *row = FindMemberRow(account))
+        row->SetAdmin(admin);
+    // The map follows too, so that the member menus know who may mute whom.
+    auto member = m_memberMap.find(account);
+    if (member != m_memberMap.end() && member->second.type != 1)
+        member->second.type = admin ? 2 : 0;
+}
+
 void SessionForm::OnSetTeamOwner(const std::string &tid, const std::string &account)
 {
     if (!IsOwnTeam(tid))
         return;
     // One owner: the old one becomes a member; the owner line follows with
-    // the next member list, as the panel's rows do.
+    // the next member list.
+    if (m_memberList) {
+        for (int i = 0; i < m_memberList->GetCount(); ++i) {
+            auto *row = dynamic_cast<TeamItem *>(m_memberList->GetItemAt(i));
+            if (row && row->GetMemberType() == 1) {
+                row->SetOwner(false);
+                break;
+            }
+        }
+    }
+    if (TeamItem *row = FindMemberRow(account))
+        row->SetOwner(true);
     for (auto &entry : m_memberMap) {
         if (entry.second.type == 1)
             entry.second.type = 0;
@@ -235,6 +413,8 @@ void SessionForm::OnTeamMuteMember(const std::string &tid, const std::string &ac
 {
     if (!IsOwnTeam(tid))
         return;
+    if (TeamItem *row = FindMemberRow(account))
+        row->SetMute(mute);
     auto member = m_memberMap.find(account);
     if (member != m_memberMap.end())
         member->second.mute = mute;
@@ -261,6 +441,11 @@ void SessionForm::OnTeamDataSyncDone()
 void SessionForm::SetSelfMuted(bool mute)
 {
     m_selfMuted = mute;
+    // Faces, finger-guessing and custom messages are not offered in team chats.
+    for (const char16_t *name : {u"btn_face", u"btn_jsb", u"btn_custom_msg"}) {
+        if (ui::Control *control = FindControl(name))
+            control->SetVisible(false);
+    }
     if (m_input) {
         m_input->SetEnabled(!mute);
         m_input->SetReadOnly(mute);

@@ -43,6 +43,18 @@ bool SessionForm::OnClicked(ui::EventArgs *args)
         SessionManager::GetInstance()->ShowContactCardViaHost(m_sessionId);
     else if (name == QLatin1String("btn_TeamInfo"))
         SessionManager::GetInstance()->ShowTeamInfoViaHost(m_sessionId);
+    else if (name == QLatin1String("btn_image") || name == QLatin1String("btn_ephemeral"))
+        OnBtnImage(name == QLatin1String("btn_ephemeral"));
+    else if (name == QLatin1String("btn_file"))
+        OnBtnFile();
+    else if (name == QLatin1String("btn_online_file"))
+        OnBtnOnlineFile();
+    else if (name == QLatin1String("btn_clip"))
+        return OnClipClicked();
+    else if (name == QLatin1String("btn_clip_setting"))
+        PopupClipMenu();
+    else if (name == QLatin1String("btn_refresh_member"))
+        QueryTeamMembers();
     return true;
 }
 
@@ -73,6 +85,8 @@ bool SessionForm::OnMenuItemSelected(ui::EventArgs *args)
         CopyInputText();
     } else if (name == QLatin1String("paste")) {
         m_input->Paste();
+    } else if (name == QLatin1String("hide_window") || name == QLatin1String("display_window")) {
+        SetHideWindowOnClip(name == QLatin1String("hide_window"));
     } else if (name == QLatin1String("cut")) {
         long start = 0;
         long end = 0;

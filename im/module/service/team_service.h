@@ -73,6 +73,8 @@ public:
     // array of records) and 1000 (team members); others are ignored.
     void InvokeTeamDataSyncCallback(int type, int status, const std::string &data);
     void InvokeTeamDataSyncDone(const std::string &text, int status);
+    // Both the team-information and the team-member sync reported done.
+    bool IsDataSyncDone() const { return m_teamInfoSyncStatus == 1 && m_teamMemberSyncStatus == 1; }
 
     // The cached name; the id (and an online query) on a miss; the id for an empty name.
     std::u16string GetTeamName(const std::string &tid);

@@ -219,23 +219,33 @@ bool Server::Seed(const QJsonObject &seed)
         info.remove(QStringLiteral("owner"));
         const QString owner = in.value(QStringLiteral("owner")).toString();
         info.insert(QStringLiteral("creator"), owner);
-        info.insert(QStringLiteral("valid"), true);
-        info.insert(QStringLiteral("member_valid"), true);
+        // A seed may make the account's membership not yet valid (a team still syncing).
+        for (const char *key : {"valid", "member_valid"})
+            info.insert(QLatin1String(key), in.value(QLatin1String(key)).toBool(true));
         if (!info.contains(QStringLiteral("create_timetag")))
             info.insert(QStringLiteral("create_timetag"), Now());
         info.insert(QStringLiteral("update_timetag"), Now());
         QMap<QString, QJsonObject> &list = members[tid];
         QJsonArray ids = in.value(QStringLiteral("members")).toArray();
-        if (!owner.isEmpty() && !ids.contains(owner))
+        bool ownerListed = false;
+        for (const QJsonValue &id : ids)
+            ownerListed = ownerListed || id.toString() == owner
+                || id.toObject().value(QStringLiteral("accid")).toString() == owner;
+        if (!owner.isEmpty() && !ownerListed)
             ids.prepend(owner);
         for (const QJsonValue &id : ids) {
-            const QString accid = id.toString();
+            // A member is its account, or {"accid", "type" (2 a manager),
+            // "nick" (the team card), "mute"}.
+            const QJsonObject given = id.toObject();
+            const QString accid = id.isObject() ? given.value(QStringLiteral("accid")).toString() : id.toString();
+            if (accid.isEmpty())
+                continue;
             QJsonObject member;
             member.insert(QStringLiteral("tid"), tid);
             member.insert(QStringLiteral("accid"), accid);
-            member.insert(QStringLiteral("type"), accid == owner ? 1 : 0);
-            member.insert(QStringLiteral("nick"), QString());
-            member.insert(QStringLiteral("mute"), false);
+            member.insert(QStringLiteral("type"), accid == owner ? 1 : given.value(QStringLiteral("type")).toInt());
+            member.insert(QStringLiteral("nick"), given.value(QStringLiteral("nick")).toString());
+            member.insert(QStringLiteral("mute"), given.value(QStringLiteral("mute")).toBool());
             member.insert(QStringLiteral("bits"), 0);
             member.insert(QStringLiteral("valid"), true);
             list.insert(accid, member);
