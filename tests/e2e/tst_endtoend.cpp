@@ -211,6 +211,8 @@
 #include <im/gui/main/link_form.h>
 #include <im/gui/rts/board_control.h>
 #include <im/gui/rts/rts_form.h>
+#include <im/gui/session/at_list_form.h>
+#include <im/gui/session/audio_capture_view.h>
 #include <im/gui/session/msg_bubble_audio.h>
 #include <im/gui/session/msg_bubble_image.h>
 #include <im/gui/session/msg_record_form.h>
@@ -226,6 +228,7 @@
 #include <platform/sdk/wrapper/dvzclient.h>
 #include <platform/sdk/wrapper/dvztest.h>
 #include <platform/ui/control.h>
+#include <platform/ui/label.h>
 #include <platform/ui/richedit.h>
 #include <projects/board/cdroplistwidget.h>
 #include <projects/board/cmimedata.h>
@@ -386,6 +389,7 @@ private:
     void walkSearch(CMainWindow *main);
     void walkAppsPage(CMainWindow *main);
     void walkContactsPage(CMainWindow *main);
+    void walkTeamChatComposing();
 
     e2etest::DevServiceProcess m_service;
     QTemporaryDir m_workFolder;
@@ -783,6 +787,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkVoiceWhiteboardAndPictures();
     walkSearch(main);
     walkAppsPage(main);
+    walkTeamChatComposing();
 }
 
 // The apps page from the navigation bar: every entry, the seeded personal
@@ -1578,8 +1583,9 @@ void TestEndToEnd::walkScreenCapture()
     auto *input = dynamic_cast<ui::RichEdit *>(chat->FindControl(u"input_edit"));
     QVERIFY(input);
     const int objectsBefore = static_cast<int>(input->GetObjects().size());
-    click(chat, u"btn_capture");
-    QVERIFY(dvz_comp::CaptureLauncher::GetInstance()->IsCapturing());
+    click(chat, u"btn_clip");
+    // The capture starts once the click has been handled.
+    QTRY_VERIFY(dvz_comp::CaptureLauncher::GetInstance()->IsCapturing());
     CaptureWindow *capture = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *window = dynamic_cast<CaptureWindow *>(ui::Window::FromWidget(w));
@@ -2723,5 +2729,59 @@ void TestEndToEnd::noRequestMetNoHandler()
     QVERIFY2(paths.isEmpty(), qPrintable(QStringLiteral("no handler: ") + paths.join(QLatin1Char(' '))));
 }
 
+// The seeded team of 60 from the contacts' chat: the member panel (the owner
+// and the first 21 members), the @-member picker with the recent speakers,
+// a voice message recorded with the stand-in's microphone and sent, and the
+// announcement editor.
+void TestEndToEnd::walkTeamChatComposing()
+{
+    QWidget *host = CWidgetManager::instance()->mainWindow();
+    dvz_comp::CSessionWindowHelper::OpenSessionWindow(host, true, "6000501", std::string());
+    auto *chat = dynamic_cast<dvz_comp::SessionForm *>(dvz_comp::CSessionWindowHelper::CurrentSessionBox());
+    QVERIFY(chat);
+    QTRY_COMPARE_WITH_TIMEOUT(chat->GetMemberRowCount(), 22, 10000);
+    QTRY_COMPARE(QString::fromStdU16String(chat->FindControl(u"label_member")->GetText()),
+        QStringLiteral("成员（共60人）"));
+    QTRY_VERIFY_WITH_TIMEOUT(chat->GetRowIds().size() >= 7, 10000);
+    QVERIFY(orvtest::saveWindowShot(chat->GetHWND(), QStringLiteral("e2e_40_team_chat_members")));
+    auto *input = dynamic_cast<ui::RichEdit *>(chat->FindControl(u"input_edit"));
+    QVERIFY(input);
+    input->SetText(u"验收材料请");
+    input->SetSel(-1, -1);
+    QTest::keyClicks(input->GetEditWidget(), QStringLiteral("@"));
+    dvz_comp::AtlistForm *picker = chat->GetAtlistForm();
+    QVERIFY(picker);
+    QTRY_VERIFY(picker->IsShown());
+    QVERIFY(picker->IsRowRecentCopy(0));
+    QVERIFY(orvtest::saveWindowShot(chat->GetHWND(), QStringLiteral("e2e_41_team_chat_at_list")));
+    QVERIFY(orvtest::saveWindowShot(picker->GetHWND(), QStringLiteral("e2e_42_at_list")));
+    QTest::keyClick(input->GetEditWidget(), Qt::Key_Return);
+    QTRY_VERIFY(input->GetText().size() > 6);
+    QVERIFY(!picker->IsShown());
+    // A voice message from the stand-in's microphone.
+    const size_t rows = chat->GetRowIds().size();
+    dynamic_cast<ui::CheckBox *>(chat->FindControl(u"btn_capture_audio"))->Selected(true);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        chat->FindControl(u"btn_start_capture")->IsEnabled() && chat->FindControl(u"time_text")->IsVisible(),
+        10000);
+    click(chat, u"btn_start_capture");
+    QTRY_VERIFY_WITH_TIMEOUT(chat->FindControl(u"btn_send_audio")->IsVisible(), 10000);
+    QVERIFY(orvtest::saveWindowShot(chat->GetHWND(), QStringLiteral("e2e_43_voice_recording")));
+    click(chat, u"btn_send_audio");
+    QTRY_VERIFY_WITH_TIMEOUT(chat->GetRowIds().size() > rows, 10000);
+    QVERIFY(!chat->GetAudioCaptureView()->IsVisible());
+    click(chat, u"btn_new_broad");
+    auto *broad = dynamic_cast<dvz_comp::BroadForm *>(dvz_comp::WindowsManager::GetInstance()->GetWindow(
+        dvz_comp::BroadForm::kClassName, u"BroadForm6000501"));
+    QVERIFY(broad);
+    broad->FindControl(u"re_title")->SetText(QStringLiteral("验收安排"));
+    broad->FindControl(u"re_content")
+        ->SetText(QStringLiteral("周四上午十点客户现场验收，请实施组提前半小时到场。"));
+    QVERIFY(orvtest::saveWindowShot(broad->GetHWND(), QStringLiteral("e2e_44_team_broad_form")));
+    broad->Close();
+    chat->Close(1);
+}
+
 ORV_TEST_CLASS(TestEndToEnd);
+
 #include "tst_endtoend.moc"

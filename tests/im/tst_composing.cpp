@@ -104,7 +104,8 @@ void TestComposing::init()
     m_results.clear();
     m_hostWindow.clear();
     // The capture choice lives in the login database, here one of the test's own.
-    QVERIFY(dvz_comp::LoginDB::GetInstance()->LoadFrom((m_im->dataRoot() + "/app_login_data.db").toStdString()));
+    QVERIFY(
+        dvz_comp::LoginDB::GetInstance()->LoadFrom((m_im->dataRoot() + "/app_login_data.db").toStdString()));
     dvz_ui::HostCallbacks::Get().restoreMainWindow = [this](int restore) { m_hostWindow << restore; };
 }
 
@@ -133,7 +134,9 @@ std::unique_ptr<AudioCaptureView> TestComposing::panel(const std::string &sid)
     auto view = std::make_unique<AudioCaptureView>();
     view->InitControl(sid,
         [this](int code, const std::string &s, const std::string &path, const std::string &ext, int size,
-            int duration) { m_results << Result {code, s, path, ext, size, duration}; });
+            int duration) {
+            m_results << Result {code, s, path, ext, size, duration};
+        });
     return view;
 }
 
@@ -453,7 +456,8 @@ void TestComposing::captureStepsTheMainWindowAsideByChoice()
     auto *launcher = dvz_comp::CaptureLauncher::GetInstance();
     bool otherDone = false;
     if (busy)
-        QVERIFY(launcher->StartCapture(u"/tmp/", std::u16string(), [&](bool, const std::u16string &) { otherDone = true; }));
+        QVERIFY(launcher->StartCapture(
+            u"/tmp/", std::u16string(), [&](bool, const std::u16string &) { otherDone = true; }));
     const bool clicked = form->OnClipClicked();
     QCOMPARE(clicked, !busy);
     if (busy)

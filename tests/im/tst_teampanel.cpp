@@ -66,13 +66,14 @@ QJsonObject teamSeed()
     accounts.append(account("3003", "钱六"));
     accounts.append(account("zs88", "Mike"));
     accounts.append(account("3005", "孙七"));
-    QJsonArray small {"1001", "3001", QJsonObject {{"accid", "3002"}, {"nick", "周三"}}, "3003", "zs88", "3005"};
+    QJsonArray small {
+        "1001", "3001", QJsonObject {{"accid", "3002"}, {"nick", "周三"}}, "3003", "zs88", "3005"};
     return QJsonObject {
         {"accounts", accounts},
         {"friends", QJsonArray {QJsonObject {{"accid", "1001"}, {"peer", "3003"}, {"alias", "赵四"}}}},
         {"teams",
-            QJsonArray {QJsonObject {{"tid", kBigTeam}, {"name", "交付协作群"}, {"type", 1}, {"owner", "1001"},
-                            {"members", big}},
+            QJsonArray {QJsonObject {{"tid", kBigTeam}, {"name", "交付协作群"}, {"type", 1},
+                            {"owner", "1001"}, {"members", big}},
                 QJsonObject {{"tid", kSmallTeam}, {"name", "小组"}, {"type", 1}, {"owner", "1001"},
                     {"members", small}}}},
     };
@@ -112,8 +113,10 @@ dvz::IMMessage teamText(const char *id, const char *from, int64_t time)
 
 void setSync(int status)
 {
-    dvz_comp::TeamService::GetInstance()->InvokeTeamDataSyncCallback(dvz::kDVZDataSyncTypeTeamInfo, status, "[]");
-    dvz_comp::TeamService::GetInstance()->InvokeTeamDataSyncCallback(dvz::kDVZDataSyncTypeTeamUserList, status, "");
+    dvz_comp::TeamService::GetInstance()->InvokeTeamDataSyncCallback(
+        dvz::kDVZDataSyncTypeTeamInfo, status, "[]");
+    dvz_comp::TeamService::GetInstance()->InvokeTeamDataSyncCallback(
+        dvz::kDVZDataSyncTypeTeamUserList, status, "");
 }
 
 int infoQueries(const char *tid)
@@ -196,8 +199,9 @@ SessionForm *TestTeamPanel::open(const std::string &session, int type)
     SessionForm *form = dvz_comp::SessionManager::GetInstance()->OpenSessionBox(session, type);
     if (form) {
         form->ShowWindow(true, false);
-        m_im->sdk().settle();
-        m_im->sdk().settle();
+        // The team's information, then its members, then their name cards (local, then online).
+        for (int i = 0; i < 4; ++i)
+            m_im->sdk().settle();
     }
     return form;
 }
@@ -216,7 +220,8 @@ void TestTeamPanel::sixtyMembersFillTheListLazily()
     QCOMPARE(form->FindMemberRow("1001")->GetMemberType(), 1);
     QCOMPARE(form->FindMemberRow("2003")->GetMemberType(), 2);
     QVERIFY(form->FindMemberRow("2005")->IsMuted());
-    QCOMPARE(QString::fromStdU16String(form->FindMemberRow("2007")->GetShownName()), QStringLiteral("交付-老冯"));
+    QCOMPARE(
+        QString::fromStdU16String(form->FindMemberRow("2007")->GetShownName()), QStringLiteral("交付-老冯"));
     // Each scroll to the end brings up to 21 more, in account order.
     ui::ListBox *list = form->GetMemberList();
     for (const int rows : {43, 60, 60}) {
@@ -335,7 +340,8 @@ void TestTeamPanel::muteItemByOwnAndRowType()
         return m;
     };
     form->OnGetTeamMembers(kSmallTeam,
-        {member("1001", own, false), member("3001", row, muted), member(own == 1 ? "3005" : "1002", own == 1 ? 0 : 1, false)});
+        {member("1001", own, false), member("3001", row, muted),
+            member(own == 1 ? "3005" : "1002", own == 1 ? 0 : 1, false)});
     TeamItem *item = form->FindMemberRow("3001");
     QVERIFY(item);
     ui::CMenuWnd *menu = item->ShowMemberMenu(QPoint(100, 100));
@@ -396,7 +402,8 @@ void TestTeamPanel::recentSpeakersComeFirstNewestFirst()
     QVERIFY(form);
     int64_t time = 1797400000000;
     for (const char *from : {"3005", "3003", "1001", "3001", "3003", "3002", "1001"})
-        form->ShowMsg(teamText(QByteArray("m") + QByteArray::number(qint64(time)), from, time += 1000), false);
+        form->ShowMsg(
+            teamText(QByteArray("m") + QByteArray::number(qint64(time)), from, time += 1000), false);
     const std::vector<std::string> recent = form->CollectRecentSenders();
     QCOMPARE(recent, (std::vector<std::string> {"3002", "3003", "3001", "3005"}));
     AtlistForm *picker = form->GetAtlistForm();

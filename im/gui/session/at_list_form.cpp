@@ -56,8 +56,8 @@ std::u16string AtListEntry::ShownName() const
 
 bool AtListEntry::Match(const std::string &key) const
 {
-    for (const std::string *text : {&alias, &aliasFull, &aliasInitials, &card, &cardFull, &cardInitials, &name,
-             &nameFull, &nameInitials, &account}) {
+    for (const std::string *text : {&alias, &aliasFull, &aliasInitials, &card, &cardFull, &cardInitials,
+             &name, &nameFull, &nameInitials, &account}) {
         if (!text->empty() && text->find(key) != std::string::npos)
             return true;
     }
@@ -74,8 +74,8 @@ AtListItem::AtListItem(bool recentCopy)
 
 bool AtListItem::LoadLayout()
 {
-    return ui::WindowBuilder::Create(
-               ui::GlobalManager::GetResFullPath(QString(), QStringLiteral("session/at_list/at_list_item.xml")),
+    return ui::WindowBuilder::Create(ui::GlobalManager::GetResFullPath(
+                                         QString(), QStringLiteral("session/at_list/at_list_item.xml")),
                {}, nullptr, this)
         != nullptr;
 }
@@ -385,7 +385,8 @@ bool AtlistForm::OnRowPicked(ui::EventArgs *args)
     const std::string account = item->GetUserID();
     if (m_callback) {
         const SelectCallback callback = m_callback;
-        kitbase::ThreadManager::PostTask(ToWeakCallback(kitbase::Closure([callback, account] { callback(account); })));
+        kitbase::ThreadManager::PostTask(
+            ToWeakCallback(kitbase::Closure([callback, account] { callback(account); })));
     }
     ShowWindow(false, false);
     return true;
@@ -413,7 +414,8 @@ int AtlistForm::GetSelectedIndex() const
 
 void AtlistForm::OnMemberAdded(const std::string &tid, const dvz::TeamMemberProperty &member)
 {
-    if (tid != m_sessionId || LoginManager::GetInstance()->IsSelf(member.accid) || m_members.count(member.accid))
+    if (tid != m_sessionId || LoginManager::GetInstance()->IsSelf(member.accid)
+        || m_members.count(member.accid))
         return;
     m_members[member.accid] = member;
     m_entries[member.accid] = MakeEntry(member.accid, false);

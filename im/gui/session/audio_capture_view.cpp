@@ -60,7 +60,8 @@ void AudioCaptureView::InitControl(const std::string &sessionId, const ResultCal
     ui::WindowBuilder::Create(
         ui::GlobalManager::GetResFullPath(QString(), QStringLiteral("session/aduio_capture_view.xml")), {},
         nullptr, this);
-    AttachBubbledEvent(ui::kEventClick, ToWeakCallback([this](ui::EventArgs *args) { return OnClicked(args); }));
+    AttachBubbledEvent(
+        ui::kEventClick, ToWeakCallback([this](ui::EventArgs *args) { return OnClicked(args); }));
     m_timeText = dynamic_cast<ui::Label *>(FindSubControl(u"time_text"));
     m_tipText = dynamic_cast<ui::Label *>(FindSubControl(u"tip_text"));
     m_startButton = dynamic_cast<ui::Button *>(FindSubControl(u"btn_start_capture"));
@@ -69,12 +70,12 @@ void AudioCaptureView::InitControl(const std::string &sessionId, const ResultCal
     m_unregister.push_back(audio->RegStartCaptureCallback(
         ToWeakCallback([this](const std::string &sid, int code) { OnStartCaptureResult(sid, code); })));
     m_unregister.push_back(audio->RegStopCaptureCallback(
-        ToWeakCallback([this](int code, const std::string &sid, const std::string &fileId, const std::string &path,
-                           const std::string &ext, int size,
-                           int duration) { OnStopCaptureResult(code, sid, fileId, path, ext, size, duration); })));
+        ToWeakCallback([this](int code, const std::string &sid, const std::string &fileId,
+                           const std::string &path, const std::string &ext, int size, int duration) {
+            OnStopCaptureResult(code, sid, fileId, path, ext, size, duration);
+        })));
     // A cancel result changes nothing here: a cancel ends through the stop result.
-    m_unregister.push_back(
-        audio->RegCancelCaptureCallback(ToWeakCallback([](const std::string &, int) {})));
+    m_unregister.push_back(audio->RegCancelCaptureCallback(ToWeakCallback([](const std::string &, int) {})));
     m_unregister.push_back(audio->RegEnumCaptureDeviceCallback(ToWeakCallback(
         [this](int code, const std::string *devices) { OnEnumCaptureDevice(code, devices); })));
 }

@@ -85,8 +85,9 @@ void SessionForm::InitWindow()
     m_audioCapture = dynamic_cast<AudioCaptureView *>(FindControl(u"audio_capture_view"));
     if (m_audioCapture)
         m_audioCapture->InitControl(m_sessionId,
-            ToWeakCallback([this](int code, const std::string &sid, const std::string &path, const std::string &ext,
-                               int size, int duration) { OnAudioCaptured(code, sid, path, ext, size, duration); }));
+            ToWeakCallback(
+                [this](int code, const std::string &sid, const std::string &path, const std::string &ext,
+                    int size, int duration) { OnAudioCaptured(code, sid, path, ext, size, duration); }));
     m_unregister.push_back(NotifyCenter::GetInstance()->RegNotify(
         kNotifyLink, ToWeakCallback([this](const Json::Value &data) { OnLinkNotify(data); })));
     if (m_input) {
@@ -163,8 +164,8 @@ void SessionForm::InitWindow()
     }
     m_memberList = dynamic_cast<ui::ListBox *>(FindControl(u"member_list"));
     if (m_memberList)
-        m_memberList->AttachEvent(
-            ui::kEventScrollChange, ToWeakCallback([this](ui::EventArgs *args) { return OnMemberListScroll(args); }));
+        m_memberList->AttachEvent(ui::kEventScrollChange,
+            ToWeakCallback([this](ui::EventArgs *args) { return OnMemberListScroll(args); }));
     if (ui::Control *refresh = FindControl(u"btn_refresh_member"))
         refresh->SetVisible(false);
     ShowTeamPanel(IsTeam());

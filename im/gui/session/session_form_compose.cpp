@@ -126,7 +126,8 @@ void SessionForm::SetHideWindowOnClip(bool hide)
 bool SessionForm::IsHideWindowOnClip() const
 {
     bool hide = false;
-    return LoginDB::GetInstance()->GetSessionFormSetting(LoginManager::GetInstance()->GetAccount(), hide) && hide;
+    return LoginDB::GetInstance()->GetSessionFormSetting(LoginManager::GetInstance()->GetAccount(), hide)
+        && hide;
 }
 
 bool SessionForm::OnClipClicked()

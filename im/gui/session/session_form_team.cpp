@@ -17,10 +17,10 @@
 
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <algorithm>
 
 namespace dvz_comp {
 
@@ -51,8 +51,9 @@ void SessionForm::RegisterTeamHandlers()
         [this](const std::string &tid, const std::string &account) { OnTeamMemberRemove(tid, account); })));
     m_unregister.push_back(teams->RegChangeTeamMember(ToWeakCallback(
         [this](const std::string &key, const std::string &card) { OnTeamMemberChange(key, card); })));
-    m_unregister.push_back(teams->RegChangeTeamAdmin(ToWeakCallback(
-        [this](const std::string &tid, const std::string &account, bool admin) { OnTeamAdminSet(tid, account, admin); })));
+    m_unregister.push_back(
+        teams->RegChangeTeamAdmin(ToWeakCallback([this](const std::string &tid, const std::string &account,
+                                                     bool admin) { OnTeamAdminSet(tid, account, admin); })));
     m_unregister.push_back(teams->RegSetTeamOwner(ToWeakCallback(
         [this](const std::string &tid, const std::string &account) { OnSetTeamOwner(tid, account); })));
     m_unregister.push_back(teams->RegChangeTeamInfo(
@@ -137,7 +138,8 @@ void SessionForm::ShowTeamPanel(bool show)
 
 void SessionForm::ApplyTeamCategory()
 {
-    const QJsonDocument custom = QJsonDocument::fromJson(QByteArray::fromStdString(m_teamInfo.GetServerCustom()));
+    const QJsonDocument custom
+        = QJsonDocument::fromJson(QByteArray::fromStdString(m_teamInfo.GetServerCustom()));
     if (!custom.isObject())
         return;
     const QJsonValue value = custom.object().value(QStringLiteral("tCategory"));
@@ -244,8 +246,8 @@ void SessionForm::AddTeamAdmin()
 {
     if (!IsTeam())
         return;
-    auto owner = std::find_if(m_memberMap.begin(), m_memberMap.end(),
-        [](const auto &entry) { return entry.second.type == 1; });
+    auto owner = std::find_if(
+        m_memberMap.begin(), m_memberMap.end(), [](const auto &entry) { return entry.second.type == 1; });
     if (owner == m_memberMap.end())
         return;
     if (!FindMemberRow(owner->first))

@@ -27,7 +27,8 @@ TeamItem::TeamItem()
 bool TeamItem::LoadLayout()
 {
     return ui::WindowBuilder::Create(
-               ui::GlobalManager::GetResFullPath(QString(), QString::fromStdU16String(kLayout)), {}, nullptr, this)
+               ui::GlobalManager::GetResFullPath(QString(), QString::fromStdU16String(kLayout)), {}, nullptr,
+               this)
         != nullptr;
 }
 
@@ -72,7 +73,8 @@ void TeamItem::InitInfo(const dvz::TeamMemberProperty &member)
     SetName(QString::fromStdString(m_account));
     SetMemberName(member.nick);
     if (m_memberIcon)
-        m_memberIcon->SetBkImage(QString::fromStdU16String(PhotoService::GetInstance()->GetUserPhoto(m_account)));
+        m_memberIcon->SetBkImage(
+            QString::fromStdU16String(PhotoService::GetInstance()->GetUserPhoto(m_account)));
     m_type = member.type;
     if (m_type == 1)
         ShowAdminIcon(kCreatorIcon, true);

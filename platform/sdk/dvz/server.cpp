@@ -237,13 +237,15 @@ bool Server::Seed(const QJsonObject &seed)
             // A member is its account, or {"accid", "type" (2 a manager),
             // "nick" (the team card), "mute"}.
             const QJsonObject given = id.toObject();
-            const QString accid = id.isObject() ? given.value(QStringLiteral("accid")).toString() : id.toString();
+            const QString accid
+                = id.isObject() ? given.value(QStringLiteral("accid")).toString() : id.toString();
             if (accid.isEmpty())
                 continue;
             QJsonObject member;
             member.insert(QStringLiteral("tid"), tid);
             member.insert(QStringLiteral("accid"), accid);
-            member.insert(QStringLiteral("type"), accid == owner ? 1 : given.value(QStringLiteral("type")).toInt());
+            member.insert(
+                QStringLiteral("type"), accid == owner ? 1 : given.value(QStringLiteral("type")).toInt());
             member.insert(QStringLiteral("nick"), given.value(QStringLiteral("nick")).toString());
             member.insert(QStringLiteral("mute"), given.value(QStringLiteral("mute")).toBool());
             member.insert(QStringLiteral("bits"), 0);

@@ -1,0 +1,118 @@
+// The @-member picker of a team chat with N members (ORV_BENCH_ROWS,
+// default 10,000): filling it, filtering it on each key of a typed name
+// (first key over every row, later keys over the rows still shown, as the
+// chat window asks), and scrolling it page by page; against a QListView over
+// the same names filtered by a QSortFilterProxyModel. Offscreen; one line
+// per measure.
+#include <im/gui/session/at_list_form.h>
+#include <platform/ui/ui.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QStringListModel>
+
+#include <cstdio>
+
+namespace {
+
+const int kRows
+    = qEnvironmentVariableIsSet("ORV_BENCH_ROWS") ? qEnvironmentVariableIntValue("ORV_BENCH_ROWS") : 10000;
+const QStringList kSurnames {
+    "赵", "钱", "孙", "李", "周", "吴", "郑", "王", "冯", "陈", "褚", "卫", "蒋", "沈"};
+const QStringList kGiven {
+    "一鸣", "子涵", "雨桐", "浩然", "思远", "佳怡", "明轩", "若曦", "博文", "语嫣", "建国"};
+
+void report(const char *what, qint64 picker, qint64 plain)
+{
+    std::printf("%-34s picker %7lld ms   QListView %6lld ms\n", what, static_cast<long long>(picker),
+        static_cast<long long>(plain));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::GlobalManager::Startup();
+
+    std::map<std::string, dvz::TeamMemberProperty> members;
+    QStringList names;
+    for (int i = 0; i < kRows; ++i) {
+        dvz::TeamMemberProperty member;
+        member.tid = "6000501";
+        member.accid = std::to_string(2000000 + i);
+        // Team cards stand in for the names the people service would give.
+        const QString name = kSurnames[i % kSurnames.size()] + kGiven[(i / kSurnames.size()) % kGiven.size()];
+        member.nick = (name + QString::number(i)).toStdString();
+        members[member.accid] = member;
+        names << name + QString::number(i);
+    }
+
+    auto *picker = new dvz_comp::AtlistForm("6000501", nullptr);
+    if (!picker->Create(nullptr, dvz_comp::AtlistForm::kClassName, 0, ui::WS_EX_TOOLWINDOW, false)) {
+        std::printf("the picker could not be made\n");
+        return 1;
+    }
+    QListView view;
+    view.resize(220, 260);
+    QStringListModel model(names);
+    QSortFilterProxyModel filter;
+    filter.setSourceModel(&model);
+    filter.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    view.setModel(&filter);
+    view.show();
+
+    QElapsedTimer timer;
+    timer.start();
+    picker->InitTeamMembers(members);
+    picker->ShowMemberItems({"2000003", "2000001"});
+    picker->ShowAt(QPoint(100, 100));
+    app.processEvents();
+    const qint64 pickerFill = timer.restart();
+    filter.setFilterFixedString(QString());
+    app.processEvents();
+    report("fill (members, recent speakers)", pickerFill, timer.restart());
+
+    const QString typed = QStringLiteral("zhouyim");
+    qint64 pickerKeys = 0, plainKeys = 0, worst = 0;
+    for (int n = 1; n <= typed.size(); ++n) {
+        timer.restart();
+        picker->Match(typed.left(n).toStdU16String(), n > 1);
+        picker->ShowAt(QPoint(100, 100));
+        app.processEvents();
+        const qint64 key = timer.restart();
+        pickerKeys += key;
+        worst = std::max(worst, key);
+        filter.setFilterFixedString(QStringLiteral("周一鸣").left(qMin(n, 3)));
+        app.processEvents();
+        plainKeys += timer.restart();
+    }
+    report("filter, 7 keys in all", pickerKeys, plainKeys);
+    std::printf("%-34s picker %7lld ms   (rows left %d)\n", "slowest key", static_cast<long long>(worst),
+        picker->GetRowCount());
+
+    picker->Match(u"z", false);
+    picker->ShowAt(QPoint(100, 100));
+    app.processEvents();
+    timer.restart();
+    int steps = 0;
+    while (picker->SelectNext() && picker->GetSelectedIndex() < picker->GetRowCount() - 1 && steps < 2000) {
+        ++steps;
+        app.processEvents();
+    }
+    const qint64 pickerScroll = timer.restart();
+    filter.setFilterFixedString(QString());
+    for (int i = 0; i < steps; ++i) {
+        view.verticalScrollBar()->setValue(i * 20);
+        app.processEvents();
+    }
+    report("select down 2000 rows", pickerScroll, timer.restart());
+    std::printf("%-34s picker rows made %d of %d\n", "rows with widgets",
+        picker->GetList()->GetMadeVirtualCount(), picker->GetRowCount());
+    picker->DestroyWindow();
+    return 0;
+}
