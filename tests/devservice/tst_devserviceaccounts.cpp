@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
@@ -354,9 +355,26 @@ private slots:
             QVERIFY(accids.contains(link.value(QStringLiteral("peer")).toString()));
         }
         for (const QJsonValue &value : seed.value(QStringLiteral("teams")).toArray()) {
+            // A member is its account, or a record of it (a manager, a muted member, a team card).
             for (const QJsonValue &member : value.toObject().value(QStringLiteral("members")).toArray())
-                QVERIFY(accids.contains(member.toString()));
+                QVERIFY(accids.contains(member.isObject()
+                        ? member.toObject().value(QStringLiteral("accid")).toString()
+                        : member.toString()));
         }
+        // The delivery team of 60 names its manager, its muted member and team cards.
+        QJsonArray delivery;
+        for (const QJsonValue &value : seed.value(QStringLiteral("teams")).toArray())
+            if (value.toObject().value(QStringLiteral("tid")).toString() == QLatin1String("6000501"))
+                delivery = value.toObject().value(QStringLiteral("members")).toArray();
+        QCOMPARE(delivery.size(), 60);
+        QMap<QString, QJsonObject> records;
+        for (const QJsonValue &member : delivery)
+            records.insert(member.toObject().value(QStringLiteral("accid")).toString(), member.toObject());
+        QCOMPARE(records.value(QStringLiteral("1000003")).value(QStringLiteral("type")).toInt(), 2);
+        QVERIFY(records.value(QStringLiteral("1000305")).value(QStringLiteral("mute")).toBool());
+        QCOMPARE(records.value(QStringLiteral("1000011")).value(QStringLiteral("nick")).toString(),
+            QStringLiteral("设计-周"));
+        QCOMPARE(records.value(QStringLiteral("1000005")).value(QStringLiteral("type")).toInt(), 0);
     }
 
     void malformedHttpIsRefusedAndTheServiceGoesOn_data()
