@@ -424,7 +424,7 @@ void TestTeamPanel::onlyVisibleRowsFromTheSecondCharacter()
     QVERIFY(picker->Match(u"z", false));
     QCOMPARE(pickerRows(picker), (QStringList {"3001", "3002", "3003", "zs88"}));
     QVERIFY(picker->Match(u"zh", true));
-    QCOMPARE(pickerRows(picker), (QStringList {"3001", "3003"}));
+    QCOMPARE(pickerRows(picker), (QStringList {"3001", "3002", "3003"}));
     // Rows hidden by the first character stay hidden.
     QVERIFY(!picker->Match(u"3005", true));
     QCOMPARE(pickerRows(picker), QStringList {});
@@ -465,7 +465,7 @@ void TestTeamPanel::mentionIsTypedPickedAndErasedAtOnce()
     QCOMPARE(QString::fromStdU16String(input->GetText()), QStringLiteral("好的"));
     // Backspace right after "@" hides the picker; with one letter after it the full list returns.
     QTest::keyClicks(edit, QStringLiteral("@q"));
-    QCOMPARE(pickerRows(picker), (QStringList {"3003"}));
+    QCOMPARE(pickerRows(picker), (QStringList {"3003", "3005"}));
     QTest::keyClick(edit, Qt::Key_Backspace);
     QVERIFY(picker->IsShown());
     QCOMPARE(pickerRows(picker).size(), 5);
@@ -502,6 +502,9 @@ void TestTeamPanel::teamChatScreenshots()
     QTest::keyClicks(input->GetEditWidget(), QStringLiteral("@"));
     AtlistForm *picker = form->GetAtlistForm();
     QTRY_VERIFY(picker->IsShown());
+    // Rows name their members once the name cards are here.
+    QTRY_COMPARE(
+        QString::fromStdU16String(form->FindMemberRow("2000")->GetShownName()), QStringLiteral("赵一鸣"));
     QVERIFY(orvtest::saveWindowShot(form->GetHWND(), QStringLiteral("im_team_chat")));
     QVERIFY(orvtest::saveWindowShot(picker->GetHWND(), QStringLiteral("im_at_list")));
 }

@@ -10,6 +10,7 @@
 #include <im/gui/session/rich_content.h>
 #include <im/gui/session/richedit_ole_callback.h>
 #include <im/gui/session/session_util.h>
+#include <im/gui/session/team_item.h>
 #include <im/gui/video/video_manager.h>
 #include <im/module/rts/rts_manager.h>
 #include <im/module/service/photo_service.h>
@@ -182,6 +183,9 @@ void SessionForm::InitWindow()
                 }
                 if (m_memberMap.count(card.accid))
                     ShowOwnerLine();
+                // The member's row names the member anew (its team card still wins).
+                if (TeamItem *row = FindMemberRow(card.accid))
+                    row->InitInfo(m_memberMap[card.accid]);
                 RefreshRowsOf(card.accid);
             }
         })));
