@@ -202,6 +202,7 @@ void TestComposing::clockCountsMinutesBeyondAnHour()
     view->GetStartButton()->FireEvent(ui::kEventClick);
     settle();
     QVERIFY(view->IsTicking());
+    QCOMPARE(QString::fromStdU16String(view->GetTipText()), QStringLiteral("正在录音，单击发送即可发出语音"));
     QVERIFY(!view->GetStartButton()->IsVisible());
     QVERIFY(view->GetSendButton()->IsVisible());
     for (int i = 0; i < seconds; ++i)

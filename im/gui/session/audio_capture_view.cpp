@@ -140,6 +140,7 @@ void AudioCaptureView::OnStartCaptureResult(const std::string &sid, int code)
             m_startButton->SetVisible(false);
         if (m_sendButton)
             m_sendButton->SetVisible(true);
+        SetTip(u"正在录音，单击发送即可发出语音");
         m_tick = 0;
         m_tickFlag.Cancel();
         m_ticking = true;

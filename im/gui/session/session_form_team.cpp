@@ -275,6 +275,9 @@ void SessionForm::RefreshTeamMembers()
         if (LoginManager::GetInstance()->IsSelf(entry.first))
             SetSelfMuted(entry.second.mute);
     }
+    // The new rows are placed now, not only those the list saw near its view.
+    if (added > 0)
+        m_memberList->ArrangeChildren();
 }
 
 bool SessionForm::OnMemberListScroll(ui::EventArgs *args)
