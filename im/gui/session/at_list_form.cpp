@@ -68,6 +68,9 @@ AtListItem::AtListItem(bool recentCopy)
 {
     SetFixedHeight(32, false);
     SetUTF8DataID(kDataId);
+    // The selected row is the one Return picks: it stands out.
+    SetAttribute(QStringLiteral("selectedbkcolor"), QStringLiteral("#FFD9ECFF"));
+    SetAttribute(QStringLiteral("hotbkcolor"), QStringLiteral("#FFF0F7FE"));
     if (recentCopy)
         SetName(QStringLiteral("last_five"));
 }

@@ -22,6 +22,7 @@ namespace dvz_comp {
 TeamItem::TeamItem()
 {
     SetFixedHeight(36, false);
+    SetAttribute(QStringLiteral("hotbkcolor"), QStringLiteral("#FFF0F7FE"));
 }
 
 bool TeamItem::LoadLayout()
