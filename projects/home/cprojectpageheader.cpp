@@ -28,20 +28,6 @@ namespace {
 
 constexpr int kCompanyOwner = 40010001;
 
-QString progressStyle(bool overdue)
-{
-    const QString stops = overdue
-        ? QStringLiteral("stop:0 rgba(146, 126, 250, 255), stop:1 rgba(245, 131, 237, 255)")
-        : QStringLiteral("stop:0 rgba(103, 134, 254, 255), stop:1 rgba(38, 207, 253, 255)");
-    return QStringLiteral(
-        "QProgressBar::chunk {background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:1, "
-        "y2:0, %1);border-radius: 3px;}QProgressBar{border-radius: 3px;background:#e5e5e5;}"
-        "QProgressBar:!enabled{border: 1px solid #6a6a6a;border-radius: 3px;background: "
-        "#6a6a6a;}QProgressBar::chunk:!enabled{background-color: #6a6a6a;border-radius: "
-        "3px;border: 1px solid #6a6a6a;}")
-        .arg(stops);
-}
-
 QPushButton *headerButton(QWidget *parent, const char *name, const QString &tip, const QString &picture)
 {
     auto *button = new QPushButton(parent);
@@ -162,7 +148,7 @@ void CProjectPageWidget::fillHeader()
     bool overdue = false;
     const QString days = remainingDaysText(s.tstate, s.daysRemaining, overdue);
     m_daysText->setStyleSheet(overdue ? QStringLiteral("color:#fd5454") : QStringLiteral("color:#999999"));
-    m_progress->setStyleSheet(progressStyle(overdue));
+    m_progress->setStyleSheet(rowlooks::progressStyle(overdue));
     const int value = overdue ? 100 : s.progress;
     if (s.endDate.isValid()) {
         m_deadline->show();

@@ -24,4 +24,23 @@ QString unreadDotStyle()
     return QStringLiteral("border:1px solid #fc4c45;\nborder-radius: 4px;\nbackground-color: #fc4c45;");
 }
 
+QString pictureStyle(const QString &path)
+{
+    return QStringLiteral("QLabel{image: url(:%1);background-color: rgba(255, 255, 255, 0);}").arg(path);
+}
+
+QString progressStyle(bool overdue)
+{
+    const QString stops = overdue
+        ? QStringLiteral("stop:0 rgba(146, 126, 250, 255), stop:1 rgba(245, 131, 237, 255)")
+        : QStringLiteral("stop:0 rgba(103, 134, 254, 255), stop:1 rgba(38, 207, 253, 255)");
+    return QStringLiteral(
+        "QProgressBar::chunk {background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:1, "
+        "y2:0, %1);border-radius: 3px;}QProgressBar{border-radius: 3px;background:#e5e5e5;}"
+        "QProgressBar:!enabled{border: 1px solid #6a6a6a;border-radius: 3px;background: "
+        "#6a6a6a;}QProgressBar::chunk:!enabled{background-color: #6a6a6a;border-radius: "
+        "3px;border: 1px solid #6a6a6a;}")
+        .arg(stops);
+}
+
 } // namespace rowlooks

@@ -20,4 +20,12 @@ QString importanceStatus(int important);
 // The red unread dot (8 by 8).
 QString unreadDotStyle();
 
+// A label that shows one picture of the resources (a path below ":", as the
+// icon helpers give it) on a transparent background.
+QString pictureStyle(const QString &path);
+
+// The style of a project's thin progress bar: a blue gradient, or a purple
+// one for an overdue project; grey when disabled.
+QString progressStyle(bool overdue);
+
 } // namespace rowlooks

@@ -11,6 +11,7 @@
 #include <widgets/climitlineedit.h>
 #include <widgets/climittextedit.h>
 #include <widgets/ctools.h>
+#include <widgets/showwidgetbyname.h>
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -195,6 +196,19 @@ CTeamToProject::CTeamToProject(QWidget *parent)
 CTeamToProject::~CTeamToProject()
 {
     delete m_companies;
+}
+
+CTeamToProject *CTeamToProject::open(
+    QWidget *opener, qint64 recordId, const QString &name, const QVariant &members)
+{
+    auto *dialog = dynamic_cast<CTeamToProject *>(ShowWidgetByName<CTeamToProject>(
+        QStringLiteral("CTeamToProject"), QStringLiteral("转为项目"), opener));
+    if (!dialog)
+        return nullptr;
+    dialog->setCompanyId(recordId);
+    dialog->setTeamName(name);
+    dialog->setTeamData(members);
+    return dialog;
 }
 
 void CTeamToProject::setCompanyId(qint64 id)

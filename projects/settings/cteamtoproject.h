@@ -4,7 +4,8 @@
 // the user's companies), with the team's members as the project's
 // participants, in one request. A blank name or an end before the start
 // gives a tip and keeps the dialog. The chat team's information dialog
-// opens it and closes itself on signal_close.
+// opens it (through the opener this library registers when the program
+// starts) and closes itself on signal_close.
 //
 // GUI thread only.
 #pragma once
@@ -31,6 +32,12 @@ class CTeamToProject : public CUserDialog
 public:
     explicit CTeamToProject(QWidget *parent = nullptr);
     ~CTeamToProject() override;
+
+    // Opens the dialog over `opener` (the chat team's information dialog)
+    // for the team's record, its shown name and its members; null when the
+    // window registry opened nothing.
+    static CTeamToProject *open(
+        QWidget *opener, qint64 recordId, const QString &name, const QVariant &members);
 
     void setCompanyId(qint64 id);
     void setTeamName(const QString &name);

@@ -3,6 +3,7 @@
 #include <core/formathelpers.h>
 #include <data/cprojectmanager.h>
 #include <data/documenthelpers.h>
+#include <projects/home/rowlooks.h>
 #include <widgets/cwidget.h>
 
 #include <QFontMetrics>
@@ -22,20 +23,6 @@ void setElided(QLabel *label, const QString &text, int width)
 {
     label->setToolTip(text);
     label->setText(QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, width));
-}
-
-QString barStyle(bool overdue)
-{
-    const QString stops = overdue
-        ? QStringLiteral("stop:0 rgba(146, 126, 250, 255), stop:1 rgba(245, 131, 237, 255)")
-        : QStringLiteral("stop:0 rgba(103, 134, 254, 255), stop:1 rgba(38, 207, 253, 255)");
-    return QStringLiteral(
-        "QProgressBar::chunk {background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:1, y2:0, %1);"
-        "border-radius: 3px;}QProgressBar{border-radius: 3px;background:#e5e5e5;}"
-        "QProgressBar:!enabled{border: 1px solid #6a6a6a;border-radius: 3px;background: #6a6a6a;}"
-        "QProgressBar::chunk:!enabled{background-color: #6a6a6a;border-radius: 3px;border: 1px solid "
-        "#6a6a6a;}")
-        .arg(stops);
 }
 
 } // namespace
@@ -209,7 +196,7 @@ void CZXMListWidget::setProjectId(qint64 projectId)
     // 12 px keeps "超期120天" inside the column's 56 px.
     m_days->setStyleSheet(QStringLiteral("font:12px;color:%1")
                               .arg(overdue ? QStringLiteral("#fd5454") : QStringLiteral("#999999")));
-    m_progress->setStyleSheet(barStyle(overdue));
+    m_progress->setStyleSheet(rowlooks::progressStyle(overdue));
     setElided(m_manager, project.managerName(), 80);
     m_progress->show();
     m_progress->setValue(overdue ? 100 : s.progress);

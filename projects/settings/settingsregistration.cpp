@@ -1,6 +1,11 @@
 // The settings panel and the sub-project list join the project page's header
 // when the program starts: the page knows them only through its registry.
+// The chat team's information dialog opens the team-to-project dialog
+// through the opener installed here, as the contacts library cannot link
+// the project dialogs.
+#include <contacts/cteaminfowidget.h>
 #include <projects/home/cprojectpagewidget.h>
+#include <projects/settings/cteamtoproject.h>
 #include <projects/settings/cxmsettingwidget.h>
 #include <projects/settings/czxmlistwidget.h>
 
@@ -61,6 +66,10 @@ void openSubProjects(CProjectPageWidget *page, QPushButton *)
 const bool g_registered = [] {
     CProjectPageWidget::registerHeaderAction(CProjectPageWidget::SettingButton, openSettingsPanel);
     CProjectPageWidget::registerHeaderAction(CProjectPageWidget::SubProjectsButton, openSubProjects);
+    CTeamInfoWidget::setToProjectOpener(
+        [](CTeamInfoWidget *dialog, qint64 recordId, const QString &name, const QVariant &members) {
+            return static_cast<QWidget *>(CTeamToProject::open(dialog, recordId, name, members));
+        });
     return true;
 }();
 

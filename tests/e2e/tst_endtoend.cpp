@@ -261,6 +261,7 @@
 #include <projects/members/cxmitemselectwidget.h>
 #include <projects/settings/cfzxmwidget.h>
 #include <projects/settings/cprojectsettingwidget.h>
+#include <projects/settings/cteamtoproject.h>
 #include <projects/settings/cxmsettingwidget.h>
 #include <projects/settings/cxmtoxmmbwidget.h>
 #include <projects/settings/czxmlistwidget.h>
@@ -390,6 +391,7 @@ private:
     void walkAppsPage(CMainWindow *main);
     void walkContactsPage(CMainWindow *main);
     void walkTeamChatComposing();
+    void walkTeamToProject();
 
     e2etest::DevServiceProcess m_service;
     QTemporaryDir m_workFolder;
@@ -788,6 +790,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkSearch(main);
     walkAppsPage(main);
     walkTeamChatComposing();
+    walkTeamToProject();
 }
 
 // The apps page from the navigation bar: every entry, the seeded personal
@@ -2691,6 +2694,32 @@ void TestEndToEnd::walkContactsPage(CMainWindow *main)
     QCOMPARE(picker->pane(CContactSelectFrom::PersonsPage)->selectedIds(), QList<qint64> {1000003});
     QVERIFY(orvtest::saveWindowShot(picker, QStringLiteral("e2e_11_contacts_forward_picker")));
     picker->close();
+}
+
+// The discussion group the user manages, turned into a project from its
+// information dialog: the dialog offers the user's companies and carries
+// the group's name; cancelled, so the group stays as it is.
+void TestEndToEnd::walkTeamToProject()
+{
+    auto *team = qobject_cast<CTeamInfoWidget *>(
+        ShowWidgetByName<CTeamInfoWidget>(QStringLiteral("CTeamInfoWidget"), QStringLiteral("资料")));
+    QVERIFY(team);
+    team->showGroupByTeamKey(6000310, CTeamInfoWidget::ChatGroupKind);
+    auto *toProject = team->findChild<QPushButton *>(QStringLiteral("Btn_toProject"));
+    QVERIFY(toProject);
+    QTRY_VERIFY_WITH_TIMEOUT(toProject->isVisible(), 10000);
+    toProject->click();
+    auto *dialog = qobject_cast<CTeamToProject *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(dialog);
+    QCOMPARE(dialog->nameEdit()->text(), team->record().summaryBean.title);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->companyButtons().isEmpty(), 10000);
+    dialog->on_Btn_time_clicked();
+    QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("e2e_11_contacts_team_to_project")));
+    QPointer<CTeamToProject> alive(dialog);
+    dialog->findChild<QPushButton *>(QStringLiteral("cancelBtn"))->click();
+    QTRY_VERIFY(!alive || !alive->isVisible());
+    QVERIFY(team->isVisible());
+    team->close();
 }
 
 void TestEndToEnd::programShowsLoginWindowAndQuitsOnRequest()

@@ -1,6 +1,5 @@
 // What the projects page asks beyond the project lists: creating a project
-// (/tc/taskService/addTaskByTemplate), a project's activity page
-// (/tc/taskService/findTaskProcess), the edit-conflict check
+// (/tc/taskService/addTaskByTemplate), the edit-conflict check
 // (/tc/SystemService/findConflict) and the project template categories
 // (/tc/templateClassService), from the "projectTemplateClass" and
 // "projectTemplate" rows.
@@ -141,16 +140,6 @@ namespace {
         return DevReply::ok(summary(store, row, context.nowMs()));
     }
 
-    // The activity of a project: this service records none.
-    DevReply findTaskProcess(HandlerContext &context)
-    {
-        const QVariantMap row = context.store().row(kind(), context.paramIntOr(QStringLiteral("taskId"), 0));
-        if (!isMember(row, context.personId()))
-            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该项目的成员"));
-        return DevReply::ok(QVariantMap {{QStringLiteral("behSummaryBeanList"),
-            QVariantMap {{QStringLiteral("count"), 0}, {QStringLiteral("list"), QVariantList()}}}});
-    }
-
     // Nobody else edits here: the empty answer.
     DevReply findConflict(HandlerContext &)
     {
@@ -203,7 +192,6 @@ namespace {
 void addProjectHomeService(HandlerTable &table)
 {
     table.add(clientpath::g_url_taskService_addTaskByTemplate, addTaskByTemplate);
-    table.add(clientpath::g_url_taskService_findTaskProcess, findTaskProcess);
     table.add(clientpath::g_url_SystemService_findConflict, findConflict);
     table.add(clientpath::MethodType_GetXmmbAllLmList, getTemplate);
     table.add(clientpath::MethodType_GetXmmbXtmbLmList, getSysTemplateClass);

@@ -150,9 +150,8 @@ namespace {
     DevHandler updateTaskMember(DevHandler groups)
     {
         return [groups](HandlerContext &context) {
-            const qint64 id = context.param(QStringLiteral("taskId")).toLongLong();
-            if (context.store().row(taskrecords::kind(), id).value(QStringLiteral("tcategory")).toInt()
-                == taskrecords::kChatGroupCategory)
+            if (taskrecords::isChatGroup(
+                    context.store(), context.param(QStringLiteral("taskId")).toLongLong()))
                 return groups(context);
             return updateProjectMembers(context);
         };

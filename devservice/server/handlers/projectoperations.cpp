@@ -177,10 +177,8 @@ namespace {
     DevHandler updateTaskDynamic(DevHandler groups)
     {
         return [groups](HandlerContext &context) {
-            const QVariantMap body = context.jsonBody().toMap();
-            const QVariantMap row
-                = context.store().row(kind(), body.value(QStringLiteral("id")).toString().toLongLong());
-            if (row.value(QStringLiteral("tcategory")).toInt() == kChatGroupCategory
+            const qint64 id = context.jsonBody().toMap().value(QStringLiteral("id")).toString().toLongLong();
+            if (isChatGroup(context.store(), id)
                 && !context.paramList(QStringLiteral("updateFields")).contains(QStringLiteral("tcategory")))
                 return groups(context);
             return updateProjectDynamic(context);

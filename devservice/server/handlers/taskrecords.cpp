@@ -26,6 +26,11 @@ bool isMember(const QVariantMap &row, qint64 personId)
     return row.value(QStringLiteral("manager")).toLongLong() == personId || members(row).contains(personId);
 }
 
+bool isChatGroup(const DevStore &store, qint64 id)
+{
+    return store.row(kind(), id).value(QStringLiteral("tcategory")).toInt() == kChatGroupCategory;
+}
+
 QList<QVariantMap> rowsOf(const DevStore &store, qint64 personId, int category,
     const std::function<bool(const QVariantMap &)> &keep)
 {

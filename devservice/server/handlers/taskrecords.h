@@ -27,6 +27,10 @@ const QString &kind();
 QList<qint64> members(const QVariantMap &row);
 bool isMember(const QVariantMap &row, qint64 personId);
 
+// Whether the record of that id is a discussion group: the project handlers
+// of a path that serves both hand such requests to the group service.
+bool isChatGroup(const DevStore &store, qint64 id);
+
 // The rows of one category the person belongs to, in id order.
 QList<QVariantMap> rowsOf(const DevStore &store, qint64 personId, int category,
     const std::function<bool(const QVariantMap &)> &keep = nullptr);

@@ -4,6 +4,7 @@
 // when the service accepts (the service's message when it refuses).
 #include "settingsfixture.h"
 
+#include <contacts/cteaminfowidget.h>
 #include <projects/settings/cfzxmwidget.h>
 #include <projects/settings/cprojectmemberswidget.h>
 #include <projects/settings/cteamtoproject.h>
@@ -12,6 +13,7 @@
 #include <projects/settings/cxmtoxmmbwidget.h>
 
 #include <core/methodtype.h>
+#include <data/cchatgroupmanager.h>
 #include <data/cxmmbmanager.h>
 #include <projects/currentproject.h>
 #include <support/screenshots.h>
@@ -20,6 +22,7 @@
 
 #include <widgets/cdateedit.h>
 #include <widgets/climitlineedit.h>
+#include <widgets/cpersonshowwidget.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,6 +76,7 @@ private slots:
     void pinTipsTheOutcome();
     void teamToProject_data();
     void teamToProject();
+    void groupInformationOpensTeamToProject();
 
 private:
     servicetest::ServiceFixture m_service;
@@ -524,6 +528,55 @@ void TestProjectOperations::teamToProject()
     QCOMPARE(servicetest::headerTexts(request, "updateFields"),
         (QStringList {"title", "description", "endDate", "startDate", "participant", "important", "tcategory",
             "ownerType", "ownerId"}));
+}
+
+// The program registers the dialog as the group information dialog's
+// opener: the group's manager sees "转为项目", which opens the dialog with
+// the group's record, name and members, and sending closes both.
+void TestProjectOperations::groupInformationOpensTeamToProject()
+{
+    const QVariantMap summary {{"id", 5301}, {"title", QStringLiteral("仓储群")}, {"teamId", "9301"},
+        {"tcategory", 4}, {"manager", kMe}, {"createDate", "2026-11-03 14:25:00"},
+        {"participant", QVariantList {kMe, 2001, 2002}}};
+    const QVariantMap group {{"summaryBean", summary},
+        {"memberBeans",
+            QVariantList {QVariantMap {{"resourceId", kMe}, {"personName", "周建国"}, {"relationType", 1}},
+                QVariantMap {{"resourceId", 2001}, {"personName", "李晓梅"}, {"relationType", 2}},
+                QVariantMap {{"resourceId", 2002}, {"personName", "王大力"}, {"relationType", 2}}}}};
+    m_service.answer(QStringLiteral("/tc/taskService/findMyTaskList"),
+        servicetest::ServiceFixture::json(QVariantMap {{"count", 1}, {"list", QVariantList {group}}}));
+    QSignalSpy groups(CChatGroupManager::instance(), &CChatGroupManager::signal_response_getchatgroups);
+    CChatGroupManager::instance()->GetChatGroups(0, 999, 4);
+    QVERIFY(groups.wait());
+    m_service.answer(kDetailPath, servicetest::ServiceFixture::json(group));
+
+    auto *team = new CTeamInfoWidget;
+    team->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<CTeamInfoWidget> teamAlive(team);
+    team->show();
+    team->showGroup(5301, CTeamInfoWidget::ChatGroupKind);
+    auto *toProject = team->findChild<QPushButton *>(QStringLiteral("Btn_toProject"));
+    QVERIFY(toProject);
+    QTRY_VERIFY(toProject->isVisible());
+    toProject->click();
+    auto *dialog = qobject_cast<CTeamToProject *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(dialog);
+    QPointer<CTeamToProject> dialogAlive(dialog);
+    QCOMPARE(dialog->nameEdit()->text(), QStringLiteral("仓储群"));
+    const QStringList members = team->membersWidget()->data().toStringList();
+    QVERIFY(!members.isEmpty());
+
+    dialog->on_sendBtn_clicked();
+    QTRY_VERIFY(!dialogAlive);
+    QTRY_VERIFY(!teamAlive || !team->isVisible());
+    QVERIFY(servicetest::flushRequests(m_service));
+    const auto requests = m_service.requestsTo(kUpdatePath);
+    QCOMPARE(requests.size(), 1);
+    const QVariantMap body = QJsonDocument::fromJson(requests.first().body).toVariant().toMap();
+    QCOMPARE(body.value("id").toString(), QStringLiteral("5301"));
+    QCOMPARE(body.value("title").toString(), QStringLiteral("仓储群"));
+    QCOMPARE(body.value("participant").toStringList(), members);
+    delete teamAlive;
 }
 
 ORV_TEST_CLASS(TestProjectOperations, "net");

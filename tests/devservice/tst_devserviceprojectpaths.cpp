@@ -1,0 +1,144 @@
+// Paths the local service shares between projects and discussion groups: a
+// change of a discussion group reaches the group service (a rename stays a
+// rename, naming "tcategory" turns the group into a project), a project's
+// change is checked against the asker's role; and a project's activity
+// comes from its stored rows.
+#include "devservicefixture.h"
+
+#include <support/testregistry.h>
+
+#include <QJsonDocument>
+#include <QTest>
+
+namespace {
+
+const QString kUpdate = QStringLiteral("/tc/taskService/updateTaskDynamic");
+const QString kMembers = QStringLiteral("/tc/taskMemberService/updateTaskMember");
+const QString kProcess = QStringLiteral("/tc/taskService/findTaskProcess");
+constexpr qint64 kOwnGroup = 5000010; // the user (1000001) manages it
+constexpr qint64 kOwnProject = 4960001; // the user is in charge
+constexpr qint64 kOtherProject = 4000001; // the user is a plain member
+
+int code(const devtest::HttpResult &result)
+{
+    return result.envelope.value(QStringLiteral("code")).toInt();
+}
+
+} // namespace
+
+class TestDevServiceProjectPaths : public QObject
+{
+    Q_OBJECT
+    devtest::ServiceFixture fixture;
+    QString token;
+
+    QVariantMap headers(const QVariantMap &more) const
+    {
+        QVariantMap all = more;
+        all.insert(QStringLiteral("proxyUserToken"), token);
+        return all;
+    }
+
+    QVariantMap stored(qint64 id) { return fixture.service().store().row(QStringLiteral("task"), id); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(fixture.start(true));
+        token = fixture.login();
+        QVERIFY(!token.isEmpty());
+    }
+    void cleanup() { fixture.stop(); }
+
+    void changesReachTheRecordsService_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QVariantMap>("params");
+        QTest::addColumn<QVariantMap>("body");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+
+        const QVariantMap rename {{"updateFields", "title"}};
+        QTest::newRow("group rename stays a group")
+            << kUpdate << kOwnGroup << rename
+            << QVariantMap {{"id", QString::number(kOwnGroup)}, {"title", "产品周会"}} << true << "tcategory"
+            << QVariant(4);
+        QTest::newRow("group named a project becomes one")
+            << kUpdate << kOwnGroup
+            << QVariantMap {{"updateFields", "title,description,startDate,endDate,important,tcategory"}}
+            << QVariantMap {{"id", QString::number(kOwnGroup)}, {"title", "产品周会项目"},
+                   {"description", ""}, {"startDate", "2026-12-17T00:00:00.000+0800"}, {"endDate", ""},
+                   {"important", 1}, {"tcategory", 0}}
+            << true << "tcategory" << QVariant(1);
+        QTest::newRow("project renamed by its manager")
+            << kUpdate << kOwnProject << rename
+            << QVariantMap {{"id", QString::number(kOwnProject)}, {"title", "城南仓储中心改造二期"}} << true
+            << "title" << QVariant("城南仓储中心改造二期");
+        QTest::newRow("project of another manager refused")
+            << kUpdate << kOtherProject << rename
+            << QVariantMap {{"id", QString::number(kOtherProject)}, {"title", "改名"}} << false << "title"
+            << QVariant("智能网关 V3.0 研发");
+        QTest::newRow("group members through the group service")
+            << kMembers << kOwnGroup << QVariantMap {{"taskId", QString::number(kOwnGroup)}}
+            << QVariantMap {{"add", QVariantList {"1000006"}}, {"delete", QVariantList()}} << true
+            << "tcategory" << QVariant(4);
+        QTest::newRow("project members by a plain member refused")
+            << kMembers << kOtherProject << QVariantMap {{"taskId", QString::number(kOtherProject)}}
+            << QVariantMap {{"add", QVariantList {"1000006"}}, {"delete", QVariantList()}} << false
+            << "tcategory" << QVariant(1);
+    }
+
+    void changesReachTheRecordsService()
+    {
+        QFETCH(QString, path);
+        QFETCH(qint64, id);
+        QFETCH(QVariantMap, params);
+        QFETCH(QVariantMap, body);
+        QFETCH(bool, accepted);
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        const QList<qint64> before = [&] {
+            QList<qint64> ids;
+            for (const QVariant &member : stored(id).value(QStringLiteral("_members")).toList())
+                ids << member.toLongLong();
+            return ids;
+        }();
+        const devtest::HttpResult result
+            = fixture.post(path, headers(params), QJsonDocument::fromVariant(body).toJson());
+        QCOMPARE(code(result) == 200, accepted);
+        QCOMPARE(stored(id).value(field).toString(), value.toString());
+        if (path == kMembers) {
+            bool added = false;
+            for (const QVariant &member : stored(id).value(QStringLiteral("_members")).toList())
+                added = added || member.toLongLong() == 1000006;
+            QCOMPARE(added, accepted && !before.contains(1000006));
+        }
+    }
+
+    void projectActivityComesFromTheStoredRows()
+    {
+        const devtest::HttpResult own = fixture.post(kProcess,
+            headers({{QStringLiteral("taskId"), QString::number(kOwnProject)}, {QStringLiteral("start"), 0},
+                {QStringLiteral("pageSize"), 20}}));
+        QCOMPARE(code(own), 200);
+        const QVariantMap page = own.envelope.value(QStringLiteral("data"))
+                                     .toMap()
+                                     .value(QStringLiteral("behSummaryBeanList"))
+                                     .toMap();
+        QVERIFY(page.value(QStringLiteral("count")).toInt() > 20);
+        const QVariantList list = page.value(QStringLiteral("list")).toList();
+        QCOMPARE(list.size(), 20);
+        // Newest first.
+        QVERIFY(list.first().toMap().value(QStringLiteral("createTime")).toString()
+            >= list.last().toMap().value(QStringLiteral("createTime")).toString());
+
+        // Not a member: refused.
+        QVERIFY(code(fixture.post(kProcess, headers({{QStringLiteral("taskId"), QStringLiteral("4000006")}})))
+            != 200);
+    }
+};
+
+ORV_TEST_CLASS(TestDevServiceProjectPaths, "net");
+#include "tst_devserviceprojectpaths.moc"
