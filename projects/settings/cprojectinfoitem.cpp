@@ -290,6 +290,9 @@ void CProjectInfoItem::buildForm()
     m_arrow->setStyleSheet(kArrowOpen);
     footerLayout->addWidget(m_arrow, 0, Qt::AlignCenter);
     cardLayout->addWidget(m_footer);
+    // A list item taller than the card (the height counts the footer, which
+    // a card without sub-projects hides) leaves the room below the card.
+    bagLayout->addStretch(1);
 }
 
 void CProjectInfoItem::setProjectInfo(const TaskBo &project)

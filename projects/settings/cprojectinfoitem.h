@@ -63,10 +63,10 @@ public:
     QLabel *monthLabel() const { return m_month; }
     QLabel *stripe() const { return m_stripe; }
     QWidget *unreadDot() const { return m_dot; }
-    QWidget *pinnedMark() const { return m_pinned; }
+    QLabel *pinnedMark() const { return m_pinned; }
     QWidget *body() const { return m_body; }
     QWidget *footer() const { return m_footer; }
-    QWidget *foldArrow() const { return m_arrow; }
+    QLabel *foldArrow() const { return m_arrow; }
     QWidget *childPage() const { return m_childPage; }
 
 signals:

@@ -59,35 +59,36 @@ private slots:
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QVariant>("value");
+        QTest::addColumn<qint64>("person"); // added by a member change
 
         const QVariantMap rename {{"updateFields", "title"}};
         QTest::newRow("group rename stays a group")
             << kUpdate << kOwnGroup << rename
             << QVariantMap {{"id", QString::number(kOwnGroup)}, {"title", "产品周会"}} << true << "tcategory"
-            << QVariant(4);
+            << QVariant(4) << qint64(0);
         QTest::newRow("group named a project becomes one")
             << kUpdate << kOwnGroup
             << QVariantMap {{"updateFields", "title,description,startDate,endDate,important,tcategory"}}
             << QVariantMap {{"id", QString::number(kOwnGroup)}, {"title", "产品周会项目"},
                    {"description", ""}, {"startDate", "2026-12-17T00:00:00.000+0800"}, {"endDate", ""},
                    {"important", 1}, {"tcategory", 0}}
-            << true << "tcategory" << QVariant(1);
+            << true << "tcategory" << QVariant(1) << qint64(0);
         QTest::newRow("project renamed by its manager")
             << kUpdate << kOwnProject << rename
             << QVariantMap {{"id", QString::number(kOwnProject)}, {"title", "城南仓储中心改造二期"}} << true
-            << "title" << QVariant("城南仓储中心改造二期");
+            << "title" << QVariant("城南仓储中心改造二期") << qint64(0);
         QTest::newRow("project of another manager refused")
             << kUpdate << kOtherProject << rename
             << QVariantMap {{"id", QString::number(kOtherProject)}, {"title", "改名"}} << false << "title"
-            << QVariant("智能网关 V3.0 研发");
+            << QVariant("智能网关 V3.0 研发") << qint64(0);
         QTest::newRow("group members through the group service")
             << kMembers << kOwnGroup << QVariantMap {{"taskId", QString::number(kOwnGroup)}}
             << QVariantMap {{"add", QVariantList {"1000006"}}, {"delete", QVariantList()}} << true
-            << "tcategory" << QVariant(4);
+            << "tcategory" << QVariant(4) << qint64(1000006);
         QTest::newRow("project members by a plain member refused")
             << kMembers << kOtherProject << QVariantMap {{"taskId", QString::number(kOtherProject)}}
-            << QVariantMap {{"add", QVariantList {"1000006"}}, {"delete", QVariantList()}} << false
-            << "tcategory" << QVariant(1);
+            << QVariantMap {{"add", QVariantList {"1000012"}}, {"delete", QVariantList()}} << false
+            << "tcategory" << QVariant(1) << qint64(1000012);
     }
 
     void changesReachTheRecordsService()
@@ -99,29 +100,30 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(QString, field);
         QFETCH(QVariant, value);
-        const QList<qint64> before = [&] {
-            QList<qint64> ids;
-            for (const QVariant &member : stored(id).value(QStringLiteral("_members")).toList())
-                ids << member.toLongLong();
-            return ids;
-        }();
+        QFETCH(qint64, person);
+        const auto isMember = [this, id](qint64 personId) {
+            for (const QVariant &member : stored(id).value(QStringLiteral("_members")).toList()) {
+                if (member.toLongLong() == personId)
+                    return true;
+            }
+            return false;
+        };
+        if (person != 0)
+            QVERIFY(!isMember(person));
         const devtest::HttpResult result
             = fixture.post(path, headers(params), QJsonDocument::fromVariant(body).toJson());
         QCOMPARE(code(result) == 200, accepted);
         QCOMPARE(stored(id).value(field).toString(), value.toString());
-        if (path == kMembers) {
-            bool added = false;
-            for (const QVariant &member : stored(id).value(QStringLiteral("_members")).toList())
-                added = added || member.toLongLong() == 1000006;
-            QCOMPARE(added, accepted && !before.contains(1000006));
-        }
+        if (person != 0)
+            QCOMPARE(isMember(person), accepted);
     }
 
     void projectActivityComesFromTheStoredRows()
     {
         const devtest::HttpResult own = fixture.post(kProcess,
-            headers({{QStringLiteral("taskId"), QString::number(kOwnProject)}, {QStringLiteral("start"), 0},
-                {QStringLiteral("pageSize"), 20}}));
+            headers({{QStringLiteral("taskId"), QString::number(kOwnProject)},
+                {QStringLiteral("start"), QStringLiteral("0")},
+                {QStringLiteral("pageSize"), QStringLiteral("20")}}));
         QCOMPARE(code(own), 200);
         const QVariantMap page = own.envelope.value(QStringLiteral("data"))
                                      .toMap()

@@ -41,11 +41,13 @@ TaskBo cardRecord(qint64 id, const QString &title, const QList<qint64> &children
     return record;
 }
 
-bool cacheSubProject(servicetest::ServiceFixture &service, qint64 id, const QString &title)
+bool cacheSubProject(
+    servicetest::ServiceFixture &service, qint64 id, const QString &title, qint64 manager = kMe)
 {
     Shape sub;
     sub.parentId = kProject;
-    sub.extra = {{"title", title}};
+    sub.manager = manager;
+    sub.extra = {{"title", title}, {"isGetInto", 1}};
     return cacheShaped(service, id, sub);
 }
 
@@ -247,8 +249,8 @@ void TestProjectCards::pressesNameTheProject()
 // date that the user may no longer enter.
 void TestProjectCards::screenshot()
 {
-    QVERIFY(cacheSubProject(m_service, 7641, QStringLiteral("A区货架安装与验收")));
-    QVERIFY(cacheSubProject(m_service, 7642, QStringLiteral("B区照明改造")));
+    QVERIFY(cacheSubProject(m_service, 7641, QStringLiteral("A区货架安装与验收"), 2001));
+    QVERIFY(cacheSubProject(m_service, 7642, QStringLiteral("B区照明改造"), 2002));
     teamMessage(kProject);
     teamMessage(7642);
 
@@ -292,7 +294,14 @@ void TestProjectCards::screenshot()
 
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
-    QTRY_VERIFY(top->titleLabel()->text().endsWith(QChar(0x2026)));
+    // The names are cut to the widths the layout gave them.
+    const auto cutToWidth = [](CElidedLabel *label) {
+        return label->text()
+            == label->fontMetrics().elidedText(label->toolTip(), Qt::ElideRight, label->width() + 3);
+    };
+    QTRY_VERIFY(cutToWidth(top->titleLabel()));
+    QTRY_VERIFY(cutToWidth(top->subProjectRow(7641)->nameLabel()));
+    QVERIFY(top->titleLabel()->text().endsWith(QChar(0x2026)));
     QCOMPARE(top->titleLabel()->toolTip(), first.summaryBean.title);
     QVERIFY(!top->pinnedMark()->isHidden());
     QCOMPARE(top->stripe()->property("status").toString(), QStringLiteral("exigence"));
