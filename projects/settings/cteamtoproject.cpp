@@ -115,11 +115,12 @@ CTeamToProject::CTeamToProject(QWidget *parent)
     };
     m_start = makeDate("lineEditStartDate");
     m_end = makeDate("lineEditEndDate");
-    dateRow->addWidget(m_start);
+    // The dates share the row; the dash between them keeps its own width.
+    dateRow->addWidget(m_start, 1);
     auto *line = new QLabel(QStringLiteral("—"), datePage);
     line->setObjectName(QStringLiteral("line"));
-    dateRow->addWidget(line);
-    dateRow->addWidget(m_end);
+    dateRow->addWidget(line, 0);
+    dateRow->addWidget(m_end, 1);
     dateColumn->addLayout(dateRow);
     m_dateArea->addWidget(datePage);
     QPushButton *addDates = unfoldButton(form, "Btn_time", QStringLiteral("设置起止时间"));

@@ -275,6 +275,7 @@
 #include <support/selvanescript.h>
 #include <support/testregistry.h>
 #include <widgets/ccombobox.h>
+#include <widgets/cdateedit.h>
 #include <widgets/celidedlabel.h>
 #include <widgets/cflipoverwidget.h>
 #include <widgets/climitlineedit.h>
@@ -2714,6 +2715,11 @@ void TestEndToEnd::walkTeamToProject()
     QCOMPARE(dialog->nameEdit()->text(), team->record().summaryBean.title);
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->companyButtons().isEmpty(), 10000);
     dialog->on_Btn_time_clicked();
+    // Shot once the unfolded dates and the company rows are laid out whole.
+    const auto wholeInView = [](QWidget *widget) {
+        return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect();
+    };
+    QTRY_VERIFY(wholeInView(dialog->endDate()) && wholeInView(dialog->companyButtons().first()));
     QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("e2e_11_contacts_team_to_project")));
     QPointer<CTeamToProject> alive(dialog);
     dialog->findChild<QPushButton *>(QStringLiteral("cancelBtn"))->click();

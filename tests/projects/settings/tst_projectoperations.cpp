@@ -500,6 +500,8 @@ void TestProjectOperations::teamToProject()
     }
     if (QByteArray(QTest::currentDataTag()) == "a company, same-day end") {
         dialog->on_Btn_time_clicked();
+        // Shot once the unfolded dates are laid out whole.
+        QTRY_VERIFY(dialog->endDate()->visibleRegion().boundingRect() == dialog->endDate()->rect());
         QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("projects_team_to_project")));
     }
     QSignalSpy closing(dialog, &CTeamToProject::signal_close);
