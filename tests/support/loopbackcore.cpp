@@ -364,10 +364,10 @@ void LoopbackConnection::writeHead()
         addLine(extra, "Accept-Ranges", "bytes");
     const QByteArray range = m_request.header("Range").trimmed();
     if (m_answer.ranges && status == 200 && range.toLower().startsWith("bytes=") && !range.contains(',')) {
-        const QByteArray spec = range.mid(6).trimmed();
-        const int dash = spec.indexOf('-');
-        const QByteArray first = dash < 0 ? spec : spec.left(dash).trimmed();
-        const QByteArray last = dash < 0 ? QByteArray() : spec.mid(dash + 1).trimmed();
+        const QByteArray rangeText = range.mid(6).trimmed();
+        const int dash = rangeText.indexOf('-');
+        const QByteArray first = dash < 0 ? rangeText : rangeText.left(dash).trimmed();
+        const QByteArray last = dash < 0 ? QByteArray() : rangeText.mid(dash + 1).trimmed();
         bool okFirst = first.isEmpty(), okLast = last.isEmpty();
         const qint64 a = first.isEmpty() ? -1 : first.toLongLong(&okFirst);
         const qint64 b = last.isEmpty() ? -1 : last.toLongLong(&okLast);

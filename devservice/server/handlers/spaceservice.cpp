@@ -35,12 +35,12 @@ namespace {
         const QByteArray range = context.request().rawHeader("Range").trimmed();
         DevReply reply;
         if (range.startsWith("bytes=") && !range.contains(',')) {
-            const QByteArray spec = range.mid(6);
-            const int dash = spec.indexOf('-');
+            const QByteArray rangeText = range.mid(6);
+            const int dash = rangeText.indexOf('-');
             bool okFrom = false;
             bool okTo = false;
-            qint64 from = spec.left(dash).toLongLong(&okFrom);
-            qint64 to = dash < 0 ? -1 : spec.mid(dash + 1).toLongLong(&okTo);
+            qint64 from = rangeText.left(dash).toLongLong(&okFrom);
+            qint64 to = dash < 0 ? -1 : rangeText.mid(dash + 1).toLongLong(&okTo);
             if (!okFrom) { // "bytes=-n": the last n bytes
                 from = okTo ? qMax<qint64>(0, total - to) : 0;
                 to = total - 1;
