@@ -82,7 +82,6 @@ void CEmailManager::resetForTesting()
 
 void CEmailManager::GetEmailSetting()
 {
-    m_setting.clear();
     QVariantMap callTag;
     callTag.insert(kTypeKey, int(MethodType_GetEmailSetting));
     callTag.insert(kTagKey, int(MethodType_GetEmailSetting));
@@ -138,6 +137,8 @@ void CEmailManager::onResponseChangeEmailAddr(const QVariant &tag, const QVarian
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataEmail) << "绑定邮箱接口调用失败!";
+        emit signal_emailrefused(
+            MethodType_ChangeEmailAddr, dataMap.value(QStringLiteral("message")).toString());
         return;
     }
     m_setting.email = tag.toString();
@@ -150,6 +151,8 @@ void CEmailManager::onResponseChangeEmailNotice(const QVariant &tag, const QVari
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataEmail) << "修改邮件通知接口调用失败!";
+        emit signal_emailrefused(
+            MethodType_ChangeEmailNotice, dataMap.value(QStringLiteral("message")).toString());
         return;
     }
     const QVariantMap sent = tag.toMap();

@@ -2,9 +2,10 @@
 // mail address and the company-mail and work-mail switches), read and changed
 // on the service, and the mail that carries the code for binding an address.
 //
-// Every read clears the held setting first, so the page shows nothing stale
-// while the answer is on its way; the change replies patch it from what was
-// sent. A failed reply writes one debug line and changes nothing.
+// A read replaces the held setting only when its answer comes: a failed
+// read keeps what was known. The change replies patch it from what was
+// sent. A failed reply writes one debug line, changes nothing, and a change
+// the service refused is announced with the service's message.
 //
 // GUI thread only: made on first use there (no lock); replies are queued
 // there from the web service's thread.
@@ -54,6 +55,9 @@ signals:
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
     void signal_getemailsetting(bool bsuccess);
+    // The service refused a change (MethodType_ChangeEmailAddr or
+    // MethodType_ChangeEmailNotice): its message.
+    void signal_emailrefused(int type, const QString &message);
 
 private slots:
     void onResponseSendEmail(const QVariant &tag, const QVariantMap &dataMap);

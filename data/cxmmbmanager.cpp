@@ -311,6 +311,8 @@ void CXmmbManager::onResponseEditXmmb(const QVariant &tag, const QVariantMap &da
 {
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseEditXmmb", dataMap);
+        emit signal_xmmbrefused(MethodType_EditXmmb, bizrequest::tagId(tag, "id"),
+            dataMap.value(QStringLiteral("message")).toString());
         return;
     }
     emit signal_editxmmb(bizrequest::tagId(tag, "id"), bizrequest::tagId(tag, "classId"));
@@ -329,6 +331,8 @@ void CXmmbManager::onResponseDeleteXmmb(const QVariant &tag, const QVariantMap &
 {
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseDeleteXmmb", dataMap);
+        emit signal_xmmbrefused(MethodType_DeleteXmmb, bizrequest::toId(tag),
+            dataMap.value(QStringLiteral("message")).toString());
         return;
     }
     emit signal_editxmmb(bizrequest::toId(tag), 0);

@@ -70,6 +70,9 @@ signals:
     void signal_deletexmmblm(qint64 classId);
     void signal_editxmmb(qint64 id, qint64 classId);
     void signal_getxmmbinfo(qint64 id);
+    // The service refused to save (MethodType_EditXmmb) or delete
+    // (MethodType_DeleteXmmb) template id (0 for a new one): its message.
+    void signal_xmmbrefused(int type, qint64 id, const QString &message);
 
 private slots:
     void onResponseAddXmmbClass(const QVariant &tag, const QVariantMap &dataMap);

@@ -2,6 +2,7 @@
 
 #include <app/mainwindow/cemptymainpage.h>
 #include <app/mainwindow/cmainpageregistry.h>
+#include <apps/mail/cyjtzpage.h>
 #include <apps/page/cyingyongtreewidget.h>
 #include <apps/page/iyingyongpage.h>
 #include <apps/templates/cxmmbpage.h>
@@ -16,6 +17,12 @@
 ORV_MAIN_PAGE(NavigateParam::kApps, CYingyongPageWidget);
 
 namespace {
+
+CYingyongPageWidget::PageFactory &fileTemplatesFactory()
+{
+    static CYingyongPageWidget::PageFactory factory;
+    return factory;
+}
 
 QString stretchStyle(const char *icon, bool hover)
 {
@@ -85,16 +92,30 @@ CYingyongPageWidget::CYingyongPageWidget(QWidget *parent)
     m_stack = new QStackedWidget(this);
     m_stack->setObjectName(QStringLiteral("stackedWidget"));
     m_stack->addWidget(new CXmmbPage);
-    // The file templates and the mail notices are not part of this build
-    // yet: their entries show the empty state.
-    m_stack->addWidget(new CEmptyMainPage);
-    m_stack->addWidget(new CEmptyMainPage);
+    // Without a registered file templates page the entry shows the empty state.
+    QWidget *fileTemplates = fileTemplatesFactory() ? fileTemplatesFactory()(nullptr) : nullptr;
+    m_stack->addWidget(fileTemplates ? fileTemplates : new CEmptyMainPage);
+    m_stack->addWidget(new CYjtzPage);
     row->addWidget(m_stack, 1);
     m_stack->setCurrentIndex(kTemplatesPage);
 
     connect(m_stretch, &QPushButton::clicked, this, &CYingyongPageWidget::onStretchClicked);
     connect(m_tree, &CYingyongTreeWidget::signal_itemclicked, this, &CYingyongPageWidget::onItemClicked);
     CNavigateManager::instance()->clear();
+}
+
+bool CYingyongPageWidget::registerStackPage(int index, PageFactory factory)
+{
+    if (index != kFileTemplatesPage || !factory || fileTemplatesFactory())
+        return false;
+    fileTemplatesFactory() = std::move(factory);
+    return true;
+}
+
+void CYingyongPageWidget::unregisterStackPage(int index)
+{
+    if (index == kFileTemplatesPage)
+        fileTemplatesFactory() = nullptr;
 }
 
 void CYingyongPageWidget::showStackPage(int pageIndex, int subIndex)

@@ -1,3 +1,4 @@
+#include <apps/templates/cxmmbinfowidget.h>
 #include <apps/templates/cxmmbitem.h>
 #include <apps/templates/cydxmmbwidget.h>
 
@@ -138,6 +139,7 @@ void CXmmbItem::setCreateMode(bool create)
 void CXmmbItem::setSelected(bool selected, bool notify)
 {
     Q_UNUSED(notify)
+    m_current = selected;
     if (selected) {
         m_title->setStyleSheet(
             QStringLiteral("font:63 14px \"微软雅黑\";color: rgba(255, 255, 255, 150);background-color: "
@@ -152,9 +154,32 @@ void CXmmbItem::setSelected(bool selected, bool notify)
 
 bool CXmmbItem::eventFilter(QObject *watched, QEvent *event)
 {
-    // The details dialog a press opens is not part of this build yet: the
-    // press goes on as usual.
+    if (watched == m_face && event->type() == QEvent::MouseButtonPress)
+        openDetails();
+    // The press goes on as usual.
     return QWidget::eventFilter(watched, event);
+}
+
+CXmmbInfoWidget *CXmmbItem::openDetails()
+{
+    auto *dialog = qobject_cast<CXmmbInfoWidget *>(
+        ShowWidgetByName<CXmmbInfoWidget>(QStringLiteral("CXmmbInfoWidget")));
+    if (!dialog)
+        return nullptr;
+    // The member's own templates open for editing, system ones read-only;
+    // the create card opens an empty editor in its category.
+    dialog->setTemplate(m_templateId, m_categoryId, m_kind == 0);
+    dialog->setTemplateName(templateName());
+    if (m_chooser) {
+        dialog->setUseMode(true);
+        connect(dialog, &CXmmbInfoWidget::signal_xmmbselected, this, &CXmmbItem::onXmmbSelected);
+    }
+    return dialog;
+}
+
+void CXmmbItem::onXmmbSelected()
+{
+    emit signal_xmmbselected(m_templateId, templateName());
 }
 
 void CXmmbItem::enterEvent(QEvent *event)

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 class CElidedLabel;
+class CXmmbInfoWidget;
 class QPushButton;
 
 class CXmmbItem : public QWidget, public ISelectAbleItem
@@ -39,8 +40,13 @@ public:
     QWidget *moveButtonHolder() const { return m_moveHolder; }
     QPushButton *moveButton() const { return m_moveButton; }
 
+    // Opens the details dialog as a press on the card does.
+    CXmmbInfoWidget *openDetails();
+
     void setSelected(bool selected, bool notify = false) override;
     bool isSelected() override { return true; }
+    // Shown as the template the new-project dialog holds (setSelected(true)).
+    bool isCurrentTemplate() const { return m_current; }
 
 signals:
     void signal_xmmbselected(qint64 templateId, const QString &name);
@@ -48,6 +54,7 @@ signals:
 public slots:
     void onBtnYdxmmbClicked();
     void onUpdateBitMap(qint64 pictureId);
+    void onXmmbSelected();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -66,6 +73,7 @@ private:
     bool m_create = false;
     bool m_chooser = false;
     bool m_picturePending = false;
+    bool m_current = false;
     QPixmap m_picture;
     QWidget *m_bag = nullptr;
     QWidget *m_face = nullptr;

@@ -17,6 +17,10 @@ const QString kDeleteClass = QStringLiteral("/tc/templateClassService/deleteTemp
 const QString kPersonalTemplates = QStringLiteral("/tc/templateService/getPersonalTemplates");
 const QString kSystemTemplates = QStringLiteral("/tc/templateService/getSysTemplates");
 const QString kPicturePrefix = QStringLiteral("/tc/spaceService/showPIcon/");
+const QString kAllClasses = QStringLiteral("/tc/templateClassService/getTemplate");
+const QString kDetail = QStringLiteral("/tc/templateService/getTemplateDetail");
+const QString kEdit = QStringLiteral("/tc/templateService/editTemplate");
+const QString kDelete = QStringLiteral("/tc/templateService/deleteTemplateById");
 
 // [{"id", "name", "templateList": []}, ...]
 inline QByteArray categories(const QList<QPair<qint64, QString>> &rows)
@@ -45,6 +49,29 @@ inline QByteArray templates(const QList<Template> &rows)
             {QStringLiteral("name"), row.name}});
     }
     return servicetest::ServiceFixture::json(list);
+}
+
+struct Group
+{
+    qint64 id;
+    QString name;
+    QList<QPair<qint64, QString>> tasks;
+};
+
+// {"id", "name", "summaryList": [{"id", "name", "itemList": [{"id", "name"}]}]}
+inline QByteArray detail(qint64 id, const QString &name, const QList<Group> &groups)
+{
+    QVariantList summaryList;
+    for (const Group &group : groups) {
+        QVariantList items;
+        for (const auto &task : group.tasks)
+            items.append(
+                QVariantMap {{QStringLiteral("id"), task.first}, {QStringLiteral("name"), task.second}});
+        summaryList.append(QVariantMap {{QStringLiteral("id"), group.id},
+            {QStringLiteral("name"), group.name}, {QStringLiteral("itemList"), items}});
+    }
+    return servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("id"), id},
+        {QStringLiteral("name"), name}, {QStringLiteral("summaryList"), summaryList}});
 }
 
 } // namespace templatetest

@@ -30,6 +30,8 @@
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <app/mainwindow/guide/cbubwidget.h>
 #include <app/mainwindow/guide/cguidewidget.h>
+#include <app/newproject/ccreateprojectwidget.h>
+#include <app/newproject/cxmmbswidget.h>
 #include <app/startup/appentry.h>
 #include <app/startup/loginhandover.h>
 #include <app/startup/mainthread.h>
@@ -37,6 +39,8 @@
 #include <app/tray/cmsgballoonwidget.h>
 #include <app/tray/csysnaviwidget.h>
 #include <app/tray/ctraypos.h>
+#include <apps/mail/ctjyxwidget.h>
+#include <apps/mail/cyjtzpage.h>
 #include <apps/page/cyingyongitem.h>
 #include <apps/page/cyingyongpagewidget.h>
 #include <apps/page/cyingyongtreewidget.h>
@@ -50,11 +54,13 @@
 #include <apps/search/csearchwjitem.h>
 #include <apps/search/csearchxmtditem.h>
 #include <apps/templates/cxjmbtypewidget.h>
+#include <apps/templates/cxmmbinfowidget.h>
 #include <apps/templates/cxmmbitem.h>
 #include <apps/templates/cxmmbitemswidget.h>
 #include <apps/templates/cxmmbpage.h>
 #include <apps/templates/cxmmbtypeitem.h>
 #include <apps/templates/cxmmbtypelistwidget.h>
+#include <apps/templates/cydxmmbwidget.h>
 #include <company/accounts/czmtjwidget.h>
 #include <company/hr/cexportexcelwidget.h>
 #include <company/hr/cgstjwidget.h>
@@ -834,6 +840,55 @@ void TestEndToEnd::walkAppsPage(CMainWindow *main)
         QCOMPARE(apps->stack()->currentIndex(), row - 2);
         QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_13_apps_entry_%1").arg(row)));
     }
+
+    // The mail notices with the seeded address, the binding dialog, a
+    // template's editor and the move dialog from its card, and the template
+    // chooser from the new-project dialog.
+    auto *mail = qobject_cast<CYjtzPage *>(apps->stack()->currentWidget());
+    QVERIFY(mail);
+    QTRY_COMPARE_WITH_TIMEOUT(mail->emailLabel()->text(), QStringLiteral("user01@xinghe.example"), 30000);
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_13_apps_mail")));
+    mail->bindButton()->click();
+    auto *binding = qobject_cast<CTjyxWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(binding);
+    QCOMPARE(binding->emailEdit()->text(), QStringLiteral("user01@xinghe.example"));
+    QVERIFY(orvtest::saveWindowShot(binding, QStringLiteral("e2e_13_apps_mail_binding")));
+    binding->close();
+
+    QTest::mouseClick(apps->tree()->entry(1), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(categories->rowWidget(7100004), 30000);
+    categories->setCurrentItem(nullptr);
+    for (int row = 0; row < categories->count(); ++row) {
+        if (categories->item(row)->data(CListWidget::RecordIdRole).toLongLong() == 7100004)
+            categories->setCurrentRow(row);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(grid->card(7200006), 30000);
+    QTest::mousePress(
+        grid->card(7200006)->findChild<QWidget *>(QStringLiteral("widget_zxm_bak")), Qt::LeftButton);
+    auto *editor = qobject_cast<CXmmbInfoWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(editor);
+    QVERIFY(editor->isEditable());
+    QTRY_COMPARE_WITH_TIMEOUT(editor->groupList()->count(), 2, 30000);
+    editor->groupList()->setCurrentRow(0);
+    QVERIFY(orvtest::saveWindowShot(editor, QStringLiteral("e2e_13_apps_template_editor")));
+    editor->close();
+    grid->card(7200006)->moveButton()->click();
+    auto *move = qobject_cast<CYdxmmbWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(move);
+    QTRY_VERIFY_WITH_TIMEOUT(move->categoryBox()->count() >= 3, 30000);
+    QVERIFY(orvtest::saveWindowShot(move, QStringLiteral("e2e_13_apps_move_dialog")));
+    move->close();
+
+    auto *project = qobject_cast<CCreateProjectWidget *>(
+        ShowWidgetByName<CCreateProjectWidget>(QStringLiteral("CCreateProjectWidget")));
+    QVERIFY(project);
+    QTest::mousePress(project->formPart(QStringLiteral("label_xmmbmc")), Qt::LeftButton);
+    auto *chooser = qobject_cast<CXmmbsWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(chooser);
+    QTRY_VERIFY_WITH_TIMEOUT(chooser->groups().size() >= 2, 30000);
+    QVERIFY(orvtest::saveWindowShot(chooser, QStringLiteral("e2e_13_apps_template_chooser")));
+    chooser->close();
+    project->close();
 }
 
 // The cloud drive from the navigation bar: its root in two pages, a folder

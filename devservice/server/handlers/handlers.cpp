@@ -36,6 +36,7 @@ void addAll(HandlerTable &table)
     addTaskStctisticsService(table);
     addTaskAccountService(table);
     addTemplateService(table);
+    addMailSettings(table);
     addBackstagePages(table);
     addProjectMembers(table);
     addProjectOperations(table);

@@ -71,6 +71,9 @@ void addTaskStctisticsService(HandlerTable &table); // /tc/taskStctisticsService
 // /tc/taskAccountService: project bookkeeping entries, attachments and categories.
 void addTaskAccountService(HandlerTable &table);
 void addTemplateService(HandlerTable &table); // /tc/templateService lists, /tc/templateClassService changes
+// The user's mail notices and binding (/tw/itOrgManagerService) and the
+// code mail (/mailService), written to the log instead of sent.
+void addMailSettings(HandlerTable &table);
 void addBackstagePages(HandlerTable &table); // /admin/<console>, the back-office login pages
 QString backstagePagesPrefix(); // opened by the browser, not by the client
 

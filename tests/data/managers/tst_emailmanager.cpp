@@ -30,7 +30,7 @@ private slots:
     void cleanup();
     void asMade();
     void read();
-    void failedReadStaysCleared();
+    void failedReadKeepsWhatWasKnown();
     void bind_data();
     void bind();
     void switches();
@@ -71,8 +71,8 @@ void TestEmailManager::read()
             200, R"({"id":9007199254740993,"email":"a@b.cn","receiveComMail":0,"receiveWorkMail":1})"));
     QSignalSpy changed(mail(), &CEmailManager::signal_getemailsetting);
     mail()->GetEmailSetting();
-    QCOMPARE(mail()->emailSetting()->receiveComMail, 0); // cleared while waiting
-    QCOMPARE(mail()->emailSetting()->receiveWorkMail, 0);
+    QCOMPARE(mail()->emailSetting()->receiveComMail, 1); // what was known, while waiting
+    QCOMPARE(mail()->emailSetting()->receiveWorkMail, 1);
     QVERIFY(changed.wait());
     QCOMPARE(changed.at(0).at(0).toBool(), true);
     const EmailSetting *setting = mail()->emailSetting();
@@ -85,17 +85,23 @@ void TestEmailManager::read()
     QCOMPARE(headerText(request, "proxyUserToken"), kToken);
 }
 
-void TestEmailManager::failedReadStaysCleared()
+void TestEmailManager::failedReadKeepsWhatWasKnown()
 {
-    m_service.server.route("GET", kGetPath, orvtest::Answer::envelope(500, QVariant(), QStringLiteral("错")));
+    m_service.server.route("GET", kGetPath,
+        orvtest::Answer::envelopeRaw(
+            200, R"({"id":7,"email":"a@b.cn","receiveComMail":0,"receiveWorkMail":1})"));
     QSignalSpy changed(mail(), &CEmailManager::signal_getemailsetting);
+    mail()->GetEmailSetting();
+    QVERIFY(changed.wait());
+    m_service.server.route("GET", kGetPath, orvtest::Answer::envelope(500, QVariant(), QStringLiteral("错")));
     ReplyWatcher reply(&CWebService::signal_response_getemailsetting);
     mail()->GetEmailSetting();
     QTRY_COMPARE(reply.count, 1);
-    QCOMPARE(changed.size(), 0);
-    QVERIFY(mail()->emailSetting()->email.isEmpty());
+    QCOMPARE(changed.size(), 1);
+    // The binding dialog still opens with the bound address.
+    QCOMPARE(mail()->emailSetting()->email, QStringLiteral("a@b.cn"));
     QCOMPARE(mail()->emailSetting()->receiveComMail, 0);
-    QCOMPARE(mail()->emailSetting()->receiveWorkMail, 0);
+    QCOMPARE(mail()->emailSetting()->receiveWorkMail, 1);
 }
 
 void TestEmailManager::bind_data()

@@ -8,6 +8,8 @@
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <app/newproject/ccreateprojectwidget.h>
 #include <app/newproject/cxmmbswidget.h>
+#include <apps/templates/cxmmbinfowidget.h>
+#include <apps/templates/cxmmbitem.h>
 
 #include <data/cteammanager.h>
 #include <support/loopbackserver.h>
@@ -276,12 +278,24 @@ void TestCreateProject::templateChooserMarksTheChosenTemplate()
     auto *chooser = qobject_cast<CXmmbsWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(chooser);
     QCOMPARE(chooser->currentTemplateId(), qint64(7202));
-    QTRY_COMPARE(chooser->tree()->topLevelItemCount(), 2);
     QVERIFY(QTest::qWaitForWindowExposed(chooser));
+    // The standard tab first: its group marks the template the dialog holds.
+    QTRY_COMPARE(chooser->groups().size(), 1);
+    QList<QWidget *> cards = chooser->groups().first()->cards();
+    QCOMPARE(cards.size(), 2);
+    QVERIFY(!qobject_cast<CXmmbItem *>(cards.at(0))->isCurrentTemplate());
+    QVERIFY(qobject_cast<CXmmbItem *>(cards.at(1))->isCurrentTemplate());
     QVERIFY(orvtest::saveWindowShot(chooser, QStringLiteral("projects_home_templatechooser")));
-    QTreeWidgetItem *weekly = chooser->tree()->topLevelItem(1)->child(0);
+    chooser->ownTab()->click();
+    QTRY_VERIFY(
+        chooser->groups().size() == 1 && chooser->groups().first()->title() == QStringLiteral("我的常用"));
+    auto *weekly = qobject_cast<CXmmbItem *>(chooser->groups().first()->cards().value(0));
+    QVERIFY(weekly);
     QSignalSpy chosen(chooser, &CXmmbsWidget::signal_xmmbselected);
-    chooser->tree()->itemClicked(weekly, 0);
+    // Used from its details, as "使用该模板" does.
+    CXmmbInfoWidget *details = weekly->openDetails();
+    QVERIFY(details);
+    details->leftButton()->click();
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(qobject_cast<QLabel *>(dialog->formPart(QStringLiteral("label_xmmbmc")))->text(),
         QStringLiteral("周报与复盘"));
