@@ -98,7 +98,7 @@ void TestTemplateChooser::groupsOfCategoriesWithTemplates_data()
     QTest::addColumn<int>("height");
     QTest::newRow("one template") << 1 << 3 << 170;
     QTest::newRow("three templates") << 3 << 3 << 170;
-    QTest::newRow("four templates") << 4 << 6 << 310;
+    QTest::newRow("four templates") << 4 << 4 << 310;
 }
 
 void TestTemplateChooser::groupsOfCategoriesWithTemplates()
