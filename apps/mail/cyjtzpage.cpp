@@ -16,8 +16,9 @@ namespace {
 
 QString switchStyle(const char *picture)
 {
-    return QStringLiteral("QPushButton{border:0px; background-image: url(:/style/blue/Project_details_file/%1); "
-                          "background-position: center; background-repeat: no-repeat;}")
+    return QStringLiteral(
+        "QPushButton{border:0px; background-image: url(:/style/blue/Project_details_file/%1); "
+        "background-position: center; background-repeat: no-repeat;}")
         .arg(QLatin1String(picture));
 }
 
