@@ -186,7 +186,11 @@ void CApprovalManager::requestUpdateRecordType(const QList<qint64> &recordIds, i
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("recordType"), number(recordType));
-    datarequest::post(MethodType_UpdateRecord, 0, g_url_taskMemberService_updateRecordType, headers,
+    // The tag brings the records back with the answer, so that the page can
+    // tell whose decision was taken or refused.
+    const QVariantMap tag {{QStringLiteral("recordIds"), bizrequest::idTexts(recordIds)},
+        {QStringLiteral("recordType"), recordType}};
+    datarequest::post(MethodType_UpdateRecord, tag, g_url_taskMemberService_updateRecordType, headers,
         bizrequest::idTexts(recordIds));
 }
 
@@ -245,13 +249,20 @@ void CApprovalManager::onResponseGetTaskRecordDates(const QVariant &tag, const Q
     emit signal_getTaskRecordDates(key);
 }
 
-void CApprovalManager::onResponseUpdateRecord(const QVariant &, const QVariantMap &dataMap)
+void CApprovalManager::onResponseUpdateRecord(const QVariant &tag, const QVariantMap &dataMap)
 {
+    QList<qint64> ids;
+    for (const QVariant &id : tag.toMap().value(QStringLiteral("recordIds")).toList())
+        ids.append(bizrequest::toId(id));
+    const int recordType = tag.toMap().value(QStringLiteral("recordType")).toInt();
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseUpdateRecord", dataMap);
+        emit signal_updateRecordResult(
+            ids, recordType, false, dataMap.value(QStringLiteral("message")).toString());
         return;
     }
     emit signal_updateRecord();
+    emit signal_updateRecordResult(ids, recordType, true, QString());
 }
 
 bool CApprovalManager::approvalPage(qint64 key, WorkHourPage &out) const

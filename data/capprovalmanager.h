@@ -70,6 +70,10 @@ signals:
     void signal_getMonthApproval(qint64 id);
     void signal_getTaskRecordDates(qint64 id);
     void signal_updateRecord();
+    // Every answer to requestUpdateRecordType: the records and the state
+    // asked for, whether the service took it and, when not, its message.
+    void signal_updateRecordResult(
+        const QList<qint64> &recordIds, int recordType, bool ok, const QString &message);
 
 protected slots:
     void onResponseFindMyInitiateApproval(const QVariant &tag, const QVariantMap &dataMap);

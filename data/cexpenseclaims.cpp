@@ -63,6 +63,9 @@ bool CExpenseManager::requestListMyTrialRecord(
     QVariantMap headers;
     if (!claimListHeaders(headers, taskId, start, end, tstate, "requestListMyTrialRecord"))
         return false;
+    // Every state: the service takes a missing "tstate" as no filter.
+    if (tstate == 0)
+        headers.remove(kTstateKey);
     datarequest::post(MethodType_MyTrialRecord, taskId, g_url_taskAccountService_listMyTrialRecord, headers);
     return true;
 }
@@ -114,7 +117,9 @@ void CExpenseManager::requestUpdateApprovalTrialState(qint64 taskId, const QList
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kTstateKey, number(tstate));
-    datarequest::post(MethodType_UpdateTrialState, taskId, g_url_taskAccountService_updateApprovalTrialState,
+    const QVariantMap tag {{kTaskIdKey, taskId}, {QStringLiteral("ids"), bizrequest::idTexts(ids)},
+        {kTstateKey, tstate}};
+    datarequest::post(MethodType_UpdateTrialState, tag, g_url_taskAccountService_updateApprovalTrialState,
         headers, bizrequest::idTexts(ids));
 }
 
@@ -194,11 +199,20 @@ void CExpenseManager::onResponseSqbxXmzm(const QVariant &tag, const QVariantMap 
 
 void CExpenseManager::onResponsePlspzm(const QVariant &tag, const QVariantMap &dataMap)
 {
+    const QVariantMap asked = tag.toMap();
+    const qint64 taskId = bizrequest::toId(asked.value(kTaskIdKey));
+    QList<qint64> ids;
+    for (const QVariant &id : asked.value(QStringLiteral("ids")).toList())
+        ids.append(bizrequest::toId(id));
+    const int tstate = asked.value(kTstateKey).toInt();
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponsePlspzm", dataMap);
+        emit signal_trialStateResult(
+            taskId, ids, tstate, false, dataMap.value(QStringLiteral("message")).toString());
         return;
     }
-    emit signal_plspzm(bizrequest::toId(tag));
+    emit signal_plspzm(taskId);
+    emit signal_trialStateResult(taskId, ids, tstate, true, QString());
 }
 
 void CExpenseManager::onResponseUpdateApproval(const QVariant &, const QVariantMap &dataMap)

@@ -95,7 +95,7 @@ public:
     // --- claims and approvers (cexpenseclaims.cpp)
 
     // Both dates are required: false, with nothing sent, when either is
-    // invalid.
+    // invalid. The claims to approve leave "tstate" out for state 0 (all).
     bool requestListMyLaunchTrialRecord(qint64 taskId, const QDate &start, const QDate &end, int tstate);
     bool requestListMyTrialRecord(qint64 taskId, const QDate &start, const QDate &end, int tstate);
     // Answered to the claim records page through the web service's signal;
@@ -149,6 +149,11 @@ signals:
     void signal_updateApproval();
     void signal_editTask(qlonglong tdid);
     void signal_plspzm(qlonglong tdid);
+    // Every answer to requestUpdateApprovalTrialState: the company, the ids
+    // and the state asked for, whether the service took it and, when not,
+    // its message.
+    void signal_trialStateResult(
+        qlonglong tdid, const QList<qint64> &ids, int tstate, bool ok, const QString &message);
 
 protected slots:
     void onResponseGetTaskTrialMember(const QVariant &tag, const QVariantMap &dataMap);

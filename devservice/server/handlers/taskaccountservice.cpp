@@ -111,7 +111,11 @@ namespace {
         });
     }
 
-    // An entry the person may see; empty (with the refusal) otherwise.
+    // True when the entry belongs to a claim sent to the person for approval.
+    bool approvesEntry(HandlerContext &context, qint64 entryId);
+
+    // An entry the person may see (a member of its project or an approver
+    // of its claim); empty (with the refusal) otherwise.
     QVariantMap entryFor(HandlerContext &context, qint64 entryId, DevReply *refusal)
     {
         const QVariantMap row = context.store().row(kEntries, entryId);
@@ -119,7 +123,7 @@ namespace {
             *refusal = DevReply::error(devcode::kFailed, QStringLiteral("账目不存在"));
             return {};
         }
-        if (!isProjectMember(context, id(row, "taskId"))) {
+        if (!isProjectMember(context, id(row, "taskId")) && !approvesEntry(context, entryId)) {
             *refusal = notMember();
             return {};
         }
@@ -639,6 +643,125 @@ namespace {
         return DevReply::ok(QVariant(), QStringLiteral("重新提交成功"));
     }
 
+    // --- approving claims: the approver's own state is the claim's
+    // "_states" entry at the approver's place (else the claim's "tstate").
+
+    QList<qint64> claimApprovers(HandlerContext &context, const QVariantMap &claim)
+    {
+        return idList(claimWire(context, claim).value(QStringLiteral("personIdList")));
+    }
+
+    bool approvesEntry(HandlerContext &context, qint64 entryId)
+    {
+        return !context.store()
+                    .rowsWhere(kClaims,
+                        [&](const QVariantMap &claim) {
+                            return idList(claim.value(QStringLiteral("_records"))).contains(entryId)
+                                && claimApprovers(context, claim).contains(context.personId());
+                        })
+                    .isEmpty();
+    }
+
+    int approverState(HandlerContext &context, const QVariantMap &claim, qint64 approver)
+    {
+        const int index = claimApprovers(context, claim).indexOf(approver);
+        const QVariantList states = claim.value(QStringLiteral("_states")).toList();
+        if (index >= 0 && index < states.size())
+            return states.at(index).toInt();
+        return claim.value(QStringLiteral("tstate")).toInt();
+    }
+
+    // The claims of the company's projects sent to the person for approval,
+    // as the approver sees them: the lists start with the claimant and the
+    // approver's own state; "tstate" 1 also takes claims not yet looked at.
+    DevReply listMyTrialRecord(HandlerContext &context)
+    {
+        const qint64 company = context.paramIntOr(QStringLiteral("taskId"), 0);
+        const qint64 me = context.personId();
+        const int state = static_cast<int>(context.paramIntOr(QStringLiteral("tstate"), 0));
+        const QDate start = filterDay(context, "startDate");
+        const QDate end = filterDay(context, "endDate");
+        if (!start.isValid() || !end.isValid())
+            return badRequest(QStringLiteral("startDate"));
+        QList<QVariantMap> rows = context.store().rowsWhere(kClaims, [&](const QVariantMap &row) {
+            const QDate day = dayOf(row.value(QStringLiteral("createDate")));
+            if (companyOf(context, id(row, "taskId")) != company || day < start || day > end
+                || !claimApprovers(context, row).contains(me))
+                return false;
+            const int mine = approverState(context, row, me);
+            return state == 0 || mine == state || (state == 1 && mine == 0);
+        });
+        std::sort(rows.begin(), rows.end(), [](const QVariantMap &a, const QVariantMap &b) {
+            return a.value(QStringLiteral("createDate")).toLongLong()
+                < b.value(QStringLiteral("createDate")).toLongLong();
+        });
+        QVariantList list;
+        for (const QVariantMap &row : rows) {
+            QVariantMap wire = claimWire(context, row);
+            const qint64 creator = id(row, "creatorId");
+            wire.insert(QStringLiteral("personIdList"),
+                QVariantList {QString::number(creator), QString::number(me)});
+            wire.insert(QStringLiteral("createNameList"),
+                QVariantList {handlerutil::personWire(context.store(), creator).value(QStringLiteral("pname")),
+                    handlerutil::personWire(context.store(), me).value(QStringLiteral("pname"))});
+            wire.insert(QStringLiteral("tstateList"), QVariantList {approverState(context, row, me)});
+            list << wire;
+        }
+        return DevReply::ok(QVariantMap {{QStringLiteral("count"), list.size()}, {QStringLiteral("list"), list}});
+    }
+
+    // The approver passes (2) or refuses (3) the listed claims, each while it
+    // waits for that approver. A claim is refused once one approver refuses
+    // and passed once all pass; its entries follow the claim's state.
+    DevReply updateApprovalTrialState(HandlerContext &context)
+    {
+        const int tstate = static_cast<int>(context.paramIntOr(QStringLiteral("tstate"), 0));
+        if (tstate != 2 && tstate != 3)
+            return badRequest(QStringLiteral("tstate"));
+        const qint64 me = context.personId();
+        QList<QVariantMap> claims;
+        for (const QVariant &value : context.jsonBody().toList()) {
+            QVariantMap claim = context.store().row(kClaims, value.toString().toLongLong());
+            if (claim.isEmpty())
+                return DevReply::error(devcode::kFailed, QStringLiteral("报销申请不存在"));
+            const QList<qint64> approvers = claimApprovers(context, claim);
+            if (!approvers.contains(me))
+                return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该报销申请的审批人"));
+            const int mine = approverState(context, claim, me);
+            if (mine != 0 && mine != 1)
+                return DevReply::error(devcode::kFailed, QStringLiteral("该报销申请已审批，不能重复审批"));
+            QVariantList states;
+            QVariantList ids;
+            bool allPassed = true;
+            bool refused = false;
+            for (qint64 approver : approvers) {
+                const int state = approver == me ? tstate : approverState(context, claim, approver);
+                states << state;
+                ids << approver;
+                allPassed = allPassed && state == 2;
+                refused = refused || state == 3;
+            }
+            claim.insert(QStringLiteral("_approvers"), ids);
+            claim.insert(QStringLiteral("_states"), states);
+            claim.insert(QStringLiteral("tstate"), refused ? 3 : (allPassed ? 2 : 1));
+            claims << claim;
+        }
+        if (claims.isEmpty())
+            return badRequest(QStringLiteral("ids"));
+        for (const QVariantMap &claim : qAsConst(claims)) {
+            context.store().putRow(kClaims, claim);
+            const int state = claim.value(QStringLiteral("tstate")).toInt();
+            for (qint64 entryId : idList(claim.value(QStringLiteral("_records")))) {
+                QVariantMap entry = context.store().row(kEntries, entryId);
+                if (entry.isEmpty())
+                    continue;
+                entry.insert(QStringLiteral("tstate"), state);
+                context.store().putRow(kEntries, entry);
+            }
+        }
+        return DevReply::ok(QVariant(), QStringLiteral("审批成功"));
+    }
+
 } // namespace
 
 void addTaskAccountService(HandlerTable &table)
@@ -665,6 +788,8 @@ void addTaskAccountService(HandlerTable &table)
     table.add(clientpath::g_url_taskAccountService_listMyLaunchTrialRecord, listMyLaunchTrialRecord);
     table.add(clientpath::g_url_taskAccountService_listTrialDetailed, listTrialDetailed);
     table.add(clientpath::g_url_taskAccountService_updateApprovalState, updateApprovalState);
+    table.add(clientpath::g_url_taskAccountService_listMyTrialRecord, listMyTrialRecord);
+    table.add(clientpath::g_url_taskAccountService_updateApprovalTrialState, updateApprovalTrialState);
 }
 
 } // namespace handlers

@@ -11,7 +11,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMap>
 #include <QTimeZone>
+
+#include <functional>
 #include <cmath>
 
 namespace handlers {
@@ -351,6 +354,198 @@ namespace {
             QVariantMap {{QStringLiteral("count"), list.size()}, {QStringLiteral("list"), list}});
     }
 
+    // --- approving hours: a record names its approvers in "_approvers"
+    // (else its project's "hourApprover" row does) and keeps one state per
+    // approver in "_states" (else its "recordType" stands for all).
+
+    QList<qint64> approversOf(const DevStore &store, const QVariantMap &row)
+    {
+        QList<qint64> ids;
+        for (const QVariant &id : row.value(QStringLiteral("_approvers")).toList())
+            ids << id.toLongLong();
+        if (!ids.isEmpty())
+            return ids;
+        const qint64 projectId = row.value(QStringLiteral("taskId")).toLongLong();
+        for (const QVariantMap &entry : store.rowsWhere(kApprovers, [projectId](const QVariantMap &r) {
+                 return r.value(QStringLiteral("taskId")).toLongLong() == projectId;
+             })) {
+            for (const QVariant &id : entry.value(QStringLiteral("approvers")).toList())
+                ids << id.toLongLong();
+        }
+        return ids;
+    }
+
+    int stateFor(const DevStore &store, const QVariantMap &row, qint64 approver)
+    {
+        const int index = approversOf(store, row).indexOf(approver);
+        const QVariantList states = row.value(QStringLiteral("_states")).toList();
+        if (index >= 0 && index < states.size())
+            return states.at(index).toInt();
+        return row.value(QStringLiteral("recordType")).toInt();
+    }
+
+    bool isPending(int state)
+    {
+        return state == 0 || state == 1;
+    }
+
+    QString personName(const DevStore &store, qint64 personId)
+    {
+        return store.row(QStringLiteral("person"), personId).value(QStringLiteral("pname")).toString();
+    }
+
+    // The records of the company's projects that wait or waited for the
+    // approver, narrowed by the day test.
+    QList<QVariantMap> hoursToApprove(
+        const DevStore &store, qint64 companyId, qint64 approver, const std::function<bool(const QDate &)> &day)
+    {
+        return store.rowsWhere(kHours, [&](const QVariantMap &row) {
+            const QVariantMap project
+                = store.row(taskrecords::kind(), row.value(QStringLiteral("taskId")).toLongLong());
+            return project.value(QStringLiteral("ownerId")).toLongLong() == companyId
+                && day(dayOf(row.value(QStringLiteral("recordDate"))))
+                && approversOf(store, row).contains(approver);
+        });
+    }
+
+    // The day's hours filed for the approver, one member record per filing
+    // member: its lists start with the member, its state is the approver's
+    // (waiting while one record waits), its hours the day's sum and its
+    // records the single filings. "recordType" 1 keeps what waits, 2 what
+    // is decided; "memberPid" narrows to one member.
+    DevReply findPageMyApproval(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const qint64 companyId = context.paramIntOr(QStringLiteral("taskId"), 0);
+        const QDate day
+            = QDate::fromString(context.param(QStringLiteral("attendanceStr")).left(10), Qt::ISODate);
+        if (!day.isValid())
+            return badRequest(QStringLiteral("attendanceStr"));
+        if (!taskrecords::isMember(store.row(taskrecords::kind(), companyId), context.personId()))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该公司的成员"));
+        const int filter = int(context.paramIntOr(QStringLiteral("recordType"), 0));
+        const qint64 member = context.paramIntOr(QStringLiteral("memberPid"), 0);
+        const qint64 me = context.personId();
+        QMap<qint64, QList<QVariantMap>> byMember;
+        for (const QVariantMap &row :
+            hoursToApprove(store, companyId, me, [&day](const QDate &d) { return d == day; })) {
+            const qint64 person = row.value(QStringLiteral("personId")).toLongLong();
+            const bool pending = isPending(stateFor(store, row, me));
+            if ((member != 0 && person != member) || (filter == 1 && !pending) || (filter == 2 && pending))
+                continue;
+            byMember[person] << row;
+        }
+        QVariantList list;
+        double total = 0;
+        for (auto it = byMember.constBegin(); it != byMember.constEnd(); ++it) {
+            const QString name = personName(store, it.key());
+            QVariantList records;
+            double hours = 0;
+            bool waiting = false;
+            bool allRefused = true;
+            for (const QVariantMap &row : it.value()) {
+                const int state = stateFor(store, row, me);
+                waiting = waiting || isPending(state);
+                allRefused = allRefused && state == 3;
+                hours += row.value(QStringLiteral("manHaur")).toDouble();
+                const QVariantMap project
+                    = store.row(taskrecords::kind(), row.value(QStringLiteral("taskId")).toLongLong());
+                records << QVariantMap {{QStringLiteral("recordId"), QString::number(row.value(QStringLiteral("id")).toLongLong())},
+                    {QStringLiteral("recordCode"), row.value(QStringLiteral("recordCode"))},
+                    {QStringLiteral("taskId"), row.value(QStringLiteral("taskId"))},
+                    {QStringLiteral("taskTitle"), project.value(QStringLiteral("title"))},
+                    {QStringLiteral("manHaur"), row.value(QStringLiteral("manHaur")).toDouble()},
+                    {QStringLiteral("recordDate"), dayMs(day)},
+                    {QStringLiteral("approverPIDList"), QVariantList {QString::number(it.key())}},
+                    {QStringLiteral("approverNameList"), QVariantList {name}},
+                    {QStringLiteral("recordTypeList"), QVariantList {state}}};
+            }
+            const int state = waiting ? 1 : (allRefused ? 3 : 2);
+            if (state != 3)
+                total += hours;
+            list << QVariantMap {{QStringLiteral("taskTeamId"), companyId},
+                {QStringLiteral("manHaur"), hours}, {QStringLiteral("recordDate"), dayMs(day)},
+                {QStringLiteral("recordType"), state},
+                {QStringLiteral("approverPIDList"), QVariantList {QString::number(it.key())}},
+                {QStringLiteral("approverNameList"), QVariantList {name}},
+                {QStringLiteral("recordTypeList"), QVariantList {state}},
+                {QStringLiteral("recordInfoList"), records}};
+        }
+        return DevReply::ok(QVariantMap {
+            {QStringLiteral("recordObj"),
+                QVariantMap {{QStringLiteral("count"), list.size()}, {QStringLiteral("list"), list}}},
+            {QStringLiteral("attendanceBean"),
+                QVariantMap {{QStringLiteral("taskId"), companyId}, {QStringLiteral("haurNum"), total}}}});
+    }
+
+    // The days of a month with hours for the approver: "recordType" 1 when
+    // something waits that day, else 2.
+    DevReply getMyApprovalDates(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const qint64 companyId = context.paramIntOr(QStringLiteral("taskId"), 0);
+        const int year = int(context.paramIntOr(QStringLiteral("year"), 0));
+        const int month = int(context.paramIntOr(QStringLiteral("month"), 0));
+        if (!taskrecords::isMember(store.row(taskrecords::kind(), companyId), context.personId()))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该公司的成员"));
+        QMap<QDate, int> days;
+        for (const QVariantMap &row : hoursToApprove(store, companyId, context.personId(),
+                 [&](const QDate &d) { return d.year() == year && d.month() == month; })) {
+            const QDate day = dayOf(row.value(QStringLiteral("recordDate")));
+            const bool pending = isPending(stateFor(store, row, context.personId()));
+            days[day] = (pending || days.value(day) == 1) ? 1 : 2;
+        }
+        QVariantList list;
+        for (auto it = days.constBegin(); it != days.constEnd(); ++it)
+            list << QVariantMap {{QStringLiteral("recordDate"), dayMs(it.key())},
+                {QStringLiteral("recordType"), it.value()}};
+        return DevReply::ok(list);
+    }
+
+    // The approver passes (2) or refuses (3) the listed records; only an
+    // approver of each record, and only while it waits for that approver.
+    // A record is refused once one approver refuses and passed once all pass.
+    DevReply updateRecordType(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const int type = int(context.paramIntOr(QStringLiteral("recordType"), 0));
+        if (type != 2 && type != 3)
+            return badRequest(QStringLiteral("recordType"));
+        const qint64 me = context.personId();
+        QList<QVariantMap> rows;
+        for (const QVariant &value : context.jsonBody().toList()) {
+            QVariantMap row = store.row(kHours, value.toString().toLongLong());
+            if (row.isEmpty())
+                return DevReply::error(devcode::kFailed, QStringLiteral("工时记录不存在"));
+            const QList<qint64> approvers = approversOf(store, row);
+            if (!approvers.contains(me))
+                return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该工时的审批人"));
+            if (!isPending(stateFor(store, row, me)))
+                return DevReply::error(devcode::kFailed, QStringLiteral("该工时已审批，不能重复审批"));
+            QVariantList states;
+            QVariantList ids;
+            for (qint64 approver : approvers) {
+                states << (approver == me ? type : stateFor(store, row, approver));
+                ids << approver;
+            }
+            bool allPassed = true;
+            bool refused = false;
+            for (const QVariant &state : qAsConst(states)) {
+                allPassed = allPassed && state.toInt() == 2;
+                refused = refused || state.toInt() == 3;
+            }
+            row.insert(QStringLiteral("_approvers"), ids);
+            row.insert(QStringLiteral("_states"), states);
+            row.insert(QStringLiteral("recordType"), refused ? 3 : (allPassed ? 2 : 1));
+            rows << row;
+        }
+        if (rows.isEmpty())
+            return badRequest(QStringLiteral("recordIds"));
+        for (const QVariantMap &row : qAsConst(rows))
+            store.putRow(kHours, row);
+        return DevReply::ok(true, QStringLiteral("审批成功"));
+    }
+
 } // namespace
 
 void addTaskMemberService(HandlerTable &table)
@@ -364,6 +559,9 @@ void addTaskMemberService(HandlerTable &table)
     table.add(clientpath::g_url_taskMemberService_findTaskMembershipAttendanceBean,
         findTaskMembershipAttendanceBean);
     table.add(clientpath::g_url_taskMemberService_editMembershipAttendance, editMembershipAttendance);
+    table.add(clientpath::g_url_taskMemberService_findPageMyApproval, findPageMyApproval);
+    table.add(clientpath::g_url_taskMemberService_getMyApprovalDates, getMyApprovalDates);
+    table.add(clientpath::g_url_taskMemberService_updateRecordType, updateRecordType);
 }
 
 } // namespace handlers

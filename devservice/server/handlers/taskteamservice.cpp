@@ -33,15 +33,17 @@ namespace {
     }
 
     // The approvers of a company's claims (trialType 1) or work hours (0):
-    // "trialMember" rows, with the persons they are.
+    // "trialMember" rows with their names, and every member of the company
+    // as a candidate, its member entry id in "spareVal" (what editTaskTrial
+    // takes).
     DevReply listTaskTrialMember(HandlerContext &context)
     {
         const qint64 companyId = context.paramIntOr(QStringLiteral("taskId"), 0);
         const int trialType = static_cast<int>(context.paramIntOr(QStringLiteral("trialType"), 1));
-        if (!isMember(context.store().row(kind(), companyId), context.personId()))
+        const QVariantMap company = context.store().row(kind(), companyId);
+        if (!isMember(company, context.personId()))
             return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该公司的成员"));
         QVariantList approvers;
-        QVariantList people;
         for (const QVariantMap &row :
             context.store().rowsWhere(QStringLiteral("trialMember"), [&](const QVariantMap &row) {
                 return row.value(QStringLiteral("taskId")).toLongLong() == companyId
@@ -52,10 +54,63 @@ namespace {
             QVariantMap approver = DevStore::wire(row);
             approver.insert(QStringLiteral("personName"), person.value(QStringLiteral("pname")));
             approvers << approver;
+        }
+        QVariantList people;
+        for (const QVariant &entry : memberBeans(context.store(), company)) {
+            const QVariantMap member = entry.toMap();
+            QVariantMap person = handlerutil::personWire(
+                context.store(), member.value(QStringLiteral("resourceId")).toLongLong());
+            person.insert(QStringLiteral("spareVal"), member.value(QStringLiteral("id")).toString());
             people << person;
         }
         return DevReply::ok(QVariantMap {
             {QStringLiteral("trialMemberList"), approvers}, {QStringLiteral("personBeanList"), people}});
+    }
+
+    // Replaces the approvers of one kind (an administrator only): the body
+    // lists member entry ids, at most two, each of a member.
+    DevReply editTaskTrial(HandlerContext &context)
+    {
+        QVariantMap company;
+        DevReply refusal;
+        if (!companyrecords::companyFor(context, companyrecords::Role::Admin, &company, &refusal))
+            return refusal;
+        const qint64 companyId = company.value(QStringLiteral("id")).toLongLong();
+        const int trialType = static_cast<int>(context.paramIntOr(QStringLiteral("trialType"), -1));
+        if (trialType != 0 && trialType != 1)
+            return badRequest(QStringLiteral("trialType"));
+        QMap<qint64, qint64> personOfMember;
+        for (const QVariant &entry : memberBeans(context.store(), company)) {
+            const QVariantMap member = entry.toMap();
+            personOfMember.insert(member.value(QStringLiteral("id")).toLongLong(),
+                member.value(QStringLiteral("resourceId")).toLongLong());
+        }
+        QList<qint64> chosen;
+        for (const QVariant &value : context.jsonBody().toList()) {
+            const qint64 memberId = value.toString().toLongLong();
+            if (!personOfMember.contains(memberId))
+                return DevReply::error(devcode::kFailed, QStringLiteral("审批人必须是公司成员"));
+            if (!chosen.contains(memberId))
+                chosen << memberId;
+        }
+        if (chosen.size() > 2)
+            return DevReply::error(devcode::kFailed, QStringLiteral("最多能选择两个审批人!"));
+        DevStore &store = context.store();
+        for (const QVariantMap &row : store.rowsWhere(QStringLiteral("trialMember"), [&](const QVariantMap &row) {
+                 return row.value(QStringLiteral("taskId")).toLongLong() == companyId
+                     && row.value(QStringLiteral("trialType")).toInt() == trialType;
+             }))
+            store.removeRow(QStringLiteral("trialMember"), row.value(QStringLiteral("id")).toLongLong());
+        for (qint64 memberId : qAsConst(chosen)) {
+            store.putRow(QStringLiteral("trialMember"),
+                QVariantMap {{QStringLiteral("id"), store.newId()}, {QStringLiteral("taskId"), companyId},
+                    {QStringLiteral("memberId"), memberId},
+                    {QStringLiteral("personId"), personOfMember.value(memberId)},
+                    {QStringLiteral("trialType"), trialType}, {QStringLiteral("tstate"), 0},
+                    {QStringLiteral("creatorId"), context.personId()},
+                    {QStringLiteral("createDate"), QString::number(context.nowMs())}});
+        }
+        return DevReply::ok(QVariant(), QStringLiteral("设置成功"));
     }
 
     // The page size of the company project lists: the service pages them by
@@ -210,6 +265,7 @@ void addTaskTeamService(HandlerTable &table)
     table.add(clientpath::g_url_taskTeamService_findDefaultTaskTeam, findDefaultTaskTeam);
     table.add(clientpath::g_url_taskTeamService_findTaskTeamBo, findTaskTeamBo);
     table.add(clientpath::g_url_taskTeamService_listTaskTrialMember, listTaskTrialMember);
+    table.add(clientpath::g_url_taskTeamService_editTaskTrial, editTaskTrial);
     table.add(clientpath::g_url_taskTeamService_listMyTeamTask, listMyTeamTask);
     table.add(clientpath::g_url_taskTeamService_listMyTeamTaskByTaskPage, listMyTeamTaskByTaskPage);
 }

@@ -195,11 +195,17 @@ void TestExpenseManager::requests_data()
         << keys({"taskId", "7", "startDate", "2024-03-05T00:00:00.000+0800", "endDate",
                "2024-03-31T00:00:00.000+0800", "tstate", "1"})
         << none;
-    QTest::newRow("claims to approve")
+    QTest::newRow("claims to approve, every state sends no state")
         << RequestCall([m] { m->requestListMyTrialRecord(7, QDate(2024, 1, 1), QDate(2024, 12, 31), 0); })
         << kToApprove
         << keys({"taskId", "7", "startDate", "2024-01-01T00:00:00.000+0800", "endDate",
-               "2024-12-31T00:00:00.000+0800", "tstate", "0"})
+               "2024-12-31T00:00:00.000+0800"})
+        << none;
+    QTest::newRow("claims to approve, refused only")
+        << RequestCall([m] { m->requestListMyTrialRecord(7, QDate(2024, 1, 1), QDate(2024, 12, 31), 3); })
+        << kToApprove
+        << keys({"taskId", "7", "startDate", "2024-01-01T00:00:00.000+0800", "endDate",
+               "2024-12-31T00:00:00.000+0800", "tstate", "3"})
         << none;
     QTest::newRow("claims of a project, invalid start left out")
         << RequestCall([m] { m->requestListTrialRecord(55, 2, QDate(), QDate(2024, 3, 31)); })
