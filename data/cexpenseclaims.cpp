@@ -58,7 +58,7 @@ bool CExpenseManager::requestListMyLaunchTrialRecord(
 }
 
 bool CExpenseManager::requestListMyTrialRecord(
-    qint64 taskId, const QDate &start, const QDate &end, int tstate)
+    qint64 taskId, const QDate &start, const QDate &end, int tstate, int asker)
 {
     QVariantMap headers;
     if (!claimListHeaders(headers, taskId, start, end, tstate, "requestListMyTrialRecord"))
@@ -66,7 +66,10 @@ bool CExpenseManager::requestListMyTrialRecord(
     // Every state: the service takes a missing "tstate" as no filter.
     if (tstate == 0)
         headers.remove(kTstateKey);
-    datarequest::post(MethodType_MyTrialRecord, taskId, g_url_taskAccountService_listMyTrialRecord, headers);
+    const QVariant tag = asker == 0
+        ? QVariant(taskId)
+        : QVariant(QVariantMap {{kTaskIdKey, taskId}, {QStringLiteral("asker"), asker}});
+    datarequest::post(MethodType_MyTrialRecord, tag, g_url_taskAccountService_listMyTrialRecord, headers);
     return true;
 }
 
@@ -169,6 +172,13 @@ void CExpenseManager::onResponseMyTrialRecord(const QVariant &tag, const QVarian
         logFailure("onResponseMyTrialRecord", dataMap);
         return;
     }
+    const int asker = tag.toMap().value(QStringLiteral("asker")).toInt();
+    if (asker != 0) {
+        const qint64 company = bizrequest::tagId(tag, "taskId");
+        m_askerClaimCache.insert(asker, qMakePair(company, readClaims(dataMap)));
+        emit signal_trialRecordsFor(company, asker);
+        return;
+    }
     const qint64 key = bizrequest::toId(tag);
     m_pendingClaimCache.clear();
     m_pendingClaimCache.insert(key, readClaims(dataMap));
@@ -241,6 +251,7 @@ void CExpenseManager::onResponseEditTaskTrialMember(const QVariant &tag, const Q
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcBusiness) << QStringLiteral("编辑审批人失败!");
+        emit signal_editTaskFailed(bizrequest::toId(tag), dataMap.value(QStringLiteral("message")).toString());
         return;
     }
     emit signal_editTask(bizrequest::toId(tag));
@@ -258,6 +269,14 @@ bool CExpenseManager::findLaunchedClaim(ApprovalSheetBean &out, qint64 taskId, q
         }
     }
     return false;
+}
+
+QList<ApprovalSheetBean> CExpenseManager::claimsToApprove(qint64 taskId, int asker) const
+{
+    const auto found = m_askerClaimCache.constFind(asker);
+    if (found == m_askerClaimCache.constEnd() || found->first != taskId)
+        return {};
+    return found->second;
 }
 
 bool CExpenseManager::trialMembers(TrialMembersBean &out, qint64 taskId) const

@@ -98,6 +98,7 @@ void CExpenseManager::resetForTesting()
     m_entryCache.clear();
     m_launchedClaimCache.clear();
     m_pendingClaimCache.clear();
+    m_askerClaimCache.clear();
     m_companyEntryCache.clear();
     m_companyOutlineCache.clear();
     m_attachmentCache.clear();

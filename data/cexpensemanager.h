@@ -97,7 +97,12 @@ public:
     // Both dates are required: false, with nothing sent, when either is
     // invalid. The claims to approve leave "tstate" out for state 0 (all).
     bool requestListMyLaunchTrialRecord(qint64 taskId, const QDate &start, const QDate &end, int tstate);
-    bool requestListMyTrialRecord(qint64 taskId, const QDate &start, const QDate &end, int tstate);
+    // asker: 0 keeps the one list of every caller (signal_gettdmysprecord);
+    // another number keeps a list of that caller's own, answered through
+    // signal_trialRecordsFor, so that two views of the claims to approve
+    // (a page and its batch dialog) never show each other's answer.
+    bool requestListMyTrialRecord(
+        qint64 taskId, const QDate &start, const QDate &end, int tstate, int asker = 0);
     // Answered to the claim records page through the web service's signal;
     // invalid dates are left out.
     void requestListTrialRecord(qint64 taskId, int tstate, const QDate &start, const QDate &end);
@@ -121,6 +126,8 @@ public:
     {
         return m_pendingClaimCache.value(taskId);
     }
+    // The last list a caller other than 0 asked for, when of that company.
+    QList<ApprovalSheetBean> claimsToApprove(qint64 taskId, int asker) const;
     bool trialMembers(TrialMembersBean &out, qint64 taskId) const;
 
     // Drops every cache: the state right after creation. The program never
@@ -142,12 +149,15 @@ signals:
     void signal_deletezmjl(qlonglong xmid, qlonglong zmid);
     void singal_getzminfo(const TaskAccountBO &entry);
     void signal_gettdmysprecord(qlonglong tdid);
+    void signal_trialRecordsFor(qlonglong tdid, int asker);
     void signal_sqbxxmzm(qlonglong id);
     void signal_sqbxxmzm_failed(qlonglong id, int code);
     void signal_accountlist(qlonglong xmid);
     void signal_accountOutline(qlonglong xmid);
     void signal_updateApproval();
     void signal_editTask(qlonglong tdid);
+    // The service refused to replace the approvers: its message.
+    void signal_editTaskFailed(qlonglong tdid, const QString &message);
     void signal_plspzm(qlonglong tdid);
     // Every answer to requestUpdateApprovalTrialState: the company, the ids
     // and the state asked for, whether the service took it and, when not,
@@ -191,6 +201,8 @@ private:
     QMap<qint64, AccountRecordBean> m_entryCache;
     QMap<qint64, QList<ApprovalSheetBean>> m_launchedClaimCache;
     QMap<qint64, QList<ApprovalSheetBean>> m_pendingClaimCache;
+    // asker -> (company, claims) of the callers with a list of their own.
+    QMap<int, QPair<qint64, QList<ApprovalSheetBean>>> m_askerClaimCache;
     QMap<qint64, QList<AccountRecordBean>> m_companyEntryCache;
     QMap<qint64, AccountOutlineBean> m_companyOutlineCache;
     QMap<qint64, DocumentNode> m_attachmentCache;

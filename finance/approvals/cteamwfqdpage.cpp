@@ -12,16 +12,11 @@
 ORV_TEAM_PAGE(CTeamPageFactory::workTypeKey(6), CTeamWFQDPage);
 
 CTeamWFQDPage::CTeamWFQDPage(QWidget *parent)
-    : CSalesFramePage(false, parent)
-    , m_workHours(new CGSSPage)
-    , m_claims(new CFQJZPage)
+    : ApprovalFramePage(new CGSSPage, new CFQJZPage, false, parent)
 {
     setObjectName(QStringLiteral("CTeamWFQDPage"));
-    addTab(QStringLiteral("工时审批"), m_workHours)->setObjectName(QStringLiteral("btnGssp"));
-    QPushButton *tasks = addTab(QStringLiteral("任务审批"), new QWidget);
-    tasks->setObjectName(QStringLiteral("btnRwsp"));
-    tasks->hide();
-    addTab(QStringLiteral("报销审批"), m_claims)->setObjectName(QStringLiteral("btnBxsp"));
+    m_workHours = qobject_cast<CGSSPage *>(tabPage(kWorkHoursTab));
+    m_claims = qobject_cast<CFQJZPage *>(tabPage(kClaimsTab));
 
     auto *filing = new QPushButton(QStringLiteral("报项目工时"), this);
     filing->setObjectName(QStringLiteral("btn_Bgs"));
@@ -29,37 +24,9 @@ CTeamWFQDPage::CTeamWFQDPage(QWidget *parent)
     filing->setCursor(Qt::PointingHandCursor);
     filing->setStyleSheet(QStringLiteral("QPushButton{background:#409cf2;color:#ffffff;border:none;"
                                          "border-radius:3px;font:14px \"微软雅黑\";}"));
-    titleLayout()->addWidget(filing);
+    // Before "设置审批人", as the header reads.
+    titleLayout()->insertWidget(titleLayout()->indexOf(approverButton()), filing);
     connect(filing, &QPushButton::clicked, this, &CTeamWFQDPage::on_btn_Bgs_clicked);
-}
-
-void CTeamWFQDPage::setTeamId(qint64 id)
-{
-    if (!storeTeam(id))
-        return;
-    showTeamHeader();
-    for (int i = 0; i <= kClaimsTab; ++i) {
-        if (ITeamPage *page = pageOf(tabPage(i)))
-            page->setTeamId(id);
-    }
-}
-
-void CTeamWFQDPage::activate()
-{
-    showTeamHeader();
-    if (ITeamPage *page = pageOf(tabPage(currentTab())))
-        page->activate();
-}
-
-void CTeamWFQDPage::onBtttonClicked(int index)
-{
-    if (!tabButton(index) || index == kTasksTab)
-        return;
-    // The new tab refreshes before the others are left; a second click on
-    // the shown tab refreshes it.
-    if (ITeamPage *page = pageOf(tabPage(index)))
-        page->activate();
-    switchToTab(index);
 }
 
 void CTeamWFQDPage::on_btn_Bgs_clicked()

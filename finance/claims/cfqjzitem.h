@@ -9,6 +9,7 @@
 #pragma once
 
 #include <core/records/bookkeepingrecords.h>
+#include <finance/claims/iclaimrow.h>
 
 #include <QWidget>
 
@@ -16,7 +17,7 @@ class CLabel;
 class QLabel;
 class QPushButton;
 
-class CFQJZItem : public QWidget
+class CFQJZItem : public QWidget, public IClaimRow
 {
     Q_OBJECT
 public:
@@ -28,8 +29,9 @@ public:
     void setColumnVisible(int column, bool visible);
     void setHoverable(bool hoverable);
     void setNarrowApprovers(bool narrow) { m_narrow = narrow; }
-    void setBottomBorder(bool on);
-    void setInnerBorder(bool on);
+    void showClaim(const ApprovalSheetBean &claim) override { setApprovalSheet(claim); }
+    void setBottomBorder(bool on) override;
+    void setInnerBorder(bool on) override;
     bool bottomBorder() const { return m_bottomBorder; }
     bool innerBorder() const { return m_innerBorder; }
     QString title() const { return m_claim.title; }

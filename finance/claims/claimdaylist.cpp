@@ -31,19 +31,27 @@ QWidget *ClaimDayList::makeWidget(QListWidgetItem *item)
         header->resize(m_list->viewport()->width(), m_look.headerHeight);
         return header;
     }
-    auto *row = new CFQJZItem(m_list->viewport());
-    if (m_look.prepareRow)
-        m_look.prepareRow(row);
+    QWidget *row = nullptr;
+    if (m_look.makeRow) {
+        row = m_look.makeRow(m_list->viewport());
+    } else {
+        auto *claimRow = new CFQJZItem(m_list->viewport());
+        if (m_look.prepareRow)
+            m_look.prepareRow(claimRow);
+        connect(claimRow, &CFQJZItem::signal_ckmxclicked, this, &ClaimDayList::claimClicked);
+        row = claimRow;
+    }
     row->resize(m_list->viewport()->width(), kRowHeight);
-    row->setApprovalSheet(m_claims.value(id));
+    if (auto *shown = dynamic_cast<IClaimRow *>(row))
+        shown->showClaim(m_claims.value(id));
     applyBorders(m_list->row(item), row);
-    connect(row, &CFQJZItem::signal_ckmxclicked, this, &ClaimDayList::claimClicked);
     return row;
 }
 
-void ClaimDayList::applyBorders(int row, CFQJZItem *widget) const
+void ClaimDayList::applyBorders(int row, QWidget *rowWidget) const
 {
-    if (!m_look.joinedBorders)
+    auto *widget = dynamic_cast<IClaimRow *>(rowWidget);
+    if (!m_look.joinedBorders || !widget)
         return;
     QListWidgetItem *next = m_list->item(row + 1);
     const bool last = next == nullptr;
@@ -90,8 +98,8 @@ void ClaimDayList::setClaims(const QList<ApprovalSheetBean> &claims)
         const QString key = claimdays::sortKey(claim.createDate, claim.approvalId);
         if (QListWidgetItem *item = m_rows.value(claim.approvalId)) {
             item->setText(key);
-            if (auto *row = qobject_cast<CFQJZItem *>(m_lazy->widget(item)))
-                row->setApprovalSheet(claim);
+            if (auto *row = dynamic_cast<IClaimRow *>(m_lazy->widget(item)))
+                row->showClaim(claim);
             continue;
         }
         auto *item = new QListWidgetItem(key);
@@ -115,7 +123,7 @@ void ClaimDayList::setClaims(const QList<ApprovalSheetBean> &claims)
     m_list->sortItems(Qt::AscendingOrder);
     if (m_look.joinedBorders) {
         for (int i = 0; i < m_list->count(); ++i) {
-            if (auto *row = qobject_cast<CFQJZItem *>(m_lazy->widget(m_list->item(i))))
+            if (QWidget *row = m_lazy->widget(m_list->item(i)))
                 applyBorders(i, row);
         }
     }
@@ -131,6 +139,12 @@ CFQJZItem *ClaimDayList::row(qint64 claimId) const
 {
     QListWidgetItem *item = m_rows.value(claimId);
     return item ? qobject_cast<CFQJZItem *>(m_lazy->widget(item)) : nullptr;
+}
+
+QWidget *ClaimDayList::rowWidget(qint64 claimId) const
+{
+    QListWidgetItem *item = m_rows.value(claimId);
+    return item ? m_lazy->widget(item) : nullptr;
 }
 
 CFQJZWidget *ClaimDayList::header(const QString &day) const

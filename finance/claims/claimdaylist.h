@@ -40,6 +40,9 @@ public:
         bool joinedBorders = false;
         // Called on every new row widget before it shows its claim.
         std::function<void(CFQJZItem *)> prepareRow;
+        // Makes the row widgets in place of CFQJZItem (an IClaimRow, made
+        // with the list's viewport as parent).
+        std::function<QWidget *(QWidget *viewport)> makeRow;
     };
 
     ClaimDayList(CListWidget *list, Look look);
@@ -51,6 +54,7 @@ public:
 
     // Widgets of items in view; null for others.
     CFQJZItem *row(qint64 claimId) const;
+    QWidget *rowWidget(qint64 claimId) const;
     CFQJZWidget *header(const QString &day) const;
     // The items from top to bottom: a day text for a header, the claim id
     // as decimal text for a row.
@@ -62,7 +66,7 @@ signals:
 
 private:
     QWidget *makeWidget(QListWidgetItem *item);
-    void applyBorders(int row, CFQJZItem *widget) const;
+    void applyBorders(int row, QWidget *widget) const;
     void dropItem(QListWidgetItem *item);
 
     CListWidget *m_list;

@@ -1,0 +1,79 @@
+#include <finance/approvals/cplspjzitem.h>
+
+#include <core/formathelpers.h>
+#include <widgets/celidedlabel.h>
+#include <widgets/clabel.h>
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+CPLSPJZItem::CPLSPJZItem(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CPLSPJZItem"));
+    setFixedHeight(50);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("CPLSPJZItem{background:#ffffff;border-bottom:1px solid #ebecf0;}"
+                                 "QLabel{font:14px \"微软雅黑\";color:#666666;}"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 0, 20, 0);
+    row->setSpacing(12);
+    m_check = new QCheckBox(this);
+    m_check->setObjectName(QStringLiteral("checkBox"));
+    m_check->setFixedSize(16, 16);
+    row->addWidget(m_check);
+    m_avatar = new CLabel(this);
+    m_avatar->setObjectName(QStringLiteral("label_one_header"));
+    m_avatar->setFixedSize(30, 30);
+    m_avatar->setStyleSheet(QStringLiteral("image: url(:/style/blue/team/team_task_xinjian_head_n.png);"));
+    row->addWidget(m_avatar);
+    m_name = new CElidedLabel(this);
+    m_name->setObjectName(QStringLiteral("label_one_name"));
+    m_name->setFixedWidth(90);
+    row->addWidget(m_name);
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("label_title"));
+    m_title->setMinimumWidth(60);
+    row->addWidget(m_title, 1);
+    auto *caption = new QLabel(QStringLiteral("报销金额："), this);
+    caption->setObjectName(QStringLiteral("label"));
+    row->addWidget(caption);
+    m_money = new QLabel(this);
+    m_money->setObjectName(QStringLiteral("label_money"));
+    m_money->setStyleSheet(QStringLiteral("color:#FC4C45;"));
+    row->addWidget(m_money);
+
+    connect(m_check, &QCheckBox::stateChanged, this, &CPLSPJZItem::on_checkBox_stateChanged);
+}
+
+void CPLSPJZItem::setData(const ApprovalSheetBean &claim)
+{
+    m_claim = claim;
+    if (!claim.personIdList.isEmpty())
+        m_avatar->setUserId(claim.personIdList.first());
+    const QString amount = formatDouble(claim.accountMoney, 2);
+    m_money->setText(amount);
+    m_money->setToolTip(amount);
+    m_name->setElidedText(claim.createNameList.value(0));
+    m_title->setToolTip(claim.title);
+    m_title->setText(m_title->fontMetrics().elidedText(claim.title, Qt::ElideRight, 160));
+}
+
+bool CPLSPJZItem::isChecked() const
+{
+    return m_check->isChecked();
+}
+
+void CPLSPJZItem::setChecked(bool checked)
+{
+    m_check->setChecked(checked);
+}
+
+void CPLSPJZItem::on_checkBox_stateChanged(int state)
+{
+    if (state == Qt::Unchecked)
+        emit signal_checked(false);
+    else if (state == Qt::Checked)
+        emit signal_checked(true);
+}

@@ -1,0 +1,193 @@
+#include <finance/approvals/cspjzitem.h>
+
+#include <core/formathelpers.h>
+#include <finance/approvals/approvalstates.h>
+#include <widgets/clabel.h>
+#include <widgets/cpushbuttonbox.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace {
+
+QString elided(const QLabel *label, const QString &text, int width)
+{
+    return label->fontMetrics().elidedText(text, Qt::ElideRight, qMax(0, width));
+}
+
+} // namespace
+
+CSPJZItem::CSPJZItem(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CSPJZItem"));
+    resize(760, 60);
+    setMaximumHeight(60);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_outer = new QWidget(this);
+    m_outer->setObjectName(QStringLiteral("bakwidget"));
+    m_outer->setAttribute(Qt::WA_StyledBackground);
+    layout->addWidget(m_outer);
+    auto *outerLayout = new QHBoxLayout(m_outer);
+    outerLayout->setContentsMargins(30, 0, 30, 0);
+    m_inner = new QWidget(m_outer);
+    m_inner->setObjectName(QStringLiteral("widget"));
+    m_inner->setAttribute(Qt::WA_StyledBackground);
+    m_inner->setCursor(Qt::PointingHandCursor);
+    outerLayout->addWidget(m_inner);
+    auto *row = new QHBoxLayout(m_inner);
+    row->setContentsMargins(20, 0, 20, 1);
+    row->setSpacing(12);
+    m_avatar = new CLabel(m_inner);
+    m_avatar->setObjectName(QStringLiteral("label_one_header"));
+    m_avatar->setFixedSize(30, 30);
+    m_avatar->setStyleSheet(QStringLiteral("image: url(:/style/blue/team/team_task_xinjian_head_n.png);"));
+    row->addWidget(m_avatar);
+    m_name = new QLabel(m_inner);
+    m_name->setObjectName(QStringLiteral("label_one_name"));
+    m_name->setFixedWidth(64);
+    m_name->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#666666;"));
+    row->addWidget(m_name);
+    row->addStretch();
+    m_middle = new QWidget(m_inner);
+    m_middle->setObjectName(QStringLiteral("widget_middle"));
+    auto *middle = new QHBoxLayout(m_middle);
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    m_project = new QLabel(m_middle);
+    m_project->setObjectName(QStringLiteral("label_project"));
+    m_project->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#333333;"));
+    middle->addWidget(m_project);
+    middle->addSpacing(20);
+    middle->addStretch();
+    m_caption = new QLabel(QStringLiteral("报销金额："), m_middle);
+    m_caption->setObjectName(QStringLiteral("label_7"));
+    m_caption->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#666666;"));
+    middle->addWidget(m_caption);
+    m_money = new QLabel(m_middle);
+    m_money->setObjectName(QStringLiteral("label_money"));
+    m_money->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#FC4C45;"));
+    middle->addWidget(m_money);
+    row->addWidget(m_middle);
+    row->addStretch();
+    auto *decision = new QWidget(m_inner);
+    decision->setObjectName(QStringLiteral("widget_right"));
+    decision->setFixedWidth(114);
+    auto *decisionLayout = new QHBoxLayout(decision);
+    decisionLayout->setContentsMargins(0, 0, 0, 0);
+    m_box = new CPushButtonBox(decision);
+    m_box->setObjectName(QStringLiteral("buttonBox"));
+    m_box->setFixedSize(72, 32);
+    decisionLayout->addWidget(m_box);
+    m_state = new QLabel(decision);
+    m_state->setObjectName(QStringLiteral("label_status"));
+    m_state->hide();
+    decisionLayout->addWidget(m_state);
+    decisionLayout->addStretch();
+    row->addWidget(decision);
+
+    setLast(false);
+    setSeparator(true);
+    connect(m_box, &CPushButtonBox::signal_checked, this, &CSPJZItem::onControlClicked);
+}
+
+void CSPJZItem::setData(const ApprovalSheetBean &claim)
+{
+    m_claim = claim;
+    if (!claim.personIdList.isEmpty())
+        m_avatar->setUserId(claim.personIdList.first());
+    const QString name = claim.createNameList.value(0);
+    m_name->setToolTip(name);
+    m_name->setText(elided(m_name, name, 60));
+    showState();
+    relayout();
+}
+
+void CSPJZItem::showState()
+{
+    if (m_waiting != 0 || m_claim.tstateList.isEmpty())
+        return;
+    const int state = m_claim.tstateList.first();
+    if (approvalstates::isPending(state)) {
+        m_box->show();
+        m_box->setEnabled(true);
+        m_state->hide();
+    } else if (state == 2 || state == 3) {
+        m_box->hide();
+        m_state->setText(approvalstates::decisionText(state));
+        m_state->setStyleSheet(approvalstates::decisionStyle(state));
+        m_state->show();
+    }
+}
+
+void CSPJZItem::setWaiting(int state)
+{
+    m_waiting = state;
+    m_box->setEnabled(state == 0);
+    if (state == 0)
+        showState();
+}
+
+void CSPJZItem::relayout()
+{
+    const int half = m_inner->width() / 2;
+    m_middle->setFixedWidth(qMax(0, half));
+    const int amountWidth = qMax(0, (half - m_caption->sizeHint().width() - 20) / 3);
+    const QString amount = formatDouble(m_claim.accountMoney, 2);
+    m_project->setMaximumWidth(2 * amountWidth);
+    m_project->setToolTip(m_claim.title);
+    m_project->setText(elided(m_project, m_claim.title, 2 * amountWidth));
+    m_money->setFixedWidth(amountWidth);
+    m_money->setToolTip(amount);
+    m_money->setText(elided(m_money, amount, amountWidth));
+}
+
+void CSPJZItem::setLast(bool last)
+{
+    m_last = last;
+    m_outer->setStyleSheet(
+        last ? QStringLiteral("QWidget#bakwidget{background:#ffffff;border-bottom:1px solid rgb(219,219,219);}")
+             : QStringLiteral("QWidget#bakwidget{background:#ffffff;}"));
+    m_outer->layout()->setContentsMargins(30, 0, 30, last ? 1 : 0);
+}
+
+void CSPJZItem::setSeparator(bool on)
+{
+    m_separator = on;
+    m_inner->setStyleSheet(on
+            ? QStringLiteral("QWidget#widget{background:#ffffff;border-bottom:1px solid rgb(219,219,219);}")
+            : QStringLiteral("QWidget#widget{background:#ffffff;}"));
+}
+
+void CSPJZItem::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void CSPJZItem::onControlClicked(int choice)
+{
+    if (choice == 1)
+        onPushButtonclicked();
+    else
+        onRefuseItem();
+}
+
+void CSPJZItem::onPushButtonclicked()
+{
+    decide(2);
+}
+
+void CSPJZItem::onRefuseItem()
+{
+    decide(3);
+}
+
+void CSPJZItem::decide(int state)
+{
+    if (m_waiting != 0 || m_claim.approvalId == 0)
+        return;
+    setWaiting(state);
+    emit signal_decided(m_claim.approvalId, state);
+}

@@ -1,0 +1,175 @@
+#include <finance/approvals/cwfqdwidget.h>
+
+#include <finance/approvals/approvalstates.h>
+#include <finance/approvals/cwfqditem.h>
+#include <widgets/celidedlabel.h>
+#include <widgets/clabel.h>
+#include <widgets/clistwidget.h>
+#include <widgets/nofocusdelegate.h>
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+#include <QVBoxLayout>
+
+CWFQDWidget::CWFQDWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("CWFQDWidget"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *header = new QWidget(this);
+    header->setObjectName(QStringLiteral("widget"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setFixedHeight(kHeaderHeight);
+    header->setStyleSheet(QStringLiteral("QWidget#widget{background:#ffffff;border-bottom:1px solid #e5e5e5;}"
+                                         "QLabel{font:14px \"微软雅黑\";color:#666666;}"));
+    auto *row = new QHBoxLayout(header);
+    row->setContentsMargins(30, 0, 20, 0);
+    row->setSpacing(6);
+    auto *who = new QWidget(header);
+    who->setObjectName(QStringLiteral("widget_2"));
+    who->setFixedWidth(200);
+    auto *whoLayout = new QHBoxLayout(who);
+    whoLayout->setContentsMargins(0, 0, 0, 0);
+    whoLayout->setSpacing(10);
+    m_avatar = new CLabel(who);
+    m_avatar->setObjectName(QStringLiteral("label_header"));
+    m_avatar->setFixedSize(30, 30);
+    whoLayout->addWidget(m_avatar);
+    m_name = new CElidedLabel(who);
+    m_name->setObjectName(QStringLiteral("label_name"));
+    whoLayout->addWidget(m_name, 1);
+    row->addWidget(who);
+    m_state = new QLabel(QStringLiteral("审批中"), header);
+    m_state->setObjectName(QStringLiteral("label_state"));
+    m_state->setMinimumWidth(80);
+    row->addWidget(m_state);
+    row->addStretch();
+    auto *caption = new QLabel(QStringLiteral("累计填报工时"), header);
+    caption->setObjectName(QStringLiteral("label_caption"));
+    row->addWidget(caption);
+    m_hours = new QLabel(header);
+    m_hours->setObjectName(QStringLiteral("label_hours"));
+    m_hours->setStyleSheet(QStringLiteral("color:#409cf2;"));
+    row->addWidget(m_hours);
+    auto *unit = new QLabel(QStringLiteral("小时"), header);
+    unit->setObjectName(QStringLiteral("label_unit"));
+    row->addWidget(unit);
+    row->addSpacing(40);
+    m_toggle = new QPushButton(QStringLiteral("查看更多"), header);
+    m_toggle->setObjectName(QStringLiteral("pushButton"));
+    m_toggle->setCheckable(true);
+    m_toggle->setFixedWidth(90);
+    m_toggle->setCursor(Qt::PointingHandCursor);
+    m_toggle->setIcon(QIcon(QStringLiteral(":/style/blue/shenpi/launch.png")));
+    m_toggle->setIconSize(QSize(20, 20));
+    m_toggle->setStyleSheet(QStringLiteral("QPushButton{border:none;font:14px \"微软雅黑\";color:#409cf2;}"));
+    row->addWidget(m_toggle);
+    layout->addWidget(header);
+
+    m_list = new CListWidget(this);
+    m_list->setObjectName(QStringLiteral("listWidget"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setItemDelegate(new NoFocusDelegate(m_list));
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setStyleSheet(QStringLiteral("QListWidget{border:none;background:#ffffff;}"));
+    m_list->hide();
+    layout->addWidget(m_list, 1);
+
+    connect(m_toggle, &QPushButton::clicked, this, &CWFQDWidget::on_pushButton_clicked);
+}
+
+void CWFQDWidget::setData(const WorkHourRecord &record)
+{
+    m_record = record;
+    if (!record.approverPIDList.isEmpty())
+        m_avatar->setUserId(record.approverPIDList.first());
+    if (!record.approverNameList.isEmpty())
+        m_name->setElidedText(record.approverNameList.first());
+    if (!record.recordTypeList.isEmpty()) {
+        const int state = record.recordTypeList.first();
+        if (approvalstates::isPending(state)) {
+            m_state->setText(QStringLiteral("待审批"));
+            m_state->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#f7bc0b;"));
+        } else if (state == 2 || state == 3) {
+            m_state->setText(QStringLiteral("审批完成"));
+            m_state->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#409cf2;"));
+        }
+    }
+    m_hours->setText(QString::number(double(record.manHaur), 'g', 6));
+    rebuildRows();
+}
+
+float CWFQDWidget::countedHours() const
+{
+    if (m_record.recordTypeList.isEmpty() || m_record.recordTypeList.first() == 3)
+        return 0;
+    return m_record.manHaur;
+}
+
+int CWFQDWidget::openHeight() const
+{
+    return isOpen() ? kHeaderHeight + kRowHeight * m_list->count() : kHeaderHeight;
+}
+
+bool CWFQDWidget::isOpen() const
+{
+    return m_toggle->isChecked();
+}
+
+void CWFQDWidget::rebuildRows()
+{
+    QSet<qint64> ids;
+    for (const WorkHourRecord &record : m_record.recordInfoList)
+        ids.insert(record.recordId);
+    for (auto it = m_rows.begin(); it != m_rows.end();) {
+        if (ids.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        delete m_list->itemWidget(it.value());
+        delete it.value();
+        it = m_rows.erase(it);
+    }
+    for (const WorkHourRecord &record : m_record.recordInfoList) {
+        if (QListWidgetItem *item = m_rows.value(record.recordId)) {
+            qobject_cast<CWFQDItem *>(m_list->itemWidget(item))->setData(record);
+            continue;
+        }
+        auto *rowWidget = new CWFQDItem;
+        rowWidget->setData(record);
+        connect(rowWidget, &CWFQDItem::signal_decided, this, &CWFQDWidget::signal_decided);
+        auto *item = new QListWidgetItem(m_list);
+        item->setSizeHint(QSize(0, kRowHeight));
+        m_list->setItemWidget(item, rowWidget);
+        m_rows.insert(record.recordId, item);
+    }
+}
+
+void CWFQDWidget::on_pushButton_clicked(bool checked)
+{
+    m_toggle->setText(checked ? QStringLiteral("收起") : QStringLiteral("查看更多"));
+    m_toggle->setIcon(QIcon(checked ? QStringLiteral(":/style/blue/shenpi/pack up.png")
+                                    : QStringLiteral(":/style/blue/shenpi/launch.png")));
+    m_list->setVisible(checked);
+    emit signal_open(checked);
+}
+
+QList<qint64> CWFQDWidget::rowIds() const
+{
+    QList<qint64> ids;
+    for (int i = 0; i < m_list->count(); ++i)
+        ids << m_rows.key(m_list->item(i));
+    return ids;
+}
+
+CWFQDItem *CWFQDWidget::row(qint64 recordId) const
+{
+    QListWidgetItem *item = m_rows.value(recordId);
+    return item ? qobject_cast<CWFQDItem *>(m_list->itemWidget(item)) : nullptr;
+}
