@@ -1,8 +1,10 @@
 // The day-grouped claim list with 10,000 claims over 330 days and their day
-// headers, in both looks (the project's records with their lower white
-// headers, the company page's joined rows), against a plain QListView over
+// headers, in its three looks (the project's records with their lower white
+// headers, the company page's joined rows, the approver's rows with their
+// pass/refuse box), against a plain QListView over
 // the same rows: built and shown, scrolled through, then every claim
 // changed and refilled in place.
+#include <finance/approvals/cspjzitem.h>
 #include <finance/claims/cfqjzitem.h>
 #include <finance/claims/claimdaylist.h>
 #include <widgets/clistwidget.h>
@@ -42,7 +44,7 @@ int rowWidgets(const ClaimDayList &days)
 {
     int made = 0;
     for (int i = 0; i < kClaims; ++i)
-        made += days.row(9000000 + i) ? 1 : 0;
+        made += days.rowWidget(9000000 + i) ? 1 : 0;
     return made;
 }
 
@@ -92,6 +94,11 @@ int main(int argc, char **argv)
     company.joinedBorders = true;
     company.prepareRow = [](CFQJZItem *row) { row->setNarrowApprovers(true); };
     measure("claims I initiated", company);
+
+    ClaimDayList::Look approvals;
+    approvals.joinedBorders = true;
+    approvals.makeRow = [](QWidget *viewport) { return new CSPJZItem(viewport); };
+    measure("claims to approve", approvals);
 
     QStringList texts;
     for (const ApprovalSheetBean &claim : claims(1))

@@ -178,7 +178,7 @@ void CTBGSWidget::rebuildRows()
         const qint64 day = record.recordDate.isValid() ? record.recordDate.toMSecsSinceEpoch() : 0;
         item->setText(QStringLiteral("     %1").arg(day, 15, 10, QLatin1Char('0')));
         item->setSizeHint(QSize(ui->listWidget->width() - 20, height));
-        qobject_cast<CTbgsItemWidget *>(ui->listWidget->itemWidget(item))->setRecord(record);
+        qobject_cast<CTbgsItemWidget *>(ui->listWidget->itemWidget(item))->setData(record);
     }
     ui->listWidget->sortItems(Qt::DescendingOrder);
     refreshTotal();
@@ -218,9 +218,9 @@ void CTBGSWidget::on_btnTj_clicked()
     QList<WorkHourEntry> entries;
     for (CTbgsItemWidget *row : rows()) {
         anyApprover = anyApprover || row->hasApprover();
-        if (!row->isSubmittable())
+        if (!row->canSubmit())
             continue;
-        const WorkHourRecord record = row->editedRecord();
+        const WorkHourRecord record = row->recordForSubmit();
         WorkHourEntry entry;
         entry.id = record.recordId;
         entry.recordCode = record.recordCode;

@@ -192,7 +192,16 @@
 #include <documents/upload/cuploadfilewidget.h>
 #include <finance/approvals/cgsspage.h>
 #include <finance/approvals/cteamwfqdpage.h>
+#include <finance/approvals/cplczwidget.h>
+#include <finance/approvals/cplspjzwidget.h>
+#include <finance/approvals/csetapprover.h>
+#include <finance/approvals/csetapproverwidget.h>
+#include <finance/approvals/cspjzpage.h>
+#include <finance/approvals/cteamwspdpage.h>
+#include <finance/approvals/cwfqdpage.h>
+#include <projects/pages/ctbgswidget.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
+#include <finance/bookkeeping/financeclock.h>
 #include <finance/bookkeeping/cfytypeitem.h>
 #include <finance/bookkeeping/cfytypewidget.h>
 #include <finance/bookkeeping/cglflwidget.h>
@@ -399,6 +408,7 @@ private:
     void walkContactsPage(CMainWindow *main);
     void walkTeamChatComposing();
     void walkTeamToProject();
+    void walkApprovals(CTeamWorkTablePage *bench, QWidget *window);
 
     e2etest::DevServiceProcess m_service;
     QTemporaryDir m_workFolder;
@@ -2161,6 +2171,7 @@ void TestEndToEnd::walkCompanyPage(CMainWindow *main)
             walkCustomerProfiles(bench, window);
             walkCompanyFiles(bench, window);
             walkInitiated(bench, window);
+            walkApprovals(bench, window);
         }
         // The workbench header's button (pages of the work types have their own).
         auto *settingButton = bench->findChild<QWidget *>(QStringLiteral("navwidget"))
@@ -2870,6 +2881,73 @@ void TestEndToEnd::walkTeamChatComposing()
     QVERIFY(orvtest::saveWindowShot(broad->GetHWND(), QStringLiteral("e2e_44_team_broad_form")));
     broad->Close();
     chat->Close(1);
+}
+
+// "我审批的" of the seeded company (the seeded user approves six members'
+// hours and thirty claims): both tabs with their batch dialogs, the
+// approver settings with the picker, and from "我发起的" the filing of
+// today's hours.
+void TestEndToEnd::walkApprovals(CTeamWorkTablePage *bench, QWidget *window)
+{
+    auto popup = [] { return CWidgetManager::instance()->currentPopup(); };
+    auto closePopup = [&popup] {
+        if (QWidget *open = popup())
+            open->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    bench->selectWorkType(7, 0);
+    auto *page = bench->findChild<CTeamWSPDPage *>();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!page->workHoursPage()->groups().isEmpty(), 10000);
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_60_approvals_hours")));
+    page->workHoursPage()->batchButton()->click();
+    auto *hoursBatch = qobject_cast<CPLCZWidget *>(popup());
+    QVERIFY(hoursBatch);
+    // Yesterday holds waiting hours (unless the week starts today).
+    const int weekday = financeclock::today().dayOfWeek();
+    hoursBatch->dayButtons().at(qMax(0, weekday - 2))->click();
+    if (weekday > 1)
+        QTRY_VERIFY_WITH_TIMEOUT(!hoursBatch->blocks().isEmpty(), 10000);
+    QVERIFY(orvtest::saveWindowShot(hoursBatch, QStringLiteral("e2e_60_approvals_hours_batch")));
+    closePopup();
+    QTRY_VERIFY(page->workHoursPage()->followsManager());
+
+    page->tabButton(CTeamWSPDPage::kClaimsTab)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(page->claimsPage()->claims()->count() > 0, 10000);
+    QCoreApplication::processEvents();
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_60_approvals_claims")));
+    page->claimsPage()->batchButton()->click();
+    auto *claimsBatch = qobject_cast<CPLSPJZWidget *>(popup());
+    QVERIFY(claimsBatch);
+    QTRY_VERIFY_WITH_TIMEOUT(!claimsBatch->rows().isEmpty(), 10000);
+    QVERIFY(orvtest::saveWindowShot(claimsBatch, QStringLiteral("e2e_60_approvals_claims_batch")));
+    closePopup();
+
+    QVERIFY(page->approverButton()->isVisible());
+    page->approverButton()->click();
+    auto *settings = qobject_cast<CSetApprover *>(popup());
+    QVERIFY(settings);
+    QTRY_VERIFY_WITH_TIMEOUT(!settings->chipTexts(CSetApprover::kWorkHoursPage).isEmpty(), 10000);
+    QVERIFY(orvtest::saveWindowShot(settings, QStringLiteral("e2e_60_approver_settings")));
+    settings->changeButton(CSetApprover::kWorkHoursPage)->click();
+    auto *picker = qobject_cast<CSetApproverWidget *>(popup());
+    QVERIFY(picker);
+    QVERIFY(!picker->rows().isEmpty());
+    QVERIFY(orvtest::saveWindowShot(picker, QStringLiteral("e2e_60_approver_picker")));
+    closePopup();
+    closePopup();
+
+    bench->selectWorkType(6, 0);
+    auto *initiated = bench->findChild<CTeamWFQDPage *>();
+    QVERIFY(initiated);
+    QTRY_VERIFY(initiated->isVisible());
+    initiated->findChild<QPushButton *>(QStringLiteral("btn_Bgs"))->click();
+    auto *filing = qobject_cast<CTBGSWidget *>(popup());
+    QVERIFY(filing);
+    QTRY_VERIFY_WITH_TIMEOUT(!filing->rows().isEmpty(), 10000);
+    QVERIFY(orvtest::saveWindowShot(filing, QStringLiteral("e2e_60_filing_hours")));
+    closePopup();
 }
 
 ORV_TEST_CLASS(TestEndToEnd);
