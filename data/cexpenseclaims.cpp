@@ -120,8 +120,8 @@ void CExpenseManager::requestUpdateApprovalTrialState(qint64 taskId, const QList
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kTstateKey, number(tstate));
-    const QVariantMap tag {{kTaskIdKey, taskId}, {QStringLiteral("ids"), bizrequest::idTexts(ids)},
-        {kTstateKey, tstate}};
+    const QVariantMap tag {
+        {kTaskIdKey, taskId}, {QStringLiteral("ids"), bizrequest::idTexts(ids)}, {kTstateKey, tstate}};
     datarequest::post(MethodType_UpdateTrialState, tag, g_url_taskAccountService_updateApprovalTrialState,
         headers, bizrequest::idTexts(ids));
 }
@@ -251,7 +251,8 @@ void CExpenseManager::onResponseEditTaskTrialMember(const QVariant &tag, const Q
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcBusiness) << QStringLiteral("编辑审批人失败!");
-        emit signal_editTaskFailed(bizrequest::toId(tag), dataMap.value(QStringLiteral("message")).toString());
+        emit signal_editTaskFailed(
+            bizrequest::toId(tag), dataMap.value(QStringLiteral("message")).toString());
         return;
     }
     emit signal_editTask(bizrequest::toId(tag));

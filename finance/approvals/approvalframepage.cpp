@@ -83,6 +83,7 @@ void ApprovalFramePage::onResponseUpdateTeam(qlonglong id)
 
 void ApprovalFramePage::on_setMemberBtn_clicked()
 {
-    if (auto *dialog = qobject_cast<CSetApprover *>(ShowWidgetByName<CSetApprover>(QStringLiteral("CSetApprover"))))
+    if (auto *dialog
+        = qobject_cast<CSetApprover *>(ShowWidgetByName<CSetApprover>(QStringLiteral("CSetApprover"))))
         dialog->setCompanyId(teamId);
 }

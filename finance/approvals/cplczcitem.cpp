@@ -15,8 +15,9 @@ CPLCZCItem::CPLCZCItem(QWidget *parent)
     auto *frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("widget_11"));
     frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("QWidget#widget_11{background:#ffffff;border-top:1px solid rgb(219,219,219);}"
-                                        "QLabel{font:14px \"微软雅黑\";color:#666666;}"));
+    frame->setStyleSheet(
+        QStringLiteral("QWidget#widget_11{background:#ffffff;border-top:1px solid rgb(219,219,219);}"
+                       "QLabel{font:14px \"微软雅黑\";color:#666666;}"));
     outer->addWidget(frame);
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(10, 1, 40, 1);

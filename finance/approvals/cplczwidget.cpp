@@ -136,8 +136,9 @@ CPLCZWidget::CPLCZWidget(QWidget *parent)
     m_list->setItemDelegate(new NoFocusDelegate(m_list));
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setStyleSheet(QStringLiteral("QListWidget{border:none;background:#ffffff;}"
-                                         "QListWidget::item:hover,QListWidget::item:selected{background:#eeeff4;}")
+    m_list->setStyleSheet(
+        QStringLiteral("QListWidget{border:none;background:#ffffff;}"
+                       "QListWidget::item:hover,QListWidget::item:selected{background:#eeeff4;}")
         + slimScrollBarStyle(Qt::Vertical));
     listLayout->addWidget(m_list, 1);
     panelRow->addWidget(listColumn, 1);

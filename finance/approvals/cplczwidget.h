@@ -63,7 +63,8 @@ public slots:
     void on_checkBox_stateChanged(int state);
     void on_sendBtn_clicked();
     void on_cancelBtn_clicked();
-    void onUpdateRecordResult(const QList<qint64> &recordIds, int recordType, bool ok, const QString &message);
+    void onUpdateRecordResult(
+        const QList<qint64> &recordIds, int recordType, bool ok, const QString &message);
     void onRequestFailed(int type, const QVariant &tag, int code);
 
 private:

@@ -161,7 +161,8 @@ void CPLSPJZWidget::requestList()
 {
     if (m_companyId == 0 || !m_end->date().isValid())
         return;
-    CExpenseManager::instance()->requestListMyTrialRecord(m_companyId, m_start->date(), m_end->date(), 1, kAsker);
+    CExpenseManager::instance()->requestListMyTrialRecord(
+        m_companyId, m_start->date(), m_end->date(), 1, kAsker);
 }
 
 void CPLSPJZWidget::onStartDateChanged(const QDate &)

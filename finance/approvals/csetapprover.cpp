@@ -45,7 +45,8 @@ CSetApprover::CSetApprover(QWidget *parent)
     tabRow->setContentsMargins(30, 0, 30, 0);
     tabRow->setSpacing(10);
     const QStringList names {QStringLiteral("GSSPBtn"), QStringLiteral("RWSPBtn"), QStringLiteral("BXSPBtn")};
-    const QStringList texts {QStringLiteral("工时审批"), QStringLiteral("任务审批"), QStringLiteral("报销审批")};
+    const QStringList texts {
+        QStringLiteral("工时审批"), QStringLiteral("任务审批"), QStringLiteral("报销审批")};
     for (int i = 0; i < names.size(); ++i) {
         auto *button = new QPushButton(texts.at(i), tabs);
         button->setObjectName(names.at(i));
@@ -58,11 +59,13 @@ CSetApprover::CSetApprover(QWidget *parent)
     layout->addWidget(tabs);
     m_stack = new QStackedWidget(this);
     m_stack->setObjectName(QStringLiteral("stackedWidget"));
-    m_stack->addWidget(makePage(kWorkHoursPage, QStringLiteral("1.只有设置的审批人才能审批工时，你可以设置两个工时审批人"),
-        QStringLiteral("2.只有全部的审批人都审批通过后，成员提交的工时数据才有效")));
+    m_stack->addWidget(
+        makePage(kWorkHoursPage, QStringLiteral("1.只有设置的审批人才能审批工时，你可以设置两个工时审批人"),
+            QStringLiteral("2.只有全部的审批人都审批通过后，成员提交的工时数据才有效")));
     m_stack->addWidget(new QWidget(m_stack));
-    m_stack->addWidget(makePage(kClaimsPage, QStringLiteral("1.只有设置的审批人才能审批账目报销，你可以设置两个报销审批人"),
-        QStringLiteral("2.只有全部的审批人都审批通过后，提交的账目报销数据才有效")));
+    m_stack->addWidget(
+        makePage(kClaimsPage, QStringLiteral("1.只有设置的审批人才能审批账目报销，你可以设置两个报销审批人"),
+            QStringLiteral("2.只有全部的审批人都审批通过后，提交的账目报销数据才有效")));
     layout->addWidget(m_stack, 1);
 
     dialogframe::makeModalFrameless(this);
@@ -75,9 +78,11 @@ CSetApprover::CSetApprover(QWidget *parent)
     connect(m_hourChange, &QPushButton::clicked, this, &CSetApprover::on_GSBtn_clicked);
     connect(m_claimChange, &QPushButton::clicked, this, &CSetApprover::on_BXBtn_clicked);
     CExpenseManager *manager = CExpenseManager::instance();
-    connect(manager, &CExpenseManager::signal_getTaskTrialMember, this, &CSetApprover::onResponseGetTaskTrialMember);
+    connect(manager, &CExpenseManager::signal_getTaskTrialMember, this,
+        &CSetApprover::onResponseGetTaskTrialMember);
     connect(manager, &CExpenseManager::signal_editTask, this, &CSetApprover::onResponseEditTrialMember);
-    connect(manager, &CExpenseManager::signal_editTaskFailed, this, &CSetApprover::onResponseEditTrialMemberFailed);
+    connect(manager, &CExpenseManager::signal_editTaskFailed, this,
+        &CSetApprover::onResponseEditTrialMemberFailed);
 }
 
 QWidget *CSetApprover::makePage(int page, const QString &first, const QString &second)
@@ -93,7 +98,8 @@ QWidget *CSetApprover::makePage(int page, const QString &first, const QString &s
     caption->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#333333;"));
     row->addWidget(caption);
     auto *members = new QWidget(widget);
-    members->setObjectName(page == kWorkHoursPage ? QStringLiteral("GSMembers") : QStringLiteral("BXMembers"));
+    members->setObjectName(
+        page == kWorkHoursPage ? QStringLiteral("GSMembers") : QStringLiteral("BXMembers"));
     members->setMinimumHeight(40);
     auto *membersLayout = new QHBoxLayout(members);
     membersLayout->setContentsMargins(0, 0, 0, 0);
@@ -102,8 +108,8 @@ QWidget *CSetApprover::makePage(int page, const QString &first, const QString &s
     auto *change = new QPushButton(QStringLiteral("修改"), widget);
     change->setObjectName(page == kWorkHoursPage ? QStringLiteral("GSBtn") : QStringLiteral("BXBtn"));
     change->setCursor(Qt::PointingHandCursor);
-    change->setStyleSheet(
-        QStringLiteral("QPushButton{border:none;background:transparent;font:14px \"微软雅黑\";color:#409cf2;}"));
+    change->setStyleSheet(QStringLiteral(
+        "QPushButton{border:none;background:transparent;font:14px \"微软雅黑\";color:#409cf2;}"));
     row->addWidget(change);
     column->addLayout(row);
     auto *tips = new QWidget(widget);

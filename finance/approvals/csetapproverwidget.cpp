@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kTooMany = QStringLiteral("最多能选择两个审批人!");
@@ -112,8 +114,16 @@ void CSetApproverWidget::setCompanyId(qint64 companyId)
         return;
     TaskBo company;
     const bool known = CTeamManager::instance()->teamById(company, companyId);
-    for (const PersonBean &person : members.personBeanList) {
-        const int role = companyRole(known ? &company : nullptr, person.id);
+    // The head first, then the administrators, then the others; within a
+    // role the service's order (a stable sort, so that equal keys keep it).
+    QList<QPair<int, PersonBean>> candidates;
+    for (const PersonBean &person : members.personBeanList)
+        candidates << qMakePair(companyRole(known ? &company : nullptr, person.id), person);
+    std::stable_sort(candidates.begin(), candidates.end(),
+        [](const QPair<int, PersonBean> &a, const QPair<int, PersonBean> &b) { return a.first < b.first; });
+    for (const auto &candidate : qAsConst(candidates)) {
+        const int role = candidate.first;
+        const PersonBean &person = candidate.second;
         auto *row = new CSetApproverItem;
         row->setPerson(person.id, role);
         bool ok = false;
@@ -126,7 +136,6 @@ void CSetApproverWidget::setCompanyId(qint64 companyId)
         connect(row, &CSetApproverItem::signal_checkstatechanged, this,
             &CSetApproverWidget::onItemCheckStateChanged);
     }
-    m_list->sortItems(Qt::AscendingOrder);
     setSelectedIds(m_selected);
 }
 

@@ -146,9 +146,10 @@ void CSPJZItem::relayout()
 void CSPJZItem::setLast(bool last)
 {
     m_last = last;
-    m_outer->setStyleSheet(
-        last ? QStringLiteral("QWidget#bakwidget{background:#ffffff;border-bottom:1px solid rgb(219,219,219);}")
-             : QStringLiteral("QWidget#bakwidget{background:#ffffff;}"));
+    m_outer->setStyleSheet(last
+            ? QStringLiteral(
+                "QWidget#bakwidget{background:#ffffff;border-bottom:1px solid rgb(219,219,219);}")
+            : QStringLiteral("QWidget#bakwidget{background:#ffffff;}"));
     m_outer->layout()->setContentsMargins(30, 0, 30, last ? 1 : 0);
 }
 

@@ -60,8 +60,8 @@ CSPJZPage::CSPJZPage(QWidget *parent)
     m_batch->setObjectName(QStringLiteral("controlBtn"));
     m_batch->setFixedWidth(56);
     m_batch->setCursor(Qt::PointingHandCursor);
-    m_batch->setStyleSheet(
-        QStringLiteral("QPushButton{border:none;background:transparent;font:14px \"微软雅黑\";color:#409CF2;}"));
+    m_batch->setStyleSheet(QStringLiteral(
+        "QPushButton{border:none;background:transparent;font:14px \"微软雅黑\";color:#409CF2;}"));
     row->insertWidget(1, m_batch);
     panelLayout->addWidget(bar);
 
@@ -151,9 +151,7 @@ void CSPJZPage::onStartDateChanged(const QDate &)
         m_filter.end->setMinimumDate(start);
 }
 
-void CSPJZPage::onEndDateChanged(const QDate &)
-{
-}
+void CSPJZPage::onEndDateChanged(const QDate &) { }
 
 void CSPJZPage::on_ckButton_clicked()
 {

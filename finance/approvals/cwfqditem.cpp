@@ -18,8 +18,9 @@ CWFQDItem::CWFQDItem(QWidget *parent)
     auto *frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("widget"));
     frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("QWidget#widget{background:#ffffff;border-top:1px solid rgb(219,219,219);}"
-                                        "QLabel{font:14px \"微软雅黑\";color:#666666;}"));
+    frame->setStyleSheet(
+        QStringLiteral("QWidget#widget{background:#ffffff;border-top:1px solid rgb(219,219,219);}"
+                       "QLabel{font:14px \"微软雅黑\";color:#666666;}"));
     outer->addWidget(frame);
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(240, 1, 20, 0);

@@ -71,8 +71,8 @@ CWFQDPage::CWFQDPage(QWidget *parent)
     m_batch = new QPushButton(QStringLiteral("批量操作"), bar);
     m_batch->setObjectName(QStringLiteral("pushButton_4"));
     m_batch->setCursor(Qt::PointingHandCursor);
-    m_batch->setStyleSheet(
-        QStringLiteral("QPushButton{border:none;background:transparent;font:14px \"微软雅黑\";color:#409cf2;}"));
+    m_batch->setStyleSheet(QStringLiteral(
+        "QPushButton{border:none;background:transparent;font:14px \"微软雅黑\";color:#409cf2;}"));
     row->addWidget(m_batch);
     row->addStretch();
     m_members = new CComboBox(bar);
@@ -100,8 +100,8 @@ CWFQDPage::CWFQDPage(QWidget *parent)
     summary->setObjectName(QStringLiteral("widget_summary"));
     summary->setAttribute(Qt::WA_StyledBackground);
     summary->setFixedHeight(60);
-    summary->setStyleSheet(QStringLiteral(
-        "QWidget#widget_summary{background:#f8f8f8;border-top:1px solid #e5e5e5;border-bottom:1px solid #e5e5e5;}"));
+    summary->setStyleSheet(QStringLiteral("QWidget#widget_summary{background:#f8f8f8;border-top:1px solid "
+                                          "#e5e5e5;border-bottom:1px solid #e5e5e5;}"));
     auto *summaryRow = new QHBoxLayout(summary);
     summaryRow->setContentsMargins(30, 0, 30, 0);
     summaryRow->setSpacing(4);
@@ -124,8 +124,8 @@ CWFQDPage::CWFQDPage(QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setStyleSheet(QStringLiteral("QListWidget{border:none;background:#ffffff;}")
-        + slimScrollBarStyle(Qt::Vertical));
+    m_list->setStyleSheet(
+        QStringLiteral("QListWidget{border:none;background:#ffffff;}") + slimScrollBarStyle(Qt::Vertical));
     listLayout->addWidget(m_list, 1);
     m_stack->addWidget(listPage);
 
@@ -178,8 +178,8 @@ void CWFQDPage::followManager(bool on)
     CApprovalManager *manager = CApprovalManager::instance();
     m_following = on;
     if (!on) {
-        disconnect(manager, &CApprovalManager::signal_findMyApproval, this,
-            &CWFQDPage::onResponseFindMyApproval);
+        disconnect(
+            manager, &CApprovalManager::signal_findMyApproval, this, &CWFQDPage::onResponseFindMyApproval);
         disconnect(manager, &CApprovalManager::signal_getMonthApproval, this,
             &CWFQDPage::onResponseGetMonthApproval);
         disconnect(manager, &CApprovalManager::signal_updateRecord, this, &CWFQDPage::onResponseUpdateRecord);
@@ -189,8 +189,8 @@ void CWFQDPage::followManager(bool on)
     // connection per signal.
     connect(manager, &CApprovalManager::signal_findMyApproval, this, &CWFQDPage::onResponseFindMyApproval,
         Qt::UniqueConnection);
-    connect(manager, &CApprovalManager::signal_getMonthApproval, this,
-        &CWFQDPage::onResponseGetMonthApproval, Qt::UniqueConnection);
+    connect(manager, &CApprovalManager::signal_getMonthApproval, this, &CWFQDPage::onResponseGetMonthApproval,
+        Qt::UniqueConnection);
     connect(manager, &CApprovalManager::signal_updateRecord, this, &CWFQDPage::onResponseUpdateRecord,
         Qt::UniqueConnection);
 }
@@ -360,7 +360,8 @@ void CWFQDPage::updateTotals()
     for (CWFQDWidget *widget : groups())
         total += widget->countedHours();
     m_total->setText(QString::number(double(total), 'g', 6));
-    const double average = total < 0.000001f || m_groups.isEmpty() ? double(total) : double(total) / m_groups.size();
+    const double average
+        = total < 0.000001f || m_groups.isEmpty() ? double(total) : double(total) / m_groups.size();
     m_average->setText(formatDouble(average, 1));
 }
 
@@ -402,7 +403,8 @@ void CWFQDPage::onRequestFailed(int type, const QVariant &tag, int)
         QStringLiteral("网络异常，审批未完成"));
 }
 
-void CWFQDPage::settleDecision(const QList<qint64> &recordIds, int recordType, bool ok, const QString &message)
+void CWFQDPage::settleDecision(
+    const QList<qint64> &recordIds, int recordType, bool ok, const QString &message)
 {
     // Only the rows of this page decide one at a time; the batch dialog's
     // answers are its own.

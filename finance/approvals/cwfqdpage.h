@@ -73,7 +73,8 @@ public slots:
     void on_comboBox_2_currentIndexChanged(int index);
     void onInitApproval();
     void onResponseUpdateRecord();
-    void onUpdateRecordResult(const QList<qint64> &recordIds, int recordType, bool ok, const QString &message);
+    void onUpdateRecordResult(
+        const QList<qint64> &recordIds, int recordType, bool ok, const QString &message);
     void onRequestFailed(int type, const QVariant &tag, int code);
     void onRowDecided(qint64 recordId, int state);
 

@@ -64,7 +64,8 @@ CTbgsItemWidget::CTbgsItemWidget(QWidget *parent)
     auto *frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("frame"));
     frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("QWidget#frame{background:#ffffff;border-bottom:1px solid #e5e5e5;}"));
+    frame->setStyleSheet(
+        QStringLiteral("QWidget#frame{background:#ffffff;border-bottom:1px solid #e5e5e5;}"));
     layout->addWidget(frame);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
@@ -74,8 +75,9 @@ CTbgsItemWidget::CTbgsItemWidget(QWidget *parent)
     m_codeBar->setObjectName(QStringLiteral("spbhwidget"));
     m_codeBar->setAttribute(Qt::WA_StyledBackground);
     m_codeBar->setFixedHeight(40);
-    m_codeBar->setStyleSheet(QStringLiteral("QWidget#spbhwidget{background:#f8f8f8;border-bottom:1px solid #dbdbdb;}"
-                                            "QLabel{font-size:14px;color:#999999;}"));
+    m_codeBar->setStyleSheet(
+        QStringLiteral("QWidget#spbhwidget{background:#f8f8f8;border-bottom:1px solid #dbdbdb;}"
+                       "QLabel{font-size:14px;color:#999999;}"));
     auto *codeRow = new QHBoxLayout(m_codeBar);
     codeRow->setContentsMargins(20, 0, 20, 0);
     codeRow->addWidget(new QLabel(QStringLiteral("审批编号："), m_codeBar));
@@ -93,7 +95,8 @@ CTbgsItemWidget::CTbgsItemWidget(QWidget *parent)
     auto *icon = new QLabel(main);
     icon->setObjectName(QStringLiteral("labelXmIcon"));
     icon->setFixedSize(30, 30);
-    icon->setStyleSheet(QStringLiteral("border-image:url(\":/style/blue/xiangmu/project_Project list_project_n.png\");"));
+    icon->setStyleSheet(
+        QStringLiteral("border-image:url(\":/style/blue/xiangmu/project_Project list_project_n.png\");"));
     row->addWidget(icon);
     auto *names = new QVBoxLayout;
     names->setContentsMargins(0, 16, 0, 16);
@@ -128,8 +131,9 @@ CTbgsItemWidget::CTbgsItemWidget(QWidget *parent)
     m_box->setDecimals(1);
     m_box->setRange(0, kDayLimit);
     m_box->setSingleStep(0.5);
-    m_box->setStyleSheet(QStringLiteral("QDoubleSpinBox{font-size:14px;color:#666666;border:1px solid #dbdbdb;"
-                                        "border-radius:2px;}"));
+    m_box->setStyleSheet(
+        QStringLiteral("QDoubleSpinBox{font-size:14px;color:#666666;border:1px solid #dbdbdb;"
+                       "border-radius:2px;}"));
     editor->addWidget(m_box);
     m_add = stepButton(hoursColumn, "btnAdd", QStringLiteral(":/style/blue/shenpi/Add_icon_n.png"),
         QStringLiteral(":/style/blue/shenpi/Add_icon_+_a.png"));
@@ -184,7 +188,8 @@ CTbgsItemWidget::CTbgsItemWidget(QWidget *parent)
         approverColumn->addWidget(m_approver[i]);
         m_approver[i]->hide();
     }
-    m_noApprover = new QLabel(QStringLiteral("<html><head/><body><p>暂未设置审批人</p></body></html>"), approvers);
+    m_noApprover
+        = new QLabel(QStringLiteral("<html><head/><body><p>暂未设置审批人</p></body></html>"), approvers);
     m_noApprover->setObjectName(QStringLiteral("wszsprlabel"));
     m_noApprover->setStyleSheet(QStringLiteral("font-size:14px;color:#999999;"));
     approverColumn->addWidget(m_noApprover);
@@ -306,8 +311,9 @@ void CTbgsItemWidget::showApproverState(QLabel *label, int state)
         label->show();
         return;
     }
-    label->setText(QStringLiteral("<span style=\"font-size:11pt;\">(<span style=\"color:%1;\">%2</span>)</span>")
-                       .arg(colour, word));
+    label->setText(
+        QStringLiteral("<span style=\"font-size:11pt;\">(<span style=\"color:%1;\">%2</span>)</span>")
+            .arg(colour, word));
     label->show();
 }
 
@@ -321,7 +327,8 @@ void CTbgsItemWidget::onTimer()
     m_project->setElidedText(m_record.taskTitle);
     const QString manager = QStringLiteral("负责人：%1").arg(m_record.taskManagerName);
     m_manager->setToolTip(m_record.taskManagerName);
-    m_manager->setText(m_manager->fontMetrics().elidedText(manager, Qt::ElideRight, qMax(0, m_manager->width())));
+    m_manager->setText(
+        m_manager->fontMetrics().elidedText(manager, Qt::ElideRight, qMax(0, m_manager->width())));
 }
 
 float CTbgsItemWidget::hours() const

@@ -70,13 +70,14 @@ private:
     {
         const QDate today = QDate::currentDate();
         for (const QDate &month : {today, today.addMonths(-1)}) {
-            const QVariantList days = dataOf(ask(kMembers + QStringLiteral("getMyApprovalDates"),
-                                                 {{"year", QString::number(month.year())},
-                                                     {"month", QString::number(month.month())}}))
+            const QVariantList days = dataOf(
+                ask(kMembers + QStringLiteral("getMyApprovalDates"),
+                    {{"year", QString::number(month.year())}, {"month", QString::number(month.month())}}))
                                           .toList();
             for (const QVariant &day : days) {
                 if (day.toMap().value(QStringLiteral("recordType")).toInt() == 1)
-                    return QDateTime::fromMSecsSinceEpoch(day.toMap().value(QStringLiteral("recordDate")).toLongLong())
+                    return QDateTime::fromMSecsSinceEpoch(
+                        day.toMap().value(QStringLiteral("recordDate")).toLongLong())
                         .toOffsetFromUtc(8 * 3600)
                         .date();
             }
@@ -110,8 +111,12 @@ private slots:
             params.insert(QStringLiteral("recordType"), recordType);
         const HttpResult result = ask(kMembers + QStringLiteral("findPageMyApproval"), params);
         QCOMPARE(codeOf(result), 200);
-        const QVariantList members
-            = dataOf(result).toMap().value(QStringLiteral("recordObj")).toMap().value(QStringLiteral("list")).toList();
+        const QVariantList members = dataOf(result)
+                                         .toMap()
+                                         .value(QStringLiteral("recordObj"))
+                                         .toMap()
+                                         .value(QStringLiteral("list"))
+                                         .toList();
         QVERIFY(!members.isEmpty());
         for (const QVariant &entry : members) {
             const QVariantMap member = entry.toMap();
@@ -124,7 +129,8 @@ private slots:
             for (const QVariant &record : records) {
                 sum += record.toMap().value(QStringLiteral("manHaur")).toDouble();
                 if (!recordType.isEmpty())
-                    QVERIFY(record.toMap().value(QStringLiteral("recordTypeList")).toList().first().toInt() <= 1);
+                    QVERIFY(
+                        record.toMap().value(QStringLiteral("recordTypeList")).toList().first().toInt() <= 1);
             }
             QCOMPARE(member.value(QStringLiteral("manHaur")).toDouble(), sum);
         }
@@ -155,7 +161,8 @@ private slots:
         QCOMPARE(codeOf(ask(path, {{"recordType", "2"}}, ids({record}))), 200);
         const HttpResult again = ask(path, {{"recordType", "3"}}, ids({record}));
         QVERIFY(codeOf(again) != 200);
-        QCOMPARE(again.envelope.value(QStringLiteral("message")).toString(), QStringLiteral("该工时已审批，不能重复审批"));
+        QCOMPARE(again.envelope.value(QStringLiteral("message")).toString(),
+            QStringLiteral("该工时已审批，不能重复审批"));
     }
 
     void claimsToApproveAndDecisions()
@@ -174,7 +181,8 @@ private slots:
         QCOMPARE(states, (QSet<int> {1, 2, 3}));
         QVariantMap waitingRange = range;
         waitingRange.insert(QStringLiteral("tstate"), QStringLiteral("1"));
-        const QVariantList waiting = dataOf(ask(listPath, waitingRange)).toMap().value(QStringLiteral("list")).toList();
+        const QVariantList waiting
+            = dataOf(ask(listPath, waitingRange)).toMap().value(QStringLiteral("list")).toList();
         QVERIFY(!waiting.isEmpty() && waiting.size() < all.size());
         const QVariantMap claim = waiting.first().toMap();
         const qint64 relation = claim.value(QStringLiteral("relationId")).toLongLong();
@@ -196,7 +204,8 @@ private slots:
         QVERIFY(codeOf(ask(decide, {{"tstate", "2"}}, ids({relation}), plainToken)) != 200);
         QCOMPARE(codeOf(ask(decide, {{"tstate", "2"}}, ids({relation}))), 200);
         QVERIFY(codeOf(ask(decide, {{"tstate", "3"}}, ids({relation}))) != 200);
-        const QVariantList after = dataOf(ask(listPath, waitingRange)).toMap().value(QStringLiteral("list")).toList();
+        const QVariantList after
+            = dataOf(ask(listPath, waitingRange)).toMap().value(QStringLiteral("list")).toList();
         QCOMPARE(after.size(), waiting.size() - 1);
     }
 
@@ -217,11 +226,14 @@ private slots:
         }
         const QString editPath = kTeams + QStringLiteral("editTaskTrial");
         const HttpResult three = ask(editPath, {{"trialType", "1"}}, ids(members.mid(0, 3)));
-        QCOMPARE(three.envelope.value(QStringLiteral("message")).toString(), QStringLiteral("最多能选择两个审批人!"));
+        QCOMPARE(three.envelope.value(QStringLiteral("message")).toString(),
+            QStringLiteral("最多能选择两个审批人!"));
         QVERIFY(codeOf(ask(editPath, {{"trialType", "1"}}, ids(members.mid(0, 2)), plainToken)) != 200);
         QCOMPARE(codeOf(ask(editPath, {{"trialType", "1"}}, ids(members.mid(1, 2)))), 200);
-        const QVariantList claims
-            = dataOf(ask(listPath, {{"trialType", "1"}})).toMap().value(QStringLiteral("trialMemberList")).toList();
+        const QVariantList claims = dataOf(ask(listPath, {{"trialType", "1"}}))
+                                        .toMap()
+                                        .value(QStringLiteral("trialMemberList"))
+                                        .toList();
         QCOMPARE(claims.size(), 2);
         QCOMPARE(claims.first().toMap().value(QStringLiteral("memberId")).toLongLong(), members.at(1));
     }

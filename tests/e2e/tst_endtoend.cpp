@@ -191,17 +191,15 @@
 #include <documents/upload/cuploadfileitem.h>
 #include <documents/upload/cuploadfilewidget.h>
 #include <finance/approvals/cgsspage.h>
-#include <finance/approvals/cteamwfqdpage.h>
 #include <finance/approvals/cplczwidget.h>
 #include <finance/approvals/cplspjzwidget.h>
 #include <finance/approvals/csetapprover.h>
 #include <finance/approvals/csetapproverwidget.h>
 #include <finance/approvals/cspjzpage.h>
+#include <finance/approvals/cteamwfqdpage.h>
 #include <finance/approvals/cteamwspdpage.h>
 #include <finance/approvals/cwfqdpage.h>
-#include <projects/pages/ctbgswidget.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
-#include <finance/bookkeeping/financeclock.h>
 #include <finance/bookkeeping/cfytypeitem.h>
 #include <finance/bookkeeping/cfytypewidget.h>
 #include <finance/bookkeeping/cglflwidget.h>
@@ -211,6 +209,7 @@
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmtablewidget.h>
 #include <finance/bookkeeping/czmxqwidget.h>
+#include <finance/bookkeeping/financeclock.h>
 #include <finance/claims/cbxjlpage.h>
 #include <finance/claims/cbxjlwidget.h>
 #include <finance/claims/cbxmxwidget.h>
@@ -274,6 +273,7 @@
 #include <projects/members/cpromemberswidget.h>
 #include <projects/members/cxmcyglwidget.h>
 #include <projects/members/cxmitemselectwidget.h>
+#include <projects/pages/ctbgswidget.h>
 #include <projects/settings/cfzxmwidget.h>
 #include <projects/settings/cprojectsettingwidget.h>
 #include <projects/settings/cteamtoproject.h>

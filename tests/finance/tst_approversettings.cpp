@@ -43,7 +43,8 @@ QVariantMap person(qint64 id, const QString &name)
 
 QVariantMap approver(qint64 personId, const QString &name, int kind)
 {
-    return {{"id", personId + 7}, {"personId", QString::number(personId)}, {"personName", name}, {"trialType", kind}};
+    return {{"id", personId + 7}, {"personId", QString::number(personId)}, {"personName", name},
+        {"trialType", kind}};
 }
 
 QByteArray approvers(const QVariantList &chosen)
@@ -95,7 +96,8 @@ class RecordingFrame : public ApprovalFramePage
 {
 public:
     explicit RecordingFrame(QStringList *log)
-        : ApprovalFramePage(new RecordingPage(log, QStringLiteral("hours")), new RecordingPage(log, QStringLiteral("claims")), true, nullptr)
+        : ApprovalFramePage(new RecordingPage(log, QStringLiteral("hours")),
+            new RecordingPage(log, QStringLiteral("claims")), true, nullptr)
     {
     }
 };
@@ -154,14 +156,16 @@ void TestApproverSettings::chipsOfTheTabShown()
     QCOMPARE(chips.size(), 3);
     QCOMPARE(chips.at(1), QStringLiteral("外部审批人"));
     QCOMPARE(chips.at(2), QStringLiteral("2010"));
-    QCOMPARE(dialog.approverIds(CSetApprover::kWorkHoursPage), (QList<qint64> {servicetest::kUserId, 2009, 2010}));
+    QCOMPARE(
+        dialog.approverIds(CSetApprover::kWorkHoursPage), (QList<qint64> {servicetest::kUserId, 2009, 2010}));
     QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("finance_approver_settings")));
 
     // The claims tab reads its own kind; the checked tab clicked again asks nothing.
     m_service.answer(kApproverPath, approvers({approver(2003, QStringLiteral("张晓峰"), 1)}));
     dialog.tabButton(CSetApprover::kClaimsPage)->click();
     QVERIFY(read.wait(5000));
-    QCOMPARE(servicetest::headerText(m_service.requestsTo(kApproverPath, 2).last(), "trialType"), QStringLiteral("1"));
+    QCOMPARE(servicetest::headerText(m_service.requestsTo(kApproverPath, 2).last(), "trialType"),
+        QStringLiteral("1"));
     QCOMPARE(dialog.chipTexts(CSetApprover::kClaimsPage), (QStringList {QStringLiteral("张晓峰")}));
     QCOMPARE(dialog.chipTexts(CSetApprover::kWorkHoursPage).size(), 3);
     const int asked = m_service.server.requestsTo(kApproverPath).size();
@@ -188,7 +192,8 @@ void TestApproverSettings::refusedSaveBringsBackTheStoredApprovers()
     QSignalSpy failed(CExpenseManager::instance(), &CExpenseManager::signal_editTaskFailed);
     dialog.onResponseEditMembers({20020, 20030});
     // The choice shows at once, in the candidates' order.
-    QCOMPARE(dialog.chipTexts(CSetApprover::kWorkHoursPage), (QStringList {QStringLiteral("王建国"), QStringLiteral("张晓峰")}));
+    QCOMPARE(dialog.chipTexts(CSetApprover::kWorkHoursPage),
+        (QStringList {QStringLiteral("王建国"), QStringLiteral("张晓峰")}));
     const auto save = m_service.requestsTo(kEditPath).last();
     QCOMPARE(idsOf(QJsonDocument::fromJson(save.body).toVariant()), (QList<qint64> {20020, 20030}));
     QVERIFY(failed.wait(5000));
@@ -220,8 +225,8 @@ void TestApproverSettings::pickerOrderAndLimit()
     const auto rows = picker.rows();
     QCOMPARE(rows.size(), 4);
     // The head, then the administrators, then the others.
-    QCOMPARE(rows.at(0)->personId(), 2002);
-    QCOMPARE(rows.at(1)->personId(), 2003);
+    QCOMPARE(rows.at(0)->personId(), qint64(2002));
+    QCOMPARE(rows.at(1)->personId(), qint64(2003));
     QVERIFY(picker.sendButton()->isEnabled());
     rows.at(0)->checkBox()->click();
     rows.at(2)->checkBox()->click();
@@ -272,7 +277,7 @@ void TestApproverSettings::framePagesTabsAndCompany()
     QVERIFY(frame.tabButton(ApprovalFramePage::kTasksTab)->isHidden());
     // A company the companies manager does not hold is not taken.
     frame.setTeamId(kCompany);
-    QCOMPARE(frame.teamId, 0);
+    QCOMPARE(frame.teamId, qint64(0));
     QVERIFY(log.isEmpty());
     QVERIFY(cacheCompany(m_service, kCompany, true));
     frame.setTeamId(kCompany);

@@ -45,7 +45,8 @@ QVariantMap claimMap(qint64 id, const QDate &day, int state, const QString &name
     return {{"approvalId", QString::number(id)}, {"relationId", QString::number(id + 5000)},
         {"title", QStringLiteral("客户现场调试差旅")}, {"accountMoney", 1280.5},
         {"createDate", day.toString(Qt::ISODate)}, {"personIdList", QVariantList {"1000003", "1001"}},
-        {"createNameList", QVariantList {name, QStringLiteral("陈思远")}}, {"tstateList", QVariantList {state}}};
+        {"createNameList", QVariantList {name, QStringLiteral("陈思远")}},
+        {"tstateList", QVariantList {state}}};
 }
 
 QByteArray list(const QVariantList &rows)
@@ -232,12 +233,13 @@ void TestClaimApprovals::rowOpensDetailsAsApprover()
     QVERIFY(listed.wait(5000));
     QTRY_VERIFY(page->row(7));
     m_service.answer(kDetailsPath,
-        servicetest::ServiceFixture::json(QVariantMap {
-            {"accountRecordBeanList",
-                QVariantMap {{"list",
-                    QVariantList {QVariantMap {{"id", 901}, {"taskId", kProject}, {"accountMoney", 20},
-                        {"recordType", "T00003"}}}}}},
-            {"approvalSheetBean", QVariantMap {{"id", "7"}, {"recordCode", "BX7"}, {"accountMoney", 20}, {"tstate", 3}}}}));
+        servicetest::ServiceFixture::json(
+            QVariantMap {{"accountRecordBeanList",
+                             QVariantMap {{"list",
+                                 QVariantList {QVariantMap {{"id", 901}, {"taskId", kProject},
+                                     {"accountMoney", 20}, {"recordType", "T00003"}}}}}},
+                {"approvalSheetBean",
+                    QVariantMap {{"id", "7"}, {"recordCode", "BX7"}, {"accountMoney", 20}, {"tstate", 3}}}}));
     QSignalSpy detail(CExpenseManager::instance(), &CExpenseManager::signal_trialDetailed);
     // A header opens nothing.
     page->on_listWidget_itemClicked(page->listWidget()->item(0));
@@ -255,7 +257,8 @@ void TestClaimApprovals::batchTicks()
 {
     const QDate today = QDate::currentDate();
     m_service.answer(kToApprovePath,
-        list({claimMap(11, today, 1), claimMap(12, today, 0), claimMap(13, today, 1), claimMap(14, today, 2)}));
+        list({claimMap(11, today, 1), claimMap(12, today, 0), claimMap(13, today, 1),
+            claimMap(14, today, 2)}));
     CPLSPJZWidget dialog;
     dialog.show();
     QSignalSpy listed(CExpenseManager::instance(), &CExpenseManager::signal_trialRecordsFor);
@@ -302,10 +305,13 @@ void TestClaimApprovals::batchSendsTickedRelations()
 {
     QFETCH(bool, pass);
     QFETCH(int, code);
-    m_service.answer(kDecidePath, "null", code, code == 200 ? QString() : QStringLiteral("您不是该报销申请的审批人"));
+    m_service.answer(
+        kDecidePath, "null", code, code == 200 ? QString() : QStringLiteral("您不是该报销申请的审批人"));
     const QDate today = QDate::currentDate();
-    m_service.answer(kToApprovePath, list({claimMap(11, today, 1), claimMap(12, today, 1), claimMap(13, today, 1)}));
-    auto *dialog = qobject_cast<CPLSPJZWidget *>(ShowWidgetByName<CPLSPJZWidget>(QStringLiteral("CPLSPJZWidget")));
+    m_service.answer(
+        kToApprovePath, list({claimMap(11, today, 1), claimMap(12, today, 1), claimMap(13, today, 1)}));
+    auto *dialog
+        = qobject_cast<CPLSPJZWidget *>(ShowWidgetByName<CPLSPJZWidget>(QStringLiteral("CPLSPJZWidget")));
     QVERIFY(dialog);
     QPointer<CPLSPJZWidget> guarded(dialog);
     QSignalSpy listed(CExpenseManager::instance(), &CExpenseManager::signal_trialRecordsFor);

@@ -47,14 +47,16 @@ struct Line
 
 // A member record as the approver's list carries it: the lists start with
 // the filing member.
-QVariantMap memberMap(qint64 member, const QString &name, int state, double hours, const QList<Line> &lines = {})
+QVariantMap memberMap(
+    qint64 member, const QString &name, int state, double hours, const QList<Line> &lines = {})
 {
     QVariantList records;
     for (const Line &line : lines)
-        records << QVariantMap {{"recordId", QString::number(line.id)}, {"recordCode", QStringLiteral("GS-%1").arg(line.id)},
+        records << QVariantMap {{"recordId", QString::number(line.id)},
+            {"recordCode", QStringLiteral("GS-%1").arg(line.id)},
             {"taskTitle", QStringLiteral("智能网关 V3.0 研发")}, {"manHaur", line.hours},
-            {"approverPIDList", QVariantList {QString::number(member)}}, {"approverNameList", QVariantList {name}},
-            {"recordTypeList", QVariantList {line.state}}};
+            {"approverPIDList", QVariantList {QString::number(member)}},
+            {"approverNameList", QVariantList {name}}, {"recordTypeList", QVariantList {line.state}}};
     return {{"manHaur", hours}, {"approverPIDList", QVariantList {QString::number(member), "1000001"}},
         {"approverNameList", QVariantList {name, QStringLiteral("陈思远")}},
         {"recordTypeList", QVariantList {state}}, {"recordInfoList", records}};
@@ -136,18 +138,24 @@ void TestHourApprovals::groupsAndTotals_data()
     QTest::addColumn<int>("groups");
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("average");
-    QTest::newRow("no records: the empty page") << QVariantList() << 0 << "0" << "0.0";
+    QTest::newRow("no records: the empty page") << QVariantList() << 0 << "0"
+                                                << "0.0";
     QTest::newRow("refused hours left out of the totals")
         << QVariantList {memberMap(1000003, QStringLiteral("王建国"), 1, 8),
-               memberMap(1000004, QStringLiteral("张晓峰"), 3, 4), memberMap(1000005, QStringLiteral("李梦瑶"), 2, 2.5)}
-        << 3 << "10.5" << "3.5";
+               memberMap(1000004, QStringLiteral("张晓峰"), 3, 4),
+               memberMap(1000005, QStringLiteral("李梦瑶"), 2, 2.5)}
+        << 3 << "10.5"
+        << "3.5";
     QTest::newRow("no hours at all: average 0.0")
-        << QVariantList {memberMap(1000003, QStringLiteral("王建国"), 3, 6), memberMap(1000004, QStringLiteral("张晓峰"), 1, 0)}
-        << 2 << "0" << "0.0";
+        << QVariantList {memberMap(1000003, QStringLiteral("王建国"), 3, 6),
+               memberMap(1000004, QStringLiteral("张晓峰"), 1, 0)}
+        << 2 << "0"
+        << "0.0";
     QTest::newRow("a record without a member is ignored")
         << QVariantList {memberMap(1000003, QStringLiteral("王建国"), 1, 7.5),
                QVariantMap {{"manHaur", 5}, {"recordTypeList", QVariantList {1}}}}
-        << 1 << "7.5" << "7.5";
+        << 1 << "7.5"
+        << "7.5";
 }
 
 void TestHourApprovals::groupsAndTotals()
@@ -187,9 +195,12 @@ void TestHourApprovals::queryKeys_data()
     QTest::addColumn<bool>("oneMember");
     QTest::addColumn<QString>("recordType");
     QTest::addColumn<QString>("memberPid");
-    QTest::newRow("everything: no state, no member") << 0 << false << "" << "";
-    QTest::newRow("waiting") << 1 << false << "1" << "";
-    QTest::newRow("done, one member") << 2 << true << "2" << "1000003";
+    QTest::newRow("everything: no state, no member") << 0 << false << ""
+                                                     << "";
+    QTest::newRow("waiting") << 1 << false << "1"
+                             << "";
+    QTest::newRow("done, one member") << 2 << true << "2"
+                                      << "1000003";
 }
 
 void TestHourApprovals::queryKeys()
@@ -215,7 +226,8 @@ void TestHourApprovals::queryKeys()
     const auto requests = m_service.requestsTo(kFindPath, qMax(expected, before + 1));
     const auto &request = requests.last();
     QCOMPARE(servicetest::headerText(request, "taskId").toLongLong(), kCompany);
-    QCOMPARE(servicetest::headerText(request, "attendanceStr"), QStringLiteral("2018-01-02T00:00:00.000+0800"));
+    QCOMPARE(
+        servicetest::headerText(request, "attendanceStr"), QStringLiteral("2018-01-02T00:00:00.000+0800"));
     QCOMPARE(servicetest::headerText(request, "recordType"), recordType);
     QCOMPARE(request.hasHeader("recordType"), !recordType.isEmpty());
     QCOMPARE(servicetest::headerText(request, "memberPid"), memberPid);
@@ -265,7 +277,8 @@ void TestHourApprovals::groupsKeptAndMembersStayOffered()
     // The filing members and the approver beside them are offered once each.
     QCOMPARE(page->memberFilter()->count(), 4);
 
-    m_service.answer(kFindPath, dayAnswer({memberMap(1000003, QStringLiteral("王建国"), 2, 8, {{11, 8, 2}})}));
+    m_service.answer(
+        kFindPath, dayAnswer({memberMap(1000003, QStringLiteral("王建国"), 2, 8, {{11, 8, 2}})}));
     page->memberFilter()->setCurrentIndex(1);
     QVERIFY(answered.wait(5000));
     QTRY_COMPARE(page->groups().size(), 1);
@@ -281,21 +294,26 @@ void TestHourApprovals::burstOfAnswersRebuildsOnceAndNotWhileHidden()
     m_service.answer(kFindPath, dayAnswer({memberMap(1000003, QStringLiteral("王建国"), 1, 8)}));
     CWFQDPage *page = showPage();
     QSignalSpy answered(CApprovalManager::instance(), &CApprovalManager::signal_findMyApproval);
-    CApprovalManager::instance()->requestFindPageMyApproval({{"taskId", kCompany}}, 0, 9999);
-    CApprovalManager::instance()->requestFindPageMyApproval({{"taskId", kCompany}}, 0, 9999);
-    CApprovalManager::instance()->requestFindPageMyApproval({{"taskId", kCompany}}, 0, 9999);
-    QTRY_COMPARE(answered.count(), 3);
+    page->activate();
+    QVERIFY(answered.wait(5000));
     QTRY_COMPARE(page->rebuildCount(), 1);
+    // Three answers in a row: one rebuild, none inside a paint.
+    for (int i = 0; i < 3; ++i)
+        emit CApprovalManager::instance()->signal_findMyApproval(kCompany);
+    QTRY_COMPARE(page->rebuildCount(), 2);
     QCoreApplication::processEvents();
-    QCOMPARE(page->rebuildCount(), 1);
+    QCOMPARE(page->rebuildCount(), 2);
+    // Another company's answer is not this page's.
+    emit CApprovalManager::instance()->signal_findMyApproval(kOtherCompany);
+    QCoreApplication::processEvents();
+    QCOMPARE(page->rebuildCount(), 2);
 
     page->hide();
-    CApprovalManager::instance()->requestFindPageMyApproval({{"taskId", kCompany}}, 0, 9999);
-    QVERIFY(answered.wait(5000));
+    emit CApprovalManager::instance()->signal_findMyApproval(kCompany);
     QCoreApplication::processEvents();
-    QCOMPARE(page->rebuildCount(), 1);
+    QCOMPARE(page->rebuildCount(), 2);
     page->show();
-    QTRY_COMPARE(page->rebuildCount(), 2);
+    QTRY_COMPARE(page->rebuildCount(), 3);
 }
 
 void TestHourApprovals::expandedGroupNeverExceedsTheList()
@@ -326,7 +344,8 @@ void TestHourApprovals::decisionShownOnceTheServiceTookIt_data()
     QTest::addColumn<QString>("tip");
     QTest::newRow("pass taken") << 1 << 200 << "已通过" << QStringLiteral("（王建国）的工时已通过");
     QTest::newRow("refusal taken") << 2 << 200 << "已驳回" << QStringLiteral("（王建国）的工时已驳回");
-    QTest::newRow("service refuses: the choice comes back") << 1 << 500 << "" << QStringLiteral("该工时已审批，不能重复审批");
+    QTest::newRow("service refuses: the choice comes back")
+        << 1 << 500 << "" << QStringLiteral("该工时已审批，不能重复审批");
 }
 
 void TestHourApprovals::decisionShownOnceTheServiceTookIt()
@@ -335,7 +354,8 @@ void TestHourApprovals::decisionShownOnceTheServiceTookIt()
     QFETCH(int, code);
     QFETCH(QString, state);
     QFETCH(QString, tip);
-    m_service.answer(kFindPath, dayAnswer({memberMap(1000003, QStringLiteral("王建国"), 1, 8, {{21, 8, 1}})}));
+    m_service.answer(
+        kFindPath, dayAnswer({memberMap(1000003, QStringLiteral("王建国"), 1, 8, {{21, 8, 1}})}));
     m_service.answer(kUpdatePath, code == 200 ? "true" : "null", code,
         code == 200 ? QString() : QStringLiteral("该工时已审批，不能重复审批"));
     CWFQDPage *page = showPage();
@@ -431,8 +451,10 @@ void TestHourApprovals::batchWeekLabelsAndFutureDays()
 void TestHourApprovals::batchListsWaitingMembersOnly()
 {
     m_service.answer(kFindPath,
-        dayAnswer({memberMap(1000003, QStringLiteral("王建国"), 2, 8), memberMap(1000004, QStringLiteral("张晓峰"), 0, 4),
-            memberMap(1000005, QStringLiteral("李梦瑶"), 1, 2.5), memberMap(1000006, QStringLiteral("赵子轩"), 3, 6)}));
+        dayAnswer({memberMap(1000003, QStringLiteral("王建国"), 2, 8),
+            memberMap(1000004, QStringLiteral("张晓峰"), 0, 4),
+            memberMap(1000005, QStringLiteral("李梦瑶"), 1, 2.5),
+            memberMap(1000006, QStringLiteral("赵子轩"), 3, 6)}));
     CPLCZWidget dialog;
     dialog.show();
     QSignalSpy answered(CApprovalManager::instance(), &CApprovalManager::signal_findMyApproval);
@@ -447,7 +469,8 @@ void TestHourApprovals::batchListsWaitingMembersOnly()
 void TestHourApprovals::batchTicks()
 {
     m_service.answer(kFindPath,
-        dayAnswer({memberMap(1000003, QStringLiteral("王建国"), 1, 8), memberMap(1000004, QStringLiteral("张晓峰"), 1, 4),
+        dayAnswer({memberMap(1000003, QStringLiteral("王建国"), 1, 8),
+            memberMap(1000004, QStringLiteral("张晓峰"), 1, 4),
             memberMap(1000005, QStringLiteral("李梦瑶"), 1, 2.5)}));
     CPLCZWidget dialog;
     dialog.show();
@@ -499,8 +522,8 @@ void TestHourApprovals::batchSendsWaitingRecordsReadFromRecords()
     m_service.answer(kFindPath,
         dayAnswer({memberMap(1000003, QStringLiteral("王建国"), 1, 8, {{31, 4, 1}, {32, 2, 2}, {33, 2, 3}}),
             memberMap(1000004, QStringLiteral("张晓峰"), 1, 4, {{41, 4, 0}})}));
-    m_service.answer(
-        kUpdatePath, code == 200 ? "true" : "null", code, code == 200 ? QString() : QStringLiteral("您不是该工时的审批人"));
+    m_service.answer(kUpdatePath, code == 200 ? "true" : "null", code,
+        code == 200 ? QString() : QStringLiteral("您不是该工时的审批人"));
     auto *dialog = qobject_cast<CPLCZWidget *>(ShowWidgetByName<CPLCZWidget>(QStringLiteral("CPLCZWidget")));
     QVERIFY(dialog);
     QPointer<CPLCZWidget> guarded(dialog);

@@ -699,15 +699,17 @@ namespace {
         for (const QVariantMap &row : rows) {
             QVariantMap wire = claimWire(context, row);
             const qint64 creator = id(row, "creatorId");
-            wire.insert(QStringLiteral("personIdList"),
-                QVariantList {QString::number(creator), QString::number(me)});
+            wire.insert(
+                QStringLiteral("personIdList"), QVariantList {QString::number(creator), QString::number(me)});
             wire.insert(QStringLiteral("createNameList"),
-                QVariantList {handlerutil::personWire(context.store(), creator).value(QStringLiteral("pname")),
+                QVariantList {
+                    handlerutil::personWire(context.store(), creator).value(QStringLiteral("pname")),
                     handlerutil::personWire(context.store(), me).value(QStringLiteral("pname"))});
             wire.insert(QStringLiteral("tstateList"), QVariantList {approverState(context, row, me)});
             list << wire;
         }
-        return DevReply::ok(QVariantMap {{QStringLiteral("count"), list.size()}, {QStringLiteral("list"), list}});
+        return DevReply::ok(
+            QVariantMap {{QStringLiteral("count"), list.size()}, {QStringLiteral("list"), list}});
     }
 
     // The approver passes (2) or refuses (3) the listed claims, each while it

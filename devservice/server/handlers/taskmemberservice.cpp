@@ -14,8 +14,8 @@
 #include <QMap>
 #include <QTimeZone>
 
-#include <functional>
 #include <cmath>
+#include <functional>
 
 namespace handlers {
 
@@ -396,8 +396,8 @@ namespace {
 
     // The records of the company's projects that wait or waited for the
     // approver, narrowed by the day test.
-    QList<QVariantMap> hoursToApprove(
-        const DevStore &store, qint64 companyId, qint64 approver, const std::function<bool(const QDate &)> &day)
+    QList<QVariantMap> hoursToApprove(const DevStore &store, qint64 companyId, qint64 approver,
+        const std::function<bool(const QDate &)> &day)
     {
         return store.rowsWhere(kHours, [&](const QVariantMap &row) {
             const QVariantMap project
@@ -450,7 +450,8 @@ namespace {
                 hours += row.value(QStringLiteral("manHaur")).toDouble();
                 const QVariantMap project
                     = store.row(taskrecords::kind(), row.value(QStringLiteral("taskId")).toLongLong());
-                records << QVariantMap {{QStringLiteral("recordId"), QString::number(row.value(QStringLiteral("id")).toLongLong())},
+                records << QVariantMap {{QStringLiteral("recordId"),
+                                            QString::number(row.value(QStringLiteral("id")).toLongLong())},
                     {QStringLiteral("recordCode"), row.value(QStringLiteral("recordCode"))},
                     {QStringLiteral("taskId"), row.value(QStringLiteral("taskId"))},
                     {QStringLiteral("taskTitle"), project.value(QStringLiteral("title"))},
@@ -497,8 +498,8 @@ namespace {
         }
         QVariantList list;
         for (auto it = days.constBegin(); it != days.constEnd(); ++it)
-            list << QVariantMap {{QStringLiteral("recordDate"), dayMs(it.key())},
-                {QStringLiteral("recordType"), it.value()}};
+            list << QVariantMap {
+                {QStringLiteral("recordDate"), dayMs(it.key())}, {QStringLiteral("recordType"), it.value()}};
         return DevReply::ok(list);
     }
 

@@ -96,10 +96,11 @@ namespace {
         if (chosen.size() > 2)
             return DevReply::error(devcode::kFailed, QStringLiteral("最多能选择两个审批人!"));
         DevStore &store = context.store();
-        for (const QVariantMap &row : store.rowsWhere(QStringLiteral("trialMember"), [&](const QVariantMap &row) {
-                 return row.value(QStringLiteral("taskId")).toLongLong() == companyId
-                     && row.value(QStringLiteral("trialType")).toInt() == trialType;
-             }))
+        for (const QVariantMap &row :
+            store.rowsWhere(QStringLiteral("trialMember"), [&](const QVariantMap &row) {
+                return row.value(QStringLiteral("taskId")).toLongLong() == companyId
+                    && row.value(QStringLiteral("trialType")).toInt() == trialType;
+            }))
             store.removeRow(QStringLiteral("trialMember"), row.value(QStringLiteral("id")).toLongLong());
         for (qint64 memberId : qAsConst(chosen)) {
             store.putRow(QStringLiteral("trialMember"),

@@ -4,8 +4,8 @@
 #include <projects/pages/ctbgsitemwidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/ctools.h>
 #include <widgets/ctippopwidget.h>
+#include <widgets/ctools.h>
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -68,7 +68,8 @@ void TestCTbgsItemWidget::hoursAgainstTheDayTotal_data()
     QTest::newRow("step down at 0 stays") << 0.0 << 0.0 << "sub" << 0.0 << false << "";
     QTest::newRow("typed 24 on an empty day") << 0.0 << 0.0 << "24" << 24.0 << true << "";
     QTest::newRow("typed 24 beside half an hour") << 0.0 << 0.5 << "24" << 0.0 << false << day;
-    QTest::newRow("typed 2.3 refused") << 1.0 << 0.0 << "2.3" << 1.0 << false << QStringLiteral("只能输入0.5的倍数！");
+    QTest::newRow("typed 2.3 refused")
+        << 1.0 << 0.0 << "2.3" << 1.0 << false << QStringLiteral("只能输入0.5的倍数！");
     QTest::newRow("typed 2.5") << 1.0 << 0.0 << "2.5" << 2.5 << true << "";
     QTest::newRow("typed the same value") << 1.0 << 0.0 << "1" << 1.0 << true << "";
     // A day total a hair above 23.5 (float sums): half hours decide, not
