@@ -224,7 +224,7 @@ void CWFQDPage::queryApprovals()
     const int state = m_states->currentIndex();
     if (state > 0)
         keys.insert(QStringLiteral("recordType"), QString::number(state));
-    const qint64 member = m_members->currentItemData().toLongLong();
+    const qint64 member = m_members->itemDataAt(m_members->currentIndex()).toLongLong();
     if (member != 0)
         keys.insert(QStringLiteral("memberPid"), QString::number(member));
     CApprovalManager::instance()->requestFindPageMyApproval(keys, 0, 9999);

@@ -134,6 +134,8 @@ void TestApproverSettings::init()
 
 void TestApproverSettings::cleanup()
 {
+    // Answers still travelling belong to this case, not to the next one.
+    QVERIFY(servicetest::settleReplies(m_service));
     while (QWidget *popup = CWidgetManager::instance()->currentPopup())
         delete popup;
 }

@@ -94,6 +94,8 @@ void TestClaimApprovals::init()
 
 void TestClaimApprovals::cleanup()
 {
+    // Answers still travelling belong to this case, not to the next one.
+    QVERIFY(servicetest::settleReplies(m_service));
     while (QWidget *popup = CWidgetManager::instance()->currentPopup())
         delete popup;
     m_page.reset();

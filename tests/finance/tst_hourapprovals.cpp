@@ -36,7 +36,7 @@ namespace {
 
 const QString kFindPath = QStringLiteral("/tc/taskMemberService/findPageMyApproval");
 const QString kMonthPath = QStringLiteral("/tc/taskMemberService/getMyApprovalDates");
-const QString kUpdatePath = QStringLiteral("/tc/taskMemberService/updateRecordType");
+const QString kRecordTypePath = QStringLiteral("/tc/taskMemberService/updateRecordType");
 
 struct Line
 {
@@ -100,7 +100,7 @@ private slots:
     void batchSendsWaitingRecordsReadFromRecords();
 
 private:
-    CWFQDPage *showPage(QWidget *holder = nullptr);
+    CWFQDPage *showPage(const QDate &day = QDate());
     servicetest::ServiceFixture m_service;
     FinanceWorld m_world;
     std::unique_ptr<CWFQDPage> m_page;
@@ -112,21 +112,26 @@ void TestHourApprovals::init()
     QVERIFY(m_world.start(m_service));
     CApprovalManager::instance()->resetForTesting();
     m_service.answer(kMonthPath, "[]");
-    m_service.answer(kUpdatePath, "true");
+    m_service.answer(kRecordTypePath, "true");
 }
 
 void TestHourApprovals::cleanup()
 {
+    // Answers still travelling belong to this case, not to the next one.
+    QVERIFY(servicetest::settleReplies(m_service));
     while (QWidget *popup = CWidgetManager::instance()->currentPopup())
         delete popup;
     m_page.reset();
     financeclock::setTodayForTesting(nullptr);
 }
 
-CWFQDPage *TestHourApprovals::showPage(QWidget *)
+CWFQDPage *TestHourApprovals::showPage(const QDate &day)
 {
     m_page = std::make_unique<CWFQDPage>();
     m_page->resize(1000, 620);
+    // The day before the page shows: a shown page asks for a new day.
+    if (day.isValid())
+        m_page->dateSelector()->setDate(day);
     m_page->setTeamId(kCompany);
     m_page->show();
     return m_page.get();
@@ -165,8 +170,7 @@ void TestHourApprovals::groupsAndTotals()
     QFETCH(QString, total);
     QFETCH(QString, average);
     m_service.answer(kFindPath, dayAnswer(members));
-    CWFQDPage *page = showPage();
-    page->dateSelector()->setDate(QDate(2026, 12, 9));
+    CWFQDPage *page = showPage(QDate(2026, 12, 9));
     QSignalSpy answered(CApprovalManager::instance(), &CApprovalManager::signal_findMyApproval);
     page->activate();
     QVERIFY(answered.wait(5000));
@@ -210,12 +214,12 @@ void TestHourApprovals::queryKeys()
     QFETCH(QString, recordType);
     QFETCH(QString, memberPid);
     m_service.answer(kFindPath, dayAnswer({memberMap(1000003, QStringLiteral("王建国"), 1, 8)}));
-    CWFQDPage *page = showPage();
-    page->dateSelector()->setDate(QDate(2018, 1, 2));
+    CWFQDPage *page = showPage(QDate(2018, 1, 2));
     QSignalSpy answered(CApprovalManager::instance(), &CApprovalManager::signal_findMyApproval);
     page->activate();
     QVERIFY(answered.wait(5000));
     QTRY_COMPARE(page->rebuildCount(), 1);
+    QVERIFY(servicetest::settleReplies(m_service));
     const int before = m_service.server.requestsTo(kFindPath).size();
     if (oneMember)
         page->memberFilter()->setCurrentIndex(1);
@@ -356,7 +360,7 @@ void TestHourApprovals::decisionShownOnceTheServiceTookIt()
     QFETCH(QString, tip);
     m_service.answer(
         kFindPath, dayAnswer({memberMap(1000003, QStringLiteral("王建国"), 1, 8, {{21, 8, 1}})}));
-    m_service.answer(kUpdatePath, code == 200 ? "true" : "null", code,
+    m_service.answer(kRecordTypePath, code == 200 ? "true" : "null", code,
         code == 200 ? QString() : QStringLiteral("该工时已审批，不能重复审批"));
     CWFQDPage *page = showPage();
     QSignalSpy answered(CApprovalManager::instance(), &CApprovalManager::signal_findMyApproval);
@@ -370,7 +374,7 @@ void TestHourApprovals::decisionShownOnceTheServiceTookIt()
     QVERIFY(row->isWaiting());
     QVERIFY(!row->stateLabel()->isVisibleTo(row));
     QVERIFY(result.wait(5000));
-    const auto request = m_service.requestsTo(kUpdatePath).last();
+    const auto request = m_service.requestsTo(kRecordTypePath).last();
     QCOMPARE(servicetest::headerText(request, "recordType"), QString::number(choice == 1 ? 2 : 3));
     QCOMPARE(bodyIds(request), (QList<qint64> {21}));
     QCOMPARE(currentTip(), tip);
@@ -522,7 +526,7 @@ void TestHourApprovals::batchSendsWaitingRecordsReadFromRecords()
     m_service.answer(kFindPath,
         dayAnswer({memberMap(1000003, QStringLiteral("王建国"), 1, 8, {{31, 4, 1}, {32, 2, 2}, {33, 2, 3}}),
             memberMap(1000004, QStringLiteral("张晓峰"), 1, 4, {{41, 4, 0}})}));
-    m_service.answer(kUpdatePath, code == 200 ? "true" : "null", code,
+    m_service.answer(kRecordTypePath, code == 200 ? "true" : "null", code,
         code == 200 ? QString() : QStringLiteral("您不是该工时的审批人"));
     auto *dialog = qobject_cast<CPLCZWidget *>(ShowWidgetByName<CPLCZWidget>(QStringLiteral("CPLCZWidget")));
     QVERIFY(dialog);
@@ -535,7 +539,7 @@ void TestHourApprovals::batchSendsWaitingRecordsReadFromRecords()
     QSignalSpy result(CApprovalManager::instance(), &CApprovalManager::signal_updateRecordResult);
     dialog->cancelButton()->click();
     QVERIFY(result.wait(5000));
-    const auto request = m_service.requestsTo(kUpdatePath).last();
+    const auto request = m_service.requestsTo(kRecordTypePath).last();
     QCOMPARE(servicetest::headerText(request, "recordType"), QStringLiteral("3"));
     // Decided records are not sent, and no zeros stand in for them.
     QCOMPARE(bodyIds(request), (QList<qint64> {31, 41}));
