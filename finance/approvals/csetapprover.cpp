@@ -223,6 +223,7 @@ void CSetApprover::addChip(int page, const QString &name, qint64 personId)
     chip->setGrayStyle();
     QHBoxLayout *area = membersArea(page);
     area->insertWidget(area->count() - 1, chip);
+    chip->show();
 }
 
 QStringList CSetApprover::chipTexts(int page) const

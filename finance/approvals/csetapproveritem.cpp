@@ -31,14 +31,19 @@ CSetApproverItem::CSetApproverItem(QWidget *parent)
     connect(m_check, &QCheckBox::clicked, this, &CSetApproverItem::onCheckStateChanged);
 }
 
-void CSetApproverItem::setPerson(qint64 personId, int companyRole)
+void CSetApproverItem::setPerson(qint64 personId, int companyRole, const QString &candidateName)
 {
     m_personId = personId;
     PersonBean person;
-    if (!CUserManager::instance()->personById(personId, person, true))
+    QString text;
+    if (CUserManager::instance()->personById(personId, person, true)) {
+        m_person = person;
+        text = person.displayName();
+    } else if (!candidateName.isEmpty()) {
+        text = candidateName;
+    } else {
         return;
-    m_person = person;
-    QString text = person.displayName();
+    }
     if (companyRole == kHead)
         text += QStringLiteral("（公司负责人）");
     else if (companyRole == kAdministrator)

@@ -25,7 +25,9 @@ public:
 
     explicit CSetApproverItem(QWidget *parent = nullptr);
 
-    void setPerson(qint64 personId, int companyRole);
+    // candidateName: the candidate's own name, shown when the users
+    // manager does not know the person.
+    void setPerson(qint64 personId, int companyRole, const QString &candidateName = QString());
     void setApproverId(qint64 id) { m_approverId = id; }
     qint64 approverId() const { return m_approverId; }
     qint64 personId() const { return m_personId; }

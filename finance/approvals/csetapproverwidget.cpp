@@ -125,7 +125,7 @@ void CSetApproverWidget::setCompanyId(qint64 companyId)
         const int role = candidate.first;
         const PersonBean &person = candidate.second;
         auto *row = new CSetApproverItem;
-        row->setPerson(person.id, role);
+        row->setPerson(person.id, role, person.displayName());
         bool ok = false;
         const qint64 approverId = person.spareVal.toLongLong(&ok, 10);
         row->setApproverId(ok ? approverId : 0);

@@ -131,7 +131,9 @@ void CSPJZItem::setWaiting(int state)
 
 void CSPJZItem::relayout()
 {
-    const int half = m_inner->width() / 2;
+    // The inner panel is the row less its side margins; read from the row,
+    // whose width is current before its layout has moved the panel.
+    const int half = qMax(0, width() - 60) / 2;
     m_middle->setFixedWidth(qMax(0, half));
     const int amountWidth = qMax(0, (half - m_caption->sizeHint().width() - 20) / 3);
     const QString amount = formatDouble(m_claim.accountMoney, 2);

@@ -86,6 +86,7 @@ CSPJZPage::CSPJZPage(QWidget *parent)
     look.makeRow = [this](QWidget *viewport) { return makeRow(viewport); };
     m_claims = new ClaimDayList(m_list, look);
     m_rebuild = new DeferredWork(this, [this] { rebuildList(); });
+    fitFilterWidths();
 
     const QDate today = financeclock::today();
     m_filter.start->setDate(today.addDays(-1));

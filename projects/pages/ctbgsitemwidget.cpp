@@ -215,6 +215,10 @@ void CTbgsItemWidget::setData(const WorkHourRecord &record)
     applyRecordTypes();
     m_codeBar->setVisible(!record.recordCode.isEmpty());
     m_code->setText(record.recordCode);
+    // Shown at once; cut to the labels' widths once they are laid out.
+    m_project->setToolTip(record.taskTitle);
+    m_project->setElidedText(record.taskTitle);
+    m_manager->setText(QStringLiteral("负责人：%1").arg(record.taskManagerName));
     m_timer->start();
 }
 
