@@ -87,7 +87,7 @@ QPixmap CBitMapManager::pixmap(qint64 id, bool navigationDefault)
         return fallback;
     Entry entry;
     if (lookupOrInsert(id, m_contactsHead, entry))
-        return toPixmap(id, entry);
+        return entry.image.isNull() ? fallback : toPixmap(id, entry);
     requestBitMap(id, g_url_spaceService_showPersonIcon, kPersonPictureSize, kPersonPictureSize);
     return fallback;
 }
@@ -132,9 +132,17 @@ void CBitMapManager::onResponseGetBitMap(qint64 id, const QVariantMap &dataMap)
     {
         QMutexLocker locker(&m_cacheLock);
         Entry &entry = m_cache[id];
-        entry.image = image;
-        entry.generation = ++m_generation;
+        // A reply that is no picture (an error envelope, an empty body) never
+        // replaces a picture already read; otherwise it leaves an empty
+        // image, for which pixmap() answers the default head.
+        if (!image.isNull() || !entry.decoded) {
+            entry.image = image;
+            entry.decoded = !image.isNull();
+            entry.generation = ++m_generation;
+        }
     }
+    if (image.isNull())
+        qCDebug(lcDataPictures) << "GetBitMap: the reply for" << id << "is no picture";
     qCDebug(lcDataPictures) << QStringLiteral("GetBitMap onResponseGetBitMap id:%1 ms:%2")
                                    .arg(id)
                                    .arg(QDateTime::currentMSecsSinceEpoch());

@@ -36,7 +36,9 @@ public:
 
     // The person's picture when cached; otherwise the default the flag chooses
     // (true: navigation head, false: contacts head), after requesting the
-    // person's picture at 80 by 80.
+    // person's picture at 80 by 80. A person whose picture could not be read
+    // (the service answered something that is no picture) has the default
+    // too, never an empty picture.
     QPixmap pixmap(qint64 id, bool navigationDefault);
 
     // True and the cached picture in `out`; otherwise false (`out` untouched)
@@ -67,6 +69,7 @@ private:
     {
         QImage image;
         quint64 generation = 0; // changes with every new image
+        bool decoded = false; // the image came from the service
     };
     // Returns true and the entry when cached; otherwise caches `placeholder`
     // under the id and returns false.

@@ -1,6 +1,7 @@
 #include "cselectlistwidget.h"
 
 #include <widgets/cselectlistitemwidget.h>
+#include <widgets/lazyrowwidgets.h>
 
 #include <QScrollBar>
 
@@ -19,6 +20,35 @@ CSelectListWidget::CSelectListWidget(QWidget *parent)
     setMouseTracking(true);
     verticalScrollBar()->setStyleSheet(QLatin1String(kPickerScrollBarStyle));
     horizontalScrollBar()->setStyleSheet(QLatin1String(kPickerScrollBarStyle));
+    m_rows = new LazyRowWidgets(this, m_rowHeight, [this](QListWidgetItem *item) { return makeRow(item); });
+}
+
+CSelectListItemWidget *CSelectListWidget::makeRowWidget(const QVariantMap &info, QWidget *parent)
+{
+    const bool square = info.contains(QStringLiteral("disredraw"));
+    auto *row = new CSelectListItemWidget(parent);
+    if (info.contains(QStringLiteral("icon")))
+        row->setIcon(QPixmap(info.value(QStringLiteral("icon")).toString()), square);
+    else
+        row->setAvatar(info.value(QStringLiteral("iconid")).toLongLong(), square);
+    row->setId(info.value(QStringLiteral("id")).toLongLong());
+    row->setTitle(info.value(QStringLiteral("title")).toString());
+    return row;
+}
+
+QWidget *CSelectListWidget::makeRow(QListWidgetItem *item)
+{
+    const QVariantMap info = item->data(InfoRole).toMap();
+    const bool fixed = item->data(FixedRole).toBool();
+    CSelectListItemWidget *row = makeRowWidget(info, this);
+    row->setRemoveButtonVisible(!fixed);
+    if (info.contains(QStringLiteral("not_removeable_normal_manager"))) {
+        row->setRemovable(false);
+        if (info.contains(QStringLiteral("not_removeable_message")))
+            row->setNotRemovableTip(info.value(QStringLiteral("not_removeable_message")).toString());
+    }
+    connect(row, &CSelectListItemWidget::signal_removeclicked, this, &CSelectListWidget::onDeleteItem);
+    return row;
 }
 
 void CSelectListWidget::addSelectItem(const QVariantMap &info, bool fixed)
@@ -26,78 +56,60 @@ void CSelectListWidget::addSelectItem(const QVariantMap &info, bool fixed)
     const qint64 id = info.value(QStringLiteral("id")).toLongLong();
     if (m_pickedIds.contains(id))
         return;
-    const QString title = info.value(QStringLiteral("title")).toString();
-    const bool square = info.contains(QStringLiteral("disredraw"));
-
-    auto *row = new CSelectListItemWidget(this);
-    if (info.contains(QStringLiteral("icon")))
-        row->setIcon(QPixmap(info.value(QStringLiteral("icon")).toString()), square);
-    else
-        row->setAvatar(info.value(QStringLiteral("iconid")).toLongLong(), square);
-
-    int clearable = fixed ? 0 : 1;
-    row->setRemoveButtonVisible(!fixed);
-    row->setId(id);
-    row->setTitle(title);
-    if (info.contains(QStringLiteral("not_removeable_normal_manager"))) {
-        clearable = 0;
-        row->setRemovable(false);
-        if (info.contains(QStringLiteral("not_removeable_message")))
-            row->setNotRemovableTip(info.value(QStringLiteral("not_removeable_message")).toString());
-    }
-
-    auto *item = new QListWidgetItem(this);
+    const bool clearable = !fixed && !info.contains(QStringLiteral("not_removeable_normal_manager"));
+    // The item carries all it needs before it joins the list: each change of
+    // a listed item would tell the view once more.
+    auto *item = new QListWidgetItem;
     item->setSizeHint(QSize(m_rowWidth, m_rowHeight));
     item->setData(IdRole, id);
-    item->setData(ClearableRole, clearable);
-    setItemWidget(item, row);
-    connect(row, &CSelectListItemWidget::signal_removeclicked, this, &CSelectListWidget::onDeleteItem);
+    item->setData(ClearableRole, clearable ? 1 : 0);
+    item->setData(InfoRole, info);
+    item->setData(FixedRole, fixed);
+    addItem(item);
     m_pickedIds.insert(id);
-}
-
-void CSelectListWidget::dropRow(int row)
-{
-    QListWidgetItem *item = this->item(row);
-    QWidget *widget = itemWidget(item);
-    removeItemWidget(item);
-    delete widget;
-    delete takeItem(row);
+    m_rows->refresh();
 }
 
 void CSelectListWidget::onDeleteItem(qint64 id)
 {
     for (int row = 0; row < count(); ++row) {
-        if (item(row)->data(IdRole).toLongLong() == id) {
-            // The row's own button may be the sender: delete it later.
-            QListWidgetItem *it = item(row);
-            QWidget *widget = itemWidget(it);
-            removeItemWidget(it);
-            if (widget)
-                widget->deleteLater();
+        QListWidgetItem *it = item(row);
+        if (it->data(IdRole).toLongLong() == id) {
+            // The row's own button may be the sender: the view deletes the
+            // widget later.
+            m_rows->forget(it);
             delete takeItem(row);
             break;
         }
     }
     m_pickedIds.remove(id);
+    m_rows->refresh();
     emit signal_itemdeleted(id);
 }
 
 void CSelectListWidget::clearItems()
 {
-    while (count() > 0)
-        dropRow(0);
-    m_pickedIds.clear();
+    // Emptying the list releases every row widget with its row.
     clear();
+    m_rows->forgetAll();
+    m_pickedIds.clear();
 }
 
 void CSelectListWidget::removeRemovableItems()
 {
-    for (int row = count() - 1; row >= 0; --row) {
+    // Thousands of picked rows go in one reset rather than one removal each:
+    // the kept rows (few: fixed and protected ones) are put back in order.
+    QList<QListWidgetItem *> kept;
+    for (int row = 0; row < count(); ++row) {
         if (item(row)->data(ClearableRole).toInt() == 0)
-            continue;
-        m_pickedIds.remove(item(row)->data(IdRole).toLongLong());
-        dropRow(row);
+            kept << item(row)->clone();
     }
+    clearItems();
+    for (QListWidgetItem *it : qAsConst(kept)) {
+        addItem(it);
+        m_pickedIds.insert(it->data(IdRole).toLongLong());
+    }
+    m_rows->refresh();
 }
 
 QList<qint64> CSelectListWidget::rowIds() const
@@ -106,6 +118,11 @@ QList<qint64> CSelectListWidget::rowIds() const
     for (int row = 0; row < count(); ++row)
         ids << item(row)->data(IdRole).toLongLong();
     return ids;
+}
+
+int CSelectListWidget::rowWidgetCount() const
+{
+    return m_rows->madeCount();
 }
 
 QString CSelectListWidget::countText() const

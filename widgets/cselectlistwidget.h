@@ -6,18 +6,31 @@
 // kept by removeRemovableItems) or marked not removable by their item map
 // ("not_removeable_normal_manager": the button shows the map's
 // "not_removeable_message" instead). A row the user removes is announced by
-// signal_itemdeleted. GUI thread only.
+// signal_itemdeleted.
+//
+// A row keeps its item map in its item; its widget is made only while the
+// row is in view or a few rows from it (LazyRowWidgets), so that thousands
+// of picked people add, show and scroll at once. GUI thread only.
 #pragma once
 
 #include <QListWidget>
 #include <QSet>
 #include <QVariantMap>
 
+class CSelectListItemWidget;
+class LazyRowWidgets;
+
 class CSelectListWidget : public QListWidget
 {
     Q_OBJECT
 public:
-    enum { IdRole = Qt::UserRole + 1, ClearableRole = Qt::UserRole + 13 };
+    enum {
+        IdRole = Qt::UserRole + 1,
+        ClearableRole = Qt::UserRole + 13,
+        // The row's item map and whether it is fixed, for making its widget.
+        InfoRole = Qt::UserRole + 20,
+        FixedRole = Qt::UserRole + 21
+    };
 
     explicit CSelectListWidget(QWidget *parent = nullptr);
 
@@ -30,10 +43,17 @@ public:
     QList<qint64> rowIds() const;
     // "已选择：n 人" for the rows, "已选择：" without any: the pickers' count.
     QString countText() const;
+    // Row widgets that exist now (those in view and a few around them).
+    int rowWidgetCount() const;
 
     // The item map of one person row: id, type 1, title and the person's
     // avatar.
     static QVariantMap personItem(qint64 id, const QString &title);
+
+    // Makes the widget of one picker row from its item map: picture (a
+    // resource "icon" or the avatar of "iconid", square with "disredraw"),
+    // title and id. Shared with the selection tree.
+    static CSelectListItemWidget *makeRowWidget(const QVariantMap &info, QWidget *parent);
 
 signals:
     void signal_itemdeleted(qint64 id);
@@ -42,11 +62,12 @@ public slots:
     void onDeleteItem(qint64 id);
 
 private:
-    void dropRow(int row);
+    QWidget *makeRow(QListWidgetItem *item);
 
     int m_rowWidth = 310;
     int m_rowHeight = 50;
     QSet<qint64> m_pickedIds;
+    LazyRowWidgets *m_rows;
 };
 
 // The slim scroll bar shared by the picker views.

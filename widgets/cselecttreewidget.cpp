@@ -17,6 +17,11 @@ CSelectTreeWidget::CSelectTreeWidget(QWidget *parent)
 {
     setIconSize(QSize(50, 55));
     verticalScrollBar()->setStyleSheet(QLatin1String(kPickerScrollBarStyle));
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CSelectTreeWidget::refreshMemberWidgets);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CSelectTreeWidget::refreshMemberWidgets);
+    connect(this, &QTreeWidget::itemExpanded, this, &CSelectTreeWidget::refreshMemberWidgets);
+    connect(this, &QTreeWidget::itemCollapsed, this, &CSelectTreeWidget::refreshMemberWidgets);
     connect(this, &QTreeWidget::itemClicked, this,
         static_cast<void (CSelectTreeWidget::*)(QTreeWidgetItem *, int)>(&CSelectTreeWidget::onItemClicked));
 }
@@ -41,25 +46,39 @@ void CSelectTreeWidget::setItems(const QVariantList &entries)
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
     addTopLevelItems(tops);
+    int members = 0;
     for (const auto &row : qAsConst(rows)) {
         if (row.first->data(0, GroupRole).toBool())
             fillGroupRow(row.first, row.second, row.first->parent() != nullptr);
         else
-            fillMemberRow(row.first, row.second);
+            ++members;
     }
     header()->hide();
+    m_allMembersMade = members <= kAllRowsUpTo;
+    if (m_allMembersMade) {
+        for (const auto &row : qAsConst(rows)) {
+            if (!row.first->data(0, GroupRole).toBool())
+                makeMemberWidget(row.first);
+        }
+    } else {
+        refreshMemberWidgets();
+    }
     setUpdatesEnabled(updates);
 }
 
 void CSelectTreeWidget::addEntry(const QVariantMap &map, QList<QTreeWidgetItem *> &tops,
     QList<QPair<QTreeWidgetItem *, QVariantMap>> &rows)
 {
-    auto newRow = [&rows](QTreeWidgetItem *parent, const QVariantMap &m, bool group) {
+    auto newRow = [this, &rows](QTreeWidgetItem *parent, const QVariantMap &m, bool group) {
         auto *item = new QTreeWidgetItem(QStringList(QString()));
         item->setData(0, GroupRole, group);
+        // A person row is complete before it joins the view; a group row
+        // gets its widget once in it.
+        if (!group)
+            fillMemberRow(item, m);
         if (parent)
             parent->addChild(item);
-        rows.append({item, m});
+        rows.append({item, group ? m : QVariantMap()});
         return item;
     };
     if (!map.contains(kItems)) {
@@ -89,24 +108,66 @@ void CSelectTreeWidget::addEntry(const QVariantMap &map, QList<QTreeWidgetItem *
 void CSelectTreeWidget::fillMemberRow(QTreeWidgetItem *item, const QVariantMap &map)
 {
     const qint64 id = map.value(QStringLiteral("id")).toLongLong();
-    const int type = map.value(QStringLiteral("type")).toInt();
-    const QString title = map.value(QStringLiteral("title")).toString();
-    const int selectable = map.value(QStringLiteral("selectable"), 1).toInt();
-    const bool square = map.contains(QStringLiteral("disredraw"));
-
-    auto *row = new CSelectListItemWidget(this);
-    if (map.contains(QStringLiteral("icon")))
-        row->setIcon(QPixmap(map.value(QStringLiteral("icon")).toString()), square);
-    else
-        row->setAvatar(map.value(QStringLiteral("iconid")).toLongLong(), square);
     m_memberItems[id].insert(item);
     item->setSizeHint(0, QSize(m_rowWidth, m_memberRowHeight));
-    row->setId(id);
-    row->setTitle(title);
     item->setData(0, IdRole, id);
-    item->setData(0, TypeRole, type);
-    item->setData(0, SelectableRole, selectable);
+    item->setData(0, TypeRole, map.value(QStringLiteral("type")).toInt());
+    item->setData(0, SelectableRole, map.value(QStringLiteral("selectable"), 1).toInt());
+    item->setData(0, InfoRole, map);
+}
+
+void CSelectTreeWidget::makeMemberWidget(QTreeWidgetItem *item)
+{
+    CSelectListItemWidget *row = CSelectListWidget::makeRowWidget(item->data(0, InfoRole).toMap(), this);
+    row->setId(item->data(0, IdRole).toLongLong());
+    if (m_checkedIds.contains(row->id()))
+        row->setChecked(true);
     setItemWidget(item, 0, row);
+    m_madeMembers.insert(item, row);
+}
+
+void CSelectTreeWidget::resizeEvent(QResizeEvent *event)
+{
+    QTreeWidget::resizeEvent(event);
+    refreshMemberWidgets();
+}
+
+void CSelectTreeWidget::showEvent(QShowEvent *event)
+{
+    QTreeWidget::showEvent(event);
+    refreshMemberWidgets();
+}
+
+void CSelectTreeWidget::refreshMemberWidgets()
+{
+    if (m_allMembersMade)
+        return;
+    const int height = viewport()->height();
+    for (auto it = m_madeMembers.begin(); it != m_madeMembers.end();) {
+        const QRect rect = visualItemRect(it.key());
+        // A collapsed group's people have no rectangle.
+        if (rect.isValid() && rect.bottom() >= -kKeepPixels && rect.top() <= height + kKeepPixels) {
+            ++it;
+            continue;
+        }
+        removeItemWidget(it.key(), 0);
+        it = m_madeMembers.erase(it);
+    }
+    QTreeWidgetItem *row = itemAt(1, 1);
+    for (int i = 0; row && i < kAroundRows; ++i) {
+        QTreeWidgetItem *above = itemAbove(row);
+        if (!above)
+            break;
+        row = above;
+    }
+    int below = 0;
+    for (; row && below <= kAroundRows; row = itemBelow(row)) {
+        if (visualItemRect(row).top() >= height)
+            ++below;
+        if (row->data(0, GroupRole).toBool() || m_madeMembers.contains(row))
+            continue;
+        makeMemberWidget(row);
+    }
 }
 
 void CSelectTreeWidget::fillGroupRow(QTreeWidgetItem *item, const QVariantMap &map, bool subGroup)
@@ -203,11 +264,10 @@ void CSelectTreeWidget::onSelectGroupClicked()
 
 void CSelectTreeWidget::setCheckedIds(const QSet<qint64> &ids)
 {
-    for (auto it = m_memberItems.constBegin(); it != m_memberItems.constEnd(); ++it) {
-        for (QTreeWidgetItem *item : it.value()) {
-            if (auto *row = qobject_cast<CSelectListItemWidget *>(itemWidget(item, 0)))
-                row->setChecked(ids.contains(item->data(0, IdRole).toLongLong()));
-        }
+    m_checkedIds = ids;
+    for (auto it = m_madeMembers.constBegin(); it != m_madeMembers.constEnd(); ++it) {
+        if (auto *row = qobject_cast<CSelectListItemWidget *>(it.value()))
+            row->setChecked(ids.contains(it.key()->data(0, IdRole).toLongLong()));
     }
 }
 
@@ -229,16 +289,13 @@ void CSelectTreeWidget::clearTree()
 {
     // Row widgets go first, while their items are still in the view (the
     // view deletes a removed row widget later); then the items.
-    for (int i = 0; i < topLevelItemCount(); ++i) {
-        QTreeWidgetItem *top = topLevelItem(i);
-        for (int j = 0; j < top->childCount(); ++j) {
-            QTreeWidgetItem *child = top->child(j);
-            for (int k = 0; k < child->childCount(); ++k)
-                removeItemWidget(child->child(k), 0);
-            removeItemWidget(child, 0);
-        }
-        removeItemWidget(top, 0);
-    }
+    for (auto it = m_madeMembers.constBegin(); it != m_madeMembers.constEnd(); ++it)
+        removeItemWidget(it.key(), 0);
+    for (QTreeWidgetItem *group : qAsConst(m_groupItems))
+        removeItemWidget(group, 0);
+    m_madeMembers.clear();
+    // A new fill starts with nobody checked: the picker checks again.
+    m_checkedIds.clear();
     m_groupItems.clear();
     m_memberItems.clear();
     clear();

@@ -892,15 +892,24 @@ void CHomePageWidget::clockAttendance(int kind)
 
 // -------------------------------------------------------------------- guide
 
+CBubGuidWidget *CHomePageWidget::guide() const
+{
+    return m_guide;
+}
+
 void CHomePageWidget::showHomeGuide()
 {
     CBubGuidManager *guides = CBubGuidManager::instance();
-    if (m_guide || !guides->needsHomeGuide())
+    // Not while another page shows: the guide would end unseen and be
+    // marked as shown.
+    if (m_guide || !isVisible() || !guides->needsHomeGuide())
         return;
     CMainWindow *main = CMainWindow::instance();
     if (!main)
         return;
     m_guide = new CBubGuidWidget(nullptr);
+    // It ends when the user leaves the home page.
+    m_guide->setPage(this);
     BubGuidStep avatar;
     const QPoint avatarPoint = main->avatarAnchor();
     avatar.x = avatarPoint.x();

@@ -78,6 +78,8 @@ public:
     QListWidget *recentList() const { return m_recentList; }
     QListWidgetItem *recentItem(qint64 projectId) const { return m_recentItems.value(projectId); }
     CTDQHWidget *companyPopup() const { return m_companyPopup; }
+    // The first-visit guide while it runs.
+    CBubGuidWidget *guide() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

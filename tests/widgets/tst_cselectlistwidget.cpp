@@ -54,6 +54,7 @@ private slots:
     void removeRemovableKeepsOthersInOrder();
     void removeButtonAnnouncesOnce();
     void clearItemsIsSilent();
+    void manyRowsMakeWidgetsOnlyNearTheView();
 };
 
 void TestSelectList::sameIdListedOnce()
@@ -137,6 +138,58 @@ void TestSelectList::clearItemsIsSilent()
     QCOMPARE(deleted.count(), 0);
 }
 
+void TestSelectList::manyRowsMakeWidgetsOnlyNearTheView()
+{
+    CSelectListWidget list;
+    list.resize(310, 400);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.addSelectItem(person(1, "固定"), true);
+    QVariantMap manager = person(2, "管理员");
+    manager.insert("not_removeable_normal_manager", 1);
+    manager.insert("not_removeable_message", QStringLiteral("管理员不能移除"));
+    list.addSelectItem(manager, false);
+    for (int i = 3; i <= 5000; ++i)
+        list.addSelectItem(person(i, QStringLiteral("成员%1").arg(i)), false);
+    QCOMPARE(list.count(), 5000);
+    QVERIFY(rowWidget(list, 0));
+    QVERIFY(!rowWidget(list, 4999));
+    QVERIFY2(list.rowWidgetCount() < 40, qPrintable(QString::number(list.rowWidgetCount())));
+
+    // At the end: the last rows are made with their own data, the first
+    // released.
+    list.scrollToBottom();
+    QTRY_VERIFY(rowWidget(list, 4999));
+    QCOMPARE(rowWidget(list, 4999)->title(), QStringLiteral("成员5000"));
+    QTRY_VERIFY(!rowWidget(list, 0));
+    QVERIFY(list.rowWidgetCount() < 80);
+
+    // A row made late removes itself as any other.
+    QSignalSpy deleted(&list, &CSelectListWidget::signal_itemdeleted);
+    QTest::mouseClick(removeButton(rowWidget(list, 4999)), Qt::LeftButton);
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(deleted.at(0).at(0).toLongLong(), qint64(5000));
+    QCOMPARE(list.count(), 4999);
+    QVERIFY(!list.containsId(5000));
+
+    // Scrolled back up, the fixed row has no remove button and the
+    // protected one still explains itself.
+    list.scrollToTop();
+    QTRY_VERIFY(rowWidget(list, 0) && rowWidget(list, 1));
+    QVERIFY(!removeButton(rowWidget(list, 0))->isVisible());
+    QTest::mouseClick(removeButton(rowWidget(list, 1)), Qt::LeftButton);
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(CTools::currentTip()->text(), QStringLiteral("管理员不能移除"));
+
+    // Clearing keeps the fixed and the protected row, in order, made.
+    list.removeRemovableItems();
+    QCOMPARE(list.rowIds(), (QList<qint64> {1, 2}));
+    QCOMPARE(sortedIds(list.selectedIds()), (QList<qint64> {1, 2}));
+    QVERIFY(rowWidget(list, 0) && rowWidget(list, 1));
+    QCOMPARE(list.rowWidgetCount(), 2);
+    QCOMPARE(deleted.count(), 1);
+}
+
 class TestSelectTree : public QObject
 {
     Q_OBJECT
@@ -152,6 +205,9 @@ private slots:
     void addAllButtonOnHover();
     void expandGroup();
     void refillStartsUnchecked();
+    void smallTreesMakeEveryRowLargeOnesOnlyInView_data();
+    void smallTreesMakeEveryRowLargeOnesOnlyInView();
+    void largeTreeMakesRowsAsTheyScrollIntoView();
 
 private:
     static QVariantList company();
@@ -339,6 +395,87 @@ void TestSelectTree::refillStartsUnchecked()
                  ->isChecked());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(old.isNull());
+}
+
+void TestSelectTree::smallTreesMakeEveryRowLargeOnesOnlyInView_data()
+{
+    QTest::addColumn<int>("people");
+    QTest::addColumn<bool>("allMade");
+    QTest::newRow("at the bound") << int(CSelectTreeWidget::kAllRowsUpTo) << true;
+    QTest::newRow("one more") << int(CSelectTreeWidget::kAllRowsUpTo) + 1 << false;
+}
+
+void TestSelectTree::smallTreesMakeEveryRowLargeOnesOnlyInView()
+{
+    // A collapsed company: its people are out of view.
+    QFETCH(int, people);
+    QFETCH(bool, allMade);
+    QVariantList members;
+    for (int i = 0; i < people; ++i)
+        members << person(9000 + i, QStringLiteral("成员%1").arg(i));
+    CSelectTreeWidget tree;
+    tree.resize(280, 400);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    tree.setItems({group(1, "公司", members)});
+    QCOMPARE(tree.memberWidgetCount(), allMade ? people : 0);
+    QCOMPARE(tree.memberRows(9000 + people - 1).size(), 1);
+    // Every person is picked by the add-all, made or not.
+    QSignalSpy selected(&tree, &CSelectTreeWidget::signal_items_selected);
+    emit qobject_cast<CSelectGroupItemWidget *>(tree.itemWidget(tree.topLevelItem(0), 0))
+        ->signal_selectallclicked();
+    QCOMPARE(selected.at(0).at(0).value<QSet<qint64>>().size(), people);
+}
+
+void TestSelectTree::largeTreeMakesRowsAsTheyScrollIntoView()
+{
+    QVariantList members;
+    for (int i = 0; i < 2000; ++i)
+        members << person(10000 + i, QStringLiteral("成员%1").arg(i));
+    CSelectTreeWidget tree;
+    tree.resize(280, 400);
+    tree.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tree));
+    tree.setItems({group(1, "研发中心", members), person(20000, "独立成员")});
+    tree.setCheckedIds({10000, 11999});
+    QTreeWidgetItem *company = tree.topLevelItem(0);
+    const auto made = [&tree](QTreeWidgetItem *item) {
+        return qobject_cast<CSelectListItemWidget *>(tree.itemWidget(item, 0));
+    };
+    // Collapsed: only the person below the company is made.
+    QCOMPARE(tree.memberWidgetCount(), 1);
+    QVERIFY(made(tree.topLevelItem(1)));
+
+    emit tree.itemClicked(company, 0);
+    QVERIFY(company->isExpanded());
+    QTRY_VERIFY(made(company->child(0)));
+    QVERIFY(made(company->child(0))->isChecked());
+    QVERIFY(!made(company->child(1))->isChecked());
+    QCOMPARE(made(company->child(1))->title(), QStringLiteral("成员1"));
+    QVERIFY(!made(company->child(1999)));
+    QVERIFY2(tree.memberWidgetCount() < 40, qPrintable(QString::number(tree.memberWidgetCount())));
+
+    // Scrolled to the end: the last person is made with the check mark set
+    // before it existed; the first is released.
+    tree.scrollToBottom();
+    QTRY_VERIFY(made(company->child(1999)));
+    QVERIFY(made(company->child(1999))->isChecked());
+    QTRY_VERIFY(!made(company->child(0)));
+    QVERIFY(tree.memberWidgetCount() < 80);
+    tree.setCheckedIds({11998});
+    QVERIFY(!made(company->child(1999))->isChecked());
+    QVERIFY(made(company->child(1998))->isChecked());
+
+    // A click on a row deep in the list picks that person.
+    QSignalSpy selected(&tree, &CSelectTreeWidget::signal_items_selected);
+    emit tree.itemClicked(company->child(1998), 0);
+    QCOMPARE(selected.at(0).at(0).value<QSet<qint64>>(), QSet<qint64> {11998});
+
+    // Collapsing releases every person of the company.
+    tree.scrollToTop();
+    emit tree.itemClicked(company, 0);
+    QVERIFY(!company->isExpanded());
+    QTRY_COMPARE(tree.memberWidgetCount(), 1);
 }
 
 ORV_TEST_CLASS(TestSelectList);

@@ -5,12 +5,46 @@
 
 #include <widgets/cwidgetmanager.h>
 
+#include <QEvent>
 #include <QMetaObject>
 
 CBubGuidWidget::CBubGuidWidget(QObject *parent)
     : QObject(parent)
     , m_mainWindow(CWidgetManager::instance()->mainWindow())
 {
+    if (parent && parent->isWidgetType())
+        setPage(static_cast<QWidget *>(parent));
+}
+
+void CBubGuidWidget::setPage(QWidget *page)
+{
+    if (m_page)
+        m_page->removeEventFilter(this);
+    m_page = page;
+    if (m_page)
+        m_page->installEventFilter(this);
+}
+
+bool CBubGuidWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // A minimised window hides its pages spontaneously and keeps them: the
+    // guide stays. Only a page hidden by the client ends it.
+    if (watched == m_page && event->type() == QEvent::Hide && !event->spontaneous())
+        end();
+    return QObject::eventFilter(watched, event);
+}
+
+void CBubGuidWidget::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_steps.clear();
+    if (m_overlay)
+        m_overlay->hide();
+    // Queued: the page may delete the guide from its slot, and this may run
+    // inside the page's own hide.
+    QMetaObject::invokeMethod(this, &CBubGuidWidget::signal_close, Qt::QueuedConnection);
 }
 
 CBubGuidWidget::~CBubGuidWidget()
@@ -30,6 +64,12 @@ void CBubGuidWidget::setGuideSteps(const QList<BubGuidStep> &steps)
 
 void CBubGuidWidget::showNextStep()
 {
+    if (m_ended)
+        return;
+    if (m_page && !m_page->isVisible()) {
+        end();
+        return;
+    }
     createOverlay();
     if (!m_overlay || m_steps.isEmpty()) {
         QMetaObject::invokeMethod(this, &CBubGuidWidget::signal_close, Qt::QueuedConnection);
@@ -57,6 +97,8 @@ void CBubGuidWidget::createOverlay()
 
 void CBubGuidWidget::next()
 {
+    if (m_ended)
+        return;
     if (m_steps.isEmpty()) {
         emit signal_close();
         return;

@@ -6,7 +6,13 @@
 // main window, or over the shade when a dialog is open, shows one bubble per
 // step and moves on with every click; after the last bubble a click emits
 // signal_close, and the page deletes the controller, which takes the overlay
-// away. GUI thread only.
+// away.
+//
+// A guide belongs to a page: its parent widget, or the one setPage names.
+// The bubbles point at that page's controls, so when the page is hidden (the
+// user went to another page or tab) the guide ends: the overlay goes at once
+// and signal_close follows (queued). A guide started while its page is
+// hidden ends at once. GUI thread only.
 #pragma once
 
 #include <app/mainwindow/guide/cbubguiditem.h>
@@ -39,6 +45,10 @@ public:
     // window to lay the overlay on, the guide ends at once (signal_close,
     // queued) so that a page waiting for it is never stuck.
     void setGuideSteps(const QList<BubGuidStep> &steps);
+    // The page the guide belongs to (by default its parent widget).
+    void setPage(QWidget *page);
+    QWidget *page() const { return m_page; }
+    bool hasEnded() const { return m_ended; }
     void showNextStep();
     void createOverlay();
 
@@ -55,11 +65,18 @@ public slots:
 signals:
     void signal_close();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showStep();
+    // Takes the overlay away and asks the page to close the guide.
+    void end();
 
     QPointer<QWidget> m_mainWindow;
     QList<BubGuidStep> m_steps;
     QPointer<CBubWidget> m_overlay;
     QPointer<CBubGuidItem> m_bubble;
+    QPointer<QWidget> m_page;
+    bool m_ended = false;
 };

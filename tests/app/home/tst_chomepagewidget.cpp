@@ -7,6 +7,9 @@
 #include <app/home/chomepagewidget.h>
 #include <app/home/cwdrwitemwidget.h>
 #include <app/home/czjxmitemwidget.h>
+#include <app/mainwindow/guide/cbubguidmanager.h>
+#include <app/mainwindow/guide/cbubguidwidget.h>
+#include <app/mainwindow/guide/cbubwidget.h>
 #include <app/mainwindow/cmainpageregistry.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/imcalls.h>
@@ -90,9 +93,13 @@ private slots:
     void onlyLaterProjectListsAskForRecentProjects();
     void recentRowGrowsWithItsSubProjectsAndOpensOnlyItsOwnAnswer();
     void tenThousandTasksShowWithRowWidgetsOnlyNearTheView();
+    void theHomeGuideEndsWhenAnotherPageOpens();
 
 private:
     std::unique_ptr<CHomePageWidget> shownPage();
+    // A main window on the home page whose projects page records what it is
+    // asked to open; null when it did not come up.
+    std::unique_ptr<CMainWindow> shownMainWindow();
     void routeTasks(const QString &path, const QVariantList &tasks);
 
     servicetest::ServiceFixture m_service;
@@ -335,7 +342,7 @@ void TestHomePageWidget::onlyLaterProjectListsAskForRecentProjects()
     QCOMPARE(servicetest::sentPaths(m_service).count(kRecentPath), 2);
 }
 
-void TestHomePageWidget::recentRowGrowsWithItsSubProjectsAndOpensOnlyItsOwnAnswer()
+std::unique_ptr<CMainWindow> TestHomePageWidget::shownMainWindow()
 {
     // A main window that records what the project page is asked to open.
     static QTemporaryDir folder;
@@ -355,7 +362,8 @@ void TestHomePageWidget::recentRowGrowsWithItsSubProjectsAndOpensOnlyItsOwnAnswe
     CMainWindow::Timing timing;
     timing.imLoginMs = 24 * 3600 * 1000;
     CMainWindow::setTiming(timing);
-    QVERIFY(CMainPageRegistry::registerPage<ProjectsPage>(NavigateParam::kProjects));
+    if (!CMainPageRegistry::registerPage<ProjectsPage>(NavigateParam::kProjects))
+        return nullptr;
     ProjectsPage::requests().clear();
     m_service.answer(kStatisticsPath, counters(12, 3));
     routeTasks(kManagedTasksPath,
@@ -370,8 +378,16 @@ void TestHomePageWidget::recentRowGrowsWithItsSubProjectsAndOpensOnlyItsOwnAnswe
     auto window = std::make_unique<CMainWindow>();
     CWidgetManager::instance()->setMainWindow(window.get());
     window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QTRY_COMPARE(window->currentNavId(), NavigateParam::kHome);
+    if (!QTest::qWaitForWindowExposed(window.get())
+        || !QTest::qWaitFor([&window] { return window->currentNavId() == NavigateParam::kHome; }))
+        return nullptr;
+    return window;
+}
+
+void TestHomePageWidget::recentRowGrowsWithItsSubProjectsAndOpensOnlyItsOwnAnswer()
+{
+    auto window = shownMainWindow();
+    QVERIFY(window);
 
     m_service.answer(kRecentPath,
         recentProjects(QVariantList {project(4000001, QStringLiteral("智能网关 V3.0 研发"),
@@ -449,6 +465,41 @@ void TestHomePageWidget::tenThousandTasksShowWithRowWidgetsOnlyNearTheView()
     QTRY_VERIFY(list->itemWidget(middle));
     QVERIFY(!list->itemWidget(list->item(0)));
     QVERIFY(page->rowWidgetCount() < 60);
+}
+
+void TestHomePageWidget::theHomeGuideEndsWhenAnotherPageOpens()
+{
+    CBubGuidManager::instance()->setHomeGuide(true);
+    auto window = shownMainWindow();
+    QVERIFY(window);
+    auto *page = qobject_cast<CHomePageWidget *>(window->shownPage());
+    QVERIFY(page);
+    // The guide starts once the tasks are in.
+    QTRY_VERIFY(page->guide());
+    QPointer<CBubGuidWidget> guide = page->guide();
+    QPointer<CBubWidget> overlay = guide->overlay();
+    QVERIFY(overlay && overlay->isVisible());
+    QVERIFY(!CBubGuidManager::instance()->needsHomeGuide());
+
+    NavigateParam projects;
+    projects.navId = NavigateParam::kProjects;
+    CMainWindow::navigateTo(projects);
+    QTRY_COMPARE(window->currentNavId(), NavigateParam::kProjects);
+    QVERIFY(!overlay || !overlay->isVisible());
+    QTRY_VERIFY(!guide);
+
+    // Back home the guide, already shown, does not start again.
+    NavigateParam home;
+    home.navId = NavigateParam::kHome;
+    CMainWindow::navigateTo(home);
+    QTRY_COMPARE(window->currentNavId(), NavigateParam::kHome);
+    page->repaint();
+    QVERIFY(!page->guide());
+    for (CBubWidget *left : window->findChildren<CBubWidget *>())
+        QVERIFY(!left->isVisible());
+
+    window.reset();
+    CMainPageRegistry::unregisterPage(NavigateParam::kProjects);
 }
 
 ORV_TEST_CLASS(TestHomePageWidget, "net");

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -69,6 +70,8 @@ private slots:
     void clicksWalkTheStepsAndTheLastOneAsksToClose();
     void theOverlayCoversTheShadeWhileADialogIsOpen();
     void aGuideWithoutWindowOrStepsEndsAtOnce();
+    void aGuideEndsWhenItsPageIsHidden_data();
+    void aGuideEndsWhenItsPageIsHidden();
 
 private:
     std::unique_ptr<QWidget> m_window;
@@ -318,6 +321,67 @@ void TestBubGuid::aGuideWithoutWindowOrStepsEndsAtOnce()
     noWindow.setGuideSteps({{10, 10, QStringLiteral("无窗口"), 0}});
     QVERIFY(!noWindow.overlay());
     QVERIFY(closed.wait(5000));
+}
+
+void TestBubGuid::aGuideEndsWhenItsPageIsHidden_data()
+{
+    // How the guide knows its page: its parent widget (a chart tab starts
+    // its guide so) or a named page (the home page's guide has no parent).
+    QTest::addColumn<bool>("pageIsParent");
+    // Whether the page is already hidden when the guide starts.
+    QTest::addColumn<bool>("hiddenAtStart");
+    QTest::newRow("parent, tab left") << true << false;
+    QTest::newRow("named page, tab left") << false << false;
+    QTest::newRow("parent, hidden at start") << true << true;
+    QTest::newRow("named page, hidden at start") << false << true;
+}
+
+void TestBubGuid::aGuideEndsWhenItsPageIsHidden()
+{
+    QFETCH(bool, pageIsParent);
+    QFETCH(bool, hiddenAtStart);
+    // Two tabs of a page, as the project page holds the Gantt chart.
+    auto *tabs = new QStackedWidget(m_window.get());
+    auto *chartTab = new QWidget;
+    auto *otherTab = new QWidget;
+    tabs->addWidget(chartTab);
+    tabs->addWidget(otherTab);
+    auto *chart = new QLabel(QStringLiteral("甘特图"), chartTab);
+    m_window->layout()->addWidget(tabs);
+    tabs->show();
+    if (hiddenAtStart)
+        tabs->setCurrentWidget(otherTab);
+    QCOMPARE(chart->isVisible(), !hiddenAtStart);
+
+    QPointer<CBubGuidWidget> guide = pageIsParent ? new CBubGuidWidget(chart) : new CBubGuidWidget;
+    if (!pageIsParent)
+        guide->setPage(chart);
+    QCOMPARE(guide->page(), chart);
+    connect(guide, &CBubGuidWidget::signal_close, guide, &QObject::deleteLater);
+    QSignalSpy closed(guide, &CBubGuidWidget::signal_close);
+    const QPoint point = chart->mapToGlobal(QPoint(10, 10));
+    guide->setGuideSteps({{point.x(), point.y(), QStringLiteral("左右拖动进度条，可更改任务组、任务的起止时间"), 1},
+        {point.x(), point.y() + 40, QStringLiteral("第二步"), 0}});
+    QPointer<CBubWidget> overlay = guide->overlay();
+    if (hiddenAtStart) {
+        // Nothing is laid over the other tab.
+        QVERIFY(!overlay || !overlay->isVisible());
+    } else {
+        QVERIFY(overlay && overlay->isVisible());
+        QCOMPARE(closed.count(), 0);
+        // The user opens the other tab: the bubble goes at once.
+        tabs->setCurrentWidget(otherTab);
+        QVERIFY(!overlay->isVisible());
+        QVERIFY(guide->hasEnded());
+    }
+    QVERIFY(closed.wait(5000));
+    QCOMPARE(closed.count(), 1);
+    QTRY_VERIFY(!guide);
+
+    // Back on the chart tab no bubble of that guide shows again.
+    tabs->setCurrentWidget(chartTab);
+    for (CBubWidget *left : m_window->findChildren<CBubWidget *>())
+        QVERIFY(!left->isVisible());
 }
 
 ORV_TEST_CLASS(TestBubGuid);

@@ -1,6 +1,7 @@
 // CBitMapManager end to end: a default picture at once, one request per id
 // while it is pending, the decoded picture and one signal when it arrives,
-// id 0 ignored, cover pictures and direct requests.
+// the default head for a reply that is no picture, id 0 ignored, cover
+// pictures and direct requests.
 #include <support/service/servicefixture.h>
 
 #include <core/serviceurls.h>
@@ -44,7 +45,9 @@ class TestBitMapManager : public QObject
 private slots:
     void init();
     void personPicture();
+    void undecodablePicture_data();
     void undecodablePicture();
+    void failedReplyKeepsPicture();
     void coverPicture();
     void idZeroIgnored();
     void directRequest();
@@ -95,14 +98,45 @@ void TestBitMapManager::personPicture()
     QCOMPARE(headerText(request, "height"), QStringLiteral("80"));
 }
 
+void TestBitMapManager::undecodablePicture_data()
+{
+    QTest::addColumn<orvtest::Answer>("answer");
+    QTest::newRow("bytes") << orvtest::Answer::raw("not a picture", "image/png");
+    // What a service without the person's picture answers.
+    QTest::newRow("error envelope") << orvtest::Answer::envelope(
+        "500", QVariant(), QStringLiteral("图片不存在"));
+    QTest::newRow("empty body") << orvtest::Answer::raw(QByteArray(), "image/png");
+    QTest::newRow("http error") << orvtest::Answer::httpStatus(404);
+}
+
 void TestBitMapManager::undecodablePicture()
 {
-    m_service.server.routePrefix("GET", kPersonPrefix, orvtest::Answer::raw("not a picture", "image/png"));
+    // Every avatar row shows the default head for such a person, never an
+    // empty picture, and the person is not asked for again.
+    QFETCH(orvtest::Answer, answer);
+    const QImage navigationHead(QStringLiteral(":/style/blue/index/index_nav_head.png"));
+    const QImage contactsHead(QStringLiteral(":/style/blue/contacts/tongxunlu_icon_head_n.png"));
+    m_service.server.routePrefix("GET", kPersonPrefix, answer);
     pictures()->pixmap(3004, false);
     QTRY_COMPARE(m_updates, QList<qint64> {3004});
-    QVERIFY(pictures()->pixmap(3004, false).isNull());
-    pictures()->pixmap(3004, false);
+    QVERIFY(sameImage(pictures()->pixmap(3004, false), contactsHead));
+    QVERIFY(sameImage(pictures()->pixmap(3004, true), navigationHead));
     QCOMPARE(m_service.server.requestCount(), 1);
+}
+
+void TestBitMapManager::failedReplyKeepsPicture()
+{
+    m_service.server.routePrefix(
+        "GET", kPersonPrefix, orvtest::Answer::raw(png(QSize(20, 20), Qt::green), "image/png"));
+    pictures()->pixmap(3005, false);
+    QTRY_COMPARE(m_updates, QList<qint64> {3005});
+    QCOMPARE(pictures()->pixmap(3005, false).size(), QSize(20, 20));
+
+    // A second request answered with an error envelope leaves the picture.
+    m_service.server.routePrefix("GET", kPersonPrefix, orvtest::Answer::envelope("500"));
+    pictures()->requestBitMap(3005, g_url_spaceService_showPersonIcon, 80, 80);
+    QTRY_COMPARE(m_updates.size(), 2);
+    QCOMPARE(pictures()->pixmap(3005, false).size(), QSize(20, 20));
 }
 
 void TestBitMapManager::coverPicture()
