@@ -51,22 +51,45 @@ QWidget *CSelectListWidget::makeRow(QListWidgetItem *item)
     return row;
 }
 
+void CSelectListWidget::fillItem(QListWidgetItem *item, const QVariantMap &info, bool fixed)
+{
+    const bool clearable = !fixed && !info.contains(QStringLiteral("not_removeable_normal_manager"));
+    item->setSizeHint(QSize(m_rowWidth, m_rowHeight));
+    item->setData(IdRole, info.value(QStringLiteral("id")).toLongLong());
+    item->setData(ClearableRole, clearable ? 1 : 0);
+    item->setData(InfoRole, info);
+    item->setData(FixedRole, fixed);
+}
+
 void CSelectListWidget::addSelectItem(const QVariantMap &info, bool fixed)
 {
     const qint64 id = info.value(QStringLiteral("id")).toLongLong();
     if (m_pickedIds.contains(id))
         return;
-    const bool clearable = !fixed && !info.contains(QStringLiteral("not_removeable_normal_manager"));
     // The item carries all it needs before it joins the list: each change of
     // a listed item would tell the view once more.
     auto *item = new QListWidgetItem;
-    item->setSizeHint(QSize(m_rowWidth, m_rowHeight));
-    item->setData(IdRole, id);
-    item->setData(ClearableRole, clearable ? 1 : 0);
-    item->setData(InfoRole, info);
-    item->setData(FixedRole, fixed);
+    fillItem(item, info, fixed);
     addItem(item);
     m_pickedIds.insert(id);
+    m_rows->refresh();
+}
+
+void CSelectListWidget::addSelectItems(const QList<QVariantMap> &infos)
+{
+    // A view that holds row widgets lays every row out again after each
+    // insertion; without any it only notes that a layout is due. The few
+    // widgets near the view go for the while and are made again after.
+    m_rows->releaseAll();
+    for (const QVariantMap &info : infos) {
+        const qint64 id = info.value(QStringLiteral("id")).toLongLong();
+        if (m_pickedIds.contains(id))
+            continue;
+        auto *item = new QListWidgetItem;
+        fillItem(item, info, false);
+        addItem(item);
+        m_pickedIds.insert(id);
+    }
     m_rows->refresh();
 }
 

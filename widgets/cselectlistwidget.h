@@ -35,6 +35,9 @@ public:
     explicit CSelectListWidget(QWidget *parent = nullptr);
 
     void addSelectItem(const QVariantMap &info, bool fixed);
+    // Adds many removable rows at once (ids already listed, or listed twice
+    // in `infos`, are skipped), without laying the list out once per row.
+    void addSelectItems(const QList<QVariantMap> &infos);
     void clearItems();
     void removeRemovableItems();
     bool containsId(qint64 id) const { return m_pickedIds.contains(id); }
@@ -63,6 +66,7 @@ public slots:
 
 private:
     QWidget *makeRow(QListWidgetItem *item);
+    void fillItem(QListWidgetItem *item, const QVariantMap &info, bool fixed);
 
     int m_rowWidth = 310;
     int m_rowHeight = 50;

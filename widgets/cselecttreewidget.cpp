@@ -17,7 +17,6 @@ CSelectTreeWidget::CSelectTreeWidget(QWidget *parent)
 {
     setIconSize(QSize(50, 55));
     verticalScrollBar()->setStyleSheet(QLatin1String(kPickerScrollBarStyle));
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CSelectTreeWidget::refreshMemberWidgets);
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CSelectTreeWidget::refreshMemberWidgets);
     connect(this, &QTreeWidget::itemExpanded, this, &CSelectTreeWidget::refreshMemberWidgets);
@@ -160,14 +159,18 @@ void CSelectTreeWidget::refreshMemberWidgets()
             break;
         row = above;
     }
+    // The rows are found first and made after: each widget set asks the
+    // view for a new layout, which the next walking step would run.
+    QList<QTreeWidgetItem *> toMake;
     int below = 0;
     for (; row && below <= kAroundRows; row = itemBelow(row)) {
         if (visualItemRect(row).top() >= height)
             ++below;
-        if (row->data(0, GroupRole).toBool() || m_madeMembers.contains(row))
-            continue;
-        makeMemberWidget(row);
+        if (!row->data(0, GroupRole).toBool() && !m_madeMembers.contains(row))
+            toMake << row;
     }
+    for (QTreeWidgetItem *item : qAsConst(toMake))
+        makeMemberWidget(item);
 }
 
 void CSelectTreeWidget::fillGroupRow(QTreeWidgetItem *item, const QVariantMap &map, bool subGroup)

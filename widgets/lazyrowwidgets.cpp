@@ -82,6 +82,13 @@ void LazyRowWidgets::forget(QListWidgetItem *item)
     }
 }
 
+void LazyRowWidgets::releaseAll()
+{
+    for (auto it = m_made.constBegin(); it != m_made.constEnd(); ++it)
+        m_list->removeItemWidget(it.key());
+    m_made.clear();
+}
+
 QWidget *LazyRowWidgets::widget(QListWidgetItem *item) const
 {
     return m_made.value(item);

@@ -40,6 +40,9 @@ public:
     void forget(QListWidgetItem *item);
     // The list was emptied; its row widgets went with the rows.
     void forgetAll() { m_made.clear(); }
+    // Gives back every made widget (refresh makes those in view again): a
+    // list without row widgets takes many insertions without a layout each.
+    void releaseAll();
     // The row's widget when one is made, else null.
     QWidget *widget(QListWidgetItem *item) const;
     int madeCount() const { return m_made.size(); }

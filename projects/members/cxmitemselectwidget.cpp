@@ -194,19 +194,31 @@ void CXmItemSelectWidget::addFixed(qint64 id)
 
 void CXmItemSelectWidget::addPickedList(const QList<qint64> &ids)
 {
-    m_dst->setUpdatesEnabled(false);
+    QList<QVariantMap> items;
     for (qint64 id : ids) {
         if (!m_dst->containsId(id))
-            m_dst->addSelectItem(itemOf(id), false);
+            items << itemOf(id);
     }
-    m_dst->setUpdatesEnabled(true);
+    m_dst->addSelectItems(items);
     updateCountAndClear();
 }
 
 void CXmItemSelectWidget::onAddItems(const QSet<qint64> &ids)
 {
-    for (qint64 id : ids)
-        addPicked(id, true);
+    // As addPicked for each id, with the new rows added in one go (a
+    // group's add-all may bring thousands).
+    QList<QVariantMap> items;
+    bool repeated = false;
+    for (qint64 id : ids) {
+        if (m_dst->containsId(id))
+            repeated = true;
+        else
+            items << itemOf(id);
+    }
+    if (repeated && m_warnOnExisting)
+        CTools::showTip(QStringLiteral("该成员已加入项目，无需重复选择！"));
+    m_dst->addSelectItems(items);
+    updateCountAndClear();
     syncTreeChecks();
 }
 

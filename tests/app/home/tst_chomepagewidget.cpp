@@ -7,11 +7,11 @@
 #include <app/home/chomepagewidget.h>
 #include <app/home/cwdrwitemwidget.h>
 #include <app/home/czjxmitemwidget.h>
+#include <app/mainwindow/cmainpageregistry.h>
+#include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <app/mainwindow/guide/cbubwidget.h>
-#include <app/mainwindow/cmainpageregistry.h>
-#include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/imcalls.h>
 #include <core/cconfigmanager.h>
 #include <core/cuserdata.h>

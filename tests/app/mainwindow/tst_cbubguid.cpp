@@ -360,8 +360,9 @@ void TestBubGuid::aGuideEndsWhenItsPageIsHidden()
     connect(guide, &CBubGuidWidget::signal_close, guide, &QObject::deleteLater);
     QSignalSpy closed(guide, &CBubGuidWidget::signal_close);
     const QPoint point = chart->mapToGlobal(QPoint(10, 10));
-    guide->setGuideSteps({{point.x(), point.y(), QStringLiteral("左右拖动进度条，可更改任务组、任务的起止时间"), 1},
-        {point.x(), point.y() + 40, QStringLiteral("第二步"), 0}});
+    guide->setGuideSteps(
+        {{point.x(), point.y(), QStringLiteral("左右拖动进度条，可更改任务组、任务的起止时间"), 1},
+            {point.x(), point.y() + 40, QStringLiteral("第二步"), 0}});
     QPointer<CBubWidget> overlay = guide->overlay();
     if (hiddenAtStart) {
         // Nothing is laid over the other tab.

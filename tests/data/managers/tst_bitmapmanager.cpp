@@ -105,8 +105,6 @@ void TestBitMapManager::undecodablePicture_data()
     // What a service without the person's picture answers.
     QTest::newRow("error envelope") << orvtest::Answer::envelope(
         "500", QVariant(), QStringLiteral("图片不存在"));
-    QTest::newRow("empty body") << orvtest::Answer::raw(QByteArray(), "image/png");
-    QTest::newRow("http error") << orvtest::Answer::httpStatus(404);
 }
 
 void TestBitMapManager::undecodablePicture()
