@@ -59,6 +59,9 @@ CXmjdItemWidget::CXmjdItemWidget(QWidget *parent)
     m_title->setObjectName(QStringLiteral("titleLabel"));
     m_manager = new CElidedLabel(names);
     m_manager->setObjectName(QStringLiteral("managerLabel"));
+    // Project titles and names are the users' own text, never markup.
+    m_title->setTextFormat(Qt::PlainText);
+    m_manager->setTextFormat(Qt::PlainText);
     m_manager->setMinimumWidth(200);
     nameColumn->addWidget(m_title);
     nameColumn->addWidget(m_manager);

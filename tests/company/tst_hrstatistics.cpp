@@ -14,6 +14,7 @@
 #include <company/statistics/crwwclpage.h>
 #include <company/statistics/cteamgstjpage.h>
 #include <company/statistics/cteamkqtjpage.h>
+#include <company/statistics/cteamxmtjpage.h>
 #include <company/statistics/cxmgkwidget.h>
 #include <company/statistics/cxmgspage.h>
 #include <company/statistics/cxmjditemwidget.h>
@@ -25,10 +26,12 @@
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/cdateselectwidget.h>
+#include <widgets/celidedlabel.h>
 #include <widgets/clabel.h>
 #include <widgets/clistwidget.h>
 #include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/cwidgetmanager.h>
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -238,6 +241,84 @@ private slots:
             QVariantMap {{QStringLiteral("code"), 200}, {QStringLiteral("data"), QVariantMap {}}});
         QCoreApplication::processEvents();
         QCOMPARE(page.list()->count(), 5);
+    }
+
+    void theProgressTabWaitsUntilShownAndKeepsItsCountsWhenAFilterEmpties()
+    {
+        m_service.answer(kOutlinePath, R"({"count":3,"doingNum":2,"finishedNum":1,"suspendedNum":0})");
+        m_service.answer(kGeneralizePath,
+            servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("list"),
+                QVariantList {record(11, QStringLiteral("<b>智慧展厅</b>"), 40, 2),
+                    record(12, QStringLiteral("产线改造"), 8.5, 2),
+                    record(13, QStringLiteral("官网"), 2, 3)}}}));
+        CTeamXMJDPage page;
+        page.resize(1100, 700);
+        page.setTeamId(kOwned);
+        page.activate();
+        // The year selector runs down to 2010.
+        QCOMPARE(page.yearBox()->itemData(page.yearBox()->count() - 1).toInt(), 2010);
+        QVERIFY(servicetest::flushRequests(m_service));
+        QCOMPARE(page.list()->count(), 0);
+        QCOMPARE(page.stack()->currentIndex(), 1);
+        page.show();
+        QTRY_COMPARE(page.list()->count(), 3);
+        QTRY_COMPARE(page.stateButton(0)->text(), QStringLiteral("所有项目（3）"));
+        QCOMPARE(page.stack()->currentIndex(), 0);
+        auto *first = qobject_cast<CXmjdItemWidget *>(page.rowWidget(0));
+        QVERIFY(first);
+        QVERIFY(!first->isDynamicsMode());
+        // A project title is plain text.
+        QCOMPARE(first->titleLabel()->textFormat(), Qt::PlainText);
+        QVERIFY(orvtest::saveWindowShot(&page, QStringLiteral("company_project_progress")));
+
+        page.stateButton(3)->click();
+        QCOMPARE(page.stack()->currentIndex(), 1);
+        QCOMPARE(page.stateButton(0)->text(), QStringLiteral("所有项目（3）"));
+        page.stateButton(3)->click();
+        QVERIFY(page.stateButton(3)->isChecked());
+        QCOMPARE(page.stack()->currentIndex(), 1);
+        page.stateButton(1)->click();
+        QCOMPARE(page.list()->count(), 2);
+        QCOMPARE(page.stack()->currentIndex(), 0);
+
+        // "查看详情" of a progress row opens the project overview.
+        qobject_cast<CXmjdItemWidget *>(page.rowWidget(0))->detailsButton()->click();
+        auto *overview = qobject_cast<CXmgkWidget *>(CWidgetManager::instance()->currentPopup());
+        QVERIFY(overview);
+        overview->close();
+    }
+
+    void progressRepliesOfAnotherCompanyOrFailedChangeNothing_data()
+    {
+        QTest::addColumn<qint64>("company");
+        QTest::addColumn<int>("code");
+        QTest::newRow("another company") << qint64(kAdministered) << 200;
+        QTest::newRow("failed") << qint64(kOwned) << 500;
+    }
+    void progressRepliesOfAnotherCompanyOrFailedChangeNothing()
+    {
+        QFETCH(qint64, company);
+        QFETCH(int, code);
+        m_service.answer(kGeneralizePath,
+            servicetest::ServiceFixture::json(QVariantMap {
+                {QStringLiteral("list"), QVariantList {record(11, QStringLiteral("智慧展厅"), 40, 2)}}}));
+        CTeamXMJDPage page;
+        page.resize(1100, 700);
+        page.show();
+        page.setTeamId(kOwned);
+        page.activate();
+        QTRY_COMPARE(page.list()->count(), 1);
+        // The page's next question, answered for another company or refused.
+        m_service.answer(kGeneralizePath,
+            servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("list"), QVariantList()}}), code);
+        CTeamXMJDPage other;
+        other.setTeamId(company);
+        other.activate();
+        page.filterBox()->setCurrentIndex(1);
+        QVERIFY(servicetest::flushRequests(m_service));
+        QCoreApplication::processEvents();
+        QCOMPARE(page.list()->count(), 1);
+        QCOMPARE(page.stack()->currentIndex(), 0);
     }
 
     void theRankingAsksByPeriodAndDepartment()
