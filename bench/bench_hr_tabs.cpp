@@ -1,10 +1,13 @@
 // The HR analysis tabs against a plain QListView over the same rows: 10,000
 // projects in the work dynamics page, 10,000 members in the work-hour
-// ranking and in the attendance table (shown, then scrolled through).
+// ranking and in the attendance table (shown, then scrolled through); and
+// 10,000 projects in the project statistics' progress tab, shown, scrolled
+// and filtered by state.
 #include <company/statistics/ckqtablewidget.h>
 #include <company/statistics/cprojecthourspage.h>
 #include <company/statistics/cteamgstjpage.h>
 #include <company/statistics/cteamkqtjpage.h>
+#include <company/statistics/cteamxmtjpage.h>
 #include <company/workspace/cteampagewidget.h>
 #include <core/cwebservice.h>
 #include <core/serviceurls.h>
@@ -116,6 +119,22 @@ int main(int argc, char **argv)
     const auto attendanceTimes = measure(&attendancePage, attendancePage.table()->list(),
         [&attendancePage] { return attendancePage.table()->list()->count() == kRows; });
 
+    CTeamXMJDPage progress;
+    progress.resize(1100, 800);
+    progress.setTeamId(kCompany);
+    progress.activate();
+    const auto progressTimes
+        = measure(&progress, progress.list(), [&progress] { return progress.list()->count() == kRows; });
+    // Each state button rebuilds the rows in place: a third of them stay.
+    QElapsedTimer filtered;
+    filtered.start();
+    for (int state : {1, 2, 3, 0}) {
+        progress.onBtttonClicked(state);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    const qint64 filterMs = filtered.elapsed();
+
     QStringListModel model(names);
     QListView plain;
     plain.setModel(&model);
@@ -128,6 +147,9 @@ int main(int argc, char **argv)
         rankingTimes.first, rankingTimes.second);
     std::printf("%d members in the attendance table: shown %lld ms, scrolled %lld ms\n", kRows,
         attendanceTimes.first, attendanceTimes.second);
+    std::printf(
+        "%d projects in project progress: shown %lld ms, scrolled %lld ms, four state filters %lld ms\n",
+        kRows, progressTimes.first, progressTimes.second, filterMs);
     std::printf("QListView of %d rows: shown %lld ms, scrolled %lld ms\n", kRows, plainTimes.first,
         plainTimes.second);
     return 0;

@@ -62,6 +62,7 @@
 #include <apps/templates/cxmmbtypelistwidget.h>
 #include <apps/templates/cydxmmbwidget.h>
 #include <company/accounts/czmtjwidget.h>
+#include <company/chart/cwebchartwidget.h>
 #include <company/hr/cexportexcelwidget.h>
 #include <company/hr/cgstjwidget.h>
 #include <company/hr/cgzdtwidget.h>
@@ -330,8 +331,11 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QtTest>
 
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -2068,6 +2072,25 @@ void TestEndToEnd::walkProjectStatistics(CTeamWorkTablePage *bench, QWidget *win
     QVERIFY(figures);
     QTRY_VERIFY_WITH_TIMEOUT(figures->counter(0)->text() != QStringLiteral("0"), 30000);
     QVERIFY(orvtest::saveWindowShot(window, name + QStringLiteral("statistics")));
+    // The chart page over the statistics tab draws the company's week, one
+    // group a day.
+    QVERIFY(qobject_cast<CWebChartWidget *>(figures->chartView()));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        CWebChartWidget::pageConnected() && CWebChartWidget::webView()->isVisible(), 30000);
+    QVERIFY(QTest::qWaitFor(
+        [figures] {
+            // The counters and the chart show the same reply.
+            const QString drawn = QStringLiteral("%1/7;").arg(figures->counter(0)->text());
+            // Kept by the callback, which may come after a time-out.
+            auto shown = std::make_shared<QString>();
+            CWebChartWidget::webView()->page()->runJavaScript(
+                QStringLiteral(
+                    "(function(s){return s.totals[0]+'/'+s.labels.length})(JSON.parse(window.chartState()))"),
+                [shown](const QVariant &value) { *shown = value.toString() + QLatin1Char(';'); });
+            return QTest::qWaitFor([&] { return !shown->isEmpty(); }, 10000) && *shown == drawn;
+        },
+        30000));
+    QVERIFY(orvtest::saveWindowShot(window, name + QStringLiteral("statistics_chart")));
     if (!statistics->navBar()->isVisible())
         return;
     statistics->tabButton(1)->click();
