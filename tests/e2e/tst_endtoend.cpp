@@ -2090,6 +2090,19 @@ void TestEndToEnd::walkProjectStatistics(CTeamWorkTablePage *bench, QWidget *win
             return QTest::qWaitFor([&] { return !shown->isEmpty(); }, 10000) && *shown == drawn;
         },
         30000));
+    // The view paints a moment after it shows: wait for the coloured bars.
+    QVERIFY(QTest::qWaitFor(
+        [window, figures] {
+            const QImage shot = window->grab().toImage();
+            QWidget *chart = figures->chartView();
+            const QRect area(chart->mapTo(window, QPoint(0, 60)), chart->size() - QSize(0, 60));
+            int coloured = 0;
+            for (int y = area.top(); y < area.bottom(); y += 3)
+                for (int x = area.left(); x < area.right(); x += 3)
+                    coloured += shot.pixelColor(x, y).saturation() > 120 ? 1 : 0;
+            return coloured > 200;
+        },
+        30000));
     QVERIFY(orvtest::saveWindowShot(window, name + QStringLiteral("statistics_chart")));
     if (!statistics->navBar()->isVisible())
         return;

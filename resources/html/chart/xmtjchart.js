@@ -134,11 +134,18 @@
     }
 
     function setHeight(height) {
-        document.getElementById('charts').style.height = Math.max(number(height), 120) + 'px';
+        var usable = Math.max(number(height), 120);
+        document.getElementById('charts').style.height = usable + 'px';
+        // A low chart keeps its room for the drawing: no legend under the ring.
+        var compact = usable < 220;
+        document.body.classList.toggle('compact', compact);
+        if (split) {
+            split.options.plugins.legend.display = !compact;
+            split.update();
+            split.resize();
+        }
         if (trend)
             trend.resize();
-        if (split)
-            split.resize();
     }
 
     // What the page shows, for the client's tests.
