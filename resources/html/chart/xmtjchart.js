@@ -134,7 +134,7 @@
     }
 
     function setHeight(height) {
-        var usable = Math.max(number(height), 120);
+        var usable = Math.max(number(height), 40);
         document.getElementById('charts').style.height = usable + 'px';
         // A low chart keeps its room for the drawing: no legend under the ring.
         var compact = usable < 220;
