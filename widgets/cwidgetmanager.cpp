@@ -184,6 +184,10 @@ bool CWidgetManager::eventFilter(QObject *watched, QEvent *event)
             if (m_shadeUsers > 0)
                 --m_shadeUsers;
             if (auto *widget = qobject_cast<QWidget *>(watched)) {
+                // A closed popup is on its way out: opening its class again
+                // right away must make a new one, not hand out the dying one.
+                if (m_currentPopup == widget)
+                    m_currentPopup = nullptr;
                 widget->hide();
                 widget->deleteLater();
             }

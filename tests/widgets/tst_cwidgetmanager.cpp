@@ -24,6 +24,7 @@ private slots:
     void mainWindowRegistered();
     void dialogsShareCountedShade();
     void sameClassIsReused();
+    void closedPopupIsNotReused();
     void derivedClassIsReused();
     void clickOnShadeClosesAll();
     void pressOnDialogBodyKeepsShade();
@@ -144,6 +145,19 @@ void TestWidgetManager::sameClassIsReused()
     QWidget *warn2 = ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("提示"));
     QVERIFY(warn1 != warn2);
     QCOMPARE(manager->shadeUsers(), 3);
+}
+
+void TestWidgetManager::closedPopupIsNotReused()
+{
+    ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
+    QPointer<QWidget> first = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    first->close();
+    // Opened again before the closed one is deleted: a new dialog that
+    // outlives the old one's deferred delete.
+    QPointer<QWidget> second = ShowWidgetByName<TestDialogA>(QStringLiteral("TestDialogA"));
+    QVERIFY(second && second != first);
+    QTRY_VERIFY(!first);
+    QVERIFY(second && second->isVisible());
 }
 
 void TestWidgetManager::derivedClassIsReused()
