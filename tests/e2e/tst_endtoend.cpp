@@ -218,6 +218,7 @@
 #include <finance/claims/cfqjzpage.h>
 #include <finance/claims/claimdaylist.h>
 #include <finance/claims/csqbxwidget.h>
+#include <im/callback/audio/audio_manager.h>
 #include <im/capture/capture_launcher.h>
 #include <im/capture/capture_window.h>
 #include <im/capture/image_preview_manager.h>
@@ -2901,8 +2902,12 @@ void TestEndToEnd::walkTeamChatComposing()
     QTRY_VERIFY_WITH_TIMEOUT(
         chat->FindControl(u"btn_start_capture")->IsEnabled() && chat->FindControl(u"time_text")->IsVisible(),
         10000);
+    // A voice message played earlier in the walk may still hold the device.
+    dvz_comp::AudioManager *audio = dvz_comp::AudioManager::GetInstance();
+    QTRY_VERIFY_WITH_TIMEOUT(!audio->IsPlaying() && !audio->IsCapturing(), 15000);
     click(chat, u"btn_start_capture");
-    QTRY_VERIFY_WITH_TIMEOUT(chat->FindControl(u"btn_send_audio")->IsVisible(), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(chat->FindControl(u"btn_send_audio")->IsVisible(),
+        qPrintable(QString::fromStdU16String(chat->GetAudioCaptureView()->GetTipText())), 10000);
     QVERIFY(orvtest::saveWindowShot(chat->GetHWND(), QStringLiteral("e2e_43_voice_recording")));
     click(chat, u"btn_send_audio");
     QTRY_VERIFY_WITH_TIMEOUT(chat->GetRowIds().size() > rows, 10000);
