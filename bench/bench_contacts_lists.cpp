@@ -2,9 +2,12 @@
 // rows: 10,000 recent chats (time to the first rows, a further load, the
 // whole list) and a contact group of 10,000 members in the address book
 // (time to its first rows, the whole group, and a refresh of the group that
-// is already shown). Offscreen; one line per measure.
+// is already shown), and the group-members page with groups of 100 and of
+// 10,000 members (its first pass of 31 cards, a further pass, every card).
+// Offscreen; one line per measure.
 #include <contacts/page/ccontactstreewidget.h>
 #include <contacts/page/clxrfzitemwidget.h>
+#include <contacts/page/cmemberspages.h>
 #include <contacts/page/cnewmessagewidget.h>
 #include <data/csessionmanager.h>
 #include <data/cusermanager.h>
@@ -63,6 +66,44 @@ qint64 firstRowsAt(Work work, Ready ready, qint64 *total)
     if (first < 0 && ready())
         first = *total;
     return first;
+}
+
+// The group-members page over a group of the first `members` persons: the
+// first pass, a further one (as reaching the bottom asks), and all passes
+// until every member has a card. False when the passes add a wrong number.
+bool groupMembersPage(qint64 groupId, const QVariantList &persons, int members, const QStringList &texts)
+{
+    CUserManager::instance()->readContactGroup(QVariantMap {
+        {QStringLiteral("team"),
+            QVariantMap {{QStringLiteral("id"), groupId},
+                {QStringLiteral("tname"), QStringLiteral("项目伙伴")}, {QStringLiteral("ttype"), 1}}},
+        {QStringLiteral("personList"), persons.mid(0, members)}});
+    const qint64 plain = plainList(texts.mid(0, members));
+    auto *page = new CGroupMembersPage;
+    page->resize(772, 603);
+    page->show();
+    page->refreshPage(groupId);
+    QElapsedTimer timer;
+    timer.start();
+    page->onRefreshMembersTimer();
+    const qint64 first = timer.restart();
+    const int firstCards = page->cardCount();
+    page->onRefreshMembersTimer();
+    const qint64 further = timer.restart();
+    int passes = 2;
+    while (page->cardCount() < members && passes <= members) {
+        page->onRefreshMembersTimer();
+        ++passes;
+    }
+    const qint64 rest = timer.elapsed();
+    std::printf("group-members page (%d members, %d passes)\n", members, passes);
+    report("  first pass (31 cards)", first, plain);
+    report("  a further pass", further, plain);
+    report("  every card (all passes)", first + further + rest, plain);
+    const bool ok
+        = firstCards == qMin(members, int(CGroupMembersPage::kCardsPerPass)) && page->cardCount() == members;
+    delete page;
+    return ok;
 }
 
 } // namespace
@@ -143,5 +184,9 @@ int main(int argc, char *argv[])
     report("  refresh of the shown group", again, plain);
     const bool treeOk = tree->groupWidget(kGroupId) && tree->groupWidget(kGroupId)->memberRowCount() == kRows;
     delete tree;
-    return recentOk && treeOk ? 0 : 1;
+
+    bool membersOk = true;
+    for (const int members : {qMin(100, kRows), kRows})
+        membersOk = groupMembersPage(kGroupId + members, persons, members, texts) && membersOk;
+    return recentOk && treeOk && membersOk ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <contacts/confirmclear.h>
+#include <data/cmessagedb.h>
 #include <data/cmessagemanager.h>
 #include <widgets/ctools.h>
 #include <widgets/cwarnwidget.h>
@@ -66,6 +67,10 @@ CMessagePageWidget::CMessagePageWidget(QWidget *parent)
         connect(entry, &CMessageTypeWidget::clicked, this, &CMessagePageWidget::onBtnClicked);
     connect(ui->btnClear, &QPushButton::clicked, this, &CMessagePageWidget::onBtnClearClicked);
     connect(ui->btnRead, &QPushButton::clicked, this, &CMessagePageWidget::onBtnReadClicked);
+    connect(
+        CMessageDB::instance(), &CMessageDB::signal_messagesread, this, &CMessagePageWidget::onMessagesRead);
+    connect(CMessageDB::instance(), &CMessageDB::signal_messagescleared, this,
+        &CMessagePageWidget::onMessagesCleared);
 }
 
 CMessagePageWidget::~CMessagePageWidget()
@@ -190,12 +195,7 @@ void CMessagePageWidget::onBtnClearClicked()
 
 void CMessagePageWidget::onClearSelectOk()
 {
-    for (int i = 0; i < m_entries.size(); ++i) {
-        CMessageManager::instance()->clearMessage(categoryOfType(m_entries.at(i)->type()), 0);
-        if (IMessagePage *p = page(i))
-            p->clearAll();
-    }
-    CTools::showTip(QStringLiteral("操作成功！"));
+    tellPages(m_clearWaiting, &IMessagePage::clearAll);
 }
 
 void CMessagePageWidget::onBtnReadClicked()
@@ -204,12 +204,53 @@ void CMessagePageWidget::onBtnReadClicked()
         CTools::showTip(QStringLiteral("消息为空！"));
         return;
     }
+    tellPages(m_readWaiting, &IMessagePage::markAllRead);
+}
+
+void CMessagePageWidget::tellPages(QSet<int> &waiting, void (IMessagePage::*tell)())
+{
     for (int i = 0; i < m_entries.size(); ++i) {
-        CMessageManager::instance()->clearMessage(categoryOfType(m_entries.at(i)->type()), 0);
-        if (IMessagePage *p = page(i))
-            p->markAllRead();
+        const int category = categoryOfType(m_entries.at(i)->type());
+        CMessageManager::instance()->clearMessage(category, 0);
+        if (IMessagePage *p = page(i)) {
+            // Waiting first: the page's request may be answered at once.
+            waiting.insert(category);
+            (p->*tell)();
+        }
     }
-    CTools::showTip(QStringLiteral("操作成功！"));
+    if (waiting.isEmpty())
+        CTools::showTip(QStringLiteral("操作成功！"));
+}
+
+void CMessagePageWidget::onMessagesRead(int kind, bool ok, const QString &message)
+{
+    finishWaiting(m_readWaiting, kind, ok, message);
+}
+
+void CMessagePageWidget::onMessagesCleared(int kind, bool ok, const QString &message)
+{
+    finishWaiting(m_clearWaiting, kind, ok, message);
+}
+
+void CMessagePageWidget::finishWaiting(QSet<int> &waiting, int kind, bool ok, const QString &message)
+{
+    if (!waiting.remove(kind))
+        return;
+    if (!ok) {
+        // One refusal ends the wait: the other answers have nothing to add.
+        waiting.clear();
+        CTools::showTip(message.isEmpty() ? QStringLiteral("操作失败，请稍后再试") : message);
+        // The page emptied or marked its list already: it shows again what
+        // the service still holds.
+        for (int i = 0; i < m_entries.size(); ++i) {
+            IMessagePage *p = page(i);
+            if (p && categoryOfType(m_entries.at(i)->type()) == kind)
+                p->activatePage(1);
+        }
+        return;
+    }
+    if (waiting.isEmpty())
+        CTools::showTip(QStringLiteral("操作成功！"));
 }
 
 void CMessagePageWidget::onBtnCloseClicked()

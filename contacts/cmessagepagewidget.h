@@ -2,7 +2,10 @@
 // shade over the main window, with a page per notice kind (task dynamics,
 // project and company notices) and a type entry per page that shows a red
 // dot while its kind has unread notices. The title bar clears all notices
-// or marks them read; the pages do the work through IMessagePage.
+// or marks them read; the pages do the work through IMessagePage, and the
+// centre says "操作成功！" once the service has accepted every page's
+// request (the categories of the entries are the message store's kinds), or
+// shows the service's message at the first refusal and reloads that page.
 //
 // At most one centre is open (openInstance); the main window opens it from
 // its notification button and closes it before any navigation. GUI thread
@@ -14,6 +17,7 @@
 #include <widgets/cuserdialog.h>
 
 #include <QList>
+#include <QSet>
 
 #include <memory>
 
@@ -62,6 +66,8 @@ public slots:
     void onClearSelectOk();
     void onBtnReadClicked();
     void onBtnCloseClicked();
+    void onMessagesRead(int kind, bool ok, const QString &message);
+    void onMessagesCleared(int kind, bool ok, const QString &message);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -69,9 +75,15 @@ protected:
 private:
     void switchToCurrentType();
     int pendingCount() const;
+    // Tells every page through `tell` and waits for the answers of their kinds.
+    void tellPages(QSet<int> &waiting, void (IMessagePage::*tell)());
+    void finishWaiting(QSet<int> &waiting, int kind, bool ok, const QString &message);
 
     std::unique_ptr<Ui::CMessagePageWidget> ui;
     int m_currentType = kTaskType;
     QList<CMessageTypeWidget *> m_entries;
     bool m_tipsDirty = false;
+    // The kinds whose marking read or clearing the service has still to answer.
+    QSet<int> m_readWaiting;
+    QSet<int> m_clearWaiting;
 };

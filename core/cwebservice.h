@@ -227,6 +227,8 @@ signals:
     void signal_response_getprojectmessage(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_getsharemessage(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_gettaskdynamicmessage(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_readpromessage(const QVariant &tag, const QVariantMap &dataMap);
+    void signal_response_readpanmessage(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_getprojectsstatus(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_searchfriend(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_invitefriend(const QVariant &tag, const QVariantMap &dataMap);

@@ -19,6 +19,26 @@ namespace {
 
 // The tag of the deletion of all friend requests (a single one is tagged 0).
 const QString kClearAllTag = QStringLiteral("all");
+// The tags of the deletions of all project notices and all task dynamics:
+// their answers come on the friend requests' reply signal too.
+const QString kClearProjectTag = QStringLiteral("all-3");
+const QString kClearTaskTag = QStringLiteral("all-11");
+
+// The kind whose deletion of all messages a tag names; 0 for none.
+int kindOfClearTag(const QVariant &tag)
+{
+    const QString text = tag.toString();
+    if (text == kClearProjectTag)
+        return CMessageDB::MessageKind_Project;
+    if (text == kClearTaskTag)
+        return CMessageDB::MessageKind_TaskDynamic;
+    return 0;
+}
+
+QString messageOf(const QVariantMap &reply)
+{
+    return reply.value(QStringLiteral("message")).toString();
+}
 const QString kListKey = QStringLiteral("list");
 const QString kCountKey = QStringLiteral("count");
 // The service's own texts, the same for all four lists.
@@ -84,18 +104,57 @@ void CMessageDB::init()
         &CMessageDB::onResponseGetTaskDynamicMessage);
     connect(service, &CWebService::signal_response_removefriendrequest, this,
         &CMessageDB::onResponseRemoveFriendRequest);
-    connect(this, &CMessageDB::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
-        if (type == MethodType_RemoveFriendRequestMessage && tag == QVariant(kClearAllTag))
+    connect(
+        service, &CWebService::signal_response_readpromessage, this, &CMessageDB::onResponseReadProMessage);
+    connect(
+        service, &CWebService::signal_response_readpanmessage, this, &CMessageDB::onResponseReadPanMessage);
+    connect(this, &CMessageDB::signal_request_failed, this,
+        [this](int type, const QVariant &tag, int) { onRequestFailed(type, tag); });
+}
+
+void CMessageDB::onRequestFailed(int type, const QVariant &tag)
+{
+    switch (type) {
+    case MethodType_RemoveFriendRequestMessage:
+        if (tag == QVariant(kClearAllTag))
             emit signal_friendrequestscleared(false, QString());
-    });
+        else if (const int kind = kindOfClearTag(tag))
+            emit signal_messagescleared(kind, false, QString());
+        break;
+    case MethodType_ReadProMessage:
+        emit signal_messagesread(MessageKind_Project, false, QString());
+        break;
+    case MethodType_ReadPanMessage:
+        emit signal_messagesread(MessageKind_TaskDynamic, false, QString());
+        break;
+    default:
+        break;
+    }
+}
+
+void CMessageDB::onResponseReadProMessage(const QVariant &, const QVariantMap &dataMap)
+{
+    const bool ok = IsResponseOk(dataMap);
+    emit signal_messagesread(MessageKind_Project, ok, ok ? QString() : messageOf(dataMap));
+}
+
+void CMessageDB::onResponseReadPanMessage(const QVariant &, const QVariantMap &dataMap)
+{
+    const bool ok = IsResponseOk(dataMap);
+    emit signal_messagesread(MessageKind_TaskDynamic, ok, ok ? QString() : messageOf(dataMap));
 }
 
 void CMessageDB::onResponseRemoveFriendRequest(const QVariant &tag, const QVariantMap &dataMap)
 {
+    if (const int kind = kindOfClearTag(tag)) {
+        const bool ok = IsResponseOk(dataMap);
+        emit signal_messagescleared(kind, ok, ok ? QString() : messageOf(dataMap));
+        return;
+    }
     if (tag != QVariant(kClearAllTag))
         return;
     if (!IsResponseOk(dataMap)) {
-        emit signal_friendrequestscleared(false, dataMap.value(QStringLiteral("message")).toString());
+        emit signal_friendrequestscleared(false, messageOf(dataMap));
         return;
     }
     {
@@ -227,9 +286,12 @@ void CMessageDB::deleteAllMessages(int kind)
         url = &g_url_systemMessageService_deleteMyTaskBehavoirs;
     else if (kind == MessageKind_TaskDynamic)
         url = &g_url_systemMessageService_deleteMyScheduleActions;
-    if (url)
-        datarequest::post(MethodType_RemoveFriendRequestMessage,
-            kind == MessageKind_FriendRequest ? kClearAllTag : 0, *url, datarequest::tokenHeaders());
+    if (!url)
+        return;
+    const QString tag = kind == MessageKind_FriendRequest ? kClearAllTag
+        : kind == MessageKind_Project                     ? kClearProjectTag
+                                                          : kClearTaskTag;
+    datarequest::post(MethodType_RemoveFriendRequestMessage, tag, *url, datarequest::tokenHeaders());
 }
 
 void CMessageDB::removeMessage(int kind, qint64 id)

@@ -58,12 +58,14 @@ public:
     // Sends the kind's list request; nextPage asks for the page after the
     // cached messages (the share list always starts again at 0).
     void GetMessages(int kind, bool nextPage);
-    // Tells the service that all messages of the kind were read (2, 3, 11).
+    // Tells the service that all messages of the kind were read (2, 3, 11);
+    // the answer for 3 and 11 comes as signal_messagesread.
     void SetMessagesRead(int kind);
     // Deletes all messages of the kind on the service and empties its cache
     // (2, 3, 11; for 3 the audits stay). Returns true. The friend requests
     // (2) are emptied only when the service confirms the deletion
-    // (signal_friendrequestscleared).
+    // (signal_friendrequestscleared); the answer for 3 and 11 comes as
+    // signal_messagescleared.
     bool clearMessages(int kind);
     // Removes one cached message; a friend request is deleted on the service
     // too.
@@ -100,6 +102,11 @@ signals:
     // The deletion of all friend requests was answered: ok, else the
     // service's message (empty when there was no answer).
     void signal_friendrequestscleared(bool ok, const QString &message);
+    // The service answered the marking read or the deletion of all messages
+    // of a kind (3, 11): ok, else the service's message (empty when there
+    // was no answer).
+    void signal_messagesread(int kind, bool ok, const QString &message);
+    void signal_messagescleared(int kind, bool ok, const QString &message);
     void signal_getprojectmessage();
     void signal_getsharemessage();
     void signal_gettaskdynamicmessage();
@@ -110,10 +117,13 @@ public slots:
     void onResponseGetShareMessage(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseGetTaskDynamicMessage(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseRemoveFriendRequest(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseReadProMessage(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseReadPanMessage(const QVariant &tag, const QVariantMap &dataMap);
 
 private:
     CMessageDB() = default;
     void init();
+    void onRequestFailed(int type, const QVariant &tag);
     static bool isKnownKind(int kind);
     void requestPage(int type, int start, int range);
     void deleteAllMessages(int kind);

@@ -8,6 +8,21 @@
 #include <data/documenthelpers.h>
 #include <widgets/showwidgetbyname.h>
 
+namespace {
+
+CMainHostShell::ChatWindows &chatWindows()
+{
+    static CMainHostShell::ChatWindows windows;
+    return windows;
+}
+
+} // namespace
+
+void CMainHostShell::setChatWindows(ChatWindows windows)
+{
+    chatWindows() = std::move(windows);
+}
+
 CMainHostShell::CMainHostShell()
 {
     hostcallbacks::setShell(this);
@@ -54,6 +69,30 @@ void CMainHostShell::openChatWithPerson(qint64 personId)
     param.objectId = personId;
     param.payload[0] = 1;
     CMainWindow::navigateTo(param);
+}
+
+void CMainHostShell::showContactCard(qint64 personId)
+{
+    if (personId != 0 && chatWindows().contactCard)
+        chatWindows().contactCard(personId);
+}
+
+void CMainHostShell::showTaskTeamCard(qint64 taskId, int tCategory)
+{
+    if (taskId != 0 && chatWindows().teamCard)
+        chatWindows().teamCard(taskId, false, tCategory);
+}
+
+void CMainHostShell::showImTeamCard(qint64 teamId, int tCategory)
+{
+    if (teamId != 0 && chatWindows().teamCard)
+        chatWindows().teamCard(teamId, true, tCategory);
+}
+
+void CMainHostShell::showContactPicker()
+{
+    if (chatWindows().forwardPicker)
+        chatWindows().forwardPicker();
 }
 
 void CMainHostShell::deleteRecentSession(int sessionType, qint64 id)

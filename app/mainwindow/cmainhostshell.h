@@ -1,15 +1,19 @@
 // What the chat kit's host callbacks reach of the main window while it
 // exists: restoring and minimising it, the user's own profile dialog, a chat
-// with a person, and deleting a recent session in the kit. The kit's other
-// requests (the cloud-file chooser, cards, pickers, image paging) go to
-// windows this library does not hold; they are dropped here, as they are
-// before the main window exists. Uploads go to the upload worker and the
-// file check is the upload dialogs' own.
+// with a person, and deleting a recent session in the kit. A chat's contact
+// card, its group's information and the forward picker live in libraries
+// that link this one: they fill the ChatWindows openers at start, and a
+// request whose opener is missing is dropped, as it is before the main
+// window exists. The cloud-file chooser, copying to the drive and image
+// paging reach their windows through the kit's own callbacks. Uploads go to
+// the upload worker and the file check is the upload dialogs' own.
 //
 // The main window installs one while it lives. GUI thread only.
 #pragma once
 
 #include <data/hostcallbacks.h>
+
+#include <functional>
 
 class CMainHostShell : public IHostShell
 {
@@ -17,16 +21,27 @@ public:
     CMainHostShell();
     ~CMainHostShell();
 
+    // Opens the windows a chat asks for. teamCard takes the record's id
+    // (byChatKey false) or the chat team's own id (true) and the record
+    // kind ("tCategory").
+    struct ChatWindows
+    {
+        std::function<void(qint64 personId)> contactCard;
+        std::function<void(qint64 id, bool byChatKey, int kind)> teamCard;
+        std::function<void()> forwardPicker;
+    };
+    static void setChatWindows(ChatWindows windows);
+
     void restoreMainWindow() override;
     void minimizeMainWindow() override;
     void setUnreadState(int state) override;
     void showOwnProfile(qint64 personId) override;
     void openChatWithPerson(qint64 personId) override;
     void showCloudFileChooser() override { }
-    void showContactCard(qint64) override { }
-    void showTaskTeamCard(qint64, int) override { }
-    void showImTeamCard(qint64, int) override { }
-    void showContactPicker() override { }
+    void showContactCard(qint64 personId) override;
+    void showTaskTeamCard(qint64 taskId, int tCategory) override;
+    void showImTeamCard(qint64 teamId, int tCategory) override;
+    void showContactPicker() override;
     void showCopyToCloud(const QList<qint64> &, const QString &) override { }
     void showNextImage() override { }
     void showPreviousImage() override { }

@@ -272,6 +272,14 @@ void CMainWindow::installHostCallbacks()
         });
     CSessionWindowHelper::SetSessionChangeCallback(
         [](const RecentSessionRecord &session) { onImSessionChanged(session); });
+    // A chat's info button and header open the contact card or the group's
+    // information; a bubble's forward command opens the forward picker.
+    CSessionWindowHelper::SetShowContactCardCallback(
+        [](const std::string &account) { return onImShowContactCard(account); });
+    CSessionWindowHelper::SetShowTeamInfoCallback(
+        [](const std::string &team, const std::string &custom) { onImShowTeamInfo(team, custom); });
+    CSessionWindowHelper::SetForwardMsgCallback(
+        [](const std::string &session) { onImForwardMessage(session); });
     // The kit's own files go up through the upload worker.
     dvz_comp::HostUploadBridge::Install();
     CSessionWindowHelper::SetPhotoServerUrl((g_url_spaceService_showPIcon + QLatin1Char('/')).toStdString());

@@ -4,6 +4,8 @@
 // project activity records as the service sends them.
 #pragma once
 
+#include "mainwindowfixture.h"
+
 #include <app/mainwindow/cmainpageregistry.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/imcalls.h>
@@ -20,6 +22,9 @@
 #include <memory>
 
 namespace notifytest {
+
+using mainwindowtest::closeWindows;
+using mainwindowtest::shownMainWindow;
 
 const QString kFindPath = QStringLiteral("/tc/systemMessageService/findTaskMessage");
 const QString kReadPath = QStringLiteral("/tc/systemMessageService/updateReadedMyTaskBehavoirs");
@@ -138,44 +143,6 @@ QListWidgetItem *itemOf(const Page &page, qint64 id, int role)
         if (list->item(i)->data(role).toLongLong() == id)
             return list->item(i);
     return nullptr;
-}
-
-// A shown main window over the test service; the tutorial was seen already.
-inline std::unique_ptr<CMainWindow> shownMainWindow()
-{
-    static QTemporaryDir folder;
-    CUserData::setDataFolder(folder.path());
-    UserData data;
-    CUserData::read(data);
-    data.lastVersion = g_versionNumber;
-    CUserData::write(data);
-    imcalls::Handlers handlers;
-    handlers.loginIm = [](const QString &, const QString &) {};
-    handlers.showSessionWindow = [](bool) {};
-    handlers.setPromptTone = [](bool) {};
-    handlers.quitIm = [](bool) {};
-    handlers.endRun = [](bool) {};
-    handlers.previewImage = [](const QString &) {};
-    imcalls::setHandlers(handlers);
-    CMainWindow::Timing timing;
-    timing.imLoginMs = 24 * 3600 * 1000;
-    CMainWindow::setTiming(timing);
-    auto window = std::make_unique<CMainWindow>();
-    CWidgetManager::instance()->setMainWindow(window.get());
-    window->show();
-    if (!QTest::qWaitForWindowExposed(window.get()))
-        return nullptr;
-    return window;
-}
-
-inline void closeWindows()
-{
-    CWidgetManager *manager = CWidgetManager::instance();
-    manager->dismissShade(false);
-    while (manager->shadeUsers() > 0)
-        manager->releaseShade(true);
-    manager->setMainWindow(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace notifytest

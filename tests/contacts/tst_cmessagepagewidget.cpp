@@ -17,6 +17,8 @@
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/clistwidget.h>
+#include <widgets/ctippopwidget.h>
+#include <widgets/ctools.h>
 #include <widgets/cwarnwidget.h>
 
 #include <QFile>
@@ -37,6 +39,13 @@ void pushUnread(int type, int count)
     push.unreadNum = count;
     push.data = QVariantMap {{QStringLiteral("behType"), 101101100}};
     CMessageManager::instance()->handlePushMessage(push);
+}
+
+// The text of a tip shown since `before` was taken; empty when none.
+QString tipSince(const QPointer<CTipPopWidget> &before)
+{
+    CTipPopWidget *tip = CTools::currentTip();
+    return tip && tip != before ? tip->text() : QString();
 }
 
 void settle(QWidget *widget)
@@ -61,6 +70,8 @@ private slots:
     void dotsShowOnlyForTheOtherKind();
     void clearAndReadWithNothingToldNoPage();
     void markReadAndClearReachEveryPage();
+    void successTipFollowsTheServiceAnswer_data();
+    void successTipFollowsTheServiceAnswer();
     void guideShowsOnceOnFirstUse();
     void projectNoticesInTheCentre();
     void taskDynamicsInTheCentre();
@@ -203,6 +214,61 @@ void TestMessagePageWidget::markReadAndClearReachEveryPage()
     QCOMPARE(m_service.requestsTo(kDeletePath).size(), 1);
     QCOMPARE(projects->listWidget()->count(), 0);
     QVERIFY(projects->showsEmptyPage());
+}
+
+void TestMessagePageWidget::successTipFollowsTheServiceAnswer_data()
+{
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<int>("projectCode");
+    QTest::addColumn<int>("taskCode");
+    QTest::addColumn<QString>("tip");
+    const QString busy = QStringLiteral("服务繁忙，请稍后再试");
+    const QString done = QStringLiteral("操作成功！");
+    QTest::newRow("read, both accepted") << false << 200 << 200 << done;
+    QTest::newRow("read, project notices refused") << false << 500 << 200 << busy;
+    QTest::newRow("clear, both accepted") << true << 200 << 200 << done;
+    QTest::newRow("clear, task dynamics refused") << true << 200 << 500 << busy;
+}
+
+// "操作成功！" only once the service has accepted both pages' requests; a
+// refusal shows the service's message instead and the refused page asks
+// for its list again (it had emptied or marked it already).
+void TestMessagePageWidget::successTipFollowsTheServiceAnswer()
+{
+    QFETCH(bool, clear);
+    QFETCH(int, projectCode);
+    QFETCH(int, taskCode);
+    QFETCH(QString, tip);
+    const QString taskFind = QStringLiteral("/tc/systemMessageService/findScheduleActionMessage");
+    const QString projectPath = clear ? kDeletePath : kReadPath;
+    const QString taskPath = clear ? QStringLiteral("/tc/systemMessageService/deleteMyScheduleActions")
+                                   : QStringLiteral("/tc/systemMessageService/updateReadedMyScheduleActions");
+    m_service.answer(projectPath, "true", projectCode, projectCode == 200 ? QString() : tip);
+    m_service.answer(taskPath, "true", taskCode, taskCode == 200 ? QString() : tip);
+    CMessagePageWidget *centre = openCentre();
+    QVERIFY(centre);
+    QVERIFY(servicetest::settleReplies(m_service));
+    const int projectFinds = m_service.server.requestsTo(kFindPath).size();
+    const int taskFinds = m_service.server.requestsTo(taskFind).size();
+    const QPointer<CTipPopWidget> before = CTools::currentTip();
+
+    pushUnread(7, 1);
+    if (clear) {
+        centre->onBtnClearClicked();
+        auto *warn = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
+        QVERIFY(warn);
+        emit warn->signal_okclicked();
+    } else {
+        centre->onBtnReadClicked();
+    }
+    QCOMPARE(tipSince(before), QString());
+    QTRY_COMPARE(tipSince(before), tip);
+    QCOMPARE(m_service.requestsTo(projectPath).size(), 1);
+    QCOMPARE(m_service.requestsTo(taskPath).size(), 1);
+    if (projectCode != 200)
+        QCOMPARE(m_service.requestsTo(kFindPath, projectFinds + 1).size(), projectFinds + 1);
+    if (taskCode != 200)
+        QCOMPARE(m_service.requestsTo(taskFind, taskFinds + 1).size(), taskFinds + 1);
 }
 
 void TestMessagePageWidget::guideShowsOnceOnFirstUse()

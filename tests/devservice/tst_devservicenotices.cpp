@@ -1,5 +1,6 @@
 // The local service's project notices: the seeded user's thirty notices,
-// newest first and paged; marking them read and deleting them; whether the
+// newest first and paged; marking them and the task dynamics read and
+// deleting them; whether the
 // user may enter a seeded project or company; and the back-office login
 // pages the client's cards open.
 #include "devservicefixture.h"
@@ -71,14 +72,35 @@ private slots:
         QCOMPARE(second.value(QStringLiteral("list")).toList().size(), 10);
     }
 
+    void readAndDeleteChangeTheList_data()
+    {
+        QTest::addColumn<QString>("find");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("remove");
+        QTest::addColumn<QString>("listObject"); // empty: the list is the data itself
+        QTest::newRow("project notices") << kFind << kRead << kDelete << QStringLiteral("taskBehListObj");
+        QTest::newRow("task dynamics")
+            << QStringLiteral("/tc/systemMessageService/findScheduleActionMessage")
+            << QStringLiteral("/tc/systemMessageService/updateReadedMyScheduleActions")
+            << QStringLiteral("/tc/systemMessageService/deleteMyScheduleActions") << QString();
+    }
     void readAndDeleteChangeTheList()
     {
-        QCOMPARE(fixture.post(kRead, headers()).envelope.value(QStringLiteral("code")).toInt(), 200);
-        for (const QVariant &row :
-            behaviours(fixture.post(kFind, headers())).value(QStringLiteral("list")).toList())
+        QFETCH(QString, find);
+        QFETCH(QString, read);
+        QFETCH(QString, remove);
+        QFETCH(QString, listObject);
+        auto list = [&] {
+            const QVariantMap data
+                = fixture.post(find, headers()).envelope.value(QStringLiteral("data")).toMap();
+            return listObject.isEmpty() ? data : data.value(listObject).toMap();
+        };
+        QVERIFY(list().value(QStringLiteral("count")).toInt() > 0);
+        QCOMPARE(fixture.post(read, headers()).envelope.value(QStringLiteral("code")).toInt(), 200);
+        for (const QVariant &row : list().value(QStringLiteral("list")).toList())
             QCOMPARE(row.toMap().value(QStringLiteral("readFlag")).toInt(), 1);
-        QCOMPARE(fixture.post(kDelete, headers()).envelope.value(QStringLiteral("code")).toInt(), 200);
-        const QVariantMap after = behaviours(fixture.post(kFind, headers()));
+        QCOMPARE(fixture.post(remove, headers()).envelope.value(QStringLiteral("code")).toInt(), 200);
+        const QVariantMap after = list();
         QCOMPARE(after.value(QStringLiteral("count")).toInt(), 0);
         QVERIFY(after.value(QStringLiteral("list")).toList().isEmpty());
     }

@@ -231,6 +231,7 @@
 #include <im/gui/session/audio_capture_view.h>
 #include <im/gui/session/msg_bubble_audio.h>
 #include <im/gui/session/msg_bubble_image.h>
+#include <im/gui/session/msg_bubble_item.h>
 #include <im/gui/session/msg_record_form.h>
 #include <im/gui/session/session_form.h>
 #include <im/gui/session/session_util.h>
@@ -245,6 +246,7 @@
 #include <platform/sdk/wrapper/dvztest.h>
 #include <platform/ui/control.h>
 #include <platform/ui/label.h>
+#include <platform/ui/menuwnd.h>
 #include <platform/ui/richedit.h>
 #include <projects/board/cdroplistwidget.h>
 #include <projects/board/cmimedata.h>
@@ -2798,6 +2800,62 @@ void TestEndToEnd::walkContactsPage(CMainWindow *main)
     QCOMPARE(picker->pane(CContactSelectFrom::PersonsPage)->selectedIds(), QList<qint64> {1000003});
     QVERIFY(orvtest::saveWindowShot(picker, QStringLiteral("e2e_11_contacts_forward_picker")));
     picker->close();
+
+    // The same windows as the chats open them. The chat's header: the
+    // partner's card, whose chat button opens the conversation here.
+    auto *chatForm = dynamic_cast<dvz_comp::SessionForm *>(box);
+    QVERIFY(chatForm);
+    click(chatForm, u"btn_header");
+    auto *chatCard = qobject_cast<CContactInfoWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(chatCard);
+    QCOMPARE(chatCard->userId(), qint64(1000003));
+    QTRY_VERIFY_WITH_TIMEOUT(chatCard->groupBox()->count() > 1, 10000);
+    QVERIFY(orvtest::saveWindowShot(chatCard, QStringLiteral("e2e_11_contacts_card_from_chat")));
+    chatCard->close();
+    // A bubble's forward command: the picker, whose Send forwards the
+    // message to the chosen colleague.
+    chatForm->SendText("这份样机测试报告请转给王建国");
+    dvz_comp::MsgBubbleItem *bubble = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (auto *item : chatForm->GetHWND()->findChildren<dvz_comp::MsgBubbleItem *>())
+                if (item->GetMessage().content == "这份样机测试报告请转给王建国")
+                    bubble = item;
+            return bubble != nullptr;
+        }(),
+        10000);
+    ui::CMenuWnd *menu = bubble->ShowContextMenu(true, true, true);
+    QVERIFY(menu);
+    menu->FindControl(u"retweet")->FireEvent(ui::kEventClick);
+    menu->Close();
+    QPointer<CContactSelectFrom> forward
+        = qobject_cast<CContactSelectFrom *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(forward);
+    QVERIFY(!forward->isSendMode());
+    emit forward->pane(CContactSelectFrom::PersonsPage)->treeWidget()->signal_items_selected({1000004});
+    QVERIFY(QTest::qWaitForWindowExposed(forward));
+    QVERIFY(orvtest::saveWindowShot(forward, QStringLiteral("e2e_11_contacts_forward_from_chat")));
+    const int sentBefore = dvz::Test::Calls("dvz_talk_send_msg").size();
+    QTest::mouseClick(forward->findChild<QPushButton *>(QStringLiteral("sendBtn")), Qt::LeftButton);
+    QTRY_VERIFY(forward.isNull() || !forward->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(dvz::Test::Calls("dvz_talk_send_msg").size() > sentBefore, 10000);
+    QCOMPARE(
+        dvz::Test::Calls("dvz_talk_send_msg").last().toObject().value(QStringLiteral("to_accid")).toString(),
+        QStringLiteral("1000004"));
+    // A discussion group's chat header: the group's information.
+    dvz_comp::CSessionWindowHelper::OpenSessionWindow(main, true, "6000310", std::string());
+    auto *groupChat
+        = dynamic_cast<dvz_comp::SessionForm *>(dvz_comp::CSessionWindowHelper::CurrentSessionBox());
+    QVERIFY(groupChat);
+    QCOMPARE(groupChat->GetSessionId(), std::string("6000310"));
+    click(groupChat, u"btn_header");
+    auto *groupInfo = qobject_cast<CTeamInfoWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(groupInfo);
+    QTRY_COMPARE_WITH_TIMEOUT(groupInfo->record().summaryBean.id, qint64(5000010), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(groupInfo->knownMemberIds().size() == 5, 10000);
+    QVERIFY(orvtest::saveWindowShot(groupInfo, QStringLiteral("e2e_11_contacts_group_info_from_chat")));
+    groupInfo->close();
+    groupChat->Close(1);
 }
 
 // The discussion group the user manages, turned into a project from its

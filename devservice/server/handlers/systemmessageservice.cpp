@@ -80,24 +80,24 @@ namespace {
             QVariantMap {{QStringLiteral("count"), rows.size()}, {QStringLiteral("list"), page}}}});
     }
 
+    // A notice or task action of the user that was not deleted.
+    bool isMine(const QVariantMap &row, qint64 me)
+    {
+        return row.value(QStringLiteral("_to")).toLongLong() == me
+            && row.value(QStringLiteral("deleteFlag")).toInt() == 0;
+    }
+
     // What happened to the tasks the user is in: {"count", "list"} of actions.
     DevReply findScheduleActionMessage(HandlerContext &context)
     {
         const qint64 me = context.personId();
         QList<QVariantMap> rows;
-        for (const QVariantMap &action :
-            context.store().rowsWhere(QStringLiteral("action"),
-                [me](const QVariantMap &row) { return row.value(QStringLiteral("_to")).toLongLong() == me; }))
+        for (const QVariantMap &action : context.store().rowsWhere(
+                 QStringLiteral("action"), [me](const QVariantMap &row) { return isMine(row, me); }))
             rows.append(DevStore::wire(action));
         const QVariantList page = newestPage(context, rows, QStringLiteral("createDate"));
         return DevReply::ok(
             QVariantMap {{QStringLiteral("count"), rows.size()}, {QStringLiteral("list"), page}});
-    }
-
-    bool isMyBehaviour(const QVariantMap &row, qint64 me)
-    {
-        return row.value(QStringLiteral("_to")).toLongLong() == me
-            && row.value(QStringLiteral("deleteFlag")).toInt() == 0;
     }
 
     // The project and company notices of the user, newest first:
@@ -107,8 +107,8 @@ namespace {
     {
         const qint64 me = context.personId();
         QList<QVariantMap> rows;
-        for (const QVariantMap &row : context.store().rowsWhere(QStringLiteral("taskBehaviour"),
-                 [me](const QVariantMap &r) { return isMyBehaviour(r, me); }))
+        for (const QVariantMap &row : context.store().rowsWhere(
+                 QStringLiteral("taskBehaviour"), [me](const QVariantMap &r) { return isMine(r, me); }))
             rows.append(DevStore::wire(row));
         const QVariantList page = newestPage(context, rows, QStringLiteral("createTime"));
         const QVariantMap none {{QStringLiteral("count"), 0}, {QStringLiteral("list"), QVariantList()}};
@@ -117,30 +117,22 @@ namespace {
                 QVariantMap {{QStringLiteral("count"), rows.size()}, {QStringLiteral("list"), page}}}});
     }
 
-    // Every project notice of the user read (readFlag 1) or deleted (deleteFlag 1).
-    DevReply setMyBehaviours(HandlerContext &context, const QString &flag)
+    // Every project notice ("taskBehaviour") or task action ("action") of the
+    // user read (readFlag 1) or deleted (deleteFlag 1).
+    DevReply setMine(HandlerContext &context, const QString &table, const QString &flag)
     {
         DevStore &store = context.store();
         const qint64 me = context.personId();
-        for (QVariantMap row : store.rowsWhere(QStringLiteral("taskBehaviour"),
-                 [me](const QVariantMap &r) { return isMyBehaviour(r, me); })) {
+        for (QVariantMap row : store.rowsWhere(table, [me](const QVariantMap &r) { return isMine(r, me); })) {
             row.insert(flag, 1);
-            store.putRow(QStringLiteral("taskBehaviour"), row);
+            store.putRow(table, row);
         }
         return DevReply::ok(true);
     }
 
-    // Every task action of the user read.
-    DevReply readMyScheduleActions(HandlerContext &context)
+    DevHandler settingMine(const QString &table, const QString &flag)
     {
-        DevStore &store = context.store();
-        const qint64 me = context.personId();
-        for (QVariantMap row : store.rowsWhere(QStringLiteral("action"),
-                 [me](const QVariantMap &r) { return r.value(QStringLiteral("_to")).toLongLong() == me; })) {
-            row.insert(QStringLiteral("readFlag"), 1);
-            store.putRow(QStringLiteral("action"), row);
-        }
-        return DevReply::ok(true);
+        return [table, flag](HandlerContext &context) { return setMine(context, table, flag); };
     }
 
 } // namespace
@@ -151,11 +143,16 @@ void addSystemMessageService(HandlerTable &table)
     table.add(clientpath::g_url_systemMessageService_findShareMessage, findShareMessage);
     table.add(clientpath::g_url_systemMessageService_findScheduleActionMessage, findScheduleActionMessage);
     table.add(clientpath::g_url_systemMessageService_findTaskMessage, findTaskMessage);
-    table.add(clientpath::g_url_systemMessageService_updateReadedMyScheduleActions, readMyScheduleActions);
-    table.add(clientpath::g_url_systemMessageService_updateReadedMyTaskBehavoirs,
-        [](HandlerContext &context) { return setMyBehaviours(context, QStringLiteral("readFlag")); });
-    table.add(clientpath::g_url_systemMessageService_deleteMyTaskBehavoirs,
-        [](HandlerContext &context) { return setMyBehaviours(context, QStringLiteral("deleteFlag")); });
+    const QString behaviours = QStringLiteral("taskBehaviour");
+    const QString actions = QStringLiteral("action");
+    const QString read = QStringLiteral("readFlag");
+    const QString deleted = QStringLiteral("deleteFlag");
+    table.add(
+        clientpath::g_url_systemMessageService_updateReadedMyScheduleActions, settingMine(actions, read));
+    table.add(clientpath::g_url_systemMessageService_deleteMyScheduleActions, settingMine(actions, deleted));
+    table.add(
+        clientpath::g_url_systemMessageService_updateReadedMyTaskBehavoirs, settingMine(behaviours, read));
+    table.add(clientpath::g_url_systemMessageService_deleteMyTaskBehavoirs, settingMine(behaviours, deleted));
 }
 
 } // namespace handlers

@@ -191,11 +191,12 @@ inline RecentSessionRecord teamSession(
 }
 
 // The IM stand-in with the user 1001 logged in and the chat window's
-// services installed: chats the tests open are real chat windows.
+// services installed: chats the tests open are real chat windows. Extra
+// teams join the sample seed's.
 class ImSide
 {
 public:
-    ImSide()
+    explicit ImSide(const QJsonArray &extraTeams = QJsonArray())
         : m_sdk(std::make_unique<orvtest::DvzSdkFixture>())
     {
         dvz_comp::InstallImServices();
@@ -211,6 +212,10 @@ public:
                 {QStringLiteral("sign"), QString()}, {QStringLiteral("gender"), 1},
                 {QStringLiteral("mobile"), QString()}, {QStringLiteral("email"), QString()}});
         seed.insert(QStringLiteral("accounts"), accounts);
+        QJsonArray teams = seed.value(QStringLiteral("teams")).toArray();
+        for (const QJsonValue &team : extraTeams)
+            teams.append(team);
+        seed.insert(QStringLiteral("teams"), teams);
         dvz::Test::Seed(seed);
         dvz_comp::StartImSdk();
         dvz_comp::LoginCallback::DoLogin("1001", "secret");
@@ -219,7 +224,7 @@ public:
     }
     ~ImSide()
     {
-        for (const char *id : {"1001", "1002", "2001", "2004", "9001"}) {
+        for (const char *id : {"1001", "1002", "2001", "2004", "9001", "9002"}) {
             if (auto *form = dvz_comp::SessionManager::GetInstance()->FindSessionBox(id))
                 form->Close(1);
         }

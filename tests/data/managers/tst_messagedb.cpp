@@ -75,6 +75,8 @@ private slots:
     void markRead_data();
     void markRead();
     void clearMessages();
+    void answersOfReadAndClearAll_data();
+    void answersOfReadAndClearAll();
     void removeMessage();
     void answerFriendRequest_data();
     void answerFriendRequest();
@@ -447,6 +449,57 @@ void TestMessageDB::clearMessages()
     QCOMPARE(store()->shareMessages().size(), 2);
     flush();
     QCOMPARE(m_service.server.requestCount(), before + 1);
+}
+
+void TestMessageDB::answersOfReadAndClearAll_data()
+{
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("code"); // 0: the connection drops, no answer
+    QTest::addColumn<QString>("message");
+    const QString readProject = QStringLiteral("/tc/systemMessageService/updateReadedMyTaskBehavoirs");
+    const QString readTasks = QStringLiteral("/tc/systemMessageService/updateReadedMyScheduleActions");
+    const QString clearProject = QStringLiteral("/tc/systemMessageService/deleteMyTaskBehavoirs");
+    const QString clearTasks = QStringLiteral("/tc/systemMessageService/deleteMyScheduleActions");
+    const QString busy = QStringLiteral("服务繁忙，请稍后再试");
+    QTest::newRow("read project, accepted") << false << 3 << readProject << 200 << QString();
+    QTest::newRow("read tasks, accepted") << false << 11 << readTasks << 200 << QString();
+    QTest::newRow("read project, refused") << false << 3 << readProject << 500 << busy;
+    QTest::newRow("read tasks, no answer") << false << 11 << readTasks << 0 << QString();
+    QTest::newRow("clear project, accepted") << true << 3 << clearProject << 200 << QString();
+    QTest::newRow("clear tasks, refused") << true << 11 << clearTasks << 500 << busy;
+    QTest::newRow("clear project, no answer") << true << 3 << clearProject << 0 << QString();
+}
+
+// Each answer names its kind; the friend requests' signal stays silent,
+// although the deletions share its request kind.
+void TestMessageDB::answersOfReadAndClearAll()
+{
+    QFETCH(bool, clear);
+    QFETCH(int, kind);
+    QFETCH(QString, path);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    if (code == 0)
+        m_service.server.route("POST", path, orvtest::Answer::drop());
+    else
+        m_service.answer(path, "true", code, message);
+    QSignalSpy answered(
+        store(), clear ? &CMessageDB::signal_messagescleared : &CMessageDB::signal_messagesread);
+    QSignalSpy other(store(), clear ? &CMessageDB::signal_messagesread : &CMessageDB::signal_messagescleared);
+    QSignalSpy friends(store(), &CMessageDB::signal_friendrequestscleared);
+    if (clear)
+        store()->clearMessages(kind);
+    else
+        store()->SetMessagesRead(kind);
+    QVERIFY(answered.wait());
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(answered.at(0).at(0).toInt(), kind);
+    QCOMPARE(answered.at(0).at(1).toBool(), code == 200);
+    QCOMPARE(answered.at(0).at(2).toString(), message);
+    QCOMPARE(other.count(), 0);
+    QCOMPARE(friends.count(), 0);
 }
 
 void TestMessageDB::removeMessage()

@@ -1,0 +1,47 @@
+#include "chatwindowopeners.h"
+
+#include <app/mainwindow/cmainhostshell.h>
+#include <contacts/ccontactinfowidget.h>
+#include <contacts/cteaminfowidget.h>
+#include <documents/sendto/ccontactselectfrom.h>
+#include <widgets/showwidgetbyname.h>
+
+namespace chatwindowopeners {
+
+void install()
+{
+    CMainHostShell::ChatWindows windows;
+    windows.contactCard = [](qint64 personId) {
+        auto *card = qobject_cast<CContactInfoWidget *>(ShowWidgetByName<CContactInfoWidget>(
+            QStringLiteral("CContactInfoWidget"), QStringLiteral("资料")));
+        if (!card)
+            return;
+        // The chat button opens the conversation on the contacts page.
+        card->setChatByNavigation(true);
+        card->setUserId(personId);
+    };
+    windows.teamCard = [](qint64 id, bool byChatKey, int kind) {
+        auto *dialog = qobject_cast<CTeamInfoWidget *>(
+            ShowWidgetByName<CTeamInfoWidget>(QStringLiteral("CTeamInfoWidget"), QStringLiteral("资料")));
+        if (!dialog)
+            return;
+        if (byChatKey)
+            dialog->showGroupByTeamKey(id, kind);
+        else
+            dialog->showGroup(id, kind);
+    };
+    windows.forwardPicker = [] {
+        ShowWidgetByName<CContactSelectFrom>(QStringLiteral("CContactSelectFrom"), QStringLiteral("转发"));
+    };
+    CMainHostShell::setChatWindows(std::move(windows));
+}
+
+} // namespace chatwindowopeners
+
+namespace {
+
+// The program links this library's objects whole (orv_link_main_pages), so
+// this runs at its start.
+const bool g_installed = (chatwindowopeners::install(), true);
+
+} // namespace
