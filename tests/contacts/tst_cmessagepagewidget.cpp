@@ -245,6 +245,9 @@ void TestMessagePageWidget::successTipFollowsTheServiceAnswer()
                                    : QStringLiteral("/tc/systemMessageService/updateReadedMyScheduleActions");
     m_service.answer(projectPath, "true", projectCode, projectCode == 200 ? QString() : tip);
     m_service.answer(taskPath, "true", taskCode, taskCode == 200 ? QString() : tip);
+    // The lists load without a tip of their own.
+    m_service.answer(kFindPath, page(records(1, 2)));
+    m_service.answer(taskFind, R"({"count":0,"list":[]})");
     CMessagePageWidget *centre = openCentre();
     QVERIFY(centre);
     QVERIFY(servicetest::settleReplies(m_service));

@@ -2818,9 +2818,10 @@ void TestEndToEnd::walkContactsPage(CMainWindow *main)
     dvz_comp::MsgBubbleItem *bubble = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT(
         [&] {
-            for (auto *item : chatForm->GetHWND()->findChildren<dvz_comp::MsgBubbleItem *>())
-                if (item->GetMessage().content == "这份样机测试报告请转给王建国")
-                    bubble = item;
+            for (auto *item : chatForm->GetHWND()->findChildren<QWidget *>())
+                if (auto *row = dynamic_cast<dvz_comp::MsgBubbleItem *>(item);
+                    row && row->GetMessage().content == "这份样机测试报告请转给王建国")
+                    bubble = row;
             return bubble != nullptr;
         }(),
         10000);

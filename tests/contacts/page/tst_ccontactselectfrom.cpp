@@ -72,6 +72,8 @@ private slots:
     void aFailedWaitEndsWithSendFailed();
     void nothingChosenClosesWithoutSending();
     void forwardWithoutAChatWindowIsTold();
+    void rowsInViewShowTheirWidgets_data();
+    void rowsInViewShowTheirWidgets();
     void screenshot();
 
 private:
@@ -268,6 +270,62 @@ void TestContactSelectFrom::forwardWithoutAChatWindowIsTold()
     QCOMPARE(currentTip(), QStringLiteral("转发失败，聊天窗口已关闭"));
     QVERIFY(m_im->settle());
     QCOMPARE(sends().size(), before);
+}
+
+void TestContactSelectFrom::rowsInViewShowTheirWidgets_data()
+{
+    QTest::addColumn<int>("groups");
+    QTest::addColumn<int>("expanded"); // -1: none
+    QTest::addColumn<int>("scrollTo"); // the row scrolled to the top, -1: none
+    QTest::newRow("groups collapsed") << 40 << -1 << -1;
+    QTest::newRow("a group expanded") << 40 << 1 << -1;
+    QTest::newRow("an expanded group scrolled") << 40 << 0 << 30;
+}
+
+// Every row in the view shows its name and picture as soon as the dialog is
+// on screen, also after a group was opened and the tree scrolled.
+void TestContactSelectFrom::rowsInViewShowTheirWidgets()
+{
+    QFETCH(int, groups);
+    QFETCH(int, expanded);
+    QFETCH(int, scrollTo);
+    QVariantList book;
+    for (int g = 0; g < groups; ++g) {
+        QVariantList persons;
+        for (int p = 0; p < 60; ++p) {
+            const qint64 id = 3000000 + g * 100 + p;
+            persons << person(id, QStringLiteral("同事%1-%2").arg(g).arg(p));
+        }
+        book << group(100 + g, QStringLiteral("分组%1").arg(g), g == 0 ? 2 : 1, persons);
+    }
+    QVERIFY(m_data.loadContacts(book));
+    CContactSelectFrom *dialog = openPicker();
+    CSelectTreeWidget *tree = dialog->pane(CContactSelectFrom::PersonsPage)->treeWidget();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    if (expanded >= 0) {
+        QTreeWidgetItem *top = tree->topLevelItem(expanded);
+        QTest::mouseClick(
+            tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(top).center());
+        QVERIFY(top->isExpanded());
+        if (scrollTo >= 0)
+            tree->scrollToItem(top->child(scrollTo), QAbstractItemView::PositionAtTop);
+    }
+    QCoreApplication::processEvents();
+    const QRect view = tree->viewport()->rect();
+    int inView = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QRect row = tree->visualItemRect(*it);
+        if (!row.isValid() || !row.intersects(view))
+            continue;
+        ++inView;
+        QWidget *widget = tree->itemWidget(*it, 0);
+        QVERIFY2(widget, qPrintable(QStringLiteral("row at %1 has no widget").arg(row.top())));
+        QVERIFY2(
+            widget->isVisible(), qPrintable(QStringLiteral("row at %1 hides its widget").arg(row.top())));
+        QCOMPARE(widget->geometry().top(), row.top());
+        QCOMPARE(widget->height(), row.height());
+    }
+    QVERIFY(inView >= 6);
 }
 
 void TestContactSelectFrom::screenshot()

@@ -131,9 +131,10 @@ void TestChatWindowOpeners::forwardCommandOpensThePickerThatForwards()
     chat->SendText("周五的评审材料");
     QVERIFY(m_im->settle());
     dvz_comp::MsgBubbleItem *bubble = nullptr;
-    for (auto *item : chat->GetHWND()->findChildren<dvz_comp::MsgBubbleItem *>())
-        if (item->GetMessage().content == "周五的评审材料")
-            bubble = item;
+    for (auto *item : chat->GetHWND()->findChildren<QWidget *>())
+        if (auto *row = dynamic_cast<dvz_comp::MsgBubbleItem *>(item);
+            row && row->GetMessage().content == "周五的评审材料")
+            bubble = row;
     QVERIFY(bubble);
     ui::CMenuWnd *menu = bubble->ShowContextMenu(true, true, true);
     QVERIFY(menu);
