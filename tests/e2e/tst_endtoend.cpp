@@ -2812,19 +2812,16 @@ void TestEndToEnd::walkContactsPage(CMainWindow *main)
     QTRY_VERIFY_WITH_TIMEOUT(chatCard->groupBox()->count() > 1, 10000);
     QVERIFY(orvtest::saveWindowShot(chatCard, QStringLiteral("e2e_11_contacts_card_from_chat")));
     chatCard->close();
-    // A bubble's forward command: the picker, whose Send forwards the
-    // message to the chosen colleague.
-    chatForm->SendText("这份样机测试报告请转给王建国");
+    // A bubble's forward command on one of the chat's own texts: the picker,
+    // whose Send forwards that message to the chosen colleague (the chat
+    // itself keeps its rows for the walk's later steps).
     dvz_comp::MsgBubbleItem *bubble = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            for (auto *item : chatForm->GetHWND()->findChildren<QWidget *>())
-                if (auto *row = dynamic_cast<dvz_comp::MsgBubbleItem *>(item);
-                    row && row->GetMessage().content == "这份样机测试报告请转给王建国")
-                    bubble = row;
-            return bubble != nullptr;
-        }(),
-        10000);
+    for (auto *item : chatForm->GetHWND()->findChildren<QWidget *>())
+        if (auto *row = dynamic_cast<dvz_comp::MsgBubbleItem *>(item);
+            row && !bubble && row->GetMessage().type == dvz::kDVZMsgTypeText)
+            bubble = row;
+    QVERIFY(bubble);
+    const QByteArray forwarded = QByteArray::fromStdString(bubble->GetMessage().content);
     ui::CMenuWnd *menu = bubble->ShowContextMenu(true, true, true);
     QVERIFY(menu);
     menu->FindControl(u"retweet")->FireEvent(ui::kEventClick);
@@ -2840,9 +2837,9 @@ void TestEndToEnd::walkContactsPage(CMainWindow *main)
     QTest::mouseClick(forward->findChild<QPushButton *>(QStringLiteral("sendBtn")), Qt::LeftButton);
     QTRY_VERIFY(forward.isNull() || !forward->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(dvz::Test::Calls("dvz_talk_send_msg").size() > sentBefore, 10000);
-    QCOMPARE(
-        dvz::Test::Calls("dvz_talk_send_msg").last().toObject().value(QStringLiteral("to_accid")).toString(),
-        QStringLiteral("1000004"));
+    const QJsonObject forwardSent = dvz::Test::Calls("dvz_talk_send_msg").last().toObject();
+    QCOMPARE(forwardSent.value(QStringLiteral("to_accid")).toString(), QStringLiteral("1000004"));
+    QVERIFY(QJsonDocument(forwardSent).toJson().contains(forwarded));
     // A discussion group's chat header: the group's information.
     dvz_comp::CSessionWindowHelper::OpenSessionWindow(main, true, "6000310", std::string());
     auto *groupChat
