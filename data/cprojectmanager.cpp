@@ -113,6 +113,8 @@ void CProjectManager::connectSignals()
         s, &CWebService::signal_response_updateqzmembers, this, &CProjectManager::onResponseUpdateQzMembers);
     connect(
         s, &CWebService::signal_response_updateqzadmins, this, &CProjectManager::onResponseUpdateQzAdmins);
+    connect(
+        s, &CWebService::signal_response_importtemplate, this, &CProjectManager::onResponseImportTemplate);
     connect(s, &CWebService::signal_request_failed, this, &CProjectManager::onRequestFailed);
 }
 
@@ -120,6 +122,8 @@ void CProjectManager::onRequestFailed(int type, const QVariant &tag, int)
 {
     if (type == MethodType_GetProjects || type == MethodType_GetZdGsXms)
         emit signal_response_pagefailed(pageOwnerOf(type, tag));
+    else if (type == MethodType_ImportTemplate)
+        emit signal_response_importtemplate(tag, false, QString());
 }
 
 void CProjectManager::resetForTesting()

@@ -119,7 +119,11 @@ public:
     void GetProjectProcess(qint64 taskId, int start, int pageSize);
     void GetTaskOutLine();
     void GetProjectRootDoc();
-    void ImportTemplate(const QVariant &info, const QVariant &ids);
+    // Copies templates (ids, in order) into the folder "parentId" of the
+    // project "taskId" (info, a map). Returns the request's tag, new for
+    // every request, which signal_response_importtemplate hands back; an
+    // empty map when info is not a map (nothing is sent).
+    QVariantMap ImportTemplate(const QVariant &info, const QVariant &ids);
     // Returns the request's tag: its "taskId" and "personEdId".
     QVariantMap GetMemberAssessInfo(qint64 taskId, qint64 personEdId);
     void EditAssess(qint64 taskId, qint64 personEdId, const QVariantMap &values);
@@ -177,6 +181,10 @@ signals:
     // copy, delete, leave, state, pin): whether the service accepted it, and
     // its message when it did not. Pages tip the outcome from here.
     void signal_projectOperationDone(int type, qlonglong projectId, bool ok, const QString &message);
+    // The outcome of a template import (the tag ImportTemplate returned):
+    // accepted, or refused with the service's text (empty when no answer
+    // came).
+    void signal_response_importtemplate(const QVariant &tag, bool ok, const QString &message);
 
 private slots:
     void onResponseGetProjects(const QVariant &tag, const QVariantMap &dataMap);
@@ -201,6 +209,7 @@ private slots:
     void onResponseGetXmableMembers(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseUpdateQzMembers(const QVariant &tag, const QVariantMap &dataMap);
     void onResponseUpdateQzAdmins(const QVariant &tag, const QVariantMap &dataMap);
+    void onResponseImportTemplate(const QVariant &tag, const QVariantMap &dataMap);
     void onRequestFailed(int type, const QVariant &tag, int code);
 
 private:

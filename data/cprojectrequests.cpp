@@ -207,21 +207,34 @@ void CProjectManager::GetProjectRootDoc()
         datarequest::tokenHeadersWith(QStringLiteral("arcId"), QStringLiteral("0")));
 }
 
-void CProjectManager::ImportTemplate(const QVariant &info, const QVariant &ids)
+QVariantMap CProjectManager::ImportTemplate(const QVariant &info, const QVariant &ids)
 {
     if (info.type() != QVariant::Map)
-        return;
+        return {};
+    static qlonglong serial = 0;
     const QVariantMap m = info.toMap();
-    QVariantMap headers
-        = datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(m.value(kTaskIdKey).toLongLong()));
-    headers.insert(
-        QStringLiteral("parentId"), datarequest::number(m.value(QStringLiteral("parentId")).toLongLong()));
+    const qint64 taskId = m.value(kTaskIdKey).toLongLong();
+    const qint64 parentId = m.value(QStringLiteral("parentId")).toLongLong();
+    QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId));
+    headers.insert(QStringLiteral("parentId"), datarequest::number(parentId));
     QList<qint64> idList;
     for (const QVariant &id : ids.toList())
         idList.append(id.toLongLong());
     QVariant body;
     toIdVariantList(idList, body);
-    datarequest::post(MethodType_ImportTemplate, 0, g_url_taskService_importTaskArc, headers, body);
+    // Its own tag: the import's answer is told from every other project
+    // reply, and one import from the next.
+    const QVariantMap tag {{kTaskIdKey, qlonglong(taskId)}, {QStringLiteral("parentId"), qlonglong(parentId)},
+        {QStringLiteral("importSerial"), ++serial}};
+    datarequest::post(MethodType_ImportTemplate, tag, g_url_taskService_importTaskArc, headers, body);
+    return tag;
+}
+
+void CProjectManager::onResponseImportTemplate(const QVariant &tag, const QVariantMap &dataMap)
+{
+    const bool ok = IsResponseOk(dataMap);
+    emit signal_response_importtemplate(
+        tag, ok, ok ? QString() : dataMap.value(QStringLiteral("message")).toString());
 }
 
 QVariantMap CProjectManager::GetMemberAssessInfo(qint64 taskId, qint64 personEdId)

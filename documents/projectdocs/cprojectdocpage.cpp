@@ -4,6 +4,8 @@
 
 #include <data/cprojectmanager.h>
 #include <documents/mergearea/ccombinerecwidget.h>
+#include <documents/templates/cimporttemplatewidget.h>
+#include <widgets/ctools.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QPushButton>
@@ -35,6 +37,46 @@ CProjectDocPage::CProjectDocPage(QWidget *parent)
         &CProjectDocPage::onResponseGetProjectDetial);
     QPushButton *mergeArea = addToolButton(QStringLiteral("btnCombineRec"), QStringLiteral("合并区"));
     connect(mergeArea, &QPushButton::clicked, this, &CProjectDocPage::onMergeAreaClicked);
+    QPushButton *importTemplates = addToolButton(QStringLiteral("btnImportTemplate"), QStringLiteral("导入模板"));
+    connect(importTemplates, &QPushButton::clicked, this, &CProjectDocPage::onImportTemplateClicked);
+    connect(CProjectManager::instance(), &CProjectManager::signal_response_importtemplate, this,
+        &CProjectDocPage::onImportAnswered);
+}
+
+void CProjectDocPage::onImportTemplateClicked()
+{
+    if (!isAdmin()) {
+        CTools::showTip(QStringLiteral("只有项目管理员可以导入模板"));
+        return;
+    }
+    auto *dialog = static_cast<CImportTemplateWidget *>(ShowWidgetByName<CImportTemplateWidget>(
+        QStringLiteral("CImportTemplateWidget"), QStringLiteral("导入模板")));
+    if (!dialog)
+        return;
+    dialog->setTarget(projectId(), currentFolderId());
+    connect(dialog, &CImportTemplateWidget::signal_importSent, this, &CProjectDocPage::onImportSent,
+        Qt::UniqueConnection);
+}
+
+void CProjectDocPage::onImportSent(const QVariantMap &tag)
+{
+    if (!tag.isEmpty())
+        m_pendingImports.append(tag);
+}
+
+void CProjectDocPage::onImportAnswered(const QVariant &tag, bool ok, const QString &message)
+{
+    if (!m_pendingImports.removeOne(tag.toMap()))
+        return;
+    if (ok)
+        onRefresh();
+    else
+        CTools::showTip(message.isEmpty() ? QStringLiteral("导入模板失败") : message);
+}
+
+void CProjectDocPage::onRefresh()
+{
+    reloadCurrentFolder();
 }
 
 void CProjectDocPage::onMergeAreaClicked()

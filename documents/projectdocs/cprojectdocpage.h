@@ -2,11 +2,17 @@
 // files of the open project, one folder at a time under the path bar, with
 // the tool row and the operations of the owner documents page. Handing the
 // tab a project (also the one it shows) returns it to that project's top
-// folder and asks for it again. GUI thread only.
+// folder and asks for it again. Beside the owner page's tools it opens the
+// project's merge area and, for project administrators, the template
+// import; the tab refreshes when the service confirms an import it sent and
+// shows the service's text when it refuses. GUI thread only.
 #pragma once
 
 #include <documents/ownerdocs/cownerdocpage.h>
 #include <widgets/itabwidget.h>
+
+#include <QList>
+#include <QVariantMap>
 
 class CPrjDocExplorerWidget;
 
@@ -26,7 +32,17 @@ public:
 private slots:
     void onResponseGetProjectDetial(qlonglong id);
     void onMergeAreaClicked();
+    // Project administrators get the template import; anyone else a tip.
+    void onImportTemplateClicked();
+    void onImportSent(const QVariantMap &tag);
+    void onImportAnswered(const QVariant &tag, bool ok, const QString &message);
+    // A confirmed import: the shown folder is asked again.
+    void onRefresh();
 
 protected:
     bool ownerRecord(TaskBo &out) const override;
+
+private:
+    // The tags of the imports this tab sent that are still unanswered.
+    QList<QVariantMap> m_pendingImports;
 };

@@ -1,7 +1,8 @@
 // The merge area of a project over the real document hub against the
 // loopback service: rows from the hub's cache at once and again on the
 // answer for the project, answers for another project ignored, rows grouped
-// by type, and the person who merged each (empty when not known).
+// by type, the person who merged each (empty when not known), and each
+// cell under its title.
 #include "tipcheck.h"
 
 #include <core/serviceurls.h>
@@ -55,6 +56,7 @@ private slots:
     void cachedRecordsShowAtOnceAndAgainOnTheAnswer();
     void answersForAnotherProjectAreIgnored();
     void rowsGroupByTypeAndNameTheKnownMerger();
+    void cellsShowUnderTheirTitles();
     void screenshot();
 
 private:
@@ -161,6 +163,34 @@ void TestMergeArea::rowsGroupByTypeAndNameTheKnownMerger()
     QCOMPARE(mergerOf(0), self.displayName());
     QCOMPARE(mergerOf(1), QString());
     QCOMPARE(mergerOf(2), self.displayName());
+}
+
+// The rows' cells do not start with the name, whose width the list fixes:
+// each cell shows its text under its own title, the size included.
+void TestMergeArea::cellsShowUnderTheirTitles()
+{
+    const qint64 me = CUserManager::instance()->currentUserId();
+    cacheRecords(kProject, {merged(1, kProject, QStringLiteral("审计底稿合并版.docx"), 2, me)});
+    CCombineRecWidget dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.explorer()->setProjectId(kProject);
+    CFileInfoItemWidget *row = dialog.explorer()->ensureRow(dialog.explorer()->listWidget()->item(0));
+    QVERIFY(row);
+    const QStringList cells {QStringLiteral("labelFirst"), QStringLiteral("labelSecond"), QStringLiteral("labelThird")};
+    const QStringList texts {QStringLiteral("2.00KB"), QStringLiteral("2025/12/18"), QStringLiteral("我自己")};
+    for (int n = 0; n < cells.size(); ++n) {
+        auto *title = dialog.explorer()->findChild<QLabel *>(QStringLiteral("label_%1").arg(n));
+        auto *cell = row->findChild<QLabel *>(cells.at(n));
+        QVERIFY(title && cell);
+        QTRY_VERIFY2(cell->isVisible() && cell->text().contains(texts.at(n)), qPrintable(cell->text()));
+        const int titleX = title->mapTo(&dialog, QPoint(0, 0)).x();
+        QTRY_VERIFY2(qAbs(cell->mapTo(&dialog, QPoint(0, 0)).x() - titleX) <= 24,
+            qPrintable(QStringLiteral("%1 at %2, its title at %3")
+                           .arg(cells.at(n))
+                           .arg(cell->mapTo(&dialog, QPoint(0, 0)).x())
+                           .arg(titleX)));
+    }
 }
 
 void TestMergeArea::screenshot()

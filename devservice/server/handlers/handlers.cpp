@@ -19,6 +19,7 @@ void addAll(HandlerTable &table)
     addDriveService(table);
     addDocumentPermissionService(table);
     addTaskArcMergeService(table);
+    addTaskArcImportService(table);
     addDocumentUploadService(table);
     addSystemService(table);
     addSaleService(table);

@@ -43,6 +43,8 @@ void addDriveService(HandlerTable &table);
 // The document permission dialog: reading and setting a document's protection.
 void addDocumentPermissionService(HandlerTable &table);
 void addTaskArcMergeService(HandlerTable &table); // /tc/taskService/findTaskArcMerged, merge areas
+// /tc/taskService/importTaskArc: templates copied into a project's folder.
+void addTaskArcImportService(HandlerTable &table);
 void addSystemService(HandlerTable &table); // /tc/SystemService
 void addSaleService(HandlerTable &table); // /tc/saleService
 void addTaskCrmService(HandlerTable &table); // /tc/taskCRMService, customer profiles

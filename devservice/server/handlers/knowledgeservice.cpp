@@ -35,6 +35,8 @@ namespace {
     }
 
     // arcType 1: the user's drive folders; 3: the templates.
+    constexpr qint64 kTemplateLibraryRoot = 3;
+
     DevReply showArcTree(HandlerContext &context)
     {
         const int arcType = int(context.paramIntOr(QStringLiteral("arcType"), 0));
@@ -48,13 +50,18 @@ namespace {
         } else {
             return badRequest(QStringLiteral("arcType"));
         }
+        const auto keep = [&](const QVariantMap &row) {
+            return row.value(QStringLiteral("ownerType")).toInt() == ownerType
+                && (ownerType == kOwnerTypeTemplate || row.value(QStringLiteral("ownerId")).toLongLong() == ownerId);
+        };
         QVariantList roots;
-        for (const QVariantMap &row : children(context.store(), 0, [&](const QVariantMap &row) {
-                 return row.value(QStringLiteral("ownerType")).toInt() == ownerType
-                     && (ownerType == kOwnerTypeTemplate
-                         || row.value(QStringLiteral("ownerId")).toLongLong() == ownerId);
-             }))
+        for (const QVariantMap &row : children(context.store(), 0, keep))
             roots.append(tree(context.store(), row, arcType == 3));
+        // The template library's own root, the document centre's "文件模板".
+        if (arcType == 3) {
+            for (const QVariantMap &row : children(context.store(), kTemplateLibraryRoot, keep))
+                roots.append(tree(context.store(), row, true));
+        }
         return DevReply::ok(roots);
     }
 

@@ -31,6 +31,18 @@ bool isChatGroup(const DevStore &store, qint64 id)
     return store.row(kind(), id).value(QStringLiteral("tcategory")).toInt() == kChatGroupCategory;
 }
 
+bool isAdmin(const QVariantMap &row, qint64 personId)
+{
+    if (row.value(QStringLiteral("manager")).toLongLong() == personId
+        || row.value(QStringLiteral("teamManager")).toLongLong() == personId)
+        return true;
+    for (const QVariant &admin : row.value(QStringLiteral("adminGroups")).toList()) {
+        if (admin.toLongLong() == personId)
+            return true;
+    }
+    return false;
+}
+
 QList<QVariantMap> rowsOf(const DevStore &store, qint64 personId, int category,
     const std::function<bool(const QVariantMap &)> &keep)
 {

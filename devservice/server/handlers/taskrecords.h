@@ -26,6 +26,8 @@ const QString &kind();
 
 QList<qint64> members(const QVariantMap &row);
 bool isMember(const QVariantMap &row, qint64 personId);
+// The person in charge, the team manager or one of "adminGroups".
+bool isAdmin(const QVariantMap &row, qint64 personId);
 
 // Whether the record of that id is a discussion group: the project handlers
 // of a path that serves both hand such requests to the group service.

@@ -55,6 +55,8 @@ private slots:
     void pinning_data();
     void pinning();
     void templateImport();
+    void templateImportOutcome_data();
+    void templateImportOutcome();
     void stateNotices();
     void settingsRecord();
     void assessmentRequests();
@@ -437,6 +439,49 @@ void TestProjectRequests::templateImport()
     QCOMPARE(headerText(request, "parentId"), QStringLiteral("0"));
     QCOMPARE(QJsonDocument::fromJson(request.body).array(),
         (QJsonArray {QStringLiteral("9"), QStringLiteral("12345678901234567")}));
+}
+
+// The import's answer comes back on its own signal with the tag of its own
+// request, never as a document listing; a refusal carries the service's text
+// and a request without an answer reports failure too.
+void TestProjectRequests::templateImportOutcome_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("accepted") << 200 << true << true << QString();
+    QTest::newRow("refused") << 500 << true << false << QStringLiteral("只有项目管理员可以导入模板");
+    QTest::newRow("no answer") << 0 << false << false << QString();
+}
+
+void TestProjectRequests::templateImportOutcome()
+{
+    QFETCH(int, code);
+    QFETCH(bool, answered);
+    QFETCH(bool, ok);
+    QFETCH(QString, message);
+    if (answered)
+        m_service.answer(kImportPath, "null", code, message);
+    QSignalSpy outcome(projects(), &CProjectManager::signal_response_importtemplate);
+    QSignalSpy listed(CWebService::instance(), &CWebService::signal_response_getprojectdoc);
+    const QVariantMap info {
+        {QStringLiteral("taskId"), Q_INT64_C(801)}, {QStringLiteral("parentId"), Q_INT64_C(7700)}};
+    const QVariantMap first = projects()->ImportTemplate(info, QVariantList {9});
+    const QVariantMap second = projects()->ImportTemplate(info, QVariantList {10});
+    QVERIFY(first != second);
+    QTRY_COMPARE(outcome.count(), 2);
+    // Two answers in either order, each with its own request's tag.
+    const QVariantMap a = outcome.at(0).at(0).toMap();
+    const QVariantMap b = outcome.at(1).at(0).toMap();
+    QVERIFY((a == first && b == second) || (a == second && b == first));
+    QCOMPARE(first.value(QStringLiteral("taskId")).toLongLong(), Q_INT64_C(801));
+    QCOMPARE(first.value(QStringLiteral("parentId")).toLongLong(), Q_INT64_C(7700));
+    for (const QList<QVariant> &answer : qAsConst(outcome)) {
+        QCOMPARE(answer.at(1).toBool(), ok);
+        QCOMPARE(answer.at(2).toString(), message);
+    }
+    QCOMPARE(listed.count(), 0);
 }
 
 void TestProjectRequests::stateNotices()

@@ -1,0 +1,199 @@
+#include "cimporttemplatewidget.h"
+#include "ui_cimporttemplatewidget.h"
+
+#include <data/cdocumentbase.h>
+#include <data/cdocumentcenter.h>
+#include <data/cofficehelper.h>
+#include <data/cprojectmanager.h>
+#include <data/ctemplatedocument.h>
+#include <documents/cdirnavigatewidget.h>
+#include <documents/cfileinfoitemwidget.h>
+#include <documents/explorerroles.h>
+#include <widgets/clistwidget.h>
+
+#include <QListWidget>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int kRowWidth = 675;
+constexpr int kRowHeight = 45;
+
+} // namespace
+
+CImportTemplateWidget::CImportTemplateWidget(QWidget *parent)
+    : CUserDialog(parent)
+    , ui(new Ui::CImportTemplateWidget)
+    // The library's top is the hub's template root, where the template tree
+    // hangs its first level.
+    , m_rootFolderId(CDocumentCenter::kTemplateRootId)
+    , m_currentFolderId(CDocumentCenter::kTemplateRootId)
+{
+    ui->setupUi(this);
+    setWindowModality(Qt::ApplicationModal);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Dialog);
+    setModal(true);
+    initView();
+}
+
+CImportTemplateWidget::~CImportTemplateWidget()
+{
+    clearList();
+}
+
+QListWidget *CImportTemplateWidget::listWidget() const
+{
+    return ui->listWidget;
+}
+
+CDirNavigateWidget *CImportTemplateWidget::pathBar() const
+{
+    return ui->dirNavWidget;
+}
+
+void CImportTemplateWidget::setTarget(qint64 projectId, qint64 folderId)
+{
+    m_projectId = projectId;
+    m_folderId = folderId;
+}
+
+void CImportTemplateWidget::initView()
+{
+    QListWidget *list = ui->listWidget;
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->verticalScrollBar()->setStyleSheet(slimScrollBarStyle(Qt::Vertical));
+    list->horizontalScrollBar()->setStyleSheet(slimScrollBarStyle(Qt::Horizontal));
+    showFolder(m_rootFolderId);
+    ui->dirNavWidget->setRootName(QStringLiteral("文件模板"));
+    ui->dirNavWidget->setRootId(m_rootFolderId);
+    ui->dirNavWidget->appendFolder({QStringLiteral("文件模板"), m_rootFolderId});
+
+    connect(ui->btnClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->btnImport, &QPushButton::clicked, this, &CImportTemplateWidget::onBtnImportClicked);
+    connect(list, &QListWidget::itemClicked, this, &CImportTemplateWidget::itemClicked);
+    connect(ui->dirNavWidget, &CDirNavigateWidget::signal_showfolder, this,
+        &CImportTemplateWidget::onDirNavShowFolder);
+    CDocumentCenter *hub = CDocumentCenter::instance();
+    connect(hub, &CDocumentCenter::signal_response_getdocument, this,
+        &CImportTemplateWidget::onResponseGetDocument);
+    connect(hub, &CDocumentCenter::signal_response_getprojecttemplate, this,
+        &CImportTemplateWidget::onResponseGetTemplateTree);
+    // The library's first level comes with the template tree; a dialog
+    // opened before the templates page ever was would otherwise stay empty.
+    hub->openFolder(CTemplateDocument::kKind, m_rootFolderId);
+}
+
+void CImportTemplateWidget::clearList()
+{
+    QListWidget *list = ui->listWidget;
+    for (int i = list->count() - 1; i >= 0; --i) {
+        QListWidgetItem *item = list->item(i);
+        if (QWidget *row = list->itemWidget(item)) {
+            list->removeItemWidget(item);
+            delete row;
+        }
+        delete item;
+    }
+    list->clear();
+}
+
+void CImportTemplateWidget::showFolder(qint64 folderId)
+{
+    clearList();
+    const QMap<qint64, DocumentNode> nodes = CDocumentCenter::instance()->templateFolders();
+    const auto folder = nodes.constFind(folderId);
+    if (folder == nodes.constEnd())
+        return;
+    QListWidget *list = ui->listWidget;
+    for (qint64 childId : folder->children) {
+        const auto child = nodes.constFind(childId);
+        if (child == nodes.constEnd())
+            continue;
+        const DocumentRecord &record = child->record;
+        auto *row = new CFileInfoItemWidget;
+        row->applyColumns({2, 5});
+        row->setFileId(record.id);
+        row->setFileIcon(record.atype);
+        row->setFileName(record.title);
+        // A folder has no size of its own.
+        if (record.atype != 0)
+            row->setFirstCellSize(record.asize);
+        auto *item = new QListWidgetItem;
+        item->setData(explorerrole::Id, qlonglong(record.id));
+        item->setData(explorerrole::FileType, record.atype);
+        item->setText(QStringLiteral("      %1").arg(record.atype));
+        item->setSizeHint(QSize(kRowWidth, kRowHeight));
+        list->addItem(item);
+        list->setItemWidget(item, row);
+    }
+    // Folders first, then the documents grouped by type; a stable sort
+    // keeps the cache's order within a type.
+    list->sortItems(Qt::AscendingOrder);
+}
+
+int CImportTemplateWidget::checkedIds(QVariantList &ids) const
+{
+    int count = 0;
+    QListWidget *list = ui->listWidget;
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *item = list->item(i);
+        auto *row = qobject_cast<CFileInfoItemWidget *>(list->itemWidget(item));
+        if (row && row->isSelected()) {
+            ids.append(QVariant::fromValue(item->data(explorerrole::Id).toLongLong()));
+            ++count;
+        }
+    }
+    return count;
+}
+
+void CImportTemplateWidget::itemClicked(QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    const qint64 id = item->data(explorerrole::Id).toLongLong();
+    DocumentNode node;
+    if (!CDocumentCenter::instance()->getDocumentNode(id, node))
+        return;
+    if (node.record.atype != 0) {
+        openOfficeRead(id);
+        return;
+    }
+    m_currentFolderId = id;
+    showFolder(id);
+    ui->dirNavWidget->appendFolder({node.record.title, id});
+    CDocumentCenter::instance()->requestFolderDocuments(
+        CTemplateDocument::kKind, CDocumentBase::kTemplateOwnerType, 0, id);
+}
+
+void CImportTemplateWidget::onResponseGetDocument(qlonglong folderId)
+{
+    if (folderId == m_currentFolderId)
+        showFolder(folderId);
+}
+
+void CImportTemplateWidget::onResponseGetTemplateTree()
+{
+    if (m_currentFolderId == m_rootFolderId)
+        showFolder(m_rootFolderId);
+}
+
+void CImportTemplateWidget::onDirNavShowFolder(qlonglong folderId)
+{
+    m_currentFolderId = folderId;
+    showFolder(folderId);
+}
+
+void CImportTemplateWidget::onBtnImportClicked()
+{
+    QVariantList ids;
+    if (checkedIds(ids) == 0)
+        return;
+    const QVariantMap target {{QStringLiteral("taskId"), qlonglong(m_projectId)},
+        {QStringLiteral("parentId"), qlonglong(m_folderId)}};
+    const QVariantMap tag = CProjectManager::instance()->ImportTemplate(target, ids);
+    emit signal_importSent(tag);
+    close();
+}
