@@ -306,7 +306,9 @@ void CFileInfoItemWidget::sizeColumns(int reserved)
         shareAfterFixedName();
         return;
     }
-    const int share = rowWidth / (n - 1);
+    // With a single cell beside the name the name takes half the row, not
+    // all of it: the cell keeps room to show.
+    const int share = rowWidth / qMax(n - 1, 2);
     ui->widget_2->setFixedWidth(qMax(0, share - 76));
     if (n >= 3) {
         const int rest = qMax(0, (rowWidth - share - reserved) / (n - 2));
@@ -341,8 +343,7 @@ void CFileInfoItemWidget::shareAfterFixedName()
     const int start = qMax(lead, rowWidth / n + margins.left());
     QWidget *last = layout->itemAt(m_columns.last())->widget();
     const int lastWidth = last ? last->sizeHint().width() : 0;
-    const int share
-        = qMax(0, (rowWidth - start - margins.right() - lastWidth) / (n - 1) - layout->spacing());
+    const int share = qMax(0, (rowWidth - start - margins.right() - lastWidth) / (n - 1) - layout->spacing());
     for (int i = 0; i < n - 1; ++i) {
         if (QWidget *cell = layout->itemAt(m_columns.at(i))->widget())
             cell->setFixedWidth(share);

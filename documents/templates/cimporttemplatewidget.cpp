@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kRowWidth = 675;
 constexpr int kRowHeight = 45;
+// The size cell is as wide whatever the size, so the sizes line up.
+constexpr int kSizeCellWidth = 90;
 
 } // namespace
 
@@ -121,6 +123,10 @@ void CImportTemplateWidget::showFolder(qint64 folderId)
         // A folder has no size of its own.
         if (record.atype != 0)
             row->setFirstCellSize(record.asize);
+        row->setColumnMinimumWidth(CFileInfoItemWidget::FirstColumn, kSizeCellWidth);
+        row->setColumnMaximumWidth(CFileInfoItemWidget::FirstColumn, kSizeCellWidth);
+        if (QWidget *cell = row->findChild<QWidget *>(QStringLiteral("widget_first")))
+            cell->setFixedWidth(kSizeCellWidth);
         auto *item = new QListWidgetItem;
         item->setData(explorerrole::Id, qlonglong(record.id));
         item->setData(explorerrole::FileType, record.atype);

@@ -9,8 +9,9 @@
 
 namespace {
 
-constexpr int kTimeCellWidth = 110;
-// The list shows no empty page of its own kind: page 1 is "no documents".
+// Wide enough for a whole date and time in the list's font.
+constexpr int kTimeCellWidth = 125;
+// The explorer's page for a folder without documents.
 constexpr int kEmptyPage = 1;
 
 } // namespace
@@ -19,6 +20,8 @@ CTemplateDocExplorerWidget::CTemplateDocExplorerWidget(QWidget *parent)
     : CDeferredFillExplorer(parent)
     , m_folderId(CDocumentCenter::kTemplateRootId)
 {
+    // By title, folders ahead of the templates.
+    onSignalStateChanged(0, 1);
 }
 
 CTemplateDocExplorerWidget::~CTemplateDocExplorerWidget()
@@ -71,7 +74,8 @@ void CTemplateDocExplorerWidget::fillRow(CFileInfoItemWidget *row, QListWidgetIt
     row->setFileId(record.id);
     row->setFileIcon(record.atype);
     row->setFileName(record.title);
-    row->setColumnText(CFileInfoItemWidget::FirstColumn, record.atype == 0 ? QStringLiteral("-") : fileSizeText(record.asize));
+    row->setColumnText(CFileInfoItemWidget::FirstColumn,
+        record.atype == 0 ? QStringLiteral("-") : fileSizeText(record.asize));
     row->setTime(record.operateDate);
     row->setColumnMinimumWidth(CFileInfoItemWidget::SecondColumn, kTimeCellWidth);
     row->setColumnMaximumWidth(CFileInfoItemWidget::SecondColumn, kTimeCellWidth);

@@ -48,7 +48,7 @@ CTemplateDocPage::CTemplateDocPage(QWidget *parent)
     ui->pushButtonDisplay->hide();
 
     CTemplateDocExplorerWidget *list = ui->myDocAreaWidget;
-    list->setHeaderColumns({{3, QStringLiteral("大小"), 0}, {2, QStringLiteral("修改日期"), 110}}, true);
+    list->setHeaderColumns({{3, QStringLiteral("大小"), 0}, {2, QStringLiteral("修改日期"), 125}}, true);
     list->setDocKind(CTemplateDocument::kKind);
     ui->searchLineEdit->hide();
 
@@ -59,7 +59,8 @@ CTemplateDocPage::CTemplateDocPage(QWidget *parent)
     connect(list, &CExplorerWidget::signal_reachedbottom, this, &CTemplateDocPage::onReachedBottom);
     connect(ui->myTreeView, &CTemplateDocTreeView::signal_itemclicked, this,
         &CTemplateDocPage::onTreeFloderClicked);
-    connect(ui->dirNavWidget, &CDirNavigateWidget::signal_showfolder, this, &CTemplateDocPage::onDirPathClicked);
+    connect(
+        ui->dirNavWidget, &CDirNavigateWidget::signal_showfolder, this, &CTemplateDocPage::onDirPathClicked);
     connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getdocument, this,
         &CTemplateDocPage::onResponseGetDocument);
     list->setLoadMoreEnabled(true);
@@ -164,8 +165,8 @@ void CTemplateDocPage::onReachedBottom()
 {
     CDocumentCenter *hub = CDocumentCenter::instance();
     if (hub->hasMoreChildren(CTemplateDocument::kKind, m_currentFolderId))
-        hub->requestNextPage(CTemplateDocument::kKind, CDocumentBase::kTemplateOwnerType, kTemplateOwnerId,
-            m_currentFolderId);
+        hub->requestNextPage(
+            CTemplateDocument::kKind, CDocumentBase::kTemplateOwnerType, kTemplateOwnerId, m_currentFolderId);
     else
         ui->myDocAreaWidget->hideLoading();
 }

@@ -54,7 +54,8 @@ QStandardItem *CTemplateDocTreeView::folderItem(const DocumentNode &node)
     auto *item = new QStandardItem(
         QIcon(QStringLiteral(":/style/blue/Project_details_file/floder.png")), node.record.title);
     item->setToolTip(node.record.title);
-    item->setSizeHint(QSize(200, 30));
+    // Narrower than the tree, so that a short tree needs no horizontal bar.
+    item->setSizeHint(QSize(150, 30));
     item->setData(qlonglong(node.record.id), explorerrole::Id);
     return item;
 }
