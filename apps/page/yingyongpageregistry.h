@@ -35,6 +35,6 @@ QWidget *createPage(int index);
 
 #define ORV_YINGYONG_PAGE_JOIN2(a, b) a##b
 #define ORV_YINGYONG_PAGE_JOIN(a, b) ORV_YINGYONG_PAGE_JOIN2(a, b)
-#define ORV_YINGYONG_PAGE(index, PageClass)                                                                 \
-    static const bool ORV_YINGYONG_PAGE_JOIN(orvYingyongPageRegistered_, __LINE__)                          \
+#define ORV_YINGYONG_PAGE(index, PageClass)                                                                  \
+    static const bool ORV_YINGYONG_PAGE_JOIN(orvYingyongPageRegistered_, __LINE__)                           \
         = yingyongpages::registerPage<PageClass>(index)

@@ -37,7 +37,8 @@ CProjectDocPage::CProjectDocPage(QWidget *parent)
         &CProjectDocPage::onResponseGetProjectDetial);
     QPushButton *mergeArea = addToolButton(QStringLiteral("btnCombineRec"), QStringLiteral("合并区"));
     connect(mergeArea, &QPushButton::clicked, this, &CProjectDocPage::onMergeAreaClicked);
-    QPushButton *importTemplates = addToolButton(QStringLiteral("btnImportTemplate"), QStringLiteral("导入模板"));
+    QPushButton *importTemplates
+        = addToolButton(QStringLiteral("btnImportTemplate"), QStringLiteral("导入模板"));
     connect(importTemplates, &QPushButton::clicked, this, &CProjectDocPage::onImportTemplateClicked);
     connect(CProjectManager::instance(), &CProjectManager::signal_response_importtemplate, this,
         &CProjectDocPage::onImportAnswered);

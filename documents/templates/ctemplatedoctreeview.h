@@ -41,8 +41,8 @@ protected:
 private:
     using NodeMap = QMap<qint64, DocumentNode>;
     static QStandardItem *folderItem(const DocumentNode &node);
-    void appendSubfolders(QStandardItem *parent, const DocumentNode &folder, const NodeMap &nodes,
-        QSet<qint64> &placed) const;
+    void appendSubfolders(
+        QStandardItem *parent, const DocumentNode &folder, const NodeMap &nodes, QSet<qint64> &placed) const;
 
     QStandardItemModel *m_model;
     bool m_dirty = true;

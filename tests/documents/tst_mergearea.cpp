@@ -177,8 +177,10 @@ void TestMergeArea::cellsShowUnderTheirTitles()
     dialog.explorer()->setProjectId(kProject);
     CFileInfoItemWidget *row = dialog.explorer()->ensureRow(dialog.explorer()->listWidget()->item(0));
     QVERIFY(row);
-    const QStringList cells {QStringLiteral("labelFirst"), QStringLiteral("labelSecond"), QStringLiteral("labelThird")};
-    const QStringList texts {QStringLiteral("2.00KB"), QStringLiteral("2025/12/18"), QStringLiteral("我自己")};
+    const QStringList cells {
+        QStringLiteral("labelFirst"), QStringLiteral("labelSecond"), QStringLiteral("labelThird")};
+    const QStringList texts {
+        QStringLiteral("2.00KB"), QStringLiteral("2025/12/18"), QStringLiteral("我自己")};
     for (int n = 0; n < cells.size(); ++n) {
         auto *title = dialog.explorer()->findChild<QLabel *>(QStringLiteral("label_%1").arg(n));
         auto *cell = row->findChild<QLabel *>(cells.at(n));

@@ -52,7 +52,8 @@ namespace {
         }
         const auto keep = [&](const QVariantMap &row) {
             return row.value(QStringLiteral("ownerType")).toInt() == ownerType
-                && (ownerType == kOwnerTypeTemplate || row.value(QStringLiteral("ownerId")).toLongLong() == ownerId);
+                && (ownerType == kOwnerTypeTemplate
+                    || row.value(QStringLiteral("ownerId")).toLongLong() == ownerId);
         };
         QVariantList roots;
         for (const QVariantMap &row : children(context.store(), 0, keep))
