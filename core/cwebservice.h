@@ -193,7 +193,6 @@ signals:
     void signal_response_getprojectdoc(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_getprojectdocbyrange(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_getprojectcombinedoc(const QVariant &tag, const QVariantMap &dataMap);
-    void signal_response_importtemplate(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_deletedocument(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_shareDocument(const QVariant &tag, const QVariantMap &dataMap);
     void signal_response_removeminesharedoc(const QVariant &tag, const QVariantMap &dataMap);

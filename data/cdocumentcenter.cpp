@@ -574,12 +574,6 @@ bool CDocumentCenter::templateFolderPath(qint64 id, QStringList &out)
     return walkTitles(mapTemplateNodes, id, PathStop::Tree, out);
 }
 
-bool CDocumentCenter::templateFolderPathEntries(qint64 id, QList<QPair<qint64, QString>> &out)
-{
-    const CacheLock locker(cacheMutex);
-    return walkPath(mapTemplateNodes, id, PathStop::Tree, out);
-}
-
 // --------------------------------------------------------- cache helpers
 
 DocumentNode CDocumentCenter::readNode(const QVariantMap &map, NodeCache &subCache)

@@ -136,7 +136,6 @@ public:
     // The same walks with each folder's id: (id, title), top folder first.
     bool folderPathEntries(qint64 id, QList<QPair<qint64, QString>> &out);
     bool projectFolderPathEntries(qint64 id, QList<QPair<qint64, QString>> &out);
-    bool templateFolderPathEntries(qint64 id, QList<QPair<qint64, QString>> &out);
 
     // The kind numbered `kind`, or null.
     CDocumentBase *documentKind(int kind) const;

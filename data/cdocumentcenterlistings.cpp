@@ -4,6 +4,7 @@
 // the hub's thread, applies one reply to the caches under cacheMutex and
 // emits after releasing it.
 #include <data/cdocumentcenter.h>
+#include <data/cprojectmanager.h>
 
 #include <core/responsecheck.h>
 #include <data/cdocumentbase.h>
@@ -77,8 +78,12 @@ void CDocumentCenter::onResponseGetDocumentCenter(const QVariant &, const QVaria
     emit signal_response_getdocumentcenter();
 }
 
-void CDocumentCenter::onResponseGetProjectDoc(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseGetProjectDoc(const QVariant &tag, const QVariantMap &dataMap)
 {
+    // A template import is answered on this signal too: its copies are no
+    // listing of the project's top.
+    if (CProjectManager::isImportTag(tag))
+        return;
     if (!checkReply(dataMap, "获取项目文档", true))
         return;
     qint64 taskId = -1;

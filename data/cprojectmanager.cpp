@@ -113,8 +113,7 @@ void CProjectManager::connectSignals()
         s, &CWebService::signal_response_updateqzmembers, this, &CProjectManager::onResponseUpdateQzMembers);
     connect(
         s, &CWebService::signal_response_updateqzadmins, this, &CProjectManager::onResponseUpdateQzAdmins);
-    connect(
-        s, &CWebService::signal_response_importtemplate, this, &CProjectManager::onResponseImportTemplate);
+    connect(s, &CWebService::signal_response_getprojectdoc, this, &CProjectManager::onResponseImportTemplate);
     connect(s, &CWebService::signal_request_failed, this, &CProjectManager::onRequestFailed);
 }
 

@@ -124,6 +124,8 @@ public:
     // every request, which signal_response_importtemplate hands back; an
     // empty map when info is not a map (nothing is sent).
     QVariantMap ImportTemplate(const QVariant &info, const QVariant &ids);
+    // Whether a reply's tag is one ImportTemplate made (its key "importSerial").
+    static bool isImportTag(const QVariant &tag);
     // Returns the request's tag: its "taskId" and "personEdId".
     QVariantMap GetMemberAssessInfo(qint64 taskId, qint64 personEdId);
     void EditAssess(qint64 taskId, qint64 personEdId, const QVariantMap &values);

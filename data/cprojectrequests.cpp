@@ -20,6 +20,8 @@
 
 namespace {
 
+const QString kImportSerialKey = QStringLiteral("importSerial");
+
 // Answer codes of signal_response_isgointoxm.
 constexpr int kMayEnter = 0;
 constexpr int kGone = 1;
@@ -207,6 +209,11 @@ void CProjectManager::GetProjectRootDoc()
         datarequest::tokenHeadersWith(QStringLiteral("arcId"), QStringLiteral("0")));
 }
 
+bool CProjectManager::isImportTag(const QVariant &tag)
+{
+    return tag.type() == QVariant::Map && tag.toMap().contains(kImportSerialKey);
+}
+
 QVariantMap CProjectManager::ImportTemplate(const QVariant &info, const QVariant &ids)
 {
     if (info.type() != QVariant::Map)
@@ -225,13 +232,17 @@ QVariantMap CProjectManager::ImportTemplate(const QVariant &info, const QVariant
     // Its own tag: the import's answer is told from every other project
     // reply, and one import from the next.
     const QVariantMap tag {{kTaskIdKey, qlonglong(taskId)}, {QStringLiteral("parentId"), qlonglong(parentId)},
-        {QStringLiteral("importSerial"), ++serial}};
+        {kImportSerialKey, ++serial}};
     datarequest::post(MethodType_ImportTemplate, tag, g_url_taskService_importTaskArc, headers, body);
     return tag;
 }
 
+// The import's reply kind is answered on the project documents' reply
+// signal; only a tag of ImportTemplate's own makes a reply the import's.
 void CProjectManager::onResponseImportTemplate(const QVariant &tag, const QVariantMap &dataMap)
 {
+    if (!isImportTag(tag))
+        return;
     const bool ok = IsResponseOk(dataMap);
     emit signal_response_importtemplate(
         tag, ok, ok ? QString() : dataMap.value(QStringLiteral("message")).toString());

@@ -40,6 +40,45 @@ void setStyleSheetIfChanged(QWidget *widget, const QString &style)
         widget->setStyleSheet(style);
 }
 
+// The layout index of the name cell.
+constexpr int kNameCell = 2;
+
+// Cells listed without the name (whose width the list fixed) line up with
+// a header of as many titles: the titles start after the first 1/n of the
+// row and share it, but the last, which keeps its own width at the end.
+// Sizing them as if the first were the name would give the name half the
+// row and squeeze the first cell to nothing.
+void shareAfterFixedName(QWidget *row, QBoxLayout *layout, const QList<int> &columns)
+{
+    const QMargins margins = layout->contentsMargins();
+    int lead = margins.left();
+    for (int i = 0; i < columns.first() && i < layout->count(); ++i) {
+        QWidget *cell = layout->itemAt(i)->widget();
+        if (cell && !cell->isHidden())
+            lead += qBound(cell->minimumWidth(), cell->sizeHint().width(), cell->maximumWidth())
+                + layout->spacing();
+    }
+    // A row in a list is as wide as the list's view: cells sized for a wider
+    // row would hold it wider than the view.
+    const int rowWidth = row->parentWidget() && !row->isWindow()
+        ? qMin(row->width(), row->parentWidget()->width())
+        : row->width();
+    const int n = columns.size();
+    const int start = qMax(lead, rowWidth / n + margins.left());
+    QWidget *last = layout->itemAt(columns.last())->widget();
+    const int lastWidth = last ? last->sizeHint().width() : 0;
+    const int share = qMax(0, (rowWidth - start - margins.right() - lastWidth) / (n - 1) - layout->spacing());
+    for (int i = 0; i < n - 1; ++i) {
+        if (QWidget *cell = layout->itemAt(columns.at(i))->widget())
+            cell->setFixedWidth(share);
+    }
+    // What the name leaves before the first cell goes to the spacer after it.
+    if (QSpacerItem *gap = layout->itemAt(kNameCell + 1)->spacerItem())
+        gap->changeSize(qMax(0, start - lead), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    layout->invalidate();
+    row->update();
+}
+
 } // namespace
 
 CFileInfoItemWidget::CFileInfoItemWidget(QWidget *parent)
@@ -302,8 +341,8 @@ void CFileInfoItemWidget::sizeColumns(int reserved)
     if (n < 2)
         return;
     const int rowWidth = width();
-    if (m_columns.first() != kNameCellIndex) {
-        shareAfterFixedName();
+    if (m_columns.first() != kNameCell) {
+        shareAfterFixedName(this, ui->hWidgetLayout, m_columns);
         return;
     }
     // With a single cell beside the name the name takes half the row, not
@@ -317,41 +356,6 @@ void CFileInfoItemWidget::sizeColumns(int reserved)
                 cell->setFixedWidth(rest);
         }
     }
-    update();
-}
-
-// Cells listed without the name (whose width the list fixed) line up with
-// a header of as many titles: the titles start after the first 1/n of the
-// row and share it, but the last, which keeps its own width at the end.
-// Sizing them as if the first were the name would give the name half the
-// row and squeeze the first cell to nothing.
-void CFileInfoItemWidget::shareAfterFixedName()
-{
-    QBoxLayout *layout = ui->hWidgetLayout;
-    const QMargins margins = layout->contentsMargins();
-    int lead = margins.left();
-    for (int i = 0; i < m_columns.first() && i < layout->count(); ++i) {
-        QWidget *cell = layout->itemAt(i)->widget();
-        if (cell && !cell->isHidden())
-            lead += qBound(cell->minimumWidth(), cell->sizeHint().width(), cell->maximumWidth())
-                + layout->spacing();
-    }
-    // A row in a list is as wide as the list's view: cells sized for a wider
-    // row would hold it wider than the view.
-    const int rowWidth = parentWidget() && !isWindow() ? qMin(width(), parentWidget()->width()) : width();
-    const int n = m_columns.size();
-    const int start = qMax(lead, rowWidth / n + margins.left());
-    QWidget *last = layout->itemAt(m_columns.last())->widget();
-    const int lastWidth = last ? last->sizeHint().width() : 0;
-    const int share = qMax(0, (rowWidth - start - margins.right() - lastWidth) / (n - 1) - layout->spacing());
-    for (int i = 0; i < n - 1; ++i) {
-        if (QWidget *cell = layout->itemAt(m_columns.at(i))->widget())
-            cell->setFixedWidth(share);
-    }
-    // What the name leaves before the first cell goes to the spacer after it.
-    if (QSpacerItem *gap = layout->itemAt(kNameCellIndex + 1)->spacerItem())
-        gap->changeSize(qMax(0, start - lead), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
-    layout->invalidate();
     update();
 }
 

@@ -125,14 +125,11 @@ protected:
     // The layout of the cells, for rows that size them differently.
     QList<int> columnList() const { return m_columns; }
     void sizeColumns(int reserved);
-    // The layout index of the name cell.
-    static constexpr int kNameCellIndex = 2;
 
     std::unique_ptr<Ui::CFileInfoItemWidget> ui;
 
 private:
     void layoutPendingColumns();
-    void shareAfterFixedName();
     void applyCheckedLook(bool checked);
     void showHoverControls(bool show);
     QLabel *cellLabel(int key) const;

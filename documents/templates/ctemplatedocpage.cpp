@@ -10,6 +10,8 @@
 #include <documents/docsavehelpers.h>
 #include <widgets/showwidgetbyname.h>
 
+#include <QSet>
+
 namespace {
 
 enum Operation { Download = 0, CopyTo = 11 };
@@ -112,19 +114,25 @@ void CTemplateDocPage::onTreeFloderClicked(qlonglong folderId)
     openFolder(folderId);
 }
 
-// The walk of the hub's cache ends at the library's root, which the bar
-// names itself: the root shows once.
+// The path from the library's root down to the current folder, from a copy
+// of the hub's template cache. The bar names the root itself, so it shows
+// once; a chain of parent ids that comes back on itself ends the walk.
 void CTemplateDocPage::refreshPath()
 {
-    QList<QPair<qint64, QString>> entries;
-    if (!CDocumentCenter::instance()->templateFolderPathEntries(m_currentFolderId, entries))
-        return;
-    QList<DirPathNode> path {{QStringLiteral("文件模板"), m_rootFolderId}};
-    for (const auto &entry : qAsConst(entries)) {
-        if (entry.first != m_rootFolderId)
-            path.append({entry.second, entry.first});
+    const QMap<qint64, DocumentNode> nodes = CDocumentCenter::instance()->templateFolders();
+    QList<DirPathNode> folders;
+    QSet<qint64> seen;
+    for (qint64 id = m_currentFolderId; id != m_rootFolderId && !seen.contains(id);) {
+        const auto node = nodes.constFind(id);
+        if (node == nodes.constEnd())
+            break;
+        seen.insert(id);
+        folders.prepend({node->record.title, id});
+        id = node->record.parentId;
     }
-    ui->dirNavWidget->setPath(path);
+    if (folders.isEmpty() && m_currentFolderId != m_rootFolderId)
+        return;
+    ui->dirNavWidget->setPath(QList<DirPathNode> {{QStringLiteral("文件模板"), m_rootFolderId}} + folders);
 }
 
 void CTemplateDocPage::onFileDbClicked(qlonglong id)

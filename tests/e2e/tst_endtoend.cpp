@@ -186,6 +186,10 @@
 #include <documents/projectdocs/cprojectdocpage.h>
 #include <documents/sendto/ccontactselectfrom.h>
 #include <documents/sendto/citemselectwidget.h>
+#include <documents/templates/cimporttemplatewidget.h>
+#include <documents/templates/ctemplatedocexplorerwidget.h>
+#include <documents/templates/ctemplatedocpage.h>
+#include <documents/templates/ctemplatedoctreeview.h>
 #include <documents/upload/ccreatefilewidget.h>
 #include <documents/upload/cdoccombinewidget.h>
 #include <documents/upload/cnewfolderwidget.h>
@@ -416,6 +420,7 @@ private:
     void walkTeamChatComposing();
     void walkTeamToProject();
     void walkApprovals(CTeamWorkTablePage *bench, QWidget *window);
+    void walkTemplatesPage(CMainWindow *main);
 
     e2etest::DevServiceProcess m_service;
     QTemporaryDir m_workFolder;
@@ -815,6 +820,7 @@ void TestEndToEnd::walkMainWindow(QWidget *mainWindow)
     walkAppsPage(main);
     walkTeamChatComposing();
     walkTeamToProject();
+    walkTemplatesPage(main);
 }
 
 // The apps page from the navigation bar: every entry, the seeded personal
@@ -1192,6 +1198,47 @@ void TestEndToEnd::walkOwnerDocuments()
     QVERIFY(orvtest::saveWindowShot(mergeArea, QStringLiteral("e2e_31_merge_area")));
     mergeArea->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
     QTRY_VERIFY(!CWidgetManager::instance()->currentPopup());
+
+    // The user is a member of the audit project, not an administrator: no
+    // template import there. In the project he administers, two templates
+    // of a nested folder go into its top folder.
+    tab.toolButton(QStringLiteral("btnImportTemplate"))->click();
+    QCOMPARE(CTools::currentTip() ? CTools::currentTip()->text() : QString(),
+        QStringLiteral("只有项目管理员可以导入模板"));
+    QVERIFY(!CWidgetManager::instance()->currentPopup());
+    constexpr qint64 kOwnProject = 4000021;
+    CProjectManager::instance()->GetProjectDetail(kOwnProject);
+    QTRY_VERIFY_WITH_TIMEOUT(detail.contains({kOwnProject}), 10000);
+    CProjectDocPage own;
+    own.resize(1100, 700);
+    own.show();
+    own.setProjectId(kOwnProject);
+    QTRY_VERIFY_WITH_TIMEOUT(own.shownState() != 0, 10000);
+    const int before = own.explorer()->documentCount();
+    own.toolButton(QStringLiteral("btnImportTemplate"))->click();
+    auto *import = qobject_cast<CImportTemplateWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(import);
+    const auto rowOf = [import](qint64 id) -> QListWidgetItem * {
+        for (int i = 0; i < import->listWidget()->count(); ++i) {
+            if (import->listWidget()->item(i)->data(explorerrole::Id).toLongLong() == id)
+                return import->listWidget()->item(i);
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(rowOf(8760001), 10000);
+    import->itemClicked(rowOf(8760001));
+    QTRY_VERIFY_WITH_TIMEOUT(rowOf(8760009) && rowOf(8760008), 10000);
+    for (qint64 id : {8760008, 8760009})
+        static_cast<CFileInfoItemWidget *>(import->listWidget()->itemWidget(rowOf(id)))
+            ->setSelected(true, true);
+    QVERIFY(QTest::qWaitForWindowExposed(import));
+    QVERIFY(orvtest::saveWindowShot(import, QStringLiteral("e2e_31_template_import")));
+    QSignalSpy imported(CProjectManager::instance(), &CProjectManager::signal_response_importtemplate);
+    import->findChild<QPushButton *>(QStringLiteral("btnImport"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(imported.count() == 1, 10000);
+    QVERIFY(imported.first().at(1).toBool());
+    QTRY_COMPARE_WITH_TIMEOUT(own.explorer()->documentCount(), before + 2, 10000);
+    QVERIFY(orvtest::saveWindowShot(&own, QStringLiteral("e2e_31_project_after_import")));
 }
 
 // The copy-to dialog as the chat kit opens it to save received files to
@@ -3045,6 +3092,32 @@ void TestEndToEnd::walkApprovals(CTeamWorkTablePage *bench, QWidget *window)
     QTRY_VERIFY_WITH_TIMEOUT(!filing->rows().isEmpty(), 10000);
     QVERIFY(orvtest::saveWindowShot(filing, QStringLiteral("e2e_60_filing_hours")));
     closePopup();
+}
+
+// The apps page's "文件模板": the library's folder tree, a nested folder
+// chosen in it with its templates listed, and the path back to the top.
+void TestEndToEnd::walkTemplatesPage(CMainWindow *main)
+{
+    QTest::mousePress(main->navigateBar()->item(NavigateParam::kApps), Qt::LeftButton);
+    QTRY_COMPARE(main->currentNavId(), NavigateParam::kApps);
+    auto *apps = qobject_cast<CYingyongPageWidget *>(main->shownPage());
+    QVERIFY(apps);
+    QTest::mouseClick(apps->tree()->entry(3), Qt::LeftButton);
+    auto *page = qobject_cast<CTemplateDocPage *>(apps->stack()->currentWidget());
+    QVERIFY(page);
+    QTRY_VERIFY_WITH_TIMEOUT(page->tree()->isBuilt(), 10000);
+    QCOMPARE(page->stack()->currentIndex(), int(CTemplateDocPage::kIntroductionPage));
+    QVERIFY(orvtest::saveWindowShot(main->window(), QStringLiteral("e2e_31_templates_intro")));
+    QStandardItem *office = nullptr;
+    for (int row = 0; row < page->tree()->treeModel()->rowCount(); ++row) {
+        if (page->tree()->treeModel()->item(row)->text() == QStringLiteral("行政模板"))
+            office = page->tree()->treeModel()->item(row);
+    }
+    QVERIFY(office && office->rowCount() > 0);
+    page->tree()->setCurrentIndex(office->child(0)->index());
+    QCOMPARE(page->stack()->currentIndex(), int(CTemplateDocPage::kListPage));
+    QTRY_VERIFY_WITH_TIMEOUT(page->list()->documentCount() >= 3, 10000);
+    QVERIFY(orvtest::saveWindowShot(main->window(), QStringLiteral("e2e_31_templates_page")));
 }
 
 ORV_TEST_CLASS(TestEndToEnd);

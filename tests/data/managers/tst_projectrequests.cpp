@@ -4,6 +4,7 @@
 #include <support/service/servicefixture.h>
 
 #include <core/methodtype.h>
+#include <data/cdocumentcenter.h>
 #include <data/cprojectmanager.h>
 #include <data/cusermanager.h>
 #include <data/datahooks.h>
@@ -441,8 +442,8 @@ void TestProjectRequests::templateImport()
         (QJsonArray {QStringLiteral("9"), QStringLiteral("12345678901234567")}));
 }
 
-// The import's answer comes back on its own signal with the tag of its own
-// request, never as a document listing; a refusal carries the service's text
+// The import's answer comes back on the outcome signal with the tag of its
+// own request, never as a listing of the project's documents; a refusal carries the service's text
 // and a request without an answer reports failure too.
 void TestProjectRequests::templateImportOutcome_data()
 {
@@ -464,7 +465,7 @@ void TestProjectRequests::templateImportOutcome()
     if (answered)
         m_service.answer(kImportPath, "null", code, message);
     QSignalSpy outcome(projects(), &CProjectManager::signal_response_importtemplate);
-    QSignalSpy listed(CWebService::instance(), &CWebService::signal_response_getprojectdoc);
+    QSignalSpy listed(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getprojectdoc);
     const QVariantMap info {
         {QStringLiteral("taskId"), Q_INT64_C(801)}, {QStringLiteral("parentId"), Q_INT64_C(7700)}};
     const QVariantMap first = projects()->ImportTemplate(info, QVariantList {9});
