@@ -345,9 +345,7 @@ void CFileInfoItemWidget::sizeColumns(int reserved)
         shareAfterFixedName(this, ui->hWidgetLayout, m_columns);
         return;
     }
-    // With a single cell beside the name the name takes half the row, not
-    // all of it: the cell keeps room to show.
-    const int share = rowWidth / qMax(n - 1, 2);
+    const int share = rowWidth / (n - 1);
     ui->widget_2->setFixedWidth(qMax(0, share - 76));
     if (n >= 3) {
         const int rest = qMax(0, (rowWidth - share - reserved) / (n - 2));

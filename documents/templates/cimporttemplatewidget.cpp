@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kRowWidth = 675;
 constexpr int kRowHeight = 45;
-// The size cell is as wide whatever the size, so the sizes line up.
-constexpr int kSizeCellWidth = 90;
 
 } // namespace
 
@@ -116,17 +114,15 @@ void CImportTemplateWidget::showFolder(qint64 folderId)
             continue;
         const DocumentRecord &record = child->record;
         auto *row = new CFileInfoItemWidget;
-        row->applyColumns({2, 5});
+        // The name and the size share the row; the hidden time cell keeps
+        // the size cell from being squeezed by a name as wide as the row.
+        row->applyColumns({2, 5, 7});
         row->setFileId(record.id);
         row->setFileIcon(record.atype);
         row->setFileName(record.title);
         // A folder has no size of its own.
         if (record.atype != 0)
             row->setFirstCellSize(record.asize);
-        row->setColumnMinimumWidth(CFileInfoItemWidget::FirstColumn, kSizeCellWidth);
-        row->setColumnMaximumWidth(CFileInfoItemWidget::FirstColumn, kSizeCellWidth);
-        if (QWidget *cell = row->findChild<QWidget *>(QStringLiteral("widget_first")))
-            cell->setFixedWidth(kSizeCellWidth);
         auto *item = new QListWidgetItem;
         item->setData(explorerrole::Id, qlonglong(record.id));
         item->setData(explorerrole::FileType, record.atype);

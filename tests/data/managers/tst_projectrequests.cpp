@@ -471,14 +471,20 @@ void TestProjectRequests::templateImportOutcome()
     const QVariantMap first = projects()->ImportTemplate(info, QVariantList {9});
     const QVariantMap second = projects()->ImportTemplate(info, QVariantList {10});
     QVERIFY(first != second);
-    QTRY_COMPARE(outcome.count(), 2);
-    // Two answers in either order, each with its own request's tag.
-    const QVariantMap a = outcome.at(0).at(0).toMap();
-    const QVariantMap b = outcome.at(1).at(0).toMap();
-    QVERIFY((a == first && b == second) || (a == second && b == first));
+    // Two answers in either order, each with its own request's tag (an
+    // import of an earlier case may still be answered meanwhile).
+    const auto answersTo = [&outcome](const QVariantMap &tag) {
+        QList<QVariantList> answers;
+        for (const QVariantList &answer : qAsConst(outcome)) {
+            if (answer.at(0).toMap() == tag)
+                answers.append(answer);
+        }
+        return answers;
+    };
+    QTRY_VERIFY(answersTo(first).size() == 1 && answersTo(second).size() == 1);
     QCOMPARE(first.value(QStringLiteral("taskId")).toLongLong(), Q_INT64_C(801));
     QCOMPARE(first.value(QStringLiteral("parentId")).toLongLong(), Q_INT64_C(7700));
-    for (const QList<QVariant> &answer : qAsConst(outcome)) {
+    for (const QVariantList &answer : answersTo(first) + answersTo(second)) {
         QCOMPARE(answer.at(1).toBool(), ok);
         QCOMPARE(answer.at(2).toString(), message);
     }
