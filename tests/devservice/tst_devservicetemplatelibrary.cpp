@@ -131,4 +131,4 @@ private slots:
 };
 
 ORV_TEST_CLASS(TestDevServiceTemplateLibrary);
-#include "tst_devservicetemplates.moc"
+#include "tst_devservicetemplatelibrary.moc"
