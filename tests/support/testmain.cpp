@@ -19,6 +19,26 @@ std::vector<TestEntry> &registry()
     return entries;
 }
 
+namespace {
+    std::vector<void (*)()> &endHooks()
+    {
+        static std::vector<void (*)()> hooks;
+        return hooks;
+    }
+} // namespace
+
+bool addEndHook(void (*hook)())
+{
+    endHooks().push_back(hook);
+    return true;
+}
+
+void runEndHooks()
+{
+    for (void (*hook)() : endHooks())
+        hook();
+}
+
 } // namespace orvtest
 
 int main(int argc, char **argv)
@@ -66,6 +86,7 @@ int main(int argc, char **argv)
         failed += QTest::qExec(test.get(), qtestArgs) != 0 ? 1 : 0;
         ++ran;
     }
+    orvtest::runEndHooks();
     for (const QStandardPaths::StandardLocation location :
         {QStandardPaths::AppDataLocation, QStandardPaths::AppConfigLocation, QStandardPaths::CacheLocation})
         QDir(QStandardPaths::writableLocation(location)).removeRecursively();

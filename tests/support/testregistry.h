@@ -35,6 +35,15 @@ struct Registrar
     }
 };
 
+// Runs once every class has run, before the process's test folders are
+// removed: whatever outlives the classes ends here. Process-wide objects
+// with threads of their own may still be writing to files in those folders,
+// and Qt's own clean-up at exit closes every database connection, theirs
+// included, while such a thread may be using it. Returns true so that a
+// file can add its hook from a static initialiser.
+bool addEndHook(void (*hook)());
+void runEndHooks();
+
 // Absolute path of a file under tests/support/data.
 QString dataPath(const QString &relative);
 

@@ -16,6 +16,12 @@
 
 namespace servicetest {
 
+namespace {
+    // The web service's and the document workers' threads end before the test
+    // folders go (their database connections with them).
+    const bool processObjectsEnd = orvtest::addEndHook(processobjects::shutdown);
+} // namespace
+
 const QString kToken = QStringLiteral("tok-9f3c2a7e-secret");
 
 void resetEverything()
