@@ -118,6 +118,21 @@ void Server::Post(const char *entry, SdkThread::Task work)
         delay);
 }
 
+void Server::PostWhileLoggedIn(const char *entry, int inMs, SdkThread::Task work)
+{
+    const int set = DelayOf(entry);
+    if (set < 0)
+        return;
+    const QString self = account;
+    thread.Post(
+        [this, self, work = std::move(work)] {
+            std::lock_guard<std::recursive_mutex> lock(mutex);
+            if (loggedIn && account == self)
+                work();
+        },
+        set > 0 ? set : inMs);
+}
+
 qint64 Server::Now() const
 {
     return m_fixedTime ? m_fixedTime : kitbase::NowMilliseconds();
@@ -597,10 +612,6 @@ void Server::PeerApplications()
 
 void Server::PeerSays()
 {
-    // A delay set by a test wins; a negative one means the peers keep quiet.
-    const int set = DelayOf("peer_says");
-    if (set < 0)
-        return;
     const QString self = account;
     for (auto it = peers.cbegin(); it != peers.cend(); ++it) {
         const Peer &peer = it.value();
@@ -609,14 +620,11 @@ void Server::PeerSays()
         const QString from = it.key(), team = peer.saysTo, body = peer.says;
         if (!team.isEmpty() && (!IsMember(team, from) || !IsMember(team, self)))
             continue;
-        thread.Post(
-            [this, from, team, body, self] {
-                std::lock_guard<std::recursive_mutex> lock(mutex);
-                if (!loggedIn || account != self || (!team.isEmpty() && !IsMember(team, self)))
-                    return;
-                Deliver(team.isEmpty() ? PeerText(0, self, from, body) : PeerText(1, team, from, body));
-            },
-            set > 0 ? set : peer.saysInMs);
+        PostWhileLoggedIn("peer_says", peer.saysInMs, [this, from, team, body, self] {
+            if (!team.isEmpty() && !IsMember(team, self))
+                return;
+            Deliver(team.isEmpty() ? PeerText(0, self, from, body) : PeerText(1, team, from, body));
+        });
     }
 }
 
