@@ -17,6 +17,8 @@ namespace {
     // A called peer rings this long before it picks up, refuses or says busy.
     const char kPeerRingEntry[] = "vchat_peer";
     const int kPeerRingMs = 3000;
+    // The friend-change type of a whole friend list.
+    const int kFriendSync = 5;
 
     // A text message of a simulated peer.
     QJsonObject PeerText(int toType, const QString &to, const QString &from, const QString &body)
@@ -626,6 +628,18 @@ void Server::PeerSays()
             Deliver(team.isEmpty() ? PeerText(0, self, from, body) : PeerText(1, team, from, body));
         });
     }
+}
+
+void Server::SyncFriends()
+{
+    QJsonArray profiles;
+    for (const QJsonObject &profile : friends.value(account))
+        profiles.append(profile);
+    QJsonObject event;
+    event.insert(QStringLiteral("type"), kFriendSync);
+    event.insert(QStringLiteral("content"), QJsonObject {{QStringLiteral("profiles"), profiles}});
+    const std::string text = ToText(event);
+    Fire<dvz_json_cb_func>("dvz_friend_reg_changed_cb", text.c_str());
 }
 
 } // namespace dvzsim

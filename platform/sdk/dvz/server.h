@@ -157,6 +157,9 @@ public:
     void PeerApplications();
     // After a login: the peers that have something to say write it, a while later.
     void PeerSays();
+    // After a login: the account's whole friend list, pushed as the friend
+    // sync a real service sends, so the client knows its friends at once.
+    void SyncFriends();
     void OpenLog();
     void CloseLog();
 
