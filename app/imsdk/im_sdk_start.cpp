@@ -119,6 +119,8 @@ void StartImSdk()
     // The result is ignored: without an SDK the client still runs, without chat.
     dvz::Client::Init(config.app_key, "Darivaz", "", config);
     ImSdkCallbacks::Register();
+    if (const auto &hook = ImSdkHooks::Get().sdkStarted)
+        hook();
 }
 
 void ShutdownImSdk()

@@ -49,8 +49,11 @@ struct ImSdkHooks
     std::function<void(const std::string &, int, const std::string &, const std::string &)> rtsData;
     // The call engine is initialised: the call manager joins its events and frames.
     std::function<void()> callEngineReady;
-    // Loads the emoji catalogue of the chat windows (last step of the start).
+    // Loads the emoji catalogue of the chat windows (last step of the registration).
     std::function<void()> loadEmojiCatalogue;
+    // After the registration: the IM services that register SDK handlers of
+    // their own do so now, before any login can push to them.
+    std::function<void()> sdkStarted;
 
     static ImSdkHooks &Get();
 };

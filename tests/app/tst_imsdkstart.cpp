@@ -19,6 +19,7 @@ private slots:
     void serverConfToSdkConfig_data();
     void serverConfToSdkConfig();
     void registrationOrder();
+    void servicesJoinAfterTheRegistrationOfEachStart();
     void dataSyncPassesOnlyTeamTypes();
     void kickOtherNeedsSuccessAndClients_data();
     void kickOtherNeedsSuccessAndClients();
@@ -117,6 +118,18 @@ void TestImSdkStart::registrationOrder()
     dvz_comp::ShutdownImSdk();
     QCOMPARE(dvz::Test::Calls("dvz_vchat_cleanup").size(), 1);
     QCOMPARE(dvz::Test::Calls("dvz_client_cleanup").size(), 1);
+}
+
+void TestImSdkStart::servicesJoinAfterTheRegistrationOfEachStart()
+{
+    QStringList lastCallBefore;
+    dvz_comp::ImSdkHooks::Get().sdkStarted = [&] {
+        lastCallBefore << dvz::Test::QueryArray("calls").last().toObject().value("entry").toString();
+    };
+    dvz_comp::StartImSdk();
+    dvz_comp::ShutdownImSdk();
+    dvz_comp::StartImSdk();
+    QCOMPARE(lastCallBefore, QStringList({"dvz_rts_set_rec_data_cb_func", "dvz_rts_set_rec_data_cb_func"}));
 }
 
 void TestImSdkStart::dataSyncPassesOnlyTeamTypes()

@@ -1,6 +1,7 @@
 // Display names, name-card queries (local, then online in batches of 150;
-// unknown accounts asked again at most once a minute), friend-list changes
-// and the names the Qt client hands over.
+// unknown accounts asked again at most once a minute), friend-list changes,
+// the friend list that arrives with each login and the names the Qt client
+// hands over.
 #include "imservicefixture.h"
 
 #include <im/module/service/user_service.h>
@@ -34,6 +35,17 @@ QJsonObject friendEvent(int type, const QJsonObject &content)
 {
     return {{"type", type}, {"content", content}};
 }
+
+// The sample people, with 1001 a friend of 1002 and, when asked, of 1003 too.
+QJsonObject seedWithFriends(const QString &alias1002, const QString &alias1003 = QString())
+{
+    QJsonObject seed = orvtest::DvzSdkFixture::sampleSeed();
+    QJsonArray friends {QJsonObject {{"accid", "1001"}, {"peer", "1002"}, {"alias", alias1002}}};
+    if (!alias1003.isEmpty())
+        friends.append(QJsonObject {{"accid", "1001"}, {"peer", "1003"}, {"alias", alias1003}});
+    seed.insert("friends", friends);
+    return seed;
+}
 } // namespace
 
 class TestUserService : public QObject
@@ -47,6 +59,9 @@ private slots:
     void cardsKeepRequestOrderAndQueryOnce();
     void friendChanges_data();
     void friendChanges();
+    void seededFriendIsAFriendRightAfterLogin();
+    void friendListArrivesAgainAtASecondLogin_data();
+    void friendListArrivesAgainAtASecondLogin();
     void hostNamesNotifyOnlyChanges();
     void pushedCardReachesListenersAndHost();
 };
@@ -206,6 +221,56 @@ void TestUserService::friendChanges()
         now << QString::fromStdString(entry.first);
     QCOMPARE(now, friends);
     unregister();
+}
+
+void TestUserService::seededFriendIsAFriendRightAfterLogin()
+{
+    ImServiceFixture im(seedWithFriends(QStringLiteral("小李")));
+    // Nothing changed since the login: the list came with it.
+    UserService *users = UserService::GetInstance();
+    QCOMPARE(users->GetUserType("1002"), 1);
+    QCOMPARE(users->GetUserType("1003"), 0);
+    QCOMPARE(QString::fromStdU16String(users->GetFriendAlias("1002")), QStringLiteral("小李"));
+    QCOMPARE(nameOf("1002"), QStringLiteral("小李"));
+}
+
+void TestUserService::friendListArrivesAgainAtASecondLogin_data()
+{
+    QTest::addColumn<bool>("serviceKept");
+    QTest::addColumn<bool>("sdkKeepsRegistrations");
+    QTest::newRow("service kept, SDK keeps its registrations") << true << true;
+    QTest::newRow("service kept, new SDK run") << true << false;
+    QTest::newRow("new service, SDK keeps its registrations") << false << true;
+    QTest::newRow("new service, new SDK run") << false << false;
+}
+
+void TestUserService::friendListArrivesAgainAtASecondLogin()
+{
+    QFETCH(bool, serviceKept);
+    QFETCH(bool, sdkKeepsRegistrations);
+    ImServiceFixture im(seedWithFriends(QString()));
+    QCOMPARE(UserService::GetInstance()->GetUserType("1002"), 1);
+    dvz_comp::LoginCallback::DoLogout(false, 3);
+    QVERIFY(im.settle());
+    dvz_comp::ShutdownImSdk();
+    if (!serviceKept)
+        dvz_comp::ResetImServices();
+    // Meanwhile 1001 made a friend of 1003 elsewhere. A new run of the SDK
+    // knows none of the registrations of the last one.
+    dvz::Test::Reset(sdkKeepsRegistrations);
+    dvz::Test::Seed(seedWithFriends(QString(), QStringLiteral("芳芳")));
+    dvz_comp::LoginCallback::Reset();
+    dvz_comp::StartImSdk();
+    dvz_comp::LoginCallback::DoLogin("1001", "secret");
+    QVERIFY(im.settle());
+    UserService *users = UserService::GetInstance();
+    QCOMPARE(users->GetUserType("1002"), 1);
+    QCOMPARE(users->GetUserType("1003"), 1);
+    QCOMPARE(nameOf("1003"), QStringLiteral("芳芳"));
+    // Later pushes reach the service as well.
+    QVERIFY(dvz::Test::Inject("friend_change", friendEvent(2, {{"accid", "1003"}})));
+    QVERIFY(im.settle());
+    QCOMPARE(users->GetUserType("1003"), 0);
 }
 
 void TestUserService::hostNamesNotifyOnlyChanges()

@@ -72,6 +72,7 @@ private slots:
     void receiptsAndReadState();
     void teamQueriesAndAnnouncementPush();
     void nameCardsAndFriends();
+    void eachLoginPushesTheWholeFriendList();
     void mediaDownloadCopiesSeededFile();
     void audioPlaysForItsDurationAndCaptureWritesFile();
     void callEventsDevicesAndFrames();
@@ -585,6 +586,34 @@ void TestDvzSdk::nameCardsAndFriends()
         "1002", [&](const std::string &, const dvz::FriendProfile &p) { profile = p; });
     QVERIFY(m_sdk->settle());
     QCOMPARE(profile.relationship, 0);
+}
+
+void TestDvzSdk::eachLoginPushesTheWholeFriendList()
+{
+    QVERIFY(dvz::Test::Seed(
+        {{"friends", QJsonArray {QJsonObject {{"accid", "1001"}, {"peer", "1003"}, {"alias", "芳芳"}}}}}));
+    QStringList pushes;
+    dvz::Friend::RegChangeCb([&](const dvz::FriendChangeEvent &e) {
+        QStringList profiles;
+        for (const dvz::FriendProfile &p : e.profiles)
+            profiles << QStringLiteral("%1:%2:%3")
+                            .arg(QString::fromStdString(p.accid))
+                            .arg(p.relationship)
+                            .arg(QString::fromStdString(p.alias));
+        pushes << QStringLiteral("%1 %2").arg(e.type).arg(profiles.join(','));
+    });
+    dvz::Test::SetNextResult("dvz_client_login", 408);
+    login(*m_sdk, "1001");
+    QCOMPARE(pushes, QStringList()); // a failed login syncs nothing
+    login(*m_sdk, "1001");
+    QCOMPARE(pushes, QStringList({"5 1002:1:,1003:1:芳芳"}));
+    dvz::Client::Relogin();
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(pushes.size(), 2);
+    QCOMPARE(pushes.last(), pushes.first());
+    // Another account gets its own list.
+    login(*m_sdk, "1003");
+    QCOMPARE(pushes.last(), QStringLiteral("5 1001:1:"));
 }
 
 void TestDvzSdk::mediaDownloadCopiesSeededFile()

@@ -33,6 +33,8 @@ void InstallImServices()
     sdk.sysmsg = &OnReceiveSysmsgCallback;
     TalkCallback::Install();
     sdk.callEngineReady = [] { VideoManager::GetInstance()->RegisterCallbacks(); };
+    // The friend list comes as a push right after the login: the user service listens from the start.
+    sdk.sdkStarted = [] { UserService::OnSdkStarted(); };
     RtsManager::InstallHooks();
     sdk.teamDataSync = [](int type, int status, const std::string &data) {
         TeamService::GetInstance()->InvokeTeamDataSyncCallback(type, status, data);

@@ -72,6 +72,14 @@ UserService *UserService::GetInstance()
     return Instance().get();
 }
 
+void UserService::OnSdkStarted()
+{
+    if (Instance())
+        Instance()->RegisterSdkCallbacks();
+    else
+        GetInstance();
+}
+
 void UserService::DestroyInstance()
 {
     Instance().reset();
@@ -83,6 +91,11 @@ UserService::UserService()
         if (const auto &callback = dvz_ui::HostCallbacks::Get().userInfo)
             callback(accid, name, icon);
     })
+{
+    RegisterSdkCallbacks();
+}
+
+void UserService::RegisterSdkCallbacks()
 {
     dvz::Friend::RegChangeCb(
         ToWeakCallback([this](const dvz::FriendChangeEvent &event) { OnFriendListChange(event); }));

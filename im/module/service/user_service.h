@@ -14,6 +14,11 @@
 // the GUI loop, after the whole event was applied. A profile update for an
 // account that is not a friend is ignored: it makes nobody a friend.
 //
+// The friend list arrives as the sync the SDK pushes right after each login,
+// so the service must be registered with the SDK before the login: it is
+// made when the SDK starts (OnSdkStarted), not at the first lookup, and an
+// instance kept across a new start of the SDK registers again.
+//
 // Threads: GUI thread only (kit thread 0); no lock.
 #pragma once
 
@@ -46,6 +51,9 @@ public:
     using Clock = std::function<int64_t()>; // milliseconds
 
     static UserService *GetInstance();
+    // The SDK has started: makes the service (registering its handlers) or,
+    // when one was kept from an earlier start, registers it again.
+    static void OnSdkStarted();
     // Tests: drops the instance (its pending answers are then ignored).
     static void DestroyInstance();
     ~UserService() override;
@@ -75,6 +83,7 @@ public:
 
 private:
     UserService();
+    void RegisterSdkCallbacks();
     bool MayQuery(const std::string &accid) const;
     void QueryUserInfos(const std::list<std::string> &accids);
     void OnLocalCards(const std::list<std::string> &accids, const std::list<dvz::UserNameCard> &cards);

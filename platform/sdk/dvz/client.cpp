@@ -86,6 +86,7 @@ DVZ_EXPORT void dvz_client_login(const char *app_key, const char *account, const
         s.loggedIn = true;
         s.OpenLog();
         SendJson(cb, LoginResult(kOk, 3), ud);
+        s.SyncFriends();
         s.PeerApplications();
         s.PeerSays();
         PeerCallsIn(s);
@@ -104,6 +105,8 @@ DVZ_EXPORT void dvz_client_relogin(const char *)
         s.loggedIn = code == kOk;
         const std::string text = ToText(LoginResult(code, 3));
         s.Fire<dvz_json_cb_func>("dvz_client_reg_auto_relogin_cb", text.c_str());
+        if (s.loggedIn)
+            s.SyncFriends();
     });
 }
 

@@ -17,6 +17,8 @@ namespace {
     // A called peer rings this long before it picks up, refuses or says busy.
     const char kPeerRingEntry[] = "vchat_peer";
     const int kPeerRingMs = 3000;
+    // The friend-change type of a whole friend list.
+    const int kFriendSync = 5;
 
     // A text message of a simulated peer.
     QJsonObject PeerText(int toType, const QString &to, const QString &from, const QString &body)
@@ -116,6 +118,21 @@ void Server::Post(const char *entry, SdkThread::Task work)
             work();
         },
         delay);
+}
+
+void Server::PostWhileLoggedIn(const char *entry, int inMs, SdkThread::Task work)
+{
+    const int set = DelayOf(entry);
+    if (set < 0)
+        return;
+    const QString self = account;
+    thread.Post(
+        [this, self, work = std::move(work)] {
+            std::lock_guard<std::recursive_mutex> lock(mutex);
+            if (loggedIn && account == self)
+                work();
+        },
+        set > 0 ? set : inMs);
 }
 
 qint64 Server::Now() const
@@ -597,10 +614,6 @@ void Server::PeerApplications()
 
 void Server::PeerSays()
 {
-    // A delay set by a test wins; a negative one means the peers keep quiet.
-    const int set = DelayOf("peer_says");
-    if (set < 0)
-        return;
     const QString self = account;
     for (auto it = peers.cbegin(); it != peers.cend(); ++it) {
         const Peer &peer = it.value();
@@ -609,15 +622,24 @@ void Server::PeerSays()
         const QString from = it.key(), team = peer.saysTo, body = peer.says;
         if (!team.isEmpty() && (!IsMember(team, from) || !IsMember(team, self)))
             continue;
-        thread.Post(
-            [this, from, team, body, self] {
-                std::lock_guard<std::recursive_mutex> lock(mutex);
-                if (!loggedIn || account != self || (!team.isEmpty() && !IsMember(team, self)))
-                    return;
-                Deliver(team.isEmpty() ? PeerText(0, self, from, body) : PeerText(1, team, from, body));
-            },
-            set > 0 ? set : peer.saysInMs);
+        PostWhileLoggedIn("peer_says", peer.saysInMs, [this, from, team, body, self] {
+            if (!team.isEmpty() && !IsMember(team, self))
+                return;
+            Deliver(team.isEmpty() ? PeerText(0, self, from, body) : PeerText(1, team, from, body));
+        });
     }
+}
+
+void Server::SyncFriends()
+{
+    QJsonArray profiles;
+    for (const QJsonObject &profile : friends.value(account))
+        profiles.append(profile);
+    QJsonObject event;
+    event.insert(QStringLiteral("type"), kFriendSync);
+    event.insert(QStringLiteral("content"), QJsonObject {{QStringLiteral("profiles"), profiles}});
+    const std::string text = ToText(event);
+    Fire<dvz_json_cb_func>("dvz_friend_reg_changed_cb", text.c_str());
 }
 
 } // namespace dvzsim

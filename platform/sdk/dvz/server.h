@@ -105,6 +105,10 @@ public:
     int DelayOf(const char *entry) const;
     // Runs work on the SDK thread after the entry's delay.
     void Post(const char *entry, SdkThread::Task work);
+    // Runs work (under the lock) on the SDK thread inMs later, but only while
+    // the account logged in now still is: what a peer does a while after a
+    // login. A delay a test set for entry wins; a negative one cancels.
+    void PostWhileLoggedIn(const char *entry, int inMs, SdkThread::Task work);
     qint64 Now() const;
     qint64 NextServerId() { return ++m_serverId; }
 
@@ -153,6 +157,9 @@ public:
     void PeerApplications();
     // After a login: the peers that have something to say write it, a while later.
     void PeerSays();
+    // After a login: the account's whole friend list, pushed as the friend
+    // sync a real service sends, so the client knows its friends at once.
+    void SyncFriends();
     void OpenLog();
     void CloseLog();
 

@@ -229,25 +229,17 @@ void PeerCallsIn(Server &s)
         const int after = it.value().callsInMs;
         if (after <= 0 || !s.accounts.contains(it.key()))
             continue;
-        const QString peer = it.key(), self = s.account;
-        // A delay set by a test wins; a negative one means the peers never call.
-        const int set = s.DelayOf("vchat_call_in");
-        if (set < 0)
-            return;
-        const int delay = set > 0 ? set : after;
-        s.thread.Post(
-            [&s, peer, self] {
-                std::lock_guard<std::recursive_mutex> lock(s.mutex);
-                if (!s.loggedIn || s.account != self || CurrentChannel(s) != 0)
-                    return;
-                const qint64 channel = s.NextServerId();
-                s.vchat.insert(QStringLiteral("peer"), peer);
-                s.vchat.insert(QStringLiteral("invited_channel"), channel);
-                s.vchat.insert(QStringLiteral("mode"), 2);
-                FireVchat(s, kEventInvitation, channel, kOk,
-                    QJsonObject {{QStringLiteral("uid"), peer}, {QStringLiteral("type"), 2}});
-            },
-            delay);
+        const QString peer = it.key();
+        s.PostWhileLoggedIn("vchat_call_in", after, [&s, peer] {
+            if (CurrentChannel(s) != 0)
+                return;
+            const qint64 channel = s.NextServerId();
+            s.vchat.insert(QStringLiteral("peer"), peer);
+            s.vchat.insert(QStringLiteral("invited_channel"), channel);
+            s.vchat.insert(QStringLiteral("mode"), 2);
+            FireVchat(s, kEventInvitation, channel, kOk,
+                QJsonObject {{QStringLiteral("uid"), peer}, {QStringLiteral("type"), 2}});
+        });
     }
 }
 } // namespace dvzsim
