@@ -1,6 +1,7 @@
 #include <finance/claims/claimfilterbar.h>
 
 #include <widgets/cdateedit.h>
+#include <widgets/clistwidget.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -68,6 +69,21 @@ Parts build(QHBoxLayout *row, const QString &stateName, int stateMinWidth)
                                              "border-radius:3px;font:14px \"微软雅黑\";}"));
     row->addWidget(parts.view);
     return parts;
+}
+
+CListWidget *claimList(QWidget *parent)
+{
+    auto *list = new CListWidget(parent);
+    list->setObjectName(QStringLiteral("listWidget"));
+    list->setFrameShape(QFrame::NoFrame);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setStyleSheet(QStringLiteral("QListWidget{border:none;background:#ffffff;}"
+                                       "QListWidget::item{color:rgba(255,255,255,0);}")
+        + slimScrollBarStyle(Qt::Vertical));
+    return list;
 }
 
 QWidget *emptyPage(QWidget *parent, const QString &text, int top)
