@@ -107,9 +107,11 @@ void ClaimListPage::fitFilterWidths()
         m_filter.end->setMinimumWidth(kWideWidth);
         return;
     }
+    // On a narrow one they shrink, a date box never below its text: cut
+    // short, the date would be unreadable.
     m_filter.state->setMinimumWidth(m_look.narrowStateWidth);
-    m_filter.start->setMinimumWidth(100);
-    m_filter.end->setMinimumWidth(100);
+    for (CDateEdit *date : {m_filter.start, m_filter.end})
+        date->setMinimumWidth(qMax(100, claimfilterbar::readableDateWidth(date)));
 }
 
 void ClaimListPage::resizeEvent(QResizeEvent *event)

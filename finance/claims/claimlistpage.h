@@ -4,7 +4,9 @@
 // empty page on a white panel, the date boxes' first dates and limits, the
 // list rebuilt from the manager's cache once per burst of answers (while the
 // page is shown), and a claim's details dialog with its entries' details.
-// The filter's boxes widen on a wide panel.
+//
+// The filter's boxes widen on a wide panel; on a narrow one the date boxes
+// never shrink below the width their text needs.
 //
 // GUI thread only.
 #pragma once
