@@ -18,14 +18,6 @@ constexpr int kFooterHeight = 30;
 constexpr int kInfoHeight = 40;
 constexpr int kMaximumText = 110;
 
-QString arrowStyle(bool expanded)
-{
-    const QString state = expanded ? QStringLiteral("close") : QStringLiteral("open");
-    return QStringLiteral("QLabel{image: url(:/style/blue/team/team_statistics_pingjia_%1_n.png);}"
-                          "QLabel:hover{ image: url(:/style/blue/team/team_statistics_pingjia_%1_h.png); }")
-        .arg(state);
-}
-
 QLabel *infoLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -41,48 +33,28 @@ int CGzpjItemWidget::totalScore(const MemberAssessBean &assessment)
 }
 
 CGzpjItemWidget::CGzpjItemWidget(QWidget *parent)
-    : QWidget(parent)
+    : ProjectCard(20, QStringLiteral("rgb(230,230,230)"), parent)
 {
     setObjectName(QStringLiteral("CGzpjItemWidget"));
     setMaximumWidth(kRowWidth);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 20);
-    outer->setSpacing(0);
-    auto *back = new QWidget(this);
-    back->setObjectName(QStringLiteral("widget_bak"));
-    back->setAttribute(Qt::WA_StyledBackground);
-    back->setStyleSheet(QStringLiteral("#widget_bak{border:1px solid #dbdbdb;background:rgb(230,230,230);}"));
-    outer->addWidget(back);
-    auto *column = new QVBoxLayout(back);
-    column->setContentsMargins(1, 1, 1, 1);
-    column->setSpacing(0);
-
-    auto *header = new QWidget(back);
-    header->setObjectName(QStringLiteral("widget_2"));
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setFixedHeight(82);
-    header->setStyleSheet(QStringLiteral("#widget_2{background:#ffffff;}"));
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(30, 0, 0, 0);
-    headerRow->setSpacing(16);
-    m_state = new QLabel(header);
+    m_state = new QLabel(m_header);
     m_state->setObjectName(QStringLiteral("label"));
     m_state->setFixedSize(20, 20);
-    auto *picture = new QLabel(header);
+    auto *picture = new QLabel(m_header);
     picture->setFixedSize(40, 40);
     picture->setStyleSheet(QStringLiteral("image:url(:/style/blue/yunpan/yunpan_icon_item_n.png);"));
     auto *texts = new QVBoxLayout;
-    m_title = new QLabel(header);
+    m_title = new QLabel(m_header);
     m_title->setObjectName(QStringLiteral("label_3"));
     m_title->setStyleSheet(QStringLiteral("font:16px \"微软雅黑\";color:#333333;"));
-    m_manager = new QLabel(header);
+    m_manager = new QLabel(m_header);
     m_manager->setObjectName(QStringLiteral("label_4"));
     m_manager->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#999999;"));
     texts->addStretch(1);
     texts->addWidget(m_title);
     texts->addWidget(m_manager);
     texts->addStretch(1);
-    auto *score = new QWidget(header);
+    auto *score = new QWidget(m_header);
     score->setObjectName(QStringLiteral("widget_3"));
     score->setMaximumWidth(172);
     auto *scoreRow = new QHBoxLayout(score);
@@ -97,13 +69,12 @@ CGzpjItemWidget::CGzpjItemWidget(QWidget *parent)
     m_total->setStyleSheet(QStringLiteral("font:bold 14px \"微软雅黑\";color:#ffffff;background:#73bbff;"
                                           "border:1px solid #73bbff;border-radius:14px;"));
     scoreRow->addWidget(m_total);
-    headerRow->addWidget(m_state);
-    headerRow->addWidget(picture);
-    headerRow->addLayout(texts, 1);
-    headerRow->addWidget(score);
-    column->addWidget(header);
+    m_headerRow->addWidget(m_state);
+    m_headerRow->addWidget(picture);
+    m_headerRow->addLayout(texts, 1);
+    m_headerRow->addWidget(score);
 
-    m_childPage = new QWidget(back);
+    m_childPage = new QWidget(m_back);
     m_childPage->setObjectName(QStringLiteral("childPage"));
     m_childPage->setAttribute(Qt::WA_StyledBackground);
     m_childPage->setStyleSheet(
@@ -150,23 +121,17 @@ CGzpjItemWidget::CGzpjItemWidget(QWidget *parent)
     textColumn->addWidget(m_text);
     m_textPanel->hide();
     childColumn->addWidget(m_textPanel);
-    column->addWidget(m_childPage);
+    m_column->addWidget(m_childPage);
 
-    m_footer = new QWidget(back);
+    m_footer = new QWidget(m_back);
     m_footer->setObjectName(QStringLiteral("widget_8"));
     m_footer->setAttribute(Qt::WA_StyledBackground);
     m_footer->setFixedHeight(kFooterHeight);
     m_footer->setStyleSheet(QStringLiteral("#widget_8{background:#ffffff;border-top:1px solid #dbdbdb;}"));
     auto *footerRow = new QHBoxLayout(m_footer);
     footerRow->setContentsMargins(0, 0, 0, 0);
-    m_arrow = new QLabel(m_footer);
-    m_arrow->setObjectName(QStringLiteral("label_11"));
-    m_arrow->setFixedSize(60, 20);
-    m_arrow->setCursor(Qt::PointingHandCursor);
-    m_arrow->setStyleSheet(arrowStyle(false));
-    m_arrow->installEventFilter(this);
-    footerRow->addWidget(m_arrow, 0, Qt::AlignCenter);
-    column->addWidget(m_footer);
+    m_arrow = addArrow(footerRow);
+    m_column->addWidget(m_footer);
 
     connect(m_text->document(), &QTextDocument::contentsChanged, this, &CGzpjItemWidget::onTextAreaChanged);
 }

@@ -5,15 +5,14 @@
 // GUI thread only.
 #pragma once
 
+#include <company/hr/czpxmitemwidgets.h>
 #include <core/records/statisticsrecords.h>
 #include <core/records/taskbo.h>
-
-#include <QWidget>
 
 class QLabel;
 class TextEdit;
 
-class CGzpjItemWidget : public QWidget
+class CGzpjItemWidget : public ProjectCard
 {
     Q_OBJECT
 public:

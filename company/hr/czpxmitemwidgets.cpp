@@ -18,14 +18,6 @@ QString tickStyle(bool ticked)
                   : QStringLiteral("image: url(:/style/blue/team/team_crm_choose_n.png);");
 }
 
-QString arrowStyle(bool expanded)
-{
-    const QString state = expanded ? QStringLiteral("close") : QStringLiteral("open");
-    return QStringLiteral("QLabel{image: url(:/style/blue/team/team_statistics_pingjia_%1_n.png);}"
-                          "QLabel:hover{ image: url(:/style/blue/team/team_statistics_pingjia_%1_h.png); }")
-        .arg(state);
-}
-
 QLabel *tickLabel(QWidget *parent, QObject *filter)
 {
     auto *tick = new QLabel(parent);
@@ -46,6 +38,55 @@ QLabel *textLabel(QWidget *parent, const char *name, const char *style)
 }
 
 } // namespace
+
+// ------------------------------------------------------------ project card
+
+ProjectCard::ProjectCard(int bottomGap, const QString &background, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, bottomGap);
+    outer->setSpacing(0);
+    m_back = new QWidget(this);
+    m_back->setObjectName(QStringLiteral("widget_bak"));
+    m_back->setAttribute(Qt::WA_StyledBackground);
+    m_back->setStyleSheet(
+        QStringLiteral("#widget_bak{background:%1;border:1px solid #dbdbdb;}").arg(background));
+    outer->addWidget(m_back);
+    m_column = new QVBoxLayout(m_back);
+    m_column->setContentsMargins(1, 1, 1, 1);
+    m_column->setSpacing(0);
+
+    m_header = new QWidget(m_back);
+    m_header->setObjectName(QStringLiteral("widget_2"));
+    m_header->setAttribute(Qt::WA_StyledBackground);
+    m_header->setFixedHeight(82);
+    m_header->setStyleSheet(QStringLiteral("#widget_2{background:#ffffff;}"));
+    m_headerRow = new QHBoxLayout(m_header);
+    m_headerRow->setContentsMargins(30, 0, 0, 0);
+    m_headerRow->setSpacing(16);
+    m_column->addWidget(m_header);
+}
+
+QString ProjectCard::arrowStyle(bool expanded)
+{
+    const QString state = expanded ? QStringLiteral("close") : QStringLiteral("open");
+    return QStringLiteral("QLabel{image: url(:/style/blue/team/team_statistics_pingjia_%1_n.png);}"
+                          "QLabel:hover{ image: url(:/style/blue/team/team_statistics_pingjia_%1_h.png); }")
+        .arg(state);
+}
+
+QLabel *ProjectCard::addArrow(QHBoxLayout *row)
+{
+    auto *arrow = new QLabel(row->parentWidget());
+    arrow->setObjectName(QStringLiteral("label_11"));
+    arrow->setFixedSize(60, 20);
+    arrow->setCursor(Qt::PointingHandCursor);
+    arrow->setStyleSheet(arrowStyle(false));
+    arrow->installEventFilter(this);
+    row->addWidget(arrow, 0, Qt::AlignCenter);
+    return arrow;
+}
 
 // ------------------------------------------------------------ sub-project
 
@@ -114,46 +155,25 @@ bool CZpxmZxmItemWidget::eventFilter(QObject *watched, QEvent *event)
 // ---------------------------------------------------------------- project
 
 CZpxmXmItemWidget::CZpxmXmItemWidget(QWidget *parent)
-    : QWidget(parent)
+    : ProjectCard(15, QStringLiteral("rgb(248,248,248)"), parent)
 {
     setObjectName(QStringLiteral("CZpxmXmItemWidget"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 15);
-    outer->setSpacing(0);
-    auto *back = new QWidget(this);
-    back->setObjectName(QStringLiteral("widget_bak"));
-    back->setAttribute(Qt::WA_StyledBackground);
-    back->setStyleSheet(QStringLiteral("#widget_bak{background:rgb(248,248,248);border:1px solid #dbdbdb;}"));
-    outer->addWidget(back);
-    auto *column = new QVBoxLayout(back);
-    column->setContentsMargins(1, 1, 1, 1);
-    column->setSpacing(0);
-
-    auto *header = new QWidget(back);
-    header->setObjectName(QStringLiteral("widget_2"));
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setFixedHeight(82);
-    header->setStyleSheet(QStringLiteral("#widget_2{background:#ffffff;}"));
-    auto *headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(30, 0, 0, 0);
-    headerRow->setSpacing(16);
-    m_tick = tickLabel(header, this);
-    auto *picture = new QLabel(header);
+    m_tick = tickLabel(m_header, this);
+    auto *picture = new QLabel(m_header);
     picture->setMinimumSize(30, 30);
     picture->setMaximumSize(40, 40);
     picture->setStyleSheet(QStringLiteral("image:url(:/style/blue/xiangmu/project_project_n.png);"));
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 15, 0, 15);
-    m_title = textLabel(header, "labelTitle", "font:16px \"微软雅黑\";color:#333333;");
-    m_manager = textLabel(header, "labelManager", "font:14px \"微软雅黑\";color:#999999;");
+    m_title = textLabel(m_header, "labelTitle", "font:16px \"微软雅黑\";color:#333333;");
+    m_manager = textLabel(m_header, "labelManager", "font:14px \"微软雅黑\";color:#999999;");
     texts->addWidget(m_title);
     texts->addWidget(m_manager);
-    headerRow->addWidget(m_tick);
-    headerRow->addWidget(picture);
-    headerRow->addLayout(texts, 1);
-    column->addWidget(header);
+    m_headerRow->addWidget(m_tick);
+    m_headerRow->addWidget(picture);
+    m_headerRow->addLayout(texts, 1);
 
-    m_childPage = new QWidget(back);
+    m_childPage = new QWidget(m_back);
     m_childPage->setObjectName(QStringLiteral("childPage"));
     auto *childColumn = new QVBoxLayout(m_childPage);
     childColumn->setContentsMargins(0, 0, 0, 0);
@@ -176,23 +196,17 @@ CZpxmXmItemWidget::CZpxmXmItemWidget(QWidget *parent)
     childColumn->addWidget(line);
     childColumn->addWidget(m_children);
     m_childPage->hide();
-    column->addWidget(m_childPage, 1);
+    m_column->addWidget(m_childPage, 1);
 
-    auto *arrowBar = new QWidget(back);
+    auto *arrowBar = new QWidget(m_back);
     arrowBar->setObjectName(QStringLiteral("widget_8"));
     arrowBar->setAttribute(Qt::WA_StyledBackground);
     arrowBar->setMinimumHeight(30);
     arrowBar->setStyleSheet(QStringLiteral("#widget_8{background:#ffffff;}"));
     auto *arrowRow = new QHBoxLayout(arrowBar);
     arrowRow->setContentsMargins(0, 0, 0, 0);
-    m_arrow = new QLabel(arrowBar);
-    m_arrow->setObjectName(QStringLiteral("label_11"));
-    m_arrow->setFixedSize(60, 20);
-    m_arrow->setCursor(Qt::PointingHandCursor);
-    m_arrow->setStyleSheet(arrowStyle(false));
-    m_arrow->installEventFilter(this);
-    arrowRow->addWidget(m_arrow, 0, Qt::AlignCenter);
-    column->addWidget(arrowBar);
+    m_arrow = addArrow(arrowRow);
+    m_column->addWidget(arrowBar);
 }
 
 void CZpxmXmItemWidget::setProject(const TaskBo &project)

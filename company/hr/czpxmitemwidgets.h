@@ -3,6 +3,9 @@
 // and one sub-project with its own tick (CZpxmZxmItemWidget). Ticks are
 // independent: ticking a project does not tick its sub-projects.
 //
+// Also ProjectCard, the card these project rows and the rows of "工作评价"
+// are drawn in.
+//
 // GUI thread only.
 #pragma once
 
@@ -12,8 +15,33 @@
 #include <QList>
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
+class QVBoxLayout;
+
+// The card a project row of the HR pages is drawn in: a 1 px #dbdbdb border
+// round the given background, the white header (82 px, its row starting
+// 30 px in) at its top, and below, what the row adds to the card's column,
+// ending with the arrow that opens and closes the card's lower part.
+class ProjectCard : public QWidget
+{
+    Q_OBJECT
+protected:
+    // `bottomGap` px of space under the card.
+    ProjectCard(int bottomGap, const QString &background, QWidget *parent);
+
+    // "open" while closed, "close" while open.
+    static QString arrowStyle(bool expanded);
+    // Adds the arrow, centred, to the foot's row; the card's event filter
+    // sees its presses.
+    QLabel *addArrow(QHBoxLayout *row);
+
+    QWidget *m_back;
+    QVBoxLayout *m_column;
+    QWidget *m_header;
+    QHBoxLayout *m_headerRow;
+};
 
 class CZpxmZxmItemWidget : public QWidget, public ISelectAbleItem
 {
@@ -46,7 +74,7 @@ private:
     QLabel *m_manager;
 };
 
-class CZpxmXmItemWidget : public QWidget, public ISelectAbleItem
+class CZpxmXmItemWidget : public ProjectCard, public ISelectAbleItem
 {
     Q_OBJECT
 public:

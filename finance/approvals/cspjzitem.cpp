@@ -1,7 +1,7 @@
 #include <finance/approvals/cspjzitem.h>
 
 #include <core/formathelpers.h>
-#include <finance/approvals/approvalstates.h>
+#include <finance/approvals/decisionbox.h>
 #include <widgets/clabel.h>
 #include <widgets/cpushbuttonbox.h>
 
@@ -71,21 +71,11 @@ CSPJZItem::CSPJZItem(QWidget *parent)
     middle->addWidget(m_money);
     row->addWidget(m_middle);
     row->addStretch();
-    auto *decision = new QWidget(m_inner);
-    decision->setObjectName(QStringLiteral("widget_right"));
-    decision->setFixedWidth(114);
-    auto *decisionLayout = new QHBoxLayout(decision);
-    decisionLayout->setContentsMargins(0, 0, 0, 0);
-    m_box = new CPushButtonBox(decision);
-    m_box->setObjectName(QStringLiteral("buttonBox"));
-    m_box->setFixedSize(72, 32);
-    decisionLayout->addWidget(m_box);
-    m_state = new QLabel(decision);
-    m_state->setObjectName(QStringLiteral("label_status"));
-    m_state->hide();
-    decisionLayout->addWidget(m_state);
-    decisionLayout->addStretch();
-    row->addWidget(decision);
+    m_decision = new DecisionBox(m_inner);
+    m_decision->setObjectName(QStringLiteral("widget_right"));
+    m_box = m_decision->box();
+    m_state = m_decision->stateLabel();
+    row->addWidget(m_decision);
 
     setLast(false);
     setSeparator(true);
@@ -108,17 +98,7 @@ void CSPJZItem::showState()
 {
     if (m_waiting != 0 || m_claim.tstateList.isEmpty())
         return;
-    const int state = m_claim.tstateList.first();
-    if (approvalstates::isPending(state)) {
-        m_box->show();
-        m_box->setEnabled(true);
-        m_state->hide();
-    } else if (state == 2 || state == 3) {
-        m_box->hide();
-        m_state->setText(approvalstates::decisionText(state));
-        m_state->setStyleSheet(approvalstates::decisionStyle(state));
-        m_state->show();
-    }
+    m_decision->showState(m_claim.tstateList.first());
 }
 
 void CSPJZItem::setWaiting(int state)

@@ -13,6 +13,7 @@
 
 class CLabel;
 class CPushButtonBox;
+class DecisionBox;
 class QLabel;
 
 class CSPJZItem : public QWidget, public IClaimRow
@@ -74,6 +75,7 @@ private:
     QLabel *m_project;
     QLabel *m_caption;
     QLabel *m_money;
+    DecisionBox *m_decision;
     CPushButtonBox *m_box;
     QLabel *m_state;
 };

@@ -16,21 +16,15 @@
 // GUI thread only.
 #pragma once
 
-#include <company/workspace/iteampage.h>
-#include <finance/claims/claimfilterbar.h>
+#include <finance/claims/claimlistpage.h>
 
 #include <QMap>
-#include <QWidget>
 
-class CListWidget;
 class CSPJZItem;
-class ClaimDayList;
-class DeferredWork;
 class QListWidgetItem;
 class QPushButton;
-class QStackedWidget;
 
-class CSPJZPage : public QWidget, public ITeamPage
+class CSPJZPage : public ClaimListPage
 {
     Q_OBJECT
 public:
@@ -45,16 +39,10 @@ public:
     bool reload();
 
     // The parts tests look at.
-    const claimfilterbar::Parts &filter() const { return m_filter; }
     QPushButton *batchButton() const { return m_batch; }
-    ClaimDayList *claims() const { return m_claims; }
-    CListWidget *listWidget() const { return m_list; }
     CSPJZItem *row(qint64 approvalId) const;
-    bool emptyPageShown() const;
-    int rebuildCount() const { return m_rebuilds; }
 
 public slots:
-    void onStartDateChanged(const QDate &date);
     void onEndDateChanged(const QDate &date);
     void on_ckButton_clicked();
     void on_comBox_Type_currentIndexChanged(int index);
@@ -64,26 +52,18 @@ public slots:
     void onTrialStateResult(
         qlonglong companyId, const QList<qint64> &ids, int tstate, bool ok, const QString &message);
     void on_listWidget_itemClicked(QListWidgetItem *item);
-    void onZmxqClicked(qint64 entryId);
     void onRowDecided(qint64 approvalId, int state);
     void onBatchClosed();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    QList<ApprovalSheetBean> cachedClaims() const override;
 
 private:
-    void rebuildList();
-    void fitFilterWidths();
+    // The page's rows are made by the page itself, once it is built.
+    static ClaimDayList::Look listLook(CSPJZPage *page);
     QWidget *makeRow(QWidget *viewport);
 
-    claimfilterbar::Parts m_filter;
     QPushButton *m_batch;
-    QWidget *m_panel;
-    QStackedWidget *m_stack;
-    CListWidget *m_list;
-    ClaimDayList *m_claims;
-    DeferredWork *m_rebuild;
     // Decisions sent and not yet answered: relation id -> (approval id, state).
     QMap<qint64, QPair<qint64, int>> m_waiting;
-    int m_rebuilds = 0;
 };

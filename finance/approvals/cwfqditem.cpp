@@ -1,7 +1,7 @@
 #include <finance/approvals/cwfqditem.h>
 
 #include <data/capprovalmanager.h>
-#include <finance/approvals/approvalstates.h>
+#include <finance/approvals/decisionbox.h>
 #include <widgets/celidedlabel.h>
 #include <widgets/cpushbuttonbox.h>
 
@@ -45,21 +45,11 @@ CWFQDItem::CWFQDItem(QWidget *parent)
     unit->setObjectName(QStringLiteral("label_5"));
     row->addWidget(unit);
     row->addSpacing(30);
-    auto *decision = new QWidget(frame);
-    decision->setObjectName(QStringLiteral("widget_2"));
-    decision->setFixedWidth(114);
-    auto *decisionLayout = new QHBoxLayout(decision);
-    decisionLayout->setContentsMargins(0, 0, 0, 0);
-    m_box = new CPushButtonBox(decision);
-    m_box->setObjectName(QStringLiteral("buttonBox"));
-    m_box->setFixedSize(72, 32);
-    decisionLayout->addWidget(m_box);
-    m_state = new QLabel(decision);
-    m_state->setObjectName(QStringLiteral("label_status"));
-    m_state->hide();
-    decisionLayout->addWidget(m_state);
-    decisionLayout->addStretch();
-    row->addWidget(decision);
+    m_decision = new DecisionBox(frame);
+    m_decision->setObjectName(QStringLiteral("widget_2"));
+    m_box = m_decision->box();
+    m_state = m_decision->stateLabel();
+    row->addWidget(m_decision);
 
     connect(m_box, &CPushButtonBox::signal_checked, this, &CWFQDItem::onControlClicked);
 }
@@ -73,21 +63,7 @@ void CWFQDItem::setData(const WorkHourRecord &record)
     if (m_waiting)
         return;
     if (!record.recordTypeList.isEmpty())
-        showState(record.recordTypeList.first());
-}
-
-void CWFQDItem::showState(int state)
-{
-    if (approvalstates::isPending(state)) {
-        m_box->show();
-        m_box->setEnabled(true);
-        m_state->hide();
-    } else if (state == 2 || state == 3) {
-        m_box->hide();
-        m_state->setText(approvalstates::decisionText(state));
-        m_state->setStyleSheet(approvalstates::decisionStyle(state));
-        m_state->show();
-    }
+        m_decision->showState(record.recordTypeList.first());
 }
 
 void CWFQDItem::onControlClicked(int choice)
@@ -121,7 +97,7 @@ void CWFQDItem::decide(int state)
 void CWFQDItem::showDecision(int state)
 {
     m_waiting = false;
-    showState(state);
+    m_decision->showState(state);
 }
 
 void CWFQDItem::restore()

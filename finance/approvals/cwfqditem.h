@@ -13,6 +13,7 @@
 
 class CElidedLabel;
 class CPushButtonBox;
+class DecisionBox;
 class QLabel;
 
 class CWFQDItem : public QWidget
@@ -47,13 +48,13 @@ public slots:
 
 private:
     void decide(int state);
-    void showState(int state);
 
     WorkHourRecord m_record;
     bool m_waiting = false;
     QLabel *m_code;
     CElidedLabel *m_project;
     QLabel *m_hours;
+    DecisionBox *m_decision;
     CPushButtonBox *m_box;
     QLabel *m_state;
 };

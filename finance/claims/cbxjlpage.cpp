@@ -50,16 +50,7 @@ CBxjlPage::CBxjlPage(QWidget *parent)
     m_stack->setObjectName(QStringLiteral("bxjlStackedWidget"));
     m_stack->setStyleSheet(QStringLiteral("QStackedWidget#bxjlStackedWidget{background:#ffffff;"
                                           "border:1px solid #e1e4ea;}"));
-    m_list = new CListWidget(m_stack);
-    m_list->setObjectName(QStringLiteral("listWidget"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setStyleSheet(QStringLiteral("QListWidget{border:none;background:#ffffff;}"
-                                         "QListWidget::item{color:rgba(255,255,255,0);}")
-        + slimScrollBarStyle(Qt::Vertical));
+    m_list = claimfilterbar::claimList(m_stack);
     m_stack->addWidget(m_list);
     m_stack->addWidget(claimfilterbar::emptyPage(m_stack, QStringLiteral("暂无相关报销提交记录"), 200));
     bodyLayout->addWidget(m_stack);

@@ -9,18 +9,11 @@
 // GUI thread only.
 #pragma once
 
-#include <company/workspace/iteampage.h>
-#include <finance/claims/claimfilterbar.h>
+#include <finance/claims/claimlistpage.h>
 
-#include <QWidget>
-
-class CListWidget;
-class ClaimDayList;
-class DeferredWork;
-class QStackedWidget;
 class RequestGuard;
 
-class CFQJZPage : public QWidget, public ITeamPage
+class CFQJZPage : public ClaimListPage
 {
     Q_OBJECT
 public:
@@ -29,17 +22,10 @@ public:
     void activate() override;
 
     // The parts tests look at.
-    ClaimDayList *claims() const { return m_claims; }
-    const claimfilterbar::Parts &filter() const { return m_filter; }
     RequestGuard *guard() const { return m_guard; }
-    bool emptyPageShown() const;
-    bool rebuildPending() const;
-    int rebuildCount() const { return m_rebuilds; }
 
 public slots:
     void onCkmxClicked(qint64 claimId);
-    void onZmxqClicked(qint64 entryId);
-    void onStartDateChanged(const QDate &date);
     void on_ckButton_clicked();
     void on_comBox_Type_currentIndexChanged(int index);
     void onResponseMyReocrd(qlonglong companyId);
@@ -48,20 +34,11 @@ public slots:
     void onUpdate();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    QList<ApprovalSheetBean> cachedClaims() const override;
 
 private:
     void requestRecords();
     void sendRequest();
-    void rebuildList();
-    void fitFilterWidths();
 
-    claimfilterbar::Parts m_filter;
-    QWidget *m_panel;
-    QStackedWidget *m_stack;
-    CListWidget *m_list;
-    ClaimDayList *m_claims;
     RequestGuard *m_guard;
-    DeferredWork *m_rebuild;
-    int m_rebuilds = 0;
 };

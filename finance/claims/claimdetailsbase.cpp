@@ -8,19 +8,16 @@
 #include <finance/bookkeeping/categoryadder.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/financeframe.h>
-#include <widgets/clistwidget.h>
+#include <finance/claims/claimentrylist.h>
 #include <widgets/ctools.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kRowHeight = 50;
 const QString kBarText = QStringLiteral("font:14px \"微软雅黑\";color:#666666;");
 
 QLabel *barLabel(QWidget *parent, const char *name, const QString &text, const QString &style)
@@ -62,46 +59,14 @@ CClaimDetailsBase::CClaimDetailsBase(QWidget *parent, const QString &objectName,
     m_hint->hide();
     contentLayout->addWidget(m_hint);
 
-    auto *panel = new QWidget(m_content);
-    panel->setObjectName(QStringLiteral("widget_9"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("QWidget#widget_9{background:#ffffff;border:1px solid #e1e4ea;}"));
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->setContentsMargins(1, 1, 1, 1);
-    panelLayout->setSpacing(0);
-    auto *header = new CZmInfoItem(panel);
-    header->setObjectName(QStringLiteral("titleWidget"));
-    header->setHeaderMode();
-    header->setColumnVisible(1, false);
-    header->setFixedHeight(54);
-    panelLayout->addWidget(header);
-    m_stack = new QStackedWidget(panel);
-    m_stack->setObjectName(QStringLiteral("lstWgtStackedWidget"));
-    m_list = new CListWidget(m_stack);
-    m_list->setObjectName(QStringLiteral("listWidget"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setStyleSheet(QStringLiteral("QListWidget{border:none;}") + slimScrollBarStyle(Qt::Vertical));
-    m_stack->addWidget(m_list);
-    auto *empty = new QWidget(m_stack);
-    empty->setObjectName(QStringLiteral("page_3"));
-    auto *emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->setContentsMargins(0, 100, 0, 0);
-    emptyLayout->setSpacing(30);
-    auto *picture = new QLabel(empty);
-    picture->setObjectName(QStringLiteral("label_8"));
-    picture->setFixedSize(120, 120);
-    picture->setStyleSheet(QStringLiteral("image:url(%1);").arg(emptyPicture));
-    emptyLayout->addWidget(picture, 0, Qt::AlignHCenter);
-    emptyLayout->addWidget(barLabel(empty, "label_9", QStringLiteral("空空如也"),
-                               QStringLiteral("font:14px \"微软雅黑\";color:#999999;")),
-        0, Qt::AlignHCenter);
-    emptyLayout->addStretch();
-    m_stack->addWidget(empty);
-    panelLayout->addWidget(m_stack, 1);
-    contentLayout->addWidget(panel, 1);
+    m_entries = new ClaimEntryList(emptyPicture, QStringLiteral("空空如也"), m_content);
+    m_entries->header()->setColumnVisible(1, false);
+    m_entries->header()->setFixedHeight(54);
+    m_entries->setRowSetup([this](CZmInfoItem *row) {
+        row->setColumnVisible(1, false);
+        connect(row, &CZmInfoItem::signal_zmxqclicked, this, &CClaimDetailsBase::signal_zmxqclicked);
+    });
+    contentLayout->addWidget(m_entries, 1);
     backgroundLayout->addWidget(m_content, 1);
 
     auto *bar = new QWidget(background);
@@ -148,42 +113,13 @@ bool CClaimDetailsBase::showClaim(const TaskTrialDetailedBo &claim)
     m_claim = claim;
     m_code->setText(claim.approvalSheetBean.recordCode);
     m_total->setText(formatDouble(claim.approvalSheetBean.accountMoney, 2));
-    QSet<qint64> ids;
-    for (const AccountRecordBean &entry : claim.accountRecordBeanList)
-        ids.insert(entry.id);
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (ids.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        // Later: the row may be the sender of the press being handled.
-        m_list->removeItemWidget(it.value());
-        delete it.value();
-        it = m_rows.erase(it);
-    }
-    for (const AccountRecordBean &entry : claim.accountRecordBeanList) {
-        if (QListWidgetItem *item = m_rows.value(entry.id)) {
-            qobject_cast<CZmInfoItem *>(m_list->itemWidget(item))->setData(entry);
-            continue;
-        }
-        auto *row = new CZmInfoItem(m_list->viewport());
-        row->setColumnVisible(1, false);
-        row->resize(m_list->viewport()->width(), kRowHeight);
-        row->setData(entry);
-        connect(row, &CZmInfoItem::signal_zmxqclicked, this, &CClaimDetailsBase::signal_zmxqclicked);
-        auto *item = new QListWidgetItem(m_list);
-        item->setSizeHint(QSize(0, kRowHeight));
-        item->setData(CListWidget::RecordIdRole, entry.id);
-        m_list->setItemWidget(item, row);
-        m_rows.insert(entry.id, item);
-    }
-    setEmptyPageShown(m_list->count() == 0);
+    m_entries->setEntries(claim.accountRecordBeanList);
     return true;
 }
 
 void CClaimDetailsBase::setEmptyPageShown(bool shown)
 {
-    m_stack->setCurrentIndex(shown ? 1 : 0);
+    m_entries->setEmptyPageShown(shown);
 }
 
 void CClaimDetailsBase::setResubmitOffered(bool offered)
@@ -217,16 +153,12 @@ void CClaimDetailsBase::resubmitRefused(const QVariantMap &reply)
 
 QList<qint64> CClaimDetailsBase::rowIds() const
 {
-    QList<qint64> ids;
-    for (int i = 0; i < m_list->count(); ++i)
-        ids << m_list->item(i)->data(CListWidget::RecordIdRole).toLongLong();
-    return ids;
+    return m_entries->rowIds();
 }
 
 CZmInfoItem *CClaimDetailsBase::row(qint64 entryId) const
 {
-    QListWidgetItem *item = m_rows.value(entryId);
-    return item ? qobject_cast<CZmInfoItem *>(m_list->itemWidget(item)) : nullptr;
+    return m_entries->row(entryId);
 }
 
 bool CClaimDetailsBase::resubmitOffered() const
@@ -236,7 +168,7 @@ bool CClaimDetailsBase::resubmitOffered() const
 
 bool CClaimDetailsBase::emptyPageShown() const
 {
-    return m_stack->currentIndex() == 1;
+    return m_entries->emptyPageShown();
 }
 
 QString CClaimDetailsBase::codeText() const

@@ -12,16 +12,13 @@
 #include <core/records/bookkeepingrecords.h>
 #include <widgets/cuserdialog.h>
 
-#include <QMap>
 #include <QVariant>
 #include <QVariantMap>
 
-class CListWidget;
+class ClaimEntryList;
 class CZmInfoItem;
 class QLabel;
-class QListWidgetItem;
 class QPushButton;
-class QStackedWidget;
 
 class CClaimDetailsBase : public CUserDialog
 {
@@ -69,8 +66,6 @@ private:
     QPushButton *m_resubmit;
     QLabel *m_code;
     QLabel *m_total;
-    QStackedWidget *m_stack;
-    CListWidget *m_list;
-    QMap<qint64, QListWidgetItem *> m_rows;
+    ClaimEntryList *m_entries;
     qint64 m_resubmitSent = 0;
 };

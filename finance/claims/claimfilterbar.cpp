@@ -1,11 +1,14 @@
 #include <finance/claims/claimfilterbar.h>
 
 #include <widgets/cdateedit.h>
+#include <widgets/clistwidget.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 
 namespace claimfilterbar {
@@ -68,6 +71,47 @@ Parts build(QHBoxLayout *row, const QString &stateName, int stateMinWidth)
                                              "border-radius:3px;font:14px \"微软雅黑\";}"));
     row->addWidget(parts.view);
     return parts;
+}
+
+CListWidget *claimList(QWidget *parent)
+{
+    auto *list = new CListWidget(parent);
+    list->setObjectName(QStringLiteral("listWidget"));
+    list->setFrameShape(QFrame::NoFrame);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setStyleSheet(QStringLiteral("QListWidget{border:none;background:#ffffff;}"
+                                       "QListWidget::item{color:rgba(255,255,255,0);}")
+        + slimScrollBarStyle(Qt::Vertical));
+    return list;
+}
+
+int readableDateWidth(const CDateEdit *edit)
+{
+    // The text field's margin either side of the text, and the cursor.
+    constexpr int kFieldRoom = 2 * 2 + 1;
+    edit->ensurePolished();
+    const QFontMetrics metrics = edit->fontMetrics();
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    }
+    QString text = edit->displayFormat();
+    for (QChar &c : text) {
+        if (c.isLetter())
+            c = widest;
+    }
+    // A calendar date box lays its text field out as a combo box does.
+    QStyleOptionComboBox option;
+    option.initFrom(edit);
+    option.editable = true;
+    option.subControls = QStyle::SC_ComboBoxEditField;
+    const QRect field
+        = edit->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, edit);
+    return metrics.horizontalAdvance(text) + kFieldRoom + option.rect.width() - field.width();
 }
 
 QWidget *emptyPage(QWidget *parent, const QString &text, int top)

@@ -8,6 +8,7 @@
 #include <QString>
 
 class CDateEdit;
+class CListWidget;
 class QComboBox;
 class QHBoxLayout;
 class QPushButton;
@@ -25,6 +26,12 @@ struct Parts
 
 // Fills `row` (the bar's layout; its widget is the parent).
 Parts build(QHBoxLayout *row, const QString &stateName, int stateMinWidth);
+// The narrowest a date box of the bar shows any date whole: the widest date
+// in its font and format, with what its frame, padding and calendar arrow
+// take beside the text.
+int readableDateWidth(const CDateEdit *edit);
+// The borderless white list of claims, scrolling only up and down.
+CListWidget *claimList(QWidget *parent);
 // The picture over the text, centred; `top` px above the picture.
 QWidget *emptyPage(QWidget *parent, const QString &text, int top);
 

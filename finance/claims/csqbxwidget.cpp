@@ -10,6 +10,7 @@
 #include <finance/bookkeeping/categoryadder.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/financeframe.h>
+#include <finance/claims/claimentrylist.h>
 #include <finance/logcategories.h>
 #include <projects/pages/cgointowidget.h>
 #include <widgets/clabel.h>
@@ -23,12 +24,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kRowHeight = 50;
 constexpr int kConflict = 417;
 
 void prepareRow(CZmInfoItem *row)
@@ -70,46 +69,17 @@ CSqbxWidget::CSqbxWidget(QWidget *parent)
     panel->setStyleSheet(QStringLiteral("QWidget#widget_8{background:#f8f8f8;}"));
     auto *panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(30, 20, 30, 20);
-    auto *inner = new QWidget(panel);
-    inner->setObjectName(QStringLiteral("widget_9"));
-    inner->setAttribute(Qt::WA_StyledBackground);
-    inner->setStyleSheet(QStringLiteral("QWidget#widget_9{background:#ffffff;border:1px solid #e1e4ea;}"));
-    auto *innerLayout = new QVBoxLayout(inner);
-    innerLayout->setContentsMargins(1, 1, 1, 1);
-    innerLayout->setSpacing(0);
-    m_header = new CZmInfoItem(inner);
-    m_header->setObjectName(QStringLiteral("titleWidget"));
-    m_header->setHeaderMode();
+    m_entryList = new ClaimEntryList(QStringLiteral(":/style/blue/wushuju/Accounting_icon.png"),
+        QStringLiteral("暂无可报销的账目"), panel);
+    m_entryList->setRowSetup([this](CZmInfoItem *row) {
+        prepareRow(row);
+        row->setClickableCursor(false);
+        connect(row, &CZmInfoItem::signal_checkstatechanged, this, &CSqbxWidget::onItemCheckStateChanged);
+    });
+    m_header = m_entryList->header();
     prepareRow(m_header);
-    innerLayout->addWidget(m_header);
-    m_stack = new QStackedWidget(inner);
-    m_stack->setObjectName(QStringLiteral("lstWgtStackedWidget"));
-    m_list = new CListWidget(m_stack);
-    m_list->setObjectName(QStringLiteral("listWidget"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setStyleSheet(QStringLiteral("QListWidget{border:none;}") + slimScrollBarStyle(Qt::Vertical));
-    m_stack->addWidget(m_list);
-    auto *empty = new QWidget(m_stack);
-    empty->setObjectName(QStringLiteral("page_3"));
-    auto *emptyLayout = new QVBoxLayout(empty);
-    emptyLayout->setContentsMargins(0, 100, 0, 0);
-    emptyLayout->setSpacing(30);
-    auto *picture = new QLabel(empty);
-    picture->setObjectName(QStringLiteral("label_8"));
-    picture->setFixedSize(120, 120);
-    picture->setStyleSheet(QStringLiteral("image:url(:/style/blue/wushuju/Accounting_icon.png);"));
-    emptyLayout->addWidget(picture, 0, Qt::AlignHCenter);
-    auto *text = new QLabel(QStringLiteral("暂无可报销的账目"), empty);
-    text->setObjectName(QStringLiteral("label_9"));
-    text->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#999999;"));
-    emptyLayout->addWidget(text, 0, Qt::AlignHCenter);
-    emptyLayout->addStretch();
-    m_stack->addWidget(empty);
-    innerLayout->addWidget(m_stack, 1);
-    panelLayout->addWidget(inner);
+    m_list = m_entryList->list();
+    panelLayout->addWidget(m_entryList);
     layout->addWidget(panel, 1);
 
     auto *bar = new QWidget(this);
@@ -188,53 +158,17 @@ void CSqbxWidget::onResponseGetXmWbxzmList(const QVariant &tag, const QVariantMa
 
 void CSqbxWidget::refreshEntryRows()
 {
-    QSet<qint64> ids;
-    for (const AccountRecordBean &entry : qAsConst(m_entries))
-        ids.insert(entry.id);
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (ids.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        m_list->removeItemWidget(it.value());
-        delete it.value();
-        it = m_rows.erase(it);
-    }
-    for (const AccountRecordBean &entry : qAsConst(m_entries)) {
-        if (QListWidgetItem *item = m_rows.value(entry.id)) {
-            item->setData(kIdRole, entry.id);
-            item->setData(kMoneyRole, entry.accountMoney);
-            qobject_cast<CZmInfoItem *>(m_list->itemWidget(item))->setData(entry);
-            continue;
-        }
-        auto *row = new CZmInfoItem(m_list->viewport());
-        row->resize(m_list->viewport()->width(), kRowHeight);
-        prepareRow(row);
-        row->setClickableCursor(false);
-        row->setData(entry);
-        connect(row, &CZmInfoItem::signal_checkstatechanged, this, &CSqbxWidget::onItemCheckStateChanged);
-        auto *item = new QListWidgetItem(m_list);
-        item->setSizeHint(QSize(0, kRowHeight));
-        item->setData(kIdRole, entry.id);
-        item->setData(kMoneyRole, entry.accountMoney);
-        m_list->setItemWidget(item, row);
-        m_rows.insert(entry.id, item);
-    }
-    m_stack->setCurrentIndex(m_list->count() == 0 ? 1 : 0);
+    m_entryList->setEntries(m_entries);
 }
 
 CZmInfoItem *CSqbxWidget::row(qint64 entryId) const
 {
-    QListWidgetItem *item = m_rows.value(entryId);
-    return item ? qobject_cast<CZmInfoItem *>(m_list->itemWidget(item)) : nullptr;
+    return m_entryList->row(entryId);
 }
 
 QList<qint64> CSqbxWidget::rowIds() const
 {
-    QList<qint64> ids;
-    for (int i = 0; i < m_list->count(); ++i)
-        ids.append(m_list->item(i)->data(kIdRole).toLongLong());
-    return ids;
+    return m_entryList->rowIds();
 }
 
 QString CSqbxWidget::sumText() const
@@ -244,7 +178,7 @@ QString CSqbxWidget::sumText() const
 
 bool CSqbxWidget::emptyPageShown() const
 {
-    return m_stack->currentIndex() == 1;
+    return m_entryList->emptyPageShown();
 }
 
 QStringList CSqbxWidget::approverNames() const

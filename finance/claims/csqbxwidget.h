@@ -11,10 +11,10 @@
 
 #include <core/records/bookkeepingrecords.h>
 #include <core/records/taskbo.h>
+#include <finance/claims/claimentrylist.h>
 #include <widgets/cuserdialog.h>
 
 #include <QList>
-#include <QMap>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -22,15 +22,13 @@ class CListWidget;
 class CZmInfoItem;
 class QHBoxLayout;
 class QLabel;
-class QListWidgetItem;
-class QStackedWidget;
 
 class CSqbxWidget : public CUserDialog
 {
     Q_OBJECT
 public:
-    static constexpr int kIdRole = Qt::UserRole + 1;
-    static constexpr int kMoneyRole = Qt::UserRole + 23;
+    static constexpr int kIdRole = ClaimEntryList::kIdRole;
+    static constexpr int kMoneyRole = ClaimEntryList::kMoneyRole;
 
     explicit CSqbxWidget(QWidget *parent = nullptr);
 
@@ -63,10 +61,9 @@ private:
     qint64 m_taskId = 0;
     qint64 m_ownerId = 0;
     QList<AccountRecordBean> m_entries;
-    QMap<qint64, QListWidgetItem *> m_rows;
     QList<QWidget *> m_approverWidgets;
+    ClaimEntryList *m_entryList;
     CZmInfoItem *m_header;
-    QStackedWidget *m_stack;
     CListWidget *m_list;
     QLabel *m_sum;
     QHBoxLayout *m_approverRow;

@@ -3,7 +3,8 @@
 // is sent when the answer or the time-out comes, never dropped), the claims
 // page's list and its details dialog, and the work-hour submissions page's
 // request keys, day groups and their heights, in the service's days
-// wherever the client runs.
+// wherever the client runs; and the claim lists' date boxes at the narrowest
+// page.
 #include "financeworld.h"
 
 #include <data/capprovalmanager.h>
@@ -11,6 +12,7 @@
 #include <finance/approvals/cgssitem.h>
 #include <finance/approvals/cgsspage.h>
 #include <finance/approvals/cgsswidget.h>
+#include <finance/approvals/cspjzpage.h>
 #include <finance/approvals/cteamwfqdpage.h>
 #include <finance/claims/cfqjzitem.h>
 #include <finance/claims/cfqjzpage.h>
@@ -26,11 +28,14 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <memory>
 
 using namespace financetest;
 
@@ -86,6 +91,8 @@ private slots:
     void guardSendsTheLatestTrigger();
     void claimsPageListsAndAsksAgainWhenTold();
     void claimDetailsFollowTheirEntries();
+    void dateBoxesKeepTheirTextAtTheNarrowestPage_data();
+    void dateBoxesKeepTheirTextAtTheNarrowestPage();
     void hoursRequestKeys_data();
     void hoursRequestKeys();
     void hoursGroupedByServiceDay_data();
@@ -242,6 +249,49 @@ void TestInitiatedPages::claimDetailsFollowTheirEntries()
     emit CExpenseManager::instance()->signal_deletezmjl(kProject, 902);
     QCOMPARE(update.count(), 1);
     QTRY_VERIFY(guarded.isNull() || !guarded->isVisible());
+}
+
+void TestInitiatedPages::dateBoxesKeepTheirTextAtTheNarrowestPage_data()
+{
+    QTest::addColumn<bool>("approver");
+    QTest::addColumn<QString>("shot");
+    QTest::newRow("claims initiated") << false << "finance_claims_i_initiated_narrowest";
+    QTest::newRow("claims to approve") << true << "finance_claims_to_approve_narrowest";
+}
+
+void TestInitiatedPages::dateBoxesKeepTheirTextAtTheNarrowestPage()
+{
+    QFETCH(bool, approver);
+    QFETCH(QString, shot);
+    std::unique_ptr<ClaimListPage> page;
+    if (approver)
+        page = std::make_unique<CSPJZPage>();
+    else
+        page = std::make_unique<CFQJZPage>();
+    page->setTeamId(kCompany);
+    page->show();
+    if (!approver) {
+        QSignalSpy listed(CExpenseManager::instance(), &CExpenseManager::signal_gettdmyrecord);
+        page->activate();
+        QVERIFY(listed.wait(5000));
+        QTRY_VERIFY(!page->emptyPageShown());
+    }
+    // The narrowest the page's layout allows.
+    page->resize(1, 560);
+    QTRY_COMPARE(page->width(), page->minimumSizeHint().width());
+    for (CDateEdit *box : {page->filter().start, page->filter().end}) {
+        QVERIFY(box->date().isValid());
+        QVERIFY(box->width() >= box->sizeHint().width());
+        // The box's own size hint leaves out its calendar arrow: what counts
+        // is that its text field holds the date (2 px margins and a cursor).
+        const auto *field = box->findChild<QLineEdit *>(QStringLiteral("qt_spinbox_lineedit"));
+        QVERIFY(field);
+        const int needed = box->fontMetrics().horizontalAdvance(box->text()) + 5;
+        QVERIFY2(field->width() >= needed,
+            qPrintable(
+                QStringLiteral("%1: %2 px for %3").arg(box->objectName()).arg(field->width()).arg(needed)));
+    }
+    QVERIFY(orvtest::saveWindowShot(page.get(), shot));
 }
 
 void TestInitiatedPages::hoursRequestKeys_data()

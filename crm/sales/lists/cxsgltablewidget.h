@@ -18,23 +18,20 @@
 
 #include <core/records/salepagerecords.h>
 #include <core/records/salesrecords.h>
+#include <crm/sales/lists/pagedtableframe.h>
 
 #include <QDate>
 #include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QSet>
-#include <QWidget>
 
 class CCommonTableWidget;
 class DeferredRefresh;
-class CFlipOverWidget;
-class CListWidget;
-class CLoadingBaseWidget;
 class CSalesRowWidget;
 class QListWidgetItem;
 
-class CXsglTableWidget : public QWidget
+class CXsglTableWidget : public PagedTableFrame
 {
     Q_OBJECT
 public:
@@ -78,8 +75,6 @@ public:
     QList<qint64> checkedIdsOnPage() const;
 
     CCommonTableWidget *commonTableWidget() const { return m_table; }
-    CFlipOverWidget *pager() const { return m_pager; }
-    CListWidget *list() const { return m_list; }
     CSalesRowWidget *headerRow() const;
     QListWidgetItem *rowItem(qint64 customerId) const { return m_rowItems.value(customerId); }
     // The row widget of a customer; null while its row is out of view.
@@ -154,10 +149,6 @@ private:
     void requestPage(const QDate &startDate, const QDate &endDate, const QString &labelCode,
         const QString &searchText, qint64 memberId);
 
-    CCommonTableWidget *m_table;
-    CFlipOverWidget *m_pager;
-    CLoadingBaseWidget *m_loading;
-    CListWidget *m_list;
     QPointer<CSalesRowWidget> m_headerRow;
     QMap<qint64, QListWidgetItem *> m_rowItems;
     QHash<qint64, SaleCustomerBean> m_customers; // the customers behind m_rowItems

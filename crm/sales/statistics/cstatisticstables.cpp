@@ -6,7 +6,6 @@
 #include <crm/sales/lists/deferredrefresh.h>
 #include <crm/sales/statistics/cstatisticsrows.h>
 #include <data/cxsglmanager.h>
-#include <widgets/ccommontablewidget.h>
 #include <widgets/cflipoverwidget.h>
 #include <widgets/clistwidget.h>
 #include <widgets/cloadingbasewidget.h>
@@ -14,7 +13,6 @@
 #include <widgets/lazyrowwidgets.h>
 
 #include <QLoggingCategory>
-#include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcSalesStatistics, "orv.crm.statistics")
 
@@ -59,45 +57,12 @@ bool matches(const QVariant &tag, const QVariantMap &expected)
 } // namespace statisticsquery
 
 CXsglStatTableWidget::CXsglStatTableWidget(int tableKind, int methodType, int rowWidth, QWidget *parent)
-    : QWidget(parent)
+    // Lower than the customer lists' pager: the totals and the filter bar share the page.
+    : PagedTableFrame(64, CColumnRowWidget::listStyleSheet(), parent)
     , m_tableKind(tableKind)
     , m_methodType(methodType)
     , m_rowWidth(rowWidth)
 {
-    setWindowTitle(QStringLiteral("CXsglTableWidget"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *frame = new QWidget(this);
-    frame->setObjectName(QStringLiteral("widget"));
-    frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("QWidget#widget\n{\n\tbackground-color: rgb(255, 255, 255);\n}"));
-    outer->addWidget(frame);
-    auto *inner = new QVBoxLayout(frame);
-    inner->setSpacing(0);
-    inner->setContentsMargins(0, 0, 0, 0);
-    auto *table = new CCommonTableWidget(frame);
-    table->setObjectName(QStringLiteral("tableWidget"));
-    m_pager = new CFlipOverWidget(frame);
-    m_pager->setObjectName(QStringLiteral("flipoverWidget"));
-    // Lower than the customer lists' pager: the totals and the filter bar share the page.
-    m_pager->setFixedHeight(64);
-    inner->addWidget(table, 1);
-    inner->addWidget(m_pager);
-
-    m_loading = table->loadingWidget();
-    m_list = qobject_cast<CListWidget *>(table->listWidget());
-    m_loading->setNoDataInfo(QStringLiteral("image: url(:/style/blue/wushuju/no data_icon.png)"),
-        QStringLiteral(":/style/blue/gif/loading_100.gif"), QStringLiteral("暂无数据噢"));
-    m_loading->showLoadingPage();
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_list->setSelectAble(false);
-    m_list->setStyleSheet(m_list->styleSheet() + CColumnRowWidget::listStyleSheet());
-    m_pager->hide();
     m_rows = new LazyRowWidgets(m_list, kRowHeight, [this](QListWidgetItem *item) -> QWidget * {
         const bool header = item->text() == kHeaderSortText;
         const int index = header ? -1 : item->data(RecordIndexRole).toInt();

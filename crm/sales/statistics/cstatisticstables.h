@@ -12,20 +12,18 @@
 
 #include <core/records/readerutil.h>
 #include <core/records/salesrecords.h>
+#include <crm/sales/lists/pagedtableframe.h>
 
 #include <QList>
 #include <QVariantMap>
-#include <QWidget>
 
-class CFlipOverWidget;
 class DeferredRefresh;
-class CListWidget;
 class CLoadingBaseWidget;
 class CStatisticsRowWidget;
 class QListWidgetItem;
 class LazyRowWidgets;
 
-class CXsglStatTableWidget : public QWidget
+class CXsglStatTableWidget : public PagedTableFrame
 {
     Q_OBJECT
 public:
@@ -48,8 +46,6 @@ public:
     // The first row of the pager's page.
     int startRow() const;
 
-    CFlipOverWidget *pager() const { return m_pager; }
-    CListWidget *list() const { return m_list; }
     CLoadingBaseWidget *loading() const { return m_loading; }
     // The widget of a list row (0 the header) when it has one.
     CStatisticsRowWidget *rowWidget(int listRow) const;
@@ -101,9 +97,6 @@ private:
     const int m_tableKind;
     const int m_methodType;
     const int m_rowWidth;
-    CFlipOverWidget *m_pager;
-    CLoadingBaseWidget *m_loading;
-    CListWidget *m_list;
     LazyRowWidgets *m_rows;
     DeferredRefresh *m_refill;
     QVariantMap m_expected;
