@@ -3,7 +3,8 @@
 // whole list) and a contact group of 10,000 members in the address book
 // (time to its first rows, the whole group, and a refresh of the group that
 // is already shown), and the group-members page with groups of 100 and of
-// 10,000 members (its first pass of 31 cards, a further pass, every card).
+// 10,000 members (its first pass of 31 cards, a further pass, the last pass
+// and every card).
 // Offscreen; one line per measure.
 #include <contacts/page/ccontactstreewidget.h>
 #include <contacts/page/clxrfzitemwidget.h>
@@ -91,15 +92,21 @@ bool groupMembersPage(qint64 groupId, const QVariantList &persons, int members, 
     page->onRefreshMembersTimer();
     const qint64 further = timer.restart();
     int passes = 2;
+    QElapsedTimer passTimer;
+    qint64 last = further;
     while (page->cardCount() < members && passes <= members) {
+        passTimer.start();
         page->onRefreshMembersTimer();
+        last = passTimer.elapsed();
         ++passes;
     }
     const qint64 rest = timer.elapsed();
     std::printf("group-members page (%d members, %d passes)\n", members, passes);
     report("  first pass (31 cards)", first, plain);
     report("  a further pass", further, plain);
+    report("  the last pass", last, plain);
     report("  every card (all passes)", first + further + rest, plain);
+    std::fflush(stdout);
     const bool ok
         = firstCards == qMin(members, int(CGroupMembersPage::kCardsPerPass)) && page->cardCount() == members;
     delete page;
@@ -150,15 +157,21 @@ int main(int argc, char *argv[])
     recent->onTimer();
     const qint64 secondLoad = timer.restart();
     int loads = 2;
+    QElapsedTimer loadTimer;
+    qint64 lastLoad = secondLoad;
     while (recent->rowCount() < kRows && loads < kRows) {
+        loadTimer.start();
         recent->onTimer();
+        lastLoad = loadTimer.elapsed();
         ++loads;
     }
     const qint64 rest = timer.elapsed();
-    std::printf("recent chats (%d sessions)\n", kRows);
+    std::printf("recent chats (%d sessions, %d loads)\n", kRows, loads);
     report("  first 31 rows", firstLoad, plain);
     report("  a further load of 31", secondLoad, plain);
+    report("  the last load", lastLoad, plain);
     report("  every row (all loads)", firstLoad + secondLoad + rest, plain);
+    std::fflush(stdout);
     const bool recentOk = recent->rowCount() == kRows;
     delete recent;
 
@@ -182,6 +195,7 @@ int main(int argc, char *argv[])
     report("  first 20 member rows", first, plain);
     report("  every member row", whole, plain);
     report("  refresh of the shown group", again, plain);
+    std::fflush(stdout);
     const bool treeOk = tree->groupWidget(kGroupId) && tree->groupWidget(kGroupId)->memberRowCount() == kRows;
     delete tree;
 

@@ -71,19 +71,24 @@ int main(int argc, char *argv[])
     report("fill 10,000 rows", listFill, plainFill);
 
     QScrollBar *bar = list.listWidget()->verticalScrollBar();
+    int listPages = 0;
     while (bar->value() < bar->maximum()) {
         bar->setValue(bar->value() + bar->pageStep());
         list.refreshRows();
         list.listWidget()->viewport()->repaint();
+        ++listPages;
     }
     const qint64 listScroll = timer.restart();
     QScrollBar *plainBar = view.verticalScrollBar();
+    int plainPages = 0;
     while (plainBar->value() < plainBar->maximum()) {
         plainBar->setValue(plainBar->value() + plainBar->pageStep());
         view.viewport()->repaint();
+        ++plainPages;
     }
     const qint64 plainScroll = timer.restart();
     report("scroll top to bottom", listScroll, plainScroll);
+    std::printf("%-28s CExplorerWidget %6d       QListView %6d\n", "pages scrolled", listPages, plainPages);
     std::printf(
         "%-28s %d row widgets made for %d rows\n", "rows made after the scroll", list.madeRowCount(), kRows);
 

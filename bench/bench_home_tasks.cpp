@@ -25,12 +25,14 @@ void report(const char *what, qint64 page, qint64 plain)
         static_cast<long long>(plain));
 }
 
+// Page by page from top to bottom; the time, and the number of pages in *steps.
 template <typename Step>
-qint64 scrollThrough(QAbstractScrollArea *view, Step afterStep)
+qint64 scrollThrough(QAbstractScrollArea *view, Step afterStep, int *steps)
 {
     QElapsedTimer timer;
     timer.start();
     QScrollBar *bar = view->verticalScrollBar();
+    *steps = 0;
     for (int value = 0; value <= bar->maximum(); value += qMax(1, bar->pageStep())) {
         bar->setValue(value);
         QCoreApplication::processEvents();
@@ -38,6 +40,7 @@ qint64 scrollThrough(QAbstractScrollArea *view, Step afterStep)
         // are deleted later.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         afterStep();
+        ++*steps;
     }
     return timer.elapsed();
 }
@@ -90,10 +93,14 @@ int main(int argc, char *argv[])
     report("the same list again", pageAgain, timer.restart());
 
     int mostWidgets = page.rowWidgetCount();
-    const qint64 pageScroll
-        = scrollThrough(page.taskList(), [&] { mostWidgets = qMax(mostWidgets, page.rowWidgetCount()); });
-    const qint64 plainScroll = scrollThrough(&view, [] {});
+    int pageSteps = 0;
+    int plainSteps = 0;
+    const qint64 pageScroll = scrollThrough(
+        page.taskList(), [&] { mostWidgets = qMax(mostWidgets, page.rowWidgetCount()); }, &pageSteps);
+    const qint64 plainScroll = scrollThrough(
+        &view, [] {}, &plainSteps);
     report("scroll top to bottom", pageScroll, plainScroll);
+    std::printf("%-30s home page %6d       QListView %6d\n", "pages scrolled", pageSteps, plainSteps);
     std::printf("%-30s %d of %d rows (most at once)\n", "row widgets", mostWidgets, page.taskRowCount());
     return page.taskRowCount() == kRows ? 0 : 1;
 }

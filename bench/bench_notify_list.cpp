@@ -27,16 +27,19 @@ void report(const char *what, qint64 page, qint64 plain)
         static_cast<long long>(plain));
 }
 
+// Page by page from top to bottom; the time, and the number of pages in *steps.
 template <typename Step>
-qint64 scrollThrough(QAbstractScrollArea *view, Step afterStep)
+qint64 scrollThrough(QAbstractScrollArea *view, Step afterStep, int *steps)
 {
     QElapsedTimer timer;
     timer.start();
     QScrollBar *bar = view->verticalScrollBar();
+    *steps = 0;
     for (int value = 0; value <= bar->maximum(); value += qMax(1, bar->pageStep())) {
         bar->setValue(value);
         QCoreApplication::processEvents();
         afterStep();
+        ++*steps;
     }
     return timer.elapsed();
 }
@@ -67,10 +70,14 @@ bool measure(const char *name, Page &page, const QStringList &texts, Fill fill)
     report("  build 10,000 rows", pageFill, plainFill);
 
     int mostWidgets = page.rowWidgetCount();
-    const qint64 pageScroll
-        = scrollThrough(page.listWidget(), [&] { mostWidgets = qMax(mostWidgets, page.rowWidgetCount()); });
-    const qint64 plainScroll = scrollThrough(&view, [] {});
+    int pageSteps = 0;
+    int plainSteps = 0;
+    const qint64 pageScroll = scrollThrough(
+        page.listWidget(), [&] { mostWidgets = qMax(mostWidgets, page.rowWidgetCount()); }, &pageSteps);
+    const qint64 plainScroll = scrollThrough(
+        &view, [] {}, &plainSteps);
     report("  scroll top to bottom", pageScroll, plainScroll);
+    std::printf("  %-32s %d pages (QListView %d)\n", "pages scrolled", pageSteps, plainSteps);
     std::printf(
         "  %-32s %d of %d rows (most at once)\n", "row widgets", mostWidgets, page.listWidget()->count());
     return page.listWidget()->count() >= kRows;

@@ -1,6 +1,7 @@
 // The project templates page with 10,000 categories and a category of
 // 10,000 templates against a plain QListView over the same names: time
 // from the reply to the rows (or cards) shown, and one scroll through them.
+// Rows: ORV_BENCH_ROWS (default 10,000).
 #include <apps/templates/cxmmbitemswidget.h>
 #include <apps/templates/cxmmbpage.h>
 #include <apps/templates/cxmmbtypelistwidget.h>
@@ -23,7 +24,8 @@ using orvbench::scrollThrough;
 
 namespace {
 
-constexpr int kRows = 10000;
+const int kRows
+    = qEnvironmentVariableIsSet("ORV_BENCH_ROWS") ? qEnvironmentVariableIntValue("ORV_BENCH_ROWS") : 10000;
 
 } // namespace
 
@@ -67,6 +69,10 @@ int main(int argc, char **argv)
     timer.restart();
     scrollThrough(page.categoryList());
     const qint64 categoriesScrollMs = timer.elapsed();
+    // Printed at once: the cards below take their own time.
+    std::printf("categories: %d rows shown in %lld ms, scrolled in %lld ms\n", kRows,
+        static_cast<long long>(categoriesMs), static_cast<long long>(categoriesScrollMs));
+    std::fflush(stdout);
 
     QSignalSpy templatesListed(CXmmbManager::instance(), &CXmmbManager::signal_getxmmblist);
     page.grid()->showCategory(100000);
@@ -89,8 +95,6 @@ int main(int argc, char **argv)
     scrollThrough(&plain);
     const qint64 plainScrollMs = timer.elapsed();
 
-    std::printf("categories: %d rows shown in %lld ms, scrolled in %lld ms\n", kRows,
-        static_cast<long long>(categoriesMs), static_cast<long long>(categoriesScrollMs));
     std::printf("template cards: %d cards built in %lld ms\n", kRows, static_cast<long long>(cardsMs));
     std::printf("plain QListView: shown in %lld ms, scrolled in %lld ms\n", static_cast<long long>(plainMs),
         static_cast<long long>(plainScrollMs));

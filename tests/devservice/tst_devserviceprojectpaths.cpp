@@ -2,9 +2,11 @@
 // change of a discussion group reaches the group service (a rename stays a
 // rename, naming "tcategory" turns the group into a project), a project's
 // change is checked against the asker's role; and a project's activity
-// comes from its stored rows.
+// comes from its stored rows. The paths that need a project's administrator
+// agree on who that is.
 #include "devservicefixture.h"
 
+#include <devservice/server/devstore.h>
 #include <support/testregistry.h>
 
 #include <QJsonDocument>
@@ -15,9 +17,14 @@ namespace {
 const QString kUpdate = QStringLiteral("/tc/taskService/updateTaskDynamic");
 const QString kMembers = QStringLiteral("/tc/taskMemberService/updateTaskMember");
 const QString kProcess = QStringLiteral("/tc/taskService/findTaskProcess");
+const QString kToTemplate = QStringLiteral("/tc/taskService/projectToTemplate");
+const QString kPermission = QStringLiteral("/tc/taskAuthorityService/editArcPrivilege2");
 constexpr qint64 kOwnGroup = 5000010; // the user (1000001) manages it
 constexpr qint64 kOwnProject = 4960001; // the user is in charge
 constexpr qint64 kOtherProject = 4000001; // the user is a plain member
+constexpr qint64 kTeamManaged = 4970001; // the user is its team manager only
+constexpr qint64 kListedAdmin = 4970002; // the user is in its administrator list only
+constexpr qint64 kOwnTemplateClass = 7100004;
 
 int code(const devtest::HttpResult &result)
 {
@@ -116,6 +123,57 @@ private slots:
         QCOMPARE(stored(id).value(field).toString(), value.toString());
         if (person != 0)
             QCOMPARE(isMember(person), accepted);
+    }
+
+    void projectAdministratorsAgreeAcrossPaths_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<bool>("accepted");
+        const struct
+        {
+            const char *role;
+            qint64 project;
+            bool admin;
+        } roles[] = {{"person in charge", kOwnProject, true}, {"team manager", kTeamManaged, true},
+            {"listed administrator", kListedAdmin, true}, {"plain member", kOtherProject, false}};
+        for (const auto &role : roles) {
+            QTest::addRow("template, %s", role.role) << kToTemplate << role.project << role.admin;
+            QTest::addRow("members, %s", role.role) << kMembers << role.project << role.admin;
+            QTest::addRow("document permissions, %s", role.role) << kPermission << role.project << role.admin;
+        }
+    }
+
+    void projectAdministratorsAgreeAcrossPaths()
+    {
+        QFETCH(QString, path);
+        QFETCH(qint64, id);
+        QFETCH(bool, accepted);
+        QVariantMap params;
+        QByteArray body;
+        if (path == kToTemplate) {
+            params = {{QStringLiteral("id"), QString::number(id)},
+                {QStringLiteral("name"), QStringLiteral("仓储模板")},
+                {QStringLiteral("classId"), QString::number(kOwnTemplateClass)}};
+        } else if (path == kMembers) {
+            params = {{QStringLiteral("taskId"), QString::number(id)}};
+            body = R"({"add": ["1000006"], "delete": []})";
+        } else {
+            // A colleague's document in the project, so that only the
+            // administrator role can let the user change its permissions.
+            DevStore &store = fixture.service().store();
+            const qint64 arcId = store.newId();
+            store.putRow(QStringLiteral("arc"),
+                {{QStringLiteral("id"), arcId}, {QStringLiteral("title"), QStringLiteral("验收清单.docx")},
+                    {QStringLiteral("atype"), 2}, {QStringLiteral("parentId"), 0},
+                    {QStringLiteral("taskId"), id}, {QStringLiteral("ownerType"), 0},
+                    {QStringLiteral("ownerId"), 0}, {QStringLiteral("creatorId"), 1000099}});
+            params
+                = {{QStringLiteral("arcId"), QString::number(arcId)}, {QStringLiteral("openPrivilege"), "1"}};
+            body = R"({"cantSeeIds": [], "editIds": []})";
+        }
+        const int answer = code(fixture.post(path, headers(params), body));
+        QCOMPARE(answer, accepted ? 200 : 403);
     }
 
     void projectActivityComesFromTheStoredRows()

@@ -87,6 +87,9 @@ private slots:
         QTest::newRow("administrator sees channels")
             << kChannels << "3000101" << QVariantMap() << QByteArray() << 200;
         QTest::newRow("stranger company") << kList << "3999999" << QVariantMap() << QByteArray() << 403;
+        // Heading a project makes nobody a sales administrator of it.
+        QTest::newRow("project named as the company")
+            << kChannels << "4960001" << QVariantMap() << QByteArray() << 403;
         QTest::newRow("member exports the public pool")
             << QStringLiteral("/tc/saleService/downCustomerDiskExcel") << "3000201"
             << QVariantMap {{QStringLiteral("type"), QStringLiteral("1")}} << QByteArray(R"(["9410331"])")

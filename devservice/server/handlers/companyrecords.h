@@ -28,6 +28,9 @@ bool companyFor(HandlerContext &context, Role role, QVariantMap *row, DevReply *
 bool companyById(HandlerContext &context, qint64 id, Role role, QVariantMap *row, DevReply *refusal);
 
 QList<qint64> admins(const QVariantMap &row);
+// Whether the person administers the company: in "_admins", the "teamManager"
+// or the "manager". Projects keep their administrators elsewhere
+// (taskrecords::isAdmin).
 bool isAdmin(const QVariantMap &row, qint64 personId);
 void setAdmins(QVariantMap &row, const QList<qint64> &personIds);
 // The company's departments in their list order ("_sort").

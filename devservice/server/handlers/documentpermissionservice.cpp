@@ -26,6 +26,15 @@ namespace {
             taskrecords::kind(), task != 0 ? task : arc.value(QStringLiteral("ownerId")).toLongLong());
     }
 
+    // An administrator of the document's company or project, each by the
+    // list that kind of record keeps.
+    bool administers(const QVariantMap &owner, qint64 personId)
+    {
+        return owner.value(QStringLiteral("tcategory")).toInt() == taskrecords::kCompanyCategory
+            ? companyrecords::isAdmin(owner, personId)
+            : taskrecords::isAdmin(owner, personId);
+    }
+
     QSet<qint64> idsOf(const QVariant &list)
     {
         QSet<qint64> ids;
@@ -83,7 +92,7 @@ namespace {
         DevStore &store = context.store();
         const qint64 me = context.personId();
         if (arc.value(QStringLiteral("creatorId")).toLongLong() != me
-            && !companyrecords::isAdmin(ownerOf(store, arc), me))
+            && !administers(ownerOf(store, arc), me))
             return DevReply::error(devcode::kForbidden, QStringLiteral("只有文件上传者或管理员可以设置权限"));
         const qint64 arcId = arc.value(QStringLiteral("id")).toLongLong();
         for (const QVariantMap &row : store.rowsWhere(kPrivilegeKind, [arcId](const QVariantMap &candidate) {

@@ -53,13 +53,6 @@ namespace {
             && row.value(QStringLiteral("tcategory")).toInt() == taskrecords::kProjectCategory;
     }
 
-    bool isAdmin(const QVariantMap &project, qint64 personId)
-    {
-        return project.value(QStringLiteral("manager")).toLongLong() == personId
-            || project.value(QStringLiteral("teamManager")).toLongLong() == personId
-            || idsOf(project.value(QStringLiteral("adminGroups"))).contains(personId);
-    }
-
     // The project named by the parameter when the asker is a member of it.
     bool projectFor(HandlerContext &context, const QString &param, QVariantMap *project, DevReply *refusal)
     {
@@ -163,7 +156,7 @@ namespace {
         DevReply refusal;
         if (!projectFor(context, QStringLiteral("taskId"), &project, &refusal))
             return refusal;
-        if (!isAdmin(project, context.personId()))
+        if (!taskrecords::isAdmin(project, context.personId()))
             return DevReply::error(devcode::kForbidden, QStringLiteral("您没有权限管理项目成员"));
         QList<qint64> add;
         QList<qint64> remove;
@@ -232,7 +225,7 @@ namespace {
             return refusal;
         const qint64 me = context.personId();
         const qint64 personId = context.paramIntOr(QStringLiteral("personEdId"), 0);
-        if (!isAdmin(project, me))
+        if (!taskrecords::isAdmin(project, me))
             return DevReply::error(devcode::kForbidden, QStringLiteral("您没有权限评价该成员"));
         if (personId == me)
             return DevReply::error(devcode::kForbidden, QStringLiteral("不能评价自己"));
@@ -326,7 +319,7 @@ namespace {
     // fixed the first time it is asked for.
     DevReply projectLink(HandlerContext &context, const QVariantMap &project)
     {
-        if (!isAdmin(project, context.personId()))
+        if (!taskrecords::isAdmin(project, context.personId()))
             return DevReply::error(devcode::kForbidden, QStringLiteral("您没有权限邀请成员"));
         const qint64 id = project.value(QStringLiteral("id")).toLongLong();
         QList<QVariantMap> rows = context.store().rowsWhere(kInvitation,
@@ -367,7 +360,8 @@ namespace {
                 = context.store().row(taskrecords::kind(), old.value(QStringLiteral("taskId")).toLongLong());
             if (!isProject(project))
                 return companyReset(context);
-            if (!taskrecords::isMember(project, context.personId()) || !isAdmin(project, context.personId()))
+            if (!taskrecords::isMember(project, context.personId())
+                || !taskrecords::isAdmin(project, context.personId()))
                 return DevReply::error(devcode::kForbidden, QStringLiteral("您没有权限重置邀请链接"));
             context.store().removeRow(kInvitation, old.value(QStringLiteral("id")).toLongLong());
             return DevReply::ok(linkWire(context, newLink(context, project), project));

@@ -55,12 +55,6 @@ namespace {
         return row.value(QStringLiteral("teamManager")).toLongLong() == personId;
     }
 
-    bool isAdmin(const QVariantMap &row, qint64 personId)
-    {
-        return isManager(row, personId) || isTeamManager(row, personId)
-            || idsOf(row.value(QStringLiteral("adminGroups"))).contains(personId);
-    }
-
     // The project named by the parameter when the asker is one of its members.
     bool projectFor(HandlerContext &context, const QString &param, QVariantMap *row, DevReply *refusal)
     {

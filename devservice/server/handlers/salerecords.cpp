@@ -1,4 +1,5 @@
 #include <devservice/server/devstore.h>
+#include <devservice/server/handlers/companyrecords.h>
 #include <devservice/server/handlers/handlerutil.h>
 #include <devservice/server/handlers/salerecords.h>
 #include <devservice/server/handlers/taskrecords.h>
@@ -22,14 +23,11 @@ qint64 companyOfRequest(HandlerContext &context)
 
 bool isAdmin(const DevStore &store, qint64 companyId, qint64 personId)
 {
+    // Only a company has sales administrators: the person in charge of a
+    // project named as the company is none.
     const QVariantMap company = store.row(taskrecords::kind(), companyId);
-    if (company.value(QStringLiteral("manager")).toLongLong() == personId)
-        return true;
-    for (const QVariant &id : company.value(QStringLiteral("_admins")).toList()) {
-        if (id.toLongLong() == personId)
-            return true;
-    }
-    return false;
+    return company.value(QStringLiteral("tcategory")).toInt() == taskrecords::kCompanyCategory
+        && companyrecords::isAdmin(company, personId);
 }
 
 namespace {

@@ -24,6 +24,8 @@ constexpr qint64 kMemberBase = 5000000;
 
 // The company of the request ("taskId"); 0 when missing or the person is no member.
 qint64 companyOfRequest(HandlerContext &context);
+// Whether the person administers the company of that id (companyrecords::isAdmin);
+// false for any other kind of record.
 bool isAdmin(const DevStore &store, qint64 companyId, qint64 personId);
 
 // A customer in wire form, with the names of its responsible person and

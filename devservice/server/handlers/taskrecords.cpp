@@ -33,6 +33,10 @@ bool isChatGroup(const DevStore &store, qint64 id)
 
 bool isAdmin(const QVariantMap &row, qint64 personId)
 {
+    // A personal project's team manager is 0, which must not let a request
+    // without a person through.
+    if (personId == 0)
+        return false;
     if (row.value(QStringLiteral("manager")).toLongLong() == personId
         || row.value(QStringLiteral("teamManager")).toLongLong() == personId)
         return true;

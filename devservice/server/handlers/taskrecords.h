@@ -26,7 +26,10 @@ const QString &kind();
 
 QList<qint64> members(const QVariantMap &row);
 bool isMember(const QVariantMap &row, qint64 personId);
-// The person in charge, the team manager or one of "adminGroups".
+// Whether the person administers a project or discussion group: the person
+// in charge, the team manager or one of "adminGroups", the list the member
+// handlers keep. A company keeps its own list ("_admins"): ask
+// companyrecords::isAdmin about a company.
 bool isAdmin(const QVariantMap &row, qint64 personId);
 
 // Whether the record of that id is a discussion group: the project handlers
