@@ -143,7 +143,8 @@ void CMessagePageWidget::switchToCurrentType()
     showCurrentType();
     CMessageManager::instance()->clearMessage(categoryOfType(m_currentType), 0);
     refreshTips();
-    if (CBubGuidManager::instance()->needsMessageHomeGuide())
+    // Only on the shown centre: a guide started hidden would end unseen.
+    if (isVisible() && CBubGuidManager::instance()->needsMessageHomeGuide())
         showGuide();
 }
 
@@ -292,7 +293,8 @@ QList<BubGuidStep> CMessagePageWidget::guideSteps() const
 
 void CMessagePageWidget::showGuide()
 {
-    auto *guide = new CBubGuidWidget;
+    // The guide ends when the centre closes.
+    auto *guide = new CBubGuidWidget(this);
     guide->setGuideSteps(guideSteps());
     connect(guide, &CBubGuidWidget::signal_close, guide, &QObject::deleteLater);
     CBubGuidManager::instance()->setMessageHomeGuide(false);

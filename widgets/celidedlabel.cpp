@@ -1,7 +1,10 @@
 #include "celidedlabel.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolTip>
 
 CElidedLabel::CElidedLabel(QWidget *parent)
     : QLabel(parent)
@@ -19,6 +22,8 @@ CElidedLabel::~CElidedLabel()
 void CElidedLabel::setElidedText(const QString &text)
 {
     setToolTip(text);
+    // A cut of the text is no markup, whatever the text looks like.
+    setTextFormat(Qt::PlainText);
     m_eliding = true;
     // Cut at once for the width the label has now, so that whatever text it
     // held before (a form's placeholder, the previous row's name) is never
@@ -33,6 +38,20 @@ void CElidedLabel::onTimer()
         return;
     const QFontMetrics metrics(font());
     setText(metrics.elidedText(toolTip(), Qt::ElideRight, width() + 3, 0));
+}
+
+bool CElidedLabel::event(QEvent *event)
+{
+    // The tool tip label renders a text that looks like HTML as rich text;
+    // such a text is shown escaped, as written.
+    if (event->type() == QEvent::ToolTip && Qt::mightBeRichText(toolTip())) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QString shown = QStringLiteral("<p style='white-space:pre-wrap'>") + toolTip().toHtmlEscaped()
+            + QStringLiteral("</p>");
+        QToolTip::showText(help->globalPos(), shown, this, QRect(), toolTipDuration());
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 void CElidedLabel::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,10 @@
 // A label that shows its text cut with an ellipsis on the right to fit its
 // width, with the whole text as tool tip; it re-cuts 50 ms after a resize.
+//
+// The texts are names typed by people, never markup: the label and its tool
+// tip show them as written, even where Qt would take them for rich text
+// ("<b>王</b>", "<img src=x>"). The tool tip property keeps the whole text
+// unchanged, since callers read the name back from it.
 #pragma once
 
 #include <QLabel>
@@ -22,6 +27,7 @@ private slots:
     void onTimer();
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

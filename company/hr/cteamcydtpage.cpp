@@ -163,7 +163,9 @@ void CTeamCYDTPage::expandFirstDepartment()
 
 void CTeamCYDTPage::onLoadFinished(bool loaded)
 {
-    if (!loaded || !m_guidePending)
+    // A hidden page keeps the guide pending: its rows report again when
+    // they are shown.
+    if (!loaded || !m_guidePending || !isVisible())
         return;
     QLayoutItem *first = m_cardLayout->itemAt(0);
     auto *card = first ? qobject_cast<CCydtDptWidget *>(first->widget()) : nullptr;
@@ -174,7 +176,8 @@ void CTeamCYDTPage::onLoadFinished(bool loaded)
     const QList<BubGuidStep> steps = card->guideSteps();
     if (steps.isEmpty())
         return;
-    m_guide = new CBubGuidWidget;
+    // The guide ends when the user leaves the page.
+    m_guide = new CBubGuidWidget(this);
     connect(m_guide, &CBubGuidWidget::signal_close, this, [this] {
         if (m_guide) {
             m_guide->deleteLater();

@@ -10,13 +10,14 @@
 // is visible. GUI thread only.
 #pragma once
 
+#include <app/mainwindow/guide/cbubguidwidget.h>
 #include <company/workspace/iteampage.h>
 #include <core/records/statisticsrecords.h>
 
 #include <QMap>
+#include <QPointer>
 #include <QWidget>
 
-class CBubGuidWidget;
 class DeferredWork;
 class CCydtDptWidget;
 class QScrollArea;
@@ -53,7 +54,7 @@ private:
     QMap<qint64, CCydtDptWidget *> m_cards;
     QVBoxLayout *m_cardLayout;
     QWidget *m_content;
-    CBubGuidWidget *m_guide = nullptr;
+    QPointer<CBubGuidWidget> m_guide;
     DeferredWork *m_sync;
     bool m_guidePending = false;
 };

@@ -71,7 +71,8 @@ void CTeamSettingWidget::setTeamId(qint64 teamId)
     CTeamManager::instance()->GetGsDetail(teamId);
     const bool owner = m_company.isCurrentUserManager();
     ui->stackedWidget->setCurrentIndex(owner ? 0 : 1);
-    if (owner && CBubGuidManager::instance()->needsTeamSettingGuide())
+    // Only on the shown dialog: a guide started hidden would end unseen.
+    if (owner && isVisible() && CBubGuidManager::instance()->needsTeamSettingGuide())
         showSettingGuide();
 }
 
@@ -190,11 +191,10 @@ void CTeamSettingWidget::onBtnBjglyClicked()
 void CTeamSettingWidget::showSettingGuide()
 {
     const QPoint at = ui->btnBjgly->mapToGlobal(QPoint(ui->btnBjgly->width(), ui->btnBjgly->height() / 2));
-    auto *guide = new CBubGuidWidget;
-    // The guide lives no longer than the dialog; it is released after its
-    // last signal has returned.
-    connect(guide, &CBubGuidWidget::signal_close, this, [guide] { guide->deleteLater(); });
-    connect(this, &QObject::destroyed, guide, &QObject::deleteLater);
+    // The guide ends when the dialog closes and lives no longer than it; it
+    // is released after its last signal has returned.
+    auto *guide = new CBubGuidWidget(this);
+    connect(guide, &CBubGuidWidget::signal_close, guide, &QObject::deleteLater);
     guide->setGuideSteps({BubGuidStep {at.x(), at.y(),
         QStringLiteral("可添加多个管理员，管理员除不能查看公司设置页面、不能查看和操作不在其中的项目外，其他"
                        "权限同公司负责人"),

@@ -230,11 +230,27 @@ void CTeamWorkTablePage::onResponseComingRequestMessage(
         CTeamManager::instance()->GetGsDetail(teamId);
 }
 
+void CTeamWorkTablePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_guideWaiting)
+        return;
+    m_guideWaiting = false;
+    // Once the layouts have placed the buttons the bubbles point at.
+    QMetaObject::invokeMethod(this, &CTeamWorkTablePage::showGuide, Qt::QueuedConnection);
+}
+
 void CTeamWorkTablePage::showGuide()
 {
     CBubGuidManager *guides = CBubGuidManager::instance();
-    if (!guides->needsTeamHomeGuide())
+    if (m_guide || !guides->needsTeamHomeGuide())
         return;
+    // A workbench made for the first company is not shown yet: a guide
+    // started now would end unseen. It starts once the workbench shows.
+    if (!isVisible()) {
+        m_guideWaiting = true;
+        return;
+    }
     // Each bubble points up at the bottom centre of its button.
     auto below
         = [](QWidget *button) { return button->mapToGlobal(QPoint(button->width() / 2, button->height())); };
@@ -247,7 +263,8 @@ void CTeamWorkTablePage::showGuide()
         1};
     BubGuidStep switchStep {
         switching.x(), switching.y(), QStringLiteral("如你创建或加入了多家公司，可在此处切换公司"), 1};
-    auto *guide = new CBubGuidWidget;
+    // The guide ends when the user leaves the workbench.
+    auto *guide = new CBubGuidWidget(this);
     connect(guide, &CBubGuidWidget::signal_close, guide, &QObject::deleteLater);
     m_guide = guide;
     guide->setGuideSteps({settingStep, switchStep});

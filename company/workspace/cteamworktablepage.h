@@ -60,6 +60,9 @@ private slots:
     void onResponseDeedGs(qlonglong teamId);
     void onResponseComingRequestMessage(int category, qlonglong id, qlonglong teamId, const QVariant &data);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void showStackPage(int index);
     void placeBelow(QWidget *popup, QWidget *button);
@@ -69,4 +72,5 @@ private:
     CTeamSwitchWidget *m_switch = nullptr; // top-level, owned here
     CTdSettingSelectWidget *m_infoMenu = nullptr; // top-level, owned here
     QPointer<CBubGuidWidget> m_guide; // deletes itself when closed
+    bool m_guideWaiting = false; // due while the workbench was hidden
 };

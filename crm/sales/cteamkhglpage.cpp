@@ -64,7 +64,8 @@ void CTeamKHGLPage::updateTeamInfo()
     if (CTeamManager::instance()->myTeamRole(teamId)) {
         m_btnXssz->show();
         tabButton(0)->show();
-        if (m_guidePending)
+        // A hidden page keeps the guide for its activation.
+        if (m_guidePending && isVisible())
             showXsszGuide();
         return;
     }
@@ -117,7 +118,8 @@ void CTeamKHGLPage::showXsszGuide()
     step.text = QStringLiteral(
         "设置部门负责人，启用3层权限结构。公司负责人管理部门负责人、部门成员，部门负责人管理部门成员");
     step.side = 2;
-    m_guide = new CBubGuidWidget;
+    // The guide ends when the user leaves the page.
+    m_guide = new CBubGuidWidget(this);
     connect(m_guide, &CBubGuidWidget::signal_close, m_guide, &QObject::deleteLater);
     m_guide->setGuideSteps({step});
     CBubGuidManager::instance()->setTeamXsszGuide(false);

@@ -1,4 +1,5 @@
 #include "cimporttemplatewidget.h"
+#include "ui_cfileinfoitemwidget.h"
 #include "ui_cimporttemplatewidget.h"
 
 #include <data/cdocumentbase.h>
@@ -18,6 +19,23 @@ namespace {
 
 constexpr int kRowWidth = 675;
 constexpr int kRowHeight = 45;
+
+// A row of the dialog places its cells as soon as it has sized them. The
+// row's own pass leaves that to a later event, so its first frame (and a
+// grab) showed the size where the previous layout had put it, while a
+// checked row, restyled meanwhile, showed it in place.
+class TemplateRow : public CFileInfoItemWidget
+{
+public:
+    using CFileInfoItemWidget::CFileInfoItemWidget;
+
+    void layoutColumns() override
+    {
+        CFileInfoItemWidget::layoutColumns();
+        if (QLayout *cells = ui->widget->layout())
+            cells->activate();
+    }
+};
 
 } // namespace
 
@@ -113,7 +131,7 @@ void CImportTemplateWidget::showFolder(qint64 folderId)
         if (child == nodes.constEnd())
             continue;
         const DocumentRecord &record = child->record;
-        auto *row = new CFileInfoItemWidget;
+        auto *row = new TemplateRow;
         // The name and the size share the row; the hidden time cell keeps
         // the size cell from being squeezed by a name as wide as the row.
         row->applyColumns({2, 5, 7});

@@ -356,7 +356,8 @@ void CTaskDragWidget::showPlanGuide()
 void CTaskDragWidget::waitForAnchor(int stepsLeft)
 {
     CTaskWidget *first = m_columns.value(0);
-    if (!first || m_guide)
+    // A hidden board keeps the guide due for a later showing.
+    if (!first || m_guide || !isVisible())
         return;
     if (!first->anchorReady()) {
         // The title is laid out at the first show; a column that goes away
@@ -376,7 +377,7 @@ void CTaskDragWidget::waitForAnchor(int stepsLeft)
     step.y = anchor.y();
     step.text = QStringLiteral("长按此区域，可拖动任务组与其他任务组交换位置");
     step.side = 1;
-    m_guide = new CBubGuidWidget;
+    m_guide = new CBubGuidWidget(this);
     CBubGuidManager::instance()->setProjectPlanGuide(false);
     connect(m_guide, &CBubGuidWidget::signal_close, this, &CTaskDragWidget::onGuidClose);
     m_guide->setGuideSteps({step});
@@ -395,7 +396,9 @@ void CTaskDragWidget::onGuidClose()
 void CTaskDragWidget::onTimeOut()
 {
     m_cardGuideTimer.stop();
-    if (m_columns.isEmpty())
+    // Not on a hidden board (the plan guide ended because the user left it):
+    // the card guides would end unseen.
+    if (m_columns.isEmpty() || !isVisible())
         return;
     CBubGuidManager *guides = CBubGuidManager::instance();
     if (!guides->needsProjectItemGuide() && !guides->needsProjectImportGuide())

@@ -466,7 +466,8 @@ int CTaskWidget::showCardGuides(int mode)
         }
     }
     if (!steps.isEmpty()) {
-        auto *guide = new CBubGuidWidget;
+        // The cards' guide ends with the column.
+        auto *guide = new CBubGuidWidget(this);
         connect(guide, &CBubGuidWidget::signal_close, guide, &QObject::deleteLater);
         guide->setGuideSteps(steps);
     }

@@ -340,7 +340,8 @@ void CProjectPageWidget::showProjectGuide()
     steps.append({statusOrigin.x() + status->width() / 2, statusOrigin.y() + status->height(),
         QStringLiteral("\n当前项目的状态、任务、文件等有新的动态时，所有项目人员都能在此查看项目的动态信息"),
         1});
-    m_guide = new CBubGuidWidget;
+    // The guide ends when the user leaves the page.
+    m_guide = new CBubGuidWidget(this);
     connect(m_guide, &CBubGuidWidget::signal_close, this, &CProjectPageWidget::onGuidClose);
     m_guide->setGuideSteps(steps);
     CBubGuidManager::instance()->setProjectHomeGuide(false);
@@ -351,8 +352,9 @@ void CProjectPageWidget::onGuidClose()
     if (m_guide)
         m_guide->deleteLater();
     m_guide = nullptr;
-    // The tasks tab shows its own guide only after this one, never both.
-    if (currentTab() == TaskTab) {
+    // The tasks tab shows its own guide only after this one, never both; a
+    // guide ended by leaving the page hands over at the next opening.
+    if (isVisible() && currentTab() == TaskTab) {
         if (IProjectTaskTab *tasks = taskPage())
             tasks->handOverGuide();
     }

@@ -1,10 +1,13 @@
 // The workbench and its work-type list against the real managers: work type
 // to page, the same company again, headers, the role-dependent row names,
-// the organisation row's head count and the pending-approval badge.
+// the organisation row's head count, the pending-approval badge and the
+// first-use guide.
 #include "companyfixture.h"
 
+#include <app/mainwindow/guide/cbubguiditem.h>
 #include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
+#include <app/mainwindow/guide/cbubwidget.h>
 #include <company/workspace/cteampagewidget.h>
 #include <company/workspace/cteamworkitem.h>
 #include <company/workspace/cteamworkitemlistwidget.h>
@@ -15,7 +18,9 @@
 #include <widgets/cwidgetmanager.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace companytest;
@@ -201,6 +206,62 @@ private slots:
         // Another company later: no guide again.
         openCompany(company == kOwned ? kMember : kOwned);
         QVERIFY(!m_bench->guide());
+        CWidgetManager::instance()->setMainWindow(nullptr);
+    }
+
+    void theGuideWaitsForTheWorkbenchToShowAndEndsWhenTheUserLeaves()
+    {
+        QFile::remove(CBubGuidManager::filePath());
+        QVERIFY(loadDetail(kOwned));
+        // The company page's stack: the list of companies, and the page that
+        // gets its workbench when the first company is opened.
+        QWidget window;
+        window.resize(1000, 700);
+        auto *stack = new QStackedWidget(&window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(stack);
+        auto *companies = new QLabel(QStringLiteral("我的公司"));
+        auto *holder = new QWidget;
+        auto *holderLayout = new QVBoxLayout(holder);
+        holderLayout->setContentsMargins(0, 0, 0, 0);
+        stack->addWidget(companies);
+        stack->addWidget(holder);
+        stack->setCurrentWidget(holder);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CWidgetManager::instance()->setMainWindow(&window);
+
+        // Made and given the company before the layout shows it.
+        auto *bench = new CTeamWorkTablePage(holder);
+        holderLayout->addWidget(bench);
+        QVERIFY(!bench->isVisible());
+        QSignalSpy detail(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail);
+        CTeamPageWidget::setCurrentTeam(kOwned);
+        bench->setTeam(kOwned);
+        QVERIFY(!bench->guide());
+        QVERIFY(CBubGuidManager::instance()->needsTeamHomeGuide());
+        QTRY_VERIFY(bench->guide());
+        QPointer<CBubGuidWidget> guide = bench->guide();
+        QPointer<CBubWidget> overlay = guide->overlay();
+        QVERIFY(overlay && overlay->isVisible());
+        QVERIFY(!CBubGuidManager::instance()->needsTeamHomeGuide());
+        // The bubble stands under the settings button where the layout put it.
+        auto *setting = bench->findChild<QWidget *>(QStringLiteral("settingButton"));
+        QVERIFY(setting);
+        QCOMPARE(guide->bubble()->mapToGlobal(QPoint(0, 0)).y(),
+            setting->mapToGlobal(QPoint(0, setting->height())).y());
+        QVERIFY(orvtest::saveWindowShot(&window, QStringLiteral("company_workbench_guide_in_window")));
+        QTRY_VERIFY(!detail.isEmpty());
+
+        // The user goes back to the list of companies.
+        stack->setCurrentWidget(companies);
+        QVERIFY(!overlay->isVisible());
+        QTRY_VERIFY(!guide);
+        QVERIFY(!bench->guide());
+        stack->setCurrentWidget(holder);
+        for (CBubWidget *left : window.findChildren<CBubWidget *>())
+            QVERIFY(!left->isVisible());
         CWidgetManager::instance()->setMainWindow(nullptr);
     }
 

@@ -155,6 +155,8 @@ private slots:
     void openerOffersTheImportToAdministratorsOnly();
     void openerFollowsTheServicesAnswer_data();
     void openerFollowsTheServicesAnswer();
+    void sizesLineUpWhateverTheCheckState_data();
+    void sizesLineUpWhateverTheCheckState();
     void screenshot();
 
 private:
@@ -365,6 +367,39 @@ void TestTemplateImport::openerFollowsTheServicesAnswer()
         QCoreApplication::processEvents();
         QCOMPARE(m_service.server.requestsTo(pagePath).size(), 1);
     }
+}
+
+void TestTemplateImport::sizesLineUpWhateverTheCheckState_data()
+{
+    QTest::addColumn<bool>("checkFirst");
+    QTest::newRow("checked before the rows show") << true;
+    QTest::newRow("checked once they show") << false;
+}
+
+void TestTemplateImport::sizesLineUpWhateverTheCheckState()
+{
+    QFETCH(bool, checkFirst);
+    TemplateService service(m_service);
+    QVERIFY(service.cacheTree());
+    CImportTemplateWidget dialog;
+    dialog.show();
+    service.serveFolder({});
+    dialog.itemClicked(itemOf(dialog.listWidget(), kContracts));
+    QListWidget *list = dialog.listWidget();
+    if (checkFirst)
+        check(list, 504);
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto sizeCell = [list](qint64 id) {
+        return list->itemWidget(itemOf(list, id))->findChild<QLabel *>(QStringLiteral("labelFirst"));
+    };
+    QTRY_COMPARE(sizeCell(505)->text(), QStringLiteral("49.32KB"));
+    if (!checkFirst)
+        check(list, 504);
+    // As the first frame (or a grab) shows them, before any later pass.
+    const int checkedX = sizeCell(504)->mapTo(list->viewport(), QPoint()).x();
+    const int uncheckedX = sizeCell(505)->mapTo(list->viewport(), QPoint()).x();
+    QCOMPARE(checkedX, uncheckedX);
+    QVERIFY(sizeCell(504)->isVisible());
 }
 
 void TestTemplateImport::screenshot()

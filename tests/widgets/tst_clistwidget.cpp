@@ -1,15 +1,19 @@
 #include "testrows.h"
 
+#include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/celidedlabel.h>
 #include <widgets/clistwidget.h>
 #include <widgets/cloadingbasewidget.h>
 #include <widgets/cspinner.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QtTest>
@@ -24,6 +28,18 @@ void addRows(QListWidget *list, int n)
         item->setData(CListWidget::RecordIdRole, qint64(1000 + i));
         list->setItemWidget(item, new QLabel(QStringLiteral("行 %1").arg(i)));
     }
+}
+
+// What a label (or the tool tip, which is one) of this format shows of a
+// text: rich text is rendered, so tags vanish and images take one character.
+QString shownText(const QString &text, Qt::TextFormat format)
+{
+    const bool rich = format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
+    if (!rich)
+        return text;
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText();
 }
 
 int loadingRows(QListWidget *list)
@@ -59,6 +75,8 @@ private slots:
     void loadingPageMakesItsSpinnerOnce();
     void loadingBaseDataWidget();
     void elidedLabel();
+    void elidedLabelShowsMarkupAsWritten_data();
+    void elidedLabelShowsMarkupAsWritten();
 };
 
 void TestListWidget::pagingByScrolling()
@@ -325,6 +343,43 @@ void TestListWidget::elidedLabel()
     row.resize(200, 20);
     row.setElidedText(QStringLiteral("研发部"));
     QCOMPARE(row.text(), QStringLiteral("研发部"));
+}
+
+void TestListWidget::elidedLabelShowsMarkupAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << QStringLiteral("王小明");
+    QTest::newRow("bold tag") << QStringLiteral("<b>王</b>");
+    QTest::newRow("entity") << QStringLiteral("研发&amp;测试部");
+    QTest::newRow("escaped tag") << QStringLiteral("a &lt;b&gt; c");
+    QTest::newRow("image") << QStringLiteral("<img src=x>");
+    QTest::newRow("spaces and a tag") << QStringLiteral("<i>张  三</i> & 李四");
+}
+
+void TestListWidget::elidedLabelShowsMarkupAsWritten()
+{
+    QFETCH(QString, text);
+    CElidedLabel label;
+    label.resize(300, 20);
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    label.setElidedText(text);
+    QCOMPARE(shownText(label.text(), label.textFormat()), text);
+    // Callers read the name back from the tool tip.
+    QCOMPARE(label.toolTip(), text);
+
+    const QPoint at(5, 5);
+    QHelpEvent help(QEvent::ToolTip, at, label.mapToGlobal(at));
+    QApplication::sendEvent(&label, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(shownText(QToolTip::text(), Qt::AutoText), text);
+    if (QTest::currentDataTag() == QByteArray("image")) {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("qtooltip_label") && window->isVisible())
+                QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("widgets_elided_label_tooltip")));
+        }
+    }
+    QToolTip::hideText();
 }
 
 ORV_TEST_CLASS(TestListWidget);

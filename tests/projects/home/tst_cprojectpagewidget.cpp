@@ -2,8 +2,8 @@
 // tab that each opening request chooses, tab selection by the buttons, the
 // order in which tabs learn the project and their activation, the header as
 // the project record fills it, who sees the bookkeeping tab, the member and
-// administrator changes sent, the back button, and which delete replies close
-// the view.
+// administrator changes sent, the back button, which delete replies close
+// the view, and the first-use guide.
 #include "projectworld.h"
 
 #include <projects/home/cprojectpagewidget.h>
@@ -13,6 +13,7 @@
 #include <app/mainwindow/guide/cbubguiditem.h>
 #include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
+#include <app/mainwindow/guide/cbubwidget.h>
 #include <core/cnavigatemanager.h>
 #include <data/cmessagemanager.h>
 #include <data/cprojectmanager.h>
@@ -31,7 +32,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace projecthometest;
@@ -89,6 +92,26 @@ public:
     QStringList calls;
 };
 
+// A tasks tab that counts the first-use guides the page hands over to it.
+class HandOverTab : public QWidget, public ITabWidget, public IProjectTaskTab
+{
+public:
+    HandOverTab(QWidget *parent, int *handOvers)
+        : QWidget(parent)
+        , m_handOvers(handOvers)
+    {
+    }
+    void setProjectId(qint64) override { }
+    void setTabActive(bool) override { }
+    void setProject(qint64 projectId, int) override { m_projectId = projectId; }
+    qint64 projectId() const override { return m_projectId; }
+    void handOverGuide() override { ++*m_handOvers; }
+
+private:
+    int *m_handOvers;
+    qint64 m_projectId = 0;
+};
+
 } // namespace
 
 class TestProjectPage : public QObject
@@ -117,6 +140,7 @@ private slots:
     void deleteReply_data();
     void deleteReply();
     void firstUseGuideWaitsForTheHeaderAndShowsOnce();
+    void leavingThePageEndsItsGuideAndTheTasksTabWaitsForTheNextOpening();
     void screenshot();
 
 private:
@@ -162,6 +186,8 @@ void TestProjectPage::cleanup()
     m_page.reset();
     projectnavigate::setNavigator(nullptr);
     CProjectPageWidget::registerTabPage(CProjectPageWidget::StatusTab, nullptr);
+    CProjectPageWidget::registerTabPage(CProjectPageWidget::TaskTab, nullptr);
+    CWidgetManager::instance()->setMainWindow(nullptr);
 }
 
 void TestProjectPage::firstUseGuideWaitsForTheHeaderAndShowsOnce()
@@ -202,6 +228,51 @@ void TestProjectPage::firstUseGuideWaitsForTheHeaderAndShowsOnce()
     QTRY_VERIFY(!m_page->guidePending());
     QVERIFY(!m_page->guide());
     CWidgetManager::instance()->setMainWindow(nullptr);
+}
+
+void TestProjectPage::leavingThePageEndsItsGuideAndTheTasksTabWaitsForTheNextOpening()
+{
+    int handOvers = 0;
+    CProjectPageWidget::registerTabPage(CProjectPageWidget::TaskTab,
+        [&handOvers](QWidget *parent) { return new HandOverTab(parent, &handOvers); });
+    QFile::remove(CBubGuidManager::filePath());
+    // The main window's stack holds the project page beside another page.
+    QWidget window;
+    window.resize(1000, 640);
+    auto *stack = new QStackedWidget(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(stack);
+    auto *page = new CProjectPageWidget(nullptr, 1);
+    auto *other = new QLabel(QStringLiteral("工作台"));
+    stack->addWidget(page);
+    stack->addWidget(other);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CWidgetManager::instance()->setMainWindow(&window);
+
+    page->setProject(opening(kCompanyProject, 1));
+    QTRY_VERIFY(page->guide());
+    QPointer<CBubGuidWidget> guide = page->guide();
+    QPointer<CBubWidget> overlay = guide->overlay();
+    QVERIFY(overlay && overlay->isVisible());
+    QVERIFY(orvtest::saveWindowShot(&window, QStringLiteral("project_page_guide_in_window")));
+
+    // The user goes to another page: the bubbles go at once, the guide ends.
+    stack->setCurrentWidget(other);
+    QVERIFY(!overlay->isVisible());
+    QTRY_VERIFY(!guide);
+    QVERIFY(!page->guide());
+    // The tasks tab's own guide would point at a hidden board: not now.
+    QCOMPARE(handOvers, 0);
+
+    // Back on the project: the ended guide stays gone, the tasks tab's turns.
+    stack->setCurrentWidget(page);
+    page->setProject(opening(kCompanyProject, 1));
+    QTRY_COMPARE(handOvers, 1);
+    QVERIFY(!page->guide());
+    for (CBubWidget *left : window.findChildren<CBubWidget *>())
+        QVERIFY(!left->isVisible());
 }
 
 void TestProjectPage::load()
