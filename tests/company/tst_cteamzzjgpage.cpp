@@ -226,9 +226,13 @@ private slots:
         m_service.server.clearRequests();
         owned->departmentView()->header()->refreshButton()->click();
         administered->departmentView()->header()->refreshButton()->click();
-        const auto lists = m_service.requestsTo(kDepartmentsPath, 2);
-        QCOMPARE(servicetest::headerText(lists.at(0), "taskId"), QStringLiteral("501"));
-        QCOMPARE(servicetest::headerText(lists.at(1), "taskId"), QStringLiteral("502"));
+        // Each page asks for its own company; the two requests travel on
+        // connections of their own, so they may arrive in either order.
+        QStringList companies;
+        for (const orvtest::RecordedRequest &list : m_service.requestsTo(kDepartmentsPath, 2))
+            companies << servicetest::headerText(list, "taskId");
+        companies.sort();
+        QCOMPARE(companies, QStringList({"501", "502"}));
 
         // A member moved on the second page is chosen among its company's
         // departments, and leaves its department there.

@@ -2424,7 +2424,9 @@ void TestEndToEnd::walkSalesPages(CTeamWorkTablePage *bench, QWidget *window)
     bench->selectWorkType(14, 0);
     auto *customers = bench->findChild<CTeamKHGLPage *>();
     QVERIFY(customers);
-    if (CBubGuidWidget *guide = customers->guide()) {
+    // The guide of an earlier visit ended when the walk left the page.
+    CBubGuidWidget *guide = customers->guide();
+    if (guide && !guide->hasEnded()) {
         QVERIFY(shot("khgl_guide"));
         guide->next();
     }
