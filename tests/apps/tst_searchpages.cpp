@@ -92,8 +92,12 @@ private slots:
         QVERIFY(servicetest::flushRequests(m_service));
         const QList<orvtest::RecordedRequest> sent = m_service.requestsTo(kTasksPath, 2);
         QCOMPARE(sent.size(), 2);
-        QCOMPARE(servicetest::headerText(sent.at(0), "searchStr"), QStringLiteral("ota"));
-        QCOMPARE(servicetest::headerText(sent.at(1), "searchStr"), QStringLiteral("OTA"));
+        // The two requests travel on connections of their own: either may
+        // arrive first.
+        QStringList keywords {servicetest::headerText(sent.at(0), "searchStr"),
+            servicetest::headerText(sent.at(1), "searchStr")};
+        keywords.sort();
+        QCOMPARE(keywords, QStringList({"OTA", "ota"}));
         QCOMPARE(servicetest::headerText(sent.at(0), "pageSize"), QStringLiteral("30"));
         QVERIFY(page->isLoading());
     }
