@@ -19,26 +19,6 @@ std::vector<TestEntry> &registry()
     return entries;
 }
 
-namespace {
-    std::vector<void (*)()> &endHooks()
-    {
-        static std::vector<void (*)()> hooks;
-        return hooks;
-    }
-} // namespace
-
-bool addEndHook(void (*hook)())
-{
-    endHooks().push_back(hook);
-    return true;
-}
-
-void runEndHooks()
-{
-    for (void (*hook)() : endHooks())
-        hook();
-}
-
 } // namespace orvtest
 
 int main(int argc, char **argv)
