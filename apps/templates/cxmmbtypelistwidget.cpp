@@ -4,6 +4,7 @@
 
 #include <data/cxmmbmanager.h>
 #include <widgets/cwarnwidget.h>
+#include <widgets/lazyrowwidgets.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QContextMenuEvent>
@@ -13,6 +14,8 @@
 #include <QTimer>
 
 namespace {
+
+const int kRowHeight = 60;
 
 const QString kScrollStyle = QStringLiteral(
     "QScrollBar{background:transparent; width: 8px; height: 8px;}"
@@ -36,6 +39,8 @@ CXmmbTypeListWidget::CXmmbTypeListWidget(QWidget *parent)
         &CXmmbTypeListWidget::onResponseGetXmmbLmList);
     verticalScrollBar()->setStyleSheet(kScrollStyle);
     horizontalScrollBar()->setStyleSheet(kScrollStyle);
+    m_rowWidgets
+        = new LazyRowWidgets(this, kRowHeight, [this](QListWidgetItem *item) { return makeRow(item); });
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("categoryMenu"));
@@ -53,7 +58,23 @@ CXmmbTypeListWidget::CXmmbTypeListWidget(QWidget *parent)
 CXmmbTypeItem *CXmmbTypeListWidget::rowWidget(qint64 categoryId) const
 {
     QListWidgetItem *item = m_rows.value(categoryId);
-    return item ? qobject_cast<CXmmbTypeItem *>(itemWidget(item)) : nullptr;
+    return item ? qobject_cast<CXmmbTypeItem *>(m_rowWidgets->widget(item)) : nullptr;
+}
+
+int CXmmbTypeListWidget::rowWidgetCount() const
+{
+    return m_rowWidgets->madeCount();
+}
+
+QWidget *CXmmbTypeListWidget::makeRow(QListWidgetItem *item)
+{
+    auto *row = new CXmmbTypeItem(this);
+    row->setCategoryId(item->data(RecordIdRole).toLongLong());
+    row->setCategoryName(item->text());
+    // A row made after it became current shows so at once.
+    if (item == currentItem())
+        row->setSelected(true);
+    return row;
 }
 
 void CXmmbTypeListWidget::setKind(int kind)
@@ -70,12 +91,8 @@ void CXmmbTypeListWidget::setKind(int kind)
 
 void CXmmbTypeListWidget::clearRows()
 {
-    for (QListWidgetItem *item : qAsConst(m_rows)) {
-        QWidget *widget = itemWidget(item);
-        removeItemWidget(item);
-        delete widget;
-        delete item;
-    }
+    // One reset for all rows; their widgets go with them.
+    m_rowWidgets->releaseAll();
     m_rows.clear();
     clear();
 }
@@ -91,17 +108,23 @@ void CXmmbTypeListWidget::onTimer()
     const CXmmbManager::CategoryLists &lists = CXmmbManager::instance()->templateCategories();
     const QList<TemplateCategoryInfo> categories = m_kind == 1 ? lists.system : lists.personal;
     QSet<qint64> ids;
-    for (const TemplateCategoryInfo &category : categories)
+    bool reshaped = false;
+    for (const TemplateCategoryInfo &category : categories) {
         ids.insert(category.id);
+        reshaped = reshaped || !m_rows.contains(category.id);
+    }
+    for (auto it = m_rows.constBegin(); !reshaped && it != m_rows.constEnd(); ++it)
+        reshaped = !ids.contains(it.key());
+    // With no row widget in the view an insertion or removal only notes that
+    // a layout is due; with any, the view lays every row out at once, which
+    // made a long list cost the square of its rows.
+    if (reshaped)
+        m_rowWidgets->releaseAll();
     for (auto it = m_rows.begin(); it != m_rows.end();) {
         if (ids.contains(it.key())) {
             ++it;
             continue;
         }
-        QWidget *widget = itemWidget(it.value());
-        removeItemWidget(it.value());
-        if (widget)
-            widget->deleteLater();
         delete it.value();
         it = m_rows.erase(it);
     }
@@ -114,29 +137,42 @@ void CXmmbTypeListWidget::onTimer()
             continue;
         }
         item->setText(category.name);
-        if (auto *row = qobject_cast<CXmmbTypeItem *>(itemWidget(item)))
+        if (auto *row = qobject_cast<CXmmbTypeItem *>(m_rowWidgets->widget(item)))
             row->setCategoryName(category.name);
     }
     sortItems(Qt::DescendingOrder);
+    m_rowWidgets->refresh();
     viewport()->update();
 }
 
 void CXmmbTypeListWidget::addCategoryRow(qint64 id, const QString &name)
 {
-    auto *row = new CXmmbTypeItem(this);
-    row->setCategoryId(id);
-    row->setCategoryName(name);
+    // The item carries all it needs before it joins the list: each change of
+    // a listed item would tell the view once more.
     auto *item = new QListWidgetItem(name);
-    item->setSizeHint(QSize(0, 60));
+    item->setSizeHint(QSize(0, kRowHeight));
     item->setData(RecordIdRole, qlonglong(id));
     addItem(item);
-    setItemWidget(item, row);
     m_rows.insert(id, item);
+}
+
+void CXmmbTypeListWidget::resizeEvent(QResizeEvent *event)
+{
+    CListWidget::resizeEvent(event);
+    // A list that grows taller without a change of its scroll range shows
+    // rows that have no widget yet.
+    if (m_rowWidgets)
+        m_rowWidgets->refresh();
 }
 
 void CXmmbTypeListWidget::onCurrentItemChanged(QListWidgetItem *current, QListWidgetItem *previous)
 {
-    Q_UNUSED(previous)
+    // The list marks the new current row's widget and unmarks the old one's
+    // only when the new row has a widget; either may be out of view here.
+    if (auto *before = qobject_cast<CXmmbTypeItem *>(m_rowWidgets->widget(previous)))
+        before->setSelected(false);
+    if (auto *now = qobject_cast<CXmmbTypeItem *>(m_rowWidgets->widget(current)))
+        now->setSelected(true);
     if (!current) {
         emit signal_xmmbtypeclicked(0);
         return;

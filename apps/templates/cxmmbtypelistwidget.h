@@ -2,9 +2,16 @@
 // own, 1 the system's) as rows sorted by name, descending. It follows the
 // template manager: every announcement of the category lists restarts a
 // 100 ms single-shot timer, so a burst of announcements gives one
-// synchronisation, which keeps a row (and its widget) per category id and
-// only renames it. Choosing a row announces its category; the member's own
-// categories have a menu to rename and delete them. GUI thread only.
+// synchronisation, which keeps a row per category id and only renames it.
+// Choosing a row announces its category; the member's own categories have a
+// menu to rename and delete them.
+//
+// A row keeps its id and name in its item; its widget is made only while the
+// row is in view or a few rows from it (LazyRowWidgets), so that thousands of
+// categories show and scroll at once. A synchronisation that only renames
+// keeps the widgets made; one that adds or removes rows gives them back first
+// and makes those in view again (a view holding row widgets lays every row out
+// after each insertion or removal). GUI thread only.
 #pragma once
 
 #include <widgets/clistwidget.h>
@@ -14,6 +21,7 @@
 class QMenu;
 class QTimer;
 class CXmmbTypeItem;
+class LazyRowWidgets;
 
 class CXmmbTypeListWidget : public CListWidget
 {
@@ -26,7 +34,11 @@ public:
 
     void setKind(int kind);
     int kind() const { return m_kind; }
+    // The row's widget while it is made (the row in view or near it), else
+    // null.
     CXmmbTypeItem *rowWidget(qint64 categoryId) const;
+    // Row widgets that exist now.
+    int rowWidgetCount() const;
     int syncCount() const { return m_syncCount; }
     QMenu *menu() const { return m_menu; }
 
@@ -43,9 +55,11 @@ public slots:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void addCategoryRow(qint64 id, const QString &name);
+    QWidget *makeRow(QListWidgetItem *item);
     void clearRows();
 
     int m_kind = 0;
@@ -54,4 +68,5 @@ private:
     QMenu *m_menu = nullptr;
     QMap<int, QAction *> m_actions;
     QTimer *m_timer = nullptr;
+    LazyRowWidgets *m_rowWidgets = nullptr;
 };

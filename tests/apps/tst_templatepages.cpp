@@ -1,7 +1,8 @@
 // The project templates page on the real template manager and the loopback
 // service: the category list (one synchronisation per burst, rows kept by
-// id across a rename and sorted descending, a kind switch that empties the
-// list without choosing, the menu only in the member's own kind, a delete
+// id across a rename and sorted descending, row widgets only near the view
+// for thousands of categories, a kind switch that empties the list without
+// choosing, the menu only in the member's own kind, a delete
 // sending "Id"), the grid (the create card first and creating in the
 // category shown, cards kept by id, answers for another category or while
 // hidden ignored, a card asking once for its picture) and the category
@@ -77,6 +78,7 @@ private slots:
     void cleanup();
     void burstOfAnnouncementsGivesOneSynchronisation();
     void rowsKeepTheirIdAcrossRenameAndSortDescending();
+    void thousandsOfCategoriesMakeWidgetsOnlyNearTheView();
     void kindSwitchEmptiesTheListWithoutChoosing();
     void menuOnlyInOwnKind_data();
     void menuOnlyInOwnKind();
@@ -165,6 +167,59 @@ void TestTemplatePages::rowsKeepTheirIdAcrossRenameAndSortDescending()
     loadOwnCategories({{12, QStringLiteral("B 市场")}});
     QCOMPARE(rowTexts(list), QStringList {QStringLiteral("B 市场")});
     QVERIFY(!list->rowWidget(11));
+}
+
+void TestTemplatePages::thousandsOfCategoriesMakeWidgetsOnlyNearTheView()
+{
+    // A widget per row made the view lay out every row after each insertion:
+    // 2,000 categories took seconds and 10,000 never showed.
+    const int total = 2000;
+    const int bound = 80;
+    QList<QPair<qint64, QString>> rows;
+    for (int i = 0; i < total; ++i)
+        rows.append({10000 + i, QStringLiteral("类目%1").arg(i, 4, 10, QLatin1Char('0'))});
+    loadOwnCategories(rows);
+    CXmmbTypeListWidget *list = m_page->categoryList();
+    QCOMPARE(list->count(), total);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("类目1999"));
+    QCOMPARE(list->item(total - 1)->text(), QStringLiteral("类目0000"));
+    QVERIFY(list->rowWidgetCount() <= bound);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(list->findChildren<CXmmbTypeItem *>().size() <= bound);
+    QVERIFY(list->rowWidget(11999));
+    QCOMPARE(list->rowWidget(11999)->categoryName(), QStringLiteral("类目1999"));
+    QVERIFY(!list->rowWidget(10000));
+
+    // The last row chosen while out of view is marked once it is scrolled to,
+    // and the first row's widget no longer shows as chosen.
+    QSignalSpy chosen(list, &CXmmbTypeListWidget::signal_xmmbtypeclicked);
+    list->setCurrentRow(0);
+    QVERIFY(list->rowWidget(11999)->isSelected());
+    list->setCurrentRow(total - 1);
+    QCOMPARE(chosen.size(), 2);
+    QCOMPARE(chosen.last().first().toLongLong(), qint64(10000));
+    QVERIFY(!list->rowWidget(11999)->isSelected());
+    list->scrollToBottom();
+    QTRY_VERIFY(list->rowWidget(10000));
+    QVERIFY(list->rowWidget(10000)->isSelected());
+    QCOMPARE(list->rowWidget(10000)->categoryName(), QStringLiteral("类目0000"));
+    QVERIFY(list->rowWidgetCount() <= bound);
+
+    // Half the categories go and the chosen one is renamed: it stays chosen
+    // and sorts to the top, where its widget shows the new name.
+    rows = rows.mid(0, total / 2);
+    rows[0].second = QStringLiteral("类目X");
+    loadOwnCategories(rows);
+    QCOMPARE(list->count(), total / 2);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("类目X"));
+    QCOMPARE(list->item(1)->text(), QStringLiteral("类目0999"));
+    QCOMPARE(list->currentItem()->data(CListWidget::RecordIdRole).toLongLong(), qint64(10000));
+    QVERIFY(!list->rowWidget(11999));
+    list->scrollToTop();
+    QTRY_VERIFY(list->rowWidget(10000));
+    QCOMPARE(list->rowWidget(10000)->categoryName(), QStringLiteral("类目X"));
+    QVERIFY(list->rowWidget(10000)->isSelected());
+    QVERIFY(list->rowWidgetCount() <= bound);
 }
 
 void TestTemplatePages::kindSwitchEmptiesTheListWithoutChoosing()
