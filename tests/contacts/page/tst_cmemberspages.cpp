@@ -45,13 +45,6 @@ void closeShown()
     QCoreApplication::processEvents();
 }
 
-QVariantMap companyGroup(qint64 id, const QString &title, const QString &created)
-{
-    return {{"summaryBean",
-        QVariantMap {{"id", id}, {"title", title}, {"teamId", QString::number(id + 8000)}, {"tcategory", 5},
-            {"createDate", created}}}};
-}
-
 QVariantMap discussion(qint64 id, const QString &title, const QString &created)
 {
     QVariantMap record = chatGroup(id, title, id + 8000, QStringLiteral("王磊"));
