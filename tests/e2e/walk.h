@@ -6,13 +6,13 @@
 // renumbering.
 #pragma once
 
+#include "harness/clientparts.h"
 #include "harness/walksteps.h"
 
 #include <QString>
 
 class CMainWindow;
 class CTeamWorkTablePage;
-class QPushButton;
 class QWidget;
 
 namespace ui {
@@ -46,10 +46,6 @@ struct WorkbenchVisit
 // 星河智造, the company the seeded user owns, with the full seed of sales,
 // customer profiles, files and approvals.
 constexpr qint64 kSeededCompany = 3000001;
-
-// The main window's menu button (member rows of the organisation chart have
-// a button of that name too).
-QPushButton *mainMenuButton(CMainWindow *main);
 
 // Presses a control of a messaging window as a user would.
 void click(ui::Window *window, const char16_t *name);

@@ -1,0 +1,217 @@
+#include "deskchecks.h"
+
+#include "driver.h"
+
+#include <platform/ui/box.h>
+#include <platform/ui/window.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLayout>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QWidget>
+
+namespace desk {
+
+namespace {
+
+    QByteArray describe(QWidget *window)
+    {
+        QByteArray text = window ? QByteArray(window->metaObject()->className()) : QByteArray("no window");
+        if (window && !window->windowTitle().isEmpty())
+            text += " \"" + window->windowTitle().toUtf8() + '"';
+        return text;
+    }
+
+    Verdict fail(QWidget *window, const QByteArray &why)
+    {
+        return {false, describe(window) + ": " + why};
+    }
+
+    // Lets the client and the window manager finish what the last action
+    // set off (restacking, painting) before the screen is judged.
+    void settle(Driver &driver)
+    {
+        for (int turn = 0; turn < 3; ++turn) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            driver.x().sync();
+        }
+    }
+
+    // The share of pure black pixels on the ring `depth` pixels inside the
+    // image's border.
+    double blackShare(const QImage &image, int depth)
+    {
+        const QRect ring = image.rect().adjusted(depth, depth, -depth, -depth);
+        if (ring.width() < 2 || ring.height() < 2)
+            return 0;
+        int black = 0;
+        int all = 0;
+        auto look = [&](int x, int y) {
+            ++all;
+            black += (image.pixel(x, y) & 0xffffff) == 0 ? 1 : 0;
+        };
+        for (int x = ring.left(); x <= ring.right(); ++x) {
+            look(x, ring.top());
+            look(x, ring.bottom());
+        }
+        for (int y = ring.top() + 1; y < ring.bottom(); ++y) {
+            look(ring.left(), y);
+            look(ring.right(), y);
+        }
+        return all ? double(black) / all : 0;
+    }
+
+} // namespace
+
+Verdict isShown(Driver &driver, QWidget *window)
+{
+    if (!window)
+        return fail(window, "nothing opened");
+    if (!driver.waitForShown(window))
+        return fail(window, "not mapped and viewable on the X server");
+    return {};
+}
+
+Verdict isAbove(Driver &driver, QWidget *window, QWidget *opener)
+{
+    if (!window || !opener)
+        return fail(window, "no window or no opener to compare");
+    XConnection &x = driver.x();
+    const unsigned long own = XConnection::windowOf(window);
+    const unsigned long below = XConnection::windowOf(opener->window());
+    settle(driver);
+    auto above = [&] {
+        const QVector<unsigned long> clients = x.clientStacking();
+        if (clients.contains(own) && clients.contains(below))
+            return clients.indexOf(own) > clients.indexOf(below);
+        const QVector<unsigned long> tops = x.rootStacking();
+        return tops.indexOf(x.frameOf(own)) > tops.indexOf(x.frameOf(below));
+    };
+    // The window manager restacks a moment after the window is mapped.
+    if (Driver::waitFor(above, 3000))
+        return {};
+    return fail(window, "stacked below the window it was opened from, " + describe(opener->window()));
+}
+
+Verdict isInsideScreen(Driver &driver, QWidget *window)
+{
+    XConnection &x = driver.x();
+    const QRect frame = x.geometry(x.frameOf(XConnection::windowOf(window)));
+    if (frame.isValid() && x.screen().contains(frame))
+        return {};
+    return fail(window,
+        QStringLiteral("its frame %1,%2 %3x%4 leaves the screen %5x%6")
+            .arg(frame.x())
+            .arg(frame.y())
+            .arg(frame.width())
+            .arg(frame.height())
+            .arg(x.screen().width())
+            .arg(x.screen().height())
+            .toUtf8());
+}
+
+Verdict isSizedToContent(QWidget *window)
+{
+    if (!window)
+        return fail(window, "nothing opened");
+    QSize content;
+    if (ui::Window *im = ui::Window::FromWidget(window); im && im->GetRoot())
+        content = im->GetRoot()->EstimateSize(window->screen()->availableSize());
+    else if (window->layout())
+        content = window->layout()->totalSizeHint();
+    else
+        content = window->sizeHint();
+    // Nothing to judge by (a window that paints itself).
+    if (!content.isValid() || content.isEmpty())
+        return {};
+    // Room for what a hint leaves out (stretch, a shadow margin, a dialog
+    // designed roomier than its fields): a window twice its content is
+    // still a dialog, a box many times its content is not.
+    const QSize allowed = (content * 2 + QSize(64, 64)).expandedTo(window->minimumSize());
+    if (window->width() <= allowed.width() && window->height() <= allowed.height())
+        return {};
+    return fail(window,
+        QStringLiteral("%1x%2 for content of %3x%4")
+            .arg(window->width())
+            .arg(window->height())
+            .arg(content.width())
+            .arg(content.height())
+            .toUtf8());
+}
+
+Verdict hasOwnTitle(Driver &driver, QWidget *window)
+{
+    XConnection &x = driver.x();
+    const unsigned long own = XConnection::windowOf(window);
+    const QString title = x.title(own);
+    // Qt titles a window without a title of its own with the program's name.
+    if (title.isEmpty() || title == QCoreApplication::applicationName()) {
+        // Only a window the taskbar lists shows its title: a menu, a tool
+        // window or a popup needs none.
+        const QStringList types = x.atomList(own, "_NET_WM_WINDOW_TYPE");
+        const bool listed = !x.isOverrideRedirect(own)
+            && !x.atomList(own, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))
+            && (types.isEmpty() || types.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_NORMAL"))
+                || types.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG")))
+            && !types.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_UTILITY"));
+        if (!listed)
+            return {};
+        return fail(window,
+            title.isEmpty()
+                ? QByteArray("a window of the taskbar without a title")
+                : "titled with the program's name \"" + title.toUtf8() + "\" for want of its own");
+    }
+    static const QRegularExpression classLike(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(::[A-Za-z_][A-Za-z0-9_]*)*$"));
+    if (classLike.match(title).hasMatch())
+        return fail(window, "titled with the class-like name \"" + title.toUtf8() + '"');
+    return {};
+}
+
+Verdict hasNoBlackFrame(Driver &driver, QWidget *window)
+{
+    XConnection &x = driver.x();
+    const QRect area = x.geometry(XConnection::windowOf(window));
+    if (area.isEmpty())
+        return fail(window, "no area on the screen");
+    settle(driver);
+    // A frame is black at the border but not inside (a picture viewer's
+    // black backdrop is content, not a frame).
+    double worst = 0;
+    auto clean = [&] {
+        const QImage shot = x.grab(area);
+        if (shot.isNull())
+            return false;
+        const double inside = blackShare(shot, 24);
+        worst = 0;
+        for (int depth = 0; depth < 4; ++depth)
+            worst = std::max(worst, blackShare(shot, depth));
+        return worst <= 0.5 || inside > 0.5;
+    };
+    // Judged once the window has painted.
+    if (Driver::waitFor(clean, 3000))
+        return {};
+    return fail(window,
+        "a band of pure black around its content (" + QByteArray::number(int(worst * 100))
+            + "% of its border)");
+}
+
+bool shoot(Driver &driver, const QString &name)
+{
+    static int count = 0;
+    settle(driver);
+    QDir folder(QCoreApplication::applicationDirPath());
+    folder.cdUp();
+    folder.mkpath(QStringLiteral("screenshots/desktop"));
+    folder.cd(QStringLiteral("screenshots/desktop"));
+    const QImage screen = driver.x().grab();
+    return !screen.isNull()
+        && screen.save(
+            folder.filePath(QStringLiteral("%1_%2.png").arg(++count, 2, 10, QLatin1Char('0')).arg(name)));
+}
+
+} // namespace desk

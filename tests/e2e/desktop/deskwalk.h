@@ -1,0 +1,47 @@
+// The desktop walk's steps. Each area file registers its steps with an order
+// key (ORV_DESK_STEP); the walk runs them by that key once the main window
+// shows and ends at the first step that fails (its windows would stand in the
+// next steps' way). Keys leave gaps of 100.
+//
+// A step acts only through the driver (XTest through the X server), waits on
+// what appears, asserts what a person sees with the checks of deskchecks.h
+// and takes one screenshot of the screen. A step that meets a defect known to
+// be in hand writes the correct expectation behind
+// QEXPECT_FAIL("", "<the defect>", Continue), so that mending it means
+// deleting that one line.
+#pragma once
+
+#include "deskchecks.h"
+#include "driver.h"
+
+#include <e2e/harness/clientparts.h>
+#include <e2e/harness/walksteps.h>
+
+class CMainWindow;
+class QWidget;
+
+namespace e2etest {
+
+struct DeskWalk
+{
+    CMainWindow *main = nullptr;
+    desk::Driver *driver = nullptr;
+    // The walk's own folder: the client's working folder.
+    QString workFolder;
+};
+
+// Closes a window as a person does: its close button (a shown button whose
+// name says close), else Escape. True once it is gone from the screen.
+bool closeWindow(desk::Driver &driver, QWidget *window);
+
+// Brings a window to the front as the taskbar does (_NET_ACTIVE_WINDOW),
+// for a window the client left behind another.
+bool bringToFront(desk::Driver &driver, QWidget *window);
+
+// Clicks through the first-use guide that lies over `window` (or the shade
+// over it), bubble by bubble, as a person does. True once no guide is shown.
+bool clickThroughGuide(desk::Driver &driver, QWidget *window);
+
+} // namespace e2etest
+
+#define ORV_DESK_STEP(order, name, ...) ORV_STEP(e2etest::DeskWalk, order, name, __VA_ARGS__)
