@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace desk {
 
@@ -63,6 +64,25 @@ namespace {
             look(ring.right(), y);
         }
         return all ? double(black) / all : 0;
+    }
+
+    // The screen's pixels of `area` once `window` has painted: the same on
+    // two grabs with a turn of the event loop between them (or the last
+    // grab when something there keeps moving).
+    QImage stableGrab(Driver &driver, QWidget *window, const QRect &area)
+    {
+        QImage last;
+        QImage current;
+        Driver::waitFor(
+            [&] {
+                settle(driver);
+                last = current;
+                current = driver.x().grab(area);
+                return window->windowHandle() && window->windowHandle()->isExposed() && !current.isNull()
+                    && current == last;
+            },
+            3000);
+        return current;
     }
 
 } // namespace
@@ -178,22 +198,21 @@ Verdict hasNoBlackFrame(Driver &driver, QWidget *window)
     const QRect area = x.geometry(XConnection::windowOf(window));
     if (area.isEmpty())
         return fail(window, "no area on the screen");
-    settle(driver);
+    // Judged on what the screen shows, so the window must be in sight.
+    const unsigned long frame = x.frameOf(XConnection::windowOf(window));
+    for (const QPoint &corner : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()}) {
+        if (x.screen().contains(corner) && x.topLevelAt(corner) != frame)
+            return fail(window, "its border cannot be seen: another window covers it");
+    }
+    const QImage shot = stableGrab(driver, window, area);
+    if (shot.isNull())
+        return fail(window, "no picture of its area");
     // A frame is black at the border but not inside (a picture viewer's
     // black backdrop is content, not a frame).
     double worst = 0;
-    auto clean = [&] {
-        const QImage shot = x.grab(area);
-        if (shot.isNull())
-            return false;
-        const double inside = blackShare(shot, 24);
-        worst = 0;
-        for (int depth = 0; depth < 4; ++depth)
-            worst = std::max(worst, blackShare(shot, depth));
-        return worst <= 0.5 || inside > 0.5;
-    };
-    // Judged once the window has painted.
-    if (Driver::waitFor(clean, 3000))
+    for (int depth = 0; depth < 4; ++depth)
+        worst = std::max(worst, blackShare(shot, depth));
+    if (worst <= 0.5 || blackShare(shot, 24) > 0.5)
         return {};
     return fail(window,
         "a band of pure black around its content (" + QByteArray::number(int(worst * 100))

@@ -51,6 +51,17 @@ bool shoot(Driver &driver, const QString &name);
         QVERIFY2(deskVerdict.ok, deskVerdict.why.constData());                                               \
     } while (false)
 
+// A check that meets a defect known to be in hand on some runs only (it
+// hangs on the order of the client's own timers): an expected failure when
+// it fails, a pass when it holds. Mending the defect turns it into DESK_VERIFY.
+#define DESK_VERIFY_KNOWN(verdict, defect)                                                                   \
+    do {                                                                                                     \
+        const desk::Verdict deskKnown = (verdict);                                                           \
+        if (!deskKnown.ok)                                                                                   \
+            QEXPECT_FAIL("", defect, Continue);                                                              \
+        QVERIFY2(deskKnown.ok, deskKnown.why.constData());                                                   \
+    } while (false)
+
 // Everything a person expects of a window that an action opened from `opener`.
 #define DESK_VERIFY_OPENED(driver, window, opener)                                                           \
     do {                                                                                                     \

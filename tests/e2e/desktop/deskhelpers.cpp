@@ -5,10 +5,40 @@
 #include <widgets/cwidgetmanager.h>
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWidget>
 
 namespace e2etest {
+
+namespace {
+    class MouseLog : public QObject
+    {
+    public:
+        QByteArray events;
+
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            switch (event->type()) {
+            case QEvent::Enter:
+                events += " enter";
+                break;
+            case QEvent::MouseButtonPress:
+                events += " press";
+                break;
+            case QEvent::MouseButtonRelease:
+                events += " release";
+                break;
+            default:
+                break;
+            }
+            return QObject::eventFilter(watched, event);
+        }
+    };
+} // namespace
 
 bool closeWindow(desk::Driver &driver, QWidget *window)
 {
@@ -21,14 +51,24 @@ bool closeWindow(desk::Driver &driver, QWidget *window)
             && (!close || button->mapTo(window, QPoint()).y() < close->mapTo(window, QPoint()).y()))
             close = button;
     }
+    // What reached the button, for the message when the click does not act.
+    MouseLog log;
     if (close) {
-        driver.click(close);
+        close->installEventFilter(&log);
+        if (!driver.click(close))
+            qWarning("closing %s: %s", window->metaObject()->className(), driver.why());
     } else {
         driver.activate(window);
         desk::Driver::waitFor([&] { return guard && guard->isActiveWindow(); });
         driver.pressKey(Qt::Key_Escape);
     }
-    return desk::Driver::waitFor([&] { return !guard || !guard->isVisible(); });
+    const bool closed = desk::Driver::waitFor([&] { return !guard || !guard->isVisible(); });
+    if (!closed)
+        qWarning("%s stayed open; its close button received: %s", window->metaObject()->className(),
+            log.events.isEmpty() ? "nothing" : log.events.constData());
+    if (close && guard)
+        close->removeEventFilter(&log);
+    return closed;
 }
 
 bool bringToFront(desk::Driver &driver, QWidget *window)
@@ -74,6 +114,31 @@ bool clickThroughGuide(desk::Driver &driver, QWidget *window)
         });
     }
     return !shownGuide(window);
+}
+
+QTreeWidgetItem *findItem(QTreeWidget *tree, const std::function<bool(QTreeWidgetItem *)> &match)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if (match(*it))
+            return *it;
+    }
+    return nullptr;
+}
+
+bool scrollIntoView(desk::Driver &driver, QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    const auto inView = [&] {
+        const QRect rect = tree->visualItemRect(item);
+        return rect.isValid() && tree->viewport()->rect().contains(rect);
+    };
+    // A tree of a few hundred rows at most in the walk's seed.
+    for (int turn = 0; turn < 60 && !inView(); ++turn) {
+        const QRect rect = tree->visualItemRect(item);
+        const int before = tree->verticalScrollBar()->value();
+        driver.scroll(tree->viewport(), rect.isValid() && rect.top() < 0 ? -1 : 1);
+        desk::Driver::waitFor([&] { return tree->verticalScrollBar()->value() != before; }, 2000);
+    }
+    return inView();
 }
 
 } // namespace e2etest

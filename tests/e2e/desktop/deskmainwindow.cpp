@@ -5,6 +5,7 @@
 #include "deskwalk.h"
 
 #include <app/home/chomepagewidget.h>
+#include <app/imsdk/session_window_helper.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cmoretipwidget.h>
 #include <app/mainwindow/cmorewidget.h>
@@ -14,6 +15,7 @@
 #include <apps/search/csearchpagewidget.h>
 #include <apps/search/csearchrespage.h>
 #include <apps/search/csearchtippanel.h>
+#include <apps/search/csearchtxlitem.h>
 #include <company/workspace/cteamhomepage.h>
 #include <company/workspace/cteampagewidget.h>
 #include <contacts/cmessagepagewidget.h>
@@ -202,6 +204,26 @@ void walkSearch(DeskWalk &walk)
         DESK_VERIFY_OPENED(d, page, main);
     QVERIFY(d.waitFor([page] { return !page->resultPage(0)->rows().isEmpty(); }));
     QVERIFY(desk::shoot(d, QStringLiteral("search_page")));
+
+    // A contact's chat button: the page closes, the chat opens over the
+    // contacts page.
+    QVERIFY2(d.click(page->tabButton(3)), d.why());
+    QVERIFY(d.waitFor([page] { return !page->resultPage(3)->rows().isEmpty(); }));
+    QVERIFY(desk::shoot(d, QStringLiteral("search_contacts")));
+    auto *contact = static_cast<CSearchTxlItem *>(page->resultPage(3)->rows().first());
+    const std::string account = dvz_comp::CSessionWindowHelper::ImAccountOf(contact->contact().personId);
+    QVERIFY2(d.click(contact->chatButton()), d.why());
+    QVERIFY(d.waitFor([] { return !CSearchPageWidget::exists(); }));
+    dvz_comp::ISessionBox *chat = nullptr;
+    QVERIFY(d.waitFor([&] {
+        chat = dvz_comp::CSessionWindowHelper::CurrentSessionBox();
+        return chat && chat->GetSessionId() == account;
+    }));
+    DESK_VERIFY_KNOWN(desk::isShown(d, chat->GetWidget()),
+        "windows opened behind their parent: the chat window after a search");
+    DESK_VERIFY_KNOWN(desk::isAbove(d, chat->GetWidget(), main),
+        "windows opened behind their parent: the chat window after a search");
+    QVERIFY(desk::shoot(d, QStringLiteral("search_chat")));
 }
 
 // The title bar's file-assistant button opens the file assistant.

@@ -17,7 +17,11 @@
 #include <e2e/harness/clientparts.h>
 #include <e2e/harness/walksteps.h>
 
+#include <functional>
+
 class CMainWindow;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace e2etest {
@@ -41,6 +45,13 @@ bool bringToFront(desk::Driver &driver, QWidget *window);
 // Clicks through the first-use guide that lies over `window` (or the shade
 // over it), bubble by bubble, as a person does. True once no guide is shown.
 bool clickThroughGuide(desk::Driver &driver, QWidget *window);
+
+// Turns the wheel over a list or tree until `item` stands wholly in its
+// view, as a person scrolls to a row. False when it does not come.
+bool scrollIntoView(desk::Driver &driver, QTreeWidget *tree, QTreeWidgetItem *item);
+
+// The first item of `tree` (at any depth) for which `match` holds.
+QTreeWidgetItem *findItem(QTreeWidget *tree, const std::function<bool(QTreeWidgetItem *)> &match);
 
 } // namespace e2etest
 

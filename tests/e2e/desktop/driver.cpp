@@ -194,6 +194,21 @@ bool Driver::drag(QWidget *widget, const QPoint &from, const QPoint &to)
     return m_why.isEmpty();
 }
 
+bool Driver::scroll(QWidget *widget, int notches)
+{
+    QPoint global;
+    if (!aim(widget, widget ? widget->rect().center() : QPoint(), &global))
+        return false;
+    moveTo(global);
+    // X reports the wheel as buttons 4 (up) and 5 (down).
+    for (int i = 0; i < qAbs(notches); ++i) {
+        button(notches > 0 ? 5 : 4, true);
+        button(notches > 0 ? 5 : 4, false);
+    }
+    m_x.sync();
+    return m_why.isEmpty();
+}
+
 void Driver::moveTo(const QPoint &global)
 {
     XTestFakeMotionEvent(dpy(m_x), -1, global.x(), global.y(), CurrentTime);

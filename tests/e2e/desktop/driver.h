@@ -39,6 +39,8 @@ public:
     // Presses at `from`, moves in steps and lets go at `to` (both local to
     // the widget).
     bool drag(QWidget *widget, const QPoint &from, const QPoint &to);
+    // Turns the wheel over the widget's centre: notches down (> 0) or up.
+    bool scroll(QWidget *widget, int notches);
     void moveTo(const QPoint &global);
     void clickAt(const QPoint &global, int button = 1, int count = 1);
 
