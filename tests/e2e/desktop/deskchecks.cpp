@@ -2,13 +2,9 @@
 
 #include "driver.h"
 
-#include <platform/ui/box.h>
-#include <platform/ui/window.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QLayout>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
@@ -66,6 +62,11 @@ namespace {
         return all ? double(black) / all : 0;
     }
 
+    QRect globalRect(QWidget *widget)
+    {
+        return QRect(widget->mapToGlobal(QPoint()), widget->size());
+    }
+
     // The screen's pixels of `area` once `window` has painted: the same on
     // two grabs with a turn of the event loop between them (or the last
     // grab when something there keeps moving).
@@ -78,8 +79,8 @@ namespace {
                 settle(driver);
                 last = current;
                 current = driver.x().grab(area);
-                return window->windowHandle() && window->windowHandle()->isExposed() && !current.isNull()
-                    && current == last;
+                QWindow *handle = window->window()->windowHandle();
+                return handle && handle->isExposed() && !current.isNull() && current == last;
             },
             3000);
         return current;
@@ -91,7 +92,9 @@ Verdict isShown(Driver &driver, QWidget *window)
 {
     if (!window)
         return fail(window, "nothing opened");
-    if (!driver.waitForShown(window))
+    if (!driver.waitFor([window] { return window->isVisible(); }))
+        return fail(window, "not shown");
+    if (!driver.waitForShown(window->window()))
         return fail(window, "not mapped and viewable on the X server");
     return {};
 }
@@ -101,9 +104,26 @@ Verdict isAbove(Driver &driver, QWidget *window, QWidget *opener)
     if (!window || !opener)
         return fail(window, "no window or no opener to compare");
     XConnection &x = driver.x();
-    const unsigned long own = XConnection::windowOf(window);
-    const unsigned long below = XConnection::windowOf(opener->window());
     settle(driver);
+    const unsigned long own = XConnection::windowOf(window);
+    if (!window->isWindow()) {
+        // Drawn inside another window (over the shade where windows cannot
+        // be translucent): no other window may cover it.
+        const QRect area = globalRect(window).adjusted(2, 2, -2, -2);
+        const unsigned long frame = x.frameOf(own);
+        auto inSight = [&] {
+            for (const QPoint &point :
+                {area.center(), area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()}) {
+                if (x.screen().contains(point) && x.topLevelAt(point) != frame)
+                    return false;
+            }
+            return true;
+        };
+        if (Driver::waitFor(inSight, 3000))
+            return {};
+        return fail(window, "covered by another window, " + describe(opener->window()) + " or one above it");
+    }
+    const unsigned long below = XConnection::windowOf(opener->window());
     auto above = [&] {
         const QVector<unsigned long> clients = x.clientStacking();
         if (clients.contains(own) && clients.contains(below))
@@ -120,7 +140,8 @@ Verdict isAbove(Driver &driver, QWidget *window, QWidget *opener)
 Verdict isInsideScreen(Driver &driver, QWidget *window)
 {
     XConnection &x = driver.x();
-    const QRect frame = x.geometry(x.frameOf(XConnection::windowOf(window)));
+    const QRect frame
+        = window->isWindow() ? x.geometry(x.frameOf(XConnection::windowOf(window))) : globalRect(window);
     if (frame.isValid() && x.screen().contains(frame))
         return {};
     return fail(window,
@@ -138,20 +159,25 @@ Verdict isSizedToContent(QWidget *window)
 {
     if (!window)
         return fail(window, "nothing opened");
-    QSize content;
-    if (ui::Window *im = ui::Window::FromWidget(window); im && im->GetRoot())
-        content = im->GetRoot()->EstimateSize(window->screen()->availableSize());
-    else if (window->layout())
-        content = window->layout()->totalSizeHint();
-    else
-        content = window->sizeHint();
+    // The content: what the window shows of its controls, the widgets that
+    // hold no shown widget of their own (texts, fields, buttons, pictures).
+    QRect content;
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        if (!child->isVisibleTo(window) || child->isWindow())
+            continue;
+        bool leaf = true;
+        for (QWidget *inner : child->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            leaf = leaf && !inner->isVisibleTo(window);
+        if (leaf)
+            content |= QRect(child->mapTo(window, QPoint()), child->size());
+    }
     // Nothing to judge by (a window that paints itself).
-    if (!content.isValid() || content.isEmpty())
+    if (content.isEmpty())
         return {};
-    // Room for what a hint leaves out (stretch, a shadow margin, a dialog
-    // designed roomier than its fields): a window twice its content is
-    // still a dialog, a box many times its content is not.
-    const QSize allowed = (content * 2 + QSize(64, 64)).expandedTo(window->minimumSize());
+    // Room for margins, a shadow and a dialog designed roomier than its
+    // fields: a window twice its content is still a dialog, a box many
+    // times its content is not.
+    const QSize allowed = content.size() * 2 + QSize(64, 64);
     if (window->width() <= allowed.width() && window->height() <= allowed.height())
         return {};
     return fail(window,
@@ -165,6 +191,9 @@ Verdict isSizedToContent(QWidget *window)
 
 Verdict hasOwnTitle(Driver &driver, QWidget *window)
 {
+    // A widget drawn inside another window has no title of its own.
+    if (window && !window->isWindow())
+        return {};
     XConnection &x = driver.x();
     const unsigned long own = XConnection::windowOf(window);
     const QString title = x.title(own);
@@ -195,7 +224,7 @@ Verdict hasOwnTitle(Driver &driver, QWidget *window)
 Verdict hasNoBlackFrame(Driver &driver, QWidget *window)
 {
     XConnection &x = driver.x();
-    const QRect area = x.geometry(XConnection::windowOf(window));
+    const QRect area = window->isWindow() ? x.geometry(XConnection::windowOf(window)) : globalRect(window);
     if (area.isEmpty())
         return fail(window, "no area on the screen");
     // Judged on what the screen shows, so the window must be in sight.

@@ -2,6 +2,11 @@
 // verdict with the reason, and a step asserts it with DESK_VERIFY (one QVERIFY
 // each, so that a known defect's QEXPECT_FAIL covers exactly its check).
 // DESK_VERIFY_OPENED asserts all of them for a window an action opened.
+//
+// A dialog may also be drawn inside another window (over the shade of the
+// main window, where no compositing manager lets the shade be a window of
+// its own): the checks then take the widget for the window, and "above"
+// means that no other window covers it.
 #pragma once
 
 #include <QByteArray>
@@ -27,8 +32,8 @@ Verdict isShown(Driver &driver, QWidget *window);
 Verdict isAbove(Driver &driver, QWidget *window, QWidget *opener);
 // Its frame lies wholly on the screen.
 Verdict isInsideScreen(Driver &driver, QWidget *window);
-// Not far larger than its content asks for (the layout's size hint, or the
-// messaging toolkit's estimate of its root box).
+// Not far larger than its content: the area its shown controls (the widgets
+// that hold no shown widget) cover.
 Verdict isSizedToContent(QWidget *window);
 // A title of the product's own (what the X server holds): a window the
 // taskbar lists has one (not the program's name that Qt puts in its stead),

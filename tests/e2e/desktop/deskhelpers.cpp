@@ -42,7 +42,8 @@ namespace {
 
 bool closeWindow(desk::Driver &driver, QWidget *window)
 {
-    if (!window)
+    // A dialog drawn inside the main window must never be taken for it.
+    if (!window || window == CWidgetManager::instance()->mainWindow())
         return false;
     QPointer<QWidget> guard(window);
     QAbstractButton *close = nullptr;

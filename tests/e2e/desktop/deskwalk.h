@@ -17,6 +17,8 @@
 #include <e2e/harness/clientparts.h>
 #include <e2e/harness/walksteps.h>
 
+#include <QWidget>
+
 #include <functional>
 
 class CMainWindow;
@@ -52,6 +54,23 @@ bool scrollIntoView(desk::Driver &driver, QTreeWidget *tree, QTreeWidgetItem *it
 
 // The first item of `tree` (at any depth) for which `match` holds.
 QTreeWidgetItem *findItem(QTreeWidget *tree, const std::function<bool(QTreeWidgetItem *)> &match);
+
+// A shown widget of class T that the X server shows in a window (the window
+// itself or a widget inside it), within the bound; nullptr otherwise.
+template <typename T>
+T *waitForShown(desk::Driver &driver, int timeoutMs = 10000)
+{
+    T *found = nullptr;
+    driver.waitForWindow(
+        [&found](QWidget *window) {
+            found = qobject_cast<T *>(window);
+            if (!found)
+                found = window->findChild<T *>();
+            return found && found->isVisible();
+        },
+        timeoutMs);
+    return found && found->isVisible() ? found : nullptr;
+}
 
 } // namespace e2etest
 

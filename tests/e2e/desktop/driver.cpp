@@ -127,8 +127,17 @@ bool Driver::aim(QWidget *widget, const QPoint &local, QPoint *global)
             + '"';
         return true;
     }
+    // Qt hands a press to the widget under the point that takes mouse
+    // events: for a control inside a part that lets them through (the
+    // messaging toolkit's windows hit-test their controls themselves), the
+    // first part above it that takes them.
+    QWidget *receiver = widget;
+    for (QWidget *up = widget; up && !up->isWindow(); up = up->parentWidget()) {
+        if (up->testAttribute(Qt::WA_TransparentForMouseEvents))
+            receiver = up->parentWidget();
+    }
     QWidget *found = QApplication::widgetAt(*global);
-    if (found != widget && !widget->isAncestorOf(found))
+    if (found != receiver && !receiver->isAncestorOf(found))
         m_why = describe(widget) + " is covered" + where + " by " + describe(found);
     return true;
 }
