@@ -26,6 +26,7 @@
 #include <platform/ui/control.h>
 #include <platform/ui/menuwnd.h>
 #include <platform/ui/richedit.h>
+#include <widgets/cpersonitemwidget.h>
 #include <widgets/cselecttreewidget.h>
 #include <widgets/cwidgetmanager.h>
 
@@ -37,11 +38,6 @@
 namespace {
 
 using namespace e2etest;
-
-dvz_comp::SessionForm *openChat(const char *sessionId)
-{
-    return dvz_comp::SessionManager::GetInstance()->FindSessionBox(sessionId);
-}
 
 // A shown top-level window of the messaging toolkit of type T.
 template <typename T>
@@ -62,7 +58,7 @@ desk::Verdict chatBackOnTop(desk::Driver &d, DeskWalk &walk, dvz_comp::SessionFo
 void walkFacePicker(DeskWalk &walk)
 {
     desk::Driver &d = *walk.driver;
-    dvz_comp::SessionForm *chat = openChat("1000002");
+    dvz_comp::SessionForm *chat = chatOf("1000002");
     QVERIFY(chat && chat->GetHWND()->isVisible());
     auto *input = dynamic_cast<ui::RichEdit *>(chat->FindControl(u"input_edit"));
     QVERIFY(input);
@@ -98,7 +94,7 @@ void walkFacePicker(DeskWalk &walk)
 void walkContactCard(DeskWalk &walk)
 {
     desk::Driver &d = *walk.driver;
-    dvz_comp::SessionForm *chat = openChat("1000002");
+    dvz_comp::SessionForm *chat = chatOf("1000002");
     QVERIFY(chat && chat->GetHWND()->isVisible());
     QVERIFY2(d.click(chat->FindControl(u"btn_header")), d.why());
     QWidget *card = waitForShown<CContactInfoWidget>(d);
@@ -115,7 +111,7 @@ void walkContactCard(DeskWalk &walk)
 void walkMessageMenuAndForward(DeskWalk &walk)
 {
     desk::Driver &d = *walk.driver;
-    dvz_comp::SessionForm *chat = openChat("1000002");
+    dvz_comp::SessionForm *chat = chatOf("1000002");
     QVERIFY(chat && chat->GetHWND()->isVisible());
     dvz_comp::MsgBubbleText *bubble = nullptr;
     for (QWidget *widget : chat->GetHWND()->findChildren<QWidget *>()) {
@@ -182,7 +178,7 @@ void walkMessageMenuAndForward(DeskWalk &walk)
 void walkVideoCall(DeskWalk &walk)
 {
     desk::Driver &d = *walk.driver;
-    dvz_comp::SessionForm *chat = openChat("1000002");
+    dvz_comp::SessionForm *chat = chatOf("1000002");
     QVERIFY(chat && chat->GetHWND()->isVisible());
     dvz::Test::SetDelay("vchat_peer", 300);
     QVERIFY2(d.click(chat->FindControl(u"btn_video")), d.why());
@@ -208,7 +204,7 @@ void walkVideoCall(DeskWalk &walk)
 void walkScreenCapture(DeskWalk &walk)
 {
     desk::Driver &d = *walk.driver;
-    dvz_comp::SessionForm *chat = openChat("1000002");
+    dvz_comp::SessionForm *chat = chatOf("1000002");
     QVERIFY(chat && chat->GetHWND()->isVisible());
     auto *input = dynamic_cast<ui::RichEdit *>(chat->FindControl(u"input_edit"));
     QVERIFY(input);
@@ -227,15 +223,60 @@ void walkScreenCapture(DeskWalk &walk)
     QVERIFY(
         d.waitFor([window] { return window->GetPhase() == int(dvz_comp::CaptureWindow::kPhaseSelected); }));
     QVERIFY(desk::shoot(d, QStringLiteral("chat_capture")));
-    // Finished by a double click inside the area (the toolbar's 完成 takes
-    // no click at the desktop yet: its panel lets mouse events through).
-    QVERIFY2(d.doubleClick(capture, QPoint(650, 380)), d.why());
-    QVERIFY(d.waitFor([] { return !dvz_comp::CaptureLauncher::GetInstance()->IsCapturing(); }));
+    QVERIFY2(d.click(window->FindControl(u"send_btn")), d.why());
+    const auto finished = [] { return !dvz_comp::CaptureLauncher::GetInstance()->IsCapturing(); };
+    const bool done = d.waitFor(finished, 3000);
+    QEXPECT_FAIL("",
+        "the capture toolbar's buttons take no click: the panel that holds them lets mouse events through "
+        "(not among the defects in hand)",
+        Continue);
+    QVERIFY2(done, "完成 did not finish the capture");
+    // A person finishes it the other way: a double click inside the area.
+    if (!done)
+        QVERIFY2(d.doubleClick(capture, QPoint(650, 380)), d.why());
+    QVERIFY(d.waitFor(finished));
     QVERIFY(d.waitFor([&] { return input->GetObjects().size() > objects; }));
     QEXPECT_FAIL("", "windows opened behind their parent: the chat window after a capture", Continue);
     DESK_VERIFY(chatBackOnTop(d, walk, chat));
     QVERIFY(bringToFront(d, chat->GetHWND()));
     QVERIFY(desk::shoot(d, QStringLiteral("chat_capture_in_input")));
+}
+
+// The chat with 1000005 from the address book holds a picture: a click on it
+// opens the image viewer above the chat.
+void walkImageViewer(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    int clicks = 0;
+    dvz_comp::SessionForm *chat = openChatFromAddressBook(
+        walk, QStringLiteral("我的好友("),
+        [](QWidget *row) {
+            auto *person = qobject_cast<CPersonItemWidget *>(row);
+            return person && person->id() == 1000005;
+        },
+        "1000005", &clicks);
+    QVERIFY2(chat, "the chat did not show");
+    DESK_VERIFY_KNOWN(openedAtFirstClick(clicks), "windows opened behind their parent: the chat window");
+    dvz_comp::MsgBubbleImage *picture = nullptr;
+    QVERIFY(d.waitFor([&] {
+        picture = dynamic_cast<dvz_comp::MsgBubbleImage *>(
+            chat->GetMsgList()->FindSubControl(QStringLiteral("seed-chat-900001")));
+        return picture && !picture->IsResourceMissing() && picture->GetImageButton()->isVisible();
+    }));
+    QVERIFY(desk::shoot(d, QStringLiteral("chat_with_picture")));
+    QVERIFY2(d.click(picture->GetImageButton()), d.why());
+    QWidget *viewer = imWindow<dvz_comp::ImageViewForm>(d);
+    DESK_VERIFY(desk::isShown(d, viewer));
+    DESK_VERIFY(desk::isAbove(d, viewer, chat->GetHWND()));
+    DESK_VERIFY(desk::isInsideScreen(d, viewer));
+    DESK_VERIFY(desk::isSizedToContent(viewer));
+    QEXPECT_FAIL("", "the image viewer has no title of its own (not among the defects in hand)", Continue);
+    DESK_VERIFY(desk::hasOwnTitle(d, viewer));
+    QEXPECT_FAIL("", "black frames around frameless shadowed windows", Continue);
+    DESK_VERIFY(desk::hasNoBlackFrame(d, viewer));
+    QVERIFY(desk::shoot(d, QStringLiteral("image_viewer")));
+    QVERIFY(closeWindow(d, viewer));
+    DESK_VERIFY(chatBackOnTop(d, walk, chat));
 }
 
 } // namespace
@@ -245,3 +286,4 @@ ORV_DESK_STEP(1300, "contact card", walkContactCard);
 ORV_DESK_STEP(1400, "message menu and forward", walkMessageMenuAndForward);
 ORV_DESK_STEP(1500, "video call", walkVideoCall);
 ORV_DESK_STEP(1600, "screen capture", walkScreenCapture);
+ORV_DESK_STEP(1700, "image viewer", walkImageViewer);

@@ -39,16 +39,23 @@ namespace {
     }
 
     // The share of pure black pixels on the ring `depth` pixels inside the
-    // image's border.
-    double blackShare(const QImage &image, int depth)
+    // image's border, of those not covered (`covered`, in the image's
+    // coordinates); -1 when too little of the ring shows.
+    double blackShare(const QImage &image, int depth, const QVector<QRect> &covered)
     {
         const QRect ring = image.rect().adjusted(depth, depth, -depth, -depth);
         if (ring.width() < 2 || ring.height() < 2)
             return 0;
         int black = 0;
+        int seen = 0;
         int all = 0;
         auto look = [&](int x, int y) {
             ++all;
+            for (const QRect &rect : covered) {
+                if (rect.contains(x, y))
+                    return;
+            }
+            ++seen;
             black += (image.pixel(x, y) & 0xffffff) == 0 ? 1 : 0;
         };
         for (int x = ring.left(); x <= ring.right(); ++x) {
@@ -59,7 +66,7 @@ namespace {
             look(ring.left(), y);
             look(ring.right(), y);
         }
-        return all ? double(black) / all : 0;
+        return seen * 4 < all ? -1 : double(black) / seen;
     }
 
     QRect globalRect(QWidget *widget)
@@ -227,11 +234,13 @@ Verdict hasNoBlackFrame(Driver &driver, QWidget *window)
     const QRect area = window->isWindow() ? x.geometry(XConnection::windowOf(window)) : globalRect(window);
     if (area.isEmpty())
         return fail(window, "no area on the screen");
-    // Judged on what the screen shows, so the window must be in sight.
-    const unsigned long frame = x.frameOf(XConnection::windowOf(window));
-    for (const QPoint &corner : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()}) {
-        if (x.screen().contains(corner) && x.topLevelAt(corner) != frame)
-            return fail(window, "its border cannot be seen: another window covers it");
+    // Judged on what the screen shows: the parts of the border that other
+    // windows cover are left out.
+    QVector<QRect> covered;
+    const QVector<unsigned long> tops = x.rootStacking();
+    for (int i = tops.indexOf(x.frameOf(XConnection::windowOf(window))) + 1; i > 0 && i < tops.size(); ++i) {
+        if (x.isViewable(tops.at(i)))
+            covered << x.geometry(tops.at(i)).translated(-area.topLeft());
     }
     const QImage shot = stableGrab(driver, window, area);
     if (shot.isNull())
@@ -239,9 +248,13 @@ Verdict hasNoBlackFrame(Driver &driver, QWidget *window)
     // A frame is black at the border but not inside (a picture viewer's
     // black backdrop is content, not a frame).
     double worst = 0;
-    for (int depth = 0; depth < 4; ++depth)
-        worst = std::max(worst, blackShare(shot, depth));
-    if (worst <= 0.5 || blackShare(shot, 24) > 0.5)
+    for (int depth = 0; depth < 4; ++depth) {
+        const double share = blackShare(shot, depth, covered);
+        if (share < 0)
+            return fail(window, "its border cannot be seen: other windows cover it");
+        worst = std::max(worst, share);
+    }
+    if (worst <= 0.5 || blackShare(shot, 24, covered) > 0.5)
         return {};
     return fail(window,
         "a band of pure black around its content (" + QByteArray::number(int(worst * 100))

@@ -21,7 +21,13 @@
 
 #include <functional>
 
+#include <string>
+
 class CMainWindow;
+
+namespace dvz_comp {
+class SessionForm;
+}
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -71,6 +77,20 @@ T *waitForShown(desk::Driver &driver, int timeoutMs = 10000)
         timeoutMs);
     return found && found->isVisible() ? found : nullptr;
 }
+
+// The chat window of a session while it exists.
+dvz_comp::SessionForm *chatOf(const std::string &sessionId);
+
+// A chat opened from the address book as a person opens it: the group row
+// `group` (its title's start) unfolded, then the row whose widget `isTarget`
+// picks, scrolled into view and clicked, again when the chat did not show
+// (at most three clicks, counted in `clicks`). The chat window of
+// `sessionId` once the X server shows it; nullptr when it did not.
+dvz_comp::SessionForm *openChatFromAddressBook(DeskWalk &walk, const QString &group,
+    const std::function<bool(QWidget *)> &isTarget, const std::string &sessionId, int *clicks);
+
+// Whether a chat opened at the first click (see openChatFromAddressBook).
+desk::Verdict openedAtFirstClick(int clicks);
 
 } // namespace e2etest
 
