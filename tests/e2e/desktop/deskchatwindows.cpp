@@ -7,8 +7,13 @@
 #include "deskwalk.h"
 
 #include <app/imframe/util/windows_manager.h>
+#include <app/imsdk/session_window_helper.h>
 #include <app/mainwindow/cmainwindow.h>
+#include <apps/search/csearchcontrollerpanle.h>
+#include <apps/search/csearchpagewidget.h>
+#include <apps/search/csearchtippanel.h>
 #include <contacts/ccontactinfowidget.h>
+#include <contacts/cmessagepagewidget.h>
 #include <documents/sendto/ccontactselectfrom.h>
 #include <documents/sendto/citemselectwidget.h>
 #include <im/capture/capture_launcher.h>
@@ -27,6 +32,7 @@
 #include <platform/ui/menuwnd.h>
 #include <platform/ui/richedit.h>
 #include <widgets/cpersonitemwidget.h>
+#include <widgets/csearchlineedit.h>
 #include <widgets/cselecttreewidget.h>
 #include <widgets/cwidgetmanager.h>
 
@@ -279,6 +285,71 @@ void walkImageViewer(DeskWalk &walk)
     DESK_VERIFY(chatBackOnTop(d, walk, chat));
 }
 
+// The chat the walk has open, shown by the X server.
+QWidget *shownChat(desk::Driver &d)
+{
+    dvz_comp::ISessionBox *box = dvz_comp::CSessionWindowHelper::CurrentSessionBox();
+    QWidget *chat = box ? box->GetWidget() : nullptr;
+    return chat && d.waitForShown(chat) ? chat : nullptr;
+}
+
+// With a chat open, the title bar's bell: the notification centre shows
+// whole (the chat steps aside); closed, the chat is back above the main
+// window.
+void walkNotificationCentreOverChat(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    QWidget *chat = shownChat(d);
+    QVERIFY2(chat, "no chat shown");
+    QVERIFY2(d.click(walk.main->findChild<QPushButton *>(QStringLiteral("btnTzzx"))), d.why());
+    QVERIFY(d.waitFor([] {
+        return CMessagePageWidget::openInstance() && CMessagePageWidget::openInstance()->isVisible();
+    }));
+    CMessagePageWidget *centre = CMessagePageWidget::openInstance();
+    DESK_VERIFY(desk::isAbove(d, centre, walk.main));
+    QVERIFY(desk::shoot(d, QStringLiteral("notification_centre_over_chat")));
+    QPointer<CMessagePageWidget> open(centre);
+    QVERIFY2(d.click(centre->findChild<QPushButton *>(QStringLiteral("btnClose"))), d.why());
+    QVERIFY(d.waitFor([&] { return !open || !open->isVisible(); }));
+    DESK_VERIFY(desk::isShown(d, chat));
+    QEXPECT_FAIL(
+        "", "windows opened behind their parent: the chat window after the notification centre", Continue);
+    DESK_VERIFY(desk::isAbove(d, chat, walk.main));
+    QVERIFY(bringToFront(d, chat));
+}
+
+// With a chat open, the title bar's search: the search page shows whole;
+// its back button closes it and the chat is above the main window again.
+void walkSearchOverChat(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    QWidget *chat = shownChat(d);
+    if (!chat) {
+        // Left hidden by the step before (an expected failure there): the
+        // chat of the contacts page's recent chats shows it again.
+        QSKIP("no chat to search over");
+    }
+    CSearchControllerPanle *box = CSearchControllerPanle::activeBox();
+    QVERIFY(box);
+    QVERIFY2(d.click(box->searchButton()), d.why());
+    QVERIFY(d.waitFor([box] { return box->lineEdit()->isVisible(); }));
+    QVERIFY2(d.click(box->lineEdit()), d.why());
+    QVERIFY(d.waitFor([box] { return box->lineEdit()->hasFocus(); }));
+    d.pasteText(QStringLiteral("项目"));
+    QVERIFY(
+        d.waitFor([] { return CSearchTipPanel::existing() && CSearchTipPanel::existing()->isVisible(); }));
+    d.pressKey(Qt::Key_Return);
+    QVERIFY(
+        d.waitFor([] { return CSearchPageWidget::exists() && CSearchPageWidget::instance()->isVisible(); }));
+    CSearchPageWidget *page = CSearchPageWidget::instance();
+    DESK_VERIFY(desk::isAbove(d, page, walk.main));
+    QVERIFY(desk::shoot(d, QStringLiteral("search_over_chat")));
+    QVERIFY2(d.click(page->findChild<QPushButton *>(QStringLiteral("rebackButton"))), d.why());
+    QVERIFY(d.waitFor([] { return !CSearchPageWidget::exists(); }));
+    DESK_VERIFY(desk::isShown(d, chat));
+    DESK_VERIFY(desk::isAbove(d, chat, walk.main));
+}
+
 } // namespace
 
 ORV_DESK_STEP(1200, "face picker", walkFacePicker);
@@ -287,3 +358,5 @@ ORV_DESK_STEP(1400, "message menu and forward", walkMessageMenuAndForward);
 ORV_DESK_STEP(1500, "video call", walkVideoCall);
 ORV_DESK_STEP(1600, "screen capture", walkScreenCapture);
 ORV_DESK_STEP(1700, "image viewer", walkImageViewer);
+ORV_DESK_STEP(1900, "notification centre over a chat", walkNotificationCentreOverChat);
+ORV_DESK_STEP(2000, "search over a chat", walkSearchOverChat);
