@@ -102,19 +102,31 @@ bool clickThroughGuide(desk::Driver &driver, QWidget *window)
     // A guide has a few bubbles; more than this is a guide that never ends.
     for (int step = 0; step < 12; ++step) {
         CBubWidget *overlay = shownGuide(window);
-        if (!overlay)
+        QPointer<CBubGuidItem> bubble = overlay ? overlay->findChild<CBubGuidItem *>() : nullptr;
+        // The last bubble gone, a person takes the guide for ended.
+        if (!bubble || !bubble->isVisible())
             return true;
-        QPointer<CBubGuidItem> bubble = overlay->findChild<CBubGuidItem *>();
-        if (bubble && bubble->isVisible())
-            driver.click(bubble);
-        else
-            driver.click(overlay);
+        driver.click(bubble);
         QPointer<CBubWidget> guard(overlay);
         desk::Driver::waitFor([&] {
-            return !guard || !guard->isVisible() || overlay->findChild<CBubGuidItem *>() != bubble.data();
+            return !guard || !guard->isVisible() || guard->findChild<CBubGuidItem *>() != bubble.data();
         });
     }
-    return !shownGuide(window);
+    return false;
+}
+
+bool guideShown(QWidget *window)
+{
+    return shownGuide(window) != nullptr;
+}
+
+desk::Verdict guideGone(QWidget *window)
+{
+    // The guide ends a moment after its last bubble (a queued close).
+    if (desk::Driver::waitFor([window] { return !shownGuide(window); }, 3000))
+        return {};
+    return {
+        false, "the ended guide's overlay still lies over " + QByteArray(window->metaObject()->className())};
 }
 
 QTreeWidgetItem *findItem(QTreeWidget *tree, const std::function<bool(QTreeWidgetItem *)> &match)
@@ -132,12 +144,17 @@ bool scrollIntoView(desk::Driver &driver, QTreeWidget *tree, QTreeWidgetItem *it
         const QRect rect = tree->visualItemRect(item);
         return rect.isValid() && tree->viewport()->rect().contains(rect);
     };
+    for (QTreeWidgetItem *up = item->parent(); up; up = up->parent()) {
+        if (!up->isExpanded())
+            return false;
+    }
     // A tree of a few hundred rows at most in the walk's seed.
     for (int turn = 0; turn < 60 && !inView(); ++turn) {
         const QRect rect = tree->visualItemRect(item);
         const int before = tree->verticalScrollBar()->value();
         driver.scroll(tree->viewport(), rect.isValid() && rect.top() < 0 ? -1 : 1);
-        desk::Driver::waitFor([&] { return tree->verticalScrollBar()->value() != before; }, 2000);
+        if (!desk::Driver::waitFor([&] { return tree->verticalScrollBar()->value() != before; }, 2000))
+            break;
     }
     return inView();
 }

@@ -101,10 +101,21 @@ void walkSettingsPage(DeskWalk &walk)
     auto *person = main->navigateBar()->findChild<QWidget *>(QStringLiteral("personInfoWidget"));
     QVERIFY(person);
     auto open = [] { return CMoreWidget::isOpen() && CMoreWidget::instance()->isVisible(); };
-    // The home page's first-use guide, clicked through.
-    QVERIFY(clickThroughGuide(d, main));
-    QVERIFY(desk::shoot(d, QStringLiteral("home_guide_done")));
-    QVERIFY2(d.click(person), d.why());
+    // The home page's first-use guide may still show its bubble: a click on
+    // the picture is the picture's all the same.
+    const bool guided = guideShown(main);
+    const bool clear = d.click(person);
+    const bool opened = d.waitFor(open, 3000);
+    if (guided)
+        QEXPECT_FAIL("", "bubble guides swallow the next click", Continue);
+    QVERIFY2(clear && opened, clear ? "the settings page did not open" : d.why());
+    if (!opened) {
+        // The guide took the click: a person clicks through it, then again.
+        QVERIFY(clickThroughGuide(d, main));
+        DESK_VERIFY(guideGone(main));
+        QVERIFY(desk::shoot(d, QStringLiteral("home_guide_done")));
+        QVERIFY2(d.click(person), d.why());
+    }
     QVERIFY(d.waitFor(open));
     CMoreWidget *settings = CMoreWidget::instance();
     if (settings->isWindow())
@@ -166,6 +177,7 @@ void walkNotificationCentre(DeskWalk &walk)
         DESK_VERIFY_OPENED(d, centre, main);
     QVERIFY(desk::shoot(d, QStringLiteral("notification_guide")));
     QVERIFY(clickThroughGuide(d, main));
+    DESK_VERIFY(guideGone(main));
     auto *stack = centre->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
     QVERIFY(stack);
     QVERIFY2(d.click(centre->findChild<QWidget *>(QStringLiteral("xmdtButton"))), d.why());

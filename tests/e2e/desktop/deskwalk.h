@@ -51,8 +51,15 @@ bool closeWindow(desk::Driver &driver, QWidget *window);
 bool bringToFront(desk::Driver &driver, QWidget *window);
 
 // Clicks through the first-use guide that lies over `window` (or the shade
-// over it), bubble by bubble, as a person does. True once no guide is shown.
+// over it), bubble by bubble, as a person does. True once no bubble shows.
 bool clickThroughGuide(desk::Driver &driver, QWidget *window);
+
+// Whether a first-use guide lies over `window` (or the shade over it) now.
+bool guideShown(QWidget *window);
+
+// No guide's overlay is left over `window` (or the shade over it) to take
+// the next click.
+desk::Verdict guideGone(QWidget *window);
 
 // Turns the wheel over a list or tree until `item` stands wholly in its
 // view, as a person scrolls to a row. False when it does not come.
