@@ -123,8 +123,8 @@ bool Driver::aim(QWidget *widget, const QPoint &local, QPoint *global)
         return true;
     }
     if (there != own) {
-        m_why = describe(widget) + " is covered" + where + " by the window \"" + m_x.title(there).toUtf8()
-            + '"';
+        m_why = describe(widget) + " is covered" + where + " by the window \""
+            + m_x.titleOfTopLevel(there).toUtf8() + '"';
         return true;
     }
     // Qt hands a press to the widget under the point that takes mouse

@@ -202,6 +202,15 @@ unsigned long XConnection::topLevelAt(const QPoint &global) const
     return 0;
 }
 
+QString XConnection::titleOfTopLevel(unsigned long topLevel) const
+{
+    for (unsigned long client : clientStacking()) {
+        if (frameOf(client) == topLevel)
+            return title(client);
+    }
+    return title(topLevel);
+}
+
 unsigned long XConnection::selectionOwner(const char *selection) const
 {
     return XGetSelectionOwner(dpy(m_display), atom(selection));

@@ -57,6 +57,8 @@ public:
     // The top-level window (frame or override-redirect window) whose
     // visible area holds a point of the root, 0 for the bare root.
     unsigned long topLevelAt(const QPoint &global) const;
+    // The title of the client a top-level window (a frame) holds, or its own.
+    QString titleOfTopLevel(unsigned long topLevel) const;
     // The owner of a selection (WM_S0, _NET_WM_CM_S0), 0 for none.
     unsigned long selectionOwner(const char *selection) const;
 
