@@ -2,11 +2,10 @@
 
 #include "driver.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -146,6 +145,8 @@ Verdict isAbove(Driver &driver, QWidget *window, QWidget *opener)
 
 Verdict isInsideScreen(Driver &driver, QWidget *window)
 {
+    if (!window)
+        return fail(window, "nothing opened");
     XConnection &x = driver.x();
     const QRect frame
         = window->isWindow() ? x.geometry(x.frameOf(XConnection::windowOf(window))) : globalRect(window);
@@ -198,8 +199,10 @@ Verdict isSizedToContent(QWidget *window)
 
 Verdict hasOwnTitle(Driver &driver, QWidget *window)
 {
+    if (!window)
+        return fail(window, "nothing opened");
     // A widget drawn inside another window has no title of its own.
-    if (window && !window->isWindow())
+    if (!window->isWindow())
         return {};
     XConnection &x = driver.x();
     const unsigned long own = XConnection::windowOf(window);
@@ -230,6 +233,8 @@ Verdict hasOwnTitle(Driver &driver, QWidget *window)
 
 Verdict hasNoBlackFrame(Driver &driver, QWidget *window)
 {
+    if (!window)
+        return fail(window, "nothing opened");
     XConnection &x = driver.x();
     const QRect area = window->isWindow() ? x.geometry(XConnection::windowOf(window)) : globalRect(window);
     if (area.isEmpty())

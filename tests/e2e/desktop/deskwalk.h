@@ -17,20 +17,19 @@
 #include <e2e/harness/clientparts.h>
 #include <e2e/harness/walksteps.h>
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
-
 #include <string>
 
 class CMainWindow;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace dvz_comp {
 class SessionForm;
 }
-class QTreeWidget;
-class QTreeWidgetItem;
-class QWidget;
 
 namespace e2etest {
 
