@@ -5,9 +5,14 @@
 #  - core/ and data/ include no widget header (widgets/, webwidgets/,
 #    platform/ui/, app/, a form's ui_*.h, or a header of QtWidgets,
 #    QtMultimediaWidgets, QtWebEngineWidgets), and core/ includes nothing of
-#    data/.
+#    data/;
+#  - no window is made translucent outside widgets/translucency.cpp, which
+#    keeps it opaque where no compositing manager runs (a translucent window
+#    comes out black there);
+#  - no button or label is given one character as its icon: icons are
+#    pictures of the icon tables (resources/icons/*.tsv).
 # Prints one line per fault ("file:line: what") and exits 1 when there is any.
-# Usage: scripts/check.sh [format|layers]   (both when no argument)
+# Usage: scripts/check.sh [format|layers|looks]   (all when no argument)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -56,14 +61,29 @@ check_layers() {
     fi
 }
 
+check_looks() {
+    local out
+    out="$(git ls-files -z '*.cpp' '*.h' '*.ui' ':!:tests/*' ':!:widgets/translucency.cpp' ':!:widgets/translucency.h' |
+        xargs -0 -r grep -n 'WA_TranslucentBackground' || true)"
+    if [ -n "$out" ]; then
+        while IFS= read -r line; do
+            [ -n "$line" ] && echo "${line%%:*}:$(cut -d: -f2 <<<"$line"): windows are made translucent through translucency::makeTranslucent (widgets/translucency.h) only"
+        done <<<"$out"
+        return 1
+    fi
+}
+
 if [ "$what" = all ] || [ "$what" = format ]; then
     check_format || failed=1
 fi
 if [ "$what" = all ] || [ "$what" = layers ]; then
     check_layers || failed=1
 fi
+if [ "$what" = all ] || [ "$what" = looks ]; then
+    check_looks || failed=1
+fi
 if [ "$failed" -ne 0 ]; then
     echo "check: FAILED (see the lines above)"
     exit 1
 fi
-echo "check: sources formatted, layers kept"
+echo "check: sources formatted, layers kept, looks kept"

@@ -323,7 +323,7 @@ void CLoginWidget::paintEvent(QPaintEvent *)
     QPainterPath panel;
     panel.addRoundedRect(QRectF(10, 10, w - 20, h - 20), 10, 10);
     painter.fillPath(panel, Qt::white);
-    for (int c = 0; c < 10 && translucency::available(); ++c) {
+    for (int c = 0; c < 10 && translucency::isTranslucent(this); ++c) {
         QColor colour(0, 0, 0);
         colour.setAlpha(static_cast<int>(150 - 50 * qSqrt(c)));
         painter.setPen(QPen(colour, 1));

@@ -4,6 +4,7 @@
 #include "uitestfixture.h"
 
 #include <support/testregistry.h>
+#include <widgets/translucency.h>
 
 #include <QAbstractScrollArea>
 #include <QGuiApplication>
@@ -90,6 +91,8 @@ private slots:
     void malformedXmlBuildsNothing();
     void centringKeepsTheWindowOverItsOwner();
     void captionDragsAndShadowBandResizesWithinTheMinimum();
+    void aShadowNeedsACompositorElseAThinOpaqueFrame_data();
+    void aShadowNeedsACompositorElseAThinOpaqueFrame();
     void testSkinScreenshot();
 };
 
@@ -611,6 +614,45 @@ void TestUiToolkit::captionDragsAndShadowBandResizesWithinTheMinimum()
     dragTo(host, corner - QPoint(500, 500));
     QTest::mouseRelease(host, Qt::LeftButton, Qt::NoModifier, corner - QPoint(500, 500));
     QCOMPARE(window->GetPos().size(), QSize(400, 300));
+}
+
+void TestUiToolkit::aShadowNeedsACompositorElseAThinOpaqueFrame_data()
+{
+    QTest::addColumn<bool>("composited");
+    QTest::addColumn<int>("band");
+    QTest::newRow("compositor: soft shadow") << true << 12;
+    QTest::newRow("plain X server: thin frame, no black margin") << false << 3;
+}
+
+void TestUiToolkit::aShadowNeedsACompositorElseAThinOpaqueFrame()
+{
+    QFETCH(bool, composited);
+    QFETCH(int, band);
+    translucency::overrideForTesting(composited);
+    TestWindow *window = openTestWindow();
+    translucency::overrideForTesting(std::nullopt);
+    QVERIFY(window);
+    QWidget *host = window->GetHWND();
+    QVERIFY(QTest::qWaitForWindowExposed(host));
+    QCOMPARE(host->testAttribute(Qt::WA_TranslucentBackground), composited);
+    QCOMPARE(window->GetShadowCorner(), QMargins(band, band, band, band));
+    QCOMPARE(window->GetPos().size(), QSize(560, 420));
+    const QImage picture = host->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor corner = picture.pixelColor(1, 1);
+    if (composited) {
+        QVERIFY2(corner.alpha() < 255, qPrintable(corner.name(QColor::HexArgb)));
+    } else {
+        // Opaque and light: the frame's white inside its outline.
+        QCOMPARE(corner.alpha(), 255);
+        QVERIFY2(corner.lightness() > 200, qPrintable(corner.name()));
+    }
+    // The band still resizes the window.
+    window->SetPos(QRect(100, 100, 560, 420));
+    const QPoint edge(host->width() - 1, host->height() / 2);
+    QTest::mousePress(host, Qt::LeftButton, Qt::NoModifier, edge);
+    dragTo(host, edge + QPoint(40, 0));
+    QTest::mouseRelease(host, Qt::LeftButton, Qt::NoModifier, edge + QPoint(40, 0));
+    QCOMPARE(window->GetPos().size(), QSize(600, 420));
 }
 
 void TestUiToolkit::testSkinScreenshot()
