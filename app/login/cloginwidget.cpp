@@ -104,6 +104,19 @@ void CLoginWidget::initWindow()
     connect(
         service, &CWebService::signal_response_getverificode, this, &CLoginWidget::onResponseGetVerificode);
     connect(service, &CWebService::signal_response_modifypwd, this, &CLoginWidget::onResponseModfiypwd);
+    // A code request that never reached the service sends no code either.
+    connect(service, &CWebService::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
+        if (type == MethodType_GetVerifiCode)
+            onResponseGetVerificode(tag, {{kCodeKey, QStringLiteral("499")}});
+    });
+
+    // A warning under a field goes as soon as the field is edited: it told
+    // what was wrong with the text that stood there.
+    const QList<QPair<QLineEdit *, QLabel *>> warned {{ui->lineAccount_3, ui->labelWarnPhoneReg},
+        {ui->linePwd_3, ui->labelWarnPwd1Reg}, {ui->lineAccount_2, ui->labelWarnPhoneUpdate},
+        {ui->linePwd_2, ui->labelWarnPwdUpdate}};
+    for (const auto &field : warned)
+        connect(field.first, &QLineEdit::textEdited, field.second, &QWidget::hide);
 
     setTabOrder(ui->lineAccount, ui->linePwd);
     setTabOrder(ui->linePwd, ui->btnLogin);
