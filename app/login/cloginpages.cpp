@@ -175,7 +175,7 @@ void CLoginWidget::onResponseModfiypwd(const QVariant &, const QVariantMap &repl
     }
     stopCountdown(m_updateTimer, m_updateCounter, ui->btnGetUpdateVerifCode);
     QMessageBox *box = showMessageBox(QStringLiteral("提示"), QStringLiteral("密码修改成功！返回登录"));
-    box->setIcon(QMessageBox::NoIcon);
+    box->setIconPixmap(QPixmap(QStringLiteral(":/style/blue/yunpan/yunpan_icon_sueecss.png")));
     box->setStandardButtons(QMessageBox::NoButton);
     box->addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     connect(box, &QMessageBox::finished, this, [this] {

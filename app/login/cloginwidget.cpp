@@ -86,7 +86,8 @@ void CLoginWidget::initWindow()
 {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
-    translucency::makeTranslucent(this);
+    // The panel keeps a 7 px margin for the soft shadow, gone where there is none.
+    translucency::makeTranslucent(this, Qt::white, 7);
     setFocusPolicy(Qt::StrongFocus);
     ui->lineAccount->setPlaceholderText(QStringLiteral("  请输入注册手机号码"));
     ui->linePwd->setPlaceholderText(QStringLiteral("  请输入6到20位密码"));
@@ -303,7 +304,9 @@ void CLoginWidget::on_btnForgotPwd_clicked()
 
 QMessageBox *CLoginWidget::showMessageBox(const QString &title, const QString &text)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    auto *box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, this);
+    // The warning picture of the icon tables, not the system's.
+    box->setIconPixmap(QPixmap(QStringLiteral(":/style/blue/contacts/tanchu_tix_icon.png")));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
     return box;
