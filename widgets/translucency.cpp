@@ -105,10 +105,9 @@ public:
     {
     }
 
+    // Installed on its parent, the window, only.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != parent())
-            return false;
         auto *window = static_cast<QWidget *>(watched);
         if (event->type() == QEvent::Paint && window->isWindow()) {
             QPainter(window).fillRect(window->rect(), m_colour);

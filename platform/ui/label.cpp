@@ -291,7 +291,7 @@ void Button::PaintBkColor(QPainter &painter)
         color = m_look.hotBk;
     if (color.isValid()) {
         Control::PaintBkColor(painter);
-        FillRounded(painter, rect(), color, 0);
+        FillRounded(painter, rect(), color, GetBorderRound());
         return;
     }
     Control::PaintBkColor(painter);
@@ -363,7 +363,7 @@ void ButtonBox::PaintBkColor(QPainter &painter)
         : IsHot()                                              ? m_look.hotBk
                                                                : QColor();
     if (color.isValid())
-        painter.fillRect(rect(), color);
+        FillRounded(painter, rect(), color, GetBorderRound());
 }
 
 void ButtonBox::PaintStatusImage(QPainter &painter)
@@ -437,7 +437,7 @@ void CheckBox::PaintBkColor(QPainter &painter)
 {
     if (m_selected && m_selectedBk.isValid()) {
         Control::PaintBkColor(painter);
-        painter.fillRect(rect(), m_selectedBk);
+        FillRounded(painter, rect(), m_selectedBk, GetBorderRound());
         return;
     }
     Button::PaintBkColor(painter);

@@ -93,6 +93,7 @@ private slots:
     void captionDragsAndShadowBandResizesWithinTheMinimum();
     void aShadowNeedsACompositorElseAThinOpaqueFrame_data();
     void aShadowNeedsACompositorElseAThinOpaqueFrame();
+    void aRoundButtonStaysRoundWhenSelected();
     void testSkinScreenshot();
 };
 
@@ -653,6 +654,22 @@ void TestUiToolkit::aShadowNeedsACompositorElseAThinOpaqueFrame()
     dragTo(host, edge + QPoint(40, 0));
     QTest::mouseRelease(host, Qt::LeftButton, Qt::NoModifier, edge + QPoint(40, 0));
     QCOMPARE(window->GetPos().size(), QSize(600, 420));
+}
+
+void TestUiToolkit::aRoundButtonStaysRoundWhenSelected()
+{
+    // A call window's camera button: round, blue when on.
+    ui::CheckBox button;
+    button.SetAttribute(QStringLiteral("borderround"), QStringLiteral("19"));
+    button.SetAttribute(QStringLiteral("bkcolor"), QStringLiteral("#FF3A3F47"));
+    button.SetAttribute(QStringLiteral("selectedbkcolor"), QStringLiteral("#FF409CF2"));
+    button.resize(38, 38);
+    button.Selected(true, false);
+    const QImage picture = button.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(picture.pixelColor(19, 19), QColor(0x40, 0x9c, 0xf2));
+    // Its corners stay clear: no square of the selected colour.
+    QVERIFY2(
+        picture.pixelColor(1, 1) != QColor(0x40, 0x9c, 0xf2), qPrintable(picture.pixelColor(1, 1).name()));
 }
 
 void TestUiToolkit::testSkinScreenshot()

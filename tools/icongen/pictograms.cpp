@@ -93,6 +93,50 @@ void paintListBoard(QPainter &p, const QRectF &r, const QColor &c)
     fillPath(p, right, c, board);
 }
 
+QPainterPath microphone()
+{
+    QPainterPath mic = rounded(36, 6, 28, 50, 14);
+    QPainterPath stand;
+    stand.moveTo(22, 44);
+    stand.cubicTo(22, 84, 78, 84, 78, 44);
+    stand.moveTo(50, 72);
+    stand.lineTo(50, 92);
+    stand.moveTo(34, 92);
+    stand.lineTo(66, 92);
+    return mic.united(outline(stand, 7));
+}
+
+QPainterPath camera()
+{
+    QPainterPath body = rounded(6, 26, 62, 48, 8);
+    body.addPolygon(QPolygonF({{70, 44}, {94, 28}, {94, 72}, {70, 56}}));
+    body.setFillRule(Qt::WindingFill);
+    return body.simplified();
+}
+
+QPainterPath handset()
+{
+    QPainterPath phone;
+    phone.moveTo(24, 10);
+    phone.lineTo(38, 10);
+    phone.lineTo(44, 30);
+    phone.lineTo(34, 38);
+    phone.cubicTo(40, 52, 48, 60, 62, 66);
+    phone.lineTo(70, 56);
+    phone.lineTo(90, 62);
+    phone.lineTo(90, 76);
+    phone.cubicTo(90, 86, 80, 92, 70, 90);
+    phone.cubicTo(40, 84, 16, 60, 10, 30);
+    phone.cubicTo(8, 20, 14, 10, 24, 10);
+    phone.closeSubpath();
+    return phone;
+}
+
+QPainterPath slash()
+{
+    return outline(line(14, 14, 86, 86), 9);
+}
+
 QPainterPath lockBody()
 {
     return rounded(18, 44, 64, 48, 8).subtracted(circle(50, 64, 7).united(rounded(47, 64, 6, 16, 2)));
@@ -434,6 +478,60 @@ const QMap<QString, PictogramPaintFn> &table()
             [](QPainter &p, const QRectF &r, const QColor &c) {
                 badge(p, r, c,
                     outline(polyline({{14, 52}, {32, 52}, {42, 30}, {56, 72}, {66, 48}, {86, 48}}), 8));
+            }},
+        {QStringLiteral("mic"),
+            [](QPainter &p, const QRectF &r, const QColor &c) { fillPath(p, r, c, microphone()); }},
+        {QStringLiteral("mic-off"),
+            [](QPainter &p, const QRectF &r, const QColor &c) {
+                fillPath(p, r, c, microphone().subtracted(outline(line(14, 14, 86, 86), 17)).united(slash()));
+            }},
+        {QStringLiteral("camera"),
+            [](QPainter &p, const QRectF &r, const QColor &c) { fillPath(p, r, c, camera()); }},
+        {QStringLiteral("camera-off"),
+            [](QPainter &p, const QRectF &r, const QColor &c) {
+                fillPath(p, r, c, camera().subtracted(outline(line(14, 14, 86, 86), 17)).united(slash()));
+            }},
+        {QStringLiteral("handset"),
+            [](QPainter &p, const QRectF &r, const QColor &c) { fillPath(p, r, c, handset()); }},
+        {QStringLiteral("hangup"),
+            [](QPainter &p, const QRectF &r, const QColor &c) {
+                // The handset laid down, as when a call ends.
+                QTransform turn;
+                turn.translate(50, 50);
+                turn.rotate(135);
+                turn.translate(-50, -50);
+                fillPath(p, r, c, turn.map(handset()));
+            }},
+        {QStringLiteral("gear"),
+            [](QPainter &p, const QRectF &r, const QColor &c) {
+                QPainterPath teeth;
+                for (int i = 0; i < 8; ++i) {
+                    QTransform turn;
+                    turn.translate(50, 50);
+                    turn.rotate(45 * i);
+                    turn.translate(-50, -50);
+                    teeth.addPath(turn.map(rounded(42, 4, 16, 20, 3)));
+                }
+                teeth.addPath(circle(50, 50, 32));
+                teeth.setFillRule(Qt::WindingFill);
+                fillPath(p, r, c, teeth.simplified().subtracted(circle(50, 50, 13)));
+            }},
+        {QStringLiteral("rotate"),
+            [](QPainter &p, const QRectF &r, const QColor &c) {
+                QPainterPath arc;
+                arc.arcMoveTo(QRectF(16, 16, 68, 68), 90);
+                arc.arcTo(QRectF(16, 16, 68, 68), 90, -270);
+                strokePath(p, r, c, arc, 9);
+                fillPath(p, r, c, polyline({{50, 2}, {72, 16}, {50, 32}}));
+            }},
+        {QStringLiteral("record"),
+            [](QPainter &p, const QRectF &r, const QColor &c) {
+                strokePath(p, r, c, circle(50, 50, 40), 8);
+                fillPath(p, r, c, circle(50, 50, 22));
+            }},
+        {QStringLiteral("stop-square"),
+            [](QPainter &p, const QRectF &r, const QColor &c) {
+                fillPath(p, r, c, rounded(18, 18, 64, 64, 8));
             }},
         {QStringLiteral("swap"),
             [](QPainter &p, const QRectF &r, const QColor &c) {

@@ -71,6 +71,7 @@ private slots:
     void clicksWalkTheStepsAndTheLastOneAsksToClose();
     void aClickBesideTheBubbleEndsTheGuideAndStillActs_data();
     void aClickBesideTheBubbleEndsTheGuideAndStillActs();
+    void aClickInAnotherWindowActsAndLeavesTheGuide();
     void theOverlayCoversTheShadeWhileADialogIsOpen();
     void aGuideWithoutWindowOrStepsEndsAtOnce();
     void aGuideEndsWhenItsPageIsHidden_data();
@@ -305,6 +306,28 @@ void TestBubGuid::aClickBesideTheBubbleEndsTheGuideAndStillActs_data()
     QTest::addColumn<bool>("onBubble");
     QTest::newRow("on the bubble: next step, the button under it untouched") << true;
     QTest::newRow("on a button beside it: the guide ends, the button is clicked") << false;
+}
+
+void TestBubGuid::aClickInAnotherWindowActsAndLeavesTheGuide()
+{
+    auto *guide = new CBubGuidWidget;
+    const QPoint point = m_window->mapToGlobal(QPoint(200, 100));
+    guide->setGuideSteps({{point.x(), point.y(), QStringLiteral("在此切换公司"), 1}});
+    QPointer<CBubWidget> overlay = guide->overlay();
+    QVERIFY(overlay && overlay->isVisible());
+    // A window of its own (a tip, a chat), not the one the guide covers.
+    QWidget other;
+    auto *button = new QPushButton(QStringLiteral("发送"), &other);
+    button->setGeometry(10, 10, 100, 40);
+    other.resize(200, 80);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QTest::mouseClick(other.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 30));
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(!guide->hasEnded());
+    QVERIFY(overlay->isVisible());
+    delete guide;
 }
 
 void TestBubGuid::aClickBesideTheBubbleEndsTheGuideAndStillActs()
