@@ -93,6 +93,8 @@ private slots:
     void captionDragsAndShadowBandResizesWithinTheMinimum();
     void aShadowNeedsACompositorElseAThinOpaqueFrame_data();
     void aShadowNeedsACompositorElseAThinOpaqueFrame();
+    void aWindowWithoutShadowGetsNoFrame_data();
+    void aWindowWithoutShadowGetsNoFrame();
     void aRoundButtonStaysRoundWhenSelected();
     void testSkinScreenshot();
 };
@@ -656,6 +658,35 @@ void TestUiToolkit::aShadowNeedsACompositorElseAThinOpaqueFrame()
     QCOMPARE(window->GetPos().size(), QSize(600, 420));
 }
 
+void TestUiToolkit::aWindowWithoutShadowGetsNoFrame_data()
+{
+    QTest::addColumn<bool>("composited");
+    QTest::addColumn<bool>("layered"); // asked for at creation
+    QTest::addColumn<bool>("attached"); // the skin's shadowattached
+    for (const bool composited : {true, false}) {
+        QTest::addRow("%s, not layered", composited ? "compositor" : "plain X server")
+            << composited << false << true;
+        QTest::addRow("%s, shadow detached", composited ? "compositor" : "plain X server")
+            << composited << true << false;
+    }
+}
+
+void TestUiToolkit::aWindowWithoutShadowGetsNoFrame()
+{
+    QFETCH(bool, composited);
+    QFETCH(bool, layered);
+    QFETCH(bool, attached);
+    translucency::overrideForTesting(composited);
+    auto *window = new TestWindow;
+    QVERIFY(window->Create(nullptr, u"TestWindow", ui::UI_WNDSTYLE_FRAME, 0, layered));
+    translucency::overrideForTesting(std::nullopt);
+    window->SetShadowAttached(attached);
+    QCOMPARE(window->GetShadowCorner(), QMargins());
+    QCOMPARE(window->GetPos(true), window->GetPos());
+    QVERIFY(!window->GetHWND()->testAttribute(Qt::WA_TranslucentBackground) || layered);
+    window->DestroyWindow();
+}
+
 void TestUiToolkit::aRoundButtonStaysRoundWhenSelected()
 {
     // A call window's camera button: round, blue when on.
@@ -664,6 +695,8 @@ void TestUiToolkit::aRoundButtonStaysRoundWhenSelected()
     button.SetAttribute(QStringLiteral("bkcolor"), QStringLiteral("#FF3A3F47"));
     button.SetAttribute(QStringLiteral("selectedbkcolor"), QStringLiteral("#FF409CF2"));
     button.resize(38, 38);
+    // Off: its own colour.
+    QCOMPARE(button.grab().toImage().pixelColor(19, 19), QColor(0x3a, 0x3f, 0x47));
     button.Selected(true, false);
     const QImage picture = button.grab().toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(picture.pixelColor(19, 19), QColor(0x40, 0x9c, 0xf2));
