@@ -3,6 +3,7 @@
 #include <platform/ui/globalmanager.h>
 #include <platform/ui/window.h>
 #include <widgets/translucency.h>
+#include <widgets/windowtitles.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -452,6 +453,9 @@ HWND Window::Create(HWND parent, const std::u16string &windowName, DWORD style, 
             return nullptr;
         }
     }
+    // A window named after its class shows its skin's title (or the
+    // client's name) from the start, even before it is first shown.
+    windowtitles::apply(m_host);
     if (!rect.isEmpty())
         SetPos(rect);
     else if (m_root && !m_sized)

@@ -160,6 +160,8 @@ void TestUiToolkit::skinAttributesAreApplied()
 
     auto *title = dynamic_cast<ui::Label *>(window->FindControl(u"title"));
     QCOMPARE(QString::fromStdU16String(title->GetText()), QStringLiteral("控件测试窗口"));
+    // Created as "TestWindow", the window carries its title label's text.
+    QCOMPARE(window->GetHWND()->windowTitle(), QStringLiteral("控件测试窗口"));
     QCOMPARE(title->GetStateTextColor(), QColor(0x30, 0x31, 0x33));
     QCOMPARE(title->GetFont(), 11);
     // A class's attributes, then the element's own.
