@@ -2,6 +2,7 @@
 #include <platform/ui/box.h>
 #include <platform/ui/globalmanager.h>
 #include <platform/ui/window.h>
+#include <widgets/translucency.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -153,6 +154,12 @@ protected:
         if (m_shadow.isNull())
             return;
         QPainter painter(this);
+        if (!testAttribute(Qt::WA_TranslucentBackground)) {
+            // An opaque window keeps a thin frame where its soft shadow would be.
+            painter.fillRect(rect(), QColor(0xc8, 0xcc, 0xd4));
+            painter.fillRect(rect().marginsRemoved(m_shadow), Qt::white);
+            return;
+        }
         painter.setRenderHint(QPainter::Antialiasing, true);
         const QRect client = rect().marginsRemoved(m_shadow);
         const int steps = m_shadow.left();
@@ -365,6 +372,14 @@ void Window::DeleteWidgetSafely(QWidget *widget)
     }
 }
 
+QWidget *Window::OpenerWindow()
+{
+    QWidget *active = QApplication::activeWindow();
+    if (!active || !active->isVisible() || active->isMinimized() || active->windowType() == Qt::Popup)
+        return nullptr;
+    return active;
+}
+
 Window *Window::FromWidget(QWidget *widget)
 {
     for (QWidget *w = widget; w; w = w->parentWidget()) {
@@ -398,6 +413,15 @@ HWND Window::Create(HWND parent, const std::u16string &windowName, DWORD style, 
         return m_host;
     KeyForwarder::Install();
     const bool child = (style & WS_CHILD) && parent;
+    // The window this one stacks over: its owner, else the window of the
+    // application it was opened from (the active one). X11 window managers
+    // keep a window above another only when it is transient for it, and a
+    // main window that fills the screen is stacked above every other
+    // window while it has the focus: a window that is not transient for it
+    // would open, or slide, behind it.
+    QWidget *stacksOver = nullptr;
+    if (!child && !m_popup)
+        stacksOver = parent ? parent->window() : OpenerWindow();
     Qt::WindowFlags flags;
     if (child) {
         flags = Qt::Widget;
@@ -407,25 +431,32 @@ HWND Window::Create(HWND parent, const std::u16string &windowName, DWORD style, 
         flags = Qt::Window | Qt::FramelessWindowHint;
         if (exStyle & WS_EX_TOOLWINDOW)
             flags |= Qt::Tool;
+        else if (stacksOver)
+            // Qt marks a window transient only when it is a dialog or a tool.
+            flags |= Qt::Dialog;
         if (exStyle & WS_EX_TOPMOST)
             flags |= Qt::WindowStaysOnTopHint;
         if (style & WS_MINIMIZEBOX)
             flags |= Qt::WindowMinimizeButtonHint;
     }
-    m_layered = layered && !child;
+    // Without a compositing manager the transparent shadow band would come
+    // out black: such a window stays opaque, without its soft shadow.
+    m_layered = layered && !child && translucency::available();
+    m_framed = layered && !child && !m_layered;
     m_owner = parent;
     m_host = new WindowHost(this, child ? parent : nullptr, flags);
     m_host->setWindowTitle(QString::fromStdU16String(windowName));
     m_host->setMouseTracking(false);
     if (m_layered)
         m_host->setAttribute(Qt::WA_TranslucentBackground, true);
-    if (!child && parent) {
-        // Owned: stays above the owner and goes with it.
+    if (stacksOver) {
         m_host->winId();
-        if (QWindow *ownerWindow = parent->window()->windowHandle())
-            m_host->windowHandle()->setTransientParent(ownerWindow);
-        QObject::connect(parent, &QObject::destroyed, m_host, [this] { DestroyWindow(); });
+        stacksOver->winId();
+        m_host->windowHandle()->setTransientParent(stacksOver->windowHandle());
     }
+    // Owned: goes with its owner.
+    if (!child && parent)
+        QObject::connect(parent, &QObject::destroyed, m_host, [this] { DestroyWindow(); });
     {
         DispatchGuard guard;
         QPointer<WindowHost> host(m_host);
@@ -585,10 +616,11 @@ void Window::SetShadowAttached(bool attached)
     if (!m_host)
         return;
     const QSize client = GetPos().size();
-    m_host->m_shadow = attached && m_layered && m_host->isWindow()
-        ? QMargins(kShadowWidth, kShadowWidth, kShadowWidth, kShadowWidth)
-        : QMargins();
-    ResizeClient(client);
+    const int band = m_layered ? kShadowWidth : m_framed ? 1 : 0;
+    m_host->m_shadow = attached && m_host->isWindow() ? QMargins(band, band, band, band) : QMargins();
+    // The client keeps its size; a window nobody sized still takes its
+    // content's size when it is created.
+    ApplyClientSize(client);
     if (!m_minInfo.isEmpty())
         SetMinInfo(m_minInfo.width(), m_minInfo.height());
 }
@@ -622,6 +654,13 @@ void Window::ResizeClient(const QSize &size)
     if (!m_host)
         return;
     m_sized = true;
+    ApplyClientSize(size);
+}
+
+void Window::ApplyClientSize(const QSize &size)
+{
+    if (!m_host)
+        return;
     const QMargins s = m_host->m_shadow;
     QSize client = size;
     if (!m_minInfo.isEmpty())
@@ -833,7 +872,7 @@ void Window::ArrangeRoot()
         const int width = GetPos().width();
         const QSize natural = m_root->EstimateSize(QSize(width, 100000));
         if (natural.height() != GetPos().height()) {
-            ResizeClient(QSize(width, natural.height()));
+            ApplyClientSize(QSize(width, natural.height()));
             LayoutRoot();
             return;
         }

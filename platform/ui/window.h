@@ -55,6 +55,8 @@ public:
     // Creates the native window (hidden) owned by parent; style WS_CHILD
     // makes it a child widget of parent instead. rect, when not empty, gives
     // the client area's position and size. Returns null when it failed.
+    // A top-level window stays above its owner, or, without one, above the
+    // window it was opened from (OpenerWindow).
     virtual HWND Create(HWND parent, const std::u16string &windowName, DWORD style, DWORD exStyle,
         bool layered = true, const QRect &rect = QRect());
     HWND GetHWND() const;
@@ -88,7 +90,8 @@ public:
     QSize GetMinInfo() const { return m_minInfo; }
     bool IsShadowAttached() const { return m_shadowAttached; }
     void SetShadowAttached(bool attached);
-    // The shadow's width on each side (zero without a shadow).
+    // The shadow's width on each side: 12 px, 1 px for the thin frame of an opaque
+    // window (no compositing manager), zero without a shadow.
     QMargins GetShadowCorner() const;
     // The caption: left, top, right inset and height of the dragging band.
     void SetCaptionRect(const QMargins &caption) { m_caption = caption; }
@@ -144,6 +147,9 @@ public:
     static void DeleteWidgetSafely(QWidget *widget);
     // The window a widget belongs to, null when none.
     static Window *FromWidget(QWidget *widget);
+    // The shown window of the application that has the focus: the one a new
+    // window without an owner is opened from. Null when none.
+    static QWidget *OpenerWindow();
 
 protected:
     // Called once the native window is gone; the default deletes the object.
@@ -151,6 +157,8 @@ protected:
     // The menus open as pop-ups that close when the user clicks elsewhere.
     void SetPopup(bool popup) { m_popup = popup; }
     void ResizeClient(const QSize &size);
+    // Gives the client area a size without counting as sized by its owner.
+    void ApplyClientSize(const QSize &size);
 
 private:
     friend class WindowHost;
@@ -169,6 +177,8 @@ private:
     QSize m_minInfo;
     bool m_shadowAttached = true;
     bool m_layered = true;
+    // A shadowed window shown opaque: a 1 px frame instead of the shadow.
+    bool m_framed = false;
     bool m_autoHeight = false;
     bool m_sized = false;
     bool m_resizable = false;
