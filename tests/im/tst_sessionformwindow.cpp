@@ -188,13 +188,15 @@ void TestSessionFormWindow::maximiseButtonFollowsTheWindow()
     SessionForm *form = open();
     QVERIFY(form);
     QWidget *window = form->GetHWND();
-    QCOMPARE(text(form, u"btn_max_restore"), QStringLiteral("□"));
+    // The button is a picture: its tip tells what it does.
+    const auto tip = [form] { return form->FindControl(u"btn_max_restore")->toolTip(); };
+    QCOMPARE(tip(), QStringLiteral("最大化"));
     click(form, u"btn_max_restore");
     QTRY_VERIFY(window->isMaximized());
-    QTRY_COMPARE(text(form, u"btn_max_restore"), QStringLiteral("❐"));
+    QTRY_COMPARE(tip(), QStringLiteral("还原"));
     click(form, u"btn_max_restore");
     QTRY_VERIFY(!window->isMaximized());
-    QTRY_COMPARE(text(form, u"btn_max_restore"), QStringLiteral("□"));
+    QTRY_COMPARE(tip(), QStringLiteral("最大化"));
 }
 
 void TestSessionFormWindow::teamMemberMapFollowsTheNotices_data()
