@@ -11,12 +11,14 @@
 #include <im/gui/session/msg_bubble_text.h>
 #include <im/gui/session/msg_bubble_video.h>
 #include <im/gui/session/session_util.h>
+#include <platform/kitbase/threadmanager.h>
 #include <platform/ui/label.h>
 #include <platform/ui/menuwnd.h>
 #include <platform/ui/richedit.h>
 #include <support/testregistry.h>
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
@@ -53,6 +55,28 @@ QStringList visibleMarks(dvz_comp::MsgBubbleItem *bubble)
             marks << name;
     }
     return marks;
+}
+
+// A right click as the window system delivers it: to the deepest widget
+// under the pointer, which hands it on to its parents unless it takes it.
+void rightClickAt(QWidget *widget, const QPoint &pos)
+{
+    QWidget *target = widget->childAt(pos);
+    if (!target)
+        target = widget;
+    const QPoint global = widget->mapToGlobal(pos);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, target->mapFromGlobal(global), global);
+    QApplication::sendEvent(target, &event);
+}
+
+ui::CMenuWnd *openMenu()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *menu = dynamic_cast<ui::CMenuWnd *>(ui::Window::FromWidget(widget));
+            menu && menu->IsWindow())
+            return menu;
+    }
+    return nullptr;
 }
 
 QStringList visibleItems(ui::CMenuWnd *menu)
@@ -97,6 +121,7 @@ private slots:
     void loadStateMarks();
     void menuItemsByKindAndSide_data();
     void menuItemsByKindAndSide();
+    void shownPictureIsCopiedFromItsMenu();
     void clicksAndMenuChoicesBecomeActions();
     void conversationWithOneselfShowsDevices();
     void pictureSizesInTheBubble_data();
@@ -111,6 +136,7 @@ private slots:
     void amrIsToldByItsFirstSixBytes_data();
     void amrIsToldByItsFirstSixBytes();
     void voicePlaysAndStopsByTheManagersReports();
+    void voiceCounterRunsWhilePlayingOnly();
     void videoOpensOnlyVideoContent();
     void locationClickOpensTheMapPage();
     void burnAfterReadingIsViewedOnce_data();
@@ -240,19 +266,38 @@ void TestMsgBubbles::menuItemsByKindAndSide()
     if (auto *text = dynamic_cast<dvz_comp::MsgBubbleText *>(bubble))
         cell = text->GetTextEdit();
     QSignalSpy destroyed(bubble, &QObject::destroyed);
-    cell->FireEvent(ui::kEventMouseMenu);
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = ui::Window::FromWidget(widget)) {
-            if ((menu = dynamic_cast<ui::CMenuWnd *>(window)))
-                break;
-        }
-    }
+    // The right click lands on whatever the pointer finds in the cell (a
+    // picture inside a button, a disabled button while it loads).
+    rightClickAt(cell, cell->rect().center());
+    menu = openMenu();
     QVERIFY(menu);
     QTEST(visibleItems(menu), "items");
     menu->Close();
     // History bubbles have no menu.
     bubble->SetMenuEnabled(false);
     QVERIFY(!bubble->ShowContextMenu(true, true, true));
+}
+
+void TestMsgBubbles::shownPictureIsCopiedFromItsMenu()
+{
+    BubbleHost host;
+    const QString file = m_im->seedPicture("https://nos.example/p", QSize(120, 80), "PNG");
+    const QString images = QString::fromStdU16String(dvz_comp::UserImageFolder());
+    QVERIFY(QFile::copy(file, images + "copied"));
+    auto *bubble = host.add<dvz_comp::MsgBubbleImage>(chatMessage("m", 1, false, "", {{"md5", "copied"}}));
+    QVERIFY(bubble && bubble->GetImageButton()->IsEnabled());
+    ui::Control *image = bubble->GetImageControl();
+    rightClickAt(image, image->rect().center());
+    ui::CMenuWnd *menu = openMenu();
+    QVERIFY(menu);
+    QCOMPARE(visibleItems(menu), (QStringList {"copy", "delete", "retweet"}));
+    QGuiApplication::clipboard()->clear();
+    menu->FindControl(u"copy")->FireEvent(ui::kEventClick);
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(mime && mime->hasImage());
+    QCOMPARE(qvariant_cast<QImage>(mime->imageData()).size(), QSize(120, 80));
+    QCOMPARE(mime->urls().value(0).toLocalFile(), images + "copied");
+    menu->Close();
 }
 
 void TestMsgBubbles::clicksAndMenuChoicesBecomeActions()
@@ -605,6 +650,33 @@ void TestMsgBubbles::voicePlaysAndStopsByTheManagersReports()
     QCOMPARE(failures, 0);
     unregisterStart();
     unregisterStop();
+}
+
+void TestMsgBubbles::voiceCounterRunsWhilePlayingOnly()
+{
+    BubbleHost host;
+    dvz_comp::MsgBubbleAudio::SetCounterStepForTesting(5000);
+    auto restore = qScopeGuard([] { dvz_comp::MsgBubbleAudio::SetCounterStepForTesting(0); });
+    auto *voice = host.add<dvz_comp::MsgBubbleAudio>(chatMessage("v", 2, false, "", {{"dur", 9000}}));
+    auto *label
+        = dynamic_cast<ui::Label *>(voice->GetAudioButton()->FindSubControl(QStringLiteral("tip_time")));
+    voice->OnPlayStarted();
+    // The counter counts the seconds played...
+    QCOMPARE(label->GetQText(), QStringLiteral("0\""));
+    QTRY_VERIFY(label->GetQText() != QStringLiteral("0\""));
+    voice->OnPlayStopped();
+    QCOMPARE(label->GetQText(), QStringLiteral("9\""));
+    // ...and stops with the playback: steps that would have come by now
+    // change nothing.
+    bool later = false;
+    kitbase::ThreadManager::PostDelayedTask(
+        kitbase::kThreadUI, [&later] { later = true; }, 4 * 5000);
+    QTRY_VERIFY(later);
+    QCOMPARE(label->GetQText(), QStringLiteral("9\""));
+    // A new playback counts from zero again.
+    voice->OnPlayStarted();
+    QCOMPARE(label->GetQText(), QStringLiteral("0\""));
+    voice->OnPlayStopped();
 }
 
 void TestMsgBubbles::videoOpensOnlyVideoContent()

@@ -8,7 +8,12 @@
 #include <platform/ui/globalmanager.h>
 #include <platform/ui/label.h>
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QUrl>
 
 namespace dvz_comp {
 
@@ -40,10 +45,33 @@ void MsgBubbleImage::BuildControls(bool onRight)
         OpenContent();
         return true;
     }));
-    m_imageButton->AttachMenu(ToWeakCallback([this](ui::EventArgs *) {
-        ShowContextMenu(false, !IsEphemeral(), true);
+    // The bubble's area holds the menu, also while the picture is still
+    // loading (its button is disabled then and hands the click on): a shown
+    // picture can be copied.
+    ui::Control *menuArea = m_contentBox ? static_cast<ui::Control *>(m_contentBox) : m_imageButton;
+    menuArea->AttachMenu(ToWeakCallback([this](ui::EventArgs *) {
+        ShowContextMenu(CanCopyPicture(), !IsEphemeral(), true);
         return true;
     }));
+}
+
+bool MsgBubbleImage::CanCopyPicture() const
+{
+    return !IsEphemeral() && m_imageButton && m_imageButton->IsEnabled() && Exists(m_imagePath);
+}
+
+void MsgBubbleImage::CopyContent()
+{
+    if (!CanCopyPicture())
+        return;
+    const QImage picture(m_imagePath);
+    if (picture.isNull())
+        return;
+    // The picture itself and its file, as a capture leaves them.
+    auto *mime = new QMimeData;
+    mime->setImageData(picture);
+    mime->setUrls({QUrl::fromLocalFile(m_imagePath)});
+    QGuiApplication::clipboard()->setMimeData(mime);
 }
 
 bool MsgBubbleImage::IsEphemeral() const

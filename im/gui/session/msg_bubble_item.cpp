@@ -268,6 +268,11 @@ void MsgBubbleItem::BindMenu(ui::Control *control, bool allowCopy, bool allowRec
 {
     if (!control)
         return;
+    // The bubble's area holds the menu: a right click on the content, on
+    // a control inside it, or on a content still disabled while its file
+    // loads (which hands the click on) opens it.
+    if (m_contentBox && m_contentBox->isAncestorOf(control))
+        control = m_contentBox;
     control->AttachMenu(ToWeakCallback([this, allowCopy, allowRecall, allowRetweet](ui::EventArgs *) {
         ShowContextMenu(allowCopy, allowRecall, allowRetweet);
         return true;
