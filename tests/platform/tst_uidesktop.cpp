@@ -114,6 +114,11 @@ void TestUiDesktop::windowWithoutCompositorIsOpaqueWithAThinFrame()
         QCOMPARE(shot.pixelColor(0, 0), QColor(0xc8, 0xcc, 0xd4));
         QVERIFY(shot.pixelColor(0, shot.height() / 2) != QColor(Qt::black));
     }
+    // A window made without a shadow (a chat window over a page) gets no frame either way.
+    auto *plain = new TestWindow;
+    QVERIFY(plain->Create(nullptr, u"plain", ui::UI_WNDSTYLE_FRAME, 0, false));
+    QCOMPARE(plain->GetShadowCorner(), QMargins());
+    QVERIFY(!plain->GetHWND()->testAttribute(Qt::WA_TranslucentBackground));
 }
 
 void TestUiDesktop::boxWithoutMouseInputLetsItsChildrenTakeClicks()
