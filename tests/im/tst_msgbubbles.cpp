@@ -21,10 +21,13 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace imtest;
@@ -69,6 +72,14 @@ void rightClickAt(QWidget *widget, const QPoint &pos)
     QApplication::sendEvent(target, &event);
 }
 
+QFileDialog *openFileDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QFileDialog *>(w); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
 ui::CMenuWnd *openMenu()
 {
     for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -82,7 +93,8 @@ ui::CMenuWnd *openMenu()
 QStringList visibleItems(ui::CMenuWnd *menu)
 {
     QStringList items;
-    for (const char16_t *name : {u"copy", u"delete", u"recall", u"transform", u"retweet", u"retsave"}) {
+    for (const char16_t *name :
+        {u"copy", u"saveas", u"delete", u"recall", u"transform", u"retweet", u"retsave"}) {
         ui::Control *item = menu->FindControl(std::u16string(name));
         if (item && item->IsVisible())
             items << QString::fromStdU16String(name);
@@ -290,7 +302,7 @@ void TestMsgBubbles::shownPictureIsCopiedFromItsMenu()
     rightClickAt(image, image->rect().center());
     ui::CMenuWnd *menu = openMenu();
     QVERIFY(menu);
-    QCOMPARE(visibleItems(menu), (QStringList {"copy", "delete", "retweet"}));
+    QCOMPARE(visibleItems(menu), (QStringList {"copy", "saveas", "delete", "retweet"}));
     QGuiApplication::clipboard()->clear();
     menu->FindControl(u"copy")->FireEvent(ui::kEventClick);
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
@@ -298,6 +310,24 @@ void TestMsgBubbles::shownPictureIsCopiedFromItsMenu()
     QCOMPARE(qvariant_cast<QImage>(mime->imageData()).size(), QSize(120, 80));
     QCOMPARE(mime->urls().value(0).toLocalFile(), images + "copied");
     menu->Close();
+
+    // 另存为: a copy of the file where the user chooses, named as a picture of its kind.
+    rightClickAt(image, image->rect().center());
+    menu = openMenu();
+    QVERIFY(menu);
+    menu->FindControl(u"saveas")->FireEvent(ui::kEventClick);
+    QFileDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openFileDialog()) != nullptr);
+    auto *nameEdit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(nameEdit);
+    QVERIFY(nameEdit->text().startsWith(QStringLiteral("IMG")));
+    QVERIFY(nameEdit->text().endsWith(QStringLiteral(".png")));
+    QTemporaryDir target;
+    const QString path = target.filePath(QStringLiteral("会议照片.png"));
+    nameEdit->setText(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+    QTRY_VERIFY(QFile::exists(path));
+    QCOMPARE(QImage(path).size(), QSize(120, 80));
 }
 
 void TestMsgBubbles::clicksAndMenuChoicesBecomeActions()

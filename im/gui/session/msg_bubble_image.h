@@ -29,6 +29,10 @@ public:
     virtual void OpenContent();
     // Puts the shown picture on the clipboard (the menu's "复制").
     void CopyContent() override;
+    // "另存为": a copy of the shown picture's file where the user chooses.
+    bool CanSaveContent() const override;
+    void SaveContent() override;
+    void OnSaveDialogDone(bool ok, const QString &chosenPath);
 
     QString GetImagePath() const { return m_imagePath; }
     QString GetThumbPath() const { return m_thumbPath; }

@@ -238,6 +238,7 @@ ui::CMenuWnd *MsgBubbleItem::ShowContextMenu(bool allowCopy, bool allowRecall, b
     const bool recall
         = m_onRight && allowRecall && !LoginManager::GetInstance()->IsSelf(m_msg.receiver_accid) && !file;
     item(u"copy", allowCopy);
+    item(u"saveas", CanSaveContent());
     item(u"delete", true);
     item(u"recall", recall);
     item(u"transform", false);
@@ -251,6 +252,8 @@ bool MsgBubbleItem::OnMenuItemClick(ui::EventArgs *args)
     const QString name = args->pSender ? args->pSender->GetQName() : QString();
     if (name == QLatin1String("copy"))
         CopyContent();
+    else if (name == QLatin1String("saveas"))
+        SaveContent();
     else if (name == QLatin1String("delete"))
         RequestDelete();
     else if (name == QLatin1String("transform"))
