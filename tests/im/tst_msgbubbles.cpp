@@ -1,4 +1,5 @@
 #include "bubblehost.h"
+#include "windowprobe.h"
 
 #include <im/callback/audio/audio_manager.h>
 #include <im/capture/image_preview_manager.h>
@@ -326,8 +327,24 @@ void TestMsgBubbles::shownPictureIsCopiedFromItsMenu()
     const QString path = target.filePath(QStringLiteral("会议照片.png"));
     nameEdit->setText(path);
     QMetaObject::invokeMethod(dialog, "accept");
-    QTRY_VERIFY(QFile::exists(path));
+    QTRY_COMPARE(QImage(path).size(), QSize(120, 80));
+    auto *picture = dynamic_cast<dvz_comp::MsgBubbleImage *>(bubble);
+    // A file of the chosen name (the dialog asked) is replaced.
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate) && old.write("旧的") > 0);
+    old.close();
+    picture->OnSaveDialogDone(true, path);
     QCOMPARE(QImage(path).size(), QSize(120, 80));
+    QCOMPARE(imtest::openBoxList().size(), 0);
+    // A place that cannot be written says so.
+    picture->OnSaveDialogDone(true, target.filePath(QStringLiteral("没有这个文件夹/照片.png")));
+    QTRY_COMPARE(imtest::openBoxList().size(), 1);
+    QCOMPARE(imtest::text(imtest::openBoxList().first(), u"content"),
+        QStringLiteral("图片保存失败，请检查保存位置"));
+    imtest::closeBoxes();
+    // A cancelled dialog writes nothing.
+    picture->OnSaveDialogDone(false, target.filePath(QStringLiteral("取消.png")));
+    QVERIFY(!QFile::exists(target.filePath(QStringLiteral("取消.png"))));
 }
 
 void TestMsgBubbles::clicksAndMenuChoicesBecomeActions()

@@ -149,6 +149,14 @@ void TestFriendRequestWidget::cardsNameThePersonAboveWhatHeAsks_data()
     own.insert(QStringLiteral("toNick"), QStringLiteral("吴静怡"));
     QTest::newRow("the user's own") << own << QStringLiteral("吴静怡") << QStringLiteral("请求添加对方为好友")
                                     << QStringLiteral("我是陈思远");
+    // The user's own, answered since: still the other person.
+    QVariantMap answered
+        = request(9104, kUserId, 2008, 5, QStringLiteral("1765929600000"), QStringLiteral("我是陈思远"));
+    answered.insert(QStringLiteral("fromNick"), QStringLiteral("陈思远"));
+    answered.insert(QStringLiteral("toNick"), QStringLiteral("吴静怡"));
+    QTest::newRow("the user's own, accepted")
+        << answered << QStringLiteral("吴静怡") << QStringLiteral("请求添加对方为好友")
+        << QStringLiteral("我是陈思远");
     QVariantMap unnamed = request(9103, 2099, kUserId, 0, QStringLiteral("1765843200000"), QString());
     QTest::newRow("nobody known, no words")
         << unnamed << QStringLiteral("2099") << QStringLiteral("申请添加你为好友") << QStringLiteral("我是");

@@ -66,6 +66,7 @@ private slots:
     void aConversationHasOneRowWhateverAsksForIt();
     void removingTheOpenConversationsRowHidesItsChat();
     void aGroupThatIsGoneTakesItsRowAndItsChat();
+    void aTeamChatShownElsewhereIsChosenAndRead();
     void aPersonReplyRetitlesTheChatOnlyWhenItIsThatConversation();
     void navigationOpensOrTipsForAGroupThatIsGone_data();
     void navigationOpensOrTipsForAGroupThatIsGone();
@@ -263,6 +264,33 @@ void TestNewMessageWidget::aGroupThatIsGoneTakesItsRowAndItsChat()
     QTRY_VERIFY(!chat);
     QVERIFY(!dvz_comp::SessionManager::GetInstance()->FindSessionBox("9001"));
     QCOMPARE(dvz_comp::CSessionWindowHelper::CurrentSessionBox(), nullptr);
+}
+
+void TestNewMessageWidget::aTeamChatShownElsewhereIsChosenAndRead()
+{
+    QVERIFY(
+        m_data.loadChatGroups({chatGroup(30, QStringLiteral("技术分享会"), 7030, QStringLiteral("王磊"))}));
+    ShownList shown;
+    shown.list->openSession(10, 31);
+    // Two messages in the group's chat, counted under the group.
+    for (int i = 0; i < 2; ++i) {
+        HostChatMessage message;
+        message.sessionType = 1;
+        message.senderId = "2001";
+        message.sessionId = "7030";
+        message.content = "分享会改到周四";
+        message.teamCategory = 4;
+        message.teamTaskId = 30;
+        CMessageManager::instance()->onNewMessage(message);
+    }
+    QCOMPARE(CMessageManager::instance()->message(10, 30).count, 2);
+    // The chat opened by its chat-side team id (the address book's way).
+    shown.list->noteChatShown(7030, true);
+    QCOMPARE(shown.list->selectedKey(), qint64(30));
+    QCOMPARE(CMessageManager::instance()->message(10, 30).count, 0);
+    // A team no group or company has is nobody's row.
+    shown.list->noteChatShown(7999, true);
+    QCOMPARE(shown.list->selectedKey(), qint64(-1));
 }
 
 void TestNewMessageWidget::aPersonReplyRetitlesTheChatOnlyWhenItIsThatConversation()
