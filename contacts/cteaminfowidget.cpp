@@ -322,6 +322,8 @@ void CTeamInfoWidget::fillView()
     const bool manager = m_record.isCurrentUserManager();
     m_editButton->setVisible(manager && m_editor->isHidden());
     m_toProjectButton->setVisible(manager && m_kind == ChatGroupKind && bool(toProjectOpener()));
+    // A company's chat is left by leaving the company, on the company page.
+    m_leaveButton->setVisible(m_kind != CompanyKind);
     m_members->setOwner(m_record.summaryBean.id, m_kind);
     setShownName(m_record.summaryBean.title);
     const QDateTime created = m_record.summaryBean.createDate;

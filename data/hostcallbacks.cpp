@@ -183,12 +183,11 @@ void onImShowTeamInfo(const std::string &teamId, const std::string &teamCustom)
         if (!g_shell)
             return;
         QVariantMap map;
-        const bool parsed = CJsonHelper::parseJson(map, custom);
+        CJsonHelper::parseJson(map, custom);
         const int tCategory = readerutil::toInt32(map.value(QStringLiteral("tCategory")));
         const qint64 taskId = readerutil::toInt64(map.value(QStringLiteral("taskId")));
-        // Company teams show no card.
-        if (parsed && tCategory == 5)
-            return;
+        // A company's team shows the company's card, as discussion groups and
+        // projects show theirs.
         if (taskId != 0)
             g_shell->showTaskTeamCard(taskId, tCategory);
         else

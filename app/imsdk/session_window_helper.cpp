@@ -7,6 +7,7 @@
 #include <platform/kitbase/logger.h>
 #include <platform/kitbase/threadmanager.h>
 #include <platform/sdk/wrapper/dvztalk.h>
+#include <platform/ui/window.h>
 
 #include <QDebug>
 #include <QPointer>
@@ -104,6 +105,22 @@ void CSessionWindowHelper::HideSessionWindow()
 {
     ShowSessionWindow(false);
     State().current = Box();
+}
+
+void CSessionWindowHelper::CloseSessionWindow(const std::string &sessionId)
+{
+    const auto &find = SessionWindowHooks::Get().findSessionBox;
+    ISessionBox *box = find && !sessionId.empty() ? find(sessionId) : nullptr;
+    if (!box)
+        return;
+    if (Current() == box)
+        State().current = Box();
+    QWidget *widget = box->GetWidget();
+    widget->hide();
+    if (ui::Window *window = ui::Window::FromWidget(widget))
+        window->Close();
+    else
+        widget->close();
 }
 
 void CSessionWindowHelper::HideSessionWindowFor(const std::string &account)

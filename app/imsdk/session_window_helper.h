@@ -87,6 +87,9 @@ public:
     static void HideSessionWindow();
     // Hides the current chat window only when it is the chat with account.
     static void HideSessionWindowFor(const std::string &account);
+    // Closes the chat window of a conversation that is gone (a group the
+    // user left or that was dissolved); nothing when none is open.
+    static void CloseSessionWindow(const std::string &sessionId);
     static void SetSessionWindowPos(int x, int y, int width, int height);
     static void SetInputText(const std::string &text);
     static void SetPeerName(const std::string &name);

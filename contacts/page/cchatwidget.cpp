@@ -4,6 +4,7 @@
 #include <data/cusermanager.h>
 #include <widgets/cflowwindowmanager.h>
 
+#include <QChildEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -52,6 +53,8 @@ void CChatWidget::moveSessionWindow()
 
 void CChatWidget::onBtnFriendClicked(qint64 id, bool team)
 {
+    m_chatId = id;
+    m_chatTeam = team;
     g_currentMoveWidget.set(this);
     const std::string account = QString::number(id).toLocal8Bit().toStdString();
     CSessionWindowHelper::OpenSessionWindow(this, team, account, std::string());
@@ -70,7 +73,7 @@ void CChatWidget::onBtnFriendClicked(qint64 id, bool team)
 
 void CChatWidget::onResponseCloseFlowWindow()
 {
-    if (isVisible())
+    if (isVisible() && !isCovered())
         CSessionWindowHelper::ShowSessionWindow(true);
 }
 
@@ -78,6 +81,119 @@ void CChatWidget::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     moveSessionWindow();
+}
+
+void CChatWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    watchMainWindow();
+    if (m_chatId != 0)
+        QMetaObject::invokeMethod(this, &CChatWidget::restoreChat, Qt::QueuedConnection);
+}
+
+void CChatWidget::restoreChat()
+{
+    if (!isVisible() || m_chatId == 0 || isCovered())
+        return;
+    // A chat the user closed meanwhile stays closed.
+    const std::string account = QString::number(m_chatId).toLocal8Bit().toStdString();
+    const auto &find = dvz_comp::SessionWindowHooks::Get().findSessionBox;
+    if (!find || !find(account)) {
+        m_chatId = 0;
+        return;
+    }
+    onBtnFriendClicked(m_chatId, m_chatTeam);
+}
+
+void CChatWidget::watchMainWindow()
+{
+    QWidget *top = window();
+    if (top == this || top == m_watchedWindow)
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = top;
+    top->installEventFilter(this);
+    for (QObject *child : top->children()) {
+        if (child->isWidgetType())
+            child->installEventFilter(this);
+    }
+}
+
+bool CChatWidget::isCovered() const
+{
+    QWidget *top = m_watchedWindow;
+    if (!top || !isVisible())
+        return false;
+    // The main window's own child that holds the area, and the panels laid
+    // over it after it (children later in the list are stacked above).
+    const QObjectList &children = top->children();
+    int holder = -1;
+    for (int i = 0; i < children.size(); ++i) {
+        auto *widget = qobject_cast<QWidget *>(children.at(i));
+        if (widget && widget->isAncestorOf(this)) {
+            holder = i;
+            break;
+        }
+    }
+    if (holder < 0)
+        return false;
+    const QRect area(mapTo(top, QPoint(0, 0)), size());
+    for (int i = holder + 1; i < children.size(); ++i) {
+        auto *widget = qobject_cast<QWidget *>(children.at(i));
+        if (widget && !widget->isWindow() && widget->isVisible() && widget->geometry().intersects(area))
+            return true;
+    }
+    return false;
+}
+
+bool CChatWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        if (watched == m_watchedWindow) {
+            QObject *child = static_cast<QChildEvent *>(event)->child();
+            if (child->isWidgetType())
+                child->installEventFilter(this);
+        }
+        scheduleCoverCheck();
+        break;
+    case QEvent::ChildRemoved:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::ZOrderChange:
+        if (watched != this)
+            scheduleCoverCheck();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CChatWidget::scheduleCoverCheck()
+{
+    if (m_coverCheckPending)
+        return;
+    m_coverCheckPending = true;
+    QMetaObject::invokeMethod(this, &CChatWidget::checkCover, Qt::QueuedConnection);
+}
+
+void CChatWidget::checkCover()
+{
+    m_coverCheckPending = false;
+    const bool covered = isCovered();
+    if (covered == m_covered)
+        return;
+    m_covered = covered;
+    if (g_currentMoveWidget.get() != this)
+        return;
+    if (covered)
+        CSessionWindowHelper::ShowSessionWindow(false);
+    else
+        restoreChat();
 }
 
 void CChatWidget::hideEvent(QHideEvent *event)

@@ -4,7 +4,13 @@
 // places it at its own screen rectangle (5 px in from the left, 3 px down,
 // flush right, 6 px above the bottom) when a conversation opens, when the
 // area is resized and when the main window moves, hides it when the area is
-// hidden, and shows it again when a floating panel that covered it closes.
+// hidden, and shows it again when a floating panel that covered it closes
+// or when the area shows again (the page came back after another page, the
+// search or a dialog took the main window) while that chat is still open.
+// The chat window stands above the main window: while the main window lays
+// a panel of its own over the area (the shade of a dialog with the dialog in
+// it, the search panels), the chat window steps aside, and it comes back
+// when that panel goes.
 // Where no chat window covers the area it shows its placeholder picture.
 //
 // GUI thread only.
@@ -12,6 +18,7 @@
 
 #include <app/mainwindow/imovewidget.h>
 
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -34,7 +41,26 @@ public slots:
     // A floating panel closed: the chat window comes back while the area shows.
     void onResponseCloseFlowWindow();
 
+    // A panel of the main window lies over the area.
+    bool isCovered() const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void restoreChat();
+    void watchMainWindow();
+    void scheduleCoverCheck();
+    void checkCover();
+
+    QPointer<QWidget> m_watchedWindow;
+    bool m_coverCheckPending = false;
+    bool m_covered = false;
+
+    // The conversation the area holds (0: none).
+    qint64 m_chatId = 0;
+    bool m_chatTeam = false;
 };

@@ -199,6 +199,9 @@ void CContactsPageWidget::openChat(qint64 id, bool team)
 {
     m_members->stackedWidget()->setCurrentIndex(CTxlMembersPage::ChatPage);
     m_members->chatpage()->onBtnFriendClicked(id, team);
+    // Whichever way it opened, the conversation in front is read.
+    m_sessions->noteChatShown(id, team);
+    updateUnreadMarks();
 }
 
 void CContactsPageWidget::onSendmsgClicked(int type, qint64 id)

@@ -46,6 +46,9 @@ CFriendRequestItemWidget::CFriendRequestItemWidget(QWidget *parent)
     m_icon->setObjectName(QStringLiteral("labelIcon"));
     m_icon->setFixedSize(48, 48);
     m_name->setObjectName(QStringLiteral("labelName"));
+    m_name->setStyleSheet(
+        QStringLiteral("font:bold 14px \"微软雅黑\";color:#333333;background:transparent;"));
+    m_name->hide();
     m_message->setObjectName(QStringLiteral("labelMessage"));
     m_message->setText(QStringLiteral("申请添加你为好友"));
     m_message->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#333333;background:transparent;"));
@@ -142,8 +145,9 @@ void CFriendRequestItemWidget::setUserId(qint64 id)
 void CFriendRequestItemWidget::setTexts(
     const QString &name, const QString &message, const QString &postscript)
 {
+    // The person first, then what he asks, then his own words.
     m_name->setText(name);
-    m_name->hide();
+    m_name->setVisible(!name.isEmpty());
     m_message->setElidedText(message);
     m_postscript->setElidedText(postscript);
 }

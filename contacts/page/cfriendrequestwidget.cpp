@@ -26,6 +26,26 @@ namespace {
 constexpr int kFriendRequests = CMessageDB::MessageKind_FriendRequest;
 const char *const kNotAFriend = "对方不在你的好友列表中，请先添加对方为好友";
 
+bool isOwnRequest(const FriendRequestRecord &record)
+{
+    return record.operation == 4 || CUserManager::instance()->isCurrentUser(record.fromId);
+}
+
+// The other person of a request, as the card names him: the request's own
+// nick, else his name in the address book, else his id.
+QString requestCardName(const FriendRequestRecord &record)
+{
+    const bool own = isOwnRequest(record);
+    const QString nick = own ? record.toNick : record.fromNick;
+    if (!nick.trimmed().isEmpty())
+        return nick;
+    const qint64 person = own ? record.toId : record.fromId;
+    PersonBean bean;
+    if (CUserManager::instance()->personById(person, bean, false) && !bean.displayName().isEmpty())
+        return bean.displayName();
+    return QString::number(person);
+}
+
 } // namespace
 
 CFriendRequestWidget::CFriendRequestWidget(QWidget *parent)
@@ -109,7 +129,9 @@ void CFriendRequestWidget::reloadList()
         card->setRequestState(record.operation);
         card->setRequestId(record.id);
         card->setUserId(record.operation == 4 ? record.toId : record.fromId);
-        card->setTexts(QString(), record.message, record.content);
+        card->setTexts(requestCardName(record),
+            isOwnRequest(record) ? QStringLiteral("请求添加对方为好友") : QStringLiteral("申请添加你为好友"),
+            record.message.isEmpty() ? record.content : record.message);
         m_cards.insert(record.id, card);
         m_order.append(card);
         m_flow->addItemWidget(card);

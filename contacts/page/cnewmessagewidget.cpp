@@ -576,6 +576,34 @@ void CNewMessageWidget::on_listWidget_itemClicked(QListWidgetItem *item)
     setPanelBackground(true);
 }
 
+void CNewMessageWidget::noteChatShown(qint64 sessionId, bool team)
+{
+    if (sessionId == 0)
+        return;
+    m_selectedSessionId = sessionId;
+    m_selectedIsTeam = team;
+    qint64 key = sessionId;
+    int category = sessionId == 1 ? kAccountOne : kPerson;
+    if (team) {
+        // The row of a team is keyed by its group or company.
+        SessionRecord record;
+        record.id = sessionId;
+        TaskBo group;
+        if (!resolveGroup(record, group)) {
+            m_selectedKey = -1;
+            RefreshSelectStates(nullptr);
+            return;
+        }
+        key = group.summaryBean.id;
+        category = group.summaryBean.tcategory == 4 ? kGroup : kCompany;
+    }
+    m_selectedKey = key;
+    RefreshSelectStates(m_rows.value(key));
+    CMessageManager::instance()->clearMessage(category, key);
+    if (QListWidgetItem *item = m_rows.value(key))
+        refreshRowBadge(item, category, key);
+}
+
 void CNewMessageWidget::RefreshSelectStates(QListWidgetItem *item)
 {
     for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
@@ -599,9 +627,12 @@ void CNewMessageWidget::removeRow(qint64 key)
         return;
     const int kind = item->data(kKindRole).toInt();
     const qint64 sessionId = kind != 0 ? item->data(kTeamIdRole).toLongLong() : key;
+    // A group or company that is gone takes its chat with it, shown or not.
+    if (kind != kPerson)
+        dvz_comp::CSessionWindowHelper::CloseSessionWindow(QString::number(sessionId).toStdString());
     if (key == m_selectedKey) {
         dvz_comp::ISessionBox *box = dvz_comp::CSessionWindowHelper::CurrentSessionBox();
-        // The chat of the removed row goes, team chats included.
+        // The chat of the removed row goes.
         if (box && box->GetSessionId() == QString::number(sessionId).toStdString())
             dvz_comp::CSessionWindowHelper::HideSessionWindow();
         m_selectedKey = -1;

@@ -60,6 +60,11 @@ public:
     static CNewMessageWidget *current();
 
     void openSession(int kind, qint64 id);
+    // The chat area shows a conversation opened another way (the address
+    // book, a card): it is the chosen one here too, so its unread marks go
+    // and what arrives while it shows counts as read. sessionId is the
+    // person's id or the chat-side team id.
+    void noteChatShown(qint64 sessionId, bool team);
     void openFromNavigation(const NavigateParam &param);
     void addForwardedChats(const QList<qint64> &personIds, const QList<qint64> &teamIds);
     void activate() override;

@@ -161,7 +161,10 @@ void Control::SetEnabled(bool enabled)
 void Control::SetMouseEnabled(bool enabled)
 {
     m_mouseEnabled = enabled;
-    setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+    // A box that takes no mouse input still lets its children take theirs:
+    // it hands its own events on to its parent (event()). Qt's attribute
+    // would hide the whole subtree from the pointer.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !enabled && !dynamic_cast<Box *>(this));
 }
 
 void Control::SetFloat(bool isFloat)
@@ -510,6 +513,24 @@ void Control::EndHover()
 
 bool Control::event(QEvent *event)
 {
+    if (!m_mouseEnabled) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            // Unaccepted, the event goes on to the parent.
+            event->ignore();
+            return false;
+        case QEvent::Enter:
+        case QEvent::Leave:
+            return true;
+        default:
+            break;
+        }
+    }
     return QWidget::event(event);
 }
 

@@ -155,10 +155,13 @@ public:
     {
         AttachEvent(kEventUnSelect, callback);
     }
+    // A right click on the control or on any control inside it (a picture
+    // in a button, the labels of a row): the menu belongs to the whole area.
     template <typename C>
     void AttachMenu(const C &callback)
     {
         AttachEvent(kEventMouseMenu, callback);
+        AttachBubbledEvent(kEventMouseMenu, callback);
     }
     template <typename C>
     void AttachReturn(const C &callback)

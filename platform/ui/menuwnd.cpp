@@ -75,6 +75,8 @@ CMenuWnd::CMenuWnd(HWND owner)
     : m_menuOwner(owner)
 {
     SetPopup(true);
+    // A menu is as tall as its visible items, also after callers hide some.
+    SetAutoHeight(true);
 }
 
 bool CMenuWnd::Init(const std::u16string &xml, const std::u16string &resourceType, const QPoint &point)

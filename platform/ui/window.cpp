@@ -401,6 +401,14 @@ Window::~Window()
     }
 }
 
+QWidget *Window::OpenerWindow()
+{
+    QWidget *active = QApplication::activeWindow();
+    if (!active || !active->isVisible() || active->isMinimized() || active->windowType() == Qt::Popup)
+        return nullptr;
+    return active;
+}
+
 HWND Window::Create(HWND parent, const std::u16string &windowName, DWORD style, DWORD exStyle, bool layered,
     const QRect &rect)
 {
@@ -409,6 +417,15 @@ HWND Window::Create(HWND parent, const std::u16string &windowName, DWORD style, 
         return m_host;
     KeyForwarder::Install();
     const bool child = (style & WS_CHILD) && parent;
+    // The window this one stacks over: its owner, else the window of the
+    // application it was opened from (the active one). X11 window managers
+    // keep a window above another only when it is transient for it, and a
+    // main window that fills the screen is stacked above every other
+    // window while it has the focus: a window that is not transient for it
+    // would open, or slide, behind it.
+    QWidget *stacksOver = nullptr;
+    if (!child && !m_popup)
+        stacksOver = parent ? parent->window() : OpenerWindow();
     Qt::WindowFlags flags;
     if (child) {
         flags = Qt::Widget;
@@ -418,6 +435,9 @@ HWND Window::Create(HWND parent, const std::u16string &windowName, DWORD style, 
         flags = Qt::Window | Qt::FramelessWindowHint;
         if (exStyle & WS_EX_TOOLWINDOW)
             flags |= Qt::Tool;
+        else if (stacksOver)
+            // Qt marks a window transient only when it is a dialog or a tool.
+            flags |= Qt::Dialog;
         if (exStyle & WS_EX_TOPMOST)
             flags |= Qt::WindowStaysOnTopHint;
         if (style & WS_MINIMIZEBOX)
@@ -431,13 +451,14 @@ HWND Window::Create(HWND parent, const std::u16string &windowName, DWORD style, 
     // The soft shadow needs a compositing manager; without one the window is
     // drawn opaque and without it (a translucent window would come out black).
     m_layered = m_wantsShadow && translucency::makeTranslucent(m_host);
-    if (!child && parent) {
-        // Owned: stays above the owner and goes with it.
+    if (stacksOver) {
         m_host->winId();
-        if (QWindow *ownerWindow = parent->window()->windowHandle())
-            m_host->windowHandle()->setTransientParent(ownerWindow);
-        QObject::connect(parent, &QObject::destroyed, m_host, [this] { DestroyWindow(); });
+        stacksOver->winId();
+        m_host->windowHandle()->setTransientParent(stacksOver->windowHandle());
     }
+    // Owned: goes with its owner.
+    if (!child && parent)
+        QObject::connect(parent, &QObject::destroyed, m_host, [this] { DestroyWindow(); });
     {
         DispatchGuard guard;
         QPointer<WindowHost> host(m_host);
@@ -603,7 +624,9 @@ void Window::SetShadowAttached(bool attached)
     const int band = m_layered ? kShadowWidth : kPlainFrameWidth;
     m_host->m_shadow
         = attached && m_wantsShadow && m_host->isWindow() ? QMargins(band, band, band, band) : QMargins();
-    ResizeClient(client);
+    // The client keeps its size; a window nobody sized still takes its
+    // content's size when it is created.
+    ApplyClientSize(client);
     if (!m_minInfo.isEmpty())
         SetMinInfo(m_minInfo.width(), m_minInfo.height());
 }
@@ -637,6 +660,13 @@ void Window::ResizeClient(const QSize &size)
     if (!m_host)
         return;
     m_sized = true;
+    ApplyClientSize(size);
+}
+
+void Window::ApplyClientSize(const QSize &size)
+{
+    if (!m_host)
+        return;
     const QMargins s = m_host->m_shadow;
     QSize client = size;
     if (!m_minInfo.isEmpty())
@@ -848,7 +878,7 @@ void Window::ArrangeRoot()
         const int width = GetPos().width();
         const QSize natural = m_root->EstimateSize(QSize(width, 100000));
         if (natural.height() != GetPos().height()) {
-            ResizeClient(QSize(width, natural.height()));
+            ApplyClientSize(QSize(width, natural.height()));
             LayoutRoot();
             return;
         }

@@ -56,6 +56,8 @@ public:
     // Creates the native window (hidden) owned by parent; style WS_CHILD
     // makes it a child widget of parent instead. rect, when not empty, gives
     // the client area's position and size. Returns null when it failed.
+    // A top-level window stays above its owner, or, without one, above the
+    // window it was opened from (OpenerWindow).
     virtual HWND Create(HWND parent, const std::u16string &windowName, DWORD style, DWORD exStyle,
         bool layered = true, const QRect &rect = QRect());
     HWND GetHWND() const;
@@ -146,6 +148,9 @@ public:
     static void DeleteWidgetSafely(QWidget *widget);
     // The window a widget belongs to, null when none.
     static Window *FromWidget(QWidget *widget);
+    // The shown window of the application that has the focus: the one a new
+    // window without an owner is opened from. Null when none.
+    static QWidget *OpenerWindow();
 
 protected:
     // Called once the native window is gone; the default deletes the object.
@@ -153,6 +158,8 @@ protected:
     // The menus open as pop-ups that close when the user clicks elsewhere.
     void SetPopup(bool popup) { m_popup = popup; }
     void ResizeClient(const QSize &size);
+    // Gives the client area a size without counting as sized by its owner.
+    void ApplyClientSize(const QSize &size);
 
 private:
     friend class WindowHost;

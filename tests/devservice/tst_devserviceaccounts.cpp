@@ -400,6 +400,53 @@ private slots:
         QCOMPARE(records.value(QStringLiteral("1000005")).value(QStringLiteral("type")).toInt(), 0);
     }
 
+    void everyChatTeamOfTheUserBelongsToOneGroupCompanyOrProject()
+    {
+        const QJsonObject seed = QJsonDocument::fromJson(fileBytes(fixture.service().imSeedPath())).object();
+        // Every company and discussion group names a chat team of its own kind.
+        QMap<QString, qint64> owners; // team id -> record
+        for (const QVariantMap &task : fixture.service().store().rows(QStringLiteral("task"))) {
+            const int category = task.value(QStringLiteral("tcategory")).toInt();
+            const QString team = task.value(QStringLiteral("teamId")).toString();
+            if ((category != 4 && category != 5) || team.isEmpty())
+                continue;
+            const qint64 id = task.value(QStringLiteral("id")).toLongLong();
+            QVERIFY2(!owners.contains(team), qPrintable(team + QStringLiteral(" named twice")));
+            owners.insert(team, id);
+            bool found = false;
+            for (const QJsonValue &value : seed.value(QStringLiteral("teams")).toArray()) {
+                const QJsonObject info = value.toObject();
+                if (info.value(QStringLiteral("tid")).toString() != team)
+                    continue;
+                found = true;
+                const QJsonObject custom
+                    = QJsonDocument::fromJson(info.value(QStringLiteral("server_custom")).toString().toUtf8())
+                          .object();
+                QCOMPARE(custom.value(QStringLiteral("tCategory")).toInt(), category);
+                QCOMPARE(custom.value(QStringLiteral("taskId")).toString(), QString::number(id));
+            }
+            QVERIFY2(found, qPrintable(team));
+        }
+        // The seeded user reaches each of his chat teams from the group,
+        // company or project it belongs to.
+        for (const QJsonValue &value : seed.value(QStringLiteral("teams")).toArray()) {
+            const QJsonObject info = value.toObject();
+            bool member = false;
+            for (const QJsonValue &m : info.value(QStringLiteral("members")).toArray())
+                member = member
+                    || (m.isObject() ? m.toObject().value(QStringLiteral("accid")).toString() : m.toString())
+                        == QLatin1String("1000001");
+            member = member || info.value(QStringLiteral("owner")).toString() == QLatin1String("1000001");
+            if (!member)
+                continue;
+            const QJsonObject custom
+                = QJsonDocument::fromJson(info.value(QStringLiteral("server_custom")).toString().toUtf8())
+                      .object();
+            QVERIFY2(!custom.value(QStringLiteral("taskId")).toString().isEmpty(),
+                qPrintable(info.value(QStringLiteral("name")).toString()));
+        }
+    }
+
     void malformedHttpIsRefusedAndTheServiceGoesOn_data()
     {
         QTest::addColumn<QByteArray>("request");

@@ -15,6 +15,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QWindow>
 #include <QtTest>
 
 using dvz_comp::BroadForm;
@@ -144,6 +145,11 @@ void TestBroadForm::successReloadsTheOpenTeamChat()
         dvz_comp::WindowsManager::GetInstance()->GetWindow(BroadForm::kClassName, u"BroadForm9001"));
     QVERIFY(form);
     QCOMPARE(form->GetTid(), std::string("9001"));
+    // It belongs to the chat it was opened from: above it, centred on it,
+    // ready for typing.
+    QCOMPARE(form->GetHWND()->windowHandle()->transientParent(), chat->GetHWND()->windowHandle());
+    QCOMPARE(form->GetPos().center(), chat->GetPos().center());
+    QTRY_COMPARE(QApplication::activeWindow(), form->GetHWND());
     type(form, u"re_title", QStringLiteral("新公告"));
     type(form, u"re_content", QStringLiteral("旧公告作废。"));
     const int queries = dvz::Test::Calls("dvz_team_query_team_info_async").size();

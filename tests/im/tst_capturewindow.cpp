@@ -5,6 +5,7 @@
 #include "windowprobe.h"
 
 #include <app/imframe/msgbox/msgbox.h>
+#include <im/capture/capture_edit.h>
 #include <im/capture/capture_launcher.h>
 #include <im/capture/capture_window.h>
 #include <im/capture/color_palette.h>
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 using namespace dvz_comp;
@@ -160,6 +162,7 @@ private slots:
     void toolbarPlacement_data();
     void toolbarPlacement();
     void phasesFollowTheMouse();
+    void pointerInputFindsTheToolbarAndTheMarks();
     void sizeTipAndHandles();
     void paletteDefaultsAndChoices();
     void paletteColourEntryDropsItsAlpha();
@@ -315,6 +318,43 @@ void TestCaptureWindow::phasesFollowTheMouse()
     QVERIFY(h.waitDone());
     QVERIFY(!h.ok);
     QVERIFY(h.path.isEmpty());
+}
+
+void TestCaptureWindow::pointerInputFindsTheToolbarAndTheMarks()
+{
+    Harness h;
+    QVERIFY(h.started);
+    // Input as the window system delivers it: to the window, which finds
+    // the control under the pointer.
+    QWindow *screen = h.host()->windowHandle();
+    QVERIFY(screen);
+    const auto at = [&h](const char16_t *name) {
+        ui::Control *c = h.control(name);
+        return c->mapTo(h.host(), c->rect().center());
+    };
+    const auto drag = [screen](const QPoint &from, const QPoint &to) {
+        QTest::mousePress(screen, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(screen, (from + to) / 2);
+        QTest::mouseMove(screen, to);
+        QTest::mouseRelease(screen, Qt::LeftButton, Qt::NoModifier, to);
+    };
+    drag(QPoint(100, 100), QPoint(300, 250));
+    QCOMPARE(h.window->GetSelection(), CaptureRect(100, 100, 300, 250));
+    QVERIFY(h.control(u"toolbar")->IsVisible());
+    // A tool is chosen and shows it.
+    QTest::mouseClick(screen, Qt::LeftButton, Qt::NoModifier, at(u"rectangle_option"));
+    auto *option = dynamic_cast<ui::Option *>(h.control(u"rectangle_option"));
+    QVERIFY(option && option->IsSelected());
+    QCOMPARE(h.window->GetTool(), 1);
+    // A drag inside the area draws, the area stays.
+    drag(QPoint(150, 150), QPoint(250, 200));
+    QCOMPARE(h.window->GetSelection(), CaptureRect(100, 100, 300, 250));
+    QCOMPARE(h.window->Surface()->UndoCount(), 1);
+    // 完成 finishes.
+    QTest::mouseClick(screen, Qt::LeftButton, Qt::NoModifier, at(u"send_btn"));
+    QVERIFY(h.waitDone());
+    QVERIFY(h.ok);
+    QCOMPARE(QImage(h.path).size(), QSize(201, 151));
 }
 
 void TestCaptureWindow::sizeTipAndHandles()

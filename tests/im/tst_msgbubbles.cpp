@@ -1,4 +1,5 @@
 #include "bubblehost.h"
+#include "windowprobe.h"
 
 #include <im/callback/audio/audio_manager.h>
 #include <im/capture/image_preview_manager.h>
@@ -11,18 +12,23 @@
 #include <im/gui/session/msg_bubble_text.h>
 #include <im/gui/session/msg_bubble_video.h>
 #include <im/gui/session/session_util.h>
+#include <platform/kitbase/threadmanager.h>
 #include <platform/ui/label.h>
 #include <platform/ui/menuwnd.h>
 #include <platform/ui/richedit.h>
 #include <support/testregistry.h>
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace imtest;
@@ -55,10 +61,41 @@ QStringList visibleMarks(dvz_comp::MsgBubbleItem *bubble)
     return marks;
 }
 
+// A right click as the window system delivers it: to the deepest widget
+// under the pointer, which hands it on to its parents unless it takes it.
+void rightClickAt(QWidget *widget, const QPoint &pos)
+{
+    QWidget *target = widget->childAt(pos);
+    if (!target)
+        target = widget;
+    const QPoint global = widget->mapToGlobal(pos);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, target->mapFromGlobal(global), global);
+    QApplication::sendEvent(target, &event);
+}
+
+QFileDialog *openFileDialog()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<QFileDialog *>(w); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+ui::CMenuWnd *openMenu()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *menu = dynamic_cast<ui::CMenuWnd *>(ui::Window::FromWidget(widget));
+            menu && menu->IsWindow())
+            return menu;
+    }
+    return nullptr;
+}
+
 QStringList visibleItems(ui::CMenuWnd *menu)
 {
     QStringList items;
-    for (const char16_t *name : {u"copy", u"delete", u"recall", u"transform", u"retweet", u"retsave"}) {
+    for (const char16_t *name :
+        {u"copy", u"saveas", u"delete", u"recall", u"transform", u"retweet", u"retsave"}) {
         ui::Control *item = menu->FindControl(std::u16string(name));
         if (item && item->IsVisible())
             items << QString::fromStdU16String(name);
@@ -97,6 +134,7 @@ private slots:
     void loadStateMarks();
     void menuItemsByKindAndSide_data();
     void menuItemsByKindAndSide();
+    void shownPictureIsCopiedFromItsMenu();
     void clicksAndMenuChoicesBecomeActions();
     void conversationWithOneselfShowsDevices();
     void pictureSizesInTheBubble_data();
@@ -111,6 +149,7 @@ private slots:
     void amrIsToldByItsFirstSixBytes_data();
     void amrIsToldByItsFirstSixBytes();
     void voicePlaysAndStopsByTheManagersReports();
+    void voiceCounterRunsWhilePlayingOnly();
     void videoOpensOnlyVideoContent();
     void locationClickOpensTheMapPage();
     void burnAfterReadingIsViewedOnce_data();
@@ -240,19 +279,72 @@ void TestMsgBubbles::menuItemsByKindAndSide()
     if (auto *text = dynamic_cast<dvz_comp::MsgBubbleText *>(bubble))
         cell = text->GetTextEdit();
     QSignalSpy destroyed(bubble, &QObject::destroyed);
-    cell->FireEvent(ui::kEventMouseMenu);
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = ui::Window::FromWidget(widget)) {
-            if ((menu = dynamic_cast<ui::CMenuWnd *>(window)))
-                break;
-        }
-    }
+    // The right click lands on whatever the pointer finds in the cell (a
+    // picture inside a button, a disabled button while it loads).
+    rightClickAt(cell, cell->rect().center());
+    menu = openMenu();
     QVERIFY(menu);
     QTEST(visibleItems(menu), "items");
     menu->Close();
     // History bubbles have no menu.
     bubble->SetMenuEnabled(false);
     QVERIFY(!bubble->ShowContextMenu(true, true, true));
+}
+
+void TestMsgBubbles::shownPictureIsCopiedFromItsMenu()
+{
+    BubbleHost host;
+    const QString file = m_im->seedPicture("https://nos.example/p", QSize(120, 80), "PNG");
+    const QString images = QString::fromStdU16String(dvz_comp::UserImageFolder());
+    QVERIFY(QFile::copy(file, images + "copied"));
+    auto *bubble = host.add<dvz_comp::MsgBubbleImage>(chatMessage("m", 1, false, "", {{"md5", "copied"}}));
+    QVERIFY(bubble && bubble->GetImageButton()->IsEnabled());
+    ui::Control *image = bubble->GetImageControl();
+    rightClickAt(image, image->rect().center());
+    ui::CMenuWnd *menu = openMenu();
+    QVERIFY(menu);
+    QCOMPARE(visibleItems(menu), (QStringList {"copy", "saveas", "delete", "retweet"}));
+    QGuiApplication::clipboard()->clear();
+    menu->FindControl(u"copy")->FireEvent(ui::kEventClick);
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(mime && mime->hasImage());
+    QCOMPARE(qvariant_cast<QImage>(mime->imageData()).size(), QSize(120, 80));
+    QCOMPARE(mime->urls().value(0).toLocalFile(), images + "copied");
+    menu->Close();
+
+    // 另存为: a copy of the file where the user chooses, named as a picture of its kind.
+    rightClickAt(image, image->rect().center());
+    menu = openMenu();
+    QVERIFY(menu);
+    menu->FindControl(u"saveas")->FireEvent(ui::kEventClick);
+    QFileDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = openFileDialog()) != nullptr);
+    auto *nameEdit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(nameEdit);
+    QVERIFY(nameEdit->text().startsWith(QStringLiteral("IMG")));
+    QVERIFY(nameEdit->text().endsWith(QStringLiteral(".png")));
+    QTemporaryDir target;
+    const QString path = target.filePath(QStringLiteral("会议照片.png"));
+    nameEdit->setText(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+    QTRY_COMPARE(QImage(path).size(), QSize(120, 80));
+    auto *picture = dynamic_cast<dvz_comp::MsgBubbleImage *>(bubble);
+    // A file of the chosen name (the dialog asked) is replaced.
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate) && old.write("旧的") > 0);
+    old.close();
+    picture->OnSaveDialogDone(true, path);
+    QCOMPARE(QImage(path).size(), QSize(120, 80));
+    QCOMPARE(imtest::openBoxList().size(), 0);
+    // A place that cannot be written says so.
+    picture->OnSaveDialogDone(true, target.filePath(QStringLiteral("没有这个文件夹/照片.png")));
+    QTRY_COMPARE(imtest::openBoxList().size(), 1);
+    QCOMPARE(imtest::text(imtest::openBoxList().first(), u"content"),
+        QStringLiteral("图片保存失败，请检查保存位置"));
+    imtest::closeBoxes();
+    // A cancelled dialog writes nothing.
+    picture->OnSaveDialogDone(false, target.filePath(QStringLiteral("取消.png")));
+    QVERIFY(!QFile::exists(target.filePath(QStringLiteral("取消.png"))));
 }
 
 void TestMsgBubbles::clicksAndMenuChoicesBecomeActions()
@@ -605,6 +697,33 @@ void TestMsgBubbles::voicePlaysAndStopsByTheManagersReports()
     QCOMPARE(failures, 0);
     unregisterStart();
     unregisterStop();
+}
+
+void TestMsgBubbles::voiceCounterRunsWhilePlayingOnly()
+{
+    BubbleHost host;
+    dvz_comp::MsgBubbleAudio::SetCounterStepForTesting(5000);
+    auto restore = qScopeGuard([] { dvz_comp::MsgBubbleAudio::SetCounterStepForTesting(0); });
+    auto *voice = host.add<dvz_comp::MsgBubbleAudio>(chatMessage("v", 2, false, "", {{"dur", 9000}}));
+    auto *label
+        = dynamic_cast<ui::Label *>(voice->GetAudioButton()->FindSubControl(QStringLiteral("tip_time")));
+    voice->OnPlayStarted();
+    // The counter counts the seconds played...
+    QCOMPARE(label->GetQText(), QStringLiteral("0\""));
+    QTRY_VERIFY(label->GetQText() != QStringLiteral("0\""));
+    voice->OnPlayStopped();
+    QCOMPARE(label->GetQText(), QStringLiteral("9\""));
+    // ...and stops with the playback: steps that would have come by now
+    // change nothing.
+    bool later = false;
+    kitbase::ThreadManager::PostDelayedTask(
+        kitbase::kThreadUI, [&later] { later = true; }, 4 * 5000);
+    QTRY_VERIFY(later);
+    QCOMPARE(label->GetQText(), QStringLiteral("9\""));
+    // A new playback counts from zero again.
+    voice->OnPlayStarted();
+    QCOMPARE(label->GetQText(), QStringLiteral("0\""));
+    voice->OnPlayStopped();
 }
 
 void TestMsgBubbles::videoOpensOnlyVideoContent()

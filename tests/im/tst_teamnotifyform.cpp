@@ -71,6 +71,11 @@ void TestTeamNotifyForm::pagesShowTheirMessages()
     QCOMPARE(dvz_comp::ShowTeamNotifyForm("9001"), form);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(form->GetPos(true).bottomRight(), area.bottomRight());
+    // A notice in the corner stays above the other windows without taking
+    // the keyboard.
+    QVERIFY(form->GetHWND()->isVisible());
+    QVERIFY(form->GetHWND()->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(form->GetHWND()->windowType(), Qt::Tool);
     form->OnReceiveTeamApplyMsg(message(0, "1002", 1));
     QCOMPARE(form->GetShownPage(), 0);
     QCOMPARE(QString::fromStdU16String(form->GetShownText()), QStringLiteral("李娜 申请加入群 项目组"));

@@ -21,6 +21,7 @@
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 
+#include <QContextMenuEvent>
 #include <QJsonArray>
 #include <QTextEdit>
 #include <QtTest>
@@ -35,6 +36,7 @@ namespace {
 const char kBigTeam[] = "9100";
 const char kSmallTeam[] = "9300";
 const char kSyncTeam[] = "9200";
+const char kDiscussion[] = "9400";
 const QStringList kSurnames {"赵", "钱", "孙", "李", "周", "吴", "郑", "王", "冯", "陈", "褚", "卫"};
 const QStringList kGiven {"一鸣", "子涵", "雨桐", "浩然", "思远", "佳怡", "明轩", "若曦", "博文", "语嫣"};
 
@@ -75,7 +77,9 @@ QJsonObject teamSeed()
             QJsonArray {QJsonObject {{"tid", kBigTeam}, {"name", "交付协作群"}, {"type", 1},
                             {"owner", "1001"}, {"members", big}},
                 QJsonObject {{"tid", kSmallTeam}, {"name", "小组"}, {"type", 1}, {"owner", "1001"},
-                    {"members", small}}}},
+                    {"members", small}},
+                QJsonObject {{"tid", kDiscussion}, {"name", "讨论组"}, {"type", 0}, {"owner", "3001"},
+                    {"members", QJsonArray {"3001", "1001", "3005"}}}}},
     };
 }
 
@@ -138,6 +142,10 @@ private slots:
     void init();
     void cleanup();
     void sixtyMembersFillTheListLazily();
+    void rowsFillAListTooShortToScroll();
+    void discussionGroupListsItsMembersForThePanelAndThePicker();
+    void memberMenuOpensFromAnywhereOnTheRow();
+    void reminderButtonSendsAReminderLine();
     void notMemberYetIsAskedAtMostElevenTimes();
     void answerDuringTheSyncIsDroppedAndAskedAgain();
     void selfMuteSwitchesTheInputArea_data();
@@ -185,10 +193,10 @@ void TestTeamPanel::init()
 void TestTeamPanel::cleanup()
 {
     closeBoxes();
-    for (const char *id : {kBigTeam, kSmallTeam, kSyncTeam, "1002"})
+    for (const char *id : {kBigTeam, kSmallTeam, kSyncTeam, kDiscussion, "1002"})
         if (SessionForm *form = dvz_comp::SessionManager::GetInstance()->FindSessionBox(id))
             form->Close(1);
-    for (const char *id : {kBigTeam, kSmallTeam, kSyncTeam, "1002"})
+    for (const char *id : {kBigTeam, kSmallTeam, kSyncTeam, kDiscussion, "1002"})
         QTRY_VERIFY(!dvz_comp::SessionManager::GetInstance()->FindSessionBox(id));
     dvz_comp::CSessionWindowHelper::Reset();
     m_im.reset();
@@ -234,6 +242,76 @@ void TestTeamPanel::sixtyMembersFillTheListLazily()
     form->QueryTeamMembers();
     settle();
     QTRY_COMPARE(form->GetMemberRowCount(), 22);
+}
+
+void TestTeamPanel::rowsFillAListTooShortToScroll()
+{
+    SessionForm *form = open(kBigTeam);
+    QVERIFY(form);
+    QTRY_COMPARE(form->GetMemberRowCount(), 22);
+    // A taller window: 22 rows no longer fill the list, which cannot be
+    // scrolled to its end any more; it takes rows until it can, or all.
+    const QRect was = form->GetPos();
+    form->SetPos(QRect(was.topLeft(), QSize(was.width(), 2400)));
+    ui::ListBox *list = form->GetMemberList();
+    QTRY_VERIFY(form->GetMemberRowCount() > 22);
+    QVERIFY(form->GetMemberRowCount() == 60 || list->GetScrollRange() > 0);
+    QVERIFY(form->GetMemberRowCount() < 60 || list->GetScrollRange() == 0);
+}
+
+void TestTeamPanel::discussionGroupListsItsMembersForThePanelAndThePicker()
+{
+    SessionForm *form = open(kDiscussion);
+    QVERIFY(form);
+    QTRY_COMPARE(rowAccounts(form), (QStringList {"3001", "1001", "3005"}));
+    QVERIFY(visible(form, u"frame_right"));
+    QCOMPARE(text(form, u"label_member"), QStringLiteral("成员（共3人）"));
+    auto *input = dynamic_cast<ui::RichEdit *>(form->FindControl(u"input_edit"));
+    AtlistForm *picker = form->GetAtlistForm();
+    QVERIFY(picker);
+    input->SetSel(-1, -1);
+    QTest::keyClicks(input->GetEditWidget(), QStringLiteral("@"));
+    QTRY_VERIFY(picker->IsShown());
+    QCOMPARE(pickerRows(picker), (QStringList {"3001", "3005"}));
+}
+
+void TestTeamPanel::memberMenuOpensFromAnywhereOnTheRow()
+{
+    SessionForm *form = open(kSmallTeam);
+    QVERIFY(form);
+    QTRY_VERIFY(form->FindMemberRow("3001"));
+    TeamItem *row = form->FindMemberRow("3001");
+    // The pointer finds the row's layout (its pictures and labels let it
+    // through); the right click lands there.
+    QWidget *target = row->childAt(QPoint(60, row->height() / 2));
+    QVERIFY(target && target != row);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(target, &event);
+    ui::CMenuWnd *menu = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *found = dynamic_cast<ui::CMenuWnd *>(ui::Window::FromWidget(w)); found && w->isVisible())
+            menu = found;
+    QVERIFY(menu);
+    QVERIFY(menu->FindControl(u"mute")->IsEnabled());
+    menu->Close();
+}
+
+void TestTeamPanel::reminderButtonSendsAReminderLine()
+{
+    SessionForm *form = open(kSmallTeam);
+    QVERIFY(form);
+    QTRY_VERIFY(visible(form, u"btn_tip"));
+    const int before = dvz::Test::Calls("dvz_talk_send_msg").size();
+    click(form, u"btn_tip");
+    const QJsonArray sent = dvz::Test::Calls("dvz_talk_send_msg");
+    QCOMPARE(sent.size(), before + 1);
+    const QJsonObject msg = sent.last().toObject();
+    QCOMPARE(msg.value("msg_type").toInt(), 10);
+    QCOMPARE(msg.value("msg_body").toString(), QStringLiteral("这是一条提醒消息"));
+    QCOMPARE(msg.value("to_accid").toString(), QLatin1String(kSmallTeam));
+    QVERIFY(!msg.value("push_enable").toBool(true));
+    // The chat shows it as a line of its own at once.
+    QVERIFY(form->GetMsgList()->FindSubControl(msg.value("client_msg_id").toString()));
 }
 
 void TestTeamPanel::notMemberYetIsAskedAtMostElevenTimes()

@@ -69,6 +69,8 @@ private slots:
     void cleanupDropsPendingAnswers();
     void missingEntryIsLoggedAndFails();
     void messageLogSurvivesNewLogin();
+    void seededConversationsAreTheAccountsRecentSessions();
+    void teamChangesAreToldInTheTeamChat();
     void receiptsAndReadState();
     void teamQueriesAndAnnouncementPush();
     void nameCardsAndFriends();
@@ -494,6 +496,99 @@ void TestDvzSdk::messageLogSurvivesNewLogin()
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().toObject().value("msg_body").toString(), QStringLiteral("kept"));
     QCOMPARE(dvz::Test::QueryArray("sessions").size(), 1);
+}
+
+namespace {
+
+// A message of an earlier conversation, as the local service seeds it.
+QJsonObject seededMessage(const char *id, const char *session, int toType, const char *from, const char *to,
+    qint64 time, int status, const QString &body)
+{
+    return QJsonObject {{QStringLiteral("client_msg_id"), QLatin1String(id)},
+        {QStringLiteral("session_id"), QLatin1String(session)}, {QStringLiteral("to_type"), toType},
+        {QStringLiteral("from_id"), QLatin1String(from)}, {QStringLiteral("to_accid"), QLatin1String(to)},
+        {QStringLiteral("time"), time}, {QStringLiteral("msg_type"), 0}, {QStringLiteral("msg_body"), body},
+        {QStringLiteral("log_status"), status}};
+}
+
+QMap<QString, QJsonObject> sessionsById()
+{
+    QMap<QString, QJsonObject> out;
+    for (const QJsonValue &value : dvz::Test::QueryArray("sessions"))
+        out.insert(value.toObject().value(QStringLiteral("id")).toString(), value.toObject());
+    return out;
+}
+
+} // namespace
+
+void TestDvzSdk::seededConversationsAreTheAccountsRecentSessions()
+{
+    QJsonObject seed = DvzSdkFixture::sampleSeed();
+    QJsonArray teams = seed.value(QStringLiteral("teams")).toArray();
+    teams.append(QJsonObject {{QStringLiteral("tid"), QStringLiteral("9002")},
+        {QStringLiteral("name"), QStringLiteral("别人的群")}, {QStringLiteral("type"), 1},
+        {QStringLiteral("owner"), QStringLiteral("1002")},
+        {QStringLiteral("members"), QJsonArray {QStringLiteral("1002"), QStringLiteral("1003")}}});
+    seed.insert(QStringLiteral("teams"), teams);
+    seed.insert(QStringLiteral("messages"),
+        QJsonArray {seededMessage("s1", "1003", 0, "1001", "1003", 1000, 6, QStringLiteral("我发的")),
+            seededMessage("s2", "1002", 0, "1002", "1001", 2000, 2, QStringLiteral("读过的")),
+            seededMessage("s3", "1002", 0, "1002", "1001", 3000, 1, QStringLiteral("没读的")),
+            seededMessage("s4", "9001", 1, "1003", "9001", 4000, 1, QStringLiteral("群里没读的")),
+            // Conversations the account has no part in.
+            seededMessage("s5", "1003", 0, "1002", "1003", 5000, 1, QStringLiteral("别人之间")),
+            seededMessage("s6", "9002", 1, "1002", "9002", 6000, 1, QStringLiteral("别人的群"))});
+    for (int run = 0; run < 2; ++run) {
+        // The second run is a new start: the seed again, and the log file.
+        dvz::Test::Reset(false);
+        dvz::Test::Seed(seed);
+        login(*m_sdk, "1001");
+        const QMap<QString, QJsonObject> sessions = sessionsById();
+        QCOMPARE(sessions.keys(), QStringList({"1002", "1003", "9001"}));
+        QCOMPARE(sessions.value("1002").value("msg_body").toString(), QStringLiteral("没读的"));
+        QCOMPARE(sessions.value("1002").value("unread_count").toInt(), 1);
+        QCOMPARE(sessions.value("1003").value("msg_body").toString(), QStringLiteral("我发的"));
+        QCOMPARE(sessions.value("1003").value("unread_count").toInt(), 0);
+        QCOMPARE(sessions.value("9001").value("unread_count").toInt(), 1);
+        QCOMPARE(sessions.value("9001").value("type").toInt(), 1);
+    }
+    // What the account read stays read at the next start.
+    dvz::Session::SetUnreadCountZeroAsync(0, "1002", [](int, const dvz::SessionData &, int) {});
+    QVERIFY(m_sdk->settle());
+    dvz::Test::Reset(false);
+    dvz::Test::Seed(seed);
+    login(*m_sdk, "1001");
+    QCOMPARE(sessionsById().value("1002").value("unread_count").toInt(), 0);
+}
+
+void TestDvzSdk::teamChangesAreToldInTheTeamChat()
+{
+    login(*m_sdk, "1001");
+    std::vector<dvz::IMMessage> received;
+    dvz::Talk::RegReceiveCb([&](const dvz::IMMessage &msg) { received.push_back(msg); });
+    dvz::TeamInfo change;
+    change.SetAnnouncement("公告");
+    dvz::Team::UpdateTeamInfoAsync("9001", change, [](const dvz::TeamEvent &) {});
+    dvz::Team::MuteMemberAsync("9001", "1002", true, [](const dvz::TeamEvent &) {});
+    // A refused change tells nothing.
+    dvz::Team::MuteMemberAsync("9001", "4040", true, [](const dvz::TeamEvent &) {});
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(received.size(), size_t(2));
+    for (const dvz::IMMessage &msg : received) {
+        QCOMPARE(msg.type, int(dvz::kDVZMsgTypeNotification));
+        QCOMPARE(msg.session_type, int(dvz::kDVZSessionTypeTeam));
+        QCOMPARE(msg.receiver_accid, std::string("9001"));
+        QCOMPARE(msg.sender_accid, std::string("1001"));
+    }
+    const QJsonObject updated = dvz::ParseJsonObject(received[0].attach);
+    QCOMPARE(updated.value("id").toInt(), 3);
+    const QJsonObject muted = dvz::ParseJsonObject(received[1].attach);
+    QCOMPARE(muted.value("id").toInt(), 10);
+    QCOMPARE(muted.value("data").toObject().value("id").toString(), QStringLiteral("1002"));
+    QCOMPARE(muted.value("data").toObject().value("mute").toInt(), 1);
+    // The chat's recent session shows the notice, which is nobody's unread.
+    QCOMPARE(sessionsById().value("9001").value("msg_type").toInt(), 5);
+    QCOMPARE(sessionsById().value("9001").value("unread_count").toInt(), 0);
 }
 
 void TestDvzSdk::receiptsAndReadState()

@@ -39,12 +39,16 @@ BroadForm *ShowBroadForm(const std::string &tid)
     }
     auto *form = new BroadForm;
     form->SetTid(tid);
-    if (!form->Create(nullptr, BroadForm::kClassName, ui::UI_WNDSTYLE_FRAME, 0, true)) {
+    // The editor belongs to the team's chat window: it opens over it, centred,
+    // with the keyboard, and stays above it while both are open.
+    WindowEx *chat = windows->GetWindow(SessionForm::kClassName, kitbase::UTF8ToUTF16(tid));
+    ui::HWND owner = chat && chat->IsWindow() ? chat->GetHWND() : nullptr;
+    if (!form->Create(owner, BroadForm::kClassName, ui::UI_WNDSTYLE_FRAME, 0, true)) {
         delete form;
         return nullptr;
     }
-    form->ShowWindow(true, false);
-    form->GetHWND()->move(form->GetPopupWindowPos());
+    form->CenterWindow();
+    form->ShowWindow(true, true);
     return form;
 }
 

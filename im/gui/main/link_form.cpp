@@ -27,10 +27,13 @@ LinkForm *ShowLinkForm()
         form->ActivateWindow();
     } else {
         form = new LinkForm;
-        if (!form->Create(nullptr, LinkForm::kClassName, ui::UI_WNDSTYLE_FRAME, ui::WS_EX_TOOLWINDOW, true)) {
+        // A notice in the corner, above the other windows, like the team reminders.
+        if (!form->Create(nullptr, LinkForm::kClassName, ui::UI_WNDSTYLE_FRAME,
+                ui::WS_EX_TOOLWINDOW | ui::WS_EX_TOPMOST, true)) {
             delete form;
             return nullptr;
         }
+        form->GetHWND()->move(form->GetPopupWindowPos());
         form->ShowWindow(true, false);
     }
     form->GetHWND()->move(form->GetPopupWindowPos());

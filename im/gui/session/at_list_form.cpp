@@ -11,6 +11,8 @@
 #include <platform/ui/label.h>
 #include <platform/ui/windowbuilder.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -317,7 +319,7 @@ void AtlistForm::Rebuild()
     m_list->AddVirtualRowsAt(std::move(rows), 0);
 }
 
-void AtlistForm::ShowAt(const QPoint &point)
+void AtlistForm::ShowAt(const QRect &caret)
 {
     if (m_shown.empty()) {
         ShowWindow(false, false);
@@ -327,8 +329,14 @@ void AtlistForm::ShowAt(const QPoint &point)
         m_list->SelectItem(0, false, false);
         m_list->ScrollHome();
     }
-    const QRect pos = GetPos();
-    SetPos(QRect(point, pos.size()));
+    // Under the caret, or above it where the screen ends first.
+    QRect placed(caret.bottomLeft() + QPoint(0, 4), GetPos().size());
+    QScreen *screen = QGuiApplication::screenAt(caret.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen && placed.bottom() > screen->availableGeometry().bottom())
+        placed.moveBottom(caret.top() - 4);
+    SetPos(placed);
     ShowWindow(true, false);
     if (QWidget *window = GetHWND())
         window->update();

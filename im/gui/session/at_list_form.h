@@ -96,7 +96,7 @@ public:
     void ShowMemberItems(const std::list<std::string> &recentSpeakers);
     // text: what follows the "@"; onlyVisible: rows hidden before stay hidden.
     bool Match(const std::u16string &text, bool onlyVisible);
-    void ShowAt(const QPoint &point);
+    void ShowAt(const QRect &caret);
     bool SelectNext();
     bool SelectPrev();
     bool ScrollByWheel(bool up) { return up ? SelectPrev() : SelectNext(); }

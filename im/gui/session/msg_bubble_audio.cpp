@@ -18,8 +18,14 @@ namespace {
     const int kResNotExist = 10414;
     const int kResExpired = 10417;
     const int64_t kSecondMicros = 1000 * 1000;
+    int64_t g_counterStepMicros = kSecondMicros;
 
 } // namespace
+
+void MsgBubbleAudio::SetCounterStepForTesting(int64_t micros)
+{
+    g_counterStepMicros = micros > 0 ? micros : kSecondMicros;
+}
 
 void MsgBubbleAudio::BuildControls(bool onRight)
 {
@@ -160,7 +166,7 @@ void MsgBubbleAudio::OnPlayStarted()
     m_counterFlag.Cancel();
     const kitbase::WeakCallback<kitbase::Closure> tick = kitbase::MakeWeakCallback(
         m_counterFlag.GetWeakFlag(), kitbase::Closure(ToWeakCallback([this] { Tick(); })));
-    kitbase::ThreadManager::PostRepeatedTask(kitbase::kThreadUI, tick, kSecondMicros);
+    kitbase::ThreadManager::PostRepeatedTask(kitbase::kThreadUI, tick, g_counterStepMicros);
 }
 
 void MsgBubbleAudio::Tick()

@@ -35,6 +35,9 @@ public:
     void OnPlayStopped();
 
     bool IsPlaying() const { return m_playing; }
+    // The counter advances one second per step (tests shorten the step;
+    // 0 restores the second).
+    static void SetCounterStepForTesting(int64_t micros);
     int GetDuration() const { return m_durationS; }
     std::string GetAudioPath() const { return m_audioPath; }
     ui::Box *GetAudioButton() const { return m_audioButton; }

@@ -1,5 +1,7 @@
 #include <im/gui/session/msg_bubble_image.h>
 
+#include <app/imframe/modal_wnd/file_dialog_ex.h>
+#include <app/imframe/msgbox/msgbox.h>
 #include <im/capture/image_preview_manager.h>
 #include <im/capture/zoom_image.h>
 #include <im/gui/session/session_util.h>
@@ -8,7 +10,15 @@
 #include <platform/ui/globalmanager.h>
 #include <platform/ui/label.h>
 
+#include <QClipboard>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QMimeData>
+#include <QUrl>
 
 namespace dvz_comp {
 
@@ -40,10 +50,68 @@ void MsgBubbleImage::BuildControls(bool onRight)
         OpenContent();
         return true;
     }));
-    m_imageButton->AttachMenu(ToWeakCallback([this](ui::EventArgs *) {
-        ShowContextMenu(false, !IsEphemeral(), true);
+    // The bubble's area holds the menu, also while the picture is still
+    // loading (its button is disabled then and hands the click on): a shown
+    // picture can be copied.
+    ui::Control *menuArea = m_contentBox ? static_cast<ui::Control *>(m_contentBox) : m_imageButton;
+    menuArea->AttachMenu(ToWeakCallback([this](ui::EventArgs *) {
+        ShowContextMenu(CanCopyPicture(), !IsEphemeral(), true);
         return true;
     }));
+}
+
+bool MsgBubbleImage::CanSaveContent() const
+{
+    return CanCopyPicture();
+}
+
+void MsgBubbleImage::SaveContent()
+{
+    if (!CanCopyPicture())
+        return;
+    // The file keeps its kind: its name in the folder is the digest alone.
+    const QByteArray format = QImageReader::imageFormat(m_imagePath).toLower();
+    const QString ext = format.isEmpty() ? QStringLiteral("png") : QString::fromLatin1(format);
+    const QString name = QDateTime::currentDateTime().toString(QStringLiteral("'IMG'yyyyMMdd_HHmmss.")) + ext;
+    // Shown, the dialog belongs to its runner, which deletes it.
+    auto *dialog = new CFileDialogEx;
+    dialog->SetFilter({{(QStringLiteral("图片文件(*.") + ext + QLatin1Char(')')).toStdU16String(),
+        (QStringLiteral("*.") + ext).toStdU16String()}});
+    dialog->SetFileName(name.toStdU16String());
+    dialog->SetOwnerWindow(GetWindow() ? GetWindow()->GetHWND() : nullptr);
+    dialog->AsyncShowSaveFileDlg(ToWeakCallback([this](ui::BOOL ok, const std::u16string &path) {
+        OnSaveDialogDone(ok != 0, QString::fromStdU16String(path));
+    }));
+}
+
+void MsgBubbleImage::OnSaveDialogDone(bool ok, const QString &chosenPath)
+{
+    if (!ok || chosenPath.isEmpty() || !Exists(m_imagePath))
+        return;
+    if (QFileInfo(chosenPath) != QFileInfo(m_imagePath))
+        QFile::remove(chosenPath);
+    if (!QFile::copy(m_imagePath, chosenPath))
+        ShowMsgBox(GetWindow() ? GetWindow()->GetHWND() : nullptr, u"图片保存失败，请检查保存位置",
+            MsgBoxResultCallback(), u"提示", u"确定", std::u16string());
+}
+
+bool MsgBubbleImage::CanCopyPicture() const
+{
+    return !IsEphemeral() && m_imageButton && m_imageButton->IsEnabled() && Exists(m_imagePath);
+}
+
+void MsgBubbleImage::CopyContent()
+{
+    if (!CanCopyPicture())
+        return;
+    const QImage picture(m_imagePath);
+    if (picture.isNull())
+        return;
+    // The picture itself and its file, as a capture leaves them.
+    auto *mime = new QMimeData;
+    mime->setImageData(picture);
+    mime->setUrls({QUrl::fromLocalFile(m_imagePath)});
+    QGuiApplication::clipboard()->setMimeData(mime);
 }
 
 bool MsgBubbleImage::IsEphemeral() const

@@ -1,7 +1,8 @@
 // dvz_comp::MsgBubbleImage: a picture message, shown at its display size
 // (its own size within 270 x 180, else scaled down from a JPEG thumbnail
 // beside it in the user's image folder; a GIF from the file itself), with a
-// loading mark while it is downloaded; a click opens it in the viewer.
+// loading mark while it is downloaded; a click opens it in the viewer, a
+// right click anywhere on it its menu (copy once it shows).
 //
 // dvz_comp::MsgBubbleEphemeral: a burn-after-reading picture: a placeholder
 // and "点击查看"; the first click shows the real picture (downloading it
@@ -26,6 +27,12 @@ public:
     bool IsResourceMissing() const override;
     void OnResourceFetched(bool ok) override;
     virtual void OpenContent();
+    // Puts the shown picture on the clipboard (the menu's "复制").
+    void CopyContent() override;
+    // "另存为": a copy of the shown picture's file where the user chooses.
+    bool CanSaveContent() const override;
+    void SaveContent() override;
+    void OnSaveDialogDone(bool ok, const QString &chosenPath);
 
     QString GetImagePath() const { return m_imagePath; }
     QString GetThumbPath() const { return m_thumbPath; }
@@ -35,6 +42,7 @@ public:
 protected:
     void ShowPicture();
     bool IsEphemeral() const;
+    bool CanCopyPicture() const;
 
     ui::Box *m_imageButton = nullptr;
     ui::Control *m_imageControl = nullptr;

@@ -238,6 +238,7 @@ ui::CMenuWnd *MsgBubbleItem::ShowContextMenu(bool allowCopy, bool allowRecall, b
     const bool recall
         = m_onRight && allowRecall && !LoginManager::GetInstance()->IsSelf(m_msg.receiver_accid) && !file;
     item(u"copy", allowCopy);
+    item(u"saveas", CanSaveContent());
     item(u"delete", true);
     item(u"recall", recall);
     item(u"transform", false);
@@ -251,6 +252,8 @@ bool MsgBubbleItem::OnMenuItemClick(ui::EventArgs *args)
     const QString name = args->pSender ? args->pSender->GetQName() : QString();
     if (name == QLatin1String("copy"))
         CopyContent();
+    else if (name == QLatin1String("saveas"))
+        SaveContent();
     else if (name == QLatin1String("delete"))
         RequestDelete();
     else if (name == QLatin1String("transform"))
@@ -268,6 +271,11 @@ void MsgBubbleItem::BindMenu(ui::Control *control, bool allowCopy, bool allowRec
 {
     if (!control)
         return;
+    // The bubble's area holds the menu: a right click on the content, on
+    // a control inside it, or on a content still disabled while its file
+    // loads (which hands the click on) opens it.
+    if (m_contentBox && m_contentBox->isAncestorOf(control))
+        control = m_contentBox;
     control->AttachMenu(ToWeakCallback([this, allowCopy, allowRecall, allowRetweet](ui::EventArgs *) {
         ShowContextMenu(allowCopy, allowRecall, allowRetweet);
         return true;

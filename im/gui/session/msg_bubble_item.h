@@ -68,6 +68,9 @@ public:
     virtual bool IsResourceMissing() const { return false; }
     virtual void OnResourceFetched(bool) { }
     virtual void CopyContent() { }
+    // A copy of the message's file where the user chooses (pictures).
+    virtual bool CanSaveContent() const { return false; }
+    virtual void SaveContent() { }
     virtual void RequestDelete();
     virtual void RequestTransform();
 

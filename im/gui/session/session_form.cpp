@@ -216,6 +216,8 @@ ui::LRESULT SessionForm::HandleMessage(ui::UINT uMsg, ui::WPARAM wParam, ui::LPA
     case ui::WM_SIZE:
         if (wParam == ui::SIZE_RESTORED || wParam == ui::SIZE_MAXIMIZED)
             UpdateMaxRestoreButton(wParam == ui::SIZE_MAXIMIZED);
+        // A taller window shows more member rows.
+        FillMemberView();
         break;
     case ui::WM_ACTIVATE:
         // The user looks at the chat: nothing in it is unread any more.
@@ -712,6 +714,17 @@ void SessionForm::SendText(const std::string &text)
         }
         m_atMembers.clear();
     }
+    SendMessageJson(msg);
+}
+
+void SessionForm::SendTip(const std::u16string &text)
+{
+    // A reminder line for everyone in the chat: shown as a notice, no push.
+    dvz::IMMessage msg = PackMsg(dvz::kDVZMsgTypeTips);
+    msg.content = kitbase::UTF16ToUTF8(text);
+    msg.msg_setting.push_enable = false;
+    msg.status = dvz::kDVZMsgLogStatusSent;
+    AddSendingMsg(msg);
     SendMessageJson(msg);
 }
 

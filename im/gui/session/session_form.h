@@ -245,6 +245,8 @@ public:
     // Sending.
     dvz::IMMessage PackMsg(int type) const;
     void SendText(const std::string &text) override;
+    // A reminder line (a tip message) sent to the chat.
+    void SendTip(const std::u16string &text);
     void SendImage(const std::u16string &path);
     void SendFile(const std::u16string &path);
     // A finished recording of this chat: nothing when the file is gone.
@@ -359,12 +361,14 @@ private:
     class MentionFilter;
     void InitMentionInput();
     void ReleaseMentionInput();
-    QPoint CaretScreenPos() const;
+    QRect CaretScreenRect() const;
     std::u16string TextBeforeCaret(long &caret) const;
     void ShowPickerWithRecentSenders(AtlistForm *picker);
     TeamItem *AddMemberRow(const dvz::TeamMemberProperty &member);
     void RemoveMemberRow(const std::string &account);
     bool OnMemberListScroll(ui::EventArgs *args);
+    // Adds member rows while the list's end is in view.
+    void FillMemberView();
     void RemoveLinkTip();
     // The link is down: the send is refused with the link tip and the reconnect window.
     bool IsLinkDownAtSend();

@@ -132,13 +132,13 @@ void SessionForm::ReleaseMentionInput()
     m_mentionKeys.reset();
 }
 
-QPoint SessionForm::CaretScreenPos() const
+QRect SessionForm::CaretScreenRect() const
 {
     auto *edit = m_input ? qobject_cast<QTextEdit *>(m_input->GetEditWidget()) : nullptr;
     if (!edit)
-        return QPoint();
+        return QRect();
     const QRect caret = edit->cursorRect();
-    return edit->viewport()->mapToGlobal(caret.bottomLeft() + QPoint(0, 4));
+    return QRect(edit->viewport()->mapToGlobal(caret.topLeft()), caret.size());
 }
 
 std::u16string SessionForm::TextBeforeCaret(long &caret) const
@@ -154,7 +154,7 @@ void SessionForm::ShowPickerWithRecentSenders(AtlistForm *picker)
     for (const std::string &account : CollectRecentSenders())
         recent.push_back(account);
     picker->ShowMemberItems(recent);
-    picker->ShowAt(CaretScreenPos());
+    picker->ShowAt(CaretScreenRect());
 }
 
 bool SessionForm::HandleMentionKey(int code)
@@ -185,7 +185,7 @@ bool SessionForm::HandleMentionKey(int code)
     const std::u16string typed = before.substr(at + 1);
     if (code != kBackspace) {
         if (!typed.empty() && picker->Match(typed, typed.size() > 1))
-            picker->ShowAt(CaretScreenPos());
+            picker->ShowAt(CaretScreenRect());
         else if (!typed.empty())
             picker->ShowWindow(false, false);
         return false;
@@ -213,7 +213,7 @@ bool SessionForm::HandleMentionKey(int code)
         && m_atMembers.count(kitbase::UTF16ToUTF8(typed.substr(0, typed.size() - 2))))
         return false;
     if (picker->Match(typed.substr(0, typed.size() - 1), false))
-        picker->ShowAt(CaretScreenPos());
+        picker->ShowAt(CaretScreenRect());
     else
         picker->ShowWindow(false, false);
     return false;

@@ -119,10 +119,10 @@ void SessionForm::OnGetTeamInfo(const dvz::TeamInfo &info)
         m_teamValid = true;
         RestoreTeamChat();
     }
-    if (info.GetType() == dvz::kDVZTeamTypeAdvanced) {
-        ShowTeamPanel(true);
-        QueryTeamMembers();
-    }
+    // Every kind of team lists its members: a discussion group's too, for
+    // its panel and for the @ picker.
+    ShowTeamPanel(true);
+    QueryTeamMembers();
     if (m_header)
         m_header->SetEnabled(true);
     ApplyTeamCategory();
@@ -276,8 +276,19 @@ void SessionForm::RefreshTeamMembers()
             SetSelfMuted(entry.second.mute);
     }
     // The new rows are placed now, not only those the list saw near its view.
-    if (added > 0)
+    if (added > 0) {
         m_memberList->ArrangeChildren();
+        FillMemberView();
+    }
+}
+
+void SessionForm::FillMemberView()
+{
+    // Rows come as the list is scrolled to its end; a list whose rows do not
+    // fill its view cannot be scrolled and takes the next rows at once.
+    if (m_memberList && GetMemberRowCount() < static_cast<int>(m_memberMap.size())
+        && m_memberList->GetScrollPos() >= m_memberList->GetScrollRange())
+        RefreshTeamMembers();
 }
 
 bool SessionForm::OnMemberListScroll(ui::EventArgs *args)

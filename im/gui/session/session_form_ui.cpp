@@ -55,6 +55,8 @@ bool SessionForm::OnClicked(ui::EventArgs *args)
         PopupClipMenu();
     else if (name == QLatin1String("btn_refresh_member"))
         QueryTeamMembers();
+    else if (name == QLatin1String("btn_tip"))
+        SendTip(u"这是一条提醒消息");
     return true;
 }
 

@@ -35,7 +35,9 @@ bool TeamItem::LoadLayout()
 
 void TeamItem::InitControl()
 {
-    AttachEvent(ui::kEventMouseMenu, ToWeakCallback([this](ui::EventArgs *) {
+    // The row's layout fills it: a right click lands on the layout or a
+    // control of it, and the row's menu answers for all of them.
+    AttachMenu(ToWeakCallback([this](ui::EventArgs *) {
         ShowMemberMenu(QCursor::pos());
         return true;
     }));

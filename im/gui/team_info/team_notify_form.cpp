@@ -66,14 +66,16 @@ TeamNotifyForm *ShowTeamNotifyForm(const std::string &tid)
     if (WindowEx *open = windows->GetWindow(TeamNotifyForm::kClassName, id))
         return dynamic_cast<TeamNotifyForm *>(open);
     auto *form = new TeamNotifyForm(tid);
-    if (!form->Create(nullptr, u"", ui::UI_WNDSTYLE_FRAME, 0, true)) {
+    // A notice in the corner of the screen: it stays above the other windows
+    // (the main window comes to the front with every click and every window
+    // it opens) without taking the keyboard from what the user is typing.
+    if (!form->Create(nullptr, u"", ui::UI_WNDSTYLE_FRAME, ui::WS_EX_TOOLWINDOW | ui::WS_EX_TOPMOST, true)) {
         // The IM windows are closing: nothing is shown, the message stays unanswered.
         delete form;
         return nullptr;
     }
-    form->ShowWindow(true, false);
     form->GetHWND()->move(form->GetPopupWindowPos());
-    form->GetHWND()->raise();
+    form->ShowWindow(true, false);
     return form;
 }
 

@@ -169,7 +169,7 @@ void VideoForm::AdjustWindowSize(bool video)
     } else {
         Show(u"maxbtn", false);
         SetResizable(false);
-        Resize(280, 410);
+        Resize(360, 410);
     }
 }
 

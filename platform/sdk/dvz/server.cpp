@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <utility>
 
 namespace dvzsim {
 
@@ -512,23 +516,62 @@ void Server::OpenLog()
                       .toString();
     if (key.isEmpty())
         key = account;
+    QSet<QString> logged;
     if (!m_db.Open(Std(folder + QStringLiteral("dvz_msglog.db")), Std(key))
         || m_db.Execute("CREATE TABLE IF NOT EXISTS msglog(id TEXT PRIMARY KEY, session TEXT, "
                         "to_type INTEGER, time INTEGER, body TEXT)")
             != kitdb::kResultOk) {
         m_db.Close(); // an unreadable log is not used: the run keeps its messages in memory
-        return;
+    } else {
+        kitdb::SQLiteStatement stmt;
+        if (m_db.Query(stmt, "SELECT body FROM msglog ORDER BY time ASC;") == kitdb::kResultOk) {
+            while (stmt.NextRow() == kitdb::kResultRow) {
+                const QJsonObject msg = ParseObject(stmt.GetTextField(0).c_str());
+                const QString id = msg.value(QStringLiteral("client_msg_id")).toString();
+                if (id.isEmpty())
+                    continue;
+                messages.insert(id, msg);
+                logged.insert(id);
+            }
+        }
     }
-    kitdb::SQLiteStatement stmt;
-    if (m_db.Query(stmt, "SELECT body FROM msglog ORDER BY time ASC;") != kitdb::kResultOk)
-        return;
-    while (stmt.NextRow() == kitdb::kResultRow) {
-        const QJsonObject msg = ParseObject(stmt.GetTextField(0).c_str());
-        const QString id = msg.value(QStringLiteral("client_msg_id")).toString();
-        if (id.isEmpty())
-            continue;
-        messages.insert(id, msg);
-        const bool unread = msg.value(QStringLiteral("log_status")).toInt() == 1;
+    // The account's earlier conversations that were seeded before its log
+    // was open join the log, so they are there at the next start too.
+    for (const QJsonObject &msg : std::as_const(messages)) {
+        if (!logged.contains(msg.value(QStringLiteral("client_msg_id")).toString()) && IsOwnMessage(msg))
+            StoreMessage(msg);
+    }
+    RebuildSessions();
+}
+
+bool Server::IsOwnMessage(const QJsonObject &msg) const
+{
+    const QString session = msg.value(QStringLiteral("session_id")).toString();
+    if (session.isEmpty() || account.isEmpty())
+        return false;
+    if (msg.value(QStringLiteral("to_type")).toInt() == 1)
+        return IsMember(session, account);
+    return msg.value(QStringLiteral("from_id")).toString() == account
+        || msg.value(QStringLiteral("to_accid")).toString() == account;
+}
+
+void Server::RebuildSessions()
+{
+    // The recent sessions follow from the log: each one's newest message, and
+    // the messages of others still unread.
+    QList<QJsonObject> own;
+    for (const QJsonObject &msg : std::as_const(messages)) {
+        if (IsOwnMessage(msg))
+            own.append(msg);
+    }
+    std::stable_sort(own.begin(), own.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(QStringLiteral("time")).toVariant().toLongLong()
+            < b.value(QStringLiteral("time")).toVariant().toLongLong();
+    });
+    sessions.clear();
+    for (const QJsonObject &msg : std::as_const(own)) {
+        const bool unread = msg.value(QStringLiteral("log_status")).toInt() == 1
+            && msg.value(QStringLiteral("from_id")).toString() != account;
         TouchSession(msg, unread);
     }
 }

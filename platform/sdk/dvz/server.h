@@ -160,8 +160,13 @@ public:
     // After a login: the account's whole friend list, pushed as the friend
     // sync a real service sends, so the client knows its friends at once.
     void SyncFriends();
+    // Opens the logged-in account's message log, adds the account's seeded
+    // messages to it and builds the recent sessions from it.
     void OpenLog();
     void CloseLog();
+    // A message of the logged-in account's own conversations.
+    bool IsOwnMessage(const QJsonObject &msg) const;
+    void RebuildSessions();
 
     void ResetState(bool keepCallbacks);
 

@@ -48,6 +48,24 @@ void AddMember(Server &s, const QString &tid, const QString &accid)
     s.teams.insert(tid, info);
 }
 
+// What a change of the team tells its chat: a team notification of the
+// account, as every member's client receives it ("id" the kind, "data" its
+// details).
+void NoticeToTeam(Server &s, const QString &tid, int id, const QJsonObject &data)
+{
+    QJsonObject attach;
+    attach.insert(QStringLiteral("id"), id);
+    attach.insert(QStringLiteral("data"), data);
+    QJsonObject msg;
+    msg.insert(QStringLiteral("to_type"), 1);
+    msg.insert(QStringLiteral("to_accid"), tid);
+    msg.insert(QStringLiteral("from_id"), s.account);
+    msg.insert(QStringLiteral("msg_type"), 5);
+    msg.insert(QStringLiteral("msg_attach"), QString::fromStdString(ToText(attach)));
+    msg.insert(QStringLiteral("log_status"), 2);
+    s.Deliver(msg);
+}
+
 // Answers a join application or an invitation: accepted adds the member.
 void AnswerJoin(const char *entry, const char *tid, const char *who, bool accept, int id, bool self,
     dvz_json_cb_func cb, const void *ud)
@@ -195,6 +213,8 @@ DVZ_EXPORT void dvz_team_update_team_info_async(
             s.teams.insert(team, info);
         }
         SendEvent(s, cb, ud, s.TeamEventJson(code, kNotifyInfoUpdated, team), true);
+        if (code == kOk)
+            NoticeToTeam(s, team, kNotifyInfoUpdated, {});
     });
 }
 
@@ -224,6 +244,9 @@ DVZ_EXPORT void dvz_team_mute_member_async(
         }
         event.insert(QStringLiteral("flag"), set_mute);
         SendEvent(s, cb, ud, event, true);
+        if (code == kOk)
+            NoticeToTeam(s, team, kNotifyMuteMember,
+                QJsonObject {{QStringLiteral("id"), who}, {QStringLiteral("mute"), set_mute ? 1 : 0}});
     });
 }
 

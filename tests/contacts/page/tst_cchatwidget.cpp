@@ -8,9 +8,11 @@
 #include <app/mainwindow/imovewidget.h>
 #include <contacts/page/cchatwidget.h>
 #include <im/gui/session/session_form.h>
+#include <im/module/session/session_manager.h>
 #include <support/testregistry.h>
 #include <widgets/cflowwindowmanager.h>
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace contactstest;
@@ -60,6 +62,9 @@ private slots:
     void titleAndAccountFollowAKnownContactOnly_data();
     void titleAndAccountFollowAKnownContactOnly();
     void hidingTheAreaHidesTheChatAndAPanelBringsItBackOnlyWhileShown();
+    void chatComesBackWhenTheAreaShowsAgainUnlessClosed();
+    void chatStepsAsideWhileAPanelOfTheMainWindowLiesOverTheArea_data();
+    void chatStepsAsideWhileAPanelOfTheMainWindowLiesOverTheArea();
     void theFramePointerNeverNamesADestroyedFrame();
 
 private:
@@ -165,6 +170,66 @@ void TestChatWidget::hidingTheAreaHidesTheChatAndAPanelBringsItBackOnlyWhileShow
     host.area->show();
     CFlowWindowManager::instance()->closeFlowWindow();
     QVERIFY(chat->isVisible());
+}
+
+void TestChatWidget::chatComesBackWhenTheAreaShowsAgainUnlessClosed()
+{
+    Host host;
+    host.area->onBtnFriendClicked(1002, false);
+    dvz_comp::SessionForm *form = currentForm();
+    QPointer<QWidget> chat = form->GetWidget();
+    // Another page took the main window and the contacts page comes back.
+    host.area->hide();
+    QVERIFY(!chat->isVisible());
+    host.area->show();
+    QTRY_VERIFY(chat->isVisible());
+    QCOMPARE(chat->geometry(), expectedRect(host.area));
+    // A chat closed meanwhile stays closed.
+    host.area->hide();
+    form->Close(1);
+    QTRY_VERIFY(!chat);
+    host.area->show();
+    QCoreApplication::processEvents();
+    QVERIFY(!currentForm());
+    QVERIFY(!dvz_comp::SessionManager::GetInstance()->FindSessionBox("1002"));
+}
+
+void TestChatWidget::chatStepsAsideWhileAPanelOfTheMainWindowLiesOverTheArea_data()
+{
+    QTest::addColumn<QRect>("panel");
+    QTest::addColumn<bool>("covers");
+    QTest::newRow("a dialog's shade over the whole window") << QRect(0, 0, 900, 640) << true;
+    QTest::newRow("a search panel over part of the area") << QRect(500, 30, 300, 200) << true;
+    QTest::newRow("a panel beside the area") << QRect(0, 40, 200, 300) << false;
+}
+
+void TestChatWidget::chatStepsAsideWhileAPanelOfTheMainWindowLiesOverTheArea()
+{
+    QFETCH(QRect, panel);
+    QFETCH(bool, covers);
+    Host host;
+    host.area->onBtnFriendClicked(1002, false);
+    QPointer<QWidget> chat = currentForm()->GetWidget();
+    QVERIFY(chat->isVisible());
+    // Where no compositing manager runs, a dialog and its shade are drawn
+    // inside the main window: under the chat window, which stands above it.
+    auto *cover = new QWidget(&host.window);
+    cover->setGeometry(panel);
+    cover->show();
+    cover->raise();
+    if (covers) {
+        QTRY_VERIFY(!chat->isVisible());
+        QVERIFY(host.area->isCovered());
+    } else {
+        QCoreApplication::processEvents();
+        QVERIFY(!host.area->isCovered());
+        QVERIFY(chat->isVisible());
+    }
+    // The panel goes: the chat stands over the area again.
+    cover->hide();
+    QTRY_VERIFY(chat->isVisible());
+    QCOMPARE(chat->geometry(), expectedRect(host.area));
+    delete cover;
 }
 
 void TestChatWidget::theFramePointerNeverNamesADestroyedFrame()

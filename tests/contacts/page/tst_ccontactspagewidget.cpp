@@ -74,6 +74,7 @@ private slots:
     void navigationTwoWithWordOneSelectsNewFriendsOnceItsRowExists();
     void navigationTwelveOpensTheConversationInTheChatArea();
     void theTabsReannounceTheirChoice();
+    void chatOpenedFromTheAddressBookIsReadWhileItShows();
     void redDotsFollowTheirCategories_data();
     void redDotsFollowTheirCategories();
 
@@ -179,6 +180,38 @@ void TestContactsPageWidget::theTabsReannounceTheirChoice()
     // A group or company of the tree is a team chat, everything else a person.
     page.contactsTree()->onResponseChatClicked(4, 7030);
     QCOMPARE(rightPage(page), int(CTxlMembersPage::ChatPage));
+}
+
+void TestContactsPageWidget::chatOpenedFromTheAddressBookIsReadWhileItShows()
+{
+    ImSide im;
+    QVERIFY(im.loggedIn());
+    QVERIFY(m_data.loadContacts());
+    CContactsPageWidget page;
+    page.resize(1000, 700);
+    page.show();
+    CSessionManager::instance()->setRecentSessions({personSession(2001, 1000, "收到")}, {});
+    const auto messageFrom2001 = [] {
+        HostChatMessage message;
+        message.senderId = "2001";
+        message.sessionId = std::to_string(kUserId);
+        message.content = "在吗";
+        CMessageManager::instance()->onNewMessage(message);
+    };
+    messageFrom2001();
+    QVERIFY(page.sessionDotShown());
+    QCOMPARE(CMessageManager::instance()->message(0, 2001).count, 1);
+    // The address book opens the conversation, not the recent list.
+    page.onButtonClicked(CContactsPageWidget::kAddressBookTab);
+    page.contactsTree()->onResponseChatClicked(0, 2001);
+    QVERIFY(CSessionWindowHelper::CurrentSessionBox()->GetWidget()->isVisible());
+    QCOMPARE(CMessageManager::instance()->message(0, 2001).count, 0);
+    QVERIFY(!page.sessionDotShown());
+    QCOMPARE(page.sessionPage()->selectedKey(), qint64(2001));
+    // What arrives while the chat shows in front is read.
+    messageFrom2001();
+    QCOMPARE(CMessageManager::instance()->message(0, 2001).count, 0);
+    QVERIFY(!page.sessionDotShown());
 }
 
 void TestContactsPageWidget::redDotsFollowTheirCategories_data()

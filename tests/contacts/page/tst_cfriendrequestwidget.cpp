@@ -11,6 +11,7 @@
 #include <widgets/cloadingbasewidget.h>
 #include <widgets/cwarnwidget.h>
 
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -59,6 +60,8 @@ private slots:
     void theButtonFollowsTheRequestState_data();
     void theButtonFollowsTheRequestState();
     void refuseShowsBelowAcceptAndActsAtOnce();
+    void cardsNameThePersonAboveWhatHeAsks_data();
+    void cardsNameThePersonAboveWhatHeAsks();
     void theChooserDropsOnlyTheStrangerGroup_data();
     void theChooserDropsOnlyTheStrangerGroup();
     void aConfirmedAcceptTurnsTheCardToChat();
@@ -126,6 +129,57 @@ void TestFriendRequestWidget::theButtonFollowsTheRequestState()
         QCOMPARE(clicked.count(), 1);
         QCOMPARE(clicked.at(0).at(1).toInt(), state);
     }
+}
+
+void TestFriendRequestWidget::cardsNameThePersonAboveWhatHeAsks_data()
+{
+    QTest::addColumn<QVariantMap>("record");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("words");
+    QVariantMap incoming = request(
+        9101, 2006, kUserId, 0, QStringLiteral("1765843200000"), QStringLiteral("你好，我是市场部的杜晓燕"));
+    incoming.insert(QStringLiteral("fromNick"), QStringLiteral("杜晓燕"));
+    QTest::newRow("asked by someone")
+        << incoming << QStringLiteral("杜晓燕") << QStringLiteral("申请添加你为好友")
+        << QStringLiteral("你好，我是市场部的杜晓燕");
+    QVariantMap own
+        = request(9102, kUserId, 2008, 4, QStringLiteral("1765929600000"), QStringLiteral("我是陈思远"));
+    own.insert(QStringLiteral("fromNick"), QStringLiteral("陈思远"));
+    own.insert(QStringLiteral("toNick"), QStringLiteral("吴静怡"));
+    QTest::newRow("the user's own") << own << QStringLiteral("吴静怡") << QStringLiteral("请求添加对方为好友")
+                                    << QStringLiteral("我是陈思远");
+    // The user's own, answered since: still the other person.
+    QVariantMap answered
+        = request(9104, kUserId, 2008, 5, QStringLiteral("1765929600000"), QStringLiteral("我是陈思远"));
+    answered.insert(QStringLiteral("fromNick"), QStringLiteral("陈思远"));
+    answered.insert(QStringLiteral("toNick"), QStringLiteral("吴静怡"));
+    QTest::newRow("the user's own, accepted")
+        << answered << QStringLiteral("吴静怡") << QStringLiteral("请求添加对方为好友")
+        << QStringLiteral("我是陈思远");
+    QVariantMap unnamed = request(9103, 2099, kUserId, 0, QStringLiteral("1765843200000"), QString());
+    QTest::newRow("nobody known, no words")
+        << unnamed << QStringLiteral("2099") << QStringLiteral("申请添加你为好友") << QStringLiteral("我是");
+}
+
+void TestFriendRequestWidget::cardsNameThePersonAboveWhatHeAsks()
+{
+    QFETCH(QVariantMap, record);
+    QVERIFY(loadRequests({record}));
+    CFriendRequestWidget page;
+    page.resize(700, 600);
+    page.show();
+    CFriendRequestItemWidget *card = page.card(record.value(QStringLiteral("id")).toLongLong());
+    QVERIFY(card);
+    const auto shown = [card](const char *object) {
+        auto *label = card->findChild<QLabel *>(QLatin1String(object));
+        return !label || label->isHidden() ? QString()
+            : label->toolTip().isEmpty()   ? label->text()
+                                           : label->toolTip();
+    };
+    QTEST(shown("labelName"), "name");
+    QTEST(shown("labelMessage"), "line");
+    QTEST(shown("tipMessage"), "words");
 }
 
 void TestFriendRequestWidget::refuseShowsBelowAcceptAndActsAtOnce()

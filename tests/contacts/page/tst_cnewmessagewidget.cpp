@@ -9,6 +9,7 @@
 #include <contacts/page/cnewmessagewidget.h>
 #include <data/cmessagemanager.h>
 #include <im/gui/session/session_form.h>
+#include <im/module/session/session_manager.h>
 #include <support/testregistry.h>
 #include <widgets/clistwidget.h>
 #include <widgets/ctipmessage.h>
@@ -64,6 +65,8 @@ private slots:
     void aMessageForTheOpenConversationClearsInsteadOfBadging();
     void aConversationHasOneRowWhateverAsksForIt();
     void removingTheOpenConversationsRowHidesItsChat();
+    void aGroupThatIsGoneTakesItsRowAndItsChat();
+    void aTeamChatShownElsewhereIsChosenAndRead();
     void aPersonReplyRetitlesTheChatOnlyWhenItIsThatConversation();
     void navigationOpensOrTipsForAGroupThatIsGone_data();
     void navigationOpensOrTipsForAGroupThatIsGone();
@@ -239,6 +242,55 @@ void TestNewMessageWidget::removingTheOpenConversationsRowHidesItsChat()
     QCOMPARE(shown.list->rowCount(), 0);
     QCOMPARE(shown.list->stackPage(), 0);
     QVERIFY(!shown.list->isLoading());
+}
+
+void TestNewMessageWidget::aGroupThatIsGoneTakesItsRowAndItsChat()
+{
+    ImSide im;
+    QVERIFY(im.loggedIn());
+    QVERIFY(
+        m_data.loadChatGroups({chatGroup(30, QStringLiteral("技术分享会"), 9001, QStringLiteral("王磊"))}));
+    ShownList shown;
+    shown.list->openSession(10, 30);
+    QCOMPARE(shown.list->rowCount(), 1);
+    // The group's chat is open, shown or not.
+    QWidget host;
+    dvz_comp::CSessionWindowHelper::OpenSessionWindow(&host, true, "9001", "");
+    QPointer<QWidget> chat = dvz_comp::CSessionWindowHelper::CurrentSessionBox()->GetWidget();
+    dvz_comp::CSessionWindowHelper::ShowSessionWindow(false);
+    // The user left the group (or it was dissolved): its row and its chat go.
+    shown.list->onResponseQuitTeam(30, QString());
+    QCOMPARE(shown.list->rowCount(), 0);
+    QTRY_VERIFY(!chat);
+    QVERIFY(!dvz_comp::SessionManager::GetInstance()->FindSessionBox("9001"));
+    QCOMPARE(dvz_comp::CSessionWindowHelper::CurrentSessionBox(), nullptr);
+}
+
+void TestNewMessageWidget::aTeamChatShownElsewhereIsChosenAndRead()
+{
+    QVERIFY(
+        m_data.loadChatGroups({chatGroup(30, QStringLiteral("技术分享会"), 7030, QStringLiteral("王磊"))}));
+    ShownList shown;
+    shown.list->openSession(10, 31);
+    // Two messages in the group's chat, counted under the group.
+    for (int i = 0; i < 2; ++i) {
+        HostChatMessage message;
+        message.sessionType = 1;
+        message.senderId = "2001";
+        message.sessionId = "7030";
+        message.content = "分享会改到周四";
+        message.teamCategory = 4;
+        message.teamTaskId = 30;
+        CMessageManager::instance()->onNewMessage(message);
+    }
+    QCOMPARE(CMessageManager::instance()->message(10, 30).count, 2);
+    // The chat opened by its chat-side team id (the address book's way).
+    shown.list->noteChatShown(7030, true);
+    QCOMPARE(shown.list->selectedKey(), qint64(30));
+    QCOMPARE(CMessageManager::instance()->message(10, 30).count, 0);
+    // A team no group or company has is nobody's row.
+    shown.list->noteChatShown(7999, true);
+    QCOMPARE(shown.list->selectedKey(), qint64(-1));
 }
 
 void TestNewMessageWidget::aPersonReplyRetitlesTheChatOnlyWhenItIsThatConversation()

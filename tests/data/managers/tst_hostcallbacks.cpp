@@ -181,7 +181,9 @@ void TestHostCallbacks::teamInfo_data()
         << QByteArray(R"({"tCategory":4,"taskId":880})") << QStringList {QStringLiteral("taskteam 880 4")};
     QTest::newRow("long task id") << QByteArray(R"({"tCategory":4,"taskId":9007199254740993})")
                                   << QStringList {QStringLiteral("taskteam 9007199254740993 4")};
-    QTest::newRow("company") << QByteArray(R"({"tCategory":5,"taskId":501})") << QStringList();
+    // A company's chat opens the company's card.
+    QTest::newRow("company") << QByteArray(R"({"tCategory":5,"taskId":501})")
+                             << QStringList {QStringLiteral("taskteam 501 5")};
     QTest::newRow("no task id") << QByteArray(R"({"tCategory":1})")
                                 << QStringList {QStringLiteral("imteam 7700 1")};
     QTest::newRow("not json") << QByteArray("tCategory=5") << QStringList {QStringLiteral("imteam 7700 0")};

@@ -126,7 +126,8 @@ using namespace e2etest;
 
 // 唐雪梅's application to join 总经办部门群 arrives after the messaging
 // login and opens the 群提醒 window over the main window; its 同意 button
-// answers it and closes it.
+// answers it and closes it. First, as a person answers it before going on:
+// the notice stays above the other windows until then.
 void walkTeamNotice(DeskWalk &walk)
 {
     desk::Driver &d = *walk.driver;
@@ -137,14 +138,12 @@ void walkTeamNotice(DeskWalk &walk)
         [](QWidget *w) { return dynamic_cast<dvz_comp::TeamNotifyForm *>(ui::Window::FromWidget(w)); },
         20000);
     DESK_VERIFY(desk::isShown(d, notice));
-    QEXPECT_FAIL("", "windows opened behind their parent: the 群提醒 window", Continue);
     DESK_VERIFY(desk::isAbove(d, notice, walk.main));
     // Where it opened behind, a person brings it up from the taskbar.
     QVERIFY(bringToFront(d, notice));
     DESK_VERIFY(desk::isInsideScreen(d, notice));
     DESK_VERIFY(desk::isSizedToContent(notice));
     DESK_VERIFY(desk::hasOwnTitle(d, notice));
-    QEXPECT_FAIL("", "black frames around frameless shadowed windows", Continue);
     DESK_VERIFY(desk::hasNoBlackFrame(d, notice));
     QVERIFY(desk::shoot(d, QStringLiteral("team_notice")));
     auto *form = dynamic_cast<dvz_comp::TeamNotifyForm *>(ui::Window::FromWidget(notice));
@@ -212,6 +211,6 @@ void walkTeamChat(DeskWalk &walk)
 
 } // namespace
 
-ORV_DESK_STEP(1000, "team notice", walkTeamNotice);
+ORV_DESK_STEP(50, "team notice", walkTeamNotice);
 ORV_DESK_STEP(1100, "one-to-one chat", walkOneToOneChat);
 ORV_DESK_STEP(1800, "team chat", walkTeamChat);

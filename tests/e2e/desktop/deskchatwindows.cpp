@@ -75,9 +75,7 @@ void walkFacePicker(DeskWalk &walk)
     DESK_VERIFY(desk::isAbove(d, picker, chat->GetHWND()));
     DESK_VERIFY(desk::isInsideScreen(d, picker));
     DESK_VERIFY(desk::isSizedToContent(picker));
-    QEXPECT_FAIL("", "titles that are class names: EmojiForm", Continue);
     DESK_VERIFY(desk::hasOwnTitle(d, picker));
-    QEXPECT_FAIL("", "black frames around frameless shadowed windows", Continue);
     DESK_VERIFY(desk::hasNoBlackFrame(d, picker));
     QVERIFY(desk::shoot(d, QStringLiteral("chat_face_picker")));
     auto *faces = dynamic_cast<ui::Window *>(ui::Window::FromWidget(picker))->FindControl(u"tile_emoj");
@@ -107,7 +105,6 @@ void walkContactCard(DeskWalk &walk)
     DESK_VERIFY_OPENED(d, card, chat->GetHWND());
     QVERIFY(desk::shoot(d, QStringLiteral("chat_contact_card")));
     QVERIFY(closeWindow(d, card));
-    QEXPECT_FAIL("", "windows opened behind their parent: the chat window after a contact card", Continue);
     DESK_VERIFY(chatBackOnTop(d, walk, chat));
     QVERIFY(bringToFront(d, chat->GetHWND()));
 }
@@ -132,11 +129,8 @@ void walkMessageMenuAndForward(DeskWalk &walk)
     DESK_VERIFY(desk::isShown(d, menu));
     DESK_VERIFY(desk::isAbove(d, menu, chat->GetHWND()));
     DESK_VERIFY(desk::isInsideScreen(d, menu));
-    QEXPECT_FAIL("", "the chat message menu is a large white box", Continue);
     DESK_VERIFY(desk::isSizedToContent(menu));
-    QEXPECT_FAIL("", "titles that are class names: CMenuWnd", Continue);
     DESK_VERIFY(desk::hasOwnTitle(d, menu));
-    QEXPECT_FAIL("", "black frames around frameless shadowed windows", Continue);
     DESK_VERIFY(desk::hasNoBlackFrame(d, menu));
     QVERIFY(desk::shoot(d, QStringLiteral("chat_message_menu")));
     ui::Control *retweet = dynamic_cast<ui::Window *>(ui::Window::FromWidget(menu))->FindControl(u"retweet");
@@ -149,7 +143,6 @@ void walkMessageMenuAndForward(DeskWalk &walk)
     DESK_VERIFY(desk::isAbove(d, picker, chat->GetHWND()));
     DESK_VERIFY(desk::isInsideScreen(d, picker));
     DESK_VERIFY(desk::isSizedToContent(picker));
-    QEXPECT_FAIL("", "titles that are class names: CContactSelectFrom", Continue);
     DESK_VERIFY(desk::hasOwnTitle(d, picker));
     DESK_VERIFY(desk::hasNoBlackFrame(d, picker));
     CSelectTreeWidget *people = forward->pane(CContactSelectFrom::PersonsPage)->treeWidget();
@@ -174,7 +167,6 @@ void walkMessageMenuAndForward(DeskWalk &walk)
     QVERIFY2(d.click(forward->findChild<QPushButton *>(QStringLiteral("sendBtn"))), d.why());
     QVERIFY(d.waitFor([&] { return !open || !open->isVisible(); }));
     QVERIFY(d.waitFor([&] { return dvz::Test::Calls("dvz_talk_send_msg").size() > sent; }));
-    QEXPECT_FAIL("", "windows opened behind their parent: the chat window after a forward", Continue);
     DESK_VERIFY(chatBackOnTop(d, walk, chat));
     QVERIFY(bringToFront(d, chat->GetHWND()));
 }
@@ -194,7 +186,6 @@ void walkVideoCall(DeskWalk &walk)
     DESK_VERIFY(desk::isInsideScreen(d, call));
     DESK_VERIFY(desk::isSizedToContent(call));
     DESK_VERIFY(desk::hasOwnTitle(d, call));
-    QEXPECT_FAIL("", "black frames around frameless shadowed windows", Continue);
     DESK_VERIFY(desk::hasNoBlackFrame(d, call));
     dvz_comp::VideoForm *form = dvz_comp::VideoManager::GetInstance()->GetVideoForm();
     QVERIFY(form);
@@ -221,7 +212,6 @@ void walkScreenCapture(DeskWalk &walk)
     DESK_VERIFY(desk::isAbove(d, capture, chat->GetHWND()));
     DESK_VERIFY(desk::isInsideScreen(d, capture));
     DESK_VERIFY(desk::isSizedToContent(capture));
-    QEXPECT_FAIL("", "titles that are class names: CaptureWindow", Continue);
     DESK_VERIFY(desk::hasOwnTitle(d, capture));
     DESK_VERIFY(desk::hasNoBlackFrame(d, capture));
     auto *window = dynamic_cast<dvz_comp::CaptureWindow *>(ui::Window::FromWidget(capture));
@@ -232,17 +222,12 @@ void walkScreenCapture(DeskWalk &walk)
     QVERIFY2(d.click(window->FindControl(u"send_btn")), d.why());
     const auto finished = [] { return !dvz_comp::CaptureLauncher::GetInstance()->IsCapturing(); };
     const bool done = d.waitFor(finished, 3000);
-    QEXPECT_FAIL("",
-        "the capture toolbar's buttons take no click: the panel that holds them lets mouse events through "
-        "(not among the defects in hand)",
-        Continue);
     QVERIFY2(done, "完成 did not finish the capture");
     // A person finishes it the other way: a double click inside the area.
     if (!done)
         QVERIFY2(d.doubleClick(capture, QPoint(650, 380)), d.why());
     QVERIFY(d.waitFor(finished));
     QVERIFY(d.waitFor([&] { return input->GetObjects().size() > objects; }));
-    QEXPECT_FAIL("", "windows opened behind their parent: the chat window after a capture", Continue);
     DESK_VERIFY(chatBackOnTop(d, walk, chat));
     QVERIFY(bringToFront(d, chat->GetHWND()));
     QVERIFY(desk::shoot(d, QStringLiteral("chat_capture_in_input")));
@@ -276,9 +261,7 @@ void walkImageViewer(DeskWalk &walk)
     DESK_VERIFY(desk::isAbove(d, viewer, chat->GetHWND()));
     DESK_VERIFY(desk::isInsideScreen(d, viewer));
     DESK_VERIFY(desk::isSizedToContent(viewer));
-    QEXPECT_FAIL("", "the image viewer has no title of its own (not among the defects in hand)", Continue);
     DESK_VERIFY(desk::hasOwnTitle(d, viewer));
-    QEXPECT_FAIL("", "black frames around frameless shadowed windows", Continue);
     DESK_VERIFY(desk::hasNoBlackFrame(d, viewer));
     QVERIFY(desk::shoot(d, QStringLiteral("image_viewer")));
     QVERIFY(closeWindow(d, viewer));
@@ -312,8 +295,6 @@ void walkNotificationCentreOverChat(DeskWalk &walk)
     QVERIFY2(d.click(centre->findChild<QPushButton *>(QStringLiteral("btnClose"))), d.why());
     QVERIFY(d.waitFor([&] { return !open || !open->isVisible(); }));
     DESK_VERIFY(desk::isShown(d, chat));
-    QEXPECT_FAIL(
-        "", "windows opened behind their parent: the chat window after the notification centre", Continue);
     DESK_VERIFY(desk::isAbove(d, chat, walk.main));
     QVERIFY(bringToFront(d, chat));
 }

@@ -112,9 +112,11 @@ Verdict isAbove(Driver &driver, QWidget *window, QWidget *opener)
     XConnection &x = driver.x();
     settle(driver);
     const unsigned long own = XConnection::windowOf(window);
-    if (!window->isWindow()) {
+    const unsigned long below = XConnection::windowOf(opener->window());
+    if (!window->isWindow() || !x.isViewable(below)) {
         // Drawn inside another window (over the shade where windows cannot
-        // be translucent): no other window may cover it.
+        // be translucent), or opened from a window that stepped aside for
+        // it: no other window may cover it.
         const QRect area = globalRect(window).adjusted(2, 2, -2, -2);
         const unsigned long frame = x.frameOf(own);
         auto inSight = [&] {
@@ -129,7 +131,6 @@ Verdict isAbove(Driver &driver, QWidget *window, QWidget *opener)
             return {};
         return fail(window, "covered by another window, " + describe(opener->window()) + " or one above it");
     }
-    const unsigned long below = XConnection::windowOf(opener->window());
     auto above = [&] {
         const QVector<unsigned long> clients = x.clientStacking();
         if (clients.contains(own) && clients.contains(below))

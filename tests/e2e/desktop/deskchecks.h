@@ -28,7 +28,8 @@ struct Verdict
 Verdict isShown(Driver &driver, QWidget *window);
 // Above the window it was opened from, in the X server's stacking order
 // (the managed windows' list, or the root's children for override-redirect
-// popups and menus, each window taken with its frame).
+// popups and menus, each window taken with its frame). Where the opener
+// stepped aside for it (unmapped), nothing may cover the window.
 Verdict isAbove(Driver &driver, QWidget *window, QWidget *opener);
 // Its frame lies wholly on the screen.
 Verdict isInsideScreen(Driver &driver, QWidget *window);

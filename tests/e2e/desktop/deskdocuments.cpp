@@ -111,7 +111,6 @@ void walkDeleteConfirmation(DeskWalk &walk)
     DESK_VERIFY(desk::isAbove(d, warn, walk.main));
     DESK_VERIFY(desk::isInsideScreen(d, warn));
     DESK_VERIFY(desk::isSizedToContent(warn));
-    QEXPECT_FAIL("", "titles that are class names: CWarnWidget", Continue);
     DESK_VERIFY(desk::hasOwnTitle(d, warn));
     DESK_VERIFY(desk::hasNoBlackFrame(d, warn));
     QVERIFY(desk::shoot(d, QStringLiteral("drive_delete_confirmation")));
@@ -136,7 +135,6 @@ void walkUploadChooser(DeskWalk &walk)
     DESK_VERIFY(desk::isInsideScreen(d, upload));
     DESK_VERIFY(desk::isSizedToContent(upload));
     DESK_VERIFY(desk::hasOwnTitle(d, upload));
-    QEXPECT_FAIL("", "black frames around frameless shadowed windows", Continue);
     DESK_VERIFY(desk::hasNoBlackFrame(d, upload));
     QVERIFY(desk::shoot(d, QStringLiteral("drive_upload")));
     // The chooser runs its own modal loop: what the walk does there runs

@@ -102,21 +102,12 @@ void walkSettingsPage(DeskWalk &walk)
     QVERIFY(person);
     auto open = [] { return CMoreWidget::isOpen() && CMoreWidget::instance()->isVisible(); };
     // The home page's first-use guide may still show its bubble: a click on
-    // the picture is the picture's all the same.
+    // the picture is the picture's all the same, and it ends the guide.
     const bool guided = guideShown(main);
-    const bool clear = d.click(person);
-    const bool opened = d.waitFor(open, 3000);
+    QVERIFY2(d.click(person), d.why());
+    QVERIFY2(d.waitFor(open, 3000), "the settings page did not open");
     if (guided)
-        QEXPECT_FAIL("", "bubble guides swallow the next click", Continue);
-    QVERIFY2(clear && opened, clear ? "the settings page did not open" : d.why());
-    if (!opened) {
-        // The guide took the click: a person clicks through it, then again.
-        QVERIFY(clickThroughGuide(d, main));
         DESK_VERIFY(guideGone(main));
-        QVERIFY(desk::shoot(d, QStringLiteral("home_guide_done")));
-        QVERIFY2(d.click(person), d.why());
-    }
-    QVERIFY(d.waitFor(open));
     CMoreWidget *settings = CMoreWidget::instance();
     if (settings->isWindow())
         DESK_VERIFY_OPENED(d, settings, main);
@@ -244,13 +235,22 @@ void walkFileAssistant(DeskWalk &walk)
     desk::Driver &d = *walk.driver;
     CMainWindow *main = walk.main;
     QVERIFY2(d.click(main->findChild<QPushButton *>(QStringLiteral("btnWjzs"))), d.why());
-    QWidget *assistant
-        = d.waitForWindow([](QWidget *w) { return qobject_cast<CFileAssistantWindow *>(w); }, 5000);
-    QEXPECT_FAIL("", "the title bar's file-assistant button opens nothing", Continue);
-    QVERIFY2(assistant, "no file assistant");
-    if (!assistant)
-        return;
-    DESK_VERIFY_OPENED(d, assistant, main);
+    // A window of its own, or drawn over the main window's shade where no
+    // compositing manager runs.
+    CFileAssistantWindow *assistant = nullptr;
+    const auto shown = [&] {
+        for (QWidget *widget : QApplication::allWidgets()) {
+            auto *candidate = qobject_cast<CFileAssistantWindow *>(widget);
+            if (candidate && candidate->isVisible())
+                assistant = candidate;
+        }
+        return assistant != nullptr;
+    };
+    QVERIFY2(d.waitFor(shown, 5000), "no file assistant");
+    if (assistant->isWindow())
+        DESK_VERIFY_OPENED(d, assistant, main);
+    else
+        DESK_VERIFY(desk::isAbove(d, assistant, main));
     QVERIFY(desk::shoot(d, QStringLiteral("file_assistant")));
     QVERIFY(closeWindow(d, assistant));
 }

@@ -48,7 +48,6 @@ void walkTaskDialog(DeskWalk &walk)
     DESK_VERIFY(desk::isAbove(d, dialog, main));
     DESK_VERIFY(desk::isInsideScreen(d, dialog));
     DESK_VERIFY(desk::isSizedToContent(dialog));
-    QEXPECT_FAIL("", "titles that are class names: CTaskInfoWidget", Continue);
     DESK_VERIFY(desk::hasOwnTitle(d, dialog));
     DESK_VERIFY(desk::hasNoBlackFrame(d, dialog));
     QVERIFY(d.waitFor([dialog] { return dialog->taskId() != 0; }));

@@ -1,0 +1,180 @@
+// The IM window toolkit at a desktop: what a window manager and real input
+// make of its windows. Menus are as big as their items, a box that takes no
+// mouse input still lets its children take theirs, a menu belongs to the
+// whole control, and owned windows, and windows opened from another window
+// of the program, are transient for it (X11 window managers keep only such
+// windows above another).
+#include "uitestfixture.h"
+
+#include <platform/ui/label.h>
+#include <support/testregistry.h>
+#include <widgets/translucency.h>
+
+#include <QContextMenuEvent>
+#include <QPointer>
+#include <QWindow>
+#include <QtTest>
+
+using namespace uitest;
+
+namespace {
+
+// Records the mouse messages that reach the window itself.
+class MouseMessages : public ui::IUIMessageFilter
+{
+public:
+    ui::LRESULT MessageHandler(ui::UINT uMsg, ui::WPARAM, ui::LPARAM, bool &handled) override
+    {
+        handled = false;
+        if (uMsg == ui::WM_LBUTTONDOWN)
+            ++presses;
+        return 0;
+    }
+    int presses = 0;
+};
+
+// A click as the window system delivers it: to the window, which finds the
+// widget under the pointer.
+void clickAt(QWidget *widget, const QPoint &pos)
+{
+    QWidget *top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(top, pos));
+}
+
+} // namespace
+
+class TestUiDesktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { startToolkit(); }
+    void cleanup()
+    {
+        translucency::overrideForTesting(std::nullopt);
+        // Owned windows go with their owners: a list of guarded pointers.
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            windows.append(w);
+        for (const QPointer<QWidget> &w : windows) {
+            if (ui::Window *window = w ? ui::Window::FromWidget(w) : nullptr)
+                window->DestroyWindow();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    void menuIsAsBigAsItsVisibleItems();
+    void boxWithoutMouseInputLetsItsChildrenTakeClicks();
+    void menuOpensOnARightClickAnywhereInsideItsControl();
+    void windowsStayAboveTheWindowTheyBelongTo();
+};
+
+void TestUiDesktop::menuIsAsBigAsItsVisibleItems()
+{
+    TestWindow *window = openTestWindow();
+    QVERIFY(window);
+    auto *menu = new ui::CMenuWnd(window->GetHWND());
+    QVERIFY(menu->Init(u"uitest/menu.xml", u"xml", QPoint(100, 100)));
+    // The list is 140 wide; two items of 30 show between 4 px of padding
+    // above and below (the third is hidden).
+    QCOMPARE(menu->GetPos().size(), QSize(140, 2 * 30 + 8));
+    menu->FindControl(u"delete")->SetVisible(true);
+    QCOMPARE(menu->GetPos().size(), QSize(140, 3 * 30 + 8));
+    menu->FindControl(u"copy")->SetVisible(false);
+    QCOMPARE(menu->GetPos().size(), QSize(140, 2 * 30 + 8));
+    QCOMPARE(menu->GetPos().topLeft(), QPoint(100, 100));
+}
+
+void TestUiDesktop::boxWithoutMouseInputLetsItsChildrenTakeClicks()
+{
+    TestWindow *window = openTestWindow();
+    QVERIFY(window);
+    auto *root = dynamic_cast<ui::Box *>(window->FindControl(u"root"));
+    // A floating layer that takes no mouse input, with a button on it.
+    auto *layer = new ui::Box;
+    layer->SetFloat(true);
+    layer->SetMouseEnabled(false);
+    QVERIFY(root->Add(layer));
+    layer->SetPos(QRect(QPoint(20, 60), QSize(300, 200)));
+    auto *button = new ui::Button;
+    button->SetName(QStringLiteral("layer_button"));
+    button->SetFloat(true);
+    QVERIFY(layer->Add(button));
+    button->SetPos(QRect(QPoint(10, 10), QSize(80, 30)));
+    layer->raise();
+    int clicks = 0;
+    button->AttachClick([&clicks](ui::EventArgs *) {
+        ++clicks;
+        return true;
+    });
+    MouseMessages messages;
+    window->AddMessageFilter(&messages);
+    clickAt(button, button->rect().center());
+    QCOMPARE(clicks, 1);
+    QCOMPARE(messages.presses, 0);
+    // Beside the button the layer hands the press on: the window gets it.
+    clickAt(layer, QPoint(200, 150));
+    QCOMPARE(clicks, 1);
+    QCOMPARE(messages.presses, 1);
+    window->RemoveMessageFilter(&messages);
+}
+
+void TestUiDesktop::menuOpensOnARightClickAnywhereInsideItsControl()
+{
+    TestWindow *window = openTestWindow();
+    QVERIFY(window);
+    ui::Control *row = window->FindControl(u"row_0");
+    auto *box = dynamic_cast<ui::Box *>(row);
+    QVERIFY(box && box->GetCount() == 1);
+    ui::Control *label = box->GetItemAt(0);
+    int menus = 0;
+    row->AttachMenu([&menus](ui::EventArgs *) {
+        ++menus;
+        return true;
+    });
+    for (QWidget *target : {static_cast<QWidget *>(label), static_cast<QWidget *>(row)}) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &event);
+    }
+    QCOMPARE(menus, 2);
+}
+
+void TestUiDesktop::windowsStayAboveTheWindowTheyBelongTo()
+{
+    TestWindow *main = openTestWindow();
+    QVERIFY(main);
+    QApplication::setActiveWindow(main->GetHWND());
+    QTRY_COMPARE(QApplication::activeWindow(), main->GetHWND());
+
+    // Owned: a dialog of its owner's window.
+    auto *owned = new TestWindow;
+    QVERIFY(owned->Create(main->GetHWND(), u"owned", ui::UI_WNDSTYLE_FRAME, 0));
+    QCOMPARE(owned->GetHWND()->windowType(), Qt::Dialog);
+    QCOMPARE(owned->GetHWND()->windowHandle()->transientParent(), main->GetHWND()->windowHandle());
+
+    // Without an owner: above the window it was opened from.
+    auto *opened = new TestWindow;
+    QVERIFY(opened->Create(nullptr, u"opened", ui::UI_WNDSTYLE_FRAME, 0));
+    QCOMPARE(opened->GetHWND()->windowHandle()->transientParent(), main->GetHWND()->windowHandle());
+
+    // A tool window (a notice in the corner) too, and it keeps its kind.
+    auto *notice = new TestWindow;
+    QVERIFY(
+        notice->Create(nullptr, u"notice", ui::UI_WNDSTYLE_FRAME, ui::WS_EX_TOOLWINDOW | ui::WS_EX_TOPMOST));
+    QCOMPARE(notice->GetHWND()->windowType(), Qt::Tool);
+    QVERIFY(notice->GetHWND()->windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(notice->GetHWND()->windowHandle()->transientParent(), main->GetHWND()->windowHandle());
+
+    // Nothing of the program in front: a window of its own.
+    main->ShowWindow(false);
+    QApplication::setActiveWindow(nullptr);
+    QTRY_VERIFY(!QApplication::activeWindow());
+    auto *alone = new TestWindow;
+    QVERIFY(alone->Create(nullptr, u"alone", ui::UI_WNDSTYLE_FRAME, 0));
+    QCOMPARE(alone->GetHWND()->windowType(), Qt::Window);
+    QVERIFY(!alone->GetHWND()->windowHandle() || !alone->GetHWND()->windowHandle()->transientParent());
+}
+
+ORV_TEST_CLASS(TestUiDesktop);
+#include "tst_uidesktop.moc"
