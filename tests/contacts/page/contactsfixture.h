@@ -151,9 +151,27 @@ public:
         service.answer(kChatGroupsPath,
             servicetest::ServiceFixture::json(
                 QVariantMap {{QStringLiteral("count"), groups.size()}, {QStringLiteral("list"), groups}}));
-        QSignalSpy spy(CChatGroupManager::instance(), &CChatGroupManager::signal_response_getchatgroups);
-        CChatGroupManager::instance()->GetChatGroups(0, 999, 4);
-        return spy.wait();
+        CChatGroupManager *manager = CChatGroupManager::instance();
+        QSignalSpy spy(manager, &CChatGroupManager::signal_response_getchatgroups);
+        manager->GetChatGroups(0, 999, 4);
+        // A reload an earlier case started may answer first with the list
+        // it was given; the list is loaded once every group asked for is in.
+        const auto allIn = [&] {
+            for (const QVariant &group : groups) {
+                TaskBo found;
+                const QVariantMap summary = group.toMap().value(QStringLiteral("summaryBean")).toMap();
+                if (!manager->chatGroupById(summary.value(QStringLiteral("id")).toLongLong(), found))
+                    return false;
+            }
+            return true;
+        };
+        for (int replies = 0; replies < 3; ++replies) {
+            if (!spy.wait())
+                return false;
+            if (allIn())
+                return true;
+        }
+        return false;
     }
 
     bool loadCompanies(const QVariantList &companies)
