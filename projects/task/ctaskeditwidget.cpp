@@ -371,6 +371,19 @@ void CTaskEditWidget::postSave(CTaskEditWidget *page, const SaveTarget &target, 
             return;
         }
         CTools::showTip(target.created ? QStringLiteral("新建任务成功") : QStringLiteral("保存成功"));
+        // An update's answer reaches the task manager's cache by itself; a
+        // create's does not: fetch the new task, so the lists that show its
+        // group take it in.
+        if (!target.exists) {
+            const qint64 created = reply.value(QStringLiteral("data"))
+                                       .toMap()
+                                       .value(QStringLiteral("itemBean"))
+                                       .toMap()
+                                       .value(QStringLiteral("id"))
+                                       .toLongLong();
+            if (created != 0)
+                CSummaryManager::instance()->findItemBo(created);
+        }
         if (!guard)
             return;
         if (target.created)

@@ -78,6 +78,7 @@ private slots:
     void draftIsStoredOnceAndOfferedOnce();
     void createAnswerForAnotherGroupIsIgnored();
     void saveSurvivesTheDialogClosingMeanwhile();
+    void aTaskCreatedBySaveIsFetchedForTheLists();
 
 private:
     servicetest::ServiceFixture m_service;
@@ -328,6 +329,29 @@ void TestTaskEditWidget::saveSurvivesTheDialogClosingMeanwhile()
     QTRY_COMPARE(currentTip(), QStringLiteral("新建任务成功"));
     // The accepted update of a draft-keeping page empties the draft.
     QTRY_VERIFY(CSummaryManager::instance()->draftItem()->title.isEmpty());
+}
+
+// The first create was refused, so the save creates the task: the lists
+// learn of it only through a fetch of the new task.
+void TestTaskEditWidget::aTaskCreatedBySaveIsFetchedForTheLists()
+{
+    m_service.answer(itemPath("add"), "null", 500, QStringLiteral("不可用"));
+    CTaskEditWidget page;
+    QVERIFY(editorReady(&page));
+    servicetest::ReplyWatcher created(&CWebService::signal_response_createSummaryItem);
+    page.prepareNewTask(kGroup, CSummaryManager::kProjectOwner, false);
+    QTRY_COMPARE(created.count, 1);
+    QVERIFY(!page.exists());
+    m_service.answer(itemPath("add"), createdReply(kGroup));
+    m_service.answer(itemPath("findBo"), taskReply());
+    child<QLineEdit>(&page, "lineEdit")->setText(QStringLiteral("编写联调报告"));
+    QSignalSpy stored(CSummaryManager::instance(), &CSummaryManager::signal_response_updaterwitem);
+    child<QPushButton>(&page, "apply")->click();
+    const auto fetched = m_service.requestsTo(itemPath("findBo"));
+    QCOMPARE(servicetest::headerText(fetched.value(0), "id"), QString::number(kTask));
+    QVERIFY(stored.wait(5000));
+    QCOMPARE(stored.first().at(0).toLongLong(), kGroup);
+    QCOMPARE(stored.first().at(1).toLongLong(), kTask);
 }
 
 ORV_TEST_CLASS(TestTaskEditWidget, "net");
