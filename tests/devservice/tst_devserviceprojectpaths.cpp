@@ -198,6 +198,50 @@ private slots:
         QVERIFY(code(fixture.post(kProcess, headers({{QStringLiteral("taskId"), QStringLiteral("4000006")}})))
             != 200);
     }
+
+    // A project whose feed was never kept shows what its tasks saw, and a
+    // comment and a finished task join it at once, newest first.
+    void projectActivityTellsWhatItsTasksSaw()
+    {
+        auto feed = [this] {
+            const devtest::HttpResult reply = fixture.post(kProcess,
+                headers({{QStringLiteral("taskId"), QString::number(kOtherProject)},
+                    {QStringLiteral("start"), QStringLiteral("0")},
+                    {QStringLiteral("pageSize"), QStringLiteral("999")}}));
+            QStringList texts;
+            for (const QVariant &entry : reply.envelope.value(QStringLiteral("data"))
+                                             .toMap()
+                                             .value(QStringLiteral("behSummaryBeanList"))
+                                             .toMap()
+                                             .value(QStringLiteral("list"))
+                                             .toList())
+                texts << entry.toMap().value(QStringLiteral("descript")).toString();
+            return texts;
+        };
+        const QStringList seeded = feed();
+        QVERIFY(seeded.contains(QStringLiteral("新建了任务「网关主控固件框架」")));
+        QVERIFY(seeded.contains(QStringLiteral("完成了任务「网关主控固件框架」")));
+        QCOMPARE(seeded.toSet().size(), seeded.size());
+
+        const QString comment = QStringLiteral("/tc/schedule/itemService/estimateItem");
+        QCOMPARE(code(fixture.post(comment,
+                     headers({{QStringLiteral("id"), QStringLiteral("4110003")},
+                         {QStringLiteral("descript"), QStringLiteral("压测通过")}}),
+                     "[]")),
+            200);
+        const QStringList commented = feed();
+        QCOMPARE(commented.size(), seeded.size() + 1);
+        QVERIFY(commented.first().startsWith(QStringLiteral("评论了任务「")));
+        QVERIFY(commented.first().endsWith(QStringLiteral("：压测通过")));
+
+        QCOMPARE(code(fixture.post(QStringLiteral("/tc/schedule/itemService/updateItemStatus"),
+                     headers({{QStringLiteral("id"), QStringLiteral("4110006")},
+                         {QStringLiteral("status"), QStringLiteral("1")}}))),
+            200);
+        const QStringList finished = feed();
+        QCOMPARE(finished.size(), commented.size() + 1);
+        QVERIFY(finished.first().startsWith(QStringLiteral("完成了任务「")));
+    }
 };
 
 ORV_TEST_CLASS(TestDevServiceProjectPaths, "net");

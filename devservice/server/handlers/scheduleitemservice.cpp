@@ -270,7 +270,13 @@ namespace {
         QVariantMap item = itemParam(context);
         if (item.isEmpty())
             return noTask();
-        item.insert(QStringLiteral("status"), int(context.paramIntOr(QStringLiteral("status"), 0)));
+        const int status = int(context.paramIntOr(QStringLiteral("status"), 0));
+        // When it was finished, for the project's activity.
+        if (status == 0)
+            item.remove(QStringLiteral("finishDate"));
+        else if (item.value(QStringLiteral("status")).toInt() == 0)
+            item.insert(QStringLiteral("finishDate"), QString::number(context.nowMs()));
+        item.insert(QStringLiteral("status"), status);
         context.store().putRow(itemKind(), item);
         return DevReply::ok(true);
     }
