@@ -1,7 +1,8 @@
 // The paged sales tables and the customer lists on them, with the real
 // CXsglManager on the loopback service: paging and totals, rows kept across
 // answers, checks kept across pages and companies, stale and failed answers,
-// the rights each list shows, exports and the take-out dialog.
+// the rights each list shows, exports and the take-out dialog, and cells
+// that never run into the next column.
 #include "salesfixture.h"
 
 #include <crm/sales/lists/csalespages.h>
@@ -22,13 +23,17 @@
 #include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 #include <core/cwebservice.h>
 
@@ -587,6 +592,103 @@ private slots:
         QCOMPARE(servicetest::headerText(m_service.requestsTo(kApprovalCustomerPath).last(), "approvalType"),
             QStringLiteral("1"));
         QCOMPARE(checkedIds(*page.table()), (QList<qint64> {2}));
+    }
+
+    void cellsNeverRunIntoTheNextColumn_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("public pool") << -1;
+        QTest::newRow("customer pool") << 0;
+        QTest::newRow("not closed") << 1;
+        QTest::newRow("closed") << 2;
+        QTest::newRow("pending approvals") << 3;
+        QTest::newRow("take-out list") << 9;
+    }
+
+    // Long names and messages are cut short of the next column, the
+    // service's message time shows whole, and the rows are as wide as their
+    // cells, so the last columns are not cut off.
+    void cellsNeverRunIntoTheNextColumn()
+    {
+        QFETCH(int, kind);
+        QVariantList rows = rowsOf(2, kind == 9 ? -1 : kind, 1, kMe);
+        for (int i = 0; i < rows.size(); ++i) {
+            QVariantMap row = rows.at(i).toMap();
+            row.insert(
+                QStringLiteral("name"), QStringLiteral("武汉联创智能装备制造股份有限公司第%1分公司").arg(i));
+            row.insert(QStringLiteral("phone"), QStringLiteral("13328596581"));
+            row.insert(QStringLiteral("leavingDate"), QStringLiteral("2026-08-06 10:20"));
+            row.insert(
+                QStringLiteral("leavingMes"), QStringLiteral("想了解设备的交货周期和售后服务的具体安排"));
+            row.insert(QStringLiteral("address"), QStringLiteral("湖北省武汉市东湖新技术开发区光谷大道77号"));
+            rows[i] = row;
+        }
+        QVERIFY(start(m_service, rows));
+        // As in the client: the application's font is smaller than the
+        // cells' (the lists' own sheet sets theirs).
+        const QFont before = QApplication::font();
+        QFont small = before;
+        small.setFamily(QStringLiteral("微软雅黑"));
+        small.setPixelSize(12);
+        QApplication::setFont(small);
+        auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        std::unique_ptr<CXsglTableWidget> table;
+        switch (kind) {
+        case -1:
+            table = std::make_unique<CXsglGplbTable>();
+            break;
+        case 0:
+            table = std::make_unique<CXsglKplbTable>();
+            break;
+        case 1:
+            table = std::make_unique<CXsglWcjkhlbTable>();
+            break;
+        case 2:
+            table = std::make_unique<CXsglYcjkhlbTable>();
+            break;
+        case 3:
+            table = std::make_unique<CXsglDsplbTable>();
+            break;
+        default:
+            table = std::make_unique<CXsglTcgpTable>();
+            break;
+        }
+        table->resize(1400, 700);
+        table->show();
+        table->setCompanyId(kOwned);
+        if (auto *takeOut = dynamic_cast<CXsglTcgpTable *>(table.get())) {
+            QList<SaleCustomerBean> beans;
+            for (const QVariant &row : rows) {
+                SaleCustomerBean bean;
+                bean.fromMap(row.toMap());
+                beans << bean;
+            }
+            takeOut->setCustomers(beans);
+        } else {
+            QVERIFY(query(*table));
+        }
+        QTRY_VERIFY(table->rowWidget(1) && table->rowWidget(2));
+        for (QWidget *row : {static_cast<QWidget *>(table->headerRow()),
+                 static_cast<QWidget *>(table->rowWidget(1)), static_cast<QWidget *>(table->rowWidget(2))}) {
+            auto *cells = static_cast<CColumnRowWidget *>(row);
+            QTRY_VERIFY(row->width() >= cells->naturalWidth());
+            for (QLabel *label : row->findChildren<QLabel *>()) {
+                if (label->text().isEmpty() || !label->isVisibleTo(row))
+                    continue;
+                // Measured with the font the cell is drawn with.
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width() - 6,
+                    qPrintable(label->objectName() + QLatin1Char(' ') + label->text()));
+            }
+        }
+        CSalesRowWidget *first = table->rowWidget(1);
+        if (first->columnLabel(QStringLiteral("lysj_label")))
+            QCOMPARE(
+                first->columnLabel(QStringLiteral("lysj_label"))->text(), QStringLiteral("2026-08-06 10:20"));
+        // A cut name keeps the whole name as tool tip and as its text.
+        QCOMPARE(first->columnText(QStringLiteral("khmc_label")),
+            QStringLiteral("武汉联创智能装备制造股份有限公司第0分公司"));
+        QCOMPARE(first->columnLabel(QStringLiteral("khmc_label"))->toolTip(),
+            QStringLiteral("武汉联创智能装备制造股份有限公司第0分公司"));
     }
 
     void listsShowTheirRowsOnScreen()
