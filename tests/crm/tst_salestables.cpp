@@ -25,6 +25,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
@@ -106,6 +108,26 @@ QList<qint64> checkedIds(const CXsglTableWidget &table)
     table.checkedCustomerIds(ids);
     return ids;
 }
+
+// The texts of the tips shown while it lives, in order (each tip is a
+// window of its own).
+class ShownTips : public QObject
+{
+public:
+    ShownTips() { qApp->installEventFilter(this); }
+    ~ShownTips() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *tip = qobject_cast<CTipPopWidget *>(watched))
+                texts << tip->text();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -514,6 +536,36 @@ private slots:
         }
         QCOMPARE(QJsonDocument::fromJson(sent.body).toVariant().toStringList(),
             (QStringList {QStringLiteral("30"), QStringLiteral("32")}));
+    }
+
+    // Two exports in the queue: each tip tells how its own file ended, once.
+    void eachExportTellsItsOwnEnd()
+    {
+        QVERIFY(start(m_service, rowsOf(3, -1, 1)));
+        // The public pool's file is refused (an error envelope instead of the
+        // file); the closed customers' arrives.
+        m_service.server.route("POST", kDiskExcelPath,
+            orvtest::Answer::envelope(500, QVariant(), QStringLiteral("导出太频繁")).withDelay(100));
+        m_service.server.route("POST", kOrderExcelPath, orvtest::Answer::raw(QByteArray(2048, 'x')));
+        QTemporaryDir dir;
+        int saved = 0;
+        DocumentHelperHooks hooks = DocumentHelperHooks::installed();
+        hooks.saveFileDialog = [&](const QString &, const QString &, const QString &) {
+            return dir.filePath(QStringLiteral("out%1.xls").arg(++saved));
+        };
+        DocumentHelperHooks::install(hooks);
+        ShownTips recorder;
+        QVERIFY(salesexport::exportCustomers(salesexport::CustomerList::PublicPool, kAdministered, {1}));
+        QVERIFY(salesexport::exportCustomers(salesexport::CustomerList::Closed, kAdministered, {2}));
+        QTRY_COMPARE(recorder.texts.size(), 2);
+        QCOMPARE(recorder.texts,
+            (QStringList {QStringLiteral("下载失败，请稍后重试"), QStringLiteral("导出成功")}));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out1.xls"))));
+        QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("out2.xls"))).size(), 2048);
+        // No third tip comes later.
+        QVERIFY(servicetest::flushRequests(m_service));
+        QCoreApplication::processEvents();
+        QCOMPARE(recorder.texts.size(), 2);
     }
 
     void takeOutListsExactlyTheCheckedCustomersMasked()
