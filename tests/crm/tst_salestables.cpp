@@ -10,9 +10,11 @@
 #include <crm/sales/lists/cxsgltables.h>
 #include <crm/sales/lists/tcgpwidget.h>
 #include <crm/sales/salesexport.h>
+#include <data/cdownloader.h>
 #include <data/cxsglmanager.h>
 #include <data/documenthelpers.h>
 #include <support/screenshots.h>
+#include <support/showntips.h>
 #include <support/testregistry.h>
 #include <widgets/ccombobox.h>
 #include <widgets/ccommontablewidget.h>
@@ -108,26 +110,6 @@ QList<qint64> checkedIds(const CXsglTableWidget &table)
     table.checkedCustomerIds(ids);
     return ids;
 }
-
-// The texts of the tips shown while it lives, in order (each tip is a
-// window of its own).
-class ShownTips : public QObject
-{
-public:
-    ShownTips() { qApp->installEventFilter(this); }
-    ~ShownTips() override { qApp->removeEventFilter(this); }
-    QStringList texts;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show) {
-            if (auto *tip = qobject_cast<CTipPopWidget *>(watched))
-                texts << tip->text();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -527,6 +509,10 @@ private slots:
         QTRY_COMPARE(page->table()->rowCount(), 3);
         QTRY_VERIFY(page->table()->isSettled());
         check(*page->table(), 32);
+        // The file's end is waited for, so that no later case meets it.
+        int ended = 0;
+        QObject context;
+        connect(CDownLoader::instance(), &CDownLoader::signal_itemfinished, &context, [&ended] { ++ended; });
         QMetaObject::invokeMethod(page.get(), "onBtnExportExcelClicked");
         QCOMPARE(proposed, file);
         const orvtest::RecordedRequest sent = m_service.requestsTo(path).last();
@@ -536,6 +522,7 @@ private slots:
         }
         QCOMPARE(QJsonDocument::fromJson(sent.body).toVariant().toStringList(),
             (QStringList {QStringLiteral("30"), QStringLiteral("32")}));
+        QTRY_COMPARE(ended, 1);
     }
 
     // Two exports in the queue: each tip tells how its own file ended, once.
@@ -554,7 +541,11 @@ private slots:
             return dir.filePath(QStringLiteral("out%1.xls").arg(++saved));
         };
         DocumentHelperHooks::install(hooks);
-        ShownTips recorder;
+        // Earlier cases' downloads end before this case listens.
+        QTRY_VERIFY(
+            CDownLoader::instance()->runningKey().isEmpty() && CDownLoader::instance()->pendingCount() == 0);
+        QCoreApplication::processEvents();
+        orvtest::ShownTips recorder;
         QVERIFY(salesexport::exportCustomers(salesexport::CustomerList::PublicPool, kAdministered, {1}));
         QVERIFY(salesexport::exportCustomers(salesexport::CustomerList::Closed, kAdministered, {2}));
         QTRY_COMPARE(recorder.texts.size(), 2);
