@@ -78,6 +78,7 @@ private slots:
     void cleanup();
     void burstOfAnswersRebuildsOnce();
     void groupsArePagedTwentyAtATime();
+    void aFullyLoadedGroupListAsksForNoFurtherPage();
     void newTaskNeedsAGroup();
     void pagerOfTheShownGroup();
     void emptyGroupAndDeletedGroup();
@@ -158,6 +159,21 @@ void TestProjectRwTreePage::groupsArePagedTwentyAtATime()
     QTRY_COMPARE(page.groupList()->count(), 40);
     // The new rows come after the old ones.
     QCOMPARE(page.groupList()->item(20)->data(Qt::UserRole + 1).toLongLong(), 4200021);
+}
+
+// Every group of the total is shown: the bottom of the list asks for no
+// further page and takes its loading row away.
+void TestProjectRwTreePage::aFullyLoadedGroupListAsksForNoFurtherPage()
+{
+    CProjectRwTreePage page;
+    QVERIFY(showPage(page, 3, 3));
+    QVERIFY(servicetest::flushRequests(m_service));
+    const int asked = m_service.server.requestsTo(summarytest::groupPath("findBoListByTask")).size();
+    page.groupList()->showLoadingRow();
+    emit page.groupList()->reachedBottom();
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(m_service.server.requestsTo(summarytest::groupPath("findBoListByTask")).size(), asked);
+    QCOMPARE(page.groupList()->count(), 3);
 }
 
 void TestProjectRwTreePage::newTaskNeedsAGroup()
