@@ -64,9 +64,19 @@ void CExpenseManager::connectSignals()
 {
     CWebService *s = CWebService::instance();
     datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Expenses));
+    // Requests that got no answer at all end the waits of those who asked.
     connect(this, &CExpenseManager::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
-        if (type == MethodType_getZmInfo)
-            emit signal_getzminfoFailed(readerutil::toInt64(tag), QStringLiteral("网络异常，请稍后重试"));
+        const QString lost = QStringLiteral("网络异常，请稍后重试");
+        if (type == MethodType_getZmInfo) {
+            emit signal_getzminfoFailed(readerutil::toInt64(tag), lost);
+        } else if (type == MethodType_UpdateTrialState) {
+            const QVariantMap asked = tag.toMap();
+            QList<qint64> ids;
+            for (const QVariant &id : asked.value(QStringLiteral("ids")).toList())
+                ids.append(readerutil::toInt64(id));
+            emit signal_trialStateResult(readerutil::toInt64(asked.value(kTaskIdKey)), ids,
+                asked.value(QStringLiteral("tstate")).toInt(), false, lost);
+        }
     });
     connect(s, &CWebService::signal_response_tasktrialmember, this,
         &CExpenseManager::onResponseGetTaskTrialMember);
