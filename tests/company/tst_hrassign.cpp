@@ -199,6 +199,18 @@ private slots:
         QCOMPARE(tips.texts.size(), 2);
     }
 
+    void anAssignmentWithoutAnAnswerSaysSo()
+    {
+        m_service.server.route("POST", kAssignPath, orvtest::Answer::drop());
+        orvtest::ShownTips tips;
+        CZpxmWidget dialog;
+        dialog.show();
+        dialog.setMembers(kOwned, {1002});
+        QTest::mousePress(dialog.projectRow(65)->tick(), Qt::LeftButton);
+        dialog.confirmButton()->click();
+        QTRY_VERIFY(tips.texts.contains(QStringLiteral("指派项目失败")));
+    }
+
     void theExportAsksForTheChosenPeriodAndScope_data()
     {
         QTest::addColumn<bool>("year");

@@ -664,6 +664,7 @@ private slots:
             row.insert(
                 QStringLiteral("leavingMes"), QStringLiteral("想了解设备的交货周期和售后服务的具体安排"));
             row.insert(QStringLiteral("address"), QStringLiteral("湖北省武汉市东湖新技术开发区光谷大道77号"));
+            row.insert(QStringLiteral("labelCustomerStr"), QStringLiteral("有意向/近期签约/需要上门演示"));
             rows[i] = row;
         }
         QVERIFY(start(m_service, rows));
@@ -718,6 +719,9 @@ private slots:
             for (QLabel *label : row->findChildren<QLabel *>()) {
                 if (label->text().isEmpty() || !label->isVisibleTo(row))
                     continue;
+                // Every cell lies inside its row: none is cut off at its end.
+                QVERIFY2(label->mapTo(row, QPoint(label->width(), 0)).x() <= row->width(),
+                    qPrintable(label->objectName()));
                 // Measured with the font the cell is drawn with.
                 QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width() - 6,
                     qPrintable(label->objectName() + QLatin1Char(' ') + label->text()));
@@ -727,6 +731,13 @@ private slots:
         if (first->columnLabel(QStringLiteral("lysj_label")))
             QCOMPARE(
                 first->columnLabel(QStringLiteral("lysj_label"))->text(), QStringLiteral("2026-08-06 10:20"));
+        // A cut plain column shows its whole text as tool tip; a whole one
+        // none.
+        if (QLabel *label = first->columnLabel(QStringLiteral("khbq_label"))) {
+            QVERIFY(label->text() != first->columnText(QStringLiteral("khbq_label")));
+            QCOMPARE(label->toolTip(), QStringLiteral("有意向/近期签约/需要上门演示"));
+        }
+        QCOMPARE(first->columnLabel(QStringLiteral("dh_label"))->toolTip(), QString());
         // A cut name keeps the whole name as tool tip and as its text.
         QCOMPARE(first->columnText(QStringLiteral("khmc_label")),
             QStringLiteral("武汉联创智能装备制造股份有限公司第0分公司"));

@@ -285,10 +285,20 @@ void TestTaskWidget::aTaskStoredInTheGroupJoinsTheColumn()
         tasks->copyItem(4110001, group);
         QVERIFY(added.wait(5000));
     } else {
-        m_service.answer(itemPath("update"), taskReply(made));
+        // The answer names the task's group, so the other group is a real
+        // group of the project, not an unknown one.
+        m_service.answer(itemPath("update"),
+            ServiceFixture::json(
+                QVariantMap {{"itemBean",
+                                 QVariantMap {{"id", made.id}, {"title", made.title}, {"resourceId", group},
+                                     {"taskId", kProject}, {"orderNo", 2}, {"manager", made.manager}}},
+                    {"scheduleSummaryBean",
+                        QVariantMap {{"id", group}, {"title", QStringLiteral("第三阶段：测试与试产")},
+                            {"resourceId", kProject}}}}));
         QSignalSpy stored(tasks, &CSummaryManager::signal_response_updaterwitem);
         tasks->updateItem(made);
         QVERIFY(stored.wait(5000));
+        QCOMPARE(stored.first().at(0).toLongLong(), group);
     }
     QCOMPARE(column.isDirty(), joins);
     QTRY_VERIFY(!column.isDirty());

@@ -26,6 +26,11 @@ private slots:
         page.show();
         page.setProject(4000001, CProjectTaskGroupsPage::kProjectResourceType);
         auto *retry = page.findChild<QPushButton *>(QStringLiteral("retryButton"));
+        // Another project's failure, or another list's, leaves the wait.
+        emit summarytest::manager()->signal_response_listfailed(
+            QStringLiteral("findAllBoListByResource"), 4000002);
+        emit summarytest::manager()->signal_response_listfailed(QStringLiteral("findBoListByTask"), 4000001);
+        QVERIFY(!retry->isVisibleTo(&page));
         QTRY_VERIFY(retry->isVisible());
         m_service.answer(summarytest::groupPath("findAllBoListByResource"),
             "[" + summarytest::groupEntry(4200001, 4000001, {4110001}) + "]");

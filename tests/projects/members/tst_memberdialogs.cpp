@@ -55,6 +55,7 @@ private slots:
     void submitRefusesTotalAboveHundredAndReportsTheOutcome_data();
     void submitRefusesTotalAboveHundredAndReportsTheOutcome();
     void twoEvaluationsInARowTipEachAnswer();
+    void anEvaluationWithoutAnAnswerSaysSo();
 
 private:
     servicetest::ServiceFixture m_service;
@@ -310,6 +311,19 @@ void TestMemberDialogs::twoEvaluationsInARowTipEachAnswer()
         dialog->onBtnOkClicked();
     }
     QTRY_COMPARE(tips.texts, (QStringList {QStringLiteral("评价成功"), QStringLiteral("评价成功")}));
+}
+
+void TestMemberDialogs::anEvaluationWithoutAnAnswerSaysSo()
+{
+    QVERIFY(cacheProject(m_service, projectMap(kProject, servicetest::kUserId, {}, {{kMember, "李晓梅"}})));
+    m_service.server.route("POST", kEditAssessPath, orvtest::Answer::drop());
+    orvtest::ShownTips tips;
+    auto *dialog = new CCypjWidget;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setMember(kMember);
+    dialog->show();
+    dialog->onBtnOkClicked();
+    QTRY_VERIFY(tips.texts.contains(QStringLiteral("评价提交失败，请检查网络后重试")));
 }
 
 ORV_TEST_CLASS(TestMemberDialogs, "net");

@@ -76,6 +76,7 @@ private slots:
     void pinTipsTheOutcome_data();
     void pinTipsTheOutcome();
     void twoPinsInARowTipEachAnswer();
+    void aPinWithoutAnAnswerSaysSo();
     void teamToProject_data();
     void teamToProject();
     void groupInformationOpensTeamToProject();
@@ -468,6 +469,18 @@ void TestProjectOperations::twoPinsInARowTipEachAnswer()
     panel.runRow(QStringLiteral("zdxmWidget"));
     QTRY_COMPARE(done.count(), 2);
     QTRY_COMPARE(tips.texts, (QStringList {QStringLiteral("置顶成功"), QStringLiteral("置顶成功")}));
+}
+
+void TestProjectOperations::aPinWithoutAnAnswerSaysSo()
+{
+    QVERIFY(cacheShaped(m_service, kProject, Shape()));
+    m_service.server.route("POST", kPinPath, orvtest::Answer::drop());
+    orvtest::ShownTips tips;
+    CXmSettingWidget panel;
+    panel.setProject(kProject);
+    panel.runRow(QStringLiteral("zdxmWidget"));
+    QTRY_VERIFY(tips.texts.contains(QStringLiteral("网络异常，请稍后重试")));
+    QCOMPARE(tips.texts.count(QStringLiteral("网络异常，请稍后重试")), 1);
 }
 
 void TestProjectOperations::teamToProject_data()
