@@ -9,7 +9,9 @@
 #include <devservice/server/devstore.h>
 #include <support/testregistry.h>
 
+#include <QDateTime>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -203,25 +205,58 @@ private slots:
     // comment and a finished task join it at once, newest first.
     void projectActivityTellsWhatItsTasksSaw()
     {
-        auto feed = [this] {
+        // The feed's texts, newest first, with the time of each.
+        auto feedTimes = [this] {
             const devtest::HttpResult reply = fixture.post(kProcess,
                 headers({{QStringLiteral("taskId"), QString::number(kOtherProject)},
                     {QStringLiteral("start"), QStringLiteral("0")},
                     {QStringLiteral("pageSize"), QStringLiteral("999")}}));
-            QStringList texts;
+            QList<QPair<QString, QString>> entries;
             for (const QVariant &entry : reply.envelope.value(QStringLiteral("data"))
                                              .toMap()
                                              .value(QStringLiteral("behSummaryBeanList"))
                                              .toMap()
                                              .value(QStringLiteral("list"))
                                              .toList())
-                texts << entry.toMap().value(QStringLiteral("descript")).toString();
+                entries << qMakePair(entry.toMap().value(QStringLiteral("descript")).toString(),
+                    entry.toMap().value(QStringLiteral("createTime")).toString());
+            return entries;
+        };
+        auto feed = [&feedTimes] {
+            QStringList texts;
+            for (const auto &entry : feedTimes())
+                texts << entry.first;
             return texts;
         };
         const QStringList seeded = feed();
         QVERIFY(seeded.contains(QStringLiteral("新建了任务「网关主控固件框架」")));
         QVERIFY(seeded.contains(QStringLiteral("完成了任务「网关主控固件框架」")));
         QCOMPARE(seeded.toSet().size(), seeded.size());
+        // Only this project's tasks: one of another project stays out.
+        QVERIFY(!seeded.contains(QStringLiteral("新建了任务「告警中心重构」")));
+
+        // A finished task that kept no time of its own was finished at its
+        // end once that has passed, else it counts from when it was made.
+        const qint64 made = 1787587200000;
+        const qint64 end = 1790697600000;
+        auto restoreClock = qScopeGuard(
+            [this] { fixture.service().setClock([] { return QDateTime::currentMSecsSinceEpoch(); }); });
+        for (const auto &[now, expected] : {qMakePair(end + 1, end), qMakePair(end - 1, made)}) {
+            fixture.service().setClock([now = now] { return now; });
+            QString finishedAt;
+            for (const auto &entry : feedTimes()) {
+                if (entry.first == QStringLiteral("完成了任务「网关主控固件框架」"))
+                    finishedAt = entry.second;
+            }
+            QCOMPARE(finishedAt,
+                QDateTime::fromMSecsSinceEpoch(expected).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        }
+
+        // A task the dialog made and never titled is not in the feed.
+        QCOMPARE(code(fixture.post(QStringLiteral("/tc/schedule/itemService/add"), headers({}),
+                     R"({"resourceType": "40020001", "resourceId": "4200001"})")),
+            200);
+        QCOMPARE(feed(), seeded);
 
         const QString comment = QStringLiteral("/tc/schedule/itemService/estimateItem");
         QCOMPARE(code(fixture.post(comment,
