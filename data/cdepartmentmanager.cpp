@@ -467,6 +467,8 @@ void CDepartmentManager::onResponseGetTeamInviteLink(const QVariant &tag, const 
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataDepartments) << kCallFailed;
+        // Whoever shows the link says that none came.
+        reportOutcome(MethodType_GetTeamInviteLink, tag, dataMap);
         return;
     }
     emit signal_response_getteaminvitelink(tag, dataMap);

@@ -146,20 +146,20 @@ void CDownLoader::downloadFile(const QVariant &params, const QVariant &fileInfo,
     enqueue(Kind::DownloadFile, params, fileInfo, isArcId);
 }
 
-void CDownLoader::downCustomerDuplicationDataExcel(
+QString CDownLoader::downCustomerDuplicationDataExcel(
     const QVariant &params, const QVariant &fileInfo, bool isArcId)
 {
-    enqueue(Kind::CustomerDuplicationDataExcel, params, fileInfo, isArcId);
+    return enqueue(Kind::CustomerDuplicationDataExcel, params, fileInfo, isArcId);
 }
 
-void CDownLoader::downCustomerOrderExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+QString CDownLoader::downCustomerOrderExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
 {
-    enqueue(Kind::CustomerOrderExcel, params, fileInfo, isArcId);
+    return enqueue(Kind::CustomerOrderExcel, params, fileInfo, isArcId);
 }
 
-void CDownLoader::downloadExcelTemplate(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+QString CDownLoader::downloadExcelTemplate(const QVariant &params, const QVariant &fileInfo, bool isArcId)
 {
-    enqueue(Kind::ExcelTemplate, params, fileInfo, isArcId);
+    return enqueue(Kind::ExcelTemplate, params, fileInfo, isArcId);
 }
 
 QString CDownLoader::downloadMemberDynamicExcel(
@@ -168,14 +168,14 @@ QString CDownLoader::downloadMemberDynamicExcel(
     return enqueue(Kind::MemberDynamicExcel, params, fileInfo, isArcId);
 }
 
-void CDownLoader::downCustomerDiskExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+QString CDownLoader::downCustomerDiskExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
 {
-    enqueue(Kind::CustomerDiskExcel, params, fileInfo, isArcId);
+    return enqueue(Kind::CustomerDiskExcel, params, fileInfo, isArcId);
 }
 
-void CDownLoader::downloadCustomerExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+QString CDownLoader::downloadCustomerExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
 {
-    enqueue(Kind::CustomerExcel, params, fileInfo, isArcId);
+    return enqueue(Kind::CustomerExcel, params, fileInfo, isArcId);
 }
 
 QString CDownLoader::downTaskAttendanceStatisticsExcel(
@@ -184,9 +184,10 @@ QString CDownLoader::downTaskAttendanceStatisticsExcel(
     return enqueue(Kind::TaskAttendanceStatisticsExcel, params, fileInfo, isArcId);
 }
 
-void CDownLoader::downStatisticsCustomerExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+QString CDownLoader::downStatisticsCustomerExcel(
+    const QVariant &params, const QVariant &fileInfo, bool isArcId)
 {
-    enqueue(Kind::StatisticsCustomerExcel, params, fileInfo, isArcId);
+    return enqueue(Kind::StatisticsCustomerExcel, params, fileInfo, isArcId);
 }
 
 QString CDownLoader::savedFilePath(const QString &path)

@@ -57,17 +57,16 @@ public:
     ~CDownLoader() override;
 
     void downloadFile(const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    void downCustomerDuplicationDataExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    void downCustomerOrderExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    void downloadExcelTemplate(const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    // Returns the item's key (empty when nothing was queued); its end is
-    // reported by signal_itemfinished.
+    // The operations that return a text return the item's key (empty when
+    // nothing was queued); its end is reported by signal_itemfinished.
+    QString downCustomerDuplicationDataExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
+    QString downCustomerOrderExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
+    QString downloadExcelTemplate(const QVariant &params, const QVariant &fileInfo, bool isArcId);
     QString downloadMemberDynamicExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    void downCustomerDiskExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    void downloadCustomerExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    // Returns the item's key as downloadMemberDynamicExcel does.
+    QString downCustomerDiskExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
+    QString downloadCustomerExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
     QString downTaskAttendanceStatisticsExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    void downStatisticsCustomerExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
+    QString downStatisticsCustomerExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
 
     // Downloads the row `key` again; runs right after the running item.
     void reloadFile(const QString &key, const QVariant &params, const QVariant &fileInfo, bool isArcId);

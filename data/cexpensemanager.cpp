@@ -64,6 +64,20 @@ void CExpenseManager::connectSignals()
 {
     CWebService *s = CWebService::instance();
     datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Expenses));
+    // Requests that got no answer at all end the waits of those who asked.
+    connect(this, &CExpenseManager::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
+        const QString lost = QStringLiteral("网络异常，请稍后重试");
+        if (type == MethodType_getZmInfo) {
+            emit signal_getzminfoFailed(readerutil::toInt64(tag), lost);
+        } else if (type == MethodType_UpdateTrialState) {
+            const QVariantMap asked = tag.toMap();
+            QList<qint64> ids;
+            for (const QVariant &id : asked.value(QStringLiteral("ids")).toList())
+                ids.append(readerutil::toInt64(id));
+            emit signal_trialStateResult(readerutil::toInt64(asked.value(kTaskIdKey)), ids,
+                asked.value(QStringLiteral("tstate")).toInt(), false, lost);
+        }
+    });
     connect(s, &CWebService::signal_response_tasktrialmember, this,
         &CExpenseManager::onResponseGetTaskTrialMember);
     connect(s, &CWebService::signal_response_edittrialmember, this,
@@ -383,10 +397,18 @@ void CExpenseManager::onResponseGetXmZmList(const QVariant &tag, const QVariantM
     emit signal_getxmzmlist(key);
 }
 
-void CExpenseManager::onResponseGetZmInfo(const QVariant &, const QVariantMap &dataMap)
+void CExpenseManager::onResponseGetZmInfo(const QVariant &tag, const QVariantMap &dataMap)
 {
+    const qint64 asked = readerutil::toInt64(tag);
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseGetZmInfo", dataMap);
+        const QString message = dataMap.value(QStringLiteral("message")).toString();
+        emit signal_getzminfoFailed(asked, message.isEmpty() ? QStringLiteral("账目加载失败") : message);
+        return;
+    }
+    // An answer without the entry is no entry.
+    if (!readerutil::isObject(replyData(dataMap))) {
+        emit signal_getzminfoFailed(asked, QStringLiteral("账目加载失败"));
         return;
     }
     TaskAccountBO entry;

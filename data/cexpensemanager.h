@@ -148,6 +148,9 @@ signals:
     void signal_updatezminfo(qlonglong xmid, qlonglong zmid);
     void signal_deletezmjl(qlonglong xmid, qlonglong zmid);
     void singal_getzminfo(const TaskAccountBO &entry);
+    // An entry's details did not come (refused, no answer, no record in
+    // the answer): the entry asked for and the text to show.
+    void signal_getzminfoFailed(qlonglong accountId, const QString &message);
     void signal_gettdmysprecord(qlonglong tdid);
     void signal_trialRecordsFor(qlonglong tdid, int asker);
     void signal_sqbxxmzm(qlonglong id);

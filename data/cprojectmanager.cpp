@@ -121,6 +121,8 @@ void CProjectManager::onRequestFailed(int type, const QVariant &tag, int)
 {
     if (type == MethodType_GetProjects || type == MethodType_GetZdGsXms)
         emit signal_response_pagefailed(pageOwnerOf(type, tag));
+    else if (type == MethodType_GetGsXms)
+        emit signal_response_pagefailed(0);
     else if (type == MethodType_ImportTemplate)
         emit signal_response_importtemplate(tag, false, QString());
 }
@@ -514,13 +516,16 @@ void CProjectManager::onResponseGetProjects(const QVariant &tag, const QVariantM
 
 void CProjectManager::onResponseGetGsXms(const QVariant &tag, const QVariantMap &dataMap)
 {
+    // The companies' projects did not come: owner 0, every company.
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataProjects) << kListFailed;
+        emit signal_response_pagefailed(0);
         return;
     }
     const QVariant data = dataMap.value(kDataKey);
     if (data.type() != QVariant::List) {
         qCDebug(lcDataProjects) << kListMalformed;
+        emit signal_response_pagefailed(0);
         return;
     }
     const QVariantMap m = tag.toMap();

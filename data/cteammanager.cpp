@@ -51,6 +51,10 @@ void CTeamManager::connectSignals()
     CWebService *service = CWebService::instance();
     datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Teams));
     connect(service, &CWebService::signal_response_getteams, this, &CTeamManager::onResponseGetProjects);
+    connect(this, &CTeamManager::signal_request_failed, this, [this](int type, const QVariant &, int) {
+        if (type == MethodType_GetTeams)
+            emit signal_response_getprojectsFailed();
+    });
     connect(service, &CWebService::signal_response_getgsdetail, this, &CTeamManager::onResponseGetGsDetail);
     connect(service, &CWebService::signal_response_createteam, this, &CTeamManager::onResponseCreateProject);
     connect(
@@ -352,11 +356,13 @@ void CTeamManager::onResponseGetProjects(const QVariant &tag, const QVariantMap 
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataTeams) << "获取项目列表接口调用失败!";
+        emit signal_response_getprojectsFailed();
         return;
     }
     const QVariant data = dataMap.value(kDataKey);
     if (data.type() != QVariant::List) {
         qCDebug(lcDataTeams) << "获取项目列表数据格式错误!";
+        emit signal_response_getprojectsFailed();
         return;
     }
     if (tag.toInt() == 0) {

@@ -107,6 +107,9 @@ signals:
     void signal_response_TeamProject(qlonglong id);
     void signal_response_getprojectrootdoc();
     void signal_response_getprojects();
+    // The user's companies did not come (refused, no answer, an answer
+    // without the list); what is cached stays.
+    void signal_response_getprojectsFailed();
     void signal_response_updateteam(qlonglong id);
     void signal_updateView();
     void signal_updateAllProject();

@@ -222,11 +222,42 @@ bool CXsglManager::isLatestListAnswer(const QVariant &tag) const
 
 void CXsglManager::onCustomerListFailed(int type, const QVariant &tag, int code)
 {
-    if (type != MethodType_GetXszyKhxxList || !isLatestListAnswer(tag))
-        return;
-    qCDebug(lcBusiness) << "CXsglManager: customer list got no answer, code" << code;
-    emit signal_getxszykhxxlistFailed(
-        tagId(tag, "taskId"), static_cast<int>(tagId(tag, "state")), QStringLiteral("网络异常，请稍后重试"));
+    // A request that got no answer at all (network, time-out): the dialogs
+    // that wait for an action's answer hear it as a refusal, so that none of
+    // them waits for ever.
+    const QString lost = QStringLiteral("网络异常，请稍后重试");
+    switch (type) {
+    case MethodType_GetXszyKhxxList:
+        if (!isLatestListAnswer(tag))
+            return;
+        qCDebug(lcBusiness) << "CXsglManager: customer list got no answer, code" << code;
+        emit signal_getxszykhxxlistFailed(tagId(tag, "taskId"), static_cast<int>(tagId(tag, "state")), lost);
+        break;
+    case MethodType_CreatCustomer:
+    case MethodType_UpdateCustome:
+        emit signal_errorRequest(lost);
+        break;
+    case MethodType_AllotCustomer:
+        emit signal_allotCustomerFailed(bizrequest::toId(tag), lost);
+        break;
+    case MethodType_CustomerInDiscs:
+        emit signal_customerInDiscsFailed(bizrequest::toId(tag), lost);
+        break;
+    case MethodType_CustomerPutDiscs:
+        emit signal_customerPutDiscsFailed(bizrequest::toId(tag), lost);
+        break;
+    case MethodType_ApprovalCustomer:
+        emit signal_approvalCustomerFailed(bizrequest::toId(tag), lost);
+        break;
+    case MethodType_AddCustomerOrder:
+        emit signal_addCustomerOrderFailed(bizrequest::toId(tag), lost);
+        break;
+    case MethodType_EditDepartManager:
+        emit signal_editDepartmentManagerFailed(bizrequest::toId(tag), lost);
+        break;
+    default:
+        break;
+    }
 }
 
 void CXsglManager::onResponseGetXszyKhxxList(const QVariant &tag, const QVariantMap &dataMap)

@@ -826,11 +826,14 @@ void CSummaryManager::onResponseChangeOrder(const QVariant &tag, const QVariantM
 void CSummaryManager::onResponseGetRwList(const QVariant &tag, const QVariantMap &reply)
 {
     const qint64 summaryId = tagId(tag, "resourceId");
-    if (!IsResponseOk(reply)) {
+    const QVariantMap data = dataObject(reply);
+    const QVariant rows
+        = readerutil::toObject(data.value(QStringLiteral("itemList"))).value(QStringLiteral("list"));
+    // An answer without its list keeps the group's tasks.
+    if (!IsResponseOk(reply) || !isArray(rows)) {
         announceListFailure(MethodType_GetRwList, tag);
         return;
     }
-    const QVariantMap data = dataObject(reply);
     // An uncached group gets an entry without a summary that only holds the
     // counts and tasks.
     ScheduleSummaryBo &summary = m_summaryMap[summaryId];
@@ -839,18 +842,16 @@ void CSummaryManager::onResponseGetRwList(const QVariant &tag, const QVariantMap
     summary.items.clear();
     summary.summaryBean.total = readerutil::toInt32(data.value(QStringLiteral("total")));
     summary.summaryBean.done = readerutil::toInt32(data.value(QStringLiteral("done")));
-    const QVariantMap itemList = readerutil::toObject(data.value(QStringLiteral("itemList")));
-    readerutil::forEachObject(itemList.value(QStringLiteral("list")),
-        [this, &summary, &before, summaryId, asked](const QVariantMap &row) {
-            ScheduleItemBean item;
-            item.fromListRow(row);
-            item.resourceId = summaryId;
-            item.resourceType = kProjectOwner;
-            item.visibilityType = 0;
-            item.orderNo = summary.items.size();
-            keepNewerItem(item, &before, asked);
-            summary.items.insert(item.id, item);
-        });
+    readerutil::forEachObject(rows, [this, &summary, &before, summaryId, asked](const QVariantMap &row) {
+        ScheduleItemBean item;
+        item.fromListRow(row);
+        item.resourceId = summaryId;
+        item.resourceType = kProjectOwner;
+        item.visibilityType = 0;
+        item.orderNo = summary.items.size();
+        keepNewerItem(item, &before, asked);
+        summary.items.insert(item.id, item);
+    });
     emit signal_response_getrwlist(summaryId);
 }
 
@@ -1051,7 +1052,9 @@ void CSummaryManager::onResponseGetMyZXSummary(const QVariant &tag, const QVaria
 void CSummaryManager::readMyItemPage(const QVariant &tag, const QVariantMap &reply,
     QList<ScheduleItemBean> &list, QSet<qint64> &ids, const char *repeatText, int kind)
 {
-    if (!IsResponseOk(reply)) {
+    const QVariant rows = dataObject(reply).value(QStringLiteral("list"));
+    // An answer without its list is no empty page: what is shown stays.
+    if (!IsResponseOk(reply) || !isArray(rows)) {
         announceListFailure(kind == kMyTasks ? MethodType_GetMyItemList : MethodType_GetMyZXItemList, tag);
         return;
     }
@@ -1059,7 +1062,7 @@ void CSummaryManager::readMyItemPage(const QVariant &tag, const QVariantMap &rep
         list.clear();
         ids.clear();
     }
-    readerutil::forEachObject(dataObject(reply).value(QStringLiteral("list")), [&](const QVariantMap &row) {
+    readerutil::forEachObject(rows, [&](const QVariantMap &row) {
         ScheduleItemBean item;
         item.fromMap(row);
         if (ids.contains(item.id)) {
@@ -1075,7 +1078,8 @@ void CSummaryManager::readMyItemPage(const QVariant &tag, const QVariantMap &rep
 void CSummaryManager::onResponseGetWdrwsTjxx(const QVariant &tag, const QVariantMap &reply)
 {
     Q_UNUSED(tag)
-    if (!IsResponseOk(reply)) {
+    // Counters are kept until an answer carries new ones.
+    if (!IsResponseOk(reply) || !readerutil::isObject(reply.value(kDataKey))) {
         logFailure();
         return;
     }

@@ -40,25 +40,30 @@ QLabel *summaryLabel(const QString &text, const char *color, QWidget *parent)
 }
 
 // Tells the user how the assignment ended once the service answered; it
-// outlives the dialog, which closes when the request is sent.
-void tipWhenAnswered(qint64 companyId)
+// outlives the dialog, which closes when the request is sent. The request's
+// tag is its own: two assignments sent in a row are told apart, whichever
+// answer comes first.
+qint64 tipWhenAnswered()
 {
+    static qint64 lastRequest = 0;
+    const qint64 request = ++lastRequest;
     auto *watcher = new QObject(CDepartmentManager::instance());
     QObject::connect(CDepartmentManager::instance(), &CDepartmentManager::signal_response_orgaction, watcher,
-        [watcher, companyId](int type, qlonglong company, bool ok, const QString &message) {
-            if (type != MethodType_GetTdZpxm || company != companyId)
+        [watcher, request](int type, qlonglong tag, bool ok, const QString &message) {
+            if (type != MethodType_GetTdZpxm || tag != request)
                 return;
             CTools::showTip(ok ? QStringLiteral("指派项目成功")
                                : (message.isEmpty() ? QStringLiteral("指派项目失败") : message));
             watcher->deleteLater();
         });
     QObject::connect(CDepartmentManager::instance(), &CDepartmentManager::signal_request_failed, watcher,
-        [watcher, companyId](int type, const QVariant &tag, int) {
-            if (type != MethodType_GetTdZpxm || tag.toLongLong() != companyId)
+        [watcher, request](int type, const QVariant &tag, int) {
+            if (type != MethodType_GetTdZpxm || tag.toLongLong() != request)
                 return;
             CTools::showTip(QStringLiteral("指派项目失败"));
             watcher->deleteLater();
         });
+    return request;
 }
 
 } // namespace
@@ -242,9 +247,7 @@ void CZpxmWidget::onBtnZpClicked()
     QVariant members;
     toIdVariantList(ids, taskIds);
     toIdVariantList(m_members, members);
-    const qint64 company = CTeamPageWidget::currentTeamId;
-    tipWhenAnswered(company);
-    CDepartmentManager::instance()->AddTaskMember(
-        company, QVariantMap {{QStringLiteral("taskIds"), taskIds}, {QStringLiteral("members"), members}});
+    CDepartmentManager::instance()->AddTaskMember(tipWhenAnswered(),
+        QVariantMap {{QStringLiteral("taskIds"), taskIds}, {QStringLiteral("members"), members}});
     close();
 }

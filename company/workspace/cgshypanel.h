@@ -28,10 +28,13 @@ class CGsHyPanel : public QWidget
 public:
     static constexpr int kCollapsedHeight = 40;
     static constexpr int kExpandedHeight = 110;
-    static constexpr int kItemHeight = 25;
+    // Rows one button high (32) and 4 apart, from y 4: the collapsed strip
+    // shows the first row whole and nothing of the next, the expanded one
+    // three whole rows.
+    static constexpr int kItemHeight = 32;
     static constexpr int kHSpacing = 10;
-    static constexpr int kVSpacing = 0;
-    static constexpr int kStartY = 5;
+    static constexpr int kVSpacing = 4;
+    static constexpr int kStartY = 4;
 
     explicit CGsHyPanel(QWidget *parent = nullptr);
 

@@ -13,9 +13,12 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -64,9 +67,34 @@ CTeamHomePage::CTeamHomePage(QWidget *parent)
     ui->gsWidget->setNoDataInfo(QStringLiteral("image: url(:/style/blue/team/icon.png);"),
         QStringLiteral(":/style/blue/gif/loading_60.gif"), QStringLiteral("您还没有加入公司"));
     ui->gsWidget->showLoadingPage();
+    m_failure = new QWidget(ui->gsbase_widget);
+    m_failure->setObjectName(QStringLiteral("failWidget"));
+    auto *failureColumn = new QVBoxLayout(m_failure);
+    failureColumn->addStretch();
+    auto *failureText = new QLabel(QStringLiteral("公司列表加载失败"), m_failure);
+    failureText->setObjectName(QStringLiteral("failLabel"));
+    failureText->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#999999;"));
+    failureColumn->addWidget(failureText, 0, Qt::AlignHCenter);
+    auto *retry = new QPushButton(QStringLiteral("重新加载"), m_failure);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    retry->setCursor(Qt::PointingHandCursor);
+    retry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"
+                                        "font:14px \"微软雅黑\";}QPushButton:hover{color:#73bbff;}"));
+    failureColumn->addWidget(retry, 0, Qt::AlignHCenter);
+    failureColumn->addStretch();
+    ui->gsbase_widget->layout()->addWidget(m_failure);
+    m_failure->hide();
+    connect(retry, &QPushButton::clicked, this, [this] {
+        m_failure->hide();
+        ui->gsWidget->show();
+        ui->gsWidget->showLoadingPage();
+        activate();
+    });
 
     connect(CTeamManager::instance(), &CTeamManager::signal_response_getprojects, this,
         &CTeamHomePage::onResponseGetProjects);
+    connect(CTeamManager::instance(), &CTeamManager::signal_response_getprojectsFailed, this,
+        &CTeamHomePage::onResponseGetProjectsFailed);
     connect(CXsglManager::instance(), &CXsglManager::signal_getxsgldspcountlist, this,
         &CTeamHomePage::onResponseGetXsglDspCountList);
 }
@@ -92,6 +120,20 @@ void CTeamHomePage::markDirty()
 void CTeamHomePage::onResponseGetProjects()
 {
     markDirty();
+}
+
+bool CTeamHomePage::failureShown() const
+{
+    return !m_failure->isHidden();
+}
+
+void CTeamHomePage::onResponseGetProjectsFailed()
+{
+    // A failed refresh of a list already shown keeps that list.
+    if (m_listShown)
+        return;
+    ui->gsWidget->hide();
+    m_failure->show();
 }
 
 void CTeamHomePage::onResponseGetXsglDspCountList(qlonglong)
@@ -163,6 +205,9 @@ void CTeamHomePage::rebuild()
     m_cards->refresh();
 
     const int n = m_items.size();
+    m_listShown = true;
+    m_failure->hide();
+    ui->gsWidget->show();
     ui->gsWidget->showResultPage(n > 0);
     ui->zxgslabel->setVisible(n > 0);
     const int wanted = n > 0 ? qMin(n, kMaxVisibleCards) * kCardHeight + 50 : 260;

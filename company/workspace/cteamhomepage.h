@@ -37,6 +37,9 @@ public:
     // Reloads the companies.
     void activate() override;
     void markDirty();
+    // The list did not come while nothing was shown yet: the failure and
+    // a button to ask again.
+    bool failureShown() const;
 
     QListWidget *listWidget() const;
 
@@ -45,6 +48,7 @@ signals:
 
 private slots:
     void onResponseGetProjects();
+    void onResponseGetProjectsFailed();
     void onResponseGetXsglDspCountList(qlonglong teamId);
     void onBtnCreateClicked();
     void onItemClicked(QListWidgetItem *item);
@@ -65,4 +69,6 @@ private:
     int m_maxListHeight = 600;
     bool m_rebuild = false;
     bool m_counts = false;
+    bool m_listShown = false;
+    QWidget *m_failure = nullptr;
 };

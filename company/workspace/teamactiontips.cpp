@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QStringList>
 
 namespace {
 
@@ -16,9 +17,11 @@ enum Source { Team, Organisation };
 // (source * 1000 + action, company)
 using Key = QPair<int, qint64>;
 
-QHash<Key, QString> &pending()
+// The tips waiting for an answer, oldest first: the same change twice in a
+// row waits for two answers, one tip each.
+QHash<Key, QStringList> &pending()
 {
-    static QHash<Key, QString> tips;
+    static QHash<Key, QStringList> tips;
     return tips;
 }
 
@@ -39,9 +42,12 @@ bool managerShowsRefusal(Source source, int action)
 void onOutcome(Source source, int action, qint64 companyId, bool ok, const QString &message)
 {
     const Key key = keyOf(source, action, companyId);
-    if (!pending().contains(key))
+    const auto waiting = pending().find(key);
+    if (waiting == pending().end())
         return;
-    const QString tip = pending().take(key);
+    const QString tip = waiting->takeFirst();
+    if (waiting->isEmpty())
+        pending().erase(waiting);
     if (ok)
         CTools::showTip(tip);
     else if (!managerShowsRefusal(source, action))
@@ -83,13 +89,13 @@ namespace teamactiontips {
 void expect(int action, qint64 companyId, const QString &successTip)
 {
     listenOnce();
-    pending().insert(keyOf(Team, action, companyId), successTip);
+    pending()[keyOf(Team, action, companyId)].append(successTip);
 }
 
 void expectOrganisation(int type, qint64 companyId, const QString &successTip)
 {
     listenOnce();
-    pending().insert(keyOf(Organisation, type, companyId), successTip);
+    pending()[keyOf(Organisation, type, companyId)].append(successTip);
 }
 
 void clear()

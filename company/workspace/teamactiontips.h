@@ -3,8 +3,9 @@
 // renew an invitation link): a change registers the tip it would show, and
 // the tip is shown when the service accepts; a refusal shows the service's
 // "message" instead ("操作失败" when it carried none), unless the manager
-// already shows that refusal itself. One tip per outcome. The dialogs that
-// send a change may close at once: the answer is shown all the same.
+// already shows that refusal itself. One tip per outcome: the same change
+// sent twice before its answers waits for both. The dialogs that send a
+// change may close at once: the answer is shown all the same.
 //
 // GUI thread only.
 #pragma once

@@ -189,8 +189,8 @@ void CTeamKHZLPage::onBtnExportClicked()
         CTools::showTip(QStringLiteral("请选择你要导出的客户！"));
         return;
     }
-    if (salesexport::exportCustomerProfiles(teamId, ids, exportFileName(salesexport::now())))
-        CTools::showTip(QStringLiteral("导出成功！"));
+    // "导出成功！" follows the file's download, not the click.
+    salesexport::exportCustomerProfiles(teamId, ids, exportFileName(salesexport::now()));
 }
 
 void CTeamKHZLPage::onBtnSearchClicked()

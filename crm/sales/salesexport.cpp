@@ -4,6 +4,8 @@
 #include <data/documenthelpers.h>
 #include <widgets/ctools.h>
 
+#include <memory>
+
 namespace salesexport {
 
 namespace {
@@ -19,24 +21,29 @@ namespace {
         return c;
     }
 
-    // The download worker lives on its own thread: it is reached by queued
-    // calls only.
-    void queueOnDownloader(std::function<void(CDownLoader *)> call)
-    {
-        CDownLoader *loader = CDownLoader::instance();
-        QMetaObject::invokeMethod(
-            loader, [loader, call] { call(loader); }, Qt::QueuedConnection);
-    }
+    using Queue = std::function<QString(CDownLoader *)>;
 
-    // One tip when the queued file is written (or has failed).
-    void tipWhenDone(const QString &done)
+    // Queues one download and shows one tip when that very item is written
+    // (or has failed): the queue may hold other downloads, whose ends say
+    // nothing about this one. Queuing runs on this thread; the end arrives
+    // from the worker's thread. Nothing queued: the failure at once.
+    void queueWithTip(const Queue &queue, const QString &done)
     {
         auto *watcher = new QObject;
-        QObject::connect(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete, watcher,
-            [watcher, done](bool ok) {
+        auto key = std::make_shared<QString>();
+        // Connected before the item exists, so that no end can come first.
+        QObject::connect(CDownLoader::instance(), &CDownLoader::signal_itemfinished, watcher,
+            [watcher, key, done](const QString &finished, bool ok) {
+                if (key->isEmpty() || finished != *key)
+                    return;
                 CTools::showTip(ok ? done : QStringLiteral("下载失败，请稍后重试"));
                 watcher->deleteLater();
             });
+        *key = queue(CDownLoader::instance());
+        if (key->isEmpty()) {
+            CTools::showTip(QStringLiteral("导出失败，请稍后重试"));
+            delete watcher;
+        }
     }
 
 } // namespace
@@ -75,14 +82,13 @@ bool exportCustomers(CustomerList list, qint64 companyId, const QList<qint64> &i
         customerListFileName(pool ? QStringLiteral("公盘列表") : QStringLiteral("已成交客户"), now()));
     if (path.isEmpty())
         return false;
-    tipWhenDone(QStringLiteral("导出成功"));
     const QVariantMap params = customerListParams(companyId, ids, path);
-    queueOnDownloader([pool, params](CDownLoader *loader) {
-        if (pool)
-            loader->downCustomerDiskExcel(params, excelFileInfo(), true);
-        else
-            loader->downCustomerOrderExcel(params, excelFileInfo(), true);
-    });
+    queueWithTip(
+        [pool, params](CDownLoader *loader) {
+            return pool ? loader->downCustomerDiskExcel(params, excelFileInfo(), true)
+                        : loader->downCustomerOrderExcel(params, excelFileInfo(), true);
+        },
+        QStringLiteral("导出成功"));
     return true;
 }
 
@@ -123,11 +129,12 @@ bool exportStatistics(const StatisticsExport &e, const QString &title)
     const QString path = chooseSaveFilePath(exportFileName(title, now()));
     if (path.isEmpty())
         return false;
-    tipWhenDone(QStringLiteral("导出成功"));
     const QVariantMap params = statisticsParams(e, path);
-    queueOnDownloader([params](CDownLoader *loader) {
-        loader->downStatisticsCustomerExcel(params, excelFileInfo(), true);
-    });
+    queueWithTip(
+        [params](CDownLoader *loader) {
+            return loader->downStatisticsCustomerExcel(params, excelFileInfo(), true);
+        },
+        QStringLiteral("导出成功"));
     return true;
 }
 
@@ -149,11 +156,12 @@ bool exportCheckedRows(qint64 companyId, const QVariantList &rows, bool fieldErr
     const QString path = chooseSaveFilePath(checkedRowsFileName(fieldErrors, now()));
     if (path.isEmpty())
         return false;
-    tipWhenDone(QStringLiteral("导出成功"));
     const QVariantMap params = checkedRowsParams(companyId, rows, path);
-    queueOnDownloader([params](CDownLoader *loader) {
-        loader->downCustomerDuplicationDataExcel(params, excelFileInfo(), true);
-    });
+    queueWithTip(
+        [params](CDownLoader *loader) {
+            return loader->downCustomerDuplicationDataExcel(params, excelFileInfo(), true);
+        },
+        QStringLiteral("导出成功"));
     return true;
 }
 
@@ -172,8 +180,10 @@ bool exportCustomerProfiles(qint64 companyId, const QList<qint64> &ids, const QS
     if (path.isEmpty())
         return false;
     const QVariantMap params = customerProfileParams(companyId, ids, path);
-    queueOnDownloader(
-        [params](CDownLoader *loader) { loader->downloadCustomerExcel(params, excelFileInfo(), true); });
+    queueWithTip(
+        [params](
+            CDownLoader *loader) { return loader->downloadCustomerExcel(params, excelFileInfo(), true); },
+        QStringLiteral("导出成功！"));
     return true;
 }
 
@@ -182,11 +192,12 @@ bool downloadTemplate(qint64 companyId)
     const QString path = chooseSaveFilePath(QStringLiteral("下载模板.xlsx"));
     if (path.isEmpty())
         return false;
-    tipWhenDone(QStringLiteral("模板下载完成"));
     const QVariantMap params {{QStringLiteral("taskId"), QString::number(companyId)},
         {QStringLiteral("type"), QStringLiteral("1")}, {QStringLiteral("path"), path}};
-    queueOnDownloader(
-        [params](CDownLoader *loader) { loader->downloadExcelTemplate(params, excelFileInfo(), true); });
+    queueWithTip(
+        [params](
+            CDownLoader *loader) { return loader->downloadExcelTemplate(params, excelFileInfo(), true); },
+        QStringLiteral("模板下载完成"));
     return true;
 }
 

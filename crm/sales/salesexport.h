@@ -1,7 +1,10 @@
 // The Excel files of sales management: the import template and the customer
 // lists behind a statistics cell. The user picks the path (the old file
 // stays until the new one is whole); the download list fetches the file and
-// a tip tells how it ended.
+// a tip tells how that file's download ended (not how the last item of the
+// queue did): "导出成功" (or the profile page's "导出成功！", the template's
+// "模板下载完成") when it is in place, "下载失败，请稍后重试" when it failed,
+// "导出失败，请稍后重试" when nothing could be queued.
 //
 // GUI thread only.
 #pragma once

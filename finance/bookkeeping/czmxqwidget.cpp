@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QMovie>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -63,6 +64,25 @@ CZmxqWidget::CZmxqWidget(QWidget *parent)
     m_editor = new CBjzmWidget(m_stack);
     m_editor->setObjectName(QStringLiteral("zmxqwidget"));
     m_stack->addWidget(m_editor);
+    m_failure = new QWidget(m_stack);
+    m_failure->setObjectName(QStringLiteral("failpage"));
+    auto *failureColumn = new QVBoxLayout(m_failure);
+    failureColumn->setContentsMargins(0, 150, 0, 200);
+    failureColumn->addStretch();
+    m_failureText = new QLabel(m_failure);
+    m_failureText->setObjectName(QStringLiteral("failinfolabel"));
+    m_failureText->setTextFormat(Qt::PlainText);
+    m_failureText->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#999999;"));
+    failureColumn->addWidget(m_failureText, 0, Qt::AlignHCenter);
+    auto *retry = new QPushButton(QStringLiteral("重新加载"), m_failure);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    retry->setCursor(Qt::PointingHandCursor);
+    retry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"
+                                        "font:14px \"微软雅黑\";}QPushButton:hover{color:#73bbff;}"));
+    failureColumn->addWidget(retry, 0, Qt::AlignHCenter);
+    failureColumn->addStretch();
+    m_stack->addWidget(m_failure);
+    connect(retry, &QPushButton::clicked, this, &CZmxqWidget::onRetry);
     bodyColumn->addWidget(m_stack);
     column->addWidget(body, 1);
 
@@ -76,6 +96,7 @@ CZmxqWidget::CZmxqWidget(QWidget *parent)
     CExpenseManager *manager = CExpenseManager::instance();
     connect(manager, &CExpenseManager::singal_getzminfo, this, &CZmxqWidget::onResponseGetZmInfo);
     connect(manager, &CExpenseManager::signal_updatezminfo, this, &CZmxqWidget::onResponseUpdateZmInfo);
+    connect(manager, &CExpenseManager::signal_getzminfoFailed, this, &CZmxqWidget::onResponseGetZmInfoFailed);
 }
 
 void CZmxqWidget::setEditAllowed(bool allowed)
@@ -96,6 +117,27 @@ void CZmxqWidget::loadAccountRecord(qint64 projectId, qint64 accountId)
 bool CZmxqWidget::loadingShown() const
 {
     return m_stack->currentIndex() == 0;
+}
+
+bool CZmxqWidget::failureShown() const
+{
+    return m_stack->currentWidget() == m_failure;
+}
+
+void CZmxqWidget::onResponseGetZmInfoFailed(qlonglong accountId, const QString &message)
+{
+    // Only while this window still waits for its entry: a refused reload
+    // after an edit leaves the entry shown.
+    if (accountId != m_accountId || !loadingShown())
+        return;
+    m_failureText->setText(message);
+    m_stack->setCurrentWidget(m_failure);
+}
+
+void CZmxqWidget::onRetry()
+{
+    m_stack->setCurrentIndex(0);
+    CExpenseManager::instance()->requestGetAccountRecord(m_accountId);
 }
 
 void CZmxqWidget::onResponseGetZmInfo(const TaskAccountBO &entry)

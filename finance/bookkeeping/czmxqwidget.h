@@ -12,6 +12,7 @@
 
 class CBjzmWidget;
 class QMovie;
+class QLabel;
 class QStackedWidget;
 
 class CZmxqWidget : public CUserDialog
@@ -25,12 +26,16 @@ public:
 
     CBjzmWidget *editor() const { return m_editor; }
     bool loadingShown() const;
+    // The details did not come: the reason and a button to ask again.
+    bool failureShown() const;
     qint64 accountId() const { return m_accountId; }
 
 public slots:
     void onBjPageBtnClicked(qint64 code);
     void onResponseGetZmInfo(const TaskAccountBO &entry);
     void onResponseUpdateZmInfo(qlonglong projectId, qlonglong accountId);
+    void onResponseGetZmInfoFailed(qlonglong accountId, const QString &message);
+    void onRetry();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -41,4 +46,6 @@ private:
     QMovie *m_movie;
     QStackedWidget *m_stack;
     CBjzmWidget *m_editor;
+    QWidget *m_failure;
+    QLabel *m_failureText;
 };

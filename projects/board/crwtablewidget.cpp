@@ -87,6 +87,12 @@ CRwTableWidget::CRwTableWidget(QWidget *parent)
     connect(tasks, &CSummaryManager::signal_response_deleterwitem, this, &CRwTableWidget::onResponseDeleteRw);
     connect(tasks, &CSummaryManager::signal_response_deleterwjh, this, &CRwTableWidget::onResponseDeleteRwJh);
     connect(tasks, &CSummaryManager::signal_response_listfailed, this, &CRwTableWidget::onResponseListFailed);
+    connect(tasks, &CSummaryManager::signal_response_updaterwitem, this,
+        [this](qlonglong groupId, qlonglong taskId, bool ok) {
+            if (ok)
+                onResponseTaskStored(groupId, taskId);
+        });
+    connect(tasks, &CSummaryManager::signal_response_addrwitem, this, &CRwTableWidget::onResponseTaskStored);
 }
 
 void CRwTableWidget::setProjectId(qint64 projectId)
@@ -113,6 +119,15 @@ void CRwTableWidget::onRetry()
 {
     if (m_groupId != 0)
         loadTasks(m_groupId, m_filter, m_start);
+}
+
+void CRwTableWidget::onResponseTaskStored(qlonglong groupId, qlonglong taskId)
+{
+    // The page is the service's (filtered, paged): where the new task goes
+    // is its to say.
+    if (groupId == 0 || groupId != m_groupId || m_rows.contains(taskId) || !isVisible())
+        return;
+    loadTasks(m_groupId, m_filter, m_start);
 }
 
 bool CRwTableWidget::showsError() const

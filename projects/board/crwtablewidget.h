@@ -68,6 +68,9 @@ public slots:
     void onResponseDeleteRwJh(qlonglong groupId);
     void onResponseListFailed(const QString &request, qlonglong key);
     void onRetry();
+    // A task the manager stored in a group (a save or a copy): a task of the
+    // shown group that has no row yet brings the shown page again.
+    void onResponseTaskStored(qlonglong groupId, qlonglong taskId);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

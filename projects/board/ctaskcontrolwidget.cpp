@@ -194,8 +194,8 @@ void CTaskControlWidget::onDeleteSummary()
 {
     const qint64 id = m_group.summaryBean.id;
     // Told once the service answered: a refused deletion keeps the group.
-    taskreply::await(
-        this, &CWebService::signal_response_deleterwjh, QVariant(id), [](const QVariantMap &reply) {
+    taskreply::await(this, &CWebService::signal_response_deleterwjh, MethodType_DeleteSummary, QVariant(id),
+        [](const QVariantMap &reply) {
             if (IsResponseOk(reply) && reply.value(QStringLiteral("data")).toBool())
                 CTools::showTip(QStringLiteral("删除任务组成功"));
             else

@@ -63,12 +63,17 @@ CTaskFilterBar::CTaskFilterBar(int knobX, QWidget *parent)
     m_knob->setGeometry(m_knobX, 0, 28, 28);
     m_knob->setPixmap(QPixmap(QStringLiteral(":/style/blue/xiangmu/rw/switch_bar.png")));
     m_knob->setScaledContents(true);
-    auto *icon = new QLabel(m_switch);
-    icon->setObjectName(QStringLiteral("label_bk"));
-    icon->setGeometry(7, 7, 41, 14);
-    icon->setPixmap(QPixmap(QStringLiteral(":/style/blue/xiangmu/rw/switch_icon.png")));
-    icon->setScaledContents(true);
-    icon->raise();
+    // The name of the view the switch goes to, on the half the knob leaves
+    // free, in type large enough to read (both names in one 41 x 14 picture
+    // came out about 6 pixels high).
+    m_label = new QLabel(m_knobX == 0 ? QStringLiteral("看板") : QStringLiteral("列表"), m_switch);
+    m_label->setObjectName(QStringLiteral("label_bk"));
+    m_label->setGeometry(m_knobX == 0 ? kKnobTravel : 0, 0, kKnobTravel, 28);
+    m_label->setAlignment(Qt::AlignCenter);
+    m_label->setStyleSheet(
+        QStringLiteral("QLabel#label_bk{color:#ffffff;font:12px \"微软雅黑\";background:transparent;}"));
+    m_label->setToolTip(m_knobX == 0 ? QStringLiteral("切换到看板") : QStringLiteral("切换到列表"));
+    m_label->raise();
     layout->addWidget(m_member);
     layout->addWidget(m_status);
     layout->addWidget(m_time);

@@ -31,6 +31,8 @@ public:
 
     QWidget *switchTrack() const { return m_switch; }
     QLabel *switchKnob() const { return m_knob; }
+    // The name of the other view, on the free half of the switch.
+    QLabel *switchLabel() const { return m_label; }
     CFilterWidget *memberField() const { return m_member; }
     CFilterWidget *statusField() const { return m_status; }
     CFilterWidget *timeField() const { return m_time; }
@@ -52,4 +54,5 @@ private:
     CFliterCySelectWidget *m_memberDropDown;
     QWidget *m_switch;
     QLabel *m_knob;
+    QLabel *m_label;
 };

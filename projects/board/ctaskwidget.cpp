@@ -120,6 +120,14 @@ CTaskWidget::CTaskWidget(QWidget *parent)
     connect(tasks, &CSummaryManager::signal_response_deleterwitem, this, &CTaskWidget::onResponseSummaryItem);
     connect(tasks, &CSummaryManager::signal_response_getrwjhinfo, this, &CTaskWidget::onResponseGetRwjhInfo);
     connect(tasks, &CSummaryManager::signal_response_getrwlist, this, &CTaskWidget::onResponseGetRwList);
+    // A task made in the task dialog reaches the cache with the save's
+    // answer; no list request follows it.
+    connect(tasks, &CSummaryManager::signal_response_updaterwitem, this,
+        [this](qlonglong groupId, qlonglong taskId, bool ok) {
+            if (ok)
+                onResponseTaskStored(groupId, taskId);
+        });
+    connect(tasks, &CSummaryManager::signal_response_addrwitem, this, &CTaskWidget::onResponseTaskStored);
     connect(CMessageDB::instance(), &CMessageDB::signal_gettaskdynamicmessage, this,
         &CTaskWidget::onResponseTaskDynamicMessage);
     connect(m_list, &CDropListWidget::signal_updateItems, this, &CTaskWidget::signal_updateItems);
@@ -414,6 +422,12 @@ void CTaskWidget::onResponseSummaryItem(qlonglong id)
 void CTaskWidget::onResponseGetRwList(qlonglong id)
 {
     if (id == m_group.summaryBean.id && isVisible())
+        markDirty();
+}
+
+void CTaskWidget::onResponseTaskStored(qlonglong groupId, qlonglong taskId)
+{
+    if (groupId != 0 && groupId == m_group.summaryBean.id && !m_rows.contains(taskId))
         markDirty();
 }
 

@@ -83,6 +83,9 @@ public slots:
     void onResponseGetRwList(qlonglong id);
     void onResponseGetRwjhInfo(qlonglong id, int code);
     void onResponseTaskDynamicMessage();
+    // A task the manager stored in a group (a save or a copy): a task of
+    // this column's group without a card yet gets one.
+    void onResponseTaskStored(qlonglong groupId, qlonglong taskId);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

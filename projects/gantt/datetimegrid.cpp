@@ -2,8 +2,10 @@
 
 #include <projects/gantt/ganttlog.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionHeader>
 
 DateTimeGrid::DateTimeGrid() = default;
 
@@ -24,6 +26,39 @@ void DateTimeGrid::drawBackground(QPainter *painter, const QRectF &rect)
     QRectF line = computeRect(current, current.addDays(1), rect);
     line.setWidth(2.0);
     painter->fillRect(line, QBrush(Qt::red));
+}
+
+void DateTimeGrid::paintUserDefinedHeader(QPainter *painter, const QRectF &headerRect,
+    const QRectF &exposedRect, qreal offset, const KGantt::DateTimeScaleFormatter *formatter, QWidget *widget)
+{
+    if (!formatter)
+        return;
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    QDateTime cellStart = formatter->currentRangeBegin(mapToDateTime(offset + exposedRect.left()));
+    qreal x = mapFromDateTime(cellStart);
+    while (cellStart.isValid() && x < exposedRect.right() + offset) {
+        const QDateTime next = formatter->nextRangeBegin(cellStart);
+        const qreal nextX = mapFromDateTime(next);
+        if (!next.isValid() || nextX <= x)
+            break;
+        QStyleOptionHeader cell;
+        if (widget)
+            cell.initFrom(widget);
+        cell.rect
+            = QRectF(x - offset + 1, headerRect.top(), qMax<qreal>(1.0, nextX - x - 1), headerRect.height())
+                  .toAlignedRect();
+        style->drawControl(QStyle::CE_HeaderSection, &cell, painter, widget);
+        QStyleOptionHeader label = cell;
+        const QRect inView = cell.rect.intersected(headerRect.toAlignedRect());
+        if (!inView.isEmpty()) {
+            label.rect = inView;
+            label.text = formatter->text(cellStart);
+            label.textAlignment = formatter->alignment();
+            style->drawControl(QStyle::CE_HeaderLabel, &label, painter, widget);
+        }
+        cellStart = next;
+        x = nextX;
+    }
 }
 
 YmDateTimeScaleFormatter::YmDateTimeScaleFormatter()

@@ -1,6 +1,6 @@
 // The time grid of the Gantt charts: the library's grid with a 2-pixel red
-// line at the present moment, and the mapping of two date-times to a span
-// of the chart that the charts scroll to. The present moment comes from a
+// line at the present moment, header labels kept in view, and the mapping
+// of two date-times to a span of the chart that the charts scroll to. The present moment comes from a
 // clock function so that tests fix it.
 #pragma once
 
@@ -23,6 +23,12 @@ public:
 
 protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
+    // The header cells of the user-defined scales. A cell's label stays
+    // inside the part of the cell in view: a month is wider than the view,
+    // and its label, centred on the whole month, would be drawn out of
+    // sight.
+    void paintUserDefinedHeader(QPainter *painter, const QRectF &headerRect, const QRectF &exposedRect,
+        qreal offset, const KGantt::DateTimeScaleFormatter *formatter, QWidget *widget = nullptr) override;
 
 private:
     std::function<QDateTime()> m_clock;

@@ -139,6 +139,7 @@ CProjectHome::CProjectHome(QWidget *parent)
 
     connect(m_list, &CXmsWidget::signal_projectClicked, this, &CProjectHome::onProjectClicked);
     connect(m_list, &CXmsWidget::signal_jzgdclicked, this, &CProjectHome::onJzgdClicked);
+    connect(m_list, &CXmsWidget::signal_retry, this, &CProjectHome::onResponseNeedRefresh);
     CProjectManager *projects = CProjectManager::instance();
     connect(projects, &CProjectManager::signal_response_getprojects, this, &CProjectHome::onResponseProject);
     connect(projects, &CProjectManager::signal_response_getgsxms, this, &CProjectHome::onResponseGetGsXms);

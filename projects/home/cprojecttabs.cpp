@@ -4,13 +4,14 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-enum Shown { Loading = 0, Groups = 1, NoGroups = 2 };
+enum Shown { Loading = 0, Groups = 1, NoGroups = 2, Failed = 3 };
 
 QLabel *stateLabel(const QString &text, QWidget *parent)
 {
@@ -46,8 +47,23 @@ CProjectTaskGroupsPage::CProjectTaskGroupsPage(QWidget *parent)
         "QHeaderView::section{background:#f8f8f8;border:0px;height:34px;color:#999999;padding-left:8px;}"));
     m_stack->addWidget(m_groups);
     m_stack->addWidget(stateLabel(QStringLiteral("暂无任务组"), m_stack));
+    // The groups did not come: a press on the notice asks again.
+    auto *failed = new QPushButton(QStringLiteral("任务组加载失败，点击重新加载"), m_stack);
+    failed->setObjectName(QStringLiteral("retryButton"));
+    failed->setCursor(Qt::PointingHandCursor);
+    failed->setStyleSheet(
+        QStringLiteral("QPushButton{color:#409cf2;font:14px \"微软雅黑\";background:#ffffff;"
+                       "border:none;}QPushButton:hover{color:#73bbff;}"));
+    m_stack->addWidget(failed);
+    connect(failed, &QPushButton::clicked, this, &CProjectTaskGroupsPage::request);
     connect(CSummaryManager::instance(), &CSummaryManager::signal_response_getrwjhlist, this,
         &CProjectTaskGroupsPage::onResponseGetRwjhList);
+    connect(CSummaryManager::instance(), &CSummaryManager::signal_response_listfailed, this,
+        [this](const QString &request, qlonglong key) {
+            if (request == QLatin1String("findAllBoListByResource") && key == m_projectId
+                && m_stack->currentIndex() == Loading)
+                m_stack->setCurrentIndex(Failed);
+        });
 }
 
 void CProjectTaskGroupsPage::setProjectId(qint64) { }

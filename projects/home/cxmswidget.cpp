@@ -7,9 +7,12 @@
 #include <widgets/cloadingbasewidget.h>
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QStyleOption>
 #include <QVBoxLayout>
 
@@ -21,10 +24,34 @@ CXmsWidget::CXmsWidget(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
-    m_frame = new CLoadingBaseWidget(this);
+    m_pages = new QStackedWidget(this);
+    layout->addWidget(m_pages);
+    m_frame = new CLoadingBaseWidget(m_pages);
     m_frame->setObjectName(QStringLiteral("xmsWidget"));
     m_frame->setStyleSheet(QStringLiteral("QWidget#xmsWidget{background-color:#f8f8f8; color: #eeeff4}"));
-    layout->addWidget(m_frame);
+    m_pages->addWidget(m_frame);
+    m_failure = new QWidget(m_pages);
+    m_failure->setObjectName(QStringLiteral("failPage"));
+    m_failure->setAttribute(Qt::WA_StyledBackground);
+    m_failure->setStyleSheet(QStringLiteral("QWidget#failPage{background-color:#f8f8f8;}"));
+    auto *failureColumn = new QVBoxLayout(m_failure);
+    failureColumn->addStretch();
+    auto *failureText = new QLabel(QStringLiteral("项目列表加载失败"), m_failure);
+    failureText->setObjectName(QStringLiteral("failLabel"));
+    failureText->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#999999;"));
+    failureColumn->addWidget(failureText, 0, Qt::AlignHCenter);
+    auto *retry = new QPushButton(QStringLiteral("重新加载"), m_failure);
+    retry->setObjectName(QStringLiteral("retryButton"));
+    retry->setCursor(Qt::PointingHandCursor);
+    retry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"
+                                        "font:14px \"微软雅黑\";}QPushButton:hover{color:#73bbff;}"));
+    failureColumn->addWidget(retry, 0, Qt::AlignHCenter);
+    failureColumn->addStretch();
+    m_pages->addWidget(m_failure);
+    connect(retry, &QPushButton::clicked, this, [this] {
+        showLoading();
+        emit signal_retry();
+    });
     m_tree = new CXmTreeWidget(this);
     m_tree->header()->hide();
     m_frame->setDataWidget(m_tree);
@@ -32,7 +59,7 @@ CXmsWidget::CXmsWidget(QWidget *parent)
         QStringLiteral(":/style/blue/gif/loading_100.gif"), QStringLiteral("还没有任何项目，快去新建项目吧"));
     m_frame->setLoadingPageStyle(
         QStringLiteral("QWidget#emptypage{background-color:#f8f8f8; color: #eeeff4}"));
-    m_frame->showLoadingPage();
+    showLoading();
 
     m_controller = new CGsXmsController(this);
     m_controller->setTree(m_tree);
@@ -49,6 +76,7 @@ CXmsWidget::CXmsWidget(QWidget *parent)
     connect(projects, &CProjectManager::signal_response_removeproject, this,
         &CXmsWidget::onResponseRemoveProject);
     connect(projects, &CProjectManager::signal_response_isgointoxm, this, &CXmsWidget::onResponseIsGoIntoXm);
+    connect(projects, &CProjectManager::signal_response_pagefailed, this, &CXmsWidget::onResponsePageFailed);
     connect(m_tree, &CXmTreeWidget::signal_nextPage, this, &CXmsWidget::onNextPage);
     connect(m_tree, &CXmTreeWidget::signal_projectClicked, this, &CXmsWidget::onXmClicked);
     connect(m_tree, &CXmTreeWidget::signal_jzgdclicked, this, &CXmsWidget::signal_jzgdclicked);
@@ -70,7 +98,27 @@ void CXmsWidget::setCompanyId(qint64 companyId)
 void CXmsWidget::setProjectState(int state)
 {
     m_controller->resetPage(state);
+    showLoading();
+}
+
+void CXmsWidget::showLoading()
+{
+    m_waiting = true;
+    m_pages->setCurrentWidget(m_frame);
     m_frame->showLoadingPage();
+}
+
+bool CXmsWidget::failureShown() const
+{
+    return m_pages->currentWidget() == m_failure;
+}
+
+void CXmsWidget::onResponsePageFailed(qlonglong)
+{
+    // A failed further page of one company is that company's row's to tell;
+    // here only the wait for the first lists ends.
+    if (m_waiting)
+        m_pages->setCurrentWidget(m_failure);
 }
 
 bool CXmsWidget::rebuildPending() const
@@ -141,6 +189,8 @@ void CXmsWidget::rebuild()
     bool hasProjects = false;
     for (int i = 0; i < m_tree->topLevelItemCount() && !hasProjects; ++i)
         hasProjects = m_tree->topLevelItem(i)->childCount() > 0;
+    m_waiting = false;
+    m_pages->setCurrentWidget(m_frame);
     m_frame->showResultPage(hasProjects);
     emit signal_rebuilt();
 }

@@ -4,7 +4,9 @@
 // visible paint, so a burst of announcements costs one rebuild and a hidden
 // frame rebuilds nothing), shows a loading page, the "no projects" page or
 // the tree, and checks with the service whether the user may enter a project
-// before it tells its host that the project was chosen.
+// before it tells its host that the project was chosen. A list that does not
+// come while the loading page shows ends the wait: the failure page offers
+// to ask again (signal_retry).
 //
 // GUI thread only.
 #pragma once
@@ -15,6 +17,7 @@
 class CGsXmsController;
 class CLoadingBaseWidget;
 class CXmTreeWidget;
+class QStackedWidget;
 
 class CXmsWidget : public QWidget
 {
@@ -31,6 +34,7 @@ public:
     CXmTreeWidget *tree() const { return m_tree; }
     CGsXmsController *controller() const { return m_controller; }
     CLoadingBaseWidget *loadingFrame() const { return m_frame; }
+    bool failureShown() const;
     qint64 pendingProjectId() const { return m_pendingId; }
     int rebuildCount() const { return m_rebuilds; }
     // An announcement waits for a paint, or a rebuild for its timer.
@@ -41,6 +45,8 @@ signals:
     void signal_jzgdclicked(qlonglong companyId, int loaded);
     // After every rebuild of the tree.
     void signal_rebuilt();
+    // The user asks for the lists again after a failure.
+    void signal_retry();
 
 public slots:
     void onXmztClicked(int state);
@@ -50,6 +56,7 @@ private slots:
     void onResponseGetGsXms(qlonglong companyId);
     void onResponseRemoveProject(qlonglong projectId, const QString &title);
     void onResponseIsGoIntoXm(qlonglong projectId, int code);
+    void onResponsePageFailed(qlonglong ownerId);
     void onNextPage(int page);
     void onXmClicked(qlonglong projectId);
     void onGrTimer();
@@ -60,7 +67,10 @@ protected:
 
 private:
     void rebuild();
+    void showLoading();
 
+    QStackedWidget *m_pages;
+    QWidget *m_failure;
     CLoadingBaseWidget *m_frame;
     CXmTreeWidget *m_tree;
     CGsXmsController *m_controller;
@@ -71,4 +81,6 @@ private:
     qint64 m_companyId = 0;
     qint64 m_pendingId = 0;
     int m_rebuilds = 0;
+    // The loading page shows: no list has come since the frame asked.
+    bool m_waiting = false;
 };

@@ -1,5 +1,7 @@
 #include <projects/members/ccypjwidget.h>
 
+#include <projects/answerline.h>
+
 #include <projects/members/memberdialoglooks.h>
 
 #include <core/cwebservice.h>
@@ -54,18 +56,22 @@ QSpinBox *scoreBox(QWidget *parent, const char *name)
 // the dialog closes at once, the answer comes later.
 void reportSubmitOutcome(qint64 memberId)
 {
+    // Two evaluations of one member sent in a row wait for two answers.
+    const QString key = QStringLiteral("evaluation %1").arg(memberId);
+    const qint64 ticket = answerline::join(key);
     auto *watcher = new QObject(CWebService::instance());
     QObject::connect(CWebService::instance(), &CWebService::signal_response_editcypj, watcher,
-        [watcher, memberId](const QVariant &tag, const QVariantMap &dataMap) {
-            if (tag.toLongLong() != memberId)
+        [watcher, memberId, key, ticket](const QVariant &tag, const QVariantMap &dataMap) {
+            if (tag.toLongLong() != memberId || !answerline::takeIfFirst(key, ticket))
                 return;
             CTools::showTip(
                 IsResponseOk(dataMap) ? QStringLiteral("评价成功") : memberdialog::serviceMessage(dataMap));
             watcher->deleteLater();
         });
     QObject::connect(CWebService::instance(), &CWebService::signal_request_failed, watcher,
-        [watcher, memberId](int type, const QVariant &tag, int) {
-            if (type != MethodType_EditCypj || tag.toLongLong() != memberId)
+        [watcher, memberId, key, ticket](int type, const QVariant &tag, int) {
+            if (type != MethodType_EditCypj || tag.toLongLong() != memberId
+                || !answerline::takeIfFirst(key, ticket))
                 return;
             CTools::showTip(QStringLiteral("评价提交失败，请检查网络后重试"));
             watcher->deleteLater();

@@ -143,6 +143,11 @@ CXmCyglWidget::CXmCyglWidget(QWidget *parent)
     connect(departments, &CDepartmentManager::signal_response_getteaminvitelink, this,
         &CXmCyglWidget::onResponseGetTeamInviteLink);
     connect(departments, &CDepartmentManager::signal_response_orgaction, this, &CXmCyglWidget::onOrgAction);
+    connect(departments, &CDepartmentManager::signal_request_failed, this,
+        [this](int type, const QVariant &tag, int) {
+            if (type == MethodType_GetTeamInviteLink && tag.toLongLong() == m_projectId)
+                showLinkFailure(QStringLiteral("网络异常，请稍后重试"));
+        });
     connect(m_timer, &QTimer::timeout, this, &CXmCyglWidget::onTimer);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
@@ -296,6 +301,15 @@ void CXmCyglWidget::showExpired(const QString &left)
     m_copy->setEnabled(false);
 }
 
+void CXmCyglWidget::showLinkFailure(const QString &message)
+{
+    // No link came: the reason where the hint stands; the reset button asks
+    // for one again.
+    m_tip->setStyleSheet(kExpiredStyle);
+    m_tip->setText(message.isEmpty() ? QStringLiteral("邀请链接获取失败，请重置链接") : message);
+    m_copy->setEnabled(false);
+}
+
 void CXmCyglWidget::onResponseGetTeamInviteLink(const QVariant &tag, const QMap<QString, QVariant> &reply)
 {
     if (tag.toLongLong() != m_projectId)
@@ -348,6 +362,10 @@ void CXmCyglWidget::onBtnResetClicked()
 
 void CXmCyglWidget::onOrgAction(int type, qlonglong tag, bool ok, const QString &message)
 {
+    if (type == MethodType_GetTeamInviteLink && tag == m_projectId && !ok) {
+        showLinkFailure(message);
+        return;
+    }
     // Said only once the service has replaced the link; a refusal keeps the
     // old link, which stays valid.
     if (type != MethodType_ResetTeamInviteLink || tag != m_projectId)

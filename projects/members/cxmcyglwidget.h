@@ -86,6 +86,7 @@ private slots:
     void onOrgAction(int type, qlonglong tag, bool ok, const QString &message);
 
 private:
+    void showLinkFailure(const QString &message);
     QWidget *buildLinkPage(QWidget *parent);
     void showExpired(const QString &left);
     QDateTime now() const;

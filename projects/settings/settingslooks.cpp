@@ -1,5 +1,7 @@
 #include <projects/settings/settingslooks.h>
 
+#include <projects/answerline.h>
+
 #include <core/records/taskbo.h>
 #include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
@@ -120,11 +122,14 @@ void tipOutcome(int type, qint64 projectId, const QString &accepted)
 {
     CProjectManager *projects = CProjectManager::instance();
     // The dialog that sent the change has closed: the watcher lives with the
-    // manager until the answer comes.
+    // manager until the answer comes. The same change sent twice waits for
+    // two answers, one each.
+    const QString key = QStringLiteral("project %1 %2").arg(type).arg(projectId);
+    const qint64 ticket = answerline::join(key);
     auto *watcher = new QObject(projects);
     QObject::connect(projects, &CProjectManager::signal_projectOperationDone, watcher,
         [=](int doneType, qlonglong doneId, bool ok, const QString &message) {
-            if (doneType != type || doneId != projectId)
+            if (doneType != type || doneId != projectId || !answerline::takeIfFirst(key, ticket))
                 return;
             if (!ok)
                 CTools::showTip(message.isEmpty() ? QStringLiteral("操作失败") : message);
@@ -134,7 +139,7 @@ void tipOutcome(int type, qint64 projectId, const QString &accepted)
         });
     QObject::connect(projects, &CProjectManager::signal_request_failed, watcher,
         [=](int failedType, const QVariant &tag, int) {
-            if (failedType != type || projectOfTag(tag) != projectId)
+            if (failedType != type || projectOfTag(tag) != projectId || !answerline::takeIfFirst(key, ticket))
                 return;
             CTools::showTip(QStringLiteral("网络异常，请稍后重试"));
             watcher->deleteLater();

@@ -47,8 +47,8 @@ void CCopyTaskWidget::on_apply_clicked()
     if (m_sending || target == 0)
         return;
     m_sending = true;
-    taskreply::await(
-        this, &CWebService::signal_response_copySummaryItem, target, [this](const QVariantMap &reply) {
+    taskreply::await(this, &CWebService::signal_response_copySummaryItem, MethodType_CopyTaskToPlan, target,
+        [this](const QVariantMap &reply) {
             m_sending = false;
             if (!IsResponseOk(reply)) {
                 CTools::showTip(taskreply::refusalText(reply));

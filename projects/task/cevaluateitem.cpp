@@ -39,6 +39,8 @@ CEvaluateItem::CEvaluateItem(QWidget *parent)
     , ui(std::make_unique<Ui::CEvaluateItem>())
 {
     ui->setupUi(this);
+    // The row paints its white face over the list item it stands on.
+    setAttribute(Qt::WA_StyledBackground);
     connect(ui->textEdit, &QTextEdit::textChanged, this, &CEvaluateItem::onTextAreaChanged);
 }
 

@@ -60,6 +60,9 @@ void CEvaluateWidget::addRecord(const ActionBean &given)
     auto *row = new CEvaluateItem;
     connect(row, &CEvaluateItem::signal_clicked, this, &CEvaluateWidget::onClicked);
     auto *item = new QListWidgetItem(sortText(record));
+    // The key only orders the rows: the row widget covers it, and it stays
+    // unseen where the row leaves a gap.
+    item->setForeground(Qt::transparent);
     item->setData(kActionIdRole, record.id);
     ui->listWidget->addItem(item);
     ui->listWidget->setItemWidget(item, row);

@@ -238,7 +238,7 @@ void CTaskDetailsWidget::toggleStatus()
     // The look and the tip follow the service's answer: a refused change
     // leaves the task as it was.
     const QVariantMap tag {{QStringLiteral("id"), changed.id}, {QStringLiteral("status"), changed.status}};
-    taskreply::await(this, &CWebService::signal_response_updateSummaryItem, tag,
+    taskreply::await(this, &CWebService::signal_response_updateSummaryItem, MethodType_UpdateSummaryItem, tag,
         [this, changed, shown](const QVariantMap &reply) {
             if (!IsResponseOk(reply)) {
                 CTools::showTip(taskreply::refusalText(reply));
@@ -306,8 +306,8 @@ void CTaskDetailsWidget::on_Btn_delete_clicked()
 void CTaskDetailsWidget::onDeleteSummaryItem()
 {
     const qint64 id = m_task.id;
-    taskreply::await(
-        this, &CWebService::signal_response_deleteSummaryItem, id, [this](const QVariantMap &reply) {
+    taskreply::await(this, &CWebService::signal_response_deleteSummaryItem, MethodType_DeleteSummaryItem, id,
+        [this](const QVariantMap &reply) {
             if (!IsResponseOk(reply) || !reply.value(QStringLiteral("data")).toBool()) {
                 CTools::showTip(taskreply::refusalText(reply));
                 return;
@@ -337,14 +337,15 @@ void CTaskDetailsWidget::on_apply_2_clicked()
     }
     const qint64 id = m_task.id;
     // The input stays until the service took the comment.
-    taskreply::await(this, &CWebService::signal_response_estimateTask, id, [this](const QVariantMap &reply) {
-        if (!IsResponseOk(reply)) {
-            CTools::showTip(taskreply::refusalText(reply));
-            return;
-        }
-        ui->textEdit->clearAll();
-        CTools::showTip(QStringLiteral("评论成功"));
-    });
+    taskreply::await(this, &CWebService::signal_response_estimateTask, MethodType_EstimateTask, id,
+        [this](const QVariantMap &reply) {
+            if (!IsResponseOk(reply)) {
+                CTools::showTip(taskreply::refusalText(reply));
+                return;
+            }
+            ui->textEdit->clearAll();
+            CTools::showTip(QStringLiteral("评论成功"));
+        });
     CSummaryManager::instance()->estimateItem(id, text, ui->textEdit->mentionedIds());
 }
 

@@ -70,6 +70,13 @@ CTaskEditWidget::CTaskEditWidget(QWidget *parent)
         &CTaskEditWidget::onResponseGetProjectDetail);
     connect(CWebService::instance(), &CWebService::signal_response_createSummaryItem, this,
         &CTaskEditWidget::onResponseAddRwItem);
+    // A first create that gets no answer at all is a failed one: a save
+    // queued behind it goes on as a create of its own.
+    connect(CWebService::instance(), &CWebService::signal_request_failed, this,
+        [this](int type, const QVariant &tag, int) {
+            if (type == MethodType_CreateSummaryItem && m_preCreatePending)
+                onResponseAddRwItem(tag, taskreply::lostAnswer());
+        });
 }
 
 CTaskEditWidget::~CTaskEditWidget() = default;
@@ -82,6 +89,7 @@ void CTaskEditWidget::setProjectId(qint64 ownerId)
 
 void CTaskEditWidget::prepareNewTask(qint64 groupId, int ownerKind, bool existing)
 {
+    ui->apply->setEnabled(!m_saving);
     m_groupId = groupId;
     m_ownerKind = ownerKind;
     m_exists = false;
@@ -120,6 +128,7 @@ void CTaskEditWidget::onResponseAddRwItem(const QVariant &tag, const QVariantMap
 
 void CTaskEditWidget::loadTask(const ScheduleItemBean &task)
 {
+    ui->apply->setEnabled(!m_saving);
     m_exists = true;
     m_editingExisting = true;
     m_task = task;
@@ -332,6 +341,9 @@ void CTaskEditWidget::on_apply_clicked()
     QVariantMap body = saveBody(QString());
     const bool preCreatePending = m_preCreatePending;
     const SaveTarget target = saveTarget();
+    // The button waits with the save: the editor's text may take a while,
+    // then the service's answer.
+    ui->apply->setEnabled(false);
     bool alive = false;
     const QString description = captureHtml(alive);
     body.insert(QStringLiteral("description"), description);
@@ -364,13 +376,28 @@ void CTaskEditWidget::postSave(CTaskEditWidget *page, const SaveTarget &target, 
 {
     QPointer<CTaskEditWidget> guard(page);
     auto answered = [guard, target](const QVariantMap &reply) {
-        if (guard)
+        if (guard) {
             guard->m_saving = false;
+            guard->ui->apply->setEnabled(true);
+        }
         if (!IsResponseOk(reply)) {
             CTools::showTip(taskreply::refusalText(reply));
             return;
         }
         CTools::showTip(target.created ? QStringLiteral("新建任务成功") : QStringLiteral("保存成功"));
+        // An update's answer reaches the task manager's cache by itself; a
+        // create's does not: fetch the new task, so the lists that show its
+        // group take it in.
+        if (!target.exists) {
+            const qint64 created = reply.value(QStringLiteral("data"))
+                                       .toMap()
+                                       .value(QStringLiteral("itemBean"))
+                                       .toMap()
+                                       .value(QStringLiteral("id"))
+                                       .toLongLong();
+            if (created != 0)
+                CSummaryManager::instance()->findItemBo(created);
+        }
         if (!guard)
             return;
         if (target.created)
@@ -380,7 +407,8 @@ void CTaskEditWidget::postSave(CTaskEditWidget *page, const SaveTarget &target, 
     };
     QObject *context = page ? static_cast<QObject *>(page) : CSummaryManager::instance();
     if (!target.exists) {
-        taskreply::await(context, &CWebService::signal_response_createSummaryItem, target.groupId, answered);
+        taskreply::await(context, &CWebService::signal_response_createSummaryItem,
+            MethodType_CreateSummaryItem, target.groupId, answered);
         datarequest::post(MethodType_CreateSummaryItem, target.groupId, g_url_schedule_itemService_add,
             datarequest::tokenHeaders(), body);
         return;
@@ -391,7 +419,8 @@ void CTaskEditWidget::postSave(CTaskEditWidget *page, const SaveTarget &target, 
     // plain task id, and must not pass for this save's answer.
     const QVariantMap tag {
         {QStringLiteral("id"), target.taskId}, {QStringLiteral("cached"), target.draft ? 1 : 0}};
-    taskreply::await(context, &CWebService::signal_response_updateSummaryItem, tag, answered);
+    taskreply::await(context, &CWebService::signal_response_updateSummaryItem, MethodType_UpdateSummaryItem,
+        tag, answered);
     datarequest::post(MethodType_UpdateSummaryItem, tag, g_url_schedule_itemService_update,
         datarequest::tokenHeaders(), update);
 }

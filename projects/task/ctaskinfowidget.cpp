@@ -33,7 +33,7 @@ CTaskInfoWidget::CTaskInfoWidget(QWidget *parent)
     // translucent window on every display.
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowModality(Qt::WindowModal);
-    ui->stackedWidget->setCurrentIndex(0);
+    showPage(kDetailsPage);
     connect(ui->showTaskWidget, &CTaskDetailsWidget::signal_close, this, &CTaskInfoWidget::close);
     connect(ui->showTaskWidget, &CTaskDetailsWidget::signal_edit, this, &CTaskInfoWidget::onEditTask);
     connect(ui->editTaskWidget, &CTaskEditWidget::signal_close, this, &CTaskInfoWidget::close);
@@ -88,7 +88,7 @@ void CTaskInfoWidget::showTaskInfo(int source, qint64 ownerId, qint64 summaryId,
     m_task = ScheduleItemBean();
     m_task.id = taskId;
     ui->showTaskWidget->openTask(source, ownerId, summaryId, taskId);
-    ui->stackedWidget->setCurrentIndex(0);
+    showPage(kDetailsPage);
 }
 
 void CTaskInfoWidget::setProjectId(qint64 ownerId)
@@ -103,7 +103,24 @@ void CTaskInfoWidget::showTaskEditor(qint64 summaryId, int source, bool existing
     m_ownerKind = source;
     ui->editTaskWidget->prepareNewTask(summaryId, source, existing);
     ui->showTaskWidget->prepareNewTask(summaryId, source, existing);
-    ui->stackedWidget->setCurrentIndex(1);
+    showPage(kNewTaskPage);
+}
+
+void CTaskInfoWidget::showPage(Page page)
+{
+    ui->stackedWidget->setCurrentIndex(page == kDetailsPage ? 0 : 1);
+    // The window's title as the task bar and window lists show it.
+    switch (page) {
+    case kDetailsPage:
+        setWindowTitle(QStringLiteral("任务详情"));
+        break;
+    case kNewTaskPage:
+        setWindowTitle(QStringLiteral("新建任务"));
+        break;
+    case kEditTaskPage:
+        setWindowTitle(QStringLiteral("编辑任务"));
+        break;
+    }
 }
 
 void CTaskInfoWidget::centerOnParent()
@@ -153,14 +170,14 @@ void CTaskInfoWidget::onEditTask()
     ScheduleItemBean cached;
     if (!CSummaryManager::instance()->containsItem(m_task.id, cached))
         return;
-    ui->stackedWidget->setCurrentIndex(1);
+    showPage(kEditTaskPage);
     ui->editTaskWidget->loadTask(cached);
 }
 
 void CTaskInfoWidget::onShowTask()
 {
     ui->showTaskWidget->reloadAttachments();
-    ui->stackedWidget->setCurrentIndex(0);
+    showPage(kDetailsPage);
 }
 
 void CTaskInfoWidget::onResponseSyncTask(const BehSummaryBean &bean)

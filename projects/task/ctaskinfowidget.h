@@ -60,6 +60,10 @@ private slots:
     void onResponseUpdateRwItem(qlonglong taskID, qlonglong id, bool bsuccess);
 
 private:
+    enum Page { kDetailsPage, kNewTaskPage, kEditTaskPage };
+    // Shows the page and names the window after it.
+    void showPage(Page page);
+
     std::unique_ptr<Ui::CTaskInfoWidget> ui;
     ScheduleItemBean m_task;
     int m_ownerKind = 0;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <core/cwebservice.h>
+#include <core/methodtype.h>
 #include <core/responsecheck.h>
 
 #include <QObject>
@@ -21,18 +22,42 @@ namespace taskreply {
 
 using Done = std::function<void(const QVariantMap &reply)>;
 
-// Calls `done` once, with the first reply of that kind whose tag equals
-// `tag`, while `context` lives.
+// The failure handed to a waiter whose request got no answer.
+QVariantMap lostAnswer();
+
+// Calls `done` once, with the first reply of that kind (request kind
+// `type`) whose tag equals `tag`, while `context` lives. A request of that
+// kind and tag that gets no answer at all (network, time-out) ends the wait
+// too: `done` then gets a failure whose message says so.
 template <typename Signal>
-void await(QObject *context, Signal signal, const QVariant &tag, Done done)
+void await(QObject *context, Signal signal, int type, const QVariant &tag, Done done)
 {
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = QObject::connect(CWebService::instance(), signal, context,
-        [connection, tag, done = std::move(done)](const QVariant &replyTag, const QVariantMap &reply) {
-            if (replyTag != tag)
-                return;
-            QObject::disconnect(*connection);
-            done(reply);
+    struct Wait
+    {
+        QMetaObject::Connection reply;
+        QMetaObject::Connection lost;
+        Done done;
+        void finish(const QVariantMap &answer)
+        {
+            QObject::disconnect(reply);
+            QObject::disconnect(lost);
+            const Done call = std::move(done);
+            done = nullptr;
+            if (call)
+                call(answer);
+        }
+    };
+    auto wait = std::make_shared<Wait>();
+    wait->done = std::move(done);
+    wait->reply = QObject::connect(CWebService::instance(), signal, context,
+        [wait, tag](const QVariant &replyTag, const QVariantMap &reply) {
+            if (replyTag == tag)
+                wait->finish(reply);
+        });
+    wait->lost = QObject::connect(CWebService::instance(), &CWebService::signal_request_failed, context,
+        [wait, type, tag](int failedType, const QVariant &failedTag, int) {
+            if (failedType == type && failedTag == tag)
+                wait->finish(lostAnswer());
         });
 }
 

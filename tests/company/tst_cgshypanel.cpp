@@ -2,7 +2,8 @@
 // manager on the loopback service: the buttons follow the dictionary's ids
 // with trimmed bare names and no edit controls, the chosen code outlives an
 // uncheck, a later dictionary keeps the surviving buttons and their checks,
-// rows wrap from y 5 with a 25 px pitch, and the strip expands.
+// rows wrap from y 4 one button apart, and the strip shows whole rows only,
+// collapsed and expanded.
 #include "companyfixture.h"
 
 #include <company/workspace/cgshypanel.h>
@@ -65,7 +66,8 @@ private slots:
             QVERIFY(item->deleteButton()->isHidden());
             QVERIFY(item->editButton()->isHidden());
         }
-        // Rows start at y 5 and lie 25 apart; the contents end 10 below.
+        // Rows start at y 4 and lie a button's height and 4 apart, so no row
+        // covers another; the contents end 10 below the last.
         QList<int> rows;
         for (CHyItemWidget *item : panel.items()) {
             if (!rows.contains(item->y()))
@@ -73,9 +75,21 @@ private slots:
         }
         QVERIFY(rows.size() > 1);
         for (int i = 0; i < rows.size(); ++i)
-            QCOMPARE(rows.at(i), 5 + 25 * i);
-        QCOMPARE(panel.contents()->height(), 25 + rows.last() + 10);
+            QCOMPARE(rows.at(i), 4 + 36 * i);
+        QCOMPARE(panel.items().first()->height(), 32);
+        QCOMPARE(panel.contents()->height(), 36 + rows.last() + 10);
         QCOMPARE(panel.height(), CGsHyPanel::kCollapsedHeight);
+        // Collapsed, a button is in view whole or not at all.
+        auto wholeOrHidden = [&panel] {
+            const int seen = panel.scrollArea()->viewport()->height();
+            for (CHyItemWidget *item : panel.items()) {
+                if (item->y() < seen && item->y() + item->height() > seen)
+                    return false;
+            }
+            return true;
+        };
+        QTRY_COMPARE(panel.scrollArea()->viewport()->height(), CGsHyPanel::kCollapsedHeight);
+        QVERIFY(wholeOrHidden());
         QVERIFY(orvtest::saveWindowShot(&panel, QStringLiteral("company_industry_panel")));
 
         QTest::mousePress(panel.expandBox(), Qt::LeftButton);

@@ -1,5 +1,6 @@
 // The company list: the cards in their order, their names as text, the
-// badges and the empty state, against the real managers.
+// badges, the empty state and a list that does not come, against the real
+// managers.
 #include "companyfixture.h"
 
 #include <company/workspace/cteamhomepage.h>
@@ -10,8 +11,11 @@
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 
+#include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace companytest;
@@ -110,6 +114,40 @@ private slots:
         m_page->markDirty();
         QTRY_COMPARE(m_page->listWidget()->count(), 2);
         QTRY_VERIFY(!card);
+    }
+
+    void aListThatDoesNotComeEndsTheWait_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("refused") << 0;
+        QTest::newRow("no answer") << 1;
+        QTest::newRow("accepted without the list") << 2;
+    }
+    void aListThatDoesNotComeEndsTheWait()
+    {
+        QFETCH(int, answer);
+        m_service.server.route("POST", kListPath,
+            answer == 0       ? orvtest::Answer::envelope(500, QVariant(), QStringLiteral("服务繁忙"))
+                : answer == 1 ? orvtest::Answer::drop()
+                              : orvtest::Answer::envelope(200, QVariantMap()));
+        m_page->activate();
+        QTRY_VERIFY(m_page->failureShown());
+        QVERIFY(!m_page->findChild<QWidget *>(QStringLiteral("gsWidget"))->isVisible());
+        // The retry asks again and shows the cards once they come.
+        m_service.server.route("POST", kListPath,
+            orvtest::Answer::envelope(200,
+                QJsonDocument::fromJson(servicetest::fixtureBytes(QStringLiteral("company/companies.json")))
+                    .toVariant()));
+        m_page->findChild<QPushButton *>(QStringLiteral("retryButton"))->click();
+        QVERIFY(!m_page->failureShown());
+        QTRY_COMPARE(m_page->listWidget()->count(), 3);
+        // A later refresh that fails keeps the cards.
+        m_service.server.route("POST", kListPath, orvtest::Answer::drop());
+        QSignalSpy failed(CTeamManager::instance(), &CTeamManager::signal_response_getprojectsFailed);
+        m_page->activate();
+        QVERIFY(failed.wait());
+        QVERIFY(!m_page->failureShown());
+        QCOMPARE(m_page->listWidget()->count(), 3);
     }
 
 private:

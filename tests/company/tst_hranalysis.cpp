@@ -194,6 +194,10 @@ private slots:
         base.setTeamId(kOwned);
         QCOMPARE(base.stack()->currentIndex(), 0);
         QCOMPARE(base.memberPage()->teamId, kOwned);
+        // The pages' own first questions are answered before the service
+        // changes its answer: the reply awaited below is the changed one,
+        // whatever order the answers would come in.
+        QVERIFY(servicetest::settleReplies(m_service));
         // The service now answers that the user no longer administers 501.
         QVariantMap details
             = QJsonDocument::fromJson(servicetest::fixtureBytes(QStringLiteral("company/details.json")))
@@ -209,6 +213,10 @@ private slots:
         QVERIFY(loadDetail(kOwned));
         QCOMPARE(base.stack()->currentIndex(), 1);
         // Another company's reply changes nothing; the same company twice neither.
+        m_service.server.route("POST", kDetailPath,
+            orvtest::Answer::envelope(200, details.value(QStringLiteral("503")).toMap()));
+        QVERIFY(loadDetail(kMember));
+        QCOMPARE(base.stack()->currentIndex(), 1);
         base.setTeamId(kOwned);
         QCOMPARE(base.stack()->currentIndex(), 1);
     }

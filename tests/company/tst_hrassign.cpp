@@ -13,6 +13,7 @@
 #include <data/cdownloader.h>
 #include <data/documenthelpers.h>
 #include <support/screenshots.h>
+#include <support/showntips.h>
 #include <support/testregistry.h>
 #include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
@@ -163,6 +164,51 @@ private slots:
         QTest::mousePress(again.projectRow(65)->tick(), Qt::LeftButton);
         again.confirmButton()->click();
         QTRY_COMPARE(tipText(), QStringLiteral("只有公司管理员可以进行此操作"));
+    }
+
+    // Two assignments sent one right after the other: one tip for each
+    // answer, telling that assignment's own end, whichever comes first.
+    void eachAssignmentTellsItsOwnAnswer()
+    {
+        m_service.server.route("POST", kAssignPath, [](const orvtest::RecordedRequest &request) {
+            const QStringList projects = QJsonDocument::fromJson(request.body)
+                                             .toVariant()
+                                             .toMap()
+                                             .value(QStringLiteral("taskIds"))
+                                             .toStringList();
+            return projects.contains(QStringLiteral("61"))
+                ? orvtest::Answer::envelope(500, QVariant(), QStringLiteral("项目已归档"))
+                : orvtest::Answer::envelope(200, true);
+        });
+        orvtest::ShownTips tips;
+        for (qint64 project : {61, 65}) {
+            CZpxmWidget dialog;
+            dialog.show();
+            dialog.setMembers(kOwned, {1002});
+            QTest::mousePress(dialog.projectRow(project)->tick(), Qt::LeftButton);
+            dialog.confirmButton()->click();
+        }
+        QTRY_COMPARE(tips.texts.size(), 2);
+        QStringList seen = tips.texts;
+        seen.sort();
+        QStringList expected {QStringLiteral("指派项目成功"), QStringLiteral("项目已归档")};
+        expected.sort();
+        QCOMPARE(seen, expected);
+        QVERIFY(servicetest::flushRequests(m_service));
+        QCoreApplication::processEvents();
+        QCOMPARE(tips.texts.size(), 2);
+    }
+
+    void anAssignmentWithoutAnAnswerSaysSo()
+    {
+        m_service.server.route("POST", kAssignPath, orvtest::Answer::drop());
+        orvtest::ShownTips tips;
+        CZpxmWidget dialog;
+        dialog.show();
+        dialog.setMembers(kOwned, {1002});
+        QTest::mousePress(dialog.projectRow(65)->tick(), Qt::LeftButton);
+        dialog.confirmButton()->click();
+        QTRY_VERIFY(tips.texts.contains(QStringLiteral("指派项目失败")));
     }
 
     void theExportAsksForTheChosenPeriodAndScope_data()

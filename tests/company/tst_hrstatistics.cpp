@@ -309,13 +309,27 @@ private slots:
         page.activate();
         QTRY_COMPARE(page.list()->count(), 1);
         // The page's next question, answered for another company or refused.
-        m_service.answer(kGeneralizePath,
-            servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("list"), QVariantList()}}), code);
+        // An empty list for another company is only that company's: the
+        // page's own question is held then, so that no answer of its own
+        // can come before the check, whatever the order of arrival.
+        const QString own = QString::number(kOwned);
+        const bool otherCompany = company != kOwned;
+        m_service.server.route(
+            "POST", kGeneralizePath, [own, otherCompany, code](const orvtest::RecordedRequest &request) {
+                if (otherCompany && servicetest::headerText(request, "taskId") == own)
+                    return orvtest::Answer::never();
+                return orvtest::Answer::envelope(code,
+                    code == 200 ? QVariant(QVariantMap {{QStringLiteral("list"), QVariantList()}})
+                                : QVariant());
+            });
+        servicetest::ReplyWatcher replies(&CWebService::signal_response_gettdxmgklist);
         CTeamXMJDPage other;
         other.setTeamId(company);
         other.activate();
         page.filterBox()->setCurrentIndex(1);
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(m_service.requestsTo(kGeneralizePath, 3).size() >= 3);
+        // The other company's answer (and, refused, the page's own too).
+        QTRY_COMPARE(replies.count, otherCompany ? 1 : 2);
         QCoreApplication::processEvents();
         QCOMPARE(page.list()->count(), 1);
         QCOMPARE(page.stack()->currentIndex(), 0);

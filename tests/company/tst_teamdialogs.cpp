@@ -12,6 +12,7 @@
 #include <data/ccrmmanager.h>
 #include <data/cteammanager.h>
 #include <support/screenshots.h>
+#include <support/showntips.h>
 #include <support/testregistry.h>
 #include <widgets/ccapturermanager.h>
 #include <widgets/climitlineedit.h>
@@ -261,6 +262,26 @@ private slots:
         // The name goes as typed.
         QCOMPARE(servicetest::headerText(m_service.server.requestsTo(kRenamePath).at(0), "title"),
             QStringLiteral(" 新名 "));
+    }
+
+    // The same rename sent twice before the first answer: a tip for each.
+    void twoRenamesInARowEachGetTheirTip()
+    {
+        m_service.server.route("POST", kRenamePath,
+            orvtest::Answer::envelope(200, QVariantMap {{"id", kOwned}, {"title", "新名"}}).withDelay(50));
+        QVERIFY(loadDetail(kOwned));
+        orvtest::ShownTips tips;
+        QSignalSpy answered(CTeamManager::instance(), &CTeamManager::signal_response_teamaction);
+        for (const QString &name : {QStringLiteral("新名"), QStringLiteral("更新的名")}) {
+            CTeamSettingWidget dialog;
+            dialog.show();
+            dialog.setTeamId(kOwned);
+            dialog.findChild<QLineEdit *>(QStringLiteral("nameLineEdit"))->setText(name);
+            dialog.findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
+        }
+        QTRY_COMPARE(answered.count(), 2);
+        QTRY_COMPARE(tips.texts,
+            (QStringList {QStringLiteral("公司名称修改成功"), QStringLiteral("公司名称修改成功")}));
     }
 
     // ---------------------------------------------------------------- transfer

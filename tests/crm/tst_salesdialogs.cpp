@@ -242,6 +242,44 @@ private slots:
         QVERIFY(assign->sendButton()->isEnabled());
     }
 
+    void lostAnswerEndsTheWait_data()
+    {
+        QTest::addColumn<bool>("deal");
+        QTest::newRow("close a deal") << true;
+        QTest::newRow("assign customers") << false;
+    }
+
+    // The connection breaks before any answer: the dialog says so and can
+    // send again, what was entered stays.
+    void lostAnswerEndsTheWait()
+    {
+        QFETCH(bool, deal);
+        m_service.server.route("POST", deal ? kOrderPath : kAllotPath, orvtest::Answer::drop());
+        if (deal) {
+            khcjWidget *dialog = openDeal();
+            dialog->setCustomer(kOwned, 41);
+            dialog->amountBox()->setValue(800);
+            dialog->okButton()->click();
+            emit confirmation()->signal_okclicked();
+            QTRY_VERIFY(dialog->errorLabel()->isVisible());
+            QCOMPARE(dialog->errorLabel()->text(), QStringLiteral("网络异常，请稍后重试"));
+            QVERIFY(dialog->isVisible());
+            QVERIFY(dialog->okButton()->isEnabled());
+            QCOMPARE(dialog->amountBox()->value(), 800.0);
+        } else {
+            khfpWidget *assign = openAssign();
+            assign->setCompanyId(kOwned);
+            assign->setCustomers({customerRecord(5, 77)});
+            QTRY_COMPARE(assign->tree()->topLevelItemCount(), 2);
+            assign->onAddItems({1002});
+            assign->sendButton()->click();
+            QTRY_VERIFY(assign->errorLabel()->isVisible());
+            QCOMPARE(assign->errorLabel()->text(), QStringLiteral("网络异常，请稍后重试"));
+            QVERIFY(assign->isVisible());
+            QVERIFY(assign->sendButton()->isEnabled());
+        }
+    }
+
 private:
     servicetest::ServiceFixture m_service;
 };

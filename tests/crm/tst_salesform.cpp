@@ -278,6 +278,41 @@ private slots:
         QVERIFY(!form->findChild<QPushButton *>("sendBtn")->isVisibleTo(form));
     }
 
+    // Three rules make a customer editable, each on its own: the company's
+    // manager, the customer's own salesperson, the head of its department.
+    void eachRuleAloneMayEditACustomer_data()
+    {
+        QTest::addColumn<qint64>("company");
+        QTest::addColumn<qint64>("salesperson");
+        QTest::addColumn<bool>("head");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("the company's manager, another's customer")
+            << qint64(kOwned) << qint64(1004) << false << true;
+        QTest::newRow("the customer's own salesperson only")
+            << qint64(kAdministered) << qint64(1001) << false << true;
+        QTest::newRow("the department's head only") << qint64(kAdministered) << qint64(1004) << true << true;
+        QTest::newRow("none of them") << qint64(kAdministered) << qint64(1004) << false << false;
+    }
+    void eachRuleAloneMayEditACustomer()
+    {
+        QFETCH(qint64, company);
+        QFETCH(qint64, salesperson);
+        QFETCH(bool, head);
+        QFETCH(bool, editable);
+        QVariantMap row = customer(64, QStringLiteral("常州同创"), 1, 7000);
+        row.insert("personId", salesperson);
+        row.insert("departmentId", 801);
+        m_service.server.route("POST", kCustomerInfoPath, orvtest::Answer::envelope(200, row));
+        m_service.server.route(
+            "POST", kDepartmentPath, orvtest::Answer::envelope(200, departmentsWithUser(head)));
+        xjkhWidget *form = open(company, 64, xjkhWidget::Edit, 1, false);
+        QTRY_COMPARE(form->findChild<QLineEdit *>("lineEdit_name")->text(), QStringLiteral("常州同创"));
+        QTRY_COMPARE(form->findChild<QLineEdit *>("lineEdit_name")->isEnabled(), editable);
+        QCOMPARE(form->findChild<QPushButton *>("sendBtn")->isVisibleTo(form), editable);
+        QCOMPARE(
+            form->titleLabel()->text(), editable ? QStringLiteral("编辑客户") : QStringLiteral("查看信息"));
+    }
+
     void modesShowTheirTitleButtonsAndMasks_data()
     {
         QTest::addColumn<int>("mode");

@@ -1,7 +1,8 @@
 // The paged sales tables and the customer lists on them, with the real
 // CXsglManager on the loopback service: paging and totals, rows kept across
 // answers, checks kept across pages and companies, stale and failed answers,
-// the rights each list shows, exports and the take-out dialog.
+// the rights each list shows, exports and the take-out dialog, and cells
+// that never run into the next column.
 #include "salesfixture.h"
 
 #include <crm/sales/lists/csalespages.h>
@@ -9,9 +10,11 @@
 #include <crm/sales/lists/cxsgltables.h>
 #include <crm/sales/lists/tcgpwidget.h>
 #include <crm/sales/salesexport.h>
+#include <data/cdownloader.h>
 #include <data/cxsglmanager.h>
 #include <data/documenthelpers.h>
 #include <support/screenshots.h>
+#include <support/showntips.h>
 #include <support/testregistry.h>
 #include <widgets/ccombobox.h>
 #include <widgets/ccommontablewidget.h>
@@ -22,13 +25,19 @@
 #include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 #include <core/cwebservice.h>
 
@@ -500,6 +509,10 @@ private slots:
         QTRY_COMPARE(page->table()->rowCount(), 3);
         QTRY_VERIFY(page->table()->isSettled());
         check(*page->table(), 32);
+        // The file's end is waited for, so that no later case meets it.
+        int ended = 0;
+        QObject context;
+        connect(CDownLoader::instance(), &CDownLoader::signal_itemfinished, &context, [&ended] { ++ended; });
         QMetaObject::invokeMethod(page.get(), "onBtnExportExcelClicked");
         QCOMPARE(proposed, file);
         const orvtest::RecordedRequest sent = m_service.requestsTo(path).last();
@@ -509,6 +522,41 @@ private slots:
         }
         QCOMPARE(QJsonDocument::fromJson(sent.body).toVariant().toStringList(),
             (QStringList {QStringLiteral("30"), QStringLiteral("32")}));
+        QTRY_COMPARE(ended, 1);
+    }
+
+    // Two exports in the queue: each tip tells how its own file ended, once.
+    void eachExportTellsItsOwnEnd()
+    {
+        QVERIFY(start(m_service, rowsOf(3, -1, 1)));
+        // The public pool's file is refused (an error envelope instead of the
+        // file); the closed customers' arrives.
+        m_service.server.route("POST", kDiskExcelPath,
+            orvtest::Answer::envelope(500, QVariant(), QStringLiteral("导出太频繁")).withDelay(100));
+        m_service.server.route("POST", kOrderExcelPath, orvtest::Answer::raw(QByteArray(2048, 'x')));
+        QTemporaryDir dir;
+        int saved = 0;
+        DocumentHelperHooks hooks = DocumentHelperHooks::installed();
+        hooks.saveFileDialog = [&](const QString &, const QString &, const QString &) {
+            return dir.filePath(QStringLiteral("out%1.xls").arg(++saved));
+        };
+        DocumentHelperHooks::install(hooks);
+        // Earlier cases' downloads end before this case listens.
+        QTRY_VERIFY(
+            CDownLoader::instance()->runningKey().isEmpty() && CDownLoader::instance()->pendingCount() == 0);
+        QCoreApplication::processEvents();
+        orvtest::ShownTips recorder;
+        QVERIFY(salesexport::exportCustomers(salesexport::CustomerList::PublicPool, kAdministered, {1}));
+        QVERIFY(salesexport::exportCustomers(salesexport::CustomerList::Closed, kAdministered, {2}));
+        QTRY_COMPARE(recorder.texts.size(), 2);
+        QCOMPARE(recorder.texts,
+            (QStringList {QStringLiteral("下载失败，请稍后重试"), QStringLiteral("导出成功")}));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out1.xls"))));
+        QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("out2.xls"))).size(), 2048);
+        // No third tip comes later.
+        QVERIFY(servicetest::flushRequests(m_service));
+        QCoreApplication::processEvents();
+        QCOMPARE(recorder.texts.size(), 2);
     }
 
     void takeOutListsExactlyTheCheckedCustomersMasked()
@@ -587,6 +635,114 @@ private slots:
         QCOMPARE(servicetest::headerText(m_service.requestsTo(kApprovalCustomerPath).last(), "approvalType"),
             QStringLiteral("1"));
         QCOMPARE(checkedIds(*page.table()), (QList<qint64> {2}));
+    }
+
+    void cellsNeverRunIntoTheNextColumn_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("public pool") << -1;
+        QTest::newRow("customer pool") << 0;
+        QTest::newRow("not closed") << 1;
+        QTest::newRow("closed") << 2;
+        QTest::newRow("pending approvals") << 3;
+        QTest::newRow("take-out list") << 9;
+    }
+
+    // Long names and messages are cut short of the next column, the
+    // service's message time shows whole, and the rows are as wide as their
+    // cells, so the last columns are not cut off.
+    void cellsNeverRunIntoTheNextColumn()
+    {
+        QFETCH(int, kind);
+        QVariantList rows = rowsOf(2, kind == 9 ? -1 : kind, 1, kMe);
+        for (int i = 0; i < rows.size(); ++i) {
+            QVariantMap row = rows.at(i).toMap();
+            row.insert(
+                QStringLiteral("name"), QStringLiteral("武汉联创智能装备制造股份有限公司第%1分公司").arg(i));
+            row.insert(QStringLiteral("phone"), QStringLiteral("13328596581"));
+            row.insert(QStringLiteral("leavingDate"), QStringLiteral("2026-08-06 10:20"));
+            row.insert(
+                QStringLiteral("leavingMes"), QStringLiteral("想了解设备的交货周期和售后服务的具体安排"));
+            row.insert(QStringLiteral("address"), QStringLiteral("湖北省武汉市东湖新技术开发区光谷大道77号"));
+            row.insert(QStringLiteral("labelCustomerStr"), QStringLiteral("有意向/近期签约/需要上门演示"));
+            rows[i] = row;
+        }
+        QVERIFY(start(m_service, rows));
+        // As in the client: the application's font is smaller than the
+        // cells' (the lists' own sheet sets theirs).
+        const QFont before = QApplication::font();
+        QFont small = before;
+        small.setFamily(QStringLiteral("微软雅黑"));
+        small.setPixelSize(12);
+        QApplication::setFont(small);
+        auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        std::unique_ptr<CXsglTableWidget> table;
+        switch (kind) {
+        case -1:
+            table = std::make_unique<CXsglGplbTable>();
+            break;
+        case 0:
+            table = std::make_unique<CXsglKplbTable>();
+            break;
+        case 1:
+            table = std::make_unique<CXsglWcjkhlbTable>();
+            break;
+        case 2:
+            table = std::make_unique<CXsglYcjkhlbTable>();
+            break;
+        case 3:
+            table = std::make_unique<CXsglDsplbTable>();
+            break;
+        default:
+            table = std::make_unique<CXsglTcgpTable>();
+            break;
+        }
+        table->resize(1400, 700);
+        table->show();
+        table->setCompanyId(kOwned);
+        if (auto *takeOut = dynamic_cast<CXsglTcgpTable *>(table.get())) {
+            QList<SaleCustomerBean> beans;
+            for (const QVariant &row : rows) {
+                SaleCustomerBean bean;
+                bean.fromMap(row.toMap());
+                beans << bean;
+            }
+            takeOut->setCustomers(beans);
+        } else {
+            QVERIFY(query(*table));
+        }
+        QTRY_VERIFY(table->rowWidget(1) && table->rowWidget(2));
+        for (QWidget *row : {static_cast<QWidget *>(table->headerRow()),
+                 static_cast<QWidget *>(table->rowWidget(1)), static_cast<QWidget *>(table->rowWidget(2))}) {
+            auto *cells = static_cast<CColumnRowWidget *>(row);
+            QTRY_VERIFY(row->width() >= cells->naturalWidth());
+            for (QLabel *label : row->findChildren<QLabel *>()) {
+                if (label->text().isEmpty() || !label->isVisibleTo(row))
+                    continue;
+                // Every cell lies inside its row: none is cut off at its end.
+                QVERIFY2(label->mapTo(row, QPoint(label->width(), 0)).x() <= row->width(),
+                    qPrintable(label->objectName()));
+                // Measured with the font the cell is drawn with.
+                QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width() - 6,
+                    qPrintable(label->objectName() + QLatin1Char(' ') + label->text()));
+            }
+        }
+        CSalesRowWidget *first = table->rowWidget(1);
+        if (first->columnLabel(QStringLiteral("lysj_label")))
+            QCOMPARE(
+                first->columnLabel(QStringLiteral("lysj_label"))->text(), QStringLiteral("2026-08-06 10:20"));
+        // A cut plain column shows its whole text as tool tip; a whole one
+        // none.
+        if (QLabel *label = first->columnLabel(QStringLiteral("khbq_label"))) {
+            QVERIFY(label->text() != first->columnText(QStringLiteral("khbq_label")));
+            QCOMPARE(label->toolTip(), QStringLiteral("有意向/近期签约/需要上门演示"));
+        }
+        QCOMPARE(first->columnLabel(QStringLiteral("dh_label"))->toolTip(), QString());
+        // A cut name keeps the whole name as tool tip and as its text.
+        QCOMPARE(first->columnText(QStringLiteral("khmc_label")),
+            QStringLiteral("武汉联创智能装备制造股份有限公司第0分公司"));
+        QCOMPARE(first->columnLabel(QStringLiteral("khmc_label"))->toolTip(),
+            QStringLiteral("武汉联创智能装备制造股份有限公司第0分公司"));
     }
 
     void listsShowTheirRowsOnScreen()

@@ -196,6 +196,34 @@ private slots:
         QCOMPARE(removedGroup.first().at(1).toMap().value(QStringLiteral("code")).toInt(), 403);
     }
 
+    // A comment is the writer's evaluation: its text, the persons it
+    // mentions, the writer; an edit changes text and mentions.
+    void commentComesBackAsTheWritersEvaluation()
+    {
+        QSignalSpy added(tasks(), &CSummaryManager::signal_response_estimateTask);
+        tasks()->estimateItem(4110003, QStringLiteral("请复核压测数据"), {1000002, 1000003});
+        QVERIFY(added.wait(10000));
+        const qint64 actionId = added.first().at(1).toLongLong();
+        ActionBean action;
+        QVERIFY(tasks()->findAction(actionId, action));
+        QCOMPARE(action.behCategory, 10002);
+        QCOMPARE(action.descript, QStringLiteral("请复核压测数据"));
+        QCOMPARE(action.postResourceId, QStringLiteral("1000002,1000003"));
+        QCOMPARE(action.belongToResId, 1000001);
+        QCOMPARE(action.personName, QStringLiteral("陈思远"));
+
+        QSignalSpy edited(tasks(), &CSummaryManager::signal_response_updateEstimateTask);
+        tasks()->updateActionItem(actionId, QStringLiteral("数据已复核"), {1000002});
+        QVERIFY(edited.wait(10000));
+        QSignalSpy listed(tasks(), &CSummaryManager::signal_response_findEstimate);
+        tasks()->findActionList(4110003);
+        QVERIFY(listed.wait(10000));
+        QVERIFY(tasks()->findAction(actionId, action));
+        QCOMPARE(action.descript, QStringLiteral("数据已复核"));
+        QCOMPARE(action.postResourceId, QStringLiteral("1000002"));
+        QCOMPARE(action.behCategory, 10002);
+    }
+
     void openCheck()
     {
         QSignalSpy checked(tasks(), &CSummaryManager::signal_response_isgointorw);

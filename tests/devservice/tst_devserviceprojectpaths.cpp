@@ -9,7 +9,9 @@
 #include <devservice/server/devstore.h>
 #include <support/testregistry.h>
 
+#include <QDateTime>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -197,6 +199,83 @@ private slots:
         // Not a member: refused.
         QVERIFY(code(fixture.post(kProcess, headers({{QStringLiteral("taskId"), QStringLiteral("4000006")}})))
             != 200);
+    }
+
+    // A project whose feed was never kept shows what its tasks saw, and a
+    // comment and a finished task join it at once, newest first.
+    void projectActivityTellsWhatItsTasksSaw()
+    {
+        // The feed's texts, newest first, with the time of each.
+        auto feedTimes = [this] {
+            const devtest::HttpResult reply = fixture.post(kProcess,
+                headers({{QStringLiteral("taskId"), QString::number(kOtherProject)},
+                    {QStringLiteral("start"), QStringLiteral("0")},
+                    {QStringLiteral("pageSize"), QStringLiteral("999")}}));
+            QList<QPair<QString, QString>> entries;
+            for (const QVariant &entry : reply.envelope.value(QStringLiteral("data"))
+                                             .toMap()
+                                             .value(QStringLiteral("behSummaryBeanList"))
+                                             .toMap()
+                                             .value(QStringLiteral("list"))
+                                             .toList())
+                entries << qMakePair(entry.toMap().value(QStringLiteral("descript")).toString(),
+                    entry.toMap().value(QStringLiteral("createTime")).toString());
+            return entries;
+        };
+        auto feed = [&feedTimes] {
+            QStringList texts;
+            for (const auto &entry : feedTimes())
+                texts << entry.first;
+            return texts;
+        };
+        const QStringList seeded = feed();
+        QVERIFY(seeded.contains(QStringLiteral("新建了任务「网关主控固件框架」")));
+        QVERIFY(seeded.contains(QStringLiteral("完成了任务「网关主控固件框架」")));
+        QCOMPARE(seeded.toSet().size(), seeded.size());
+        // Only this project's tasks: one of another project stays out.
+        QVERIFY(!seeded.contains(QStringLiteral("新建了任务「告警中心重构」")));
+
+        // A finished task that kept no time of its own was finished at its
+        // end once that has passed, else it counts from when it was made.
+        const qint64 made = 1787587200000;
+        const qint64 end = 1790697600000;
+        auto restoreClock = qScopeGuard(
+            [this] { fixture.service().setClock([] { return QDateTime::currentMSecsSinceEpoch(); }); });
+        for (const auto &[now, expected] : {qMakePair(end + 1, end), qMakePair(end - 1, made)}) {
+            fixture.service().setClock([now = now] { return now; });
+            QString finishedAt;
+            for (const auto &entry : feedTimes()) {
+                if (entry.first == QStringLiteral("完成了任务「网关主控固件框架」"))
+                    finishedAt = entry.second;
+            }
+            QCOMPARE(finishedAt,
+                QDateTime::fromMSecsSinceEpoch(expected).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        }
+
+        // A task the dialog made and never titled is not in the feed.
+        QCOMPARE(code(fixture.post(QStringLiteral("/tc/schedule/itemService/add"), headers({}),
+                     R"({"resourceType": "40020001", "resourceId": "4200001"})")),
+            200);
+        QCOMPARE(feed(), seeded);
+
+        const QString comment = QStringLiteral("/tc/schedule/itemService/estimateItem");
+        QCOMPARE(code(fixture.post(comment,
+                     headers({{QStringLiteral("id"), QStringLiteral("4110003")},
+                         {QStringLiteral("descript"), QStringLiteral("压测通过")}}),
+                     "[]")),
+            200);
+        const QStringList commented = feed();
+        QCOMPARE(commented.size(), seeded.size() + 1);
+        QVERIFY(commented.first().startsWith(QStringLiteral("评论了任务「")));
+        QVERIFY(commented.first().endsWith(QStringLiteral("：压测通过")));
+
+        QCOMPARE(code(fixture.post(QStringLiteral("/tc/schedule/itemService/updateItemStatus"),
+                     headers({{QStringLiteral("id"), QStringLiteral("4110006")},
+                         {QStringLiteral("status"), QStringLiteral("1")}}))),
+            200);
+        const QStringList finished = feed();
+        QCOMPARE(finished.size(), commented.size() + 1);
+        QVERIFY(finished.first().startsWith(QStringLiteral("完成了任务「")));
     }
 };
 

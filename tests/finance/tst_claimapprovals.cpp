@@ -192,6 +192,9 @@ void TestClaimApprovals::decisionShownOnceTheServiceTookIt_data()
     QTest::newRow("refusal taken") << 2 << 200 << "已驳回" << QStringLiteral("（王建国）的账目报销已驳回");
     QTest::newRow("service refuses: the choice comes back")
         << 1 << 500 << "" << QStringLiteral("该报销申请已审批，不能重复审批");
+    // Code 0: the connection breaks, no answer at all.
+    QTest::newRow("no answer: the choice comes back")
+        << 1 << 0 << "" << QStringLiteral("网络异常，请稍后重试");
 }
 
 void TestClaimApprovals::decisionShownOnceTheServiceTookIt()
@@ -200,7 +203,10 @@ void TestClaimApprovals::decisionShownOnceTheServiceTookIt()
     QFETCH(int, code);
     QFETCH(QString, state);
     QFETCH(QString, tip);
-    m_service.answer(kDecidePath, "null", code, code == 200 ? QString() : tip);
+    if (code == 0)
+        m_service.server.route("POST", kDecidePath, orvtest::Answer::drop());
+    else
+        m_service.answer(kDecidePath, "null", code, code == 200 ? QString() : tip);
     CSPJZPage *page = showPage();
     QSignalSpy listed(CExpenseManager::instance(), &CExpenseManager::signal_trialRecordsFor);
     page->activate();

@@ -3,7 +3,8 @@
 // the other and handed out in tab order, a draft of another project or a
 // failed one, a page without a draft that cannot save, tabs, closing on a
 // save; the details window's read-only mode, the answer of its own entry
-// only, the reload after a save and closing only on a confirmed deletion.
+// only, the reload after a save, closing only on a confirmed deletion, and
+// the end of its wait when the entry does not come.
 #include "financeworld.h"
 
 #include <data/cexpensemanager.h>
@@ -17,6 +18,7 @@
 #include <widgets/cwidgetmanager.h>
 
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -46,6 +48,8 @@ private slots:
     void detailsUnknownKindKeepsTheKind();
     void detailsReloadAfterASaveAndResize();
     void detailsCloseOnlyOnAConfirmedDelete();
+    void detailsEndTheirWaitWhenTheEntryDoesNotCome_data();
+    void detailsEndTheirWaitWhenTheEntryDoesNotCome();
     void screenshots();
 
 private:
@@ -263,6 +267,38 @@ void TestEntryDialogs::detailsCloseOnlyOnAConfirmedDelete()
         QVERIFY(reply.wait(5000));
         QCOMPARE(window.isVisible(), refused);
     }
+}
+
+void TestEntryDialogs::detailsEndTheirWaitWhenTheEntryDoesNotCome_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("refused") << 0 << QStringLiteral("账目已删除");
+    QTest::newRow("no answer") << 1 << QStringLiteral("网络异常，请稍后重试");
+    QTest::newRow("accepted without the entry") << 2 << QStringLiteral("账目加载失败");
+}
+
+void TestEntryDialogs::detailsEndTheirWaitWhenTheEntryDoesNotCome()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, text);
+    m_service.server.route("POST", kEntryPath,
+        answer == 0       ? orvtest::Answer::envelope(500, QVariant(), QStringLiteral("账目已删除"))
+            : answer == 1 ? orvtest::Answer::drop()
+                          : orvtest::Answer::envelope(200));
+    CZmxqWidget window;
+    window.show();
+    window.loadAccountRecord(kProject, kEntry);
+    QVERIFY(window.loadingShown());
+    QTRY_VERIFY(window.failureShown());
+    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("failinfolabel"))->text(), text);
+    window.findChild<QPushButton *>(QStringLiteral("retryButton"))->click();
+    QVERIFY(window.loadingShown());
+    QCOMPARE(m_service.requestsTo(kEntryPath, 2).size(), 2);
+    // Another window's entry failing leaves this one as it is.
+    window.onRetry();
+    emit CExpenseManager::instance()->signal_getzminfoFailed(802, QStringLiteral("别的账目"));
+    QVERIFY(window.loadingShown());
 }
 
 void TestEntryDialogs::screenshots()

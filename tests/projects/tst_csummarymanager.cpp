@@ -67,7 +67,9 @@ private slots:
     void firstPageReplacesLaterPageSkipsRepeats();
     void kindsStayApart();
     void countersStayZeroUntilTheirReply();
+    void failedReplyChangesNothing_data();
     void failedReplyChangesNothing();
+    void countersWithoutTheirRecordStay();
 
 private:
     void answerNext(const QString &path, const QByteArray &dataJson, int code = 200);
@@ -184,18 +186,53 @@ void TestSummaryManager::countersStayZeroUntilTheirReply()
     QCOMPARE(manager->myTaskStatistics().participantNum, 8);
 }
 
+void TestSummaryManager::failedReplyChangesNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("code");
+    QTest::newRow("all tasks, refused") << kMyItems << 0 << page({9}) << 500;
+    // An answer that says OK but carries no list is no empty page.
+    QTest::newRow("all tasks, no list") << kMyItems << 0 << QByteArray(R"({"count":3})") << 200;
+    QTest::newRow("all tasks, no data") << kMyItems << 0 << QByteArray("null") << 200;
+    QTest::newRow("managed tasks, list no array") << kManaged << 1 << QByteArray(R"({"list":{}})") << 200;
+}
+
 void TestSummaryManager::failedReplyChangesNothing()
 {
-    answerNext(kMyItems, page({1}));
-    QCOMPARE(listAfter(&CSummaryManager::findMyItemList, pageQuery(0), 0), (QList<qint64> {1}));
-    answerNext(kMyItems, page({9}), 500);
+    QFETCH(QString, path);
+    QFETCH(int, kind);
+    QFETCH(QByteArray, data);
+    QFETCH(int, code);
+    auto request = kind == 0 ? &CSummaryManager::findMyItemList : &CSummaryManager::findMyManageItemList;
+    answerNext(path, page({1}));
+    QCOMPARE(listAfter(request, pageQuery(0), kind), (QList<qint64> {1}));
+    answerNext(path, data, code);
     QSignalSpy lists(CSummaryManager::instance(), &CSummaryManager::signal_response_wdrwlist);
-    QSignalSpy replies(CWebService::instance(), &CWebService::signal_response_getMyItemList);
-    CSummaryManager::instance()->findMyItemList(pageQuery(0));
+    QSignalSpy failed(CSummaryManager::instance(), &CSummaryManager::signal_response_listfailed);
+    (CSummaryManager::instance()->*request)(pageQuery(0));
+    QVERIFY(failed.wait(5000));
+    QCOMPARE(failed.first().at(0).toString(),
+        kind == 0 ? QStringLiteral("findMyItemList") : QStringLiteral("findMyManageItemList"));
+    QCOMPARE(lists.size(), 0);
+    QCOMPARE(ids(CSummaryManager::instance()->myTasks(kind)), (QList<qint64> {1}));
+}
+
+void TestSummaryManager::countersWithoutTheirRecordStay()
+{
+    CSummaryManager *manager = CSummaryManager::instance();
+    answerNext(kStatistics, "{\"totalNum\":12,\"manageNum\":4,\"participantNum\":8}");
+    QSignalSpy counters(manager, &CSummaryManager::signal_response_getwdrwstjxx);
+    manager->findMyItemStatistics(0, 0, -1, -1);
+    QVERIFY(counters.wait(5000));
+    answerNext(kStatistics, "null");
+    QSignalSpy replies(CWebService::instance(), &CWebService::signal_response_getwdrwstjxx);
+    manager->findMyItemStatistics(0, 0, -1, -1);
     QVERIFY(replies.wait(5000));
     QCoreApplication::processEvents();
-    QCOMPARE(lists.size(), 0);
-    QCOMPARE(ids(CSummaryManager::instance()->myTasks(0)), (QList<qint64> {1}));
+    QCOMPARE(counters.size(), 1);
+    QCOMPARE(manager->myTaskStatistics().totalNum, 12);
 }
 
 ORV_TEST_CLASS(TestSummaryManager);

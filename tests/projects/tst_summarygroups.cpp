@@ -256,6 +256,10 @@ void TestSummaryGroups::failedListsSayWhich_data()
                                    << QStringLiteral("findBoListByTask") << qint64(2);
     QTest::newRow("tasks, refused") << itemPath("findItemListBySummary") << QByteArray("null") << 500
                                     << QStringLiteral("findItemListBySummary") << qint64(20);
+    // An answer that says OK without its list keeps the group's tasks.
+    QTest::newRow("tasks, no list") << itemPath("findItemListBySummary")
+                                    << QByteArray(R"({"total":3,"done":1})") << 200
+                                    << QStringLiteral("findItemListBySummary") << qint64(20);
     // Code 0: the service is gone before the request.
     QTest::newRow("page, no answer") << groupPath("findBoListByTask") << QByteArray() << 0
                                      << QStringLiteral("findBoListByTask") << qint64(2);

@@ -2,7 +2,9 @@
 
 #include <widgets/celidedlabel.h>
 
+#include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
@@ -31,7 +33,29 @@ QLabel#gjjl_label[status="ygj"] { image: url(:/style/blue/team/khbj_ygj.png); }
 QLabel#gjjl_label[status="wgj"] { image: url(:/style/blue/team/khbj_wgj.png); }
 )";
 
+// Room kept free at the right of every cell, so that no text meets the
+// next column's.
+constexpr int kCellGap = 10;
+
 } // namespace
+
+QFont CColumnRowWidget::cellFont()
+{
+    // The list's sheet sets the cells' font; a row is filled before it is
+    // in the list and polished, so its labels' own font is not that one yet.
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("微软雅黑"));
+    font.setPixelSize(14);
+    return font;
+}
+
+QString CColumnRowWidget::fittedText(const QString &text, int width, bool *cut)
+{
+    const QFontMetrics metrics(cellFont());
+    const int room = qMax(0, width - kCellGap);
+    *cut = metrics.horizontalAdvance(text) > room;
+    return *cut ? metrics.elidedText(text, Qt::ElideRight, room) : text;
+}
 
 QString CColumnRowWidget::listStyleSheet()
 {
@@ -59,6 +83,7 @@ CColumnRowWidget::CColumnRowWidget(const QList<Column> &columns, QWidget *parent
         label->setText(column.caption);
         m_rowLayout->addWidget(label);
         m_labels.append(label);
+        m_texts.append(column.caption);
     }
     m_rowLayout->addStretch();
     m_background->installEventFilter(this);
@@ -67,14 +92,12 @@ CColumnRowWidget::CColumnRowWidget(const QList<Column> &columns, QWidget *parent
 void CColumnRowWidget::setColumnText(int index, const QString &text)
 {
     QLabel *label = m_labels.at(index);
-    if (!m_columns.at(index).elided) {
-        label->setText(text);
-        return;
-    }
+    m_texts[index] = text;
     // The widths are fixed, so the cut is made once, now: a row in view
     // shows its text at once and costs no timer.
-    label->setToolTip(text);
-    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, m_columns.at(index).width));
+    bool cut = false;
+    label->setText(fittedText(text, m_columns.at(index).width, &cut));
+    label->setToolTip(cut || m_columns.at(index).elided ? text : QString());
 }
 
 void CColumnRowWidget::showCaptions()
@@ -94,11 +117,24 @@ QLabel *CColumnRowWidget::columnLabel(const QString &objectName) const
 
 QString CColumnRowWidget::columnText(const QString &objectName) const
 {
-    QLabel *label = columnLabel(objectName);
-    if (!label)
-        return QString();
-    return qobject_cast<CElidedLabel *>(label) && !label->toolTip().isEmpty() ? label->toolTip()
-                                                                              : label->text();
+    for (int i = 0; i < m_labels.size(); ++i) {
+        if (m_labels.at(i)->objectName() == objectName)
+            return m_texts.at(i);
+    }
+    return QString();
+}
+
+int CColumnRowWidget::naturalWidth() const
+{
+    const QMargins margins = m_rowLayout->contentsMargins();
+    int width = margins.left() + margins.right();
+    for (int i = 0; i < m_rowLayout->count(); ++i) {
+        // Every fixed cell counts, also one hidden for now (the check box).
+        const QWidget *cell = m_rowLayout->itemAt(i)->widget();
+        if (cell && cell->minimumWidth() == cell->maximumWidth())
+            width += cell->maximumWidth();
+    }
+    return width;
 }
 
 void CColumnRowWidget::setBackgroundProperty(const char *name, bool value)

@@ -1,14 +1,17 @@
 // The column-driven row of the sales lists and statistics: a background
-// widget "glybkwidget" holding one fixed-width label per column (plain, or
-// cut on the right with the whole text as tool tip), in the data look or
-// the header look. The subclasses say what a column shows; a row class
-// without a record is its table's header and shows the captions.
+// widget "glybkwidget" holding one fixed-width label per column, in the data
+// look or the header look. A text longer than its column (less a gap before
+// the next one) is cut on the right with the whole text as tool tip; an
+// "elided" column shows its whole text as tool tip always. The subclasses say what a column shows; a row
+// class without a record is its table's header and shows the captions.
 //
 // GUI thread only.
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -41,9 +44,15 @@ public:
     QWidget *background() const { return m_background; }
     // The label of a column by object name; null when the row has none.
     QLabel *columnLabel(const QString &objectName) const;
-    // The text a column shows (the full text of an elided one).
+    // The text a column shows (the full text of a cut one).
     QString columnText(const QString &objectName) const;
     int columnCount() const { return m_labels.size(); }
+    // The width the row's fixed cells and margins take.
+    int naturalWidth() const;
+    // The font the list draws the cells with, and a text as a cell of that
+    // width shows it; `cut` tells whether it had to be cut.
+    static QFont cellFont();
+    static QString fittedText(const QString &text, int width, bool *cut);
 
 protected:
     struct Column
@@ -79,4 +88,5 @@ private:
     QWidget *m_background;
     QHBoxLayout *m_rowLayout;
     QList<QLabel *> m_labels;
+    QStringList m_texts;
 };

@@ -99,6 +99,10 @@ namespace {
 
 using namespace salescolumns;
 
+// A message's time comes as the service wrote it ("2025-06-17 10:18"), wider
+// than the other columns' 120 pixels.
+constexpr int kMessageTimeWidth = 160;
+
 const QList<SalesColumn> &gplbColumns()
 {
     static const QList<SalesColumn> columns {
@@ -106,7 +110,7 @@ const QList<SalesColumn> &gplbColumns()
         {"dh_label", "电话", phone, 120, false, true},
         {"wx_label", "微信", weChat, 120, true, true},
         {"qdly_label", "渠道来源", channel, 120, true},
-        {"lysj_label", "留言时间", leavingDate},
+        {"lysj_label", "留言时间", leavingDate, kMessageTimeWidth},
         {"lynr_label", "留言内容", leavingMes, 120, true},
         {"cjrq_label", "创建日期", created},
         {"rgpr_label", "扔公盘人", responsible, 120, true},
@@ -127,7 +131,7 @@ const QList<SalesColumn> &dsplbColumns()
         {"wx_label", "微信", weChat, 120, true},
         {"qdly_label", "渠道来源", channel, 120, true},
         {"gxsj_label", "更新时间", updated},
-        {"lysj_label", "留言时间", leavingDate},
+        {"lysj_label", "留言时间", leavingDate, kMessageTimeWidth},
         {"lynr_label", "留言内容", leavingMes, 120, true},
         {"cjrq_label", "创建日期", created},
         {"rgpr_label", "扔公盘人", responsible, 120, true},
@@ -149,7 +153,7 @@ const QList<SalesColumn> &khzyColumns()
         {"wx_label", "微信", weChat, 120, true},
         {"qdly_label", "渠道来源", channel, 120, true},
         {"gxsj_label", "更新时间", updated},
-        {"lysj_label", "留言时间", leavingDate},
+        {"lysj_label", "留言时间", leavingDate, kMessageTimeWidth},
         {"lynr_label", "留言内容", leavingMes, 120, true},
         {"cjrq_label", "创建日期", created},
         {"yx_label", "邮箱", email, 120, true},
@@ -167,7 +171,7 @@ const QList<SalesColumn> &wcjkhColumns()
         {"wx_label", "微信", weChat, 120, true},
         {"qdly_label", "渠道来源", channel, 120, true},
         {"gxsj_label", "更新时间", updated},
-        {"lysj_label", "留言时间", leavingDate},
+        {"lysj_label", "留言时间", leavingDate, kMessageTimeWidth},
         {"lynr_label", "留言内容", leavingMes, 120, true},
         {"zrr_label", "责任人", responsible, 120, true},
         {"cjrq_label", "创建日期", created},
@@ -209,7 +213,7 @@ const QList<SalesColumn> &qdxqColumns()
         {"szs_label", "区域（省/直辖市）", province, 160, true},
         {"xxdz_label", "详细地址", address, 120, true},
         {"qdly_label", "渠道来源", channel, 120, true},
-        {"lysj_label", "留言时间", leavingDate},
+        {"lysj_label", "留言时间", leavingDate, kMessageTimeWidth},
         {"lynr_label", "留言内容", leavingMes, 120, true},
         {"label_zrr", "责任人", responsible, 120, true},
         {"label_cjrq", "创建日期", created},

@@ -205,6 +205,8 @@ void CXsglTableWidget::ensureHeaderRow()
     CSalesRowWidget *header = createRow();
     header->setParent(m_list);
     header->setHeaderStyle(true);
+    // A row narrower than its cells would cut its last columns off.
+    m_rowWidth = qMax(m_rowWidth, header->naturalWidth());
     connect(
         header, &CSalesRowWidget::signal_checkstatechanged, this, &CXsglTableWidget::onHeaderCheckChanged);
     auto *item = new QListWidgetItem(kHeaderSortText);

@@ -137,7 +137,7 @@ protected:
 
     SaleCustomerPage m_page;
     SaleRoleBean m_role;
-    const int m_rowWidth;
+    int m_rowWidth;
 
 private slots:
     void onListFailed(qlonglong id, int state, const QString &message);

@@ -12,6 +12,7 @@
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlers/projectactivity.h>
 #include <devservice/server/handlers/taskrecords.h>
 #include <devservice/server/handlertable.h>
 
@@ -25,7 +26,6 @@ namespace handlers {
 
 namespace {
 
-    const QString kProcess = QStringLiteral("taskProcess");
     const QString kAssess = QStringLiteral("assess");
     const QString kInvitation = QStringLiteral("invitation");
     const QString kSchedule = QStringLiteral("schedule");
@@ -80,20 +80,16 @@ namespace {
             .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
 
-    // The project's activity, newest first, page by "start" and "pageSize".
+    // The project's activity, newest first, page by "start" and "pageSize":
+    // what was recorded and what its tasks and their comments tell.
     DevReply findTaskProcess(HandlerContext &context)
     {
         QVariantMap project;
         DevReply refusal;
         if (!projectFor(context, QStringLiteral("taskId"), &project, &refusal))
             return refusal;
-        const qint64 id = project.value(QStringLiteral("id")).toLongLong();
-        QList<QVariantMap> rows = context.store().rowsWhere(kProcess,
-            [id](const QVariantMap &row) { return row.value(QStringLiteral("taskId")).toLongLong() == id; });
-        std::sort(rows.begin(), rows.end(), [](const QVariantMap &a, const QVariantMap &b) {
-            return a.value(QStringLiteral("createTime")).toLongLong()
-                > b.value(QStringLiteral("createTime")).toLongLong();
-        });
+        const QList<QVariantMap> rows = projectactivity::recordsOf(
+            context.store(), project.value(QStringLiteral("id")).toLongLong(), context.nowMs());
         QVariantList list;
         for (const QVariantMap &row : rows) {
             QVariantMap wire = DevStore::wire(row);

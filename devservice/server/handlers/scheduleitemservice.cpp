@@ -18,6 +18,8 @@ namespace handlers {
 namespace {
 
     const QString kSchedule = QStringLiteral("schedule");
+    // The category of the actions members write about a task.
+    constexpr int kEvaluation = 10002;
 
     bool takesPart(const QVariantMap &item, qint64 personId)
     {
@@ -268,7 +270,13 @@ namespace {
         QVariantMap item = itemParam(context);
         if (item.isEmpty())
             return noTask();
-        item.insert(QStringLiteral("status"), int(context.paramIntOr(QStringLiteral("status"), 0)));
+        const int status = int(context.paramIntOr(QStringLiteral("status"), 0));
+        // When it was finished, for the project's activity.
+        if (status == 0)
+            item.remove(QStringLiteral("finishDate"));
+        else if (item.value(QStringLiteral("status")).toInt() == 0)
+            item.insert(QStringLiteral("finishDate"), QString::number(context.nowMs()));
+        item.insert(QStringLiteral("status"), status);
         context.store().putRow(itemKind(), item);
         return DevReply::ok(true);
     }
@@ -438,13 +446,30 @@ namespace {
         return DevReply::ok(true);
     }
 
+    // The persons a comment mentions: the body's array of decimal ids, as
+    // one comma-separated text.
+    QString mentionedIds(const HandlerContext &context)
+    {
+        QStringList ids;
+        for (const QVariant &id : context.jsonBody().toList()) {
+            bool ok = false;
+            const qint64 value = id.toString().toLongLong(&ok);
+            if (ok && value > 0)
+                ids << QString::number(value);
+        }
+        return ids.join(QLatin1Char(','));
+    }
+
+    // A member's comment on a task: an evaluation (category 10002) written by
+    // the member, naming the persons it mentions.
     QVariantMap newAction(HandlerContext &context, const QVariantMap &item, const QString &text)
     {
         return QVariantMap {{QStringLiteral("id"), context.store().newId()},
             {QStringLiteral("resourceId"), item.value(QStringLiteral("id"))},
             {QStringLiteral("resourceType"), 40020001}, {QStringLiteral("descript"), text},
-            {QStringLiteral("behType"), 10001003},
-            {QStringLiteral("postResourceId"), QString::number(context.personId())},
+            {QStringLiteral("behCategory"), kEvaluation}, {QStringLiteral("behType"), 0},
+            {QStringLiteral("belongToResId"), context.personId()},
+            {QStringLiteral("postResourceId"), mentionedIds(context)},
             {QStringLiteral("personName"),
                 context.store()
                     .row(QStringLiteral("person"), context.personId())
@@ -477,14 +502,16 @@ namespace {
             context.paramIntOr(QStringLiteral("pageSize"), 99)));
     }
 
-    // Only the author changes or removes an evaluation.
+    // Only the author changes or removes an evaluation. Comments written
+    // before the author had a key of its own carry it in "postResourceId".
     QVariantMap ownAction(HandlerContext &context)
     {
         const QVariantMap action
             = context.store().row(actionKind(), context.paramIntOr(QStringLiteral("actionId"), 0));
-        return action.value(QStringLiteral("postResourceId")).toLongLong() == context.personId()
-            ? action
-            : QVariantMap();
+        const QString author = action.contains(QStringLiteral("belongToResId"))
+            ? action.value(QStringLiteral("belongToResId")).toString()
+            : action.value(QStringLiteral("postResourceId")).toString();
+        return author.toLongLong() == context.personId() ? action : QVariantMap();
     }
 
     DevReply updateActionItem(HandlerContext &context)
@@ -493,6 +520,7 @@ namespace {
         if (action.isEmpty())
             return DevReply::error(devcode::kForbidden, QStringLiteral("只能修改自己的评价"));
         action.insert(QStringLiteral("descript"), context.param(QStringLiteral("descript")));
+        action.insert(QStringLiteral("postResourceId"), mentionedIds(context));
         context.store().putRow(actionKind(), action);
         return DevReply::ok(DevStore::wire(action));
     }

@@ -1,7 +1,8 @@
 // The project's tasks tab against the real task manager and the loopback
 // service: the tree shows first, each switch flips the view and the view
-// that comes up reloads, nothing is asked before a project, and the view
-// stays when the tab is left and entered again.
+// that comes up reloads, nothing is asked before a project, the view stays
+// when the tab is left and entered again, and each switch names the view it
+// goes to in readable type.
 #include "boardfixture.h"
 
 #include <projects/board/cprojectrwpage.h>
@@ -14,6 +15,7 @@
 
 #include <support/testregistry.h>
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QtTest>
@@ -43,6 +45,7 @@ private slots:
     void switchesFlipAndTheNewViewReloads();
     void beforeAProjectNothingIsAsked();
     void leavingTheTabKeepsTheView();
+    void switchNamesTheOtherViewReadably();
 
 private:
     ServiceFixture m_service;
@@ -110,6 +113,30 @@ void TestProjectRwPage::leavingTheTabKeepsTheView()
     // Back on the tab, the visible board asks for the project and again as
     // the active view (the flip asked once before).
     QCOMPARE(m_service.requestsTo(summarytest::groupPath("findAllBoListByResource"), 3).size(), 3);
+}
+
+void TestProjectRwPage::switchNamesTheOtherViewReadably()
+{
+    CProjectRwPage page;
+    page.resize(1200, 700);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    struct Switch
+    {
+        CTaskFilterBar *bar;
+        QString name;
+    };
+    for (const Switch &view : {Switch {page.treePage()->filterBar(), QStringLiteral("看板")},
+             Switch {page.storyMapPage()->board()->filterBar(), QStringLiteral("列表")}}) {
+        QLabel *label = view.bar->switchLabel();
+        QCOMPARE(label->text(), view.name);
+        label->ensurePolished();
+        QVERIFY(label->fontMetrics().height() >= 12);
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+        // On the half the knob leaves free.
+        QVERIFY(!label->geometry().intersects(view.bar->switchKnob()->geometry()));
+        QVERIFY(view.bar->switchTrack()->rect().contains(label->geometry()));
+    }
 }
 
 ORV_TEST_CLASS(TestProjectRwPage, "net");

@@ -1,7 +1,8 @@
 // The task tree page and its task table against the real task manager and
 // the loopback service: group rows rebuilt once per burst of answers and
 // paged 20 at a time, the task table's pager (30 a page), its empty and
-// error pages with the retry, and what deleting the shown group does.
+// error pages with the retry, what deleting the shown group does, and a task
+// saved into the shown group bringing its page again.
 #include "boardfixture.h"
 
 #include <projects/board/cprojectrwtreepage.h>
@@ -77,10 +78,12 @@ private slots:
     void cleanup();
     void burstOfAnswersRebuildsOnce();
     void groupsArePagedTwentyAtATime();
+    void aFullyLoadedGroupListAsksForNoFurtherPage();
     void newTaskNeedsAGroup();
     void pagerOfTheShownGroup();
     void emptyGroupAndDeletedGroup();
     void failedListOffersARetry();
+    void aTaskSavedIntoTheShownGroupBringsItsPageAgain();
     void screenshot();
 
 private:
@@ -158,6 +161,21 @@ void TestProjectRwTreePage::groupsArePagedTwentyAtATime()
     QCOMPARE(page.groupList()->item(20)->data(Qt::UserRole + 1).toLongLong(), 4200021);
 }
 
+// Every group of the total is shown: the bottom of the list asks for no
+// further page and takes its loading row away.
+void TestProjectRwTreePage::aFullyLoadedGroupListAsksForNoFurtherPage()
+{
+    CProjectRwTreePage page;
+    QVERIFY(showPage(page, 3, 3));
+    QVERIFY(servicetest::flushRequests(m_service));
+    const int asked = m_service.server.requestsTo(summarytest::groupPath("findBoListByTask")).size();
+    page.groupList()->showLoadingRow();
+    emit page.groupList()->reachedBottom();
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(m_service.server.requestsTo(summarytest::groupPath("findBoListByTask")).size(), asked);
+    QCOMPARE(page.groupList()->count(), 3);
+}
+
 void TestProjectRwTreePage::newTaskNeedsAGroup()
 {
     CProjectRwTreePage page;
@@ -223,6 +241,36 @@ void TestProjectRwTreePage::failedListOffersARetry()
     page.table()->findChild<QPushButton *>(QStringLiteral("btnRetry"))->click();
     QVERIFY(!page.table()->showsError());
     QTRY_COMPARE(page.table()->list()->count(), 2);
+}
+
+void TestProjectRwTreePage::aTaskSavedIntoTheShownGroupBringsItsPageAgain()
+{
+    CProjectRwTreePage page;
+    QVERIFY(showPage(page, 2, 2));
+    m_service.answer(summarytest::itemPath("findItemListBySummary"), taskPage(3, 3, 0));
+    QVERIFY(pickGroup(page, 1));
+    CRwTableWidget *table = page.table();
+    QTRY_COMPARE(table->list()->count(), 3);
+
+    // A status change of a shown task asks for nothing more.
+    CSummaryManager *tasks = CSummaryManager::instance();
+    m_service.answer(summarytest::itemPath("updateItemStatus"), "true");
+    QSignalSpy stored(tasks, &CSummaryManager::signal_response_updaterwitem);
+    tasks->updateItemStatus(4200002, 4400001, 1);
+    QVERIFY(stored.wait(5000));
+    QVERIFY(servicetest::flushRequests(m_service));
+    QCOMPARE(m_service.requestsTo(summarytest::itemPath("findItemListBySummary")).size(), 1);
+
+    // The task dialog's save of a new task of the shown group.
+    ScheduleItemBean made = task(4400009);
+    made.resourceId = 4200002;
+    m_service.answer(summarytest::itemPath("findItemListBySummary"), taskPage(4, 4, 0));
+    m_service.answer(itemPath("update"), taskReply(made));
+    tasks->updateItem(made);
+    const auto sent = m_service.requestsTo(summarytest::itemPath("findItemListBySummary"), 2);
+    QCOMPARE(servicetest::headerText(sent.value(1), "resourceId"), QStringLiteral("4200002"));
+    QCOMPARE(servicetest::headerText(sent.value(1), "start"), QStringLiteral("0"));
+    QTRY_COMPARE(table->list()->count(), 4);
 }
 
 void TestProjectRwTreePage::screenshot()

@@ -2,7 +2,7 @@
 // the rows it builds from the cache (order keys, hidden tasks, cards only
 // for rows in view), who may drag it or open its menu, and the header
 // click that fetches the group and opens its statistics or tells it is
-// gone.
+// gone, and a task saved or copied into the group joining the column.
 #include "boardfixture.h"
 
 #include <projects/board/cdroplistwidget.h>
@@ -95,6 +95,8 @@ private slots:
     void rightsOfCreatorAndOthers();
     void headerClickOpensStatisticsOrTellsGone_data();
     void headerClickOpensStatisticsOrTellsGone();
+    void aTaskStoredInTheGroupJoinsTheColumn_data();
+    void aTaskStoredInTheGroupJoinsTheColumn();
     void holdingTheHeaderDragsTheColumn();
     void menuGoesWithTheColumn();
     void screenshot();
@@ -242,6 +244,66 @@ void TestTaskWidget::headerClickOpensStatisticsOrTellsGone()
         QCOMPARE(deleted.count(), 0);
         QCOMPARE(column.titleLabel()->toolTip(), QStringLiteral("任务组%1").arg(kGroup));
     }
+}
+
+void TestTaskWidget::aTaskStoredInTheGroupJoinsTheColumn_data()
+{
+    QTest::addColumn<bool>("copied");
+    QTest::addColumn<qint64>("group");
+    QTest::addColumn<bool>("joins");
+    QTest::newRow("saved from the task dialog") << false << kGroup << true;
+    QTest::newRow("copied into the group") << true << kGroup << true;
+    QTest::newRow("saved into another group") << false << kOtherGroup << false;
+}
+
+// The task dialog saves a new task with an update of the task it made
+// first; no list request follows, the column takes it from the answer.
+void TestTaskWidget::aTaskStoredInTheGroupJoinsTheColumn()
+{
+    QFETCH(bool, copied);
+    QFETCH(qint64, group);
+    QFETCH(bool, joins);
+    QVERIFY(load(servicetest::kUserId, {{4110001, 1, 0, 2001}}));
+    CTaskWidget column;
+    column.setOwner(kProject, CSummaryManager::kProjectOwner);
+    column.resize(350, 600);
+    column.setGroup(cached());
+    column.show();
+    QTRY_VERIFY(!column.isDirty());
+    QCOMPARE(column.list()->count(), 1);
+
+    ScheduleItemBean made = task(4110077);
+    made.resourceId = group;
+    made.orderNo = 2;
+    CSummaryManager *tasks = CSummaryManager::instance();
+    if (copied) {
+        m_service.answer(itemPath("copy"),
+            ServiceFixture::json(QVariantMap {{"itemBean",
+                QVariantMap {{"id", made.id}, {"title", made.title}, {"resourceId", group},
+                    {"taskId", kProject}, {"orderNo", 2}, {"manager", made.manager}}}}));
+        QSignalSpy added(tasks, &CSummaryManager::signal_response_addrwitem);
+        tasks->copyItem(4110001, group);
+        QVERIFY(added.wait(5000));
+    } else {
+        // The answer names the task's group, so the other group is a real
+        // group of the project, not an unknown one.
+        m_service.answer(itemPath("update"),
+            ServiceFixture::json(
+                QVariantMap {{"itemBean",
+                                 QVariantMap {{"id", made.id}, {"title", made.title}, {"resourceId", group},
+                                     {"taskId", kProject}, {"orderNo", 2}, {"manager", made.manager}}},
+                    {"scheduleSummaryBean",
+                        QVariantMap {{"id", group}, {"title", QStringLiteral("第三阶段：测试与试产")},
+                            {"resourceId", kProject}}}}));
+        QSignalSpy stored(tasks, &CSummaryManager::signal_response_updaterwitem);
+        tasks->updateItem(made);
+        QVERIFY(stored.wait(5000));
+        QCOMPARE(stored.first().at(0).toLongLong(), group);
+    }
+    QCOMPARE(column.isDirty(), joins);
+    QTRY_VERIFY(!column.isDirty());
+    QCOMPARE(column.list()->count(), joins ? 2 : 1);
+    QCOMPARE(m_service.requestsTo(itemPath("findItemListBySummary")).size(), 0);
 }
 
 void TestTaskWidget::holdingTheHeaderDragsTheColumn()

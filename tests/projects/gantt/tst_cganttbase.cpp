@@ -1,11 +1,16 @@
 // The base view of the Gantt charts: snapping a moved bar to whole days, the
 // 200 ms quiet time before a commit, rows that send nothing (an untouched
 // end without a date, a bar turned inside out), the header scales by day
-// width, and commits that reach the service through the task manager.
+// width with labels kept in view, and commits that reach the service
+// through the task manager.
 #include "../summaryfixture.h"
 #include "ganttfixture.h"
 
+#include <projects/gantt/datetimegrid.h>
 #include <support/testregistry.h>
+
+#include <QImage>
+#include <QPainter>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,6 +52,8 @@ private slots:
     void scalesFollowDayWidth_data();
     void scalesFollowDayWidth();
     void headerModes();
+    void monthLabelsStayInView_data();
+    void monthLabelsStayInView();
 
 private:
     void loadPlan();
@@ -240,6 +247,56 @@ void TestGanttBase::headerModes()
     m_chart->setupTreeView(tree, m_chart->model(), 0);
     QCOMPARE(m_chart->model()->horizontalHeaderItem(4)->text(), QStringLiteral("完成度"));
     QVERIFY(tree->isColumnHidden(1) && tree->isColumnHidden(4));
+}
+
+void TestGanttBase::monthLabelsStayInView_data()
+{
+    QTest::addColumn<QDate>("firstDay");
+    QTest::addColumn<int>("months");
+    QTest::newRow("the view starts late in a month and ends early in the next") << QDate(2026, 12, 19) << 2;
+    QTest::newRow("the view lies inside one month") << QDate(2026, 12, 3) << 1;
+}
+
+// The month row above the day numbers names every month the view shows,
+// also when the middle of the month lies out of sight.
+void TestGanttBase::monthLabelsStayInView()
+{
+    QFETCH(QDate, firstDay);
+    QFETCH(int, months);
+    DateTimeGrid grid;
+    grid.setScale(KGantt::DateTimeGrid::ScaleUserDefined);
+    grid.setUserDefinedUpperScale(new YmDateTimeScaleFormatter);
+    grid.setUserDefinedLowerScale(new KGantt::DateTimeScaleFormatter(
+        KGantt::DateTimeScaleFormatter::Day, QStringLiteral("dd"), QStringLiteral("%1"), Qt::AlignHCenter));
+    grid.setDayWidth(26);
+    grid.setStartDateTime(QDateTime(QDate(2026, 11, 1), QTime(0, 0)));
+    const QRectF header(0, 0, 26 * 20, 40);
+    QImage image(header.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        grid.paintHeader(&painter, header, header, grid.mapFromDateTime(QDateTime(firstDay, QTime(0, 0))));
+    }
+    // The upper row: the columns where text is drawn, in runs.
+    auto inked = [&image](int x) {
+        for (int y = 2; y < 18; ++y) {
+            if (qGray(image.pixel(x, y)) < 110)
+                return true;
+        }
+        return false;
+    };
+    int runs = 0;
+    int gap = 100;
+    for (int x = 0; x < image.width(); ++x) {
+        if (inked(x)) {
+            if (gap > 12)
+                ++runs;
+            gap = 0;
+        } else {
+            ++gap;
+        }
+    }
+    QCOMPARE(runs, months);
 }
 
 ORV_TEST_CLASS(TestGanttBase, "net");

@@ -1,7 +1,8 @@
 // The projects list frame over the real projects manager: announcements
 // before one paint cost one rebuild, a hidden frame rebuilds once when shown,
-// only the pending project's entry answer opens it, and a cache without
-// projects shows the no-projects page.
+// only the pending project's entry answer opens it, a cache without
+// projects shows the no-projects page, and lists that do not come end the
+// loading page with a retry.
 #include "projectworld.h"
 
 #include <projects/home/cgsxmscontroller.h>
@@ -14,6 +15,7 @@
 #include <widgets/cloadingbasewidget.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -31,6 +33,8 @@ private slots:
     void onlyThePendingProjectsAnswerOpensIt();
     void aRefusalOpensNothing();
     void noProjectsShowsTheNoProjectsPage();
+    void listsThatDoNotComeEndTheWait_data();
+    void listsThatDoNotComeEndTheWait();
 
 private:
     servicetest::ServiceFixture m_service;
@@ -135,6 +139,44 @@ void TestProjectsFrame::noProjectsShowsTheNoProjectsPage()
             || (label->isVisible() && label->text() == QStringLiteral("还没有任何项目，快去新建项目吧"));
     QVERIFY(textShown);
     QVERIFY(orvtest::saveWindowShot(&frame, QStringLiteral("projects_home_noprojects")));
+}
+
+void TestProjectsFrame::listsThatDoNotComeEndTheWait_data()
+{
+    QTest::addColumn<bool>("companies");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("own projects refused") << false << 0;
+    QTest::newRow("own projects, no answer") << false << 1;
+    QTest::newRow("companies' projects refused") << true << 0;
+    QTest::newRow("companies' projects without their list") << true << 2;
+}
+
+void TestProjectsFrame::listsThatDoNotComeEndTheWait()
+{
+    QFETCH(bool, companies);
+    QFETCH(int, answer);
+    m_service.server.route("POST", companies ? kCompanyBlocksPath : kProjectsPath,
+        answer == 0       ? orvtest::Answer::envelope(500, QVariant(), QStringLiteral("服务繁忙"))
+            : answer == 1 ? orvtest::Answer::drop()
+                          : orvtest::Answer::envelope(200, QVariantMap()));
+    CXmsWidget frame;
+    frame.show();
+    QVERIFY(!frame.failureShown());
+    CProjectManager *projects = CProjectManager::instance();
+    if (companies)
+        projects->GetGsXms(0, 0, 1, 0, 0);
+    else
+        projects->GetProjects(CProjectManager::kOwnerTypePersonal, 0, 0, 0, 999);
+    QTRY_VERIFY(frame.failureShown());
+    QSignalSpy retry(&frame, &CXmsWidget::signal_retry);
+    frame.findChild<QPushButton *>(QStringLiteral("retryButton"))->click();
+    QCOMPARE(retry.count(), 1);
+    QVERIFY(!frame.failureShown());
+    // Once a list has been shown, a later failure leaves the tree.
+    emit projects->signal_response_getprojects();
+    QTRY_COMPARE(frame.rebuildCount(), 1);
+    emit projects->signal_response_pagefailed(0);
+    QVERIFY(!frame.failureShown());
 }
 
 ORV_TEST_CLASS(TestProjectsFrame, "net");

@@ -81,6 +81,8 @@ private slots:
     void pickerFirstRowsPerMode_data();
     void pickerFirstRowsPerMode();
     void clearKeepsFixedAndProtectedRowsAndDuplicatesAreRefused();
+    void aLinkThatDoesNotComeIsSaid_data();
+    void aLinkThatDoesNotComeIsSaid();
 
 private:
     void openDialog(CXmCyglWidget &dialog, bool administrators, qint64 manager = kMe);
@@ -317,6 +319,27 @@ void TestXmCyglWidget::clearKeepsFixedAndProtectedRowsAndDuplicatesAreRefused()
     QCOMPARE(tipText(), QStringLiteral("你没有权限删除公司管理员组成员！"));
     QCOMPARE(picker->pickedList()->rowIds(), QList<qint64>({2004, 2002, 2003}));
     QCOMPARE(picker->countText(), QStringLiteral("已选择：3 人"));
+}
+
+void TestXmCyglWidget::aLinkThatDoesNotComeIsSaid_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("refused") << true << QStringLiteral("只有项目管理员可以邀请成员");
+    QTest::newRow("no answer") << false << QStringLiteral("网络异常，请稍后重试");
+}
+
+void TestXmCyglWidget::aLinkThatDoesNotComeIsSaid()
+{
+    QFETCH(bool, refused);
+    QFETCH(QString, hint);
+    CXmCyglWidget dialog;
+    openDialog(dialog, false);
+    m_service.server.route("POST", kInvitePath,
+        refused ? orvtest::Answer::envelope(403, QVariant(), hint) : orvtest::Answer::drop());
+    dialog.tabButton(true)->click();
+    QTRY_COMPARE(dialog.hintText(), hint);
+    QVERIFY(!dialog.canCopy());
 }
 
 ORV_TEST_CLASS(TestXmCyglWidget, "net");

@@ -13,6 +13,7 @@
 #include <core/cwebservice.h>
 #include <projects/currentproject.h>
 #include <support/screenshots.h>
+#include <support/showntips.h>
 #include <support/testregistry.h>
 #include <widgets/climittextedit.h>
 #include <widgets/ctippopwidget.h>
@@ -53,6 +54,8 @@ private slots:
     void editableEvaluationShowsScoresAndCapsOnFocus();
     void submitRefusesTotalAboveHundredAndReportsTheOutcome_data();
     void submitRefusesTotalAboveHundredAndReportsTheOutcome();
+    void twoEvaluationsInARowTipEachAnswer();
+    void anEvaluationWithoutAnAnswerSaysSo();
 
 private:
     servicetest::ServiceFixture m_service;
@@ -292,6 +295,35 @@ void TestMemberDialogs::submitRefusesTotalAboveHundredAndReportsTheOutcome()
     QCOMPARE(servicetest::headerText(requests.first(), "content"), QString());
     QVERIFY(answered.count() > 0 || answered.wait(5000));
     QTRY_COMPARE(tipText(), tip);
+}
+
+// Two evaluations of one member sent before the first answer: a tip for each.
+void TestMemberDialogs::twoEvaluationsInARowTipEachAnswer()
+{
+    QVERIFY(cacheProject(m_service, projectMap(kProject, servicetest::kUserId, {}, {{kMember, "李晓梅"}})));
+    m_service.server.route("POST", kEditAssessPath, orvtest::Answer::envelope(200, true).withDelay(50));
+    orvtest::ShownTips tips;
+    for (int i = 0; i < 2; ++i) {
+        auto *dialog = new CCypjWidget;
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setMember(kMember);
+        dialog->show();
+        dialog->onBtnOkClicked();
+    }
+    QTRY_COMPARE(tips.texts, (QStringList {QStringLiteral("评价成功"), QStringLiteral("评价成功")}));
+}
+
+void TestMemberDialogs::anEvaluationWithoutAnAnswerSaysSo()
+{
+    QVERIFY(cacheProject(m_service, projectMap(kProject, servicetest::kUserId, {}, {{kMember, "李晓梅"}})));
+    m_service.server.route("POST", kEditAssessPath, orvtest::Answer::drop());
+    orvtest::ShownTips tips;
+    auto *dialog = new CCypjWidget;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setMember(kMember);
+    dialog->show();
+    dialog->onBtnOkClicked();
+    QTRY_VERIFY(tips.texts.contains(QStringLiteral("评价提交失败，请检查网络后重试")));
 }
 
 ORV_TEST_CLASS(TestMemberDialogs, "net");

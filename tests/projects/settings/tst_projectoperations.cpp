@@ -17,6 +17,7 @@
 #include <data/cxmmbmanager.h>
 #include <projects/currentproject.h>
 #include <support/screenshots.h>
+#include <support/showntips.h>
 #include <support/testregistry.h>
 #include <widgets/cwarnwidget.h>
 
@@ -74,6 +75,8 @@ private slots:
     void templateMakesADefaultCategoryAndChecksTheNameFirst();
     void pinTipsTheOutcome_data();
     void pinTipsTheOutcome();
+    void twoPinsInARowTipEachAnswer();
+    void aPinWithoutAnAnswerSaysSo();
     void teamToProject_data();
     void teamToProject();
     void groupInformationOpensTeamToProject();
@@ -451,6 +454,33 @@ void TestProjectOperations::pinTipsTheOutcome()
     QVERIFY(done.wait(5000));
     QTRY_COMPARE(tipText(), tip);
     QCOMPARE(servicetest::headerText(m_service.requestsTo(kPinPath).first(), "topState"), sentState);
+}
+
+// The same change twice before the first answer: one tip per answer.
+void TestProjectOperations::twoPinsInARowTipEachAnswer()
+{
+    QVERIFY(cacheShaped(m_service, kProject, Shape()));
+    m_service.server.route("POST", kPinPath, orvtest::Answer::envelope(200).withDelay(50));
+    orvtest::ShownTips tips;
+    CXmSettingWidget panel;
+    panel.setProject(kProject);
+    QSignalSpy done(CProjectManager::instance(), &CProjectManager::signal_projectOperationDone);
+    panel.runRow(QStringLiteral("zdxmWidget"));
+    panel.runRow(QStringLiteral("zdxmWidget"));
+    QTRY_COMPARE(done.count(), 2);
+    QTRY_COMPARE(tips.texts, (QStringList {QStringLiteral("置顶成功"), QStringLiteral("置顶成功")}));
+}
+
+void TestProjectOperations::aPinWithoutAnAnswerSaysSo()
+{
+    QVERIFY(cacheShaped(m_service, kProject, Shape()));
+    m_service.server.route("POST", kPinPath, orvtest::Answer::drop());
+    orvtest::ShownTips tips;
+    CXmSettingWidget panel;
+    panel.setProject(kProject);
+    panel.runRow(QStringLiteral("zdxmWidget"));
+    QTRY_VERIFY(tips.texts.contains(QStringLiteral("网络异常，请稍后重试")));
+    QCOMPARE(tips.texts.count(QStringLiteral("网络异常，请稍后重试")), 1);
 }
 
 void TestProjectOperations::teamToProject_data()

@@ -1,7 +1,8 @@
 // The evaluation list: batches of five, newest first whatever the order of
 // arrival, one row per action, the timeline ends, the log entries' forms,
 // editing in place (a blank text is refused, the old one returns), deletion
-// waiting for the service, and a person's name escaped in the mention.
+// waiting for the service, a person's name escaped in the mention, and the
+// list's hidden order key never showing beside a row.
 #include <projects/task/cevaluateitem.h>
 #include <projects/task/cevaluatewidget.h>
 
@@ -11,6 +12,7 @@
 #include <widgets/textedit.h>
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -33,6 +35,21 @@ QList<ActionBean> loadActions(servicetest::ServiceFixture &service, int count = 
     CSummaryManager::instance()->findActionList(kTask);
     found.wait(5000);
     return CSummaryManager::instance()->actionsOfItem(kTask);
+}
+
+// The first action of the task as the service lists it, with `changes`.
+ActionBean loadOneAction(servicetest::ServiceFixture &service, const QVariantMap &changes)
+{
+    QVariantMap entry {{"id", 4130201}, {"resourceId", kTask}, {"personName", "王芳"},
+        {"createDate", "1796054400000"}, {"postResourceId", ""}};
+    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
+        entry.insert(it.key(), it.value());
+    service.answer(itemPath("findActionList"),
+        servicetest::ServiceFixture::json(QVariantMap {{"list", QVariantList {entry}}}));
+    QSignalSpy found(CSummaryManager::instance(), &CSummaryManager::signal_response_findEstimate);
+    CSummaryManager::instance()->findActionList(kTask);
+    found.wait(5000);
+    return CSummaryManager::instance()->actionsOfItem(kTask).value(0);
 }
 
 QList<qint64> rowIds(const CEvaluateWidget &list)
@@ -58,6 +75,8 @@ private slots:
     void blankEditIsRefused();
     void deletionWaitsForTheService();
     void mentionNameIsEscaped();
+    void orderKeyNeverShowsBesideARow_data();
+    void orderKeyNeverShowsBesideARow();
 
 private:
     servicetest::ServiceFixture m_service;
@@ -212,6 +231,36 @@ void TestEvaluateWidget::mentionNameIsEscaped()
     CEvaluateItem row;
     row.setData(record);
     QVERIFY(row.text().contains(QStringLiteral("@<img src=x>赵")));
+}
+
+void TestEvaluateWidget::orderKeyNeverShowsBesideARow_data()
+{
+    QTest::addColumn<QVariantMap>("action");
+    QTest::newRow("log entry without a text") << QVariantMap {{"behCategory", 10001}, {"behType", 10002001}};
+    QTest::newRow("evaluation without a text") << QVariantMap {{"behCategory", 10002}, {"behType", 0}};
+    QTest::newRow("evaluation with a text")
+        << QVariantMap {{"behCategory", 10002}, {"behType", 0}, {"descript", QStringLiteral("收到")}};
+}
+
+// The rows' order key (the time in milliseconds) is text of the list items:
+// the list looks the same whatever the keys hold.
+void TestEvaluateWidget::orderKeyNeverShowsBesideARow()
+{
+    QFETCH(QVariantMap, action);
+    const ActionBean record = loadOneAction(m_service, action);
+    QCOMPARE(record.id, 4130201);
+    CEvaluateWidget list;
+    list.resize(600, 300);
+    list.addRecord(record);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    auto *view = list.findChild<QListWidget *>();
+    QVERIFY(view && view->count() == 1);
+    QCoreApplication::processEvents();
+    const QImage withKey = view->viewport()->grab().toImage();
+    view->item(0)->setText(QString());
+    QCoreApplication::processEvents();
+    QCOMPARE(view->viewport()->grab().toImage(), withKey);
 }
 
 ORV_TEST_CLASS(TestEvaluateWidget, "net");

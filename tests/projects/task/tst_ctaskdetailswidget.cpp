@@ -185,6 +185,11 @@ void TestTaskDetailsWidget::commentTipFollowsTheAnswer()
     page.on_apply_2_clicked();
     QTRY_COMPARE(currentTip(), QStringLiteral("评论过于频繁"));
     QCOMPARE(input->toPlainText(), QStringLiteral("联调没问题"));
+    // No answer at all: said, and the text stays.
+    m_service.server.route("POST", itemPath("estimateItem"), orvtest::Answer::drop());
+    page.on_apply_2_clicked();
+    QTRY_COMPARE(currentTip(), QStringLiteral("网络异常，请稍后重试"));
+    QCOMPARE(input->toPlainText(), QStringLiteral("联调没问题"));
     m_service.answer(itemPath("estimateItem"),
         R"({"id":4130201,"resourceId":4110101,"behCategory":10002,"descript":"联调没问题","personName":"测试用户"})");
     page.on_apply_2_clicked();

@@ -12,6 +12,7 @@
 #include <projects/pickers/ccylineedit.h>
 #include <projects/pickers/ctaskparticipant.h>
 #include <support/screenshots.h>
+#include <support/service/manualtimeouts.h>
 #include <support/testregistry.h>
 #include <webwidgets/ctexteditor.h>
 #include <widgets/cdateedit.h>
@@ -27,6 +28,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace tasktest;
@@ -78,9 +80,13 @@ private slots:
     void draftIsStoredOnceAndOfferedOnce();
     void createAnswerForAnotherGroupIsIgnored();
     void saveSurvivesTheDialogClosingMeanwhile();
+    void aTaskCreatedBySaveIsFetchedForTheLists();
+    void aSaveWithoutAnAnswerGivesTheButtonBack();
+    void aLostFirstCreateLetsTheQueuedSaveGoOn();
 
 private:
     servicetest::ServiceFixture m_service;
+    servicetest::ManualTimeouts m_timeouts;
     QString m_oldDir;
 };
 
@@ -328,6 +334,77 @@ void TestTaskEditWidget::saveSurvivesTheDialogClosingMeanwhile()
     QTRY_COMPARE(currentTip(), QStringLiteral("新建任务成功"));
     // The accepted update of a draft-keeping page empties the draft.
     QTRY_VERIFY(CSummaryManager::instance()->draftItem()->title.isEmpty());
+}
+
+// The first create was refused, so the save creates the task: the lists
+// learn of it only through a fetch of the new task.
+void TestTaskEditWidget::aTaskCreatedBySaveIsFetchedForTheLists()
+{
+    m_service.answer(itemPath("add"), "null", 500, QStringLiteral("不可用"));
+    CTaskEditWidget page;
+    QVERIFY(editorReady(&page));
+    servicetest::ReplyWatcher created(&CWebService::signal_response_createSummaryItem);
+    page.prepareNewTask(kGroup, CSummaryManager::kProjectOwner, false);
+    QTRY_COMPARE(created.count, 1);
+    QVERIFY(!page.exists());
+    m_service.answer(itemPath("add"), createdReply(kGroup));
+    m_service.answer(itemPath("findBo"), taskReply());
+    child<QLineEdit>(&page, "lineEdit")->setText(QStringLiteral("编写联调报告"));
+    QSignalSpy stored(CSummaryManager::instance(), &CSummaryManager::signal_response_updaterwitem);
+    child<QPushButton>(&page, "apply")->click();
+    const auto fetched = m_service.requestsTo(itemPath("findBo"));
+    QCOMPARE(servicetest::headerText(fetched.value(0), "id"), QString::number(kTask));
+    QVERIFY(stored.wait(5000));
+    QCOMPARE(stored.first().at(0).toLongLong(), kGroup);
+    QCOMPARE(stored.first().at(1).toLongLong(), kTask);
+}
+
+// The button waits with the save; a save that gets no answer at all says so
+// and can be sent again.
+void TestTaskEditWidget::aSaveWithoutAnAnswerGivesTheButtonBack()
+{
+    m_service.answer(itemPath("add"), createdReply(kGroup));
+    m_service.server.route("POST", itemPath("update"), orvtest::Answer::drop());
+    CTaskEditWidget page;
+    QVERIFY(editorReady(&page));
+    page.prepareNewTask(kGroup, CSummaryManager::kProjectOwner, false);
+    QTRY_VERIFY(page.exists());
+    child<QLineEdit>(&page, "lineEdit")->setText(QStringLiteral("编写联调报告"));
+    auto *apply = child<QPushButton>(&page, "apply");
+    apply->click();
+    QVERIFY(!apply->isEnabled());
+    QTRY_COMPARE(currentTip(), QStringLiteral("网络异常，请稍后重试"));
+    QVERIFY(apply->isEnabled());
+    m_service.answer(itemPath("update"), taskReply());
+    QSignalSpy closed(&page, &CTaskEditWidget::signal_close);
+    apply->click();
+    QVERIFY(closed.wait(5000));
+    QCOMPARE(currentTip(), QStringLiteral("新建任务成功"));
+}
+
+// The save was asked for while the first create was still out; that create
+// got no answer: the save goes on as a create of its own.
+void TestTaskEditWidget::aLostFirstCreateLetsTheQueuedSaveGoOn()
+{
+    m_service.server.route("POST", itemPath("add"),
+        {orvtest::Answer::never(),
+            orvtest::Answer::envelope(200, QVariantMap {{"itemBean", QVariantMap {{"id", kTask}}}})});
+    m_service.answer(itemPath("findBo"), taskReply());
+    CWebService::instance()->setReplyTimeoutFactory(m_timeouts.factory());
+    auto restore = qScopeGuard([] { CWebService::instance()->setReplyTimeoutFactory(nullptr); });
+    CTaskEditWidget page;
+    QVERIFY(editorReady(&page));
+    page.prepareNewTask(kGroup, CSummaryManager::kProjectOwner, false);
+    // The first create is under way and gets no answer.
+    QCOMPARE(m_service.requestsTo(itemPath("add"), 1).size(), 1);
+    child<QLineEdit>(&page, "lineEdit")->setText(QStringLiteral("编写联调报告"));
+    QSignalSpy closed(&page, &CTaskEditWidget::signal_close);
+    child<QPushButton>(&page, "apply")->click();
+    m_timeouts.expireRequestsTo(itemPath("add"));
+    QVERIFY(closed.wait(10000));
+    QCOMPARE(currentTip(), QStringLiteral("新建任务成功"));
+    const auto creates = m_service.requestsTo(itemPath("add"), 2);
+    QCOMPARE(bodyOf(creates.value(1)).value("title").toString(), QStringLiteral("编写联调报告"));
 }
 
 ORV_TEST_CLASS(TestTaskEditWidget, "net");

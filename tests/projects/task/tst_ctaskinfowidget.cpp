@@ -35,6 +35,7 @@ private slots:
     void editPageShowsTheExecutorAtOnce_data();
     void editPageShowsTheExecutorAtOnce();
     void centredLeftOfTheMiddle();
+    void windowIsNamedAfterItsPage();
 
 private:
     servicetest::ServiceFixture m_service;
@@ -190,6 +191,24 @@ void TestTaskInfoWidget::centredLeftOfTheMiddle()
     auto *dialog = new CTaskInfoWidget(&mainWindow);
     dialog->centerOnParent();
     QCOMPARE(dialog->pos(), QPoint(360, 170));
+}
+
+// The window lists and the task bar show the product's own title, never the
+// class name.
+void TestTaskInfoWidget::windowIsNamedAfterItsPage()
+{
+    m_service.answer(itemPath("findBo"), taskReply());
+    m_service.answer(itemPath("add"), "null", 500, QStringLiteral("不可用"));
+    CTaskInfoWidget *dialog = CTaskInfoWidget::open(
+        QStringLiteral("成员管理"), CSummaryManager::kProjectOwner, kProject, kGroup, kTask);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("任务详情"));
+    QTRY_COMPARE(dialog->detailsPage()->task().title, QStringLiteral("网关远程配置界面"));
+    dialog->detailsPage()->on_Btn_edit_clicked();
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("编辑任务"));
+    dialog->showTaskEditor(kGroup, CSummaryManager::kProjectOwner, true);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("新建任务"));
+    CTaskInfoWidget fresh;
+    QCOMPARE(fresh.windowTitle(), QStringLiteral("任务详情"));
 }
 
 ORV_TEST_CLASS(TestTaskInfoWidget, "net");
