@@ -88,6 +88,7 @@ CExplorerWidget::CExplorerWidget(QWidget *parent)
     connect(list, &QListWidget::itemDoubleClicked, this, &CExplorerWidget::itemDoubleClicked);
     connect(list, &QListWidget::itemClicked, this, &CExplorerWidget::itemClicked);
     connect(list, &CListWidget::reachedBottom, this, &CExplorerWidget::signal_reachedbottom);
+    connect(list, &CListWidget::retryRequested, this, &CExplorerWidget::signal_retry);
     connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, &CExplorerWidget::scheduleRowRefresh);
     connect(list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CExplorerWidget::scheduleRowRefresh);
     connect(list->model(), &QAbstractItemModel::rowsInserted, this, &CExplorerWidget::scheduleRowRefresh);
@@ -450,6 +451,7 @@ void CExplorerWidget::clearItems()
 {
     CListWidget *list = ui->listWidget;
     list->hideLoadingRow();
+    list->hideFailureRow();
     for (int i = list->count() - 1; i >= 0; --i)
         removeItem(list->item(i), true);
     m_items.clear();
@@ -492,6 +494,14 @@ void CExplorerWidget::showLoading()
 void CExplorerWidget::hideLoading()
 {
     ui->listWidget->hideLoadingRow();
+    ui->listWidget->hideFailureRow();
+}
+
+void CExplorerWidget::showLoadFailure(const QString &text)
+{
+    // Over an empty page the row would not show.
+    ui->lstWgtStackedWidget->setCurrentIndex(0);
+    ui->listWidget->showFailureRow(text);
 }
 
 void CExplorerWidget::setViewMode(int mode)

@@ -100,7 +100,11 @@ public:
     void removeItem(QListWidgetItem *item, bool dropId);
     void setLoadMoreEnabled(bool enabled);
     void showLoading();
+    // Ends the loading row (and a failure row).
     void hideLoading();
+    // A load that failed: the loading row gives way to `text` and "重试",
+    // which emits signal_retry.
+    void showLoadFailure(const QString &text);
     void setViewMode(int mode);
     int viewMode() const { return m_viewMode; }
     void setRecSendMode(bool on);
@@ -149,6 +153,8 @@ signals:
     void signal_reachedbottom();
     void signal_readonlyclicked(qlonglong id);
     void signal_selectchanged(int count);
+    // The failure row's "重试": the owner loads again.
+    void signal_retry();
 
 public slots:
     void onCheckStateChanged(int checked);

@@ -16,6 +16,7 @@
 #include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -91,6 +92,9 @@ private slots:
     void navigationWithADocumentLocatesIt();
     void bottomOfTheListAsksForTheNextPage();
     void bottomWithEverythingLoadedAsksNothing();
+    void failedPageEndsTheLoadingRowAndRetries_data();
+    void failedPageEndsTheLoadingRowAndRetries();
+    void refusedRenameTakesTheNameBack();
     void screenshotOfTheDrive();
 
 private:
@@ -325,6 +329,74 @@ void TestDrivePage::bottomWithEverythingLoadedAsksNothing()
     QCOMPARE(m_service.requestsTo(kListPath).size(), before);
     // The loading row went: only the documents are left.
     QCOMPARE(page.explorer()->listWidget()->count(), 5);
+}
+
+void TestDrivePage::failedPageEndsTheLoadingRowAndRetries_data()
+{
+    QTest::addColumn<int>("failure"); // 0 refused, 1 malformed, 2 HTTP error, 3 dropped
+    QTest::addColumn<bool>("firstPage");
+    QTest::addColumn<QString>("text");
+    const QString network = QStringLiteral("文件列表加载失败，请检查网络");
+    QTest::newRow("first page refused") << 0 << true << QStringLiteral("文件夹不存在");
+    QTest::newRow("first page malformed") << 1 << true << network;
+    QTest::newRow("first page HTTP error") << 2 << true << network;
+    QTest::newRow("next page dropped") << 3 << false << network;
+    QTest::newRow("next page refused") << 0 << false << QStringLiteral("文件夹不存在");
+}
+
+void TestDrivePage::failedPageEndsTheLoadingRowAndRetries()
+{
+    QFETCH(int, failure);
+    QFETCH(bool, firstPage);
+    QFETCH(QString, text);
+    CYunpanPageWidget page;
+    activate(page, rootDocuments(28), 35);
+    const QList<orvtest::Answer> answers {
+        orvtest::Answer::envelope(500, QVariant(), QStringLiteral("文件夹不存在")),
+        orvtest::Answer::envelopeRaw(200, "[]"), orvtest::Answer::httpStatus(500), orvtest::Answer::drop()};
+    m_service.server.route("POST", kListPath, answers.at(failure));
+    CListWidget *list = page.explorer()->listWidget();
+    if (firstPage) {
+        page.refresh();
+    } else {
+        page.explorer()->showLoading();
+        emit page.explorer()->signal_reachedbottom();
+    }
+    QTRY_VERIFY(list->failureRow());
+    QVERIFY(!list->loadingRow());
+    QWidget *failed = list->itemWidget(list->failureRow());
+    QCOMPARE(failed->findChild<QLabel *>(QStringLiteral("failureText"))->text(), text);
+    // The documents already shown stay.
+    QCOMPARE(page.explorer()->documentCount(), 30);
+
+    QVERIFY(servicetest::flushRequests(m_service));
+    const int asked = m_service.requestsTo(kListPath).size();
+    const QVariantList more = rootDocuments(33); // 35 with the two folders
+    m_service.answer(kListPath,
+        servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("count"), 35},
+            {QStringLiteral("list"), firstPage ? more.mid(0, 30) : more.mid(30)}}));
+    QTest::mouseClick(failed->findChild<QPushButton *>(QStringLiteral("btnRetry")), Qt::LeftButton);
+    const auto retried = m_service.requestsTo(kListPath, asked + 1);
+    QCOMPARE(retried.last().header("start"), firstPage ? QByteArray("0") : QByteArray("30"));
+    QTRY_COMPARE(page.explorer()->documentCount(), firstPage ? 30 : 35);
+    QTRY_VERIFY(!list->failureRow());
+}
+
+// The list shows a new name at once; when the service refuses it, the
+// folder is listed again and the old name comes back.
+void TestDrivePage::refusedRenameTakesTheNameBack()
+{
+    CYunpanPageWidget page;
+    activate(page, rootDocuments(3));
+    m_service.answer(
+        QStringLiteral("/tc/knowledgeService/updateArcTitle"), "null", 500, QStringLiteral("名称已被占用"));
+    QVERIFY(servicetest::flushRequests(m_service));
+    const int listed = m_service.requestsTo(kListPath).size();
+    emit page.explorer()->signal_editingfinished(QVariantMap {
+        {QStringLiteral("Name"), QStringLiteral("新名字.docx")}, {QStringLiteral("Id"), qint64(101)}});
+    m_service.requestsTo(kListPath, listed + 1);
+    QTRY_COMPARE(page.explorer()->itemOf(101)->data(explorerrole::Title).toString(),
+        rootDocuments(3).at(2).toMap().value(QStringLiteral("title")).toString());
 }
 
 void TestDrivePage::screenshotOfTheDrive()
