@@ -111,12 +111,14 @@ void CListWidget::showFailureRow(const QString &text)
     m_failureRow = item;
     addItem(item);
     setItemWidget(item, row);
-    // Queued: the row (and the button) go before the owner loads again.
+    // Queued: the row (and the button) go before the owner loads again. A
+    // loading row takes its place at once: the list does not shrink under a
+    // scroll bar at its end, which would count as reaching the end again.
     connect(retry, &QPushButton::clicked, this, [this] {
         QMetaObject::invokeMethod(
             this,
             [this] {
-                hideFailureRow();
+                showLoadingRow();
                 emit retryRequested();
             },
             Qt::QueuedConnection);

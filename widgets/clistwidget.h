@@ -40,7 +40,7 @@ signals:
     void reachedBottom();
     void signal_dropFiles(QStringList paths);
     void signal_doubleClick();
-    // The failure row's "重试" was clicked (the row is gone by then).
+    // The failure row's "重试" was clicked: a loading row stands in its place.
     void retryRequested();
 
 public slots:
