@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QWindow>
 #include <QtTest>
 
 using namespace doctest;
@@ -267,6 +268,9 @@ void TestCloudDriveList::colourPickerIsSharedAndToggled()
     QCOMPARE(picker->currentTag(), 2);
     QWidget *cell = rowA->findChild<QWidget *>(QStringLiteral("widget_tag"));
     QCOMPARE(picker->pos(), cell->mapToGlobal(QPoint(0, 0)) + QPoint(20, cell->height() - 10));
+    // It stands over the list's window, not under it.
+    QVERIFY(picker->windowHandle());
+    QCOMPARE(picker->windowHandle()->transientParent(), list.windowHandle());
     pressTagCell(rowB);
     QVERIFY(!picker->isVisible());
     pressTagCell(rowB);

@@ -3,10 +3,13 @@
 #include "drivefixture.h"
 #include "tipcheck.h"
 
+#include <data/cdownloader.h>
 #include <data/cofficehelper.h>
+#include <data/documenthelpers.h>
 #include <documents/cdirnavigatewidget.h>
 #include <documents/cfileinfoitemwidget.h>
 #include <documents/cmydocexplorerwidget.h>
+#include <documents/documentdialogs.h>
 #include <documents/drive/cyunpanpagewidget.h>
 #include <documents/explorerroles.h>
 #include <support/browserrecorder.h>
@@ -16,8 +19,13 @@
 #include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace drivetest;
@@ -95,6 +103,8 @@ private slots:
     void failedPageEndsTheLoadingRowAndRetries_data();
     void failedPageEndsTheLoadingRowAndRetries();
     void refusedRenameTakesTheNameBack();
+    void downloadAsksWhereOverTheWindowAndFetches_data();
+    void downloadAsksWhereOverTheWindowAndFetches();
     void screenshotOfTheDrive();
 
 private:
@@ -397,6 +407,59 @@ void TestDrivePage::refusedRenameTakesTheNameBack()
     m_service.requestsTo(kListPath, listed + 1);
     QTRY_COMPARE(page.explorer()->itemOf(101)->data(explorerrole::Title).toString(),
         rootDocuments(3).at(2).toMap().value(QStringLiteral("title")).toString());
+}
+
+void TestDrivePage::downloadAsksWhereOverTheWindowAndFetches_data()
+{
+    QTest::addColumn<QList<qint64>>("ids");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("one file") << QList<qint64> {101} << QStringLiteral("1-季度报告.docx");
+    QTest::newRow("a folder") << QList<qint64> {31} << QStringLiteral("合同.zip");
+    QTest::newRow("several") << QList<qint64> {101, 102} << QStringLiteral("打包下载.zip");
+}
+
+// 下载 asks where to save in the program's own save dialog, which stands over
+// the drive's window, and the documents are fetched into the chosen file.
+void TestDrivePage::downloadAsksWhereOverTheWindowAndFetches()
+{
+    QFETCH(QList<qint64>, ids);
+    QFETCH(QString, proposed);
+    const DocumentHelperHooks before = DocumentHelperHooks::installed();
+    DocumentHelperHooks::install(DocumentHelperHooks());
+    documentdialogs::install();
+    CYunpanPageWidget page;
+    activate(page, rootDocuments(3));
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    checkRows(page.explorer(), ids);
+    QTemporaryDir target;
+    const QString chosen = target.filePath(QStringLiteral("下载结果.bin"));
+    bool shown = false;
+    QString offered;
+    QWidget *parent = nullptr;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, &driver, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || shown)
+            return;
+        shown = true;
+        parent = dialog->parentWidget();
+        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->selectFile(chosen);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    driver.start(10);
+    const QString batch = QStringLiteral("/tc/spaceService/downloadFileBatch");
+    m_service.server.route("POST", batch, orvtest::Answer::raw("PK-not-really-a-zip"));
+    emit page.explorer()->signal_clicked(0);
+    driver.stop();
+    DocumentHelperHooks::install(before);
+    QVERIFY(shown);
+    QCOMPARE(parent, &page);
+    QCOMPARE(offered, proposed);
+    const auto asked = m_service.requestsTo(batch);
+    QCOMPARE(servicetest::headerTexts(asked.first(), "arcIds").size(), ids.size());
+    QTRY_VERIFY(QFileInfo::exists(chosen));
+    QTRY_COMPARE(CDownLoader::instance()->pendingCount(), 0);
 }
 
 void TestDrivePage::screenshotOfTheDrive()

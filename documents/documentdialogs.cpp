@@ -1,0 +1,44 @@
+#include "documentdialogs.h"
+
+#include "cimageviewmanager.h"
+
+#include <data/documenthelpers.h>
+#include <widgets/cvideoplayer.h>
+#include <widgets/cwidgetmanager.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+
+namespace documentdialogs {
+
+QWidget *openerWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return CWidgetManager::instance()->mainWindow();
+}
+
+QString askSavePath(const QString &title, const QString &proposed, const QString &filter)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    // Parented to the window the user works in: the window manager keeps it
+    // above that window, and it is modal to it.
+    return QFileDialog::getSaveFileName(openerWindow(), title, QDir(folder).filePath(proposed), filter);
+}
+
+void install()
+{
+    DocumentHelperHooks hooks = DocumentHelperHooks::installed();
+    hooks.saveFileDialog = askSavePath;
+    hooks.playVideo = [](qint64 id, const QString &name) { CVideoPlayer::instance()->playFile(id, name); };
+    hooks.viewLocalPicture = [](const QString &path) { CImageViewManager::viewLocalPicture(path); };
+    DocumentHelperHooks::install(hooks);
+}
+
+} // namespace documentdialogs
