@@ -7,6 +7,7 @@
 #include <data/cofficehelper.h>
 #include <data/documenthelpers.h>
 #include <documents/cdirnavigatewidget.h>
+#include <documents/cexplorerwidget.h>
 #include <documents/cfileinfoitemwidget.h>
 #include <documents/cmydocexplorerwidget.h>
 #include <documents/documentdialogs.h>
@@ -20,8 +21,10 @@
 #include <widgets/cwidgetmanager.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -103,6 +106,8 @@ private slots:
     void failedPageEndsTheLoadingRowAndRetries_data();
     void failedPageEndsTheLoadingRowAndRetries();
     void refusedRenameTakesTheNameBack();
+    void rowMenuOffersTheOperationsAndVersions_data();
+    void rowMenuOffersTheOperationsAndVersions();
     void downloadAsksWhereOverTheWindowAndFetches_data();
     void downloadAsksWhereOverTheWindowAndFetches();
     void screenshotOfTheDrive();
@@ -407,6 +412,63 @@ void TestDrivePage::refusedRenameTakesTheNameBack()
     m_service.requestsTo(kListPath, listed + 1);
     QTRY_COMPARE(page.explorer()->itemOf(101)->data(explorerrole::Title).toString(),
         rootDocuments(3).at(2).toMap().value(QStringLiteral("title")).toString());
+}
+
+void TestDrivePage::rowMenuOffersTheOperationsAndVersions_data()
+{
+    QTest::addColumn<int>("versions");
+    QTest::addColumn<QStringList>("actions"); // the menu's texts, "|" a separator
+    const QString bar = QStringLiteral("下载,分享,发送,复制到,|,编辑");
+    QTest::newRow("a file saved three times")
+        << 3 << (QStringLiteral("打开,|,") + bar + QStringLiteral(",版本,|,移动,重命名,删除")).split(',');
+    QTest::newRow("a file of one version")
+        << 1 << (QStringLiteral("打开,|,") + bar + QStringLiteral(",|,移动,重命名,删除")).split(',');
+}
+
+// A right click on a row selects it and offers what the bar offers for it,
+// the versions of a file saved again among them; 版本 opens its versions.
+void TestDrivePage::rowMenuOffersTheOperationsAndVersions()
+{
+    QFETCH(int, versions);
+    QFETCH(QStringList, actions);
+    QVariantList docs = rootDocuments(3);
+    QVariantMap report = docs.at(2).toMap();
+    report.insert(QStringLiteral("version"), versions);
+    docs[2] = report;
+    CYunpanPageWidget page;
+    activate(page, docs);
+    checkRows(page.explorer(), {102});
+    QListWidgetItem *item = page.explorer()->itemOf(101);
+    page.explorer()->listWidget()->scrollToItem(item);
+    page.explorer()->refreshRows();
+    CFileInfoItemWidget *row = page.explorer()->ensureRow(item);
+    QPointer<QMenu> menu;
+    connect(page.explorer(), &CExplorerWidget::signal_rowmenushown, this,
+        [&menu](QMenu *shown) { menu = shown; });
+    QWidget *icon = row->findChild<QLabel *>(QStringLiteral("labelIcon"));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), icon->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(icon, &click);
+    QTRY_VERIFY(menu);
+    // The row clicked alone is selected.
+    QPoint top;
+    QList<qint64> selected;
+    page.explorer()->selectedIds(top, selected);
+    QCOMPARE(selected, QList<qint64> {101});
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    QCOMPARE(texts, actions);
+    if (versions < 2) {
+        menu->close();
+        return;
+    }
+    m_service.answer(QStringLiteral("/tc/taskService/findArcVersion"), R"({"list":[]})");
+    for (QAction *action : menu->actions()) {
+        if (action->text() == QStringLiteral("版本"))
+            action->trigger();
+    }
+    menu->close();
+    QCOMPARE(popupClass(), QStringLiteral("CVersionWidget"));
 }
 
 void TestDrivePage::downloadAsksWhereOverTheWindowAndFetches_data()
