@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QSplitter>
 #include <QStandardPaths>
 
 namespace documentdialogs {
@@ -29,7 +30,17 @@ QString askSavePath(const QString &title, const QString &proposed, const QString
         folder = QDir::homePath();
     // Parented to the window the user works in: the window manager keeps it
     // above that window, and it is modal to it.
-    return QFileDialog::getSaveFileName(openerWindow(), title, QDir(folder).filePath(proposed), filter);
+    QFileDialog dialog(openerWindow(), title, QDir(folder).filePath(proposed), filter);
+    dialog.setObjectName(QStringLiteral("saveFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Room for the places beside the folder and for the four columns.
+    dialog.resize(780, 480);
+    if (auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter")))
+        splitter->setSizes({170, 610});
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 void install()

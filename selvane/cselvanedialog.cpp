@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSplitter>
 #include <QTimer>
 #include <QTreeView>
 #include <QWindow>
@@ -154,6 +155,12 @@ void CSelvaneDialog::fitColumns()
 void CSelvaneDialog::showEvent(QShowEvent *event)
 {
     fitColumns();
+    // The places beside the folder show their names whole.
+    if (auto *splitter = findChild<QSplitter *>(QStringLiteral("splitter"))) {
+        const QList<int> sizes = splitter->sizes();
+        if (sizes.size() == 2 && sizes.first() < 170)
+            splitter->setSizes({170, qMax(0, sizes.first() + sizes.last() - 170)});
+    }
     QFileDialog::showEvent(event);
     if (!m_hookRan) {
         m_hookRan = true;
