@@ -140,6 +140,29 @@ private slots:
             QCOMPARE(it.key().endsWith(QLatin1Char('/')), it.value().isEmpty());
     }
 
+    // Two folders of one name (with a dot in it) both come, the second as
+    // "name(1)", each with what it holds.
+    void foldersOfOneNameBothCome()
+    {
+        const QString token = fixture.login();
+        for (const QString &folder : {QStringLiteral("8200003"), QStringLiteral("8200004")})
+            QCOMPARE(code(fixture.post(QStringLiteral("/tc/knowledgeService/updateArcTitle"),
+                         {{QStringLiteral("proxyUserToken"), token}, {QStringLiteral("arcId"), folder},
+                             {QStringLiteral("title"), QStringLiteral("资料.2025")}})),
+                200);
+        const HttpResult answer = fixture.post(kBatch,
+            {{QStringLiteral("proxyUserToken"), token},
+                {QStringLiteral("arcIds"),
+                    QStringList {QStringLiteral("8200003"), QStringLiteral("8200004")}}});
+        QMap<QString, QByteArray> entries;
+        QVERIFY(unzip(answer.body, &entries));
+        const QStringList expected {QStringLiteral("资料.2025/"), QStringLiteral("资料.2025/团建照片.jpg"),
+            QStringLiteral("资料.2025/样机渲染.png"), QStringLiteral("资料.2025(1)/"),
+            QStringLiteral("资料.2025(1)/框架协议.docx")};
+        QCOMPARE(QSet<QString>(entries.keyBegin(), entries.keyEnd()),
+            QSet<QString>(expected.begin(), expected.end()));
+    }
+
     // Another member's documents never go into a pack.
     void aPackOfDocumentsNotOneselfsIsRefused()
     {

@@ -403,22 +403,26 @@ void TestCopyTo::projectTargetIsTheFolderTheListsShow()
 
 void TestCopyTo::pickerTabsEndTheirSpinnerOnAFailure_data()
 {
+    // Service paths as written: the data comes before init() points the
+    // address table at this run's server.
     QTest::addColumn<QString>("tab"); // drive, projects, companies
     QTest::addColumn<QString>("failing"); // the path that fails
     QTest::addColumn<bool>("refused"); // else the connection drops
     QTest::addColumn<QString>("text");
     const QString network = QStringLiteral("加载失败，请检查网络");
-    QTest::newRow("drive folder refused") << "drive" << pathOf(g_url_knowledgeService_findArcSummarys) << true
-                                          << QStringLiteral("服务暂不可用");
-    QTest::newRow("drive folder dropped") << "drive" << pathOf(g_url_knowledgeService_findArcSummarys)
-                                          << false << QStringLiteral("文件夹加载失败，请检查网络");
-    QTest::newRow("project tree refused") << "projects" << pathOf(g_url_taskService_findTaskArcTree4Copy)
-                                          << true << QStringLiteral("服务暂不可用");
+    const QString folderPage = QStringLiteral("/tc/knowledgeService/findArcSummarys");
+    const QString projectFolder = QStringLiteral("/tc/taskService/findTaskArcTreeByParent");
+    QTest::newRow("drive folder refused") << "drive" << folderPage << true << QStringLiteral("服务暂不可用");
+    QTest::newRow("drive folder dropped")
+        << "drive" << folderPage << false << QStringLiteral("文件夹加载失败，请检查网络");
+    QTest::newRow("project tree refused")
+        << "projects" << QStringLiteral("/tc/taskService/findTaskArcTree4Copy") << true
+        << QStringLiteral("服务暂不可用");
     QTest::newRow("company tree dropped")
-        << "companies" << pathOf(g_url_taskService_findTaskTeamArcTree4Copy) << false << network;
+        << "companies" << QStringLiteral("/tc/taskService/findTaskTeamArcTree4Copy") << false << network;
     // Over the rows the cache already shows, the failure is a tip.
-    QTest::newRow("project folder dropped") << "projects" << pathOf(g_url_taskService_findTaskArcTreeByParent)
-                                            << false << QStringLiteral("文件夹加载失败，请检查网络");
+    QTest::newRow("project folder dropped")
+        << "projects" << projectFolder << false << QStringLiteral("文件夹加载失败，请检查网络");
 }
 
 // However a tab's list ends without coming, its spinner gives way to the
@@ -440,7 +444,8 @@ void TestCopyTo::pickerTabsEndTheirSpinnerOnAFailure()
         shown.reset(drive);
         emptyStack = drive->findChild<QStackedWidget *>(QStringLiteral("stackedWidget_3"));
     } else {
-        if (failing != pathOf(g_url_taskService_findTaskArcTreeByParent))
+        const bool folderFails = failing == QLatin1String("/tc/taskService/findTaskArcTreeByParent");
+        if (!folderFails)
             m_service.server.route("POST", failing, failure);
         else
             serveProjects();
@@ -454,7 +459,7 @@ void TestCopyTo::pickerTabsEndTheirSpinnerOnAFailure()
         tree->resize(560, 440);
         tree->show();
         tree->reload();
-        if (failing == pathOf(g_url_taskService_findTaskArcTreeByParent)) {
+        if (folderFails) {
             QTRY_VERIFY(treeItem(tree->tree(), QStringLiteral("滨江花园项目")));
             m_service.server.route("POST", failing, failure);
             CTools::showTip(doctest::kNoTip);
@@ -470,7 +475,17 @@ void TestCopyTo::pickerTabsEndTheirSpinnerOnAFailure()
     QTRY_VERIFY(
         (retry = emptyStack->findChild<QPushButton *>(QStringLiteral("btnRetry"))) && retry->isVisible());
     QCOMPARE(emptyStack->currentIndex(), 1);
-    QCOMPARE(emptyStack->findChild<QLabel *>(QStringLiteral("labelinfo"))->text(), text);
+    auto *info = emptyStack->findChild<QLabel *>(QStringLiteral("labelinfo"));
+    QCOMPARE(info->text(), text);
+    // "重试" stands under the reason.
+    QTRY_VERIFY(retry->y() > info->y());
+
+    // Failing again shows the one "重试" again.
+    const int asked = m_service.requestsTo(failing).size();
+    QTest::mouseClick(retry, Qt::LeftButton);
+    m_service.requestsTo(failing, asked + 1);
+    QTRY_VERIFY(retry->isVisible() && info->text() == text);
+    QCOMPARE(emptyStack->findChildren<QPushButton *>(QStringLiteral("btnRetry")).size(), 1);
 
     serveDrive();
     serveProjects();
