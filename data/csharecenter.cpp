@@ -69,6 +69,11 @@ void CShareCenter::init()
     qRegisterMetaType<QList<qint64>>("QList<qint64>");
     CWebService *service = CWebService::instance();
     datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Shares));
+    // A cancel that got no answer at all is a refused one: its links come back.
+    connect(this, &CShareCenter::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
+        if (type == MethodType_DeleteShareLink)
+            onResponseDeleteShareLink(tag, QVariantMap {{QStringLiteral("code"), 0}});
+    });
     connect(service, &CWebService::signal_response_createsharelink, this,
         &CShareCenter::onResponseCreateShareLink);
     connect(service, &CWebService::signal_response_getsharelinklist, this,

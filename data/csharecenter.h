@@ -4,7 +4,8 @@
 // caches that the share-link pages and the permission rules read.
 //
 // A cancelled link stays in the cache until the service confirms the cancel;
-// on a refusal it stays, and the pages are told either way.
+// on a refusal, or when the cancel got no answer at all, it stays, and the
+// pages are told either way.
 //
 // Threads: the centre lives on a thread of its own, where the replies arrive.
 // Requests, paging and readers are called on the GUI thread. m_lock guards

@@ -439,10 +439,22 @@ void TestCopyTo::pickerTabsEndTheirSpinnerOnAFailure()
     std::unique_ptr<QWidget> shown;
     QStackedWidget *emptyStack = nullptr;
     if (tab == QLatin1String("drive")) {
-        m_service.server.route("POST", failing, failure);
+        // Another folder of the drive that fails is not the tab's: it waits on.
+        m_service.server.route("POST", failing, orvtest::Answer::never());
         auto *drive = new CMyDocWidget;
         shown.reset(drive);
         emptyStack = drive->findChild<QStackedWidget *>(QStringLiteral("stackedWidget_3"));
+        m_service.requestsTo(failing, 1);
+        m_service.server.route("POST", failing, failure);
+        QSignalSpy ended(CDocumentCenter::instance(), &CDocumentCenter::signal_request_failed);
+        QSignalSpy refusedElsewhere(CDocumentCenter::instance(), &CDocumentCenter::signal_request_refused);
+        CDocumentCenter::instance()->requestSortedFolderDocuments(1, 10000003, servicetest::kUserId, 99, 0, 30);
+        QTRY_COMPARE(ended.size() + refusedElsewhere.size(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(drive->isWaiting());
+        QCOMPARE(emptyStack->currentIndex(), 0);
+        // Its own folder asked again, and refused or dropped.
+        drive->reload();
     } else {
         const bool folderFails = failing == QLatin1String("/tc/taskService/findTaskArcTreeByParent");
         if (!folderFails)

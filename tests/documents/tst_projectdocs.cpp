@@ -360,6 +360,17 @@ void TestProjectDocs::failedPageEndsTheWaitAndRetries()
     QCOMPARE(page.explorer()->documentCount(), 3);
     QVERIFY(!list->failureRow());
     QCOMPARE(servicetest::headerText(m_service.requestsTo(path, 2).last(), "start"), QStringLiteral("0"));
+
+    // Another folder's or another project's page that fails is not this list's.
+    CDocumentCenter *hub = CDocumentCenter::instance();
+    QSignalSpy ended(hub, &CDocumentCenter::signal_request_refused);
+    m_service.server.route("POST", path, answers.at(0));
+    hub->requestProjectFolderDocuments(0, kProject, 777, 0, 30);
+    hub->requestProjectFolderDocuments(0, kProject + 1, kRoot, 0, 30);
+    QTRY_COMPARE(ended.size(), 2);
+    QCoreApplication::processEvents();
+    QVERIFY(!list->failureRow());
+    QCOMPARE(page.explorer()->documentCount(), 3);
 }
 
 void TestProjectDocs::answersForAnotherFolderAreIgnored()

@@ -359,6 +359,16 @@ private slots:
         QVERIFY(answered.wait(5000));
         QTRY_COMPARE(m_list->shownIds(), (QList<qint64> {4, 3, 2, 1}));
 
+        // A cancel that got no answer at all is no failed page of the list.
+        QVERIFY(!m_list->listWidget()->failureRow());
+        m_service.server.route("POST", kCancel, orvtest::Answer::drop());
+        QSignalSpy failed(CShareCenter::instance(), &CShareCenter::signal_request_failed);
+        row(4)->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
+        QVERIFY(failed.wait(5000));
+        QCoreApplication::processEvents();
+        QVERIFY(!m_list->listWidget()->failureRow());
+        QTRY_COMPARE(m_list->shownIds(), (QList<qint64> {4, 3, 2, 1}));
+
         // Confirmed: the row of a single cancel goes for good.
         m_service.answer(kCancel, "true");
         row(4)->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
