@@ -139,8 +139,11 @@ void CDocumentBase::requestVersionList(const QVariant &params)
 {
     const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("arcId")).toLongLong()));
-    datarequest::post(MethodType_GetDocVersion, 0, g_url_taskService_findArcVersion_GetDocVersion, headers);
+    const qint64 arcId = map.value(QStringLiteral("arcId")).toLongLong();
+    headers.insert(QStringLiteral("arcId"), decimal(arcId));
+    // The tag names the document, so that a failure reaches its dialog.
+    datarequest::post(MethodType_GetDocVersion, QVariantMap {{QStringLiteral("arcId"), arcId}},
+        g_url_taskService_findArcVersion_GetDocVersion, headers);
 }
 
 void CDocumentBase::restoreVersion(const QVariant &params)

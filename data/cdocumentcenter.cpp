@@ -8,6 +8,7 @@
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/processobjects.h>
+#include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/cachecopy.h>
 #include <data/cmydocument.h>
@@ -118,6 +119,24 @@ void CDocumentCenter::connectService()
     connect(s, &CWebService::signal_response_editarcpermission, this,
         &CDocumentCenter::onResponseEditArcPermission);
     connect(s, &CWebService::signal_response_getfolderpath, this, &CDocumentCenter::onResponseGetFolderPath);
+}
+
+bool CDocumentCenter::acceptReply(
+    int type, const QVariant &tag, const QVariantMap &dataMap, const char *what, Payload payload)
+{
+    if (!IsResponseOk(dataMap)) {
+        qCDebug(lcDocumentCenter, "%s失败", what);
+        emit signal_request_refused(type, tag, dataMap.value(QStringLiteral("message")).toString());
+        return false;
+    }
+    const int form = dataMap.value(QStringLiteral("data")).userType();
+    if ((payload == Payload::List && form != QMetaType::QVariantList)
+        || (payload == Payload::Map && form != QMetaType::QVariantMap)) {
+        qCDebug(lcDocumentCenter, "%s返回的数据格式不对", what);
+        emit signal_request_refused(type, tag, QString());
+        return false;
+    }
+    return true;
 }
 
 void CDocumentCenter::resetForTesting()

@@ -148,6 +148,12 @@ signals:
     // A request of this manager got no answer (network failure, time-out):
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
+    // A request of this hub was answered, but not with what it asked for:
+    // the service refused it (its text) or the reply had not the expected
+    // form (no text). The kind is the reply's (of kinds that share one reply
+    // the first) and the tag the caller's, so that the page that waits for
+    // the answer can end its wait.
+    void signal_request_refused(int type, const QVariant &tag, const QString &message);
     void signal_response_getdocumentcenter();
     void signal_response_getdocument(qlonglong folderId);
     void signal_response_deletedocument(qlonglong folderId);
@@ -227,10 +233,16 @@ private:
     using NodeCache = QMap<qint64, DocumentNode>;
     using CacheLock = std::lock_guard<std::mutex>;
     enum class PathStop { Tree, Query };
+    // The form a reply's "data" must have.
+    enum class Payload { Any, List, Map };
 
     CDocumentCenter();
     ~CDocumentCenter() override;
     void connectService();
+    // True when the reply is the answer asked for; otherwise logs one line
+    // naming the call and emits signal_request_refused.
+    bool acceptReply(int type, const QVariant &tag, const QVariantMap &dataMap, const char *what,
+        Payload payload = Payload::Any);
 
     // Cache helpers; the caller holds cacheMutex.
     static DocumentNode readNode(const QVariantMap &map, NodeCache &subCache);

@@ -5,6 +5,7 @@
 // for a follow-up request, after releasing it.
 #include <data/cdocumentcenter.h>
 
+#include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/cdocumentbase.h>
 #include <data/cmydocument.h>
@@ -20,14 +21,6 @@ const QString kMessageKey = QStringLiteral("message");
 
 // Code of an envelope whose message the page shows as it stands.
 constexpr int kShowMessageCode = 414;
-
-bool replyOk(const QVariantMap &dataMap, const char *what)
-{
-    if (IsResponseOk(dataMap))
-        return true;
-    qCDebug(lcDocumentCenter, "%s失败", what);
-    return false;
-}
 
 bool isMessageCode(const QVariantMap &dataMap)
 {
@@ -51,9 +44,9 @@ QVariantMap summaryOf(const DocumentRecord &record)
 
 } // namespace
 
-void CDocumentCenter::onResponseRemoveMineShareDoc(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseRemoveMineShareDoc(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap, "取消分享"))
+    if (!acceptReply(MethodType_RemoveShareDocument, tag, dataMap, "取消分享"))
         return;
     requestShareFirstLevel(CShareDocument::kKind, 0);
 }
@@ -68,6 +61,7 @@ void CDocumentCenter::onResponseCreateFolder(const QVariant &tag, const QVariant
         if (isFolder)
             emit signal_response_createfolder(tag.toLongLong(), false, dataMap.value(kMessageKey).toString());
         qCDebug(lcDocumentCenter, "新建文件夹失败");
+        emit signal_request_refused(MethodType_CreateFolder, tag, dataMap.value(kMessageKey).toString());
         return;
     }
     const QVariant payload = dataMap.value(kDataKeyName);
@@ -75,6 +69,7 @@ void CDocumentCenter::onResponseCreateFolder(const QVariant &tag, const QVariant
         if (isFolder)
             emit signal_response_createfolder(tag.toLongLong(), false, QString());
         qCDebug(lcDocumentCenter, "新建文件夹返回的数据格式不对");
+        emit signal_request_refused(MethodType_CreateFolder, tag, QString());
         return;
     }
     qint64 parentId = 0;
@@ -95,11 +90,13 @@ void CDocumentCenter::onResponseCreateFile(const QVariant &tag, const QVariantMa
         if (isMessageCode(dataMap))
             emit signal_errorMessage(dataMap.value(kMessageKey).toString());
         qCDebug(lcDocumentCenter, "新建文件失败");
+        emit signal_request_refused(MethodType_CreateFile, tag, dataMap.value(kMessageKey).toString());
         return;
     }
     const QVariant payload = dataMap.value(kDataKeyName);
     if (payload.userType() != QMetaType::QVariantMap) {
         qCDebug(lcDocumentCenter, "新建文件返回的数据格式不对");
+        emit signal_request_refused(MethodType_CreateFile, tag, QString());
         return;
     }
     const QVariantMap map = payload.toMap();
@@ -149,12 +146,13 @@ bool CDocumentCenter::applyNewRecords(const QVariantMap &dataMap, QVariantList &
 
 void CDocumentCenter::onResponseUploadDoc(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap, "上传文档"))
+    if (!acceptReply(MethodType_UpLoadDocument, tag, dataMap, "上传文档"))
         return;
     QVariantList summaries;
     qint64 folderId = -1;
     if (!applyNewRecords(dataMap, summaries, folderId)) {
         qCDebug(lcDocumentCenter, "上传文档返回的数据格式不对");
+        emit signal_request_refused(MethodType_UpLoadDocument, tag, QString());
         return;
     }
     emit signal_response_uploaddoc(tag, summaries);
@@ -164,7 +162,7 @@ void CDocumentCenter::onResponseUploadDoc(const QVariant &tag, const QVariantMap
 
 void CDocumentCenter::onResponseCopyTo(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap, "复制文档")) {
+    if (!acceptReply(MethodType_CopyTo, tag, dataMap, "复制文档")) {
         emit signal_response_copytofailed(tag, dataMap.value(QStringLiteral("message")).toString());
         return;
     }
@@ -180,7 +178,7 @@ void CDocumentCenter::onResponseCopyTo(const QVariant &tag, const QVariantMap &d
 
 void CDocumentCenter::onResponseRenameDoc(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap, "重命名文档"))
+    if (!acceptReply(MethodType_ReNameDocument, tag, dataMap, "重命名文档"))
         return;
     const QVariantMap request = tag.toMap();
     if (request.value(QStringLiteral("type")).toInt() == 12) {
@@ -194,6 +192,7 @@ void CDocumentCenter::onResponseRenameDoc(const QVariant &tag, const QVariantMap
     const QVariant payload = dataMap.value(kDataKeyName);
     if (payload.userType() != QMetaType::QVariantMap) {
         qCDebug(lcDocumentCenter, "重命名文档返回的数据格式不对");
+        emit signal_request_refused(MethodType_ReNameDocument, tag, QString());
         return;
     }
     const CacheLock locker(cacheMutex);
@@ -207,15 +206,15 @@ void CDocumentCenter::onResponseRenameDoc(const QVariant &tag, const QVariantMap
     addToParentSet(mapNodes, node.record);
 }
 
-void CDocumentCenter::onResponseSendToFriend(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseSendToFriend(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (replyOk(dataMap, "发送文档"))
+    if (acceptReply(MethodType_SendToFriend, tag, dataMap, "发送文档"))
         emit signal_response_sendToFriend();
 }
 
-void CDocumentCenter::onResponseShareTo(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseShareTo(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (replyOk(dataMap, "分享文档"))
+    if (acceptReply(MethodType_ShareDocument, tag, dataMap, "分享文档"))
         emit signal_response_ShareToFriend();
 }
 
@@ -227,13 +226,13 @@ void CDocumentCenter::onResponseMoveDocment(const QVariant &tag, const QVariantM
 
 void CDocumentCenter::onResponseMoveTo(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (replyOk(dataMap, "移动文档"))
+    if (acceptReply(MethodType_MoveTo, tag, dataMap, "移动文档"))
         emit signal_response_moveDocment(tag.toLongLong(), dataMap.value(QStringLiteral("result")).toBool());
 }
 
 void CDocumentCenter::onResponseDelDocVersion(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap, "还原文档版本"))
+    if (!acceptReply(MethodType_DeleteDocVersion, tag, dataMap, "还原文档版本"))
         return;
     const QVariantMap request = tag.toMap();
     const qint64 arcId = request.value(QStringLiteral("arcId")).toLongLong();
@@ -256,7 +255,7 @@ void CDocumentCenter::onResponseDelDocVersion(const QVariant &tag, const QVarian
 // An audit page's own entry (tag with "auditId") is only reported back.
 void CDocumentCenter::onResponseUpdateDocStatus(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap, "审核文档"))
+    if (!acceptReply(MethodType_UpdateDocStatus, tag, dataMap, "审核文档"))
         return;
     const QVariantMap request = tag.toMap();
     const int status = request.value(QStringLiteral("arcStatus")).toInt();
@@ -276,7 +275,7 @@ void CDocumentCenter::onResponseUpdateDocStatus(const QVariant &tag, const QVari
 
 void CDocumentCenter::onResponseUpdateLockStatus(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap, "锁定文档"))
+    if (!acceptReply(MethodType_UpdateLockStatus, tag, dataMap, "锁定文档"))
         return;
     const QVariantMap request = tag.toMap();
     if (!request.contains(QStringLiteral("arcId")))
@@ -297,7 +296,7 @@ void CDocumentCenter::onResponseUpdateFileColorTag(const QVariant &tag, const QV
 {
     const QVariantMap request = tag.toMap();
     const qint64 arcId = request.value(QStringLiteral("arcId")).toLongLong();
-    if (!replyOk(dataMap, "设置颜色标签")) {
+    if (!acceptReply(MethodType_UpdateFileColorTag, tag, dataMap, "设置颜色标签")) {
         // The one who asked tells the user; the tag stays as it was.
         const QString message = dataMap.value(QStringLiteral("message")).toString();
         emit signal_response_updatefilecolortagfailed(
@@ -315,9 +314,9 @@ void CDocumentCenter::onResponseUpdateFileColorTag(const QVariant &tag, const QV
     emit signal_response_updatefilecolortag(arcId, colourTag);
 }
 
-void CDocumentCenter::onResponseDeleteDocument(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseDeleteDocument(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (replyOk(dataMap, "彻底删除文档"))
+    if (acceptReply(MethodType_DeleteDocument, tag, dataMap, "彻底删除文档"))
         emit signal_response_deleterecyclebinfiles(1);
 }
 
@@ -349,7 +348,7 @@ void CDocumentCenter::removeFromCaches(qint64 id, qint64 &foundParent)
 
 void CDocumentCenter::onResponseMoveFileToRecycleBin(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap, "移到回收站"))
+    if (!acceptReply(MethodType_MoveFileToRecycleBin_Yp, tag, dataMap, "移到回收站"))
         return;
     qint64 parentId = -1;
     {
@@ -363,10 +362,12 @@ void CDocumentCenter::onResponseMoveFileToRecycleBin(const QVariant &tag, const 
 
 // A refusal leaves the bin as it was: the page shows the service's text
 // instead of reloading.
-void CDocumentCenter::onResponseClearRecycleBin(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseClearRecycleBin(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDocumentCenter, "清空回收站失败");
+        emit signal_request_refused(
+            MethodType_ClearRecycleBin_Yp, tag, dataMap.value(kMessageKey).toString());
         emit signal_response_clearrecyclebinrefused(dataMap.value(kMessageKey).toString());
         return;
     }
@@ -380,6 +381,7 @@ void CDocumentCenter::onResponseMyDocCreateFolder(const QVariant &tag, const QVa
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDocumentCenter, "我的文档新建文件夹失败");
+        emit signal_request_refused(MethodType_MyDocCreateFolder, tag, dataMap.value(kMessageKey).toString());
         emit signal_errorMessage(dataMap.value(kMessageKey).toString());
         emit signal_response_createfolder(tag.toLongLong(), false, dataMap.value(kMessageKey).toString());
         return;
@@ -392,7 +394,7 @@ void CDocumentCenter::onResponseMyDocCreateFolder(const QVariant &tag, const QVa
 
 void CDocumentCenter::onResponseEditArcPermission(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!replyOk(dataMap, "设置文档权限"))
+    if (!acceptReply(MethodType_EditArcPermission, tag, dataMap, "设置文档权限"))
         return;
     const QVariantMap request = tag.toMap();
     const qint64 arcId = request.value(QStringLiteral("arcId")).toLongLong();

@@ -6,7 +6,7 @@
 #include <data/cdocumentcenter.h>
 #include <data/cprojectmanager.h>
 
-#include <core/responsecheck.h>
+#include <core/methodtype.h>
 #include <data/cdocumentbase.h>
 #include <data/logcategories.h>
 
@@ -40,27 +40,11 @@ QList<QVariantMap> mapsOf(const QVariant &list)
     return maps;
 }
 
-// True when the reply succeeded and its payload has the expected form; logs
-// one line naming the call otherwise.
-bool checkReply(const QVariantMap &dataMap, const char *what, bool wantList)
-{
-    if (!IsResponseOk(dataMap)) {
-        qCDebug(lcDocumentCenter, "%s失败", what);
-        return false;
-    }
-    const QVariant payload = dataMap.value(kDataKeyName);
-    if (wantList ? !isList(payload) : !isMap(payload)) {
-        qCDebug(lcDocumentCenter, "%s返回的数据格式不对", what);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
-void CDocumentCenter::onResponseGetDocumentCenter(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseGetDocumentCenter(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!checkReply(dataMap, "获取文档中心", true))
+    if (!acceptReply(MethodType_GetDocumentCenter, tag, dataMap, "获取文档中心", Payload::List))
         return;
     {
         const CacheLock locker(cacheMutex);
@@ -84,7 +68,7 @@ void CDocumentCenter::onResponseGetProjectDoc(const QVariant &tag, const QVarian
     // listing of the project's top.
     if (CProjectManager::isImportTag(tag))
         return;
-    if (!checkReply(dataMap, "获取项目文档", true))
+    if (!acceptReply(MethodType_GetProjectDocument, tag, dataMap, "获取项目文档", Payload::List))
         return;
     qint64 taskId = -1;
     {
@@ -97,7 +81,7 @@ void CDocumentCenter::onResponseGetProjectDoc(const QVariant &tag, const QVarian
 
 void CDocumentCenter::onResponseGetProjectDocByRange(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!checkReply(dataMap, "分页获取项目文档", false))
+    if (!acceptReply(MethodType_GetProjectDocumentByRange, tag, dataMap, "分页获取项目文档", Payload::Map))
         return;
     const QVariantMap request = tag.toMap();
     const qint64 taskId = request.value(QStringLiteral("taskId")).toLongLong();
@@ -106,6 +90,7 @@ void CDocumentCenter::onResponseGetProjectDocByRange(const QVariant &tag, const 
     const QVariantMap payload = dataMap.value(kDataKeyName).toMap();
     if (!isList(payload.value(kListKey))) {
         qCDebug(lcDocumentCenter, "分页获取项目文档返回的数据格式不对");
+        emit signal_request_refused(MethodType_GetProjectDocumentByRange, tag, QString());
         return;
     }
     {
@@ -138,9 +123,9 @@ void CDocumentCenter::onResponseGetProjectDocByRange(const QVariant &tag, const 
     emit signal_response_getprojectdoc(parentId);
 }
 
-void CDocumentCenter::onResponseGetProjectCombineDoc(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseGetProjectCombineDoc(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!checkReply(dataMap, "获取项目合并文档", true))
+    if (!acceptReply(MethodType_GetProjectCombineDocument, tag, dataMap, "获取项目合并文档", Payload::List))
         return;
     qint64 taskId = -1;
     {
@@ -186,17 +171,17 @@ void CDocumentCenter::applyShareList(int which, const QVariantMap &dataMap)
     }
 }
 
-void CDocumentCenter::onResponseGetMineShareDoc(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseGetMineShareDoc(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!checkReply(dataMap, "获取我的分享", false))
+    if (!acceptReply(MethodType_GetMineShareDocument, tag, dataMap, "获取我的分享", Payload::Map))
         return;
     applyShareList(0, dataMap);
     emit signal_response_getsharedoc(0);
 }
 
-void CDocumentCenter::onResponseGetOtherShareDoc(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseGetOtherShareDoc(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!checkReply(dataMap, "获取分享给我的文档", false))
+    if (!acceptReply(MethodType_GetOtherShareDocument, tag, dataMap, "获取分享给我的文档", Payload::Map))
         return;
     applyShareList(1, dataMap);
     emit signal_response_getsharedoc(1);
@@ -234,9 +219,9 @@ qint64 CDocumentCenter::applyFolderList(const QVariantList &list, int count)
     return folderId;
 }
 
-void CDocumentCenter::onResponseGetDocument(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseGetDocument(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!checkReply(dataMap, "获取文件夹文档", false))
+    if (!acceptReply(MethodType_GetDocument, tag, dataMap, "获取文件夹文档", Payload::Map))
         return;
     const QVariantMap payload = dataMap.value(kDataKeyName).toMap();
     qint64 folderId = -1;
@@ -249,7 +234,7 @@ void CDocumentCenter::onResponseGetDocument(const QVariant &, const QVariantMap 
 
 void CDocumentCenter::onResponseGetDocumentByRange(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!checkReply(dataMap, "分页获取文件夹文档", false))
+    if (!acceptReply(MethodType_GetDocumentByRange, tag, dataMap, "分页获取文件夹文档", Payload::Map))
         return;
     const QVariantMap request = tag.toMap();
     const qint64 folderId = request.value(QStringLiteral("folderId")).toLongLong();
@@ -281,9 +266,9 @@ void CDocumentCenter::onResponseGetDocumentByRange(const QVariant &tag, const QV
 }
 
 // The count of this reply stands beside "data" in the envelope.
-void CDocumentCenter::onResponseGetMyDirsDocument(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseGetMyDirsDocument(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!checkReply(dataMap, "获取我的文件夹", true))
+    if (!acceptReply(MethodType_GetMyDirsDocument, tag, dataMap, "获取我的文件夹", Payload::List))
         return;
     qint64 folderId = -1;
     {
@@ -348,17 +333,17 @@ qint64 CDocumentCenter::applyQueryList(const QVariantMap &dataMap, const char *w
     return folderId;
 }
 
-void CDocumentCenter::onResponseQueryDocument(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseQueryDocument(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!checkReply(dataMap, "查询项目文档", false))
+    if (!acceptReply(MethodType_QueryProjectDocment, tag, dataMap, "查询项目文档", Payload::Map))
         return;
     const qint64 folderId = applyQueryList(dataMap, "查询项目文档");
     emit signal_response_querydocument(folderId);
 }
 
-void CDocumentCenter::onResponseQueryTeamDocument(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseQueryTeamDocument(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!checkReply(dataMap, "查询公司文档", false))
+    if (!acceptReply(MethodType_QueryTeamDocment, tag, dataMap, "查询公司文档", Payload::Map))
         return;
     const qint64 folderId = applyQueryList(dataMap, "查询公司文档");
     emit signal_response_queryTeamdocument(folderId);
@@ -369,9 +354,9 @@ void CDocumentCenter::onResponseGetOfflineDoc(const QVariant &, const QVariantMa
 
 // Every template record hangs under the template root, whatever parent the
 // service names.
-void CDocumentCenter::onResponseGetProjectTemplate(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseGetProjectTemplate(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!checkReply(dataMap, "获取文件模板", true))
+    if (!acceptReply(MethodType_GetProjectTemplate, tag, dataMap, "获取文件模板", Payload::List))
         return;
     {
         const CacheLock locker(cacheMutex);
@@ -394,9 +379,9 @@ void CDocumentCenter::onResponseGetProjectTemplate(const QVariant &, const QVari
     emit signal_response_getprojecttemplate();
 }
 
-void CDocumentCenter::onResponseGetDocVersion(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseGetDocVersion(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!checkReply(dataMap, "获取文档版本", false))
+    if (!acceptReply(MethodType_GetDocVersion, tag, dataMap, "获取文档版本", Payload::Map))
         return;
     const QVariantMap payload = dataMap.value(kDataKeyName).toMap();
     qint64 arcId = -1;
@@ -417,9 +402,9 @@ void CDocumentCenter::onResponseGetDocVersion(const QVariant &, const QVariantMa
 }
 
 // Each listed document's cached node becomes a bare node of its record.
-void CDocumentCenter::onResponseGetRecycleBinFileList(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseGetRecycleBinFileList(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!checkReply(dataMap, "获取回收站", false))
+    if (!acceptReply(MethodType_GetRecycleBinFileList_Yp, tag, dataMap, "获取回收站", Payload::Map))
         return;
     const QVariantMap payload = dataMap.value(kDataKeyName).toMap();
     {
@@ -439,9 +424,9 @@ void CDocumentCenter::onResponseGetRecycleBinFileList(const QVariant &, const QV
 // The chain may come from the document upwards, so a parent is often made
 // (empty) by linking its child before its own record arrives: each record
 // goes into its node, which keeps the children it already has.
-void CDocumentCenter::onResponseGetFolderPath(const QVariant &, const QVariantMap &dataMap)
+void CDocumentCenter::onResponseGetFolderPath(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!checkReply(dataMap, "获取文件路径", true))
+    if (!acceptReply(MethodType_GetFolderPath, tag, dataMap, "获取文件路径", Payload::List))
         return;
     qint64 folderId = -1;
     {

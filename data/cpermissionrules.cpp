@@ -83,9 +83,13 @@ bool CTeamPermission::scopeRecord(qint64 scopeId, TaskBo &out) const
 
 // My cloud drive, shared documents, templates, merge records ----------------
 
+// The drive offers a file's versions too, as the project lists do: a file
+// saved again keeps its earlier versions, and the drive page has no other
+// way to them.
 void CMyPermission::resetOperations()
 {
-    setOperations({Download, Share, Send, CopyTo, Separator, Edit, Separator, Move, Rename, Delete}, true);
+    setOperations(
+        {Download, Share, Send, CopyTo, Separator, Edit, Version, Separator, Move, Rename, Delete}, true);
 }
 
 QList<FileOperationEntry> CMyPermission::allowedOperations(const QList<qint64> &selection, qint64 scopeId)
@@ -98,6 +102,8 @@ QList<FileOperationEntry> CMyPermission::allowedOperations(const QList<qint64> &
         removeOperation(Rename);
     if (selection.size() > 1 || !canEdit(selection))
         removeOperation(Edit);
+    if (!hasVersions(selection))
+        removeOperation(Version);
     compactSeparators();
     return m_operations;
 }

@@ -22,6 +22,13 @@ QString num(qint64 value)
     return QStringLiteral("%1").arg(value);
 }
 
+// The service's text of a refusal; none for a successful envelope whose
+// payload had another form.
+QString refusalText(const QVariantMap &reply)
+{
+    return IsResponseOk(reply) ? QString() : reply.value(QStringLiteral("message")).toString();
+}
+
 } // namespace
 
 CShareCenter *CShareCenter::instance()
@@ -62,6 +69,11 @@ void CShareCenter::init()
     qRegisterMetaType<QList<qint64>>("QList<qint64>");
     CWebService *service = CWebService::instance();
     datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Shares));
+    // A cancel that got no answer at all is a refused one: its links come back.
+    connect(this, &CShareCenter::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
+        if (type == MethodType_DeleteShareLink)
+            onResponseDeleteShareLink(tag, QVariantMap {{QStringLiteral("code"), 0}});
+    });
     connect(service, &CWebService::signal_response_createsharelink, this,
         &CShareCenter::onResponseCreateShareLink);
     connect(service, &CWebService::signal_response_getsharelinklist, this,
@@ -254,12 +266,14 @@ void CShareCenter::onResponseCreateShareLink(const QVariant &tag, const QVariant
             message.insert(at + 2, QStringLiteral("\r\n"));
         emit signal_response_createsharelinkErr(message);
         emit signal_response_createsharelinkAnswered(tag, false, 0, message);
+        emit signal_request_refused(MethodType_CreateShareLink, tag, message);
         return;
     }
     const QVariant value = data.value(QStringLiteral("data"));
     if (value.type() != QVariant::Map) {
         qCDebug(lcDataShares) << "创建分享链接数据格式错误!";
         emit signal_response_createsharelinkAnswered(tag, false, 0, QString());
+        emit signal_request_refused(MethodType_CreateShareLink, tag, QString());
         return;
     }
     ShareLinkNode node;
@@ -274,10 +288,10 @@ void CShareCenter::onResponseCreateShareLink(const QVariant &tag, const QVariant
 
 void CShareCenter::onResponseGetShareLinkList(const QVariant &tag, const QVariantMap &data)
 {
-    Q_UNUSED(tag)
     const QVariant value = data.value(QStringLiteral("data"));
     if (!IsResponseOk(data) || value.type() != QVariant::Map) {
         qCDebug(lcDataShares) << "获取分享链接列表失败!";
+        emit signal_request_refused(MethodType_GetShareLinkList, tag, refusalText(data));
         return;
     }
     const QVariantMap map = value.toMap();
@@ -299,11 +313,13 @@ void CShareCenter::onResponseGetShareLinkFilesDocByRange(const QVariant &tag, co
 {
     if (!IsResponseOk(data)) {
         qCDebug(lcDataShares) << "获取分享链接一级目录子文件接口调用失败!";
+        emit signal_request_refused(MethodType_GetShareLinkFilesByRange, tag, refusalText(data));
         return;
     }
     const QVariant value = data.value(QStringLiteral("data"));
     if (value.type() != QVariant::Map) {
         qCDebug(lcDataShares) << "获取分享链接一级目录子文件数据格式错误!";
+        emit signal_request_refused(MethodType_GetShareLinkFilesByRange, tag, QString());
         return;
     }
     const qint64 shareId = tag.toMap().value(QStringLiteral("shareId")).toLongLong();
@@ -329,6 +345,7 @@ void CShareCenter::onResponseGetShareDocByRange(const QVariant &tag, const QVari
     const QVariant value = data.value(QStringLiteral("data"));
     if (!IsResponseOk(data) || value.type() != QVariant::Map) {
         qCDebug(lcDataShares) << "获取分享文件夹子文件失败!";
+        emit signal_request_refused(MethodType_GetShareDocByRange, tag, refusalText(data));
         return;
     }
     const qint64 folderId = tag.toMap().value(QStringLiteral("arcId")).toLongLong();

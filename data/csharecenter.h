@@ -4,7 +4,8 @@
 // caches that the share-link pages and the permission rules read.
 //
 // A cancelled link stays in the cache until the service confirms the cancel;
-// on a refusal it stays, and the pages are told either way.
+// on a refusal, or when the cancel got no answer at all, it stays, and the
+// pages are told either way.
 //
 // Threads: the centre lives on a thread of its own, where the replies arrive.
 // Requests, paging and readers are called on the GUI thread. m_lock guards
@@ -63,6 +64,9 @@ signals:
     // A request of this manager got no answer (network failure, time-out):
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
+    // A request was answered, but refused (the service's text) or in a form
+    // that is not the answer (no text): its kind and the caller's tag.
+    void signal_request_refused(int type, const QVariant &tag, const QString &message);
     void signal_response_getsharelinklist();
     void signal_response_getsharedoc(qint64 id);
     void signal_response_createsharelink(qint64 id);

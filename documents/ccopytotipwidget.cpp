@@ -41,6 +41,22 @@ CCopyToTipWidget::CCopyToTipWidget(QWidget *parent)
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Dialog);
     setModal(true);
+    // A replace by move the service refused, answered in another form, or
+    // never answered: its row says so and keeps its buttons.
+    datarequest::onRequestEnded(
+        CDocumentCenter::instance(), this, [this](int type, const QVariant &tag, const QString &message) {
+            if (type == MethodType_MoveTo)
+                showReplaceFailure(tag.toLongLong(), message);
+        });
+}
+
+void CCopyToTipWidget::showReplaceFailure(qint64 arcId, const QString &message)
+{
+    for (int i = 0; i < rowCount(); ++i) {
+        CFileItemControlWidget *each = row(i);
+        if (each && each->item().value(QStringLiteral("arcId")).toLongLong() == arcId)
+            each->showActionFailure(message.isEmpty() ? QStringLiteral("替换失败") : message);
+    }
 }
 
 CCopyToTipWidget::~CCopyToTipWidget() = default;
@@ -201,8 +217,10 @@ void CCopyToTipWidget::RenameItem(const QVariantMap &map)
 
 void CCopyToTipWidget::onResponseOverDocument(qlonglong arcId, bool ok)
 {
-    if (!ok)
+    if (!ok) {
+        showReplaceFailure(arcId, QString());
         return;
+    }
     QVariantMap map;
     map.insert(QStringLiteral("arcId"), QString::number(arcId));
     emit signals_coverItem(map);

@@ -55,10 +55,13 @@ public slots:
     void onControlCoverItem(const QVariantMap &map);
     void onRenameUploadItem(const QVariantMap &map);
     void RenameItem(const QVariantMap &map);
+    // A replace by move: "保存成功" on its row when the service did it, the
+    // reason (or "替换失败") otherwise.
     void onResponseOverDocument(qlonglong arcId, bool ok);
     void onResponseOverMyDocment(const QVariant &data);
 
 private:
+    void showReplaceFailure(qint64 arcId, const QString &message);
     QListWidgetItem *itemOfRow(const QObject *row) const;
     QListWidgetItem *itemOfMap(const QVariantMap &map) const;
 

@@ -6,8 +6,10 @@
 #include "pickerlists.h"
 
 #include <core/iconhelpers.h>
+#include <core/methodtype.h>
 #include <data/cdocumentcenter.h>
 #include <data/cprojectmanager.h>
+#include <data/datarequest.h>
 #include <widgets/cstackedwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/ctreewidget.h>
@@ -52,10 +54,34 @@ void CDocTreeTab::setupTab(const DocTreeTabForm &form, const QString &rootName, 
         &CDocTreeTab::onResponseGetProjects);
     connect(
         m_form.breadcrumb, &CDirNavigateWidget::signal_showfolder, this, &CDocTreeTab::onProDirPathClicked);
+    // The tree or a folder that did not come ends the spinner with the
+    // reason and "重试"; shown while the cached rows stand, it is a tip.
+    datarequest::onRequestEnded(hub, this, [this](int type, const QVariant &tag, const QString &message) {
+        const QVariantMap request = tag.toMap();
+        const bool tree = type == treeRequestKind();
+        const bool folder = type == MethodType_GetProjectDocumentByRange
+            && request.value(QStringLiteral("taskId")).toLongLong() == m_currentProject
+            && request.value(QStringLiteral("parentId")).toLongLong() == m_currentFolder;
+        if (!tree && !folder)
+            return;
+        const bool loading = m_form.mainStack->currentIndex() == 1 && m_form.emptyStack->currentIndex() == 0;
+        if (!loading) {
+            if (folder && isVisible())
+                CTools::showTip(message.isEmpty() ? QStringLiteral("文件夹加载失败，请检查网络") : message);
+            return;
+        }
+        m_movie->stop();
+        const QString text = message.isEmpty() ? QStringLiteral("加载失败，请检查网络") : message;
+        if (tree)
+            pickerlist::showLoadFailure(m_form.emptyStack, text, this, [this] { reload(); });
+        else
+            pickerlist::showLoadFailure(m_form.emptyStack, text, this, [this] { requestFolder(); });
+    });
 }
 
 void CDocTreeTab::showState(Shown state)
 {
+    pickerlist::clearLoadFailure(m_form.emptyStack);
     m_form.mainStack->setCurrentIndex(state == Shown::Content ? 0 : 1);
     m_form.emptyStack->setCurrentIndex(state == Shown::NoData ? 1 : 0);
     if (state == Shown::Loading) {

@@ -78,6 +78,8 @@ protected:
 
     // Asks the service for the whole tree (projects or companies).
     virtual void requestTree() = 0;
+    // The request kind requestTree sends.
+    virtual int treeRequestKind() const = 0;
     // Whether a folder child of a tree entry gets a row under it.
     virtual bool acceptsChild(const DocumentRecord &entry, const DocumentRecord &child) const = 0;
     // The picture of a tree row, and whether the row may be opened.

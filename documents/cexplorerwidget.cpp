@@ -18,7 +18,9 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPushButton>
 #include <QScrollBar>
@@ -78,16 +80,22 @@ CExplorerWidget::CExplorerWidget(QWidget *parent)
     list->setUniformItemSizes(true);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Rows are as wide as the view, also after the window narrows: a list
+    // laid out once keeps its first widths and cuts the last columns.
+    list->setResizeMode(QListView::Adjust);
     // The check box is the selection; the current row must not check rows.
     list->setSelectAble(false);
     // Files dropped from the desktop are welcome; rows are not dragged away.
     list->setDragEnabled(false);
     list->viewport()->installEventFilter(this);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this, &CExplorerWidget::showRowMenu);
 
     connect(ui->checkBox, &QCheckBox::clicked, this, &CExplorerWidget::onCheckAllStateChanged);
     connect(list, &QListWidget::itemDoubleClicked, this, &CExplorerWidget::itemDoubleClicked);
     connect(list, &QListWidget::itemClicked, this, &CExplorerWidget::itemClicked);
     connect(list, &CListWidget::reachedBottom, this, &CExplorerWidget::signal_reachedbottom);
+    connect(list, &CListWidget::retryRequested, this, &CExplorerWidget::signal_retry);
     connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, &CExplorerWidget::scheduleRowRefresh);
     connect(list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CExplorerWidget::scheduleRowRefresh);
     connect(list->model(), &QAbstractItemModel::rowsInserted, this, &CExplorerWidget::scheduleRowRefresh);
@@ -450,6 +458,7 @@ void CExplorerWidget::clearItems()
 {
     CListWidget *list = ui->listWidget;
     list->hideLoadingRow();
+    list->hideFailureRow();
     for (int i = list->count() - 1; i >= 0; --i)
         removeItem(list->item(i), true);
     m_items.clear();
@@ -492,6 +501,14 @@ void CExplorerWidget::showLoading()
 void CExplorerWidget::hideLoading()
 {
     ui->listWidget->hideLoadingRow();
+    ui->listWidget->hideFailureRow();
+}
+
+void CExplorerWidget::showLoadFailure(const QString &text)
+{
+    // Over an empty page the row would not show.
+    ui->lstWgtStackedWidget->setCurrentIndex(0);
+    ui->listWidget->showFailureRow(text);
 }
 
 void CExplorerWidget::setViewMode(int mode)
@@ -634,30 +651,47 @@ void CExplorerWidget::itemClicked(QListWidgetItem *item)
 {
     if (!isDocumentItem(item))
         return;
-    const bool toggled = !item->data(explorerrole::Checked).toBool();
     const bool nameClicked = item->data(explorerrole::NameClicked).toBool();
     if (!m_openOnClick || !nameClicked) {
-        setItemChecked(item, toggled, true);
+        clickSelect(item);
         return;
     }
     item->setData(explorerrole::NameClicked, false);
     if (CFileInfoItemWidget *row = rowWidget(item))
         row->setNameClicked(false);
-
-    const qint64 id = item->data(explorerrole::Id).toLongLong();
+    const bool toggled = !item->data(explorerrole::Checked).toBool();
     const int access = item->data(explorerrole::Access).toInt();
     if (access == -1) {
-        setItemChecked(item, toggled, true);
+        clickSelect(item);
         return;
     }
+    const qint64 id = item->data(explorerrole::Id).toLongLong();
     DocumentNode node;
     if (!fileProvider()->findFile(id, node, false))
         return;
+    if (!openItem(item))
+        return;
+    if (toggled)
+        selectOnly(item);
+    else
+        setItemChecked(item, false, true);
+}
+
+bool CExplorerWidget::openItem(QListWidgetItem *item)
+{
+    const qint64 id = item->data(explorerrole::Id).toLongLong();
+    const int access = item->data(explorerrole::Access).toInt();
+    if (access == -1)
+        return false;
+    DocumentNode node;
+    if (!fileProvider()->findFile(id, node, false))
+        return false;
     const int type = node.record.atype;
     switch (type) {
     case 0:
         emit signal_openfileclicked(id);
-        return;
+        // A folder opens instead of being selected.
+        return false;
     case 2:
     case 3:
     case 4:
@@ -688,7 +722,7 @@ void CExplorerWidget::itemClicked(QListWidgetItem *item)
             m_openers.showTip(QStringLiteral("该格式暂不支持预览"));
         break;
     }
-    setItemChecked(item, toggled, true);
+    return true;
 }
 
 void CExplorerWidget::onEditingFinished()
@@ -886,8 +920,115 @@ void CExplorerWidget::resizeEvent(QResizeEvent *event)
 
 bool CExplorerWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ui->listWidget->viewport()
-        && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
-        scheduleRowRefresh();
+    if (watched == ui->listWidget->viewport()) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            scheduleRowRefresh();
+        // Presses on a row's own widgets reach the view's viewport too: the
+        // modifiers of the click decide how it selects.
+        if (event->type() == QEvent::MouseButtonPress)
+            m_pressModifiers = static_cast<QMouseEvent *>(event)->modifiers();
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+QListWidgetItem *CExplorerWidget::documentItemAt(const QPoint &viewportPos) const
+{
+    QListWidgetItem *item = ui->listWidget->itemAt(viewportPos);
+    return isDocumentItem(item) ? item : nullptr;
+}
+
+void CExplorerWidget::selectOnly(QListWidgetItem *chosen)
+{
+    {
+        QMutexLocker lock(&m_rowLock);
+        for (int i = 0; i < ui->listWidget->count(); ++i) {
+            QListWidgetItem *item = ui->listWidget->item(i);
+            if (!isDocumentItem(item) || item == chosen || !item->data(explorerrole::Checked).toBool())
+                continue;
+            item->setData(explorerrole::Checked, false);
+            if (auto *row = dynamic_cast<ISelectAbleItem *>(ui->listWidget->itemWidget(item)))
+                row->setSelected(false, false);
+        }
+    }
+    m_anchorId = chosen->data(explorerrole::Id).toLongLong();
+    setItemChecked(chosen, true, true);
+}
+
+// A plain click selects its row alone (a second click on the row alone
+// selected lets it go); Ctrl adds or takes away one row; Shift selects the
+// rows from the last one clicked to this one. The check boxes add and take
+// away as before.
+void CExplorerWidget::clickSelect(QListWidgetItem *item)
+{
+    const Qt::KeyboardModifiers modifiers = m_pressModifiers;
+    m_pressModifiers = Qt::NoModifier;
+    const bool checked = item->data(explorerrole::Checked).toBool();
+    if (modifiers & Qt::ControlModifier) {
+        m_anchorId = item->data(explorerrole::Id).toLongLong();
+        setItemChecked(item, !checked, true);
+        return;
+    }
+    QListWidgetItem *anchor = itemOf(m_anchorId);
+    const int anchorRow = anchor ? ui->listWidget->row(anchor) : -1;
+    if ((modifiers & Qt::ShiftModifier) && anchorRow >= 0) {
+        const int from = qMin(anchorRow, ui->listWidget->row(item));
+        const int to = qMax(anchorRow, ui->listWidget->row(item));
+        {
+            QMutexLocker lock(&m_rowLock);
+            for (int i = 0; i < ui->listWidget->count(); ++i) {
+                QListWidgetItem *each = ui->listWidget->item(i);
+                if (!isDocumentItem(each))
+                    continue;
+                const bool inRange = i >= from && i <= to;
+                each->setData(explorerrole::Checked, inRange);
+                if (auto *row = dynamic_cast<ISelectAbleItem *>(ui->listWidget->itemWidget(each)))
+                    row->setSelected(inRange, false);
+            }
+        }
+        onCheckStateChanged(1);
+        return;
+    }
+    if (checked && checkedCount() == 1) {
+        setItemChecked(item, false, true);
+        return;
+    }
+    selectOnly(item);
+}
+
+// The row menu: the operations the bar offers for the rows the click
+// leaves selected (the clicked row alone, unless it was among them).
+void CExplorerWidget::showRowMenu(const QPoint &viewportPos)
+{
+    QListWidgetItem *item = documentItemAt(viewportPos);
+    if (!item)
+        return;
+    if (!item->data(explorerrole::Checked).toBool())
+        selectOnly(item);
+    updateOperationButtons();
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("rowMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (checkedCount() == 1) {
+        QAction *open = menu->addAction(QStringLiteral("打开"));
+        open->setObjectName(QStringLiteral("actionOpen"));
+        const qint64 id = item->data(explorerrole::Id).toLongLong();
+        connect(open, &QAction::triggered, this, [this, id] {
+            if (QListWidgetItem *shown = itemOf(id))
+                openItem(shown);
+        });
+        if (!m_operations.isEmpty())
+            menu->addSeparator();
+    }
+    for (const FileOperationEntry &entry : qAsConst(m_operations)) {
+        if (entry.id == fileop::Separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(entry.text);
+        action->setObjectName(QStringLiteral("action%1").arg(entry.id));
+        const int id = entry.id;
+        connect(action, &QAction::triggered, this, [this, id] { emit signal_clicked(id); });
+    }
+    menu->popup(ui->listWidget->viewport()->mapToGlobal(viewportPos));
+    emit signal_rowmenushown(menu);
 }

@@ -47,6 +47,7 @@ class CFileInfoItemWidget;
 class CListWidget;
 class IFileProvider;
 class QListWidgetItem;
+class QMenu;
 class QSignalMapper;
 class QTimer;
 
@@ -100,7 +101,11 @@ public:
     void removeItem(QListWidgetItem *item, bool dropId);
     void setLoadMoreEnabled(bool enabled);
     void showLoading();
+    // Ends the loading row (and a failure row).
     void hideLoading();
+    // A load that failed: the loading row gives way to `text` and "重试",
+    // which emits signal_retry.
+    void showLoadFailure(const QString &text);
     void setViewMode(int mode);
     int viewMode() const { return m_viewMode; }
     void setRecSendMode(bool on);
@@ -149,6 +154,10 @@ signals:
     void signal_reachedbottom();
     void signal_readonlyclicked(qlonglong id);
     void signal_selectchanged(int count);
+    // The row menu was opened (for tests and pages that add to it).
+    void signal_rowmenushown(QMenu *menu);
+    // The failure row's "重试": the owner loads again.
+    void signal_retry();
 
 public slots:
     void onCheckStateChanged(int checked);
@@ -191,6 +200,15 @@ private:
     int checkedCount() const;
     QList<QListWidgetItem *> checkedItems() const;
     void showDuplicateNameBox(const QString &name);
+    QListWidgetItem *documentItemAt(const QPoint &viewportPos) const;
+    // Checks `chosen` and no other row.
+    void selectOnly(QListWidgetItem *chosen);
+    // What a click outside the name and the check box does to the rows.
+    void clickSelect(QListWidgetItem *item);
+    // Opens a row's document as a click on its name does; false when it
+    // opened nothing (no access, not cached) or opened a folder.
+    bool openItem(QListWidgetItem *item);
+    void showRowMenu(const QPoint &viewportPos);
 
     std::unique_ptr<Ui::CExplorerWidget> ui;
     QList<FileOperationEntry> m_operations;
@@ -218,4 +236,8 @@ private:
     ExplorerOpeners m_openers;
     IFileProvider *m_provider = nullptr;
     QPointer<QMessageBox> m_duplicateBox;
+    // The modifiers of the last press in the list, and the row a Shift
+    // click selects from (by document id).
+    Qt::KeyboardModifiers m_pressModifiers = Qt::NoModifier;
+    qint64 m_anchorId = -1;
 };

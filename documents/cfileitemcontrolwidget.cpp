@@ -188,11 +188,21 @@ void CFileItemControlWidget::on_btnCover_clicked()
     }
 }
 
+void CFileItemControlWidget::showActionFailure(const QString &text)
+{
+    ui->labelState->setStyleSheet(QString::fromLatin1(kRedState));
+    ui->labelState->setToolTip(text);
+    ui->labelState->setText(
+        ui->labelState->fontMetrics().elidedText(text, Qt::ElideRight, ui->labelState->maximumWidth()));
+}
+
+// A keep-both answer names the new document, not this row's: a row without
+// edit right takes it as its own only once it asked for keep-both.
 void CFileItemControlWidget::onControlCoverItem(const QVariantMap &map)
 {
     const bool mine
         = map.value(QStringLiteral("arcId")).toString() == m_item.value(QStringLiteral("arcId")).toString();
-    if (!mine && m_item.value(QStringLiteral("privType")).toInt() != -1)
+    if (!mine && !(m_item.value(QStringLiteral("privType")).toInt() == -1 && m_renameUploadUsed))
         return;
     ui->labelState->setStyleSheet(QString::fromLatin1(kGreenState));
     ui->btnDelete->setStyleSheet(QString::fromLatin1(kGreenButton));

@@ -44,6 +44,10 @@ public:
     void setLocalFile(int type, const QString &name, const QString &path, const QString &guid);
     void narrowButtons();
     void setState(int state);
+    // A replace or keep-both the service did not carry out: the reason in
+    // red (whole in the tool tip); the state and its buttons stay, so the
+    // user may try again or drop the row.
+    void showActionFailure(const QString &text);
 
     int index() const { return m_index; }
     int state() const { return m_state; }

@@ -4,8 +4,11 @@
 #include "cmydocitemwidget.h"
 #include "pickerlists.h"
 
+#include <core/methodtype.h>
 #include <data/cdocumentcenter.h>
 #include <data/cusermanager.h>
+#include <data/datarequest.h>
+#include <widgets/ctools.h>
 
 #include <QMovie>
 
@@ -36,6 +39,29 @@ CMyDocWidget::CMyDocWidget(QWidget *parent)
         &CMyDocWidget::onResponseGetDocument);
     connect(
         ui->DocDirNavWidget, &CDirNavigateWidget::signal_showfolder, this, &CMyDocWidget::onDirPathClicked);
+    // A folder that did not come ends the spinner with the reason and "重试".
+    datarequest::onRequestEnded(
+        CDocumentCenter::instance(), this, [this](int type, const QVariant &tag, const QString &message) {
+            const QVariantMap request = tag.toMap();
+            if (!m_waiting || type != MethodType_GetDocumentByRange
+                || request.value(QStringLiteral("ownerType")).toInt() != kOwnerType
+                || request.value(QStringLiteral("folderId")).toLongLong() != m_currentFolder)
+                return;
+            m_waiting = false;
+            m_movie->stop();
+            // Over rows the cache already showed, a tip says it.
+            if (ui->stackedWidget->currentIndex() == 0) {
+                if (isVisible())
+                    CTools::showTip(
+                        message.isEmpty() ? QStringLiteral("文件夹加载失败，请检查网络") : message);
+                return;
+            }
+            pickerlist::showLoadFailure(ui->stackedWidget_3,
+                message.isEmpty() ? QStringLiteral("文件夹加载失败，请检查网络") : message, this, [this] {
+                    m_waiting = true;
+                    requestFolder();
+                });
+        });
     reload();
 }
 
@@ -70,6 +96,7 @@ void CMyDocWidget::checkedIds(QList<qint64> &out)
 
 void CMyDocWidget::requestFolder()
 {
+    pickerlist::clearLoadFailure(ui->stackedWidget_3);
     ui->stackedWidget->setCurrentIndex(1);
     ui->stackedWidget_3->setCurrentIndex(0);
     m_movie->stop();

@@ -1,6 +1,7 @@
 #include "cmyprodocwidget.h"
 #include "ui_cmyprodocwidget.h"
 
+#include <core/methodtype.h>
 #include <data/cdocumentcenter.h>
 
 CMyProDocWidget::CMyProDocWidget(QWidget *parent)
@@ -29,6 +30,11 @@ CMyProDocWidget::~CMyProDocWidget() = default;
 void CMyProDocWidget::requestTree()
 {
     CDocumentCenter::instance()->loadMoreProjects(0, 1);
+}
+
+int CMyProDocWidget::treeRequestKind() const
+{
+    return MethodType_QueryProjectDocment;
 }
 
 bool CMyProDocWidget::acceptsChild(const DocumentRecord &, const DocumentRecord &child) const

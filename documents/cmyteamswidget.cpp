@@ -1,6 +1,7 @@
 #include "cmyteamswidget.h"
 #include "ui_cmyteamswidget.h"
 
+#include <core/methodtype.h>
 #include <core/records/taskbo.h>
 #include <data/cdocumentcenter.h>
 #include <data/cprojectmanager.h>
@@ -35,6 +36,11 @@ void CMyTeamsWidget::requestTree()
 
 // A company admits every folder; a project only its tree folders, and only
 // when the user's projects hold it.
+int CMyTeamsWidget::treeRequestKind() const
+{
+    return MethodType_QueryTeamDocment;
+}
+
 bool CMyTeamsWidget::acceptsChild(const DocumentRecord &entry, const DocumentRecord &child) const
 {
     if (entry.showType != 1)

@@ -24,6 +24,7 @@ public:
 
 protected:
     void requestTree() override;
+    int treeRequestKind() const override;
     bool acceptsChild(const DocumentRecord &entry, const DocumentRecord &child) const override;
     QString treePicture(const DocumentRecord &entry, bool child) const override;
     bool hasAccessCheck() const override { return false; }

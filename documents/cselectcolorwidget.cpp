@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalMapper>
+#include <QWindow>
 
 CSelectColorWidget::CSelectColorWidget(QWidget *parent)
     : QWidget(parent)
@@ -44,6 +45,21 @@ void CSelectColorWidget::setTarget(qint64 documentId, int currentTag)
 {
     m_documentId = documentId;
     m_currentTag = currentTag;
+}
+
+void CSelectColorWidget::toggleBeside(QWidget *cell)
+{
+    if (isVisible()) {
+        hide();
+        return;
+    }
+    move(cell->mapToGlobal(QPoint(0, 0)) + QPoint(20, cell->height() - 10));
+    // A parentless tool window would be placed under the active window.
+    winId();
+    if (QWidget *opener = cell->window(); opener && opener->windowHandle())
+        windowHandle()->setTransientParent(opener->windowHandle());
+    show();
+    raise();
 }
 
 void CSelectColorWidget::onColorClicked(int tag)

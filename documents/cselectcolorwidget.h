@@ -27,6 +27,10 @@ public:
     ~CSelectColorWidget() override;
 
     void setTarget(qint64 documentId, int currentTag);
+    // Toggles the picker beside a row's colour cell (20 px right, just under
+    // the cell), standing over that row's window: the window manager keeps
+    // a window given its opener's window above it.
+    void toggleBeside(QWidget *cell);
     qint64 documentId() const { return m_documentId; }
     int currentTag() const { return m_currentTag; }
 

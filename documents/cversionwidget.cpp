@@ -5,10 +5,13 @@
 #include "docsavehelpers.h"
 
 #include <core/formathelpers.h>
+#include <core/methodtype.h>
 #include <data/cdocumentcenter.h>
 #include <data/cdownloader.h>
 #include <data/cofficehelper.h>
+#include <data/datarequest.h>
 #include <data/documenthelpers.h>
+#include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
 
 #include <QListWidgetItem>
@@ -27,10 +30,21 @@ CVersionWidget::CVersionWidget(QWidget *parent)
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Dialog);
     setModal(true);
+    ui->listWidget->setDragEnabled(false);
+    ui->listWidget->setAcceptDrops(false);
     connect(ui->btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->btnCompare, &QPushButton::clicked, this, &CVersionWidget::onCompareBtnClicked);
     connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getdocversion, this,
         &CVersionWidget::onResponseGetDocVersion);
+    // A list that did not come: the reason and "重试" in its place.
+    datarequest::onRequestEnded(
+        CDocumentCenter::instance(), this, [this](int type, const QVariant &tag, const QString &message) {
+            if (type == MethodType_GetDocVersion
+                && tag.toMap().value(QStringLiteral("arcId")).toLongLong() == m_arcId)
+                ui->listWidget->showFailureRow(
+                    message.isEmpty() ? QStringLiteral("版本列表读取失败，请检查网络") : message);
+        });
+    connect(ui->listWidget, &CListWidget::retryRequested, this, [this] { setArcId(m_arcId, m_privType); });
 }
 
 CVersionWidget::~CVersionWidget() = default;
@@ -39,6 +53,7 @@ void CVersionWidget::setArcId(qint64 arcId, int privType)
 {
     m_arcId = arcId;
     m_privType = privType;
+    ui->listWidget->showLoadingRow();
     CDocumentCenter::instance()->requestVersionList(0, QVariantMap {{QStringLiteral("arcId"), arcId}});
 }
 
@@ -62,12 +77,14 @@ void CVersionWidget::paintEvent(QPaintEvent *event)
 void CVersionWidget::rebuildList()
 {
     m_versions.clear();
+    ui->listWidget->hideLoadingRow();
     CDocumentCenter *hub = CDocumentCenter::instance();
     if (!hub->versionList(m_arcId, m_versions) || m_versions.isEmpty())
         return;
     DocumentNode node;
     if (!hub->findFile(m_arcId, node, false))
         return;
+    ui->listWidget->hideFailureRow();
     while (ui->listWidget->count() > 0) {
         QListWidgetItem *item = ui->listWidget->item(0);
         QWidget *row = ui->listWidget->itemWidget(item);

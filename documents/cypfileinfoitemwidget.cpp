@@ -32,9 +32,7 @@ void CYpFileInfoItemWidget::updateContent()
 {
     CSelectColorWidget *picker = sharedPicker();
     picker->setTarget(fileId(), m_colorTag);
-    QWidget *cell = colorTagCell();
-    picker->move(cell->mapToGlobal(QPoint(0, 0)) + QPoint(20, cell->height() - 10));
-    picker->setVisible(!picker->isVisible());
+    picker->toggleBeside(colorTagCell());
 }
 
 void CYpFileInfoItemWidget::layoutColumns()

@@ -4,7 +4,11 @@
 
 #include <core/iconhelpers.h>
 
+#include <QLabel>
+#include <QLayout>
 #include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
 
 namespace pickerlist {
 
@@ -72,6 +76,63 @@ QList<DirPathNode> pathNodes(const QList<QPair<qint64, QString>> &entries)
     for (const auto &entry : entries)
         path.append({entry.second, entry.first});
     return path;
+}
+
+namespace {
+
+    const char kEmptyText[] = "暂无数据噢";
+
+    QLabel *emptyText(const QStackedWidget *emptyStack)
+    {
+        QWidget *page = emptyStack->widget(1);
+        return page ? page->findChild<QLabel *>(QStringLiteral("labelinfo")) : nullptr;
+    }
+
+    QPushButton *retryButton(const QStackedWidget *emptyStack)
+    {
+        QWidget *page = emptyStack->widget(1);
+        return page ? page->findChild<QPushButton *>(QStringLiteral("btnRetry")) : nullptr;
+    }
+
+} // namespace
+
+void showLoadFailure(
+    QStackedWidget *emptyStack, const QString &text, QObject *receiver, const std::function<void()> &retry)
+{
+    QLabel *label = emptyText(emptyStack);
+    if (!label)
+        return;
+    QPushButton *button = retryButton(emptyStack);
+    if (!button && label->parentWidget() && label->parentWidget()->layout()) {
+        button = new QPushButton(QStringLiteral("重试"), label->parentWidget());
+        button->setObjectName(QStringLiteral("btnRetry"));
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"
+                                             "font:14px \"微软雅黑\";}QPushButton:hover{color:#73bbff;}"));
+        if (auto *column = qobject_cast<QBoxLayout *>(label->parentWidget()->layout()))
+            column->insertWidget(column->indexOf(label) + 1, button, 0, Qt::AlignHCenter);
+        else
+            label->parentWidget()->layout()->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, receiver, [retry] { retry(); });
+    }
+    label->setText(text);
+    if (button)
+        button->show();
+    emptyStack->setCurrentIndex(1);
+}
+
+void clearLoadFailure(QStackedWidget *emptyStack)
+{
+    if (QLabel *label = emptyText(emptyStack))
+        label->setText(QString::fromUtf8(kEmptyText));
+    if (QPushButton *button = retryButton(emptyStack))
+        button->hide();
+}
+
+bool isShowingLoadFailure(const QStackedWidget *emptyStack)
+{
+    const QPushButton *button = retryButton(emptyStack);
+    return emptyStack->currentIndex() == 1 && button && !button->isHidden();
 }
 
 } // namespace pickerlist

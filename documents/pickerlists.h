@@ -11,9 +11,13 @@
 #include <QList>
 #include <QPair>
 
+#include <functional>
+
 class CMyDocItemWidget;
 class QListWidget;
 class QListWidgetItem;
+class QObject;
+class QStackedWidget;
 
 namespace pickerlist {
 
@@ -35,5 +39,14 @@ void checkedIds(QListWidget *list, QList<qint64> &out);
 // Of a page's two lists, the one with a current row (the first by default).
 QListWidget *shownList(QListWidget *onPage, QListWidget *other);
 QList<DirPathNode> pathNodes(const QList<QPair<qint64, QString>> &entries);
+
+// The picker's empty stack (page 0 loading, page 1 "暂无数据噢") tells why
+// a list did not come: page 1 with the reason and "重试" (made the first
+// time, under the text; a click calls `retry` in `receiver`'s context).
+// clearLoadFailure gives page 1 back its empty-list text.
+void showLoadFailure(
+    QStackedWidget *emptyStack, const QString &text, QObject *receiver, const std::function<void()> &retry);
+void clearLoadFailure(QStackedWidget *emptyStack);
+bool isShowingLoadFailure(const QStackedWidget *emptyStack);
 
 } // namespace pickerlist

@@ -39,6 +39,11 @@ bool pickPaths(QStringList &paths)
         return false;
     g_dialogOpen = true;
     CSelvaneDialog dialog;
+    // Over the window the user picks for: a dialog of its own, if one is up.
+    QWidget *opener = QApplication::activeModalWidget();
+    if (!opener)
+        opener = QApplication::activeWindow();
+    dialog.placeOver(opener);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     g_dialogOpen = false;
     if (!accepted)

@@ -1,7 +1,11 @@
 // Selvane's dialog: Qt's non-native file dialog set up so that files and
-// folders are picked together. OK takes the view's selection, never the typed
-// name: nothing picked gives the folder shown; a lone "/" or an item without
-// a path keeps the dialog open. Internal to the library; GUI thread only.
+// folders are picked together. OK takes the view's selection: nothing picked
+// gives the folder shown; a lone "/" or an item without a path keeps the
+// dialog open. A name or path the user typed into the name field (one, or
+// several in quotes; relative to the folder shown, "~" for the home folder)
+// is taken instead once it names existing files or folders; one that does
+// not is said and the dialog stays open. It stands over the window it was
+// opened from. Internal to the library; GUI thread only.
 #pragma once
 
 #include <QFileDialog>
@@ -13,6 +17,10 @@ class CSelvaneDialog : public QFileDialog
 public:
     explicit CSelvaneDialog(QWidget *parent = nullptr);
 
+    // Stands over `opener`'s window (the window manager keeps it above) and
+    // centres on it, without taking on its looks as a child would.
+    void placeOver(QWidget *opener);
+
     // The paths collected at the last accepted OK, in selection order.
     QStringList selectedPaths() const { return m_selectedPaths; }
 
@@ -23,6 +31,11 @@ public:
     // True for exactly one path that is a root ("/") or has no path at all.
     static bool isSingleRootSelection(const QStringList &paths);
 
+    // The names of the name field as paths: `text` holds one name, or
+    // several each in double quotes; relative names are in `folder`, "~"
+    // is the home folder.
+    static QStringList typedPaths(const QString &text, const QString &folder);
+
 public slots:
     void accept() override;
 
@@ -31,6 +44,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void fitColumns();
+
     QStringList m_selectedPaths;
     bool m_hookRan = false;
+    // The name field holds what the user typed (not a selection's names).
+    bool m_typed = false;
 };

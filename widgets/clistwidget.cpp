@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QUrl>
@@ -49,6 +50,7 @@ void CListWidget::setSelectAble(bool selectAble)
 
 void CListWidget::showLoadingRow()
 {
+    hideFailureRow();
     if (m_loadingRow)
         return;
     auto *row = new QWidget(this);
@@ -81,9 +83,64 @@ void CListWidget::hideLoadingRow()
     m_loadingRow = nullptr;
 }
 
+void CListWidget::showFailureRow(const QString &text)
+{
+    hideLoadingRow();
+    hideFailureRow();
+    auto *row = new QWidget(this);
+    row->setObjectName(QStringLiteral("failureRow"));
+    auto *textLabel = new QLabel(text, row);
+    textLabel->setObjectName(QStringLiteral("failureText"));
+    textLabel->setTextFormat(Qt::PlainText);
+    textLabel->setStyleSheet(QStringLiteral("color:#999999;"));
+    auto *retry = new QPushButton(QStringLiteral("重试"), row);
+    retry->setObjectName(QStringLiteral("btnRetry"));
+    retry->setCursor(Qt::PointingHandCursor);
+    retry->setFlat(true);
+    retry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;}"
+                                        "QPushButton:hover{color:#73bbff;}"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    layout->addWidget(textLabel);
+    layout->addWidget(retry);
+    layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    auto *item = new QListWidgetItem;
+    item->setData(LoadingRowRole, true);
+    item->setSizeHint(QSize(0, 45));
+    m_failureRow = item;
+    addItem(item);
+    setItemWidget(item, row);
+    // Queued: the row (and the button) go before the owner loads again. A
+    // loading row takes its place at once: the list does not shrink under a
+    // scroll bar at its end, which would count as reaching the end again.
+    connect(retry, &QPushButton::clicked, this, [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                showLoadingRow();
+                emit retryRequested();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CListWidget::hideFailureRow()
+{
+    if (!m_failureRow)
+        return;
+    if (QWidget *row = itemWidget(m_failureRow)) {
+        setItemWidget(m_failureRow, nullptr);
+        row->deleteLater();
+    }
+    delete m_failureRow;
+    m_failureRow = nullptr;
+}
+
 void CListWidget::clearAll()
 {
     hideLoadingRow();
+    hideFailureRow();
     while (count() > 0) {
         // The row widget is reachable only while its item is in the view.
         if (QWidget *row = itemWidget(item(0))) {
@@ -94,6 +151,7 @@ void CListWidget::clearAll()
     }
     clear();
     m_loadingRow = nullptr;
+    m_failureRow = nullptr;
 }
 
 void CListWidget::removeItemAndWidget(QListWidgetItem *item)
@@ -105,12 +163,14 @@ void CListWidget::removeItemAndWidget(QListWidgetItem *item)
     delete row;
     if (item == m_loadingRow)
         m_loadingRow = nullptr;
+    if (item == m_failureRow)
+        m_failureRow = nullptr;
     delete item;
 }
 
 void CListWidget::onSliderChanged(int value)
 {
-    if (value != m_vScrollBar->maximum() || !m_loadMoreEnabled || m_loadingRow || value <= 0)
+    if (value != m_vScrollBar->maximum() || !m_loadMoreEnabled || m_loadingRow || m_failureRow || value <= 0)
         return;
     showLoadingRow();
     emit reachedBottom();

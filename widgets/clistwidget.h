@@ -5,7 +5,9 @@
 // reaches the end), forwards the current-row change to ISelectAbleItem rows,
 // announces files dropped from the desktop and double clicks. The loading
 // row carries true under item data role 256; data rows keep their record id
-// under role 257. GUI thread only.
+// under role 257. When a load fails, a failure row takes the loading row's
+// place (the same role): the text and "重试", which asks the owner to load
+// again; paging by scrolling waits until then. GUI thread only.
 #pragma once
 
 #include <QListWidget>
@@ -27,6 +29,10 @@ public:
     void showLoadingRow();
     void hideLoadingRow();
     QListWidgetItem *loadingRow() const { return m_loadingRow; }
+    // The failure row at the end of the list, replacing the loading row.
+    void showFailureRow(const QString &text);
+    void hideFailureRow();
+    QListWidgetItem *failureRow() const { return m_failureRow; }
     void clearAll();
     void removeItemAndWidget(QListWidgetItem *item);
 
@@ -34,6 +40,8 @@ signals:
     void reachedBottom();
     void signal_dropFiles(QStringList paths);
     void signal_doubleClick();
+    // The failure row's "重试" was clicked: a loading row stands in its place.
+    void retryRequested();
 
 public slots:
     void onSliderChanged(int value);
@@ -47,6 +55,7 @@ protected:
 
 private:
     QListWidgetItem *m_loadingRow = nullptr;
+    QListWidgetItem *m_failureRow = nullptr;
     QScrollBar *m_vScrollBar = nullptr;
     bool m_loadMoreEnabled = false;
     bool m_selectAble = true;

@@ -4,9 +4,11 @@
 
 #include <core/cconfigmanager.h>
 #include <core/formathelpers.h>
+#include <core/methodtype.h>
 #include <data/cdownloader.h>
 #include <data/cofficehelper.h>
 #include <data/csharecenter.h>
+#include <data/datarequest.h>
 #include <data/documenthelpers.h>
 #include <widgets/ctools.h>
 
@@ -41,6 +43,19 @@ void CShareLinkAssistant::setListWidget(CShareLinkExplorerWidget *list, QObject 
         &CShareLinkAssistant::onResponseUpdateShareLink);
     connect(centre, &CShareCenter::signal_response_updatesharelinkRefused, this,
         &CShareLinkAssistant::onResponseUpdateShareLinkRefused);
+    // A page of links that did not come ends the loading row; "重试" asks again.
+    datarequest::onRequestEnded(centre, this, [this](int type, const QVariant &, const QString &message) {
+        if (type == MethodType_GetShareLinkList && m_shareId == 0 && m_list)
+            m_list->showRollFailure(
+                message.isEmpty() ? QStringLiteral("分享链接加载失败，请检查网络") : message);
+    });
+    connect(list, &CShareLinkExplorerWidget::signal_retry, this, [] {
+        CShareCenter *centre = CShareCenter::instance();
+        if (centre->shareLinks().isEmpty())
+            centre->getShareLinkList();
+        else
+            centre->loadMoreShareLinks();
+    });
 }
 
 void CShareLinkAssistant::reload(int category)

@@ -68,6 +68,7 @@ CShareLinkExplorerWidget::CShareLinkExplorerWidget(QWidget *parent)
         ui->listWidget, &QListWidget::itemDoubleClicked, this, &CShareLinkExplorerWidget::itemDoubleClicked);
     connect(
         ui->listWidget, &CListWidget::reachedBottom, this, &CShareLinkExplorerWidget::signal_reachedbottom);
+    connect(ui->listWidget, &CListWidget::retryRequested, this, &CShareLinkExplorerWidget::signal_retry);
     connect(ui->dlupBtn, &QPushButton::clicked, this, [this] { emit signal_clicked(kDownloadOperation); });
     connect(
         ui->cancelShareBtn, &QPushButton::clicked, this, [this] { emit signal_clicked(kCancelOperation); });
@@ -102,6 +103,13 @@ void CShareLinkExplorerWidget::showRollLoading()
 void CShareLinkExplorerWidget::hideRollLoading()
 {
     ui->listWidget->hideLoadingRow();
+    ui->listWidget->hideFailureRow();
+}
+
+void CShareLinkExplorerWidget::showRollFailure(const QString &text)
+{
+    ui->lstWidgetStackedWidget->setCurrentIndex(0);
+    ui->listWidget->showFailureRow(text);
 }
 
 void CShareLinkExplorerWidget::paintEvent(QPaintEvent *event)

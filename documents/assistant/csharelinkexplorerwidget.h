@@ -51,6 +51,8 @@ public:
     void setRollLoadEnabled(bool enabled) override;
     void showRollLoading() override;
     void hideRollLoading() override;
+    // A page that did not come: its reason and "重试" (signal_retry).
+    void showRollFailure(const QString &text);
 
     // The service answered a password switch: the row shows the cached
     // state, with its tip unless `refused`.
@@ -71,6 +73,7 @@ public:
 signals:
     void signal_clicked(int operation);
     void signal_reachedbottom();
+    void signal_retry();
     void signal_clickfilename(qint64 id);
     void signal_dbclickfilename(qint64 id);
 

@@ -4,7 +4,9 @@
 #include "ui_csharelinkwidget.h"
 
 #include <core/formathelpers.h>
+#include <core/methodtype.h>
 #include <data/csharecenter.h>
+#include <data/datarequest.h>
 #include <widgets/cspinner.h>
 #include <widgets/ctools.h>
 
@@ -60,6 +62,14 @@ CShareLinkWidget::CShareLinkWidget(QWidget *parent)
     connect(ui->btnCopyLink, &QPushButton::clicked, this, &CShareLinkWidget::onBtnCopyLinkClicked);
     connect(CShareCenter::instance(), &CShareCenter::signal_response_createsharelinkAnswered, this,
         &CShareLinkWidget::onResponseCreateShareLinkAnswered);
+    // A request that got no answer at all (network failure, time-out) ends
+    // the wait too; a refusal has already come as an answer above.
+    datarequest::onRequestEnded(
+        CShareCenter::instance(), this, [this](int type, const QVariant &tag, const QString &message) {
+            if (type == MethodType_CreateShareLink)
+                onResponseCreateShareLinkAnswered(
+                    tag, false, 0, message.isEmpty() ? QStringLiteral("网络异常，链接创建失败！") : message);
+        });
 }
 
 CShareLinkWidget::~CShareLinkWidget() = default;

@@ -2,9 +2,11 @@
 #include "ui_crecyclebintablewidget.h"
 
 #include <core/formathelpers.h>
+#include <core/methodtype.h>
 #include <data/cdocumentcenter.h>
 #include <data/cpermissionbase.h>
 #include <data/crecandsenddocument.h>
+#include <data/datarequest.h>
 #include <data/documenthelpers.h>
 #include <documents/ccopytowidget.h>
 #include <documents/docsavehelpers.h>
@@ -52,6 +54,14 @@ CRecycleBinTableWidget::CRecycleBinTableWidget(QWidget *parent)
         &CRecycleBinTableWidget::onResponseDeleteRecycleBinFiles);
     connect(hub, &CDocumentCenter::signal_response_clearrecyclebinrefused, this,
         &CRecycleBinTableWidget::onResponseClearRefused);
+    // A page of the bin that did not come: the reason and "重试".
+    datarequest::onRequestEnded(hub, this, [this](int type, const QVariant &, const QString &message) {
+        if ((type == MethodType_GetRecycleBinFileList_Yp || type == MethodType_GetRecycleBinFileList_Gsxm)
+            && isVisible())
+            ui->tableWidget->showLoadFailure(
+                message.isEmpty() ? QStringLiteral("回收站加载失败，请检查网络") : message);
+    });
+    connect(ui->tableWidget, &CExplorerWidget::signal_retry, this, &CRecycleBinTableWidget::requestPage);
     CRecAndSendDocument *checks = CRecAndSendDocument::instance();
     connect(checks, &CRecAndSendDocument::signal_response_checkcopyfiles, this,
         &CRecycleBinTableWidget::onResponseCheckCopyFiles);

@@ -8,11 +8,13 @@
 
 #include <app/mainwindow/cmainpageregistry.h>
 #include <core/cnavigatemanager.h>
+#include <core/methodtype.h>
 #include <data/cdocumentbase.h>
 #include <data/cdocumentcenter.h>
 #include <data/cofficehelper.h>
 #include <data/cpermissionbase.h>
 #include <data/cusermanager.h>
+#include <data/datarequest.h>
 #include <data/documenthelpers.h>
 #include <documents/assistant/csharelinkwidget.h>
 #include <documents/ccopytowidget.h>
@@ -105,6 +107,11 @@ CYunpanPageWidget::CYunpanPageWidget(QWidget *parent)
     connect(hub, &CDocumentCenter::signal_response_getfolderpath, this,
         &CYunpanPageWidget::onResponseGetFolderPath);
 
+    connect(list, &CExplorerWidget::signal_retry, this, &CYunpanPageWidget::onRetry);
+    datarequest::onRequestEnded(hub, this, [this](int type, const QVariant &tag, const QString &message) {
+        onRequestEnded(type, tag, message);
+    });
+
     list->setLoadMoreEnabled(true);
     CImageViewManager::registerPictureList(list->listWidget());
     CNavigateManager::instance()->clear();
@@ -177,6 +184,35 @@ void CYunpanPageWidget::onReachedBottom()
         return;
     }
     hub->requestNextPage(kDriveKind, CDocumentBase::kMyDriveOwnerType, personId(), m_currentFolderId);
+}
+
+// A page of the folder shown that did not come ends the loading row with
+// the reason and "重试"; a refused rename takes the name back.
+void CYunpanPageWidget::onRequestEnded(int type, const QVariant &tag, const QString &message)
+{
+    const QVariantMap request = tag.toMap();
+    if (type == MethodType_GetDocumentByRange) {
+        if (request.value(QStringLiteral("ownerType")).toInt() != CDocumentBase::kMyDriveOwnerType
+            || request.value(QStringLiteral("folderId")).toLongLong() != m_currentFolderId)
+            return;
+        m_failedStart = request.value(QStringLiteral("start")).toInt();
+        ui->myDocAreaWidget->showLoadFailure(
+            message.isEmpty() ? QStringLiteral("文件列表加载失败，请检查网络") : message);
+        return;
+    }
+    if (type == MethodType_ReNameDocument && m_activated)
+        refresh();
+}
+
+void CYunpanPageWidget::onRetry()
+{
+    if (m_failedStart <= 0) {
+        refresh();
+        return;
+    }
+    ui->myDocAreaWidget->showLoading();
+    CDocumentCenter::instance()->requestNextPage(
+        kDriveKind, CDocumentBase::kMyDriveOwnerType, personId(), m_currentFolderId);
 }
 
 void CYunpanPageWidget::onResponseGetDocument(qlonglong folderId)

@@ -69,6 +69,7 @@ private slots:
     void onResponseCopyTo(const QVariant &tag, const QVariant &data);
     void onCombineWidgetClose();
     void onResponseGetFolderPath(qlonglong id);
+    void onRetry();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -80,10 +81,13 @@ private:
     void download(const QList<qint64> &ids, const QPoint &from);
     void confirmDelete(const QString &title, const QList<qint64> &ids);
     void openShareLinks(const QList<qint64> &ids);
+    void onRequestEnded(int type, const QVariant &tag, const QString &message);
 
     std::unique_ptr<Ui::CYunpanPageWidget> ui;
     bool m_activated = false;
     qint64 m_pendingOpenId = -1;
     bool m_openPending = false;
+    // Where the page that failed to load started (0: the first page).
+    int m_failedStart = 0;
     QPointer<CCreateFileWidget> m_createPopup;
 };

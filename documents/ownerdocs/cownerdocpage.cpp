@@ -4,10 +4,12 @@
 
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
+#include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/cdocumentcenter.h>
 #include <data/cofficehelper.h>
 #include <data/crecandsenddocument.h>
+#include <data/datarequest.h>
 #include <data/documenthelpers.h>
 #include <documents/assistant/csharelinkwidget.h>
 #include <documents/ccopytowidget.h>
@@ -180,6 +182,26 @@ COwnerDocPage::COwnerDocPage(COwnerDocExplorer *list, const Setup &setup, QWidge
         [] { CTools::showTip(QStringLiteral("发送成功")); });
     connect(hub, &CDocumentCenter::signal_response_ShareToFriend, this,
         [] { CTools::showTip(QStringLiteral("共享成功")); });
+    // A page of the folder shown that did not come: the reason and "重试".
+    datarequest::onRequestEnded(hub, this, [this](int type, const QVariant &tag, const QString &message) {
+        const QVariantMap request = tag.toMap();
+        if (type != MethodType_GetProjectDocumentByRange
+            || request.value(QStringLiteral("taskId")).toLongLong() != m_ownerId
+            || request.value(QStringLiteral("parentId")).toLongLong() != m_currentFolderId
+            || m_currentFolderId == 0)
+            return;
+        m_waiting = false;
+        m_failedStart = request.value(QStringLiteral("start")).toInt();
+        m_list->showLoadFailure(message.isEmpty() ? QStringLiteral("文件列表加载失败，请检查网络") : message);
+    });
+    connect(m_list, &CExplorerWidget::signal_retry, this, [this] {
+        if (m_failedStart <= 0) {
+            reloadCurrentFolder();
+            return;
+        }
+        m_list->showLoading();
+        CDocumentCenter::instance()->requestNextProjectPage(kDocKind, m_ownerId, m_currentFolderId);
+    });
     CRecAndSendDocument *checks = CRecAndSendDocument::instance();
     connect(checks, &CRecAndSendDocument::signal_response_checkcopyfiles, this,
         &COwnerDocPage::onResponseCheckCopyFiles);

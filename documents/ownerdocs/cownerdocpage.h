@@ -130,6 +130,8 @@ private:
     bool m_refillPending = true;
     bool m_pathPending = false;
     bool m_waiting = false;
+    // Where the page that failed to load started (0: the first page).
+    int m_failedStart = 0;
     bool m_admin = false;
     QRect m_readOnlyArea;
     // The ids each check was sent for, by its operation code.

@@ -4,11 +4,13 @@
 
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
+#include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/cdocumentcenter.h>
 #include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
+#include <data/datarequest.h>
 #include <widgets/ctools.h>
 
 #include <QHBoxLayout>
@@ -82,6 +84,13 @@ CPermissionSettingWidget::CPermissionSettingWidget(QWidget *parent)
     buildForm();
     connect(CWebService::instance(), &CWebService::signal_response_getarcpermission, this,
         &CPermissionSettingWidget::onResponseGetArcPermission);
+    // A read that got no answer at all ends the wait as a refusal does.
+    datarequest::onRequestEnded(
+        CDocumentCenter::instance(), this, [this](int type, const QVariant &tag, const QString &message) {
+            if (type == MethodType_GetArcPermission
+                && tag.toMap().value(QStringLiteral("arcId")).toLongLong() == m_arcId && !m_fetched)
+                showReadFailure(message);
+        });
 }
 
 void CPermissionSettingWidget::buildForm()
@@ -149,6 +158,19 @@ void CPermissionSettingWidget::buildForm()
     bar->setObjectName(QStringLiteral("widget_3"));
     auto *buttons = new QHBoxLayout(bar);
     buttons->setContentsMargins(36, 10, 36, 16);
+    // Where the read of the current permissions stands, and its retry.
+    m_readState = new QLabel(bar);
+    m_readState->setObjectName(QStringLiteral("labelReadState"));
+    m_readState->setTextFormat(Qt::PlainText);
+    m_readState->setStyleSheet(QStringLiteral("color:#999999;font:12px \"微软雅黑\";"));
+    m_reread = new QPushButton(QStringLiteral("重新读取"), bar);
+    m_reread->setObjectName(QStringLiteral("btnReread"));
+    m_reread->setCursor(Qt::PointingHandCursor);
+    m_reread->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"
+                                           "font:12px \"微软雅黑\";}QPushButton:hover{color:#73bbff;}"));
+    m_reread->hide();
+    buttons->addWidget(m_readState);
+    buttons->addWidget(m_reread);
     buttons->addStretch(1);
     auto *cancel = new QPushButton(QStringLiteral("取消"), bar);
     cancel->setObjectName(QStringLiteral("btnCancel"));
@@ -168,6 +190,7 @@ void CPermissionSettingWidget::buildForm()
 
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_reread, &QPushButton::clicked, this, &CPermissionSettingWidget::readPermissions);
     connect(ok, &QPushButton::clicked, this, &CPermissionSettingWidget::onBtnOkClicked);
     connect(m_offSwitch, &CStateButton::signal_statechanged, this,
         &CPermissionSettingWidget::onSignalStateChanged0);
@@ -190,9 +213,23 @@ void CPermissionSettingWidget::setArcId(qint64 arcId)
 {
     m_arcId = arcId;
     m_fetched = false;
-    m_readFailure.clear();
     loadMembers();
-    CDocumentCenter::instance()->requestPermission(0, QVariantMap {{QStringLiteral("arcId"), arcId}});
+    readPermissions();
+}
+
+void CPermissionSettingWidget::readPermissions()
+{
+    m_readFailure.clear();
+    m_readState->setText(QStringLiteral("正在读取文件权限..."));
+    m_reread->hide();
+    CDocumentCenter::instance()->requestPermission(0, QVariantMap {{QStringLiteral("arcId"), m_arcId}});
+}
+
+void CPermissionSettingWidget::showReadFailure(const QString &message)
+{
+    m_readFailure = message.isEmpty() ? QStringLiteral("读取文件权限失败") : message;
+    m_readState->setText(m_readFailure);
+    m_reread->show();
 }
 
 void CPermissionSettingWidget::loadMembers()
@@ -244,17 +281,27 @@ QList<CReadOnlyItemWidget *> CPermissionSettingWidget::memberRows() const
     return rows;
 }
 
+// "对TA可见" is ticked when every row is visible, "对TA只读" when every row
+// that can see the document is read-only (and one can).
 void CPermissionSettingWidget::refreshHeaderStates()
 {
     const QList<CReadOnlyItemWidget *> rows = memberRows();
-    for (int column : {int(CReadOnlyItemWidget::Visible), int(CReadOnlyItemWidget::ReadOnly)}) {
-        bool all = !rows.isEmpty();
-        for (CReadOnlyItemWidget *row : rows)
-            all = all && row->columnState(column) == 1;
-        m_header->setColumnState(column, all ? 1 : 0);
+    bool allVisible = !rows.isEmpty();
+    bool anyVisible = false;
+    bool visibleReadOnly = true;
+    for (CReadOnlyItemWidget *row : rows) {
+        const bool visible = row->columnState(CReadOnlyItemWidget::Visible) == 1;
+        allVisible = allVisible && visible;
+        anyVisible = anyVisible || visible;
+        if (visible)
+            visibleReadOnly = visibleReadOnly && row->columnState(CReadOnlyItemWidget::ReadOnly) == 1;
     }
+    m_header->setColumnState(CReadOnlyItemWidget::Visible, allVisible ? 1 : 0);
+    m_header->setColumnState(CReadOnlyItemWidget::ReadOnly, anyVisible && visibleReadOnly ? 1 : 0);
 }
 
+// A header click sets its column on every row. "对TA只读" concerns those who
+// can see the document: a member hidden from it stays hidden.
 void CPermissionSettingWidget::setColumnForAll(int column, int state)
 {
     for (CReadOnlyItemWidget *row : memberRows()) {
@@ -262,12 +309,11 @@ void CPermissionSettingWidget::setColumnForAll(int column, int state)
             row->setColumnState(CReadOnlyItemWidget::Visible, state);
             if (state == 0)
                 row->setColumnState(CReadOnlyItemWidget::ReadOnly, 0);
-        } else {
-            if (state == 1)
-                row->setColumnState(CReadOnlyItemWidget::Visible, 1);
+        } else if (state == 0 || row->columnState(CReadOnlyItemWidget::Visible) == 1) {
             row->setColumnState(CReadOnlyItemWidget::ReadOnly, state);
         }
     }
+    refreshHeaderStates();
 }
 
 void CPermissionSettingWidget::onSignalPermStateChanged(qint64 memberId, qint32 column, qint32 state)
@@ -283,15 +329,14 @@ void CPermissionSettingWidget::onResponseGetArcPermission(const QVariant &tag, c
 {
     if (tag.toMap().value(QStringLiteral("arcId")).toLongLong() != m_arcId)
         return;
-    if (!IsResponseOk(reply)) {
-        const QString text = reply.value(QStringLiteral("message")).toString();
-        m_readFailure = text.isEmpty() ? QStringLiteral("读取文件权限失败") : text;
-        CTools::showTip(m_readFailure);
+    if (!IsResponseOk(reply) || reply.value(QStringLiteral("data")).userType() != QMetaType::QVariantMap) {
+        showReadFailure(IsResponseOk(reply) ? QString() : reply.value(QStringLiteral("message")).toString());
         return;
     }
     m_privileges = ArcPrivilegeBean();
     m_privileges.fromMap(reply.value(QStringLiteral("data")).toMap());
     m_fetched = true;
+    m_readState->clear();
     if (m_privileges.authorityType != 0)
         showProtectionPage(true);
 }

@@ -6,8 +6,9 @@
 // and members whose relation to the owner gives no say (types 0, 1, 12, 13).
 //
 // The current permissions are read from the service when the document is
-// set; nothing is written until they have arrived (a failed read says so
-// and the dialog stays unconfirmable), so that a confirmation never switches
+// set; nothing is written until they have arrived (a failed read, refused,
+// malformed or unanswered, says so beside the buttons with "重新读取", and
+// the dialog stays unconfirmable), so that a confirmation never switches
 // off a protection the dialog has not seen. Protection on with no member
 // row is refused: empty lists would open the document to everyone.
 // GUI thread only; the answer reaches it queued from the web service.
@@ -20,6 +21,7 @@
 #include <QPoint>
 
 class CReadOnlyItemWidget;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
@@ -41,6 +43,8 @@ public:
     // The payload a confirmation sends now; false when it sends nothing
     // (with the tip that says why).
     bool payload(QVariantMap &out, QString &refusal) const;
+    // Why the current permissions are not there (empty while reading or read).
+    QString readFailure() const { return m_readFailure; }
 
 public slots:
     void onResponseGetArcPermission(const QVariant &tag, const QVariantMap &reply);
@@ -48,6 +52,8 @@ public slots:
     void onSignalStateChanged1(ButtonState state);
     void onSignalPermStateChanged(qint64 memberId, qint32 column, qint32 state);
     void onBtnOkClicked();
+    // Asks the service for the document's current permissions (again).
+    void readPermissions();
 
 private:
     void buildForm();
@@ -56,6 +62,7 @@ private:
     void setColumnForAll(int column, int state);
     void showProtectionPage(bool fromReply);
     void showOpenPage();
+    void showReadFailure(const QString &message);
 
     qint64 m_ownerId = 0;
     int m_ownerKind = 0;
@@ -70,4 +77,6 @@ private:
     QWidget *m_members;
     CReadOnlyItemWidget *m_header;
     QListWidget *m_list;
+    QLabel *m_readState;
+    QPushButton *m_reread;
 };

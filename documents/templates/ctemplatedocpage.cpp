@@ -1,10 +1,12 @@
 #include "ctemplatedocpage.h"
 #include "ui_ctemplatedocpage.h"
 
+#include <core/methodtype.h>
 #include <data/cdocumentbase.h>
 #include <data/cdocumentcenter.h>
 #include <data/cofficehelper.h>
 #include <data/ctemplatedocument.h>
+#include <data/datarequest.h>
 #include <data/documenthelpers.h>
 #include <documents/ccopytowidget.h>
 #include <documents/docsavehelpers.h>
@@ -65,6 +67,26 @@ CTemplateDocPage::CTemplateDocPage(QWidget *parent)
         ui->dirNavWidget, &CDirNavigateWidget::signal_showfolder, this, &CTemplateDocPage::onDirPathClicked);
     connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getdocument, this,
         &CTemplateDocPage::onResponseGetDocument);
+    // A page of the folder shown that did not come: the reason and "重试".
+    datarequest::onRequestEnded(
+        CDocumentCenter::instance(), this, [this](int type, const QVariant &tag, const QString &message) {
+            const QVariantMap request = tag.toMap();
+            if (type != MethodType_GetDocumentByRange
+                || request.value(QStringLiteral("ownerType")).toInt() != CDocumentBase::kTemplateOwnerType
+                || request.value(QStringLiteral("folderId")).toLongLong() != m_currentFolderId)
+                return;
+            m_failedStart = request.value(QStringLiteral("start")).toInt();
+            ui->myDocAreaWidget->showLoadFailure(
+                message.isEmpty() ? QStringLiteral("模板列表加载失败，请检查网络") : message);
+        });
+    connect(list, &CExplorerWidget::signal_retry, this, [this] {
+        ui->myDocAreaWidget->showLoading();
+        if (m_failedStart <= 0)
+            requestFirstPage(m_currentFolderId);
+        else
+            CDocumentCenter::instance()->requestNextPage(CTemplateDocument::kKind,
+                CDocumentBase::kTemplateOwnerType, kTemplateOwnerId, m_currentFolderId);
+    });
     list->setLoadMoreEnabled(true);
 }
 

@@ -64,4 +64,6 @@ private:
     void refreshPath();
 
     std::unique_ptr<Ui::CTemplateDocPage> ui;
+    // Where the page that failed to load started (0: the first page).
+    int m_failedStart = 0;
 };

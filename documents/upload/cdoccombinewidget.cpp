@@ -46,6 +46,14 @@ CDocCombineWidget::CDocCombineWidget(QWidget *parent)
     connect(ui->btnCombine, &QPushButton::clicked, this, &CDocCombineWidget::onBtnCombineClicked);
     connect(CWebService::instance(), &CWebService::signal_findExistFiles, this,
         &CDocCombineWidget::onFindExistFiles);
+    // A name check that got no answer at all: said, so the user asks again.
+    connect(CDocumentCenter::instance(), &CDocumentCenter::signal_request_failed, this,
+        [this](int type, const QVariant &tag, int) {
+            if (type != MethodType_FindFilesExist || m_checkTag.isEmpty() || tag.toString() != m_checkTag)
+                return;
+            m_checkTag.clear();
+            CTools::showTip(QStringLiteral("文件名检查失败，请检查网络后重试"));
+        });
     ui->lineEdit->setFocus();
     initList();
 }

@@ -275,7 +275,9 @@ void CUploadFileWidget::addItemRow(const UploadEntry &entry)
 {
     auto *row = new CUpLoadFileItem(ui->listWidget->count(), this);
     row->setUploadEntry(entry);
-    row->setFileIcon(fileTypeOfSuffix(entry.isFolder == 1 ? QString() : QFileInfo(entry.path).suffix()));
+    // A file without a suffix is a file of no known type, not a folder.
+    const QString suffix = QFileInfo(entry.path).suffix();
+    row->setFileIcon(entry.isFolder == 1 ? 0 : (suffix.isEmpty() ? 1 : fileTypeOfSuffix(suffix)));
     row->setFileName(entry.name);
     row->setState(CUpLoadFileItem::Waiting);
     if (entry.isFolder == 1)

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QWindow>
 #include <QtTest>
 
 using namespace doctest;
@@ -73,6 +74,7 @@ private slots:
     void colourChoiceChangesTheRowOnlyWhenConfirmed_data();
     void colourChoiceChangesTheRowOnlyWhenConfirmed();
     void cellsAreCutToTheirLaidOutWidthOnTheFirstFill();
+    void rowsFollowTheListWhenItNarrows();
     void screenshotOfTheDriveRoot();
 
 private:
@@ -267,6 +269,9 @@ void TestCloudDriveList::colourPickerIsSharedAndToggled()
     QCOMPARE(picker->currentTag(), 2);
     QWidget *cell = rowA->findChild<QWidget *>(QStringLiteral("widget_tag"));
     QCOMPARE(picker->pos(), cell->mapToGlobal(QPoint(0, 0)) + QPoint(20, cell->height() - 10));
+    // It stands over the list's window, not under it.
+    QVERIFY(picker->windowHandle());
+    QCOMPARE(picker->windowHandle()->transientParent(), list.windowHandle());
     pressTagCell(rowB);
     QVERIFY(!picker->isVisible());
     pressTagCell(rowB);
@@ -347,6 +352,35 @@ void TestCloudDriveList::cellsAreCutToTheirLaidOutWidthOnTheFirstFill()
         QVERIFY2(label->width() > 150, name);
         QCOMPARE(label->text(), label->toolTip());
     }
+}
+
+// A window made smaller (a maximised main window restored) narrows the
+// rows with the list: the size column stays whole inside the view.
+void TestCloudDriveList::rowsFollowTheListWhenItNarrows()
+{
+    CMyDocExplorerWidget list;
+    list.setFillDelay(0);
+    list.resize(1400, 560);
+    list.setHeaderColumns(
+        {{1, QStringLiteral("标记"), 0}, {2, QStringLiteral("修改时间"), 0}, {3, QStringLiteral("大小"), 90}},
+        false);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVariantList docs;
+    for (int i = 0; i < 40; ++i)
+        docs << docMap(71 + i, QStringLiteral("季度总结-%1.txt").arg(i), 6);
+    serveAndFill(list, docs);
+    list.resize(1030, 560);
+    QWidget *viewport = list.listWidget()->viewport();
+    // The size cell of the row in view, inside the view.
+    const auto sizeInView = [&](qint64 id) {
+        CFileInfoItemWidget *row = list.rowWidget(list.itemOf(id));
+        auto *size = row ? row->findChild<QLabel *>(QStringLiteral("labelSecond")) : nullptr;
+        return size && size->isVisible() && row->width() <= viewport->width()
+            && viewport->rect().contains(QRect(size->mapTo(viewport, QPoint(0, 0)), size->size()));
+    };
+    QTRY_VERIFY(sizeInView(110));
+    QTRY_VERIFY(sizeInView(109));
 }
 
 void TestCloudDriveList::screenshotOfTheDriveRoot()

@@ -69,6 +69,8 @@ private slots:
     void replaceGoesWhereTheModeAndKindSay_data();
     void replaceGoesWhereTheModeAndKindSay();
     void keepBothAsksTheProjectDocuments();
+    void replaceByMoveFollowsTheAnswer_data();
+    void replaceByMoveFollowsTheAnswer();
     void screenshotOfTheConflictDialog();
 
 private:
@@ -288,6 +290,51 @@ void TestCopyResults::keepBothAsksTheProjectDocuments()
     const auto requests = m_service.requestsTo(pathOf(g_url_taskService_overridTaskArc4Rename));
     QCOMPARE(requests.size(), 1);
     QCOMPARE(servicetest::headerTexts(requests.first(), "arcIds"), QStringList {QStringLiteral("12")});
+}
+
+void TestCopyResults::replaceByMoveFollowsTheAnswer_data()
+{
+    QTest::addColumn<QByteArray>("envelope"); // empty: the connection drops
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("shown"); // the replaced row's state text
+    QTest::newRow("done") << QByteArray(R"({"code":200,"result":true,"data":null,"message":"success"})")
+                          << true << QStringLiteral("保存成功");
+    QTest::newRow("not done") << QByteArray(R"({"code":200,"result":false,"data":null,"message":""})")
+                              << false << QStringLiteral("替换失败");
+    // The outcome is read at the top of the envelope only.
+    QTest::newRow("outcome only inside data")
+        << QByteArray(R"({"code":200,"data":{"result":true},"message":"success"})") << false
+        << QStringLiteral("替换失败");
+    QTest::newRow("refused") << QByteArray(R"({"code":403,"data":null,"message":"无编辑权限，无法替换"})")
+                             << false << QStringLiteral("无编辑权限，无法替换");
+    QTest::newRow("connection dropped") << QByteArray() << false << QStringLiteral("替换失败");
+}
+
+// A replace after a move shows "保存成功" only when the service did it;
+// otherwise the row says why and keeps its buttons. A row without edit right
+// that asked nothing is never marked by another row's answer.
+void TestCopyResults::replaceByMoveFollowsTheAnswer()
+{
+    QFETCH(QByteArray, envelope);
+    QFETCH(bool, saved);
+    QFETCH(QString, shown);
+    copyWith(CCopyWidget::requestTag(0, CCopyWidget::MoveMode),
+        {copied(12, QStringLiteral("报告.docx"), true),
+            copied(13, QStringLiteral("预算.xlsx"), true, 2, -1)});
+    QTRY_VERIFY(conflictDialog() && conflictDialog()->rowCount() == 2);
+    CCopyToTipWidget *dialog = conflictDialog();
+    CFileItemControlWidget *replaced = dialog->row(0);
+    CFileItemControlWidget *noRight = dialog->row(1);
+    const QString path = pathOf(g_url_taskService_moveArcSums);
+    if (envelope.isEmpty())
+        m_service.server.route("POST", path, orvtest::Answer::drop());
+    else
+        m_service.answerEnvelope(path, envelope);
+    QSignalSpy moved(CDocumentCenter::instance(), &CDocumentCenter::signal_response_moveDocment);
+    QTest::mouseClick(button(replaced, "btnCover"), Qt::LeftButton);
+    QTRY_COMPARE(stateText(replaced), shown);
+    QCOMPARE(button(replaced, "btnCover")->isVisibleTo(replaced), !saved);
+    QCOMPARE(stateText(noRight), QStringLiteral("无编辑权限，无法上传"));
 }
 
 void TestCopyResults::screenshotOfTheConflictDialog()

@@ -1,5 +1,7 @@
 // The copy-to dialog, its three tabs and the cloud-file chooser against the
 // real document hub and the loopback service; the path label's fitting.
+#include "tipcheck.h"
+
 #include <app/imsdk/session_window_helper.h>
 #include <core/serviceurls.h>
 #include <data/cdocumentcenter.h>
@@ -25,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QtTest>
 
 namespace {
@@ -149,6 +152,8 @@ private slots:
     void projectTreeHoldsProjectsAndTheirTreeFolders();
     void projectTargetIsTheFolderTheListsShow();
     void companyTreeAdmitsFoldersByKind();
+    void pickerTabsEndTheirSpinnerOnAFailure_data();
+    void pickerTabsEndTheirSpinnerOnAFailure();
     void chooserRefuses_data();
     void chooserRefuses();
     void chooserHandsItsOwnSendReplyToTheChat();
@@ -394,6 +399,117 @@ void TestCopyTo::projectTargetIsTheFolderTheListsShow()
     tab.onProDirPathClicked(0);
     tab.repaint();
     QCOMPARE(tab.currentFolderId(), 0);
+}
+
+void TestCopyTo::pickerTabsEndTheirSpinnerOnAFailure_data()
+{
+    // Service paths as written: the data comes before init() points the
+    // address table at this run's server.
+    QTest::addColumn<QString>("tab"); // drive, projects, companies
+    QTest::addColumn<QString>("failing"); // the path that fails
+    QTest::addColumn<bool>("refused"); // else the connection drops
+    QTest::addColumn<QString>("text");
+    const QString network = QStringLiteral("加载失败，请检查网络");
+    const QString folderPage = QStringLiteral("/tc/knowledgeService/findArcSummarys");
+    const QString projectFolder = QStringLiteral("/tc/taskService/findTaskArcTreeByParent");
+    QTest::newRow("drive folder refused") << "drive" << folderPage << true << QStringLiteral("服务暂不可用");
+    QTest::newRow("drive folder dropped")
+        << "drive" << folderPage << false << QStringLiteral("文件夹加载失败，请检查网络");
+    QTest::newRow("project tree refused")
+        << "projects" << QStringLiteral("/tc/taskService/findTaskArcTree4Copy") << true
+        << QStringLiteral("服务暂不可用");
+    QTest::newRow("company tree dropped")
+        << "companies" << QStringLiteral("/tc/taskService/findTaskTeamArcTree4Copy") << false << network;
+    // Over the rows the cache already shows, the failure is a tip.
+    QTest::newRow("project folder dropped")
+        << "projects" << projectFolder << false << QStringLiteral("文件夹加载失败，请检查网络");
+}
+
+// However a tab's list ends without coming, its spinner gives way to the
+// reason and "重试", which asks again.
+void TestCopyTo::pickerTabsEndTheirSpinnerOnAFailure()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, failing);
+    QFETCH(bool, refused);
+    QFETCH(QString, text);
+    const orvtest::Answer failure = refused
+        ? orvtest::Answer::envelope(500, QVariant(), QStringLiteral("服务暂不可用"))
+        : orvtest::Answer::drop();
+    std::unique_ptr<QWidget> shown;
+    QStackedWidget *emptyStack = nullptr;
+    if (tab == QLatin1String("drive")) {
+        // Another folder of the drive that fails is not the tab's: it waits on.
+        m_service.server.route("POST", failing, orvtest::Answer::never());
+        auto *drive = new CMyDocWidget;
+        shown.reset(drive);
+        emptyStack = drive->findChild<QStackedWidget *>(QStringLiteral("stackedWidget_3"));
+        m_service.requestsTo(failing, 1);
+        m_service.server.route("POST", failing, failure);
+        QSignalSpy ended(CDocumentCenter::instance(), &CDocumentCenter::signal_request_failed);
+        QSignalSpy refusedElsewhere(CDocumentCenter::instance(), &CDocumentCenter::signal_request_refused);
+        CDocumentCenter::instance()->requestSortedFolderDocuments(1, 10000003, servicetest::kUserId, 99, 0, 30);
+        QTRY_COMPARE(ended.size() + refusedElsewhere.size(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(drive->isWaiting());
+        QCOMPARE(emptyStack->currentIndex(), 0);
+        // Its own folder asked again, and refused or dropped.
+        drive->reload();
+    } else {
+        const bool folderFails = failing == QLatin1String("/tc/taskService/findTaskArcTreeByParent");
+        if (!folderFails)
+            m_service.server.route("POST", failing, failure);
+        else
+            serveProjects();
+        CDocTreeTab *tree = nullptr;
+        if (tab == QLatin1String("projects"))
+            tree = new CMyProDocWidget;
+        else
+            tree = new CMyTeamsWidget;
+        shown.reset(tree);
+        emptyStack = tree->findChild<QStackedWidget *>(QStringLiteral("emptyStackedWidget"));
+        tree->resize(560, 440);
+        tree->show();
+        tree->reload();
+        if (folderFails) {
+            QTRY_VERIFY(treeItem(tree->tree(), QStringLiteral("滨江花园项目")));
+            m_service.server.route("POST", failing, failure);
+            CTools::showTip(doctest::kNoTip);
+            tree->on_myProjectTree_itemClicked(treeItem(tree->tree(), QStringLiteral("滨江花园项目")), 0);
+            QTRY_COMPARE(doctest::currentTip(), text);
+            QCOMPARE(emptyStack->currentIndex(), 0);
+            return;
+        }
+    }
+    shown->resize(560, 440);
+    shown->show();
+    QPushButton *retry = nullptr;
+    QTRY_VERIFY(
+        (retry = emptyStack->findChild<QPushButton *>(QStringLiteral("btnRetry"))) && retry->isVisible());
+    QCOMPARE(emptyStack->currentIndex(), 1);
+    auto *info = emptyStack->findChild<QLabel *>(QStringLiteral("labelinfo"));
+    QCOMPARE(info->text(), text);
+    // "重试" stands under the reason.
+    QTRY_VERIFY(retry->y() > info->y());
+
+    // Failing again shows the one "重试" again.
+    const int asked = m_service.requestsTo(failing).size();
+    QTest::mouseClick(retry, Qt::LeftButton);
+    m_service.requestsTo(failing, asked + 1);
+    QTRY_VERIFY(retry->isVisible() && info->text() == text);
+    QCOMPARE(emptyStack->findChildren<QPushButton *>(QStringLiteral("btnRetry")).size(), 1);
+
+    serveDrive();
+    serveProjects();
+    serveCompanies();
+    m_service.answer(pathOf(g_url_taskService_findTaskArcTreeByParent),
+        listing({doc(202, QStringLiteral("会议纪要"), 0, 101, 2, 0, 301)}));
+    const int before = m_service.requestsTo(failing).size();
+    QTest::mouseClick(retry, Qt::LeftButton);
+    m_service.requestsTo(failing, before + 1);
+    QTRY_VERIFY(!retry->isVisible());
+    QCOMPARE(
+        emptyStack->findChild<QLabel *>(QStringLiteral("labelinfo"))->text(), QStringLiteral("暂无数据噢"));
 }
 
 void TestCopyTo::companyTreeAdmitsFoldersByKind()

@@ -72,6 +72,7 @@ private slots:
     void nameTakenLocallyOrByTheServiceStops();
     void onlyItsOwnSoundAnswerOpensThePage_data();
     void onlyItsOwnSoundAnswerOpensThePage();
+    void unansweredCheckIsSaidAndCanBeAskedAgain();
     void unknownDocumentEndsTheList();
     void screenshotOfTheDialog();
 
@@ -315,6 +316,23 @@ void TestDocMerge::onlyItsOwnSoundAnswerOpensThePage()
         QCOMPARE(
             QUrlQuery(browser.opened.first()).queryItemValue(QStringLiteral("taskId")), QStringLiteral("7"));
     }
+}
+
+// A name check that gets no answer at all is said; the next 合并 asks again
+// and its answer opens the page.
+void TestDocMerge::unansweredCheckIsSaidAndCanBeAskedAgain()
+{
+    orvtest::BrowserRecorder browser;
+    CDocCombineWidget dialog;
+    openDialog(dialog, 2, 7);
+    m_service.server.route("POST", kCheckPath, orvtest::Answer::drop());
+    CTools::showTip(kNoTip);
+    dialog.onBtnCombineClicked();
+    QTRY_COMPARE(currentTip(), QStringLiteral("文件名检查失败，请检查网络后重试"));
+    QVERIFY(browser.opened.isEmpty());
+    m_service.answerEnvelope(kCheckPath, R"({"code":200,"data":[],"message":""})");
+    dialog.onBtnCombineClicked();
+    QTRY_COMPARE(browser.opened.size(), 1);
 }
 
 void TestDocMerge::unknownDocumentEndsTheList()

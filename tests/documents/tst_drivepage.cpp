@@ -3,10 +3,14 @@
 #include "drivefixture.h"
 #include "tipcheck.h"
 
+#include <data/cdownloader.h>
 #include <data/cofficehelper.h>
+#include <data/documenthelpers.h>
 #include <documents/cdirnavigatewidget.h>
+#include <documents/cexplorerwidget.h>
 #include <documents/cfileinfoitemwidget.h>
 #include <documents/cmydocexplorerwidget.h>
+#include <documents/documentdialogs.h>
 #include <documents/drive/cyunpanpagewidget.h>
 #include <documents/explorerroles.h>
 #include <support/browserrecorder.h>
@@ -16,7 +20,15 @@
 #include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace drivetest;
@@ -91,6 +103,13 @@ private slots:
     void navigationWithADocumentLocatesIt();
     void bottomOfTheListAsksForTheNextPage();
     void bottomWithEverythingLoadedAsksNothing();
+    void failedPageEndsTheLoadingRowAndRetries_data();
+    void failedPageEndsTheLoadingRowAndRetries();
+    void refusedRenameTakesTheNameBack();
+    void rowMenuOffersTheOperationsAndVersions_data();
+    void rowMenuOffersTheOperationsAndVersions();
+    void downloadAsksWhereOverTheWindowAndFetches_data();
+    void downloadAsksWhereOverTheWindowAndFetches();
     void screenshotOfTheDrive();
 
 private:
@@ -325,6 +344,184 @@ void TestDrivePage::bottomWithEverythingLoadedAsksNothing()
     QCOMPARE(m_service.requestsTo(kListPath).size(), before);
     // The loading row went: only the documents are left.
     QCOMPARE(page.explorer()->listWidget()->count(), 5);
+}
+
+void TestDrivePage::failedPageEndsTheLoadingRowAndRetries_data()
+{
+    QTest::addColumn<int>("failure"); // 0 refused, 1 malformed, 2 HTTP error, 3 dropped
+    QTest::addColumn<bool>("firstPage");
+    QTest::addColumn<QString>("text");
+    const QString network = QStringLiteral("文件列表加载失败，请检查网络");
+    QTest::newRow("first page refused") << 0 << true << QStringLiteral("文件夹不存在");
+    QTest::newRow("first page malformed") << 1 << true << network;
+    QTest::newRow("first page HTTP error") << 2 << true << network;
+    QTest::newRow("next page dropped") << 3 << false << network;
+    QTest::newRow("next page refused") << 0 << false << QStringLiteral("文件夹不存在");
+}
+
+void TestDrivePage::failedPageEndsTheLoadingRowAndRetries()
+{
+    QFETCH(int, failure);
+    QFETCH(bool, firstPage);
+    QFETCH(QString, text);
+    CYunpanPageWidget page;
+    activate(page, rootDocuments(28), 35);
+    const QList<orvtest::Answer> answers {
+        orvtest::Answer::envelope(500, QVariant(), QStringLiteral("文件夹不存在")),
+        orvtest::Answer::envelopeRaw(200, "[]"), orvtest::Answer::httpStatus(500), orvtest::Answer::drop()};
+    m_service.server.route("POST", kListPath, answers.at(failure));
+    CListWidget *list = page.explorer()->listWidget();
+    if (firstPage) {
+        page.refresh();
+    } else {
+        page.explorer()->showLoading();
+        emit page.explorer()->signal_reachedbottom();
+    }
+    QTRY_VERIFY(list->failureRow());
+    QVERIFY(!list->loadingRow());
+    QWidget *failed = list->itemWidget(list->failureRow());
+    QCOMPARE(failed->findChild<QLabel *>(QStringLiteral("failureText"))->text(), text);
+    // The documents already shown stay.
+    QCOMPARE(page.explorer()->documentCount(), 30);
+
+    QVERIFY(servicetest::flushRequests(m_service));
+    const int asked = m_service.requestsTo(kListPath).size();
+    const QVariantList more = rootDocuments(33); // 35 with the two folders
+    m_service.answer(kListPath,
+        servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("count"), 35},
+            {QStringLiteral("list"), firstPage ? more.mid(0, 30) : more.mid(30)}}));
+    QTest::mouseClick(failed->findChild<QPushButton *>(QStringLiteral("btnRetry")), Qt::LeftButton);
+    const auto retried = m_service.requestsTo(kListPath, asked + 1);
+    QCOMPARE(retried.last().header("start"), firstPage ? QByteArray("0") : QByteArray("30"));
+    QTRY_COMPARE(page.explorer()->documentCount(), firstPage ? 30 : 35);
+    QTRY_VERIFY(!list->failureRow());
+}
+
+// The list shows a new name at once; when the service refuses it, the
+// folder is listed again and the old name comes back.
+void TestDrivePage::refusedRenameTakesTheNameBack()
+{
+    CYunpanPageWidget page;
+    activate(page, rootDocuments(3));
+    m_service.answer(
+        QStringLiteral("/tc/knowledgeService/updateArcTitle"), "null", 500, QStringLiteral("名称已被占用"));
+    QVERIFY(servicetest::flushRequests(m_service));
+    const int listed = m_service.requestsTo(kListPath).size();
+    emit page.explorer()->signal_editingfinished(QVariantMap {
+        {QStringLiteral("Name"), QStringLiteral("新名字.docx")}, {QStringLiteral("Id"), qint64(101)}});
+    m_service.requestsTo(kListPath, listed + 1);
+    QTRY_COMPARE(page.explorer()->itemOf(101)->data(explorerrole::Title).toString(),
+        rootDocuments(3).at(2).toMap().value(QStringLiteral("title")).toString());
+}
+
+void TestDrivePage::rowMenuOffersTheOperationsAndVersions_data()
+{
+    QTest::addColumn<int>("versions");
+    QTest::addColumn<QStringList>("actions"); // the menu's texts, "|" a separator
+    const QString bar = QStringLiteral("下载,分享,发送,复制到,|,编辑");
+    QTest::newRow("a file saved three times")
+        << 3 << (QStringLiteral("打开,|,") + bar + QStringLiteral(",版本,|,移动,重命名,删除")).split(',');
+    QTest::newRow("a file of one version")
+        << 1 << (QStringLiteral("打开,|,") + bar + QStringLiteral(",|,移动,重命名,删除")).split(',');
+}
+
+// A right click on a row selects it and offers what the bar offers for it,
+// the versions of a file saved again among them; 版本 opens its versions.
+void TestDrivePage::rowMenuOffersTheOperationsAndVersions()
+{
+    QFETCH(int, versions);
+    QFETCH(QStringList, actions);
+    QVariantList docs = rootDocuments(3);
+    QVariantMap report = docs.at(2).toMap();
+    report.insert(QStringLiteral("version"), versions);
+    docs[2] = report;
+    CYunpanPageWidget page;
+    activate(page, docs);
+    checkRows(page.explorer(), {102});
+    QListWidgetItem *item = page.explorer()->itemOf(101);
+    page.explorer()->listWidget()->scrollToItem(item);
+    page.explorer()->refreshRows();
+    CFileInfoItemWidget *row = page.explorer()->ensureRow(item);
+    QPointer<QMenu> menu;
+    connect(page.explorer(), &CExplorerWidget::signal_rowmenushown, this,
+        [&menu](QMenu *shown) { menu = shown; });
+    QWidget *icon = row->findChild<QLabel *>(QStringLiteral("labelIcon"));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), icon->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(icon, &click);
+    QTRY_VERIFY(menu);
+    // The row clicked alone is selected.
+    QPoint top;
+    QList<qint64> selected;
+    page.explorer()->selectedIds(top, selected);
+    QCOMPARE(selected, QList<qint64> {101});
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    QCOMPARE(texts, actions);
+    if (versions < 2) {
+        menu->close();
+        return;
+    }
+    m_service.answer(QStringLiteral("/tc/taskService/findArcVersion"), R"({"list":[]})");
+    for (QAction *action : menu->actions()) {
+        if (action->text() == QStringLiteral("版本"))
+            action->trigger();
+    }
+    menu->close();
+    QCOMPARE(popupClass(), QStringLiteral("CVersionWidget"));
+}
+
+void TestDrivePage::downloadAsksWhereOverTheWindowAndFetches_data()
+{
+    QTest::addColumn<QList<qint64>>("ids");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("one file") << QList<qint64> {101} << QStringLiteral("1-季度报告.docx");
+    QTest::newRow("a folder") << QList<qint64> {31} << QStringLiteral("合同.zip");
+    QTest::newRow("several") << QList<qint64> {101, 102} << QStringLiteral("打包下载.zip");
+}
+
+// 下载 asks where to save in the program's own save dialog, which stands over
+// the drive's window, and the documents are fetched into the chosen file.
+void TestDrivePage::downloadAsksWhereOverTheWindowAndFetches()
+{
+    QFETCH(QList<qint64>, ids);
+    QFETCH(QString, proposed);
+    const DocumentHelperHooks before = DocumentHelperHooks::installed();
+    DocumentHelperHooks::install(DocumentHelperHooks());
+    documentdialogs::install();
+    CYunpanPageWidget page;
+    activate(page, rootDocuments(3));
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    checkRows(page.explorer(), ids);
+    QTemporaryDir target;
+    const QString chosen = target.filePath(QStringLiteral("下载结果.bin"));
+    bool shown = false;
+    QString offered;
+    QWidget *parent = nullptr;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, &driver, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || shown)
+            return;
+        shown = true;
+        parent = dialog->parentWidget();
+        offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        dialog->selectFile(chosen);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    driver.start(10);
+    const QString batch = QStringLiteral("/tc/spaceService/downloadFileBatch");
+    m_service.server.route("POST", batch, orvtest::Answer::raw("PK-not-really-a-zip"));
+    emit page.explorer()->signal_clicked(0);
+    driver.stop();
+    DocumentHelperHooks::install(before);
+    QVERIFY(shown);
+    QCOMPARE(parent, &page);
+    QCOMPARE(offered, proposed);
+    const auto asked = m_service.requestsTo(batch);
+    QCOMPARE(servicetest::headerTexts(asked.first(), "arcIds").size(), ids.size());
+    QTRY_VERIFY(QFileInfo::exists(chosen));
+    QTRY_COMPARE(CDownLoader::instance()->pendingCount(), 0);
 }
 
 void TestDrivePage::screenshotOfTheDrive()

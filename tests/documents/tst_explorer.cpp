@@ -70,6 +70,8 @@ private slots:
     void nameClickOpensByTypeAndAccess_data();
     void nameClickOpensByTypeAndAccess();
     void clickOutsideTheNameOnlyToggles();
+    void clickSelectsItsRowWithModifiersForMore_data();
+    void clickSelectsItsRowWithModifiersForMore();
     void renameIsCheckedForDuplicates_data();
     void renameIsCheckedForDuplicates();
     void selectionCountsRowsThatAreNotMade();
@@ -215,6 +217,68 @@ void TestExplorer::clickOutsideTheNameOnlyToggles()
     clickName(list, item);
     QVERIFY(log.events.isEmpty());
     QVERIFY(!item->data(explorerrole::Checked).toBool());
+}
+
+void TestExplorer::clickSelectsItsRowWithModifiersForMore_data()
+{
+    // Each click: "<row id>" plain, "^<id>" with Ctrl, "+<id>" with Shift,
+    // "[<id>]" on the check box.
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QList<qint64>>("checked");
+    using L = QList<qint64>;
+    QTest::newRow("a plain click selects its row alone") << QStringList {"1", "3"} << L {3};
+    QTest::newRow("clicking the lone selected row lets it go") << QStringList {"2", "2"} << L {};
+    QTest::newRow("Ctrl adds and takes away") << QStringList {"1", "^3", "^4", "^1"} << L {3, 4};
+    QTest::newRow("Shift selects a range") << QStringList {"1", "+3"} << L {1, 2, 3};
+    QTest::newRow("Shift upwards") << QStringList {"4", "+2"} << L {2, 3, 4};
+    QTest::newRow("a plain click after a range") << QStringList {"1", "+4", "2"} << L {2};
+    QTest::newRow("check boxes add") << QStringList {"[1]", "[3]"} << L {1, 3};
+}
+
+void TestExplorer::clickSelectsItsRowWithModifiersForMore()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QList<qint64>, checked);
+    RecordProvider provider;
+    CExplorerWidget list;
+    list.setFileProvider(&provider);
+    list.resize(900, 400);
+    list.show();
+    for (qint64 id = 1; id <= 4; ++id) {
+        const DocumentRecord doc = record(id, QStringLiteral("文件%1.txt").arg(id), 6);
+        provider.records.insert(id, doc);
+        list.addDocumentItem(doc);
+    }
+    // Every row laid out in view before the user clicks.
+    QTRY_VERIFY(list.rowWidget(list.itemOf(4)) && list.rowWidget(list.itemOf(4))->y() > 0);
+    for (QString click : clicks) {
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        if (click.startsWith(QLatin1Char('['))) {
+            clickCheckBox(list, list.itemOf(click.mid(1, click.size() - 2).toLongLong()));
+            continue;
+        }
+        if (click.startsWith(QLatin1Char('^')))
+            modifiers = Qt::ControlModifier;
+        if (click.startsWith(QLatin1Char('+')))
+            modifiers = Qt::ShiftModifier;
+        if (modifiers != Qt::NoModifier)
+            click = click.mid(1);
+        CFileInfoItemWidget *row = list.ensureRow(list.itemOf(click.toLongLong()));
+        QTest::mouseClick(row->findChild<QLabel *>(QStringLiteral("labelIcon")), Qt::LeftButton, modifiers);
+    }
+    QList<qint64> shown;
+    for (qint64 id = 1; id <= 4; ++id) {
+        if (list.itemOf(id)->data(explorerrole::Checked).toBool())
+            shown << id;
+        // The rows in view show the check their item holds.
+        if (CFileInfoItemWidget *row = list.rowWidget(list.itemOf(id)))
+            QCOMPARE(row->isSelected(), list.itemOf(id)->data(explorerrole::Checked).toBool());
+    }
+    QCOMPARE(shown, checked);
+    QPoint top;
+    QList<qint64> selected;
+    list.selectedIds(top, selected);
+    QCOMPARE(selected.size(), checked.size());
 }
 
 void TestExplorer::renameIsCheckedForDuplicates_data()

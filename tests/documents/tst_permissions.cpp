@@ -16,6 +16,7 @@
 #include <widgets/cstatebutton.h>
 
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -60,6 +61,9 @@ private slots:
     void confirmationSendsWhatThePageShows_data();
     void confirmationSendsWhatThePageShows();
     void answersForAnotherDocumentAreIgnored();
+    void readOnlyForAllKeepsHiddenMembersHidden();
+    void failedReadEndsTheWaitAndReadsAgain_data();
+    void failedReadEndsTheWaitAndReadsAgain();
     void screenshot();
 
 private:
@@ -277,6 +281,75 @@ void TestPermissions::answersForAnotherDocumentAreIgnored()
         QVariantMap {{QStringLiteral("code"), 200},
             {QStringLiteral("data"), QVariantMap {{QStringLiteral("authorityType"), 1}}}});
     QVERIFY(!dialog.isProtectionShown());
+}
+
+void TestPermissions::readOnlyForAllKeepsHiddenMembersHidden()
+{
+    CPermissionSettingWidget dialog;
+    open(dialog,
+        {member(41, 2, QStringLiteral("李娜")), member(46, 3, QStringLiteral("赵强")),
+            member(47, 3, QStringLiteral("王芳"))},
+        R"({"authorityType":1,"privilegeList":[{"pid":"46","canSee":false,"readOnly":false}]})");
+    click(switchOf(dialog.headerRow(), "btnAllZd"));
+    QMap<qint64, QPair<int, int>> states;
+    for (CReadOnlyItemWidget *row : dialog.memberRows())
+        states.insert(row->memberId(),
+            {row->columnState(CReadOnlyItemWidget::Visible),
+                row->columnState(CReadOnlyItemWidget::ReadOnly)});
+    QCOMPARE(states.value(41), qMakePair(1, 1));
+    QCOMPARE(states.value(46), qMakePair(0, 0));
+    QCOMPARE(states.value(47), qMakePair(1, 1));
+    // Not everyone sees it; everyone who does has it read-only.
+    QCOMPARE(dialog.headerRow()->columnState(CReadOnlyItemWidget::Visible), 0);
+    QCOMPARE(dialog.headerRow()->columnState(CReadOnlyItemWidget::ReadOnly), 1);
+    QVariantMap sent;
+    QString refusal;
+    QVERIFY(dialog.payload(sent, refusal));
+    QCOMPARE(sent.value(QStringLiteral("cantSeeIds")).toStringList(), QStringList {QStringLiteral("46")});
+    QCOMPARE(sent.value(QStringLiteral("editIds")).toStringList(), QStringList {QStringLiteral("46")});
+}
+
+// However the read of the current permissions ends without them, the
+// dialog says so beside its buttons, writes nothing, and "重新读取" asks again.
+void TestPermissions::failedReadEndsTheWaitAndReadsAgain_data()
+{
+    QTest::addColumn<int>("failure"); // 0 refused, 1 malformed, 2 HTTP error, 3 dropped
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused") << 0 << "权限服务暂不可用";
+    QTest::newRow("malformed") << 1 << "读取文件权限失败";
+    QTest::newRow("HTTP error") << 2 << "读取文件权限失败";
+    QTest::newRow("connection dropped") << 3 << "读取文件权限失败";
+}
+
+void TestPermissions::failedReadEndsTheWaitAndReadsAgain()
+{
+    QFETCH(int, failure);
+    QFETCH(QString, reason);
+    CPermissionSettingWidget dialog;
+    open(dialog, {member(41, 2, QStringLiteral("李娜"))}, R"({"authorityType":0})");
+    const QList<orvtest::Answer> answers {orvtest::Answer::envelope(500, QVariant(), reason),
+        orvtest::Answer::envelopeRaw(200, "[1]"), orvtest::Answer::httpStatus(503), orvtest::Answer::drop()};
+    m_service.server.route("POST", kGetPath, answers.at(failure));
+    dialog.setArcId(kArc);
+    dialog.show();
+    auto *state = dialog.findChild<QLabel *>(QStringLiteral("labelReadState"));
+    auto *reread = dialog.findChild<QPushButton *>(QStringLiteral("btnReread"));
+    QTRY_COMPARE(dialog.readFailure(), reason);
+    QCOMPARE(state->text(), reason);
+    QVERIFY(reread->isVisible());
+    QVERIFY(!dialog.hasPermissions());
+    QVariantMap sent;
+    QString refusal;
+    QVERIFY(!dialog.payload(sent, refusal));
+    QCOMPARE(refusal, reason);
+
+    m_service.answer(kGetPath, R"({"authorityType":1,"privilegeList":[]})");
+    QTest::mouseClick(reread, Qt::LeftButton);
+    QTRY_VERIFY(dialog.hasPermissions());
+    QVERIFY(dialog.isProtectionShown());
+    QVERIFY(state->text().isEmpty());
+    QVERIFY(!reread->isVisible());
+    QVERIFY(dialog.payload(sent, refusal));
 }
 
 void TestPermissions::screenshot()

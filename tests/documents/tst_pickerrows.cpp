@@ -164,20 +164,26 @@ void TestPickerRows::confirmationMarksOnlyItsOwnRow_data()
 {
     QTest::addColumn<QString>("confirmed");
     QTest::addColumn<int>("privType");
+    QTest::addColumn<bool>("keepBothAsked");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("its own id") << QStringLiteral("8") << 0 << true;
-    QTest::newRow("another id") << QStringLiteral("9") << 0 << false;
-    QTest::newRow("another id, no edit right") << QStringLiteral("9") << -1 << true;
+    QTest::newRow("its own id") << QStringLiteral("8") << 0 << false << true;
+    QTest::newRow("another id") << QStringLiteral("9") << 0 << false << false;
+    // A keep-both answer names the new document: the row that asked takes it.
+    QTest::newRow("another id, no edit right, keep-both asked") << QStringLiteral("9") << -1 << true << true;
+    QTest::newRow("another id, no edit right, nothing asked") << QStringLiteral("9") << -1 << false << false;
 }
 
 void TestPickerRows::confirmationMarksOnlyItsOwnRow()
 {
     QFETCH(QString, confirmed);
     QFETCH(int, privType);
+    QFETCH(bool, keepBothAsked);
     QFETCH(bool, saved);
     CFileItemControlWidget row(0);
     row.setItem(document(QStringLiteral("a.docx"), QStringLiteral("8"), privType));
-    row.setState(2);
+    row.setState(keepBothAsked ? 6 : 2);
+    if (keepBothAsked)
+        button(&row, "btnCover")->click();
     row.onControlCoverItem({{QStringLiteral("arcId"), confirmed}});
     QCOMPARE(labelText(&row, "labelState") == QStringLiteral("保存成功"), saved);
     QCOMPARE(button(&row, "btnCover")->isVisibleTo(&row), !saved);

@@ -97,6 +97,8 @@ private slots:
     void rowCellsFollowTheRowWidth();
     void tabOpensAtTheTopAndPagesUntilTheHubHasNoMore();
     void answersForAnotherFolderAreIgnored();
+    void failedPageEndsTheWaitAndRetries_data();
+    void failedPageEndsTheWaitAndRetries();
     void sameProjectAgainReturnsToItsTopFolder();
     void pathShowsTheTopOnce();
     void lockWalkStopsOnACycle_data();
@@ -317,6 +319,58 @@ void TestProjectDocs::tabOpensAtTheTopAndPagesUntilTheHubHasNoMore()
     QVERIFY(servicetest::flushRequests(m_service));
     QCOMPARE(m_service.requestsTo(pathOf(g_url_taskService_findTaskArcTreeByParent), 2).size(), 2);
     QCOMPARE(page.shownState(), 1);
+}
+
+void TestProjectDocs::failedPageEndsTheWaitAndRetries_data()
+{
+    QTest::addColumn<int>("failure"); // 0 refused, 1 malformed, 2 HTTP error
+    QTest::addColumn<QString>("text");
+    QTest::newRow("refused") << 0 << QStringLiteral("无权查看该项目的文档");
+    QTest::newRow("malformed") << 1 << QStringLiteral("文件列表加载失败，请检查网络");
+    QTest::newRow("HTTP error") << 2 << QStringLiteral("文件列表加载失败，请检查网络");
+}
+
+// The tab's first page that did not come leaves its waiting state for the
+// reason and "重试", which asks for the page again.
+void TestProjectDocs::failedPageEndsTheWaitAndRetries()
+{
+    QFETCH(int, failure);
+    QFETCH(QString, text);
+    cacheProject();
+    const QList<orvtest::Answer> answers {
+        orvtest::Answer::envelope(500, QVariant(), QStringLiteral("无权查看该项目的文档")),
+        orvtest::Answer::envelopeRaw(200, "[]"), orvtest::Answer::httpStatus(500)};
+    const QString path = pathOf(g_url_taskService_findTaskArcTreeByParent);
+    m_service.server.route("POST", path, answers.at(failure));
+    CProjectDocPage page;
+    page.resize(1100, 640);
+    page.show();
+    page.setProjectId(kProject);
+    QCOMPARE(page.shownState(), 0);
+    CListWidget *list = page.explorer()->listWidget();
+    QTRY_VERIFY(list->failureRow());
+    QVERIFY(!list->loadingRow());
+    QVERIFY(page.shownState() != 0);
+    QWidget *row = list->itemWidget(list->failureRow());
+    QCOMPARE(row->findChild<QLabel *>(QStringLiteral("failureText"))->text(), text);
+    serveFolder(kRoot, docs(100, 3));
+    QSignalSpy filled(page.explorer(), &COwnerDocExplorer::signal_filled);
+    QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("btnRetry")), Qt::LeftButton);
+    QVERIFY(filled.wait());
+    QCOMPARE(page.explorer()->documentCount(), 3);
+    QVERIFY(!list->failureRow());
+    QCOMPARE(servicetest::headerText(m_service.requestsTo(path, 2).last(), "start"), QStringLiteral("0"));
+
+    // Another folder's or another project's page that fails is not this list's.
+    CDocumentCenter *hub = CDocumentCenter::instance();
+    QSignalSpy ended(hub, &CDocumentCenter::signal_request_refused);
+    m_service.server.route("POST", path, answers.at(0));
+    hub->requestProjectFolderDocuments(0, kProject, 777, 0, 30);
+    hub->requestProjectFolderDocuments(0, kProject + 1, kRoot, 0, 30);
+    QTRY_COMPARE(ended.size(), 2);
+    QCoreApplication::processEvents();
+    QVERIFY(!list->failureRow());
+    QCOMPARE(page.explorer()->documentCount(), 3);
 }
 
 void TestProjectDocs::answersForAnotherFolderAreIgnored()

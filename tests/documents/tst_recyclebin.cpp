@@ -18,6 +18,7 @@
 #include <widgets/cwidgetmanager.h>
 
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QtTest>
@@ -75,6 +76,8 @@ private slots:
     void refusedPrecheckShowsTheReason();
     void deletingTheLastPageReturnsToPageOne();
     void emptyingReloadsOnlyWhenAgreed();
+    void failedPageOffersToTryAgain_data();
+    void failedPageOffersToTryAgain();
     void screenshotOfTheBin();
 
 private:
@@ -278,6 +281,46 @@ void TestRecycleBin::emptyingReloadsOnlyWhenAgreed()
     QVERIFY(filled.wait());
     QCOMPARE(bin.table()->explorer()->documentCount(), 0);
     QVERIFY(!bin.table()->pager()->isVisible());
+}
+
+void TestRecycleBin::failedPageOffersToTryAgain_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("failure"); // 0 refused, 1 HTTP error
+    QTest::addColumn<QString>("text");
+    QTest::newRow("drive bin refused") << 12 << kBinPath << 0 << QStringLiteral("回收站暂不可用");
+    QTest::newRow("project bin HTTP error")
+        << 13 << kProjectBinPath << 1 << QStringLiteral("回收站加载失败，请检查网络");
+}
+
+// A page of the bin that does not come is said in the list, with "重试",
+// which asks for the same page again.
+void TestRecycleBin::failedPageOffersToTryAgain()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, path);
+    QFETCH(int, failure);
+    QFETCH(QString, text);
+    CRecycleBinWidget bin;
+    bin.table()->explorer()->setFillDelay(0);
+    bin.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bin));
+    m_service.server.route("POST", path,
+        failure == 0 ? orvtest::Answer::envelope(500, QVariant(), QStringLiteral("回收站暂不可用"))
+                     : orvtest::Answer::httpStatus(500));
+    bin.setScope(kind == 12 ? 0 : 4100, kind);
+    CListWidget *list = bin.table()->explorer()->listWidget();
+    QTRY_VERIFY(list->failureRow());
+    QWidget *row = list->itemWidget(list->failureRow());
+    QCOMPARE(row->findChild<QLabel *>(QStringLiteral("failureText"))->text(), text);
+    m_service.answer(path, binPage(2, 100, 2));
+    QSignalSpy filled(bin.table()->explorer(), &CRecycleBinExplorerWidget::signal_filled);
+    QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("btnRetry")), Qt::LeftButton);
+    QVERIFY(filled.wait());
+    QCOMPARE(bin.table()->explorer()->documentCount(), 2);
+    QVERIFY(!list->failureRow());
+    QCOMPARE(m_service.requestsTo(path, 2).last().header("start"), QByteArray("0"));
 }
 
 void TestRecycleBin::screenshotOfTheBin()

@@ -18,6 +18,7 @@
 #include <documents/assistant/csharelinkexplorerwidget.h>
 #include <documents/assistant/csharelinkwidget.h>
 #include <support/screenshots.h>
+#include <support/service/manualtimeouts.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
 #include <widgets/clistwidget.h>
@@ -198,6 +199,68 @@ private slots:
             QStringLiteral("链接创建失败！"));
     }
 
+    // A request that gets no answer at all ends the wait as a refusal does,
+    // and "再试一次" asks again.
+    void unansweredRequestShowsTheFailurePage_data()
+    {
+        QTest::addColumn<int>("failure"); // 0 HTTP error, 1 dropped connection, 2 time-out
+        QTest::newRow("HTTP error") << 0;
+        QTest::newRow("connection dropped") << 1;
+        QTest::newRow("time-out") << 2;
+    }
+
+    void unansweredRequestShowsTheFailurePage()
+    {
+        QFETCH(int, failure);
+        ManualTimeouts timeouts;
+        CWebService::instance()->setReplyTimeoutFactory(timeouts.factory());
+        const QList<orvtest::Answer> answers {
+            orvtest::Answer::httpStatus(502), orvtest::Answer::drop(), orvtest::Answer::never()};
+        m_service.server.route("POST", kCreate, answers.at(failure));
+        openDialog({5});
+        button("btnCreateLink")->click();
+        QCOMPARE(m_dialog->currentPage(), int(CShareLinkWidget::CreatingPage));
+        if (failure == 2) {
+            QVERIFY(m_service.server.waitForRequests(1));
+            timeouts.expireRequestsTo(kCreate);
+        }
+        QTRY_COMPARE(m_dialog->currentPage(), int(CShareLinkWidget::FailedPage));
+        CWebService::instance()->setReplyTimeoutFactory({});
+        QVERIFY(!m_dialog->findChild<QLabel *>(QStringLiteral("labelErrorMessage"))->text().isEmpty());
+        m_service.answer(kCreate, ServiceFixture::json(link(903, QStringLiteral("b"), 0, "")));
+        button("tryAgainBtn")->click();
+        QTRY_COMPARE(m_dialog->currentPage(), int(CShareLinkWidget::ResultPage));
+    }
+
+    // A page of links that does not come ends the loading row with the
+    // reason and "重试", which asks for that page again.
+    void failedPageOfLinksOffersToTryAgain()
+    {
+        QList<orvtest::Answer> answers;
+        QVariantList links;
+        for (int i = 0; i < 25; ++i)
+            links << link(100 + i, QStringLiteral("链接%1").arg(i), 0, "2026-11-20 08:00:00");
+        answers << orvtest::Answer::envelopeRaw(200, page(links, 30))
+                << orvtest::Answer::envelope(500, QVariant(), QStringLiteral("分享服务繁忙"))
+                << orvtest::Answer::envelopeRaw(
+                       200, page({link(200, QStringLiteral("最后"), 0, "2026-01-01 08:00:00")}, 26));
+        m_service.server.route("POST", kList, answers);
+        makeList();
+        CListWidget *list = m_list->listWidget();
+        list->scrollToBottom();
+        QTRY_VERIFY(list->failureRow());
+        QVERIFY(!list->loadingRow());
+        auto *failed = list->itemWidget(list->failureRow());
+        QCOMPARE(failed->findChild<QLabel *>(QStringLiteral("failureText"))->text(),
+            QStringLiteral("分享服务繁忙"));
+        QSignalSpy listed(CShareCenter::instance(), &CShareCenter::signal_response_getsharelinklist);
+        QTest::mouseClick(failed->findChild<QPushButton *>(QStringLiteral("btnRetry")), Qt::LeftButton);
+        QVERIFY(listed.wait(5000));
+        QCOMPARE(headerText(m_service.requestsTo(kList, 3).at(2), "start"), QStringLiteral("25"));
+        QTRY_VERIFY(m_list->shownIds().contains(200));
+        QVERIFY(!list->failureRow());
+    }
+
     void closedDialogDropsTheAnswer()
     {
         m_service.answer(kCreate, ServiceFixture::json(link(902, QStringLiteral("a"), 0, "")));
@@ -294,6 +357,16 @@ private slots:
         const auto request = m_service.requestsTo(kCancel).first();
         QCOMPARE(QJsonDocument::fromJson(request.body).toVariant(), QVariant(QVariantList {"4", "3", "2"}));
         QVERIFY(answered.wait(5000));
+        QTRY_COMPARE(m_list->shownIds(), (QList<qint64> {4, 3, 2, 1}));
+
+        // A cancel that got no answer at all is no failed page of the list.
+        QVERIFY(!m_list->listWidget()->failureRow());
+        m_service.server.route("POST", kCancel, orvtest::Answer::drop());
+        QSignalSpy failed(CShareCenter::instance(), &CShareCenter::signal_request_failed);
+        row(4)->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
+        QVERIFY(failed.wait(5000));
+        QCoreApplication::processEvents();
+        QVERIFY(!m_list->listWidget()->failureRow());
         QTRY_COMPARE(m_list->shownIds(), (QList<qint64> {4, 3, 2, 1}));
 
         // Confirmed: the row of a single cancel goes for good.

@@ -435,6 +435,8 @@ private slots:
     void pathClickShowsCachedRowsWithoutARequest();
     void everyPageIsAskedForTheTemplatesOwner_data();
     void everyPageIsAskedForTheTemplatesOwner();
+    void failedPageOffersToTryAgain_data();
+    void failedPageOffersToTryAgain();
     void screenshot();
 
 private:
@@ -621,6 +623,44 @@ void TestTemplateDocPage::everyPageIsAskedForTheTemplatesOwner()
         QCOMPARE(m_service.server.requestsTo(listPath).size(), 0);
         QVERIFY(!page.list()->listWidget()->loadingRow());
     }
+}
+
+void TestTemplateDocPage::failedPageOffersToTryAgain_data()
+{
+    QTest::addColumn<int>("failure"); // 0 refused, 1 dropped
+    QTest::addColumn<QString>("text");
+    QTest::newRow("refused") << 0 << QStringLiteral("模板库维护中");
+    QTest::newRow("dropped") << 1 << QStringLiteral("模板列表加载失败，请检查网络");
+}
+
+// A folder of the library that does not come ends the loading row with the
+// reason and "重试".
+void TestTemplateDocPage::failedPageOffersToTryAgain()
+{
+    QFETCH(int, failure);
+    QFETCH(QString, text);
+    QVERIFY(TemplateService(m_service).cacheTree());
+    CTemplateDocPage page;
+    page.resize(900, 560);
+    page.show();
+    const QString listPath = pathOf(g_url_knowledgeService_findArcSummarys);
+    m_service.server.route("POST", listPath,
+        failure == 0 ? orvtest::Answer::envelope(500, QVariant(), QStringLiteral("模板库维护中"))
+                     : orvtest::Answer::drop());
+    page.onTreeFloderClicked(kReports);
+    CListWidget *list = page.list()->listWidget();
+    QTRY_VERIFY(list->failureRow());
+    QVERIFY(!list->loadingRow());
+    QWidget *row = list->itemWidget(list->failureRow());
+    QCOMPARE(row->findChild<QLabel *>(QStringLiteral("failureText"))->text(), text);
+    m_service.answer(listPath,
+        servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("count"), 1},
+            {QStringLiteral("list"),
+                QVariantList {entry(700, QStringLiteral("申报书模板.docx"), 2, kReports)}}}));
+    QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("btnRetry")), Qt::LeftButton);
+    QTRY_COMPARE(page.list()->documentCount(), 1);
+    QVERIFY(!list->failureRow());
+    QCOMPARE(headerText(m_service.server.requestsTo(listPath).last(), "folderId"), QString::number(kReports));
 }
 
 void TestTemplateDocPage::screenshot()

@@ -184,26 +184,31 @@ void TestUploadDialog::freshDialogShowsTheDropArea()
 
 void TestUploadDialog::pickedFilesAndFoldersBecomeRows()
 {
-    QVERIFY(makeLayout(m_dir.path(), {"f:总结 ü.docx", "n:资料:2", "f:other.txt"}));
-    orvtest::script(m_dir.path(), {QStringLiteral("资料"), QStringLiteral("总结 ü.docx")});
+    QVERIFY(makeLayout(m_dir.path(), {"f:总结 ü.docx", "n:资料:2", "f:other.txt", "f:README"}));
+    orvtest::script(
+        m_dir.path(), {QStringLiteral("资料"), QStringLiteral("总结 ü.docx"), QStringLiteral("README")});
     QCOMPARE(selectLocalFiles(nullptr),
-        (QStringList {
-            m_dir.filePath(QStringLiteral("资料")), m_dir.filePath(QStringLiteral("总结 ü.docx"))}));
+        (QStringList {m_dir.filePath(QStringLiteral("资料")), m_dir.filePath(QStringLiteral("总结 ü.docx")),
+            m_dir.filePath(QStringLiteral("README"))}));
 
     CUploadFileWidget dialog;
     button(dialog, "pushButton")->click();
-    QCOMPARE(dialog.rowCount(), 2);
+    QCOMPARE(dialog.rowCount(), 3);
     QCOMPARE(dialog.rowAt(0)->fileName(), QStringLiteral("资料"));
     QCOMPARE(dialog.rowAt(1)->fileName(), QStringLiteral("总结 ü.docx"));
+    // A folder shows a folder, a file without a suffix a plain file.
+    QCOMPARE(dialog.rowAt(0)->fileIcon(), 0);
+    QCOMPARE(dialog.rowAt(1)->fileIcon(), 2);
+    QCOMPARE(dialog.rowAt(2)->fileIcon(), 1);
     QCOMPARE(dialog.findChild<QStackedWidget *>(QStringLiteral("stackedWidget"))->currentIndex(), 0);
 
     // Cancel adds nothing, and a double click on a filled list asks nothing.
     orvtest::script(m_dir.path(), {QStringLiteral("other.txt")}, false);
     button(dialog, "btnSelectFile")->click();
-    QCOMPARE(dialog.rowCount(), 2);
+    QCOMPARE(dialog.rowCount(), 3);
     orvtest::script(m_dir.path(), {QStringLiteral("other.txt")});
     dialog.onDoubleClick();
-    QCOMPARE(dialog.rowCount(), 2);
+    QCOMPARE(dialog.rowCount(), 3);
     waitForPacking(dialog);
 }
 

@@ -11,10 +11,12 @@
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
+#include <widgets/clistwidget.h>
 #include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -69,6 +71,8 @@ private slots:
     void compareNeedsExactlyTwoTicks_data();
     void compareNeedsExactlyTwoTicks();
     void answerForAnotherDocumentIsIgnored();
+    void failedListOffersToTryAgain_data();
+    void failedListOffersToTryAgain();
     void downloadQueuesTheVersionFile();
     void defaultSaveNames_data();
     void defaultSaveNames();
@@ -199,6 +203,43 @@ void TestVersions::answerForAnotherDocumentIsIgnored()
     emit CDocumentCenter::instance()->signal_response_getdocversion(kArcId);
     dialog.repaint();
     QVERIFY(!rowsOf(dialog).at(1)->isChecked());
+}
+
+void TestVersions::failedListOffersToTryAgain_data()
+{
+    QTest::addColumn<int>("failure"); // 0 refused, 1 malformed, 2 dropped
+    QTest::addColumn<QString>("text");
+    QTest::newRow("refused") << 0 << QStringLiteral("文档不存在");
+    QTest::newRow("malformed") << 1 << QStringLiteral("版本列表读取失败，请检查网络");
+    QTest::newRow("dropped") << 2 << QStringLiteral("版本列表读取失败，请检查网络");
+}
+
+// The list's loading row gives way to the reason and "重试", which reads
+// the versions again.
+void TestVersions::failedListOffersToTryAgain()
+{
+    QFETCH(int, failure);
+    QFETCH(QString, text);
+    CVersionWidget dialog;
+    openDialog(dialog, 2, 0);
+    const QList<orvtest::Answer> answers {
+        orvtest::Answer::envelope(500, QVariant(), QStringLiteral("文档不存在")),
+        orvtest::Answer::envelopeRaw(200, "[]"), orvtest::Answer::drop()};
+    const QString path = pathOf(g_url_taskService_findArcVersion_GetDocVersion);
+    m_service.server.route("POST", path, answers.at(failure));
+    CVersionWidget failed;
+    failed.setArcId(kArcId, 0);
+    failed.show();
+    auto *list = failed.findChild<CListWidget *>(QStringLiteral("listWidget"));
+    QVERIFY(list->loadingRow());
+    QTRY_VERIFY(list->failureRow());
+    QVERIFY(!list->loadingRow());
+    QWidget *row = list->itemWidget(list->failureRow());
+    QCOMPARE(row->findChild<QLabel *>(QStringLiteral("failureText"))->text(), text);
+    m_service.answer(path, versionsJson(2));
+    QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("btnRetry")), Qt::LeftButton);
+    QTRY_COMPARE(rowsOf(failed).size(), 2);
+    QVERIFY(!list->failureRow());
 }
 
 void TestVersions::downloadQueuesTheVersionFile()

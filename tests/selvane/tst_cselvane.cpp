@@ -9,18 +9,24 @@
 #include <selvane/selvanetesting.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMap>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
+#include <QWindow>
 
 #include <thread>
 #include <vector>
@@ -28,6 +34,13 @@
 using namespace orvtest;
 
 namespace {
+
+// Types like a user, Chinese characters included.
+void typeText(QWidget *edit, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
 
 bool makeFile(const QString &path)
 {
@@ -205,6 +218,151 @@ private slots:
         std::list<std::wstring> files;
         CSelvane().GetSelectFilesW(files);
         QVERIFY(files == std::list<std::wstring> {(m_root + "/two/a.txt").toStdWString()});
+    }
+
+    // What the user types into the name field and confirms with Enter is
+    // what the dialog hands back, when it names existing files or folders.
+    void typedPathsAreTaken_data()
+    {
+        QTest::addColumn<QString>("picked"); // selected in the view first; empty: nothing
+        QTest::addColumn<QString>("typed"); // %1 stands for the test's root folder
+        QTest::addColumn<QStringList>("expected"); // relative to the root
+        QTest::newRow("a file's whole path") << ""
+                                             << "%1/two/a.txt" << QStringList {"two/a.txt"};
+        QTest::newRow("a folder's whole path") << ""
+                                               << "%1/报告/季度" << QStringList {"报告/季度"};
+        QTest::newRow("a name in the folder shown") << ""
+                                                    << "README" << QStringList {"two/README"};
+        QTest::newRow("a sub-folder's name") << ""
+                                             << "sub" << QStringList {"two/sub"};
+        QTest::newRow("several in quotes") << ""
+                                           << "\"a.txt\" \"sub\"" << QStringList {"two/a.txt", "two/sub"};
+        QTest::newRow("typed over a selection") << "a.txt"
+                                                << "b.txt" << QStringList {"two/b.txt"};
+    }
+
+    void typedPathsAreTaken()
+    {
+        QFETCH(QString, picked);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+        UserScript user;
+        user.folder = m_root + "/two";
+        if (!picked.isEmpty())
+            user.names = QStringList {picked};
+        user.ok = false; // the script only shows and selects; Enter below
+        SelvaneSetDialogHook([&](QFileDialog *dialog) {
+            UserScript show = user;
+            show.ok = true;
+            show.names.clear();
+            QAbstractItemView *view = viewOf(dialog);
+            auto *model = qobject_cast<QFileSystemModel *>(view->model());
+            dialog->setDirectory(user.folder);
+            QTest::qWaitFor([&]() { return model->rowCount(view->rootIndex()) >= 4; }, 10000);
+            for (const QString &name : qAsConst(user.names))
+                view->selectionModel()->select(model->index(QDir(user.folder).filePath(name)),
+                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            edit->setFocus();
+            edit->clear();
+            typeText(edit, typed.contains(QLatin1String("%1")) ? typed.arg(m_root) : typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (dialog->isVisible())
+                buttonOf(dialog, QDialogButtonBox::Cancel)->click();
+        });
+        std::list<std::wstring> files;
+        CSelvane().GetSelectFilesW(files);
+        std::list<std::wstring> wanted;
+        for (const QString &path : expected)
+            wanted.push_back((m_root + QLatin1Char('/') + path).toStdWString());
+        QVERIFY(files == wanted);
+    }
+
+    // A typed name that names nothing is said, plainly, and the dialog
+    // stays open for another try.
+    void typedNameThatIsNotThereKeepsTheDialogOpen()
+    {
+        QString said;
+        Qt::TextFormat format = Qt::AutoText;
+        bool stayedOpen = false;
+        SelvaneSetDialogHook([&](QFileDialog *dialog) {
+            dialog->setDirectory(m_root + "/two");
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            edit->setFocus();
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                if (auto *box = dialog->findChild<QMessageBox *>(QStringLiteral("missingNameBox"))) {
+                    said = box->text();
+                    format = box->textFormat();
+                    box->accept();
+                }
+            });
+            typeText(edit, QStringLiteral("<b>没有</b>.txt"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            stayedOpen = dialog->isVisible();
+            buttonOf(dialog, QDialogButtonBox::Cancel)->click();
+        });
+        std::list<std::string> files;
+        CSelvane().GetSelectFiles(files);
+        QVERIFY(files.empty());
+        QVERIFY(stayedOpen);
+        QVERIFY(said.contains(QStringLiteral("<b>没有</b>.txt")));
+        QCOMPARE(format, Qt::PlainText);
+    }
+
+    // The dialog stands over the window it was opened from, centred on it
+    // as far as the screen allows.
+    void dialogStandsOverTheWindowItWasOpenedFrom()
+    {
+        QWidget opener;
+        opener.setWindowTitle(QStringLiteral("上传文档"));
+        opener.setGeometry(100, 100, 600, 400);
+        opener.show();
+        opener.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&opener));
+        QWindow *transientParent = nullptr;
+        QPoint centre;
+        SelvaneSetDialogHook([&](QFileDialog *dialog) {
+            transientParent = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
+            centre = dialog->frameGeometry().center();
+            buttonOf(dialog, QDialogButtonBox::Cancel)->click();
+        });
+        std::list<std::string> files;
+        CSelvane().GetSelectFiles(files);
+        QCOMPARE(transientParent, opener.windowHandle());
+        QVERIFY((centre - opener.frameGeometry().center()).manhattanLength() < 40);
+    }
+
+    // Size, type and date are whole beside the name, in the dialog's size.
+    void columnsShowSizeTypeAndDate()
+    {
+        QVector<int> widths;
+        int viewport = 0;
+        QStringList texts;
+        SelvaneSetDialogHook([&](QFileDialog *dialog) {
+            auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+            dialog->setViewMode(QFileDialog::Detail);
+            dialog->setDirectory(m_root + QStringLiteral("/报告/季度"));
+            auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+            QTest::qWaitFor([&]() { return model->rowCount(tree->rootIndex()) >= 1; }, 10000);
+            QCoreApplication::processEvents();
+            const QModelIndex file = model->index(0, 0, tree->rootIndex());
+            for (int column = 1; column <= 3; ++column) {
+                widths << tree->header()->sectionSize(column);
+                texts << model->index(file.row(), column, tree->rootIndex()).data().toString();
+            }
+            widths << tree->header()->length();
+            viewport = tree->viewport()->width();
+            QVERIFY(dialog->grab().save(orvtest::screenshotPath(QStringLiteral("selvane_detail"))));
+            buttonOf(dialog, QDialogButtonBox::Cancel)->click();
+        });
+        std::list<std::string> files;
+        CSelvane().GetSelectFiles(files);
+        QCOMPARE(widths.size(), 4);
+        const QFontMetrics metrics(QApplication::font());
+        for (int column = 0; column < 3; ++column)
+            QVERIFY2(widths.at(column) > metrics.horizontalAdvance(texts.at(column)),
+                qPrintable(texts.at(column)));
+        QVERIFY(widths.at(3) <= viewport);
     }
 
     void loneRootKeepsTheDialogOpen()

@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTextDocument>
 #include <QToolTip>
@@ -65,6 +67,7 @@ private slots:
     void pagingByScrolling();
     void pagingDisabledOrNoScroll();
     void loadingRowOnce();
+    void failureRowWaitsForItsRetry();
     void clearAllDeletesRowWidgets();
     void selectionForwarding();
     void selectionOff();
@@ -107,6 +110,54 @@ void TestListWidget::pagingByScrolling()
     list.verticalScrollBar()->setValue(0);
     scrollToEnd(&list);
     QCOMPARE(bottom.count(), 2);
+}
+
+// A failure row takes the loading row's place; reaching the end again asks
+// for nothing until "重试", which removes the row and asks once.
+void TestListWidget::failureRowWaitsForItsRetry()
+{
+    CListWidget list;
+    list.resize(200, 100);
+    list.show();
+    addRows(&list, 20);
+    list.setLoadMoreEnabled(true);
+    QSignalSpy bottom(&list, &CListWidget::reachedBottom);
+    QSignalSpy retry(&list, &CListWidget::retryRequested);
+    QApplication::processEvents();
+    scrollToEnd(&list);
+    QCOMPARE(bottom.count(), 1);
+    list.showFailureRow(QStringLiteral("加载失败 <b>x</b>"));
+    QVERIFY(!list.loadingRow());
+    QVERIFY(list.failureRow());
+    QCOMPARE(list.count(), 21);
+    QWidget *row = list.itemWidget(list.failureRow());
+    // The service's text is shown as written, never as markup.
+    auto *text = row->findChild<QLabel *>(QStringLiteral("failureText"));
+    QCOMPARE(text->text(), QStringLiteral("加载失败 <b>x</b>"));
+    QCOMPARE(text->textFormat(), Qt::PlainText);
+    list.verticalScrollBar()->setValue(0);
+    scrollToEnd(&list);
+    QCOMPARE(bottom.count(), 1);
+
+    QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("btnRetry")), Qt::LeftButton);
+    QVERIFY(retry.wait());
+    QCOMPARE(retry.count(), 1);
+    QVERIFY(!list.failureRow());
+    // A loading row in its place; only the owner asks again.
+    QVERIFY(list.loadingRow());
+    QCOMPARE(list.count(), 21);
+    QApplication::processEvents();
+    QCOMPARE(bottom.count(), 1);
+    // Loading again puts a loading row where the failure was, and clearing
+    // takes a failure row with it.
+    list.showFailureRow(QStringLiteral("再次失败"));
+    list.showLoadingRow();
+    QVERIFY(!list.failureRow());
+    QVERIFY(list.loadingRow());
+    list.showFailureRow(QStringLiteral("再次失败"));
+    list.clearAll();
+    QVERIFY(!list.failureRow());
+    QCOMPARE(list.count(), 0);
 }
 
 void TestListWidget::pagingDisabledOrNoScroll()

@@ -304,7 +304,9 @@ namespace {
             source.insert(QStringLiteral("deleteFlag"), 1);
             store.putRow(kind(), source);
         }
-        return DevReply::ok(QVariantMap {{QStringLiteral("result"), true}});
+        // The client reads the outcome from the envelope itself.
+        return DevReply::envelope(devcode::kOk, QVariant(), QStringLiteral("success"),
+            QVariantMap {{QStringLiteral("result"), true}});
     }
 
     // Sent or received documents saved into a drive folder ("ids", "parentId").

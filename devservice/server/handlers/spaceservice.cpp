@@ -10,9 +10,16 @@
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeDatabase>
+#include <QSet>
 #include <QUrl>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 
 namespace handlers {
 
@@ -148,7 +155,126 @@ namespace {
         return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限下载该文件"));
     }
 
-    // "arcIds": the documents to download; one file is served as it is.
+    // What a pack of documents may hold at most, in bytes of stored files.
+    constexpr qint64 kMaxPackBytes = 512LL * 1024 * 1024;
+
+    // One entry of a pack: its path inside the zip ("" names a folder by its
+    // trailing "/") and the stored file, 0 for a folder.
+    struct PackEntry
+    {
+        QString path;
+        qint64 fileId = 0;
+    };
+
+    // A title as one path segment: no separators, no "." or "..".
+    QString packSegment(const QString &title)
+    {
+        QString segment = title;
+        segment.replace(QLatin1Char('/'), QLatin1Char('_'));
+        segment.replace(QLatin1Char('\\'), QLatin1Char('_'));
+        segment = segment.trimmed();
+        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
+            segment = QStringLiteral("未命名");
+        return segment;
+    }
+
+    // "name" or, once taken in `used`, "name(1).ext", "name(2).ext"...
+    QString uniqueIn(QSet<QString> &used, const QString &prefix, const QString &name, bool folder)
+    {
+        QString candidate = name;
+        const QFileInfo info(name);
+        for (int n = 1; used.contains(prefix + candidate.toLower()); ++n) {
+            candidate = folder || info.suffix().isEmpty()
+                ? QStringLiteral("%1(%2)").arg(name).arg(n)
+                : QStringLiteral("%1(%2).%3").arg(info.completeBaseName()).arg(n).arg(info.suffix());
+        }
+        used.insert(prefix + candidate.toLower());
+        return candidate;
+    }
+
+    // The readable documents under `row` (itself included) as pack entries;
+    // a folder met again (a parent chain that loops) is left out.
+    void collectPack(const DevStore &store, qint64 personId, const QVariantMap &row, const QString &prefix,
+        QSet<QString> &used, QSet<qint64> &seen, QList<PackEntry> &entries)
+    {
+        const qint64 id = row.value(QStringLiteral("id")).toLongLong();
+        if (seen.contains(id))
+            return;
+        seen.insert(id);
+        const bool folder = row.value(QStringLiteral("atype")).toInt() == 0;
+        const QString name
+            = uniqueIn(used, prefix, packSegment(row.value(QStringLiteral("title")).toString()), folder);
+        if (!folder) {
+            if (row.contains(QStringLiteral("_fileId")))
+                entries.append({prefix + name, row.value(QStringLiteral("_fileId")).toLongLong()});
+            return;
+        }
+        const QString path = prefix + name + QLatin1Char('/');
+        entries.append({path, 0});
+        const QList<QVariantMap> inside = children(store, id,
+            [&store, personId](const QVariantMap &child) { return mayRead(store, personId, child); });
+        for (const QVariantMap &child : inside)
+            collectPack(store, personId, child, path, used, seen, entries);
+    }
+
+    // The documents (folders with what they hold) in one zip.
+    DevReply packDocuments(HandlerContext &context, const QStringList &ids)
+    {
+        DevStore &store = context.store();
+        QList<PackEntry> entries;
+        QSet<QString> used;
+        QSet<qint64> seen;
+        for (const QString &id : ids) {
+            const QVariantMap row = store.row(kind(), id.toLongLong());
+            // Documents in a recycle bin are downloaded from there too.
+            if (row.isEmpty())
+                return DevReply::error(devcode::kNoHandler, QStringLiteral("文件不存在"));
+            if (!mayRead(store, context.personId(), row))
+                return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限下载该文件"));
+            collectPack(store, context.personId(), row, QString(), used, seen, entries);
+        }
+        qint64 total = 0;
+        for (const PackEntry &entry : qAsConst(entries)) {
+            if (entry.fileId != 0)
+                total += QFileInfo(
+                    context.service().filesDir() + QLatin1Char('/') + QString::number(entry.fileId))
+                             .size();
+        }
+        if (total > kMaxPackBytes)
+            return DevReply::error(devcode::kBadRequest, QStringLiteral("打包的文件过大，请分批下载"));
+
+        QBuffer buffer;
+        QuaZip zip(&buffer);
+        zip.setUtf8Enabled(true);
+        if (!zip.open(QuaZip::mdCreate))
+            return DevReply::error(devcode::kFailed, QStringLiteral("打包失败"));
+        for (const PackEntry &entry : qAsConst(entries)) {
+            QByteArray bytes;
+            if (entry.fileId != 0) {
+                QFile file(context.service().filesDir() + QLatin1Char('/') + QString::number(entry.fileId));
+                if (!file.open(QIODevice::ReadOnly))
+                    continue; // a stored file that went missing is left out
+                bytes = file.readAll();
+            }
+            QuaZipFile part(&zip);
+            if (!part.open(QIODevice::WriteOnly, QuaZipNewInfo(entry.path))
+                || part.write(bytes) != bytes.size()) {
+                zip.close();
+                return DevReply::error(devcode::kFailed, QStringLiteral("打包失败"));
+            }
+            part.close();
+        }
+        zip.close();
+        if (zip.getZipError() != ZIP_OK)
+            return DevReply::error(devcode::kFailed, QStringLiteral("打包失败"));
+        DevReply reply = DevReply::bytes(buffer.data(), "application/zip");
+        reply.addHeader("Content-Disposition",
+            "attachment; filename*=UTF-8''" + QUrl::toPercentEncoding(QStringLiteral("打包下载.zip")));
+        return reply;
+    }
+
+    // "arcIds": the documents to download. One file is served as it is;
+    // several documents, or a folder, come as one zip.
     DevReply downloadFileBatch(HandlerContext &context)
     {
         QStringList ids = context.paramList(QStringLiteral("arcIds"));
@@ -156,9 +282,15 @@ namespace {
             for (const QVariant &id : context.jsonBody().toList())
                 ids << id.toString();
         }
-        if (ids.size() != 1)
-            return DevReply::error(devcode::kBadRequest, QStringLiteral("请逐个下载文件"));
-        return documentFile(context, context.personId(), ids.first().toLongLong());
+        ids.removeAll(QString());
+        if (ids.isEmpty())
+            return badRequest(QStringLiteral("arcIds"));
+        if (ids.size() == 1) {
+            const QVariantMap row = context.store().row(kind(), ids.first().toLongLong());
+            if (row.value(QStringLiteral("atype")).toInt() != 0 || row.isEmpty())
+                return documentFile(context, context.personId(), ids.first().toLongLong());
+        }
+        return packDocuments(context, ids);
     }
 
     // The path's values after the fixed part: ".../showImg/<a>/<b>/..." -> [a, b, ...].

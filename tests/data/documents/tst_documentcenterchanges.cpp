@@ -256,6 +256,26 @@ private slots:
         QCOMPARE(m_log.count("getdocument"), 0);
     }
 
+    // A new project folder answered in another form is no folder: the one
+    // who asked hears a failure, never a success.
+    void malformedNewFolderAnswerIsAFailure()
+    {
+        m_fixture.answer(QStringLiteral("/tc/taskService/addArcFolder"), "[1]");
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        QSignalSpy answered(hub, &CDocumentCenter::signal_response_createfolder);
+        QSignalSpy refused(hub, &CDocumentCenter::signal_request_refused);
+        hub->createFolder(0,
+            params({{"taskId", qint64(5)}, {"parentId", qint64(9)}, {"folder", "f"}, {"title", "f"}}));
+        QVERIFY(answered.wait());
+        QCOMPARE(answered.first().at(0).toLongLong(), 9);
+        QVERIFY(!answered.first().at(1).toBool());
+        QTRY_COMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().at(0).toInt(), int(MethodType_CreateFolder));
+        QCOMPARE(refused.first().at(1).toLongLong(), 9);
+        QVERIFY(refused.first().at(2).toString().isEmpty());
+        QCOMPARE(m_log.count("getdocument"), 0);
+    }
+
     void newFolderInTheDriveReloads()
     {
         m_fixture.answer(QStringLiteral("/tc/knowledgeService/addArc"), R"({"id":401})");

@@ -5,6 +5,7 @@
 
 #include <core/methodtype.h>
 #include <data/cdocumentcenter.h>
+#include <data/datarequest.h>
 #include <support/testregistry.h>
 
 #include <QtTest>
@@ -408,6 +409,76 @@ private slots:
         QCOMPARE(m_log.count("getdocument"), 0);
         DocumentNode node;
         QVERIFY(!CDocumentCenter::instance()->findFile(100, node, false));
+    }
+
+    // A request that ends without the answer it asked for reaches the one
+    // who sent it, by its kind and tag, however it ended.
+    void requestEndingWithoutItsAnswerTellsItsSender_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<int>("failure"); // 0 refused, 1 malformed, 2 HTTP error, 3 dropped
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("message");
+        const QString refused = QStringLiteral("文件夹不存在");
+        const int page = MethodType_GetDocumentByRange;
+        QTest::newRow("folder page refused") << "page" << 0 << page << refused;
+        QTest::newRow("folder page malformed") << "page" << 1 << page << QString();
+        QTest::newRow("folder page HTTP error") << "page" << 2 << page << QString();
+        QTest::newRow("folder page dropped") << "page" << 3 << page << QString();
+        QTest::newRow("versions refused") << "versions" << 0 << int(MethodType_GetDocVersion) << refused;
+        QTest::newRow("versions dropped") << "versions" << 3 << int(MethodType_GetDocVersion) << QString();
+        QTest::newRow("recycle bin malformed")
+            << "bin" << 1 << int(MethodType_GetRecycleBinFileList_Yp) << QString();
+        QTest::newRow("folder path refused") << "path" << 0 << int(MethodType_GetFolderPath) << refused;
+    }
+
+    void requestEndingWithoutItsAnswerTellsItsSender()
+    {
+        QFETCH(QString, request);
+        QFETCH(int, failure);
+        QFETCH(int, type);
+        QFETCH(QString, message);
+        const QMap<QString, QString> paths {{QStringLiteral("page"), kFolderPath},
+            {QStringLiteral("versions"), QStringLiteral("/tc/taskService/findArcVersion")},
+            {QStringLiteral("bin"), QStringLiteral("/tc/knowledgeService/showPersonalRecycleBin")},
+            {QStringLiteral("path"), QStringLiteral("/tc/knowledgeService/getArcCatalogById")}};
+        const QString path = paths.value(request);
+        // A list where a map belongs and a map where a list does: never the answer.
+        const QByteArray malformed = request == QLatin1String("path") ? "{\"list\":[]}" : "[1,2]";
+        const QList<orvtest::Answer> answers {orvtest::Answer::envelope(500, QVariant(), message),
+            orvtest::Answer::envelopeRaw(200, malformed), orvtest::Answer::httpStatus(500),
+            orvtest::Answer::drop()};
+        m_fixture.server.route("POST", path, answers.at(failure));
+
+        CDocumentCenter *hub = CDocumentCenter::instance();
+        QObject page;
+        QList<QVariantList> ended;
+        datarequest::onRequestEnded(hub, &page, [&ended](int kind, const QVariant &tag, const QString &text) {
+            ended.append({kind, tag, text});
+        });
+        QVariant sentTag;
+        if (request == QLatin1String("page")) {
+            hub->requestSortedFolderDocuments(1, 10000003, kUserId, 55, 30, 30);
+        } else if (request == QLatin1String("versions")) {
+            hub->requestVersionList(1, QVariantMap {{QStringLiteral("arcId"), 77}});
+            sentTag = QVariantMap {{QStringLiteral("arcId"), 77}};
+        } else if (request == QLatin1String("bin")) {
+            hub->requestRecycleBin(1, 0, {}, false, 0, 30);
+        } else {
+            hub->requestFolderPath(88);
+            sentTag = 88;
+        }
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().at(0).toInt(), type);
+        QCOMPARE(ended.first().at(2).toString(), message);
+        if (request == QLatin1String("page")) {
+            const QVariantMap tag = ended.first().at(1).toMap();
+            QCOMPARE(tag.value(QStringLiteral("folderId")).toLongLong(), 55);
+            QCOMPARE(tag.value(QStringLiteral("start")).toInt(), 30);
+        } else if (sentTag.isValid()) {
+            QCOMPARE(ended.first().at(1), sentTag);
+        }
+        QCOMPARE(m_log.count("getdocument"), 0);
     }
 
 private:

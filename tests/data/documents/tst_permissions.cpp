@@ -160,7 +160,8 @@ private slots:
         QTest::newRow("company, project id is no company") << 11 << L {1} << qint64(100) << "0,5,12,11,|,3,4";
 
         // My drive, shared documents, templates, merge records.
-        QTest::newRow("my drive, one doc") << 1 << L {1} << qint64(0) << "0,5,12,11,|,3,|,8,2,1";
+        QTest::newRow("my drive, doc with versions") << 1 << L {1} << qint64(0) << "0,5,12,11,|,3,4,|,8,2,1";
+        QTest::newRow("my drive, doc of one version") << 1 << L {2} << qint64(0) << "0,5,12,11,|,3,|,8,2,1";
         QTest::newRow("my drive, folder") << 1 << L {4} << qint64(0) << "0,5,12,11,|,8,2,1";
         QTest::newRow("my drive, two") << 1 << L {1, 2} << qint64(0) << "0,5,12,11,|,8,1";
         QTest::newRow("shared, versions") << 2 << L {1} << qint64(0) << "0,4";

@@ -4,6 +4,7 @@
 // line break, and a cancel keeps the link until the service confirms it.
 #include "documentfixture.h"
 
+#include <core/methodtype.h>
 #include <data/csharecenter.h>
 #include <support/testregistry.h>
 
@@ -83,6 +84,66 @@ private slots:
         QVERIFY(listed.wait(5000));
         QVERIFY(centre->findShareLink(777, node));
         QVERIFY(node.children.isEmpty());
+    }
+
+    // A request that is refused or answered in another form reaches its
+    // sender by kind and tag, so that a waiting page can end its wait.
+    void requestEndingWithoutItsAnswerTellsItsSender_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QByteArray>("envelope");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("message");
+        const QByteArray refused = R"({"code":500,"data":null,"message":"分享服务繁忙"})";
+        const QByteArray malformed = R"({"code":200,"data":[1],"message":"success"})";
+        QTest::newRow("list refused")
+            << "list" << refused << int(MethodType_GetShareLinkList) << QStringLiteral("分享服务繁忙");
+        QTest::newRow("list malformed")
+            << "list" << malformed << int(MethodType_GetShareLinkList) << QString();
+        QTest::newRow("new link malformed")
+            << "create" << malformed << int(MethodType_CreateShareLink) << QString();
+        QTest::newRow("new link refused")
+            << "create" << refused << int(MethodType_CreateShareLink) << QStringLiteral("分享服务繁忙");
+        QTest::newRow("link files refused") << "files" << refused << int(MethodType_GetShareLinkFilesByRange)
+                                            << QStringLiteral("分享服务繁忙");
+        QTest::newRow("link files malformed")
+            << "files" << malformed << int(MethodType_GetShareLinkFilesByRange) << QString();
+        QTest::newRow("folder malformed")
+            << "folder" << malformed << int(MethodType_GetShareDocByRange) << QString();
+    }
+
+    void requestEndingWithoutItsAnswerTellsItsSender()
+    {
+        QFETCH(QString, request);
+        QFETCH(QByteArray, envelope);
+        QFETCH(int, type);
+        QFETCH(QString, message);
+        const QMap<QString, QString> paths {{QStringLiteral("list"), kList},
+            {QStringLiteral("create"), kCreate}, {QStringLiteral("files"), kFiles},
+            {QStringLiteral("folder"), kFolder}};
+        m_fixture.answerEnvelope(paths.value(request), envelope);
+        CShareCenter *centre = CShareCenter::instance();
+        QSignalSpy refused(centre, &CShareCenter::signal_request_refused);
+        if (request == QLatin1String("list"))
+            centre->getShareLinkList();
+        else if (request == QLatin1String("create"))
+            centre->createShareLink(
+                QVariantMap {{QStringLiteral("arcIds"), QVariantList {QStringLiteral("5")}},
+                    {QStringLiteral("requestId"), QStringLiteral("r-1")}});
+        else if (request == QLatin1String("files"))
+            centre->getShareLinkFilesByRange(77, 0, 25);
+        else
+            centre->getShareDocByRange(88, 0, 25);
+        QVERIFY(refused.wait(5000));
+        QCOMPARE(refused.first().at(0).toInt(), type);
+        QCOMPARE(refused.first().at(2).toString(), message);
+        const QVariantMap tag = refused.first().at(1).toMap();
+        if (request == QLatin1String("create"))
+            QCOMPARE(tag.value(QStringLiteral("requestId")).toString(), QStringLiteral("r-1"));
+        if (request == QLatin1String("files"))
+            QCOMPARE(tag.value(QStringLiteral("shareId")).toString(), QStringLiteral("77"));
+        if (request == QLatin1String("folder"))
+            QCOMPARE(tag.value(QStringLiteral("arcId")).toString(), QStringLiteral("88"));
     }
 
     void createErrorBreaksTheLine_data()

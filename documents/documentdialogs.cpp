@@ -1,0 +1,55 @@
+#include "documentdialogs.h"
+
+#include "cimageviewmanager.h"
+
+#include <data/documenthelpers.h>
+#include <widgets/cvideoplayer.h>
+#include <widgets/cwidgetmanager.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QSplitter>
+#include <QStandardPaths>
+
+namespace documentdialogs {
+
+QWidget *openerWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return CWidgetManager::instance()->mainWindow();
+}
+
+QString askSavePath(const QString &title, const QString &proposed, const QString &filter)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    // Parented to the window the user works in: the window manager keeps it
+    // above that window, and it is modal to it.
+    QFileDialog dialog(openerWindow(), title, QDir(folder).filePath(proposed), filter);
+    dialog.setObjectName(QStringLiteral("saveFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Room for the places beside the folder and for the four columns.
+    dialog.resize(780, 480);
+    if (auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter")))
+        splitter->setSizes({170, 610});
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+void install()
+{
+    DocumentHelperHooks hooks = DocumentHelperHooks::installed();
+    hooks.saveFileDialog = askSavePath;
+    hooks.playVideo = [](qint64 id, const QString &name) { CVideoPlayer::instance()->playFile(id, name); };
+    hooks.viewLocalPicture = [](const QString &path) { CImageViewManager::viewLocalPicture(path); };
+    DocumentHelperHooks::install(hooks);
+}
+
+} // namespace documentdialogs

@@ -1,0 +1,196 @@
+// The drive's transfers on the local service, asked as the client asks them:
+// several documents, or a folder, come as one zip of what the user may read
+// (a single file as itself); a replace by move answers its outcome at the top
+// of the envelope, where the client reads it, and a refused one says so.
+#include "devservicefixture.h"
+
+#include <support/testregistry.h>
+
+#include <QBuffer>
+#include <QMap>
+#include <QTest>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+using namespace devtest;
+
+namespace {
+
+const QString kBatch = QStringLiteral("/tc/spaceService/downloadFileBatch");
+const QString kDownload = QStringLiteral("/tc/spaceService/downloadFile");
+const QString kMoveSums = QStringLiteral("/tc/knowledgeService/moveArcSums");
+const QString kSummaries = QStringLiteral("/tc/knowledgeService/findArcSummarys");
+
+// Seeded drive documents of the account.
+const QString kYearFolder = QStringLiteral("8200002"); // 二〇二六年度项目
+const QString kRequirements = QStringLiteral("8200006"); // 产品需求说明书.docx
+const QString kLogo = QStringLiteral("8200022"); // 公司标志.svg
+const QString kNotes1 = QStringLiteral("8200030"); // 阅读笔记-01.txt
+const QString kNotes2 = QStringLiteral("8200031"); // 阅读笔记-02.txt
+
+int code(const HttpResult &result)
+{
+    return result.envelope.value(QStringLiteral("code")).toInt();
+}
+
+// The entries of a zip: path -> bytes (folders with empty bytes).
+bool unzip(const QByteArray &bytes, QMap<QString, QByteArray> *entries)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdUnzip))
+        return false;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        entries->insert(zip.getCurrentFileName(), file.readAll());
+        file.close();
+    }
+    zip.close();
+    return true;
+}
+
+} // namespace
+
+class TestDevServiceDriveTransfers : public QObject
+{
+    Q_OBJECT
+
+private:
+    ServiceFixture fixture;
+
+    // The bytes of a document at the drive's root, through the single download.
+    QByteArray fileOf(const QString &token, const QString &arcId)
+    {
+        const HttpResult listing = fixture.post(kSummaries,
+            {{QStringLiteral("proxyUserToken"), token},
+                {QStringLiteral("ownerType"), QStringLiteral("10000003")},
+                {QStringLiteral("ownerId"), QStringLiteral("1000001")},
+                {QStringLiteral("folderId"), QStringLiteral("1")},
+                {QStringLiteral("start"), QStringLiteral("0")},
+                {QStringLiteral("pageSize"), QStringLiteral("100")}});
+        for (const QVariant &row :
+            listing.envelope.value(QStringLiteral("data")).toMap().value(QStringLiteral("list")).toList()) {
+            if (row.toMap().value(QStringLiteral("id")).toString() == arcId)
+                return fixture
+                    .post(kDownload,
+                        {{QStringLiteral("proxyUserToken"), token},
+                            {QStringLiteral("fileId"), row.toMap().value(QStringLiteral("resource"))}})
+                    .body;
+        }
+        return QByteArray();
+    }
+
+private slots:
+    void init() { QVERIFY(fixture.start(true)); }
+    void cleanup() { fixture.stop(); }
+
+    void severalDocumentsOrAFolderComeAsOneZip_data()
+    {
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QStringList>("paths"); // empty: the file itself
+        QTest::newRow("one file as itself") << QStringList {kLogo} << QStringList();
+        QTest::newRow("two files") << QStringList {kLogo, kRequirements}
+                                   << QStringList {QStringLiteral("公司标志.svg"),
+                                          QStringLiteral("产品需求说明书.docx")};
+        QTest::newRow("a folder with what it holds")
+            << QStringList {kYearFolder}
+            << QStringList {QStringLiteral("二〇二六年度项目/"), QStringLiteral("二〇二六年度项目/一季度/"),
+                   QStringLiteral("二〇二六年度项目/一季度/里程碑评审/"),
+                   QStringLiteral("二〇二六年度项目/一季度/里程碑评审/评审纪要.txt"),
+                   QStringLiteral("二〇二六年度项目/一季度/里程碑评审/现场照片.jpg"),
+                   QStringLiteral("二〇二六年度项目/二季度/"),
+                   QStringLiteral("二〇二六年度项目/项目计划书.docx")};
+        // One document asked twice comes once; two of one name both come.
+        QTest::newRow("one document twice")
+            << QStringList {kNotes1, kNotes1} << QStringList {QStringLiteral("阅读笔记-01.txt")};
+        QTest::newRow("two of one name") << QStringList {kNotes1,
+            kNotes2} << QStringList {QStringLiteral("阅读笔记-01.txt"), QStringLiteral("阅读笔记-01(1).txt")};
+    }
+
+    void severalDocumentsOrAFolderComeAsOneZip()
+    {
+        QFETCH(QStringList, ids);
+        QFETCH(QStringList, paths);
+        const QString token = fixture.login();
+        // The second note takes the first one's name.
+        QCOMPARE(code(fixture.post(QStringLiteral("/tc/knowledgeService/updateArcTitle"),
+                     {{QStringLiteral("proxyUserToken"), token}, {QStringLiteral("arcId"), kNotes2},
+                         {QStringLiteral("title"), QStringLiteral("阅读笔记-01.txt")}})),
+            200);
+        const HttpResult answer = fixture.post(kBatch,
+            {{QStringLiteral("proxyUserToken"), token}, {QStringLiteral("arcIds"), ids}},
+            "[\"" + ids.join(QStringLiteral("\",\"")).toUtf8() + "\"]");
+        QCOMPARE(answer.status, 200);
+        if (paths.isEmpty()) {
+            QCOMPARE(answer.body, fileOf(token, ids.first()));
+            return;
+        }
+        QVERIFY(answer.body.startsWith("PK"));
+        QMap<QString, QByteArray> entries;
+        QVERIFY(unzip(answer.body, &entries));
+        QCOMPARE(
+            QSet<QString>(entries.keyBegin(), entries.keyEnd()), QSet<QString>(paths.begin(), paths.end()));
+        if (ids.contains(kLogo))
+            QCOMPARE(entries.value(QStringLiteral("公司标志.svg")), fileOf(token, kLogo));
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            QCOMPARE(it.key().endsWith(QLatin1Char('/')), it.value().isEmpty());
+    }
+
+    // Two folders of one name (with a dot in it) both come, the second as
+    // "name(1)", each with what it holds.
+    void foldersOfOneNameBothCome()
+    {
+        const QString token = fixture.login();
+        for (const QString &folder : {QStringLiteral("8200003"), QStringLiteral("8200004")})
+            QCOMPARE(code(fixture.post(QStringLiteral("/tc/knowledgeService/updateArcTitle"),
+                         {{QStringLiteral("proxyUserToken"), token}, {QStringLiteral("arcId"), folder},
+                             {QStringLiteral("title"), QStringLiteral("资料.2025")}})),
+                200);
+        const HttpResult answer = fixture.post(kBatch,
+            {{QStringLiteral("proxyUserToken"), token},
+                {QStringLiteral("arcIds"),
+                    QStringList {QStringLiteral("8200003"), QStringLiteral("8200004")}}});
+        QMap<QString, QByteArray> entries;
+        QVERIFY(unzip(answer.body, &entries));
+        const QStringList expected {QStringLiteral("资料.2025/"), QStringLiteral("资料.2025/团建照片.jpg"),
+            QStringLiteral("资料.2025/样机渲染.png"), QStringLiteral("资料.2025(1)/"),
+            QStringLiteral("资料.2025(1)/框架协议.docx")};
+        QCOMPARE(QSet<QString>(entries.keyBegin(), entries.keyEnd()),
+            QSet<QString>(expected.begin(), expected.end()));
+    }
+
+    // Another member's documents never go into a pack.
+    void aPackOfDocumentsNotOneselfsIsRefused()
+    {
+        const QString stranger = fixture.login(QStringLiteral("13800000007"), kPassword);
+        const HttpResult answer = fixture.post(kBatch,
+            {{QStringLiteral("proxyUserToken"), stranger},
+                {QStringLiteral("arcIds"), QStringList {kYearFolder}}});
+        QCOMPARE(code(answer), 403);
+        QVERIFY(!answer.body.startsWith("PK"));
+    }
+
+    void replaceByMoveAnswersWhereTheClientReadsIt()
+    {
+        const QString token = fixture.login();
+        const QByteArray moved = fileOf(token, kNotes2);
+        const HttpResult answer = fixture.post(kMoveSums, {{QStringLiteral("proxyUserToken"), token}},
+            "{\"ids\":[\"" + kNotes1.toUtf8() + "\"],\"oldIds\":[\"" + kNotes2.toUtf8() + "\"]}");
+        QCOMPARE(code(answer), 200);
+        QCOMPARE(answer.envelope.value(QStringLiteral("result")), QVariant(true));
+        QCOMPARE(fileOf(token, kNotes1), moved);
+
+        const QString stranger = fixture.login(QStringLiteral("13800000007"), kPassword);
+        const HttpResult refused = fixture.post(kMoveSums, {{QStringLiteral("proxyUserToken"), stranger}},
+            "{\"ids\":[\"" + kLogo.toUtf8() + "\"],\"oldIds\":[\"" + kRequirements.toUtf8() + "\"]}");
+        QCOMPARE(code(refused), 403);
+        QVERIFY(refused.envelope.value(QStringLiteral("result")) != QVariant(true));
+    }
+};
+
+ORV_TEST_CLASS(TestDevServiceDriveTransfers, "net");
+#include "tst_devservicedrivetransfers.moc"
