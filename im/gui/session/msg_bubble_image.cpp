@@ -54,6 +54,11 @@ bool MsgBubbleImage::IsEphemeral() const
 
 void MsgBubbleImage::LoadMessage(const dvz::IMMessage &msg)
 {
+    LoadPicture(msg, QString::fromStdString(OwnLocalResPath(msg)));
+}
+
+void MsgBubbleImage::LoadPicture(const dvz::IMMessage &msg, const QString &localPath)
+{
     MsgBubbleItem::LoadMessage(msg);
     if (m_imageControl) {
         // A bubble used before still shows the last message's picture.
@@ -65,8 +70,8 @@ void MsgBubbleImage::LoadMessage(const dvz::IMMessage &msg)
     if (m_imageButton)
         m_imageButton->SetEnabled(false);
     const QString images = QString::fromStdU16String(UserImageFolder());
-    if (!msg.local_res_path.empty()) {
-        m_imagePath = QString::fromStdString(msg.local_res_path);
+    if (!localPath.isEmpty()) {
+        m_imagePath = localPath;
         m_thumbPath = images.isEmpty()
             ? QString()
             : images + QStringLiteral("thumb_") + QFileInfo(m_imagePath).fileName();
@@ -163,7 +168,7 @@ void MsgBubbleImage::ShowPicture()
 void MsgBubbleEphemeral::LoadMessage(const dvz::IMMessage &msg)
 {
     dvz::IMMessage copy = msg;
-    m_snapPath = QString::fromStdString(msg.local_res_path);
+    m_snapPath = QString::fromStdString(OwnLocalResPath(msg));
     if (m_contentBox)
         m_contentBox->SetBkImage(QString());
     if (m_imageControl) {
@@ -172,8 +177,9 @@ void MsgBubbleEphemeral::LoadMessage(const dvz::IMMessage &msg)
     }
     const QString placeholder = m_onRight ? QStringLiteral("session/ephemeral_send.png")
                                           : QStringLiteral("session/ephemeral_receive.png");
-    copy.local_res_path = ui::GlobalManager::GetResFullPath(QString(), placeholder).toStdString();
-    MsgBubbleImage::LoadMessage(copy);
+    const QString shown = ui::GlobalManager::GetResFullPath(QString(), placeholder);
+    copy.local_res_path = shown.toStdString();
+    LoadPicture(copy, shown);
     int pictureHeight = 0;
     if (m_imageButton) {
         m_imageButton->SetMargin(QMargins(0, 0, 0, 20), false);

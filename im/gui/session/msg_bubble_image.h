@@ -33,6 +33,9 @@ public:
     ui::Control *GetImageButton() const { return m_imageButton; }
 
 protected:
+    // Shows the message's picture from localPath, else from the user's image
+    // folder by the attachment's digest.
+    void LoadPicture(const dvz::IMMessage &msg, const QString &localPath);
     void ShowPicture();
     bool IsEphemeral() const;
 
