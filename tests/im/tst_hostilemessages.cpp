@@ -7,6 +7,7 @@
 
 #include <im/callback/session/talk_callback.h>
 #include <im/capture/image_preview_manager.h>
+#include <im/gui/image_view/uiimageview.h>
 #include <im/gui/session/msg_bubble_audio.h>
 #include <im/gui/session/msg_bubble_file.h>
 #include <im/gui/session/msg_bubble_image.h>
@@ -16,6 +17,7 @@
 #include <im/module/msglog/msg_extend_db.h>
 #include <im/module/service/im_services.h>
 #include <im/module/session/session_manager.h>
+#include <support/hostilepicture.h>
 #include <support/testregistry.h>
 
 #include <QApplication>
@@ -102,6 +104,7 @@ private slots:
     void pictureFetchWritesOnlyIntoTheImageFolder();
     void receivedFileNameStaysInsideTheChosenFolder_data();
     void receivedFileNameStaysInsideTheChosenFolder();
+    void oversizedPictureShowsAPlaceholderAndIsNeverDecoded();
 
 private:
     SessionForm *openChat();
@@ -338,6 +341,40 @@ void TestHostileMessages::receivedFileNameStaysInsideTheChosenFolder()
         QDir(m_victimDir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList {"victim"});
     QCOMPARE(
         QDir(downloads.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList {"saved.bin"});
+}
+
+// A picture of a few hundred kilobytes that claims 30000 x 30000 pixels
+// (3.6 GB decoded): the chat shows "图片过大" in its place, makes no
+// thumbnail, and neither a click nor the viewer decodes it.
+void TestHostileMessages::oversizedPictureShowsAPlaceholderAndIsNeverDecoded()
+{
+    m_im->seedBytes("http://nos.example/huge", orvtest::hugePng(QSize(30000, 30000), false));
+    const QJsonObject msg = peerMessage("h-huge", dvz::kDVZMsgTypeImage,
+        {{"md5", "h-huge-md5"}, {"url", "http://nos.example/huge"}}, QString());
+    QVERIFY(inject(msg));
+    dvz_comp::MsgBubbleImage *bubble = nullptr;
+    QTRY_VERIFY((bubble = find<dvz_comp::MsgBubbleImage>(msg)) != nullptr);
+    QTRY_VERIFY(bubble->IsTooLarge());
+    QVERIFY(!bubble->GetImageControl()->IsVisible());
+    QVERIFY(!bubble->GetImageButton()->IsEnabled());
+    const QString images = QString::fromStdU16String(dvz_comp::UserImageFolder());
+    QVERIFY(QFile::exists(images + "h-huge-md5"));
+    QVERIFY(!QFile::exists(images + "thumb_h-huge-md5"));
+    bubble->OpenContent();
+    QVERIFY(dvz_comp::ImagePreviewManager::GetInstance()->GetShownPath().isEmpty());
+    // The viewer, asked directly (a forwarded or saved copy), says so too.
+    QVERIFY(dvz_comp::ImagePreviewManager::GetInstance()->ShowImage(
+        (images + "h-huge-md5").toStdU16String(), true, false));
+    QWidget *viewer = dvz_comp::ImagePreviewManager::GetInstance()->GetViewer();
+    QVERIFY(viewer);
+    dvz_comp::UiImageView *view = nullptr;
+    for (QWidget *child : viewer->findChildren<QWidget *>()) {
+        if ((view = dynamic_cast<dvz_comp::UiImageView *>(child)))
+            break;
+    }
+    QVERIFY(view);
+    QVERIFY(view->IsTooLarge());
+    QVERIFY(view->GetDecodedSize().isEmpty());
 }
 
 ORV_TEST_CLASS(TestHostileMessages);

@@ -335,7 +335,9 @@ void TestMsgBubbles::pictureSizesInTheBubble()
     ui::Control *image = bubble->GetImageControl();
     QTEST(QSize(image->GetFixedWidth(), image->GetFixedHeight()), "shown");
     QFETCH(bool, fromThumb);
-    QCOMPARE(image->GetBkImage(), fromThumb ? images + "thumb_pic" : images + "pic");
+    // A thumbnail is made on a worker thread; the loading mark shows meanwhile.
+    QTRY_COMPARE(image->GetBkImage(), fromThumb ? images + "thumb_pic" : images + "pic");
+    QVERIFY(!shown(bubble, "status_loading"));
     QCOMPARE(QFile::exists(images + "thumb_pic"), fromThumb);
     if (fromThumb)
         QCOMPARE(QImageReader(images + "thumb_pic").format(), QByteArray("jpeg"));
@@ -444,7 +446,7 @@ void TestMsgBubbles::downloadResultReachesOnlyALiveBubble()
     QVERIFY(m_im->sdk().settle());
     QTRY_COMPARE(CountingImage::results, 1);
     QVERIFY(!kept->IsResourceMissing());
-    QVERIFY(!shown(kept, "status_loading"));
+    QTRY_VERIFY(!shown(kept, "status_loading")); // the thumbnail is made on a worker thread
     QCOMPARE(kept->GetImageControl()->GetFixedWidth(), 270);
     // A failed download offers the reload button.
     dvz::Test::Inject("download_failure", QJsonObject {{"url", "https://nos.example/b"}});

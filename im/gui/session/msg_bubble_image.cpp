@@ -8,7 +8,11 @@
 #include <platform/ui/globalmanager.h>
 #include <platform/ui/label.h>
 
+#include <data/boundedpicture.h>
+
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThreadPool>
 
 namespace dvz_comp {
 
@@ -36,6 +40,17 @@ void MsgBubbleImage::BuildControls(bool onRight)
     m_imageControl = m_imageButton->FindSubControl(QStringLiteral("image"));
     if (m_imageControl)
         m_skinImageSize = QSize(m_imageControl->GetFixedWidth(), m_imageControl->GetFixedHeight());
+    // Shown instead of a picture too large to be read.
+    m_tooLarge = new ui::Label;
+    m_tooLarge->SetText(u"图片过大");
+    m_tooLarge->SetFixedWidth(m_skinImageSize.width() > 0 ? m_skinImageSize.width() : 120, false);
+    m_tooLarge->SetFixedHeight(m_skinImageSize.height() > 0 ? m_skinImageSize.height() : 90, false);
+    m_tooLarge->SetTextAlign(Qt::AlignCenter);
+    m_tooLarge->SetBkColor(QStringLiteral("bkgray"));
+    m_tooLarge->SetStateTextColor(QStringLiteral("lightcolor"));
+    m_tooLarge->SetMouseEnabled(false);
+    m_tooLarge->SetVisible(false);
+    m_imageButton->Add(m_tooLarge);
     m_imageButton->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
         OpenContent();
         return true;
@@ -69,6 +84,7 @@ void MsgBubbleImage::LoadPicture(const dvz::IMMessage &msg, const QString &local
     const dvz::FileAttach attach = dvz::FileAttach::FromJson(dvz::ParseJsonObject(msg.attach));
     if (m_imageButton)
         m_imageButton->SetEnabled(false);
+    ShowTooLarge(false);
     const QString images = QString::fromStdU16String(UserImageFolder());
     if (!localPath.isEmpty()) {
         m_imagePath = localPath;
@@ -128,18 +144,37 @@ void MsgBubbleImage::OnResourceFetched(bool ok)
 
 void MsgBubbleImage::OpenContent()
 {
-    if (Exists(m_imagePath))
+    if (Exists(m_imagePath) && !m_isTooLarge)
         ImagePreviewManager::GetInstance()->ShowImage(m_imagePath.toStdU16String(), true, false);
+}
+
+void MsgBubbleImage::ShowTooLarge(bool tooLarge)
+{
+    m_isTooLarge = tooLarge;
+    if (m_tooLarge)
+        m_tooLarge->SetVisible(tooLarge);
+    if (m_imageControl)
+        m_imageControl->SetVisible(!tooLarge);
+    if (m_imageButton && tooLarge)
+        m_imageButton->SetEnabled(false);
 }
 
 void MsgBubbleImage::ShowPicture()
 {
+    ShowTooLarge(false);
     if (!QFileInfo::exists(m_imagePath)) {
         KITLOG_ERR("Image not exist: {0}") << m_imagePath;
         return;
     }
-    const QString mime = GetImageMimeType(m_imagePath);
-    if (mime.isEmpty()) {
+    // The header only: a picture beyond the limits is never decoded.
+    const boundedpicture::Probe probe = boundedpicture::probe(m_imagePath);
+    const QString mime = MimeTypeFromFormat(probe.format);
+    if (probe.verdict == boundedpicture::Verdict::TooLarge) {
+        KITLOG_WAR("Image too large: {0}x{1}") << probe.size.width() << probe.size.height();
+        ShowTooLarge(true);
+        return;
+    }
+    if (probe.verdict != boundedpicture::Verdict::Readable || mime.isEmpty()) {
         KITLOG_ERR("Image wrong: {0}") << m_imagePath;
         return;
     }
@@ -147,22 +182,49 @@ void MsgBubbleImage::ShowPicture()
         m_imageButton->SetEnabled(true);
     if (!m_imageControl)
         return;
-    QSize size;
-    const bool scaled = GetThumbnailSize(m_imagePath, &size);
+    const QSize size = boundedpicture::fitted(probe.size, kThumbnailBox);
+    const bool scaled = size != probe.size;
     m_imageControl->SetFixedWidth(size.width(), false);
     m_imageControl->SetFixedHeight(size.height(), false);
     if (mime == kImageGif) {
         m_imageControl->SetBkImage(m_imagePath);
     } else if (scaled && !m_thumbPath.isEmpty()) {
-        if (!QFileInfo::exists(m_thumbPath))
-            MakeThumbnail(m_imagePath, m_thumbPath);
-        m_imageControl->SetBkImage(QFileInfo::exists(m_thumbPath) ? m_thumbPath : m_imagePath);
+        if (QFileInfo::exists(m_thumbPath)) {
+            m_imageControl->SetBkImage(m_thumbPath);
+        } else {
+            m_imageControl->SetBkImage(QString());
+            MakeThumbnailLater();
+        }
+    } else if (scaled) {
+        // No folder for a thumbnail: the list draws nothing rather than
+        // decode the whole picture on the GUI thread.
+        m_imageControl->SetBkImage(QString());
     } else {
         m_imageControl->SetBkImage(m_imagePath);
         if (size.width() <= kFrameMinWidth && size.height() <= kFrameMinHeight)
             m_imageControl->SetForeNormalImage(QString());
     }
     m_imageControl->Arrange();
+}
+
+void MsgBubbleImage::MakeThumbnailLater()
+{
+    ShowLoadState(0);
+    const QString source = m_imagePath;
+    const QString thumb = m_thumbPath;
+    // Bound to this bubble and its message: a reused or removed bubble drops it.
+    auto done = ToLoadCallback([this, thumb](bool ok) {
+        ShowLoadState(ok ? -1 : 3);
+        if (ok && m_imageControl && m_thumbPath == thumb) {
+            m_imageControl->SetBkImage(thumb);
+            m_imageControl->Arrange();
+        }
+    });
+    QThreadPool::globalInstance()->start([source, thumb, done] {
+        const bool ok = MakeThumbnail(source, thumb) || QFileInfo::exists(thumb);
+        QMetaObject::invokeMethod(
+            qApp, [done, ok] { done(ok); }, Qt::QueuedConnection);
+    });
 }
 
 void MsgBubbleEphemeral::LoadMessage(const dvz::IMMessage &msg)

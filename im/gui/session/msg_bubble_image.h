@@ -3,6 +3,12 @@
 // beside it in the user's image folder; a GIF from the file itself), with a
 // loading mark while it is downloaded; a click opens it in the viewer.
 //
+// Pictures come from other people: the size is read from the file's header
+// first, and one beyond the limits of boundedpicture (100 megapixels) is
+// never decoded: "图片过大" stands in its place and a click opens nothing.
+// A missing thumbnail is made on a worker thread, decoded at its own size;
+// the loading mark shows meanwhile.
+//
 // dvz_comp::MsgBubbleEphemeral: a burn-after-reading picture: a placeholder
 // and "点击查看"; the first click shows the real picture (downloading it
 // first when needed) with saving disabled, then deletes the message from
@@ -28,6 +34,7 @@ public:
     virtual void OpenContent();
 
     QString GetImagePath() const { return m_imagePath; }
+    bool IsTooLarge() const { return m_isTooLarge; }
     QString GetThumbPath() const { return m_thumbPath; }
     ui::Control *GetImageControl() const { return m_imageControl; }
     ui::Control *GetImageButton() const { return m_imageButton; }
@@ -37,10 +44,14 @@ protected:
     // folder by the attachment's digest.
     void LoadPicture(const dvz::IMMessage &msg, const QString &localPath);
     void ShowPicture();
+    void ShowTooLarge(bool tooLarge);
+    void MakeThumbnailLater();
     bool IsEphemeral() const;
 
     ui::Box *m_imageButton = nullptr;
     ui::Control *m_imageControl = nullptr;
+    ui::Label *m_tooLarge = nullptr;
+    bool m_isTooLarge = false;
     QString m_thumbPath;
     QString m_imagePath;
     QSize m_skinImageSize;
