@@ -8,20 +8,25 @@
 #include <im/callback/session/talk_callback.h>
 #include <im/capture/image_preview_manager.h>
 #include <im/gui/image_view/uiimageview.h>
+#include <im/gui/session/long_text_view.h>
 #include <im/gui/session/msg_bubble_audio.h>
 #include <im/gui/session/msg_bubble_file.h>
 #include <im/gui/session/msg_bubble_image.h>
+#include <im/gui/session/msg_bubble_text.h>
 #include <im/gui/session/msg_bubble_video.h>
 #include <im/gui/session/session_form.h>
 #include <im/gui/session/session_util.h>
 #include <im/module/msglog/msg_extend_db.h>
 #include <im/module/service/im_services.h>
 #include <im/module/session/session_manager.h>
+#include <platform/ui/label.h>
+#include <platform/ui/richedit.h>
 #include <support/hostilepicture.h>
 #include <support/testregistry.h>
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -105,6 +110,8 @@ private slots:
     void receivedFileNameStaysInsideTheChosenFolder_data();
     void receivedFileNameStaysInsideTheChosenFolder();
     void oversizedPictureShowsAPlaceholderAndIsNeverDecoded();
+    void longTextShowsItsBeginningAndKeepsTheWhole_data();
+    void longTextShowsItsBeginningAndKeepsTheWhole();
 
 private:
     SessionForm *openChat();
@@ -375,6 +382,59 @@ void TestHostileMessages::oversizedPictureShowsAPlaceholderAndIsNeverDecoded()
     QVERIFY(view);
     QVERIFY(view->IsTooLarge());
     QVERIFY(view->GetDecodedSize().isEmpty());
+}
+
+// A text of any length shows at once: the bubble lays out its beginning,
+// with long runs broken, and "展开全文"; copying, forwarding and the full
+// view keep every character as sent.
+void TestHostileMessages::longTextShowsItsBeginningAndKeepsTheWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("capped");
+    QTest::newRow("100 KB in one word") << QString(100 * 1024, QLatin1Char('x')) << true;
+    QTest::newRow("1 MB in one word") << QString(1024 * 1024, QLatin1Char('a')) << true;
+    QTest::newRow("1 MB of words") << QStringLiteral("word ").repeated(200 * 1024) << true;
+    QTest::newRow("300 KB of Chinese") << QString(100 * 1024, QChar(0x6587)) << true;
+    QTest::newRow("one word of 2000 letters") << QString(2000, QLatin1Char('w')) << false;
+    QTest::newRow("short") << QStringLiteral("下午三点开会[微笑]") << false;
+}
+
+void TestHostileMessages::longTextShowsItsBeginningAndKeepsTheWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, capped);
+    const QString id = QStringLiteral("h-text-%1").arg(text.size());
+    const QJsonObject msg {
+        {"to_type", 0}, {"from_id", "1002"}, {"msg_type", 0}, {"client_msg_id", id}, {"msg_body", text}};
+    QVERIFY(inject(msg));
+    dvz_comp::MsgBubbleText *bubble = nullptr;
+    QTRY_VERIFY((bubble = find<dvz_comp::MsgBubbleText>(msg)) != nullptr);
+    const int shown = bubble->GetTextEdit()->GetTextLength();
+    QVERIFY2(shown <= dvz_comp::kMaxShownChars + dvz_comp::kMaxShownChars / dvz_comp::kMaxRunChars + 1,
+        qPrintable(QString::number(shown)));
+    QCOMPARE(bubble->GetExpandButton()->IsVisible(), capped);
+    QCOMPARE(QString::fromStdString(bubble->GetMessage().content), text); // what a forward sends
+    QGuiApplication::clipboard()->clear();
+    bubble->CopyContent();
+    if (!text.contains('['))
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    if (!capped)
+        return;
+    dynamic_cast<ui::Button *>(bubble->GetExpandButton())->Activate();
+    dvz_comp::LongTextView *full = nullptr;
+    QTRY_VERIFY([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if ((full = qobject_cast<dvz_comp::LongTextView *>(widget)) && full->isVisible())
+                return true;
+        }
+        return false;
+    }());
+    QCOMPARE(full->GetText(), text);
+    QGuiApplication::clipboard()->clear();
+    full->GetView()->selectAll();
+    full->GetView()->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    full->close();
 }
 
 ORV_TEST_CLASS(TestHostileMessages);
