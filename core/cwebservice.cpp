@@ -3,6 +3,7 @@
 // cwebservicetransfers.cpp; the reply table: cwebserviceresponses.cpp.
 #include <core/cwebservice.h>
 
+#include <core/cheaderwatch.h>
 #include <core/cjsonhelper.h>
 #include <core/creplytimeout.h>
 #include <core/methodtype.h>
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QSslError>
 #include <QThread>
 #include <QUrl>
@@ -309,6 +311,14 @@ void CWebService::armTimeout(QNetworkReply *reply, int timeoutMs)
     connect(reply, &QNetworkReply::uploadProgress, timeout, &CReplyTimeout::restart);
     connect(timeout, &CReplyTimeout::expired, this, [this, reply] { onReplyTimedOut(reply); });
     timeout->restart();
+    // A header block that trickles in is a sign of life the network layer does not tell.
+    if (!m_headerWatch)
+        m_headerWatch = new CHeaderWatch(this);
+    m_headerWatch->setPollInterval(m_headerPollMs.loadAcquire());
+    m_headerWatch->watch(reply, timeoutMs, [timeout = QPointer<CReplyTimeout>(timeout)] {
+        if (timeout)
+            timeout->restart();
+    });
 }
 
 void CWebService::onReplyTimedOut(QNetworkReply *reply)

@@ -29,7 +29,9 @@
 //
 // Time-outs: every request fails when no data moves for its time-out (30 s
 // for JSON requests, 60 s for transfers). Every byte that arrives counts,
-// the header block included, as does upload progress (CReplyTimeout). The
+// the header block included, as does upload progress (CReplyTimeout); bytes
+// of a header block that is still arriving, which the network layer does not
+// report, are seen on the connections themselves (CHeaderWatch). The
 // failure takes the network error path and its text names the request
 // ("获取项目列表超时，请检查网络后重试").
 //
@@ -55,6 +57,7 @@
 
 #include <functional>
 
+class CHeaderWatch;
 class CReplyTimeout;
 class QBuffer;
 class QNetworkAccessManager;
@@ -126,6 +129,9 @@ public:
     // Makes the time-outs of requests sent from now on; tests pass one whose
     // time-outs run out when they say. An empty factory restores the timers.
     void setReplyTimeoutFactory(ReplyTimeoutFactory factory);
+    // How often the connections are looked at while a header block is
+    // awaited (CHeaderWatch); 0: the default. For tests.
+    void setHeaderPollInterval(int ms) { m_headerPollMs.storeRelease(ms); }
 
     // Sets Content-Type, "Equipment-Type" and one percent-encoded header per
     // entry of `headerMap` (a list value becomes one header line per string).
@@ -565,4 +571,6 @@ private:
     QAtomicInt m_transferTimeoutMs {kDefaultTransferTimeoutMs};
     QMutex m_timeoutFactoryLock;
     ReplyTimeoutFactory m_timeoutFactory; // guarded by m_timeoutFactoryLock
+    QAtomicInt m_headerPollMs {0};
+    CHeaderWatch *m_headerWatch = nullptr; // made on the network thread at first use
 };
