@@ -11,8 +11,8 @@
 
 #ifdef Q_OS_LINUX
 #include <arpa/inet.h>
-#include <netinet/in.h>
 #include <linux/tcp.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #endif
 
@@ -62,8 +62,11 @@ QString CHeaderWatch::endpointKey(const QString &host, quint16 port)
 
 void CHeaderWatch::setPollInterval(int ms)
 {
+    if (m_pollMs == std::max(0, ms))
+        return;
     m_pollMs = std::max(0, ms);
-    updateTimer();
+    if (m_timer.isActive())
+        m_timer.start(m_pollMs > 0 ? m_pollMs : kMaxPollMs);
 }
 
 void CHeaderWatch::watch(QNetworkReply *reply, int timeoutMs, std::function<void()> restart)
@@ -89,59 +92,46 @@ void CHeaderWatch::watch(QNetworkReply *reply, int timeoutMs, std::function<void
         }
         m_endpoints.insert(key, endpoint);
     }
-    // Every sign the network layer gives of any reply to the host and port.
-    auto sign = [this, key] { noteSign(key); };
-    connect(reply, &QNetworkReply::metaDataChanged, this, sign);
-    connect(reply, &QNetworkReply::readyRead, this, sign);
-    connect(reply, &QNetworkReply::downloadProgress, this, sign);
-    connect(reply, &QNetworkReply::uploadProgress, this, sign);
-    connect(reply, &QNetworkReply::finished, this, sign);
-    // Its header block is there, or it has ended: no longer waiting.
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { stopWaiting(reply); });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { stopWaiting(reply); });
-    connect(reply, &QObject::destroyed, this, [this, reply] { stopWaiting(reply); });
-    m_waiters.append(Waiter {reply, key, timeoutMs, std::move(restart)});
-    updateTimer();
+    m_followed.insert(reply, key);
+    m_waiters.insert(reply, Waiter {key, std::move(restart)});
+    updateTimer(timeoutMs);
 }
 
-void CHeaderWatch::noteSign(const QString &endpoint)
+void CHeaderWatch::sign(QNetworkReply *reply, bool headerBlock)
 {
-    const auto it = m_endpoints.find(endpoint);
-    if (it != m_endpoints.end())
-        ++it->signs;
+    const auto followed = m_followed.constFind(reply);
+    if (followed == m_followed.constEnd())
+        return;
+    const auto endpoint = m_endpoints.find(followed.value());
+    if (endpoint != m_endpoints.end())
+        ++endpoint->signs;
+    if (headerBlock && m_waiters.remove(reply) > 0 && m_waiters.isEmpty())
+        updateTimer();
 }
 
-void CHeaderWatch::stopWaiting(QNetworkReply *reply)
+void CHeaderWatch::forget(QNetworkReply *reply)
 {
-    m_waiters.erase(std::remove_if(m_waiters.begin(), m_waiters.end(),
-                        [reply](const Waiter &waiter) { return !waiter.reply || waiter.reply == reply; }),
-        m_waiters.end());
-    updateTimer();
+    // An end is news from the reply's connection too.
+    sign(reply, true);
+    m_followed.remove(reply);
 }
 
-void CHeaderWatch::updateTimer()
+void CHeaderWatch::updateTimer(int timeoutMs)
 {
     if (m_waiters.isEmpty()) {
         m_timer.stop();
-        m_received.clear();
         return;
     }
     int interval = m_pollMs;
-    if (interval <= 0) {
-        interval = kMaxPollMs;
-        for (const Waiter &waiter : qAsConst(m_waiters)) {
-            if (waiter.timeoutMs > 0)
-                interval = std::min(interval, std::max(10, waiter.timeoutMs / 4));
-        }
-    }
+    if (interval <= 0)
+        interval = timeoutMs > 0 ? std::clamp(timeoutMs / 4, 10, kMaxPollMs) : kMaxPollMs;
     if (!m_timer.isActive()) {
-        // What the connections hold now is no news.
-        m_received.clear();
-        for (const Connection &connection : connections())
-            m_received.insert(connection.inode, connection.bytesReceived);
-    }
-    if (!m_timer.isActive() || m_timer.interval() != interval)
+        // What the connections hold at the first poll is no news.
+        m_firstPoll = true;
         m_timer.start(interval);
+    } else if (interval < m_timer.interval()) {
+        m_timer.start(interval);
+    }
 }
 
 bool CHeaderWatch::matches(const Endpoint &endpoint, const Connection &connection) const
@@ -166,6 +156,10 @@ void CHeaderWatch::poll()
             arrived.append(connection);
     }
     m_received = received;
+    if (m_firstPoll) {
+        m_firstPoll = false;
+        arrived.clear();
+    }
 
     QSet<QString> waiting;
     for (const Waiter &waiter : qAsConst(m_waiters))
@@ -185,9 +179,9 @@ void CHeaderWatch::poll()
     }
     if (restarted.isEmpty())
         return;
-    const QList<Waiter> waiters = m_waiters;
+    const QList<Waiter> waiters = m_waiters.values();
     for (const Waiter &waiter : waiters) {
-        if (waiter.reply && restarted.contains(waiter.endpoint) && waiter.restart)
+        if (restarted.contains(waiter.endpoint) && waiter.restart)
             waiter.restart();
     }
 }

@@ -16,6 +16,9 @@
 //
 // Elsewhere than on Linux nothing is seen and nothing is restarted.
 //
+// The watch makes no connection of its own: its owner reports the signs of
+// life and the end of each reply (sign, forget).
+//
 // Threads: lives on the thread of the replies it watches (the web service's
 // network thread); every function runs there.
 #pragma once
@@ -24,7 +27,6 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -41,10 +43,16 @@ public:
 
     explicit CHeaderWatch(QObject *parent = nullptr);
 
-    // Follows reply: its signs of life count for its host and port, and
-    // until its header block has arrived, bytes seen arriving call restart.
-    // timeoutMs is the reply's time-out, which bounds the poll interval.
+    // Follows reply: until its header block has arrived, bytes seen
+    // arriving call restart. timeoutMs is the reply's time-out, which bounds
+    // the poll interval.
     void watch(QNetworkReply *reply, int timeoutMs, std::function<void()> restart);
+    // A sign of life the network layer gave of reply (its header block,
+    // body bytes, upload progress): it counts for its host and port, and
+    // after its header block the reply no longer waits.
+    void sign(QNetworkReply *reply, bool headerBlock);
+    // The reply has ended; it is no longer followed.
+    void forget(QNetworkReply *reply);
 
     // 0: the default. Tests poll often to see a trickle quickly.
     void setPollInterval(int ms);
@@ -63,9 +71,7 @@ public:
 private:
     struct Waiter
     {
-        QPointer<QNetworkReply> reply;
         QString endpoint;
-        int timeoutMs = 0;
         std::function<void()> restart;
     };
     struct Endpoint
@@ -79,15 +85,16 @@ private:
     };
 
     static QString endpointKey(const QString &host, quint16 port);
-    void noteSign(const QString &endpoint);
-    void stopWaiting(QNetworkReply *reply);
     void poll();
-    void updateTimer();
+    // Starts the polls for a reply of that time-out, or stops them when none waits.
+    void updateTimer(int timeoutMs = 0);
     bool matches(const Endpoint &endpoint, const Connection &connection) const;
 
     QHash<QString, Endpoint> m_endpoints;
-    QList<Waiter> m_waiters;
+    QHash<QNetworkReply *, QString> m_followed; // every reply followed, by its endpoint
+    QHash<QNetworkReply *, Waiter> m_waiters; // those whose header block is awaited
     QHash<quint64, quint64> m_received; // bytes per connection at the last poll
+    bool m_firstPoll = true; // the first poll of a run only counts what is there
     QTimer m_timer;
     int m_pollMs = 0;
 };
