@@ -2,8 +2,13 @@
 // covers, documents): a few hundred bytes of PNG may claim 30000 x 30000
 // pixels, gigabytes once decoded. The size is read from the picture's header
 // first, and a picture beyond the limits is never decoded; one within them is
-// decoded only as large as it is shown (QImageReader's scaled size, which the
-// JPEG and PNG readers honour while decoding, row by row).
+// decoded only as large as it is shown (QImageReader's scaled size).
+//
+// Only a baseline JPEG is scaled while it is decoded, whatever its size (a
+// few megabytes for 100 megapixels). Every other picture may be decoded whole
+// first, or hold a buffer as large (a PNG of grey or palette pixels, an
+// interlaced one, a progressive JPEG's coefficients, a GIF): up to 5 bytes a
+// pixel, so such pictures stop at kMaxFullDecodePixels (about 180 MB).
 //
 // Pure functions; safe from any thread (each call has its own reader).
 #pragma once
@@ -17,12 +22,11 @@ class QIODevice;
 
 namespace boundedpicture {
 
-// Beyond this many pixels a picture is refused: even a scaled decode costs
-// time in proportion to every pixel.
+// Beyond this many pixels a baseline JPEG is refused: even a scaled decode
+// costs time in proportion to every pixel.
 constexpr qint64 kMaxPixels = 100LL * 1000 * 1000;
-// A format whose reader cannot scale while decoding (GIF, BMP, ...) holds
-// every pixel first, at 4 bytes each: such pictures stop at this many.
-constexpr qint64 kMaxFullDecodePixels = 16LL * 1000 * 1000;
+// Every other picture stops at this many.
+constexpr qint64 kMaxFullDecodePixels = 32LL * 1000 * 1000;
 
 enum class Verdict { Readable, TooLarge, Unreadable };
 
@@ -48,5 +52,9 @@ QImage readData(const QByteArray &bytes, const QSize &box, Probe *probed = nullp
 // The size a picture of `size` has when fitted into box (keeping its
 // aspect, never enlarged, at least 1 x 1).
 QSize fitted(const QSize &size, const QSize &box);
+
+// True for the first bytes of a JPEG whose frame is baseline (or extended)
+// sequential: one that is scaled while it is decoded. False for anything else.
+bool isSequentialJpeg(const QByteArray &head);
 
 } // namespace boundedpicture

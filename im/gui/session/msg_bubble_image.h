@@ -4,7 +4,7 @@
 // loading mark while it is downloaded; a click opens it in the viewer.
 //
 // Pictures come from other people: the size is read from the file's header
-// first, and one beyond the limits of boundedpicture (100 megapixels) is
+// first, and one beyond the limits of boundedpicture is
 // never decoded: "图片过大" stands in its place and a click opens nothing.
 // A missing thumbnail is made on a worker thread, decoded at its own size;
 // the loading mark shows meanwhile.

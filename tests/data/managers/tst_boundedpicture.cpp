@@ -30,6 +30,27 @@ QByteArray encoded(const QSize &size, const char *format, int orientation = 0)
     return bytes;
 }
 
+// A small JPEG whose frame header then claims w x h: all a probe reads.
+QByteArray jpegClaiming(int w, int h, bool progressive)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    const int frame = bytes.indexOf(progressive ? "\xFF\xC2" : "\xFF\xC0");
+    if (frame < 0)
+        return QByteArray();
+    bytes[frame + 5] = char(h >> 8);
+    bytes[frame + 6] = char(h & 0xFF);
+    bytes[frame + 7] = char(w >> 8);
+    bytes[frame + 8] = char(w & 0xFF);
+    return bytes;
+}
+
 // A GIF's header only: its logical screen of w x h and one empty frame.
 QByteArray gifHeader(int w, int h)
 {
@@ -65,15 +86,27 @@ private slots:
                                    << QSize(40, 30);
         QTest::newRow("PNG of 30000 x 30000")
             << orvtest::hugePng(QSize(30000, 30000), false) << int(Verdict::TooLarge) << QSize(30000, 30000);
-        QTest::newRow("PNG just past 100 megapixels")
-            << orvtest::hugePng(QSize(10001, 10000), false) << int(Verdict::TooLarge) << QSize(10001, 10000);
+        // A grey PNG is decoded whole before it is scaled, as is a GIF.
         QTest::newRow("PNG of 100 megapixels")
-            << orvtest::hugePng(QSize(10000, 10000), false) << int(Verdict::Readable) << QSize(10000, 10000);
-        // A GIF is decoded whole before it can be scaled: a lower limit.
+            << orvtest::hugePng(QSize(10000, 10000), false) << int(Verdict::TooLarge) << QSize(10000, 10000);
+        QTest::newRow("PNG just past 32 megapixels")
+            << orvtest::hugePng(QSize(8001, 4000), false) << int(Verdict::TooLarge) << QSize(8001, 4000);
+        QTest::newRow("PNG of 32 megapixels")
+            << orvtest::hugePng(QSize(8000, 4000), false) << int(Verdict::Readable) << QSize(8000, 4000);
+        QTest::newRow("GIF of 7000 x 6000")
+            << gifHeader(7000, 6000) << int(Verdict::TooLarge) << QSize(7000, 6000);
         QTest::newRow("GIF of 5000 x 4000")
-            << gifHeader(5000, 4000) << int(Verdict::TooLarge) << QSize(5000, 4000);
-        QTest::newRow("GIF of 4000 x 4000")
-            << gifHeader(4000, 4000) << int(Verdict::Readable) << QSize(4000, 4000);
+            << gifHeader(5000, 4000) << int(Verdict::Readable) << QSize(5000, 4000);
+        // A baseline JPEG is scaled while decoded: a phone's 100 megapixels pass.
+        QTest::newRow("baseline JPEG of 100 megapixels")
+            << jpegClaiming(10000, 10000, false) << int(Verdict::Readable) << QSize(10000, 10000);
+        QTest::newRow("baseline JPEG past 100 megapixels")
+            << jpegClaiming(10001, 10000, false) << int(Verdict::TooLarge) << QSize(10001, 10000);
+        // A progressive one keeps all its coefficients while it is decoded.
+        QTest::newRow("progressive JPEG of 40 megapixels")
+            << jpegClaiming(8000, 5000, true) << int(Verdict::TooLarge) << QSize(8000, 5000);
+        QTest::newRow("progressive JPEG of 30 megapixels")
+            << jpegClaiming(6000, 5000, true) << int(Verdict::Readable) << QSize(6000, 5000);
         QTest::newRow("turned JPEG measured upright")
             << encoded(QSize(60, 40), "jpeg", 6) << int(Verdict::Readable) << QSize(40, 60);
         QTest::newRow("no picture") << QByteArray("<html>not a picture</html>") << int(Verdict::Unreadable)
