@@ -66,6 +66,9 @@ CPackageWidget::CPackageWidget(QWidget *parent, const QString &downloadFolder, c
 {
     initUpdaterResources();
     ui->setupUi(this);
+    // The version comes from the service: shown as it is written.
+    ui->label_version->setTextFormat(Qt::PlainText);
+    ui->label_title->setTextFormat(Qt::PlainText);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     translucency::makeTranslucent(this);
