@@ -73,6 +73,9 @@ public:
 
     static constexpr int kDefaultRequestTimeoutMs = 30000;
     static constexpr int kDefaultTransferTimeoutMs = 60000;
+    // A picture reply (by id, for the viewer) beyond this many bytes is
+    // stopped and fails: pictures are held whole in memory before decoding.
+    static constexpr qint64 kMaxPictureBytes = 32LL * 1024 * 1024;
 
     // The process-wide service, created with its network thread on the first call.
     static CWebService *instance();
@@ -531,6 +534,8 @@ private:
     void watchReply(QNetworkReply *reply, int type, int timeoutMs, bool upload, bool download);
     // Starts the inactivity time-out of a reply; 0 ms: none.
     void armTimeout(QNetworkReply *reply, int timeoutMs);
+    // Stops a picture reply that grows beyond kMaxPictureBytes.
+    void capPicture(QNetworkReply *reply);
     void onReplyTimedOut(QNetworkReply *reply);
     void releaseReply(QNetworkReply *reply);
     // Ends an upload whose file changed while it was sent as failed; false
