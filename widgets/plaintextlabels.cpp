@@ -16,7 +16,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Polish) {
-            if (auto *label = qobject_cast<QLabel *>(watched); label && label->textFormat() == Qt::AutoText)
+            // Tool tips are Qt's own labels, written by the program.
+            auto *label = qobject_cast<QLabel *>(watched);
+            if (label && label->textFormat() == Qt::AutoText && !label->inherits("QTipLabel"))
                 label->setTextFormat(Qt::PlainText);
         }
         return false;

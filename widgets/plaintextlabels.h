@@ -7,7 +7,8 @@
 //
 // The default is an event filter on the application: when a label is first
 // polished (before it is first shown) and still has Qt's automatic format,
-// it is set to Qt::PlainText. Every program that links the widgets library
+// it is set to Qt::PlainText. Tool tips keep Qt's own rule: they hold the
+// program's texts, and one that shows a name escapes it. Every program that links the widgets library
 // gets it as its application object is made (the link keeps
 // orv_plain_text_labels, widgets/CMakeLists.txt).
 //

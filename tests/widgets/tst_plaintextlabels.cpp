@@ -3,7 +3,9 @@
 #include <support/testregistry.h>
 #include <widgets/plaintextlabels.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -41,6 +43,26 @@ private slots:
         // A text set later keeps the label's format.
         label->setText(QStringLiteral("<i>新</i>"));
         QTEST(int(label->textFormat()), "shown");
+    }
+
+    // Tool tips are the program's own texts, often in markup.
+    void toolTipsKeepTheirMarkup()
+    {
+        QWidget window;
+        window.resize(200, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QToolTip::showText(window.mapToGlobal(QPoint(10, 10)), QStringLiteral("<b>保存</b>"), &window);
+        QLabel *tip = nullptr;
+        QTRY_VERIFY([&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->inherits("QTipLabel") && widget->isVisible())
+                    tip = qobject_cast<QLabel *>(widget);
+            }
+            return tip != nullptr;
+        }());
+        QVERIFY(tip->textFormat() != Qt::PlainText);
+        QToolTip::hideText();
     }
 };
 
