@@ -105,6 +105,7 @@ private slots:
     void pictureById();
     void emptyPictureIsSilent();
     void lookPicture();
+    void pictureBelowTheCapArrivesWhole();
     void pictureBeyondTheCapIsNotWaitedFor_data();
     void pictureBeyondTheCapIsNotWaitedFor();
 
@@ -480,6 +481,20 @@ void TestWebServiceTransfers::lookPicture()
     QVERIFY(looked.wait());
     QCOMPARE(looked.at(0).at(0).toByteArray(), QByteArray("JPEG"));
     QVERIFY(!m_server->lastRequest().hasHeader("Equipment-Type"));
+}
+
+// A large picture within the cap, arriving in pieces, is not cut.
+void TestWebServiceTransfers::pictureBelowTheCapArrivesWhole()
+{
+    QList<QByteArray> pieces;
+    for (int i = 0; i < 8; ++i)
+        pieces << QByteArray(256 * 1024, char('a' + i));
+    m_server->route("GET", "/pic", Answer::chunks(pieces, 20));
+    ServiceThread st;
+    QSignalSpy pictures(st.service, &CWebService::signal_response_getbitmap);
+    st.service->callGetBitMap(MethodType_GetBitMap, m_server->baseUrl() + "/pic", 9, QVariantMap());
+    QVERIFY(pictures.wait(20000));
+    QCOMPARE(pictures.at(0).at(1).toMap().value(QStringLiteral("data")).toByteArray(), pieces.join());
 }
 
 // A picture of more than 32 MB, announced or not, is stopped and fails at

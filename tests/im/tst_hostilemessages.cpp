@@ -5,6 +5,7 @@
 // the file is saved in.
 #include "bubblehost.h"
 
+#include <app/imsdk/host_callbacks.h>
 #include <im/callback/session/talk_callback.h>
 #include <im/capture/image_preview_manager.h>
 #include <im/gui/image_view/uiimageview.h>
@@ -112,6 +113,8 @@ private slots:
     void oversizedPictureShowsAPlaceholderAndIsNeverDecoded();
     void longTextShowsItsBeginningAndKeepsTheWhole_data();
     void longTextShowsItsBeginningAndKeepsTheWhole();
+    void shownTextNeverSplitsACharacter();
+    void forwardedPictureCarriesNoPeersPath();
 
 private:
     SessionForm *openChat();
@@ -435,6 +438,57 @@ void TestHostileMessages::longTextShowsItsBeginningAndKeepsTheWhole()
     full->GetView()->copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
     full->close();
+}
+
+// The cut of a long text falls between characters, never inside one.
+void TestHostileMessages::shownTextNeverSplitsACharacter()
+{
+    for (int before : {dvz_comp::kMaxShownChars - 2, dvz_comp::kMaxShownChars - 1}) {
+        const QString text = QString(before, QLatin1Char('a')) + QStringLiteral("😀").repeated(4);
+        bool capped = false;
+        const QString shown = dvz_comp::ShownTextOf(text, &capped);
+        QVERIFY(capped);
+        QVERIFY(shown.endsWith(QStringLiteral("…")));
+        const QChar last = shown.at(shown.size() - 2);
+        QVERIFY2(!last.isHighSurrogate(), qPrintable(QString::number(before)));
+        QVERIFY(text.startsWith(dvz_comp::WithoutRunBreaks(shown.left(shown.size() - 1))));
+    }
+}
+
+// A received picture forwarded to another chat leaves without the path its
+// sender named, and the open chat it lands in fetches it for itself.
+void TestHostileMessages::forwardedPictureCarriesNoPeersPath()
+{
+    const QString victim = m_victimDir->filePath("家庭照片.png");
+    QVERIFY(writeFile(victim, pngBytes(QSize(30, 30))));
+    const QByteArray peerBytes = pngBytes(QSize(16, 16));
+    m_im->seedBytes("http://nos.example/fwd", peerBytes);
+    SessionForm *target = dvz_comp::SessionManager::GetInstance()->OpenSessionBox("1003", 0);
+    QVERIFY(target);
+    QVERIFY(m_im->sdk().settle());
+    const QJsonObject msg = peerMessage("h-fwd", dvz::kDVZMsgTypeImage,
+        {{"md5", "h-fwd-md5"}, {"url", "http://nos.example/fwd"}, {"name", "p.png"}}, victim);
+    QVERIFY(inject(msg));
+    dvz_comp::MsgBubbleImage *bubble = nullptr;
+    QTRY_VERIFY((bubble = find<dvz_comp::MsgBubbleImage>(msg)) != nullptr);
+    // Not fetched here yet: the forward must fetch it.
+    QFile::remove(QString::fromStdU16String(dvz_comp::UserImageFolder()) + "h-fwd-md5");
+    const int fetchesBefore = dvz::Test::Calls("dvz_nos_download_media").size();
+    const int sendsBefore = dvz::Test::Calls("dvz_talk_send_msg").size();
+    dvz_ui::HostCallbacks::Get().forwardMessage = [](const std::string &) {};
+    m_form->StartForward(bubble->GetMessage());
+    m_form->ForwardMsgTo({"1003"}, {}, {});
+    QVERIFY(m_im->sdk().settle());
+    const QJsonArray sends = dvz::Test::Calls("dvz_talk_send_msg");
+    QCOMPARE(sends.size(), sendsBefore + 1);
+    QVERIFY(sends.last().toObject().value("local_res_path").toString().isEmpty());
+    const QJsonArray fetches = dvz::Test::Calls("dvz_nos_download_media");
+    QVERIFY(fetches.size() > fetchesBefore);
+    for (int i = fetchesBefore; i < fetches.size(); ++i)
+        QVERIFY(fetches.at(i).toObject().value("local_res_path").toString().isEmpty());
+    dvz_ui::HostCallbacks::Get() = dvz_ui::HostCallbacks();
+    target->Close(1);
+    QTRY_VERIFY(!dvz_comp::SessionManager::GetInstance()->FindSessionBox("1003"));
 }
 
 ORV_TEST_CLASS(TestHostileMessages);

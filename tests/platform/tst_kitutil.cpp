@@ -228,8 +228,13 @@ void TestKitUtil::safeFileNameStaysOneNameInItsFolder_data()
     QTest::newRow("control characters") << QStringLiteral("a\nb\tc\x01.txt") << QStringLiteral("a_b_c_.txt");
     QTest::newRow("direction marks") << QStringLiteral("report\u202Excod.exe")
                                      << QStringLiteral("reportxcod.exe");
+    QTest::newRow("embeddings and isolates")
+        << QStringLiteral("a\u202Ab\u2066c\u2069.txt") << QStringLiteral("abc.txt");
     QTest::newRow("long name keeps its extension") << QString(120, QChar(0x6587)) + QStringLiteral(".docx")
                                                    << QString(65, QChar(0x6587)) + QStringLiteral(".docx");
+    QTest::newRow("long name, an extension of 16 letters")
+        << QString(250, QLatin1Char('n')) + QStringLiteral(".") + QString(16, QLatin1Char('e'))
+        << QString(183, QLatin1Char('n')) + QStringLiteral(".") + QString(16, QLatin1Char('e'));
     QTest::newRow("long name, long extension") << QStringLiteral("a.") + QString(300, QLatin1Char('b'))
                                                << QStringLiteral("a.") + QString(198, QLatin1Char('b'));
 }

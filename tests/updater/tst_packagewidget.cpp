@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -314,6 +315,7 @@ private slots:
         QFETCH(Answer, answer);
         const QByteArray bytes(25, 'p');
         m_server.route("GET", "/pkg/setup_2.4.0.run", answer);
+        QSignalSpy reports(CWebService::instance(), &CWebService::signal_response_downloaddocment);
         QTemporaryDir downloads;
         const QString path = downloads.filePath("setup_2.4.0.run");
         CPackageWidget window(nullptr, downloads.path(), m_keyPath);
@@ -323,6 +325,9 @@ private slots:
         QTRY_COMPARE(window.state(), CPackageWidget::State::Failed);
         QCOMPARE(pageName(window, "stackedWidget_bottom"), QStringLiteral("page_failed"));
         QVERIFY(!QFile::exists(path));
+        // The download itself has ended: its end is reported now, not when the
+        // server's minute is up.
+        QTRY_VERIFY(!reports.isEmpty() && reports.last().at(0).toMap().isEmpty());
         // The retry starts afresh.
         QVERIFY(window.findChild<QWidget *>("btnRetry")->isVisibleTo(&window));
     }
