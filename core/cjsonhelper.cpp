@@ -106,7 +106,9 @@ private:
     // As deep as Qt's parser goes.
     static constexpr int kMaxDepth = 1024;
 
-    bool readValue(QVariant &out, int depth, bool memberValue)
+    // `element`: a value after a key or inside an array, where a long
+    // number arrives as its digit text.
+    bool readValue(QVariant &out, int depth, bool element)
     {
         switch (*m_p) {
         case '{': {
@@ -140,7 +142,7 @@ private:
             out = QVariant::fromValue(nullptr);
             return readWord("null");
         default:
-            return readNumber(out, memberValue);
+            return readNumber(out, element);
         }
     }
 
@@ -204,7 +206,7 @@ private:
             if (m_p >= m_end)
                 return false;
             list.append(QVariant());
-            if (!readValue(list.last(), depth, false))
+            if (!readValue(list.last(), depth, true))
                 return false;
             m_p = skipSpace(m_p, m_end);
             if (m_p >= m_end)
@@ -293,11 +295,12 @@ private:
         return true;
     }
 
-    bool readNumber(QVariant &out, bool memberValue)
+    bool readNumber(QVariant &out, bool element)
     {
         const char *start = m_p;
-        if (memberValue) {
-            // A long number after a key arrives as the text of its characters.
+        if (element) {
+            // A long number after a key or in an array arrives as the text of
+            // its characters.
             const char *tokenEnd = numberEnd(start, m_end);
             if (tokenEnd - start > kMaxUnquotedLength) {
                 const char *next = skipSpace(tokenEnd, m_end);
@@ -462,6 +465,8 @@ void CJsonHelper::quoteLongNumbers(QByteArray &text)
 {
     // One walk over the bytes: the result is built by appending the stretches
     // between inserted quotes, and made only once the first quote is needed.
+    // Brackets outside strings are followed so that an array's elements are
+    // known as such.
     const char *const begin = text.constData();
     const char *const end = begin + text.size();
     const char *closingBrace = nullptr;
@@ -473,25 +478,17 @@ void CJsonHelper::quoteLongNumbers(QByteArray &text)
     }
     QByteArray result;
     const char *copied = begin;
-    const char *p = begin;
-    while (p < end) {
-        if (*p != '"') {
-            ++p;
-            continue;
-        }
-        p = stringEnd(p, end);
-        const char *colon = skipSpace(p, end);
-        if (colon >= end || *colon != ':')
-            continue;
-        // A key has just ended: its value follows the colon.
-        const char *value = skipSpace(colon + 1, end);
+    // Quotes the number that starts at `value` when it is long and stands
+    // alone; returns where the walk goes on.
+    auto quoteAt = [&](const char *value, bool afterKey) {
         const char *valueEnd = numberEnd(value, end);
-        p = valueEnd > value ? valueEnd : value;
-        if (valueEnd - value <= kMaxUnquotedLength || !closingBrace || closingBrace < value)
-            continue;
+        if (valueEnd - value <= kMaxUnquotedLength)
+            return valueEnd > value ? valueEnd : value;
+        if (afterKey && (!closingBrace || closingBrace < value))
+            return valueEnd;
         const char *next = skipSpace(valueEnd, end);
         if (next < end && *next != ',' && *next != '}' && *next != ']')
-            continue; // not a lone number: leave it for the parser to refuse
+            return valueEnd; // not a lone number: leave it for the parser to refuse
         if (result.isNull())
             result.reserve(text.size() + text.size() / 64 + 16);
         result.append(copied, int(value - copied));
@@ -499,6 +496,39 @@ void CJsonHelper::quoteLongNumbers(QByteArray &text)
         result.append(value, int(valueEnd - value));
         result.append('"');
         copied = valueEnd;
+        return valueEnd;
+    };
+    QByteArray containers; // '{' or '[' per open bracket, innermost last
+    const char *p = begin;
+    while (p < end) {
+        switch (*p) {
+        case '"': {
+            p = stringEnd(p, end);
+            const char *colon = skipSpace(p, end);
+            if (colon < end && *colon == ':')
+                p = quoteAt(skipSpace(colon + 1, end), true); // a key has just ended
+            break;
+        }
+        case '{':
+            containers.append('{');
+            ++p;
+            break;
+        case '[':
+            containers.append('[');
+            p = quoteAt(skipSpace(p + 1, end), false);
+            break;
+        case ',':
+            p = containers.endsWith('[') ? quoteAt(skipSpace(p + 1, end), false) : p + 1;
+            break;
+        case '}':
+        case ']':
+            if (!containers.isEmpty())
+                containers.chop(1);
+            ++p;
+            break;
+        default:
+            ++p;
+        }
     }
     if (result.isNull())
         return;

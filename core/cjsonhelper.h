@@ -1,9 +1,9 @@
 // Conversions between JSON text and Qt's variant containers.
 //
-// Every service reply is decoded here. Before parsing, long number values
-// written directly after a key are put in double quotes, so that 64-bit ids
-// and millisecond times reach the record readers as exact digit texts rather
-// than doubles. Decoding is one pass over the bytes before Qt's own parser, so
+// Every service reply is decoded here. Long number values, written directly
+// after a key or as an element of an array, reach the record readers as
+// exact digit texts rather than doubles, so that 64-bit ids and millisecond
+// times keep every digit. Decoding is one pass over the bytes before Qt's own parser, so
 // its cost grows with the reply's size, not its square. Stateless; safe to
 // call from any thread.
 #pragma once
@@ -23,8 +23,9 @@ public:
     // Bytes holding a NUL are no JSON text and fail.
     static bool parseJson(QVariantMap &out, const QByteArray &input);
 
-    // Quotes every number value directly after a key ("key": value) whose own
-    // characters number ten or more. Strings, arrays, objects, true, false
+    // Quotes every number value directly after a key ("key": value) or as an
+    // element of an array whose own characters number ten or more: the text
+    // whose parse by Qt gives what parseJson gives. Strings, arrays, objects, true, false
     // and null are left alone, as is anything that is not a single number
     // token (so text that is not JSON stays unparsable), and the inside of a
     // string is never changed. Works on the UTF-8 bytes in place.

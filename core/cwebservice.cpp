@@ -3,6 +3,7 @@
 // cwebservicetransfers.cpp; the reply table: cwebserviceresponses.cpp.
 #include <core/cwebservice.h>
 
+#include <core/cheaderwatch.h>
 #include <core/cjsonhelper.h>
 #include <core/creplytimeout.h>
 #include <core/methodtype.h>
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QSslError>
 #include <QThread>
 #include <QUrl>
@@ -302,13 +304,31 @@ void CWebService::armTimeout(QNetworkReply *reply, int timeoutMs)
     if (!timeout)
         timeout = new CReplyTimeout(timeoutMs, reply);
     // The header block is a sign of life like any body byte: a service that
-    // answers late and then sends is still talking.
-    connect(reply, &QNetworkReply::metaDataChanged, timeout, &CReplyTimeout::restart);
-    connect(reply, &QNetworkReply::readyRead, timeout, &CReplyTimeout::restart);
-    connect(reply, &QNetworkReply::downloadProgress, timeout, &CReplyTimeout::restart);
-    connect(reply, &QNetworkReply::uploadProgress, timeout, &CReplyTimeout::restart);
+    // answers late and then sends is still talking. Bytes of a header block
+    // that is still arriving the network layer does not tell: the header
+    // watch sees them on the connections.
+    if (!m_headerWatch)
+        m_headerWatch = new CHeaderWatch(this);
+    m_headerWatch->setPollInterval(m_headerPollMs.loadAcquire());
+    CHeaderWatch *watch = m_headerWatch;
+    auto alive = [timeout, watch, reply] {
+        timeout->restart();
+        watch->sign(reply, false);
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, timeout, [timeout, watch, reply] {
+        timeout->restart();
+        watch->sign(reply, true);
+    });
+    connect(reply, &QNetworkReply::readyRead, timeout, alive);
+    connect(reply, &QNetworkReply::downloadProgress, timeout, alive);
+    connect(reply, &QNetworkReply::uploadProgress, timeout, alive);
     connect(timeout, &CReplyTimeout::expired, this, [this, reply] { onReplyTimedOut(reply); });
+    connect(timeout, &QObject::destroyed, watch, [watch, reply] { watch->forget(reply); });
     timeout->restart();
+    watch->watch(reply, timeoutMs, [timeout = QPointer<CReplyTimeout>(timeout)] {
+        if (timeout)
+            timeout->restart();
+    });
 }
 
 void CWebService::onReplyTimedOut(QNetworkReply *reply)

@@ -29,7 +29,9 @@
 //
 // Time-outs: every request fails when no data moves for its time-out (30 s
 // for JSON requests, 60 s for transfers). Every byte that arrives counts,
-// the header block included, as does upload progress (CReplyTimeout). The
+// the header block included, as does upload progress (CReplyTimeout); bytes
+// of a header block that is still arriving, which the network layer does not
+// report, are seen on the connections themselves (CHeaderWatch). The
 // failure takes the network error path and its text names the request
 // ("获取项目列表超时，请检查网络后重试").
 //
@@ -55,6 +57,7 @@
 
 #include <functional>
 
+class CHeaderWatch;
 class CReplyTimeout;
 class QBuffer;
 class QNetworkAccessManager;
@@ -70,6 +73,9 @@ public:
 
     static constexpr int kDefaultRequestTimeoutMs = 30000;
     static constexpr int kDefaultTransferTimeoutMs = 60000;
+    // A picture reply (by id, for the viewer) beyond this many bytes is
+    // stopped and fails: pictures are held whole in memory before decoding.
+    static constexpr qint64 kMaxPictureBytes = 32LL * 1024 * 1024;
 
     // The process-wide service, created with its network thread on the first call.
     static CWebService *instance();
@@ -126,6 +132,9 @@ public:
     // Makes the time-outs of requests sent from now on; tests pass one whose
     // time-outs run out when they say. An empty factory restores the timers.
     void setReplyTimeoutFactory(ReplyTimeoutFactory factory);
+    // How often the connections are looked at while a header block is
+    // awaited (CHeaderWatch); 0: the default. For tests.
+    void setHeaderPollInterval(int ms) { m_headerPollMs.storeRelease(ms); }
 
     // Sets Content-Type, "Equipment-Type" and one percent-encoded header per
     // entry of `headerMap` (a list value becomes one header line per string).
@@ -525,6 +534,8 @@ private:
     void watchReply(QNetworkReply *reply, int type, int timeoutMs, bool upload, bool download);
     // Starts the inactivity time-out of a reply; 0 ms: none.
     void armTimeout(QNetworkReply *reply, int timeoutMs);
+    // Stops a picture reply that grows beyond kMaxPictureBytes.
+    void capPicture(QNetworkReply *reply);
     void onReplyTimedOut(QNetworkReply *reply);
     void releaseReply(QNetworkReply *reply);
     // Ends an upload whose file changed while it was sent as failed; false
@@ -565,4 +576,6 @@ private:
     QAtomicInt m_transferTimeoutMs {kDefaultTransferTimeoutMs};
     QMutex m_timeoutFactoryLock;
     ReplyTimeoutFactory m_timeoutFactory; // guarded by m_timeoutFactoryLock
+    QAtomicInt m_headerPollMs {0};
+    CHeaderWatch *m_headerWatch = nullptr; // made on the network thread at first use
 };

@@ -59,6 +59,26 @@ void CWebService::slotGetBitMap(
         QNetworkRequest::Attribute(QNetworkRequest::User + 2), QDateTime::currentMSecsSinceEpoch());
     QNetworkReply *reply = requestManager()->get(request);
     watchReply(reply, type, transferTimeout(), false, false);
+    capPicture(reply);
+}
+
+void CWebService::capPicture(QNetworkReply *reply)
+{
+    // A picture is held whole before it is read: one that announces or sends
+    // more than any picture needs is no picture, and is not waited for. The
+    // bytes stay unread in the reply until it ends, so what it holds counts.
+    auto refuse = [reply] {
+        qCWarning(lcWebService, "a picture of more than %lld bytes, refused", kMaxPictureBytes);
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply, refuse](qint64, qint64 total) {
+        if (total > kMaxPictureBytes && reply->isRunning())
+            refuse();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [reply, refuse] {
+        if (reply->bytesAvailable() > kMaxPictureBytes && reply->isRunning())
+            refuse();
+    });
 }
 
 void CWebService::slotUpLoadFile(
@@ -198,7 +218,9 @@ void CWebService::requestLookPicture(const QString &url)
 {
     QMetaObject::invokeMethod(this, [this, url] {
         QNetworkRequest request {QUrl(url)};
-        armTimeout(pictureManager()->get(request), transferTimeout());
+        QNetworkReply *reply = pictureManager()->get(request);
+        armTimeout(reply, transferTimeout());
+        capPicture(reply);
     });
 }
 
@@ -209,6 +231,7 @@ void CWebService::requestPicture(const QString &url, qint64 fileId)
         QNetworkReply *reply = pictureManager()->get(request);
         reply->setProperty(kPictureIdProperty, fileId);
         armTimeout(reply, transferTimeout());
+        capPicture(reply);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <core/methodtype.h>
 #include <core/processobjects.h>
 #include <core/serviceurls.h>
+#include <data/boundedpicture.h>
 #include <data/logcategories.h>
 
 #include <QDateTime>
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr int kPersonPictureSize = 80;
+// Heads and covers are drawn far smaller; larger pictures are cached at this.
+constexpr int kMaxCachedSide = 512;
 
 } // namespace
 
@@ -128,7 +131,10 @@ void CBitMapManager::setProxyUserToken(const QString &token)
 void CBitMapManager::onResponseGetBitMap(qint64 id, const QVariantMap &dataMap)
 {
     // Decoded outside the lock: the GUI thread must not wait on a decode.
-    const QImage image = QImage::fromData(dataMap.value(kDataKey).toByteArray());
+    // The header first: a picture beyond the limits is no picture here, and
+    // a large one is decoded only as large as any widget shows it.
+    const QImage image = boundedpicture::readData(
+        dataMap.value(kDataKey).toByteArray(), QSize(kMaxCachedSide, kMaxCachedSide));
     {
         QMutexLocker locker(&m_cacheLock);
         Entry &entry = m_cache[id];

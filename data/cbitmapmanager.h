@@ -6,7 +6,9 @@
 // once from the cache (a default picture or placeholder until the reply came)
 // and, for a new id, post one request. When the picture arrives it is decoded
 // and signal_updatebitmap(id) tells every widget to ask again. Id 0 is never
-// requested nor cached.
+// requested nor cached. Pictures come from other people: one beyond the
+// limits of boundedpicture is never decoded (the person keeps the default
+// head), and a large one is decoded to fit 512 x 512.
 //
 // Threads: the manager lives on a thread of its own, the picture thread, where
 // onResponseGetBitMap decodes the reply bytes into a QImage (never a QPixmap,

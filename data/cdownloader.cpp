@@ -480,7 +480,10 @@ void CDownLoader::endFront(bool ok)
         emptied = m_queue.isEmpty();
         if (ok && (!m_file || m_writeFailed))
             ok = false;
-        if (ok && m_received < kEnvelopeProbeBytes && isErrorEnvelope(m_head)) {
+        // A document of known size that arrives whole is the document, whatever
+        // it holds; only a body of no known size is judged by its shape.
+        const bool wholeDocument = item.expectedSize > 0 && m_received == item.expectedSize;
+        if (ok && !wholeDocument && m_received < kEnvelopeProbeBytes && isErrorEnvelope(m_head)) {
             qCWarning(lcDataTransfers) << "download: the service answered with an error instead of the file";
             ok = false;
         }

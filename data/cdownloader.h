@@ -6,8 +6,11 @@
 //
 // A download is written to a temporary file beside its target and moved into
 // place only when the whole body has arrived (not empty, not shorter than the
-// document's known size) and is not the service's JSON error envelope; a failed download leaves whatever file
-// was at the target untouched and no partial file behind.
+// document's known size). A body of the document's known size is the document,
+// whatever it holds (a JSON file with "code" and "message" too); a body of no
+// known size (batches, exports) that is the service's JSON error envelope is
+// refused. A failed download leaves whatever file was at the target untouched
+// and no partial file behind.
 //
 // Threads: the worker lives on a thread of its own. Queuing runs on the
 // caller's thread (the GUI thread); the web service hands the chunks of the
@@ -75,8 +78,8 @@ public:
     QString runningKey() const;
     int pendingCount() const;
 
-    // True when `body` is the service's JSON envelope reporting an error
-    // instead of the file asked for.
+    // True when `body` has the shape of the service's JSON envelope reporting
+    // an error (asked only of bodies whose size was not known beforehand).
     static bool isErrorEnvelope(const QByteArray &body);
 
     // The path a download is saved under: bidirectional control characters

@@ -1,10 +1,14 @@
 #include "cpictureviewer.h"
 
+#include <data/boundedpicture.h>
+
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 CPictureViewer::CPictureViewer(QWidget *parent)
@@ -67,6 +71,11 @@ bool CPictureViewer::canGoNext() const
     return m_next->isVisible() && m_next->isEnabled();
 }
 
+QString CPictureViewer::shownText() const
+{
+    return m_picture->pixmap() || m_picture->movie() ? QString() : m_picture->text();
+}
+
 bool CPictureViewer::canGoPrevious() const
 {
     return m_previous->isVisible() && m_previous->isEnabled();
@@ -81,6 +90,13 @@ void CPictureViewer::load(const QString &path)
         m_movie = nullptr;
     }
     m_pixmap = QPixmap();
+    // A document picture is anyone's upload: its header is read first, one
+    // beyond the limits is never decoded, and a large one only to the screen.
+    const boundedpicture::Probe probe = boundedpicture::probe(path);
+    if (probe.verdict == boundedpicture::Verdict::TooLarge) {
+        m_picture->setText(QStringLiteral("图片过大，无法显示"));
+        return;
+    }
     if (path.endsWith(QLatin1String(".gif"), Qt::CaseInsensitive)) {
         m_movie = new QMovie(path, QByteArray(), this);
         if (m_movie->isValid()) {
@@ -93,10 +109,14 @@ void CPictureViewer::load(const QString &path)
         m_picture->setText(QStringLiteral("图片加载中..."));
         return;
     }
-    if (!m_pixmap.load(path)) {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize box = screen ? screen->size() * screen->devicePixelRatio() : QSize(1920, 1080);
+    const QImage image = boundedpicture::read(path, box);
+    if (image.isNull()) {
         m_picture->setText(QStringLiteral("无法显示该图片"));
         return;
     }
+    m_pixmap = QPixmap::fromImage(image);
     fit();
 }
 

@@ -4,7 +4,9 @@
 // buttons and the Left and Right keys ask the host paging callback for the
 // neighbouring picture, each only while its flag allows. An empty path keeps
 // the picture and only updates the buttons. A loading animation (.gif) runs
-// as a movie. GUI thread only.
+// as a movie. A picture is measured by its header first: one beyond the
+// limits of boundedpicture says "图片过大，无法显示" and is never decoded, a
+// larger one than the screen is decoded at the screen's size. GUI thread only.
 #pragma once
 
 #include <QPixmap>
@@ -25,6 +27,8 @@ public:
     // Single mode: the picture without paging.
     void showSingle(const QString &path);
     QString currentPath() const { return m_path; }
+    // What stands in the picture's place when there is none ("" otherwise).
+    QString shownText() const;
     bool canGoNext() const;
     bool canGoPrevious() const;
 

@@ -66,6 +66,9 @@ CPackageWidget::CPackageWidget(QWidget *parent, const QString &downloadFolder, c
 {
     initUpdaterResources();
     ui->setupUi(this);
+    // The version comes from the service: shown as it is written.
+    ui->label_version->setTextFormat(Qt::PlainText);
+    ui->label_title->setTextFormat(Qt::PlainText);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     translucency::makeTranslucent(this);
@@ -167,9 +170,23 @@ void CPackageWidget::onBtnDownLoadClicked()
 
 void CPackageWidget::onResponseDownLoadProgress(qint64 received, qint64 total)
 {
-    Q_UNUSED(total)
-    if (m_state == State::Downloading)
-        showProgress(received);
+    if (m_state != State::Downloading)
+        return;
+    // The server's announced length already tells a package that is too large.
+    if (qMax(received, total) > m_bean.fileSize) {
+        refuseOversizedPackage(qMax(received, total));
+        return;
+    }
+    showProgress(received);
+}
+
+void CPackageWidget::refuseOversizedPackage(qint64 bytes)
+{
+    qCWarning(lcPackageWidget) << "the download sends" << bytes << "bytes, the package has"
+                               << m_bean.fileSize;
+    dropPackageFile();
+    showFailure(QStringLiteral("更新包大小与版本信息不符，已停止下载。请重新下载，或先启动当前版本。"), true);
+    CWebService::instance()->abortDownloads();
 }
 
 void CPackageWidget::showProgress(qint64 received)
@@ -192,6 +209,10 @@ void CPackageWidget::onResponseDownLoadDoc(const QVariantMap &reply)
         return;
     }
     const QByteArray bytes = reply.value(QStringLiteral("data")).toByteArray();
+    if (m_file->size() + bytes.size() > m_bean.fileSize) {
+        refuseOversizedPackage(m_file->size() + bytes.size());
+        return;
+    }
     if (!bytes.isEmpty() && (m_file->write(bytes) != bytes.size() || !m_file->flush())) {
         qCWarning(lcPackageWidget) << "writing the package failed:" << m_file->errorString();
         dropPackageFile();

@@ -5,7 +5,9 @@
 // ("安装更新"), installing (the installer runs; the client starts when it has
 // ended) and failed (what went wrong, "重新下载" and "启动当前版本"). Nothing
 // from the package runs before its size, digest and signature are checked;
-// a package failing a check is deleted. Closing the window, by its button or
+// a package failing a check is deleted. A download that announces or sends
+// more bytes than the version reply gave as the package's size is stopped
+// at once and fails: no byte past that size reaches the disk. Closing the window, by its button or
 // otherwise, ends the updater without starting anything.
 //
 // Created once, without parent, by CPackage; GUI thread only. The download
@@ -71,6 +73,8 @@ private:
     void showReady();
     void showFailure(const QString &text, bool canRetry);
     void dropPackageFile();
+    // Stops the download and shows the failure; the package file goes.
+    void refuseOversizedPackage(qint64 bytes);
 
     std::unique_ptr<Ui::CPackageWidget> ui;
     ClientVersionBean m_bean;

@@ -108,6 +108,19 @@ void CWebService::restartWatch(QNetworkReply *reply)
     }
 }
 
+void CWebService::abortDownloads()
+{
+    QList<QNetworkReply *> downloads;
+    for (QNetworkReply *reply : qAsConst(m_timers)) {
+        if (replyType(reply) == Download)
+            downloads.append(reply);
+    }
+    for (QNetworkReply *reply : qAsConst(downloads)) {
+        failReply(reply);
+        reply->abort();
+    }
+}
+
 void CWebService::removeReplyTimer(QNetworkReply *reply)
 {
     for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {

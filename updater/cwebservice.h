@@ -44,6 +44,10 @@ public:
     void callService(
         int type, const QString &url, const QVariant &params, const QMap<QString, QString> &headers);
 
+    // Ends every download in flight; each reports its failure (an empty map)
+    // as any failed download does.
+    void abortDownloads();
+
     int timeoutMs() const { return m_timeoutMs; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
 

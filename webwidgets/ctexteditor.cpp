@@ -1,6 +1,7 @@
 #include "ctexteditor.h"
 #include "ui_ctexteditor.h"
 
+#include <core/cconfigmanager.h>
 #include <webwidgets/cwebengineview.h>
 #include <webwidgets/interactive.h>
 #include <webwidgets/logcategories.h>
@@ -25,10 +26,14 @@ const char kEditorPage[] = "./WangEditor/wangEditor.html";
 const char kEmptyParagraph[] = "<p><br></p>";
 
 // The document that setViewHtml() builds runs no script and loads nothing
-// but pictures from the web; only inline styles apply.
+// but the service's pictures ("%1"); only inline styles apply.
 const char kViewHead[]
     = "<html><head><meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-      "img-src http: https: data:; style-src 'unsafe-inline'\"></head><body>";
+      "img-src %1; style-src 'unsafe-inline'\"><meta http-equiv=\"x-dns-prefetch-control\" "
+      "content=\"off\"></head><body>";
+
+// What the editor page's policy names in place of the service's addresses.
+const char kServiceOriginsToken[] = "orv-service-origins";
 
 } // namespace
 
@@ -89,6 +94,7 @@ void CTextEditor::loadEditorPage(bool readOnly)
     QString page = QString::fromUtf8(file.readAll());
     if (readOnly)
         page = readOnlyPageText(page);
+    page.replace(QLatin1String(kServiceOriginsToken), serviceImageOrigins().join(QLatin1Char(' ')));
     // The page loads its own scripts and styles from the working folder; once
     // it has loaded, local files are out of its reach again (and its content
     // security policy allows nothing else local meanwhile).
@@ -119,7 +125,10 @@ void CTextEditor::setHtml(const QString &html)
 void CTextEditor::setViewHtml(const QString &html)
 {
     m_view->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    m_view->setHtml(QString::fromLatin1(kViewHead) + html + QStringLiteral("</body></html>"), QUrl());
+    const QString sources
+        = (QStringList {QStringLiteral("data:")} + serviceImageOrigins()).join(QLatin1Char(' '));
+    m_view->setHtml(
+        QString::fromLatin1(kViewHead).arg(sources) + html + QStringLiteral("</body></html>"), QUrl());
 }
 
 QString CTextEditor::html()
@@ -166,6 +175,22 @@ void CTextEditor::onTextEditHtml(const QString &html)
 void CTextEditor::onTextEditHight(int hight)
 {
     emit signal_editHight(hight);
+}
+
+QStringList CTextEditor::serviceImageOrigins()
+{
+    QStringList origins;
+    for (const QString &address : {g_servicesUrl, g_webUrl, g_dlwebUrl}) {
+        const QUrl url(address);
+        if (!isBrowserUrl(url))
+            continue;
+        const QString origin = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
+                                      | QUrl::RemoveUserInfo | QUrl::StripTrailingSlash)
+                                   .toString();
+        if (!origins.contains(origin))
+            origins.append(origin);
+    }
+    return origins;
 }
 
 bool CTextEditor::isBrowserUrl(const QUrl &url)

@@ -7,7 +7,10 @@
 // "Interactive" published over the editor's own web channel. Members' HTML
 // is handed to the page as a JSON string literal (never spliced into script
 // text) and cleaned by the page; the view reaches no local files, and links
-// leave only as http or https addresses to the system browser.
+// leave only as http or https addresses to the system browser. Shown text
+// fetches nothing by itself but the pictures the service keeps (the origins
+// of the configured service addresses): a stranger's picture or background
+// in a description stays blank, and no stranger learns it was read.
 //
 // GUI thread only. html() runs a nested event loop, bounded by
 // htmlTimeoutMs(), while it waits for the page.
@@ -15,6 +18,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class CWebEngineView;
@@ -57,6 +61,9 @@ public:
     static QString setHtmlScript(const QString &html);
     // Only these addresses are handed to the system browser.
     static bool isBrowserUrl(const QUrl &url);
+    // The origins pictures may come from: those of services_url, web_url and
+    // dlweb_url ("http://host:port").
+    static QStringList serviceImageOrigins();
 
     CWebEngineView *view() const { return m_view; }
 

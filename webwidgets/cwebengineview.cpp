@@ -15,6 +15,8 @@ void CWebEngineView::restrictSettings(QWebEngineSettings *settings)
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    // Looking up the hosts of links would tell their name servers the text was read.
+    settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
 }
 
 QWebEngineView *CWebEngineView::createWindow(QWebEnginePage::WebWindowType)

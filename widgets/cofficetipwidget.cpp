@@ -46,6 +46,7 @@ void COfficeTipWidget::setTipMode(bool oldFormat, bool large)
         ui->btnCancel->setText(QStringLiteral("   继续在线操作   "));
         ui->btnOk->setText(QStringLiteral("   取消在线操作   "));
     }
+    ui->labelMessage->setTextFormat(Qt::RichText);
     ui->labelMessage->setText(message);
 }
 

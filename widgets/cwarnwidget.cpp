@@ -39,7 +39,15 @@ QString CWarnWidget::breakLines(const QString &text)
 
 void CWarnWidget::setMessage(const QString &text)
 {
+    ui->labelMessage->setTextFormat(Qt::PlainText);
     ui->labelMessage->setText(breakLines(text));
+    update();
+}
+
+void CWarnWidget::setRichMessage(const QString &html)
+{
+    ui->labelMessage->setTextFormat(Qt::RichText);
+    ui->labelMessage->setText(html);
     update();
 }
 

@@ -22,7 +22,12 @@ public:
     CWarnWidget(QWidget *parent, const QString &title);
     ~CWarnWidget() override;
 
+    // The message as plain text: names and texts from people and the
+    // service show as they are written.
     void setMessage(const QString &text);
+    // A message of the program's own markup ("<br>", colours); whatever it
+    // holds from outside must be escaped (QString::toHtmlEscaped).
+    void setRichMessage(const QString &html);
     void setButtonText(const QString &okText, const QString &cancelText);
     void setParams(const QList<qint64> &params);
     void showMiddleButton(const QString &text);

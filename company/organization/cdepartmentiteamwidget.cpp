@@ -46,15 +46,6 @@ QVariant idBody(qint64 id)
     return body;
 }
 
-// The confirmation's message is plain text: a department name cannot
-// restyle it.
-void setPlainMessage(CWarnWidget *warn, const QString &text)
-{
-    if (auto *label = warn->findChild<QLabel *>(QStringLiteral("labelMessage")))
-        label->setTextFormat(Qt::PlainText);
-    warn->setMessage(text);
-}
-
 } // namespace
 
 CDepartmentIteamWidget::CDepartmentIteamWidget(QWidget *parent)
@@ -302,8 +293,7 @@ void CDepartmentIteamWidget::handleScbm()
         ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("删除部门"), this));
     if (!warn)
         return;
-    setPlainMessage(warn,
-        department.memberList.isEmpty()
+    warn->setMessage(department.memberList.isEmpty()
             ? QStringLiteral("确定要删除%1部门？").arg(department.name)
             : QStringLiteral("部门还有成员，确定要删除部门，并同时将成员从团\r\n队移除？"));
     // The buttons as the users know them: the left one, "取消", only
@@ -344,7 +334,7 @@ void CDepartmentIteamWidget::handleScyg()
         ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("删除部门"), this));
     if (!warn)
         return;
-    setPlainMessage(warn, QStringLiteral("确定要将所选成员从公司移除？"));
+    warn->setMessage(QStringLiteral("确定要将所选成员从公司移除？"));
     const qint64 personId = m_targetId;
     connect(warn, &CWarnWidget::signal_okclicked, this, [this, personId] {
         m_targetId = personId;

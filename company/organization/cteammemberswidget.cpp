@@ -265,9 +265,7 @@ void CTeamMembersWidget::onResponseXgbmcy(int type, qlonglong companyId, int cod
         ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("提示"), this));
     if (!warn)
         return;
-    if (auto *label = warn->findChild<QLabel *>(QStringLiteral("labelMessage")))
-        label->setTextFormat(Qt::RichText);
-    warn->setMessage(QString::fromUtf8(kHeadNotice));
+    warn->setRichMessage(QString::fromUtf8(kHeadNotice));
     warn->setButtonText(QStringLiteral("继续"), QStringLiteral("取消"));
     connect(warn, &CWarnWidget::signal_okclicked, this, &CTeamMembersWidget::onContinueSelected);
 }

@@ -70,6 +70,7 @@ CKqItemWidget::CKqItemWidget(QWidget *parent)
         = {QStringLiteral("上班打卡"), QStringLiteral("下班打卡"), QStringLiteral("工作时长")};
     for (int i = 0; i < 3; ++i) {
         m_values[i] = new QLabel(titles[i], m_rowBack);
+        m_values[i]->setTextFormat(Qt::RichText); // a missing check-in shows red
         row->addWidget(m_values[i], 1);
     }
     m_stack->addWidget(m_rowBack);
@@ -86,6 +87,7 @@ CKqItemWidget::CKqItemWidget(QWidget *parent)
         m_cardCaptions[i]->setObjectName(QStringLiteral("cardCaption"));
         m_cardCaptions[i]->setMaximumWidth(75);
         m_cardValues[i] = new QLabel(card);
+        m_cardValues[i]->setTextFormat(Qt::RichText);
         m_cardValues[i]->setObjectName(QStringLiteral("cardValue"));
         cardRow->addWidget(m_cardCaptions[i]);
         cardRow->addWidget(m_cardValues[i], 1);
@@ -112,7 +114,8 @@ QString CKqItemWidget::redCountText(int n)
 
 QString CKqItemWidget::textOrDash(const QString &text)
 {
-    return text.isEmpty() ? QStringLiteral("-") : text;
+    // The service's text, shown in a label that draws markup.
+    return text.isEmpty() ? QStringLiteral("-") : text.toHtmlEscaped();
 }
 
 void CKqItemWidget::setHeader(bool header, bool dayMode)

@@ -165,9 +165,7 @@ void CTeamSettingWidget::onDeleteClicked()
         ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("删除公司"), this));
     if (!warn)
         return;
-    // The name is the service's text: it must not style the question.
-    if (auto *message = warn->findChild<QLabel *>(QStringLiteral("labelMessage")))
-        message->setTextFormat(Qt::PlainText);
+    // The name is the service's text: a plain message shows it as written.
     warn->setMessage(
         QStringLiteral("确定要删除公司（%1）？删除后将无法恢复数据").arg(m_company.summaryBean.title));
     connect(warn, &CWarnWidget::signal_okclicked, this, &CTeamSettingWidget::onDeleteTeam);

@@ -142,7 +142,7 @@ void khcjWidget::on_okBtn_clicked()
         ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("成交提醒")));
     if (!confirm)
         return;
-    confirm->setMessage(message);
+    confirm->setRichMessage(message);
     connect(confirm, &CWarnWidget::signal_okclicked, this, [this, deal] { send(deal); });
 }
 

@@ -67,6 +67,7 @@ QLabel *caption(QWidget *parent, const QString &text, bool required = false)
 {
     auto *row = new QLabel(parent);
     row->setProperty("caption", true);
+    row->setTextFormat(Qt::RichText); // the red mark of a required field
     row->setText(required ? QStringLiteral("<span style=\"color:#f56c6c\">*</span> ") + text : text);
     return row;
 }
@@ -696,6 +697,7 @@ void xjkhWidget::fillForm(const SaleCustomerBean &customer)
     m_message->blockSignals(false);
     const bool pool = m_mode == PoolView;
     m_responsibleTitle->setText(pool ? QStringLiteral("扔公盘人信息") : QStringLiteral("责任人信息"));
+    m_responsibleCaption->setTextFormat(Qt::RichText);
     m_responsibleCaption->setText(QStringLiteral("<span style=\"color:#f56c6c\">*</span> ")
         + (pool ? QStringLiteral("扔公盘人：") : QStringLiteral("责任人：")));
     const int province = m_province->findText(customer.provinceName);

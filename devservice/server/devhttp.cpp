@@ -142,7 +142,8 @@ bool DevRequest::multipartParts(QList<Part> *parts) const
         const int next = body.indexOf("\r\n" + delimiter, headEnd + 4);
         if (next < 0)
             return false;
-        part.bytes = body.mid(headEnd + 4, next - headEnd - 4);
+        part.bytes = bodyFile ? QByteArray::fromRawData(body.constData() + headEnd + 4, next - headEnd - 4)
+                              : body.mid(headEnd + 4, next - headEnd - 4);
         parts->append(part);
         pos = next + 2;
     }

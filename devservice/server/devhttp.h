@@ -15,6 +15,10 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <memory>
+
+class QFile;
+
 using DevHeaderLines = QList<QPair<QByteArray, QByteArray>>;
 
 struct DevRequest
@@ -25,7 +29,10 @@ struct DevRequest
     QString path;
     QByteArray query;
     DevHeaderLines headerLines; // as received
+    // A large body stays on disk: `body` then views the mapped `bodyFile`
+    // and is valid as long as this request (or a copy of it) is.
     QByteArray body;
+    std::shared_ptr<QFile> bodyFile;
 
     bool hasHeader(const QString &name) const;
     // The first line of that name (case-insensitive), percent-decoded as UTF-8;
@@ -42,6 +49,8 @@ struct DevRequest
     static QString normalisePath(const QByteArray &target);
 
     // The parts of a multipart/form-data body; false when the body is not one.
+    // A part of a body kept on disk views it (no copy): use it while the
+    // request lives.
     struct Part
     {
         QString name;

@@ -1,12 +1,36 @@
 #include <devservice/server/devhttpserver.h>
 
+#include <QDir>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryFile>
+
+#include <memory>
 
 namespace {
 
 constexpr int kMaxHeadBytes = 256 * 1024;
+// What a connection holds in memory: a body up to this size, and at most this
+// much unread input (the socket stops reading beyond it). Larger bodies go to
+// a temporary file as they arrive.
+constexpr qint64 kInMemoryBytes = 1024 * 1024;
+// Only uploads (multipart/form-data) are large; any other body beyond this is
+// no request of the client's.
+constexpr qint64 kMaxPlainBodyBytes = 8 * 1024 * 1024;
+
+// A Content-Length value: digits only.
+bool parseLength(const QByteArray &text, qint64 *length)
+{
+    if (text.isEmpty() || text.size() > 18)
+        return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    *length = text.toLongLong();
+    return true;
+}
 
 QByteArray reasonPhrase(int status)
 {
@@ -27,6 +51,8 @@ QByteArray reasonPhrase(int status)
         return "Request Header Fields Too Large";
     case 501:
         return "Not Implemented";
+    case 507:
+        return "Insufficient Storage";
     default:
         return "Status";
     }
@@ -42,6 +68,7 @@ public:
         , m_server(server)
     {
         m_socket->setParent(this);
+        m_socket->setReadBufferSize(kInMemoryBytes);
         connect(m_socket, &QTcpSocket::readyRead, this, &DevConnection::readInput);
         connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
         if (m_socket->bytesAvailable() > 0)
@@ -73,10 +100,15 @@ private:
                 return false;
             m_haveHead = true;
         }
-        if (m_in.size() < m_expected)
-            return false;
-        m_request.body = m_in.left(int(m_expected));
-        m_in.remove(0, int(m_expected));
+        if (m_expected > kInMemoryBytes) {
+            if (!spoolBody())
+                return false;
+        } else {
+            if (m_in.size() < m_expected)
+                return false;
+            m_request.body = m_in.left(int(m_expected));
+            m_in.remove(0, int(m_expected));
+        }
         m_haveHead = false;
 
         const DevReply reply = m_server->answer(m_request);
@@ -84,6 +116,44 @@ private:
         write(reply, close);
         m_request = DevRequest();
         return !close;
+    }
+
+    // Moves the body's bytes from the input into the temporary file; true
+    // once the whole body is there and mapped into the request.
+    bool spoolBody()
+    {
+        if (!m_spool) {
+            auto spool
+                = std::make_shared<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("orv-body-XXXXXX")));
+            if (!spool->open()) {
+                refuse(507, "cannot store the request body");
+                return false;
+            }
+            m_spool = spool;
+            m_spooled = 0;
+        }
+        const qint64 take = qMin<qint64>(m_in.size(), m_expected - m_spooled);
+        if (take > 0) {
+            if (m_spool->write(m_in.constData(), take) != take) {
+                m_spool.reset();
+                refuse(507, "cannot store the request body");
+                return false;
+            }
+            m_in.remove(0, int(take));
+            m_spooled += take;
+        }
+        if (m_spooled < m_expected)
+            return false;
+        uchar *mapped = m_spool->flush() ? m_spool->map(0, m_expected) : nullptr;
+        if (!mapped) {
+            m_spool.reset();
+            refuse(507, "cannot store the request body");
+            return false;
+        }
+        m_request.body = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), int(m_expected));
+        m_request.bodyFile = std::move(m_spool);
+        m_spooled = 0;
+        return true;
     }
 
     bool parseHead(const QByteArray &head)
@@ -118,18 +188,20 @@ private:
             return false;
         }
         m_expected = 0;
-        const QByteArray length = m_request.rawHeader("Content-Length");
-        if (!length.isEmpty()) {
-            bool ok = false;
-            m_expected = length.toLongLong(&ok);
-            if (!ok || m_expected < 0) {
-                refuse(400, "bad Content-Length");
-                return false;
-            }
-            if (m_expected > m_server->maxBodyBytes()) {
-                refuse(413, "request body too large");
-                return false;
-            }
+        // One length only: with two, a body could be read as the next request.
+        QList<QByteArray> lengths;
+        for (const auto &line : qAsConst(m_request.headerLines)) {
+            if (line.first.compare("Content-Length", Qt::CaseInsensitive) == 0)
+                lengths.append(line.second);
+        }
+        if (lengths.size() > 1 || (lengths.size() == 1 && !parseLength(lengths.first(), &m_expected))) {
+            refuse(400, "bad Content-Length");
+            return false;
+        }
+        const bool upload = m_request.rawHeader("Content-Type").toLower().startsWith("multipart/form-data");
+        if (m_expected > m_server->maxBodyBytes() || (!upload && m_expected > kMaxPlainBodyBytes)) {
+            refuse(413, "request body too large");
+            return false;
         }
         if (m_request.rawHeader("Expect").toLower() == "100-continue" && m_in.size() < m_expected)
             m_socket->write("HTTP/1.1 100 Continue\r\n\r\n");
@@ -171,6 +243,8 @@ private:
     DevRequest m_request;
     bool m_haveHead = false;
     qint64 m_expected = 0;
+    std::shared_ptr<QTemporaryFile> m_spool; // the body being received, when large
+    qint64 m_spooled = 0;
 };
 
 } // namespace

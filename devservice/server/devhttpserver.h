@@ -2,8 +2,12 @@
 //
 // It reads requests (head, then a Content-Length body), hands each whole
 // request to the answering function and writes its reply; connections stay
-// open between requests unless the client asks to close. Bodies above the
-// configured limit are refused with 413 before they are read.
+// open between requests unless the client asks to close. A request with
+// more than one Content-Length is refused (400). Bodies above the configured
+// limit, and bodies of more than 8 MB that are no upload, are refused with
+// 413 before they are read. A connection holds at most about 1 MB of a body
+// in memory: a larger one is written to a temporary file as it arrives and
+// handed on mapped from there.
 //
 // Threads: the server, its connections and the answering function all run on
 // the thread that created the server, inside its event loop.

@@ -699,7 +699,7 @@ void CUploadFileWidget::onBtnCloseClicked()
         ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("提示")));
     if (!warn)
         return;
-    warn->setMessage(QStringLiteral("有未完成上传的文件，关闭后将不会保存，确定要<br>退出？")
+    warn->setRichMessage(QStringLiteral("有未完成上传的文件，关闭后将不会保存，确定要<br>退出？")
         + QStringLiteral("<font color = '#999999'>%1</font>").arg(QStringLiteral("（可选择隐藏窗口）")));
     connect(warn, &CWarnWidget::signal_okclicked, this, &CUploadFileWidget::onCloseSelectOk);
 }

@@ -1,11 +1,13 @@
 #include <im/capture/zoom_image.h>
 
+#include <data/boundedpicture.h>
 #include <platform/kitbase/logger.h>
 
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QSaveFile>
 
 #include <cmath>
 
@@ -35,16 +37,22 @@ namespace {
         return QByteArray();
     }
 
-    // Reads the picture upright (its orientation tag applied).
-    bool LoadUpright(const QString &path, QImage *image, QByteArray *format)
+    // Reads the picture upright (its orientation tag applied), decoded at
+    // `size` (upright; invalid: its own size). A picture beyond the limits
+    // of pictures from outside is not read.
+    bool LoadUpright(const QString &path, const QSize &size, QImage *image)
     {
         if (path.isEmpty() || !QFileInfo(path).isFile())
             return false;
         QImageReader reader(path);
         reader.setDecideFormatFromContent(true);
         reader.setAutoTransform(true);
-        if (format)
-            *format = reader.format();
+        if (!size.isValid())
+            return reader.read(image);
+        QSize scaled = size;
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            scaled.transpose();
+        reader.setScaledSize(scaled);
         return reader.read(image);
     }
 
@@ -95,14 +103,17 @@ bool SaveImage(int quality, const QString &mimeType, const QImage &image, const 
     const QByteArray format = FormatOf(mimeType);
     if (format.isEmpty() || dest.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
         return false;
-    QImageWriter writer(dest, format);
+    QSaveFile file(dest);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QImageWriter writer(&file, format);
     writer.setQuality(quality);
     const QImage out = format == "jpeg" ? image.convertToFormat(QImage::Format_RGB32) : image;
     if (!writer.write(out)) {
         KITLOG_APP("SaveImage Error: {0}") << writer.errorString();
         return false;
     }
-    return true;
+    return file.commit();
 }
 
 RotateFlipType RotateFlipOfExifOrientation(int orientation)
@@ -193,22 +204,27 @@ bool ImageZoomer::ZoomImage(const QString &source, const QString &mimeType)
     if (mode == kNone || (mode == kFixedSize && (target_width <= 0 || target_height <= 0))
         || (mode == kRatio && ratio <= 0.0000001f))
         return false;
-    QImage image;
-    QByteArray format;
-    if (!LoadUpright(source, &image, &format) || format == "gif")
+    // Measured first, then decoded straight at the target size: never the
+    // whole picture.
+    const boundedpicture::Probe probe = boundedpicture::probe(source);
+    if (probe.verdict != boundedpicture::Verdict::Readable || probe.format == "gif")
         return false;
-    if (!NeedZoom(image.width(), image.height()))
+    const int width = probe.size.width(), height = probe.size.height();
+    if (!NeedZoom(width, height))
         return false;
-    CalcTargetSize(image.width(), image.height());
+    CalcTargetSize(width, height);
     if (target_width <= 0 || target_height <= 0)
         return false;
-    const QImage scaled
-        = image.scaled(target_width, target_height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage scaled;
+    if (!LoadUpright(source, QSize(target_width, target_height), &scaled))
+        return false;
     return SaveImage(kQuality, mimeType, scaled, dest_path);
 }
 
 bool ImageZoomer::ConvertImage(const QString &source, const QString &mimeType)
 {
+    if (boundedpicture::probe(source).verdict != boundedpicture::Verdict::Readable)
+        return false;
     QImage image;
     if (!QFileInfo(source).isFile() || !QImageReader(source).read(&image))
         return false;

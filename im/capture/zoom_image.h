@@ -28,8 +28,9 @@ QString MimeTypeFromFormat(const QByteArray &format);
 // Sets ext to ".gif", ".jpg", ".png" or ".bmp" by the file's content;
 // leaves it as it was for anything else.
 void GuessImageExtension(const QString &path, QString *ext);
-// Writes the image with the writer of the MIME type at that quality; false
-// (nothing written) when no writer has the type or writing fails.
+// Writes the image with the writer of the MIME type at that quality, whole
+// or not at all; false (nothing written) when no writer has the type or
+// writing fails.
 bool SaveImage(int quality, const QString &mimeType, const QImage &image, const QString &dest);
 
 // How a picture must be turned to stand upright, by its EXIF orientation
@@ -64,19 +65,24 @@ struct ImageZoomer
 
     bool NeedZoom(int width, int height) const;
     void CalcTargetSize(int width, int height);
-    // Writes the scaled picture (quality 95) to dest_path; false when nothing
-    // needed scaling, the source is a GIF or cannot be read, or saving failed.
+    // Writes the scaled picture (quality 95) to dest_path, decoded at its
+    // target size; false when nothing needed scaling, the source is a GIF,
+    // cannot be read or is beyond the limits of boundedpicture, or saving failed.
     bool ZoomImage(const QString &source, const QString &mimeType);
     // Writes the source again in the given type at quality 95.
     bool ConvertImage(const QString &source, const QString &mimeType);
 };
 
+// The box a chat bubble shows pictures in.
+inline const QSize kThumbnailBox(270, 180);
 // The size a chat bubble shows the picture at: its own size when it fits
 // within 270 x 180 (false), else scaled to fit keeping its aspect (true);
 // 270 x 166 (true) when its size cannot be read. Missing file: false.
 bool GetThumbnailSize(const QString &path, QSize *size);
-// Writes a JPEG that fits within 270 x 180, keeping the aspect; false for a
-// GIF, an unreadable source or a picture that already fits.
+// Writes a JPEG that fits within 270 x 180, keeping the aspect, decoded at
+// that size (never the whole picture first); false for a GIF, an unreadable
+// source, a picture beyond the limits of boundedpicture or one that already
+// fits. Safe on a worker thread; the file appears whole or not at all.
 bool MakeThumbnail(const QString &source, const QString &dest);
 
 } // namespace dvz_comp

@@ -14,7 +14,85 @@ namespace {
     {
         return QString::fromStdString(path);
     }
+
+    // Marks that make a name show in another order than it has
+    // ("xcod.exe" shown as "exe.docx").
+    bool IsDirectionMark(ushort u)
+    {
+        return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E)
+            || (u >= 0x2066 && u <= 0x2069);
+    }
+
+    bool IsControl(ushort u)
+    {
+        return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+    }
+
+    constexpr int kMaxKeptExtension = 16;
+
+    // A dangling link takes its name too.
+    bool IsTaken(const QString &path)
+    {
+        const QFileInfo info(path);
+        return info.exists() || info.isSymLink();
+    }
+
+    // The name's last dot that starts an extension worth keeping, or -1.
+    int ExtensionDot(const QString &name)
+    {
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        return dot > 0 && name.size() - dot - 1 <= kMaxKeptExtension ? dot : -1;
+    }
 } // namespace
+
+std::string SafeFileName(const std::string &name, const std::string &fallback)
+{
+    QString safe;
+    for (const QChar c : QString::fromUtf8(name.data(), int(name.size()))) {
+        const ushort u = c.unicode();
+        if (IsDirectionMark(u))
+            continue;
+        safe += (u == '/' || u == '\\' || IsControl(u)) ? QLatin1Char('_') : c;
+    }
+    while (safe.contains(QLatin1String("..")))
+        safe.replace(QLatin1String(".."), QLatin1String("."));
+    int lead = 0;
+    while (lead < safe.size() && (safe.at(lead) == QLatin1Char('.') || safe.at(lead).isSpace()))
+        ++lead;
+    safe.remove(0, lead);
+    while (!safe.isEmpty() && QChar(safe.back()).isSpace())
+        safe.chop(1);
+    if (size_t(safe.toUtf8().size()) > kMaxSafeNameBytes) {
+        const int dot = ExtensionDot(safe);
+        const QString extension = dot < 0 ? QString() : safe.mid(dot);
+        QString base = dot < 0 ? safe : safe.left(dot);
+        const int room = int(kMaxSafeNameBytes) - extension.toUtf8().size();
+        while (!base.isEmpty() && base.toUtf8().size() > room) {
+            base.chop(1);
+            if (!base.isEmpty() && QChar(base.back()).isHighSurrogate())
+                base.chop(1);
+        }
+        safe = base + extension;
+    }
+    return safe.isEmpty() ? fallback : safe.toStdString();
+}
+
+std::string UniqueFilePath(const std::string &folder, const std::string &name)
+{
+    const QDir dir(q(folder));
+    const QString wanted = q(name);
+    if (!IsTaken(dir.filePath(wanted)))
+        return dir.filePath(wanted).toStdString();
+    const int dot = ExtensionDot(wanted);
+    const QString base = dot < 0 ? wanted : wanted.left(dot);
+    const QString extension = dot < 0 ? QString() : wanted.mid(dot);
+    for (int n = 1; n < 10000; ++n) {
+        const QString candidate = dir.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(extension));
+        if (!IsTaken(candidate))
+            return candidate.toStdString();
+    }
+    return std::string();
+}
 
 bool FilePathIsExist(const std::string &path, bool isFolder)
 {

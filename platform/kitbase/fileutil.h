@@ -29,6 +29,22 @@ std::string GetFileExtension(const std::string &path);
 // Joins a folder and a name with exactly one separator between them.
 std::string FilePathCompose(const std::string &folder, const std::string &name);
 
+// The longest name SafeFileName gives, in UTF-8 bytes: room is left below
+// the file system's 255 for a " (n)" and a temporary suffix.
+constexpr size_t kMaxSafeNameBytes = 200;
+// One plain file name made of a name that came from outside (a peer's file
+// name or extension, an attachment's digest): "/" and "\" and control
+// characters become "_", direction marks are dropped, every ".." becomes
+// ".", leading dots and blanks go, and a name longer than
+// kMaxSafeNameBytes is cut on a character, keeping an extension of up to 16
+// characters. It never names a folder part, "." or "..". `fallback` (itself
+// a plain name) when nothing is left.
+std::string SafeFileName(const std::string &name, const std::string &fallback = "file");
+// A path inside folder for name that no file or folder takes yet: name
+// itself, else "base (1).ext", "base (2).ext" and so on; "" when none of the
+// first 9999 is free. Nothing is created.
+std::string UniqueFilePath(const std::string &folder, const std::string &name);
+
 // Copies a file; an existing target is replaced only when overwrite is set.
 bool CopyFilePath(const std::string &from, const std::string &to, bool overwrite);
 // Moves (renames, or copies and deletes across file systems) a file.

@@ -188,8 +188,7 @@ CTbgsItemWidget::CTbgsItemWidget(QWidget *parent)
         approverColumn->addWidget(m_approver[i]);
         m_approver[i]->hide();
     }
-    m_noApprover
-        = new QLabel(QStringLiteral("<html><head/><body><p>暂未设置审批人</p></body></html>"), approvers);
+    m_noApprover = new QLabel(QStringLiteral("暂未设置审批人"), approvers);
     m_noApprover->setObjectName(QStringLiteral("wszsprlabel"));
     m_noApprover->setStyleSheet(QStringLiteral("font-size:14px;color:#999999;"));
     approverColumn->addWidget(m_noApprover);

@@ -34,8 +34,22 @@ void TestJsonHelper::quoteLongNumbers_data()
                                      << QByteArray(R"({"id":"12345678901234","name":"a"})");
     QTest::newRow("nested up to the brace")
         << QByteArray(R"({"a":{"id":12345678901}})") << QByteArray(R"({"a":{"id":"12345678901"}})");
-    QTest::newRow("array elements stay") << QByteArray(R"({"ids":[12345678901,12345678902]})")
-                                         << QByteArray(R"({"ids":[12345678901,12345678902]})");
+    // Ids in a list keep their digits as ids after keys do.
+    QTest::newRow("array elements") << QByteArray(R"({"ids":[12345678901,12345678902]})")
+                                    << QByteArray(R"({"ids":["12345678901","12345678902"]})");
+    QTest::newRow("array elements with spaces and short ones")
+        << QByteArray(R"({"ids":[ 12345678901 , 7, -1.25e+300 ]})")
+        << QByteArray(R"({"ids":[ "12345678901" , 7, "-1.25e+300" ]})");
+    QTest::newRow("nested arrays and objects in arrays")
+        << QByteArray(R"({"m":[[18446744073709551615],{"id":12345678901,"l":[12345678902]}],"n":1234567890})")
+        << QByteArray(
+               R"({"m":[["18446744073709551615"],{"id":"12345678901","l":["12345678902"]}],"n":"1234567890"})");
+    QTest::newRow("top-level array") << QByteArray("[12345678901,2]") << QByteArray(R"(["12345678901",2])");
+    QTest::newRow("brackets inside strings are text")
+        << QByteArray(R"({"t":"[12345678901,","ids":[1,"],12345678901",12345678902]})")
+        << QByteArray(R"({"t":"[12345678901,","ids":[1,"],12345678901","12345678902"]})");
+    QTest::newRow("array element followed by more")
+        << QByteArray(R"({"a":[12345678901 x]})") << QByteArray(R"({"a":[12345678901 x]})");
     QTest::newRow("true and null") << QByteArray(R"({"a":true,"b":null})")
                                    << QByteArray(R"({"a":true,"b":null})");
     QTest::newRow("no closing brace")
@@ -97,6 +111,13 @@ void TestJsonHelper::parseValues_data()
         << QByteArray("{\"n\":\"a\xff\",\"id\":12345678901}") << "n" << QVariant(QStringLiteral("a\uFFFD"));
     QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF{\"id\":12345678901}") << "id"
                                      << QVariant(QStringLiteral("12345678901"));
+    QTest::newRow("largest unsigned id in an array")
+        << QByteArray(R"({"ids":[18446744073709551615]})") << "ids"
+        << QVariant(QVariantList {QStringLiteral("18446744073709551615")});
+    QTest::newRow("ids in an array, short numbers stay numbers")
+        << QByteArray(R"({"ids":[9007199254740993, 42, [1234567890]]})") << "ids"
+        << QVariant(QVariantList {QStringLiteral("9007199254740993"), QVariant(42),
+               QVariantList {QStringLiteral("1234567890")}});
 }
 
 void TestJsonHelper::parseValues()

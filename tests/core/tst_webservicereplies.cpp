@@ -9,7 +9,10 @@
 #include <support/service/manualtimeouts.h>
 #include <support/testregistry.h>
 
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 using orvtest::Answer;
@@ -36,6 +39,8 @@ private slots:
     void slowButFlowingIsNoTimeOut();
     void headerBlockRestartsTheTimeOut_data();
     void headerBlockRestartsTheTimeOut();
+    void headerBlockThatTricklesInKeepsTheReplyAlive();
+    void otherRepliesBytesKeepNoSilentReplyAlive();
 
 private:
     std::unique_ptr<LoopbackServer> m_server;
@@ -366,6 +371,82 @@ void TestWebServiceReplies::headerBlockRestartsTheTimeOut()
         QTRY_COMPARE(recorder.count(), 2);
         QCOMPARE(recorder.names(), QStringList({routedTo, routedTo}));
     }
+}
+
+// A service that sends its header block a line at a time: every line that
+// arrives restarts the time-out, and the reply ends as answered, never as
+// timed out. The server here writes each line when the test says.
+void TestWebServiceReplies::headerBlockThatTricklesInKeepsTheReplyAlive()
+{
+    QTcpServer raw;
+    QVERIFY(raw.listen(QHostAddress::LocalHost));
+    QPointer<QTcpSocket> peer;
+    connect(&raw, &QTcpServer::newConnection, this, [&] { peer = raw.nextPendingConnection(); });
+    ServiceThread st;
+    st.service->setRequestTimeout(30000);
+    st.service->setHeaderPollInterval(20);
+    ManualTimeouts timeouts;
+    st.service->setReplyTimeoutFactory(timeouts.factory());
+    ResponseRecorder recorder(st.service);
+    QSignalSpy errors(st.service, &CWebService::signal_network_errormsg);
+    st.service->callGetService(callTag(MethodType_GetProjects, 1, QStringLiteral("a")),
+        QStringLiteral("http://127.0.0.1:%1/api/slow").arg(raw.serverPort()), {});
+    QTRY_VERIFY(peer);
+    QTRY_VERIFY(peer->readAll().contains("\r\n\r\n") || peer->bytesAvailable() == 0);
+    QTRY_COMPARE(timeouts.count(), 1);
+    ManualTimeout *timeout = timeouts.at(0);
+    const QByteArray body = R"({"code":"200","data":[],"message":"ok"})";
+    const QList<QByteArray> lines {"HTTP/1.1 200 OK\r\n", "Content-Type: application/json\r\n",
+        "X-Slow: ", "1\r\n", "Content-Length: " + QByteArray::number(body.size()) + "\r\n"};
+    for (const QByteArray &line : lines) {
+        const int before = timeout->restarts();
+        peer->write(line);
+        QTRY_VERIFY2(timeout->restarts() > before, line.constData());
+    }
+    QCOMPARE(recorder.count(), 0);
+    peer->write("\r\n" + body);
+    QTRY_COMPARE(recorder.count(), 1);
+    QCOMPARE(recorder.names(), QStringList {QStringLiteral("signal_response_getprojects")});
+    QCOMPARE(errors.count(), 0);
+}
+
+// A silent reply is not kept alive by bytes that are not a header block of
+// its own host: a whole header block of another reply to its host (which the
+// network layer reports), nor a header block trickling in from another host.
+void TestWebServiceReplies::otherRepliesBytesKeepNoSilentReplyAlive()
+{
+    m_server->route("GET", "/api/headers", Answer::envelope("200").withHeadPause(600000));
+    m_server->route("GET", "/api/never", Answer::never());
+    QTcpServer other;
+    QVERIFY(other.listen(QHostAddress::LocalHost));
+    QPointer<QTcpSocket> peer;
+    connect(&other, &QTcpServer::newConnection, this, [&] { peer = other.nextPendingConnection(); });
+    ServiceThread st;
+    st.service->setHeaderPollInterval(20);
+    ManualTimeouts timeouts;
+    st.service->setReplyTimeoutFactory(timeouts.factory());
+    st.service->callGetService(
+        callTag(MethodType_GetProjects, 1, QStringLiteral("a")), m_server->baseUrl() + "/api/never", {});
+    QTRY_COMPARE(timeouts.count(), 1);
+    st.service->callGetService(
+        callTag(MethodType_GetProjects, 2, QStringLiteral("b")), m_server->baseUrl() + "/api/headers", {});
+    QTRY_COMPARE(timeouts.count(), 2);
+    ManualTimeout *silent = timeouts.at(0);
+    QTRY_VERIFY(timeouts.at(1)->restarts() >= 2); // its header block came whole
+    st.service->callGetService(callTag(MethodType_GetProjects, 3, QStringLiteral("c")),
+        QStringLiteral("http://127.0.0.1:%1/api/slow").arg(other.serverPort()), {});
+    QTRY_COMPARE(timeouts.count(), 3);
+    QTRY_VERIFY(peer);
+    ManualTimeout *trickling = timeouts.at(2);
+    // Each line seen arriving takes two looks at the connections: by the
+    // end, many have gone by since the whole header block came.
+    for (const QByteArray &line :
+        {QByteArray("HTTP/1.1 200 OK\r\n"), QByteArray("X-A: 1\r\n"), QByteArray("X-B: 2\r\n")}) {
+        const int before = trickling->restarts();
+        peer->write(line);
+        QTRY_VERIFY(trickling->restarts() > before);
+    }
+    QCOMPARE(silent->restarts(), 1);
 }
 
 ORV_TEST_CLASS(TestWebServiceReplies, "net");

@@ -105,6 +105,9 @@ private slots:
     void pictureById();
     void emptyPictureIsSilent();
     void lookPicture();
+    void pictureBelowTheCapArrivesWhole();
+    void pictureBeyondTheCapIsNotWaitedFor_data();
+    void pictureBeyondTheCapIsNotWaitedFor();
 
 private:
     std::unique_ptr<LoopbackServer> m_server;
@@ -478,6 +481,60 @@ void TestWebServiceTransfers::lookPicture()
     QVERIFY(looked.wait());
     QCOMPARE(looked.at(0).at(0).toByteArray(), QByteArray("JPEG"));
     QVERIFY(!m_server->lastRequest().hasHeader("Equipment-Type"));
+}
+
+// A large picture within the cap, arriving in pieces, is not cut.
+void TestWebServiceTransfers::pictureBelowTheCapArrivesWhole()
+{
+    QList<QByteArray> pieces;
+    for (int i = 0; i < 8; ++i)
+        pieces << QByteArray(256 * 1024, char('a' + i));
+    m_server->route("GET", "/pic", Answer::chunks(pieces, 20));
+    ServiceThread st;
+    QSignalSpy pictures(st.service, &CWebService::signal_response_getbitmap);
+    st.service->callGetBitMap(MethodType_GetBitMap, m_server->baseUrl() + "/pic", 9, QVariantMap());
+    QVERIFY(pictures.wait(20000));
+    QCOMPARE(pictures.at(0).at(1).toMap().value(QStringLiteral("data")).toByteArray(), pieces.join());
+}
+
+// A picture of more than 32 MB, announced or not, is stopped and fails at
+// once; the rest of the body would take a minute to come.
+void TestWebServiceTransfers::pictureBeyondTheCapIsNotWaitedFor_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("announced");
+    QTest::newRow("by id, announced") << "id" << true;
+    QTest::newRow("by id, unannounced") << "id" << false;
+    QTest::newRow("for the viewer, announced") << "viewer" << true;
+    QTest::newRow("for the viewer, unannounced") << "viewer" << false;
+}
+
+void TestWebServiceTransfers::pictureBeyondTheCapIsNotWaitedFor()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, announced);
+    const qint64 cap = CWebService::kMaxPictureBytes;
+    // Past the cap the rest waits a minute.
+    const Answer answer = announced
+        ? Answer::pattern(cap + 2 * 1024 * 1024).withPauses(cap + 1024 * 1024, 60000)
+        : Answer::chunks({QByteArray(int(cap) + 1024 * 1024, 'p'), QByteArray(1, 'q')}, 60000)
+              .withChunkedEncoding();
+    m_server->route("GET", "/big", answer);
+    ServiceThread st;
+    if (how == QLatin1String("id")) {
+        QSignalSpy failed(st.service, &CWebService::signal_request_failed);
+        QSignalSpy pictures(st.service, &CWebService::signal_response_getbitmap);
+        st.service->callGetBitMap(MethodType_GetBitMap, m_server->baseUrl() + "/big", 7, QVariantMap());
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 20000);
+        QCOMPARE(failed.at(0).at(0).toInt(), int(MethodType_GetBitMap));
+        QCOMPARE(pictures.count(), 0);
+    } else {
+        QSignalSpy loaded(st.service, &CWebService::signal_pictureLoaded);
+        st.service->requestPicture(m_server->baseUrl() + "/big", 8);
+        QVERIFY(loaded.wait(20000));
+        QCOMPARE(loaded.at(0).at(0).toLongLong(), 8);
+        QCOMPARE(loaded.at(0).at(2).toBool(), false);
+    }
 }
 
 ORV_TEST_CLASS(TestWebServiceTransfers, "net");

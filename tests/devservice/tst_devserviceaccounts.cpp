@@ -460,6 +460,23 @@ private slots:
         QTest::newRow("body too large")
             << QByteArray("POST /tc/spaceService/uploadFile HTTP/1.1\r\nContent-Length: 99999999999\r\n\r\n")
             << QByteArray("413");
+        // With two lengths the rest of a body could pass for a next request.
+        QTest::newRow("two lengths") << QByteArray(
+            "POST /tw/userService/login HTTP/1.1\r\nContent-Length: 0\r\nContent-Length: 44\r\n\r\n"
+            "GET /tc/userService/findUserInfo HTTP/1.1\r\n\r\n")
+                                     << QByteArray("400");
+        QTest::newRow("two equal lengths") << QByteArray(
+            "POST /tw/userService/login HTTP/1.1\r\nContent-Length: 2\r\ncontent-length: 2\r\n\r\n{}")
+                                           << QByteArray("400");
+        QTest::newRow("signed length")
+            << QByteArray("POST /tw/userService/login HTTP/1.1\r\nContent-Length: +2\r\n\r\n{}")
+            << QByteArray("400");
+        QTest::newRow("list of lengths")
+            << QByteArray("POST /tw/userService/login HTTP/1.1\r\nContent-Length: 2, 2\r\n\r\n{}")
+            << QByteArray("400");
+        QTest::newRow("large body that is no upload")
+            << QByteArray("POST /tw/userService/login HTTP/1.1\r\nContent-Length: 9000000\r\n\r\n")
+            << QByteArray("413");
         QTest::newRow("chunked body")
             << QByteArray("POST /tw/userService/login HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n")
             << QByteArray("501");

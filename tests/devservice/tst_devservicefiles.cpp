@@ -109,6 +109,33 @@ private slots:
             403);
     }
 
+    // A body beyond what a connection keeps in memory goes through a file
+    // on its way, and arrives as whole as a small one.
+    void uploadsArriveWholeWhateverTheirSize_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("kept in memory") << 900 * 1024;
+        QTest::newRow("just past memory") << 1024 * 1024 + 1;
+        QTest::newRow("several megabytes") << 6 * 1024 * 1024 + 7;
+    }
+    void uploadsArriveWholeWhateverTheirSize()
+    {
+        QFETCH(int, size);
+        const QString token = fixture.login();
+        QByteArray bytes;
+        bytes.reserve(size);
+        for (int i = 0; bytes.size() < size; ++i)
+            bytes += QByteArray::number(i) + " --------httppost\r\n";
+        bytes.truncate(size);
+        const QVariantMap record = upload(token, QStringLiteral("大文件.bin"), bytes);
+        QCOMPARE(record.value(QStringLiteral("asize")).toLongLong(), qint64(size));
+        const HttpResult whole = fixture.post(kDownload,
+            {{QStringLiteral("proxyUserToken"), token},
+                {QStringLiteral("fileId"), record.value(QStringLiteral("resource")).toString()}});
+        QCOMPARE(whole.status, 200);
+        QVERIFY(whole.body == bytes);
+    }
+
     void seededDocumentsHaveTheirRealFiles()
     {
         const QString token = fixture.login();

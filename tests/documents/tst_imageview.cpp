@@ -6,6 +6,7 @@
 #include <documents/cimageviewmanager.h>
 #include <documents/cpictureviewer.h>
 #include <documents/explorerroles.h>
+#include <support/hostilepicture.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
@@ -74,6 +75,7 @@ private slots:
     void failedDownloadIsNeverCached_data();
     void failedDownloadIsNeverCached();
     void viewerButtonsAndKeysAskForNeighbours();
+    void oversizedDocumentPictureIsNeverDecoded();
 
 private:
     // Builds the list from a layout: P picture, F folder, X other type,
@@ -342,6 +344,30 @@ void TestImageView::viewerButtonsAndKeysAskForNeighbours()
     viewer->findChild<QPushButton *>(QStringLiteral("btnPrevious"))->click();
     QCOMPARE(viewer->currentPath(), CUserData::cachePath(1302));
     QVERIFY(orvtest::saveWindowShot(viewer, QStringLiteral("documents_picture_viewer")));
+    viewer->close();
+}
+
+// A document picture that claims 30000 x 30000 pixels (3.6 GB decoded) is
+// refused by its header, in words, and never decoded.
+void TestImageView::oversizedDocumentPictureIsNeverDecoded()
+{
+    auto &hooks = dvz_comp::SessionWindowHooks::Get();
+    hooks.previewImage = nullptr;
+    hooks.previewImageList = nullptr;
+    QListWidget list;
+    buildList(list, QStringLiteral("P"), 400);
+    cache(1400, orvtest::hugePng(QSize(30000, 30000), false));
+    CImageViewManager::registerPictureList(&list);
+    CImageViewManager::viewDocument(1400, list.item(0));
+    CPictureViewer *viewer = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<CPictureViewer *>(widget))
+            viewer = found;
+    }
+    QVERIFY(viewer);
+    QTRY_VERIFY(viewer->isVisible());
+    QCOMPARE(viewer->currentPath(), CUserData::cachePath(1400));
+    QCOMPARE(viewer->shownText(), QStringLiteral("图片过大，无法显示"));
     viewer->close();
 }
 

@@ -47,6 +47,7 @@ private slots:
     void onlyTheKindColumnCanBeHidden();
     void pressesReportTheEntryAndChecksOnlyWhenClicked();
     void rowsAreOrderedByDayThenCreationNewestFirst();
+    void namesFromTheServiceShowAsWritten();
     void editedDateMovesTheRowKeepingItsWidget();
     void deletingTheLastEntryShowsTheEmptyPage();
     void rebuildsCoalesceAndWaitWhileHidden();
@@ -211,6 +212,34 @@ void TestZmTable::rowsAreOrderedByDayThenCreationNewestFirst()
     QVERIFY(!table.emptyPageShown());
     QVERIFY(table.rowWidget(3));
     QCOMPARE(table.rowWidget(3)->entry().accountMoney, 30.0);
+}
+
+// Category and person names are what people wrote: markup in them shows as
+// written, never as bold text or a picture.
+void TestZmTable::namesFromTheServiceShowAsWritten()
+{
+    const QString category = QStringLiteral("<b>餐费</b><img src=\"http://127.0.0.1:9/x.png\">");
+    const QString person = QStringLiteral("<i>周建国</i>");
+    Entry &entry = m_world.addEntry(1, QDate(2026, 11, 1), 10);
+    entry.categoryName = category;
+    entry.createName = person;
+    entry.participantNames = QStringList {QStringLiteral("<u>李娜</u>")};
+    CZmTableWidget table;
+    table.setProjectId(kProject);
+    table.resize(1000, 600);
+    table.show();
+    QVERIFY(loadList());
+    QTRY_VERIFY(table.rowWidget(1));
+    CZmInfoItem *row = table.rowWidget(1);
+    QTRY_VERIFY(row->isVisible());
+    int shown = 0;
+    for (QLabel *label : row->findChildren<QLabel *>()) {
+        if (!label->isVisible() || !label->text().contains('<'))
+            continue;
+        ++shown;
+        QVERIFY2(label->textFormat() == Qt::PlainText, qPrintable(label->text()));
+    }
+    QVERIFY(shown >= 2);
 }
 
 void TestZmTable::editedDateMovesTheRowKeepingItsWidget()

@@ -427,7 +427,9 @@ void TestMsgBubbles::pictureSizesInTheBubble()
     ui::Control *image = bubble->GetImageControl();
     QTEST(QSize(image->GetFixedWidth(), image->GetFixedHeight()), "shown");
     QFETCH(bool, fromThumb);
-    QCOMPARE(image->GetBkImage(), fromThumb ? images + "thumb_pic" : images + "pic");
+    // A thumbnail is made on a worker thread; the loading mark shows meanwhile.
+    QTRY_COMPARE(image->GetBkImage(), fromThumb ? images + "thumb_pic" : images + "pic");
+    QVERIFY(!shown(bubble, "status_loading"));
     QCOMPARE(QFile::exists(images + "thumb_pic"), fromThumb);
     if (fromThumb)
         QCOMPARE(QImageReader(images + "thumb_pic").format(), QByteArray("jpeg"));
@@ -536,7 +538,7 @@ void TestMsgBubbles::downloadResultReachesOnlyALiveBubble()
     QVERIFY(m_im->sdk().settle());
     QTRY_COMPARE(CountingImage::results, 1);
     QVERIFY(!kept->IsResourceMissing());
-    QVERIFY(!shown(kept, "status_loading"));
+    QTRY_VERIFY(!shown(kept, "status_loading")); // the thumbnail is made on a worker thread
     QCOMPARE(kept->GetImageControl()->GetFixedWidth(), 270);
     // A failed download offers the reload button.
     dvz::Test::Inject("download_failure", QJsonObject {{"url", "https://nos.example/b"}});
@@ -651,10 +653,14 @@ void TestMsgBubbles::voicePlaysAndStopsByTheManagersReports()
 {
     BubbleHost host;
     dvz::Test::AudioSetPlayMs(600000);
-    const QString file
-        = m_im->seedBytes("https://nos.example/voice", QByteArray("#!AMR\n") + QByteArray(3200, '\x3c'));
+    // A received recording lives in the user's audio folder under its digest.
+    const QString folder = QString::fromStdU16String(dvz_comp::UserAudioFolder());
+    QVERIFY(QDir().mkpath(folder));
+    QFile file(folder + "voice1");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("#!AMR\n") + QByteArray(3200, '\x3c'));
+    file.close();
     dvz::IMMessage msg = chatMessage("voice1", 2, false, "", {{"md5", "voice1"}, {"dur", 2000}});
-    msg.local_res_path = file.toStdString();
     auto *voice = host.add<dvz_comp::MsgBubbleAudio>(msg);
     QVERIFY(voice->GetAudioButton()->IsEnabled());
     QVERIFY(shown(voice, "play_status"));
@@ -733,13 +739,14 @@ void TestMsgBubbles::videoOpensOnlyVideoContent()
     QDesktopServices::setUrlHandler("file", &catcher, "open");
     const QString video = m_im->seedBytes("https://nos.example/mp4", kMp4);
     const QString script = m_im->seedBytes("https://nos.example/sh", "#!/bin/sh\necho owned\n");
+    // The user's own videos play from their local files.
     dvz::IMMessage local
-        = chatMessage("local", 3, false, "", {{"md5", "v"}, {"url", "https://nos.example/mp4"}});
+        = chatMessage("local", 3, true, "", {{"md5", "v"}, {"url", "https://nos.example/mp4"}});
     local.local_res_path = video.toStdString();
     host.add<dvz_comp::MsgBubbleVideo>(local)->OpenContent();
     QCOMPARE(catcher.urls, QList<QUrl>({QUrl::fromLocalFile(video)}));
     dvz::IMMessage program
-        = chatMessage("prog", 3, false, "", {{"md5", "p"}, {"url", "https://nos.example/sh"}});
+        = chatMessage("prog", 3, true, "", {{"md5", "p"}, {"url", "https://nos.example/sh"}});
     program.local_res_path = script.toStdString();
     host.add<dvz_comp::MsgBubbleVideo>(program)->OpenContent();
     QCOMPARE(catcher.urls.size(), 1);

@@ -182,6 +182,14 @@ void TestMsgSummary::summaryByMessageType_data()
     QTest::newRow("text") << 0 << "下午三点开会"
                           << ""
                           << "下午三点开会";
+    // A list shows one line: a megabyte of text gives its beginning.
+    QTest::newRow("a megabyte in one word") << 0 << QString(1 << 20, QLatin1Char('a')) << ""
+                                            << QString(200, QLatin1Char('a')) + QStringLiteral("…");
+    QTest::newRow("200 characters stay whole")
+        << 0 << QString(200, QChar(0x6587)) << "" << QString(200, QChar(0x6587));
+    QTest::newRow("a face at the cut stays whole")
+        << 0 << QString(199, QLatin1Char('a')) + QStringLiteral("😀😀") << ""
+        << QString(199, QLatin1Char('a')) + QStringLiteral("…");
     QTest::newRow("picture") << 1 << ""
                              << ""
                              << "[图片]";

@@ -8,10 +8,14 @@
 #include <im/module/service/user_service.h>
 #include <platform/kitbase/stringutil.h>
 #include <platform/sdk/wrapper/dvzclient.h>
+#include <support/hostilepicture.h>
 #include <support/testregistry.h>
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 using dvz_comp::PhotoService;
@@ -69,6 +73,8 @@ private slots:
     void downloadedPhotoIsCachedThenAnnounced();
     void failedDownloadIsToldToNobody_data();
     void failedDownloadIsToldToNobody();
+    void headPicturesAreCachedSmallOrNotAtAll_data();
+    void headPicturesAreCachedSmallOrNotAtAll();
     void teamIconsOnlyFromWebAddresses_data();
     void teamIconsOnlyFromWebAddresses();
     void lookupsFallBackToDefaults_data();
@@ -139,7 +145,8 @@ void TestPhotoService::downloadedPhotoIsCachedThenAnnounced()
     photos->DownloadUserPhoto(card("1002", "p2.png"));
     QVERIFY(im.settle());
     const QString cached = cachePath(im.userFolder() + "photo/", "p2.png");
-    QCOMPARE(ready.heard, QStringList({"0:1002:" + cached}));
+    // Stored by a worker thread, then told.
+    QTRY_COMPARE(ready.heard, QStringList({"0:1002:" + cached}));
     QVERIFY(PhotoService::IsImageValid(cached.toStdU16String()));
     QVERIFY(QFileInfo::exists(picture)); // the seeded original is the service's, not the SDK's copy
     QCOMPARE(QDir(im.dataRoot() + "/Darivaz/nos_cache").entryList(QDir::Files).size(), 0);
@@ -184,6 +191,52 @@ void TestPhotoService::failedDownloadIsToldToNobody()
     QCOMPARE(dvz::Test::Calls("dvz_nos_download").size(), 2);
 }
 
+// A head picture is anyone's: it is cached no larger than a head is shown,
+// and one beyond the limits, or no picture at all, is never cached or told.
+void TestPhotoService::headPicturesAreCachedSmallOrNotAtAll_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("cached"); // invalid: nothing cached
+    QImage wide(2000, 1000, QImage::Format_RGB32);
+    wide.fill(Qt::darkCyan);
+    QByteArray wideBytes;
+    QBuffer buffer(&wideBytes);
+    buffer.open(QIODevice::WriteOnly);
+    wide.save(&buffer, "PNG");
+    QTest::newRow("large picture") << wideBytes << QSize(200, 100);
+    QTest::newRow("30000 x 30000 pixels") << orvtest::hugePng(QSize(30000, 30000), false) << QSize();
+    QTest::newRow("no picture") << QByteArray("<html>") << QSize();
+}
+
+void TestPhotoService::headPicturesAreCachedSmallOrNotAtAll()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, cached);
+    ImServiceFixture im;
+    QTemporaryDir source;
+    QFile file(source.filePath("head"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    PhotoService *photos = PhotoService::GetInstance();
+    photos->SetPhotoUrlPrefix(kPrefix);
+    dvz::Test::Seed({{"files",
+        QJsonArray {QJsonObject {{"url", QString::fromStdString(photos->UserPhotoAddress("h.png"))},
+            {"path", file.fileName()}}}}});
+    Ready ready;
+    photos->DownloadUserPhoto(card("1002", "h.png"));
+    QVERIFY(im.settle());
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QCoreApplication::processEvents();
+    const QString path = cachePath(im.userFolder() + "photo/", "h.png");
+    QCOMPARE(ready.heard.size(), cached.isValid() ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(path), cached.isValid());
+    if (cached.isValid())
+        QCOMPARE(QImageReader(path).size(), cached);
+    // The lookup answers the default without decoding anything.
+    QCOMPARE(PhotoService::IsImageValid(path.toStdU16String()), cached.isValid());
+}
+
 void TestPhotoService::teamIconsOnlyFromWebAddresses_data()
 {
     QTest::addColumn<QString>("icon");
@@ -216,7 +269,7 @@ void TestPhotoService::teamIconsOnlyFromWebAddresses()
         return;
     // Fetched from the icon's own address, kept under team_photo/.
     QCOMPARE(calls.first().toObject().value("url").toString(), icon);
-    QCOMPARE(ready.heard,
+    QTRY_COMPARE(ready.heard,
         QStringList({"1:9001:" + cachePath(im.userFolder() + "team_photo/", icon.toStdString())}));
 }
 

@@ -8,7 +8,10 @@
 #include <support/dvzsdkfixture.h>
 #include <support/testregistry.h>
 
+#include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -76,6 +79,8 @@ private slots:
     void nameCardsAndFriends();
     void eachLoginPushesTheWholeFriendList();
     void mediaDownloadCopiesSeededFile();
+    void receivedMediaStaysInTheSdksOwnFolders_data();
+    void receivedMediaStaysInTheSdksOwnFolders();
     void audioPlaysForItsDurationAndCaptureWritesFile();
     void callEventsDevicesAndFrames();
     void whiteboardStartAckAndNotices();
@@ -750,6 +755,114 @@ void TestDvzSdk::mediaDownloadCopiesSeededFile()
     dvz::NOS::DownloadResource("http://files/p1", [&](int c, const std::string &) { code = c; });
     QVERIFY(m_sdk->settle());
     QCOMPARE(code, 404);
+}
+
+// A received message names places chosen by its sender: a local path, and
+// a digest and an extension that climb out of the folder. The file lands in
+// the SDK's own folder for its kind, under a plain name, next to what is
+// there; nothing outside that folder is written, created or deleted.
+void TestDvzSdk::receivedMediaStaysInTheSdksOwnFolders_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("localPath"); // "<victim>" stands for the victim's folder
+    QTest::addColumn<QString>("md5");
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<QString>("folder"); // "image", "audio" or "temp"
+    QTest::newRow("picture naming a new place") << 1 << "<victim>/autostart/run.desktop"
+                                                << "p1"
+                                                << ""
+                                                << "image";
+    QTest::newRow("picture naming an existing file") << 1 << "<victim>/victim"
+                                                     << "p2"
+                                                     << ""
+                                                     << "image";
+    QTest::newRow("voice naming an existing file") << 2 << "<victim>/victim"
+                                                   << "a1"
+                                                   << ""
+                                                   << "audio";
+    QTest::newRow("video whose extension climbs") << 3 << ""
+                                                  << "v1"
+                                                  << "/../<victim>/victim"
+                                                  << "temp";
+    QTest::newRow("file whose extension climbs") << 6 << ""
+                                                 << "f1"
+                                                 << "/sub/../../../<victim>/victim"
+                                                 << "temp";
+    QTest::newRow("picture whose digest climbs") << 1 << ""
+                                                 << "../../<victim>/victim"
+                                                 << ""
+                                                 << "image";
+    QTest::newRow("picture whose digest names an existing one") << 1 << ""
+                                                                << "kept"
+                                                                << ""
+                                                                << "image";
+}
+
+void TestDvzSdk::receivedMediaStaysInTheSdksOwnFolders()
+{
+    QFETCH(int, type);
+    QFETCH(QString, localPath);
+    QFETCH(QString, md5);
+    QFETCH(QString, ext);
+    QFETCH(QString, folder);
+    QTemporaryDir victimDir;
+    const QString victim = victimDir.filePath("victim");
+    QFile v(victim);
+    QVERIFY(v.open(QIODevice::WriteOnly));
+    v.write("precious");
+    v.close();
+    QTemporaryDir files;
+    const QString source = files.filePath("payload");
+    QFile f(source);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("peer bytes");
+    f.close();
+    dvz::Test::Seed({{"files", QJsonArray {QJsonObject {{"url", "http://files/h1"}, {"path", source}}}}});
+    login(*m_sdk, "1001");
+    const QString images = m_sdk->dataRoot() + "/Darivaz/1001/image/";
+    QVERIFY(QDir().mkpath(images));
+    QFile kept(images + "kept");
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.write("an earlier picture");
+    kept.close();
+
+    // From the victim's folder up to the root, so that ".." steps reach it
+    // from any folder.
+    const QString up = QString("/..").repeated(12) + victimDir.path();
+    auto place = [&](QString text) { return text.replace("<victim>", up.mid(1)); };
+    QJsonObject attach {{"url", "http://files/h1"}, {"md5", place(md5)}, {"ext", place(ext)}, {"name", "x"}};
+    QJsonObject msg {{"to_type", 0}, {"from_id", "1002"}, {"to_accid", "1001"}, {"msg_type", type},
+        {"client_msg_id", "hostile-1"}, {"msg_attach", QString::fromUtf8(QJsonDocument(attach).toJson())},
+        {"local_res_path", localPath.isEmpty() ? QString() : place(localPath)}};
+    static std::atomic<int> s_code {0};
+    static std::string s_path;
+    s_code = 0;
+    auto done = [](int code, const char *path, const char *, const char *, const void *) {
+        s_path = path ? path : "";
+        s_code = code;
+    };
+    auto fetch = DVZ_ENTRY(dvz_nos_download_media);
+    QVERIFY(fetch);
+    fetch(QJsonDocument(msg).toJson().constData(), done, nullptr, nullptr, nullptr);
+    QVERIFY(m_sdk->settle());
+    QCOMPARE(int(s_code), 200);
+    const QFileInfo written(QString::fromStdString(s_path));
+    const QString expected = folder == "image" ? images
+        : folder == "audio"                    ? m_sdk->dataRoot() + "/Darivaz/1001/audio/"
+                                               : QDir::tempPath() + "/";
+    QCOMPARE(QFileInfo(written.absolutePath()).canonicalFilePath(), QFileInfo(expected).canonicalFilePath());
+    QVERIFY(!written.fileName().contains(".."));
+    QFile copy(written.filePath());
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray("peer bytes"));
+    if (folder == "temp")
+        QFile::remove(written.filePath());
+    QCOMPARE(
+        QDir(victimDir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList {"victim"});
+    QVERIFY(v.open(QIODevice::ReadOnly));
+    QCOMPARE(v.readAll(), QByteArray("precious"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("an earlier picture"));
 }
 
 namespace {

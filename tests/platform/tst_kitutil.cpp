@@ -27,6 +27,9 @@ private slots:
     void splitReplacePrintf();
     void pathPieces_data();
     void pathPieces();
+    void safeFileNameStaysOneNameInItsFolder_data();
+    void safeFileNameStaysOneNameInItsFolder();
+    void uniqueFilePathNeverTakesAnExistingName();
     void fileOperations();
     void programFolder();
     void timeFields();
@@ -202,6 +205,64 @@ void TestKitUtil::pathPieces()
     QCOMPARE(QString::fromStdString(GetFileName(path.toStdString())), name);
     QCOMPARE(QString::fromStdString(GetFileFolder(path.toStdString())), folder);
     QCOMPARE(QString::fromStdString(GetFileExtension(path.toStdString())), extension);
+}
+
+// Names from other people: whatever they hold, the result is one plain name
+// that stays inside the folder it is joined to.
+void TestKitUtil::safeFileNameStaysOneNameInItsFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("safe");
+    QTest::newRow("plain") << QStringLiteral("报告 v2.docx") << QStringLiteral("报告 v2.docx");
+    QTest::newRow("climbing extension")
+        << QStringLiteral("abc/sub/../../../x/victim") << QStringLiteral("abc_sub_._._._x_victim");
+    QTest::newRow("backslashes") << QStringLiteral("..\\..\\autostart.bat")
+                                 << QStringLiteral("_._autostart.bat");
+    QTest::newRow("absolute path") << QStringLiteral("/etc/passwd") << QStringLiteral("_etc_passwd");
+    QTest::newRow("dot dot") << QStringLiteral("..") << QStringLiteral("file");
+    QTest::newRow("dot") << QStringLiteral(".") << QStringLiteral("file");
+    QTest::newRow("empty") << QString() << QStringLiteral("file");
+    QTest::newRow("hidden name") << QStringLiteral("..bashrc") << QStringLiteral("bashrc");
+    QTest::newRow("leading blanks and dots") << QStringLiteral(" . .x.txt") << QStringLiteral("x.txt");
+    QTest::newRow("dots inside") << QStringLiteral("a...b..txt") << QStringLiteral("a.b.txt");
+    QTest::newRow("control characters") << QStringLiteral("a\nb\tc\x01.txt") << QStringLiteral("a_b_c_.txt");
+    QTest::newRow("direction marks") << QStringLiteral("report\u202Excod.exe")
+                                     << QStringLiteral("reportxcod.exe");
+    QTest::newRow("embeddings and isolates")
+        << QStringLiteral("a\u202Ab\u2066c\u2069.txt") << QStringLiteral("abc.txt");
+    QTest::newRow("long name keeps its extension") << QString(120, QChar(0x6587)) + QStringLiteral(".docx")
+                                                   << QString(65, QChar(0x6587)) + QStringLiteral(".docx");
+    QTest::newRow("long name, an extension of 16 letters")
+        << QString(250, QLatin1Char('n')) + QStringLiteral(".") + QString(16, QLatin1Char('e'))
+        << QString(183, QLatin1Char('n')) + QStringLiteral(".") + QString(16, QLatin1Char('e'));
+    QTest::newRow("long name, long extension") << QStringLiteral("a.") + QString(300, QLatin1Char('b'))
+                                               << QStringLiteral("a.") + QString(198, QLatin1Char('b'));
+}
+
+void TestKitUtil::safeFileNameStaysOneNameInItsFolder()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, safe);
+    const std::string result = SafeFileName(name.toStdString());
+    QCOMPARE(QString::fromStdString(result), safe);
+    QVERIFY(result.size() <= kMaxSafeNameBytes);
+    QTemporaryDir tmp;
+    const QFileInfo joined(QDir(tmp.path()).filePath(QString::fromStdString(result)));
+    QCOMPARE(joined.absoluteDir().canonicalPath(), QDir(tmp.path()).canonicalPath());
+}
+
+void TestKitUtil::uniqueFilePathNeverTakesAnExistingName()
+{
+    QTemporaryDir tmp;
+    const std::string folder = tmp.path().toStdString();
+    QCOMPARE(QString::fromStdString(UniqueFilePath(folder, "a.txt")), tmp.filePath("a.txt"));
+    QVERIFY(WriteFileFromString(tmp.filePath("a.txt").toStdString(), "1"));
+    QVERIFY(WriteFileFromString(tmp.filePath("a (1).txt").toStdString(), "2"));
+    QVERIFY(QDir(tmp.path()).mkdir("b"));
+    QVERIFY(QFile::link(tmp.filePath("nowhere"), tmp.filePath("c")));
+    QCOMPARE(QString::fromStdString(UniqueFilePath(folder, "a.txt")), tmp.filePath("a (2).txt"));
+    QCOMPARE(QString::fromStdString(UniqueFilePath(folder, "b")), tmp.filePath("b (1)"));
+    QCOMPARE(QString::fromStdString(UniqueFilePath(folder, "c")), tmp.filePath("c (1)"));
 }
 
 void TestKitUtil::fileOperations()

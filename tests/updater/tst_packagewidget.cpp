@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -295,6 +296,40 @@ private slots:
         click(window, "btnDownLoad");
         QTRY_COMPARE(window.state(), CPackageWidget::State::Failed);
         QVERIFY(!QFile::exists(downloads.filePath("setup_2.4.0.run")));
+    }
+
+    // A server that sends more than the version reply announced is cut off
+    // at its first surplus byte; the rest of its answer is never waited for.
+    void oversizedDownloadStopsAtOnce_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        // After the first piece the server would pause for a minute.
+        QTest::newRow("announced beyond the package")
+            << Answer::pattern(8 * 1024 * 1024).withPauses(4000, 60 * 1000);
+        QTest::newRow("unannounced, beyond the package")
+            << Answer::chunks({QByteArray(30, 'x'), QByteArray(8 * 1024 * 1024, 'y')}, 60 * 1000)
+                   .withChunkedEncoding();
+    }
+    void oversizedDownloadStopsAtOnce()
+    {
+        QFETCH(Answer, answer);
+        const QByteArray bytes(25, 'p');
+        m_server.route("GET", "/pkg/setup_2.4.0.run", answer);
+        QSignalSpy reports(CWebService::instance(), &CWebService::signal_response_downloaddocment);
+        QTemporaryDir downloads;
+        const QString path = downloads.filePath("setup_2.4.0.run");
+        CPackageWidget window(nullptr, downloads.path(), m_keyPath);
+        window.setPackageInfo(packageBean(bytes, "setup_2.4.0.run", m_base + "/pkg/setup_2.4.0.run", m_key));
+        window.show();
+        click(window, "btnDownLoad");
+        QTRY_COMPARE(window.state(), CPackageWidget::State::Failed);
+        QCOMPARE(pageName(window, "stackedWidget_bottom"), QStringLiteral("page_failed"));
+        QVERIFY(!QFile::exists(path));
+        // The download itself has ended: its end is reported now, not when the
+        // server's minute is up.
+        QTRY_VERIFY(!reports.isEmpty() && reports.last().at(0).toMap().isEmpty());
+        // The retry starts afresh.
+        QVERIFY(window.findChild<QWidget *>("btnRetry")->isVisibleTo(&window));
     }
 
     void installFollowsExtensionPresenceAndCheck_data()

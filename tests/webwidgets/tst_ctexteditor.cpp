@@ -1,11 +1,14 @@
+#include <core/cconfigmanager.h>
 #include <support/loopbackserver.h>
 #include <support/testregistry.h>
 #include <webwidgets/ctexteditor.h>
 #include <webwidgets/cwebengineview.h>
 
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QWebEnginePage>
 #include <QtTest>
 
@@ -70,6 +73,8 @@ private slots:
     void htmlGivesUpOnSilentPage();
     void editorsDoNotShareTheirBridge();
     void viewHtmlRunsNoScript();
+    void shownTextFetchesOnlyTheServicesPictures_data();
+    void shownTextFetchesOnlyTheServicesPictures();
     void newWindowLinkGoesToBrowser();
     void screenshot();
 
@@ -354,6 +359,62 @@ void TestTextEditor::viewHtmlRunsNoScript()
         QStringLiteral("it's\nhere"));
     QCOMPARE(
         evaluate(editor, QStringLiteral("typeof window.hacked")).toString(), QStringLiteral("undefined"));
+}
+
+// A description shown by a reader's client fetches no stranger's address by
+// itself (a picture, a background, a link's name): a stranger never learns
+// when it was read. Pictures the service keeps still show.
+void TestTextEditor::shownTextFetchesOnlyTheServicesPictures_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("editor") << "editor";
+    QTest::newRow("read-only editor") << "read-only";
+    QTest::newRow("plain view") << "view";
+}
+
+void TestTextEditor::shownTextFetchesOnlyTheServicesPictures()
+{
+    QFETCH(QString, how);
+    orvtest::LoopbackServer service;
+    orvtest::LoopbackServer stranger;
+    QVERIFY(!service.listen().isEmpty());
+    QVERIFY(!stranger.listen().isEmpty());
+    QImage pixel(2, 2, QImage::Format_RGB32);
+    pixel.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    pixel.save(&buffer, "PNG");
+    service.routePrefix("GET", "/", orvtest::Answer::raw(png, "image/png"));
+    stranger.routePrefix("GET", "/", orvtest::Answer::raw(png, "image/png"));
+    const QString savedServices = g_servicesUrl;
+    g_servicesUrl = service.baseUrl() + QStringLiteral("/tc");
+    const QString html
+        = QStringLiteral("<p><img src=\"%1/seen.png\">x<span style=\"background:url(%1/bg.png)\">y</span>"
+                         "<a href=\"%1/page\">z</a><img src=\"%2/tc/kept.png\"></p>")
+              .arg(stranger.baseUrl(), service.baseUrl());
+    CTextEditor editor;
+    editor.show();
+    if (how == QLatin1String("view")) {
+        QSignalSpy init(&editor, &CTextEditor::signal_initFinished);
+        editor.setViewHtml(html);
+        QVERIFY(init.wait(20000));
+    } else {
+        QVERIFY(loadPage(editor, how == QLatin1String("read-only")));
+        editor.setHtml(html);
+        // The stored text stays whole: what is not shown is not lost.
+        QVERIFY(editor.html().contains(stranger.baseUrl() + QStringLiteral("/seen.png")));
+    }
+    // The service's picture comes after the stranger's in the text.
+    QTRY_VERIFY_WITH_TIMEOUT(service.requestsTo(QStringLiteral("/tc/kept.png")).size() == 1, 20000);
+    QTRY_COMPARE(evaluate(editor, QStringLiteral("document.images.length")).toInt(), 2);
+    QCOMPARE(evaluate(editor,
+                 QStringLiteral("Array.prototype.filter.call(document.images, function (i) {"
+                                " return i.complete && i.naturalWidth > 0; }).length"))
+                 .toInt(),
+        1);
+    QCOMPARE(stranger.requestCount(), 0);
+    g_servicesUrl = savedServices;
 }
 
 void TestTextEditor::newWindowLinkGoesToBrowser()

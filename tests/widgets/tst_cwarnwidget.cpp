@@ -54,6 +54,8 @@ private slots:
     void buttons_data();
     void buttons();
     void hideButtonsLeavesOnlyShade();
+    void messageFromOutsideShowsAsWritten_data();
+    void messageFromOutsideShowsAsWritten();
     void centredOnMainWindow();
     void screenshot();
 
@@ -72,6 +74,37 @@ void TestWarnWidget::init()
 {
     m_main = ShowWidgetByName<TestFramelessWindow>(QStringLiteral("CMainWindow"));
     m_main->move(50, 40);
+}
+
+// A name in a confirmation is what a person wrote; only the program's own
+// markup, given as such, is drawn.
+void TestWarnWidget::messageFromOutsideShowsAsWritten_data()
+{
+    QTest::addColumn<bool>("rich");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("format");
+    QTest::newRow("a name that looks like markup")
+        << false << QStringLiteral("确定要删除分组<b>销售</b><img src=\"x\">？") << int(Qt::PlainText);
+    QTest::newRow("the program's own line break")
+        << true << QStringLiteral("确定要<br>退出？") << int(Qt::RichText);
+    // The same dialog reused: a plain message after a rich one is plain again.
+    QTest::newRow("plain after rich") << false << QStringLiteral("<i>周</i>") << int(Qt::PlainText);
+}
+
+void TestWarnWidget::messageFromOutsideShowsAsWritten()
+{
+    QFETCH(bool, rich);
+    QFETCH(QString, message);
+    CWarnWidget *warn = openWarn();
+    warn->setRichMessage(QStringLiteral("<b>before</b>"));
+    if (rich)
+        warn->setRichMessage(message);
+    else
+        warn->setMessage(message);
+    QLabel *shown = label(warn, "labelMessage");
+    QVERIFY(shown->isVisible());
+    QTEST(int(shown->textFormat()), "format");
+    QCOMPARE(shown->text().remove(QLatin1Char('\n')), message); // long lines are broken
 }
 
 void TestWarnWidget::form()

@@ -109,6 +109,7 @@ bool ImageViewForm::StartView(bool adjustSize, bool noSave, const QString &path)
     SetTopMost(false);
     m_currentPath = path;
 
+    m_imageView->SetScreenSizeForDecoding(WorkArea());
     const int frames = m_imageView->Load(path);
     int w = 0, h = 0, border = 0;
     CalcWindowSize(w, h, border);

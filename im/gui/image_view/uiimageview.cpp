@@ -1,5 +1,7 @@
 #include <im/gui/image_view/uiimageview.h>
 
+#include <data/boundedpicture.h>
+
 #include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
@@ -14,6 +16,18 @@ UiImageView::UiImageView(QWidget *parent)
 {
 }
 
+QSize UiImageView::DecodeBox(const QSize &natural, const QSize &screen)
+{
+    if (qint64(natural.width()) * natural.height() <= kFullDecodePixels)
+        return natural;
+    return boundedpicture::fitted(natural, screen * 2);
+}
+
+void UiImageView::SetScreenSizeForDecoding(const QSize &size)
+{
+    m_screen = size;
+}
+
 int UiImageView::Load(const QString &path)
 {
     m_snapped = false;
@@ -21,11 +35,20 @@ int UiImageView::Load(const QString &path)
     m_angle = 0;
     m_scale = 0;
     m_cache = QImage();
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    const int frames = reader.canRead() ? std::max(1, reader.imageCount()) : 0;
-    m_image = frames > 0 ? reader.read() : QImage();
+    m_image = QImage();
+    m_reduced.clear();
+    // The header first: a picture beyond the limits is never decoded, and a
+    // large one only at the size a screen can show.
+    const boundedpicture::Probe probe = boundedpicture::probe(path);
+    m_tooLarge = probe.verdict == boundedpicture::Verdict::TooLarge;
+    m_natural = probe.verdict == boundedpicture::Verdict::Readable ? probe.size : QSize();
+    if (m_natural.isValid()) {
+        const QSize screen = m_screen.isValid() ? m_screen : QSize(1920, 1080);
+        m_image = boundedpicture::read(path, DecodeBox(m_natural, screen));
+    }
+    if (m_image.isNull())
+        m_natural = QSize();
+    const int frames = m_image.isNull() ? 0 : probe.frames;
     // Halved copies, so that a zoom step on a large photo scales from the
     // nearest one instead of the whole picture.
     m_reduced.clear();
@@ -34,7 +57,7 @@ int UiImageView::Load(const QString &path)
         m_reduced.push_back(level);
     }
     Invalidate();
-    return m_image.isNull() ? 0 : frames;
+    return frames;
 }
 
 float UiImageView::CalcFitScale(int boxWidth, int boxHeight, int imageWidth, int imageHeight)
@@ -114,15 +137,24 @@ void UiImageView::PanBy(int dx, int dy)
 void UiImageView::paintEvent(QPaintEvent *event)
 {
     ui::Control::paintEvent(event);
-    if (m_image.isNull() || m_image.width() == 0 || m_image.height() == 0)
+    if (m_tooLarge) {
+        QPainter painter(this);
+        painter.setPen(QColor(0x99, 0x99, 0x99));
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("图片过大，无法显示"));
+        return;
+    }
+    if (m_image.isNull() || m_natural.isEmpty())
         return;
     if (m_scale <= 0) {
-        m_scale = CalcFitScale(width(), height(), m_image.width(), m_image.height());
+        m_scale = CalcFitScale(width(), height(), m_natural.width(), m_natural.height());
         m_cache = QImage();
     }
-    if (m_cache.isNull()) {
-        const QSize scaled(
-            std::max(1, int(m_image.width() * m_scale)), std::max(1, int(m_image.height() * m_scale)));
+    // The scale counts against the picture's own size, whatever size it
+    // was decoded at.
+    const QSize scaled(
+        std::max(1, int(m_natural.width() * m_scale)), std::max(1, int(m_natural.height() * m_scale)));
+    const bool cached = qint64(scaled.width()) * scaled.height() <= kMaxCachePixels;
+    if (cached && m_cache.isNull()) {
         const QImage *source = &m_image;
         for (const QImage &level : m_reduced)
             if (level.width() >= scaled.width() && level.height() >= scaled.height())
@@ -131,7 +163,8 @@ void UiImageView::paintEvent(QPaintEvent *event)
         if (m_angle != 0)
             m_cache = m_cache.transformed(QTransform().rotate(m_angle));
     }
-    const int cw = m_cache.width(), ch = m_cache.height();
+    const QSize turned = m_angle % 180 == 0 ? scaled : scaled.transposed();
+    const int cw = turned.width(), ch = turned.height();
     const int cwl = width(), chl = height();
     // Half of the overflow on each side is as far as the picture can be dragged.
     if (cwl < cw) {
@@ -151,9 +184,19 @@ void UiImageView::paintEvent(QPaintEvent *event)
     m_imageRect = QRect(QPoint(left, top), QPoint(std::min(left + cw, cwl) - 1, std::min(top + ch, chl) - 1));
     m_draggable = cwl < cw || chl < ch;
     const QRect target = m_imageRect & event->rect();
-    if (!target.isEmpty()) {
+    if (!target.isEmpty() && cached) {
         QPainter painter(this);
         painter.drawImage(target, m_cache, target.translated(-ox + m_panX, -oy + m_panY));
+    } else if (!target.isEmpty()) {
+        // Zoomed far into a large picture: only what the control shows is
+        // scaled, straight from the decoded picture, at every paint.
+        QPainter painter(this);
+        painter.setClipRect(target);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(ox - m_panX + cw / 2.0, oy - m_panY + ch / 2.0);
+        painter.rotate(m_angle);
+        painter.scale(double(scaled.width()) / m_image.width(), double(scaled.height()) / m_image.height());
+        painter.drawImage(QPointF(-m_image.width() / 2.0, -m_image.height() / 2.0), m_image);
     }
     if (m_painted)
         m_painted();

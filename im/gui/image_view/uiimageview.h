@@ -6,7 +6,14 @@
 // Zoom steps are 0.1 between 0.1 and 5.0; a step that passes 100 % stops
 // there, and a step that reaches 100 % or a limit marks the scale as
 // "snapped", so that the label rounds it to tens. The scaled and turned
-// picture is cached until the scale or the angle changes.
+// picture is cached until the scale or the angle changes, as long as it is
+// no larger than kMaxCachePixels; beyond that only the part in view is
+// scaled, at each paint.
+//
+// Pictures come from outside: the file's header is read first, a picture
+// beyond the limits of boundedpicture is never decoded (the control says
+// "图片过大，无法显示"), and one of more than kFullDecodePixels is decoded only
+// to fit twice the screen. Scales count against the picture's own size.
 //
 // Threads: GUI thread only.
 #pragma once
@@ -31,9 +38,20 @@ public:
     explicit UiImageView(QWidget *parent = nullptr);
     QString GetControlClass() const override { return QStringLiteral("ImageView"); }
 
+    // Pictures up to this many pixels (a 6000 x 4000 photo) are decoded whole.
+    static constexpr qint64 kFullDecodePixels = 24LL * 1000 * 1000;
+    static constexpr qint64 kMaxCachePixels = 16LL * 1000 * 1000;
+
     // The number of frames of the file (more than 1: animated); 0 when it
-    // cannot be read (then nothing is shown).
+    // cannot be read or is too large (then nothing is shown).
     int Load(const QString &path);
+    // The size a picture of `natural` pixels is decoded at on a screen of that size.
+    static QSize DecodeBox(const QSize &natural, const QSize &screen);
+    // The screen's size, which bounds the decoding of large pictures.
+    void SetScreenSizeForDecoding(const QSize &size);
+    bool IsTooLarge() const { return m_tooLarge; }
+    // The size the picture was decoded at (at most its own).
+    QSize GetDecodedSize() const { return m_image.size(); }
     void Zoom(int direction);
     void Rotate();
     void ResetScale();
@@ -51,7 +69,8 @@ public:
     bool IsDraggable() const { return m_draggable; }
     QPoint GetPan() const { return QPoint(m_panX, m_panY); }
     QRect GetImageRect() const { return m_imageRect; }
-    QSize GetImageSize() const { return m_image.size(); }
+    // The picture's own size, upright.
+    QSize GetImageSize() const { return m_natural; }
     QString GetPath() const { return m_path; }
     // Runs after every paint that drew the picture (the window's first-paint label).
     void SetPaintedCallback(std::function<void()> callback) { m_painted = std::move(callback); }
@@ -63,6 +82,9 @@ private:
     int m_angle = 0;
     float m_scale = 0;
     QString m_path;
+    QSize m_natural;
+    QSize m_screen;
+    bool m_tooLarge = false;
     QImage m_image;
     std::vector<QImage> m_reduced;
     QImage m_cache;

@@ -105,7 +105,7 @@ void MsgBubbleAudio::ShowSeconds(int seconds)
 
 void MsgBubbleAudio::ResolveAudioPath()
 {
-    m_audioPath = m_msg.local_res_path;
+    m_audioPath = OwnLocalResPath(m_msg);
     if (!m_audioPath.empty() && kitbase::FileExists(m_audioPath))
         return;
     const std::string md5 = dvz::FileAttach::FromJson(dvz::ParseJsonObject(m_msg.attach)).md5;

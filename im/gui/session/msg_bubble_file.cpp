@@ -4,6 +4,7 @@
 #include <im/gui/session/session_util.h>
 #include <im/module/msglog/msg_extend_db.h>
 #include <im/module/session/session_manager.h>
+#include <platform/kitbase/fileutil.h>
 #include <platform/kitbase/logger.h>
 #include <platform/kitbase/stringutil.h>
 #include <platform/sdk/wrapper/dvztalk.h>
@@ -40,6 +41,21 @@ namespace {
         "file_opendocu", "file_cancel", "file_redl", "file_reup"};
 
     constexpr int kNameWidth = 235;
+
+    // The sender's extension as a dialog's default suffix: letters and
+    // digits only, at most 16 of them, else none (a suffix is added to the
+    // chosen path as it stands).
+    QString PlainExtension(const QString &ext)
+    {
+        const QString bare = ext.startsWith(QLatin1Char('.')) ? ext.mid(1) : ext;
+        if (bare.isEmpty() || bare.size() > 16)
+            return QString();
+        for (const QChar c : bare) {
+            if (!(c.isLetterOrNumber() && c.unicode() < 0x80))
+                return QString();
+        }
+        return bare;
+    }
 
 } // namespace
 
@@ -134,8 +150,9 @@ void MsgBubbleFile::LoadMessage(const dvz::IMMessage &msg)
     std::string stored;
     std::string extend;
     MsgExDB::GetInstance()->QueryDataWithMsgId(msg.client_msg_id, stored, extend);
-    if (!msg.local_res_path.empty())
-        m_localPath = msg.local_res_path;
+    const std::string own = OwnLocalResPath(msg);
+    if (!own.empty())
+        m_localPath = own;
     if (!stored.empty())
         m_localPath = stored;
     m_downloadCancelled = false;
@@ -253,7 +270,7 @@ void MsgBubbleFile::ShowSentState(int status)
             show("file_opendocu");
             show("file_saveas_online");
         }
-    } else if (!IsExistingFile(m_msg.local_res_path) && !IsExistingFile(m_localPath)) {
+    } else if (!IsExistingFile(OwnLocalResPath(m_msg)) && !IsExistingFile(m_localPath)) {
         status_text(QStringLiteral("路径错误"));
         if (m_resend)
             m_resend->SetVisible(false);
@@ -302,7 +319,8 @@ void MsgBubbleFile::ShowReceivedState()
 void MsgBubbleFile::OnFileButtonClick(const QString &name)
 {
     if (name == QLatin1String("file_saveas")) {
-        QString fileName = QString::fromStdString(m_fileName);
+        // The sender names the file: offered as one plain name, no folder part.
+        QString fileName = QString::fromStdString(kitbase::SafeFileName(m_fileName));
         QString ext = QString::fromStdString(m_fileExt);
         if (m_fileExt == ".folder") {
             // A received folder is saved as a zip archive.
@@ -312,7 +330,7 @@ void MsgBubbleFile::OnFileButtonClick(const QString &name)
         auto *dialog = new CFileDialogEx;
         dialog->SetFilter({{u"文件格式(*.*)", u"*.*"}});
         dialog->SetFileName(fileName.toStdU16String());
-        dialog->SetDefaultExtension(ext.toStdU16String());
+        dialog->SetDefaultExtension(PlainExtension(ext).toStdU16String());
         dialog->SetOwnerWindow(window());
         dialog->AsyncShowSaveFileDlg(ToWeakCallback(
             [this](ui::BOOL ok, const std::u16string &path) { OnSaveDialogResult(ok != 0, path); }));
@@ -330,7 +348,7 @@ void MsgBubbleFile::OnFileButtonClick(const QString &name)
             SessionManager *manager = SessionManager::GetInstance();
             manager->RemoveUploadProgressHandler(m_msg.client_msg_id);
             manager->UploadFilesViaHost(
-                m_msg.receiver_accid, m_msg.client_msg_id, m_msg.local_res_path, false);
+                m_msg.receiver_accid, m_msg.client_msg_id, OwnLocalResPath(m_msg), false);
             ShowSendState(dvz::kDVZMsgLogStatusSendCancel);
             dvz::Talk::StopSendMsg(m_msg.client_msg_id, m_msg.type);
         } else {
@@ -338,7 +356,7 @@ void MsgBubbleFile::OnFileButtonClick(const QString &name)
             dvz::NOS::StopFetchMedia(m_msg);
         }
     } else if (name == QLatin1String("file_reup")) {
-        if (!IsExistingFile(m_msg.local_res_path)) {
+        if (!IsExistingFile(OwnLocalResPath(m_msg))) {
             ShowSendState(dvz::kDVZMsgLogStatusSendFailed);
             return;
         }

@@ -10,7 +10,10 @@
 #include <platform/ui/globalmanager.h>
 #include <platform/ui/label.h>
 
+#include <data/boundedpicture.h>
+
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +21,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMimeData>
+#include <QThreadPool>
 #include <QUrl>
 
 namespace dvz_comp {
@@ -46,6 +50,17 @@ void MsgBubbleImage::BuildControls(bool onRight)
     m_imageControl = m_imageButton->FindSubControl(QStringLiteral("image"));
     if (m_imageControl)
         m_skinImageSize = QSize(m_imageControl->GetFixedWidth(), m_imageControl->GetFixedHeight());
+    // Shown instead of a picture too large to be read.
+    m_tooLarge = new ui::Label;
+    m_tooLarge->SetText(u"图片过大");
+    m_tooLarge->SetFixedWidth(m_skinImageSize.width() > 0 ? m_skinImageSize.width() : 120, false);
+    m_tooLarge->SetFixedHeight(m_skinImageSize.height() > 0 ? m_skinImageSize.height() : 90, false);
+    m_tooLarge->SetTextAlign(Qt::AlignCenter);
+    m_tooLarge->SetBkColor(QStringLiteral("bkgray"));
+    m_tooLarge->SetStateTextColor(QStringLiteral("lightcolor"));
+    m_tooLarge->SetMouseEnabled(false);
+    m_tooLarge->SetVisible(false);
+    m_imageButton->Add(m_tooLarge);
     m_imageButton->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
         OpenContent();
         return true;
@@ -104,7 +119,8 @@ void MsgBubbleImage::CopyContent()
 {
     if (!CanCopyPicture())
         return;
-    const QImage picture(m_imagePath);
+    // Never decoded beyond the limits a shown picture keeps to.
+    const QImage picture = boundedpicture::read(m_imagePath, QSize());
     if (picture.isNull())
         return;
     // The picture itself and its file, as a capture leaves them.
@@ -122,6 +138,11 @@ bool MsgBubbleImage::IsEphemeral() const
 
 void MsgBubbleImage::LoadMessage(const dvz::IMMessage &msg)
 {
+    LoadPicture(msg, QString::fromStdString(OwnLocalResPath(msg)));
+}
+
+void MsgBubbleImage::LoadPicture(const dvz::IMMessage &msg, const QString &localPath)
+{
     MsgBubbleItem::LoadMessage(msg);
     if (m_imageControl) {
         // A bubble used before still shows the last message's picture.
@@ -132,9 +153,10 @@ void MsgBubbleImage::LoadMessage(const dvz::IMMessage &msg)
     const dvz::FileAttach attach = dvz::FileAttach::FromJson(dvz::ParseJsonObject(msg.attach));
     if (m_imageButton)
         m_imageButton->SetEnabled(false);
+    ShowTooLarge(false);
     const QString images = QString::fromStdU16String(UserImageFolder());
-    if (!msg.local_res_path.empty()) {
-        m_imagePath = QString::fromStdString(msg.local_res_path);
+    if (!localPath.isEmpty()) {
+        m_imagePath = localPath;
         m_thumbPath = images.isEmpty()
             ? QString()
             : images + QStringLiteral("thumb_") + QFileInfo(m_imagePath).fileName();
@@ -191,18 +213,37 @@ void MsgBubbleImage::OnResourceFetched(bool ok)
 
 void MsgBubbleImage::OpenContent()
 {
-    if (Exists(m_imagePath))
+    if (Exists(m_imagePath) && !m_isTooLarge)
         ImagePreviewManager::GetInstance()->ShowImage(m_imagePath.toStdU16String(), true, false);
+}
+
+void MsgBubbleImage::ShowTooLarge(bool tooLarge)
+{
+    m_isTooLarge = tooLarge;
+    if (m_tooLarge)
+        m_tooLarge->SetVisible(tooLarge);
+    if (m_imageControl)
+        m_imageControl->SetVisible(!tooLarge);
+    if (m_imageButton && tooLarge)
+        m_imageButton->SetEnabled(false);
 }
 
 void MsgBubbleImage::ShowPicture()
 {
+    ShowTooLarge(false);
     if (!QFileInfo::exists(m_imagePath)) {
         KITLOG_ERR("Image not exist: {0}") << m_imagePath;
         return;
     }
-    const QString mime = GetImageMimeType(m_imagePath);
-    if (mime.isEmpty()) {
+    // The header only: a picture beyond the limits is never decoded.
+    const boundedpicture::Probe probe = boundedpicture::probe(m_imagePath);
+    const QString mime = MimeTypeFromFormat(probe.format);
+    if (probe.verdict == boundedpicture::Verdict::TooLarge) {
+        KITLOG_WAR("Image too large: {0}x{1}") << probe.size.width() << probe.size.height();
+        ShowTooLarge(true);
+        return;
+    }
+    if (probe.verdict != boundedpicture::Verdict::Readable || mime.isEmpty()) {
         KITLOG_ERR("Image wrong: {0}") << m_imagePath;
         return;
     }
@@ -210,16 +251,23 @@ void MsgBubbleImage::ShowPicture()
         m_imageButton->SetEnabled(true);
     if (!m_imageControl)
         return;
-    QSize size;
-    const bool scaled = GetThumbnailSize(m_imagePath, &size);
+    const QSize size = boundedpicture::fitted(probe.size, kThumbnailBox);
+    const bool scaled = size != probe.size;
     m_imageControl->SetFixedWidth(size.width(), false);
     m_imageControl->SetFixedHeight(size.height(), false);
     if (mime == kImageGif) {
         m_imageControl->SetBkImage(m_imagePath);
     } else if (scaled && !m_thumbPath.isEmpty()) {
-        if (!QFileInfo::exists(m_thumbPath))
-            MakeThumbnail(m_imagePath, m_thumbPath);
-        m_imageControl->SetBkImage(QFileInfo::exists(m_thumbPath) ? m_thumbPath : m_imagePath);
+        if (QFileInfo::exists(m_thumbPath)) {
+            m_imageControl->SetBkImage(m_thumbPath);
+        } else {
+            m_imageControl->SetBkImage(QString());
+            MakeThumbnailLater();
+        }
+    } else if (scaled) {
+        // No folder for a thumbnail: the list draws nothing rather than
+        // decode the whole picture on the GUI thread.
+        m_imageControl->SetBkImage(QString());
     } else {
         m_imageControl->SetBkImage(m_imagePath);
         if (size.width() <= kFrameMinWidth && size.height() <= kFrameMinHeight)
@@ -228,10 +276,30 @@ void MsgBubbleImage::ShowPicture()
     m_imageControl->Arrange();
 }
 
+void MsgBubbleImage::MakeThumbnailLater()
+{
+    ShowLoadState(0);
+    const QString source = m_imagePath;
+    const QString thumb = m_thumbPath;
+    // Bound to this bubble and its message: a reused or removed bubble drops it.
+    auto done = ToLoadCallback([this, thumb](bool ok) {
+        ShowLoadState(ok ? -1 : 3);
+        if (ok && m_imageControl && m_thumbPath == thumb) {
+            m_imageControl->SetBkImage(thumb);
+            m_imageControl->Arrange();
+        }
+    });
+    QThreadPool::globalInstance()->start([source, thumb, done] {
+        const bool ok = MakeThumbnail(source, thumb) || QFileInfo::exists(thumb);
+        QMetaObject::invokeMethod(
+            qApp, [done, ok] { done(ok); }, Qt::QueuedConnection);
+    });
+}
+
 void MsgBubbleEphemeral::LoadMessage(const dvz::IMMessage &msg)
 {
     dvz::IMMessage copy = msg;
-    m_snapPath = QString::fromStdString(msg.local_res_path);
+    m_snapPath = QString::fromStdString(OwnLocalResPath(msg));
     if (m_contentBox)
         m_contentBox->SetBkImage(QString());
     if (m_imageControl) {
@@ -240,8 +308,9 @@ void MsgBubbleEphemeral::LoadMessage(const dvz::IMMessage &msg)
     }
     const QString placeholder = m_onRight ? QStringLiteral("session/ephemeral_send.png")
                                           : QStringLiteral("session/ephemeral_receive.png");
-    copy.local_res_path = ui::GlobalManager::GetResFullPath(QString(), placeholder).toStdString();
-    MsgBubbleImage::LoadMessage(copy);
+    const QString shown = ui::GlobalManager::GetResFullPath(QString(), placeholder);
+    copy.local_res_path = shown.toStdString();
+    LoadPicture(copy, shown);
     int pictureHeight = 0;
     if (m_imageButton) {
         m_imageButton->SetMargin(QMargins(0, 0, 0, 20), false);

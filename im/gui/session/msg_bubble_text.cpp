@@ -1,11 +1,15 @@
 #include <im/gui/session/msg_bubble_text.h>
 
 #include <im/gui/session/emoji_catalogue.h>
+#include <im/gui/session/long_text_view.h>
 #include <im/gui/session/rich_content.h>
 #include <im/gui/session/richedit_ole_callback.h>
 #include <im/module/msglog/msg_summary.h>
 #include <platform/kitbase/stringutil.h>
 #include <platform/ui/richedit.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace dvz_comp {
 
@@ -16,12 +20,30 @@ namespace {
 
 } // namespace
 
+QString ShownTextOf(const QString &text, bool *capped)
+{
+    *capped = text.size() > kMaxShownChars;
+    if (!*capped)
+        return BreakLongRuns(text);
+    int keep = kMaxShownChars;
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep; // never half a character
+    return BreakLongRuns(text.left(keep)) + QStringLiteral("…");
+}
+
 void MsgBubbleText::BuildControls(bool onRight)
 {
     MsgBubbleItem::BuildControls(onRight);
     m_textBox = LoadCell("session/text_left.xml", "session/text_right.xml");
     m_textEdit = m_textBox ? dynamic_cast<ui::RichEdit *>(m_textBox->FindSubControl(QStringLiteral("text")))
                            : nullptr;
+    m_expand = m_textBox ? m_textBox->FindSubControl(QStringLiteral("text_expand")) : nullptr;
+    if (m_expand) {
+        m_expand->AttachClick(ToWeakCallback([this](ui::EventArgs *) {
+            LongTextView::Open(m_fullText);
+            return true;
+        }));
+    }
     if (!m_textEdit)
         return;
     m_oleCallback = IRichEditOleCallbackEx::Install(m_textEdit, {});
@@ -50,6 +72,15 @@ void MsgBubbleText::LoadMessage(const dvz::IMMessage &msg)
         text = GetCustomMsgText(msg.attach);
         m_msg.content = kitbase::UTF16ToUTF8(text);
     }
+    m_fullText = QString::fromStdU16String(text);
+    bool capped = false;
+    // A bubble lays out a few thousand characters at most, long runs broken:
+    // a text of any length shows at once. The whole stays for copying,
+    // forwarding and "展开全文".
+    const QString shown = ShownTextOf(m_fullText, &capped);
+    m_shownDiffers = capped || shown.size() != m_fullText.size();
+    if (m_expand)
+        m_expand->SetVisible(capped);
     if (!m_textEdit)
         return;
     m_textEdit->Clear();
@@ -60,7 +91,7 @@ void MsgBubbleText::LoadMessage(const dvz::IMMessage &msg)
     }
     m_textEdit->SetFixedWidth(ui::DUI_LENGTH_AUTO, false);
     m_textEdit->SetFixedHeight(ui::DUI_LENGTH_AUTO, false);
-    InsertTextWithFaces(m_textEdit, text);
+    InsertTextWithFaces(m_textEdit, shown.toStdU16String());
     m_textEdit->DetectLinks();
     m_textWidths[0] = m_textWidths[1] = -1;
 }
@@ -85,7 +116,18 @@ QSize MsgBubbleText::EstimateSize(const QSize &available)
 
 void MsgBubbleText::CopyContent()
 {
-    CopySelectionOrAll(m_textEdit);
+    if (!m_shownDiffers || !m_textEdit) {
+        CopySelectionOrAll(m_textEdit);
+        return;
+    }
+    // What the bubble shows is not the whole text: the selection without the
+    // run breaks, else the whole text as it was sent.
+    long start = 0;
+    long end = 0;
+    m_textEdit->GetSel(start, end);
+    const QString text
+        = start < end ? WithoutRunBreaks(QString::fromStdU16String(m_textEdit->GetSelText())) : m_fullText;
+    QGuiApplication::clipboard()->setText(text);
 }
 
 } // namespace dvz_comp

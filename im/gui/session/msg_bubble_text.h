@@ -4,10 +4,19 @@
 // whole text when nothing is selected. The text wraps 200 pixels inside the
 // list's width.
 //
+// Texts come from other people and may be megabytes long, in one word. The
+// bubble lays out at most kMaxShownChars characters (then "…" and
+// "展开全文", which opens the whole in LongTextView), with a zero-width space
+// in every run of more than kMaxRunChars characters without a break, so that
+// showing a text costs time in proportion to what is shown. Copy and forward
+// keep the whole text as sent.
+//
 // Threads: GUI thread only.
 #pragma once
 
 #include <im/gui/session/msg_bubble_item.h>
+
+#include <QString>
 
 #include <memory>
 
@@ -19,6 +28,12 @@ namespace dvz_comp {
 
 class IRichEditOleCallbackEx;
 
+// The most characters of a text a bubble lays out.
+constexpr int kMaxShownChars = 3000;
+// What a bubble shows of text: its first kMaxShownChars characters and "…"
+// (capped set) or all of it, long runs broken.
+QString ShownTextOf(const QString &text, bool *capped);
+
 class MsgBubbleText : public MsgBubbleItem
 {
 public:
@@ -28,12 +43,17 @@ public:
     QSize EstimateSize(const QSize &available) override;
 
     ui::RichEdit *GetTextEdit() const { return m_textEdit; }
+    ui::Control *GetExpandButton() const { return m_expand; }
+    QString GetFullText() const { return m_fullText; }
 
 private:
     bool IsCallRecord() const;
 
     ui::Box *m_textBox = nullptr;
     ui::RichEdit *m_textEdit = nullptr;
+    ui::Control *m_expand = nullptr;
+    QString m_fullText;
+    bool m_shownDiffers = false;
     std::shared_ptr<IRichEditOleCallbackEx> m_oleCallback;
     // The rich edit's size at the last two list widths (see MsgBubbleItem).
     int m_textWidths[2] = {-1, -1};

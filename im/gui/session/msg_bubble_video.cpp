@@ -1,5 +1,7 @@
 #include <im/gui/session/msg_bubble_video.h>
 
+#include <im/gui/session/session_util.h>
+#include <im/module/msglog/msg_extend_db.h>
 #include <platform/kitbase/logger.h>
 #include <platform/sdk/wrapper/dvztalk.h>
 
@@ -36,7 +38,12 @@ void MsgBubbleVideo::LoadMessage(const dvz::IMMessage &msg)
 {
     MsgBubbleItem::LoadMessage(msg);
     m_openWhenFetched = false;
-    m_videoPath = QString::fromStdString(msg.local_res_path);
+    // The user's own video, else the place a download of it was kept at.
+    std::string path = OwnLocalResPath(msg);
+    std::string extend;
+    if (path.empty())
+        MsgExDB::GetInstance()->QueryDataWithMsgId(msg.client_msg_id, path, extend);
+    m_videoPath = QString::fromStdString(path);
 }
 
 bool MsgBubbleVideo::IsResourceMissing() const
@@ -52,12 +59,20 @@ void MsgBubbleVideo::OpenContent()
     }
     m_openWhenFetched = true;
     ShowLoadState(0);
+    const std::string clientId = m_msg.client_msg_id;
+    auto shown = ToLoadCallback([this](bool ok, const std::string &path) {
+        if (ok)
+            m_videoPath = QString::fromStdString(path);
+        OnResourceFetched(ok);
+    });
+    // Where the SDK put the video is remembered even when the bubble is gone.
     dvz::NOS::FetchMedia(m_msg,
-        ToLoadCallback([this](int code, const std::string &path, const std::string &, const std::string &) {
-            if (code == dvz::kDVZResSuccess)
-                m_videoPath = QString::fromStdString(path);
-            OnResourceFetched(code == dvz::kDVZResSuccess);
-        }));
+        [clientId, shown](int code, const std::string &path, const std::string &, const std::string &) {
+            const bool ok = code == dvz::kDVZResSuccess && !path.empty();
+            if (ok)
+                MsgExDB::GetInstance()->InsertLocalFile(clientId, path, std::string());
+            shown(ok, path);
+        });
 }
 
 void MsgBubbleVideo::OnResourceFetched(bool ok)

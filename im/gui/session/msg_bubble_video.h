@@ -1,6 +1,8 @@
 // dvz_comp::MsgBubbleVideo: a video message shown as a cover with a play
-// mark. A click plays the message's local file, or downloads the video
-// first; the file goes to the desktop's player only when its content is a
+// mark. A click plays the video's local file (the user's own, or where a
+// download of it was kept, by client id in msg_extend.db), or downloads it
+// first; a received message's own local path is its sender's and never
+// used. The file goes to the desktop's player only when its content is a
 // video (never run as a program); anything else opens nothing.
 //
 // Threads: GUI thread only; the download result is bound weakly.

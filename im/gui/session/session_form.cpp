@@ -427,7 +427,7 @@ MsgRowData *SessionForm::AddMsgBubble(const dvz::IMMessage &msg, bool atTop, boo
 
 void SessionForm::FetchMissingMedia(const dvz::IMMessage &msg)
 {
-    if (!msg.local_res_path.empty() || IsOwnOutgoing(msg))
+    if (!OwnLocalResPath(msg).empty() || IsOwnOutgoing(msg))
         return;
     std::u16string folder;
     if (msg.type == dvz::kDVZMsgTypeImage)

@@ -327,7 +327,7 @@ void SessionForm::ForwardMsgTo(const std::list<std::string> &persons,
         return;
     // A forwarded file keeps its own attachment: the archive ids and link
     // that let the receiver download it.
-    const std::string source = m_forwardMsg.ToJsonString();
+    const std::string source = WithOwnLocalPathOnly(m_forwardMsg).ToJsonString();
     auto forward = [&](const std::list<std::string> &ids, int type) {
         for (const std::string &id : ids) {
             const int64_t now = QDateTime::currentSecsSinceEpoch() * 1000;

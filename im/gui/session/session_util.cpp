@@ -205,9 +205,22 @@ void PrepareImageForSend(const std::u16string &source, const std::u16string &tar
         copy();
 }
 
+std::string OwnLocalResPath(const dvz::IMMessage &msg)
+{
+    return LoginManager::GetInstance()->IsSelf(msg.sender_accid) ? msg.local_res_path : std::string();
+}
+
+dvz::IMMessage WithOwnLocalPathOnly(const dvz::IMMessage &msg)
+{
+    dvz::IMMessage copy = msg;
+    copy.local_res_path = OwnLocalResPath(msg);
+    return copy;
+}
+
 bool HasLocalImageFile(const dvz::IMMessage &msg)
 {
-    if (!msg.local_res_path.empty() && kitbase::FileExists(msg.local_res_path))
+    const std::string own = OwnLocalResPath(msg);
+    if (!own.empty() && kitbase::FileExists(own))
         return true;
     const std::string md5 = dvz::FileAttach::FromJson(dvz::ParseJsonObject(msg.attach)).md5;
     const QString folder = Q(UserImageFolder());

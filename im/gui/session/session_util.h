@@ -46,6 +46,15 @@ std::string SessionIdOfMessage(const dvz::IMMessage &msg);
 // The rich edit's text with faces as their tags.
 std::u16string ReadRichEditText(ui::RichEdit *edit);
 std::string ComputeFileMd5(const std::u16string &path);
+// The message's "local_res_path" when the logged-in account sent it, else
+// empty: on a received message that path is its sender's, names nothing
+// here and never decides which local file is shown, opened or written. A
+// received file's place is chosen here (the user's image and audio folders,
+// a save dialog, msg_extend.db).
+std::string OwnLocalResPath(const dvz::IMMessage &msg);
+// The copy of a message this client may pass on (forwarding): without a
+// local path that is not its own.
+dvz::IMMessage WithOwnLocalPathOnly(const dvz::IMMessage &msg);
 // Writes the picture to send: a GIF unchanged, any other picture scaled to
 // fit 1280 x 1280 (PNG stays PNG, else JPEG), else re-encoded, else copied.
 // Nothing is written when the source is no picture.

@@ -227,8 +227,17 @@ std::u16string GetMsgSummaryText(int msgType, const std::string &body, const std
     const std::string &senderAccount, const std::string &sessionId, int sessionType)
 {
     switch (msgType) {
-    case 0:
-        return kitbase::UTF8ToUTF16(body);
+    case 0: {
+        // One line of a list: a text of any length gives its beginning.
+        std::u16string text = kitbase::UTF8ToUTF16(body.substr(0, 4 * kMaxSummaryChars));
+        if (text.size() > kMaxSummaryChars) {
+            size_t keep = kMaxSummaryChars;
+            if (text[keep - 1] >= 0xD800 && text[keep - 1] <= 0xDBFF)
+                --keep; // never half a character
+            text = text.substr(0, keep) + u"…";
+        }
+        return text;
+    }
     case 1:
         return u"[图片]";
     case 2:

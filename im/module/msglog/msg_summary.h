@@ -9,10 +9,13 @@
 // Threads: GUI thread only (reads the login state and the service lookups).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace dvz_comp {
 
+// The most characters of a text message a summary shows (then "…").
+constexpr size_t kMaxSummaryChars = 200;
 // msgType, body and attachment as the SDK stores them (UTF-8); sessionType
 // is only used in the warning of an unknown type.
 std::u16string GetMsgSummaryText(int msgType, const std::string &body, const std::string &attach,

@@ -1,6 +1,7 @@
 #include <im/module/service/photo_service.h>
 
 #include <app/callback/login/login_manager.h>
+#include <data/boundedpicture.h>
 #include <im/module/service/team_service.h>
 #include <im/module/service/user_service.h>
 #include <platform/kitbase/fileutil.h>
@@ -9,10 +10,13 @@
 #include <platform/sdk/wrapper/dvzclient.h>
 #include <platform/sdk/wrapper/dvztalk.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QImage>
+#include <QSaveFile>
+#include <QThreadPool>
 #include <QUrl>
 
 namespace dvz_comp {
@@ -189,14 +193,30 @@ void PhotoService::OnDownloaded(PhotoType type, const std::string &id, const std
         return;
     }
     const QString target = Q(photoPath);
-    QFile::remove(target);
-    const bool copied = QFile::copy(source, target);
-    QFile::remove(source);
-    if (!copied) {
-        KITLOG_ERR("photo of {0} could not be written to {1}") << id << target;
-        return;
-    }
-    m_ready.Run(type, id, photoPath);
+    // The picture comes from anyone: it is decoded no larger than a head is
+    // shown, on a worker thread, and cached as that small PNG; a picture
+    // beyond the limits is never decoded and never cached.
+    auto stored = ToWeakCallback([this, type, id, photoPath](bool ok) {
+        if (ok)
+            m_ready.Run(type, id, photoPath);
+    });
+    QThreadPool::globalInstance()->start([source, target, id, stored] {
+        const bool ok = StoreHeadPicture(source, target);
+        QFile::remove(source);
+        if (!ok)
+            KITLOG_ERR("photo of {0} could not be read or written") << id;
+        QMetaObject::invokeMethod(
+            qApp, [stored, ok] { stored(ok); }, Qt::QueuedConnection);
+    });
+}
+
+bool PhotoService::StoreHeadPicture(const QString &source, const QString &target)
+{
+    const QImage head = boundedpicture::read(source, QSize(kMaxHeadSide, kMaxHeadSide));
+    if (head.isNull())
+        return false;
+    QSaveFile file(target);
+    return file.open(QIODevice::WriteOnly) && head.save(&file, "PNG") && file.commit();
 }
 
 std::u16string PhotoService::GetPhotoDir(PhotoType type)
@@ -227,8 +247,10 @@ bool PhotoService::IsImageValid(const std::u16string &path)
     const QString file = Q(path);
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return false;
-    QImageReader reader(file);
-    return !reader.read().isNull();
+    // The header only; the cache holds heads of at most kMaxHeadSide.
+    const boundedpicture::Probe probe = boundedpicture::probe(file);
+    return probe.verdict == boundedpicture::Verdict::Readable && probe.size.width() <= kMaxHeadSide
+        && probe.size.height() <= kMaxHeadSide;
 }
 
 void PhotoService::SetDefaultsFolder(const std::string &folder)

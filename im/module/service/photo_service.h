@@ -12,8 +12,13 @@
 // "/66/66". Until the prefix is set, account downloads wait. Team icons are
 // fetched from their own URL, and only from http and https addresses.
 //
+// Head pictures come from anyone: a downloaded one is decoded on a worker
+// thread no larger than kMaxHeadSide (never at all beyond the limits of
+// boundedpicture) and cached as that small PNG; a cached file counts only
+// when its header says it is such a picture, so no lookup decodes anything.
+//
 // A listener hears of a picture only once it is in the cache folder; a
-// failed download or copy is logged and told to nobody.
+// failed download, decode or write is logged and told to nobody.
 //
 // Threads: GUI thread only (kit thread 0); the SDK's answers are posted there
 // and bound to the service's weak flag.
@@ -21,6 +26,8 @@
 
 #include <im/module/service/callback_registry.h>
 #include <platform/sdk/wrapper/dvztypes.h>
+
+#include <QString>
 
 #include <functional>
 #include <list>
@@ -57,8 +64,15 @@ public:
     // The cache folder of the type, made when missing; "" without an account folder.
     std::u16string GetPhotoDir(PhotoType type);
     bool CheckPhotoOK(PhotoType type, const std::string &url);
-    // A picture file that exists and decodes.
+    // The largest side of a cached head picture.
+    static constexpr int kMaxHeadSide = 200;
+    // A picture file that exists and whose header gives a picture of at most
+    // kMaxHeadSide a side (nothing is decoded).
     static bool IsImageValid(const std::u16string &path);
+    // Writes the picture at source to target as a PNG of at most
+    // kMaxHeadSide a side; false when it cannot be read or is beyond the
+    // limits. Any thread.
+    static bool StoreHeadPicture(const QString &source, const QString &target);
     // Where an account icon URL is fetched from.
     std::string UserPhotoAddress(const std::string &url) const;
 

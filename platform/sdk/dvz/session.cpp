@@ -2,10 +2,12 @@
 #include <platform/sdk/dvz/server.h>
 
 #include <platform/kitbase/digest.h>
+#include <platform/kitbase/fileutil.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -43,44 +45,60 @@ void SysmsgAnswer(const Server &s, dvz_sysmsg_res_cb_func cb, const void *ud, in
         cb(code, id, UnreadSysmsgs(s), ud);
 }
 
-// Where a message's file goes: its own local path when set, else by kind.
-QString DownloadTarget(const Server &s, const QJsonObject &msg, const QJsonObject &attach)
+// The folder a message's file goes into and the name it asks for there. The
+// message's own "local_res_path" is never used: on a received message it is
+// the sender's, and names nothing here. The attachment's digest and
+// extension come from the sender too and are reduced to one plain name.
+QString DownloadFolder(const Server &s, const QJsonObject &msg)
 {
-    const QString local = msg.value(QStringLiteral("local_res_path")).toString();
-    if (!local.isEmpty())
-        return local;
-    QString md5 = attach.value(QStringLiteral("md5")).toString();
-    // The attachment comes from the sender: a name that is not a plain file
-    // name never chooses where the file goes.
-    if (md5.contains(QLatin1Char('/')) || md5.contains(QLatin1Char('\\')) || md5 == QLatin1String(".")
-        || md5 == QLatin1String(".."))
-        md5.clear();
-    if (md5.isEmpty())
-        md5 = QString::fromStdString(kitbase::GetMd5(Std(attach.value(QStringLiteral("url")).toString())));
     const QString user = s.UserAppDataDir(s.account);
     switch (msg.value(QStringLiteral("msg_type")).toInt()) {
     case 1:
-        return user + QStringLiteral("image/") + md5;
+        return user + QStringLiteral("image/");
     case 2:
-        return user + QStringLiteral("audio/") + md5;
+        return user + QStringLiteral("audio/");
     default:
-        return QDir::tempPath() + QStringLiteral("/dvz_") + md5
-            + attach.value(QStringLiteral("ext")).toString();
+        return QDir::tempPath() + QLatin1Char('/');
     }
 }
 
-// Copies the file seeded under url to target; the result code.
-int FetchFile(const Server &s, const QString &url, const QString &target)
+QString DownloadName(const QJsonObject &msg, const QJsonObject &attach)
+{
+    QString md5 = attach.value(QStringLiteral("md5")).toString();
+    if (md5.isEmpty())
+        md5 = QString::fromStdString(kitbase::GetMd5(Std(attach.value(QStringLiteral("url")).toString())));
+    const int type = msg.value(QStringLiteral("msg_type")).toInt();
+    const QString name = type == 1 || type == 2
+        ? md5
+        : QStringLiteral("dvz_") + md5 + attach.value(QStringLiteral("ext")).toString();
+    return QString::fromStdString(kitbase::SafeFileName(Std(name)));
+}
+
+// Copies the file seeded under url into folder under name, or under a free
+// variant of it: what is there already is never replaced. The result code,
+// and the file's path in `written`.
+int FetchFile(
+    const Server &s, const QString &url, const QString &folder, const QString &name, QString *written)
 {
     if (url.isEmpty() || s.failingDownloads.contains(url) || !s.files.contains(url))
         return kNotExist;
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(s.files.value(url), part))
+    QDir().mkpath(folder);
+    QFile source(s.files.value(url));
+    QTemporaryFile part(QDir(folder).filePath(QStringLiteral(".dvz-part-XXXXXX")));
+    if (!source.open(QIODevice::ReadOnly) || !part.open())
         return kNotExist;
-    QFile::remove(target);
-    return QFile::rename(part, target) ? int(kOk) : int(kNotExist);
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() || part.write(chunk) != chunk.size())
+            return kNotExist;
+    }
+    const QString target = QString::fromStdString(kitbase::UniqueFilePath(Std(folder), Std(name)));
+    // A rename never replaces a file that took the name meanwhile.
+    if (target.isEmpty() || !part.flush() || !part.rename(target))
+        return kNotExist;
+    part.setAutoRemove(false);
+    *written = target;
+    return kOk;
 }
 } // namespace
 
@@ -271,12 +289,12 @@ DVZ_EXPORT void dvz_nos_download_media(const char *msg_json, dvz_nos_download_cb
             = QJsonDocument::fromJson(msg.value(QStringLiteral("msg_attach")).toString().toUtf8()).object();
         const QString id = msg.value(QStringLiteral("client_msg_id")).toString();
         const QString url = attach.value(QStringLiteral("url")).toString();
-        const QString target = DownloadTarget(s, msg, attach);
+        QString target;
         int code = set;
         if (s.stoppedDownloads.remove(id))
             code = kCancelled;
         if (code == kOk)
-            code = FetchFile(s, url, target);
+            code = FetchFile(s, url, DownloadFolder(s, msg), DownloadName(msg, attach), &target);
         if (code == kOk && progress) {
             const qint64 size = QFileInfo(target).size();
             progress(size, size, progress_ud);
@@ -312,11 +330,15 @@ DVZ_EXPORT void dvz_nos_download(const char *url, dvz_code_str_cb_func cb, const
     const int set = s.TakeResult("dvz_nos_download");
     const QString address = Str(url);
     s.Post("dvz_nos_download", [&s, address, cb, ud, progress, progress_ud, set] {
-        const QString target = s.LocalAppDataDir() + s.appDataName + QStringLiteral("/nos_cache/")
-            + QString::fromStdString(kitbase::GetMd5(Std(address)));
+        const QString folder = s.LocalAppDataDir() + s.appDataName + QStringLiteral("/nos_cache/");
+        const QString name = QString::fromStdString(kitbase::GetMd5(Std(address)));
+        QString target;
         int code = set;
-        if (code == kOk)
-            code = FetchFile(s, address, target);
+        if (code == kOk) {
+            // The cache keeps one file per address: a fetch again takes its place.
+            QFile::remove(QDir(folder).filePath(name));
+            code = FetchFile(s, address, folder, name, &target);
+        }
         if (code == kOk && progress) {
             const qint64 size = QFileInfo(target).size();
             progress(size, size, progress_ud);

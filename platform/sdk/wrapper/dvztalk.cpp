@@ -420,8 +420,12 @@ bool NOS::FetchMedia(const IMMessage &msg, const DownloadMediaCallback &cb, cons
     auto fn = DVZ_ENTRY(dvz_nos_download_media);
     if (!fn)
         return false;
+    // Where a download goes is the SDK's choice: a message's local path is
+    // its sender's and never names the target here.
+    IMMessage asked = msg;
+    asked.local_res_path.clear();
     const void *ask = new MediaAsk {cb, progress};
-    fn(msg.ToJsonString().c_str(), &OnMediaOnce, ask, progress ? &OnAskProgress<MediaAsk> : nullptr, ask);
+    fn(asked.ToJsonString().c_str(), &OnMediaOnce, ask, progress ? &OnAskProgress<MediaAsk> : nullptr, ask);
     return true;
 }
 

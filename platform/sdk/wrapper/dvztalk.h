@@ -102,6 +102,8 @@ public:
     using ProgressCallback = std::function<void(int64_t done, int64_t total)>;
 
     static void RegDownloadCb(const DownloadMediaCallback &cb);
+    // Downloads a message's file where the SDK keeps such files; the path
+    // arrives with the callback. The message's "local_res_path" is not sent.
     static bool FetchMedia(
         const IMMessage &msg, const DownloadMediaCallback &cb = {}, const ProgressCallback &progress = {});
     static void StopFetchMedia(const IMMessage &msg);

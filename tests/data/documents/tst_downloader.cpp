@@ -236,10 +236,15 @@ private slots:
         QCOMPARE(stateOf(bad), int(DownloadState_Done));
     }
 
-    // JSON that is not the service's error envelope is a document like any other.
+    // JSON that is not the service's error envelope is a document like any
+    // other, and so is a document of the size asked for, whatever its shape.
     void jsonDocumentIsSaved_data()
     {
         QTest::addColumn<QByteArray>("body");
+        QTest::newRow("the envelope's shape, as large as the document")
+            << QByteArray(R"({"code":"500","message":"文件不存在"})");
+        QTest::newRow("numeric code and data, as large as the document")
+            << QByteArray(R"({"code":417,"message":"no right","data":null})");
         QTest::newRow("code and data") << QByteArray(R"({"code":1,"data":[1,2,3]})");
         QTest::newRow("more keys than the envelope")
             << QByteArray(R"({"code":"500","message":"m","rows":[]})");
@@ -251,7 +256,9 @@ private slots:
     {
         QFETCH(QByteArray, body);
         m_fixture.server.route("POST", kFilePath, Answer::raw(body, "application/json"));
-        const QString target = m_dir.filePath(QStringLiteral("data.json"));
+        // A target of its own per row: the list is looked up by path.
+        const QString target
+            = m_dir.filePath(QStringLiteral("data-%1.json").arg(QString::fromLatin1(body.toHex())));
         orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
         CDownLoader::instance()->downloadFile(
             fileParams(QStringLiteral("7"), target), info(1, body.size()), false);

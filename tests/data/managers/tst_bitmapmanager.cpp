@@ -6,6 +6,7 @@
 
 #include <core/serviceurls.h>
 #include <data/cbitmapmanager.h>
+#include <support/hostilepicture.h>
 #include <support/testregistry.h>
 
 #include <QBuffer>
@@ -48,6 +49,7 @@ private slots:
     void undecodablePicture_data();
     void undecodablePicture();
     void failedReplyKeepsPicture();
+    void largePictureIsDecodedOnlyAsLargeAsShown();
     void coverPicture();
     void idZeroIgnored();
     void directRequest();
@@ -105,6 +107,9 @@ void TestBitMapManager::undecodablePicture_data()
     // What a service without the person's picture answers.
     QTest::newRow("error envelope") << orvtest::Answer::envelope(
         "500", QVariant(), QStringLiteral("图片不存在"));
+    // A head picture a stranger uploaded: gigabytes once decoded.
+    QTest::newRow("30000 x 30000 pixels")
+        << orvtest::Answer::raw(orvtest::hugePng(QSize(30000, 30000), false), "image/png");
 }
 
 void TestBitMapManager::undecodablePicture()
@@ -135,6 +140,17 @@ void TestBitMapManager::failedReplyKeepsPicture()
     pictures()->requestBitMap(3005, g_url_spaceService_showPersonIcon, 80, 80);
     QTRY_COMPARE(m_updates.size(), 2);
     QCOMPARE(pictures()->pixmap(3005, false).size(), QSize(20, 20));
+}
+
+void TestBitMapManager::largePictureIsDecodedOnlyAsLargeAsShown()
+{
+    m_service.server.routePrefix(
+        "GET", kPersonPrefix, orvtest::Answer::raw(png(QSize(4000, 1000), Qt::red), "image/png"));
+    pictures()->pixmap(3006, false);
+    QTRY_COMPARE(m_updates, QList<qint64> {3006});
+    const QPixmap picture = pictures()->pixmap(3006, false);
+    QCOMPARE(picture.size(), QSize(512, 128));
+    QCOMPARE(picture.toImage().pixelColor(10, 10), QColor(Qt::red));
 }
 
 void TestBitMapManager::coverPicture()
