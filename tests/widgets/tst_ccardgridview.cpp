@@ -1,0 +1,252 @@
+// The card view over a key model: places from the row alone (columns from
+// the width, gaps, margins), cards made only near the view and let go far
+// from it, cards that follow their rows through insertions, removals and
+// resets, the end of scrolling announced on every arrival, and the key
+// model's batches and look-ups.
+#include <support/testregistry.h>
+#include <widgets/ccardgridview.h>
+#include <widgets/ckeylistmodel.h>
+
+#include <QAbstractItemModelTester>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+constexpr int kCardWidth = 100;
+constexpr int kCardHeight = 50;
+
+// A view of `count` keys (1 .. count) whose cards carry their key as
+// object name, sized to hold `columns` cards side by side and `lines` lines.
+struct Grid
+{
+    explicit Grid(int count, int columns = 3, int lines = 4)
+    {
+        QVector<qint64> keys;
+        for (int i = 1; i <= count; ++i)
+            keys << i;
+        model.append(keys);
+        view.setModel(&model);
+        view.setCardSize(QSize(kCardWidth, kCardHeight));
+        view.setSpacing(20, 10);
+        view.setCardMargins(QMargins(5, 7, 5, 7));
+        view.setCardFactory([this](const QModelIndex &index) {
+            auto *card = new QWidget;
+            card->setObjectName(QString::number(index.data(CKeyListModel::KeyRole).toLongLong()));
+            ++made;
+            return card;
+        });
+        view.resize(5 + columns * kCardWidth + (columns - 1) * 20 + 5 + 10, 7 + lines * 60 - 10 + 7);
+        view.show();
+        view.refreshCards();
+    }
+    qint64 keyOf(int row) const
+    {
+        QWidget *card = view.cardWidget(row);
+        return card ? card->objectName().toLongLong() : -1;
+    }
+    CKeyListModel model;
+    CCardGridView view;
+    int made = 0;
+};
+
+} // namespace
+
+class TestCardGridView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void placesFollowFromTheRow_data();
+    void placesFollowFromTheRow();
+    void cardsAreMadeOnlyNearTheView();
+    void scrollingMakesAndLetsGoCards();
+    void cardsFollowTheirRows();
+    void removedRowsTakeTheirCardsAlong();
+    void aCardMayAskForItsOwnRemoval();
+    void resetLetsEveryCardGo();
+    void reachedBottomOnEveryArrival();
+    void keyModelBatchesAndLooksUp();
+    void keyModelPassesTheTester();
+};
+
+void TestCardGridView::placesFollowFromTheRow_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QRect>("place");
+    // Three a line: x = 5 + column * 120, y = 7 + line * 60.
+    QTest::newRow("first") << 0 << QRect(5, 7, kCardWidth, kCardHeight);
+    QTest::newRow("third") << 2 << QRect(245, 7, kCardWidth, kCardHeight);
+    QTest::newRow("fourth starts a line") << 3 << QRect(5, 67, kCardWidth, kCardHeight);
+    QTest::newRow("eighth") << 7 << QRect(125, 127, kCardWidth, kCardHeight);
+}
+
+void TestCardGridView::placesFollowFromTheRow()
+{
+    QFETCH(int, row);
+    QFETCH(QRect, place);
+    Grid grid(10);
+    QCOMPARE(grid.view.columnCount(), 3);
+    QCOMPARE(grid.view.visualRect(grid.model.index(row)), place);
+    QCOMPARE(grid.view.indexAt(place.center()).row(), row);
+    // The gaps between cards and the margins are no card.
+    QVERIFY(!grid.view.indexAt(QPoint(115, 20)).isValid());
+    QVERIFY(!grid.view.indexAt(QPoint(50, 62)).isValid());
+    QVERIFY(!grid.view.indexAt(QPoint(2, 20)).isValid());
+    QCOMPARE(grid.view.cardWidget(row)->geometry(), place);
+}
+
+void TestCardGridView::cardsAreMadeOnlyNearTheView()
+{
+    Grid grid(30000);
+    // The lines that reach into the view or a screen below it (nothing is
+    // above the top): lines 0 to 8 of 3 cards.
+    QCOMPARE(grid.view.madeCount(), 27);
+    QCOMPARE(grid.made, 27);
+    QCOMPARE(grid.view.itemCount(), 30000);
+    const int lines = 10000;
+    QCOMPARE(
+        grid.view.verticalScrollBar()->maximum(), 7 + lines * 60 - 10 + 7 - grid.view.viewport()->height());
+    // A wider view holds more cards a line.
+    grid.view.resize(grid.view.width() + 120, grid.view.height());
+    QCOMPARE(grid.view.columnCount(), 4);
+    QCOMPARE(grid.view.visualRect(grid.model.index(3)), QRect(365, 7, kCardWidth, kCardHeight));
+}
+
+void TestCardGridView::scrollingMakesAndLetsGoCards()
+{
+    Grid grid(30000);
+    QPointer<QWidget> first = grid.view.cardWidget(0);
+    QVERIFY(first);
+    grid.view.scrollTo(grid.model.index(15000), QAbstractItemView::PositionAtTop);
+    QCOMPARE(grid.view.visualRect(grid.model.index(15000)).top(), 7);
+    QCOMPARE(grid.keyOf(15000), qint64(15001));
+    QCOMPARE(grid.view.cardWidget(15000)->geometry(), grid.view.visualRect(grid.model.index(15000)));
+    QVERIFY(!grid.view.cardWidget(0));
+    // Let go cards are deleted later.
+    QVERIFY(first);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+    // The lines from a screen above to a screen below: 4995 to 5008.
+    QCOMPARE(grid.view.madeCount(), 42);
+    QCOMPARE(grid.made, 27 + 42);
+}
+
+void TestCardGridView::cardsFollowTheirRows()
+{
+    Grid grid(5);
+    QWidget *third = grid.view.cardWidget(2);
+    QVERIFY(grid.model.insert(0, 100));
+    QVERIFY(!grid.model.insert(3, 100));
+    QCOMPARE(grid.model.count(), 6);
+    QCOMPARE(grid.view.cardWidget(3), third);
+    QTRY_COMPARE(grid.keyOf(0), qint64(100));
+    QCOMPARE(third->geometry(), grid.view.visualRect(grid.model.index(3)));
+    QCOMPARE(grid.model.rowOf(3), 3);
+    QCOMPARE(grid.model.rowOf(100), 0);
+    QCOMPARE(grid.view.madeCards().size(), 6);
+    QCOMPARE(grid.view.madeCards().at(3), third);
+}
+
+void TestCardGridView::removedRowsTakeTheirCardsAlong()
+{
+    Grid grid(8);
+    QPointer<QWidget> second = grid.view.cardWidget(1);
+    QWidget *fifth = grid.view.cardWidget(4);
+    QSignalSpy removed(&grid.model, &QAbstractItemModel::rowsRemoved);
+    // Two runs of rows: two removals.
+    grid.model.remove({2, 3, 6, 7, 99});
+    QCOMPARE(removed.size(), 2);
+    QCOMPARE(grid.model.keys(), (QVector<qint64> {1, 4, 5, 8}));
+    QVERIFY(second && second->isHidden());
+    QCOMPARE(grid.view.cardWidget(2), fifth);
+    QCOMPARE(grid.model.rowOf(5), 2);
+    QCOMPARE(grid.model.rowOf(2), -1);
+    grid.model.keepOnly({1, 8});
+    QCOMPARE(grid.model.keys(), (QVector<qint64> {1, 8}));
+    QCOMPARE(grid.view.madeCount(), 2);
+    QCOMPARE(grid.view.itemCount(), 2);
+}
+
+void TestCardGridView::aCardMayAskForItsOwnRemoval()
+{
+    Grid grid(3);
+    QPointer<QWidget> card = grid.view.cardWidget(1);
+    auto *button = new QObject(card);
+    connect(button, &QObject::objectNameChanged, &grid.model, [&grid] { grid.model.remove({2}); });
+    // The card's own slot removes its row: the card lives on to the event loop.
+    button->setObjectName(QStringLiteral("pressed"));
+    QVERIFY(card);
+    QCOMPARE(grid.model.keys(), (QVector<qint64> {1, 3}));
+    QTRY_VERIFY(!card);
+}
+
+void TestCardGridView::resetLetsEveryCardGo()
+{
+    Grid grid(6);
+    QCOMPARE(grid.view.madeCount(), 6);
+    grid.model.clear();
+    QCOMPARE(grid.view.madeCount(), 0);
+    QCOMPARE(grid.view.verticalScrollBar()->maximum(), 0);
+    grid.model.append({7, 8});
+    grid.view.refreshCards();
+    QCOMPARE(grid.keyOf(1), qint64(8));
+}
+
+void TestCardGridView::reachedBottomOnEveryArrival()
+{
+    Grid grid(60);
+    QSignalSpy bottom(&grid.view, &CCardGridView::reachedBottom);
+    QScrollBar *bar = grid.view.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCOMPARE(bottom.size(), 1);
+    bar->setValue(bar->maximum() - 10);
+    bar->setValue(bar->maximum());
+    QCOMPARE(bottom.size(), 2);
+
+    // A content that fits never announces it.
+    Grid few(3);
+    QSignalSpy none(&few.view, &CCardGridView::reachedBottom);
+    few.view.verticalScrollBar()->setValue(few.view.verticalScrollBar()->maximum());
+    QCOMPARE(none.size(), 0);
+}
+
+void TestCardGridView::keyModelBatchesAndLooksUp()
+{
+    CKeyListModel model;
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    // Keys already shown, or twice in the batch, are left out.
+    model.append({5, 6, 5, 7});
+    model.append({6, 8});
+    QCOMPARE(inserted.size(), 2);
+    QCOMPARE(model.keys(), (QVector<qint64> {5, 6, 7, 8}));
+    QCOMPARE(model.index(2).data(CKeyListModel::KeyRole).toLongLong(), qint64(7));
+    QVERIFY(!model.index(2).data(Qt::DisplayRole).isValid());
+    model.append({});
+    QCOMPARE(inserted.size(), 2);
+    QVERIFY(model.insert(-3, 4));
+    QVERIFY(model.insert(99, 9));
+    QCOMPARE(model.keys(), (QVector<qint64> {4, 5, 6, 7, 8, 9}));
+    for (int row = 0; row < model.count(); ++row)
+        QCOMPARE(model.rowOf(model.key(row)), row);
+    QCOMPARE(model.key(-1), qint64(0));
+    QCOMPARE(model.key(6), qint64(0));
+    QVERIFY(!model.contains(10));
+}
+
+void TestCardGridView::keyModelPassesTheTester()
+{
+    CKeyListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.append({1, 2, 3, 4, 5});
+    model.insert(2, 9);
+    model.remove({1, 4});
+    model.keepOnly({9, 5});
+    model.clear();
+    model.append({3});
+    QCOMPARE(model.rowCount(), 1);
+}
+
+ORV_TEST_CLASS(TestCardGridView);
+#include "tst_ccardgridview.moc"
