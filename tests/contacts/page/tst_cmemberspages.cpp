@@ -10,13 +10,11 @@
 #include <contacts/page/cmembercards.h>
 #include <contacts/page/cmemberspages.h>
 #include <support/testregistry.h>
+#include <widgets/ccardgridview.h>
 #include <widgets/celidedlabel.h>
 #include <widgets/clineedit.h>
-#include <widgets/cscrollwidget.h>
 #include <widgets/cwidgetmanager.h>
 
-#include <QGraphicsProxyWidget>
-#include <QGraphicsScene>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -148,10 +146,10 @@ void TestMembersPages::chatGroupsOrderAndPlaces()
     QCOMPARE(page.stackedWidget()->currentIndex(), 0);
     const auto order = [&page] {
         QList<qint64> ids;
-        QList<QPair<QPointF, qint64>> placed;
+        QList<QPair<QPoint, qint64>> placed;
         for (qint64 id : {qint64(601), qint64(602), qint64(603), qint64(701)}) {
             if (CGroupScrollItemWidget *card = page.card(id))
-                placed.append({card->graphicsProxyWidget()->pos(), id});
+                placed.append({card->pos(), id});
         }
         std::sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) {
             return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
@@ -346,11 +344,7 @@ void TestMembersPages::myDeviceIsOneCardOfTheUser()
     QTRY_VERIFY(!page.isRebuildPending());
     QCOMPARE(page.itemsWidget()->itemCount(), 1);
     QCOMPARE(page.titleLabel()->text(), QStringLiteral("我的设备(1)"));
-    CDeviceScrollItemWidget *card = nullptr;
-    for (QGraphicsItem *item : page.itemsWidget()->scene()->items()) {
-        if (auto *proxy = dynamic_cast<QGraphicsProxyWidget *>(item))
-            card = card ? card : qobject_cast<CDeviceScrollItemWidget *>(proxy->widget());
-    }
+    auto *card = qobject_cast<CDeviceScrollItemWidget *>(page.itemsWidget()->cardWidget(0));
     QVERIFY(card);
     QSignalSpy chats(&page, &CMyDevicePage::signal_chatclicked);
     card->onBtnChatClicked();
