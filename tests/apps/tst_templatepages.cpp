@@ -20,8 +20,8 @@
 #include <data/cxmmbmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/ccardgridview.h>
 #include <widgets/cloadingbasewidget.h>
-#include <widgets/cscrollwidget.h>
 #include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/cwarnwidget.h>
