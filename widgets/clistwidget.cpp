@@ -64,6 +64,10 @@ void CListWidget::showLoadingRow()
     // not show a second one.
     auto *item = new QListWidgetItem;
     item->setData(LoadingRowRole, true);
+    // A list of rows of one height lays every row out at the size of its
+    // last one: the loading row takes the rows' height.
+    if (uniformItemSizes() && count() > 0)
+        item->setSizeHint(this->item(count() - 1)->sizeHint());
     m_loadingRow = item;
     addItem(item);
     setItemWidget(item, row);
@@ -106,6 +110,26 @@ void CListWidget::removeItemAndWidget(QListWidgetItem *item)
     if (item == m_loadingRow)
         m_loadingRow = nullptr;
     delete item;
+}
+
+void CListWidget::insertDescending(const QList<QListWidgetItem *> &items)
+{
+    for (QListWidgetItem *item : items) {
+        const QString text = item->text();
+        int low = 0;
+        int high = count();
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (this->item(middle)->text() < text)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        insertItem(low, item);
+    }
+    // Laid out once, now: row widgets made next take their places at once.
+    if (!items.isEmpty())
+        doItemsLayout();
 }
 
 void CListWidget::onSliderChanged(int value)
