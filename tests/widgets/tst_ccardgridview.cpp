@@ -67,6 +67,10 @@ private slots:
     void aCardMayAskForItsOwnRemoval();
     void resetLetsEveryCardGo();
     void reachedBottomOnEveryArrival();
+    void scrollToBringsTheCardIntoView_data();
+    void scrollToBringsTheCardIntoView();
+    void keysMoveThroughTheGrid_data();
+    void keysMoveThroughTheGrid();
     void keyModelBatchesAndLooksUp();
     void keyModelPassesTheTester();
 };
@@ -92,6 +96,8 @@ void TestCardGridView::placesFollowFromTheRow()
     QCOMPARE(grid.view.indexAt(place.center()).row(), row);
     // The gaps between cards and the margins are no card.
     QVERIFY(!grid.view.indexAt(QPoint(115, 20)).isValid());
+    QVERIFY(!grid.view.indexAt(QPoint(105, 20)).isValid());
+    QCOMPARE(grid.view.indexAt(QPoint(104, 56)).row(), 0);
     QVERIFY(!grid.view.indexAt(QPoint(50, 62)).isValid());
     QVERIFY(!grid.view.indexAt(QPoint(2, 20)).isValid());
     QCOMPARE(grid.view.cardWidget(row)->geometry(), place);
@@ -212,6 +218,63 @@ void TestCardGridView::reachedBottomOnEveryArrival()
     QCOMPARE(none.size(), 0);
 }
 
+void TestCardGridView::scrollToBringsTheCardIntoView_data()
+{
+    // 3 a line, lines 60 px apart from y 7, a view 244 px high; the view
+    // starts scrolled to 600 (lines 10 to 13 in view).
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("hint");
+    QTest::addColumn<int>("top");
+    QTest::newRow("above, ensure visible: at the top") << 15 << int(QAbstractItemView::EnsureVisible) << 7;
+    QTest::newRow("below, ensure visible: at the bottom")
+        << 60 << int(QAbstractItemView::EnsureVisible) << 244 - 7 - 50;
+    QTest::newRow("in view, ensure visible: stays") << 33 << int(QAbstractItemView::EnsureVisible) << 67;
+    QTest::newRow("at the top") << 60 << int(QAbstractItemView::PositionAtTop) << 7;
+    QTest::newRow("at the bottom") << 15 << int(QAbstractItemView::PositionAtBottom) << 244 - 7 - 50;
+    QTest::newRow("at the centre") << 60 << int(QAbstractItemView::PositionAtCenter) << 122 - 24;
+}
+
+void TestCardGridView::scrollToBringsTheCardIntoView()
+{
+    QFETCH(int, row);
+    QFETCH(int, hint);
+    QFETCH(int, top);
+    Grid grid(300);
+    grid.view.verticalScrollBar()->setValue(600);
+    QCOMPARE(grid.view.visualRect(grid.model.index(30)).top(), 7);
+    grid.view.scrollTo(grid.model.index(row), QAbstractItemView::ScrollHint(hint));
+    QCOMPARE(grid.view.visualRect(grid.model.index(row)).top(), top);
+    QCOMPARE(grid.view.cardWidget(row)->geometry(), grid.view.visualRect(grid.model.index(row)));
+}
+
+void TestCardGridView::keysMoveThroughTheGrid_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("right") << int(Qt::Key_Right) << 4 << 5;
+    QTest::newRow("left") << int(Qt::Key_Left) << 4 << 3;
+    QTest::newRow("left at the first") << int(Qt::Key_Left) << 0 << 0;
+    QTest::newRow("down a line") << int(Qt::Key_Down) << 4 << 7;
+    QTest::newRow("up a line") << int(Qt::Key_Up) << 4 << 1;
+    QTest::newRow("down past the last") << int(Qt::Key_Down) << 28 << 29;
+    QTest::newRow("page down: four lines") << int(Qt::Key_PageDown) << 4 << 16;
+    QTest::newRow("home") << int(Qt::Key_Home) << 17 << 0;
+    QTest::newRow("end") << int(Qt::Key_End) << 4 << 29;
+}
+
+void TestCardGridView::keysMoveThroughTheGrid()
+{
+    QFETCH(int, key);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    Grid grid(30);
+    grid.view.setFocusPolicy(Qt::StrongFocus);
+    grid.view.setCurrentIndex(grid.model.index(from));
+    QTest::keyClick(&grid.view, Qt::Key(key));
+    QCOMPARE(grid.view.currentIndex().row(), to);
+}
+
 void TestCardGridView::keyModelBatchesAndLooksUp()
 {
     CKeyListModel model;
@@ -233,6 +296,10 @@ void TestCardGridView::keyModelBatchesAndLooksUp()
     QCOMPARE(model.key(-1), qint64(0));
     QCOMPARE(model.key(6), qint64(0));
     QVERIFY(!model.contains(10));
+    // The first row goes as any other.
+    model.remove({4});
+    QCOMPARE(model.keys(), (QVector<qint64> {5, 6, 7, 8, 9}));
+    QCOMPARE(model.rowOf(5), 0);
 }
 
 void TestCardGridView::keyModelPassesTheTester()
