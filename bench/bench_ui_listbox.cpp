@@ -1,8 +1,8 @@
 // A toolkit list (ui::ListBox) of ORV_BENCH_ROWS rows (default 10,000),
 // once with a control per row and once with virtual rows (controls only
 // near the view), beside a plain QListView over the same texts: time to
-// fill and show, the worst step of a scroll from top to bottom page by page,
-// and selecting a row half-way down.
+// fill and show, the worst step of a scroll from top to bottom, and
+// selecting a row half-way down.
 #include <platform/ui/ui.h>
 
 #include "benchsupport.h"
@@ -53,14 +53,16 @@ ui::VirtualRow virtualRow(int i)
     return row;
 }
 
-// Pages down to the end, painting after each; the worst page.
-double worstPage(ui::ListBox *list)
+// Scrolls from top to bottom in about 50 jumps, painting after each; the
+// worst jump.
+double worstStep(ui::ListBox *list)
 {
     double worst = 0;
-    while (!list->IsAtEnd()) {
+    const int range = list->GetScrollRange();
+    for (int pos = 0; pos <= range; pos += qMax(1, range / 50)) {
         QElapsedTimer step;
         step.start();
-        list->PageDown();
+        list->SetScrollPos(pos);
         list->repaint();
         orvbench::settle();
         worst = std::max(worst, orvbench::elapsedMs(step));
@@ -106,7 +108,7 @@ int main(int argc, char *argv[])
     list->repaint();
     orvbench::settle();
     const double controlsFill = orvbench::elapsedMs(timer);
-    const double controlsPage = worstPage(list);
+    const double controlsStep = worstStep(list);
     const double controlsSelect = selectHalfWay(list, rows);
 
     // Virtual rows.
@@ -121,19 +123,19 @@ int main(int argc, char *argv[])
     virtualList.repaint();
     orvbench::settle();
     const double virtualFill = orvbench::elapsedMs(timer);
-    const double virtualPage = worstPage(&virtualList);
+    const double virtualStep = worstStep(&virtualList);
     virtualList.SetAttribute(QStringLiteral("scrollselect"), QStringLiteral("true"));
     const double virtualSelect = selectHalfWay(&virtualList, rows);
 
     const orvbench::ListTiming plain = orvbench::plainList(texts, size);
     orvbench::report("toolkit list, a control per row: filled and shown", rows, controlsFill, plain.shownMs);
     orvbench::report(
-        "toolkit list, a control per row: worst page down", rows, controlsPage, plain.scroll.worstStepMs);
+        "toolkit list, a control per row: worst scroll step", rows, controlsStep, plain.scroll.worstStepMs);
     orvbench::report(
         "toolkit list, a control per row: select half-way", rows, controlsSelect, plain.scroll.worstStepMs);
     orvbench::report("toolkit list, virtual rows: filled and shown", rows, virtualFill, plain.shownMs);
     orvbench::report(
-        "toolkit list, virtual rows: worst page down", rows, virtualPage, plain.scroll.worstStepMs);
+        "toolkit list, virtual rows: worst scroll step", rows, virtualStep, plain.scroll.worstStepMs);
     orvbench::report(
         "toolkit list, virtual rows: select half-way", rows, virtualSelect, plain.scroll.worstStepMs);
 
