@@ -27,15 +27,17 @@ CCardGridView::CCardGridView(QWidget *parent)
 
 CCardGridView::~CCardGridView()
 {
-    // The cards are children of the viewport and go with it.
+    // The cards, used and kept, are children of the viewport and go with it.
     m_made.clear();
+    m_unused.clear();
 }
 
 void CCardGridView::setCardFactory(Factory factory, Filler filler)
 {
+    releaseAll();
+    dropUnusedCards();
     m_factory = std::move(factory);
     m_filler = std::move(filler);
-    releaseAll();
     scheduleRefresh();
 }
 
@@ -333,18 +335,36 @@ void CCardGridView::refreshCards()
         if (made.at(i) || row >= count)
             continue;
         const QModelIndex index = model()->index(row, 0, rootIndex());
-        QWidget *card = m_factory(index);
-        if (!card)
-            continue;
-        card->setParent(viewport());
-        card->setGeometry(contentRect(row).translated(0, -offset));
-        card->show();
-        m_made.append({QPersistentModelIndex(index), card});
-        if (m_filler) {
-            layOutNow(card);
-            m_filler(card, index);
+        const QRect place = contentRect(row).translated(0, -offset);
+        QWidget *card = nullptr;
+        if (!m_unused.isEmpty()) {
+            card = m_unused.takeLast();
+            placeCard(card, place);
+            if (!m_filler(card, index)) {
+                card->hide();
+                card->deleteLater();
+                card = nullptr;
+            }
         }
+        if (!card) {
+            card = m_factory(index);
+            if (!card)
+                continue;
+            placeCard(card, place);
+            if (m_filler)
+                m_filler(card, index);
+        }
+        m_made.append({QPersistentModelIndex(index), card});
     }
+}
+
+void CCardGridView::placeCard(QWidget *card, const QRect &place)
+{
+    card->setParent(viewport());
+    card->setGeometry(place);
+    card->show();
+    if (m_filler)
+        layOutNow(card);
 }
 
 QWidget *CCardGridView::cardWidget(int row) const
@@ -372,7 +392,19 @@ QList<QWidget *> CCardGridView::madeCards() const
 void CCardGridView::releaseCard(QWidget *card)
 {
     card->hide();
-    card->deleteLater();
+    // Enough for every card of a jump to a far place of the list.
+    constexpr int kKeptCards = 200;
+    if (m_filler && m_unused.size() < kKeptCards)
+        m_unused.append(card);
+    else
+        card->deleteLater();
+}
+
+void CCardGridView::dropUnusedCards()
+{
+    for (QWidget *card : qAsConst(m_unused))
+        card->deleteLater();
+    m_unused.clear();
 }
 
 void CCardGridView::releaseAll()

@@ -14,8 +14,10 @@
 // scroll bar arrives at its end, as CScrollWidget does.
 //
 // A card is deleted later (deleteLater) when its row goes or scrolls away,
-// so a card may ask for its own removal from one of its slots. GUI thread
-// only.
+// so a card may ask for its own removal from one of its slots. With a
+// filler, a card that scrolls away is kept hidden instead and filled again
+// for the next row that comes into view: a jump through a long list then
+// fills the screen's cards rather than making them anew. GUI thread only.
 #pragma once
 
 #include <QAbstractItemView>
@@ -29,11 +31,15 @@ class CCardGridView : public QAbstractItemView
     Q_OBJECT
 public:
     using Factory = std::function<QWidget *(const QModelIndex &index)>;
-    using Filler = std::function<void(QWidget *card, const QModelIndex &index)>;
+    // False when the card, made for another kind of row, cannot show this
+    // one: the view then makes a new card for it.
+    using Filler = std::function<bool(QWidget *card, const QModelIndex &index)>;
 
     explicit CCardGridView(QWidget *parent = nullptr);
     ~CCardGridView() override;
 
+    // The factory makes an empty card (or a whole one, without a filler);
+    // the filler shows a row's record in a card, new or used before.
     void setCardFactory(Factory factory, Filler filler = Filler());
     void setCardSize(const QSize &size);
     QSize cardSize() const { return m_cardSize; }
@@ -93,8 +99,13 @@ private:
     // Lines [first, last] that intersect content band [top, bottom].
     void linesIn(int top, int bottom, int &first, int &last) const;
     void scheduleRefresh();
+    // Puts a card at its place, shown and laid out for its filler.
+    void placeCard(QWidget *card, const QRect &place);
+    // Hides a card that has left its row: kept for the next row when a
+    // filler refills cards, else deleted later.
     void releaseCard(QWidget *card);
     void releaseAll();
+    void dropUnusedCards();
 
     Factory m_factory;
     Filler m_filler;
@@ -103,5 +114,6 @@ private:
     int m_vSpacing = 20;
     QMargins m_margins;
     QVector<Made> m_made;
+    QVector<QWidget *> m_unused;
     bool m_refreshQueued = false;
 };

@@ -52,6 +52,8 @@ public:
 private:
     // The rows in view: [first, last].
     void shownRows(int &first, int &last) const;
+    // Takes the row's widget off the row (hidden until the view deletes it).
+    void release(QListWidgetItem *item, QWidget *widget);
 
     QListWidget *m_list;
     const int m_rowHeight;

@@ -29,7 +29,7 @@ CXmmbItemsWidget::CXmmbItemsWidget(QWidget *parent)
     m_scroll->setModel(m_model);
     m_scroll->setCardFactory([](const QModelIndex &) { return new CXmmbItem; },
         [this](QWidget *card, const QModelIndex &index) {
-            fillCard(static_cast<CXmmbItem *>(card), index.data(CKeyListModel::KeyRole).toLongLong());
+            return fillCard(static_cast<CXmmbItem *>(card), index.data(CKeyListModel::KeyRole).toLongLong());
         });
     m_loading->setDataWidget(m_scroll);
     m_loading->setNoDataInfo(QStringLiteral("image: url(:/style/blue/wushuju/postbox_icon.png);"),
@@ -68,19 +68,27 @@ void CXmmbItemsWidget::clearCards()
     m_templates.clear();
 }
 
-void CXmmbItemsWidget::fillCard(CXmmbItem *card, qint64 templateId) const
+bool CXmmbItemsWidget::fillCard(CXmmbItem *card, qint64 templateId) const
 {
     if (templateId == 0 && m_kind == 0) {
+        // The create card's title is no template name: a card that showed
+        // one cannot become it.
+        if (!card->isCreateCard() && card->templateId() != 0)
+            return false;
         card->setCreateMode(true);
         card->setKind(0);
         // The create card always creates in the category shown.
         card->setTemplateData(0, m_categoryId, 0);
-        return;
+        return true;
     }
+    // A card made for another row before may have been the create card.
+    if (card->isCreateCard())
+        card->setCreateMode(false);
     const TemplateInfo entry = m_templates.value(templateId);
     card->setTemplateData(entry.id, m_categoryId, entry.imag);
     card->setKind(m_kind);
     card->setTemplateName(entry.name);
+    return true;
 }
 
 void CXmmbItemsWidget::setKind(int kind)

@@ -57,8 +57,9 @@ private:
     void refreshCards();
     void clearCards();
     void requestTemplates();
-    // Shows the template (or, at id 0 in the own kind, the create card).
-    void fillCard(CXmmbItem *card, qint64 templateId) const;
+    // Shows the template (or, at id 0 in the own kind, the create card) in
+    // the card; false when the card cannot show it.
+    bool fillCard(CXmmbItem *card, qint64 templateId) const;
 
     int m_kind = 0;
     qint64 m_categoryId = 0;

@@ -187,6 +187,7 @@ CCharGroupsPage::CCharGroupsPage(QWidget *parent)
         [this](QWidget *card, const QModelIndex &index) {
             static_cast<CGroupScrollItemWidget *>(card)->setGroup(
                 m_records.value(index.data(CKeyListModel::KeyRole).toLongLong()));
+            return true;
         });
     actionButton()->setText(QStringLiteral("新建群组"));
     connect(actionButton(), &QPushButton::clicked, this, &CCharGroupsPage::on_pushButton_clicked);
@@ -331,6 +332,7 @@ CGroupMembersPage::CGroupMembersPage(QWidget *parent)
         [this](QWidget *card, const QModelIndex &index) {
             fillCard(static_cast<CPersonScrollItemWidget *>(card),
                 index.data(CKeyListModel::KeyRole).toLongLong());
+            return true;
         });
     m_timer->setSingleShot(true);
     showLoading();

@@ -62,6 +62,7 @@ private slots:
     void placesFollowFromTheRow();
     void cardsAreMadeOnlyNearTheView();
     void scrollingMakesAndLetsGoCards();
+    void filledCardsAreUsedAgainForRowsFarAway();
     void cardsFollowTheirRows();
     void removedRowsTakeTheirCardsAlong();
     void aCardMayAskForItsOwnRemoval();
@@ -137,6 +138,59 @@ void TestCardGridView::scrollingMakesAndLetsGoCards()
     // The lines from a screen above to a screen below: 4995 to 5008.
     QCOMPARE(grid.view.madeCount(), 42);
     QCOMPARE(grid.made, 27 + 42);
+}
+
+void TestCardGridView::filledCardsAreUsedAgainForRowsFarAway()
+{
+    CKeyListModel model;
+    QVector<qint64> keys;
+    for (int i = 1; i <= 30000; ++i)
+        keys << i;
+    model.append(keys);
+    CCardGridView view;
+    view.setModel(&model);
+    view.setCardSize(QSize(kCardWidth, kCardHeight));
+    view.setSpacing(20, 10);
+    view.setCardMargins(QMargins(5, 7, 5, 7));
+    int made = 0;
+    int refused = 0;
+    view.setCardFactory(
+        [&made](const QModelIndex &) {
+            ++made;
+            return new QWidget;
+        },
+        [&refused](QWidget *card, const QModelIndex &index) {
+            const QString key = QString::number(index.data(CKeyListModel::KeyRole).toLongLong());
+            // The first row takes only a card that showed nothing yet.
+            if (key == QLatin1String("1") && !card->objectName().isEmpty()) {
+                ++refused;
+                return false;
+            }
+            card->setObjectName(key);
+            return true;
+        });
+    view.resize(5 + 3 * kCardWidth + 2 * 20 + 5 + 10, 7 + 4 * 60 - 10 + 7);
+    view.show();
+    view.refreshCards();
+    QCOMPARE(made, 27);
+    QPointer<QWidget> first = view.cardWidget(0);
+    // A jump far down: the 27 cards are filled again, 15 more are made.
+    view.scrollTo(model.index(15000), QAbstractItemView::PositionAtTop);
+    QCOMPARE(made, 27 + 15);
+    QCOMPARE(view.madeCount(), 42);
+    for (int row = 4995 * 3; row <= 5008 * 3 + 2; ++row)
+        QCOMPARE(view.cardWidget(row)->objectName(), QString::number(row + 1));
+    QVERIFY(first && first->isVisible());
+    // Back at the top: the card offered for the first row is refused and a
+    // new one made; every card in view shows its own row.
+    view.scrollTo(model.index(0), QAbstractItemView::PositionAtTop);
+    QCOMPARE(refused, 1);
+    QCOMPARE(made, 27 + 15 + 1);
+    for (int row = 0; row < 27; ++row) {
+        QCOMPARE(view.cardWidget(row)->objectName(), QString::number(row + 1));
+        QVERIFY(view.cardWidget(row)->isVisible());
+        QCOMPARE(view.cardWidget(row)->geometry(), view.visualRect(model.index(row)));
+    }
 }
 
 void TestCardGridView::cardsFollowTheirRows()
