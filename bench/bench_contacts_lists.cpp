@@ -22,9 +22,10 @@ namespace {
 constexpr qint64 kGroupId = 11;
 constexpr qint64 kFirstPerson = 3000000;
 
-// After the first load (timed as shown): times `step` until `done` holds,
-// the next call, the last one and all of them, against the QListView's
-// time to shown.
+// After the first load (timed as shown): times `step` and the frame that
+// follows it (the event loop's layout, paint and deletions) until `done`
+// holds: the next call, the last one and all of them, against the
+// QListView's time to shown.
 template <typename Step, typename Done>
 bool loadsBeside(const QString &name, int rows, double plainMs, Step step, Done done)
 {
@@ -33,11 +34,13 @@ bool loadsBeside(const QString &name, int rows, double plainMs, Step step, Done 
     QElapsedTimer one;
     one.start();
     step();
+    orvbench::settle();
     const double further = orvbench::elapsedMs(one);
     double last = further;
     for (int calls = 1; !done() && calls <= rows; ++calls) {
         one.restart();
         step();
+        orvbench::settle();
         last = orvbench::elapsedMs(one);
     }
     const double total = orvbench::elapsedMs(all);
