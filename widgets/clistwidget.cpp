@@ -11,6 +11,8 @@
 #include <QSpacerItem>
 #include <QUrl>
 
+#include <algorithm>
+
 QString slimScrollBarStyle(Qt::Orientation orientation)
 {
     return QStringLiteral(
@@ -114,9 +116,16 @@ void CListWidget::removeItemAndWidget(QListWidgetItem *item)
 
 void CListWidget::insertDescending(const QList<QListWidgetItem *> &items)
 {
-    for (QListWidgetItem *item : items) {
+    // In the list's order among themselves first (rows of one text as they
+    // came): each then goes at or after the place of the one before, so a
+    // list filled anew, or a page of older rows, only appends.
+    QList<QListWidgetItem *> sorted = items;
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const QListWidgetItem *a, const QListWidgetItem *b) { return a->text() > b->text(); });
+    int from = 0;
+    for (QListWidgetItem *item : qAsConst(sorted)) {
         const QString text = item->text();
-        int low = 0;
+        int low = from;
         int high = count();
         while (low < high) {
             const int middle = (low + high) / 2;
@@ -126,6 +135,7 @@ void CListWidget::insertDescending(const QList<QListWidgetItem *> &items)
                 low = middle + 1;
         }
         insertItem(low, item);
+        from = low + 1;
     }
     // Laid out once, now: row widgets made next take their places at once.
     if (!items.isEmpty())
