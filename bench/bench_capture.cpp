@@ -7,6 +7,8 @@
 #include <im/capture/capture_filters.h>
 #include <platform/ui/globalmanager.h>
 
+#include "benchsupport.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -108,16 +110,24 @@ int main(int argc, char *argv[])
     const QImage desktop = desktopPicture();
 
     std::printf("SIMD level %d (the surface takes the vector path above 1)\n", GetSimdLevel());
-    for (float sigma : {2.0f, 30.0f})
-        std::printf("blur 1920x1080 strength %-4.0f vector %7.1f ms   elements %7.1f ms\n", sigma,
-            blurMs(desktop, sigma, true), blurMs(desktop, sigma, false));
+    for (float sigma : {2.0f, 30.0f}) {
+        const QByteArray figure
+            = QStringLiteral("capture blur of 1920x1080 at strength %1 (baseline: the element path)")
+                  .arg(double(sigma))
+                  .toUtf8();
+        orvbench::report(figure.constData(), 0, blurMs(desktop, sigma, true), blurMs(desktop, sigma, false));
+    }
     for (int tool : {int(CCaptureEdit::kToolRectangle), int(CCaptureEdit::kToolBrush)}) {
         const char *name = tool == CCaptureEdit::kToolBrush ? "brush" : "rectangle";
         for (int shapes : {2, 200}) {
             const DragTimes t = dragOver(shapes, desktop, tool);
-            std::printf("drag a %-9s over %3d shapes: repaint per move %6.2f ms (first paint, replaying the "
-                        "history, %7.1f ms)\n",
-                name, shapes, t.perMove, t.replay);
+            const QByteArray figure = QStringLiteral(
+                "capture: a %1 dragged over %2 shapes, repaint per move (baseline: the first "
+                "paint, replaying the history)")
+                                          .arg(QLatin1String(name))
+                                          .arg(shapes)
+                                          .toUtf8();
+            orvbench::report(figure.constData(), 0, t.perMove, t.replay);
         }
     }
     return 0;

@@ -7,19 +7,11 @@
 #include <data/cteammanager.h>
 #include <support/loopbackserver.h>
 
-#include "benchviews.h"
+#include "benchsupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QListView>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QSignalSpy>
-#include <QStringListModel>
-
-#include <cstdio>
-
-using orvbench::scrollThrough;
 
 namespace {
 
@@ -56,36 +48,19 @@ int main(int argc, char **argv)
     page.activate();
     if (!listed.wait(30000))
         return 1;
+    const orvbench::ListTiming plain
+        = orvbench::showBeside(QStringLiteral("company list"), names, QSize(300, 800), [&page] {
+              while (page.listWidget()->count() < kCompanies)
+                  QCoreApplication::processEvents();
+              return page.listWidget();
+          });
+
     QElapsedTimer timer;
     timer.start();
-    while (page.listWidget()->count() < kCompanies)
-        QCoreApplication::processEvents();
-    const qint64 cardsMs = timer.elapsed();
-    timer.restart();
-    scrollThrough(page.listWidget());
-    const qint64 cardsScrollMs = timer.elapsed();
-
-    timer.restart();
     CTeamSwitchWidget switcher;
     switcher.setCurrentTeam(100000);
     switcher.show();
-    QCoreApplication::processEvents();
-    const qint64 switcherMs = timer.elapsed();
-
-    timer.restart();
-    QStringListModel model(names);
-    QListView plain;
-    plain.setModel(&model);
-    plain.resize(300, 800);
-    plain.show();
-    QCoreApplication::processEvents();
-    const qint64 plainMs = timer.elapsed();
-    timer.restart();
-    scrollThrough(&plain);
-    const qint64 plainScrollMs = timer.elapsed();
-
-    std::printf("%d companies: cards shown %lld ms, scrolled %lld ms; switcher %lld ms; "
-                "QListView shown %lld ms, scrolled %lld ms\n",
-        kCompanies, cardsMs, cardsScrollMs, switcherMs, plainMs, plainScrollMs);
+    orvbench::settle();
+    orvbench::report("company switcher: shown", kCompanies, orvbench::elapsedMs(timer), plain.shownMs);
     return 0;
 }

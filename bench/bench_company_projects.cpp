@@ -7,17 +7,12 @@
 #include <data/cdepartmentmanager.h>
 #include <support/loopbackserver.h>
 
-#include "benchviews.h"
+#include "benchsupport.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QSignalSpy>
-
-#include <cstdio>
-
-using orvbench::scrollThrough;
 
 namespace {
 
@@ -77,32 +72,25 @@ int main(int argc, char **argv)
     page.setTeamId(kCompany);
     if (!answered.wait(60000))
         return 1;
-    QElapsedTimer timer;
-    timer.start();
-    while (page.list()->count() < kProjects)
-        QCoreApplication::processEvents();
-    const qint64 shownMs = timer.elapsed();
-    const int made = page.madeRowCount();
-    timer.restart();
-    scrollThrough(page.list());
-    const qint64 scrolledMs = timer.elapsed();
+    const orvbench::ListTiming plain
+        = orvbench::showBeside(QStringLiteral("company project timeline"), titles, QSize(1100, 800), [&page] {
+              while (page.list()->count() < kProjects)
+                  QCoreApplication::processEvents();
+              return page.list();
+          });
 
     server.route(
         "POST", path, orvtest::Answer::envelope(200, QVariantMap {{"count", kProjects}, {"list", second}}));
     page.onResponseSxChanged();
     if (!answered.wait(60000))
         return 1;
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     while (page.rebuildPending() || page.list()->count() != kProjects)
         QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    const qint64 replacedMs = timer.elapsed();
-
-    const orvbench::PlainTiming plain = orvbench::plainListTiming(titles, QSize(1100, 800));
-    std::printf(
-        "%d company projects: timeline shown %lld ms (%d row widgets), scrolled %lld ms, replaced %lld ms "
-        "(%d row widgets); QListView shown %lld ms, scrolled %lld ms\n",
-        kProjects, shownMs, made, scrolledMs, replacedMs, page.madeRowCount(), plain.shownMs,
-        plain.scrolledMs);
+    orvbench::settle();
+    orvbench::report(
+        "company project timeline: replaced", kProjects, orvbench::elapsedMs(timer), plain.shownMs);
+    std::printf("company project timeline: %d row widgets\n", page.madeRowCount());
     return 0;
 }

@@ -1,46 +1,22 @@
-// The contacts library's growing widgets against a plain QListView of the
-// same rows: the member check tree with 10,000 contacts in 20 groups (time
-// to shown, the select-all cascade) and an activity timeline of 10,000
-// activities over 200 days (time to shown). Offscreen; one line per measure.
+// The contacts library's growing widgets beside a plain QListView of as
+// many rows (ORV_BENCH_ROWS, default 10,000): the member check tree with
+// its contacts in 20 groups (shown and scrolled, select all, clear all) and
+// an activity timeline of as many activities over 200 days (shown).
 #include <contacts/cmessagewidget.h>
 #include <data/cusermanager.h>
 #include <documents/sendto/cmemberstreeview.h>
 
+#include "benchsupport.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QListView>
 #include <QListWidget>
 #include <QStandardItemModel>
-#include <QStringListModel>
-
-#include <cstdio>
 
 namespace {
 
-const int kRows
-    = qEnvironmentVariableIsSet("ORV_BENCH_ROWS") ? qEnvironmentVariableIntValue("ORV_BENCH_ROWS") : 10000;
 constexpr int kGroups = 20;
 constexpr int kDays = 200;
 constexpr qint64 kFirstPerson = 3000000;
-
-void report(const char *what, qint64 page, qint64 plain)
-{
-    std::printf("%-38s widget %6lld ms   QListView %6lld ms\n", what, static_cast<long long>(page),
-        static_cast<long long>(plain));
-}
-
-qint64 plainList(const QStringList &texts)
-{
-    QListView view;
-    view.resize(400, 640);
-    view.show();
-    QElapsedTimer timer;
-    timer.start();
-    QStringListModel model(texts);
-    view.setModel(&model);
-    QCoreApplication::processEvents();
-    return timer.elapsed();
-}
 
 } // namespace
 
@@ -48,6 +24,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int rows = orvbench::rows();
 
     UserInfo user;
     user.curUser.id = 1001;
@@ -56,10 +33,10 @@ int main(int argc, char *argv[])
     QMap<qint64, PersonBean> known;
     QVector<QVariantList> groupPersons(kGroups);
     QStringList texts;
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         PersonBean person;
         person.id = kFirstPerson + i;
-        person.pname = QStringLiteral("同事%1").arg(i, 5, 10, QLatin1Char('0'));
+        person.pname = QStringLiteral("同事%1").arg(i, 6, 10, QLatin1Char('0'));
         known.insert(person.id, person);
         groupPersons[i % kGroups].append(
             QVariantMap {{QStringLiteral("id"), person.id}, {QStringLiteral("pname"), person.pname}});
@@ -74,36 +51,41 @@ int main(int argc, char *argv[])
                                  {QStringLiteral("ttype"), g == 0 ? 2 : 1}}},
                 {QStringLiteral("personList"), groupPersons.at(g)}});
     }
-    const qint64 plain = plainList(texts);
 
     // The member check tree.
+    auto *tree = new CMembersTreeView;
+    const orvbench::ListTiming plain
+        = orvbench::showBeside(QStringLiteral("member check tree"), texts, QSize(400, 640), [tree] {
+              tree->resize(400, 640);
+              tree->show();
+              tree->reload();
+              return tree;
+          });
+    QStandardItem *selectAll = tree->itemModel()->item(0);
     QElapsedTimer timer;
     timer.start();
-    auto *tree = new CMembersTreeView;
-    tree->resize(400, 640);
-    tree->show();
-    tree->reload();
-    QCoreApplication::processEvents();
-    const qint64 shown = timer.restart();
-    QStandardItem *selectAll = tree->itemModel()->item(0);
     selectAll->setCheckState(Qt::Checked);
-    const qint64 cascade = timer.restart();
+    tree->viewport()->repaint();
+    orvbench::settle();
+    orvbench::report("member check tree: select all", rows, orvbench::elapsedMs(timer), plain.shownMs);
     QList<SelectInfo> checked;
     tree->checkedMembers(checked);
-    std::printf("member check tree (%d contacts in %d groups)\n", kRows, kGroups);
-    report("  shown", shown, plain);
-    report("  select all", cascade, plain);
-    const bool treeOk = checked.size() == kRows;
+    const bool treeOk = checked.size() == rows;
+    timer.restart();
+    selectAll->setCheckState(Qt::Unchecked);
+    tree->viewport()->repaint();
+    orvbench::settle();
+    orvbench::report("member check tree: clear all", rows, orvbench::elapsedMs(timer), plain.shownMs);
     delete tree;
 
-    // A timeline of kRows activities over kDays days, as a page builds it.
+    // A timeline of as many activities over kDays days, as a page builds it.
     timer.restart();
     QListWidget timeline;
     timeline.resize(760, 640);
     const QString spaces(8, QLatin1Char(' '));
     const QDate firstDay(2026, 6, 1);
     QVector<CMessageWidget *> days(kDays, nullptr);
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         const int d = i % kDays;
         const QString date = firstDay.addDays(d).toString(Qt::ISODate);
         if (!days[d]) {
@@ -123,15 +105,14 @@ int main(int argc, char *argv[])
         record.descript = QStringLiteral("更新了任务「样机评审」的进度");
         days[d]->addMessageItem(record);
     }
-    for (CMessageWidget *day : qAsConst(days))
-        day->sortItems();
+    for (CMessageWidget *day : qAsConst(days)) {
+        if (day)
+            day->sortItems();
+    }
     timeline.sortItems(Qt::DescendingOrder);
     timeline.show();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    const qint64 timelineShown = timer.elapsed();
-    std::printf("timeline (%d activities over %d days)\n", kRows, kDays);
-    report("  shown", timelineShown, plain);
-    const bool timelineOk = timeline.count() == kRows + kDays;
+    orvbench::settle();
+    orvbench::report("activity timeline: shown", rows, orvbench::elapsedMs(timer), plain.shownMs);
+    const bool timelineOk = timeline.count() == rows + qMin(rows, kDays);
     return treeOk && timelineOk ? 0 : 1;
 }

@@ -1,17 +1,14 @@
 // The customer table of the customer profiles page with 10,000 customers
 // against a plain QListView over the same names: time to shown, one scroll
 // through, how many row widgets exist, and a rebuild that keeps every row.
-#include "benchviews.h"
-
 #include <core/records/customerrecords.h>
 #include <crm/profiles/ckhzltablewidget.h>
 #include <widgets/clistwidget.h>
 #include <widgets/lazyrowwidgets.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
+#include "benchsupport.h"
 
-#include <cstdio>
+#include <QApplication>
 
 namespace {
 
@@ -42,32 +39,23 @@ int main(int argc, char **argv)
         names << c.enterpriseName;
     }
 
-    QElapsedTimer timer;
-    timer.start();
     CKhzlTableWidget table;
     table.resize(1100, 700);
     table.show();
-    table.syncRows(customers);
-    QCoreApplication::processEvents();
-    const qint64 shownMs = timer.elapsed();
-    const int made = table.rowWidgets()->madeCount();
-    timer.restart();
-    orvbench::scrollThrough(table.listWidget());
-    const qint64 scrollMs = timer.elapsed();
-    const int madeAfterScroll = table.rowWidgets()->madeCount();
+    orvbench::settle();
+    const orvbench::ListTiming plain
+        = orvbench::showBeside(QStringLiteral("customer table"), names, QSize(1100, 700), [&] {
+              table.syncRows(customers);
+              return table.listWidget();
+          });
+    std::printf("customer table: %d row widgets after scrolling\n", table.rowWidgets()->madeCount());
 
     // New data for the same customers: rows are kept, nothing is rebuilt.
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     table.syncRows(customers);
-    QCoreApplication::processEvents();
-    const qint64 refreshMs = timer.elapsed();
-
-    const orvbench::PlainTiming plain = orvbench::plainListTiming(names, QSize(1100, 700));
-    std::printf(
-        "customer table, %d customers: shown %lld ms (QListView %lld ms), scroll %lld ms (QListView %lld "
-        "ms), row widgets %d after showing, %d after scrolling; same data again %lld ms\n",
-        kCustomers, static_cast<long long>(shownMs), static_cast<long long>(plain.shownMs),
-        static_cast<long long>(scrollMs), static_cast<long long>(plain.scrolledMs), made, madeAfterScroll,
-        static_cast<long long>(refreshMs));
-    return shownMs < 1000 ? 0 : 1;
+    orvbench::settle();
+    orvbench::report(
+        "customer table: the same data again", kCustomers, orvbench::elapsedMs(timer), plain.shownMs);
+    return 0;
 }

@@ -14,23 +14,10 @@
 #include "benchdoclists.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QListView>
-#include <QSignalSpy>
-#include <QStringListModel>
-
-#include <cstdio>
-
-using orvbench::measure;
 
 namespace {
 
 constexpr int kRows = 10000;
-
-void report(const char *what, const orvbench::ListTiming &list, const orvbench::PlainTiming &plain)
-{
-    orvbench::reportList(kRows, what, list, plain);
-}
 
 } // namespace
 
@@ -67,15 +54,14 @@ int main(int argc, char **argv)
     hub->requestSortedFolderDocuments(1, 10000003, 1, 1, 0, kRows);
     if (!listed.wait(60000))
         return 1;
-    const orvbench::ListTiming driveTiming = measure(drive, [&drive] { drive.loadItems(1); });
-    report("drive documents", driveTiming, orvbench::plainListTiming(names, QSize(1100, 700)));
+    orvbench::documentsBeside(
+        QStringLiteral("drive documents"), drive, names, [&drive] { drive.loadItems(1); });
 
     CRecycleBinExplorerWidget bin;
     QSignalSpy binListed(hub, &CDocumentCenter::signal_response_getrecyclebinfilelist);
     hub->requestRecycleBin(1, 0, {}, false, 0, kRows);
     if (!binListed.wait(60000))
         return 1;
-    const orvbench::ListTiming binTiming = measure(bin, [&bin] { bin.refresh(); });
-    report("deleted documents", binTiming, orvbench::plainListTiming(names, QSize(1100, 700)));
+    orvbench::documentsBeside(QStringLiteral("deleted documents"), bin, names, [&bin] { bin.refresh(); });
     return 0;
 }

@@ -14,20 +14,13 @@
 #include <support/loopbackserver.h>
 #include <widgets/clistwidget.h>
 
-#include "benchviews.h"
+#include "benchsupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QListView>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-
-#include <cstdio>
-
-using orvbench::scrollThrough;
 
 namespace {
 
@@ -67,20 +60,17 @@ int main(int argc, char **argv)
         records << info;
         names << info.strFileName;
     }
-    QElapsedTimer timer;
-    timer.start();
     CDownloadWidget downloads;
-    for (const DownloadFileInfo &info : qAsConst(records))
-        downloads.onAddDownLoadItem(info);
-    downloads.resize(450, 700);
-    downloads.show();
-    while (downloads.rowWidgetCount() == 0)
-        QCoreApplication::processEvents();
-    const qint64 downloadsMs = timer.elapsed();
-    timer.restart();
-    scrollThrough(downloads.tree());
-    const qint64 downloadsScrollMs = timer.elapsed();
-    const orvbench::PlainTiming plainDownloads = orvbench::plainListTiming(names, QSize(450, 700));
+    orvbench::showBeside(QStringLiteral("download list"), names, QSize(450, 700), [&] {
+        for (const DownloadFileInfo &info : qAsConst(records))
+            downloads.onAddDownLoadItem(info);
+        downloads.resize(450, 700);
+        downloads.show();
+        while (downloads.rowWidgetCount() == 0)
+            QCoreApplication::processEvents();
+        return downloads.tree();
+    });
+    std::printf("download list: %d row widgets\n", downloads.rowWidgetCount());
 
     // Share links: one answer with every link.
     QVariantList links;
@@ -104,21 +94,11 @@ int main(int argc, char **argv)
     assistant.reload(4);
     if (!listed.wait(60000))
         return 1;
-    timer.restart();
-    while (shareList.isRebuildPending() || shareList.rowWidgetCount() == 0)
-        QCoreApplication::processEvents();
-    const qint64 linksMs = timer.elapsed();
-    timer.restart();
-    scrollThrough(shareList.listWidget());
-    const qint64 linksScrollMs = timer.elapsed();
-    const orvbench::PlainTiming plainLinks = orvbench::plainListTiming(names, QSize(450, 700));
-
-    std::printf("%d downloads: list shown %lld ms, scrolled %lld ms, %d row widgets; "
-                "QListView shown %lld ms, scrolled %lld ms\n",
-        kRows, downloadsMs, downloadsScrollMs, downloads.rowWidgetCount(), plainDownloads.shownMs,
-        plainDownloads.scrolledMs);
-    std::printf("%d share links: list shown %lld ms after the answer, scrolled %lld ms, %d row widgets; "
-                "QListView shown %lld ms, scrolled %lld ms\n",
-        kRows, linksMs, linksScrollMs, shareList.rowWidgetCount(), plainLinks.shownMs, plainLinks.scrolledMs);
+    orvbench::showBeside(QStringLiteral("share links"), names, QSize(450, 700), [&shareList] {
+        while (shareList.isRebuildPending() || shareList.rowWidgetCount() == 0)
+            QCoreApplication::processEvents();
+        return shareList.listWidget();
+    });
+    std::printf("share links: %d row widgets\n", shareList.rowWidgetCount());
     return 0;
 }

@@ -9,14 +9,9 @@
 #include <finance/claims/claimdaylist.h>
 #include <widgets/clistwidget.h>
 
-#include "benchviews.h"
+#include "benchsupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-
-#include <cstdio>
-
-using orvbench::scrollThrough;
 
 namespace {
 
@@ -48,29 +43,33 @@ int rowWidgets(const ClaimDayList &days)
     return made;
 }
 
-void measure(const char *name, ClaimDayList::Look look)
+QStringList titles()
+{
+    QStringList texts;
+    for (const ApprovalSheetBean &claim : claims(1))
+        texts << claim.title;
+    return texts;
+}
+
+void measure(const QString &name, ClaimDayList::Look look)
 {
     CListWidget list;
     list.resize(1000, 700);
     list.show();
+    orvbench::settle();
     ClaimDayList days(&list, std::move(look));
+    const orvbench::ListTiming plain = orvbench::showBeside(name, titles(), QSize(1000, 700), [&] {
+        days.setClaims(claims(1));
+        return &list;
+    });
     QElapsedTimer timer;
     timer.start();
-    days.setClaims(claims(1));
-    QCoreApplication::processEvents();
-    const qint64 shownMs = timer.elapsed();
-    const int madeShown = rowWidgets(days);
-    timer.restart();
-    scrollThrough(&list);
-    const qint64 scrollMs = timer.elapsed();
-    const int madeScrolled = rowWidgets(days);
-    timer.restart();
     days.setClaims(claims(2));
-    QCoreApplication::processEvents();
-    const qint64 refilledMs = timer.elapsed();
-    std::printf("%s: %d claims with %d day items built and shown %lld ms (%d row widgets), scrolled through "
-                "%lld ms (%d row widgets after), every claim changed and refilled %lld ms\n",
-        name, kClaims, days.count() - kClaims, shownMs, madeShown, scrollMs, madeScrolled, refilledMs);
+    orvbench::settle();
+    orvbench::report(qPrintable(name + QStringLiteral(": every claim changed and refilled")), kClaims,
+        orvbench::elapsedMs(timer), plain.shownMs);
+    std::printf(
+        "%s: %d day items, %d row widgets\n", qPrintable(name), days.count() - kClaims, rowWidgets(days));
 }
 
 } // namespace
@@ -88,23 +87,16 @@ int main(int argc, char **argv)
         row->setColumnVisible(4, false);
         row->setHoverable(true);
     };
-    measure("project claim records", records);
+    measure(QStringLiteral("project claim records"), records);
 
     ClaimDayList::Look company;
     company.joinedBorders = true;
     company.prepareRow = [](CFQJZItem *row) { row->setNarrowApprovers(true); };
-    measure("claims I initiated", company);
+    measure(QStringLiteral("claims I initiated"), company);
 
     ClaimDayList::Look approvals;
     approvals.joinedBorders = true;
     approvals.makeRow = [](QWidget *viewport) { return new CSPJZItem(viewport); };
-    measure("claims to approve", approvals);
-
-    QStringList texts;
-    for (const ApprovalSheetBean &claim : claims(1))
-        texts << claim.title;
-    const orvbench::PlainTiming plain = orvbench::plainListTiming(texts, QSize(1000, 700));
-    std::printf(
-        "QListView of %d rows shown %lld ms, scrolled %lld ms\n", kClaims, plain.shownMs, plain.scrolledMs);
+    measure(QStringLiteral("claims to approve"), approvals);
     return 0;
 }

@@ -9,18 +9,13 @@
 #include <widgets/clistwidget.h>
 #include <widgets/lazyrowwidgets.h>
 
-#include "benchviews.h"
+#include "benchsupport.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QListView>
 #include <QSignalSpy>
-#include <QStringListModel>
 
 #include <cstdio>
-
-using orvbench::scrollThrough;
 
 namespace {
 
@@ -76,44 +71,25 @@ int main(int argc, char **argv)
     manager->requestListAccountRecord(kProject, 0, 0, QDate(), QDate());
     if (!listed.wait(30000))
         return 1;
-    QElapsedTimer timer;
-    timer.start();
-    table.refreshRows();
-    QCoreApplication::processEvents();
-    const qint64 shownMs = timer.elapsed();
-    const int madeShown = rowWidgets(table);
-    timer.restart();
-    scrollThrough(table.listWidget());
-    const qint64 scrollMs = timer.elapsed();
-    const int madeScrolled = rowWidgets(table);
+    QStringList texts;
+    for (const QVariant &entry : entries(1))
+        texts << entry.toMap().value("createName").toString();
+    const orvbench::ListTiming plain
+        = orvbench::showBeside(QStringLiteral("bookkeeping entries"), texts, QSize(1100, 700), [&table] {
+              table.refreshRows();
+              return table.listWidget();
+          });
+    std::printf("bookkeeping entries: %d row widgets\n", rowWidgets(table));
 
     server.route("POST", path, orvtest::Answer::envelope(200, QVariantMap {{"list", entries(2)}}));
     manager->requestListAccountRecord(kProject, 0, 0, QDate(), QDate());
     if (!listed.wait(30000))
         return 1;
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     table.refreshRows();
-    QCoreApplication::processEvents();
-    const qint64 refilledMs = timer.elapsed();
-
-    QStringList texts;
-    for (const QVariant &entry : entries(1))
-        texts << entry.toMap().value("createName").toString();
-    timer.restart();
-    QStringListModel model(texts);
-    QListView plain;
-    plain.setModel(&model);
-    plain.resize(1100, 700);
-    plain.show();
-    QCoreApplication::processEvents();
-    const qint64 plainMs = timer.elapsed();
-    timer.restart();
-    scrollThrough(&plain);
-    const qint64 plainScrollMs = timer.elapsed();
-
-    std::printf("%d entries: entry table built and shown %lld ms (%d row widgets), scrolled through %lld ms "
-                "(%d row widgets after), every entry changed and rebuilt in place %lld ms; "
-                "QListView shown %lld ms, scrolled %lld ms\n",
-        kEntries, shownMs, madeShown, scrollMs, madeScrolled, refilledMs, plainMs, plainScrollMs);
+    orvbench::settle();
+    orvbench::report("bookkeeping entries: every entry changed, rebuilt in place", kEntries,
+        orvbench::elapsedMs(timer), plain.shownMs);
     return table.listWidget()->count() == kEntries ? 0 : 1;
 }

@@ -2,11 +2,8 @@
 // titles: the project plan (100 groups of 19 tasks) from the task manager's
 // reply to the chart shown, and the company chart of 2,000 projects from the
 // departments manager's reply to the chart shown; then one scroll from top
-// to bottom, and the most left-tree editors alive at once (editors exist
-// only near the view). Offscreen; one line per measure.
-#include "benchsupport.h"
-#include "benchviews.h"
-
+// to bottom, and the left-tree editors alive at the end (editors exist only
+// near the view).
 #include <core/serviceurls.h>
 #include <data/cdepartmentmanager.h>
 #include <data/cusermanager.h>
@@ -15,9 +12,9 @@
 #include <projects/gantt/ctgantt.h>
 #include <support/loopbackserver.h>
 
+#include "benchsupport.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QScrollBar>
 #include <QTreeView>
 
 #include <cstdio>
@@ -67,12 +64,6 @@ QByteArray projectsReply()
     return json + "]}}";
 }
 
-void report(const char *what, qint64 chart, qint64 plain)
-{
-    std::printf("%-34s chart %6lld ms   QListView %6lld ms\n", what, static_cast<long long>(chart),
-        static_cast<long long>(plain));
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -94,13 +85,11 @@ int main(int argc, char **argv)
     user.curUser.id = 1000001;
     CUserManager::instance()->setUserInfo(user);
     const QSize size(1200, 800);
-    const orvbench::PlainTiming plain = orvbench::plainListTiming(titles, size);
 
     // The project plan.
     CGantt plan;
     plan.resize(size);
     plan.show();
-    QElapsedTimer timer;
     bool loaded = false;
     QObject::connect(CSummaryManager::instance(), &CSummaryManager::signal_response_getrwjhlist,
         [&loaded] { loaded = true; });
@@ -108,21 +97,11 @@ int main(int argc, char **argv)
     plan.refreshData();
     if (!orvbench::waitUntil([&] { return loaded; }, 30000))
         return 1;
-    timer.start();
-    plan.rebuildIfDirty();
-    QCoreApplication::processEvents();
-    report("plan of 2,000 rows shown", timer.elapsed(), plain.shownMs);
-    int mostEditors = plan.openEditorCount();
-    timer.restart();
-    QTreeView *tree = plan.treeView();
-    QScrollBar *bar = tree->verticalScrollBar();
-    for (int value = 0; value <= bar->maximum(); value += qMax(1, bar->maximum() / 50)) {
-        bar->setValue(value);
-        QCoreApplication::processEvents();
-        mostEditors = qMax(mostEditors, plan.openEditorCount());
-    }
-    report("plan scrolled top to bottom", timer.elapsed(), plain.scrolledMs);
-    std::printf("%-34s %d of %d rows (most at once)\n", "plan row editors", mostEditors, int(titles.size()));
+    orvbench::showBeside(QStringLiteral("Gantt plan"), titles, size, [&plan] {
+        plan.rebuildIfDirty();
+        return plan.treeView();
+    });
+    std::printf("Gantt plan: %d of %d row editors at the end\n", plan.openEditorCount(), int(titles.size()));
 
     // The company's projects.
     CTGantt company;
@@ -135,14 +114,11 @@ int main(int argc, char **argv)
     CDepartmentManager::instance()->FindTeamTaskSchedule(kCompany);
     if (!orvbench::waitUntil([&] { return listed; }, 30000))
         return 1;
-    timer.restart();
-    company.reloadData();
-    QCoreApplication::processEvents();
-    report("company of 2,000 projects shown", timer.elapsed(), plain.shownMs);
-    timer.restart();
-    orvbench::scrollThrough(company.treeView());
-    report("company scrolled top to bottom", timer.elapsed(), plain.scrolledMs);
-    std::printf("%-34s %d of %d rows (most at once)\n", "company row editors", company.openEditorCount(),
+    orvbench::showBeside(QStringLiteral("Gantt company projects"), titles, size, [&company] {
+        company.reloadData();
+        return company.treeView();
+    });
+    std::printf("Gantt company projects: %d of %d row editors at the end\n", company.openEditorCount(),
         company.model()->rowCount());
     return 0;
 }

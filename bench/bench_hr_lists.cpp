@@ -10,19 +10,12 @@
 #include <data/cdepartmentmanager.h>
 #include <support/loopbackserver.h>
 
-#include "benchviews.h"
+#include "benchsupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QListView>
 #include <QListWidget>
 #include <QSignalSpy>
-#include <QStringListModel>
 #include <QTreeWidget>
-
-#include <cstdio>
-
-using orvbench::scrollThrough;
 
 namespace {
 
@@ -97,56 +90,28 @@ int main(int argc, char **argv)
     page.onResponseGetDepartmentList(kCompany);
     while (page.cards().size() < kDepartments)
         QCoreApplication::processEvents();
-    const qint64 pageMs = timer.elapsed();
-    timer.restart();
-    CCydtDptWidget *first = page.cards().first();
-    first->setExpanded(true);
-    QCoreApplication::processEvents();
-    const qint64 openMs = timer.elapsed();
-    timer.restart();
-    scrollThrough(first->tree());
-    const qint64 cardScrollMs = timer.elapsed();
+    orvbench::settle();
+    const double pageMs = orvbench::elapsedMs(timer);
+    const orvbench::ListTiming plain = orvbench::showBeside(
+        QStringLiteral("member dynamics, first department opened"), names, QSize(1000, 800), [&page] {
+            CCydtDptWidget *first = page.cards().first();
+            first->setExpanded(true);
+            return first->tree();
+        });
+    orvbench::report("member dynamics: departments shown", kMembers, pageMs, plain.shownMs);
     int made = 0;
     for (CCydtDptWidget *card : page.cards())
         made += card->madeRowCount();
+    std::printf("member dynamics: %d row widgets\n", made);
 
-    timer.restart();
     CCyxmPageWidget projectPage;
     projectPage.resize(700, 600);
     projectPage.show();
-    projectPage.setMember(kCompany, kPerson);
-    projectPage.reload();
-    QCoreApplication::processEvents();
-    const qint64 projectsMs = timer.elapsed();
-    timer.restart();
-    scrollThrough(projectPage.list());
-    const qint64 projectsScrollMs = timer.elapsed();
-
-    timer.restart();
-    QStringListModel model(names);
-    QListView plain;
-    plain.setModel(&model);
-    plain.resize(1000, 800);
-    plain.show();
-    QCoreApplication::processEvents();
-    const qint64 plainMs = timer.elapsed();
-    timer.restart();
-    scrollThrough(&plain);
-    const qint64 plainScrollMs = timer.elapsed();
-    QStringListModel projectModel(titles);
-    QListView plainProjects;
-    plainProjects.setModel(&projectModel);
-    plainProjects.resize(700, 600);
-    timer.restart();
-    plainProjects.show();
-    QCoreApplication::processEvents();
-    const qint64 plainProjectsMs = timer.elapsed();
-
-    std::printf("%d members in %d departments: member dynamics shown %lld ms (%d row widgets), first card "
-                "opened %lld ms, scrolled %lld ms; QListView shown %lld ms, scrolled %lld ms\n",
-        kMembers, kDepartments, pageMs, made, openMs, cardScrollMs, plainMs, plainScrollMs);
-    std::printf(
-        "%d projects of one member: project page shown %lld ms, scrolled %lld ms; QListView shown %lld ms\n",
-        kProjects, projectsMs, projectsScrollMs, plainProjectsMs);
+    orvbench::settle();
+    orvbench::showBeside(QStringLiteral("a member's projects"), titles, QSize(700, 600), [&projectPage] {
+        projectPage.setMember(kCompany, kPerson);
+        projectPage.reload();
+        return projectPage.list();
+    });
     return 0;
 }

@@ -15,17 +15,10 @@
 #include <support/loopbackserver.h>
 #include <widgets/clistwidget.h>
 
-#include "benchviews.h"
+#include "benchsupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QListView>
 #include <QSignalSpy>
-#include <QStringListModel>
-
-#include <cstdio>
-
-using orvbench::scrollThrough;
 
 namespace {
 
@@ -33,19 +26,18 @@ constexpr int kRows = 10000;
 constexpr qint64 kCompany = 501;
 constexpr qint64 kPerson = 3000001;
 
-// Shows the list (until `ready`), scrolls through it; the two times in ms.
+// Shows the page until `ready` holds, then scrolls through its list, beside
+// a QListView of the names.
 template <class Ready>
-QPair<qint64, qint64> measure(QWidget *page, QAbstractScrollArea *list, Ready ready)
+orvbench::ListTiming measure(
+    const QString &name, const QStringList &names, QWidget *page, QAbstractScrollArea *list, Ready ready)
 {
-    QElapsedTimer timer;
-    timer.start();
-    page->show();
-    while (!ready())
-        QCoreApplication::processEvents();
-    const qint64 shown = timer.elapsed();
-    timer.restart();
-    scrollThrough(list);
-    return {shown, timer.elapsed()};
+    return orvbench::showBeside(name, names, QSize(1100, 800), [=] {
+        page->show();
+        while (!ready())
+            QCoreApplication::processEvents();
+        return list;
+    });
 }
 
 } // namespace
@@ -97,14 +89,14 @@ int main(int argc, char **argv)
     dynamics.resize(1100, 800);
     dynamics.setTeamId(kCompany);
     dynamics.activate();
-    const auto dynamicsTimes
-        = measure(&dynamics, dynamics.list(), [&dynamics] { return dynamics.list()->count() == kRows; });
+    measure(QStringLiteral("work dynamics"), names, &dynamics, dynamics.list(),
+        [&dynamics] { return dynamics.list()->count() == kRows; });
 
     CTeamGSTJPage rankingPage;
     rankingPage.resize(1100, 800);
     rankingPage.setTeamId(kCompany);
     rankingPage.activate();
-    const auto rankingTimes = measure(&rankingPage, rankingPage.list(), [&rankingPage] {
+    measure(QStringLiteral("work-hour ranking"), names, &rankingPage, rankingPage.list(), [&rankingPage] {
         return rankingPage.list()->count() == kRows && rankingPage.rowWidget(0)
             && rankingPage.list()->item(0)->text() != QStringLiteral("0");
     });
@@ -116,15 +108,15 @@ int main(int argc, char **argv)
     // would, so the rows are asked for straight from the table.
     attendancePage.table()->expectReply(
         manager->ListTaskAttendanceStatistics(kCompany, QDate::currentDate(), 0, 0, 0));
-    const auto attendanceTimes = measure(&attendancePage, attendancePage.table()->list(),
+    measure(QStringLiteral("attendance table"), names, &attendancePage, attendancePage.table()->list(),
         [&attendancePage] { return attendancePage.table()->list()->count() == kRows; });
 
     CTeamXMJDPage progress;
     progress.resize(1100, 800);
     progress.setTeamId(kCompany);
     progress.activate();
-    const auto progressTimes
-        = measure(&progress, progress.list(), [&progress] { return progress.list()->count() == kRows; });
+    const orvbench::ListTiming plain = measure(QStringLiteral("project progress"), names, &progress,
+        progress.list(), [&progress] { return progress.list()->count() == kRows; });
     // Each state button rebuilds the rows in place: a third of them stay.
     QElapsedTimer filtered;
     filtered.start();
@@ -133,24 +125,7 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    const qint64 filterMs = filtered.elapsed();
-
-    QStringListModel model(names);
-    QListView plain;
-    plain.setModel(&model);
-    plain.resize(1100, 800);
-    const auto plainTimes = measure(&plain, &plain, [] { return true; });
-
-    std::printf("%d projects in work dynamics: shown %lld ms, scrolled %lld ms\n", kRows, dynamicsTimes.first,
-        dynamicsTimes.second);
-    std::printf("%d members in the work-hour ranking: shown %lld ms, scrolled %lld ms\n", kRows,
-        rankingTimes.first, rankingTimes.second);
-    std::printf("%d members in the attendance table: shown %lld ms, scrolled %lld ms\n", kRows,
-        attendanceTimes.first, attendanceTimes.second);
-    std::printf(
-        "%d projects in project progress: shown %lld ms, scrolled %lld ms, four state filters %lld ms\n",
-        kRows, progressTimes.first, progressTimes.second, filterMs);
-    std::printf("QListView of %d rows: shown %lld ms, scrolled %lld ms\n", kRows, plainTimes.first,
-        plainTimes.second);
+    orvbench::report(
+        "project progress: four state filters", kRows, orvbench::elapsedMs(filtered), 4 * plain.shownMs);
     return 0;
 }

@@ -2,24 +2,18 @@
 // default 10,000): filling it, filtering it on each key of a typed name
 // (first key over every row, later keys over the rows still shown, as the
 // chat window asks), and scrolling it page by page; against a QListView over
-// the same names filtered by a QSortFilterProxyModel. Offscreen; one line
-// per measure.
+// the same names filtered by a QSortFilterProxyModel.
 #include <im/gui/session/at_list_form.h>
 #include <platform/ui/ui.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QListView>
-#include <QScrollBar>
-#include <QSortFilterProxyModel>
-#include <QStringListModel>
+#include "benchsupport.h"
 
-#include <cstdio>
+#include <QApplication>
+#include <QSortFilterProxyModel>
 
 namespace {
 
-const int kRows
-    = qEnvironmentVariableIsSet("ORV_BENCH_ROWS") ? qEnvironmentVariableIntValue("ORV_BENCH_ROWS") : 10000;
+const int kRows = orvbench::rows();
 const QStringList kSurnames {
     "赵", "钱", "孙", "李", "周", "吴", "郑", "王", "冯", "陈", "褚", "卫", "蒋", "沈"};
 const QStringList kGiven {
@@ -27,8 +21,8 @@ const QStringList kGiven {
 
 void report(const char *what, qint64 picker, qint64 plain)
 {
-    std::printf("%-34s picker %7lld ms   QListView %6lld ms\n", what, static_cast<long long>(picker),
-        static_cast<long long>(plain));
+    orvbench::report(
+        qPrintable(QStringLiteral("@-member picker: ") + QLatin1String(what)), kRows, picker, plain);
 }
 
 } // namespace
@@ -92,8 +86,8 @@ int main(int argc, char *argv[])
         plainKeys += timer.restart();
     }
     report("filter, 7 keys in all", pickerKeys, plainKeys);
-    std::printf("%-34s picker %7lld ms   (rows left %d)\n", "slowest key", static_cast<long long>(worst),
-        picker->GetRowCount());
+    report("slowest key", worst, plainKeys / typed.size());
+    std::printf("@-member picker: %d rows left after the last key\n", picker->GetRowCount());
 
     picker->Match(u"z", false);
     picker->ShowAt(QPoint(100, 100));
@@ -111,8 +105,8 @@ int main(int argc, char *argv[])
         app.processEvents();
     }
     report("select down 2000 rows", pickerScroll, timer.restart());
-    std::printf("%-34s picker rows made %d of %d\n", "rows with widgets",
-        picker->GetList()->GetMadeVirtualCount(), picker->GetRowCount());
+    std::printf("@-member picker: %d of %d rows with widgets\n", picker->GetList()->GetMadeVirtualCount(),
+        picker->GetRowCount());
     picker->DestroyWindow();
     return 0;
 }

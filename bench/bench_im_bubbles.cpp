@@ -3,19 +3,17 @@
 // (bubbles made only near the view, as the chat window adds them), scrolling
 // them top to bottom page by page, and re-wrapping them after the list is
 // resized; against a QListView over the same texts.
-// N: ORV_BENCH_ROWS (default 10,000). Offscreen; one line per measure.
+// N: ORV_BENCH_ROWS (default 10,000).
 #include <im/gui/session/bubble_factory.h>
 #include <im/gui/session/emoji_catalogue.h>
 #include <im/gui/session/msg_record_form.h>
 #include <platform/ui/ui.h>
 
+#include "benchsupport.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QListView>
-#include <QScrollBar>
-#include <QStringListModel>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,8 +21,7 @@
 
 namespace {
 
-const int kRows
-    = qEnvironmentVariableIsSet("ORV_BENCH_ROWS") ? qEnvironmentVariableIntValue("ORV_BENCH_ROWS") : 10000;
+const int kRows = orvbench::rows();
 
 std::string json(const QJsonObject &object)
 {
@@ -67,8 +64,7 @@ dvz::IMMessage message(int i)
 
 void report(const char *what, qint64 ui, qint64 plain)
 {
-    std::printf("%-34s bubbles %7lld ms   QListView %6lld ms\n", what, static_cast<long long>(ui),
-        static_cast<long long>(plain));
+    orvbench::report(qPrintable(QStringLiteral("chat bubbles: ") + QLatin1String(what)), kRows, ui, plain);
 }
 
 } // namespace
@@ -120,9 +116,9 @@ int main(int argc, char *argv[])
     app.processEvents();
     const qint64 plainFill = timer.restart();
     std::printf("%d rows, %d bubbles made\n", list.GetCount(), list.GetMadeVirtualCount());
-    report("make and lay out (history)", uiHistory, plainFill);
-    report("then 100 arriving one by one", uiLive, 0);
-    report("all", uiFill, plainFill);
+    report("history made and laid out", uiHistory, plainFill);
+    report("then 100 arriving one by one", uiLive, plainFill);
+    report("every row", uiFill, plainFill);
 
     // Every page shows bubbles not seen before (each is filled once on the
     // way): the frame time per page is what the eye sees.
@@ -145,8 +141,7 @@ int main(int argc, char *argv[])
     }
     const qint64 plainScroll = timer.restart();
     report("scroll top to bottom", uiScroll, plainScroll);
-    std::printf("%-34s bubbles %7.1f ms   worst %lld ms (%d pages)\n", "  per page",
-        pages ? double(uiScroll) / pages : 0.0, static_cast<long long>(worstPage), pages);
+    report("worst page down", worstPage, pages ? plainScroll / pages : 0);
     std::printf("%d bubbles made at the end\n", list.GetMadeVirtualCount());
 
     list.resize(520, 800);
@@ -189,9 +184,9 @@ int main(int argc, char *argv[])
             records->ScrollHome();
         }
         const qint64 paging = timer.restart();
-        std::printf("%-34s bubbles %7lld ms   worst page %lld ms (%d pages, view moved %d times)\n",
-            "history window, all pages", static_cast<long long>(paging), static_cast<long long>(worst),
-            shownPages, moved);
+        report("history window, every page", paging, 0);
+        report("history window, worst page", worst, 0);
+        std::printf("history window: %d pages, the view moved %d times\n", shownPages, moved);
         history->Close();
         app.processEvents();
     }

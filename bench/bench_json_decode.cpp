@@ -2,9 +2,9 @@
 // CJsonHelper::parseJson and with QJsonDocument::fromJson plus toVariantMap
 // on the same bytes, and prints both times and their ratio (goal: at most 2).
 // Usage: bench_json_decode [rounds]
-#include "benchsupport.h"
-
 #include <core/cjsonhelper.h>
+
+#include "benchservice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -78,9 +78,13 @@ int main(int argc, char **argv)
             "  round %d: parseJson %.2f ms, QJsonDocument %.2f ms\n");
         const double ratio = orvbench::median(times.ratios);
         met = met && ratio <= 2.0;
-        std::printf("%d KB (%d): parseJson %.2f ms, QJsonDocument+toVariantMap %.2f ms, ratio %.2f\n",
-            int(json.size() / 1024), sink > 0, orvbench::median(times.service), orvbench::median(times.bare),
-            ratio);
+        const QByteArray figure
+            = QStringLiteral("JSON reply of %1 KB decoded (baseline: QJsonDocument and toVariantMap)")
+                  .arg(json.size() / 1024)
+                  .toUtf8();
+        orvbench::report(
+            figure.constData(), 0, orvbench::median(times.service), orvbench::median(times.bare));
+        std::printf("(%d)\n", sink > 0);
     }
     std::printf("goal (ratio at most 2 at every size): %s\n", met ? "met" : "missed");
     return met ? 0 : 1;

@@ -82,6 +82,7 @@ int main(int argc, char **argv)
     std::printf(
         "resident memory: %.1f MiB with the main window (bare Qt widgets window: %.1f MiB; added %.1f MiB)\n",
         mainMiB, bareMiB, mainMiB - bareMiB);
+    orvbench::report("main window shown after the login reply (baseline: a bare window)", 0, mainMs, bareMs);
     delete window;
     delete bare;
     return shown ? 0 : 1;

@@ -8,19 +8,11 @@
 #include <data/cdepartmentmanager.h>
 #include <support/loopbackserver.h>
 
-#include "benchviews.h"
+#include "benchsupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QListView>
 #include <QListWidget>
-#include <QScrollBar>
 #include <QSignalSpy>
-#include <QStringListModel>
-
-#include <cstdio>
-
-using orvbench::scrollThrough;
 
 namespace {
 
@@ -63,51 +55,31 @@ int main(int argc, char **argv)
     MemberGroupBean department;
     CDepartmentManager::instance()->departmentMembers(kCompany, kDepartment, department);
 
-    QElapsedTimer timer;
-    timer.start();
     CDepartmentWidget view;
     view.setTeamId(kCompany);
     view.resize(900, 800);
     view.show();
-    view.setDepartment(department);
-    QCoreApplication::processEvents();
-    const qint64 viewMs = timer.elapsed();
-    timer.restart();
+    orvbench::settle();
+    const orvbench::ListTiming plain
+        = orvbench::showBeside(QStringLiteral("department view"), names, QSize(900, 800), [&] {
+              view.setDepartment(department);
+              return view.memberList();
+          });
+    QElapsedTimer timer;
+    timer.start();
     QScrollBar *bar = view.memberList()->verticalScrollBar();
     while (view.rowCount() < kMembers) {
         bar->setValue(bar->maximum());
         QCoreApplication::processEvents();
     }
-    const qint64 viewLoadAllMs = timer.elapsed();
-    timer.restart();
-    scrollThrough(view.memberList());
-    const qint64 viewScrollMs = timer.elapsed();
+    orvbench::report("department view: every row loaded by scrolling", kMembers, orvbench::elapsedMs(timer),
+        plain.shownMs);
 
-    timer.restart();
     CTeamMembersWidget dialog;
-    dialog.setDepartmentId(kCompany, kDepartment);
-    dialog.show();
-    QCoreApplication::processEvents();
-    const qint64 dialogMs = timer.elapsed();
-    timer.restart();
-    scrollThrough(dialog.listWidget());
-    const qint64 dialogScrollMs = timer.elapsed();
-
-    timer.restart();
-    QStringListModel model(names);
-    QListView plain;
-    plain.setModel(&model);
-    plain.resize(900, 800);
-    plain.show();
-    QCoreApplication::processEvents();
-    const qint64 plainMs = timer.elapsed();
-    timer.restart();
-    scrollThrough(&plain);
-    const qint64 plainScrollMs = timer.elapsed();
-
-    std::printf("%d members: department view shown %lld ms, every row loaded by scrolling %lld ms, scrolled "
-                "%lld ms; members dialog shown %lld ms, scrolled %lld ms; QListView shown %lld ms, scrolled "
-                "%lld ms\n",
-        kMembers, viewMs, viewLoadAllMs, viewScrollMs, dialogMs, dialogScrollMs, plainMs, plainScrollMs);
+    orvbench::showBeside(QStringLiteral("company members dialog"), names, QSize(900, 800), [&dialog] {
+        dialog.setDepartmentId(kCompany, kDepartment);
+        dialog.show();
+        return dialog.listWidget();
+    });
     return 0;
 }

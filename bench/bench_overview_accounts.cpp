@@ -8,13 +8,10 @@
 #include <support/loopbackserver.h>
 #include <widgets/clistwidget.h>
 
-#include "benchviews.h"
+#include "benchsupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
-
-#include <cstdio>
 
 namespace {
 
@@ -65,32 +62,26 @@ int main(int argc, char **argv)
     tab.setProjectId(kProject);
     if (!listed.wait(30000))
         return 1;
-    QElapsedTimer timer;
-    timer.start();
-    while (tab.rebuildPending())
-        QCoreApplication::processEvents();
-    const qint64 shownMs = timer.elapsed();
-    const int madeShown = rowWidgets(tab);
-    timer.restart();
-    orvbench::scrollThrough(tab.list());
-    const qint64 scrollMs = timer.elapsed();
-    const int madeScrolled = rowWidgets(tab);
+    QStringList texts;
+    for (const QVariant &row : rows)
+        texts << row.toMap().value("createName").toString();
+    const orvbench::ListTiming plain
+        = orvbench::showBeside(QStringLiteral("account totals"), texts, QSize(660, 560), [&tab] {
+              while (tab.rebuildPending())
+                  QCoreApplication::processEvents();
+              return tab.list();
+          });
+    std::printf("account totals: %d row widgets\n", rowWidgets(tab));
 
     CExpenseManager::instance()->requestListAccountRecordOutline(kProject);
     if (!listed.wait(30000))
         return 1;
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     while (tab.rebuildPending())
         QCoreApplication::processEvents();
-    const qint64 replacedMs = timer.elapsed();
-
-    QStringList texts;
-    for (const QVariant &row : rows)
-        texts << row.toMap().value("createName").toString();
-    const orvbench::PlainTiming plain = orvbench::plainListTiming(texts, QSize(660, 560));
-    std::printf("%d entries: account totals tab built and shown %lld ms (%d row widgets), scrolled through "
-                "%lld ms (%d row widgets after), replaced by a second answer %lld ms; "
-                "QListView shown %lld ms, scrolled %lld ms\n",
-        kEntries, shownMs, madeShown, scrollMs, madeScrolled, replacedMs, plain.shownMs, plain.scrolledMs);
+    orvbench::settle();
+    orvbench::report(
+        "account totals: replaced by a second answer", kEntries, orvbench::elapsedMs(timer), plain.shownMs);
     return tab.list()->count() == kEntries ? 0 : 1;
 }

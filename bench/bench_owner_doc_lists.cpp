@@ -52,15 +52,11 @@ int main(int argc, char **argv)
         return 1;
 
     CPrjDocExplorerWidget project;
-    const orvbench::ListTiming projectTiming
-        = orvbench::measure(project, [&project] { project.loadItems(kFolder); });
-    orvbench::reportList(
-        kRows, "project documents", projectTiming, orvbench::plainListTiming(names, QSize(1100, 700)));
+    orvbench::documentsBeside(
+        QStringLiteral("project documents"), project, names, [&project] { project.loadItems(kFolder); });
 
     CTeamWJExplorer company;
-    const orvbench::ListTiming companyTiming
-        = orvbench::measure(company, [&company] { company.loadItems(kFolder); });
-    orvbench::reportList(
-        kRows, "company documents", companyTiming, orvbench::plainListTiming(names, QSize(1100, 700)));
+    orvbench::documentsBeside(
+        QStringLiteral("company documents"), company, names, [&company] { company.loadItems(kFolder); });
     return 0;
 }

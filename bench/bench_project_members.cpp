@@ -15,10 +15,9 @@
 #include <widgets/cselectlistwidget.h>
 #include <widgets/cselecttreewidget.h>
 
-#include "benchviews.h"
+#include "benchsupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QScrollArea>
 #include <QTreeWidget>
@@ -60,16 +59,6 @@ int rowWidgets(View *view, int count)
     return widgets;
 }
 
-void report(
-    const char *what, qint64 shownMs, qint64 scrolledMs, int widgets, const orvbench::PlainTiming &plain)
-{
-    std::printf(
-        "%s: shown %lld ms, scrolled %lld ms, %d row widgets; QListView shown %lld ms, scrolled %lld ms\n",
-        what, shownMs, scrolledMs, widgets, plain.shownMs, plain.scrolledMs);
-    // Each result as soon as it is known: the next list may take long.
-    std::fflush(stdout);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -83,23 +72,21 @@ int main(int argc, char **argv)
     if (!cacheProject(service, projectMap(kProject, servicetest::kUserId, {}, members)))
         return 1;
     setCurrentProjectId(kProject);
-    const orvbench::PlainTiming plain = orvbench::plainListTiming(names(members), QSize(900, 700));
-    QElapsedTimer timer;
+    const QStringList texts = names(members);
 
     // The members tab.
     {
-        timer.start();
         CProMembersWidget tab;
         tab.setProjectId(kProject);
         tab.resize(900, 700);
-        tab.show();
-        tab.onResponseGetProjectDetial(kProject);
-        while (tab.memberCount() < kRows || tab.cardCount() == 0)
-            QCoreApplication::processEvents();
-        const qint64 shownMs = timer.elapsed();
-        timer.restart();
-        orvbench::scrollThrough(tab.area());
-        report("members tab, 10,000 members", shownMs, timer.elapsed(), tab.cardCount(), plain);
+        orvbench::showBeside(QStringLiteral("project members tab"), texts, QSize(900, 700), [&tab] {
+            tab.show();
+            tab.onResponseGetProjectDetial(kProject);
+            while (tab.memberCount() < kRows || tab.cardCount() == 0)
+                QCoreApplication::processEvents();
+            return tab.area();
+        });
+        std::printf("project members tab: %d cards\n", tab.cardCount());
     }
 
     // The activity feed: 10,000 records in the cache.
@@ -124,24 +111,22 @@ int main(int argc, char **argv)
         CProjectManager::instance()->GetProjectProcess(kProject, 0, 999);
         if (!process.wait(60000))
             return 1;
+        const orvbench::ListTiming plain
+            = orvbench::showBeside(QStringLiteral("project activity feed"), texts, QSize(900, 700), [&tab] {
+                  while (tab.recordRowCount() < CProjectDynamicPage::kRowsPerPass)
+                      QCoreApplication::processEvents();
+                  return tab.list();
+              });
+        QElapsedTimer timer;
         timer.start();
-        while (tab.recordRowCount() < CProjectDynamicPage::kRowsPerPass)
-            QCoreApplication::processEvents();
-        const qint64 shownMs = timer.elapsed();
-        timer.restart();
         // Ten more passes, as ten reaches of the bottom would bring them.
         for (int pass = 2; pass <= 11; ++pass) {
             tab.onReachedBottom();
             while (tab.recordRowCount() < pass * CProjectDynamicPage::kRowsPerPass)
                 QCoreApplication::processEvents();
         }
-        const qint64 passesMs = timer.elapsed();
-        timer.restart();
-        orvbench::scrollThrough(tab.list());
-        std::printf("activity feed, 10,000 records: first pass shown %lld ms, ten more passes %lld ms, "
-                    "scrolled %lld ms, %d rows on screen; QListView shown %lld ms, scrolled %lld ms\n",
-            shownMs, passesMs, timer.elapsed(), tab.recordRowCount(), plain.shownMs, plain.scrolledMs);
-        std::fflush(stdout);
+        orvbench::report(
+            "project activity feed: ten more passes", kRows, orvbench::elapsedMs(timer), plain.shownMs);
     }
 
     // The member picker in members mode: the project's members picked, the
@@ -159,23 +144,24 @@ int main(int argc, char **argv)
         dialog.setProject(kProject, false);
         if (!picker.wait(60000))
             return 1;
-        timer.start();
-        dialog.show();
-        while (dialog.picker()->selectedIds().size() < kRows)
-            QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        const qint64 shownMs = timer.elapsed();
+        orvbench::showBeside(
+            QStringLiteral("project member picker, picked pane"), texts, QSize(900, 700), [&] {
+                dialog.show();
+                while (dialog.picker()->selectedIds().size() < kRows)
+                    QCoreApplication::processEvents();
+                return dialog.picker()->pickedList();
+            });
         CSelectTreeWidget *tree = dialog.picker()->sourceTree();
         tree->expandAll();
-        timer.restart();
-        orvbench::scrollThrough(tree);
-        orvbench::scrollThrough(dialog.picker()->pickedList());
+        const orvbench::ScrollTiming treeScroll = orvbench::scrollThrough(tree);
+        orvbench::report("project member picker, candidates: worst scroll step", kRows,
+            treeScroll.worstStepMs, orvbench::plainList(texts, QSize(900, 700)).scroll.worstStepMs);
         int treeWidgets = 0;
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
             treeWidgets += tree->itemWidget(*it, 0) ? 1 : 0;
         CSelectListWidget *list = dialog.picker()->pickedList();
-        report("member picker, 10,000 members (both panes)", shownMs, timer.elapsed(),
-            treeWidgets + rowWidgets(list, list->count()), plain);
+        std::printf("project member picker: %d row widgets in both panes\n",
+            treeWidgets + rowWidgets(list, list->count()));
     }
     return 0;
 }

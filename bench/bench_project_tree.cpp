@@ -9,14 +9,11 @@
 
 #include <data/cprojectmanager.h>
 
-#include "benchviews.h"
+#include "benchsupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTreeWidget>
-
-#include <cstdio>
 
 using namespace projecthometest;
 
@@ -55,35 +52,26 @@ int main(int argc, char **argv)
     if (!rest.wait(60000))
         return 1;
 
-    QElapsedTimer timer;
-    timer.start();
-    CXmsWidget frame;
-    frame.resize(320, 800);
-    frame.setCompanyId(kCompany);
-    frame.show();
-    QSignalSpy rebuilt(&frame, &CXmsWidget::signal_rebuilt);
-    emit CProjectManager::instance()->signal_response_getprojects();
-    if (!rebuilt.wait(60000))
-        return 1;
-    QTreeWidget *tree = frame.tree();
-    QTreeWidgetItem *company = tree->topLevelItemCount() > 0 ? tree->topLevelItem(0) : nullptr;
-    if (!company || company->childCount() < kProjects)
-        return 2;
-    company->setExpanded(true);
-    QCoreApplication::processEvents();
-    const qint64 shownMs = timer.elapsed();
-    timer.restart();
-    orvbench::scrollThrough(tree);
-    const qint64 scrolledMs = timer.elapsed();
-    const int widgets = rowWidgets(tree);
-
     QStringList titles;
     for (int i = 0; i < kProjects; ++i)
         titles << QStringLiteral("城市更新项目 %1").arg(i);
-    const orvbench::PlainTiming plain = orvbench::plainListTiming(titles, QSize(320, 800));
-
-    std::printf("%d projects: tree built and shown %lld ms, scrolled %lld ms, %d row widgets; "
-                "QListView shown %lld ms, scrolled %lld ms\n",
-        kProjects, shownMs, scrolledMs, widgets, plain.shownMs, plain.scrolledMs);
-    return 0;
+    CXmsWidget frame;
+    bool built = true;
+    orvbench::showBeside(QStringLiteral("projects page tree"), titles, QSize(320, 800), [&]() -> QWidget * {
+        frame.resize(320, 800);
+        frame.setCompanyId(kCompany);
+        frame.show();
+        QSignalSpy rebuilt(&frame, &CXmsWidget::signal_rebuilt);
+        emit CProjectManager::instance()->signal_response_getprojects();
+        QTreeWidget *tree = frame.tree();
+        if (!rebuilt.wait(60000) || tree->topLevelItemCount() == 0
+            || tree->topLevelItem(0)->childCount() < kProjects) {
+            built = false;
+            return nullptr;
+        }
+        tree->topLevelItem(0)->setExpanded(true);
+        return tree;
+    });
+    std::printf("projects page tree: %d row widgets\n", rowWidgets(frame.tree()));
+    return built ? 0 : 2;
 }

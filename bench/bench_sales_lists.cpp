@@ -11,15 +11,11 @@
 #include <crm/sales/statistics/cstatisticstables.h>
 #include <widgets/clistwidget.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QListView>
-#include <QListWidget>
-#include <QScrollBar>
-#include <QStringListModel>
-#include <QTableView>
+#include "benchsupport.h"
 
-#include <cstdio>
+#include <QApplication>
+#include <QListWidget>
+#include <QTableView>
 
 namespace {
 
@@ -28,18 +24,6 @@ constexpr int kDuplicates = 1000;
 constexpr int kMembers = 10000;
 constexpr int kDepartments = 10;
 
-qint64 scrollThrough(QAbstractItemView *view)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QScrollBar *bar = view->verticalScrollBar();
-    for (int value = 0; value <= bar->maximum(); value += qMax(1, bar->maximum() / 50)) {
-        bar->setValue(value);
-        QCoreApplication::processEvents();
-    }
-    return timer.elapsed();
-}
-
 QVariantMap customerMap(int i)
 {
     return {{"id", 100000 + i}, {"name", QStringLiteral("苏州恒通机电有限公司%1").arg(i)},
@@ -47,21 +31,6 @@ QVariantMap customerMap(int i)
         {"channel", QStringLiteral("展会")}, {"provinceName", QStringLiteral("江苏省")},
         {"ersonLiable", QStringLiteral("林雨桐")},
         {"address", QStringLiteral("苏州市工业园区星湖街%1号").arg(i)}, {"createDate", "1752969600000"}};
-}
-
-// Time to show a plain QListView of the same texts, and to scroll it.
-void plainList(const QStringList &texts, qint64 &shownMs, qint64 &scrollMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QStringListModel model(texts);
-    QListView plain;
-    plain.setModel(&model);
-    plain.resize(900, 700);
-    plain.show();
-    QCoreApplication::processEvents();
-    shownMs = timer.elapsed();
-    scrollMs = scrollThrough(&plain);
 }
 
 } // namespace
@@ -84,22 +53,19 @@ int main(int argc, char **argv)
     }
 
     // A sales table with every customer on one page: rows for the view only.
-    QElapsedTimer timer;
-    timer.start();
     CXsglWcjkhlbTable table;
     table.resize(1100, 700);
-    SaleCustomerPage all;
-    all.count = kCustomers;
-    all.list = customers;
     table.show();
-    table.showCustomers(all);
-    QCoreApplication::processEvents();
-    const qint64 pageMs = timer.elapsed();
-    const int rowWidgets = table.rowWidgetCount();
-    const qint64 pageScrollMs = scrollThrough(table.list());
-    qint64 plainMs = 0;
-    qint64 plainScrollMs = 0;
-    plainList(names, plainMs, plainScrollMs);
+    orvbench::settle();
+    const orvbench::ListTiming plain
+        = orvbench::showBeside(QStringLiteral("sales table"), names, QSize(900, 700), [&] {
+              SaleCustomerPage all;
+              all.count = kCustomers;
+              all.list = customers;
+              table.showCustomers(all);
+              return table.list();
+          });
+    std::printf("sales table: %d row widgets\n", table.rowWidgetCount());
 
     // Paging: the next 30 customers replace the shown 30.
     SaleCustomerPage first;
@@ -108,11 +74,13 @@ int main(int argc, char **argv)
     SaleCustomerPage second = first;
     second.list = customers.mid(30, 30);
     table.showCustomers(first);
-    QCoreApplication::processEvents();
-    timer.restart();
+    orvbench::settle();
+    QElapsedTimer timer;
+    timer.start();
     table.showCustomers(second);
-    QCoreApplication::processEvents();
-    const qint64 pagingMs = timer.elapsed();
+    orvbench::settle();
+    orvbench::report(
+        "sales table: the next page of 30", kCustomers, orvbench::elapsedMs(timer), plain.shownMs);
 
     // The work statistics: 10,000 rows of 18 columns, widgets for the view.
     QList<ChannelStatBean> statistics;
@@ -129,32 +97,26 @@ int main(int argc, char **argv)
         statistics << row;
         people << row.ersonLiable;
     }
-    timer.restart();
     CXsglGztjlbTable work;
     work.resize(1100, 700);
     work.show();
-    work.showRecords(statistics, kCustomers);
-    while (!work.isSettled())
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    const qint64 workMs = timer.elapsed();
-    const int workWidgets = work.rowWidgetCount();
-    const qint64 workScrollMs = scrollThrough(work.list());
-    qint64 plainWorkMs = 0;
-    qint64 plainWorkScrollMs = 0;
-    plainList(people, plainWorkMs, plainWorkScrollMs);
+    orvbench::settle();
+    orvbench::showBeside(QStringLiteral("sales work statistics, 18 columns"), people, QSize(900, 700), [&] {
+        work.showRecords(statistics, kCustomers);
+        while (!work.isSettled())
+            QCoreApplication::processEvents();
+        return work.list();
+    });
+    std::printf("sales work statistics: %d row widgets\n", work.rowWidgetCount());
 
     // The import check dialog with its duplicate rows.
-    timer.restart();
     CKhsjcfWidget check;
-    check.setData(1, {{"code", 411}, {"data", rows}});
-    check.show();
-    QCoreApplication::processEvents();
-    const qint64 checkMs = timer.elapsed();
-    const qint64 checkScrollMs = scrollThrough(check.list());
-    qint64 plainCheckMs = 0;
-    qint64 plainCheckScrollMs = 0;
-    plainList(names.mid(0, kDuplicates), plainCheckMs, plainCheckScrollMs);
+    orvbench::showBeside(
+        QStringLiteral("sales import check"), names.mid(0, kDuplicates), QSize(900, 700), [&] {
+            check.setData(1, {{"code", 411}, {"data", rows}});
+            check.show();
+            return check.list();
+        });
 
     // The assignment tree: ten departments of a thousand members each.
     QList<SaleDepartmentBean> departments;
@@ -174,30 +136,12 @@ int main(int argc, char **argv)
         }
         departments << department;
     }
-    timer.restart();
     khfpWidget assign;
-    assign.tree()->setItems(khfpWidget::treeItems(departments));
-    assign.tree()->expandAll();
-    assign.show();
-    QCoreApplication::processEvents();
-    const qint64 treeMs = timer.elapsed();
-    const qint64 treeScrollMs = scrollThrough(assign.tree());
-    qint64 plainTreeMs = 0;
-    qint64 plainTreeScrollMs = 0;
-    plainList(members, plainTreeMs, plainTreeScrollMs);
-
-    std::printf("%d customers in a sales table: shown %lld ms (%d row widgets), scrolled %lld ms; "
-                "QListView %lld / %lld ms; next page of 30 shown in %lld ms\n",
-        kCustomers, pageMs, rowWidgets, pageScrollMs, plainMs, plainScrollMs, pagingMs);
-    std::printf(
-        "%d rows of 18 columns in the work statistics: shown %lld ms (%d row widgets), scrolled %lld ms; "
-        "QListView %lld / %lld ms\n",
-        kCustomers, workMs, workWidgets, workScrollMs, plainWorkMs, plainWorkScrollMs);
-    std::printf(
-        "%d duplicate rows in the check dialog: shown %lld ms, scrolled %lld ms; QListView %lld / %lld ms\n",
-        kDuplicates, checkMs, checkScrollMs, plainCheckMs, plainCheckScrollMs);
-    std::printf(
-        "%d members in the assignment tree: shown %lld ms, scrolled %lld ms; QListView %lld / %lld ms\n",
-        kMembers, treeMs, treeScrollMs, plainTreeMs, plainTreeScrollMs);
+    orvbench::showBeside(QStringLiteral("sales assignment tree"), members, QSize(900, 700), [&] {
+        assign.tree()->setItems(khfpWidget::treeItems(departments));
+        assign.tree()->expandAll();
+        assign.show();
+        return assign.tree();
+    });
     return 0;
 }

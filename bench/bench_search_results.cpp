@@ -8,19 +8,11 @@
 #include <data/csearchmanager.h>
 #include <support/loopbackserver.h>
 
-#include "benchviews.h"
+#include "benchsupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonDocument>
-#include <QListView>
-#include <QScrollBar>
 #include <QSignalSpy>
-#include <QStringListModel>
-
-#include <cstdio>
-
-using orvbench::scrollThrough;
 
 namespace {
 
@@ -61,29 +53,10 @@ int main(int argc, char **argv)
     page.setKeyword(QStringLiteral("项目"));
     if (!answered.wait(60000))
         return 1;
-    QElapsedTimer timer;
-    timer.start();
-    while (page.listWidget()->count() < kHits)
-        QCoreApplication::processEvents();
-    const qint64 rowsMs = timer.elapsed();
-    timer.restart();
-    scrollThrough(page.listWidget());
-    const qint64 rowsScrollMs = timer.elapsed();
-
-    timer.restart();
-    QStringListModel model(titles);
-    QListView plain;
-    plain.setModel(&model);
-    plain.resize(924, 800);
-    plain.show();
-    QCoreApplication::processEvents();
-    const qint64 plainMs = timer.elapsed();
-    timer.restart();
-    scrollThrough(&plain);
-    const qint64 plainScrollMs = timer.elapsed();
-
-    std::printf("%d task hits: result page shown %lld ms, scrolled %lld ms; "
-                "QListView shown %lld ms, scrolled %lld ms\n",
-        kHits, rowsMs, rowsScrollMs, plainMs, plainScrollMs);
+    orvbench::showBeside(QStringLiteral("search task hits"), titles, QSize(924, 800), [&page] {
+        while (page.listWidget()->count() < kHits)
+            QCoreApplication::processEvents();
+        return page.listWidget();
+    });
     return 0;
 }

@@ -88,5 +88,7 @@ int main(int argc, char *argv[])
     std::printf("median: OrvClient %.1f ms to the login window, bare Qt %.1f ms to an empty window: "
                 "%.2fx (goal: at most 3x) %s\n",
         clientMedian, bareMedian, ratio, ratio <= 3.0 ? "ok" : "OVER");
+    orvbench::report(
+        "OrvClient started to its login window (baseline: a bare Qt window)", 0, clientMedian, bareMedian);
     return 0;
 }

@@ -7,7 +7,7 @@
 // web service's own time for information; goal: reading and lookups each
 // well under a second.
 // Usage: bench_summary_cache [rounds]
-#include "benchsupport.h"
+#include "benchservice.h"
 
 #include <core/cjsonhelper.h>
 #include <core/serviceurls.h>
@@ -139,6 +139,9 @@ int main(int argc, char **argv)
                 "decoding alone %.1f ms (ratio %.2f); every group's tasks and every task by id %.1f ms\n",
         road, orvbench::median(arrivals), orvbench::median(times.bare), orvbench::median(times.ratios),
         lookup);
+    orvbench::report("plan reply read into the task cache (baseline: decoding alone)",
+        kGroups * kTasksPerGroup, road, orvbench::median(times.bare));
+    orvbench::report("every group's tasks and every task by id", kGroups * kTasksPerGroup, lookup, 0);
     met = met && road < 1000 && lookup < 1000;
     std::printf("goal (each under 1000 ms): %s\n", met ? "met" : "NOT met");
     return met ? 0 : 1;

@@ -1,11 +1,8 @@
 // The task board with ten groups of 1,000 tasks each (10,000 cards), and
 // the task tree page over the same groups, against a plain QListView over
 // the same titles: time from the cached answer to the board shown, to one
-// scroll through a column, and the most cards alive at once (cards exist
-// only near the view). Offscreen; one line per measure.
-#include "benchsupport.h"
-#include "benchviews.h"
-
+// scroll through a column, and the cards alive at the end (cards exist only
+// near the view).
 #include <core/serviceurls.h>
 #include <data/cusermanager.h>
 #include <projects/board/cdroplistwidget.h>
@@ -16,13 +13,11 @@
 #include <projects/csummarymanager.h>
 #include <projects/currentproject.h>
 #include <support/loopbackserver.h>
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QScrollBar>
 #include <widgets/clistwidget.h>
 
-#include <cstdio>
+#include "benchsupport.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -61,12 +56,6 @@ QByteArray groupPageReply()
     return json + "]}}";
 }
 
-void report(const char *what, qint64 page, qint64 plain)
-{
-    std::printf("%-34s page %6lld ms   QListView %6lld ms\n", what, static_cast<long long>(page),
-        static_cast<long long>(plain));
-}
-
 int cardCount(const CTaskDragWidget &board)
 {
     int cards = 0;
@@ -97,7 +86,6 @@ int main(int argc, char **argv)
     CUserManager::instance()->setUserInfo(user);
     setCurrentProjectId(kProject);
     const QSize size(1600, 800);
-    const orvbench::PlainTiming plain = orvbench::plainListTiming(titles, size);
 
     CTaskDragWidget board;
     board.resize(size);
@@ -108,30 +96,15 @@ int main(int argc, char **argv)
     board.setProjectId(kProject, CSummaryManager::kProjectOwner);
     if (!orvbench::waitUntil([&] { return loaded; }, 30000))
         return 1;
-    QElapsedTimer timer;
-    timer.start();
-    board.rebuildColumns();
-    const qint64 columnsMs = timer.elapsed();
-    for (CTaskWidget *column : board.columns())
-        column->rebuildCards();
-    const qint64 cardsMs = timer.elapsed();
-    QCoreApplication::processEvents();
-    report("board of 10,000 cards shown", timer.elapsed(), plain.shownMs);
-    std::printf("%-34s columns %lld ms, rows and cards %lld ms, layout and paint %lld ms\n", "  of which",
-        static_cast<long long>(columnsMs), static_cast<long long>(cardsMs - columnsMs),
-        static_cast<long long>(timer.elapsed() - cardsMs));
-    int mostCards = cardCount(board);
-    timer.restart();
-    CDropListWidget *list = board.columns().first()->list();
-    QScrollBar *bar = list->verticalScrollBar();
-    for (int value = 0; value <= bar->maximum(); value += qMax(1, bar->maximum() / 50)) {
-        bar->setValue(value);
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        mostCards = qMax(mostCards, cardCount(board));
-    }
-    report("a column scrolled top to bottom", timer.elapsed(), plain.scrolledMs);
-    std::printf("%-34s %d of %d cards (most at once)\n", "cards", mostCards, kGroups * kTasksPerGroup);
+    // Shown, then the first column scrolled through.
+    const orvbench::ListTiming plain
+        = orvbench::showBeside(QStringLiteral("task board"), titles, size, [&board]() -> QWidget * {
+              board.rebuildColumns();
+              for (CTaskWidget *column : board.columns())
+                  column->rebuildCards();
+              return board.columns().isEmpty() ? nullptr : board.columns().first()->list();
+          });
+    std::printf("task board: %d of %d cards made\n", cardCount(board), kGroups * kTasksPerGroup);
 
     // The task tree over the same groups: the group rows of one rebuild.
     CProjectRwTreePage tree;
@@ -141,9 +114,11 @@ int main(int argc, char **argv)
     tree.setProject(kProject, CSummaryManager::kProjectOwner);
     if (!orvbench::waitUntil([&] { return loaded; }, 30000))
         return 1;
-    timer.restart();
+    QElapsedTimer timer;
+    timer.start();
     tree.onTimer();
-    QCoreApplication::processEvents();
-    report("task tree of 10 groups shown", timer.elapsed(), plain.shownMs);
+    orvbench::settle();
+    orvbench::report(
+        "task tree of 10 groups: shown", kGroups * kTasksPerGroup, orvbench::elapsedMs(timer), plain.shownMs);
     return board.columns().size() == kGroups && tree.groupList()->count() == kGroups ? 0 : 1;
 }

@@ -1,29 +1,24 @@
-// The task pages' people pickers over 10,000 candidates against a plain
-// QListView filtered by the same prefix: time to load the candidates, and to
-// answer one keystroke (the completer's pop-up filtered to a prefix).
-// Offscreen; one line per measure.
+// The task pages' people pickers over ORV_BENCH_ROWS candidates (default
+// 10,000) against a plain QListView filtered by the same prefix: time to
+// load the candidates, and to answer one keystroke (the completer's pop-up
+// filtered to a prefix).
 #include <projects/pickers/ccylineedit.h>
 #include <projects/pickers/ctaskparticipant.h>
+
+#include "benchsupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
-#include <QElapsedTimer>
-#include <QListView>
 #include <QSortFilterProxyModel>
-#include <QStringListModel>
-
-#include <cstdio>
 
 namespace {
 
-const int kPeople
-    = qEnvironmentVariableIsSet("ORV_BENCH_ROWS") ? qEnvironmentVariableIntValue("ORV_BENCH_ROWS") : 10000;
+const int kPeople = orvbench::rows();
 
-void report(const char *what, qint64 picker, qint64 plain)
+void report(const QString &what, qint64 picker, qint64 plain)
 {
-    std::printf("%-36s picker %6lld ms   QListView %6lld ms\n", what, static_cast<long long>(picker),
-        static_cast<long long>(plain));
+    orvbench::report(qPrintable(QStringLiteral("task people pickers: ") + what), kPeople, picker, plain);
 }
 
 // One keystroke: the prefix goes to the completer and its pop-up shows.
@@ -81,8 +76,8 @@ int main(int argc, char *argv[])
     view.setModel(&filter);
     app.processEvents();
     const qint64 plainLoad = timer.restart();
-    report("load 10,000 candidates (participant)", participantLoad, plainLoad);
-    report("load 10,000 candidates (member tags)", membersLoad, plainLoad);
+    report(QStringLiteral("load the candidates (participant)"), participantLoad, plainLoad);
+    report(QStringLiteral("load the candidates (member tags)"), membersLoad, plainLoad);
 
     for (const QString &prefix : {QStringLiteral("王"), QStringLiteral("李12"), QStringLiteral("赵999")}) {
         const qint64 one = keystroke(participant.completer(), prefix);
@@ -91,9 +86,9 @@ int main(int argc, char *argv[])
         filter.setFilterFixedString(prefix);
         app.processEvents();
         const qint64 plain = timer.elapsed();
-        const QByteArray label = QStringLiteral("keystroke \"%1\"").arg(prefix).toUtf8();
-        report((label + " (participant)").constData(), one, plain);
-        report((label + " (member tags)").constData(), two, plain);
+        const QString label = QStringLiteral("keystroke \"%1\"").arg(prefix);
+        report(label + QStringLiteral(" (participant)"), one, plain);
+        report(label + QStringLiteral(" (member tags)"), two, plain);
     }
     return 0;
 }

@@ -1,43 +1,31 @@
-// The project templates page with 10,000 categories and a category of
-// 10,000 templates against a plain QListView over the same names: time
-// from the reply to the rows (or cards) shown, and one scroll through them.
-// Rows: ORV_BENCH_ROWS (default 10,000).
+// The project templates page with as many categories and as many templates
+// in one category as ORV_BENCH_ROWS (default 10,000), each beside a plain
+// QListView over the same names: the category list from the reply to its
+// rows shown, and the template cards from the reply to the cards shown;
+// both scrolled through.
 #include <apps/templates/cxmmbitemswidget.h>
 #include <apps/templates/cxmmbpage.h>
 #include <apps/templates/cxmmbtypelistwidget.h>
 #include <core/serviceurls.h>
 #include <data/cxmmbmanager.h>
 #include <support/loopbackserver.h>
-#include <widgets/cscrollwidget.h>
+#include <widgets/ccardgridview.h>
 
-#include "benchviews.h"
+#include "benchsupport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QListView>
 #include <QSignalSpy>
-#include <QStringListModel>
-
-#include <cstdio>
-
-using orvbench::scrollThrough;
-
-namespace {
-
-const int kRows
-    = qEnvironmentVariableIsSet("ORV_BENCH_ROWS") ? qEnvironmentVariableIntValue("ORV_BENCH_ROWS") : 10000;
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int rows = orvbench::rows();
 
     QVariantList categories;
     QVariantList templates;
     QStringList names;
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         const QString name = QStringLiteral("第%1号项目模板").arg(i + 1);
         names << name;
         categories << QVariantMap {{"id", 100000 + i}, {"name", name}, {"templateList", QVariantList()}};
@@ -59,44 +47,20 @@ int main(int argc, char **argv)
     page.show();
     QSignalSpy listed(CXmmbManager::instance(), &CXmmbManager::signal_getxmmblmlist);
     page.showPage(0);
-    if (!listed.wait(30000))
+    if (!listed.wait(60000))
         return 1;
-    QElapsedTimer timer;
-    timer.start();
-    while (page.categoryList()->count() < kRows)
-        QCoreApplication::processEvents();
-    const qint64 categoriesMs = timer.elapsed();
-    timer.restart();
-    scrollThrough(page.categoryList());
-    const qint64 categoriesScrollMs = timer.elapsed();
-    // Printed at once: the cards below take their own time.
-    std::printf("categories: %d rows shown in %lld ms, scrolled in %lld ms\n", kRows,
-        static_cast<long long>(categoriesMs), static_cast<long long>(categoriesScrollMs));
-    std::fflush(stdout);
+    orvbench::showBeside(QStringLiteral("template categories"), names, QSize(300, 800), [&page, rows] {
+        orvbench::waitUntil([&page, rows] { return page.categoryList()->count() >= rows; }, 600000);
+        return page.categoryList();
+    });
 
     QSignalSpy templatesListed(CXmmbManager::instance(), &CXmmbManager::signal_getxmmblist);
     page.grid()->showCategory(100000);
-    if (!templatesListed.wait(30000))
+    if (!templatesListed.wait(60000))
         return 1;
-    timer.restart();
-    while (page.grid()->refreshCount() == 0)
-        QCoreApplication::processEvents();
-    const qint64 cardsMs = timer.elapsed();
-
-    timer.restart();
-    QStringListModel model(names);
-    QListView plain;
-    plain.setModel(&model);
-    plain.resize(300, 800);
-    plain.show();
-    QCoreApplication::processEvents();
-    const qint64 plainMs = timer.elapsed();
-    timer.restart();
-    scrollThrough(&plain);
-    const qint64 plainScrollMs = timer.elapsed();
-
-    std::printf("template cards: %d cards built in %lld ms\n", kRows, static_cast<long long>(cardsMs));
-    std::printf("plain QListView: shown in %lld ms, scrolled in %lld ms\n", static_cast<long long>(plainMs),
-        static_cast<long long>(plainScrollMs));
-    return 0;
+    orvbench::showBeside(QStringLiteral("template cards"), names, QSize(800, 800), [&page] {
+        orvbench::waitUntil([&page] { return page.grid()->refreshCount() > 0; }, 600000);
+        return page.grid()->scrollWidget();
+    });
+    return page.grid()->refreshCount() > 0 && page.categoryList()->count() >= rows ? 0 : 1;
 }

@@ -1,21 +1,15 @@
-// A toolkit list (ui::ListBox) of 10,000 rows, once with a control per row
-// and once with virtual rows (controls only near the view), against a plain
-// QListView over the same texts: time to fill, to scroll from top to bottom
-// page by page, and to select a row far down. Offscreen; one line per measure.
+// A toolkit list (ui::ListBox) of ORV_BENCH_ROWS rows (default 10,000),
+// once with a control per row and once with virtual rows (controls only
+// near the view), beside a plain QListView over the same texts: time to
+// fill and show, the worst step of a scroll from top to bottom, and
+// selecting a row half-way down.
 #include <platform/ui/ui.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QListView>
-#include <QScrollBar>
-#include <QStringListModel>
+#include "benchsupport.h"
 
-#include <cstdio>
+#include <QApplication>
 
 namespace {
-
-const int kRows
-    = qEnvironmentVariableIsSet("ORV_BENCH_ROWS") ? qEnvironmentVariableIntValue("ORV_BENCH_ROWS") : 10000;
 
 class ListWindow : public ui::WindowImplBase
 {
@@ -59,10 +53,32 @@ ui::VirtualRow virtualRow(int i)
     return row;
 }
 
-void report(const char *what, qint64 ui, qint64 virt, qint64 plain)
+// Scrolls from top to bottom in about 50 jumps, painting after each; the
+// worst jump.
+double worstStep(ui::ListBox *list)
 {
-    std::printf("%-26s ui::ListBox %6lld ms   virtual rows %5lld ms   QListView %5lld ms\n", what,
-        static_cast<long long>(ui), static_cast<long long>(virt), static_cast<long long>(plain));
+    double worst = 0;
+    const int range = list->GetScrollRange();
+    for (int pos = 0; pos <= range; pos += qMax(1, range / 50)) {
+        QElapsedTimer step;
+        step.start();
+        list->SetScrollPos(pos);
+        list->repaint();
+        orvbench::settle();
+        worst = std::max(worst, orvbench::elapsedMs(step));
+    }
+    return worst;
+}
+
+double selectHalfWay(ui::ListBox *list, int rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    list->SelectItem(rows / 2, false, true);
+    list->EnsureRowVisible(rows / 2);
+    list->repaint();
+    orvbench::settle();
+    return orvbench::elapsedMs(timer);
 }
 
 } // namespace
@@ -72,72 +88,56 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::GlobalManager::Startup();
+    const int rows = orvbench::rows();
 
     auto *window = new ListWindow;
     window->Create(nullptr, u"BenchList", ui::UI_WNDSTYLE_FRAME, 0);
     window->ShowWindow(true, false);
     auto *list = dynamic_cast<ui::ListBox *>(window->FindControl(u"list"));
     list->RemoveAll();
-
+    const QSize size = list->size();
     QStringList texts;
-    for (int i = 0; i < kRows; ++i)
+    for (int i = 0; i < rows; ++i)
         texts << QStringLiteral("联系人 %1").arg(i);
-    QListView view;
-    view.resize(list->size());
-    view.show();
-    ui::ListBox virtualList;
-    virtualList.resize(list->size());
-    virtualList.SetPos(QRect(QPoint(0, 0), list->size()));
-    virtualList.show();
 
+    // A control per row.
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < kRows; ++i)
+    for (int i = 0; i < rows; ++i)
         list->Add(makeRow(i));
-    app.processEvents();
-    const qint64 uiFill = timer.restart();
-    for (int i = 0; i < kRows; ++i)
-        virtualList.AddVirtual(virtualRow(i));
-    app.processEvents();
-    const qint64 virtFill = timer.restart();
-    QStringListModel model(texts);
-    view.setModel(&model);
-    app.processEvents();
-    const qint64 plainFill = timer.restart();
-    report("fill 10,000 rows", uiFill, virtFill, plainFill);
-
-    while (!list->IsAtEnd()) {
-        list->PageDown();
-        list->repaint();
-    }
-    const qint64 uiScroll = timer.restart();
-    while (!virtualList.IsAtEnd()) {
-        virtualList.PageDown();
-        virtualList.repaint();
-    }
-    const qint64 virtScroll = timer.restart();
-    QScrollBar *bar = view.verticalScrollBar();
-    while (bar->value() < bar->maximum()) {
-        bar->setValue(bar->value() + bar->pageStep());
-        view.viewport()->repaint();
-    }
-    const qint64 plainScroll = timer.restart();
-    report("scroll top to bottom", uiScroll, virtScroll, plainScroll);
-
-    list->SelectItem(kRows / 2, false, true);
-    list->EnsureVisible(list->GetItemAt(kRows / 2));
     list->repaint();
-    const qint64 uiSelect = timer.restart();
-    virtualList.SetAttribute(QStringLiteral("scrollselect"), QStringLiteral("true"));
-    virtualList.SelectItem(kRows / 2, false, true);
+    orvbench::settle();
+    const double controlsFill = orvbench::elapsedMs(timer);
+    const double controlsStep = worstStep(list);
+    const double controlsSelect = selectHalfWay(list, rows);
+
+    // Virtual rows.
+    ui::ListBox virtualList;
+    virtualList.resize(size);
+    virtualList.SetPos(QRect(QPoint(0, 0), size));
+    virtualList.show();
+    orvbench::settle();
+    timer.restart();
+    for (int i = 0; i < rows; ++i)
+        virtualList.AddVirtual(virtualRow(i));
     virtualList.repaint();
-    const qint64 virtSelect = timer.restart();
-    view.setCurrentIndex(model.index(kRows / 2));
-    view.scrollTo(model.index(kRows / 2));
-    view.viewport()->repaint();
-    const qint64 plainSelect = timer.restart();
-    report("select and show row 5,000", uiSelect, virtSelect, plainSelect);
-    std::printf("%d of %d virtual rows made\n", virtualList.GetMadeVirtualCount(), virtualList.GetCount());
+    orvbench::settle();
+    const double virtualFill = orvbench::elapsedMs(timer);
+    const double virtualStep = worstStep(&virtualList);
+    virtualList.SetAttribute(QStringLiteral("scrollselect"), QStringLiteral("true"));
+    const double virtualSelect = selectHalfWay(&virtualList, rows);
+
+    const orvbench::ListTiming plain = orvbench::plainList(texts, size);
+    orvbench::report("toolkit list, a control per row: filled and shown", rows, controlsFill, plain.shownMs);
+    orvbench::report(
+        "toolkit list, a control per row: worst scroll step", rows, controlsStep, plain.scroll.worstStepMs);
+    orvbench::report(
+        "toolkit list, a control per row: select half-way", rows, controlsSelect, plain.scroll.worstStepMs);
+    orvbench::report("toolkit list, virtual rows: filled and shown", rows, virtualFill, plain.shownMs);
+    orvbench::report(
+        "toolkit list, virtual rows: worst scroll step", rows, virtualStep, plain.scroll.worstStepMs);
+    orvbench::report(
+        "toolkit list, virtual rows: select half-way", rows, virtualSelect, plain.scroll.worstStepMs);
 
     window->DestroyWindow();
     ui::GlobalManager::Shutdown();

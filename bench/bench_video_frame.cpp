@@ -7,6 +7,8 @@
 #include <im/gui/video/video_frame_store.h>
 #include <platform/ui/globalmanager.h>
 
+#include "benchsupport.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -76,5 +78,7 @@ int main(int argc, char **argv)
         medianMs(ticks));
     std::printf("QImage::scaled of the same picture (ARGB, smooth, mirrored, painted):  median %.2f ms\n",
         medianMs(scaled));
+    orvbench::report("call video frame tick, 1280x720 into 500x410 (baseline: QImage::scaled)", 0,
+        medianMs(ticks), medianMs(scaled));
     return 0;
 }

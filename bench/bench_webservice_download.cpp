@@ -2,7 +2,7 @@
 // download path of CWebService (chunks into a download sink) and with a bare
 // QNetworkReply, and prints both throughputs and their ratio.
 // Usage: bench_webservice_download [megabytes] [rounds]
-#include "benchsupport.h"
+#include "benchservice.h"
 
 #include <core/idownloadsink.h>
 #include <core/methodtype.h>
@@ -126,5 +126,12 @@ int main(int argc, char **argv)
     std::printf("%lld MB, %d rounds, medians: CWebService %.1f MB/s, bare %.1f MB/s, ratio %.3f\n",
         qlonglong(size / (1024 * 1024)), rounds, orvbench::median(rates.service),
         orvbench::median(rates.bare), orvbench::median(rates.ratios));
+    // The table takes times: the whole body at the median rates.
+    const double megabytes = double(size) / (1024 * 1024);
+    const QByteArray figure = QStringLiteral("download of %1 MB streamed (baseline: bare QNetworkReply)")
+                                  .arg(qlonglong(megabytes))
+                                  .toUtf8();
+    orvbench::report(figure.constData(), 0, 1000.0 * megabytes / orvbench::median(rates.service),
+        1000.0 * megabytes / orvbench::median(rates.bare));
     return 0;
 }

@@ -1,10 +1,10 @@
 // Sends N small JSON requests to the loopback server through CWebService and
 // the same N through a bare QNetworkAccessManager, and prints both rates and
 // their ratio. Usage: bench_webservice_requests [N] [rounds]
-#include "benchsupport.h"
-
 #include <core/methodtype.h>
 #include <support/loopbackserver.h>
+
+#include "benchservice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -107,5 +107,8 @@ int main(int argc, char **argv)
         "round %d: CWebService %.0f req/s, bare QNetworkAccessManager %.0f req/s\n");
     std::printf("N=%d, %d rounds, medians: CWebService %.0f req/s, bare %.0f req/s, ratio %.3f\n", n, rounds,
         orvbench::median(rates.service), orvbench::median(rates.bare), orvbench::median(rates.ratios));
+    // The table takes times: N requests at the median rates.
+    orvbench::report("small JSON requests sent and answered (baseline: bare QNetworkAccessManager)", n,
+        1000.0 * n / orvbench::median(rates.service), 1000.0 * n / orvbench::median(rates.bare));
     return 0;
 }

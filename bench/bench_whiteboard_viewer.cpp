@@ -7,6 +7,8 @@
 #include <im/gui/rts/board_control.h>
 #include <platform/ui/globalmanager.h>
 
+#include "benchsupport.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
@@ -77,8 +79,11 @@ int main(int argc, char *argv[])
     ui::GlobalManager::Startup();
     for (int strokes : {10, 10000}) {
         const BoardTimes t = board(strokes);
-        std::printf("whiteboard with %5d strokes: repaint per move %6.2f ms, rebuild after undo %8.1f ms\n",
-            strokes, t.perMove, t.rebuild);
+        const QByteArray figure = QStringLiteral(
+            "whiteboard of %1 strokes, repaint per move (baseline: the rebuild after an undo)")
+                                      .arg(strokes)
+                                      .toUtf8();
+        orvbench::report(figure.constData(), 0, t.perMove, t.rebuild);
     }
 
     QTemporaryDir dir;
@@ -110,7 +115,8 @@ int main(int argc, char *argv[])
         view.render(&target);
         pan.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::printf("viewer 6000x4000: load %.1f ms, zoom step repaint %.1f ms (median), pan repaint %.2f ms\n",
-        loadMs, medianMs(zoom), medianMs(pan));
+    orvbench::report(
+        "picture viewer, 6000x4000: zoom step repaint (baseline: the load)", 0, medianMs(zoom), loadMs);
+    orvbench::report("picture viewer, 6000x4000: pan repaint (baseline: the load)", 0, medianMs(pan), loadMs);
     return 0;
 }

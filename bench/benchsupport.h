@@ -1,15 +1,20 @@
-// Helpers shared by the benchmark programs: a CWebService on its own thread
-// and a wait that runs the caller's event loop.
+// What every benchmark program shares: the number of rows to measure
+// (ORV_BENCH_ROWS), the result line that bench/run reads, and the loop of
+// the list benchmarks: show the project's list, then scroll through it, and
+// the same for a plain QListView over the same texts beside it.
+//
+// A result line is "BENCH<tab>figure<tab>rows<tab>project ms<tab>baseline
+// ms": the baseline is the plain QListView for a list, or what the figure
+// names (a bare program, Qt's own call). Programs print other lines as they
+// like; bench/run keeps only these.
 #pragma once
 
-#include <core/cwebservice.h>
-#include <tests/core/webservicethread.h>
-
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
-#include <QThread>
-
+#include <QListView>
+#include <QScrollBar>
+#include <QStringListModel>
 #include <QVector>
 
 #include <algorithm>
@@ -18,33 +23,25 @@
 
 namespace orvbench {
 
-// The tests' CWebService on its own thread, so that both measure the same setup.
-using ServiceThread = orvtest::ServiceThread;
-
-// A bare QNetworkAccessManager on a thread of its own, kept for the whole
-// run as CWebService keeps its manager and connections.
-class BareManagerThread
+// The rows a list benchmark measures: ORV_BENCH_ROWS, else `fallback`.
+inline int rows(int fallback = 10000)
 {
-public:
-    BareManagerThread()
-    {
-        manager = new QNetworkAccessManager;
-        manager->moveToThread(&m_thread);
-        m_thread.start();
-    }
-    ~BareManagerThread()
-    {
-        QNetworkAccessManager *doomed = manager;
-        QMetaObject::invokeMethod(
-            doomed, [doomed] { delete doomed; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    QNetworkAccessManager *manager = nullptr;
+    const int asked = qEnvironmentVariableIntValue("ORV_BENCH_ROWS");
+    return asked > 0 ? asked : fallback;
+}
 
-private:
-    QThread m_thread;
-};
+// One result for bench/run's table (rows 0: a figure not about rows).
+inline void report(const char *figure, int rows, double projectMs, double baselineMs)
+{
+    const QByteArray count = rows > 0 ? QByteArray::number(rows) : QByteArrayLiteral("-");
+    std::printf("BENCH\t%s\t%s\t%.2f\t%.2f\n", figure, count.constData(), projectMs, baselineMs);
+    std::fflush(stdout);
+}
+
+inline double elapsedMs(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
 
 // Runs the event loop until `done` holds; false after `timeoutMs`.
 inline bool waitUntil(const std::function<bool()> &done, int timeoutMs)
@@ -62,43 +59,109 @@ inline bool waitUntil(const std::function<bool()> &done, int timeoutMs)
 // The middle value (the mean of the two middle ones for an even count).
 inline double median(QVector<double> values)
 {
+    if (values.isEmpty())
+        return 0;
     std::sort(values.begin(), values.end());
     const int n = values.size();
     return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
 }
 
-// The rates of each round and their ratios.
-struct RoundRates
+// What the program's event loop does after a change: lay out, paint, and
+// delete what was let go (no loop runs in a benchmark).
+inline void settle()
 {
-    QVector<double> service;
-    QVector<double> bare;
-    QVector<double> ratios;
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+struct ScrollTiming
+{
+    double totalMs = 0;
+    double worstStepMs = 0;
+    int steps = 0;
 };
 
-// The machine may be busy with other work: rounds alternate which path goes
-// first, each round is printed with roundFormat (round number, service rate,
-// bare rate), and the caller sums up with the medians.
-inline RoundRates alternateRounds(int rounds, const std::function<double()> &runService,
-    const std::function<double()> &runBare, const char *roundFormat)
+// Moves the view from top to bottom in about 50 jumps, letting it lay out
+// and paint after each.
+inline ScrollTiming scrollThrough(QAbstractScrollArea *view)
 {
-    RoundRates rates;
-    for (int round = 0; round < rounds; ++round) {
-        // Each path goes first in every other round.
-        double service = 0;
-        double bareRate = 0;
-        if (round % 2 == 0) {
-            service = runService();
-            bareRate = runBare();
-        } else {
-            bareRate = runBare();
-            service = runService();
-        }
-        std::printf(roundFormat, round + 1, service, bareRate);
-        rates.service << service;
-        rates.bare << bareRate;
-        rates.ratios << service / bareRate;
+    ScrollTiming timing;
+    QScrollBar *bar = view->verticalScrollBar();
+    QElapsedTimer total;
+    total.start();
+    for (int value = 0; value <= bar->maximum(); value += qMax(1, bar->maximum() / 50)) {
+        QElapsedTimer step;
+        step.start();
+        bar->setValue(value);
+        view->viewport()->repaint();
+        settle();
+        timing.worstStepMs = std::max(timing.worstStepMs, elapsedMs(step));
+        ++timing.steps;
+        if (bar->maximum() == 0)
+            break;
     }
-    return rates;
+    timing.totalMs = elapsedMs(total);
+    return timing;
+}
+
+struct ListTiming
+{
+    double shownMs = 0;
+    ScrollTiming scroll;
+};
+
+// The plain list every list benchmark compares with: a QListView over the
+// texts, its time to shown and one scroll through.
+inline ListTiming plainList(const QStringList &texts, const QSize &size)
+{
+    ListTiming timing;
+    QListView plain;
+    plain.resize(size);
+    plain.show();
+    settle();
+    QElapsedTimer timer;
+    timer.start();
+    QStringListModel model(texts);
+    plain.setModel(&model);
+    plain.repaint();
+    settle();
+    timing.shownMs = elapsedMs(timer);
+    timing.scroll = scrollThrough(&plain);
+    return timing;
+}
+
+// The scroll area of a list: the widget itself, or the first one inside it.
+inline QAbstractScrollArea *scrollAreaOf(QWidget *list)
+{
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(list))
+        return area;
+    return list ? list->findChild<QAbstractScrollArea *>() : nullptr;
+}
+
+// The loop of a list benchmark. `show` fills the project's list and shows
+// it, and returns the list to scroll; it is timed up to the first paint
+// after it returns. Then the list is scrolled through, and a QListView over
+// `texts` at `size` is measured the same way. Reports "<name>: shown" and
+// "<name>: worst scroll step" against the QListView; returns the QListView's
+// timing for the caller's further figures.
+inline ListTiming showBeside(
+    const QString &name, const QStringList &texts, const QSize &size, const std::function<QWidget *()> &show)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QWidget *list = show();
+    if (list)
+        list->window()->repaint();
+    settle();
+    const double shownMs = elapsedMs(timer);
+    QAbstractScrollArea *area = scrollAreaOf(list);
+    const ScrollTiming scroll = area ? scrollThrough(area) : ScrollTiming();
+    const ListTiming plain = plainList(texts, size);
+    const int count = texts.size();
+    report(qPrintable(name + QStringLiteral(": shown")), count, shownMs, plain.shownMs);
+    report(qPrintable(name + QStringLiteral(": worst scroll step")), count, scroll.worstStepMs,
+        plain.scroll.worstStepMs);
+    return plain;
 }
 
 } // namespace orvbench

@@ -49,6 +49,8 @@ CProjectNotifyWidget::CProjectNotifyWidget(QWidget *parent)
     ui->setupUi(this);
     ui->listWidget->setLoadMoreEnabled(true);
     ui->listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Every row is one height: the view lays them out without asking each.
+    ui->listWidget->setUniformItemSizes(true);
     ui->stackedWidget->setCurrentIndex(1);
     connect(CMessageDB::instance(), &CMessageDB::signal_getprojectmessage, this,
         &CProjectNotifyWidget::onResponseGetProjectMessage);
@@ -110,13 +112,14 @@ void CProjectNotifyWidget::paintEvent(QPaintEvent *event)
 void CProjectNotifyWidget::reloadPage(int, int)
 {
     ui->stackedWidget->setCurrentIndex(0);
-    QMap<qint64, BehSummaryBean> records = CMessageDB::instance()->projectBehaviours();
+    const QMap<qint64, BehSummaryBean> records = CMessageDB::instance()->projectBehaviours();
+    QList<QListWidgetItem *> fresh;
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
         if (m_shownRows.contains(it.key()))
             continue;
         const BehSummaryBean &record = it.value();
-        auto *item = new QListWidgetItem(
-            QStringLiteral("     %1").arg(recordTime(record).toMSecsSinceEpoch()), ui->listWidget);
+        auto *item
+            = new QListWidgetItem(QStringLiteral("     %1").arg(recordTime(record).toMSecsSinceEpoch()));
         item->setForeground(QColor(Qt::transparent));
         item->setData(kRecordIdRole, record.id);
         if (isCompanyKind(record.behType)) {
@@ -133,8 +136,15 @@ void CProjectNotifyWidget::reloadPage(int, int)
         m_records.insert(record.id, record);
         if (record.readFlag == 0)
             m_unread.insert(record.id);
+        fresh.append(item);
     }
-    ui->listWidget->sortItems(Qt::DescendingOrder);
+    // The new rows go to their places, newest first, without sorting the
+    // rows already shown; with row widgets set every insertion would lay
+    // the whole list out, so they go first and come back below.
+    if (!fresh.isEmpty()) {
+        releaseRowWidgets();
+        ui->listWidget->insertDescending(fresh);
+    }
     if (ui->listWidget->count() == 0)
         ui->stackedWidget->setCurrentIndex(1);
     updateRowWidgets();
@@ -191,6 +201,17 @@ void CProjectNotifyWidget::updateRowWidgets()
         list->setItemWidget(item, makeRowWidget(*record));
         m_widgetItems.insert(item);
     }
+}
+
+void CProjectNotifyWidget::releaseRowWidgets()
+{
+    CListWidget *list = ui->listWidget;
+    for (QListWidgetItem *item : qAsConst(m_widgetItems)) {
+        QWidget *widget = list->itemWidget(item);
+        list->setItemWidget(item, nullptr);
+        delete widget;
+    }
+    m_widgetItems.clear();
 }
 
 void CProjectNotifyWidget::scheduleRowWidgets()

@@ -81,6 +81,8 @@ private:
     // Gives the rows near the view their widgets and takes them from the others.
     void updateRowWidgets();
     void scheduleRowWidgets();
+    // Takes every row widget off (they are made again by updateRowWidgets).
+    void releaseRowWidgets();
     CNewsItemWidget *makeRowWidget(const BehSummaryBean &record);
 
     std::unique_ptr<Ui::CProjectNotifyWidget> ui;

@@ -23,7 +23,6 @@ CTaskDynamicWidget::CTaskDynamicWidget(QWidget *parent)
     ui->listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rows = new LazyRowWidgets(
         ui->listWidget, kRowHeight, [this](QListWidgetItem *item) { return makeRowWidget(item); });
-    ui->listWidget->setUniformItemSizes(false);
 
     CSummaryManager *tasks = CSummaryManager::instance();
     connect(CMessageDB::instance(), &CMessageDB::signal_gettaskdynamicmessage, this,
@@ -82,12 +81,13 @@ void CTaskDynamicWidget::reloadPage(int, int)
 {
     ui->stackedWidget->setCurrentIndex(0);
     const QMap<qint64, ActionBean> records = CMessageDB::instance()->taskDynamics();
+    QList<QListWidgetItem *> fresh;
     for (auto it = records.cbegin(); it != records.cend(); ++it) {
         if (m_shownRows.contains(it.key()))
             continue;
         const ActionBean &record = it.value();
         const qint64 time = record.createDate.isValid() ? record.createDate.toMSecsSinceEpoch() : 0;
-        auto *item = new QListWidgetItem(QStringLiteral("     %1").arg(time), ui->listWidget);
+        auto *item = new QListWidgetItem(QStringLiteral("     %1").arg(time));
         item->setForeground(QColor(Qt::transparent));
         item->setSizeHint(QSize(kRowWidth, kRowHeight));
         item->setData(kMessageIdRole, record.id);
@@ -98,8 +98,14 @@ void CTaskDynamicWidget::reloadPage(int, int)
         item->setData(kItemIdRole, record.itemId);
         m_shownRows.insert(record.id, item);
         m_records.insert(record.id, record);
+        fresh.append(item);
     }
-    ui->listWidget->sortItems(Qt::DescendingOrder);
+    // The new rows go to their places, newest first, without sorting the
+    // rows already shown (the widgets in view are made again below).
+    if (!fresh.isEmpty()) {
+        m_rows->releaseAll();
+        ui->listWidget->insertDescending(fresh);
+    }
     if (ui->listWidget->count() == 0)
         ui->stackedWidget->setCurrentIndex(1);
     m_rows->refresh();

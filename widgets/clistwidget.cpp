@@ -12,6 +12,8 @@
 #include <QSpacerItem>
 #include <QUrl>
 
+#include <algorithm>
+
 QString slimScrollBarStyle(Qt::Orientation orientation)
 {
     return QStringLiteral(
@@ -66,6 +68,10 @@ void CListWidget::showLoadingRow()
     // not show a second one.
     auto *item = new QListWidgetItem;
     item->setData(LoadingRowRole, true);
+    // A list of rows of one height lays every row out at the size of its
+    // last one: the loading row takes the rows' height.
+    if (uniformItemSizes() && count() > 0)
+        item->setSizeHint(this->item(count() - 1)->sizeHint());
     m_loadingRow = item;
     addItem(item);
     setItemWidget(item, row);
@@ -166,6 +172,34 @@ void CListWidget::removeItemAndWidget(QListWidgetItem *item)
     if (item == m_failureRow)
         m_failureRow = nullptr;
     delete item;
+}
+
+void CListWidget::insertDescending(const QList<QListWidgetItem *> &items)
+{
+    // In the list's order among themselves first (rows of one text as they
+    // came): each then goes at or after the place of the one before, so a
+    // list filled anew, or a page of older rows, only appends.
+    QList<QListWidgetItem *> sorted = items;
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const QListWidgetItem *a, const QListWidgetItem *b) { return a->text() > b->text(); });
+    int from = 0;
+    for (QListWidgetItem *item : qAsConst(sorted)) {
+        const QString text = item->text();
+        int low = from;
+        int high = count();
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (this->item(middle)->text() < text)
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        insertItem(low, item);
+        from = low + 1;
+    }
+    // Laid out once, now: row widgets made next take their places at once.
+    if (!items.isEmpty())
+        doItemsLayout();
 }
 
 void CListWidget::onSliderChanged(int value)

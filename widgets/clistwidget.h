@@ -35,6 +35,12 @@ public:
     QListWidgetItem *failureRow() const { return m_failureRow; }
     void clearAll();
     void removeItemAndWidget(QListWidgetItem *item);
+    // Puts items that are in no list yet at their places in this list, which
+    // is sorted in descending order of item text: each goes after the rows
+    // of a text not below its own, so rows of one text keep the order they
+    // came in; then the list is laid out. Call it while no row has a widget:
+    // with row widgets the view lays every row out after each insertion.
+    void insertDescending(const QList<QListWidgetItem *> &items);
 
 signals:
     void reachedBottom();

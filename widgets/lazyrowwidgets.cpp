@@ -60,7 +60,7 @@ void LazyRowWidgets::refresh()
             ++it;
             continue;
         }
-        m_list->removeItemWidget(it.key());
+        release(it.key(), it.value());
         it = m_made.erase(it);
     }
     for (int row = first; row <= last; ++row) {
@@ -74,18 +74,24 @@ void LazyRowWidgets::refresh()
     }
 }
 
+void LazyRowWidgets::release(QListWidgetItem *item, QWidget *widget)
+{
+    // The view deletes a widget it gives back later; until then it would
+    // still be a shown child of the viewport, painted with every frame.
+    widget->hide();
+    m_list->removeItemWidget(item);
+}
+
 void LazyRowWidgets::forget(QListWidgetItem *item)
 {
-    if (QWidget *widget = m_made.take(item)) {
-        m_list->removeItemWidget(item);
-        Q_UNUSED(widget)
-    }
+    if (QWidget *widget = m_made.take(item))
+        release(item, widget);
 }
 
 void LazyRowWidgets::releaseAll()
 {
     for (auto it = m_made.constBegin(); it != m_made.constEnd(); ++it)
-        m_list->removeItemWidget(it.key());
+        release(it.key(), it.value());
     m_made.clear();
 }
 

@@ -4,8 +4,8 @@
 // constructor) each of its item's size hint. The list scrolls per pixel; the
 // factory builds the widget of a row from the row's item data.
 // The loading row of a paging CListWidget keeps the widget the list gives
-// it; such a list turns uniform item sizes off again (the view would take
-// the loading row, added last, as the sample of every row's height).
+// it (and, in a list of one row height, that height: the view takes the
+// last row as the sample of every row's height).
 //
 // GUI thread only.
 #pragma once
@@ -45,11 +45,15 @@ public:
     void releaseAll();
     // The row's widget when one is made, else null.
     QWidget *widget(QListWidgetItem *item) const;
+    // The rows that have a widget now, in no order.
+    QList<QListWidgetItem *> madeItems() const { return m_made.keys(); }
     int madeCount() const { return m_made.size(); }
 
 private:
     // The rows in view: [first, last].
     void shownRows(int &first, int &last) const;
+    // Takes the row's widget off the row (hidden until the view deletes it).
+    void release(QListWidgetItem *item, QWidget *widget);
 
     QListWidget *m_list;
     const int m_rowHeight;

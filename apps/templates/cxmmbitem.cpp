@@ -103,9 +103,15 @@ CXmmbItem::CXmmbItem(QWidget *parent)
 
 void CXmmbItem::setTemplateData(qint64 templateId, qint64 categoryId, qint64 pictureId)
 {
-    if (pictureId != 0 && pictureId != m_pictureId) {
-        m_picturePending = true;
-        m_picture = QPixmap();
+    if (pictureId != m_pictureId) {
+        // A card shown again for another template drops the picture it
+        // showed; the new one is asked for at the next paint.
+        if (!m_picture.isNull()) {
+            m_picture = QPixmap();
+            m_bag->setStyleSheet(QString());
+            m_face->setStyleSheet(kFaceStyle);
+        }
+        m_picturePending = pictureId != 0;
     }
     m_templateId = templateId;
     m_categoryId = categoryId;
@@ -126,8 +132,8 @@ void CXmmbItem::setCreateMode(bool create)
 {
     m_create = create;
     m_title->setToolTip(QString());
-    m_title->setText(QStringLiteral("创建模板"));
-    m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_title->setText(create ? QStringLiteral("创建模板") : QString());
+    m_title->setAlignment(create ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     m_createIcon->setVisible(create);
     const QString status = create ? QStringLiteral("xj") : QString();
     m_title->setProperty("status", status);

@@ -3,12 +3,14 @@
 #include <apps/templates/cxmmbitemswidget.h>
 
 #include <data/cxmmbmanager.h>
+#include <widgets/ccardgridview.h>
+#include <widgets/ckeylistmodel.h>
 #include <widgets/cloadingbasewidget.h>
-#include <widgets/cscrollwidget.h>
 
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVector>
 
 CXmmbItemsWidget::CXmmbItemsWidget(QWidget *parent)
     : QWidget(parent)
@@ -18,9 +20,18 @@ CXmmbItemsWidget::CXmmbItemsWidget(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     m_loading = new CLoadingBaseWidget(this);
     m_loading->setObjectName(QStringLiteral("loadingWidget"));
-    m_scroll = new CScrollWidget(m_loading);
+    m_model = new CKeyListModel(this);
+    m_scroll = new CCardGridView(m_loading);
+    m_scroll->setObjectName(QStringLiteral("cardsView"));
+    m_scroll->setStyleSheet(QStringLiteral("QAbstractItemView#cardsView{background-color: #ffffff;}"));
+    m_scroll->setCardSize(QSize(CXmmbItem::kWidth, CXmmbItem::kHeight));
+    m_scroll->setCardMargins(QMargins(19, 19, 19, 19));
+    m_scroll->setModel(m_model);
+    m_scroll->setCardFactory([](const QModelIndex &) { return new CXmmbItem; },
+        [this](QWidget *card, const QModelIndex &index) {
+            return fillCard(static_cast<CXmmbItem *>(card), index.data(CKeyListModel::KeyRole).toLongLong());
+        });
     m_loading->setDataWidget(m_scroll);
-    m_scroll->setContentStyleSheet(QStringLiteral("background-color: #ffffff;"));
     m_loading->setNoDataInfo(QStringLiteral("image: url(:/style/blue/wushuju/postbox_icon.png);"),
         QStringLiteral(":/style/blue/gif/loading_100.gif"), QStringLiteral("当前没有此种类型项目模板"));
     m_loading->showResultPage(false);
@@ -31,16 +42,53 @@ CXmmbItemsWidget::CXmmbItemsWidget(QWidget *parent)
     connect(manager, &CXmmbManager::signal_editxmmb, this, &CXmmbItemsWidget::onResponseEditXmmb);
 }
 
+QList<qint64> CXmmbItemsWidget::templateIds() const
+{
+    return m_model->keys().toList();
+}
+
 QList<CXmmbItem *> CXmmbItemsWidget::cards() const
 {
-    return m_order;
+    QList<CXmmbItem *> made;
+    for (QWidget *card : m_scroll->madeCards()) {
+        if (auto *item = qobject_cast<CXmmbItem *>(card))
+            made << item;
+    }
+    return made;
+}
+
+CXmmbItem *CXmmbItemsWidget::card(qint64 templateId) const
+{
+    return qobject_cast<CXmmbItem *>(m_scroll->cardWidget(m_model->rowOf(templateId)));
 }
 
 void CXmmbItemsWidget::clearCards()
 {
-    m_scroll->clearItems();
-    m_cards.clear();
-    m_order.clear();
+    m_model->clear();
+    m_templates.clear();
+}
+
+bool CXmmbItemsWidget::fillCard(CXmmbItem *card, qint64 templateId) const
+{
+    if (templateId == 0 && m_kind == 0) {
+        // The create card's title is no template name: a card that showed
+        // one cannot become it.
+        if (!card->isCreateCard() && card->templateId() != 0)
+            return false;
+        card->setCreateMode(true);
+        card->setKind(0);
+        // The create card always creates in the category shown.
+        card->setTemplateData(0, m_categoryId, 0);
+        return true;
+    }
+    // A card made for another row before may have been the create card.
+    if (card->isCreateCard())
+        card->setCreateMode(false);
+    const TemplateInfo entry = m_templates.value(templateId);
+    card->setTemplateData(entry.id, m_categoryId, entry.imag);
+    card->setKind(m_kind);
+    card->setTemplateName(entry.name);
+    return true;
 }
 
 void CXmmbItemsWidget::setKind(int kind)
@@ -117,45 +165,33 @@ void CXmmbItemsWidget::refreshCards()
     m_loading->showLoadingPage();
     const QList<TemplateInfo> templates
         = CXmmbManager::instance()->templatesOfCategory(m_kind != 0, m_categoryId);
-    QSet<qint64> ids;
-    for (const TemplateInfo &entry : templates)
-        ids.insert(entry.id);
-    if (m_kind == 0) {
-        ids.insert(0);
-        CXmmbItem *create = m_cards.value(0);
-        if (!create) {
-            create = new CXmmbItem;
-            create->setCreateMode(true);
-            create->setKind(0);
-            m_cards.insert(0, create);
-            m_order.append(create);
-            m_scroll->addItemWidget(create);
-        }
-        // The create card always creates in the category shown.
-        create->setTemplateData(0, m_categoryId, 0);
-    }
-    for (auto it = m_cards.begin(); it != m_cards.end();) {
-        if (ids.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        m_order.removeOne(it.value());
-        m_scroll->removeItemWidget(it.value());
-        it = m_cards.erase(it);
-    }
+    QHash<qint64, TemplateInfo> byId;
+    byId.reserve(templates.size());
+    QVector<qint64> order;
+    order.reserve(templates.size() + 1);
+    if (m_kind == 0)
+        order.append(0);
     for (const TemplateInfo &entry : templates) {
-        CXmmbItem *card = m_cards.value(entry.id);
-        if (!card) {
-            card = new CXmmbItem;
-            m_cards.insert(entry.id, card);
-            m_order.append(card);
-            m_scroll->addItemWidget(card);
-        }
-        card->setTemplateData(entry.id, m_categoryId, entry.imag);
-        card->setKind(m_kind);
-        card->setTemplateName(entry.name);
+        if (!byId.contains(entry.id))
+            order.append(entry.id);
+        byId.insert(entry.id, entry);
     }
-    m_loading->showResultPage(!m_cards.isEmpty());
+    // Cards stay by id; new ones go after the ones already there.
+    m_model->keepOnly(QSet<qint64>(order.cbegin(), order.cend()));
+    m_templates = byId;
+    if (m_kind == 0)
+        m_model->insert(0, 0);
+    m_model->append(order);
+    // Cards in view show the new data in place.
+    for (QWidget *shown : m_scroll->madeCards()) {
+        auto *card = qobject_cast<CXmmbItem *>(shown);
+        if (!card)
+            continue;
+        if (card->isCreateCard() || m_templates.contains(card->templateId()))
+            fillCard(card, card->templateId());
+    }
+    m_scroll->refreshCards();
+    m_loading->showResultPage(m_model->count() > 0);
     qCDebug(lcApps) << "RefreshXmmbs:" << m_categoryId;
     update();
 }

@@ -5,14 +5,22 @@
 // and updated in place; a list for another category or one that arrives
 // while the grid is hidden changes nothing. Answers only mark the grid
 // dirty: one rebuild runs per burst, from the event loop, never while
-// painting. GUI thread only.
+// painting.
+//
+// The grid is a model of template ids under a card view: a card widget is
+// made only for the templates in view (and a screen around them) from the
+// template kept here, so a category of thousands shows and scrolls at the
+// cost of the cards in view. GUI thread only.
 #pragma once
 
-#include <QMap>
+#include <core/records/templaterecords.h>
+
+#include <QHash>
 #include <QWidget>
 
+class CCardGridView;
+class CKeyListModel;
 class CLoadingBaseWidget;
-class CScrollWidget;
 class CXmmbItem;
 
 class CXmmbItemsWidget : public QWidget
@@ -27,10 +35,14 @@ public:
     int kind() const { return m_kind; }
     qint64 currentCategory() const { return m_categoryId; }
     CLoadingBaseWidget *loadingWidget() const { return m_loading; }
-    CScrollWidget *scrollWidget() const { return m_scroll; }
-    // The cards in their places, the create card first in the own kind.
+    CCardGridView *scrollWidget() const { return m_scroll; }
+    // The ids of the cards in their places (0 the create card, first in the
+    // own kind).
+    QList<qint64> templateIds() const;
+    // The cards made now (those in or near the view), in their places.
     QList<CXmmbItem *> cards() const;
-    CXmmbItem *card(qint64 templateId) const { return m_cards.value(templateId); }
+    // The template's card while it is made, else null.
+    CXmmbItem *card(qint64 templateId) const;
     int refreshCount() const { return m_refreshCount; }
 
 public slots:
@@ -45,14 +57,18 @@ private:
     void refreshCards();
     void clearCards();
     void requestTemplates();
+    // Shows the template (or, at id 0 in the own kind, the create card) in
+    // the card; false when the card cannot show it.
+    bool fillCard(CXmmbItem *card, qint64 templateId) const;
 
     int m_kind = 0;
     qint64 m_categoryId = 0;
-    QMap<qint64, CXmmbItem *> m_cards;
-    QList<CXmmbItem *> m_order;
+    CKeyListModel *m_model = nullptr;
+    // The templates shown, by id (the create card has none).
+    QHash<qint64, TemplateInfo> m_templates;
     bool m_refreshPending = false;
     bool m_refreshQueued = false;
     int m_refreshCount = 0;
     CLoadingBaseWidget *m_loading = nullptr;
-    CScrollWidget *m_scroll = nullptr;
+    CCardGridView *m_scroll = nullptr;
 };

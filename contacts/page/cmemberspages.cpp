@@ -7,18 +7,16 @@
 #include <data/cchatgroupmanager.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
+#include <widgets/ccardgridview.h>
+#include <widgets/ckeylistmodel.h>
 #include <widgets/clineedit.h>
-#include <widgets/cscrollwidget.h>
 #include <widgets/showwidgetbyname.h>
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMovie>
-#include <QPointer>
 #include <QPushButton>
-#include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,6 +29,9 @@ constexpr int kDiscussionCategory = 4;
 constexpr int kOwnGroupType = 1;
 constexpr int kFriendsGroupType = 2;
 constexpr int kStrangersGroupType = 3;
+constexpr int kCardWidth = 324;
+constexpr int kShortCardHeight = 108;
+constexpr int kPersonCardHeight = 200;
 
 const char kAccentButton[] = "QPushButton{background-color:#409cf2;color:#ffffff;font:14px \"微软雅黑\";"
                              "border:none;border-radius:3px;}QPushButton:hover{background-color:#73bbff;}";
@@ -38,10 +39,11 @@ const char kAccentButton[] = "QPushButton{background-color:#409cf2;color:#ffffff
 } // namespace
 
 CMembersPageBase::CMembersPageBase(
-    const QString &objectName, const QString &title, bool withStates, QWidget *parent)
+    const QString &objectName, const QString &title, bool withStates, const QSize &cardSize, QWidget *parent)
     : QWidget(parent)
     , m_title(new QLabel(title))
-    , m_items(new CScrollWidget)
+    , m_model(new CKeyListModel(this))
+    , m_items(new CCardGridView)
 {
     setObjectName(objectName);
     auto *layout = new QVBoxLayout(this);
@@ -64,6 +66,11 @@ CMembersPageBase::CMembersPageBase(
     layout->addWidget(bar);
 
     m_items->setObjectName(QStringLiteral("itemswidget"));
+    m_items->setStyleSheet(
+        QStringLiteral("QAbstractItemView#itemswidget{background-color:rgb(237,239,245);}"));
+    m_items->setCardSize(cardSize);
+    m_items->setCardMargins(QMargins(19, 19, 19, 19));
+    m_items->setModel(m_model);
     if (!withStates) {
         layout->addWidget(m_items, 1);
         return;
@@ -167,8 +174,21 @@ void CMembersPageBase::showList()
 // ------------------------------------------------------------ chat groups
 
 CCharGroupsPage::CCharGroupsPage(QWidget *parent)
-    : CMembersPageBase(QStringLiteral("CCharGroupsPage"), QStringLiteral("我的群组(1)"), true, parent)
+    : CMembersPageBase(QStringLiteral("CCharGroupsPage"), QStringLiteral("我的群组(1)"), true,
+        QSize(kCardWidth, kShortCardHeight), parent)
 {
+    itemsWidget()->setCardFactory(
+        [this](const QModelIndex &) {
+            auto *card = new CGroupScrollItemWidget;
+            connect(card, &CGroupScrollItemWidget::signal_chatclicked, this,
+                &CCharGroupsPage::signal_chatclicked);
+            return card;
+        },
+        [this](QWidget *card, const QModelIndex &index) {
+            static_cast<CGroupScrollItemWidget *>(card)->setGroup(
+                m_records.value(index.data(CKeyListModel::KeyRole).toLongLong()));
+            return true;
+        });
     actionButton()->setText(QStringLiteral("新建群组"));
     connect(actionButton(), &QPushButton::clicked, this, &CCharGroupsPage::on_pushButton_clicked);
     showLoading();
@@ -216,41 +236,44 @@ bool CCharGroupsPage::groupLess(const TaskBo &a, const TaskBo &b)
     return a.summaryBean.createDate > b.summaryBean.createDate;
 }
 
+CGroupScrollItemWidget *CCharGroupsPage::card(qint64 groupId) const
+{
+    return qobject_cast<CGroupScrollItemWidget *>(itemsWidget()->cardWidget(cardModel()->rowOf(groupId)));
+}
+
 void CCharGroupsPage::rebuildRows()
 {
-    QMap<qint64, TaskBo> discussions;
+    QHash<qint64, TaskBo> records;
     const QMap<qint64, TaskBo> all = CChatGroupManager::instance()->chatGroupMap();
     for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
         if (it->summaryBean.tcategory == kDiscussionCategory)
-            discussions.insert(it.key(), it.value());
+            records.insert(it.key(), it.value());
     }
+    const int discussions = records.size();
     const QMap<qint64, TaskBo> companies = CChatGroupManager::instance()->companyMap();
-    titleLabel()->setText(QStringLiteral("我的群组(%1)").arg(discussions.size() + companies.size()));
+    titleLabel()->setText(QStringLiteral("我的群组(%1)").arg(discussions + companies.size()));
+    for (auto it = companies.constBegin(); it != companies.constEnd(); ++it)
+        records.insert(it.key(), it.value());
 
-    for (auto it = m_cards.begin(); it != m_cards.end();) {
-        if (!discussions.contains(it.key()) && !companies.contains(it.key())) {
-            itemsWidget()->removeItemWidget(it.value());
-            it = m_cards.erase(it);
-        } else {
-            ++it;
+    CKeyListModel *model = cardModel();
+    model->keepOnly(QSet<qint64>(records.keyBegin(), records.keyEnd()));
+    m_records = records;
+    QList<TaskBo> sorted = companies.values();
+    for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
+        if (it->summaryBean.tcategory == kDiscussionCategory)
+            sorted.append(it.value());
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), groupLess);
+    // A card keeps its place once shown; a new group takes its sorted place.
+    for (int i = 0; i < sorted.size(); ++i) {
+        const qint64 id = sorted.at(i).summaryBean.id;
+        if (!model->insert(i, id)) {
+            if (CGroupScrollItemWidget *shown = card(id))
+                shown->setGroup(sorted.at(i));
         }
     }
-    QList<TaskBo> records = companies.values() + discussions.values();
-    std::stable_sort(records.begin(), records.end(), groupLess);
-    for (int i = 0; i < records.size(); ++i) {
-        const TaskBo &record = records.at(i);
-        if (CGroupScrollItemWidget *card = m_cards.value(record.summaryBean.id)) {
-            card->setGroup(record);
-            continue;
-        }
-        auto *card = new CGroupScrollItemWidget;
-        card->setGroup(record);
-        itemsWidget()->addItemWidget(card, i);
-        m_cards.insert(record.summaryBean.id, card);
-        connect(
-            card, &CGroupScrollItemWidget::signal_chatclicked, this, &CCharGroupsPage::signal_chatclicked);
-    }
-    if (itemsWidget()->itemCount() > 0)
+    itemsWidget()->refreshCards();
+    if (model->count() > 0)
         showList();
     else
         showEmpty(QStringLiteral("没有多人小组可以讨论，快去新建群组吧"), true);
@@ -259,7 +282,8 @@ void CCharGroupsPage::rebuildRows()
 // ---------------------------------------------------------- group members
 
 CGroupMembersPage::CGroupMembersPage(QWidget *parent)
-    : CMembersPageBase(QStringLiteral("CGroupMembersPage"), QStringLiteral("我的好友(1)"), true, parent)
+    : CMembersPageBase(QStringLiteral("CGroupMembersPage"), QStringLiteral("我的好友(1)"), true,
+        QSize(kCardWidth, kPersonCardHeight), parent)
     , m_editor(new CLineEdit(this))
     , m_nameBox(new QWidget)
     , m_editButton(new QPushButton)
@@ -298,11 +322,23 @@ CGroupMembersPage::CGroupMembersPage(QWidget *parent)
     m_editor->hide();
 
     actionButton()->setText(QStringLiteral("邀请好友"));
+    itemsWidget()->setCardFactory(
+        [this](const QModelIndex &) {
+            auto *card = new CPersonScrollItemWidget;
+            connect(card, &CPersonScrollItemWidget::signal_chatclicked, this,
+                &CGroupMembersPage::signal_chatclicked);
+            return card;
+        },
+        [this](QWidget *card, const QModelIndex &index) {
+            fillCard(static_cast<CPersonScrollItemWidget *>(card),
+                index.data(CKeyListModel::KeyRole).toLongLong());
+            return true;
+        });
     m_timer->setSingleShot(true);
     showLoading();
     connect(m_editor, &QLineEdit::editingFinished, this, &CGroupMembersPage::onEditingFinished);
     connect(m_timer, &QTimer::timeout, this, &CGroupMembersPage::onRefreshMembersTimer);
-    connect(itemsWidget(), &CScrollWidget::reachedBottom, this, &CGroupMembersPage::onReachedBottom);
+    connect(itemsWidget(), &CCardGridView::reachedBottom, this, &CGroupMembersPage::onReachedBottom);
     connect(m_deleteButton, &QPushButton::clicked, this, &CGroupMembersPage::onBtnDeleteClicked);
     connect(m_editButton, &QPushButton::clicked, this, &CGroupMembersPage::onBtnEditClicked);
     connect(actionButton(), &QPushButton::clicked, this, &CGroupMembersPage::on_pushButton_clicked);
@@ -316,7 +352,6 @@ void CGroupMembersPage::refreshPage(qint64 id)
 {
     m_groupName.clear();
     m_groupId = id;
-    m_pass = 0;
     CUserManager::instance()->GetGroupMembers(id);
     showLoading();
 }
@@ -359,57 +394,84 @@ void CGroupMembersPage::showEmptyFor(int type)
         showEmpty(QStringLiteral("该分组下没有任何好友"), false);
 }
 
+int CGroupMembersPage::cardCount() const
+{
+    return cardModel()->count();
+}
+
+CPersonScrollItemWidget *CGroupMembersPage::card(qint64 personId) const
+{
+    return qobject_cast<CPersonScrollItemWidget *>(itemsWidget()->cardWidget(cardModel()->rowOf(personId)));
+}
+
+void CGroupMembersPage::fillCard(CPersonScrollItemWidget *card, qint64 personId) const
+{
+    PersonBean person;
+    if (!CUserManager::instance()->personById(personId, person, true))
+        person.id = personId;
+    card->setPerson(person);
+    card->setCanAddFriend(m_groupType == kStrangersGroupType);
+}
+
 void CGroupMembersPage::onRefreshMembersTimer()
 {
-    const int pass = ++m_pass;
-    QPointer<CGroupMembersPage> alive(this);
     CUserManager *users = CUserManager::instance();
+    CKeyListModel *model = cardModel();
     TeamRelationData group;
     if (!users->contactGroupById(m_groupId, group)) {
-        itemsWidget()->clearItems();
-        m_cards.clear();
+        model->clear();
+        m_members.clear();
+        m_memberSet.clear();
+        m_walked = 0;
+        m_passedOver.clear();
         return;
     }
     m_editButton->setVisible(group.ttype == kOwnGroupType);
     m_deleteButton->setVisible(group.ttype == kOwnGroupType);
-    const QSet<qint64> members(group.memberIds.cbegin(), group.memberIds.cend());
-    titleLabel()->setText(QStringLiteral("%1(%2)").arg(group.tname).arg(members.size()));
-    m_groupName = group.tname;
-
-    for (auto it = m_cards.begin(); it != m_cards.end();) {
-        if (!members.contains(it.key())) {
-            itemsWidget()->removeItemWidget(it.value());
-            it = m_cards.erase(it);
-        } else {
-            ++it;
+    // A list the manager has not replaced is the same shared list: comparing
+    // costs nothing then, and the walk goes on where it stopped.
+    if (group.memberIds != m_members) {
+        m_members = group.memberIds;
+        m_memberSet = QSet<qint64>(m_members.cbegin(), m_members.cend());
+        m_walked = 0;
+        m_passedOver.clear();
+        model->keepOnly(m_memberSet);
+    }
+    if (group.ttype != m_groupType) {
+        m_groupType = group.ttype;
+        for (QWidget *shown : itemsWidget()->madeCards()) {
+            if (auto *person = qobject_cast<CPersonScrollItemWidget *>(shown))
+                person->setCanAddFriend(m_groupType == kStrangersGroupType);
         }
     }
-    int added = 0;
-    for (qint64 id : members) {
-        if (m_pass > pass)
-            break;
-        if (m_cards.contains(id))
-            continue;
-        PersonBean person;
-        if (!users->personById(id, person, true))
-            continue;
-        auto *card = new CPersonScrollItemWidget;
-        card->setPerson(person);
-        if (group.ttype == kStrangersGroupType)
-            card->setCanAddFriend(true);
-        itemsWidget()->addItemWidget(card, -1);
-        m_cards.insert(id, card);
-        connect(
-            card, &CPersonScrollItemWidget::signal_chatclicked, this, &CGroupMembersPage::signal_chatclicked);
-        if (++added >= kCardsPerPass)
-            break;
-        // Keeps the window answering between cards; a newer pass that
-        // starts in here makes this one stop.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!alive)
+    titleLabel()->setText(QStringLiteral("%1(%2)").arg(group.tname).arg(m_memberSet.size()));
+    m_groupName = group.tname;
+
+    // Up to 31 new cards, added as one batch: those passed over before (now
+    // perhaps cached) first, then the members after the last one walked.
+    QVector<qint64> batch;
+    QList<qint64> stillMissing;
+    PersonBean person;
+    const auto take = [&](qint64 id) {
+        if (batch.size() >= kCardsPerPass || model->contains(id) || batch.contains(id))
             return;
+        if (users->personById(id, person, true))
+            batch.append(id);
+        else
+            stillMissing.append(id);
+    };
+    for (qint64 id : qAsConst(m_passedOver)) {
+        if (batch.size() >= kCardsPerPass)
+            stillMissing.append(id);
+        else
+            take(id);
     }
-    if (!members.isEmpty())
+    for (; m_walked < m_members.size() && batch.size() < kCardsPerPass; ++m_walked)
+        take(m_members.at(m_walked));
+    m_passedOver = stillMissing;
+    model->append(batch);
+    itemsWidget()->refreshCards();
+    if (!m_memberSet.isEmpty())
         showList();
     else
         showEmptyFor(group.ttype);
@@ -474,8 +536,14 @@ void CGroupMembersPage::on_pushButton_clicked()
 // ------------------------------------------------------------- my devices
 
 CMyDevicePage::CMyDevicePage(QWidget *parent)
-    : CMembersPageBase(QStringLiteral("CMyDevicePage"), QStringLiteral("我的设备(1)"), false, parent)
+    : CMembersPageBase(QStringLiteral("CMyDevicePage"), QStringLiteral("我的设备(1)"), false,
+        QSize(kCardWidth, kShortCardHeight), parent)
 {
+    itemsWidget()->setCardFactory([this](const QModelIndex &) {
+        auto *card = new CDeviceScrollItemWidget;
+        connect(card, &CDeviceScrollItemWidget::signal_chatclicked, this, &CMyDevicePage::signal_chatclicked);
+        return card;
+    });
 }
 
 void CMyDevicePage::refreshPage(qint64)
@@ -488,7 +556,6 @@ void CMyDevicePage::paintEvent(QPaintEvent *event)
 {
     if (m_rebuild) {
         m_rebuild = false;
-        itemsWidget()->clearItems();
         rebuildRows();
     }
     QWidget::paintEvent(event);
@@ -496,7 +563,8 @@ void CMyDevicePage::paintEvent(QPaintEvent *event)
 
 void CMyDevicePage::rebuildRows()
 {
-    auto *card = new CDeviceScrollItemWidget;
-    itemsWidget()->addItemWidget(card, -1);
-    connect(card, &CDeviceScrollItemWidget::signal_chatclicked, this, &CMyDevicePage::signal_chatclicked);
+    // The one card is made anew.
+    cardModel()->clear();
+    cardModel()->append({0});
+    itemsWidget()->refreshCards();
 }

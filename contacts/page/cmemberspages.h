@@ -4,26 +4,34 @@
 // bar and relays a card's chat request. The pages rebuild in the paint after
 // fresh data, and only while shown, so bursts of answers cost one rebuild.
 //
+// The flow is a model of record keys under a card view: a card widget is
+// made only for the keys in view (and a screen around them), from the
+// record the page keeps or the manager's cache, so a group of thousands
+// shows, grows and scrolls at the cost of the cards in view.
+//
 // GUI thread only.
 #pragma once
 
 #include <contacts/page/imemberspage.h>
 
-#include <QMap>
-#include <QPointer>
+#include <core/records/taskbo.h>
+
+#include <QHash>
+#include <QList>
+#include <QSet>
 #include <QWidget>
 
+class CCardGridView;
 class CGroupScrollItemWidget;
+class CKeyListModel;
 class CLineEdit;
 class CPersonScrollItemWidget;
-class CScrollWidget;
 class QHBoxLayout;
 class QLabel;
 class QMovie;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
-struct TaskBo;
 
 // Common body: the title bar over a stack of the card flow (page 0) and the
 // loading and empty state (page 1).
@@ -31,9 +39,12 @@ class CMembersPageBase : public QWidget, public IMembersPage
 {
     Q_OBJECT
 public:
-    CMembersPageBase(const QString &objectName, const QString &title, bool withStates, QWidget *parent);
+    CMembersPageBase(const QString &objectName, const QString &title, bool withStates, const QSize &cardSize,
+        QWidget *parent);
 
-    CScrollWidget *itemsWidget() const { return m_items; }
+    CCardGridView *itemsWidget() const { return m_items; }
+    // The keys of the cards in flow order (a person's or a group's id).
+    CKeyListModel *cardModel() const { return m_model; }
     QLabel *titleLabel() const { return m_title; }
     QStackedWidget *stackedWidget() const { return m_stack; }
     bool isLoading() const;
@@ -58,7 +69,8 @@ private:
     QLabel *m_title;
     QHBoxLayout *m_titleLayout;
     QStackedWidget *m_stack = nullptr;
-    CScrollWidget *m_items;
+    CKeyListModel *m_model;
+    CCardGridView *m_items;
     QLabel *m_loading = nullptr;
     QLabel *m_noData = nullptr;
     QLabel *m_info = nullptr;
@@ -75,7 +87,8 @@ class CCharGroupsPage : public CMembersPageBase
 public:
     explicit CCharGroupsPage(QWidget *parent = nullptr);
     void refreshPage(qint64 id) override;
-    CGroupScrollItemWidget *card(qint64 groupId) const { return m_cards.value(groupId); }
+    // The group's card while it is made (in or near the view), else null.
+    CGroupScrollItemWidget *card(qint64 groupId) const;
 
     static bool groupLess(const TaskBo &a, const TaskBo &b);
 
@@ -90,12 +103,15 @@ private:
     void rebuildRows();
 
     bool m_rebuild = false;
-    QMap<qint64, CGroupScrollItemWidget *> m_cards;
+    QHash<qint64, TaskBo> m_records;
 };
 
 // The members of one contact group, up to 31 new cards per pass; the rest
-// come as the user scrolls to the bottom. The title renames the group in
-// place for groups of the user's own (type 1), which may also be deleted.
+// come as the user scrolls to the bottom. The cards follow the group's own
+// order of members; a pass goes on where the last one stopped, so its cost
+// is the cards it adds, however many are shown (a changed member list
+// starts the walk again). The title renames the group in place for groups
+// of the user's own (type 1), which may also be deleted.
 class CGroupMembersPage : public CMembersPageBase
 {
     Q_OBJECT
@@ -103,8 +119,9 @@ public:
     explicit CGroupMembersPage(QWidget *parent = nullptr);
     void refreshPage(qint64 id) override;
     qint64 groupId() const { return m_groupId; }
-    int cardCount() const { return m_cards.size(); }
-    CPersonScrollItemWidget *card(qint64 personId) const { return m_cards.value(personId); }
+    int cardCount() const;
+    // The person's card while it is made (in or near the view), else null.
+    CPersonScrollItemWidget *card(qint64 personId) const;
     CLineEdit *nameEditor() const { return m_editor; }
     // The 100 ms pause that gathers triggers into one pass.
     QTimer *refreshTimer() const { return m_timer; }
@@ -132,17 +149,24 @@ protected:
 private:
     void scheduleRebuild();
     void showEmptyFor(int type);
+    void fillCard(CPersonScrollItemWidget *card, qint64 personId) const;
 
     qint64 m_groupId = -1;
+    int m_groupType = 0;
     bool m_rebuild = false;
     CLineEdit *m_editor;
     QWidget *m_nameBox;
     QPushButton *m_editButton;
     QPushButton *m_deleteButton;
     QString m_groupName;
-    QMap<qint64, CPersonScrollItemWidget *> m_cards;
     QTimer *m_timer;
-    int m_pass = 0;
+    // The member list the last pass walked, its ids as a set, how far the
+    // walk has come and the members passed over (not cached yet) that the
+    // next pass tries first.
+    QList<qint64> m_members;
+    QSet<qint64> m_memberSet;
+    int m_walked = 0;
+    QList<qint64> m_passedOver;
 };
 
 // "我的设备(1)": the user's phone, a chat with the user's own account.

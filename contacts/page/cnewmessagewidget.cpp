@@ -9,6 +9,7 @@
 #include <data/cusermanager.h>
 #include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/layoutnow.h>
 #include <widgets/lazyrowwidgets.h>
 
 #include <QCoreApplication>
@@ -42,11 +43,6 @@ QString panelStyle(bool white)
     return QStringLiteral("QWidget#widget_2{background-color:%1;border-right:5px solid "
                           "qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 rgba(0,0,0,20),stop:1 transparent);}")
         .arg(white ? QStringLiteral("#ffffff") : QStringLiteral("#edeff5"));
-}
-
-bool isTeamKind(int kind)
-{
-    return kind == kGroup || kind == kCompany || kind == kForwardedTeam;
 }
 
 } // namespace
@@ -138,7 +134,6 @@ CNewMessageWidget::CNewMessageWidget(QWidget *parent)
     // stay quick to load, sort and scroll.
     m_rowWidgets = new LazyRowWidgets(
         m_list, kRowHeight, [this](QListWidgetItem *item) { return makeRowWidget(item); });
-    m_list->setUniformItemSizes(false);
     connect(m_list, &CListWidget::reachedBottom, this, &CNewMessageWidget::onReachedBottom);
     connect(m_list, &QListWidget::itemClicked, this, &CNewMessageWidget::on_listWidget_itemClicked);
     connect(m_btnOpen, &QPushButton::clicked, this, &CNewMessageWidget::onBtnDkTxlClicked);
@@ -211,11 +206,14 @@ void CNewMessageWidget::requestReload()
 
 void CNewMessageWidget::onResponsePushSessionList()
 {
+    m_walkFromStart = true;
     requestReload();
 }
 
 void CNewMessageWidget::onResponseGetTlzs()
 {
+    // Groups that did not resolve before may now.
+    m_walkFromStart = true;
     requestReload();
 }
 
@@ -245,21 +243,33 @@ void CNewMessageWidget::onTimer()
     if (!sessions->isListLoaded())
         return;
     const int before = m_rows.size();
-    // A copy: the yields below may run slots that change the session map.
+    // A copy: the yield below may run slots that change the session map.
     const QMap<qint64, SessionRecord> snapshot = sessions->mergeUnreadSessions();
+    if (snapshot.size() != m_walkedSessions)
+        m_walkFromStart = true;
+    auto record = m_walkFromStart ? snapshot.cbegin() : snapshot.upperBound(m_walkedKey);
+    m_walkFromStart = false;
+    m_walkedSessions = snapshot.size();
     QPointer<CNewMessageWidget> alive(this);
     m_loadRunning = true;
-    for (const SessionRecord &record : snapshot) {
+    m_collectingRows = true;
+    bool restamped = false;
+    for (; record != snapshot.cend() && m_rows.size() - before < kRowsPerLoad; ++record) {
+        m_walkedKey = record.key();
         // An unchanged text is not set again: it would repaint the list.
-        const QString time = QString::number(record.time);
-        if (QListWidgetItem *item = addSession(record); item && item->text() != time)
-            item->setText(time);
-        if (m_rows.size() - before > kRowsPerLoad - 1)
-            break;
+        const QString time = QString::number(record->time);
+        QListWidgetItem *item = addSession(*record);
+        if (!item || item->text() == time)
+            continue;
+        // A shown row with a new time moves: the list is sorted at the end.
+        restamped = restamped || !m_loadedRows.contains(item);
+        item->setText(time);
     }
-    // New rows are bare items (their widgets come when in view), so a pass
-    // yields once, not after every row: each yield lays out the whole list,
-    // which made loading thousands of conversations quadratic.
+    m_collectingRows = false;
+    insertLoadedRows();
+    // New rows are bare items in their places (widgets come when in view),
+    // so a load yields once, not after every row: each yield lays out the
+    // whole list.
     if (m_rows.size() != before) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (!alive)
@@ -269,7 +279,20 @@ void CNewMessageWidget::onTimer()
     showList();
     for (int category : {kAccountOne, kPerson, kGroup, kCompany})
         refreshBadges(category);
-    sortRows();
+    if (restamped)
+        sortRows();
+}
+
+void CNewMessageWidget::insertLoadedRows()
+{
+    if (m_loadedRows.isEmpty())
+        return;
+    // Without row widgets the list takes the insertions without a layout
+    // each; those in view are made again at once.
+    m_rowWidgets->releaseAll();
+    m_list->insertDescending(m_loadedRows);
+    m_loadedRows.clear();
+    m_rowWidgets->refresh();
 }
 
 QListWidgetItem *CNewMessageWidget::addSession(const SessionRecord &record)
@@ -357,11 +380,15 @@ QListWidgetItem *CNewMessageWidget::createRow(
     item->setData(kNameRole, shownName);
     item->setData(kHeadRole, head);
     item->setData(kTextRole, text);
-    m_list->addItem(item);
     m_rows.insert(key, item);
+    // A load puts its rows in their places in one go at its end.
+    if (m_collectingRows) {
+        m_loadedRows.append(item);
+        return item;
+    }
+    m_list->addItem(item);
     // A row added in view is shown (and answers rowWidget) at once.
-    if (!m_loadRunning)
-        m_rowWidgets->refresh();
+    m_rowWidgets->refresh();
     return item;
 }
 
@@ -370,19 +397,22 @@ QWidget *CNewMessageWidget::makeRowWidget(QListWidgetItem *item)
     const int kind = item->data(kKindRole).toInt();
     const qint64 key = item->data(kKeyRole).toLongLong();
     auto *row = new CNewMessageItem;
-    row->setName(item->data(kNameRole).toString());
     row->setKind(kind);
     row->setId(key);
+    const int category = kind == kPerson && key == 1 ? kAccountOne : kind;
+    if (key != 1 || category == kAccountOne)
+        row->setUnreadCount(CMessageManager::instance()->message(category, key).count);
+    row->setSelected(key == m_selectedKey);
+    // Laid out with its badge before the texts go in: they are cut to the
+    // widths they keep.
+    layOutNow(row);
+    row->setName(item->data(kNameRole).toString());
     const QString head = item->data(kHeadRole).toString();
     if (kind == kPerson)
         row->setUserId(key);
     if (!head.isEmpty())
         row->setHeadImage(head);
     row->setMessageText(item->data(kTextRole).toString());
-    const int category = kind == kPerson && key == 1 ? kAccountOne : kind;
-    if (key != 1 || category == kAccountOne)
-        row->setUnreadCount(CMessageManager::instance()->message(category, key).count);
-    row->setSelected(key == m_selectedKey);
     connect(row, &CNewMessageItem::signal_delete, this, &CNewMessageWidget::onDeleteItem);
     return row;
 }
@@ -409,13 +439,14 @@ void CNewMessageWidget::refreshBadges(int category)
 {
     const QMap<qint64, UnreadEntry> entries = CMessageManager::instance()->messages(category);
     const int rowKind = category == kAccountOne ? kPerson : category;
-    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
-        if (it.value()->data(kKindRole).toInt() != rowKind)
+    // Only rows with a widget show a badge; a widget made later reads its
+    // count then.
+    for (QListWidgetItem *item : m_rowWidgets->madeItems()) {
+        const qint64 key = item->data(kKeyRole).toLongLong();
+        if (item->data(kKindRole).toInt() != rowKind || (key == 1 && category != kAccountOne))
             continue;
-        if (it.key() == 1 && category != kAccountOne)
-            continue;
-        if (CNewMessageItem *row = rowWidget(it.key()))
-            row->setUnreadCount(entries.value(it.key()).count);
+        if (auto *row = qobject_cast<CNewMessageItem *>(m_rowWidgets->widget(item)))
+            row->setUnreadCount(entries.value(key).count);
     }
 }
 

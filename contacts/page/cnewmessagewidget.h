@@ -13,10 +13,14 @@
 // Loads are deferred to the next paint while the page shows (one 100 ms
 // timer for any number of requests) and add at most 31 new rows each; a
 // further load (scrolling to the bottom) adds the next ones. Rows are bare
-// list items whose widgets are made only while in view, so a load adds its
-// rows at once and then lets the event loop run (user input excluded): it
-// walks a snapshot of the sessions, looks rows up again by key, and stops
-// when the page is destroyed meanwhile.
+// list items whose widgets are made only while in view. A load goes on in
+// the session list where the last one stopped (from the start again once
+// the list of sessions changed or groups arrived), puts its new rows in
+// their sorted places at once and sorts the whole list only when a walk
+// from the start gave a shown row a new time, so its cost does not grow
+// with the rows already shown. It then lets the event loop run once (user
+// input excluded): it walks a snapshot of the sessions, looks rows up again
+// by key, and stops when the page is destroyed meanwhile.
 //
 // GUI thread only.
 #pragma once
@@ -122,6 +126,8 @@ private:
     void setLoading(int page, bool animation);
     void setPanelBackground(bool white);
     void sortRows();
+    // Puts the load's new rows into the list at their sorted places.
+    void insertLoadedRows();
     void applyGroupTitle(qint64 groupId, const TaskBo &group);
 
     QStackedWidget *m_stack;
@@ -139,4 +145,13 @@ private:
     bool m_selectedIsTeam = false;
     bool m_reloadPending = false;
     bool m_loadRunning = false;
+    // Where the next load goes on: after this session key, unless the
+    // sessions changed (their number, or a push or groups that arrived).
+    bool m_walkFromStart = true;
+    qint64 m_walkedKey = 0;
+    int m_walkedSessions = -1;
+    // While a load walks the sessions, the rows it makes wait here and go
+    // into the list in one go at its end.
+    bool m_collectingRows = false;
+    QList<QListWidgetItem *> m_loadedRows;
 };

@@ -56,14 +56,12 @@ CMembersTreeView::CMembersTreeView(QWidget *parent)
 void CMembersTreeView::onUpdateBitmap(qint64 personId)
 {
     // Every row of the person: one per group that lists them.
-    for (int i = 0; i < m_model->rowCount(); ++i) {
-        QStandardItem *top = m_model->item(i);
-        for (int j = 0; j < top->rowCount(); ++j) {
-            QStandardItem *row = top->child(j);
-            if (row->data(kKindRole).toInt() == kPerson && row->data(kIdRole).toLongLong() == personId)
-                row->setIcon(personIcon(personId));
-        }
-    }
+    const QList<QStandardItem *> rows = m_personRows.value(personId);
+    if (rows.isEmpty())
+        return;
+    const QIcon icon = personIcon(personId);
+    for (QStandardItem *row : rows)
+        row->setIcon(icon);
 }
 
 void CMembersTreeView::paintEvent(QPaintEvent *event)
@@ -76,6 +74,7 @@ void CMembersTreeView::paintEvent(QPaintEvent *event)
 void CMembersTreeView::reload()
 {
     m_needsReload = false;
+    m_personRows.clear();
     m_model->removeRows(0, m_model->rowCount());
     m_selectAll = checkableRow(QStringLiteral("全选"));
     m_selectAll->setData(kSelectAllRow, kKindRole);
@@ -118,6 +117,7 @@ void CMembersTreeView::addGroup(const TeamRelationData &group)
         row->setIcon(personIcon(personId));
         row->setSizeHint(QSize(0, kPersonRowHeight));
         groupRow->appendRow(row);
+        m_personRows[personId].append(row);
     }
     // Added whole: the view then takes one insertion, not one per person.
     m_model->appendRow(groupRow);
@@ -157,6 +157,10 @@ void CMembersTreeView::setAllChecked(bool checked)
     const Qt::CheckState state = checked ? Qt::Checked : Qt::Unchecked;
     // The select-all row is brought in step once at the end: after every
     // person it would walk all rows again, slow on thousands of contacts.
+    // And the tree lays itself out once, after the cascade: told of each
+    // changed row while laid out, it would look for the row's place from
+    // the top of the tree every time.
+    scheduleDelayedItemsLayout();
     m_cascading = true;
     for (int i = 0; i < m_model->rowCount(); ++i) {
         QStandardItem *top = m_model->item(i);

@@ -11,6 +11,7 @@
 
 #include <widgets/selectinfo.h>
 
+#include <QHash>
 #include <QList>
 #include <QTreeView>
 
@@ -54,6 +55,8 @@ private:
 
     QStandardItemModel *m_model = nullptr;
     QStandardItem *m_selectAll = nullptr;
+    // Every person row, by person (one per group that lists them).
+    QHash<qint64, QList<QStandardItem *>> m_personRows;
     bool m_needsReload = true;
     bool m_ignoreSelectAllChange = false;
     bool m_cascading = false;

@@ -32,11 +32,13 @@ bool Box::AddAt(Control *control, int index)
 {
     if (!control || index < 0 || index > GetCount())
         return false;
-    if (std::find(m_items.begin(), m_items.end(), control) != m_items.end())
+    // Only a child of this box can be in it already: a long list is
+    // searched only then, not for every row added.
+    if (control->parentWidget() == this && GetItemIndex(control) >= 0)
         return false;
     control->setParent(this);
     m_items.insert(m_items.begin() + index, control);
-    control->setVisible(control->IsVisible());
+    control->setVisible(ShowsWhenAdded(control));
     OnItemsChanged(control);
     return true;
 }

@@ -53,6 +53,9 @@ public:
 protected:
     // The children changed (added: the new one, if any); lays them out again.
     virtual void OnItemsChanged(Control *added);
+    // Whether a control joins the box shown (as its visible flag says) or
+    // hidden until the box shows it.
+    virtual bool ShowsWhenAdded(const Control *control) const { return control->IsVisible(); }
     // Children's natural sizes within available (padding excluded).
     virtual QSize EstimateChildren(const QSize &available);
     void PlaceFloat(Control *child, const QRect &inner);

@@ -48,6 +48,19 @@ void ScrollableBox::OnItemsChanged(Control *added)
     ScheduleArrange();
 }
 
+bool ScrollableBox::ShowsWhenAdded(const Control *control) const
+{
+    // A box as high as its rows shows them all; a scrolling one shows a new
+    // row once it has laid it out near the view.
+    return GetFixedHeight() == DUI_LENGTH_AUTO && control->IsVisible();
+}
+
+void ScrollableBox::ShowRow(Control *row, bool nearView)
+{
+    if (row->isHidden() == nearView)
+        row->QWidget::setVisible(nearView);
+}
+
 void ScrollableBox::ScheduleArrange()
 {
     if (m_arrangePending)
@@ -94,6 +107,7 @@ void ScrollableBox::MoveRowsInView(int oldPos)
 {
     // Only the rows near the old and the new view move; the others wait.
     const QRect inner = rect().marginsRemoved(m_padding);
+    const QRect nearView = inner.adjusted(0, -inner.height(), 0, inner.height());
     for (int scroll : {oldPos, m_scrollPos}) {
         const int from = scroll + inner.top() - inner.height();
         const int to = scroll + inner.bottom() + inner.height();
@@ -109,6 +123,8 @@ void ScrollableBox::MoveRowsInView(int oldPos)
                 slot.dirty = false;
                 child->SetPos(target);
             }
+            if (!slot.row && child->IsVisible() && !child->IsFloat())
+                ShowRow(child, target.intersects(nearView));
         }
     }
     m_syncing = true;
@@ -165,7 +181,8 @@ QRect ScrollableBox::GetRowRect(int index) const
 
 bool ScrollableBox::AddAt(Control *control, int index)
 {
-    if (!control || index < 0 || index > GetCount() || GetItemIndex(control) >= 0)
+    if (!control || index < 0 || index > GetCount()
+        || (control->parentWidget() == this && GetItemIndex(control) >= 0))
         return false;
     m_slots.insert(m_slots.begin() + index, Slot());
     if (!VBox::AddAt(control, index)) {
@@ -582,16 +599,20 @@ void ScrollableBox::ArrangeChildren()
         if (!child || !child->IsVisible())
             continue;
         if (child->IsFloat()) {
+            ShowRow(child, true);
             PlaceFloat(child, inner);
             continue;
         }
         Slot &slot = m_slots[index];
         const QRect target = m_rowRects[index].translated(0, -m_scrollPos);
-        if (slot.dirty || target.intersects(nearView) || child->geometry().intersects(nearView)
+        const bool near = target.intersects(nearView);
+        if (slot.dirty || near || child->geometry().intersects(nearView)
             || child->geometry().size() != target.size()) {
             slot.dirty = false;
             child->SetPos(target);
         }
+        if (!slot.row)
+            ShowRow(child, near);
     }
     UpdateScrollBar();
 }

@@ -15,7 +15,11 @@
 // turns out taller or shorter than counted, the position moves with it, so
 // what is in view stays in place. GetItemAt makes a virtual row; its control
 // belongs to the list, which fills it with another row later: keep its index,
-// not the pointer. Virtual and ordinary rows mix in one box.
+// not the pointer. Virtual and ordinary rows mix in one box. Ordinary rows
+// of a box that scrolls are shown only while in or near the view (a screen
+// on each side) and hidden widgets otherwise: a shown child costs every
+// change of its siblings a walk over all of them, so a list of thousands of
+// controls would fill and scroll in quadratic time.
 //
 // ListBox adds one selected row: its rows are ListContainerElement boxes (any
 // control may be a row; only elements can be selected by a click). Selecting
@@ -111,12 +115,15 @@ protected:
     // sized at once, the rows are placed once, later, on the GUI loop or when
     // a position is asked for.
     void OnItemsChanged(Control *added) override;
+    bool ShowsWhenAdded(const Control *control) const override;
     QSize EstimateChildren(const QSize &available) override;
     // A virtual row has just been made and filled for index.
     virtual void OnRowMade(Control *, int) { }
     void ScheduleArrange();
     void EnsureArranged() const;
     void MoveRowsInView(int oldPos);
+    // Shows an ordinary row near the view, hides one far from it.
+    static void ShowRow(Control *row, bool nearView);
     bool m_arrangePending = false;
 
     QScrollBar *m_scrollBar = nullptr;

@@ -20,8 +20,8 @@
 #include <data/cxmmbmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/ccardgridview.h>
 #include <widgets/cloadingbasewidget.h>
-#include <widgets/cscrollwidget.h>
 #include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/cwarnwidget.h>
@@ -30,9 +30,11 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -89,6 +91,7 @@ private slots:
     void ignoredTemplateLists();
     void emptySystemCategoryShowsNoData();
     void cardAsksOnceForItsPictureAndShowsIt();
+    void cardsShownAgainForOtherTemplatesShowOnlyTheirOwn();
     void moveLeavesOutTheCurrentCategory_data();
     void moveLeavesOutTheCurrentCategory();
     void categoryNameCheck_data();
@@ -368,6 +371,42 @@ void TestTemplatePages::cardAsksOnceForItsPictureAndShowsIt()
     for (const auto &request : m_service.server.requests())
         pictureRequests += request.decodedPath().startsWith(kPicturePrefix) ? 1 : 0;
     QCOMPARE(pictureRequests, 1);
+}
+
+void TestTemplatePages::cardsShownAgainForOtherTemplatesShowOnlyTheirOwn()
+{
+    m_service.server.routePrefix("GET", kPicturePrefix, orvtest::Answer::raw(pngBytes(), "image/png"));
+    loadOwnCategories({{11, QStringLiteral("研发")}});
+    QList<Template> rows;
+    for (int i = 0; i < 600; ++i)
+        rows.append({100 + i, QStringLiteral("模板%1").arg(i), i == 1 ? 8000101 : 0});
+    showTemplates(11, rows);
+    CXmmbItemsWidget *grid = m_page->grid();
+    QTRY_VERIFY_WITH_TIMEOUT(grid->card(101) && grid->card(101)->hasPicture(), 5000);
+    const auto verifyCards = [grid] {
+        QVERIFY(!grid->cards().isEmpty());
+        for (CXmmbItem *card : grid->cards()) {
+            if (card->isCreateCard()) {
+                QCOMPARE(card->templateId(), qint64(0));
+                QCOMPARE(card->findChild<QLabel *>(QStringLiteral("label_title"))->text(),
+                    QStringLiteral("创建模板"));
+                continue;
+            }
+            QCOMPARE(card->templateName(), QStringLiteral("模板%1").arg(card->templateId() - 100));
+            QCOMPARE(card->pictureId(), card->templateId() == 101 ? qint64(8000101) : qint64(0));
+            QVERIFY(card->templateId() == 101 || !card->hasPicture());
+        }
+    };
+    // Far down, the cards made at the top show other templates, without the
+    // picture one of them showed; back at the top each shows its own again.
+    QScrollBar *bar = grid->scrollWidget()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    verifyCards();
+    QVERIFY(!grid->card(0));
+    bar->setValue(0);
+    verifyCards();
+    QVERIFY(grid->card(0) && grid->card(0)->isCreateCard());
+    QTRY_VERIFY_WITH_TIMEOUT(grid->card(101)->hasPicture(), 5000);
 }
 
 void TestTemplatePages::moveLeavesOutTheCurrentCategory_data()

@@ -128,6 +128,10 @@ void TestProjectNotifyWidget::rowsComeNewestFirstOnceEachAndPageInFromTheBottom(
     QVERIFY(loaded.wait());
     QTRY_COMPARE(rowIds(*view, kId).size(), 25);
     QCOMPARE(rowIds(*view, kId).first(), qint64(25));
+    expected.clear();
+    for (qint64 id = 25; id >= 1; --id)
+        expected << id;
+    QCOMPARE(rowIds(*view, kId), expected);
     QCOMPARE(headerText(m_service.requestsTo(kFindPath, 2).at(1), "start"), QStringLiteral("20"));
 
     // Everything is loaded: reaching the bottom only takes the loading row away.

@@ -220,6 +220,17 @@ void TestUiToolkit::layoutPlacesFixedStretchAndFloatingControls()
     hidden->SetVisible(true);
     QVERIFY(hidden->isVisible());
     QCOMPARE(window->FindControl(u"color_block")->GetPos().left(), colorLeft);
+
+    // A control joins a box once, shown.
+    auto *box = static_cast<ui::Box *>(right);
+    const int count = box->GetCount();
+    auto *extra = new ui::Label;
+    QVERIFY(box->Add(extra));
+    QVERIFY(!box->Add(extra));
+    QVERIFY(!box->AddAt(extra, 0));
+    QCOMPARE(box->GetCount(), count + 1);
+    QCOMPARE(box->GetItemIndex(extra), count);
+    QVERIFY(extra->isVisible());
 }
 
 void TestUiToolkit::clickReachesOwnThenBubbledHandlersWithItsNumber()

@@ -1,7 +1,7 @@
 // Virtual rows of the toolkit's lists: controls only near the view, reused
 // for rows of their kind, measured heights replacing estimates without
 // moving what is in view, selection and content surviving reuse, virtual and
-// ordinary rows mixed.
+// ordinary rows mixed, and ordinary rows shown only near the view.
 #include "uitestfixture.h"
 
 #include <support/testregistry.h>
@@ -97,6 +97,7 @@ private slots:
     void measuredHeightsKeepTheViewInPlace();
     void selectionAndContentSurviveReuse();
     void ordinaryAndVirtualRowsMix();
+    void ordinaryRowsShowOnlyNearTheView();
 };
 
 void TestUiVirtualList::rowsAreMadeNearTheViewAndReusedByKind()
@@ -247,6 +248,53 @@ void TestUiVirtualList::ordinaryAndVirtualRowsMix()
     list->RemoveAll();
     QCOMPARE(list->GetCount(), 0);
     QCOMPARE(list->GetMadeVirtualCount(), 0);
+}
+
+void TestUiVirtualList::ordinaryRowsShowOnlyNearTheView()
+{
+    // 400 px of view, 40 px rows: ten in view, a view's worth on each side.
+    auto list = makeList();
+    const int count = 3000;
+    std::vector<ui::ListContainerElement *> rows;
+    for (int i = 0; i < count; ++i) {
+        auto *row = new ui::ListContainerElement;
+        row->SetFixedHeight(40, false);
+        QVERIFY(list->Add(row));
+        rows.push_back(row);
+    }
+    // Added again: refused, also once the list is long.
+    QVERIFY(!list->Add(rows.at(count / 2)));
+    QCOMPARE(list->GetCount(), count);
+    const auto shownRows = [&rows] {
+        QList<int> shown;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (!rows[i]->isHidden())
+                shown << int(i);
+        }
+        return shown;
+    };
+    // Laid out on the event loop; until then no row was shown.
+    QVERIFY(shownRows().isEmpty());
+    QTRY_COMPARE(shownRows().size(), 20);
+    QCOMPARE(shownRows().first(), 0);
+    QCOMPARE(rows[0]->geometry(), QRect(0, 0, list->width() - 8, 40));
+    for (ui::ListContainerElement *row : rows)
+        QVERIFY(row->IsVisible());
+
+    list->SelectItem(2000, false, false);
+    list->EnsureRowVisible(2000);
+    QVERIFY(!rows[2000]->isHidden());
+    QCOMPARE(rows[2000]->geometry().bottom(), list->height() - 1);
+    QVERIFY(rows[0]->isHidden());
+    const QList<int> shown = shownRows();
+    QCOMPARE(shown.first(), 2000 - 19);
+    QCOMPARE(shown.last(), 2000 + 10);
+    // A hidden row still answers as visible in the list.
+    QVERIFY(rows[0]->IsVisible());
+    list->ScrollHome();
+    QVERIFY(!rows[0]->isHidden());
+    QVERIFY(rows[2000]->isHidden());
+    QCOMPARE(shownRows().size(), 20);
 }
 
 ORV_TEST_CLASS(TestUiVirtualList);

@@ -73,6 +73,9 @@ private slots:
     void selectionOff();
     void dropFiles();
     void doubleClickBeforeItemSignal();
+    void insertDescendingPutsRowsInTheirPlaces_data();
+    void insertDescendingPutsRowsInTheirPlaces();
+    void loadingRowTakesTheRowsHeightInAListOfOneHeight();
 
     void loadingBasePages();
     void loadingPageMakesItsSpinnerOnce();
@@ -81,6 +84,86 @@ private slots:
     void elidedLabelShowsMarkupAsWritten_data();
     void elidedLabelShowsMarkupAsWritten();
 };
+
+void TestListWidget::insertDescendingPutsRowsInTheirPlaces_data()
+{
+    // Row texts "time:name"; the order compares the whole text, so rows of
+    // one time differ by name only where the test wants them to.
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("into an empty list")
+        << QStringList() << QStringList {"2", "9", "5"} << QStringList {"9", "5", "2"};
+    QTest::newRow("older rows go below")
+        << QStringList {"9", "8"} << QStringList {"3", "5"} << QStringList {"9", "8", "5", "3"};
+    QTest::newRow("newer rows go on top")
+        << QStringList {"5", "4"} << QStringList {"6", "8"} << QStringList {"8", "6", "5", "4"};
+    QTest::newRow("between and around") << QStringList {"8", "5", "2"} << QStringList {"6", "1", "9", "3"}
+                                        << QStringList {"9", "8", "6", "5", "3", "2", "1"};
+    // Rows of one text: after those shown, in the order they came.
+    QTest::newRow("equal texts keep their order")
+        << QStringList {"5", "5"} << QStringList {"5", "7", "5"} << QStringList {"7", "5", "5", "5", "5"};
+    QTest::newRow("untimed rows stay last")
+        << QStringList {"9", ""} << QStringList {"4"} << QStringList {"9", "4", ""};
+}
+
+void TestListWidget::insertDescendingPutsRowsInTheirPlaces()
+{
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, expected);
+    CListWidget list;
+    list.resize(200, 300);
+    list.show();
+    for (int i = 0; i < shown.size(); ++i) {
+        auto *item = new QListWidgetItem(shown.at(i), &list);
+        item->setData(Qt::UserRole + 1, QStringLiteral("shown %1").arg(i));
+    }
+    QList<QListWidgetItem *> items;
+    for (int i = 0; i < added.size(); ++i) {
+        auto *item = new QListWidgetItem(added.at(i));
+        item->setData(Qt::UserRole + 1, QStringLiteral("added %1").arg(i));
+        items << item;
+    }
+    list.insertDescending(items);
+    QStringList texts;
+    QStringList origins;
+    for (int row = 0; row < list.count(); ++row) {
+        texts << list.item(row)->text();
+        origins << list.item(row)->data(Qt::UserRole + 1).toString();
+    }
+    QCOMPARE(texts, expected);
+    // Shown rows keep their order; added rows of one text come after them,
+    // in their own order.
+    for (int i = 1; i < origins.size(); ++i) {
+        if (texts.at(i) != texts.at(i - 1))
+            continue;
+        const bool previousShown = origins.at(i - 1).startsWith(QLatin1String("shown"));
+        const bool thisShown = origins.at(i).startsWith(QLatin1String("shown"));
+        QVERIFY2(previousShown || !thisShown, qPrintable(origins.join(QLatin1Char(','))));
+        if (previousShown == thisShown)
+            QVERIFY(origins.at(i - 1) < origins.at(i));
+    }
+}
+
+void TestListWidget::loadingRowTakesTheRowsHeightInAListOfOneHeight()
+{
+    CListWidget list;
+    list.resize(200, 100);
+    list.setUniformItemSizes(true);
+    list.show();
+    for (int i = 0; i < 20; ++i)
+        (new QListWidgetItem(QString::number(i), &list))->setSizeHint(QSize(200, 44));
+    list.showLoadingRow();
+    QCOMPARE(list.loadingRow()->sizeHint(), QSize(200, 44));
+    list.doItemsLayout();
+    QCOMPARE(list.visualItemRect(list.item(0)).height(), 44);
+    // Lists of rows of their own heights keep the loading row's own.
+    CListWidget free;
+    (new QListWidgetItem(QStringLiteral("a"), &free))->setSizeHint(QSize(200, 44));
+    free.showLoadingRow();
+    QVERIFY(!free.loadingRow()->sizeHint().isValid());
+}
 
 void TestListWidget::pagingByScrolling()
 {

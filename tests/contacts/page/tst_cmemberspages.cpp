@@ -10,13 +10,12 @@
 #include <contacts/page/cmembercards.h>
 #include <contacts/page/cmemberspages.h>
 #include <support/testregistry.h>
+#include <widgets/ccardgridview.h>
 #include <widgets/celidedlabel.h>
+#include <widgets/ckeylistmodel.h>
 #include <widgets/clineedit.h>
-#include <widgets/cscrollwidget.h>
 #include <widgets/cwidgetmanager.h>
 
-#include <QGraphicsProxyWidget>
-#include <QGraphicsScene>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -91,6 +90,8 @@ private slots:
     void chatGroupsOrderAndPlaces();
     void chatGroupCardsOpenOnlyDiscussions();
     void membersComeThirtyOnePerPass();
+    void aChangedMemberListKeepsShownCardsAndAddsThirtyOneNew();
+    void strangerCardsOfferAFriendshipOnlyInTheStrangersGroup();
     void membersEmptyStates_data();
     void membersEmptyStates();
     void renamingInTheTitle();
@@ -148,10 +149,10 @@ void TestMembersPages::chatGroupsOrderAndPlaces()
     QCOMPARE(page.stackedWidget()->currentIndex(), 0);
     const auto order = [&page] {
         QList<qint64> ids;
-        QList<QPair<QPointF, qint64>> placed;
+        QList<QPair<QPoint, qint64>> placed;
         for (qint64 id : {qint64(601), qint64(602), qint64(603), qint64(701)}) {
             if (CGroupScrollItemWidget *card = page.card(id))
-                placed.append({card->graphicsProxyWidget()->pos(), id});
+                placed.append({card->pos(), id});
         }
         std::sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) {
             return a.first.y() != b.first.y() ? a.first.y() < b.first.y() : a.first.x() < b.first.x();
@@ -171,6 +172,12 @@ void TestMembersPages::chatGroupsOrderAndPlaces()
     QTRY_VERIFY(!page.card(602));
     QTRY_COMPARE(page.itemsWidget()->itemCount(), 3);
     QTRY_COMPARE(order(), (QList<qint64> {701, 603, 601}));
+    // A shown group renamed: its card shows the new name in its place.
+    QVERIFY(m_data.loadChatGroups({discussion(601, QStringLiteral("羽毛球俱乐部"), "2026-11-03 10:00:00"),
+        discussion(603, QStringLiteral("新群"), "2026-12-01 10:00:00")}));
+    QTRY_COMPARE(page.card(601)->findChild<QLabel *>(QStringLiteral("labelName"))->toolTip(),
+        QStringLiteral("羽毛球俱乐部"));
+    QCOMPARE(order(), (QList<qint64> {701, 603, 601}));
 }
 
 void TestMembersPages::chatGroupCardsOpenOnlyDiscussions()
@@ -227,6 +234,70 @@ void TestMembersPages::membersComeThirtyOnePerPass()
     QCOMPARE(page.itemsWidget()->itemCount(), 100);
     page.onRefreshMembersTimer();
     QCOMPARE(page.itemsWidget()->itemCount(), 100);
+}
+
+void TestMembersPages::aChangedMemberListKeepsShownCardsAndAddsThirtyOneNew()
+{
+    const QVariantList friends = manyFriends(100);
+    QVERIFY(m_data.loadContacts({group(21, QStringLiteral("同学"), 1, friends)}));
+    m_data.service.answer(kGroupMembersPath, membersAnswer(friends));
+    CGroupMembersPage page;
+    page.resize(700, 640);
+    page.show();
+    QSignalSpy answered(CUserManager::instance(), &CUserManager::signal_response_getcontacts);
+    page.refreshPage(21);
+    QVERIFY(answered.wait());
+    page.onRefreshMembersTimer();
+    page.onRefreshMembersTimer();
+    QCOMPARE(page.cardCount(), 2 * CGroupMembersPage::kCardsPerPass);
+    // The group comes again without its first ten and with two newcomers
+    // in front: the cards of those who left go, the others stay in their
+    // order, and the next pass adds 31 cards of members not shown yet.
+    QVariantList changed
+        = QVariantList {person(2901, QStringLiteral("新同学甲")), person(2902, QStringLiteral("新同学乙"))}
+        + friends.mid(10);
+    m_data.service.answer(kGroupMembersPath, membersAnswer(changed));
+    CUserManager::instance()->GetGroupMembers(21);
+    QVERIFY(answered.wait());
+    page.onRefreshMembersTimer();
+    QCOMPARE(page.titleLabel()->text(), QStringLiteral("同学(92)"));
+    const QVector<qint64> keys = page.cardModel()->keys();
+    QCOMPARE(keys.size(), 2 * CGroupMembersPage::kCardsPerPass - 10 + CGroupMembersPage::kCardsPerPass);
+    QCOMPARE(keys.first(), qint64(3010));
+    QCOMPARE(keys.at(51), qint64(3061));
+    // The newcomers first, then the members after the last shown one.
+    QCOMPARE(keys.at(52), qint64(2901));
+    QCOMPARE(keys.at(53), qint64(2902));
+    QCOMPARE(keys.at(54), qint64(3062));
+    QCOMPARE(QSet<qint64>(keys.cbegin(), keys.cend()).size(), keys.size());
+    page.onRefreshMembersTimer();
+    page.onRefreshMembersTimer();
+    QCOMPARE(page.cardCount(), 92);
+}
+
+void TestMembersPages::strangerCardsOfferAFriendshipOnlyInTheStrangersGroup()
+{
+    const QVariantList strangers = manyFriends(3);
+    QVERIFY(m_data.loadContacts({group(13, QStringLiteral("陌生人"), 3, strangers)}));
+    m_data.service.answer(kGroupMembersPath, membersAnswer(strangers));
+    CGroupMembersPage page;
+    page.resize(760, 560);
+    page.show();
+    QSignalSpy answered(CUserManager::instance(), &CUserManager::signal_response_getcontacts);
+    page.refreshPage(13);
+    QVERIFY(answered.wait());
+    page.onRefreshMembersTimer();
+    QTRY_VERIFY(page.card(3001));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(page.card(3001), &enter);
+    QVERIFY(page.card(3001)->addButton()->isVisible());
+    // The same people become friends: the cards shown stop offering it.
+    QVERIFY(m_data.loadContacts({group(13, QStringLiteral("好友"), 1, strangers)}));
+    page.onRefreshMembersTimer();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(page.card(3001), &leave);
+    QApplication::sendEvent(page.card(3001), &enter);
+    QVERIFY(!page.card(3001)->addButton()->isVisible());
 }
 
 void TestMembersPages::membersEmptyStates_data()
@@ -346,11 +417,7 @@ void TestMembersPages::myDeviceIsOneCardOfTheUser()
     QTRY_VERIFY(!page.isRebuildPending());
     QCOMPARE(page.itemsWidget()->itemCount(), 1);
     QCOMPARE(page.titleLabel()->text(), QStringLiteral("我的设备(1)"));
-    CDeviceScrollItemWidget *card = nullptr;
-    for (QGraphicsItem *item : page.itemsWidget()->scene()->items()) {
-        if (auto *proxy = dynamic_cast<QGraphicsProxyWidget *>(item))
-            card = card ? card : qobject_cast<CDeviceScrollItemWidget *>(proxy->widget());
-    }
+    auto *card = qobject_cast<CDeviceScrollItemWidget *>(page.itemsWidget()->cardWidget(0));
     QVERIFY(card);
     QSignalSpy chats(&page, &CMyDevicePage::signal_chatclicked);
     card->onBtnChatClicked();

@@ -1,8 +1,10 @@
 // The recent chats: the row's badge and its hover swap, loads of at most 31
 // new rows, the badge categories of the two one-to-one kinds, a message for
 // the open conversation, one row per conversation whatever asks for it,
-// removing the open conversation's row, the retitling of the open chat, and
-// the list destroyed while a load lets the event loop run.
+// removing the open conversation's row, the retitling of the open chat, the
+// list destroyed while a load lets the event loop run, loads that go on where
+// the last one stopped with their rows in their sorted places, and the
+// loading row as high as the rows.
 #include "contactsfixture.h"
 
 #include <contacts/page/cnewmessageitem.h>
@@ -15,6 +17,7 @@
 #include <widgets/ctipmessage.h>
 
 #include <QPointer>
+#include <QScrollBar>
 
 using namespace contactstest;
 
@@ -71,6 +74,10 @@ private slots:
     void navigationOpensOrTipsForAGroupThatIsGone_data();
     void navigationOpensOrTipsForAGroupThatIsGone();
     void destroyingTheListDuringALoadStopsTheLoad();
+    void loadsKeepTheNewestFirstWhateverOrderTheSessionsComeIn();
+    void aSessionAddedBehindTheLoadsGetsItsRowAtTheNextLoad();
+    void aPushedListMovesShownRowsToTheirNewTimes();
+    void theLoadingRowIsAsHighAsTheRows();
     void screenshot();
 
 private:
@@ -380,6 +387,109 @@ void TestNewMessageWidget::destroyingTheListDuringALoadStopsTheLoad()
     list->onTimer();
     QVERIFY(!guard);
     QCOMPARE(CNewMessageWidget::current(), nullptr);
+}
+
+namespace {
+
+// The row keys from the top, and whether their times never rise.
+QList<qint64> shownKeys(CNewMessageWidget *list, bool *newestFirst)
+{
+    QList<qint64> keys;
+    *newestFirst = true;
+    CListWidget *rows = list->listWidget();
+    for (int row = 0; row < rows->count(); ++row) {
+        keys << rows->item(row)->data(CNewMessageWidget::kKeyRole).toLongLong();
+        if (row > 0 && rows->item(row)->text().toLongLong() > rows->item(row - 1)->text().toLongLong())
+            *newestFirst = false;
+    }
+    return keys;
+}
+
+} // namespace
+
+void TestNewMessageWidget::loadsKeepTheNewestFirstWhateverOrderTheSessionsComeIn()
+{
+    // Session i (ids in the walk's order) is newer the larger (i * 37) % 100.
+    RecentSessionRecordList sessions;
+    for (int i = 0; i < 100; ++i)
+        sessions.push_back(personSession(3001 + i, 1765843200000 + ((i * 37) % 100) * 60000, "好的"));
+    ShownList shown;
+    CSessionManager::instance()->setRecentSessions(sessions, {});
+    bool newestFirst = false;
+    for (const int expected : {31, 62, 93, 100}) {
+        if (expected > 31)
+            emit shown.list->listWidget()->reachedBottom();
+        QTRY_COMPARE(shown.list->rowCount(), expected);
+        const QList<qint64> keys = shownKeys(shown.list, &newestFirst);
+        QVERIFY(newestFirst);
+        // The walk's first `expected` sessions, each once.
+        QCOMPARE(keys.size(), expected);
+        QCOMPARE(QSet<qint64>(keys.cbegin(), keys.cend()).size(), expected);
+        for (qint64 key : keys)
+            QVERIFY(key < 3001 + expected);
+    }
+    // The newest of all: i = 27 (27 * 37 % 100 = 99).
+    QCOMPARE(shownKeys(shown.list, &newestFirst).first(), qint64(3001 + 27));
+    // Each row in view has its widget, in its place.
+    QTRY_VERIFY(shown.list->rowWidget(3001 + 27));
+}
+
+void TestNewMessageWidget::aSessionAddedBehindTheLoadsGetsItsRowAtTheNextLoad()
+{
+    ShownList shown;
+    CSessionManager::instance()->setRecentSessions(people(3001, 100), {});
+    QTRY_COMPARE(shown.list->rowCount(), 31);
+    emit shown.list->listWidget()->reachedBottom();
+    QTRY_COMPARE(shown.list->rowCount(), 62);
+    // A chat that sorts before those walked comes from the chat side; a
+    // change makes no row, the next load does.
+    CSessionManager::instance()->updateSession(personSession(2999, 1765843200000 + 500 * 60000, "新的"));
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.list->rowCount(), 62);
+    emit shown.list->listWidget()->reachedBottom();
+    QTRY_COMPARE(shown.list->rowCount(), 93);
+    bool newestFirst = false;
+    const QList<qint64> keys = shownKeys(shown.list, &newestFirst);
+    QVERIFY(newestFirst);
+    QCOMPARE(keys.first(), qint64(2999));
+    QVERIFY(keys.contains(3001 + 91));
+    QVERIFY(!keys.contains(3001 + 92));
+}
+
+void TestNewMessageWidget::aPushedListMovesShownRowsToTheirNewTimes()
+{
+    ShownList shown;
+    CSessionManager::instance()->setRecentSessions(people(3001, 40), {});
+    QTRY_COMPARE(shown.list->rowCount(), 31);
+    emit shown.list->listWidget()->reachedBottom();
+    QTRY_COMPARE(shown.list->rowCount(), 40);
+    // The oldest chat has a new message in the next list.
+    RecentSessionRecordList sessions = people(3001, 40);
+    sessions.front().time = 1765843200000 + 1000 * 60000;
+    CSessionManager::instance()->setRecentSessions(sessions, {});
+    bool newestFirst = false;
+    QTRY_COMPARE(shownKeys(shown.list, &newestFirst).first(), qint64(3001));
+    QVERIFY(newestFirst);
+    QCOMPARE(shown.list->rowCount(), 40);
+}
+
+void TestNewMessageWidget::theLoadingRowIsAsHighAsTheRows()
+{
+    ShownList shown;
+    CSessionManager::instance()->setRecentSessions(people(3001, 100), {});
+    QTRY_COMPARE(shown.list->rowCount(), 31);
+    CListWidget *rows = shown.list->listWidget();
+    QScrollBar *bar = rows->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    QVERIFY(rows->loadingRow());
+    rows->doItemsLayout();
+    // Every row of the list is laid out at the size of its last one.
+    QCOMPARE(rows->visualItemRect(rows->item(0)).height(), 60);
+    QCOMPARE(rows->visualItemRect(rows->loadingRow()).height(), 60);
+    QTRY_COMPARE(shown.list->rowCount(), 62);
+    QVERIFY(!rows->loadingRow());
+    QCOMPARE(rows->visualItemRect(rows->item(61)).height(), 60);
 }
 
 void TestNewMessageWidget::screenshot()
