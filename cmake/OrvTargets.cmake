@@ -28,7 +28,8 @@
 #     tst_<folder with / as _>, and gives CTest one test per class, named
 #     <folder>.<Class> and labelled with the folder, "gui" (GUI, WEBENGINE),
 #     "net" (NET) and the labels of the class itself (see ORV_TEST_CLASS in
-#     tests/support/testregistry.h). CTest asks the executable for its classes
+#     tests/support/testregistry.h). WEBENGINE links the web engine itself,
+#     for tests that reach into a page (the program loads it as a plugin). CTest asks the executable for its classes
 #     when it starts, so adding a class needs no CMake run. ctest -L net,
 #     ctest -R core. and tst_<folder> -class <Class> pick some.
 
@@ -133,6 +134,8 @@ function(orv_add_test_folder folder)
         list(APPEND labels net)
     endif()
     if(ARG_WEBENGINE)
+        find_package(Qt5 REQUIRED COMPONENTS WebEngineWidgets)
+        target_link_libraries(${target} PRIVATE Qt5::WebEngineWidgets)
         list(APPEND env "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
     endif()
 

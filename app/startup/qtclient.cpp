@@ -86,9 +86,9 @@ int runQtClient()
     // initialisers: they are linked into the program as objects.
     // No arguments for Qt: the command line belongs to the process entry.
     static int argc = 0;
-    // The task dialog's rich-text editor is a web view: its engine needs GL
-    // contexts shared before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // No Qt::AA_ShareOpenGLContexts: it makes Qt create an OpenGL context at
+    // every start. The web engine's plugin shares one when a page first
+    // needs it (webwidgets/webengineloader.h).
     g_application = new QApplication(argc, nullptr);
     // A request from outside (SIGTERM, Ctrl+C) quits as the client's own quit does.
     os::onTerminationRequest([] {

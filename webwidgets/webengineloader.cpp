@@ -1,0 +1,105 @@
+#include "webengineloader.h"
+
+#include <webwidgets/iwebengine.h>
+#include <webwidgets/logcategories.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QOpenGLContext>
+#include <QPluginLoader>
+
+// Exported by Qt Gui but declared in no public header: the engine itself
+// sets the process's shared context with it when it is linked from the start.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+
+namespace webengine {
+
+namespace {
+
+    struct LoaderState
+    {
+        QString path;
+        QString error;
+        QPluginLoader *loader = nullptr;
+        IWebEngineKit *kit = nullptr;
+    };
+
+    LoaderState &state()
+    {
+        static LoaderState loader;
+        return loader;
+    }
+
+    // Software rendering, asked for by the environment, needs no context.
+    bool softwareRendering()
+    {
+        return qgetenv("QT_QUICK_BACKEND") == "software";
+    }
+
+    void shareOpenGlContext()
+    {
+        if (QOpenGLContext::globalShareContext() || softwareRendering())
+            return;
+        auto *context = new QOpenGLContext(QCoreApplication::instance());
+        if (!context->create()) {
+            qCInfo(lcWebWidgets) << "no OpenGL context for web pages; they are drawn in software";
+            delete context;
+            return;
+        }
+        qt_gl_set_global_share_context(context);
+    }
+
+} // namespace
+
+QString pluginPath()
+{
+    const QString &path = state().path;
+    return path.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/liborvwebengine.so")
+                          : path;
+}
+
+void setPluginPath(const QString &path)
+{
+    state().path = path;
+}
+
+IWebEngineKit *kit()
+{
+    LoaderState &loader = state();
+    if (loader.kit)
+        return loader.kit;
+    const QString path = pluginPath();
+    if (!QFileInfo(path).isFile()) {
+        loader.error = QStringLiteral("the web engine plugin %1 is missing").arg(path);
+        qCWarning(lcWebWidgets).noquote() << loader.error;
+        return nullptr;
+    }
+    shareOpenGlContext();
+    auto *plugin = new QPluginLoader(path);
+    QObject *instance = plugin->instance();
+    auto *kit = qobject_cast<IWebEngineKit *>(instance);
+    if (!kit) {
+        loader.error = instance ? QStringLiteral("%1 is not the web engine plugin").arg(path)
+                                : QStringLiteral("cannot load %1: %2").arg(path, plugin->errorString());
+        qCWarning(lcWebWidgets).noquote() << loader.error;
+        delete plugin;
+        return nullptr;
+    }
+    qCInfo(lcWebWidgets).noquote() << "web engine loaded from" << path;
+    loader.loader = plugin;
+    loader.kit = kit;
+    loader.error.clear();
+    return kit;
+}
+
+bool isLoaded()
+{
+    return state().kit != nullptr;
+}
+
+QString loadError()
+{
+    return state().error;
+}
+
+} // namespace webengine
