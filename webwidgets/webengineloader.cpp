@@ -30,10 +30,27 @@ namespace {
         return loader;
     }
 
-    // Software rendering, asked for by the environment, needs no context.
+    // Software rendering needs no context: asked for by the environment, or
+    // the only kind windows of raster only can show.
     bool softwareRendering()
     {
-        return qgetenv("QT_QUICK_BACKEND") == "software";
+        return qgetenv("QT_QUICK_BACKEND") == "software"
+            || QCoreApplication::testAttribute(Qt::AA_ForceRasterWidgets);
+    }
+
+    // The engine's libraries, when loaded after the application object,
+    // warn that no OpenGL context is shared, as if by mistake; without
+    // OpenGL (software drawing) there is nothing to share, so the line says
+    // nothing true and is dropped while the plugin loads.
+    QtMessageHandler g_previousHandler = nullptr;
+
+    void dropShareWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg
+            && message.startsWith(QLatin1String("Qt WebEngine seems to be initialized from a plugin")))
+            return;
+        if (g_previousHandler)
+            g_previousHandler(type, context, message);
     }
 
     void shareOpenGlContext()
@@ -76,7 +93,14 @@ IWebEngineKit *kit()
     }
     shareOpenGlContext();
     auto *plugin = new QPluginLoader(path);
+    const bool software = !QOpenGLContext::globalShareContext();
+    if (software)
+        g_previousHandler = qInstallMessageHandler(dropShareWarning);
     QObject *instance = plugin->instance();
+    if (software) {
+        qInstallMessageHandler(g_previousHandler);
+        g_previousHandler = nullptr;
+    }
     auto *kit = qobject_cast<IWebEngineKit *>(instance);
     if (!kit) {
         loader.error = instance ? QStringLiteral("%1 is not the web engine plugin").arg(path)

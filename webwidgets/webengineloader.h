@@ -4,8 +4,9 @@
 // the process's shared OpenGL context is made, which the engine draws with
 // and which Qt would otherwise make at every start (Qt::AA_ShareOpenGLContexts):
 // no window has a context before a web page is shown, so sharing made late is
-// sharing made in time. Where no OpenGL context can be made, the plugin draws
-// in software.
+// sharing made in time. Where windows are raster only (the client's choice,
+// Qt::AA_ForceRasterWidgets) or no OpenGL context can be made, no context is
+// made and the plugin draws in software.
 //
 // A load that fails is tried again at the next call; a loaded plugin stays
 // until the process ends. GUI thread only.
