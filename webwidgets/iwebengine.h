@@ -72,10 +72,15 @@ class IWebEngineKit
 public:
     virtual ~IWebEngineKit() = default;
 
+    // Why no view can be made here (the engine's helper program is
+    // missing, which would end the whole process at the first view); empty
+    // when views can be made.
+    virtual QString problem() const = 0;
+
     // A new view that runs no plug-ins, opens no windows by script, reads no
     // local files and reaches nothing remote from local content.
     virtual IWebView *createView(QWidget *parent) = 0;
 };
 
-#define IWebEngineKit_iid "org.orvclient.IWebEngineKit/1"
+#define IWebEngineKit_iid "org.orvclient.IWebEngineKit/2"
 Q_DECLARE_INTERFACE(IWebEngineKit, IWebEngineKit_iid)

@@ -109,6 +109,14 @@ IWebEngineKit *kit()
         delete plugin;
         return nullptr;
     }
+    // Loaded, but unable to make views here: as good as missing.
+    const QString problem = kit->problem();
+    if (!problem.isEmpty()) {
+        loader.error = problem;
+        qCWarning(lcWebWidgets).noquote() << loader.error;
+        delete plugin;
+        return nullptr;
+    }
     qCInfo(lcWebWidgets).noquote() << "web engine loaded from" << path;
     loader.loader = plugin;
     loader.kit = kit;

@@ -1,7 +1,8 @@
 // The web engine plugin as the program loads it: not at all until a page
 // asks, and a page whose engine cannot be loaded (missing, not a library,
-// not the plugin) shows an error in its place and keeps its text, while the
-// rest of the program goes on; a later page loads it once it is there.
+// not the plugin, its helper program missing) shows an error in its place and
+// keeps its text, while the rest of the program goes on; a later page loads
+// it once it is there.
 #include <support/testregistry.h>
 #include <webwidgets/ctexteditor.h>
 #include <webwidgets/iwebengine.h>
@@ -82,6 +83,25 @@ private slots:
         QVERIFY(clock.elapsed() < editor.htmlTimeoutMs());
         QCOMPARE(init.count(), 0);
         QVERIFY(!engineMapped());
+    }
+
+    // The engine ends the whole process when its helper program is missing
+    // at the first view: the plugin says so instead, and the page shows it.
+    void missingHelperProgramLeavesTheProcessUp()
+    {
+        webengine::setPluginPath(QString());
+        qputenv("QTWEBENGINEPROCESS_PATH",
+            QFile::encodeName(m_dir.filePath(QStringLiteral("QtWebEngineProcess"))));
+        CTextEditor editor;
+        editor.show();
+        qunsetenv("QTWEBENGINEPROCESS_PATH");
+        QVERIFY(!editor.view());
+        QVERIFY(!webengine::isLoaded());
+        QVERIFY2(webengine::loadError().contains(QStringLiteral("QtWebEngineProcess")),
+            qPrintable(webengine::loadError()));
+        QVERIFY(!editor.errorText().isEmpty());
+        editor.setHtml(QStringLiteral("<p>留着</p>"));
+        QCOMPARE(editor.html(), QStringLiteral("<p>留着</p>"));
     }
 
     // Last: once the plugin is where it belongs, the next page loads it.

@@ -2,6 +2,9 @@
 
 #include "cwebengineview.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QQuickWindow>
@@ -64,8 +67,36 @@ void CWebEngineKit::prepareEngine()
     }
 }
 
+QString CWebEngineKit::helperProgram()
+{
+    const QString name = QStringLiteral("QtWebEngineProcess");
+    QStringList candidates;
+    const QString fromEnvironment = qEnvironmentVariable("QTWEBENGINEPROCESS_PATH");
+    if (!fromEnvironment.isEmpty()) {
+        candidates << fromEnvironment;
+    } else {
+        candidates << QLibraryInfo::location(QLibraryInfo::LibraryExecutablesPath) + QLatin1Char('/') + name
+                   << QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+    }
+    for (const QString &candidate : qAsConst(candidates)) {
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return QString();
+}
+
+QString CWebEngineKit::problem() const
+{
+    // The engine ends the process when it cannot find its helper.
+    if (helperProgram().isEmpty())
+        return QStringLiteral("the web engine's helper program QtWebEngineProcess is missing");
+    return QString();
+}
+
 IWebView *CWebEngineKit::createView(QWidget *parent)
 {
+    if (!problem().isEmpty())
+        return nullptr;
     prepareEngine();
     return new CWebEngineView(parent);
 }

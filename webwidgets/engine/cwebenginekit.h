@@ -21,7 +21,13 @@ class CWebEngineKit : public QObject, public IWebEngineKit
 public:
     CWebEngineKit();
 
+    QString problem() const override;
     IWebView *createView(QWidget *parent) override;
+
+    // The engine's helper program as the engine looks for it:
+    // QTWEBENGINEPROCESS_PATH when set, else in Qt's folder of helper
+    // programs or beside the program; empty when none is there.
+    static QString helperProgram();
 
     // True when the helper processes' sandbox cannot start here: for root,
     // or when this user may not make the namespaces it needs.
