@@ -209,6 +209,23 @@ private slots:
         QVERIFY(view->isVisible());
     }
 
+    // A chart that never showed (so never put its bridge on the channel)
+    // leaves the shown chart's view alone when it goes.
+    void aChartNeverShownLeavesTheViewAlone()
+    {
+        Host host;
+        host.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        host.chart->bridge()->recvStringFromHtmlSlot(QStringLiteral("Client connected"));
+        QVERIFY(CWebChartWidget::viewWidget()->isVisible());
+        delete new CWebChartWidget(&host.window);
+        QVERIFY(CWebChartWidget::pageConnected());
+        QVERIFY(CWebChartWidget::viewWidget()->isVisible());
+        QSignalSpy data(host.chart->bridge(), &CConnectObject::sendStringToHtmlSignal);
+        host.chart->setChartData(QStringLiteral("{}"));
+        QCOMPARE(data.count(), 1);
+    }
+
 private:
     QTemporaryDir m_dir;
 };
