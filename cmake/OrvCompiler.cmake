@@ -7,7 +7,7 @@ if(ORV_CCACHE)
     set(_launcher ${CMAKE_COMMAND} -E env
         CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
         CCACHE_NOHASHDIR=true
-        CCACHE_SLOPPINESS=include_file_ctime,include_file_mtime,time_macros
+        CCACHE_SLOPPINESS=include_file_ctime,include_file_mtime,time_macros,pch_defines
         ${ORV_CCACHE})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
     set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})

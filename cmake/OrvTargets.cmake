@@ -22,16 +22,20 @@
 #       orv_add_library(app LIBS ...)
 #       orv_add_program(OrvClient LIBS orv_app)
 #
-#   orv_add_test_folder(<folder> LIBS <targets...> [GUI] [NET] [WEBENGINE])
+#   orv_add_test_folder(<folder> LIBS <targets...> [GUI] [NET] [WEBENGINE] [DESKTOP])
 #     Builds every test class of tests/<folder> (sub-folders included, except
 #     those with a CMakeLists.txt of their own) into one executable
 #     tst_<folder with / as _>, and gives CTest one test per class, named
-#     <folder>.<Class> and labelled with the folder, "gui" (GUI, WEBENGINE),
-#     "net" (NET) and the labels of the class itself (see ORV_TEST_CLASS in
-#     tests/support/testregistry.h). WEBENGINE links the web engine itself,
-#     for tests that reach into a page (the program loads it as a plugin). CTest asks the executable for its classes
-#     when it starts, so adding a class needs no CMake run. ctest -L net,
-#     ctest -R core. and tst_<folder> -class <Class> pick some.
+#     <folder>.<Class> and labelled with the folder, "gui" (GUI, WEBENGINE,
+#     DESKTOP), "net" (NET), "desktop" (DESKTOP) and the labels of the class
+#     itself (see ORV_TEST_CLASS in tests/support/testregistry.h). CTest asks
+#     the executable for its classes when it starts, so adding a class needs
+#     no CMake run. ctest -L net, ctest -R core. and tst_<folder> -class
+#     <Class> pick some. GUI tests run on the offscreen platform; DESKTOP
+#     tests run on a real X server (the xcb platform) that the folder's tests
+#     start themselves before their application (see tests/e2e/desktop).
+#     WEBENGINE links the web engine itself, for tests that reach into a page
+#     (the program loads it as a plugin).
 
 # AUTOMOC's step reruns only when a file it scanned before changes, so it misses
 # a source that a re-glob added (its "tst_x.moc" is then never written). When a
@@ -111,7 +115,7 @@ function(orv_add_program name)
 endfunction()
 
 function(orv_add_test_folder folder)
-    cmake_parse_arguments(ARG "GUI;NET;WEBENGINE" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;NET;WEBENGINE;DESKTOP" "" "LIBS" ${ARGN})
     string(REPLACE "/" "_" name "${folder}")
     set(target "tst_${name}")
     orv_folder_sources(sources "*.cpp" "*.h" "*.qrc")
@@ -126,8 +130,13 @@ function(orv_add_test_folder folder)
         "LINKER:--undefined=_Z22qInstallMessageHandlerPFv9QtMsgTypeRK18QMessageLogContextRK7QStringE")
 
     set(labels "${folder}")
-    set(env "QT_QPA_PLATFORM=offscreen")
-    if(ARG_GUI OR ARG_WEBENGINE)
+    if(ARG_DESKTOP)
+        set(env "QT_QPA_PLATFORM=xcb")
+        list(APPEND labels desktop)
+    else()
+        set(env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    if(ARG_GUI OR ARG_WEBENGINE OR ARG_DESKTOP)
         list(APPEND labels gui)
     endif()
     if(ARG_NET)

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <widgets/translucency.h>
 
 namespace {
 
@@ -30,7 +31,7 @@ CMessageWidget::CMessageWidget(const QString &dayText, QWidget *parent)
 {
     setObjectName(QStringLiteral("MessageWidget"));
     resize(540, 60);
-    setAttribute(Qt::WA_TranslucentBackground, true);
+    translucency::makeTranslucent(this);
     setStyleSheet(QStringLiteral("background:transparent;"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,9 +5,14 @@
 #  - core/ and data/ include no widget header (widgets/, webwidgets/,
 #    platform/ui/, app/, a form's ui_*.h, or a header of QtWidgets,
 #    QtMultimediaWidgets, QtWebEngineWidgets), and core/ includes nothing of
-#    data/.
+#    data/;
+#  - no window is made translucent outside widgets/translucency.cpp, which
+#    keeps it opaque where no compositing manager runs (a translucent window
+#    comes out black there);
+#  - no button or label is given one character as its icon: icons are
+#    pictures of the icon tables (resources/icons/*.tsv).
 # Prints one line per fault ("file:line: what") and exits 1 when there is any.
-# Usage: scripts/check.sh [format|layers]   (both when no argument)
+# Usage: scripts/check.sh [format|layers|looks]   (all when no argument)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -56,14 +61,53 @@ check_layers() {
     fi
 }
 
+# Prints "file:line: reason" for each "file:line:text" line of its input.
+report() {
+    local reason="$1" line
+    while IFS= read -r line; do
+        [ -n "$line" ] && echo "${line%%:*}:$(cut -d: -f2 <<<"$line"): $reason"
+    done
+}
+
+check_looks() {
+    local out failed_looks=0
+    out="$(git ls-files -z '*.cpp' '*.h' '*.ui' ':!:tests/*' ':!:widgets/translucency.cpp' ':!:widgets/translucency.h' |
+        xargs -0 -r grep -n 'WA_TranslucentBackground' || true)"
+    if [ -n "$out" ]; then
+        report "windows are made translucent through translucency::makeTranslucent (widgets/translucency.h) only" <<<"$out"
+        failed_looks=1
+    fi
+    # One character shown as an icon: an arrow, a shape, a dingbat, a cross or
+    # a question mark on a button or label, or a Chinese character on a
+    # button or a skin's control (the skins' own test skin aside).
+    local symbol='[\x{2190}-\x{21FF}\x{2300}-\x{23FF}\x{2500}-\x{27BF}\x{2B00}-\x{2BFF}\x{00D7}\x{2039}\x{203A}?\x{FF1F}]'
+    local literal='\s*(QStringLiteral\()?"'
+    out="$(
+        export LC_ALL=C.UTF-8
+        git ls-files -z '*.cpp' ':!:tests/*' | xargs -0 -r grep -nP \
+            "(setText|QPushButton|QToolButton|QLabel)\($literal$symbol\"|(QPushButton|QToolButton)\($literal\p{Han}\"|[Bb](tn|utton)\w*->setText\($literal\p{Han}\"" || true
+        git ls-files -z '*.ui' | xargs -0 -r grep -nP "<string>$symbol</string>" || true
+        git ls-files -z 'resources/skins/*.xml' ':!:resources/skins/uitest/*' | xargs -0 -r grep -nP \
+            "\stext=\"($symbol|\p{Han})\"" || true
+    )"
+    if [ -n "$out" ]; then
+        report "one character stands in for an icon; use a picture of the icon tables (resources/icons/*.tsv)" <<<"$out"
+        failed_looks=1
+    fi
+    return "$failed_looks"
+}
+
 if [ "$what" = all ] || [ "$what" = format ]; then
     check_format || failed=1
 fi
 if [ "$what" = all ] || [ "$what" = layers ]; then
     check_layers || failed=1
 fi
+if [ "$what" = all ] || [ "$what" = looks ]; then
+    check_looks || failed=1
+fi
 if [ "$failed" -ne 0 ]; then
     echo "check: FAILED (see the lines above)"
     exit 1
 fi
-echo "check: sources formatted, layers kept"
+echo "check: sources formatted, layers kept, looks kept"

@@ -297,7 +297,7 @@ void CPackageWidget::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.fillRect(QRect(kShadow, kShadow, width() - 2 * kShadow, height() - 2 * kShadow), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < kShadow && translucency::available(); ++i) {
+    for (int i = 0; i < kShadow && translucency::isTranslucent(this); ++i) {
         QColor colour(0, 0, 0);
         colour.setAlpha(int(150 - 50 * qSqrt(i)));
         painter.setPen(colour);

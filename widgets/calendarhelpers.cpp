@@ -54,7 +54,7 @@ void paintShadowPanel(QWidget *widget)
     painter.setRenderHint(QPainter::Antialiasing, true);
     const int w = widget->width();
     const int h = widget->height();
-    if (!translucency::available()) {
+    if (!translucency::isTranslucent(widget)) {
         // An opaque window: the panel fills it, with a plain outline.
         painter.fillRect(widget->rect(), Qt::white);
         painter.setPen(QColor(200, 200, 200));

@@ -11,7 +11,7 @@ CShadeWidget::CShadeWidget(QWidget *parent)
     if (translucency::available()) {
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
         setWindowOpacity(1.0);
-        setAttribute(Qt::WA_TranslucentBackground);
+        translucency::makeTranslucent(this);
     }
     // Otherwise it stays a child of the window it shades, which paints it
     // over its own content: a translucent window of its own would be black.

@@ -9,7 +9,8 @@ CSpinner::CSpinner(int diameter, QWidget *parent)
     : QWidget(parent)
     , m_diameter(qMax(8, diameter))
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // A child that paints only its arcs: what lies under it shows through.
+    setAttribute(Qt::WA_NoSystemBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -5,13 +5,33 @@
 #include <widgets/ctipmessage.h>
 #include <widgets/ctippopwidget.h>
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QTextCodec>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QWindow>
 
 namespace {
+
+// Stacks a transient window (a tip, the loading dialog) over the window the
+// user works in: the active modal dialog, else the active window. A window
+// manager keeps a modal dialog above every window that is not its own, even
+// one that asks to stay on top, so a tip without an owner would be hidden
+// under the dialog that caused it.
+void keepAboveActiveWindow(QWidget *transient)
+{
+    QWidget *over = QApplication::activeModalWidget();
+    if (!over)
+        over = QApplication::activeWindow();
+    if (!over || over == transient)
+        return;
+    transient->winId();
+    QWidget *owner = over->window();
+    if (transient->windowHandle() && owner->windowHandle())
+        transient->windowHandle()->setTransientParent(owner->windowHandle());
+}
 
 CTipPopWidget *g_tip = nullptr;
 CLoadingWidget *g_loading = nullptr;
@@ -254,6 +274,7 @@ void CTools::showTip(const QString &text, bool modal, QWidget *anchor)
     }
     g_tip = new CTipPopWidget(text, modal, anchor, true);
     g_tip->setAutoClose(true);
+    keepAboveActiveWindow(g_tip);
     g_tip->show();
 }
 
@@ -262,6 +283,7 @@ void CTools::showTipAutoClose(const QString &text, bool autoClose, bool modal, Q
     delete g_tip;
     g_tip = new CTipPopWidget(text, modal, anchor, true);
     g_tip->setAutoClose(autoClose);
+    keepAboveActiveWindow(g_tip);
     g_tip->show();
 }
 
@@ -272,6 +294,7 @@ void CTools::showTipAt(
     g_tip = new CTipPopWidget(text, modal, anchor, false);
     g_tip->setAutoClose(autoClose);
     g_tip->move(position);
+    keepAboveActiveWindow(g_tip);
     g_tip->show();
 }
 
@@ -282,6 +305,7 @@ void CTools::showLoading(QWidget *anchor)
         delete g_loading;
     }
     g_loading = new CLoadingWidget(anchor);
+    keepAboveActiveWindow(g_loading);
     g_loading->show();
 }
 
@@ -328,6 +352,7 @@ void CTools::showTipMessage(const QString &text, int xOffset)
         delete g_tipMessage;
     }
     g_tipMessage = new CTipMessage(text, nullptr);
+    keepAboveActiveWindow(g_tipMessage);
     g_tipMessage->show();
     if (xOffset != 0)
         g_tipMessage->move(g_tipMessage->pos() + QPoint(xOffset, 0));

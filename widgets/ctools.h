@@ -1,7 +1,10 @@
 // Static tool functions that pages of every feature call: the transient
 // toast, the loading dialog, the style tip and the timed tip message (each
 // kind has one process-wide slot: showing a new one removes the previous
-// one), a lenient JSON reader, a text cutter and a day difference.
+// one), a lenient JSON reader, a text cutter and a day difference. The
+// toast, the loading dialog and the tip message are owned (transient) by the
+// active modal dialog or window, so that the window manager stacks them over
+// it rather than under it.
 //
 // GUI thread only; the slots are plain pointers used from that thread.
 #pragma once

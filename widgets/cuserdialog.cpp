@@ -1,6 +1,7 @@
 #include "cuserdialog.h"
 
 #include <widgets/translucency.h>
+#include <widgets/windowtitles.h>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -10,6 +11,9 @@ CUserDialog::CUserDialog(QWidget *parent)
     : QDialog(parent)
     , m_centerParent(parent)
 {
+    // Shown as a window, a dialog carries its product title (its title
+    // label's text), never its form's name.
+    windowtitles::install();
 }
 
 void CUserDialog::moveToParentCenter()
@@ -33,7 +37,7 @@ void CUserDialog::paintEvent(QPaintEvent *event)
 void CUserDialog::paintShadowFrame(QWidget *widget, const QColor &ringColor)
 {
     QPainter painter(widget);
-    if (!translucency::available()) {
+    if (!translucency::isTranslucent(widget)) {
         // An opaque window: the body fills it, with a plain outline.
         painter.fillRect(widget->rect(), Qt::white);
         QColor outline = ringColor;

@@ -71,6 +71,11 @@ void CWarnWidget::setSuccessIcon()
         QStringLiteral("QLabel{image:url(:/style/blue/yunpan/yunpan_icon_sueecss.png);}"));
 }
 
+bool CWarnWidget::showsSuccessIcon() const
+{
+    return ui->labelIcon->styleSheet().contains(QLatin1String("yunpan_icon_sueecss.png"));
+}
+
 void CWarnWidget::fitMessageWidth()
 {
     const int limit = width() - ui->labelIcon->width() - 80;

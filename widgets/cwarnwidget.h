@@ -28,6 +28,8 @@ public:
     void showMiddleButton(const QString &text);
     void setOkButtonWidth120();
     void setSuccessIcon();
+    // Whether the icon is the success picture (else the warning one).
+    bool showsSuccessIcon() const;
     void fitMessageWidth();
     void hideButtons();
     void hideCancelButton();

@@ -5,6 +5,8 @@
 #include "cuserdialog.h"
 #include "cwarnwidget.h"
 
+#include <widgets/windowtitles.h>
+
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -17,6 +19,9 @@ CWidgetManager *CWidgetManager::instance()
 
 CWidgetManager::CWidgetManager()
 {
+    // Every window it shows, and every other top-level window, carries a
+    // product title rather than its form's or class's name.
+    windowtitles::install();
     registerFactory(QStringLiteral("CWarnWidget"),
         [](const QString &text, QWidget *, QWidget *host) { return new CWarnWidget(host, text); });
     registerFactory(QStringLiteral("CTipWidget"),
@@ -43,7 +48,7 @@ QWidget *CWidgetManager::showShade(bool needShade, QWidget *parent)
     m_shade->cover(m_mainWindow);
     m_shade->show();
     m_shade->installEventFilter(this);
-    m_shade->setWindowTitle(QStringLiteral("Lumora协作"));
+    m_shade->setWindowTitle(windowtitles::productName());
     return m_shade;
 }
 

@@ -4,6 +4,7 @@
 
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
+#include <core/responsecheck.h>
 #include <core/serviceurls.h>
 #include <data/datarequest.h>
 #include <widgets/ctools.h>
@@ -122,6 +123,11 @@ CUpdatePassword::CUpdatePassword(QWidget *parent)
     connect(m_apply, &QPushButton::clicked, this, &CUpdatePassword::on_applyBtn_clicked);
     connect(CWebService::instance(), &CWebService::signal_response_updatePassword, this,
         &CUpdatePassword::onResponseUpdatePassword);
+    connect(CWebService::instance(), &CWebService::signal_request_failed, this,
+        [this](int type, const QVariant &tag, int) {
+            if (type == MethodType_UpdatePassword && tag.toString() == kPasswordTag)
+                onRefused(QString());
+        });
 }
 
 QString CUpdatePassword::warning() const
@@ -167,11 +173,24 @@ void CUpdatePassword::on_applyBtn_clicked()
 
 void CUpdatePassword::onResponseUpdatePassword(const QVariant &tag, const QVariantMap &reply)
 {
-    Q_UNUSED(reply)
     if (tag.toString() != kPasswordTag)
         return;
-    // A refused change leaves the dialog ready for another try; a good one
-    // ends in the main window's restart.
+    // A good change ends in the main window's restart.
+    if (IsResponseOk(reply) && reply.value(QStringLiteral("data")).toBool()) {
+        m_inFlight = false;
+        updateButton();
+        return;
+    }
+    onRefused(reply.value(QStringLiteral("message")).toString());
+}
+
+void CUpdatePassword::onRefused(const QString &message)
+{
+    // The service's reason (a wrong old password) where it gave one; the
+    // dialog stays ready for another try.
     m_inFlight = false;
+    m_warning->setText(
+        message.trimmed().isEmpty() ? QStringLiteral("修改密码失败，请稍后重试") : message.trimmed());
+    m_warning->show();
     updateButton();
 }

@@ -1,9 +1,10 @@
 // "修改密码": the old password once, the new one twice. The dialog checks
 // the input, sends the MD5 digests (over UTF-8, as the login window does) to
-// the service and leaves the answer to the main window, which restarts to
-// the login window after a change. The button stays disabled while a change
-// is on its way. GUI thread only; the answer comes from the web service
-// queued.
+// the service and leaves a change to the main window, which restarts to the
+// login window. A refusal (a wrong old password) shows the service's message
+// under the fields, a failed request a message of its own. The button stays
+// disabled while a change is on its way. GUI thread only; the answer comes
+// from the web service queued.
 #pragma once
 
 #include <widgets/cuserdialog.h>
@@ -36,6 +37,8 @@ private slots:
 
 private:
     void updateButton();
+    // Shows why the change did not happen (`message`, else a text of its own).
+    void onRefused(const QString &message);
 
     QLineEdit *m_old;
     QLineEdit *m_new;

@@ -27,20 +27,20 @@ const QString kMobileKey = QStringLiteral("mobile");
 bool CLoginWidget::checkPhone(QLineEdit *edit, QLabel *warning)
 {
     const QString phone = edit->text().trimmed();
-    if (phone.size() == 11 && isDigits(phone) && phone.startsWith(QLatin1Char('1')))
-        return true;
-    warning->show();
-    return false;
+    const bool valid = phone.size() == 11 && isDigits(phone) && phone.startsWith(QLatin1Char('1'));
+    // A corrected number loses its warning.
+    warning->setVisible(!valid);
+    return valid;
 }
 
 bool CLoginWidget::checkRegisterInput()
 {
     if (!checkPhone(ui->lineAccount_3, ui->labelWarnPhoneReg))
         return false;
-    if (!isAcceptablePassword(ui->linePwd_3->text())) {
-        ui->labelWarnPwd1Reg->show();
+    const bool passwordOk = isAcceptablePassword(ui->linePwd_3->text());
+    ui->labelWarnPwd1Reg->setVisible(!passwordOk);
+    if (!passwordOk)
         return false;
-    }
     if (ui->lineVerifCode_2->text().trimmed().size() <= 3) {
         showMessageBox(QStringLiteral("提示框"), QStringLiteral("请输入正确的验证码！"));
         return false;
@@ -52,10 +52,10 @@ bool CLoginWidget::checkResetInput()
 {
     if (!checkPhone(ui->lineAccount_2, ui->labelWarnPhoneUpdate))
         return false;
-    if (!isAcceptablePassword(ui->linePwd_2->text())) {
-        ui->labelWarnPwdUpdate->show();
+    const bool passwordOk = isAcceptablePassword(ui->linePwd_2->text());
+    ui->labelWarnPwdUpdate->setVisible(!passwordOk);
+    if (!passwordOk)
         return false;
-    }
     if (ui->lineVerifCode->text().trimmed().size() <= 3) {
         showMessageBox(QStringLiteral("提示框"), QStringLiteral("请输入正确的验证码！"));
         return false;
@@ -119,11 +119,15 @@ void CLoginWidget::onUpdateTimeOut()
 
 void CLoginWidget::onResponseGetVerificode(const QVariant &tag, const QVariantMap &reply)
 {
-    // A refused reset code leaves its countdown running: the service's tip says why.
-    if (tag.toInt() != kRegisterCodeTag)
+    // A refused code request (an unknown number, too many requests) makes
+    // its button usable again at once: no code is on its way, and the
+    // service's tip says why.
+    if (!reply.contains(kCodeKey) || IsResponseOk(reply))
         return;
-    if (reply.contains(kCodeKey) && !IsResponseOk(reply))
+    if (tag.toInt() == kRegisterCodeTag)
         stopCountdown(m_regTimer, m_regCounter, ui->btnGetRegVerifCode);
+    else if (tag.toInt() == kResetCodeTag)
+        stopCountdown(m_updateTimer, m_updateCounter, ui->btnGetUpdateVerifCode);
 }
 
 void CLoginWidget::on_btnRegister_clicked()
@@ -171,7 +175,7 @@ void CLoginWidget::onResponseModfiypwd(const QVariant &, const QVariantMap &repl
     }
     stopCountdown(m_updateTimer, m_updateCounter, ui->btnGetUpdateVerifCode);
     QMessageBox *box = showMessageBox(QStringLiteral("提示"), QStringLiteral("密码修改成功！返回登录"));
-    box->setIcon(QMessageBox::NoIcon);
+    box->setIconPixmap(QPixmap(QStringLiteral(":/style/blue/yunpan/yunpan_icon_sueecss.png")));
     box->setStandardButtons(QMessageBox::NoButton);
     box->addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     connect(box, &QMessageBox::finished, this, [this] {

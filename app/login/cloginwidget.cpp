@@ -88,7 +88,8 @@ void CLoginWidget::initWindow()
 {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowMaximizeButtonHint | Qt::WindowStaysOnTopHint);
-    translucency::makeTranslucent(this);
+    // The panel keeps a 7 px margin for the soft shadow, gone where there is none.
+    translucency::makeTranslucent(this, Qt::white, 7);
     setFocusPolicy(Qt::StrongFocus);
     ui->lineAccount->setPlaceholderText(QStringLiteral("  请输入注册手机号码"));
     ui->linePwd->setPlaceholderText(QStringLiteral("  请输入6到20位密码"));
@@ -106,6 +107,19 @@ void CLoginWidget::initWindow()
     connect(
         service, &CWebService::signal_response_getverificode, this, &CLoginWidget::onResponseGetVerificode);
     connect(service, &CWebService::signal_response_modifypwd, this, &CLoginWidget::onResponseModfiypwd);
+    // A code request that never reached the service sends no code either.
+    connect(service, &CWebService::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
+        if (type == MethodType_GetVerifiCode)
+            onResponseGetVerificode(tag, {{kCodeKey, QStringLiteral("499")}});
+    });
+
+    // A warning under a field goes as soon as the field is edited: it told
+    // what was wrong with the text that stood there.
+    const QList<QPair<QLineEdit *, QLabel *>> warned {{ui->lineAccount_3, ui->labelWarnPhoneReg},
+        {ui->linePwd_3, ui->labelWarnPwd1Reg}, {ui->lineAccount_2, ui->labelWarnPhoneUpdate},
+        {ui->linePwd_2, ui->labelWarnPwdUpdate}};
+    for (const auto &field : warned)
+        connect(field.first, &QLineEdit::textEdited, field.second, &QWidget::hide);
 
     setTabOrder(ui->lineAccount, ui->linePwd);
     setTabOrder(ui->linePwd, ui->btnLogin);
@@ -292,7 +306,9 @@ void CLoginWidget::on_btnForgotPwd_clicked()
 
 QMessageBox *CLoginWidget::showMessageBox(const QString &title, const QString &text)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    auto *box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, this);
+    // The warning picture of the icon tables, not the system's.
+    box->setIconPixmap(QPixmap(QStringLiteral(":/style/blue/contacts/tanchu_tix_icon.png")));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
     return box;
@@ -325,7 +341,7 @@ void CLoginWidget::paintEvent(QPaintEvent *)
     QPainterPath panel;
     panel.addRoundedRect(QRectF(10, 10, w - 20, h - 20), 10, 10);
     painter.fillPath(panel, Qt::white);
-    for (int c = 0; c < 10 && translucency::available(); ++c) {
+    for (int c = 0; c < 10 && translucency::isTranslucent(this); ++c) {
         QColor colour(0, 0, 0);
         colour.setAlpha(static_cast<int>(150 - 50 * qSqrt(c)));
         painter.setPen(QPen(colour, 1));

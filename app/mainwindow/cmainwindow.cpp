@@ -62,9 +62,17 @@ ORV_MAIN_PAGE(NavigateParam::kShop, CShopPageWidget);
 namespace {
 
 CMainWindow *g_mainWindow = nullptr;
-std::function<QWidget *()> g_fileAssistantOpener;
-// Filled during static initialisation by the centre's library: made on
-// first use, whatever the order of initialisation.
+
+// The hooks below are filled during static initialisation by the libraries
+// that own the windows: each is made on first use, whatever the order of
+// initialisation. (A plain global would be constructed, empty, after a
+// library that initialises earlier had filled it.)
+std::function<QWidget *()> &fileAssistantOpener()
+{
+    static std::function<QWidget *()> opener;
+    return opener;
+}
+
 CMainWindow::MessageCentre &messageCentre()
 {
     static CMainWindow::MessageCentre centre;
@@ -581,13 +589,13 @@ void CMainWindow::onBtnTzzxClicked()
 void CMainWindow::onBtnWjzsClicked()
 {
     ui->wjzsMsgLabel->hide();
-    if (g_fileAssistantOpener)
-        g_fileAssistantOpener();
+    if (fileAssistantOpener())
+        fileAssistantOpener()();
 }
 
 void CMainWindow::setFileAssistantOpener(std::function<QWidget *()> open)
 {
-    g_fileAssistantOpener = std::move(open);
+    fileAssistantOpener() = std::move(open);
 }
 
 void CMainWindow::onFastNewClicked()

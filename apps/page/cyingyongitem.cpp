@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <widgets/translucency.h>
 
 namespace {
 
@@ -18,7 +19,7 @@ CYingyongItem::CYingyongItem(QWidget *parent)
 {
     setObjectName(QStringLiteral("CYingyongItem"));
     setFixedSize(220, 44);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_faces = new QStackedWidget(this);

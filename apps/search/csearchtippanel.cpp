@@ -5,6 +5,7 @@
 #include <apps/search/csearchresultpanel.h>
 #include <data/csearchmanager.h>
 #include <widgets/cflowwindowmanager.h>
+#include <widgets/translucency.h>
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -37,7 +38,7 @@ CSearchTipPanel::CSearchTipPanel(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("CSearchTipPanel"));
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     resize(320, 780);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 
 #include <data/cxmmbmanager.h>
 #include <widgets/ctools.h>
+#include <widgets/translucency.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -16,7 +17,7 @@ CYdxmmbWidget::CYdxmmbWidget(QWidget *parent)
     setFixedSize(600, 254);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setModal(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(5, 5, 5, 5);

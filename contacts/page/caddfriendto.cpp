@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
+#include <widgets/translucency.h>
 
 namespace {
 
@@ -42,7 +43,7 @@ CAddFriendTo::CAddFriendTo(QWidget *parent)
     setObjectName(QStringLiteral("CAddFriendTo"));
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Dialog);
     setWindowModality(Qt::ApplicationModal);
-    setAttribute(Qt::WA_TranslucentBackground, true);
+    translucency::makeTranslucent(this);
     resize(600, 500);
     auto *title = new QWidget(this);
     title->setObjectName(QStringLiteral("widget_2"));

@@ -75,7 +75,7 @@ void CCreateFileWidget::choose(const QString &suffix)
 void CCreateFileWidget::paintEvent(QPaintEvent *event)
 {
     // A soft shadow: the margin darkens towards the white body.
-    if (translucency::available()) {
+    if (translucency::isTranslucent(this)) {
         QPainter painter(this);
         for (int i = 0; i < kShadow; ++i) {
             QColor colour(Qt::black);

@@ -17,6 +17,7 @@
 #include <widgets/ctools.h>
 #include <widgets/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
+#include <widgets/translucency.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,7 +56,7 @@ CUploadFileWidget::CUploadFileWidget(QWidget *parent)
     ui->setupUi(this);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Dialog);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setModal(true);
 
     ui->stackedWidget->setCurrentIndex(1);

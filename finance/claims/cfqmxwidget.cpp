@@ -98,6 +98,7 @@ void CFQMXWidget::resubmitAccepted()
     if (!notice)
         return;
     notice->setOkButtonWidth120();
+    notice->setSuccessIcon();
     notice->setMessage(
         QStringLiteral("你报销的申请已重新提交成功\r\n可在【账目-记账】或【公司-我发起的】查看报销记录"));
     notice->setButtonText(QStringLiteral("知道了"), QStringLiteral("知道了"));

@@ -282,6 +282,7 @@ void CSqbxWidget::onResponseSqbxXmzm(qlonglong projectId)
         ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("提示")));
     if (notice) {
         notice->setOkButtonWidth120();
+        notice->setSuccessIcon();
         notice->setMessage(
             QStringLiteral("你报销的申请已提交成功\r\n可在【账目-记账】或【公司-我发起的】查看报销记录"));
         notice->setButtonText(QStringLiteral("知道了"), QStringLiteral("知道了"));

@@ -109,6 +109,7 @@ public:
     void SetBorderColor(const QString &color);
     void SetBorderSize(int size);
     void SetBorderRound(int radius);
+    int GetBorderRound() const { return m_borderRound; }
     void SetToolTipText(const std::u16string &text);
 
     // Text: controls without text ignore it; labels, buttons and edits show it.

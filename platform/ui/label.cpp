@@ -66,6 +66,9 @@ void Label::SetText(const std::u16string &text)
     if (value == m_text)
         return;
     m_text = value;
+    // Read by assistive tools, and by the window's title lookup
+    // (widgets/windowtitles.h) when the label is the window's title.
+    setAccessibleName(value);
     update();
     if (GetFixedWidth() == DUI_LENGTH_AUTO || GetFixedHeight() == DUI_LENGTH_AUTO)
         Arrange();
@@ -288,7 +291,7 @@ void Button::PaintBkColor(QPainter &painter)
         color = m_look.hotBk;
     if (color.isValid()) {
         Control::PaintBkColor(painter);
-        FillRounded(painter, rect(), color, 0);
+        FillRounded(painter, rect(), color, GetBorderRound());
         return;
     }
     Control::PaintBkColor(painter);
@@ -360,7 +363,7 @@ void ButtonBox::PaintBkColor(QPainter &painter)
         : IsHot()                                              ? m_look.hotBk
                                                                : QColor();
     if (color.isValid())
-        painter.fillRect(rect(), color);
+        FillRounded(painter, rect(), color, GetBorderRound());
 }
 
 void ButtonBox::PaintStatusImage(QPainter &painter)
@@ -434,7 +437,7 @@ void CheckBox::PaintBkColor(QPainter &painter)
 {
     if (m_selected && m_selectedBk.isValid()) {
         Control::PaintBkColor(painter);
-        painter.fillRect(rect(), m_selectedBk);
+        FillRounded(painter, rect(), m_selectedBk, GetBorderRound());
         return;
     }
     Button::PaintBkColor(painter);

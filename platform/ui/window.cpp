@@ -2,6 +2,8 @@
 #include <platform/ui/box.h>
 #include <platform/ui/globalmanager.h>
 #include <platform/ui/window.h>
+#include <widgets/translucency.h>
+#include <widgets/windowtitles.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +24,9 @@ namespace {
 
     int s_dispatchDepth = 0;
     const int kShadowWidth = 12;
+    // Without a compositing manager there is no soft shadow: a thin frame
+    // instead outlines the window and keeps its edges for resizing.
+    const int kPlainFrameWidth = 3;
 
     LPARAM MakePointParam(const QPoint &p)
     {
@@ -153,8 +158,14 @@ protected:
         if (m_shadow.isNull())
             return;
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing, true);
         const QRect client = rect().marginsRemoved(m_shadow);
+        if (!translucency::isTranslucent(this)) {
+            painter.fillRect(rect(), Qt::white);
+            painter.setPen(QColor(0xc0, 0xc4, 0xcc));
+            painter.drawRect(rect().adjusted(0, 0, -1, -1));
+            return;
+        }
+        painter.setRenderHint(QPainter::Antialiasing, true);
         const int steps = m_shadow.left();
         for (int i = steps; i > 0; --i) {
             const double t = 1.0 - double(i) / steps;
@@ -412,13 +423,14 @@ HWND Window::Create(HWND parent, const std::u16string &windowName, DWORD style, 
         if (style & WS_MINIMIZEBOX)
             flags |= Qt::WindowMinimizeButtonHint;
     }
-    m_layered = layered && !child;
+    m_wantsShadow = layered && !child;
     m_owner = parent;
     m_host = new WindowHost(this, child ? parent : nullptr, flags);
     m_host->setWindowTitle(QString::fromStdU16String(windowName));
     m_host->setMouseTracking(false);
-    if (m_layered)
-        m_host->setAttribute(Qt::WA_TranslucentBackground, true);
+    // The soft shadow needs a compositing manager; without one the window is
+    // drawn opaque and without it (a translucent window would come out black).
+    m_layered = m_wantsShadow && translucency::makeTranslucent(m_host);
     if (!child && parent) {
         // Owned: stays above the owner and goes with it.
         m_host->winId();
@@ -441,6 +453,9 @@ HWND Window::Create(HWND parent, const std::u16string &windowName, DWORD style, 
             return nullptr;
         }
     }
+    // A window named after its class shows its skin's title (or the
+    // client's name) from the start, even before it is first shown.
+    windowtitles::apply(m_host);
     if (!rect.isEmpty())
         SetPos(rect);
     else if (m_root && !m_sized)
@@ -585,9 +600,9 @@ void Window::SetShadowAttached(bool attached)
     if (!m_host)
         return;
     const QSize client = GetPos().size();
-    m_host->m_shadow = attached && m_layered && m_host->isWindow()
-        ? QMargins(kShadowWidth, kShadowWidth, kShadowWidth, kShadowWidth)
-        : QMargins();
+    const int band = m_layered ? kShadowWidth : kPlainFrameWidth;
+    m_host->m_shadow
+        = attached && m_wantsShadow && m_host->isWindow() ? QMargins(band, band, band, band) : QMargins();
     ResizeClient(client);
     if (!m_minInfo.isEmpty())
         SetMinInfo(m_minInfo.width(), m_minInfo.height());

@@ -1,8 +1,9 @@
 // ui::Window: a window of the IM window toolkit, and ui::IUIMessageFilter.
 //
 // A Window object drives one native window: a frameless top-level QWidget
-// (its "handle", HWND) with an optional soft shadow around the client area,
-// or a child widget of a Qt page when created with WS_CHILD. The object owns
+// (its "handle", HWND) with an optional soft shadow around the client area
+// (a thin opaque frame instead where no compositing manager runs, see
+// widgets/translucency.h), or a child widget of a Qt page when created with WS_CHILD. The object owns
 // itself: it is deleted by OnFinalMessage after its native window is gone,
 // never from inside one of its own handlers.
 //
@@ -88,7 +89,8 @@ public:
     QSize GetMinInfo() const { return m_minInfo; }
     bool IsShadowAttached() const { return m_shadowAttached; }
     void SetShadowAttached(bool attached);
-    // The shadow's width on each side (zero without a shadow).
+    // The shadow's width on each side (the thin frame's without a compositing
+    // manager; zero without a shadow).
     QMargins GetShadowCorner() const;
     // The caption: left, top, right inset and height of the dragging band.
     void SetCaptionRect(const QMargins &caption) { m_caption = caption; }
@@ -168,6 +170,8 @@ private:
     QMargins m_caption;
     QSize m_minInfo;
     bool m_shadowAttached = true;
+    // Asked for a soft shadow, and whether it shows (a compositing manager runs).
+    bool m_wantsShadow = true;
     bool m_layered = true;
     bool m_autoHeight = false;
     bool m_sized = false;

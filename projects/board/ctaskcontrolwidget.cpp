@@ -9,6 +9,7 @@
 #include <widgets/ctools.h>
 #include <widgets/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
+#include <widgets/translucency.h>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ CTaskControlWidget::CTaskControlWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("CTaskControlWidget"));
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setFixedSize(kWidth, kHeight);
     setStyleSheet(QStringLiteral("QWidget#widget,QWidget#widget_2,QWidget#widget_3{background:white;}"
                                  "QWidget#widget:hover,QWidget#widget_2:hover,QWidget#widget_3:hover"

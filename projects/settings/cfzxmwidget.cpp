@@ -8,6 +8,7 @@
 #include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
 #include <widgets/ctools.h>
+#include <widgets/translucency.h>
 
 #include <QCheckBox>
 #include <QDebug>
@@ -123,7 +124,7 @@ CFzxmWidget::CFzxmWidget(QWidget *parent)
 
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setModal(true);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(ok, &QPushButton::clicked, this, &CFzxmWidget::onBtnOkClicked);

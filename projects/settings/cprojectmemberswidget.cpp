@@ -6,6 +6,7 @@
 #include <core/records/taskbo.h>
 #include <data/cprojectmanager.h>
 #include <widgets/ctools.h>
+#include <widgets/translucency.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -63,7 +64,7 @@ CProjectMembersWidget::CProjectMembersWidget(QWidget *parent)
 
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setModal(true);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(ok, &QPushButton::clicked, this, &CProjectMembersWidget::onBtnOkClicked);

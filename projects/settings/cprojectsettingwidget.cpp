@@ -14,6 +14,7 @@
 #include <widgets/climittextedit.h>
 #include <widgets/ctools.h>
 #include <widgets/showwidgetbyname.h>
+#include <widgets/translucency.h>
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -94,7 +95,7 @@ CProjectSettingWidget::CProjectSettingWidget(QWidget *parent)
     setWindowModality(Qt::ApplicationModal);
     setModal(true);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     connect(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail, this,
         &CProjectSettingWidget::onResponseGetProjectDetial);
     connect(CTeamManager::instance(), &CTeamManager::signal_response_getprojects, this,

@@ -12,6 +12,7 @@
 #include <widgets/climittextedit.h>
 #include <widgets/ctools.h>
 #include <widgets/showwidgetbyname.h>
+#include <widgets/translucency.h>
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -171,7 +172,7 @@ CTeamToProject::CTeamToProject(QWidget *parent)
     buttons->addStretch();
     outer->addLayout(buttons);
 
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setModal(true);

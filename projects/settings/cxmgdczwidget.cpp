@@ -8,6 +8,7 @@
 #include <widgets/ctools.h>
 #include <widgets/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
+#include <widgets/translucency.h>
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -65,7 +66,7 @@ CXmGdczWidget::CXmGdczWidget(QWidget *parent)
 
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setModal(true);
     connect(m_finish, &QPushButton::clicked, this, &CXmGdczWidget::onBtnWjxmClicked);
     connect(m_stop, &QPushButton::clicked, this, &CXmGdczWidget::onBtnZzxmClicked);

@@ -4,6 +4,7 @@
 
 #include <data/cxmmbmanager.h>
 #include <widgets/ctools.h>
+#include <widgets/translucency.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -76,7 +77,7 @@ CXmToXmmbWidget::CXmToXmmbWidget(QWidget *parent)
 
     setWindowModality(Qt::ApplicationModal);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
     setModal(true);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(ok, &QPushButton::clicked, this, &CXmToXmmbWidget::onOkBtnClicked);

@@ -6,6 +6,7 @@
 
 #include <core/cwebservice.h>
 #include <widgets/ctools.h>
+#include <widgets/translucency.h>
 
 CCopyTaskWidget::CCopyTaskWidget(QWidget *parent)
     : CUserDialog(parent)
@@ -14,7 +15,7 @@ CCopyTaskWidget::CCopyTaskWidget(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
         | Qt::WindowMaximizeButtonHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    translucency::makeTranslucent(this);
 }
 
 CCopyTaskWidget::~CCopyTaskWidget() = default;

@@ -35,6 +35,8 @@ private slots:
     void codeCountdownRunsSixtyTicks();
     void refusedCodeRequestByTag_data();
     void refusedCodeRequestByTag();
+    void aCorrectedFieldLosesItsWarning_data();
+    void aCorrectedFieldLosesItsWarning();
     void registrationSendsAndLogsIn();
     void successfulResetReturnsToLoginPage();
 
@@ -169,27 +171,82 @@ void TestLoginPages::codeCountdownRunsSixtyTicks()
 void TestLoginPages::refusedCodeRequestByTag_data()
 {
     QTest::addColumn<bool>("registration");
-    QTest::addColumn<bool>("stopped");
-    QTest::newRow("registration code refused: usable again") << true << true;
-    QTest::newRow("reset code refused: countdown runs on") << false << false;
+    QTest::addColumn<orvtest::Answer>("answer");
+    const orvtest::Answer refused
+        = orvtest::Answer::envelopeRaw(102, "null", QStringLiteral("该手机号未注册"));
+    const orvtest::Answer failed = orvtest::Answer::httpStatus(500);
+    QTest::newRow("registration code refused: usable again") << true << refused;
+    QTest::newRow("reset code for an unknown number refused: usable again") << false << refused;
+    QTest::newRow("registration code request failed: usable again") << true << failed;
+    QTest::newRow("reset code request failed: usable again") << false << failed;
 }
 
 void TestLoginPages::refusedCodeRequestByTag()
 {
     QFETCH(bool, registration);
-    QFETCH(bool, stopped);
-    m_fixture.server.route("POST", apptest::kSendCodePath,
-        orvtest::Answer::envelopeRaw(500, "null", QStringLiteral("发送过于频繁")));
+    QFETCH(orvtest::Answer, answer);
+    m_fixture.server.route("POST", apptest::kSendCodePath, answer);
     CLoginWidget *window = makeWindow();
     LoginControls c(window);
     QLineEdit *phone = registration ? c.lineAccount_3 : c.lineAccount_2;
     QPushButton *button = registration ? c.btnGetRegVerifCode : c.btnGetUpdateVerifCode;
     phone->setText(QStringLiteral("13800000001"));
-    QSignalSpy replies(CWebService::instance(), &CWebService::signal_response_getverificode);
     QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(replies.wait());
-    QCOMPARE(button->isEnabled(), stopped);
-    QCOMPARE(button->text(), stopped ? QStringLiteral("获取验证码") : QStringLiteral("发送成功(60s)"));
+    QCOMPARE(button->text(), QStringLiteral("发送成功(60s)"));
+    // No code is on its way: the button is usable again, without waiting a minute.
+    QTRY_VERIFY(button->isEnabled());
+    QCOMPARE(button->text(), QStringLiteral("获取验证码"));
+    // The other page's button was never locked.
+    QPushButton *other = registration ? c.btnGetUpdateVerifCode : c.btnGetRegVerifCode;
+    QVERIFY(other->isEnabled());
+}
+
+void TestLoginPages::aCorrectedFieldLosesItsWarning_data()
+{
+    QTest::addColumn<bool>("registration");
+    QTest::addColumn<bool>("phoneField"); // else the password field
+    QTest::addColumn<bool>("byTyping"); // else corrected and checked again
+    for (const bool registration : {true, false}) {
+        for (const bool phoneField : {true, false}) {
+            for (const bool byTyping : {true, false}) {
+                QTest::addRow("%s page, %s, %s", registration ? "registration" : "reset",
+                    phoneField ? "number" : "password", byTyping ? "typed into" : "checked again")
+                    << registration << phoneField << byTyping;
+            }
+        }
+    }
+}
+
+void TestLoginPages::aCorrectedFieldLosesItsWarning()
+{
+    QFETCH(bool, registration);
+    QFETCH(bool, phoneField);
+    QFETCH(bool, byTyping);
+    CLoginWidget *window = makeWindow();
+    window->show();
+    LoginControls c(window);
+    QLineEdit *phone = registration ? c.lineAccount_3 : c.lineAccount_2;
+    QLineEdit *password = registration ? c.linePwd_3 : c.linePwd_2;
+    QLineEdit *code = registration ? c.lineVerifCode_2 : c.lineVerifCode;
+    QLabel *warning = registration ? (phoneField ? c.labelWarnPhoneReg : c.labelWarnPwd1Reg)
+                                   : (phoneField ? c.labelWarnPhoneUpdate : c.labelWarnPwdUpdate);
+    const auto check
+        = [&] { return registration ? window->checkRegisterInput() : window->checkResetInput(); };
+    phone->setText(phoneField ? QStringLiteral("2380000000") : QStringLiteral("13800000001"));
+    password->setText(phoneField ? QStringLiteral("orv12345") : QStringLiteral("abc"));
+    code->setText(QStringLiteral("1234"));
+    QVERIFY(!check());
+    QVERIFY(!warning->isHidden());
+
+    QLineEdit *field = phoneField ? phone : password;
+    if (byTyping) {
+        QTest::keyClicks(field, QStringLiteral("1"));
+        QVERIFY(warning->isHidden());
+    } else {
+        field->setText(phoneField ? QStringLiteral("13800000001") : QStringLiteral("orv12345"));
+        QVERIFY(check());
+        QVERIFY(warning->isHidden());
+    }
 }
 
 void TestLoginPages::registrationSendsAndLogsIn()

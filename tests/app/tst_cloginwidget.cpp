@@ -380,6 +380,10 @@ void TestLoginWidget::shadowOnlyWhereWindowsAreComposed()
         QVERIFY2(inShadowBand.alpha() < 255, qPrintable(inShadowBand.name(QColor::HexArgb)));
     else
         QCOMPARE(inShadowBand, QColor(Qt::white));
+    // Without the shadow its margin goes too: the bordered panel fills the window.
+    auto *panel = window->findChild<QWidget *>(QStringLiteral("widget"));
+    QVERIFY(panel);
+    QCOMPARE(panel->geometry().topLeft(), composited ? QPoint(7, 7) : QPoint(0, 0));
 }
 
 void TestLoginWidget::screenshots()

@@ -5,12 +5,17 @@
 #include <platform/os/singleinstance.h>
 #include <support/testregistry.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class TestQtClient : public QObject
@@ -28,6 +33,7 @@ private slots:
     void missingStyleChangesNothing();
     void styleIsReadAsUtf8WithFont();
     void styleStopsAtZeroByte();
+    void blueStyleDressesTheSystemControls();
     void translationFoundBesideProgramOrInQtFolder();
     void singleInstanceIsTakenOnce();
     void sessionOpensLoginWindow();
@@ -57,6 +63,44 @@ void TestQtClient::styleStopsAtZeroByte()
 {
     applyStyle(QStringLiteral("zerotest"));
     QCOMPARE(qApp->styleSheet(), QStringLiteral("QLabel { color: #123456; }"));
+}
+
+// A combo box, a check box and a message box's button left unstyled by their
+// window look like the styled ones beside them.
+void TestQtClient::blueStyleDressesTheSystemControls()
+{
+    applyStyle(QStringLiteral("blue"));
+    QWidget window;
+    window.resize(400, 200);
+    auto *layout = new QVBoxLayout(&window);
+    auto *combo = new QComboBox(&window);
+    combo->addItems({QStringLiteral("所有状态"), QStringLiteral("进行中")});
+    combo->setFixedSize(200, 36);
+    auto *check = new QCheckBox(QStringLiteral("全选"), &window);
+    layout->addWidget(combo);
+    layout->addWidget(check);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QImage comboPicture = combo->grab().toImage();
+    // A white field inside a #dbdbdb line (#73bbff while it has the focus).
+    const QColor line = comboPicture.pixelColor(0, 18);
+    QVERIFY2(line == QColor(0xdb, 0xdb, 0xdb) || line == QColor(0x73, 0xbb, 0xff), qPrintable(line.name()));
+    QCOMPARE(comboPicture.pixelColor(4, 18), QColor(Qt::white));
+    // A ticked check box shows the tables' picture: a blue box.
+    check->setChecked(true);
+    const QImage checkPicture = check->grab().toImage();
+    bool blue = false;
+    for (int x = 0; x < 16 && !blue; ++x) {
+        for (int y = 0; y < checkPicture.height() && !blue; ++y)
+            blue = checkPicture.pixelColor(x, y) == QColor(0x40, 0x9c, 0xf2);
+    }
+    QVERIFY(blue);
+
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("提示框"), QStringLiteral("请输入正确的验证码！"),
+        QMessageBox::Ok);
+    box.show();
+    QVERIFY(box.button(QMessageBox::Ok)->icon().isNull());
 }
 
 void TestQtClient::translationFoundBesideProgramOrInQtFolder()

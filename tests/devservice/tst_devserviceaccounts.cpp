@@ -28,6 +28,7 @@ const QString kUserInfo = QStringLiteral("/tw/userService/getUserInfo");
 const QString kSendCode = QStringLiteral("/vedodoz/sms/sendCode");
 const QString kRegister = QStringLiteral("/tw/userService/regist");
 const QString kReset = QStringLiteral("/vedodoz/sms/retrievePassWord");
+const QString kChangePassword = QStringLiteral("/tw/itOrgManagerService/updatePwd");
 
 QVariantMap data(const HttpResult &result)
 {
@@ -260,6 +261,28 @@ private slots:
             {{QStringLiteral("mobile"), QStringLiteral("13700000000")},
                 {QStringLiteral("pwd"), digest(kPassword)}, {QStringLiteral("code"), printed}});
         QCOMPARE(code(unknown), 102);
+    }
+
+    void aWrongOldPasswordIsRefusedWithItsReason()
+    {
+        const QString token = fixture.login();
+        QVERIFY(!token.isEmpty());
+        const auto change = [&](const QString &oldPassword) {
+            QVariantMap headers = tokenHeaders(token);
+            headers.insert(QStringLiteral("oldPassword"), digest(oldPassword));
+            headers.insert(QStringLiteral("password"), digest(QStringLiteral("new-pass-9")));
+            return fixture.post(kChangePassword, headers);
+        };
+        // Refused as the client's mistake, with the words the dialog shows.
+        const HttpResult wrong = change(QStringLiteral("not-my-pass"));
+        QCOMPARE(wrong.status, 200);
+        QCOMPARE(code(wrong), 400);
+        QCOMPARE(wrong.envelope.value(QStringLiteral("message")).toString(), QStringLiteral("原密码错误"));
+        QVERIFY(!fixture.login().isEmpty());
+        const HttpResult right = change(kPassword);
+        QCOMPARE(code(right), 200);
+        QCOMPARE(right.envelope.value(QStringLiteral("data")).toBool(), true);
+        QVERIFY(!fixture.login(kAccount, QStringLiteral("new-pass-9")).isEmpty());
     }
 
     void wrongCodesUseTheCodeUp()

@@ -156,6 +156,8 @@ void TestSqbxWidget::acceptedClaimClosesAndLeavesTheNotice()
     auto *notice = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(notice);
     QVERIFY(notice->isVisible());
+    // A success, told with the success picture rather than the warning one.
+    QVERIFY(notice->showsSuccessIcon());
 }
 
 void TestSqbxWidget::conflictShowsItsNoticeAndReloads()

@@ -188,13 +188,15 @@ void TestSessionFormWindow::maximiseButtonFollowsTheWindow()
     SessionForm *form = open();
     QVERIFY(form);
     QWidget *window = form->GetHWND();
-    QCOMPARE(text(form, u"btn_max_restore"), QStringLiteral("□"));
+    // The button's look (its class's picture) comes with its tool tip.
+    ui::Control *button = form->FindControl(u"btn_max_restore");
+    QCOMPARE(button->toolTip(), QStringLiteral("最大化"));
     click(form, u"btn_max_restore");
     QTRY_VERIFY(window->isMaximized());
-    QTRY_COMPARE(text(form, u"btn_max_restore"), QStringLiteral("❐"));
+    QTRY_COMPARE(button->toolTip(), QStringLiteral("还原"));
     click(form, u"btn_max_restore");
     QTRY_VERIFY(!window->isMaximized());
-    QTRY_COMPARE(text(form, u"btn_max_restore"), QStringLiteral("□"));
+    QTRY_COMPARE(button->toolTip(), QStringLiteral("最大化"));
 }
 
 void TestSessionFormWindow::teamMemberMapFollowsTheNotices_data()

@@ -4,6 +4,7 @@
 #include "uitestfixture.h"
 
 #include <support/testregistry.h>
+#include <widgets/translucency.h>
 
 #include <QAbstractScrollArea>
 #include <QGuiApplication>
@@ -90,6 +91,11 @@ private slots:
     void malformedXmlBuildsNothing();
     void centringKeepsTheWindowOverItsOwner();
     void captionDragsAndShadowBandResizesWithinTheMinimum();
+    void aShadowNeedsACompositorElseAThinOpaqueFrame_data();
+    void aShadowNeedsACompositorElseAThinOpaqueFrame();
+    void aWindowWithoutShadowGetsNoFrame_data();
+    void aWindowWithoutShadowGetsNoFrame();
+    void aRoundButtonStaysRoundWhenSelected();
     void testSkinScreenshot();
 };
 
@@ -154,6 +160,8 @@ void TestUiToolkit::skinAttributesAreApplied()
 
     auto *title = dynamic_cast<ui::Label *>(window->FindControl(u"title"));
     QCOMPARE(QString::fromStdU16String(title->GetText()), QStringLiteral("控件测试窗口"));
+    // Created as "TestWindow", the window carries its title label's text.
+    QCOMPARE(window->GetHWND()->windowTitle(), QStringLiteral("控件测试窗口"));
     QCOMPARE(title->GetStateTextColor(), QColor(0x30, 0x31, 0x33));
     QCOMPARE(title->GetFont(), 11);
     // A class's attributes, then the element's own.
@@ -611,6 +619,92 @@ void TestUiToolkit::captionDragsAndShadowBandResizesWithinTheMinimum()
     dragTo(host, corner - QPoint(500, 500));
     QTest::mouseRelease(host, Qt::LeftButton, Qt::NoModifier, corner - QPoint(500, 500));
     QCOMPARE(window->GetPos().size(), QSize(400, 300));
+}
+
+void TestUiToolkit::aShadowNeedsACompositorElseAThinOpaqueFrame_data()
+{
+    QTest::addColumn<bool>("composited");
+    QTest::addColumn<int>("band");
+    QTest::newRow("compositor: soft shadow") << true << 12;
+    QTest::newRow("plain X server: thin frame, no black margin") << false << 3;
+}
+
+void TestUiToolkit::aShadowNeedsACompositorElseAThinOpaqueFrame()
+{
+    QFETCH(bool, composited);
+    QFETCH(int, band);
+    translucency::overrideForTesting(composited);
+    TestWindow *window = openTestWindow();
+    translucency::overrideForTesting(std::nullopt);
+    QVERIFY(window);
+    QWidget *host = window->GetHWND();
+    QVERIFY(QTest::qWaitForWindowExposed(host));
+    QCOMPARE(host->testAttribute(Qt::WA_TranslucentBackground), composited);
+    QCOMPARE(window->GetShadowCorner(), QMargins(band, band, band, band));
+    QCOMPARE(window->GetPos().size(), QSize(560, 420));
+    const QImage picture = host->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor corner = picture.pixelColor(1, 1);
+    if (composited) {
+        QVERIFY2(corner.alpha() < 255, qPrintable(corner.name(QColor::HexArgb)));
+    } else {
+        // Opaque and light: the frame's white inside its outline.
+        QCOMPARE(corner.alpha(), 255);
+        QVERIFY2(corner.lightness() > 200, qPrintable(corner.name()));
+    }
+    // The band still resizes the window.
+    window->SetPos(QRect(100, 100, 560, 420));
+    const QPoint edge(host->width() - 1, host->height() / 2);
+    QTest::mousePress(host, Qt::LeftButton, Qt::NoModifier, edge);
+    dragTo(host, edge + QPoint(40, 0));
+    QTest::mouseRelease(host, Qt::LeftButton, Qt::NoModifier, edge + QPoint(40, 0));
+    QCOMPARE(window->GetPos().size(), QSize(600, 420));
+}
+
+void TestUiToolkit::aWindowWithoutShadowGetsNoFrame_data()
+{
+    QTest::addColumn<bool>("composited");
+    QTest::addColumn<bool>("layered"); // asked for at creation
+    QTest::addColumn<bool>("attached"); // the skin's shadowattached
+    for (const bool composited : {true, false}) {
+        QTest::addRow("%s, not layered", composited ? "compositor" : "plain X server")
+            << composited << false << true;
+        QTest::addRow("%s, shadow detached", composited ? "compositor" : "plain X server")
+            << composited << true << false;
+    }
+}
+
+void TestUiToolkit::aWindowWithoutShadowGetsNoFrame()
+{
+    QFETCH(bool, composited);
+    QFETCH(bool, layered);
+    QFETCH(bool, attached);
+    translucency::overrideForTesting(composited);
+    auto *window = new TestWindow;
+    QVERIFY(window->Create(nullptr, u"TestWindow", ui::UI_WNDSTYLE_FRAME, 0, layered));
+    translucency::overrideForTesting(std::nullopt);
+    window->SetShadowAttached(attached);
+    QCOMPARE(window->GetShadowCorner(), QMargins());
+    QCOMPARE(window->GetPos(true), window->GetPos());
+    QVERIFY(!window->GetHWND()->testAttribute(Qt::WA_TranslucentBackground) || layered);
+    window->DestroyWindow();
+}
+
+void TestUiToolkit::aRoundButtonStaysRoundWhenSelected()
+{
+    // A call window's camera button: round, blue when on.
+    ui::CheckBox button;
+    button.SetAttribute(QStringLiteral("borderround"), QStringLiteral("19"));
+    button.SetAttribute(QStringLiteral("bkcolor"), QStringLiteral("#FF3A3F47"));
+    button.SetAttribute(QStringLiteral("selectedbkcolor"), QStringLiteral("#FF409CF2"));
+    button.resize(38, 38);
+    // Off: its own colour.
+    QCOMPARE(button.grab().toImage().pixelColor(19, 19), QColor(0x3a, 0x3f, 0x47));
+    button.Selected(true, false);
+    const QImage picture = button.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(picture.pixelColor(19, 19), QColor(0x40, 0x9c, 0xf2));
+    // Its corners stay clear: no square of the selected colour.
+    QVERIFY2(
+        picture.pixelColor(1, 1) != QColor(0x40, 0x9c, 0xf2), qPrintable(picture.pixelColor(1, 1).name()));
 }
 
 void TestUiToolkit::testSkinScreenshot()

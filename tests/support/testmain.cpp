@@ -21,17 +21,12 @@ std::vector<TestEntry> &registry()
 
 } // namespace orvtest
 
-int main(int argc, char **argv)
-{
-    // CTest asks for the classes before it runs them (cmake/OrvTestClasses.cmake).
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-orv-list-classes") == 0) {
-            for (const orvtest::TestEntry &entry : orvtest::registry())
-                std::printf("%s\t%s\n", entry.name, entry.labels);
-            return 0;
-        }
-    }
+namespace {
 
+// Makes the application and runs the wanted classes; the application is gone
+// when this returns.
+int runClasses(int argc, char **argv)
+{
     // Tests never touch the user's own settings, databases or caches.
     QStandardPaths::setTestModeEnabled(true);
     qputenv(
@@ -75,4 +70,28 @@ int main(int argc, char **argv)
         return 1;
     }
     return failed == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // CTest asks for the classes before it runs them (cmake/OrvTestClasses.cmake).
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-orv-list-classes") == 0) {
+            for (const orvtest::TestEntry &entry : orvtest::registry())
+                std::printf("%s\t%s\n", entry.name, entry.labels);
+            return 0;
+        }
+    }
+
+    // What the tests need before the application exists (a display of their own).
+    if (!orvtest::runStartHooks()) {
+        std::fprintf(stderr, "a start hook failed: no test class ran\n");
+        orvtest::runExitHooks();
+        return 1;
+    }
+    const int result = runClasses(argc, argv);
+    orvtest::runExitHooks();
+    return result;
 }

@@ -44,6 +44,20 @@ struct Registrar
 bool addEndHook(void (*hook)());
 void runEndHooks();
 
+// Runs before the QApplication is made (not when CTest only lists the
+// classes): a folder whose tests need a display of their own starts it here
+// and sets DISPLAY and QT_QPA_PLATFORM. A hook that returns false ends the
+// run as failed, before any class runs. Returns true, for a static
+// initialiser.
+bool addStartHook(bool (*hook)());
+bool runStartHooks();
+
+// Runs once the QApplication is gone, at the end of every run that got past
+// the start hooks: what a start hook began ends here (a display server must
+// outlive the application's connection to it).
+bool addExitHook(void (*hook)());
+void runExitHooks();
+
 // Absolute path of a file under tests/support/data.
 QString dataPath(const QString &relative);
 

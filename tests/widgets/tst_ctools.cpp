@@ -9,7 +9,10 @@
 #include <widgets/ctools.h>
 #include <widgets/showwidgetbyname.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QWindow>
 #include <QtTest>
 
 class TestTools : public QObject
@@ -27,6 +30,8 @@ private slots:
     void styleTipSizes();
     void styleTipSlotClearedWithPage();
     void tipMessage();
+    void transientWindowsStackOverTheActiveModalDialog_data();
+    void transientWindowsStackOverTheActiveModalDialog();
 
     void md5Hex_data();
     void md5Hex();
@@ -309,6 +314,42 @@ void TestTools::daysBetween()
     QCOMPARE(CTools::daysBetween(QDate(2019, 3, 2), QDate(2019, 3, 1)), 1);
     QCOMPARE(CTools::daysBetween(QDate(2019, 3, 1), QDate(2019, 3, 2)), -1);
     QCOMPARE(CTools::daysBetween(QDate(2020, 3, 1), QDate(2020, 2, 1)), 29);
+}
+
+void TestTools::transientWindowsStackOverTheActiveModalDialog_data()
+{
+    QTest::addColumn<int>("kind"); // 0 toast, 1 loading dialog, 2 tip message
+    QTest::newRow("toast") << 0;
+    QTest::newRow("loading dialog") << 1;
+    QTest::newRow("tip message") << 2;
+}
+
+void TestTools::transientWindowsStackOverTheActiveModalDialog()
+{
+    QFETCH(int, kind);
+    // A modal dialog of its own, as the password dialog is on a plain X
+    // server: the window manager keeps it above every window not its own.
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.resize(300, 200);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTRY_COMPARE(QApplication::activeModalWidget(), &dialog);
+    QWidget *shown = nullptr;
+    if (kind == 0) {
+        CTools::showTip(QStringLiteral("原密码错误"));
+        shown = CTools::currentTip();
+    } else if (kind == 1) {
+        CTools::showLoading(nullptr);
+        shown = CTools::currentLoading();
+    } else {
+        CTools::showTipMessage(QStringLiteral("无法访问，因为当前任务组已被删除！"));
+        shown = CTools::currentTipMessage();
+    }
+    QVERIFY(shown && shown->isVisible());
+    QVERIFY(shown->windowHandle());
+    QCOMPARE(shown->windowHandle()->transientParent(), dialog.windowHandle());
+    CTools::closeLoading();
 }
 
 ORV_TEST_CLASS(TestTools);

@@ -78,7 +78,8 @@ void TestWarnWidget::form()
 {
     CWarnWidget *warn = openWarn();
     QCOMPARE(warn->size(), QSize(600, 250));
-    QCOMPARE(warn->windowTitle(), QStringLiteral("CWarnWidget"));
+    // Shown, it carries its heading as its window's title, not its form's name.
+    QCOMPARE(warn->windowTitle(), QStringLiteral("提示"));
     QCOMPARE(label(warn, "label")->text(), QStringLiteral("提示"));
     QCOMPARE(label(warn, "labelMessage")->text(), QStringLiteral("你所选文件(夹)将被删除，是否确认？"));
     QVERIFY(button(warn, "btnOk")->isVisible());

@@ -294,7 +294,8 @@ void TestNoticeWidgets::packageDialogIsBareAndUnshaded()
         = static_cast<CPackageWidget *>(ShowWidgetByName<CPackageWidget>(QStringLiteral("CPackageWidget")));
     QVERIFY(dialog);
     QCOMPARE(dialog->size(), QSize(400, 300));
-    QCOMPARE(dialog->windowTitle(), QStringLiteral("CPackageWidget"));
+    // No heading of its own: the client's name, not the form's.
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Lumora协作"));
     QVERIFY(dialog->findChildren<QWidget *>().isEmpty());
     QVERIFY(!dialog->layout());
     QVERIFY(!CWidgetManager::instance()->shadeWidget()

@@ -13,6 +13,7 @@
 #include <widgets/showwidgetbyname.h>
 #include <widgets/translucency.h>
 
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -28,6 +29,10 @@ private slots:
     void shadowedWindows();
     void shade_data();
     void shade();
+    void aWindowKeepsWhatWasDecidedWhenItWasMade_data();
+    void aWindowKeepsWhatWasDecidedWhenItWasMade();
+    void anOpaqueWindowLosesItsShadowMargin_data();
+    void anOpaqueWindowLosesItsShadowMargin();
 };
 
 void TestTranslucency::cleanup()
@@ -135,6 +140,65 @@ void TestTranslucency::shade()
     QTest::mouseClick(shade, Qt::LeftButton, {}, QPoint(2, 2));
     QTRY_VERIFY(shade.isNull());
     QTRY_VERIFY(dialog.isNull() || !dialog->isVisible());
+}
+
+void TestTranslucency::aWindowKeepsWhatWasDecidedWhenItWasMade_data()
+{
+    QTest::addColumn<bool>("atCreation");
+    QTest::newRow("made opaque, compositor started later") << false;
+    QTest::newRow("made translucent, compositor stopped later") << true;
+}
+
+void TestTranslucency::aWindowKeepsWhatWasDecidedWhenItWasMade()
+{
+    QFETCH(bool, atCreation);
+    translucency::overrideForTesting(atCreation);
+    CWarnWidget warning(nullptr, QStringLiteral("提示"));
+    translucency::overrideForTesting(!atCreation);
+    warning.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&warning));
+    QCOMPARE(translucency::isTranslucent(&warning), atCreation);
+    QCOMPARE(translucency::isTranslucent(warning.findChild<QWidget *>()), atCreation);
+    // Its painting follows its own state: no ring over the opaque body, the
+    // see-through shadow margin on the translucent one.
+    const QImage picture = warning.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor nearCorner = picture.pixelColor(2, 2);
+    if (atCreation)
+        QVERIFY2(nearCorner.alpha() < 255, qPrintable(nearCorner.name(QColor::HexArgb)));
+    else
+        QCOMPARE(nearCorner, QColor(Qt::white));
+}
+
+void TestTranslucency::anOpaqueWindowLosesItsShadowMargin_data()
+{
+    QTest::addColumn<bool>("composited");
+    QTest::addColumn<int>("margin");
+    QTest::newRow("compositor: the shadow keeps its margin") << true << 6;
+    QTest::newRow("plain X server: the body fills the window") << false << 0;
+}
+
+void TestTranslucency::anOpaqueWindowLosesItsShadowMargin()
+{
+    QFETCH(bool, composited);
+    QFETCH(int, margin);
+    const QMargins margins(margin, margin, margin, margin);
+    translucency::overrideForTesting(composited);
+    QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    // Made translucent before its layout, as the forms do.
+    translucency::makeTranslucent(&window, Qt::white, 6);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(6, 6, 6, 6);
+    auto *body = new QWidget(&window);
+    layout->addWidget(body);
+    window.resize(300, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(layout->contentsMargins(), margins);
+    QCOMPARE(body->geometry(), window.rect().marginsRemoved(margins));
+    // Shown again, it loses nothing more.
+    window.hide();
+    window.show();
+    QCOMPARE(layout->contentsMargins(), margins);
 }
 
 ORV_TEST_CLASS(TestTranslucency, "gui");

@@ -1,5 +1,7 @@
 #include "iconpainter.h"
+#include "glyphdraw.h"
 #include "icontable.h"
+#include "pictograms.h"
 #include "picturepainter.h"
 
 #include <QFont>
@@ -20,53 +22,11 @@ struct Glyph
     QRectF labelBox; // in design units; empty: the whole icon
 };
 
-// The centred square of the icon, in units of a 100 x 100 design square.
-QTransform designTransform(const QRectF &icon)
-{
-    const qreal side = qMin(icon.width(), icon.height());
-    QTransform t;
-    t.translate(icon.center().x() - side / 2, icon.center().y() - side / 2);
-    t.scale(side / 100.0, side / 100.0);
-    return t;
-}
-
-void fillPath(QPainter &p, const QRectF &icon, const QColor &c, const QPainterPath &path)
-{
-    p.save();
-    p.setTransform(designTransform(icon), true);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    p.drawPath(path);
-    p.restore();
-}
-
-void strokePath(QPainter &p, const QRectF &icon, const QColor &c, const QPainterPath &path, qreal width = 10)
-{
-    p.save();
-    p.setTransform(designTransform(icon), true);
-    p.setPen(QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
-    p.restore();
-}
-
-QPainterPath polyline(std::initializer_list<QPointF> points)
-{
-    QPainterPath path;
-    path.addPolygon(QPolygonF(QVector<QPointF>(points)));
-    return path;
-}
-
-QPainterPath person(qreal cx, qreal scale)
-{
-    QPainterPath path;
-    path.addEllipse(QPointF(cx, 50 - 18 * scale), 17 * scale, 17 * scale);
-    QPainterPath body;
-    body.addEllipse(QRectF(cx - 33 * scale, 50 + 4 * scale, 66 * scale, 76 * scale));
-    QPainterPath cut;
-    cut.addRect(QRectF(0, 0, 100, 50 + 42 * scale));
-    return path.united(body.intersected(cut));
-}
+using glyphdraw::designTransform;
+using glyphdraw::fillPath;
+using glyphdraw::person;
+using glyphdraw::polyline;
+using glyphdraw::strokePath;
 
 QPainterPath chevronLeft()
 {
@@ -87,10 +47,13 @@ QPainterPath speaker()
     return polyline({{10, 38}, {26, 38}, {46, 18}, {46, 82}, {26, 62}, {10, 62}});
 }
 
-// The flat glyphs and the pictures of picturepainter.cpp, which fill the
-// whole image and take no label.
+// The flat glyphs, the pictograms of pictograms.cpp and the pictures of
+// picturepainter.cpp, which take no label.
 QMap<QString, Glyph> withPictures(QMap<QString, Glyph> table)
 {
+    const QMap<QString, PictogramPaintFn> &pictograms = pictogramGlyphs();
+    for (auto it = pictograms.cbegin(); it != pictograms.cend(); ++it)
+        table.insert(it.key(), {it.value(), false, {}});
     const QMap<QString, PicturePaintFn> &pictures = pictureGlyphs();
     for (auto it = pictures.cbegin(); it != pictures.cend(); ++it)
         table.insert(it.key(), {it.value(), false, {}});

@@ -80,6 +80,12 @@ bool readIconTable(const QString &fileName, QVector<IconEntry> &out, QString &er
             entry.label = columns.at(4);
         if (entry.glyph == QLatin1String("text") && entry.label.isEmpty())
             return fail(QStringLiteral("glyph \"text\" needs a label"));
+        // An icon is a picture: one character on it stands in for one (only
+        // a file's type badge is a letter, "W" on a document).
+        if (entry.label.toUcs4().size() == 1 && entry.glyph != QLatin1String("file"))
+            return fail(QStringLiteral("label \"%1\" is one character standing in for a picture; "
+                                       "use a pictogram (glyphs: %2)")
+                            .arg(entry.label, knownGlyphs().join(QLatin1Char(' '))));
         entries.append(entry);
     }
     out += entries;

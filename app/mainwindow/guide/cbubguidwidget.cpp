@@ -5,8 +5,10 @@
 
 #include <widgets/cwidgetmanager.h>
 
+#include <QApplication>
 #include <QEvent>
 #include <QMetaObject>
+#include <QMouseEvent>
 
 CBubGuidWidget::CBubGuidWidget(QObject *parent)
     : QObject(parent)
@@ -31,7 +33,41 @@ bool CBubGuidWidget::eventFilter(QObject *watched, QEvent *event)
     // guide stays. Only a page hidden by the client ends it.
     if (watched == m_page && event->type() == QEvent::Hide && !event->spontaneous())
         end();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+        if (watched->isWidgetType())
+            return handleMouse(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(event));
+        break;
+    default:
+        break;
+    }
     return QObject::eventFilter(watched, event);
+}
+
+bool CBubGuidWidget::handleMouse(QWidget *receiver, QMouseEvent *event)
+{
+    if (m_ended || !m_overlay || !m_overlay->isVisible())
+        return false;
+    // The release of a click whose press the bubble took. (A quick second
+    // press comes as a double click and counts as a press.)
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const bool swallowed = m_swallowingClick;
+        m_swallowingClick = false;
+        return swallowed;
+    }
+    if (receiver->window() != m_overlay->window())
+        return false;
+    if (m_bubble && m_bubble->isVisible()
+        && QRect(m_bubble->mapToGlobal(QPoint(0, 0)), m_bubble->size()).contains(event->globalPos())) {
+        m_swallowingClick = true;
+        next();
+        return true;
+    }
+    // A click beside the bubble ends the guide and still does what it does.
+    end();
+    return false;
 }
 
 void CBubGuidWidget::end()
@@ -40,6 +76,7 @@ void CBubGuidWidget::end()
         return;
     m_ended = true;
     m_steps.clear();
+    qApp->removeEventFilter(this);
     if (m_overlay)
         m_overlay->hide();
     // Queued: the page may delete the guide from its slot, and this may run
@@ -49,6 +86,7 @@ void CBubGuidWidget::end()
 
 CBubGuidWidget::~CBubGuidWidget()
 {
+    qApp->removeEventFilter(this);
     if (m_overlay) {
         m_overlay->hide();
         m_overlay->close();
@@ -88,6 +126,10 @@ void CBubGuidWidget::createOverlay()
     if (!host)
         return;
     m_overlay = new CBubWidget(host);
+    // Clicks pass through the overlay to the window: the controller sees
+    // them first (below) and keeps only those on the bubble.
+    m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    qApp->installEventFilter(this);
     m_overlay->resize(host->width(), host->height());
     m_overlay->move(0, 0);
     m_overlay->show();
@@ -125,7 +167,11 @@ QPoint CBubGuidWidget::bubbleTopLeft(const QPoint &point, const QSize &size, int
 
 void CBubGuidWidget::showStep()
 {
-    delete m_bubble;
+    // Later: the click that moves on may be on its way to this very bubble.
+    if (m_bubble) {
+        m_bubble->hide();
+        m_bubble->deleteLater();
+    }
     const BubGuidStep step = m_steps.first();
     m_bubble = new CBubGuidItem(m_overlay);
     m_bubble->setStep(step.side, step.text);

@@ -3,10 +3,12 @@
 // A page that finds its guide due (CBubGuidManager) creates a controller
 // without parent, gives it the steps (screen points from mapToGlobal) and
 // marks the guide shown. The controller lays a transparent overlay over the
-// main window, or over the shade when a dialog is open, shows one bubble per
-// step and moves on with every click; after the last bubble a click emits
+// main window, or over the shade when a dialog is open, and shows one bubble
+// per step. A click on the bubble moves on (after the last bubble it emits
 // signal_close, and the page deletes the controller, which takes the overlay
-// away.
+// away); a click anywhere else in the window ends the guide and still reaches
+// what was clicked: the overlay lets clicks through, and the controller
+// watches the application's clicks while the guide runs.
 //
 // A guide belongs to a page: its parent widget, or the one setPage names.
 // The bubbles point at that page's controls, so when the page is hidden (the
@@ -22,6 +24,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+class QMouseEvent;
 
 // One step of a guide: the screen point the bubble's arrow touches, the
 // sentence, and the bubble side that carries the arrow (0 left, 1 top,
@@ -69,6 +73,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Takes a click on the bubble (next step); a click elsewhere in the
+    // window ends the guide and goes on. True when the event is taken.
+    bool handleMouse(QWidget *receiver, QMouseEvent *event);
     void showStep();
     // Takes the overlay away and asks the page to close the guide.
     void end();
@@ -79,4 +86,6 @@ private:
     QPointer<CBubGuidItem> m_bubble;
     QPointer<QWidget> m_page;
     bool m_ended = false;
+    // The press of the current click went to the bubble: its release too.
+    bool m_swallowingClick = false;
 };

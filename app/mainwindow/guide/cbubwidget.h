@@ -1,6 +1,7 @@
 // The transparent overlay of a running bubble guide: it covers the main
-// window (or the shade over it) and turns every mouse press on it into
-// "next". It draws nothing: the window below stays visible.
+// window (or the shade over it) and turns a mouse press delivered to it into
+// "next". It draws nothing: the window below stays visible. A running guide
+// lets the window's clicks pass through it (CBubGuidWidget).
 #pragma once
 
 #include <QDialog>

@@ -57,7 +57,8 @@ namespace {
     }
 
     // The user's own password: "oldPassword" and "password" are the digests
-    // the client computes; the old one must match what the account holds.
+    // the client computes; the old one must match what the account holds (a
+    // wrong one is refused as a bad request, not a failure of the service).
     // "data" is true on success, as the client's restart waits for.
     DevReply updatePwd(HandlerContext &context)
     {
@@ -68,7 +69,7 @@ namespace {
         if (account.isEmpty() || oldSecret.isEmpty() || newSecret.isEmpty())
             return badRequest(QStringLiteral("password"));
         if (store.checkAccount(account, oldSecret) != context.personId())
-            return DevReply::error(devcode::kFailed, QStringLiteral("原密码错误"));
+            return DevReply::error(devcode::kBadRequest, QStringLiteral("原密码错误"));
         if (!store.setAccountSecret(account, newSecret))
             return DevReply::error(devcode::kFailed, QStringLiteral("修改密码失败"));
         return DevReply::ok(true, QStringLiteral("修改成功"));

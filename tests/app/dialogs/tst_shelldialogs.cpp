@@ -52,6 +52,8 @@ private slots:
     void passwordChecks_data();
     void passwordChecks();
     void passwordButtonNeedsAllThreeFieldsAndStaysOffWhileSent();
+    void passwordRefusalShowsItsReasonInTheDialog_data();
+    void passwordRefusalShowsItsReasonInTheDialog();
     void aboutShowsTheVersionAndTheReleaseNotes_data();
     void aboutShowsTheVersionAndTheReleaseNotes();
     void agreementAddressComesFromItsSetting();
@@ -160,6 +162,43 @@ void TestShellDialogs::passwordButtonNeedsAllThreeFieldsAndStaysOffWhileSent()
     apply->click();
     QVERIFY(servicetest::flushRequests(m_service));
     QCOMPARE(servicetest::sentPaths(m_service).count(kPasswordPath), 1);
+}
+
+void TestShellDialogs::passwordRefusalShowsItsReasonInTheDialog_data()
+{
+    QTest::addColumn<orvtest::Answer>("answer");
+    QTest::addColumn<QString>("warning"); // empty: none shown
+    QTest::newRow("wrong old password") << orvtest::Answer::envelopeRaw(400, "null",
+        QStringLiteral("原密码错误")) << QStringLiteral("原密码错误");
+    QTest::newRow("refused without a reason")
+        << orvtest::Answer::envelopeRaw(500, "null", QString()) << QStringLiteral("修改密码失败，请稍后重试");
+    QTest::newRow("accepted but not changed")
+        << orvtest::Answer::envelopeRaw(200, "false") << QStringLiteral("修改密码失败，请稍后重试");
+    QTest::newRow("HTTP 500") << orvtest::Answer::httpStatus(500, "oops")
+                              << QStringLiteral("修改密码失败，请稍后重试");
+    QTest::newRow("changed") << orvtest::Answer::envelopeRaw(200, "true") << QString();
+}
+
+void TestShellDialogs::passwordRefusalShowsItsReasonInTheDialog()
+{
+    QFETCH(orvtest::Answer, answer);
+    QFETCH(QString, warning);
+    m_service.server.route("POST", kPasswordPath, answer);
+    CUpdatePassword dialog;
+    dialog.findChild<QLineEdit *>(QStringLiteral("oldPassword"))->setText(QStringLiteral("wrongpass1"));
+    dialog.findChild<QLineEdit *>(QStringLiteral("newPassword"))->setText(QStringLiteral("newpass12"));
+    dialog.findChild<QLineEdit *>(QStringLiteral("repPassword"))->setText(QStringLiteral("newpass12"));
+    auto *apply = dialog.findChild<QPushButton *>(QStringLiteral("applyBtn"));
+    dialog.show();
+    apply->click();
+    QVERIFY(!apply->isEnabled());
+    // Usable again once the answer is in, whatever it was.
+    QTRY_VERIFY(apply->isEnabled());
+    QCOMPARE(dialog.isWarningShown(), !warning.isEmpty());
+    if (!warning.isEmpty()) {
+        QCOMPARE(dialog.warning(), warning);
+        QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("dialog_password_refused")));
+    }
 }
 
 void TestShellDialogs::aboutShowsTheVersionAndTheReleaseNotes_data()

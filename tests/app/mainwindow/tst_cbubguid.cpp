@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -68,6 +69,9 @@ private slots:
     void bubbleNearTheEdgeStaysInsideTheWindow_data();
     void bubbleNearTheEdgeStaysInsideTheWindow();
     void clicksWalkTheStepsAndTheLastOneAsksToClose();
+    void aClickBesideTheBubbleEndsTheGuideAndStillActs_data();
+    void aClickBesideTheBubbleEndsTheGuideAndStillActs();
+    void aClickInAnotherWindowActsAndLeavesTheGuide();
     void theOverlayCoversTheShadeWhileADialogIsOpen();
     void aGuideWithoutWindowOrStepsEndsAtOnce();
     void aGuideEndsWhenItsPageIsHidden_data();
@@ -282,19 +286,91 @@ void TestBubGuid::clicksWalkTheStepsAndTheLastOneAsksToClose()
     QVERIFY(first->text().startsWith(QStringLiteral("当和你有关的项目")));
     orvtest::saveWindowShot(m_window.get(), QStringLiteral("mainwindow_bubble_guide"));
 
-    pressOn(overlay);
-    QVERIFY(!first);
+    pressOn(first);
+    QTRY_VERIFY(!first);
     QCOMPARE(guide->bubble()->text(), steps.at(1).text);
     QCOMPARE(closed.count(), 0);
 
-    pressOn(overlay, QPoint(300, 400));
+    pressOn(guide->bubble(), QPoint(30, 20));
     QCOMPARE(closed.count(), 1);
-    pressOn(overlay);
+    pressOn(guide->bubble());
     QCOMPARE(closed.count(), 2);
     QVERIFY(guide->bubble() && guide->bubble()->isVisible());
 
     delete guide;
     QVERIFY(!overlay || !overlay->isVisible());
+}
+
+void TestBubGuid::aClickBesideTheBubbleEndsTheGuideAndStillActs_data()
+{
+    QTest::addColumn<bool>("onBubble");
+    QTest::newRow("on the bubble: next step, the button under it untouched") << true;
+    QTest::newRow("on a button beside it: the guide ends, the button is clicked") << false;
+}
+
+void TestBubGuid::aClickInAnotherWindowActsAndLeavesTheGuide()
+{
+    auto *guide = new CBubGuidWidget;
+    const QPoint point = m_window->mapToGlobal(QPoint(200, 100));
+    guide->setGuideSteps({{point.x(), point.y(), QStringLiteral("在此切换公司"), 1}});
+    QPointer<CBubWidget> overlay = guide->overlay();
+    QVERIFY(overlay && overlay->isVisible());
+    // A window of its own (a tip, a chat), not the one the guide covers.
+    QWidget other;
+    auto *button = new QPushButton(QStringLiteral("发送"), &other);
+    button->setGeometry(10, 10, 100, 40);
+    other.resize(200, 80);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    QTest::mouseClick(other.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 30));
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(!guide->hasEnded());
+    QVERIFY(overlay->isVisible());
+    delete guide;
+}
+
+void TestBubGuid::aClickBesideTheBubbleEndsTheGuideAndStillActs()
+{
+    QFETCH(bool, onBubble);
+    // A button of the window, under the overlay, and a bubble over part of it.
+    auto *button = new QPushButton(QStringLiteral("新建项目"), m_window.get());
+    button->setGeometry(300, 250, 200, 120);
+    button->show();
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    const QPoint point = button->mapToGlobal(QPoint(100, 0));
+    auto *guide = new CBubGuidWidget;
+    QSignalSpy closed(guide, &CBubGuidWidget::signal_close);
+    guide->setGuideSteps({{point.x(), point.y(), QStringLiteral("点击这里新建项目"), 1},
+        {point.x(), point.y() + 200, QStringLiteral("第二步：选择项目所属"), 1}});
+    QPointer<CBubWidget> overlay = guide->overlay();
+    QPointer<CBubGuidItem> bubble = guide->bubble();
+    QVERIFY(overlay && overlay->isVisible() && bubble);
+
+    // Clicked as the window system delivers it: to whatever lies under the
+    // pointer in the window.
+    const QPoint at = onBubble
+        ? m_window->mapFromGlobal(bubble->mapToGlobal(QPoint(20, bubble->height() - 12)))
+        : m_window->mapFromGlobal(button->mapToGlobal(QPoint(190, 110)));
+    QVERIFY(button->geometry().contains(at));
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    if (onBubble) {
+        QCOMPARE(clicked.count(), 0);
+        QTRY_VERIFY(!bubble);
+        QCOMPARE(guide->bubble()->text(), QStringLiteral("第二步：选择项目所属"));
+        QVERIFY(overlay->isVisible());
+        QCOMPARE(closed.count(), 0);
+        delete guide;
+    } else {
+        QCOMPARE(clicked.count(), 1);
+        QVERIFY(guide->hasEnded());
+        QVERIFY(!overlay->isVisible());
+        QTRY_COMPARE(closed.count(), 1);
+        delete guide;
+        // Nothing of the guide takes the next click.
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(clicked.count(), 2);
+    }
 }
 
 void TestBubGuid::theOverlayCoversTheShadeWhileADialogIsOpen()

@@ -2,7 +2,8 @@
 // the "exit" preference on, off and missing, the restart notice's answers,
 // the idle notice shown once, the password restart after its pause without
 // freezing the window, pictures from messages cached under names of their
-// own, and the tray message rows.
+// own, the tray message rows, and the title bar's file-assistant button
+// opening what a library installed while the program started.
 #include "mainwindowfixture.h"
 
 #include <app/mainwindow/cmainwindow.h>
@@ -17,11 +18,27 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+
+int g_fileAssistantOpened = 0;
+
+// Installed while the program initialises, as the documents library installs
+// the real file assistant: before or after the main window's own file has
+// initialised, whatever the linker's order.
+const bool g_fileAssistantInstalled = (CMainWindow::setFileAssistantOpener([]() -> QWidget * {
+    ++g_fileAssistantOpened;
+    return nullptr;
+}),
+    true);
+
+} // namespace
 
 class TestMainWindowShell : public QObject
 {
@@ -42,6 +59,7 @@ private slots:
     void idleNoticeIsShownOnce();
     void passwordChangeRestartsAfterThePause();
     void picturesAreCachedUnderNamesOfTheirOwn();
+    void fileAssistantButtonOpensWhatWasInstalledAtStart();
 
     void trayRowCount_data();
     void trayRowCount();
@@ -74,6 +92,18 @@ void TestMainWindowShell::cleanup()
     CMainWindow::setTiming({});
     CMainWindow::setTrayProbe({});
     mwtest::resetWindows();
+}
+
+void TestMainWindowShell::fileAssistantButtonOpensWhatWasInstalledAtStart()
+{
+    QVERIFY(g_fileAssistantInstalled);
+    auto *button = m_window->findChild<QPushButton *>(QStringLiteral("btnWjzs"));
+    QVERIFY(button && button->isVisible());
+    const int before = g_fileAssistantOpened;
+    // Clicked where it stands in the window, as the window system delivers it.
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+        button->mapTo(m_window.get(), button->rect().center()));
+    QCOMPARE(g_fileAssistantOpened, before + 1);
 }
 
 void TestMainWindowShell::linkStateShowsItsNotice_data()

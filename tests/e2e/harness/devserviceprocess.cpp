@@ -13,7 +13,7 @@ DevServiceProcess::~DevServiceProcess()
     stop();
 }
 
-bool DevServiceProcess::start()
+bool DevServiceProcess::start(const QStringList &extraArguments)
 {
     if (!m_data.isValid()) {
         m_error = QStringLiteral("no data folder");
@@ -23,8 +23,9 @@ bool DevServiceProcess::start()
     m_process.setStandardErrorFile(m_data.filePath(QStringLiteral("stderr.log")));
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/orv-devservice");
     m_process.start(program,
-        {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_data.path(),
-            QStringLiteral("--reset")});
+        QStringList {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_data.path(),
+            QStringLiteral("--reset")}
+            + extraArguments);
     if (!m_process.waitForStarted()) {
         m_error = QStringLiteral("cannot start %1").arg(program);
         return false;

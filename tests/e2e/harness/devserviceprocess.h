@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace e2etest {
@@ -15,7 +16,9 @@ public:
     ~DevServiceProcess();
 
     // False (with the reason in error()) when the service did not come up.
-    bool start();
+    // `extraArguments` follow the port, data folder and --reset (for
+    // example the service's fault switches).
+    bool start(const QStringList &extraArguments = {});
     void stop();
 
     QString address() const { return m_address; }

@@ -1,0 +1,83 @@
+// The company page at the desktop: a company's card opens its workbench,
+// whose first-use guide is clicked through; the next click chooses a work
+// type. The same for the guide of 客户管理.
+#include "deskwalk.h"
+
+#include <app/mainwindow/cmainwindow.h>
+#include <app/mainwindow/cnavigatebarwidget.h>
+#include <app/mainwindow/cnavwidgetitem.h>
+#include <app/mainwindow/guide/cbubguidwidget.h>
+#include <company/workspace/cteamhomepage.h>
+#include <company/workspace/cteampagewidget.h>
+#include <company/workspace/cteamworkitem.h>
+#include <company/workspace/cteamworkitemlistwidget.h>
+#include <company/workspace/cteamworktablepage.h>
+#include <company/workspace/cteamworktableproxypage.h>
+#include <crm/sales/cteamkhglpage.h>
+
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+namespace {
+
+using namespace e2etest;
+
+void walkCompanyWorkbench(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    CMainWindow *main = walk.main;
+    QVERIFY2(d.click(main->navigateBar()->item(NavigateParam::kCompany)), d.why());
+    CTeamPageWidget *page = nullptr;
+    QVERIFY(d.waitFor([&] {
+        page = qobject_cast<CTeamPageWidget *>(main->shownPage());
+        return page && page->isVisible() && page->homePage()->listWidget()->count() == 5;
+    }));
+    // 星河智造, the company the seeded user owns.
+    QListWidget *cards = page->homePage()->listWidget();
+    QListWidgetItem *card = nullptr;
+    for (int row = 0; row < cards->count(); ++row) {
+        if (cards->item(row)->data(CTeamHomePage::kIdRole).toLongLong() == 3000001)
+            card = cards->item(row);
+    }
+    QVERIFY(card);
+    QVERIFY2(d.click(cards->viewport(), cards->visualItemRect(card).center()), d.why());
+    CTeamWorkTablePage *bench = page->workPage()->workTablePage();
+    QVERIFY(d.waitFor([&] { return CTeamWorkTablePage::workTeamId == 3000001 && bench->isVisible(); }));
+    QVERIFY(desk::shoot(d, QStringLiteral("company_workbench")));
+    if (QPointer<CBubGuidWidget> guide = bench->guide()) {
+        QVERIFY(clickThroughGuide(d, main));
+        DESK_VERIFY(guideGone(main));
+    }
+    // The click after the guide chooses 公司文档 (work type 3).
+    CTeamWorkItem *files = bench->workTypeList()->workItem(3);
+    QVERIFY(files);
+    QVERIFY2(d.click(files), d.why());
+    QVERIFY(d.waitFor([bench] {
+        return bench->pageStack()->currentIndex() == CTeamWorkTablePage::stackIndexOfWorkType(3);
+    }));
+    QVERIFY(desk::shoot(d, QStringLiteral("company_files")));
+
+    // 客户管理 with its guide of first use; the click after it chooses the
+    // tab of open customers.
+    CTeamWorkItem *customers = bench->workTypeList()->workItem(14);
+    QVERIFY(customers);
+    QVERIFY2(d.click(customers), d.why());
+    CTeamKHGLPage *sales = nullptr;
+    QVERIFY(d.waitFor([&] { return (sales = bench->findChild<CTeamKHGLPage *>()) && sales->isVisible(); }));
+    if (QPointer<CBubGuidWidget> guide = sales->guide()) {
+        QVERIFY(d.waitFor([&] { return !guide || !guide->hasEnded(); }));
+        QVERIFY(desk::shoot(d, QStringLiteral("company_sales_guide")));
+        QVERIFY(clickThroughGuide(d, main));
+        DESK_VERIFY(guideGone(main));
+    }
+    QVERIFY2(d.click(sales->findChild<QPushButton *>(QStringLiteral("tabButton1"))), d.why());
+    QVERIFY(d.waitFor([sales] { return sales->currentTab() == 1; }));
+    QVERIFY(desk::shoot(d, QStringLiteral("company_sales_open")));
+}
+
+} // namespace
+
+ORV_DESK_STEP(2600, "company workbench", walkCompanyWorkbench);

@@ -1,0 +1,265 @@
+// The main window at the desktop: every entry of the navigation bar with its
+// page's data, the settings page with the password dialog, the main menu with
+// the about dialog, the notification centre, the search and the file
+// assistant of the title bar.
+#include "deskwalk.h"
+
+#include <app/home/chomepagewidget.h>
+#include <app/imsdk/session_window_helper.h>
+#include <app/mainwindow/cmainwindow.h>
+#include <app/mainwindow/cmoretipwidget.h>
+#include <app/mainwindow/cmorewidget.h>
+#include <app/mainwindow/cnavigatebarwidget.h>
+#include <app/mainwindow/cnavwidgetitem.h>
+#include <apps/search/csearchcontrollerpanle.h>
+#include <apps/search/csearchpagewidget.h>
+#include <apps/search/csearchrespage.h>
+#include <apps/search/csearchtippanel.h>
+#include <apps/search/csearchtxlitem.h>
+#include <company/workspace/cteamhomepage.h>
+#include <company/workspace/cteampagewidget.h>
+#include <contacts/cmessagepagewidget.h>
+#include <contacts/page/ccontactspagewidget.h>
+#include <contacts/page/ccontactstreewidget.h>
+#include <documents/assistant/cfileassistantwindow.h>
+#include <documents/cmydocexplorerwidget.h>
+#include <documents/drive/cyunpanpagewidget.h>
+#include <projects/home/cprojecthome.h>
+#include <projects/home/cxmswidget.h>
+#include <projects/home/cxmtreewidget.h>
+#include <widgets/csearchlineedit.h>
+#include <widgets/cwidgetmanager.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+using namespace e2etest;
+
+// Each entry clicked as a person would; its page shows with its data.
+void walkNavigationBar(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    CMainWindow *main = walk.main;
+    const QList<std::tuple<int, QString, std::function<bool()>>> entries = {
+        {NavigateParam::kCompany, QStringLiteral("company"),
+            [main] {
+                auto *page = qobject_cast<CTeamPageWidget *>(main->shownPage());
+                return page && page->homePage()->listWidget()->count() == 5;
+            }},
+        {NavigateParam::kProjects, QStringLiteral("projects"),
+            [main] {
+                auto *page = qobject_cast<CProjectHome *>(main->shownPage());
+                return page && page->projectList()->tree()->topLevelItemCount() >= 3;
+            }},
+        {NavigateParam::kContacts, QStringLiteral("contacts"),
+            [main] {
+                auto *page = qobject_cast<CContactsPageWidget *>(main->shownPage());
+                return page && page->contactsTree()->groupRow(CContactsTreeWidget::kChatGroupsKey);
+            }},
+        {NavigateParam::kCloudDrive, QStringLiteral("clouddrive"),
+            [main] {
+                auto *page = qobject_cast<CYunpanPageWidget *>(main->shownPage());
+                return page && page->explorer()->documentCount() >= 30;
+            }},
+        {NavigateParam::kApps, QStringLiteral("apps"), [] { return true; }},
+        {NavigateParam::kShop, QStringLiteral("shop"), [] { return true; }},
+        {NavigateParam::kBackOffice, QStringLiteral("backoffice"), [] { return true; }},
+        {NavigateParam::kHome, QStringLiteral("home"),
+            [main] {
+                auto *page = qobject_cast<CHomePageWidget *>(main->shownPage());
+                return page && page->taskRowCount() > 0;
+            }},
+    };
+    for (const auto &[id, name, ready] : entries) {
+        CNavWidgetItem *item = main->navigateBar()->item(id);
+        QVERIFY(item);
+        QVERIFY2(d.click(item), d.why());
+        const int entry = id;
+        QVERIFY2(d.waitFor([&] {
+            return main->currentNavId() == entry && main->shownPage() && main->shownPage()->isVisible()
+                && ready();
+        }),
+            qPrintable(QStringLiteral("the entry %1 did not show its page with its data").arg(name)));
+        QVERIFY(desk::shoot(d, QStringLiteral("nav_") + name));
+    }
+}
+
+// The settings page from the user's picture in the navigation bar, its tabs,
+// and the password dialog of its security tab (closed unsent).
+void walkSettingsPage(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    CMainWindow *main = walk.main;
+    auto *person = main->navigateBar()->findChild<QWidget *>(QStringLiteral("personInfoWidget"));
+    QVERIFY(person);
+    auto open = [] { return CMoreWidget::isOpen() && CMoreWidget::instance()->isVisible(); };
+    // The home page's first-use guide may still show its bubble: a click on
+    // the picture is the picture's all the same.
+    const bool guided = guideShown(main);
+    const bool clear = d.click(person);
+    const bool opened = d.waitFor(open, 3000);
+    if (guided)
+        QEXPECT_FAIL("", "bubble guides swallow the next click", Continue);
+    QVERIFY2(clear && opened, clear ? "the settings page did not open" : d.why());
+    if (!opened) {
+        // The guide took the click: a person clicks through it, then again.
+        QVERIFY(clickThroughGuide(d, main));
+        DESK_VERIFY(guideGone(main));
+        QVERIFY(desk::shoot(d, QStringLiteral("home_guide_done")));
+        QVERIFY2(d.click(person), d.why());
+    }
+    QVERIFY(d.waitFor(open));
+    CMoreWidget *settings = CMoreWidget::instance();
+    if (settings->isWindow())
+        DESK_VERIFY_OPENED(d, settings, main);
+    QVERIFY(desk::shoot(d, QStringLiteral("settings_account")));
+    const QList<QPair<QString, int>> tabs
+        = {{QStringLiteral("passwordBtn"), 1}, {QStringLiteral("settingBtn"), 2}};
+    for (const auto &tab : tabs) {
+        auto *button = settings->findChild<QPushButton *>(tab.first);
+        QVERIFY(button);
+        QVERIFY2(d.click(button), d.why());
+        QVERIFY(d.waitFor([&] { return settings->currentTab() == tab.second; }));
+        QVERIFY(desk::shoot(d, QStringLiteral("settings_") + tab.first));
+    }
+    // Back to the security tab, whose button opens the password dialog.
+    QVERIFY2(d.click(settings->findChild<QPushButton *>(QStringLiteral("passwordBtn"))), d.why());
+    QVERIFY(d.waitFor([&] { return settings->currentTab() == 1; }));
+    auto *change = settings->findChild<QPushButton *>(QStringLiteral("pushButton"));
+    QVERIFY(change);
+    QVERIFY2(d.click(change), d.why());
+    QWidget *password = d.waitForWindow([](QWidget *w) { return w->inherits("CUpdatePassword"); });
+    DESK_VERIFY_OPENED(d, password, settings);
+    QVERIFY(desk::shoot(d, QStringLiteral("settings_password")));
+    QVERIFY(closeWindow(d, password));
+    auto *back = settings->findChild<QPushButton *>(QStringLiteral("pushButton_2"));
+    QVERIFY2(d.click(back), d.why());
+    QVERIFY(d.waitFor([] { return !CMoreWidget::isOpen(); }));
+}
+
+// The main menu under the title bar's menu button, and its about dialog.
+void walkMainMenu(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    CMainWindow *main = walk.main;
+    QVERIFY2(d.click(mainMenuButton(main)), d.why());
+    QWidget *menu = d.waitForWindow([](QWidget *w) { return qobject_cast<CMoreTipWidget *>(w); });
+    DESK_VERIFY_OPENED(d, menu, main);
+    QVERIFY(desk::shoot(d, QStringLiteral("main_menu")));
+    QVERIFY2(d.click(menu->findChild<QWidget *>(QStringLiteral("gywmWidget"))), d.why());
+    QWidget *about = d.waitForWindow([](QWidget *w) { return w->inherits("CAboutWidget"); });
+    DESK_VERIFY_OPENED(d, about, main);
+    QVERIFY(desk::shoot(d, QStringLiteral("about")));
+    QVERIFY(closeWindow(d, about));
+    QVERIFY(d.waitFor([menu] { return !menu->isVisible(); }));
+}
+
+// The notification centre from the title bar's bell, with its guide on
+// first use; then its project notices.
+void walkNotificationCentre(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    CMainWindow *main = walk.main;
+    QVERIFY2(d.click(main->findChild<QPushButton *>(QStringLiteral("btnTzzx"))), d.why());
+    QVERIFY(d.waitFor([] {
+        return CMessagePageWidget::openInstance() && CMessagePageWidget::openInstance()->isVisible();
+    }));
+    CMessagePageWidget *centre = CMessagePageWidget::openInstance();
+    if (centre->isWindow())
+        DESK_VERIFY_OPENED(d, centre, main);
+    QVERIFY(desk::shoot(d, QStringLiteral("notification_guide")));
+    QVERIFY(clickThroughGuide(d, main));
+    DESK_VERIFY(guideGone(main));
+    auto *stack = centre->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    QVERIFY(stack);
+    QVERIFY2(d.click(centre->findChild<QWidget *>(QStringLiteral("xmdtButton"))), d.why());
+    QVERIFY(d.waitFor([&] { return stack->currentIndex() == 1; }));
+    QVERIFY(desk::shoot(d, QStringLiteral("notification_projects")));
+    QPointer<CMessagePageWidget> open(centre);
+    QVERIFY2(d.click(centre->findChild<QPushButton *>(QStringLiteral("btnClose"))), d.why());
+    QVERIFY(d.waitFor([&] { return !open || !open->isVisible(); }));
+}
+
+// The title bar's search: a word typed into the box shows the quick results
+// under it; Return opens the search page.
+void walkSearch(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    CMainWindow *main = walk.main;
+    CSearchControllerPanle *box = CSearchControllerPanle::activeBox();
+    QVERIFY(box);
+    QVERIFY2(d.click(box->searchButton()), d.why());
+    QVERIFY(d.waitFor([box] { return box->lineEdit()->isVisible(); }));
+    QVERIFY2(d.click(box->lineEdit()), d.why());
+    QVERIFY(d.waitFor([box] { return box->lineEdit()->hasFocus(); }));
+    d.pasteText(QStringLiteral("项目"));
+    QVERIFY(d.waitFor([box] { return box->lineEdit()->text() == QStringLiteral("项目"); }));
+    QVERIFY(
+        d.waitFor([] { return CSearchTipPanel::existing() && CSearchTipPanel::existing()->isVisible(); }));
+    QWidget *tip = CSearchTipPanel::existing();
+    if (tip->isWindow())
+        DESK_VERIFY_OPENED(d, tip, main);
+    QVERIFY(desk::shoot(d, QStringLiteral("search_quick")));
+    d.pressKey(Qt::Key_Return);
+    QVERIFY(
+        d.waitFor([] { return CSearchPageWidget::exists() && CSearchPageWidget::instance()->isVisible(); }));
+    CSearchPageWidget *page = CSearchPageWidget::instance();
+    if (page->isWindow())
+        DESK_VERIFY_OPENED(d, page, main);
+    QVERIFY(d.waitFor([page] { return !page->resultPage(0)->rows().isEmpty(); }));
+    QVERIFY(desk::shoot(d, QStringLiteral("search_page")));
+
+    // A contact's chat button: the page closes, the chat opens over the
+    // contacts page.
+    QVERIFY2(d.click(page->tabButton(3)), d.why());
+    QVERIFY(d.waitFor([page] { return !page->resultPage(3)->rows().isEmpty(); }));
+    QVERIFY(desk::shoot(d, QStringLiteral("search_contacts")));
+    auto *contact = static_cast<CSearchTxlItem *>(page->resultPage(3)->rows().first());
+    const std::string account = dvz_comp::CSessionWindowHelper::ImAccountOf(contact->contact().personId);
+    QVERIFY2(d.click(contact->chatButton()), d.why());
+    QVERIFY(d.waitFor([] { return !CSearchPageWidget::exists(); }));
+    dvz_comp::ISessionBox *chat = nullptr;
+    QVERIFY(d.waitFor([&] {
+        chat = dvz_comp::CSessionWindowHelper::CurrentSessionBox();
+        return chat && chat->GetSessionId() == account;
+    }));
+    DESK_VERIFY_KNOWN(desk::isShown(d, chat->GetWidget()),
+        "windows opened behind their parent: the chat window after a search");
+    DESK_VERIFY_KNOWN(desk::isAbove(d, chat->GetWidget(), main),
+        "windows opened behind their parent: the chat window after a search");
+    QVERIFY(desk::shoot(d, QStringLiteral("search_chat")));
+}
+
+// The title bar's file-assistant button opens the file assistant.
+void walkFileAssistant(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    CMainWindow *main = walk.main;
+    QVERIFY2(d.click(main->findChild<QPushButton *>(QStringLiteral("btnWjzs"))), d.why());
+    QWidget *assistant
+        = d.waitForWindow([](QWidget *w) { return qobject_cast<CFileAssistantWindow *>(w); }, 5000);
+    QEXPECT_FAIL("", "the title bar's file-assistant button opens nothing", Continue);
+    QVERIFY2(assistant, "no file assistant");
+    if (!assistant)
+        return;
+    DESK_VERIFY_OPENED(d, assistant, main);
+    QVERIFY(desk::shoot(d, QStringLiteral("file_assistant")));
+    QVERIFY(closeWindow(d, assistant));
+}
+
+} // namespace
+
+ORV_DESK_STEP(100, "navigation bar", walkNavigationBar);
+ORV_DESK_STEP(200, "settings page", walkSettingsPage);
+ORV_DESK_STEP(300, "main menu", walkMainMenu);
+ORV_DESK_STEP(400, "notification centre", walkNotificationCentre);
+ORV_DESK_STEP(500, "search", walkSearch);
+ORV_DESK_STEP(600, "file assistant", walkFileAssistant);

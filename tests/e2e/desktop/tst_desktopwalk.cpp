@@ -1,0 +1,156 @@
+// The desktop walk. The client's frame runs in this test process on the xcb
+// platform, on an X server of the walk's own with the openbox window manager
+// and no compositing manager (desktophooks.cpp); the local service runs as a
+// process, as in the offscreen walk. Everything the walk does goes through
+// the X server as a person's clicks and keys would (driver.h), and what it
+// asserts is what the X server shows (deskchecks.h): a window an action
+// opens is mapped, above its opener, on the screen, sized to its content,
+// titled in the product's words and without a black band, and the click
+// that should act acts. One screenshot of the whole screen per step under
+// build/screenshots/desktop/.
+//
+// The seeded account is typed into the login window; the steps (desk*.cpp,
+// ORV_DESK_STEP) then walk every main-window page and every messaging window.
+#include "deskwalk.h"
+
+#include <app/login/cloginwidget.h>
+#include <app/mainwindow/cmainwindow.h>
+#include <app/startup/appentry.h>
+#include <app/startup/loginhandover.h>
+#include <app/startup/mainthread.h>
+#include <app/startup/qtclient.h>
+#include <data/cusermanager.h>
+#include <e2e/harness/walkenvironment.h>
+#include <support/testregistry.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+const QString kSeededAccount = QStringLiteral("13800000001");
+const QString kSeededPassword = QStringLiteral("orv12345");
+} // namespace
+
+class TestDesktopWalk : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void logsInAndWalksEveryWindowThroughTheDesktop();
+
+private:
+    void logInAndWalk(CQtClientSession &session, QSignalSpy &handOver, QPointer<QWidget> *main);
+    void walk(CMainWindow *main);
+
+    e2etest::WalkEnvironment m_environment;
+    desk::Driver m_driver;
+};
+
+void TestDesktopWalk::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY2(m_driver.x().isOpen(), "no connection to the walk's X server");
+    // The window manager owns the screen and no compositing manager runs.
+    QVERIFY(m_driver.x().selectionOwner("WM_S0") != 0);
+    QCOMPARE(m_driver.x().selectionOwner("_NET_WM_CM_S0"), 0UL);
+    QDir shots(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots/desktop"));
+    shots.removeRecursively();
+    m_environment.setUp();
+}
+
+void TestDesktopWalk::cleanupTestCase()
+{
+    m_environment.tearDown();
+}
+
+void TestDesktopWalk::logsInAndWalksEveryWindowThroughTheDesktop()
+{
+    ProcessOptions options;
+    options.installCrashHandler = false; // QtTest reports crashes itself
+    beginProcess({}, options);
+    MainThread &mainThread = MainThread::instance();
+    mainThread.setRunsQtClient(false);
+    mainThread.AttachCurrentThreadWithLoop(kitbase::FrameworkThread::LoopType::UI);
+
+    QSignalSpy handOver(CLoginHandOver::instance(), &CLoginHandOver::signal_handedOver);
+    {
+        CQtClientSession session;
+        QPointer<QWidget> main;
+        logInAndWalk(session, handOver, &main);
+
+        // The quit path of the main window, also after a failed step.
+        QCoreApplication::exit(0);
+        QuitIM(false);
+        QVERIFY(mainThread.isQuitting());
+        // The process would end here; the test process goes on without the window.
+        delete main.data();
+    }
+    mainThread.DetachCurrentThread();
+    QVERIFY(endProcess().isEmpty());
+    mainThread.setRunsQtClient(true);
+}
+
+// The login window as the desktop shows it; the seeded account typed and the
+// login button clicked through the X server; then the walk from the main
+// window the login hands over to.
+void TestDesktopWalk::logInAndWalk(CQtClientSession &session, QSignalSpy &handOver, QPointer<QWidget> *main)
+{
+    desk::Driver &d = m_driver;
+    QWidget *login = session.loginWindow();
+    QVERIFY(login);
+    DESK_VERIFY(desk::isShown(d, login));
+    DESK_VERIFY(desk::isInsideScreen(d, login));
+    DESK_VERIFY(desk::isSizedToContent(login));
+    DESK_VERIFY(desk::hasOwnTitle(d, login));
+    DESK_VERIFY(desk::hasNoBlackFrame(d, login));
+    auto *account = login->findChild<QLineEdit *>(QStringLiteral("lineAccount"));
+    auto *password = login->findChild<QLineEdit *>(QStringLiteral("linePwd"));
+    auto *button = login->findChild<QPushButton *>(QStringLiteral("btnLogin"));
+    QVERIFY(account && password && button);
+    QVERIFY2(d.click(account), d.why());
+    QVERIFY(d.waitFor([account] { return account->hasFocus(); }));
+    d.typeText(kSeededAccount);
+    QVERIFY(d.waitFor([&] { return account->text() == kSeededAccount; }));
+    QVERIFY2(d.click(password), d.why());
+    QVERIFY(d.waitFor([password] { return password->hasFocus(); }));
+    d.typeText(kSeededPassword);
+    QVERIFY(d.waitFor([&] { return password->text() == kSeededPassword; }));
+    QVERIFY(desk::shoot(d, QStringLiteral("login_typed")));
+    QVERIFY2(d.click(button), d.why());
+
+    QVERIFY2(handOver.wait(30000), qPrintable(m_environment.service().log()));
+    *main = handOver.first().first().value<QWidget *>();
+    QVERIFY(qobject_cast<CMainWindow *>(main->data()));
+    QTRY_VERIFY(!session.loginWindow());
+    walk(qobject_cast<CMainWindow *>(main->data()));
+}
+
+void TestDesktopWalk::walk(CMainWindow *main)
+{
+    desk::Driver &d = m_driver;
+    DESK_VERIFY(desk::isShown(d, main));
+    DESK_VERIFY(desk::isInsideScreen(d, main));
+    DESK_VERIFY(desk::hasOwnTitle(d, main));
+    DESK_VERIFY(desk::hasNoBlackFrame(d, main));
+    QTRY_COMPARE(main->currentNavId(), NavigateParam::kHome);
+    QVERIFY(desk::shoot(d, QStringLiteral("main_window")));
+    e2etest::DeskWalk walk;
+    walk.main = main;
+    walk.driver = &d;
+    walk.workFolder = m_environment.workFolder();
+    e2etest::Steps<e2etest::DeskWalk>::run(walk, true);
+    // The screen as the failed step left it.
+    if (QTest::currentTestFailed())
+        desk::shoot(d, QStringLiteral("failed"));
+}
+
+ORV_TEST_CLASS(TestDesktopWalk);
+
+#include "tst_desktopwalk.moc"

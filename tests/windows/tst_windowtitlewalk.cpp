@@ -1,0 +1,336 @@
+// Every top-level window class that can be made here is shown and must carry
+// a product title: never a class or form name ("CTaskInfoWidget",
+// "CWarnWidget", "Form"), whatever its form says. The title comes from the
+// window itself, its title label or the client's name.
+#include <app/imframe/imframefixture.h>
+#include <app/mainwindow/mainwindowfixture.h>
+
+#include <app/dialogs/caboutwidget.h>
+#include <app/dialogs/caddchatgroupwidget.h>
+#include <app/dialogs/caddfriendwidget.h>
+#include <app/dialogs/cfastnewwidget.h>
+#include <app/dialogs/cupdatepassword.h>
+#include <app/dialogs/cuserinfowidget.h>
+#include <app/imframe/msgbox/msgbox.h>
+#include <app/login/cloginwidget.h>
+#include <app/mainwindow/cmainwindow.h>
+#include <app/mainwindow/cmoretipwidget.h>
+#include <app/mainwindow/guide/cguidewidget.h>
+#include <app/newproject/ccreateprojectwidget.h>
+#include <app/newproject/cxmmbswidget.h>
+#include <app/tray/cmsgballoonwidget.h>
+#include <app/tray/csysnaviwidget.h>
+#include <apps/mail/ctjyxwidget.h>
+#include <apps/templates/cxjmbtypewidget.h>
+#include <apps/templates/cxmmbinfowidget.h>
+#include <apps/templates/cydxmmbwidget.h>
+#include <company/accounts/czmtjwidget.h>
+#include <company/hr/cexportexcelwidget.h>
+#include <company/hr/cgstjwidget.h>
+#include <company/hr/cgzdtwidget.h>
+#include <company/hr/czpxmwidget.h>
+#include <company/organization/ccreatedepartmentwidget.h>
+#include <company/organization/cdptselectwidget.h>
+#include <company/organization/cteamaddmemberwidget.h>
+#include <company/organization/cteammemberswidget.h>
+#include <company/statistics/ccyxmdtwidget.h>
+#include <company/statistics/cxmgkwidget.h>
+#include <company/workspace/ccreateteamwidget.h>
+#include <company/workspace/cteamdeedwidget.h>
+#include <company/workspace/cteamsettingwidget.h>
+#include <contacts/ccontactinfowidget.h>
+#include <contacts/cmessagepagewidget.h>
+#include <contacts/cteaminfowidget.h>
+#include <contacts/page/caddfriendto.h>
+#include <crm/profiles/ckhzlbgjlwidget.h>
+#include <crm/profiles/ckjfwwidget.h>
+#include <crm/profiles/cteamckhzlwidget.h>
+#include <crm/sales/ckhsjcfwidget.h>
+#include <crm/sales/cqdzylistwidget.h>
+#include <crm/sales/khcjwidget.h>
+#include <crm/sales/khdrwidget.h>
+#include <crm/sales/khfpwidget.h>
+#include <crm/sales/lists/tcgpwidget.h>
+#include <crm/sales/xjkhwidget.h>
+#include <crm/sales/xsszwidget.h>
+#include <documents/assistant/cfileassistantwindow.h>
+#include <documents/assistant/csharelinkwidget.h>
+#include <documents/ccopytotipwidget.h>
+#include <documents/ccopytowidget.h>
+#include <documents/cversionwidget.h>
+#include <documents/drive/cjudgewindow.h>
+#include <documents/drive/cmovefilewidget.h>
+#include <documents/drive/crecyclebinwidget.h>
+#include <documents/drive/csendfilewidget.h>
+#include <documents/mergearea/ccombinerecwidget.h>
+#include <documents/permissions/cpermissionsettingwidget.h>
+#include <documents/sendto/ccontactselectfrom.h>
+#include <documents/templates/cimporttemplatewidget.h>
+#include <documents/upload/cdoccombinewidget.h>
+#include <documents/upload/cnewfolderwidget.h>
+#include <documents/upload/cuploadfilewidget.h>
+#include <finance/approvals/cplczwidget.h>
+#include <finance/approvals/cplspjzwidget.h>
+#include <finance/approvals/csetapprover.h>
+#include <finance/approvals/csetapproverwidget.h>
+#include <finance/bookkeeping/cglflwidget.h>
+#include <finance/bookkeeping/cxjzmwidget.h>
+#include <finance/bookkeeping/czmxqwidget.h>
+#include <finance/claims/cbxjlwidget.h>
+#include <finance/claims/csqbxwidget.h>
+#include <projects/members/ccypjwidget.h>
+#include <projects/members/cgzkkwidget.h>
+#include <projects/members/cxmcyglwidget.h>
+#include <projects/pages/cgointowidget.h>
+#include <projects/pages/cnewplanwidget.h>
+#include <projects/pages/cplanstatistics.h>
+#include <projects/pages/ctbgswidget.h>
+#include <projects/settings/cfzxmwidget.h>
+#include <projects/settings/cprojectmemberswidget.h>
+#include <projects/settings/cprojectsettingwidget.h>
+#include <projects/settings/cteamtoproject.h>
+#include <projects/settings/cxmgdczwidget.h>
+#include <projects/settings/cxmtoxmmbwidget.h>
+#include <projects/settings/czxmlistwidget.h>
+#include <projects/task/ccopytaskwidget.h>
+#include <projects/task/ctaskinfowidget.h>
+#include <support/testregistry.h>
+#include <widgets/cloadingwidget.h>
+#include <widgets/cnettipwidget.h>
+#include <widgets/cofficetipwidget.h>
+#include <widgets/cpackagewidget.h>
+#include <widgets/cpersonlistwidget.h>
+#include <widgets/cplayerwidget.h>
+#include <widgets/cteammanagermemberwidget.h>
+#include <widgets/ctippopwidget.h>
+#include <widgets/ctipwidget.h>
+#include <widgets/ctools.h>
+#include <widgets/cwarnwidget.h>
+#include <widgets/windowtitles.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QtTest>
+
+#include <functional>
+
+// The frame fixture's window counts its deletions (defined by the frame's
+// own tests in their program).
+int imtest::ImWindow::deleted = 0;
+
+namespace {
+
+// Makes and shows one window; returns it (null when it could not be made).
+using Opener = std::function<QWidget *()>;
+
+QWidget *lastImWindow(const QList<QPointer<QWidget>> &before)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (!before.contains(w) && ui::Window::FromWidget(w))
+            return w;
+    }
+    return nullptr;
+}
+
+QList<QPointer<QWidget>> topLevels()
+{
+    QList<QPointer<QWidget>> list;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        list << w;
+    return list;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Opener)
+
+class TestWindowTitleWalk : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void everyTopLevelWindowCarriesAProductTitle_data();
+    void everyTopLevelWindowCarriesAProductTitle();
+
+private:
+    orvtest::LoopbackServer m_server;
+};
+
+void TestWindowTitleWalk::initTestCase()
+{
+    QVERIFY(mwtest::startService(m_server));
+    mwtest::logInTestUser();
+    imtest::startFrame();
+}
+
+void TestWindowTitleWalk::cleanup()
+{
+    mwtest::resetWindows();
+    CTools::closeLoading();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (ui::Window *window = ui::Window::FromWidget(w))
+            window->DestroyWindow();
+        else if (w->isVisible() && !qobject_cast<CMainWindow *>(w))
+            w->hide();
+    }
+    imtest::settle();
+}
+
+void TestWindowTitleWalk::everyTopLevelWindowCarriesAProductTitle_data()
+{
+    QTest::addColumn<Opener>("open");
+    // Whether the window belongs to the test (else to its class or the registry).
+    QTest::addColumn<bool>("owned");
+#define WINDOW(Class)                                                                                        \
+    QTest::newRow(#Class) << Opener([] { return static_cast<QWidget *>(new Class); }) << true
+    WINDOW(CAboutWidget);
+    WINDOW(CAddChatGroupWidget);
+    WINDOW(CAddFriendWidget);
+    WINDOW(CUpdatePassword);
+    WINDOW(CUserInfoWidget);
+    WINDOW(CLoginWidget);
+    WINDOW(CCreateProjectWidget);
+    WINDOW(CXmmbsWidget);
+    WINDOW(CTjyxWidget);
+    WINDOW(CXjmbTypeWidget);
+    WINDOW(CXmmbInfoWidget);
+    WINDOW(CYdxmmbWidget);
+    WINDOW(CZMTJWidget);
+    WINDOW(CExportExcelWidget);
+    WINDOW(CGstjWidget);
+    WINDOW(CGzdtWidget);
+    WINDOW(CZpxmWidget);
+    WINDOW(CCreateDepartmentWidget);
+    WINDOW(CDptSelectWidget);
+    WINDOW(CTeamAddMemberWidget);
+    WINDOW(CTeamMembersWidget);
+    WINDOW(CCyXmdtWidget);
+    WINDOW(CXmgkWidget);
+    WINDOW(CCreateTeamWidget);
+    WINDOW(CTeamDeedWidget);
+    WINDOW(CTeamSettingWidget);
+    WINDOW(CContactInfoWidget);
+    WINDOW(CMessagePageWidget);
+    WINDOW(CTeamInfoWidget);
+    WINDOW(CAddFriendTo);
+    WINDOW(CkhzlBgjlWidget);
+    WINDOW(CKJFWWidget);
+    WINDOW(CTeamCKHZLWidget);
+    WINDOW(CKhsjcfWidget);
+    WINDOW(CQdzyListWidget);
+    WINDOW(khcjWidget);
+    WINDOW(khdrWidget);
+    WINDOW(khfpWidget);
+    WINDOW(tcgpWidget);
+    WINDOW(xjkhWidget);
+    WINDOW(xsszWidget);
+    WINDOW(CFileAssistantWindow);
+    WINDOW(CShareLinkWidget);
+    WINDOW(CCopyToTipWidget);
+    WINDOW(CCopyToWidget);
+    WINDOW(CVersionWidget);
+    WINDOW(CJudgeWindow);
+    WINDOW(CMoveFileWidget);
+    WINDOW(CRecycleBinWidget);
+    WINDOW(CSendFileWidget);
+    WINDOW(CCombineRecWidget);
+    WINDOW(CPermissionSettingWidget);
+    WINDOW(CContactSelectFrom);
+    WINDOW(CImportTemplateWidget);
+    WINDOW(CDocCombineWidget);
+    WINDOW(CNewFolderWidget);
+    WINDOW(CUploadFileWidget);
+    WINDOW(CPLCZWidget);
+    WINDOW(CPLSPJZWidget);
+    WINDOW(CSetApprover);
+    WINDOW(CSetApproverWidget);
+    WINDOW(CGlflWidget);
+    WINDOW(CXjzmWidget);
+    WINDOW(CZmxqWidget);
+    WINDOW(CBxjlWidget);
+    WINDOW(CSqbxWidget);
+    WINDOW(CCypjWidget);
+    WINDOW(CGzkkWidget);
+    WINDOW(CXmCyglWidget);
+    WINDOW(CGoIntoWidget);
+    WINDOW(CNewPlanWidget);
+    WINDOW(CPlanStatistics);
+    WINDOW(CTBGSWidget);
+    WINDOW(CFzxmWidget);
+    WINDOW(CProjectMembersWidget);
+    WINDOW(CProjectSettingWidget);
+    WINDOW(CTeamToProject);
+    WINDOW(CXmGdczWidget);
+    WINDOW(CXmToXmmbWidget);
+    WINDOW(CZXMListWidget);
+    WINDOW(CCopyTaskWidget);
+    WINDOW(CTaskInfoWidget);
+    WINDOW(CNetTipWidget);
+    WINDOW(COfficeTipWidget);
+    WINDOW(CPackageWidget);
+    WINDOW(CPersonListWidget);
+    WINDOW(CPlayerWidget);
+    WINDOW(CTeamManagerMemberWidget);
+#undef WINDOW
+    QTest::newRow("CWarnWidget") << Opener([] {
+        return CWidgetManager::instance()->createWidget(
+            QStringLiteral("CWarnWidget"), QStringLiteral("删除提醒"), nullptr, nullptr);
+    }) << true;
+    QTest::newRow("CTipWidget") << Opener([] {
+        return CWidgetManager::instance()->createWidget(
+            QStringLiteral("CTipWidget"), QStringLiteral("提示"), nullptr, nullptr);
+    }) << true;
+    QTest::newRow("CLoadingWidget") << Opener([] {
+        CTools::showLoading(nullptr);
+        return static_cast<QWidget *>(CTools::currentLoading());
+    }) << false;
+    QTest::newRow("CTipPopWidget") << Opener([] {
+        CTools::showTip(QStringLiteral("保存成功"));
+        return static_cast<QWidget *>(CTools::currentTip());
+    }) << false;
+    QTest::newRow("CMainWindow") << Opener([] { return static_cast<QWidget *>(new CMainWindow); }) << true;
+    QTest::newRow("CMoreTipWidget") << Opener([] {
+        return static_cast<QWidget *>(CMoreTipWidget::instance());
+    }) << false;
+    QTest::newRow("CFastNewWidget") << Opener([] {
+        return static_cast<QWidget *>(CFastNewWidget::instance());
+    }) << false;
+    QTest::newRow("CGuideWidget") << Opener([] { return static_cast<QWidget *>(CGuideWidget::instance()); })
+                                  << false;
+    QTest::newRow("CMsgBalloonWidget")
+        << Opener([] { return static_cast<QWidget *>(CMsgBalloonWidget::instance()); }) << false;
+    QTest::newRow("CSysNaviWidget") << Opener([] { return static_cast<QWidget *>(new CSysNaviWidget); })
+                                    << true;
+    QTest::newRow("MsgBox") << Opener([] {
+        const QList<QPointer<QWidget>> before = topLevels();
+        ShowMsgBox(
+            nullptr, u"确实要删除该成员吗？", [](MsgBoxRet) {}, u"提示", u"确定", u"取消");
+        return lastImWindow(before);
+    }) << false;
+    QTest::newRow("IM window named after its class") << Opener([] {
+        imtest::ImWindow *window = imtest::openImWindow(u"walk");
+        return window ? static_cast<QWidget *>(window->GetHWND()) : nullptr;
+    }) << false;
+}
+
+void TestWindowTitleWalk::everyTopLevelWindowCarriesAProductTitle()
+{
+    QFETCH(Opener, open);
+    QFETCH(bool, owned);
+    QPointer<QWidget> window = open();
+    QVERIFY(window);
+    QVERIFY(window->isWindow());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    const QString title = window->windowTitle();
+    QVERIFY2(!windowtitles::isClassLike(title), qPrintable(QStringLiteral("title \"%1\"").arg(title)));
+    QCOMPARE(window->windowHandle()->title(), title);
+    if (owned)
+        window->deleteLater();
+}
+
+ORV_TEST_CLASS(TestWindowTitleWalk, "gui");
+#include "tst_windowtitlewalk.moc"
