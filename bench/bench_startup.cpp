@@ -1,14 +1,17 @@
-// Start-up time: from starting the process to its first window shown, for
-// OrvClient (the login window) against a bare Qt widgets program that shows
-// one empty window, in one run, alternating which goes first.
-// Goal: OrvClient takes at most 3 times as long as the bare program.
+// Start-up time: from starting the process to its first window on the
+// screen (its first expose), for OrvClient (the login window) against a bare
+// Qt widgets program that shows one empty window, in one run, alternating
+// which goes first; and the resident memory of each at that moment.
+// Goal: OrvClient takes at most 2 times as long as the bare program.
 //
-// Usage: bench_startup [rounds] (default 9); run from the build's bin folder
-// or anywhere (the programs are looked up beside this one). Offscreen.
+// Usage: bench_startup [rounds] [--display] (default 9 rounds); the programs
+// are looked up beside this one. Offscreen, or with --display on the X
+// server of DISPLAY (the measure that counts: a real screen).
 #include "benchsupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -16,13 +19,36 @@
 
 namespace {
 
-// Milliseconds from start to the line `ready`, or -1.
-double timeToWindow(const QString &program, const QByteArray &ready, const QString &workFolder)
+bool g_onDisplay = false;
+
+// The resident memory of a process in MiB, or -1.
+double residentMiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+struct Sample
+{
+    double ms = -1;
+    double mib = -1;
+};
+
+// Milliseconds from start to the line `ready` and the memory then; ms -1
+// when the line never came.
+Sample timeToWindow(const QString &program, const QByteArray &ready, const QString &workFolder)
 {
     QProcess process;
     process.setWorkingDirectory(workFolder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!g_onDisplay)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("orv.app.startup.info=true"));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -30,16 +56,18 @@ double timeToWindow(const QString &program, const QByteArray &ready, const QStri
     timer.start();
     process.start(program, QStringList());
     QByteArray output;
+    Sample sample;
     while (!output.contains(ready)) {
         if (!process.waitForReadyRead(30000))
-            return -1;
+            return sample;
         output += process.readAll();
     }
-    const double elapsed = timer.nsecsElapsed() / 1e6;
+    sample.ms = timer.nsecsElapsed() / 1e6;
+    sample.mib = residentMiB(process.processId());
     process.terminate();
     if (!process.waitForFinished(10000))
         process.kill();
-    return elapsed;
+    return sample;
 }
 
 } // namespace
@@ -47,7 +75,9 @@ double timeToWindow(const QString &program, const QByteArray &ready, const QStri
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 9;
+    QStringList args = app.arguments().mid(1);
+    g_onDisplay = args.removeAll(QStringLiteral("--display")) > 0;
+    const int rounds = args.isEmpty() ? 9 : args.first().toInt();
     const QString bin = QCoreApplication::applicationDirPath();
     const QString client = bin + QStringLiteral("/OrvClient");
     const QString bare = bin + QStringLiteral("/bench_startup_bare");
@@ -64,9 +94,9 @@ int main(int argc, char *argv[])
     timeToWindow(client, "login window shown", home.path());
     timeToWindow(bare, "window shown", home.path());
 
-    QVector<double> clientTimes, bareTimes;
+    QVector<double> clientTimes, bareTimes, clientMemory, bareMemory;
     for (int round = 1; round <= rounds; ++round) {
-        double c = 0, b = 0;
+        Sample c, b;
         if (round % 2) {
             c = timeToWindow(client, "login window shown", home.path());
             b = timeToWindow(bare, "window shown", home.path());
@@ -74,20 +104,26 @@ int main(int argc, char *argv[])
             b = timeToWindow(bare, "window shown", home.path());
             c = timeToWindow(client, "login window shown", home.path());
         }
-        if (c < 0 || b < 0) {
+        if (c.ms < 0 || b.ms < 0) {
             std::fprintf(stderr, "round %d: a program did not show its window\n", round);
             return 1;
         }
-        clientTimes << c;
-        bareTimes << b;
-        std::printf("round %2d: OrvClient %7.1f ms, bare Qt %7.1f ms\n", round, c, b);
+        clientTimes << c.ms;
+        bareTimes << b.ms;
+        clientMemory << c.mib;
+        bareMemory << b.mib;
+        std::printf("round %2d: OrvClient %7.1f ms %6.1f MiB, bare Qt %7.1f ms %6.1f MiB\n", round, c.ms,
+            c.mib, b.ms, b.mib);
     }
     const double clientMedian = orvbench::median(clientTimes);
     const double bareMedian = orvbench::median(bareTimes);
     const double ratio = clientMedian / bareMedian;
-    std::printf("median: OrvClient %.1f ms to the login window, bare Qt %.1f ms to an empty window: "
-                "%.2fx (goal: at most 3x) %s\n",
-        clientMedian, bareMedian, ratio, ratio <= 3.0 ? "ok" : "OVER");
+    std::printf("median (%s): OrvClient %.1f ms to the login window, bare Qt %.1f ms to an empty window: "
+                "%.2fx (goal: at most 2x) %s\n",
+        g_onDisplay ? "X server" : "offscreen", clientMedian, bareMedian, ratio,
+        ratio <= 2.0 ? "ok" : "OVER");
+    std::printf("resident memory at the window (median): OrvClient %.1f MiB, bare Qt %.1f MiB\n",
+        orvbench::median(clientMemory), orvbench::median(bareMemory));
     orvbench::report(
         "OrvClient started to its login window (baseline: a bare Qt window)", 0, clientMedian, bareMedian);
     return 0;

@@ -34,6 +34,8 @@
 #     <Class> pick some. GUI tests run on the offscreen platform; DESKTOP
 #     tests run on a real X server (the xcb platform) that the folder's tests
 #     start themselves before their application (see tests/e2e/desktop).
+#     WEBENGINE links the web engine itself, for tests that reach into a page
+#     (the program loads it as a plugin).
 
 # AUTOMOC's step reruns only when a file it scanned before changes, so it misses
 # a source that a re-glob added (its "tst_x.moc" is then never written). When a
@@ -141,6 +143,8 @@ function(orv_add_test_folder folder)
         list(APPEND labels net)
     endif()
     if(ARG_WEBENGINE)
+        find_package(Qt5 REQUIRED COMPONENTS WebEngineWidgets)
+        target_link_libraries(${target} PRIVATE Qt5::WebEngineWidgets)
         list(APPEND env "QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
     endif()
 

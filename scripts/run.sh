@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds, starts the local service orv-devservice and
-# then OrvClient against it. The service stops when the client ends (also on
-# Ctrl+C). Usage: scripts/run.sh [--reset] [--updater | --offer-update] [client arguments]
+# then OrvClient against it. The service runs as long as a client started here
+# runs: the client starts itself again as a new process after a log-out or a
+# crash, and that copy still has the service. Ctrl+C ends the clients and the
+# service. Works as root and without a compositor.
+# Usage: scripts/run.sh [--reset] [--updater | --offer-update] [client arguments]
 #   --reset         start the local service's data again from its seed
 #   --updater       start the client through the updater, which first asks the
 #                   local service for a newer version (none is offered)
@@ -44,11 +47,56 @@ ready="$run/devservice.ready"
 rm -f "$ready"
 "$build/bin/orv-devservice" --port 0 --data "$data" "${service_args[@]}" >"$ready" &
 service=$!
-stop_service() {
+
+# Every client started from here carries this mark in its environment, and so
+# does every copy it starts of itself (a restart after a log-out or a crash
+# is a new process, not a child of this script).
+session="$$-$(date +%s%N)"
+export ORV_RUN_SESSION="$session"
+
+# The pids of the running clients of this session (OrvClient processes with
+# the mark; helpers such as the web engine's carry the mark but not the name).
+session_clients() {
+    local dir pid comm var
+    for dir in /proc/[0-9]*; do
+        pid="${dir#/proc/}"
+        { IFS= read -r comm <"$dir/comm"; } 2>/dev/null || continue
+        [ "$comm" = OrvClient ] || continue
+        while IFS= read -r -d '' var; do
+            if [ "$var" = "ORV_RUN_SESSION=$session" ]; then
+                echo "$pid"
+                break
+            fi
+        done 2>/dev/null <"$dir/environ"
+    done
+}
+
+# Returns once no client of the session has run for two looks in a row: a
+# crashed client's new copy may still carry its crashed thread's name for a
+# moment.
+wait_for_clients() {
+    local quiet=0
+    while [ "$quiet" -lt 2 ]; do
+        if [ -n "$(session_clients)" ]; then
+            quiet=0
+        else
+            quiet=$((quiet + 1))
+        fi
+        sleep 1
+    done
+}
+
+stop_all() {
+    local pids
+    pids="$(session_clients)"
+    if [ -n "$pids" ]; then
+        # shellcheck disable=SC2086
+        kill -TERM $pids 2>/dev/null || true
+    fi
     kill "$service" 2>/dev/null || true
     wait "$service" 2>/dev/null || true
 }
-trap stop_service EXIT
+trap stop_all EXIT
 trap 'exit 130' INT TERM
 
 # The service prints one line once it listens.
@@ -80,6 +128,8 @@ VN=$client_version
 STR_VN=$client_version_text
 INI
 ln -sf "$build/bin/OrvClient" "$run/OrvClient"
+# The task dialog's editor page is opened from the working folder.
+ln -sfn "$build/bin/WangEditor" "$run/WangEditor"
 if [ "$through_updater" = 1 ]; then
     # The updater starts the client from its own folder and checks packages
     # against the public key beside it: a copy of it lives in the run folder.
@@ -90,24 +140,15 @@ fi
 echo "run: local service at $address (data: $data, log: $data/devservice.log)"
 echo "run: log in with account 13800000001 and password orv12345"
 cd "$run"
-status=0
+# Started in the background and waited for, so that a signal to this script
+# ends the clients at once (a shell runs its traps only between commands).
 if [ "$through_updater" = 0 ]; then
-    DVZ_SEED_FILE="$data/im_seed.json" ./OrvClient "$@" || status=$?
-    exit "$status"
+    DVZ_SEED_FILE="$data/im_seed.json" ./OrvClient "$@" &
+else
+    # The updater hands over to the client (or ends when its window is closed).
+    DVZ_SEED_FILE="$data/im_seed.json" ./updater &
 fi
-
-# The updater hands over to the client (or ends when its window is closed);
-# the service keeps running while a client started from this folder runs.
-DVZ_SEED_FILE="$data/im_seed.json" ./updater || status=$?
-client_running() {
-    local cmdline arg0
-    for cmdline in /proc/[0-9]*/cmdline; do
-        { IFS= read -r -d '' arg0 <"$cmdline"; } 2>/dev/null || continue
-        [ "$arg0" = "$run/OrvClient" ] && return 0
-    done
-    return 1
-}
-while client_running; do
-    sleep 1
-done
+status=0
+wait $! || status=$?
+wait_for_clients
 exit "$status"

@@ -2,9 +2,10 @@
 #include "ui_ctexteditor.h"
 
 #include <core/cconfigmanager.h>
-#include <webwidgets/cwebengineview.h>
 #include <webwidgets/interactive.h>
+#include <webwidgets/iwebengine.h>
 #include <webwidgets/logcategories.h>
+#include <webwidgets/webengineloader.h>
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -14,11 +15,9 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QTimer>
 #include <QUrl>
-#include <QWebChannel>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
 
 namespace {
 
@@ -35,11 +34,16 @@ const char kViewHead[]
 // What the editor page's policy names in place of the service's addresses.
 const char kServiceOriginsToken[] = "orv-service-origins";
 
+QString storedHtml(const QString &html)
+{
+    return html == QLatin1String(kEmptyParagraph) ? QString() : html;
+}
+
 } // namespace
 
 CTextEditor::CTextEditor(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui::CTextEditor)
+    , ui(std::make_unique<Ui::CTextEditor>())
 {
     ui->setupUi(this);
     if (objectName().isEmpty())
@@ -49,26 +53,73 @@ CTextEditor::CTextEditor(QWidget *parent)
     connect(m_interactive, &Interactive::signal_textEdit, this, &CTextEditor::onTextEditHtml);
     connect(m_interactive, &Interactive::signal_editHight, this, &CTextEditor::onTextEditHight);
 
-    m_view = new CWebEngineView(this);
-    m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    connect(m_view, &CWebEngineView::signal_webEngineView, this, &CTextEditor::onOpenUrl);
-    connect(m_view, &QWebEngineView::loadFinished, this, &CTextEditor::onInitFinished);
+    m_errorLabel = new QLabel(this);
+    m_errorLabel->setObjectName(QStringLiteral("labelWebError"));
+    m_errorLabel->setAlignment(Qt::AlignCenter);
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setMinimumHeight(60);
+    m_errorLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    m_errorLabel->setStyleSheet(QStringLiteral(
+        "QLabel#labelWebError{font: 12px \"微软雅黑\"; color: #999999; background-color: #f7f7f7;"
+        " border: 1px solid #dbdbdb;}"));
+    m_errorLabel->hide();
+    ui->verticalLayout->addWidget(m_errorLabel);
 
-    m_channel = new QWebChannel(this);
-    m_channel->registerObject(QStringLiteral("Interactive"), m_interactive);
-    m_view->page()->setWebChannel(m_channel);
-
-    ui->verticalLayout->addWidget(m_view);
-    m_view->show();
+    IWebEngineKit *kit = webengine::kit();
+    m_view = kit ? kit->createView(this) : nullptr;
+    if (!m_view) {
+        showError(QStringLiteral("网页组件无法加载，内容暂时无法显示。"));
+        return;
+    }
+    m_viewWidget = m_view->widget();
+    m_viewWidget->setContextMenuPolicy(Qt::NoContextMenu);
+    QPointer<CTextEditor> self(this);
+    WebViewHooks hooks;
+    hooks.loadFinished = [self](bool ok) {
+        if (self)
+            self->onInitFinished(ok);
+    };
+    hooks.pageFailed = [self](const QString &reason) {
+        if (self)
+            self->onPageFailed(reason);
+    };
+    hooks.linkOpened = [self](const QUrl &url) {
+        if (self)
+            self->onOpenUrl(url);
+    };
+    m_view->setHooks(hooks);
+    m_view->publishObject(QStringLiteral("Interactive"), m_interactive);
+    ui->verticalLayout->insertWidget(0, m_viewWidget);
+    m_viewWidget->show();
 }
 
 CTextEditor::~CTextEditor()
 {
-    // A caller still waiting in html() gets its empty answer.
+    if (m_viewWidget)
+        m_view->setHooks({});
+    // A caller still waiting in html() gets its answer.
     if (m_htmlLoop)
         m_htmlLoop->quit();
-    delete m_popupView;
-    delete ui;
+}
+
+IWebView *CTextEditor::view() const
+{
+    return m_viewWidget ? m_view : nullptr;
+}
+
+QString CTextEditor::errorText() const
+{
+    return m_errorLabel->isHidden() ? QString() : m_errorLabel->text();
+}
+
+void CTextEditor::showError(const QString &text)
+{
+    m_pageReady = false;
+    m_errorLabel->setText(text);
+    m_errorLabel->show();
+    if (m_viewWidget)
+        m_viewWidget->hide();
+    emit signal_pageFailed(text);
 }
 
 QString CTextEditor::readOnlyPageText(QString page)
@@ -82,6 +133,10 @@ QString CTextEditor::readOnlyPageText(QString page)
 
 void CTextEditor::loadEditorPage(bool readOnly)
 {
+    if (!view()) {
+        qCWarning(lcWebWidgets).noquote() << "CTextEditor: no web view:" << webengine::loadError();
+        return;
+    }
     // Relative references of the page resolve against the working folder;
     // the trailing slash makes the folder, not its parent, the base.
     const QUrl base = QUrl::fromLocalFile(QDir::currentPath() + QLatin1Char('/'));
@@ -89,16 +144,18 @@ void CTextEditor::loadEditorPage(bool readOnly)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qCWarning(lcWebWidgets) << "CTextEditor: cannot open the editor page"
                                 << QFileInfo(file).absoluteFilePath();
+        showError(QStringLiteral("编辑器页面缺失，内容暂时无法显示。"));
         return;
     }
     QString page = QString::fromUtf8(file.readAll());
     if (readOnly)
         page = readOnlyPageText(page);
     page.replace(QLatin1String(kServiceOriginsToken), serviceImageOrigins().join(QLatin1Char(' ')));
+    m_pageReady = false;
     // The page loads its own scripts and styles from the working folder; once
     // it has loaded, local files are out of its reach again (and its content
     // security policy allows nothing else local meanwhile).
-    m_view->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    m_view->setLocalFilesReadable(true);
     m_view->setHtml(page, base);
 }
 
@@ -116,15 +173,27 @@ QString CTextEditor::setHtmlScript(const QString &html)
     return QStringLiteral("setHtml(%1)").arg(literal);
 }
 
+void CTextEditor::runSetHtml(const QString &html)
+{
+    m_view->runJavaScript(setHtmlScript(html));
+    m_view->runJavaScript(QStringLiteral("getHight()"));
+}
+
 void CTextEditor::setHtml(const QString &html)
 {
-    m_view->page()->runJavaScript(setHtmlScript(html));
-    m_view->page()->runJavaScript(QStringLiteral("getHight()"));
+    m_html = storedHtml(html);
+    m_htmlPending = !m_pageReady;
+    if (m_pageReady)
+        runSetHtml(html);
 }
 
 void CTextEditor::setViewHtml(const QString &html)
 {
-    m_view->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    if (!view())
+        return;
+    m_pageReady = false;
+    m_htmlPending = false;
+    m_view->setLocalFilesReadable(false);
     const QString sources
         = (QStringList {QStringLiteral("data:")} + serviceImageOrigins()).join(QLatin1Char(' '));
     m_view->setHtml(
@@ -133,6 +202,8 @@ void CTextEditor::setViewHtml(const QString &html)
 
 QString CTextEditor::html()
 {
+    if (!m_pageReady)
+        return m_html;
     QPointer<CTextEditor> self(this);
     QEventLoop loop;
     QEventLoop *outer = m_htmlLoop;
@@ -143,7 +214,7 @@ QString CTextEditor::html()
     timeout.setSingleShot(true);
     timeout.setTimerType(Qt::PreciseTimer);
     connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-    m_view->page()->runJavaScript(QStringLiteral("getHtml()"));
+    m_view->runJavaScript(QStringLiteral("getHtml()"));
     timeout.start(m_htmlTimeoutMs);
     loop.exec();
 
@@ -152,20 +223,16 @@ QString CTextEditor::html()
     m_htmlLoop = outer;
     const bool answered = m_htmlAnswered;
     m_htmlAnswered = false;
-    if (!answered) {
+    if (!answered && m_pageReady) {
         qCWarning(lcWebWidgets) << "CTextEditor: the editor page did not answer within" << m_htmlTimeoutMs
                                 << "ms";
-        return QString();
     }
     return m_html;
 }
 
 void CTextEditor::onTextEditHtml(const QString &html)
 {
-    if (html == QLatin1String(kEmptyParagraph))
-        m_html.clear();
-    else
-        m_html = html;
+    m_html = storedHtml(html);
     if (m_htmlLoop) {
         m_htmlAnswered = true;
         m_htmlLoop->quit();
@@ -200,32 +267,38 @@ bool CTextEditor::isBrowserUrl(const QUrl &url)
         && !url.host().isEmpty();
 }
 
-void CTextEditor::onOpenUrl(QWebEngineView *view)
+void CTextEditor::onOpenUrl(const QUrl &url)
 {
-    m_popupView = view;
-    connect(view, &QWebEngineView::loadFinished, this, &CTextEditor::onLoadFinished);
-}
-
-void CTextEditor::onLoadFinished(bool ok)
-{
-    // The address opened is the one of the view that finished loading; the
-    // view has served its purpose then and goes.
-    auto *view = qobject_cast<QWebEngineView *>(sender());
-    if (!view)
-        return;
-    const QUrl url = view->url();
-    if (ok && isBrowserUrl(url)) {
-        QDesktopServices::openUrl(url);
-        emit signal_urlOpened(url);
-    } else if (ok) {
+    if (!isBrowserUrl(url)) {
         qCWarning(lcWebWidgets) << "CTextEditor: not opening a link of scheme" << url.scheme();
+        return;
     }
-    view->deleteLater();
+    QDesktopServices::openUrl(url);
+    emit signal_urlOpened(url);
 }
 
 void CTextEditor::onInitFinished(bool ok)
 {
-    m_view->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    if (ok)
-        emit signal_initFinished();
+    m_view->setLocalFilesReadable(false);
+    if (!ok) {
+        qCWarning(lcWebWidgets) << "CTextEditor: the page did not load";
+        showError(QStringLiteral("页面加载失败，内容暂时无法显示。"));
+        return;
+    }
+    m_pageReady = true;
+    m_errorLabel->hide();
+    m_viewWidget->show();
+    if (m_htmlPending) {
+        m_htmlPending = false;
+        runSetHtml(m_html);
+    }
+    emit signal_initFinished();
+}
+
+void CTextEditor::onPageFailed(const QString &reason)
+{
+    qCWarning(lcWebWidgets).noquote() << "CTextEditor:" << reason;
+    showError(QStringLiteral("页面已停止运行，请关闭后重新打开。"));
+    if (m_htmlLoop)
+        m_htmlLoop->quit();
 }

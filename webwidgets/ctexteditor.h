@@ -12,6 +12,13 @@
 // of the configured service addresses): a stranger's picture or background
 // in a description stays blank, and no stranger learns it was read.
 //
+// The web view comes from the web engine plugin (webengineloader.h), loaded
+// when the first editor is made. Where the engine cannot be loaded, its page
+// fails to load or its helper process ends, the editor shows an error in
+// its place instead; it keeps the HTML it was last given or last read, and
+// html() answers with that at once, so a form saved meanwhile keeps its
+// description. HTML given before the page has loaded reaches it once it has.
+//
 // GUI thread only. html() runs a nested event loop, bounded by
 // htmlTimeoutMs(), while it waits for the page.
 #pragma once
@@ -19,13 +26,15 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
-class CWebEngineView;
+#include <memory>
+
+class IWebView;
 class Interactive;
 class QEventLoop;
-class QWebChannel;
-class QWebEngineView;
+class QLabel;
 
 namespace Ui {
 class CTextEditor;
@@ -39,7 +48,8 @@ public:
     ~CTextEditor() override;
 
     // Loads the editor page from the working folder; read-only turns it into
-    // a display without toolbar, fixed height or border.
+    // a display without toolbar, fixed height or border. Without the page
+    // the error shows instead.
     void loadEditorPage(bool readOnly);
 
     void setHtml(const QString &html);
@@ -48,8 +58,9 @@ public:
     void setViewHtml(const QString &html);
 
     // The page's current HTML, empty for the page's empty paragraph. Waits
-    // for the page's answer while events go on, at most htmlTimeoutMs(); a
-    // page that does not answer in time gives an empty text.
+    // for the page's answer while events go on, at most htmlTimeoutMs().
+    // Without a working page (none yet, or it failed), and when the page does
+    // not answer in time, the HTML last given or read.
     QString html();
 
     int htmlTimeoutMs() const { return m_htmlTimeoutMs; }
@@ -65,28 +76,40 @@ public:
     // dlweb_url ("http://host:port").
     static QStringList serviceImageOrigins();
 
-    CWebEngineView *view() const { return m_view; }
+    // The web view; null when the engine could not be loaded.
+    IWebView *view() const;
+    // The error shown in place of the page; empty while there is none.
+    QString errorText() const;
 
 signals:
     void signal_initFinished();
     void signal_editHight(int hight);
     // An address was handed to the system browser; for tests and logs.
     void signal_urlOpened(const QUrl &url);
+    // The page could not be shown, or stopped; the error is on screen.
+    void signal_pageFailed(const QString &error);
 
 protected slots:
     void onTextEditHtml(const QString &html);
     void onTextEditHight(int hight);
-    void onOpenUrl(QWebEngineView *view);
-    void onLoadFinished(bool ok);
+    void onOpenUrl(const QUrl &url);
     void onInitFinished(bool ok);
+    void onPageFailed(const QString &reason);
 
 private:
-    Ui::CTextEditor *ui;
-    QPointer<QWebEngineView> m_popupView;
-    CWebEngineView *m_view = nullptr;
+    void showError(const QString &text);
+    void runSetHtml(const QString &html);
+
+    std::unique_ptr<Ui::CTextEditor> ui;
+    IWebView *m_view = nullptr;
+    QPointer<QWidget> m_viewWidget;
+    QLabel *m_errorLabel = nullptr;
     Interactive *m_interactive = nullptr;
-    QWebChannel *m_channel = nullptr;
     QEventLoop *m_htmlLoop = nullptr;
+    // The page has loaded and its process runs: scripts reach it.
+    bool m_pageReady = false;
+    // Given before the page was ready; handed over once it is.
+    bool m_htmlPending = false;
     QString m_html;
     bool m_htmlAnswered = false;
     int m_htmlTimeoutMs = 5000;

@@ -6,6 +6,7 @@
 #include <app/logcategories.h>
 #include <app/startup/loginhandover.h>
 #include <app/startup/qtclient.h>
+#include <app/startup/windowplacement.h>
 #include <core/cconfigmanager.h>
 #include <core/constants.h>
 #include <core/cwebservice.h>
@@ -76,6 +77,7 @@ CLoginWidget::CLoginWidget(QWidget *parent)
     ui->labelWarnPhoneUpdate->hide();
     ui->labelWarnPwdUpdate->hide();
     initWindow();
+    windowplacement::centreOnScreen(this);
     loadSavedLogin();
     ui->widget->installEventFilter(this);
 }

@@ -17,6 +17,7 @@
 #include <app/dialogs/cupdatepassword.h>
 #include <app/home/chomepagewidget.h>
 #include <app/imsdk/session_window_helper.h>
+#include <app/logcategories.h>
 #include <app/mainwindow/imovewidget.h>
 #include <app/shop/cshoppagewidget.h>
 #include <app/tray/csysnaviwidget.h>
@@ -44,6 +45,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -381,8 +383,14 @@ void CMainWindow::processPendingNavigate()
         m_pending.clear();
         return;
     }
+    QElapsedTimer clock;
+    clock.start();
+    const int slot = CMainPageRegistry::slotForNavId(m_currentNavId);
+    const bool firstOpen = slot >= 0 && !m_pages[slot];
     if (IMainPage *page = pageForNavigate())
         page->navigate(m_pending);
+    qCDebug(lcMainWindow) << "page" << m_currentNavId << (firstOpen ? "made" : "shown again") << "in"
+                          << clock.elapsed() << "ms";
     m_pending.clear();
     navigateBar()->selectItem(m_currentNavId, false);
     update();

@@ -104,6 +104,7 @@ public:
     // The IM link state: 0 lost, 200 back, anything else: logged in elsewhere.
     void setNetworkState(int code);
     void showRestartNotice(const QString &text);
+    void askQuitWithoutTray();
     bool isHiddenToTray() const { return m_hiddenToTray; }
     QMenu *trayMenu() const { return m_trayMenu; }
     // The tray icon's message panel and the hover tracker over the icon.
@@ -118,6 +119,12 @@ public:
         int restartPauseMs = 3000; // then the pause before the restart
     };
     static void setTiming(const Timing &timing);
+
+    // Whether the desktop shows tray icons now (QSystemTrayIcon's answer
+    // unless a test gives its own): without one, a window hidden to the tray
+    // could not be brought back, so closing asks to quit or minimise instead.
+    static bool trayAvailable();
+    static void setTrayProbe(std::function<bool()> probe);
 
 signals:
     void signal_showNarmal();

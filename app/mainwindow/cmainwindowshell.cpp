@@ -39,6 +39,7 @@
 namespace {
 
 CMainWindow::Timing g_timing;
+std::function<bool()> g_trayProbe;
 
 } // namespace
 
@@ -122,16 +123,45 @@ void CMainWindow::startImLoginTimer()
     m_imLoginTimer->start(g_timing.imLoginMs);
 }
 
+bool CMainWindow::trayAvailable()
+{
+    return g_trayProbe ? g_trayProbe() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void CMainWindow::setTrayProbe(std::function<bool()> probe)
+{
+    g_trayProbe = std::move(probe);
+}
+
 void CMainWindow::onBtnCloseClicked()
 {
     if (CConfigDB::instance()->exitOnClose()) {
         onBtnQuitSelected();
         return;
     }
+    if (!trayAvailable()) {
+        askQuitWithoutTray();
+        return;
+    }
     hide();
     imcalls::showSessionWindow(false);
     m_hiddenToTray = true;
     m_navigator->setMainWindowHidden(true);
+}
+
+// The preference says "to the tray", but the desktop has none: nothing
+// could bring a hidden window back, so the user chooses between quitting and
+// the taskbar.
+void CMainWindow::askQuitWithoutTray()
+{
+    auto *tip = qobject_cast<CTipWidget *>(
+        ShowWidgetByName<CTipWidget>(QStringLiteral("CTipWidget"), QStringLiteral("提示")));
+    if (!tip)
+        return;
+    tip->setMessage(QStringLiteral("当前桌面没有系统托盘，窗口隐藏后将无法找回。是否退出程序？"));
+    tip->setButtonText(QStringLiteral("最小化"), QStringLiteral("退出"));
+    connect(tip, &CTipWidget::signal_okclicked, this, &CMainWindow::onBtnQuitSelected);
+    connect(tip, &CTipWidget::signal_cancelclicked, this, &CMainWindow::onBtnMinClicked);
 }
 
 void CMainWindow::onBtnMinClicked()

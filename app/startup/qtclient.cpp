@@ -19,10 +19,42 @@
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 namespace {
 QApplication *g_application = nullptr;
 const char kTranslationFile[] = "qt_zh_CN.qm";
+
+// Logs "login window shown" when the login window first reaches the screen
+// (its first expose), which is what start-up time is measured to; then goes.
+class FirstExposeReporter : public QObject
+{
+public:
+    explicit FirstExposeReporter(QWindow *window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            qCInfo(lcStartup) << "login window shown";
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+void reportFirstExpose(QWidget *window)
+{
+    if (window && window->windowHandle() && !window->windowHandle()->isExposed()) {
+        new FirstExposeReporter(window->windowHandle());
+        return;
+    }
+    QTimer::singleShot(0, [] { qCInfo(lcStartup) << "login window shown"; });
+}
 } // namespace
 
 QString chineseTranslationPath()
@@ -86,9 +118,13 @@ int runQtClient()
     // initialisers: they are linked into the program as objects.
     // No arguments for Qt: the command line belongs to the process entry.
     static int argc = 0;
-    // The task dialog's rich-text editor is a web view: its engine needs GL
-    // contexts shared before the application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Windows are drawn in raster only: nothing of the client draws with
+    // OpenGL but the web pages, which draw in software too. Otherwise Qt would
+    // choose an OpenGL visual for every window and so load the OpenGL driver
+    // at start (with a software driver some 50 MiB and a good part of the
+    // start). For the same reason no Qt::AA_ShareOpenGLContexts, which makes
+    // Qt create an OpenGL context at start (webwidgets/webengineloader.h).
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     g_application = new QApplication(argc, nullptr);
     // A request from outside (SIGTERM, Ctrl+C) quits as the client's own quit does.
     os::onTerminationRequest([] {
@@ -101,7 +137,7 @@ int runQtClient()
     int result = 0;
     {
         CQtClientSession session;
-        QTimer::singleShot(0, [] { qCInfo(lcStartup) << "login window shown"; });
+        reportFirstExpose(session.loginWindow());
         result = QApplication::exec();
     }
     // The windows are gone: end the managers and quit their threads, the

@@ -3,7 +3,8 @@
 #include <app/mainwindow/cmainwindow.h>
 #include <company/chart/cconnectobject.h>
 #include <company/chart/logcategories.h>
-#include <webwidgets/cwebengineview.h>
+#include <webwidgets/iwebengine.h>
+#include <webwidgets/webengineloader.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -12,10 +13,6 @@
 #include <QLabel>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebChannel>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace {
 
@@ -27,12 +24,17 @@ constexpr int kHeightMargin = 50;
 // The one web view of the process and what it shows.
 struct SharedView
 {
-    QPointer<QWebEngineView> view;
-    QPointer<QWebChannel> channel;
-    // The bridge published on the channel; the page in the view talks to it.
+    // The view's widget; `view` is valid while it stands.
+    QPointer<QWidget> widget;
+    IWebView *view = nullptr;
+    // The bridge published on the view's channel; the page talks to it.
     QPointer<CConnectObject> published;
     bool connected = false;
+    // Why the page cannot be shown; empty while it can.
+    QString error;
     QString pagePath;
+
+    IWebView *liveView() const { return widget ? view : nullptr; }
 };
 
 SharedView &shared()
@@ -67,33 +69,46 @@ CWebChartWidget::CWebChartWidget(QWidget *parent)
     layout->setObjectName(QStringLiteral("verticalLayout"));
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto *background = new QLabel(this);
-    background->setObjectName(QStringLiteral("label_bkg"));
-    layout->addWidget(background);
+    m_background = new QLabel(this);
+    m_background->setObjectName(QStringLiteral("label_bkg"));
+    m_background->setAlignment(Qt::AlignCenter);
+    m_background->setWordWrap(true);
+    m_background->setStyleSheet(QStringLiteral("QLabel#label_bkg{font: 12px \"微软雅黑\"; color: #999999;}"));
+    layout->addWidget(m_background);
 }
 
 CWebChartWidget::~CWebChartWidget()
 {
     SharedView &state = shared();
     if (m_bridge && state.published == m_bridge) {
-        if (state.channel)
-            state.channel->deregisterObject(m_bridge);
         state.published = nullptr;
-        if (state.view) {
-            state.view->hide();
-            state.view->clearFocus();
+        if (IWebView *view = state.liveView()) {
+            view->withdrawObject(m_bridge);
+            state.widget->hide();
+            state.widget->clearFocus();
         }
     }
 }
 
 QWebEngineView *CWebChartWidget::webView()
 {
-    return shared().view;
+    IWebView *view = shared().liveView();
+    return view ? view->engineView() : nullptr;
+}
+
+QWidget *CWebChartWidget::viewWidget()
+{
+    return shared().widget;
 }
 
 bool CWebChartWidget::pageConnected()
 {
-    return shared().view && shared().connected;
+    return shared().liveView() && shared().connected;
+}
+
+QString CWebChartWidget::errorText() const
+{
+    return m_background->text();
 }
 
 QString CWebChartWidget::pagePath()
@@ -129,7 +144,20 @@ void CWebChartWidget::onPageText(const QString &text)
     if (!text.contains(QLatin1String(kConnected)) || state.published != m_bridge)
         return;
     state.connected = true;
+    m_background->clear();
     onBtnRefreshClicked();
+}
+
+// Shows why the chart cannot be drawn, in the placeholder, with the view
+// out of sight; the next show of a chart loads the page again.
+void CWebChartWidget::showPageError(const QString &text)
+{
+    SharedView &state = shared();
+    state.error = text;
+    state.connected = false;
+    if (state.widget)
+        state.widget->hide();
+    m_background->setText(text);
 }
 
 // Makes the process's web view when there is none and puts this widget's
@@ -140,33 +168,54 @@ void CWebChartWidget::publishBridge()
     if (!m_bridge)
         m_bridge = new CConnectObject(this);
     SharedView &state = shared();
-    if (!state.view) {
-        state.view = new QWebEngineView(hostFor(this));
-        state.view->setObjectName(QStringLiteral("s_pWebView"));
-        state.view->setContextMenuPolicy(Qt::NoContextMenu);
-        state.view->hide();
+    if (!state.liveView()) {
+        IWebEngineKit *kit = webengine::kit();
+        if (!kit) {
+            m_background->setText(QStringLiteral("图表组件无法加载，暂时无法显示图表。"));
+            return;
+        }
+        state.view = kit->createView(hostFor(this));
+        state.widget = state.view->widget();
+        state.widget->setObjectName(QStringLiteral("s_pWebView"));
+        state.widget->setContextMenuPolicy(Qt::NoContextMenu);
+        state.widget->hide();
         // The page shows the service's texts: no plug-ins, no windows, nothing
         // local beyond its own files, nothing remote.
-        CWebEngineView::restrictSettings(state.view->settings());
-        state.view->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
-        state.channel = new QWebChannel(state.view->page());
-        state.view->page()->setWebChannel(state.channel);
+        state.view->setLocalFilesReadable(true);
         state.published = nullptr;
         state.connected = false;
     }
-    if (state.published == m_bridge)
+    // The hooks reach whichever chart the page serves now.
+    QPointer<CWebChartWidget> self(this);
+    WebViewHooks hooks;
+    hooks.loadFinished = [self](bool ok) {
+        if (self && !ok) {
+            qCWarning(lcChart) << "CWebChartWidget: the chart page did not load";
+            self->showPageError(QStringLiteral("图表加载失败，请稍后重试。"));
+        }
+    };
+    hooks.pageFailed = [self](const QString &reason) {
+        qCWarning(lcChart).noquote() << "CWebChartWidget:" << reason;
+        if (self)
+            self->showPageError(QStringLiteral("图表页面已停止运行，请重新打开此页。"));
+    };
+    state.view->setHooks(hooks);
+    if (state.published == m_bridge && state.error.isEmpty())
         return;
-    if (state.published && state.channel)
-        state.channel->deregisterObject(state.published);
-    state.channel->registerObject(QString::fromLatin1(kBridgeName), m_bridge);
+    if (state.published)
+        state.view->withdrawObject(state.published);
+    state.view->publishObject(QString::fromLatin1(kBridgeName), m_bridge);
     state.published = m_bridge;
     state.connected = false;
-    state.view->hide();
+    state.error.clear();
+    state.widget->hide();
+    m_background->clear();
 
     QFile file(pagePath());
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcChart) << "CWebChartWidget: cannot open the chart page"
                            << QFileInfo(file).absoluteFilePath();
+        m_background->setText(QStringLiteral("图表加载失败，请稍后重试。"));
         return;
     }
     // The page names its scripts and styles relative to its own folder.
@@ -178,15 +227,16 @@ void CWebChartWidget::publishBridge()
 void CWebChartWidget::updateViewGeometry()
 {
     SharedView &state = shared();
-    if (!isVisible() || !m_bridge || !state.view || state.published != m_bridge || !state.connected)
+    if (!isVisible() || !m_bridge || !state.liveView() || state.published != m_bridge || !state.connected)
         return;
-    QWidget *host = state.view->parentWidget();
-    state.view->resize(size());
-    state.view->move(host ? host->mapFromGlobal(mapToGlobal(QPoint(0, 0))) : mapToGlobal(QPoint(0, 0)));
-    state.view->show();
-    state.view->raise();
+    QWidget *view = state.widget;
+    QWidget *host = view->parentWidget();
+    view->resize(size());
+    view->move(host ? host->mapFromGlobal(mapToGlobal(QPoint(0, 0))) : mapToGlobal(QPoint(0, 0)));
+    view->show();
+    view->raise();
     emit m_bridge->sendHeightToHtmlSignal(height() - kHeightMargin);
-    state.view->clearFocus();
+    view->clearFocus();
 }
 
 // The placeholder moves with its ancestors without being told (a layout
@@ -217,7 +267,7 @@ void CWebChartWidget::showEvent(QShowEvent *event)
 {
     publishBridge();
     watchAncestors(true);
-    if (shared().view) {
+    if (shared().liveView()) {
         updateViewGeometry();
         qCDebug(lcChart) << "showEvent show";
     }
@@ -228,8 +278,8 @@ void CWebChartWidget::hideEvent(QHideEvent *event)
 {
     watchAncestors(false);
     SharedView &state = shared();
-    if (state.view && state.published == m_bridge)
-        state.view->hide();
+    if (state.liveView() && state.published == m_bridge)
+        state.widget->hide();
     QWidget::hideEvent(event);
 }
 

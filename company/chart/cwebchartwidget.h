@@ -10,6 +10,11 @@
 // placeholder's height minus 50) go to the page only once it has reported
 // "Client connected"; data handed over before is kept and sent then.
 //
+// The view comes from the web engine plugin (webengineloader.h), loaded the
+// first time a chart shows. Where it cannot be loaded, the page does not
+// load or its helper process ends, the placeholder shows the error instead
+// of the chart; the next chart shown loads the page again.
+//
 // The page and its chart library are opened from the program's folder
 // ("chart/xmtjchart.html" beside the program, copied there by the build),
 // never from the working folder; the view runs no plug-ins, opens no windows
@@ -23,6 +28,7 @@
 #include <QWidget>
 
 class CConnectObject;
+class QLabel;
 class QWebEngineView;
 
 class CWebChartWidget : public QWidget
@@ -39,8 +45,13 @@ public:
     // The bridge published to the page, made on the first show.
     CConnectObject *bridge() const { return m_bridge; }
 
-    // The process's web view, null until a chart widget was first shown.
+    // The process's web view, null until a chart widget was first shown
+    // (or where the engine cannot be loaded); the engine's own view is for
+    // tests that reach into the page.
     static QWebEngineView *webView();
+    static QWidget *viewWidget();
+    // The error shown in place of the chart; empty while there is none.
+    QString errorText() const;
     // True once the page in the web view reported "Client connected".
     static bool pageConnected();
     // The page file opened on a first show (default: "chart/xmtjchart.html"
@@ -62,10 +73,12 @@ private:
     friend class CConnectObject;
     void onPageText(const QString &text);
     void publishBridge();
+    void showPageError(const QString &text);
     void updateViewGeometry();
     void watchAncestors(bool watch);
 
     CConnectObject *m_bridge = nullptr;
+    QLabel *m_background = nullptr;
     QString m_chartData;
     QList<QPointer<QWidget>> m_watched;
 };

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -36,6 +37,7 @@ private slots:
     void translationFoundBesideProgramOrInQtFolder();
     void singleInstanceIsTakenOnce();
     void sessionOpensLoginWindow();
+    void loginWindowStandsInTheMiddleOfTheScreen();
 
 private:
     QString m_startFolder = QDir::currentPath();
@@ -138,6 +140,22 @@ void TestQtClient::sessionOpensLoginWindow()
             QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
     }
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
+// A login window that the window manager places finds the middle taken by a
+// first copy (or the ending run's main window) and goes to a corner: the
+// window places itself, and carries its position for the manager to keep.
+void TestQtClient::loginWindowStandsInTheMiddleOfTheScreen()
+{
+    QVERIFY(m_fixture.start());
+    CQtClientSession session;
+    QWidget *login = session.loginWindow();
+    QVERIFY(login);
+    QVERIFY(login->testAttribute(Qt::WA_Moved));
+    const QRect area = login->screen()->availableGeometry();
+    const QPoint offset = login->frameGeometry().center() - area.center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+        qPrintable(QStringLiteral("%1,%2 off the middle").arg(offset.x()).arg(offset.y())));
 }
 
 ORV_TEST_CLASS(TestQtClient);

@@ -2,30 +2,32 @@
 #include <support/loopbackserver.h>
 #include <support/testregistry.h>
 #include <webwidgets/ctexteditor.h>
-#include <webwidgets/cwebengineview.h>
+#include <webwidgets/iwebengine.h>
+
+#include <support/screenshots.h>
 
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QWebEnginePage>
+#include <QLabel>
 #include <QtTest>
+
+#include <csignal>
+#include <memory>
 
 namespace {
 
 // Runs a script in the view's page and waits for its result.
 QVariant evaluate(CTextEditor &editor, const QString &script)
 {
-    QVariant result;
-    bool done = false;
-    editor.view()->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, 10000))
+    // Kept by the callback, which may come after a time-out.
+    auto result = std::make_shared<QVariantList>();
+    editor.view()->evaluateJavaScript(script, [result](const QVariant &value) { result->append(value); });
+    if (!QTest::qWaitFor([&] { return !result->isEmpty(); }, 10000))
         return QStringLiteral("<no answer>");
-    return result;
+    return result->first();
 }
 
 bool loadPage(CTextEditor &editor, bool readOnly)
@@ -76,6 +78,8 @@ private slots:
     void shownTextFetchesOnlyTheServicesPictures_data();
     void shownTextFetchesOnlyTheServicesPictures();
     void newWindowLinkGoesToBrowser();
+    void htmlGivenBeforeThePageLoadedReachesIt();
+    void endedPageProcessShowsAnErrorAndKeepsTheText();
     void screenshot();
 
 private:
@@ -439,13 +443,70 @@ void TestTextEditor::newWindowLinkGoesToBrowser()
                        ".getBoundingClientRect(); [r.left + r.width / 2, r.top + r.height / 2]"))
                                  .toList();
     QCOMPARE(box.size(), 2);
-    QWidget *input = editor.view()->focusProxy();
+    QWidget *input = editor.view()->widget()->focusProxy();
     QVERIFY(input);
     QTest::mouseClick(input, Qt::LeftButton, Qt::NoModifier, QPoint(box.at(0).toInt(), box.at(1).toInt()));
     QVERIFY(opened.wait(20000));
     QCOMPARE(opened.at(0).at(0).toUrl(), QUrl(link));
     QCOMPARE(m_browser.urls, QList<QUrl> {QUrl(link)});
     QVERIFY(editor.view()->url().isLocalFile());
+}
+
+// A form fills its editor as soon as it has its record, often before the
+// page has loaded: the text reaches the page once it has, and the form
+// reads it back meanwhile.
+void TestTextEditor::htmlGivenBeforeThePageLoadedReachesIt()
+{
+    CTextEditor editor;
+    editor.show();
+    QSignalSpy init(&editor, &CTextEditor::signal_initFinished);
+    editor.loadEditorPage(false);
+    editor.setHtml(QStringLiteral("<p>早于页面</p>"));
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(editor.html(), QStringLiteral("<p>早于页面</p>"));
+    QVERIFY(clock.elapsed() < editor.htmlTimeoutMs());
+    QVERIFY(init.wait(20000));
+    QCOMPARE(evaluate(editor, QStringLiteral("document.querySelector('.ql-editor').innerHTML")).toString(),
+        QStringLiteral("<p>早于页面</p>"));
+    QCOMPARE(editor.html(), QStringLiteral("<p>早于页面</p>"));
+}
+
+// The page's helper process ends (here: killed): the editor shows an error
+// where the page was, the program goes on, and the text last read is what
+// the editor answers, at once, so that a save keeps it.
+void TestTextEditor::endedPageProcessShowsAnErrorAndKeepsTheText()
+{
+    CTextEditor editor;
+    editor.resize(400, 300);
+    editor.show();
+    QVERIFY(loadPage(editor, false));
+    editor.setHtml(QStringLiteral("<p>原有描述</p>"));
+    QCOMPARE(editor.html(), QStringLiteral("<p>原有描述</p>"));
+    QVERIFY(editor.errorText().isEmpty());
+    const qint64 pid = editor.view()->pageProcessId();
+    QVERIFY(pid > 0);
+    QSignalSpy failed(&editor, &CTextEditor::signal_pageFailed);
+    QCOMPARE(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    QVERIFY(failed.wait(20000));
+    QVERIFY(!editor.errorText().isEmpty());
+    auto *error = editor.findChild<QLabel *>(QStringLiteral("labelWebError"));
+    QVERIFY(error && error->isVisible());
+    QVERIFY(!editor.view()->widget()->isVisible());
+    // The error takes the page's place.
+    QTRY_COMPARE(error->height(), editor.height());
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(editor.html(), QStringLiteral("<p>原有描述</p>"));
+    QVERIFY(clock.elapsed() < editor.htmlTimeoutMs());
+    QVERIFY(orvtest::saveWindowShot(&editor, QStringLiteral("ctexteditor_page_ended")));
+
+    // Loaded again, the page works as before, its bridge included.
+    QVERIFY(loadPage(editor, false));
+    QVERIFY(editor.errorText().isEmpty());
+    QVERIFY(editor.view()->widget()->isVisible());
+    editor.setHtml(QStringLiteral("<p>重新加载</p>"));
+    QCOMPARE(editor.html(), QStringLiteral("<p>重新加载</p>"));
 }
 
 void TestTextEditor::screenshot()

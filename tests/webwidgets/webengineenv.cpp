@@ -1,29 +1,17 @@
-// Runs before the shared test main makes the application: the web engine
-// needs its OpenGL contexts shared from the start, and headless here it
-// draws with Qt Quick's software back end and runs without the sandbox,
-// which it cannot set up for root.
-#include <QCoreApplication>
+// The web engine prepares itself when the plugin loads (the sandbox where it
+// cannot start, software drawing where no OpenGL context is shared), so the
+// tests that show web pages need no settings of their own before the
+// application is made. Only the GPU process is left out, which offscreen
+// has nothing to draw with.
+#include <QByteArray>
 #include <QtGlobal>
 
 namespace {
 
-void setDefault(const char *name, const QByteArray &value)
-{
-    if (qEnvironmentVariableIsEmpty(name))
-        qputenv(name, value);
-}
-
-struct WebEngineEnvironment
-{
-    WebEngineEnvironment()
-    {
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        setDefault("QT_QUICK_BACKEND", "software");
-        setDefault("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-        setDefault("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
-};
-
-const WebEngineEnvironment environment;
+const bool g_noGpu = [] {
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", QByteArrayLiteral("--disable-gpu"));
+    return true;
+}();
 
 } // namespace

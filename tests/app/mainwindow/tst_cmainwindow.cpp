@@ -89,6 +89,7 @@ private slots:
     void everyNavigationIdShowsItsPageOrIsDropped_data();
     void everyNavigationIdShowsItsPageOrIsDropped();
     void shownPageIsKeptAndStillNavigated();
+    void aRevisitShowsTheKeptPageWithoutWaitingForTheService();
     void firstNavigationKeepsTheTutorialLaterOnesCloseIt();
 
     void navigationBarClicks_data();
@@ -264,6 +265,38 @@ void TestMainWindow::shownPageIsKeptAndStillNavigated()
     QCOMPARE(dynamic_cast<ContactsPage *>(contacts)->requests.size(), 2);
     QCOMPARE(dynamic_cast<ContactsPage *>(contacts)->requests.last(), chat);
     QCOMPARE(m_window->navigateBar()->currentId(), NavigateParam::kContacts);
+}
+
+// The service is slow (every answer takes far longer than the test): going
+// back to a page shows the page kept from the first visit at once, its
+// refresh requests still out.
+void TestMainWindow::aRevisitShowsTheKeptPageWithoutWaitingForTheService()
+{
+    m_server.clearRoutes();
+    m_server.routePrefix(
+        "", QStringLiteral("/"), orvtest::Answer::envelope(200, QVariantList()).withDelay(60000));
+    m_window = shownWindow();
+    QVERIFY(m_window);
+    QTRY_COMPARE(m_window->currentNavId(), NavigateParam::kHome);
+    QWidget *home = m_window->shownPage();
+    QVERIFY(qobject_cast<CHomePageWidget *>(home));
+    m_window->postNavigate(request(NavigateParam::kProjects));
+    QTRY_COMPARE(m_window->currentNavId(), NavigateParam::kProjects);
+    QWidget *projects = m_window->shownPage();
+    QVERIFY(projects->isVisible());
+
+    const QList<QPair<int, QWidget *>> visits
+        = {{NavigateParam::kHome, home}, {NavigateParam::kProjects, projects}, {NavigateParam::kHome, home}};
+    for (const auto &visit : visits) {
+        m_window->postNavigate(request(visit.first));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->currentNavId(), visit.first, 2000);
+        QCOMPARE(m_window->shownPage(), visit.second);
+        QVERIFY(visit.second->isVisible());
+        QVERIFY(!visit.second->visibleRegion().isEmpty());
+    }
+    QCOMPARE(RecordingPage::created, 1);
+    // Not one answer has come.
+    QVERIFY(m_server.requestCount() > 0);
 }
 
 void TestMainWindow::firstNavigationKeepsTheTutorialLaterOnesCloseIt()

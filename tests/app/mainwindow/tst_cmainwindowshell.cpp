@@ -52,6 +52,8 @@ private slots:
     void linkStateShowsItsNotice();
     void closeButtonFollowsTheExitPreference_data();
     void closeButtonFollowsTheExitPreference();
+    void closeWithoutATrayAsks_data();
+    void closeWithoutATrayAsks();
     void restartNoticeAnswers_data();
     void restartNoticeAnswers();
     void idleNoticeIsShownOnce();
@@ -88,6 +90,7 @@ void TestMainWindowShell::cleanup()
 {
     m_window.reset();
     CMainWindow::setTiming({});
+    CMainWindow::setTrayProbe({});
     mwtest::resetWindows();
 }
 
@@ -136,6 +139,8 @@ void TestMainWindowShell::closeButtonFollowsTheExitPreference()
 {
     QFETCH(QString, row);
     QFETCH(bool, hidden);
+    // A desktop with a tray.
+    CMainWindow::setTrayProbe([] { return true; });
     QVERIFY(mwtest::ensureConfigRow());
     QSqlQuery query(CSqlDB::instance()->database());
     QVERIFY(query.exec(row));
@@ -149,6 +154,41 @@ void TestMainWindowShell::closeButtonFollowsTheExitPreference()
         QVERIFY(!m_window->isHiddenToTray());
     } else {
         QCOMPARE(m_im.calls.last(), QStringLiteral("end 0"));
+    }
+}
+
+void TestMainWindowShell::closeWithoutATrayAsks_data()
+{
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("退出 quits") << true;
+    QTest::newRow("最小化 minimises") << false;
+}
+
+// With "to the tray" chosen on a desktop without one, nothing could bring a
+// hidden window back: the close button asks instead of hiding.
+void TestMainWindowShell::closeWithoutATrayAsks()
+{
+    QFETCH(bool, quit);
+    CMainWindow::setTrayProbe([] { return false; });
+    QVERIFY(mwtest::ensureConfigRow());
+    QSqlQuery query(CSqlDB::instance()->database());
+    QVERIFY(query.exec(QStringLiteral("update config_table set exit=0 where id=0")));
+    const int calls = m_im.calls.size();
+    m_window->onBtnCloseClicked();
+    auto *tip = qobject_cast<CTipWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(tip);
+    QVERIFY(tip->isVisible());
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_window->isHiddenToTray());
+    QCOMPARE(m_im.calls.size(), calls);
+    if (quit) {
+        emit tip->signal_okclicked();
+        QCOMPARE(m_im.calls.last(), QStringLiteral("end 0"));
+    } else {
+        emit tip->signal_cancelclicked();
+        QCOMPARE(m_im.calls.size(), calls);
+        QVERIFY(m_window->windowState() & Qt::WindowMinimized);
+        QVERIFY(!m_window->isHiddenToTray());
     }
 }
 

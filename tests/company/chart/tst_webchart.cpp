@@ -10,6 +10,7 @@
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
+#include <webwidgets/webengineloader.h>
 #include <widgets/calendarhelpers.h>
 
 #include <QJsonDocument>
@@ -21,6 +22,7 @@
 #include <QWebEngineView>
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -207,6 +209,23 @@ private slots:
         QVERIFY(view->isVisible());
     }
 
+    // A chart that never showed (so never put its bridge on the channel)
+    // leaves the shown chart's view alone when it goes.
+    void aChartNeverShownLeavesTheViewAlone()
+    {
+        Host host;
+        host.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        host.chart->bridge()->recvStringFromHtmlSlot(QStringLiteral("Client connected"));
+        QVERIFY(CWebChartWidget::viewWidget()->isVisible());
+        delete new CWebChartWidget(&host.window);
+        QVERIFY(CWebChartWidget::pageConnected());
+        QVERIFY(CWebChartWidget::viewWidget()->isVisible());
+        QSignalSpy data(host.chart->bridge(), &CConnectObject::sendStringToHtmlSignal);
+        host.chart->setChartData(QStringLiteral("{}"));
+        QCOMPARE(data.count(), 1);
+    }
+
 private:
     QTemporaryDir m_dir;
 };
@@ -289,6 +308,31 @@ private slots:
         QCOMPARE(state.value("series").toArray().at(1).toArray().at(0).toInt(), 0);
     }
 
+    // The page's helper process ends: the placeholder says so instead of a
+    // blank or stale chart, and the next show loads the page again.
+    void anEndedPageShowsAnErrorAndTheNextShowLoadsItAgain()
+    {
+        Host host;
+        host.chart->setChartData(weekReply());
+        host.window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(CWebChartWidget::pageConnected(), 30000);
+        QVERIFY(host.chart->errorText().isEmpty());
+        const qint64 pid = CWebChartWidget::webView()->page()->renderProcessPid();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!host.chart->errorText().isEmpty(), 20000);
+        QVERIFY(!CWebChartWidget::pageConnected());
+        QVERIFY(!CWebChartWidget::viewWidget()->isVisible());
+        QVERIFY(orvtest::saveWindowShot(&host.window, QStringLiteral("company_statistics_chart_ended")));
+
+        host.chart->hide();
+        host.chart->show();
+        QTRY_VERIFY_WITH_TIMEOUT(CWebChartWidget::pageConnected(), 30000);
+        QVERIFY(host.chart->errorText().isEmpty());
+        QVERIFY(CWebChartWidget::viewWidget()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(chartState().value("labels").toArray().size() == 7, 10000);
+    }
+
     void theReplysTextsStayText_data()
     {
         QTest::addColumn<QString>("text");
@@ -368,7 +412,37 @@ private:
     servicetest::ServiceFixture m_service;
 };
 
+// A process whose web engine cannot be loaded: the chart says so in its
+// place; the page around it works on.
+class TestChartWithoutEngine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanupTestCase() { webengine::setPluginPath(QString()); }
+
+    void theChartShowsWhyItCannotDraw()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        webengine::setPluginPath(dir.filePath(QStringLiteral("liborvwebengine.so")));
+        Host host;
+        host.chart->setChartData(weekReply());
+        host.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        QVERIFY(!CWebChartWidget::webView());
+        QVERIFY(!CWebChartWidget::pageConnected());
+        QVERIFY(!host.chart->errorText().isEmpty());
+        auto *label = host.chart->findChild<QLabel *>(QStringLiteral("label_bkg"));
+        QVERIFY(label && label->isVisible());
+        // Data and sizes keep coming without a view to take them.
+        host.chart->setChartData(QString());
+        host.window.resize(700, 400);
+        QVERIFY(host.bar->isVisible());
+    }
+};
+
 ORV_TEST_CLASS(TestChartBridge);
+ORV_TEST_CLASS(TestChartWithoutEngine);
 ORV_TEST_CLASS(TestChartPage);
 ORV_TEST_CLASS(TestDataStatisticsChart, "net");
 #include "tst_webchart.moc"

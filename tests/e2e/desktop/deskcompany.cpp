@@ -1,12 +1,15 @@
 // The company page at the desktop: a company's card opens its workbench,
 // whose first-use guide is clicked through; the next click chooses a work
-// type. The same for the guide of 客户管理.
+// type. The same for the guide of 客户管理. 数据统计 draws its chart, a web
+// page whose engine the client loads when the chart first shows.
 #include "deskwalk.h"
 
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
+#include <company/chart/cwebchartwidget.h>
+#include <company/statistics/cteamsjtjpage.h>
 #include <company/workspace/cteamhomepage.h>
 #include <company/workspace/cteampagewidget.h>
 #include <company/workspace/cteamworkitem.h>
@@ -15,6 +18,7 @@
 #include <company/workspace/cteamworktableproxypage.h>
 #include <crm/sales/cteamkhglpage.h>
 
+#include <QImage>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -78,6 +82,40 @@ void walkCompanyWorkbench(DeskWalk &walk)
     QVERIFY(desk::shoot(d, QStringLiteral("company_sales_open")));
 }
 
+// 数据统计 (work type 12) on the workbench left open by the step before: its
+// chart shows the week's counts as coloured bars on the screen.
+void walkStatisticsChart(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    CMainWindow *main = walk.main;
+    auto *page = qobject_cast<CTeamPageWidget *>(main->shownPage());
+    QVERIFY(page);
+    CTeamWorkTablePage *bench = page->workPage()->workTablePage();
+    CTeamWorkItem *statistics = bench->workTypeList()->workItem(12);
+    QVERIFY(statistics);
+    QVERIFY2(d.click(statistics), d.why());
+    CTeamSJTJPage *numbers = nullptr;
+    QVERIFY(
+        d.waitFor([&] { return (numbers = bench->findChild<CTeamSJTJPage *>()) && numbers->isVisible(); }));
+    auto *chart = qobject_cast<CWebChartWidget *>(numbers->chartView());
+    QVERIFY(chart);
+    QVERIFY(d.waitFor([] { return CWebChartWidget::pageConnected(); }, 30000));
+    QVERIFY2(chart->errorText().isEmpty(), qPrintable(chart->errorText()));
+    QVERIFY(d.waitFor(
+        [&] {
+            const QImage shot
+                = d.x().grab(QRect(chart->mapToGlobal(QPoint(0, 60)), chart->size() - QSize(0, 60)));
+            int coloured = 0;
+            for (int y = 0; y < shot.height(); y += 3)
+                for (int x = 0; x < shot.width(); x += 3)
+                    coloured += shot.pixelColor(x, y).saturation() > 120 ? 1 : 0;
+            return coloured > 200;
+        },
+        30000));
+    QVERIFY(desk::shoot(d, QStringLiteral("company_statistics_chart")));
+}
+
 } // namespace
 
 ORV_DESK_STEP(2600, "company workbench", walkCompanyWorkbench);
+ORV_DESK_STEP(2700, "statistics chart", walkStatisticsChart);

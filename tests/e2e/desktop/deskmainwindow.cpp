@@ -1,7 +1,8 @@
 // The main window at the desktop: every entry of the navigation bar with its
 // page's data, the settings page with the password dialog, the main menu with
 // the about dialog, the notification centre, the search and the file
-// assistant of the title bar.
+// assistant of the title bar; last, closing the window where the desktop has
+// no tray.
 #include "deskwalk.h"
 
 #include <app/home/chomepagewidget.h>
@@ -21,6 +22,7 @@
 #include <contacts/cmessagepagewidget.h>
 #include <contacts/page/ccontactspagewidget.h>
 #include <contacts/page/ccontactstreewidget.h>
+#include <core/cconfigdb.h>
 #include <documents/assistant/cfileassistantwindow.h>
 #include <documents/cmydocexplorerwidget.h>
 #include <documents/drive/cyunpanpagewidget.h>
@@ -28,6 +30,7 @@
 #include <projects/home/cxmswidget.h>
 #include <projects/home/cxmtreewidget.h>
 #include <widgets/csearchlineedit.h>
+#include <widgets/ctipwidget.h>
 #include <widgets/cwidgetmanager.h>
 
 #include <QApplication>
@@ -35,6 +38,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QSystemTrayIcon>
 #include <QtTest>
 
 #include <functional>
@@ -255,6 +259,36 @@ void walkFileAssistant(DeskWalk &walk)
     QVERIFY(closeWindow(d, assistant));
 }
 
+// Openbox alone shows no tray. With "关闭时最小化到系统托盘" chosen, the close
+// button cannot hide the window where nothing would bring it back: it asks,
+// and "最小化" leaves the window minimised, the program running; the window
+// comes back as a taskbar brings it.
+void walkCloseWithoutTray(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    CMainWindow *main = walk.main;
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    // The choice of the settings page, as a person leaves it.
+    CConfigDB::instance()->setExitOnClose(false);
+    QVERIFY2(d.click(main->findChild<QPushButton *>(QStringLiteral("btnClose"))), d.why());
+    auto *question = waitForShown<CTipWidget>(d, 5000);
+    QVERIFY2(question, "closing without a tray asked nothing");
+    DESK_VERIFY_OPENED(d, question, main);
+    QVERIFY(main->isVisible());
+    QVERIFY(!main->isHiddenToTray());
+    QVERIFY(desk::shoot(d, QStringLiteral("close_without_tray")));
+    auto *minimise = question->findChild<QPushButton *>(QStringLiteral("btnCancel"));
+    QVERIFY(minimise);
+    QCOMPARE(minimise->text(), QStringLiteral("最小化"));
+    QVERIFY2(d.click(minimise), d.why());
+    const unsigned long window = desk::XConnection::windowOf(main);
+    QVERIFY(d.waitFor([&] { return !d.x().isViewable(window); }));
+    QVERIFY(d.x().atomList(window, "_NET_WM_STATE").contains(QStringLiteral("_NET_WM_STATE_HIDDEN")));
+    d.activate(main);
+    QVERIFY(d.waitForShown(main));
+    DESK_VERIFY(desk::isShown(d, main));
+}
+
 } // namespace
 
 ORV_DESK_STEP(100, "navigation bar", walkNavigationBar);
@@ -263,3 +297,4 @@ ORV_DESK_STEP(300, "main menu", walkMainMenu);
 ORV_DESK_STEP(400, "notification centre", walkNotificationCentre);
 ORV_DESK_STEP(500, "search", walkSearch);
 ORV_DESK_STEP(600, "file assistant", walkFileAssistant);
+ORV_DESK_STEP(9000, "closing without a tray", walkCloseWithoutTray);

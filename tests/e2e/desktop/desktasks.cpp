@@ -1,4 +1,6 @@
-// The task dialog at the desktop, opened from a task of the home page.
+// The task dialog at the desktop, opened from a task of the home page; its
+// description is a web page, whose engine the client loads at that moment
+// (also as root, where the engine's sandbox cannot start).
 #include "deskwalk.h"
 
 #include <app/home/chomepagewidget.h>
@@ -6,7 +8,11 @@
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
 #include <projects/task/ctaskinfowidget.h>
+#include <webwidgets/ctexteditor.h>
+#include <webwidgets/iwebengine.h>
 #include <widgets/clistwidget.h>
+
+#include <QImage>
 
 #include <QLabel>
 #include <QtTest>
@@ -51,6 +57,25 @@ void walkTaskDialog(DeskWalk &walk)
     DESK_VERIFY(desk::hasOwnTitle(d, dialog));
     DESK_VERIFY(desk::hasNoBlackFrame(d, dialog));
     QVERIFY(d.waitFor([dialog] { return dialog->taskId() != 0; }));
+    // The description shows: the page runs and draws its text (dark pixels
+    // on the screen where the page is), no error stands in its place.
+    auto *description = dialog->findChild<CTextEditor *>(QStringLiteral("textEdit_miaoshu"));
+    QVERIFY(description);
+    QVERIFY(d.waitFor(
+        [&] {
+            if (!description->view() || !description->errorText().isEmpty()
+                || !description->view()->widget()->isVisible())
+                return false;
+            QWidget *page = description->view()->widget();
+            const QImage shot = d.x().grab(QRect(page->mapToGlobal(QPoint(0, 0)), page->size()));
+            int dark = 0;
+            for (int y = 0; y < shot.height(); y += 2)
+                for (int x = 0; x < shot.width(); x += 2)
+                    dark += shot.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+            return dark > 20;
+        },
+        30000));
+    QVERIFY2(description->errorText().isEmpty(), qPrintable(description->errorText()));
     QVERIFY(desk::shoot(d, QStringLiteral("task_dialog")));
     QVERIFY(closeWindow(d, dialog));
 }

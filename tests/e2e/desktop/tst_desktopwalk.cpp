@@ -27,8 +27,10 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -47,6 +49,7 @@ private slots:
 
 private:
     void logInAndWalk(CQtClientSession &session, QSignalSpy &handOver, QPointer<QWidget> *main);
+    void secondCopyStandsInTheMiddle(QWidget *login);
     void walk(CMainWindow *main);
 
     e2etest::WalkEnvironment m_environment;
@@ -110,6 +113,9 @@ void TestDesktopWalk::logInAndWalk(CQtClientSession &session, QSignalSpy &handOv
     DESK_VERIFY(desk::isSizedToContent(login));
     DESK_VERIFY(desk::hasOwnTitle(d, login));
     DESK_VERIFY(desk::hasNoBlackFrame(d, login));
+    secondCopyStandsInTheMiddle(login);
+    if (QTest::currentTestFailed())
+        return;
     auto *account = login->findChild<QLineEdit *>(QStringLiteral("lineAccount"));
     auto *password = login->findChild<QLineEdit *>(QStringLiteral("linePwd"));
     auto *button = login->findChild<QPushButton *>(QStringLiteral("btnLogin"));
@@ -130,6 +136,57 @@ void TestDesktopWalk::logInAndWalk(CQtClientSession &session, QSignalSpy &handOv
     QVERIFY(qobject_cast<CMainWindow *>(main->data()));
     QTRY_VERIFY(!session.loginWindow());
     walk(qobject_cast<CMainWindow *>(main->data()));
+}
+
+// A second copy of the program started while this login window shows: the
+// window manager would put its login window in a corner (the middle is
+// taken); it stands in the middle of the screen, as the first one does.
+void TestDesktopWalk::secondCopyStandsInTheMiddle(QWidget *login)
+{
+    desk::Driver &d = m_driver;
+    const QRect screen = d.x().screen();
+    const auto offMiddle = [&](unsigned long window) {
+        const QRect frame = d.x().geometry(d.x().frameOf(window));
+        return frame.center() - screen.center();
+    };
+    const QPoint first = offMiddle(desk::XConnection::windowOf(login));
+    QVERIFY2(qAbs(first.x()) <= 2 && qAbs(first.y()) <= 2,
+        qPrintable(
+            QStringLiteral("the login window stands %1,%2 off the middle").arg(first.x()).arg(first.y())));
+
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    for (const char *variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        env.insert(QString::fromLatin1(variable), home.filePath(QString::fromLatin1(variable)));
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.setWorkingDirectory(home.path());
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(QCoreApplication::applicationDirPath() + QStringLiteral("/OrvClient"), QStringList());
+    QVERIFY(second.waitForStarted());
+    const unsigned long ours = desk::XConnection::windowOf(login);
+    unsigned long theirs = 0;
+    QVERIFY2(d.waitFor(
+                 [&] {
+                     for (unsigned long window : d.x().clientStacking()) {
+                         if (window != ours && d.x().isViewable(window)
+                             && d.x().title(window) == d.x().title(ours))
+                             theirs = window;
+                     }
+                     return theirs != 0;
+                 },
+                 60000),
+        second.readAll().right(2000).constData());
+    QVERIFY(desk::shoot(d, QStringLiteral("login_second_copy")));
+    const QPoint off = offMiddle(theirs);
+    second.terminate();
+    QVERIFY(d.waitFor([&] { return second.state() == QProcess::NotRunning; }, 30000));
+    QVERIFY2(qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2,
+        qPrintable(QStringLiteral("the second copy's login window stands %1,%2 off the middle")
+                       .arg(off.x())
+                       .arg(off.y())));
 }
 
 void TestDesktopWalk::walk(CMainWindow *main)
