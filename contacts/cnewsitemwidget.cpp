@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QPushButton>
 
 CNewsItemWidget::CNewsItemWidget(QWidget *parent)
     : QWidget(parent)
@@ -17,6 +18,8 @@ CNewsItemWidget::CNewsItemWidget(QWidget *parent)
     QAction *remove = new QAction(QStringLiteral("删除"), this);
     connect(remove, &QAction::triggered, this, &CNewsItemWidget::onActionDelete);
     m_menu->addAction(remove);
+    connect(ui->btnApprove, &QPushButton::clicked, this, [this] { onControlClicked(kActionApprove); });
+    connect(ui->btnReject, &QPushButton::clicked, this, [this] { onControlClicked(kActionReject); });
 }
 
 CNewsItemWidget::~CNewsItemWidget() = default;
@@ -35,9 +38,18 @@ void CNewsItemWidget::setTitleText(const QString &text)
 
 void CNewsItemWidget::setDescriptionText(const QString &text)
 {
+    m_description = text;
     ui->labelMessage->setText(
-        QFontMetrics(ui->labelMessage->font()).elidedText(text, Qt::ElideRight, kDescriptionWidth));
+        QFontMetrics(ui->labelMessage->font())
+            .elidedText(text, Qt::ElideRight, m_review ? kReviewDescriptionWidth : kDescriptionWidth));
     ui->labelMessage->setToolTip(text);
+}
+
+void CNewsItemWidget::setReviewControls(bool shown)
+{
+    m_review = shown;
+    ui->reviewWidget->setVisible(shown);
+    setDescriptionText(m_description);
 }
 
 void CNewsItemWidget::setTime(const QDateTime &time)

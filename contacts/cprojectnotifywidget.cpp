@@ -13,8 +13,10 @@
 #include <data/cmessagedb.h>
 #include <data/cmessagemanager.h>
 #include <data/cprojectmanager.h>
+#include <documents/drive/cjudgewindow.h>
 #include <widgets/clistwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/showwidgetbyname.h>
 
 #include <QDebug>
 #include <QEvent>
@@ -29,6 +31,9 @@ constexpr int kCompanyJoined = 101110001;
 constexpr int kCompanyLeft = 101110002;
 // A project that an administrator deleted: nothing to open.
 constexpr int kProjectDeleted = 101100102;
+// Review states of a decided document review.
+constexpr int kReviewApproved = 2;
+constexpr int kReviewRejected = 3;
 
 bool isCompanyKind(int kind)
 {
@@ -147,7 +152,23 @@ void CProjectNotifyWidget::reloadPage(int, int)
     }
     if (ui->listWidget->count() == 0)
         ui->stackedWidget->setCurrentIndex(1);
+    // The reviews may have come with this report: the rows already shown
+    // follow them.
+    for (QListWidgetItem *item : qAsConst(m_widgetItems)) {
+        if (auto *row = qobject_cast<CNewsItemWidget *>(ui->listWidget->itemWidget(item)))
+            row->setReviewControls(isPendingReview(row->id()));
+    }
     updateRowWidgets();
+}
+
+bool CProjectNotifyWidget::isPendingReview(qint64 recordId) const
+{
+    if (m_decided.contains(recordId))
+        return false;
+    FileAuditRecord review;
+    if (!CMessageDB::instance()->messageById(CMessageDB::MessageKind_Project, recordId, review))
+        return false;
+    return review.arcStatus != kReviewApproved && review.arcStatus != kReviewRejected;
 }
 
 CNewsItemWidget *CProjectNotifyWidget::makeRowWidget(const BehSummaryBean &record)
@@ -158,6 +179,7 @@ CNewsItemWidget *CProjectNotifyWidget::makeRowWidget(const BehSummaryBean &recor
     row->setUserId(record.belongToResId);
     row->setTitleText(record.personName);
     row->setDescriptionText(record.descript);
+    row->setReviewControls(isPendingReview(record.id));
     connect(row, &CNewsItemWidget::signal_controlclicked, this, &CProjectNotifyWidget::onItemClicked);
     return row;
 }
@@ -257,8 +279,31 @@ void CProjectNotifyWidget::onResponseUpdateDocStatus(qlonglong id, int status)
 
 void CProjectNotifyWidget::onItemClicked(qint64 id, int action)
 {
-    Q_UNUSED(action)
     CMessageManager::instance()->clearMessage(CMessageDB::MessageKind_Project, id);
+    if ((action == CNewsItemWidget::kActionApprove || action == CNewsItemWidget::kActionReject)
+        && isPendingReview(id))
+        openReviewDecision(id, action);
+}
+
+void CProjectNotifyWidget::openReviewDecision(qint64 auditId, int mode)
+{
+    auto *judge = qobject_cast<CJudgeWindow *>(
+        ShowWidgetByName<CJudgeWindow>(QStringLiteral("CJudgeWindow"), QStringLiteral("审核")));
+    if (!judge)
+        return;
+    judge->setMode(mode);
+    judge->setAuditId(auditId);
+    connect(judge, &CJudgeWindow::signal_judgeinfo, this, &CProjectNotifyWidget::onSlotJudge,
+        Qt::UniqueConnection);
+}
+
+void CProjectNotifyWidget::onSlotJudge(int mode, qint64 auditId, const QString &opinion)
+{
+    Q_UNUSED(mode)
+    Q_UNUSED(opinion)
+    m_decided.insert(auditId);
+    if (CNewsItemWidget *row = rowWidget(auditId))
+        row->setReviewControls(false);
 }
 
 // ------------------------------------------------------- the centre's calls
@@ -293,6 +338,7 @@ void CProjectNotifyWidget::removeAllRows()
     m_shownRows.clear();
     m_records.clear();
     m_unread.clear();
+    m_decided.clear();
     m_currentItem = nullptr;
     m_entryCheckPending = false;
 }

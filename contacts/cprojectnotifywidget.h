@@ -9,6 +9,11 @@
 // row until the list is cleared. Every record has a list item (its data are
 // the row's sort key and what to open); row widgets exist only for the rows
 // in view and a few around them, so a long list stays light.
+//
+// A notice that carries a document review still waiting for the user's
+// decision (the store holds the review under the notice's id) shows "同意"
+// and "拒绝"; they open the review decision dialog. Once the decision is
+// sent the row drops its controls.
 // GUI thread only.
 #pragma once
 
@@ -62,6 +67,8 @@ public:
     bool showsEmptyPage() const;
     int rowWidgetCount() const;
     CNewsItemWidget *rowWidget(qint64 recordId) const;
+    // The notice carries a review that still awaits the user's decision.
+    bool isPendingReview(qint64 recordId) const;
 
 public slots:
     void onResponseGetProjectMessage();
@@ -70,6 +77,8 @@ public slots:
     void onReachedBottom();
     void onListWidgetItemClicked(QListWidgetItem *item);
     void onItemClicked(qint64 id, int action);
+    // The review decision dialog sent its decision on the notice.
+    void onSlotJudge(int mode, qint64 auditId, const QString &opinion);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -84,6 +93,7 @@ private:
     // Takes every row widget off (they are made again by updateRowWidgets).
     void releaseRowWidgets();
     CNewsItemWidget *makeRowWidget(const BehSummaryBean &record);
+    void openReviewDecision(qint64 auditId, int mode);
 
     std::unique_ptr<Ui::CProjectNotifyWidget> ui;
     bool m_reloadPending = false;
@@ -91,6 +101,7 @@ private:
     QMap<qint64, QListWidgetItem *> m_shownRows;
     QMap<qint64, BehSummaryBean> m_records; // of the rows
     QSet<qint64> m_unread;
+    QSet<qint64> m_decided; // reviews decided here, before the store knows it
     QSet<QListWidgetItem *> m_widgetItems; // the rows that have their widget now
     QListWidgetItem *m_currentItem = nullptr;
     bool m_entryCheckPending = false;

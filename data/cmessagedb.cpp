@@ -479,7 +479,11 @@ void CMessageDB::onResponseGetProjectMessage(const QVariant &, const QVariantMap
         qCDebug(lcDataMessages) << kFormatError;
         return;
     }
-    if (parseProjectAudits(dataMap) || parseProjectBehaviours(dataMap))
+    // Both lists are read: a page that brings review requests still brings
+    // the page's notices, which would otherwise be lost until the next load.
+    const bool audits = parseProjectAudits(dataMap);
+    const bool behaviours = parseProjectBehaviours(dataMap);
+    if (audits || behaviours)
         emit signal_getprojectmessage();
 }
 

@@ -94,15 +94,16 @@ inline QVariantMap wire(const Record &r)
     };
 }
 
-// The reply data of the project-message list: one page and the total.
-inline QByteArray page(const QList<Record> &records, int total = -1)
+// The reply data of the project-message list: one page and the total, with
+// the document reviews that come with it.
+inline QByteArray page(const QList<Record> &records, int total = -1, const QVariantList &audits = {})
 {
     QVariantList list;
     for (const Record &r : records)
         list.append(wire(r));
     return servicetest::ServiceFixture::json(QVariantMap {
         {QStringLiteral("arcAuditBeanListObj"),
-            QVariantMap {{QStringLiteral("count"), 0}, {QStringLiteral("list"), QVariantList()}}},
+            QVariantMap {{QStringLiteral("count"), audits.size()}, {QStringLiteral("list"), audits}}},
         {QStringLiteral("taskBehListObj"),
             QVariantMap {{QStringLiteral("count"), total < 0 ? records.size() : total},
                 {QStringLiteral("list"), list}}},

@@ -1,7 +1,8 @@
 // The project and company notices: rows from the message store, newest
 // first and never twice, paged in from the bottom, one rebuild per paint;
 // the unread count; the entry check that answers only its own request; the
-// record kinds and what they open; clearing; row widgets only near the view.
+// record kinds and what they open; clearing; row widgets only near the view;
+// the review decision offered on a notice whose review awaits the user.
 #include "notifyfixture.h"
 
 #include <contacts/cnewsitemwidget.h>
@@ -9,12 +10,15 @@
 #include <core/cwebservice.h>
 #include <data/cmessagedb.h>
 #include <data/cprojectmanager.h>
+#include <documents/drive/cjudgewindow.h>
 #include <support/testregistry.h>
 #include <widgets/clistwidget.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <QtTest>
 
 using namespace notifytest;
@@ -59,6 +63,8 @@ private slots:
     void entryCheckAnswersOnlyItsOwnRequest();
     void clearingEmptiesTheListAndTheService();
     void onlyRowsNearTheViewHaveWidgets();
+    void pendingReviewOpensTheDecisionUntilItIsSent_data();
+    void pendingReviewOpensTheDecisionUntilItIsSent();
 
 private:
     std::unique_ptr<CountingPage> loadedPage(const QList<Record> &rows, int total = -1);
@@ -334,6 +340,61 @@ void TestProjectNotifyWidget::onlyRowsNearTheViewHaveWidgets()
     QTRY_VERIFY(view->rowWidget(1));
     QVERIFY(!view->rowWidget(300));
     QVERIFY(view->rowWidgetCount() <= visibleRows + CProjectNotifyWidget::kRowMargin * 2);
+}
+
+void TestProjectNotifyWidget::pendingReviewOpensTheDecisionUntilItIsSent_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("approve") << QStringLiteral("btnApprove") << 2 << QStringLiteral("同意审核");
+    QTest::newRow("reject") << QStringLiteral("btnReject") << 3 << QStringLiteral("拒绝审核");
+}
+
+void TestProjectNotifyWidget::pendingReviewOpensTheDecisionUntilItIsSent()
+{
+    QFETCH(QString, button);
+    QFETCH(int, mode);
+    QFETCH(QString, title);
+    m_window = shownMainWindow();
+    QVERIFY(m_window);
+    // Notice 2 carries a review waiting for the user, notice 3 one already
+    // approved, notice 1 none.
+    auto review = [](qint64 id, qint64 arcId, int status) {
+        return QVariantMap {{QStringLiteral("id"), id}, {QStringLiteral("arcId"), arcId},
+            {QStringLiteral("fileName"), QStringLiteral("预算.xlsx")}, {QStringLiteral("arcStatus"), status}};
+    };
+    m_service.answer(kFindPath, page(records(1, 3), -1, {review(2, 9102, 1), review(3, 9103, 2)}));
+    auto view = std::make_unique<CProjectNotifyWidget>();
+    view->resize(450, 559);
+    view->show();
+    view->activatePage(1);
+    QTRY_COMPARE(rowIds(*view, kId).size(), 3);
+    QTRY_VERIFY(view->rowWidget(2) && view->rowWidget(2)->hasReviewControls());
+    QVERIFY(!view->rowWidget(1)->hasReviewControls());
+    QVERIFY(!view->rowWidget(3)->hasReviewControls());
+    QVERIFY(view->rowWidget(2)->findChild<QWidget *>(QStringLiteral("reviewWidget"))->isVisible());
+
+    view->rowWidget(2)->findChild<QPushButton *>(button)->click();
+    auto *judge = qobject_cast<CJudgeWindow *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(judge);
+    QVERIFY(judge->isVisible());
+    QCOMPARE(judge->findChild<QLabel *>(QStringLiteral("label"))->text(), title);
+    const QString statusPath = QStringLiteral("/tc/taskService/updateTaskArcStatus");
+    m_service.answer(statusPath, "true");
+    judge->findChild<QTextEdit *>(QStringLiteral("messageTextEdit"))->setPlainText(QStringLiteral("请补充"));
+    judge->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    const auto sent = m_service.requestsTo(statusPath);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().header("arcId"), QByteArray("9102"));
+    QCOMPARE(sent.first().header("arcStatus"), QByteArray::number(mode));
+    QVERIFY(!view->rowWidget(2)->hasReviewControls());
+    QVERIFY(!view->isPendingReview(2));
+
+    // The controls of a notice that carries no review open nothing.
+    view->rowWidget(1)->onControlClicked(mode);
+    QVERIFY(!qobject_cast<CJudgeWindow *>(CWidgetManager::instance()->currentPopup())
+        || !CWidgetManager::instance()->currentPopup()->isVisible());
 }
 
 ORV_TEST_CLASS(TestProjectNotifyWidget);

@@ -1,8 +1,7 @@
-// The local service's project notices: the seeded user's thirty notices,
-// newest first and paged; marking them and the task dynamics read and
-// deleting them; whether the
-// user may enter a seeded project or company; and the back-office login
-// pages the client's cards open.
+// The local service's project notices: the seeded user's thirty-one notices,
+// newest first and paged, with the review waiting for him until he decides; marking them and the task
+// dynamics read and deleting them; whether the user may enter a seeded project or company; and the
+// back-office login pages the client's cards open.
 #include "devservicefixture.h"
 
 #include <support/testregistry.h>
@@ -53,7 +52,7 @@ private slots:
         const QVariantMap first = behaviours(fixture.post(kFind,
             headers({{QStringLiteral("start"), QStringLiteral("0")},
                 {QStringLiteral("range"), QStringLiteral("20")}})));
-        QCOMPARE(first.value(QStringLiteral("count")).toInt(), 30);
+        QCOMPARE(first.value(QStringLiteral("count")).toInt(), 31);
         const QVariantList rows = first.value(QStringLiteral("list")).toList();
         QCOMPARE(rows.size(), 20);
         qint64 previous = std::numeric_limits<qint64>::max();
@@ -69,7 +68,45 @@ private slots:
         const QVariantMap second = behaviours(fixture.post(kFind,
             headers({{QStringLiteral("start"), QStringLiteral("20")},
                 {QStringLiteral("range"), QStringLiteral("20")}})));
-        QCOMPARE(second.value(QStringLiteral("list")).toList().size(), 10);
+        QCOMPARE(second.value(QStringLiteral("list")).toList().size(), 11);
+    }
+
+    void reviewWaitsWithItsNoticeUntilDecided_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::newRow("approved") << QStringLiteral("2");
+        QTest::newRow("rejected") << QStringLiteral("3");
+    }
+    void reviewWaitsWithItsNoticeUntilDecided()
+    {
+        QFETCH(QString, status);
+        auto reviews = [this] {
+            return fixture.post(kFind, headers())
+                .envelope.value(QStringLiteral("data"))
+                .toMap()
+                .value(QStringLiteral("arcAuditBeanListObj"))
+                .toMap();
+        };
+        const QVariantMap before = reviews();
+        QCOMPARE(before.value(QStringLiteral("count")).toInt(), 1);
+        const QVariantMap review = before.value(QStringLiteral("list")).toList().value(0).toMap();
+        QCOMPARE(review.value(QStringLiteral("fileName")).toString(), QStringLiteral("项目章程.md"));
+        QVERIFY(!review.contains(QStringLiteral("_to")));
+        // Its notice carries the same id.
+        bool noticed = false;
+        for (const QVariant &row :
+            behaviours(fixture.post(kFind, headers())).value(QStringLiteral("list")).toList())
+            noticed
+                = noticed || row.toMap().value(QStringLiteral("id")) == review.value(QStringLiteral("id"));
+        QVERIFY(noticed);
+        const devtest::HttpResult decided
+            = fixture.post(QStringLiteral("/tc/taskService/updateTaskArcStatus"),
+                headers({{QStringLiteral("arcId"), review.value(QStringLiteral("arcId")).toString()},
+                    {QStringLiteral("arcStatus"), status},
+                    {QStringLiteral("opinion"), QStringLiteral("请补充")}}));
+        QCOMPARE(decided.envelope.value(QStringLiteral("code")).toInt(), 200);
+        QCOMPARE(reviews().value(QStringLiteral("count")).toInt(), 0);
+        QVERIFY(reviews().value(QStringLiteral("list")).toList().isEmpty());
     }
 
     void readAndDeleteChangeTheList_data()

@@ -1,5 +1,6 @@
 // The settings page, the main menu with the about dialog, the tutorial from
-// the main menu, the notification centre and the profile dialog.
+// the main menu, the notification centre with the review decision of a
+// notice and the profile dialog.
 #include "walk.h"
 
 #include <app/dialogs/caboutwidget.h>
@@ -12,10 +13,12 @@
 #include <app/mainwindow/guide/cbubwidget.h>
 #include <app/mainwindow/guide/cguidewidget.h>
 #include <contacts/cmessagepagewidget.h>
+#include <contacts/cnewsitemwidget.h>
 #include <contacts/cprojectnotifywidget.h>
 #include <contacts/ctaskdynamicwidget.h>
 #include <data/cusermanager.h>
 #include <data/hostcallbacks.h>
+#include <documents/drive/cjudgewindow.h>
 #include <support/screenshots.h>
 #include <widgets/clistwidget.h>
 #include <widgets/cwidgetmanager.h>
@@ -25,6 +28,8 @@
 #include <QListWidgetItem>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -138,6 +143,23 @@ void walkTutorialAndNotifications(CMainWindow *main)
     QTRY_VERIFY_WITH_TIMEOUT(projects->listWidget()->count() >= 20, 15000);
     QVERIFY(projects->unreadCount() > 0);
     QVERIFY(shootWithShade(QStringLiteral("e2e_12_notification_projects")));
+
+    // The seeded review request: its notice's "拒绝" opens the review
+    // decision, whose "拒绝" sends it; the notice then drops its controls.
+    constexpr qint64 kReviewNotice = 9910031;
+    QTRY_VERIFY(
+        projects->rowWidget(kReviewNotice) && projects->rowWidget(kReviewNotice)->hasReviewControls());
+    projects->rowWidget(kReviewNotice)->findChild<QPushButton *>(QStringLiteral("btnReject"))->click();
+    auto *judge = qobject_cast<CJudgeWindow *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(judge);
+    QVERIFY(QTest::qWaitForWindowExposed(judge));
+    judge->findChild<QTextEdit *>(QStringLiteral("messageTextEdit"))
+        ->setPlainText(QStringLiteral("请补充第三章的验收标准"));
+    QVERIFY(orvtest::saveWindowShot(judge, QStringLiteral("e2e_12_review_decision")));
+    QSignalSpy judged(judge, &CJudgeWindow::signal_judgeinfo);
+    judge->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+    QCOMPARE(judged.count(), 1);
+    QVERIFY(!projects->rowWidget(kReviewNotice)->hasReviewControls());
 
     // A notice of a project the user is in opens the project page.
     QListWidgetItem *first = projects->listWidget()->item(0);

@@ -100,9 +100,18 @@ namespace {
             QVariantMap {{QStringLiteral("count"), rows.size()}, {QStringLiteral("list"), page}});
     }
 
+    // A document review sent to the user that still awaits the decision
+    // (2 approved, 3 rejected).
+    bool isPendingReview(const QVariantMap &row, qint64 me)
+    {
+        const int status = row.value(QStringLiteral("arcStatus")).toInt();
+        return isMine(row, me) && status != 2 && status != 3;
+    }
+
     // The project and company notices of the user, newest first:
     // {"arcAuditBeanListObj": {"count", "list"}, "taskBehListObj": {"count", "list"}}.
-    // Document audits are not kept here: their list is always empty.
+    // The audits are the reviews still waiting for the user, all of them on
+    // every page (there are few); each has a notice of the same id.
     DevReply findTaskMessage(HandlerContext &context)
     {
         const qint64 me = context.personId();
@@ -111,8 +120,13 @@ namespace {
                  QStringLiteral("taskBehaviour"), [me](const QVariantMap &r) { return isMine(r, me); }))
             rows.append(DevStore::wire(row));
         const QVariantList page = newestPage(context, rows, QStringLiteral("createTime"));
-        const QVariantMap none {{QStringLiteral("count"), 0}, {QStringLiteral("list"), QVariantList()}};
-        return DevReply::ok(QVariantMap {{QStringLiteral("arcAuditBeanListObj"), none},
+        QVariantList reviews;
+        for (const QVariantMap &row : context.store().rowsWhere(
+                 QStringLiteral("arcAudit"), [me](const QVariantMap &r) { return isPendingReview(r, me); }))
+            reviews.append(DevStore::wire(row));
+        const QVariantMap audits {
+            {QStringLiteral("count"), reviews.size()}, {QStringLiteral("list"), reviews}};
+        return DevReply::ok(QVariantMap {{QStringLiteral("arcAuditBeanListObj"), audits},
             {QStringLiteral("taskBehListObj"),
                 QVariantMap {{QStringLiteral("count"), rows.size()}, {QStringLiteral("list"), page}}}});
     }

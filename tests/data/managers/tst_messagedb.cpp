@@ -172,9 +172,12 @@ void TestMessageDB::projectMessageShapes_data()
     QTest::addColumn<int>("total");
     const QByteArray behaviours
         = R"("taskBehListObj":{"count":30,"list":[{"id":501,"descript":"改了"},{"id":502}]})";
-    QTest::newRow("audits win") << QByteArray(
-        R"({"arcAuditBeanListObj":{"count":2,"list":[{"id":1},{"id":2}]},)" + behaviours + "}")
-                                << true << QList<qint64> {1, 2} << QList<qint64>() << 0;
+    QTest::newRow("audits and behaviours both kept")
+        << QByteArray(R"({"arcAuditBeanListObj":{"count":2,"list":[{"id":1},{"id":2}]},)" + behaviours + "}")
+        << true << QList<qint64> {1, 2} << QList<qint64> {501, 502} << 30;
+    QTest::newRow("audits alone") << QByteArray(
+        R"({"arcAuditBeanListObj":{"count":2,"list":[{"id":1},{"id":2}]},"taskBehListObj":{"count":0,"list":[]}})")
+                                  << true << QList<qint64> {1, 2} << QList<qint64>() << 0;
     QTest::newRow("behaviours when no audits")
         << QByteArray(R"({"arcAuditBeanListObj":{"count":0,"list":[]},)" + behaviours + "}") << true
         << QList<qint64>() << QList<qint64> {501, 502} << 30;
