@@ -10,6 +10,11 @@ CTeamXmsProxyPage::CTeamXmsProxyPage(QWidget *parent)
 {
 }
 
+CTeamTdgzProxyPage::CTeamTdgzProxyPage(QWidget *parent)
+    : CTeamBaseProxyPage(kWorkType, QStringLiteral("proxyPage"), parent)
+{
+}
+
 CTeamZzjgProxyPage::CTeamZzjgProxyPage(QWidget *parent)
     : CTeamBaseProxyPage(kWorkType, QStringLiteral("proxyPage"), parent)
 {

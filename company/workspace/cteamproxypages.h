@@ -1,4 +1,4 @@
-// The eleven work types of the workbench, one proxy each: the work type
+// The twelve work types of the workbench, one proxy each: the work type
 // names the real page in CTeamPageFactory, the object name is the one the
 // real page gets.
 #pragma once
@@ -21,6 +21,15 @@ class CTeamXmsProxyPage : public CTeamBaseProxyPage
 public:
     static constexpr int kWorkType = 2;
     explicit CTeamXmsProxyPage(QWidget *parent = nullptr);
+};
+
+// 18 公司任务: the company's own task groups and their progress
+class CTeamTdgzProxyPage : public CTeamBaseProxyPage
+{
+    Q_OBJECT
+public:
+    static constexpr int kWorkType = 18;
+    explicit CTeamTdgzProxyPage(QWidget *parent = nullptr);
 };
 
 // 4 组织架构

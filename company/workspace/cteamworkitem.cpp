@@ -21,6 +21,7 @@ const QHash<int, QPair<QString, QString>> &typeIcons()
     static const QHash<int, QPair<QString, QString>> icons {
         {2, {iconStyle("team/company.png"), iconStyle("team/company_a.png")}},
         {3, {iconStyle("team/file.png"), iconStyle("team/file_a.png")}},
+        {18, {iconStyle("team/company_task.png"), iconStyle("team/company_task_a.png")}},
         {4,
             {iconStyle("team/team_sidebar_icon_organization_n_h.png"),
                 iconStyle("team/team_sidebar_icon_organization_a.png")}},

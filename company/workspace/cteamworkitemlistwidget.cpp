@@ -13,6 +13,8 @@ namespace {
 constexpr int kOrganisationType = 4;
 constexpr int kHumanResourcesType = 11;
 constexpr int kStatisticsType = 12;
+// The company's own task groups and their progress.
+constexpr int kCompanyTasksType = 18;
 constexpr int kPublicPoolType = 15;
 constexpr int kCustomerStatisticsType = 16;
 
@@ -32,6 +34,7 @@ CTeamWorkItemListWidget::CTeamWorkItemListWidget(QWidget *parent)
     const int item = CTeamWorkItem::KindWorkType;
     addWorkItem(header, 0, QStringLiteral("工作台"), QString());
     addWorkItem(item, 2, QStringLiteral("公司项目"), icon("team/company.png"));
+    addWorkItem(item, kCompanyTasksType, QStringLiteral("公司任务"), icon("team/company_task.png"));
     addWorkItem(item, 3, QStringLiteral("公司文件"), icon("team/file.png"));
     addWorkItem(item, kOrganisationType, QStringLiteral("组织架构"),
         icon("team/team_sidebar_icon_organization_n_h.png"));

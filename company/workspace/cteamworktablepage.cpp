@@ -36,8 +36,8 @@ qint64 CTeamWorkTablePage::workTeamId = -1;
 
 int CTeamWorkTablePage::stackIndexOfWorkType(int workType)
 {
-    static const QHash<int, int> indexes {
-        {2, 2}, {3, 1}, {4, 3}, {6, 4}, {7, 5}, {9, 6}, {11, 7}, {12, 8}, {14, 9}, {15, 10}, {16, 11}};
+    static const QHash<int, int> indexes {{2, 2}, {3, 1}, {4, 3}, {6, 4}, {7, 5}, {9, 6}, {11, 7}, {12, 8},
+        {14, 9}, {15, 10}, {16, 11}, {18, 12}};
     return indexes.value(workType, 0);
 }
 

@@ -41,6 +41,12 @@ QMap<int, CProjectPageWidget::HeaderAction> &headerActions()
     return actions;
 }
 
+CProjectPageWidget::EmptyPageFactory &emptyPageFactory()
+{
+    static CProjectPageWidget::EmptyPageFactory factory;
+    return factory;
+}
+
 QMap<int, CProjectPageWidget::TabFactory> &tabFactories()
 {
     static QMap<int, CProjectPageWidget::TabFactory> factories;
@@ -129,6 +135,11 @@ void CProjectPageWidget::registerTabPage(int tab, TabFactory factory)
         tabFactories().remove(tab);
 }
 
+void CProjectPageWidget::registerEmptyPage(EmptyPageFactory factory)
+{
+    emptyPageFactory() = std::move(factory);
+}
+
 void CProjectPageWidget::buildForm(int page)
 {
     setObjectName(QStringLiteral("CProjectPageWidget"));
@@ -150,6 +161,13 @@ void CProjectPageWidget::buildForm(int page)
     picture->setMinimumSize(210, 102);
     picture->setStyleSheet(QStringLiteral("image: url(:/style/blue/index/icon_xm_empty_tip.png);"));
     emptyLayout->addWidget(picture, 0, Qt::AlignCenter);
+    if (const EmptyPageFactory &factory = emptyPageFactory()) {
+        if (QWidget *panel = factory(this, empty)) {
+            emptyLayout->setContentsMargins(0, 0, 0, 0);
+            picture->hide();
+            emptyLayout->addWidget(panel, 1);
+        }
+    }
     m_stack->addWidget(empty);
 
     auto *content = new QWidget(m_stack);

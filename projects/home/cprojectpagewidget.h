@@ -64,6 +64,10 @@ public:
     // What a header button does on a click, for every project page made from
     // now on; a button without an action stays hidden.
     static void registerHeaderAction(HeaderButton button, HeaderAction action);
+    // What the page shows while no project is open, for every project page
+    // made from now on (the page's own picture without one).
+    using EmptyPageFactory = std::function<QWidget *(CProjectPageWidget *page, QWidget *parent)>;
+    static void registerEmptyPage(EmptyPageFactory factory);
 
     void setProject(const NavigateParam &param);
     void setCurrentPage(int index);

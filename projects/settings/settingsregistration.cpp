@@ -1,10 +1,12 @@
 // The settings panel and the sub-project list join the project page's header
-// when the program starts: the page knows them only through its registry.
+// when the program starts, and the project cards its page without a project:
+// the page knows them only through its registry.
 // The chat team's information dialog opens the team-to-project dialog
 // through the opener installed here, as the contacts library cannot link
 // the project dialogs.
 #include <contacts/cteaminfowidget.h>
 #include <projects/home/cprojectpagewidget.h>
+#include <projects/settings/cgrtdprowidget.h>
 #include <projects/settings/cteamtoproject.h>
 #include <projects/settings/cxmsettingwidget.h>
 #include <projects/settings/czxmlistwidget.h>
@@ -66,6 +68,12 @@ void openSubProjects(CProjectPageWidget *page, QPushButton *)
 const bool g_registered = [] {
     CProjectPageWidget::registerHeaderAction(CProjectPageWidget::SettingButton, openSettingsPanel);
     CProjectPageWidget::registerHeaderAction(CProjectPageWidget::SubProjectsButton, openSubProjects);
+    CProjectPageWidget::registerEmptyPage([](CProjectPageWidget *page, QWidget *parent) {
+        auto *panel = new CGRTDProWidget(parent);
+        QObject::connect(
+            panel, &CGRTDProWidget::signal_projectClicked, page, &CProjectPageWidget::onJumpProject);
+        return panel;
+    });
     CTeamInfoWidget::setToProjectOpener(
         [](CTeamInfoWidget *dialog, qint64 recordId, const QString &name, const QVariant &members) {
             return static_cast<QWidget *>(CTeamToProject::open(dialog, recordId, name, members));

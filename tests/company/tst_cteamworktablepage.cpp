@@ -44,8 +44,8 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("index");
-        const QList<QPair<int, int>> table {
-            {2, 2}, {3, 1}, {4, 3}, {6, 4}, {7, 5}, {9, 6}, {11, 7}, {12, 8}, {14, 9}, {15, 10}, {16, 11}};
+        const QList<QPair<int, int>> table {{2, 2}, {3, 1}, {4, 3}, {6, 4}, {7, 5}, {9, 6}, {11, 7}, {12, 8},
+            {14, 9}, {15, 10}, {16, 11}, {18, 12}};
         for (const auto &row : table)
             QTest::addRow("type %d", row.first) << row.first << row.second;
     }

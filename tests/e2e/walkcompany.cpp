@@ -24,6 +24,8 @@
 #include <company/workspace/cteampagewidget.h>
 #include <company/workspace/cteamsettingwidget.h>
 #include <company/workspace/cteamswitchwidget.h>
+#include <company/workspace/cteamworkitem.h>
+#include <company/workspace/cteamworkitemlistwidget.h>
 #include <company/workspace/cteamworktablepage.h>
 #include <company/workspace/cteamworktableproxypage.h>
 #include <data/cteammanager.h>
@@ -33,6 +35,9 @@
 #include <finance/approvals/cgsspage.h>
 #include <finance/approvals/cteamwfqdpage.h>
 #include <finance/claims/cfqjzpage.h>
+#include <projects/gantt/cgantt.h>
+#include <projects/gantt/cteamjdpage.h>
+#include <projects/gantt/cteamtdgzpage.h>
 #include <support/screenshots.h>
 #include <widgets/celidedlabel.h>
 #include <widgets/clistwidget.h>
@@ -288,6 +293,23 @@ void walkInitiated(CTeamWorkTablePage *bench, QWidget *window)
     QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_59_initiated_claims")));
 }
 
+// "公司任务" of the seeded company, chosen in the work-type list: the
+// company team page with its task groups as a Gantt chart.
+void walkCompanyTasks(CTeamWorkTablePage *bench, QWidget *window)
+{
+    CTeamWorkItemListWidget *types = bench->workTypeList();
+    CTeamWorkItem *row = types->workItem(18);
+    QVERIFY(row);
+    QTest::mouseClick(row, Qt::LeftButton);
+    QTRY_COMPARE(types->selectedType(), 18);
+    auto *tasks = bench->findChild<CTeamTDGZPage *>();
+    QVERIFY(tasks);
+    QTRY_VERIFY(tasks->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(tasks->progressPage()->chart()->model()->rowCount() > 0, 10000);
+    QTRY_VERIFY(tasks->nameLabel()->text().startsWith(QStringLiteral("星河智造")));
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_31_company_tasks")));
+}
+
 } // namespace
 
 ORV_WALK_STEP(300, "company page", [](e2etest::OffscreenWalk &walk) { walkCompanyPage(walk.main); });
@@ -295,6 +317,10 @@ ORV_WALK_STEP(
     400, "organisation chart", [](e2etest::OffscreenWalk &walk) { walkOrganisationChart(walk.main); });
 ORV_WORKBENCH_STEP(40, "company projects",
     [](e2etest::WorkbenchVisit &visit) { walkCompanyProjects(visit.bench, visit.window, visit.name); });
+ORV_WORKBENCH_STEP(45, "company tasks", [](e2etest::WorkbenchVisit &visit) {
+    if (visit.teamId == kSeededCompany)
+        walkCompanyTasks(visit.bench, visit.window);
+});
 ORV_WORKBENCH_STEP(60, "company files", [](e2etest::WorkbenchVisit &visit) {
     if (visit.teamId == kSeededCompany)
         walkCompanyFiles(visit.bench, visit.window);

@@ -5,12 +5,14 @@
 // company progress page that hosts a plan chart.
 #include "ganttfixture.h"
 
+#include <company/workspace/cteampagefactory.h>
 #include <data/cdepartmentmanager.h>
 #include <projects/csummarymanager.h>
 #include <projects/gantt/cgantt.h>
 #include <projects/gantt/cproitemdelegate.h>
 #include <projects/gantt/cprostatisticsnav.h>
 #include <projects/gantt/cteamjdpage.h>
+#include <projects/gantt/cteamtdgzpage.h>
 #include <projects/gantt/ctgantt.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
@@ -64,6 +66,7 @@ private slots:
     void stateBarClicks();
     void projectRowShowsCacheOrModelTitle();
     void progressPageHostsTheCompanyPlan();
+    void teamPageHandsTheCompanyToItsTabsAndRefreshesTheChosenOne();
 
 private:
     bool loadProjects();
@@ -224,6 +227,38 @@ void TestCompanyGantt::progressPageHostsTheCompanyPlan()
     page.setTeamId(kCompany);
     QCOMPARE(page.chart()->model()->rowCount(), 1);
     QVERIFY(orvtest::saveWindowShot(&page, QStringLiteral("projects_company_progress")));
+}
+
+void TestCompanyGantt::teamPageHandsTheCompanyToItsTabsAndRefreshesTheChosenOne()
+{
+    const QString groupsPath = QStringLiteral("/tc/schedule/summaryService/findAllBoListByResource");
+    m_service.answer(groupsPath,
+        R"([{"summaryBean":{"id":4209001,"title":"年度经营计划","resourceId":3000001,"creatorId":1001,)"
+        R"("startDate":"2026-03-02 00:00:00","endDate":"2026-03-31 00:00:00"},"itemList":[)"
+        R"({"id":4309001,"title":"一季度复盘","resourceId":4209001,"taskId":3000001,"manager":1001,)"
+        R"("startDate":"2026-03-05 00:00:00","endDate":"2026-03-12 00:00:00"}],"memberList":[]}])");
+    std::unique_ptr<QWidget> made(CTeamPageFactory::createPage(CTeamPageFactory::workTypeKey(18), nullptr));
+    auto *page = qobject_cast<CTeamTDGZPage *>(made.get());
+    QVERIFY2(page, "the workbench's 公司任务 builds the company team page");
+    page->resize(1000, 600);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    page->setTeamId(kCompany);
+    QCOMPARE(page->progressPage()->teamId, kCompany);
+    // Shown by the workbench: the shown tab asks for the company's plan.
+    QSignalSpy lists(CSummaryManager::instance(), &CSummaryManager::signal_response_getrwjhlist);
+    page->activate();
+    QVERIFY(lists.wait(5000));
+    QCOMPARE(servicetest::headerText(m_service.requestsTo(groupsPath).at(0), "resourceId"),
+        QString::number(kCompany));
+    // The user picks the tab again: it asks again.
+    page->findChild<QPushButton *>(QStringLiteral("btnJd"))->click();
+    QVERIFY(lists.wait(5000));
+    QCOMPARE(m_service.requestsTo(groupsPath, 2).size(), 2);
+    QVERIFY(page->findChild<QPushButton *>(QStringLiteral("btnJd"))->isChecked());
+    page->progressPage()->chart()->rebuildIfDirty();
+    QCOMPARE(page->progressPage()->chart()->model()->rowCount(), 1);
+    QVERIFY(orvtest::saveWindowShot(page, QStringLiteral("projects_company_team_page")));
 }
 
 ORV_TEST_CLASS(TestCompanyGantt, "net");

@@ -1,0 +1,162 @@
+// The projects-and-companies panel: the user's own and company projects as
+// cards, the newest start first with one month header per month, refilled
+// in place when the same projects come again and rebuilt once however many
+// lists arrive before a paint; a card grows with its unfolded sub-projects;
+// a press opens only a project the user may enter.
+#include "settingsfixture.h"
+
+#include <projects/home/cprojectpagewidget.h>
+#include <projects/settings/cgrtdprowidget.h>
+#include <projects/settings/cprojectinfoitem.h>
+
+#include <support/screenshots.h>
+#include <support/testregistry.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QStackedWidget>
+
+using namespace settingstest;
+
+namespace {
+
+const QString kOwnProjectsPath = QStringLiteral("/tc/taskService/findTaskBos");
+
+// One project of the user's list: started on `start`, 1001 a member unless
+// `outsider`.
+QString projectJson(qint64 id, const QString &title, const QDate &start, bool outsider = false)
+{
+    const qint64 startMs = QDateTime(start, QTime(9, 0)).toMSecsSinceEpoch();
+    return QStringLiteral(
+        R"({"summaryBean":{"id":%1,"title":"%2","tcategory":1,"tstate":2,"manager":%3,)"
+        R"("managerName":"周建国","participant":[%4],"createDate":%5,"endDate":"2026-12-31",)"
+        R"("daysRemaining":"20","progress":35}})")
+        .arg(id)
+        .arg(title)
+        .arg(outsider ? 2004 : kMe)
+        .arg(outsider ? QStringLiteral("2004") : QStringLiteral("%1,2004").arg(kMe))
+        .arg(startMs);
+}
+
+bool loadOwnProjects(servicetest::ServiceFixture &service, const QStringList &projects)
+{
+    service.answer(kOwnProjectsPath,
+        QStringLiteral(R"({"count":%1,"list":[%2]})")
+            .arg(projects.size())
+            .arg(projects.join(QLatin1Char(',')))
+            .toUtf8());
+    QSignalSpy loaded(CProjectManager::instance(), &CProjectManager::signal_response_getprojects);
+    CProjectManager::instance()->GetProjects(0, 0, 0, 0, 999);
+    return loaded.wait();
+}
+
+const QStringList kThreeProjects {projectJson(901, QStringLiteral("智能仓储二期"), QDate(2026, 5, 20)),
+    projectJson(903, QStringLiteral("门店巡检"), QDate(2026, 3, 10)),
+    projectJson(902, QStringLiteral("冷链改造"), QDate(2026, 5, 2))};
+
+} // namespace
+
+class TestProjectCardPanel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cardsComeNewestFirstWithOneMonthHeaderPerMonth();
+    void theSameProjectsAgainKeepTheirCards();
+    void aPressOpensOnlyAProjectTheUserMayEnter_data();
+    void aPressOpensOnlyAProjectTheUserMayEnter();
+    void theProjectPageShowsThePanelWhileNoProjectIsOpen();
+
+private:
+    servicetest::ServiceFixture m_service;
+};
+
+void TestProjectCardPanel::init()
+{
+    QVERIFY(m_service.start(servicetest::Unscripted::FailedEnvelope));
+    addPeople({{kMe, "周建国"}, {2004, "王大力"}});
+}
+
+void TestProjectCardPanel::cardsComeNewestFirstWithOneMonthHeaderPerMonth()
+{
+    QVERIFY(loadOwnProjects(m_service, kThreeProjects));
+    CGRTDProWidget panel;
+    panel.resize(900, 700);
+    panel.show();
+    QTRY_COMPARE(panel.cardIds(), (QList<qint64> {901, 902, 903}));
+    QVERIFY(!panel.showsEmptyNotice());
+    // May has one header (above its first card), March its own.
+    const QList<QPair<qint64, bool>> headers {{901, true}, {902, false}, {903, true}};
+    for (const auto &expected : headers) {
+        CProjectInfoItem *card = panel.card(expected.first);
+        QVERIFY(card);
+        QCOMPARE(card->expandedHeight(), expected.second ? 168 : 135);
+        QListWidgetItem *item = panel.listWidget()->item(panel.cardIds().indexOf(expected.first));
+        QCOMPARE(item->sizeHint().height(), card->expandedHeight());
+    }
+    QCOMPARE(panel.card(903)->monthLabel()->text(), QStringLiteral("2026年3月"));
+    QVERIFY(orvtest::saveWindowShot(&panel, QStringLiteral("projects_card_panel")));
+
+    // Nothing held: the notice instead of the list.
+    QVERIFY(loadOwnProjects(m_service, {}));
+    QTRY_VERIFY(panel.showsEmptyNotice());
+    QVERIFY(panel.cardIds().isEmpty());
+}
+
+void TestProjectCardPanel::theSameProjectsAgainKeepTheirCards()
+{
+    QVERIFY(loadOwnProjects(m_service, kThreeProjects));
+    CGRTDProWidget panel;
+    panel.resize(900, 700);
+    panel.show();
+    QTRY_COMPARE(panel.cardIds().size(), 3);
+    CProjectInfoItem *first = panel.card(901);
+    QStringList renamed = kThreeProjects;
+    renamed[0] = projectJson(901, QStringLiteral("智能仓储三期"), QDate(2026, 5, 20));
+    QVERIFY(loadOwnProjects(m_service, renamed));
+    QTRY_COMPARE(panel.card(901)->project().summaryBean.title, QStringLiteral("智能仓储三期"));
+    QCOMPARE(panel.card(901), first);
+    QCOMPARE(panel.cardIds(), (QList<qint64> {901, 902, 903}));
+}
+
+void TestProjectCardPanel::aPressOpensOnlyAProjectTheUserMayEnter_data()
+{
+    QTest::addColumn<bool>("outsider");
+    QTest::addColumn<int>("opened");
+    QTest::newRow("a member") << false << 1;
+    QTest::newRow("not a member") << true << 0;
+}
+
+void TestProjectCardPanel::aPressOpensOnlyAProjectTheUserMayEnter()
+{
+    QFETCH(bool, outsider);
+    QFETCH(int, opened);
+    QVERIFY(loadOwnProjects(
+        m_service, {projectJson(905, QStringLiteral("展厅布置"), QDate(2026, 4, 1), outsider)}));
+    CGRTDProWidget panel;
+    panel.resize(900, 400);
+    panel.show();
+    QTRY_VERIFY(panel.card(905));
+    QSignalSpy chosen(&panel, &CGRTDProWidget::signal_projectClicked);
+    QTest::mousePress(panel.card(905)->body(), Qt::LeftButton);
+    QCOMPARE(chosen.count(), opened);
+    if (opened)
+        QCOMPARE(chosen.first().first().toLongLong(), qint64(905));
+}
+
+void TestProjectCardPanel::theProjectPageShowsThePanelWhileNoProjectIsOpen()
+{
+    QVERIFY(loadOwnProjects(m_service, kThreeProjects));
+    CProjectPageWidget page(nullptr, 0);
+    page.resize(1000, 700);
+    page.setCurrentPage(0);
+    page.show();
+    auto *panel = page.findChild<CGRTDProWidget *>();
+    QVERIFY(panel);
+    QTRY_COMPARE(panel->cardIds().size(), 3);
+    QVERIFY(panel->isVisible());
+}
+
+ORV_TEST_CLASS(TestProjectCardPanel, "net");
+#include "tst_projectcardpanel.moc"
