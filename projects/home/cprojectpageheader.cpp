@@ -119,20 +119,21 @@ QWidget *CProjectPageWidget::buildHeader(QWidget *parent)
         header, "btnSetting", QStringLiteral("设置"), QStringLiteral("project_task_set_n.png"));
     for (QPushButton *button : {m_btnXjxm, m_btnFh, m_btnXmqh, m_btnCygl, m_btnSetting})
         row->addWidget(button);
-    // Member management opens from the members tab; the sub-project list
-    // and the settings panel come from the library that registers them: no
-    // button that opens nothing.
-    m_btnCygl->hide();
+    // Member management, the sub-project list and the settings panel come
+    // from the libraries that register them: no button that opens nothing.
+    // The members button is for administrators only (updateAdminControls).
     const QList<QPair<HeaderButton, QPushButton *>> provided {
-        {SettingButton, m_btnSetting}, {SubProjectsButton, m_btnXmqh}};
+        {SettingButton, m_btnSetting}, {SubProjectsButton, m_btnXmqh}, {MembersButton, m_btnCygl}};
     for (const auto &entry : provided) {
         const HeaderAction action = headerAction(entry.first);
         entry.second->setVisible(bool(action));
         if (action) {
+            m_headerActions.insert(entry.first, action);
             QPushButton *button = entry.second;
             connect(button, &QPushButton::clicked, this, [this, action, button] { action(this, button); });
         }
     }
+    m_btnCygl->hide();
     return header;
 }
 
@@ -175,7 +176,9 @@ void CProjectPageWidget::setImportanceStatus(int important)
 void CProjectPageWidget::updateAdminControls()
 {
     const TaskSummaryBean &s = m_project.summaryBean;
-    if (m_project.isCurrentUserAdmin()) {
+    const bool administrator = m_project.isCurrentUserAdmin();
+    m_btnCygl->setVisible(administrator && m_headerActions.contains(MembersButton));
+    if (administrator) {
         if (m_participants != s.participant)
             m_participants = s.participant;
         if (m_admins != s.adminGroups)
@@ -199,6 +202,15 @@ void CProjectPageWidget::onResponseGetProjectDetial(qlonglong projectId)
         m_project = record;
         fillHeader();
     }
+}
+
+void CProjectPageWidget::onResponseShowZXM(qlonglong projectId)
+{
+    // A sub-project joined the open project: its list shows it.
+    if (projectId != currentProjectId())
+        return;
+    if (const HeaderAction action = m_headerActions.value(SubProjectsButton))
+        action(this, m_btnXmqh);
 }
 
 void CProjectPageWidget::onResponseGetUserInfo()

@@ -92,6 +92,8 @@ CProjectPageWidget::CProjectPageWidget(QWidget *parent, int page)
     connect(projects, &CProjectManager::signal_response_getprojectdetail, this,
         &CProjectPageWidget::onResponseGetProjectDetial);
     connect(projects, &CProjectManager::signal_response_copyxm, this, &CProjectPageWidget::onResponseCopyXm);
+    connect(
+        projects, &CProjectManager::signal_response_showzxm, this, &CProjectPageWidget::onResponseShowZXM);
     connect(CMessageManager::instance(), &CMessageManager::signal_comingchatmessage, this,
         &CProjectPageWidget::onResponseComingChatMessage);
     CWebService *service = CWebService::instance();

@@ -50,7 +50,7 @@ public:
     using TabFactory = std::function<QWidget *(QWidget *parent)>;
 
     // Header buttons whose panel or dialog another library provides.
-    enum HeaderButton { SettingButton, SubProjectsButton };
+    enum HeaderButton { SettingButton, SubProjectsButton, MembersButton };
     using HeaderAction = std::function<void(CProjectPageWidget *page, QPushButton *button)>;
 
     CProjectPageWidget(QWidget *parent, int page);
@@ -101,6 +101,7 @@ public slots:
     void onResponseGetUserInfo();
     void onResponseCopyXm(qlonglong projectId);
     void onJumpProject(qlonglong projectId);
+    void onResponseShowZXM(qlonglong projectId);
     void onExitXmSelected();
     // The member management dialog's choice (a list of person ids).
     void onSignalMembersChanged(const QVariant &ids);
@@ -164,6 +165,7 @@ private:
     QPushButton *m_btnFh = nullptr;
     QPushButton *m_btnXmqh = nullptr;
     QPushButton *m_btnCygl = nullptr;
+    QMap<int, HeaderAction> m_headerActions; // what the header's buttons do
     QPushButton *m_btnSetting = nullptr;
     QTimer *m_guideTimer = nullptr;
     QPointer<CBubGuidWidget> m_guide;

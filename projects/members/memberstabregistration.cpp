@@ -1,7 +1,7 @@
 // The chat, activity and members tabs join the project page when the
 // program starts: the project page knows them only through its registry.
-// The members tab's buttons open the member management dialog, whose choice
-// the project page turns into requests; the member cards open the work
+// The members tab's buttons and the header's members button open the member
+// management dialog, whose choice the project page turns into requests; the member cards open the work
 // overview, the evaluation and the chat with the member.
 #include <contacts/cmemberitem.h>
 #include <projects/home/cprojectpagewidget.h>
@@ -12,14 +12,18 @@
 #include <projects/members/cpromemberswidget.h>
 #include <projects/members/cxmcyglwidget.h>
 
+#include <projects/currentproject.h>
 #include <widgets/showwidgetbyname.h>
+
+#include <QPushButton>
 
 namespace {
 
 void openMemberManagement(qint64 projectId, bool administrators)
 {
     auto *dialog
-        = dynamic_cast<CXmCyglWidget *>(ShowWidgetByName<CXmCyglWidget>(QStringLiteral("CXmCyglWidget")));
+        = dynamic_cast<CXmCyglWidget *>(ShowWidgetByName<CXmCyglWidget>(QStringLiteral("CXmCyglWidget"),
+            administrators ? QStringLiteral("设置管理员") : QStringLiteral("成员管理")));
     if (!dialog)
         return;
     dialog->setProject(projectId, administrators);
@@ -51,6 +55,8 @@ const bool g_registered = [] {
     CProjectPageWidget::registerTabPage(
         CProjectPageWidget::StatusTab, [](QWidget *parent) { return new CProjectDynamicPage(parent); });
     CProjectPageWidget::registerTabPage(CProjectPageWidget::MembersTab, newMembersTab);
+    CProjectPageWidget::registerHeaderAction(CProjectPageWidget::MembersButton,
+        [](CProjectPageWidget *, QPushButton *) { openMemberManagement(currentProjectId(), false); });
     CMemberItem::setDialogOpener([](const QString &className, qint64 memberId) {
         if (className == QLatin1String("CGzkkWidget")) {
             if (auto *dialog = dynamic_cast<CGzkkWidget *>(ShowWidgetByName<CGzkkWidget>(className)))

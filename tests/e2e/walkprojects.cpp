@@ -50,6 +50,8 @@
 #include <projects/members/cxmcyglwidget.h>
 #include <projects/members/cxmitemselectwidget.h>
 #include <projects/settings/cfzxmwidget.h>
+#include <projects/settings/cgrtdprowidget.h>
+#include <projects/settings/cprojectinfoitem.h>
 #include <projects/settings/cprojectsettingwidget.h>
 #include <projects/settings/cxmsettingwidget.h>
 #include <projects/settings/cxmtoxmmbwidget.h>
@@ -95,6 +97,18 @@ void walkProjectsPage(CMainWindow *main)
     QTest::mousePress(companyRow->findChild<QWidget *>(QStringLiteral("widget_zxm_bak")), Qt::LeftButton);
     QTRY_VERIFY(tree->boundRowCount() > 0);
     QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_projects_tree")));
+
+    // No project open yet: the project cards beside the tree; a press on a
+    // card opens its project.
+    auto *cardPanel = home->projectPage()->findChild<CGRTDProWidget *>();
+    QVERIFY(cardPanel);
+    QTRY_VERIFY(cardPanel->isVisible());
+    QTRY_VERIFY(cardPanel->cardIds().size() >= 3);
+    QVERIFY(cardPanel->cardIds().contains(4000001));
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_projects_cards")));
+    QTest::mousePress(cardPanel->card(4000001)->body(), Qt::LeftButton);
+    QTRY_COMPARE(home->projectPage()->currentPage(), 1);
+    QTRY_COMPARE(currentProjectId(), qint64(4000001));
 
     // A click on a project: the entry check, then the project page.
     emit tree->signal_projectClicked(4000001);
@@ -214,6 +228,18 @@ void walkProjectMembers(CMainWindow *main)
     QTRY_COMPARE(admins->picker()->selectedIds().size(), 2);
     QVERIFY(orvtest::saveWindowShot(admins, QStringLiteral("e2e_09_member_administrators")));
     admins->close();
+
+    // The header's members button, shown to the administrator, opens the same
+    // member management.
+    auto *headerMembers = qobject_cast<QPushButton *>(page->headerWidget(QStringLiteral("btnCygl")));
+    QVERIFY(headerMembers);
+    QTRY_VERIFY(headerMembers->isVisible());
+    QTest::mouseClick(headerMembers, Qt::LeftButton);
+    auto *fromHeader = qobject_cast<CXmCyglWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(fromHeader);
+    QTRY_COMPARE_WITH_TIMEOUT(fromHeader->picker()->selectedIds().size(), 12, 10000);
+    QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_09_project_header_members")));
+    fromHeader->close();
 
     // The chat tab shows the project's team chat over its area.
     page->tabButton(CProjectPageWidget::ChatTab)->click();

@@ -31,6 +31,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -131,6 +132,9 @@ private slots:
     void bookkeepingTab_data();
     void bookkeepingTab();
     void losingBookkeepingWhileItIsShownMovesToTasks();
+    void membersButtonIsForAdministratorsAndOpensMemberManagement_data();
+    void membersButtonIsForAdministratorsAndOpensMemberManagement();
+    void aSubProjectJoiningTheOpenProjectShowsItsList();
     void memberChanges_data();
     void memberChanges();
     void administratorChanges_data();
@@ -454,6 +458,54 @@ void TestProjectPage::losingBookkeepingWhileItIsShownMovesToTasks()
     QVERIFY(m_page->tabButton(CProjectPageWidget::JzTab)->isHidden());
     QCOMPARE(m_page->currentTab(), 4);
     QCOMPARE(m_page->taskPage()->projectId(), kCompanyProject);
+}
+
+void TestProjectPage::membersButtonIsForAdministratorsAndOpensMemberManagement_data()
+{
+    QTest::addColumn<qint64>("projectId");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("administrator of a company project") << kCompanyProject << true;
+    QTest::newRow("administrator of a sub-project") << kSubProject << true;
+    QTest::newRow("plain member") << kOtherProject << false;
+}
+
+void TestProjectPage::membersButtonIsForAdministratorsAndOpensMemberManagement()
+{
+    QFETCH(qint64, projectId);
+    QFETCH(bool, shown);
+    QList<qint64> opened;
+    CProjectPageWidget::registerHeaderAction(CProjectPageWidget::MembersButton,
+        [&opened](CProjectPageWidget *, QPushButton *) { opened << currentProjectId(); });
+    CProjectPageWidget page(nullptr, 1);
+    CProjectPageWidget::registerHeaderAction(CProjectPageWidget::MembersButton, nullptr);
+    page.resize(1000, 640);
+    page.show();
+    page.setProject(opening(projectId, 3));
+    auto *button = qobject_cast<QPushButton *>(page.headerWidget(QStringLiteral("btnCygl")));
+    QVERIFY(button);
+    QCOMPARE(!button->isHidden(), shown);
+    if (shown) {
+        button->click();
+        QCOMPARE(opened, QList<qint64> {projectId});
+    }
+    // Without a registered action the button never shows.
+    m_page->show();
+    m_page->setProject(opening(kCompanyProject, 3));
+    QVERIFY(m_page->headerWidget(QStringLiteral("btnCygl"))->isHidden());
+}
+
+void TestProjectPage::aSubProjectJoiningTheOpenProjectShowsItsList()
+{
+    QList<qint64> listed;
+    CProjectPageWidget::registerHeaderAction(CProjectPageWidget::SubProjectsButton,
+        [&listed](CProjectPageWidget *, QPushButton *) { listed << currentProjectId(); });
+    CProjectPageWidget page(nullptr, 1);
+    CProjectPageWidget::registerHeaderAction(CProjectPageWidget::SubProjectsButton, nullptr);
+    page.setProject(opening(kCompanyProject, 3));
+    emit CProjectManager::instance()->signal_response_showzxm(kOtherProject);
+    QVERIFY(listed.isEmpty());
+    emit CProjectManager::instance()->signal_response_showzxm(kCompanyProject);
+    QCOMPARE(listed, QList<qint64> {kCompanyProject});
 }
 
 void TestProjectPage::memberChanges_data()
