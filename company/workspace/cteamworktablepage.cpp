@@ -17,6 +17,7 @@
 #include <data/cmessagemanager.h>
 #include <data/cteammanager.h>
 #include <data/cxsglmanager.h>
+#include <projects/task/ctaskinfowidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QDateTime>
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int kCompanyProjectsType = 2;
 constexpr int kCompanyFilesIndex = 1;
+// The source of a company task for the task dialog.
+constexpr int kCompanyTaskSource = 40010001;
 constexpr int kProjectMessageCategory = 3;
 constexpr int kCompanyChangedBehaviour = 101100103;
 
@@ -127,6 +130,12 @@ void CTeamWorkTablePage::applyNavigate(const NavigateParam &request)
         page->selectTab(tab);
     if (teamnavigate::groupId(request) == 0)
         return;
+    if (tab == 0) {
+        // A task of the company (a tray balloon's company task): its dialog.
+        CTaskInfoWidget::open(QStringLiteral("成员管理"), kCompanyTaskSource, workTeamId,
+            teamnavigate::groupId(request), teamnavigate::itemId(request));
+        return;
+    }
     if (tab == 2)
         showStackPage(kCompanyFilesIndex);
 }

@@ -32,6 +32,10 @@ public:
     ~CTaskDetailsWidget() override;
 
     void openTask(int ownerKind, qint64 ownerId, qint64 groupId, qint64 taskId);
+    // The owner and task group of the task opened last.
+    int ownerKind() const { return m_ownerKind; }
+    qint64 ownerId() const { return m_ownerId; }
+    qint64 groupId() const { return m_groupId; }
     void prepareNewTask(qint64 groupId, int ownerKind, bool existing);
     void setProjectId(qint64 ownerId);
     void showTask(const ScheduleItemBean &task, bool full);

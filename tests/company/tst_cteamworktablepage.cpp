@@ -13,6 +13,8 @@
 #include <company/workspace/cteamworkitemlistwidget.h>
 #include <company/workspace/cteamworktablepage.h>
 #include <data/cteammanager.h>
+#include <projects/task/ctaskdetailswidget.h>
+#include <projects/task/ctaskinfowidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/cwidgetmanager.h>
@@ -73,6 +75,44 @@ private slots:
         QSignalSpy chosen(m_bench->workTypeList(), &CTeamWorkItemListWidget::signal_worktypeitemclicked);
         emit m_bench->workTypeList()->signal_worktypeitemclicked(code);
         QCOMPARE(m_bench->pageStack()->currentIndex(), 0);
+    }
+
+    void aTaskRequestOfTheCompanyOpensItsTaskDialog_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<qint64>("groupId");
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<int>("stackIndex");
+        QTest::newRow("a task of the company") << 0 << Q_INT64_C(7001) << true << 2;
+        QTest::newRow("the files tab with a group") << 2 << Q_INT64_C(7001) << false << 1;
+        QTest::newRow("no group") << 0 << Q_INT64_C(0) << false << 2;
+    }
+    void aTaskRequestOfTheCompanyOpensItsTaskDialog()
+    {
+        QFETCH(int, tab);
+        QFETCH(qint64, groupId);
+        QFETCH(bool, dialog);
+        QFETCH(int, stackIndex);
+        openCompany(kOwned);
+        CWidgetManager::instance()->setMainWindow(m_bench.get());
+        NavigateParam request;
+        request.navId = NavigateParam::kCompany;
+        request.objectId = kOwned;
+        request.payload[1] = 2;
+        request.payload[2] = tab;
+        request.payload[3] = groupId;
+        request.payload[4] = 9001;
+        m_bench->applyNavigate(request);
+        QCOMPARE(m_bench->pageStack()->currentIndex(), stackIndex);
+        auto *info = qobject_cast<CTaskInfoWidget *>(CWidgetManager::instance()->currentPopup());
+        QCOMPARE(info != nullptr && info->isVisible(), dialog);
+        if (!dialog)
+            return;
+        QCOMPARE(info->taskId(), Q_INT64_C(9001));
+        QCOMPARE(info->detailsPage()->ownerKind(), 40010001);
+        QCOMPARE(info->detailsPage()->ownerId(), kOwned);
+        QCOMPARE(info->detailsPage()->groupId(), groupId);
+        info->close();
     }
 
     void theSameCompanyAgainOnlyAsksForItsRecord()
