@@ -28,12 +28,18 @@ ApprovalFramePage::ApprovalFramePage(
     connect(m_approvers, &QPushButton::clicked, this, &ApprovalFramePage::on_setMemberBtn_clicked);
     connect(CTeamManager::instance(), &CTeamManager::signal_response_updateteam, this,
         &ApprovalFramePage::onResponseUpdateTeam);
+    // A visible page follows new details at once (the frame's own slot).
+    connect(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail, this, [this](qlonglong id) {
+        if (id == teamId && teamId != 0 && !isVisible())
+            m_detailsWhileHidden = true;
+    });
 }
 
 void ApprovalFramePage::setTeamId(qint64 id)
 {
     if (!storeTeam(id))
         return;
+    m_detailsWhileHidden = false;
     updateTeamInfo();
     for (int i = 0; i <= kClaimsTab; ++i) {
         if (ITeamPage *page = pageOf(tabPage(i)))
@@ -44,6 +50,10 @@ void ApprovalFramePage::setTeamId(qint64 id)
 void ApprovalFramePage::activate()
 {
     showTeamHeader();
+    if (m_detailsWhileHidden) {
+        m_detailsWhileHidden = false;
+        refreshApproverButton();
+    }
     if (ITeamPage *page = pageOf(tabPage(currentTab())))
         page->activate();
 }

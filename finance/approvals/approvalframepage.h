@@ -3,7 +3,9 @@
 // administrators only) and the tabs "工时审批", "任务审批" (never reached) and
 // "报销审批" over their pages. A tab's page refreshes before the other tabs
 // are left, and clicking the shown tab refreshes it again. A company the
-// companies manager does not hold, or the one shown, is ignored.
+// companies manager does not hold, or the one shown, is ignored. New
+// details of the company that arrive while the page is hidden are applied
+// (names and "设置审批人") when it is shown next.
 //
 // GUI thread only.
 #pragma once
@@ -41,4 +43,5 @@ protected:
 private:
     QPushButton *m_approvers;
     bool m_followsAdminChanges;
+    bool m_detailsWhileHidden = false; // the company's details changed unseen
 };

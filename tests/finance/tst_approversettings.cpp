@@ -117,6 +117,8 @@ private slots:
     void framePagesTabsAndCompany();
     void approverButtonForAdministratorsOnly_data();
     void approverButtonForAdministratorsOnly();
+    void rightsChangedWhileHiddenApplyAtTheNextShow_data();
+    void rightsChangedWhileHiddenApplyAtTheNextShow();
 
 private:
     servicetest::ServiceFixture m_service;
@@ -325,6 +327,39 @@ void TestApproverSettings::approverButtonForAdministratorsOnly()
     auto *dialog = qobject_cast<CSetApprover *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(dialog);
     QCOMPARE(dialog->companyId(), kCompany);
+}
+
+void TestApproverSettings::rightsChangedWhileHiddenApplyAtTheNextShow_data()
+{
+    QTest::addColumn<bool>("initiated");
+    QTest::addColumn<bool>("before");
+    QTest::newRow("to approve, made administrator") << false << false;
+    QTest::newRow("to approve, no longer administrator") << false << true;
+    QTest::newRow("initiated, made administrator") << true << false;
+    QTest::newRow("initiated, no longer administrator") << true << true;
+}
+
+void TestApproverSettings::rightsChangedWhileHiddenApplyAtTheNextShow()
+{
+    QFETCH(bool, initiated);
+    QFETCH(bool, before);
+    QVERIFY(cacheCompany(m_service, kCompany, before));
+    std::unique_ptr<ApprovalFramePage> page;
+    if (initiated)
+        page = std::make_unique<CTeamWFQDPage>();
+    else
+        page = std::make_unique<CTeamWSPDPage>();
+    page->resize(1100, 700);
+    page->show();
+    page->setTeamId(kCompany);
+    QCOMPARE(page->approverButton()->isVisible(), before);
+    // The user leaves for another work type; the company's details change.
+    page->hide();
+    QVERIFY(cacheCompany(m_service, kCompany, !before));
+    QCOMPARE(page->approverButton()->isVisibleTo(page.get()), before);
+    page->show();
+    page->activate();
+    QCOMPARE(page->approverButton()->isVisible(), !before);
 }
 
 ORV_TEST_CLASS(TestApproverSettings, "net");
