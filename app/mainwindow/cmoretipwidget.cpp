@@ -187,7 +187,9 @@ void CMoreTipWidget::on_loginOut_clicked()
 
     UserData data;
     CUserData::read(data);
-    if (!data.remember())
+    // Only a flag that says "0" forgets the password: an empty or unknown
+    // flag (an older or damaged file) keeps what the user saved.
+    if (data.rememberFlag == QLatin1String("0"))
         data.password.clear();
     data.autoLoginFlag = QStringLiteral("0");
     CUserData::write(data);

@@ -117,6 +117,8 @@ void TestMoreTipWidget::logoutWaitsForTheServiceThenRestarts_data()
                                 << "pw-kept";
     QTest::newRow("not remembered") << "0"
                                     << "";
+    QTest::newRow("empty flag keeps the password") << ""
+                                                   << "pw-kept";
 }
 
 void TestMoreTipWidget::logoutWaitsForTheServiceThenRestarts()
