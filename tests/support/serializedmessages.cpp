@@ -30,7 +30,10 @@ QRecursiveMutex &handlerLock()
 
 QtMessageHandler g_current = nullptr; // guarded by handlerLock()
 QtMessageHandler g_default = nullptr; // Qt's own default handler
+bool g_currentIsQtTest = false; // g_current is QtTest's; guarded by handlerLock()
 
+// Asks the dynamic loader, whose lock a thread inside dlopen holds while a
+// library's initialisers log: never call it with handlerLock() held.
 bool isQtTestHandler(QtMessageHandler handler)
 {
     Dl_info info;
@@ -89,8 +92,7 @@ void serializedHandler(QtMsgType type, const QMessageLogContext &context, const 
     bool forward = false;
     {
         QMutexLocker locker(&handlerLock());
-        forward = type != QtFatalMsg && app && QThread::currentThread() != app->thread()
-            && isQtTestHandler(g_current);
+        forward = type != QtFatalMsg && app && QThread::currentThread() != app->thread() && g_currentIsQtTest;
     }
     if (!forward) {
         callCurrent(type, context, message);
@@ -119,6 +121,9 @@ InstallFunction qtInstall()
 
 QtMessageHandler qInstallMessageHandler(QtMessageHandler handler)
 {
+    // Before the lock: a thread loading a library holds the loader's lock and
+    // may be logging, that is waiting for handlerLock().
+    const bool isQtTest = isQtTestHandler(handler);
     QMutexLocker locker(&handlerLock());
     if (!g_default) {
         const InstallFunction install = qtInstall();
@@ -129,5 +134,6 @@ QtMessageHandler qInstallMessageHandler(QtMessageHandler handler)
     }
     const QtMessageHandler previous = g_current;
     g_current = handler ? handler : g_default;
+    g_currentIsQtTest = handler && isQtTest;
     return previous;
 }
