@@ -7,6 +7,7 @@
 
 #include <company/workspace/cteampagefactory.h>
 #include <data/cdepartmentmanager.h>
+#include <data/cteammanager.h>
 #include <projects/csummarymanager.h>
 #include <projects/gantt/cgantt.h>
 #include <projects/gantt/cproitemdelegate.h>
@@ -18,6 +19,7 @@
 #include <support/testregistry.h>
 #include <widgets/celidedlabel.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -245,6 +247,17 @@ void TestCompanyGantt::teamPageHandsTheCompanyToItsTabsAndRefreshesTheChosenOne(
     QVERIFY(QTest::qWaitForWindowExposed(page));
     page->setTeamId(kCompany);
     QCOMPARE(page->progressPage()->teamId, kCompany);
+    // The header names the company once its details are in, and only its own.
+    for (const qint64 id : {Q_INT64_C(3000002), kCompany}) {
+        m_service.answer(QStringLiteral("/tc/taskTeamService/findTaskTeamBo"),
+            QStringLiteral(R"({"summaryBean":{"id":"%1","title":"公司%1","manager":"1001"}})")
+                .arg(id)
+                .toUtf8());
+        QSignalSpy detail(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail);
+        CTeamManager::instance()->GetGsDetail(id);
+        QVERIFY(detail.wait());
+    }
+    QCOMPARE(page->nameLabel()->text(), QStringLiteral("公司3000001 · 公司任务"));
     // Shown by the workbench: the shown tab asks for the company's plan.
     QSignalSpy lists(CSummaryManager::instance(), &CSummaryManager::signal_response_getrwjhlist);
     page->activate();
