@@ -448,7 +448,8 @@ void TestCopyTo::pickerTabsEndTheirSpinnerOnAFailure()
         m_service.server.route("POST", failing, failure);
         QSignalSpy ended(CDocumentCenter::instance(), &CDocumentCenter::signal_request_failed);
         QSignalSpy refusedElsewhere(CDocumentCenter::instance(), &CDocumentCenter::signal_request_refused);
-        CDocumentCenter::instance()->requestSortedFolderDocuments(1, 10000003, servicetest::kUserId, 99, 0, 30);
+        CDocumentCenter::instance()->requestSortedFolderDocuments(
+            1, 10000003, servicetest::kUserId, 99, 0, 30);
         QTRY_COMPARE(ended.size() + refusedElsewhere.size(), 1);
         QCoreApplication::processEvents();
         QVERIFY(drive->isWaiting());

@@ -10,6 +10,7 @@
 #include "harness/walksteps.h"
 
 #include <QString>
+#include <QtTest>
 
 class CMainWindow;
 class CTeamWorkTablePage;
@@ -51,6 +52,14 @@ constexpr qint64 kSeededCompany = 3000001;
 void click(ui::Window *window, const char16_t *name);
 
 } // namespace e2etest
+
+// The walk waits on a real service while the rest of the suite runs beside
+// it; on a small loaded machine a page may need longer than QtTest's 5 s, so
+// its waits are bounded at 20 s (still an end; a passing wait takes no longer).
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 20000)
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, 20000)
 
 #define ORV_WALK_STEP(order, name, ...) ORV_STEP(e2etest::OffscreenWalk, order, name, __VA_ARGS__)
 #define ORV_WORKBENCH_STEP(order, name, ...) ORV_STEP(e2etest::WorkbenchVisit, order, name, __VA_ARGS__)
