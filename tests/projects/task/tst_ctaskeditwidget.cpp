@@ -83,6 +83,8 @@ private slots:
     void aTaskCreatedBySaveIsFetchedForTheLists();
     void aSaveWithoutAnAnswerGivesTheButtonBack();
     void aLostFirstCreateLetsTheQueuedSaveGoOn();
+    void aNewTaskLeftUnsavedLeavesNoTaskBehind_data();
+    void aNewTaskLeftUnsavedLeavesNoTaskBehind();
 
 private:
     servicetest::ServiceFixture m_service;
@@ -405,6 +407,59 @@ void TestTaskEditWidget::aLostFirstCreateLetsTheQueuedSaveGoOn()
     QCOMPARE(currentTip(), QStringLiteral("新建任务成功"));
     const auto creates = m_service.requestsTo(itemPath("add"), 2);
     QCOMPARE(bodyOf(creates.value(1)).value("title").toString(), QStringLiteral("编写联调报告"));
+}
+
+// The task created when a new-task page opens is the user's only once saved:
+// leaving without a save deletes it again, also when its create is answered
+// only after the dialog closed, and also when the page is prepared for
+// another task instead. A saved task stays.
+void TestTaskEditWidget::aNewTaskLeftUnsavedLeavesNoTaskBehind_data()
+{
+    QTest::addColumn<int>("createDelayMs");
+    QTest::addColumn<QString>("leave"); // "close", "save" or "another"
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("closed after the create was answered") << 0 << "close" << true;
+    QTest::newRow("closed before the create was answered") << 400 << "close" << true;
+    QTest::newRow("prepared for another new task") << 0 << "another" << true;
+    QTest::newRow("closed by its save") << 0 << "save" << false;
+}
+
+void TestTaskEditWidget::aNewTaskLeftUnsavedLeavesNoTaskBehind()
+{
+    QFETCH(int, createDelayMs);
+    QFETCH(QString, leave);
+    QFETCH(bool, deleted);
+    m_service.server.route("POST", itemPath("add"),
+        orvtest::Answer::envelopeRaw(200, createdReply(kGroup)).withDelay(createDelayMs));
+    m_service.answer(itemPath("update"), taskReply());
+    m_service.answer(itemPath("delete"), "true");
+    QPointer<CTaskInfoWidget> dialog = qobject_cast<CTaskInfoWidget *>(
+        ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), QStringLiteral("新建任务")));
+    QVERIFY(dialog);
+    dialog->setProjectId(kProject);
+    dialog->showTaskEditor(kGroup, CSummaryManager::kProjectOwner, false);
+    CTaskEditWidget *page = dialog->editPage();
+    if (createDelayMs == 0)
+        QTRY_VERIFY(page->exists());
+    if (leave == QLatin1String("save")) {
+        QVERIFY(editorReady(page));
+        child<QLineEdit>(page, "lineEdit")->setText(QStringLiteral("整理联调问题"));
+        child<QPushButton>(page, "apply")->click();
+        QTRY_VERIFY(!dialog);
+    } else if (leave == QLatin1String("another")) {
+        dialog->showTaskEditor(kGroup, CSummaryManager::kProjectOwner, false);
+    } else {
+        dialog->close();
+        QTRY_VERIFY(!dialog);
+    }
+    if (deleted) {
+        const auto deletes = m_service.requestsTo(itemPath("delete"));
+        QCOMPARE(deletes.size(), 1);
+        QCOMPARE(servicetest::headerText(deletes.first(), "id"), QString::number(kTask));
+    } else {
+        QVERIFY(servicetest::settleReplies(m_service));
+        QVERIFY(m_service.server.requestsTo(itemPath("delete")).isEmpty());
+    }
 }
 
 ORV_TEST_CLASS(TestTaskEditWidget, "net");
