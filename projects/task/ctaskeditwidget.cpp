@@ -473,7 +473,9 @@ void CTaskEditWidget::discardUnsavedTask()
 
 void CTaskEditWidget::saveDraft()
 {
-    if (!m_draftEnabled || m_draftSaved || isCapturing())
+    // The draft is a new task's: an existing task's edit left unsaved must
+    // not come back as the next new task.
+    if (!m_draftEnabled || m_draftSaved || m_editingExisting || isCapturing())
         return;
     bool alive = false;
     const QString description = captureHtml(alive);

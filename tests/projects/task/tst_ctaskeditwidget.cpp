@@ -85,6 +85,8 @@ private slots:
     void aLostFirstCreateLetsTheQueuedSaveGoOn();
     void aNewTaskLeftUnsavedLeavesNoTaskBehind_data();
     void aNewTaskLeftUnsavedLeavesNoTaskBehind();
+    void theDialogsCloseButtonKeepsTheTypedDraft_data();
+    void theDialogsCloseButtonKeepsTheTypedDraft();
 
 private:
     servicetest::ServiceFixture m_service;
@@ -460,6 +462,43 @@ void TestTaskEditWidget::aNewTaskLeftUnsavedLeavesNoTaskBehind()
         QVERIFY(servicetest::settleReplies(m_service));
         QVERIFY(m_service.server.requestsTo(itemPath("delete")).isEmpty());
     }
+}
+
+// The dialog shown by the window registry, closed by its own close button:
+// what was typed for a new task stays as the draft for the next one; an
+// existing task's edit left unsaved leaves no draft.
+void TestTaskEditWidget::theDialogsCloseButtonKeepsTheTypedDraft_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QString>("draft");
+    QTest::newRow("a new task") << false << QStringLiteral("关窗前写的标题");
+    QTest::newRow("an existing task's edit") << true << QString();
+}
+
+void TestTaskEditWidget::theDialogsCloseButtonKeepsTheTypedDraft()
+{
+    QFETCH(bool, existing);
+    QFETCH(QString, draft);
+    m_service.answer(itemPath("add"), createdReply(kGroup));
+    m_service.answer(itemPath("delete"), "true");
+    QPointer<CTaskInfoWidget> dialog = qobject_cast<CTaskInfoWidget *>(
+        ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), QStringLiteral("新建任务")));
+    QVERIFY(dialog);
+    dialog->setProjectId(kProject);
+    dialog->showTaskEditor(kGroup, CSummaryManager::kProjectOwner, false);
+    CTaskEditWidget *page = dialog->editPage();
+    QVERIFY(editorReady(page));
+    if (existing) {
+        QVERIFY(loadTask(m_service));
+        page->loadTask(cachedTask());
+    }
+    child<QLineEdit>(page, "lineEdit")->setText(QStringLiteral("关窗前写的标题"));
+    child<QPushButton>(page, "btnClose")->click();
+    // An edit goes back to the details first; they close the dialog.
+    if (existing && dialog)
+        child<QPushButton>(dialog, "btnClose_2")->click();
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(CSummaryManager::instance()->draftItem()->title, draft);
 }
 
 ORV_TEST_CLASS(TestTaskEditWidget, "net");
