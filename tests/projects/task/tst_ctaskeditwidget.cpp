@@ -469,20 +469,30 @@ void TestTaskEditWidget::aNewTaskLeftUnsavedLeavesNoTaskBehind()
 // existing task's edit left unsaved leaves no draft.
 void TestTaskEditWidget::theDialogsCloseButtonKeepsTheTypedDraft_data()
 {
+    QTest::addColumn<bool>("registry"); // shown by the window registry, else a window of its own
     QTest::addColumn<bool>("existing");
     QTest::addColumn<QString>("draft");
-    QTest::newRow("a new task") << false << QStringLiteral("关窗前写的标题");
-    QTest::newRow("an existing task's edit") << true << QString();
+    QTest::newRow("a new task") << true << false << QStringLiteral("关窗前写的标题");
+    QTest::newRow("a new task in a window of its own") << false << false << QStringLiteral("关窗前写的标题");
+    QTest::newRow("an existing task's edit") << true << true << QString();
 }
 
 void TestTaskEditWidget::theDialogsCloseButtonKeepsTheTypedDraft()
 {
+    QFETCH(bool, registry);
     QFETCH(bool, existing);
     QFETCH(QString, draft);
     m_service.answer(itemPath("add"), createdReply(kGroup));
     m_service.answer(itemPath("delete"), "true");
-    QPointer<CTaskInfoWidget> dialog = qobject_cast<CTaskInfoWidget *>(
-        ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), QStringLiteral("新建任务")));
+    QPointer<CTaskInfoWidget> dialog;
+    if (registry) {
+        dialog = qobject_cast<CTaskInfoWidget *>(
+            ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), QStringLiteral("新建任务")));
+    } else {
+        dialog = new CTaskInfoWidget;
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+    }
     QVERIFY(dialog);
     dialog->setProjectId(kProject);
     dialog->showTaskEditor(kGroup, CSummaryManager::kProjectOwner, false);
