@@ -389,6 +389,9 @@ void CTaskEditWidget::postSave(CTaskEditWidget *page, const SaveTarget &target, 
         if (guard) {
             guard->m_saving = false;
             guard->ui->apply->setEnabled(true);
+            // A refused save leaves the task as it was: unsaved.
+            if (!IsResponseOk(reply))
+                guard->m_saveSent = false;
         }
         if (!IsResponseOk(reply)) {
             CTools::showTip(taskreply::refusalText(reply));

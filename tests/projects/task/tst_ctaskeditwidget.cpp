@@ -418,12 +418,13 @@ void TestTaskEditWidget::aLostFirstCreateLetsTheQueuedSaveGoOn()
 void TestTaskEditWidget::aNewTaskLeftUnsavedLeavesNoTaskBehind_data()
 {
     QTest::addColumn<int>("createDelayMs");
-    QTest::addColumn<QString>("leave"); // "close", "save" or "another"
+    QTest::addColumn<QString>("leave"); // "close", "save", "refused" or "another"
     QTest::addColumn<bool>("deleted");
     QTest::newRow("closed after the create was answered") << 0 << "close" << true;
     QTest::newRow("closed before the create was answered") << 400 << "close" << true;
     QTest::newRow("prepared for another new task") << 0 << "another" << true;
     QTest::newRow("closed by its save") << 0 << "save" << false;
+    QTest::newRow("closed after its save was refused") << 0 << "refused" << true;
 }
 
 void TestTaskEditWidget::aNewTaskLeftUnsavedLeavesNoTaskBehind()
@@ -433,7 +434,10 @@ void TestTaskEditWidget::aNewTaskLeftUnsavedLeavesNoTaskBehind()
     QFETCH(bool, deleted);
     m_service.server.route("POST", itemPath("add"),
         orvtest::Answer::envelopeRaw(200, createdReply(kGroup)).withDelay(createDelayMs));
-    m_service.answer(itemPath("update"), taskReply());
+    if (leave == QLatin1String("refused"))
+        m_service.answer(itemPath("update"), "null", 500, QStringLiteral("保存失败"));
+    else
+        m_service.answer(itemPath("update"), taskReply());
     m_service.answer(itemPath("delete"), "true");
     QPointer<CTaskInfoWidget> dialog = qobject_cast<CTaskInfoWidget *>(
         ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), QStringLiteral("新建任务")));
@@ -443,7 +447,15 @@ void TestTaskEditWidget::aNewTaskLeftUnsavedLeavesNoTaskBehind()
     CTaskEditWidget *page = dialog->editPage();
     if (createDelayMs == 0)
         QTRY_VERIFY(page->exists());
-    if (leave == QLatin1String("save")) {
+    if (leave == QLatin1String("refused")) {
+        QVERIFY(editorReady(page));
+        child<QLineEdit>(page, "lineEdit")->setText(QStringLiteral("整理联调问题"));
+        child<QPushButton>(page, "apply")->click();
+        QTRY_COMPARE(currentTip(), QStringLiteral("保存失败"));
+        QVERIFY(dialog);
+        dialog->close();
+        QTRY_VERIFY(!dialog);
+    } else if (leave == QLatin1String("save")) {
         QVERIFY(editorReady(page));
         child<QLineEdit>(page, "lineEdit")->setText(QStringLiteral("整理联调问题"));
         child<QPushButton>(page, "apply")->click();
