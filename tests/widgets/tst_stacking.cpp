@@ -31,11 +31,24 @@ std::unique_ptr<QWidget> shownWindow(const QPoint &at)
     return window;
 }
 
-std::unique_ptr<QWidget> toolWindow()
+// Counts the show events it hears of itself.
+class ToolWindow : public QWidget
 {
-    auto window = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint);
-    window->resize(120, 80);
-    return window;
+public:
+    ToolWindow()
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
+    {
+        resize(120, 80);
+    }
+    int shows = 0;
+
+protected:
+    void showEvent(QShowEvent *) override { ++shows; }
+};
+
+std::unique_ptr<ToolWindow> toolWindow()
+{
+    return std::make_unique<ToolWindow>();
 }
 
 } // namespace
@@ -44,7 +57,7 @@ void TestStacking::aPlacedWindowIsMadeWhereItWasPlacedAndStaysAbove()
 {
     std::unique_ptr<QWidget> main = shownWindow(QPoint(50, 50));
     QWidget inside(main.get());
-    std::unique_ptr<QWidget> notice = toolWindow();
+    std::unique_ptr<ToolWindow> notice = toolWindow();
     // Named by a widget inside it: its window is meant.
     stacking::keepAbove(notice.get(), &inside);
     QVERIFY(!notice->testAttribute(Qt::WA_WState_Created));
@@ -54,6 +67,8 @@ void TestStacking::aPlacedWindowIsMadeWhereItWasPlacedAndStaysAbove()
     QVERIFY(notice->windowHandle());
     QCOMPARE(notice->windowHandle()->transientParent(), main->windowHandle());
     QCOMPARE(notice->windowHandle()->position(), QPoint(1000, 700));
+    // The window itself still hears of it.
+    QCOMPARE(notice->shows, 1);
     // Shown again, it still stays above.
     notice->hide();
     notice->show();
@@ -64,7 +79,7 @@ void TestStacking::aWindowShownBeforeFollowsAtOnceAndALaterCallNamesAnother()
 {
     std::unique_ptr<QWidget> first = shownWindow(QPoint(50, 50));
     std::unique_ptr<QWidget> second = shownWindow(QPoint(400, 50));
-    std::unique_ptr<QWidget> tip = toolWindow();
+    std::unique_ptr<ToolWindow> tip = toolWindow();
     tip->show();
     stacking::keepAbove(tip.get(), first.get());
     QCOMPARE(tip->windowHandle()->transientParent(), first->windowHandle());
@@ -90,7 +105,7 @@ void TestStacking::nothingToStayAboveLeavesTheWindowAlone_data()
 void TestStacking::nothingToStayAboveLeavesTheWindowAlone()
 {
     QFETCH(int, kind);
-    std::unique_ptr<QWidget> window = toolWindow();
+    std::unique_ptr<ToolWindow> window = toolWindow();
     auto other = std::make_unique<QWidget>();
     QPointer<QWidget> over = kind == 0 ? nullptr : kind == 1 ? window.get() : other.get();
     stacking::keepAbove(window.get(), over);
