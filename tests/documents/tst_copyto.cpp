@@ -445,7 +445,11 @@ void TestCopyTo::pickerTabsEndTheirSpinnerOnAFailure()
         shown.reset(drive);
         emptyStack = drive->findChild<QStackedWidget *>(QStringLiteral("stackedWidget_3"));
         m_service.requestsTo(failing, 1);
-        m_service.server.route("POST", failing, failure);
+        // Only folder 99's list fails: the tab may ask for its own folder
+        // again meanwhile, and that one still waits.
+        m_service.server.route("POST", failing, [failure](const orvtest::RecordedRequest &request) {
+            return request.header("folderId") == "99" ? failure : orvtest::Answer::never();
+        });
         QSignalSpy ended(CDocumentCenter::instance(), &CDocumentCenter::signal_request_failed);
         QSignalSpy refusedElsewhere(CDocumentCenter::instance(), &CDocumentCenter::signal_request_refused);
         CDocumentCenter::instance()->requestSortedFolderDocuments(
@@ -455,6 +459,7 @@ void TestCopyTo::pickerTabsEndTheirSpinnerOnAFailure()
         QVERIFY(drive->isWaiting());
         QCOMPARE(emptyStack->currentIndex(), 0);
         // Its own folder asked again, and refused or dropped.
+        m_service.server.route("POST", failing, failure);
         drive->reload();
     } else {
         const bool folderFails = failing == QLatin1String("/tc/taskService/findTaskArcTreeByParent");
