@@ -227,7 +227,9 @@ void TestSessionFormFiles::fileOnItsWayStopsWhenItsRowGoes()
     QList<QPair<std::string, bool>> uploads;
     dvz_ui::HostCallbacks::Get().uploadFiles
         = [&](const std::string &, const std::string &id, const std::string &,
-              dvz_ui::HostCallbacks::UploadProgress p) { uploads.append({id, bool(p)}); };
+              dvz_ui::HostCallbacks::UploadProgress p) {
+              uploads.append({id, bool(p)});
+          };
     SessionForm *form = open();
     QVERIFY(form);
     form->SendFile(file.fileName().toStdU16String());

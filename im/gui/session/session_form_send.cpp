@@ -56,8 +56,7 @@ MsgBubbleFile *SessionForm::FileBubbleOf(const std::string &clientId) const
 
 void SessionForm::StopOwnFileSend(const dvz::IMMessage &msg)
 {
-    if (msg.type != dvz::kDVZMsgTypeFile || msg.status != dvz::kDVZMsgLogStatusSending
-        || !IsOwnOutgoing(msg))
+    if (msg.type != dvz::kDVZMsgTypeFile || msg.status != dvz::kDVZMsgLogStatusSending || !IsOwnOutgoing(msg))
         return;
     SessionManager *manager = SessionManager::GetInstance();
     manager->RemoveUploadProgressHandler(msg.client_msg_id);
