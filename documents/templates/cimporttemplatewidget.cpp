@@ -14,6 +14,7 @@
 
 #include <QListWidget>
 #include <QScrollBar>
+#include <QSet>
 
 namespace {
 
@@ -120,6 +121,16 @@ void CImportTemplateWidget::clearList()
 
 void CImportTemplateWidget::showFolder(qint64 folderId)
 {
+    // The same folder shown again (its fresh listing arrived) keeps the
+    // templates the user has ticked meanwhile.
+    QSet<qint64> ticked;
+    if (folderId == m_shownFolderId) {
+        QVariantList ids;
+        checkedIds(ids);
+        for (const QVariant &id : qAsConst(ids))
+            ticked.insert(id.toLongLong());
+    }
+    m_shownFolderId = folderId;
     clearList();
     const QMap<qint64, DocumentNode> nodes = CDocumentCenter::instance()->templateFolders();
     const auto folder = nodes.constFind(folderId);
@@ -141,6 +152,8 @@ void CImportTemplateWidget::showFolder(qint64 folderId)
         // A folder has no size of its own.
         if (record.atype != 0)
             row->setFirstCellSize(record.asize);
+        if (ticked.contains(record.id))
+            row->setSelected(true, true);
         auto *item = new QListWidgetItem;
         item->setData(explorerrole::Id, qlonglong(record.id));
         item->setData(explorerrole::FileType, record.atype);

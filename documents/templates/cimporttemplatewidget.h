@@ -64,6 +64,8 @@ private:
     std::unique_ptr<Ui::CImportTemplateWidget> ui;
     qint64 m_rootFolderId;
     qint64 m_currentFolderId;
+    // The folder the list shows now; none (-1) before the first.
+    qint64 m_shownFolderId = -1;
     qint64 m_projectId = 0;
     qint64 m_folderId = 0;
 };

@@ -149,6 +149,7 @@ private slots:
     void opensOnTheLibraryFoldersFirst();
     void importSendsTheCheckedEntriesOfTheShownFolder();
     void importWithNothingCheckedSendsNothing();
+    void ticksSurviveTheFoldersFreshListing();
     void enteringAFolderAsksForItAndTheBreadcrumbDoesNot();
     void answersForAnotherFolderAreIgnored();
     void openerOffersTheImportToAdministratorsOnly_data();
@@ -232,6 +233,30 @@ void TestTemplateImport::importSendsTheCheckedEntriesOfTheShownFolder()
     QCOMPARE(sent.count(), 1);
     QCOMPARE(sent.first().first().toMap().value(QStringLiteral("taskId")).toLongLong(), kProject);
     QVERIFY(!dialog.isVisible());
+}
+
+// A folder is shown from the cache at once and again when its fresh listing
+// comes: what the user ticked meanwhile stays ticked.
+void TestTemplateImport::ticksSurviveTheFoldersFreshListing()
+{
+    TemplateService service(m_service);
+    QVERIFY(service.cacheTree());
+    CImportTemplateWidget dialog;
+    dialog.setTarget(kProject, 7700);
+    dialog.show();
+    service.serveFolder({entry(kPurchase, QStringLiteral("采购合同"), 0, kContracts),
+        entry(504, QStringLiteral("劳动合同模板.docx"), 2, kContracts),
+        entry(505, QStringLiteral("保密协议模板.pdf"), 5, kContracts)});
+    QSignalSpy listed(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getdocument);
+    dialog.itemClicked(itemOf(dialog.listWidget(), kContracts));
+    check(dialog.listWidget(), 505);
+    QVERIFY(listed.wait());
+    QCOMPARE(idsOf(dialog.listWidget()), (QList<qint64> {kPurchase, 504, 505}));
+    m_service.answer(kImportPath, "[]");
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnImport")), Qt::LeftButton);
+    const auto sent = m_service.requestsTo(kImportPath);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(sent.at(0).body).array(), (QJsonArray {QStringLiteral("505")}));
 }
 
 void TestTemplateImport::importWithNothingCheckedSendsNothing()

@@ -445,12 +445,20 @@ void walkOwnerDocuments()
     QTRY_VERIFY_WITH_TIMEOUT(rowOf(8760001), 10000);
     import->itemClicked(rowOf(8760001));
     QTRY_VERIFY_WITH_TIMEOUT(rowOf(8760009) && rowOf(8760008), 10000);
-    for (qint64 id : {8760008, 8760009})
-        static_cast<CFileInfoItemWidget *>(import->listWidget()->itemWidget(rowOf(id)))
-            ->setSelected(true, true);
+    // The folder's listing may be made anew by a late answer while the event
+    // loop runs (a slow machine), which drops the rows' choice: the two are
+    // chosen again right before the click, as a person would see them.
+    const auto choose = [&] {
+        for (qint64 id : {8760008, 8760009})
+            static_cast<CFileInfoItemWidget *>(import->listWidget()->itemWidget(rowOf(id)))
+                ->setSelected(true, true);
+    };
+    choose();
     QVERIFY(QTest::qWaitForWindowExposed(import));
     QVERIFY(orvtest::saveWindowShot(import, QStringLiteral("e2e_31_template_import")));
     QSignalSpy imported(CProjectManager::instance(), &CProjectManager::signal_response_importtemplate);
+    QTRY_VERIFY(rowOf(8760009) && rowOf(8760008));
+    choose();
     import->findChild<QPushButton *>(QStringLiteral("btnImport"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(imported.count() == 1, 10000);
     QVERIFY(imported.first().at(1).toBool());
