@@ -155,8 +155,8 @@ private slots:
             QVERIFY2(order.at(i - 1) > order.at(i), "newest first");
         if (total != 0)
             QCOMPARE(shown.table.list()->item(0)->text(), QStringLiteral("     1_"));
-        QCOMPARE(servicetest::headerText(m_service.server.lastRequest(), "pageSize"), QStringLiteral("30"));
-        QVERIFY(!servicetest::requestKeys(m_service.server.lastRequest()).contains(QStringLiteral("state")));
+        QCOMPARE(servicetest::headerText(m_service.server.lastRequestTo(kListCustomerPath), "pageSize"), QStringLiteral("30"));
+        QVERIFY(!servicetest::requestKeys(m_service.server.lastRequestTo(kListCustomerPath)).contains(QStringLiteral("state")));
     }
 
     void customerInTwoAnswersKeepsItsRowAndCheck()
@@ -419,7 +419,7 @@ private slots:
             mark);
         if (!box)
             QCOMPARE(
-                servicetest::headerText(m_service.server.lastRequest(), "memberId"), QStringLiteral("7"));
+                servicetest::headerText(m_service.server.lastRequestTo(kListCustomerPath), "memberId"), QStringLiteral("7"));
         if (!checks)
             return;
         QVERIFY(mine->checkBox()->isEnabled());
