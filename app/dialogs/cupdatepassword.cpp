@@ -18,8 +18,16 @@
 
 namespace {
 
-// Tells this dialog's request from other password changes.
+// Tells this dialog's request from other password changes: the name and a
+// number of its own for every request sent, so that the late answer of an
+// earlier dialog (or an earlier try) is not taken for this one's.
 const QString kPasswordTag = QStringLiteral("updatePasswordDialog");
+
+QString nextPasswordTag()
+{
+    static quint64 sent = 0;
+    return kPasswordTag + QLatin1Char(':') + QString::number(++sent);
+}
 
 bool isPasswordPattern(const QString &text)
 {
@@ -125,7 +133,7 @@ CUpdatePassword::CUpdatePassword(QWidget *parent)
         &CUpdatePassword::onResponseUpdatePassword);
     connect(CWebService::instance(), &CWebService::signal_request_failed, this,
         [this](int type, const QVariant &tag, int) {
-            if (type == MethodType_UpdatePassword && tag.toString() == kPasswordTag)
+            if (type == MethodType_UpdatePassword && m_inFlight && tag.toString() == m_requestTag)
                 onRefused(QString());
         });
 }
@@ -168,12 +176,13 @@ void CUpdatePassword::on_applyBtn_clicked()
     headers.insert(QStringLiteral("password"), QString::fromLatin1(md5Hex(m_new->text())));
     m_inFlight = true;
     updateButton();
-    datarequest::post(MethodType_UpdatePassword, kPasswordTag, g_url_itOrgManagerService_updatePwd, headers);
+    m_requestTag = nextPasswordTag();
+    datarequest::post(MethodType_UpdatePassword, m_requestTag, g_url_itOrgManagerService_updatePwd, headers);
 }
 
 void CUpdatePassword::onResponseUpdatePassword(const QVariant &tag, const QVariantMap &reply)
 {
-    if (tag.toString() != kPasswordTag)
+    if (!m_inFlight || tag.toString() != m_requestTag)
         return;
     // A good change ends in the main window's restart.
     if (IsResponseOk(reply) && reply.value(QStringLiteral("data")).toBool()) {

@@ -46,4 +46,5 @@ private:
     QLabel *m_warning;
     QPushButton *m_apply;
     bool m_inFlight = false;
+    QString m_requestTag; // of the request in flight
 };

@@ -9,6 +9,7 @@
 #include <app/mainwindow/cmainpage.h>
 #include <app/shop/cshoppagewidget.h>
 #include <core/cconfigmanager.h>
+#include <core/cwebservice.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
@@ -23,6 +24,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using servicetest::headerText;
 
@@ -54,6 +57,7 @@ private slots:
     void passwordButtonNeedsAllThreeFieldsAndStaysOffWhileSent();
     void passwordRefusalShowsItsReasonInTheDialog_data();
     void passwordRefusalShowsItsReasonInTheDialog();
+    void anEarlierPasswordRequestsAnswerIsNotThisDialogs();
     void aboutShowsTheVersionAndTheReleaseNotes_data();
     void aboutShowsTheVersionAndTheReleaseNotes();
     void agreementAddressComesFromItsSetting();
@@ -199,6 +203,37 @@ void TestShellDialogs::passwordRefusalShowsItsReasonInTheDialog()
         QCOMPARE(dialog.warning(), warning);
         QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("dialog_password_refused")));
     }
+}
+
+void TestShellDialogs::anEarlierPasswordRequestsAnswerIsNotThisDialogs()
+{
+    // The first dialog's request is refused late; the second's never answered.
+    int asked = 0;
+    m_service.server.route("POST", kPasswordPath, [&asked](const orvtest::RecordedRequest &) {
+        return ++asked == 1
+            ? orvtest::Answer::envelopeRaw(400, "null", QStringLiteral("原密码错误")).withDelay(300)
+            : orvtest::Answer::never();
+    });
+    const auto fill = [](CUpdatePassword &dialog) {
+        dialog.findChild<QLineEdit *>(QStringLiteral("oldPassword"))->setText(QStringLiteral("wrongpass1"));
+        dialog.findChild<QLineEdit *>(QStringLiteral("newPassword"))->setText(QStringLiteral("newpass12"));
+        dialog.findChild<QLineEdit *>(QStringLiteral("repPassword"))->setText(QStringLiteral("newpass12"));
+        dialog.findChild<QPushButton *>(QStringLiteral("applyBtn"))->click();
+    };
+    auto first = std::make_unique<CUpdatePassword>();
+    fill(*first);
+    QVERIFY(m_service.server.waitForRequestsTo(kPasswordPath, 1));
+    first.reset();
+    CUpdatePassword second;
+    second.show();
+    fill(second);
+    QVERIFY(m_service.server.waitForRequestsTo(kPasswordPath, 2));
+    QSignalSpy answered(CWebService::instance(), &CWebService::signal_response_updatePassword);
+    QVERIFY(answered.wait());
+    QCoreApplication::processEvents();
+    // Still waiting for its own answer: no warning, the button still off.
+    QVERIFY(!second.isWarningShown());
+    QVERIFY(!second.findChild<QPushButton *>(QStringLiteral("applyBtn"))->isEnabled());
 }
 
 void TestShellDialogs::aboutShowsTheVersionAndTheReleaseNotes_data()
