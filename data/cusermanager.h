@@ -135,6 +135,9 @@ signals:
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
     void signal_response_getcontacts();
+    // The contacts did not come (refused, no answer, an answer without the
+    // list); those read before stay.
+    void signal_response_getcontactsFailed();
     void signal_response_getuserinfo();
     void signal_response_getpersoninfo(qlonglong personId);
     void signal_response_updateuserinfo(qlonglong personId);
