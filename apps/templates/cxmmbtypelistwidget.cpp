@@ -122,6 +122,8 @@ void CXmmbTypeListWidget::onCategoriesFailed(int type, qint64)
 
 void CXmmbTypeListWidget::onTimer()
 {
+    // The categories came: a retry's wait ends with them.
+    hideLoadingRow();
     hideFailureRow();
     ++m_syncCount;
     const CXmmbManager::CategoryLists &lists = CXmmbManager::instance()->templateCategories();

@@ -384,9 +384,11 @@ void TestTemplatePages::listsThatDoNotComeSayWhyAndComeOnRetry()
     m_page->showPage(0);
     QTRY_VERIFY(list->failureRow());
     m_service.answer(kPersonalClasses, categories({{11, QStringLiteral("研发")}}));
+    list->showLoadingRow();
     emit list->retryRequested();
     QTRY_COMPARE(rowTexts(list), QStringList {QStringLiteral("研发")});
     QVERIFY(!list->failureRow());
+    QVERIFY(!list->loadingRow());
     // Once shown they stay when a later list does not come.
     m_service.server.route("POST", kPersonalClasses, failure);
     QSignalSpy failed(CXmmbManager::instance(), &CXmmbManager::signal_xmmblistfailed);
