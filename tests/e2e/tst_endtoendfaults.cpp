@@ -35,6 +35,7 @@
 #include <projects/home/cxmtreewidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/cloadingbasewidget.h>
 #include <widgets/cspinner.h>
 
 #include <QAbstractButton>
@@ -117,6 +118,9 @@ struct Page
     int navId;
     const char *name;
     bool (*hasData)(QWidget *page);
+    // Under faults: its data or the failure, never an empty look that says
+    // nothing (null: not checked).
+    bool (*showsDataOrFailure)(QWidget *page);
 };
 
 const QList<Page> &pages()
@@ -126,34 +130,61 @@ const QList<Page> &pages()
             [](QWidget *page) {
                 auto *home = qobject_cast<CHomePageWidget *>(page);
                 return home && home->taskRowCount() > 0 && home->recentList()->count() == 3;
+            },
+            [](QWidget *page) {
+                auto *home = qobject_cast<CHomePageWidget *>(page);
+                auto *recent = home->findChild<CLoadingBaseWidget *>(QStringLiteral("zjxmWidget"));
+                auto *taskRetry = home->findChild<QWidget *>(QStringLiteral("taskRetryButton"));
+                return (home->taskRowCount() > 0 || taskRetry->isVisible())
+                    && (home->recentList()->count() > 0 || recent->failurePageShown());
             }},
         {NavigateParam::kCompany, "company",
             [](QWidget *page) {
                 auto *company = qobject_cast<CTeamPageWidget *>(page);
                 return company && company->homePage()->listWidget()->count() == 5;
+            },
+            [](QWidget *page) {
+                auto *company = qobject_cast<CTeamPageWidget *>(page);
+                return company->homePage()->listWidget()->count() > 0 || company->homePage()->failureShown();
             }},
         {NavigateParam::kProjects, "projects",
             [](QWidget *page) {
                 auto *projects = qobject_cast<CProjectHome *>(page);
                 return projects && projects->projectList()->tree()->topLevelItemCount() >= 3;
+            },
+            [](QWidget *page) {
+                auto *projects = qobject_cast<CProjectHome *>(page);
+                return projects->projectList()->tree()->topLevelItemCount() > 0
+                    || projects->projectList()->failureShown();
             }},
         {NavigateParam::kContacts, "contacts",
             [](QWidget *page) {
                 auto *contacts = qobject_cast<CContactsPageWidget *>(page);
                 return contacts && contacts->contactsTree()->groupRow(7500001);
+            },
+            [](QWidget *page) {
+                auto *contacts = qobject_cast<CContactsPageWidget *>(page);
+                return contacts->contactsTree()->topLevelItemCount() > 0;
             }},
         {NavigateParam::kCloudDrive, "clouddrive",
             [](QWidget *page) {
                 auto *drive = qobject_cast<CYunpanPageWidget *>(page);
                 return drive && drive->explorer()->documentCount() >= 30;
-            }},
+            },
+            nullptr},
         {NavigateParam::kApps, "apps",
             [](QWidget *page) {
                 auto *apps = qobject_cast<CYingyongPageWidget *>(page);
                 auto *templates = apps ? qobject_cast<CXmmbPage *>(apps->stack()->currentWidget()) : nullptr;
                 return templates && templates->categoryList()->count() >= 4;
+            },
+            [](QWidget *page) {
+                auto *apps = qobject_cast<CYingyongPageWidget *>(page);
+                auto *templates = qobject_cast<CXmmbPage *>(apps->stack()->currentWidget());
+                // Categories, or the list's failure row.
+                return templates && templates->categoryList()->count() > 0;
             }},
-        {NavigateParam::kBackOffice, "backoffice", nullptr},
+        {NavigateParam::kBackOffice, "backoffice", nullptr, nullptr},
     };
     return list;
 }
@@ -234,6 +265,9 @@ void TestEndToEndFaults::visit(CMainWindow *main, const Page &page, const QStrin
             + waitsShown(main->window()).join(QStringLiteral("; "))));
     }
     QVERIFY(orvtest::saveWindowShot(main->window(), shot));
+    if (page.showsDataOrFailure)
+        QTRY_VERIFY2_WITH_TIMEOUT(page.showsDataOrFailure(main->shownPage()),
+            qPrintable(page.name + QStringLiteral(" shows neither its data nor a failure")), kWaitEndsMs);
 }
 
 void TestEndToEndFaults::walk(CMainWindow *main)
@@ -258,8 +292,11 @@ void TestEndToEndFaults::walk(CMainWindow *main)
         for (const Page &page : pages()) {
             const QString shot = QStringLiteral("e2e_faults_2_%1_%2").arg(fault, QLatin1String(page.name));
             visit(main, page, shot);
-            if (pressRetries(main->window()) > 0)
+            if (pressRetries(main->window()) > 0) {
+                // The retries run from the event loop.
+                QCoreApplication::processEvents();
                 visit(main, page, shot);
+            }
             if (QTest::currentTestFailed())
                 return;
         }
