@@ -252,7 +252,7 @@ private slots:
                 QCOMPARE(finishedAt,
                     QDateTime::fromMSecsSinceEpoch(expected).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
             }
-        }
+        } // the service's own clock again
 
         // A task the dialog made and never titled is not in the feed.
         QCOMPARE(code(fixture.post(QStringLiteral("/tc/schedule/itemService/add"), headers({}),
