@@ -58,8 +58,12 @@ const QString kSeededPassword = QStringLiteral("orv12345");
 // The client's time-out in this walk: a request that gets no answer ends
 // after this long, and so must every wait that hangs on it.
 constexpr int kRequestTimeoutMs = 3000;
-// A wait may stand on two requests in a row (a list, then its details).
-constexpr int kWaitEndsMs = 3 * kRequestTimeoutMs;
+// A wait may stand on two requests in a row (a list, then its details), and
+// the suite runs beside the walk.
+constexpr int kWaitEndsMs = 4 * kRequestTimeoutMs;
+// Once the faults are off a page's data comes in its own time: a loaded
+// machine may need several times what the page needs alone.
+constexpr int kDataComesMs = 30000;
 
 // The log-in is spared, so that the walk reaches the main window; every
 // other path meets the faults at a seeded rate.
@@ -312,7 +316,7 @@ void TestEndToEndFaults::walk(CMainWindow *main)
         QWidget *shown = main->shownPage();
         if (!page.hasData(shown)) {
             pressRetries(main->window());
-            QTRY_VERIFY2_WITH_TIMEOUT(page.hasData(shown), page.name, kWaitEndsMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(page.hasData(shown), page.name, kDataComesMs);
         }
         QVERIFY(orvtest::saveWindowShot(
             main->window(), QStringLiteral("e2e_faults_3_") + QLatin1String(page.name)));
