@@ -18,7 +18,7 @@ CLoadingBaseWidget::CLoadingBaseWidget(QWidget *parent)
     m_dataWidget = ui->listWidget;
     m_noDataText = ui->labelinfo->text();
     m_retry = new QPushButton(QStringLiteral("重新加载"), ui->emptypage);
-    m_retry->setObjectName(QStringLiteral("retryButton"));
+    m_retry->setObjectName(QStringLiteral("loadingRetryButton"));
     m_retry->setCursor(Qt::PointingHandCursor);
     m_retry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"
                                           "font:14px \"微软雅黑\";}QPushButton:hover{color:#73bbff;}"));
