@@ -216,16 +216,18 @@ void CContactsTreeWidget::markForRefresh()
 
 void CContactsTreeWidget::onResponseGetContacts()
 {
+    m_contactsRead = true;
     requestRefresh();
 }
 
 void CContactsTreeWidget::onContactsFailed()
 {
-    // Rows already built stay as they are.
-    if (topLevelItemCount() != 0)
+    // Contacts once read stay as they are; until then the tree (perhaps only
+    // its category rows) says why it shows no contacts.
+    if (m_contactsRead || m_failureRow)
         return;
     m_failureRow = newRow(kFailureRow, 0);
-    addTopLevelItem(m_failureRow);
+    insertTopLevelItem(0, m_failureRow);
     auto *widget = new QWidget;
     widget->setObjectName(QStringLiteral("contactsFailure"));
     auto *row = new QHBoxLayout(widget);
@@ -290,8 +292,9 @@ void CContactsTreeWidget::onTimer()
         requestRefresh();
         return;
     }
-    removeFailureRow();
-    if (topLevelItemCount() == 0) {
+    if (m_contactsRead)
+        removeFailureRow();
+    if (m_categoryRows.isEmpty()) {
         addCategoryRow(QStringLiteral("联系人"), kContactsCategory);
         addCreateGroupRow();
         addCategoryRow(QStringLiteral("我的群组"), kChatGroupsCategory);

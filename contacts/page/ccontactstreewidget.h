@@ -134,6 +134,7 @@ private:
     QPointer<CLxrFzItemWidget> m_pendingRow;
     QTimer *m_refreshTimer;
     QTreeWidgetItem *m_failureRow = nullptr;
+    bool m_contactsRead = false; // the contacts came at least once
     QTimer *m_selectTimer;
     int m_selectTicks = 0;
     qint64 m_currentGroupId = 0;

@@ -133,7 +133,12 @@ void TestContactsTreeWidget::contactsThatDoNotComeSayWhyAndComeOnRetry()
     CUserManager::instance()->GetContacts();
     QVERIFY(failed.wait());
     QVERIFY(tree->failureRow());
-    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(tree->topLevelItem(0), tree->failureRow());
+    // A refresh for another reason builds the category rows; the failure
+    // row stays above them while no contacts came.
+    QTRY_VERIFY(tree->groupRow(CContactsTreeWidget::kChatGroupsKey));
+    QCOMPARE(tree->topLevelItemCount(), 4);
+    QCOMPARE(tree->topLevelItem(0), tree->failureRow());
     QWidget *row = tree->itemWidget(tree->failureRow(), 0);
     QVERIFY(row);
     QCOMPARE(
@@ -143,10 +148,9 @@ void TestContactsTreeWidget::contactsThatDoNotComeSayWhyAndComeOnRetry()
     // The retry asks again; the tree fills and the failure row goes.
     m_data.service.answer(kContactsPath, servicetest::ServiceFixture::json(addressBook()));
     QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("btnRetry")), Qt::LeftButton);
-    QVERIFY(shown.built());
+    QTRY_VERIFY(tree->groupWidget(11));
     QVERIFY(!tree->failureRow());
     QCOMPARE(tree->topLevelItemCount(), 3);
-    QTRY_VERIFY(tree->groupWidget(11));
 
     // A later list that does not come keeps the groups, in the tree and in the manager.
     m_data.service.server.route("POST", kContactsPath, failure);
