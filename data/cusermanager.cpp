@@ -55,8 +55,10 @@ void CUserManager::connectSignals()
     CWebService *service = CWebService::instance();
     datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Users));
     connect(this, &CUserManager::signal_request_failed, this, [this](int type, const QVariant &, int) {
-        if (type == MethodType_GetContacts)
+        if (type == MethodType_GetContacts) {
+            m_contactsFailed = true;
             emit signal_response_getcontactsFailed();
+        }
     });
     connect(service, &CWebService::signal_response_getuserinfo, this, &CUserManager::onResponseGetUserInfo);
     connect(service, &CWebService::signal_response_getcontacts, this, &CUserManager::onResponseGetContacts);
@@ -78,6 +80,8 @@ void CUserManager::resetForTesting()
     m_defaultGroupId = 0;
     m_groups.clear();
     m_groupView.clear();
+    m_contactsRead = false;
+    m_contactsFailed = false;
     m_persons.clear();
     m_pendingSysMessages.clear();
     m_loginPerson = PersonBean();
@@ -450,9 +454,12 @@ void CUserManager::onResponseGetContacts(const QVariant &, const QVariantMap &da
     // An answer without its list is no empty address book: the groups stay.
     if (!IsResponseOk(dataMap) || list.userType() != QMetaType::QVariantList) {
         qCDebug(lcDataUsers) << kContactsFailed;
+        m_contactsFailed = true;
         emit signal_response_getcontactsFailed();
         return;
     }
+    m_contactsRead = true;
+    m_contactsFailed = false;
     m_groups.clear();
     m_groupView.clear();
     readerutil::forEachObject(list, [this](const QVariantMap &element) {

@@ -130,6 +130,11 @@ public:
     // start each case from it.
     void resetForTesting();
 
+    // Where the contacts stand: read at least once, and whether the last
+    // request for them failed (a page made later says so without waiting).
+    bool contactsRead() const { return m_contactsRead; }
+    bool contactsFailed() const { return m_contactsFailed; }
+
 signals:
     // A request of this manager got no answer (network failure, time-out):
     // its kind, the caller's tag and the network error code.
@@ -191,6 +196,8 @@ private:
     // GUI thread only.
     qint64 m_defaultGroupId = 0;
     QMap<qint64, TeamRelationData> m_groups;
+    bool m_contactsRead = false;
+    bool m_contactsFailed = false;
     QMap<qint64, TeamRelationData> m_groupView;
     QMap<qint64, PersonBean> m_persons;
     QList<PushMessageRecord> m_pendingSysMessages;

@@ -88,6 +88,11 @@ CContactsTreeWidget::CContactsTreeWidget(QWidget *parent)
     connect(users, &CUserManager::signal_response_addfriend, this, &CContactsTreeWidget::onResponseAddFriend);
     connect(users, &CUserManager::signal_response_getcontactsFailed, this,
         &CContactsTreeWidget::onContactsFailed);
+    // The program asks for the contacts before this page is made: an answer
+    // that already came, or failed, counts.
+    m_contactsRead = users->contactsRead();
+    if (users->contactsFailed())
+        onContactsFailed();
     connect(
         users, &CUserManager::signal_response_deletefriend, this, &CContactsTreeWidget::onResponseDelFriend);
     connect(users, &CUserManager::signal_response_addgroup, this, &CContactsTreeWidget::onResponseAddGroup);

@@ -64,6 +64,7 @@ private slots:
     void groupsStandByWeightThenName();
     void contactsThatDoNotComeSayWhyAndComeOnRetry_data();
     void contactsThatDoNotComeSayWhyAndComeOnRetry();
+    void aTreeMadeAfterTheContactsFailedSaysSoAtOnce();
     void theCreateRowGivesOnePendingRowThatAnEmptyNameDrops();
     void finishingTheEditorTwiceSendsOneRequest_data();
     void finishingTheEditorTwiceSendsOneRequest();
@@ -162,6 +163,25 @@ void TestContactsTreeWidget::contactsThatDoNotComeSayWhyAndComeOnRetry()
     tree->repaint();
     QTRY_VERIFY(tree->groupWidget(11));
     QCOMPARE(tree->groupWidget(11)->memberRowCount(), 3);
+}
+
+void TestContactsTreeWidget::aTreeMadeAfterTheContactsFailedSaysSoAtOnce()
+{
+    // The program asks for the contacts before the page is made.
+    m_data.service.server.route("POST", kContactsPath, orvtest::Answer::httpStatus(502));
+    QSignalSpy failed(CUserManager::instance(), &CUserManager::signal_response_getcontactsFailed);
+    CUserManager::instance()->GetContacts();
+    QVERIFY(failed.wait());
+    ShownTree shown;
+    QVERIFY(shown.tree->failureRow());
+    m_data.service.answer(kContactsPath, servicetest::ServiceFixture::json(addressBook()));
+    QWidget *row = shown.tree->itemWidget(shown.tree->failureRow(), 0);
+    QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("btnRetry")), Qt::LeftButton);
+    QTRY_VERIFY(shown.tree->groupWidget(11));
+    QVERIFY(!shown.tree->failureRow());
+    // Once read, a tree made later shows no failure.
+    ShownTree later;
+    QVERIFY(!later.tree->failureRow());
 }
 
 void TestContactsTreeWidget::theCreateRowGivesOnePendingRowThatAnEmptyNameDrops()
