@@ -92,6 +92,7 @@ void CApprovalManager::resetForTesting()
 {
     m_initiatedApprovals.clear();
     m_approvalPages.clear();
+    m_latestApprovalRequest.clear();
     m_monthApprovals.clear();
     m_taskRecordDates.clear();
 }
@@ -162,8 +163,12 @@ QString CApprovalManager::pageTagDay(const QVariant &tag)
 
 void CApprovalManager::requestFindPageMyApproval(const QVariantMap &params, int start, int pageSize)
 {
-    datarequest::post(MethodType_FindMyApproval, bizrequest::toId(params.value(kTaskIdKey)),
-        g_url_taskMemberService_findPageMyApproval, pagingHeaders(params, start, pageSize));
+    const qint64 company = bizrequest::toId(params.value(kTaskIdKey));
+    m_latestApprovalRequest.insert(company, ++m_approvalRequests);
+    const QVariantMap tag {
+        {QStringLiteral("company"), company}, {QStringLiteral("request"), m_approvalRequests}};
+    datarequest::post(MethodType_FindMyApproval, tag, g_url_taskMemberService_findPageMyApproval,
+        pagingHeaders(params, start, pageSize));
 }
 
 void CApprovalManager::requestFindPageMyInitiateApproval(const QVariantMap &params, int start, int pageSize)
@@ -210,11 +215,13 @@ void CApprovalManager::onResponseFindMyInitiateApproval(const QVariant &tag, con
 
 void CApprovalManager::onResponseFindMyApproval(const QVariant &tag, const QVariantMap &dataMap)
 {
+    const qint64 key = bizrequest::toId(tag.toMap().value(QStringLiteral("company")));
+    if (tag.toMap().value(QStringLiteral("request")).toULongLong() != m_latestApprovalRequest.value(key))
+        return;
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseFindMyApproval", dataMap);
         return;
     }
-    const qint64 key = bizrequest::toId(tag);
     WorkHourPage page;
     page.fromMap(readerutil::toObject(replyData(dataMap)));
     m_approvalPages.insert(key, page);

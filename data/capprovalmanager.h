@@ -66,6 +66,8 @@ signals:
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
     void signal_findMyInitiateApproval(qint64 id);
+    // The approvals page of a company came, the answer to the latest request
+    // for it (an earlier request's late answer is dropped).
     void signal_findMyApproval(qint64 id);
     void signal_getMonthApproval(qint64 id);
     void signal_getTaskRecordDates(qint64 id);
@@ -88,6 +90,11 @@ private:
 
     QMap<qint64, QList<WorkHourRecord>> m_initiatedApprovals;
     QMap<qint64, WorkHourPage> m_approvalPages;
+    // The number of the latest approvals request of each company: the
+    // answers of earlier ones (another day, other filters) may arrive after
+    // it and are not that company's page any more.
+    QMap<qint64, quint64> m_latestApprovalRequest;
+    quint64 m_approvalRequests = 0;
     QMap<qint64, QList<WorkHourRecord>> m_monthApprovals; // at most one key
     QMap<qint64, QList<QDate>> m_taskRecordDates; // at most one key
 };

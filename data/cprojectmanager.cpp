@@ -125,6 +125,8 @@ void CProjectManager::onRequestFailed(int type, const QVariant &tag, int)
         emit signal_response_pagefailed(0);
     else if (type == MethodType_ImportTemplate)
         emit signal_response_importtemplate(tag, false, QString());
+    else if (type == MethodType_GetZjXms)
+        emit signal_response_getzjxmsFailed();
 }
 
 void CProjectManager::resetForTesting()
@@ -552,8 +554,12 @@ void CProjectManager::onResponseGetZdGsXms(const QVariant &tag, const QVariantMa
 void CProjectManager::onResponseGetZjxms(const QVariant &, const QVariantMap &dataMap)
 {
     QVariantMap data;
-    if (!listObjectReply(dataMap, data))
+    // An answer without its list is no empty list: the recent projects stay.
+    if (!listObjectReply(dataMap, data)
+        || data.value(QStringLiteral("list")).userType() != QMetaType::QVariantList) {
+        emit signal_response_getzjxmsFailed();
         return;
+    }
     readRecentProjects(data);
     emit signal_response_getzjxms();
 }

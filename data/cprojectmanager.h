@@ -169,6 +169,9 @@ signals:
     void signal_updateAllNavCount();
     void signal_response_getgsxms(qlonglong id);
     void signal_response_getzjxms();
+    // The recent projects did not come (refused, no answer, an answer
+    // without the list); those already read stay.
+    void signal_response_getzjxmsFailed();
     void signal_updateView();
     void signal_response_getxmablemembers();
     void signal_response_copyxm(qlonglong id);

@@ -54,6 +54,12 @@ void CUserManager::connectSignals()
 {
     CWebService *service = CWebService::instance();
     datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Users));
+    connect(this, &CUserManager::signal_request_failed, this, [this](int type, const QVariant &, int) {
+        if (type == MethodType_GetContacts) {
+            m_contactsFailed = true;
+            emit signal_response_getcontactsFailed();
+        }
+    });
     connect(service, &CWebService::signal_response_getuserinfo, this, &CUserManager::onResponseGetUserInfo);
     connect(service, &CWebService::signal_response_getcontacts, this, &CUserManager::onResponseGetContacts);
     connect(service, &CWebService::signal_response_getgroupmembers, this,
@@ -74,6 +80,8 @@ void CUserManager::resetForTesting()
     m_defaultGroupId = 0;
     m_groups.clear();
     m_groupView.clear();
+    m_contactsRead = false;
+    m_contactsFailed = false;
     m_persons.clear();
     m_pendingSysMessages.clear();
     m_loginPerson = PersonBean();
@@ -442,13 +450,18 @@ void CUserManager::onResponseUpdateUserInfo(const QVariant &, const QVariantMap 
 
 void CUserManager::onResponseGetContacts(const QVariant &, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
+    const QVariant list = dataMap.value(kDataKey);
+    // An answer without its list is no empty address book: the groups stay.
+    if (!IsResponseOk(dataMap) || list.userType() != QMetaType::QVariantList) {
         qCDebug(lcDataUsers) << kContactsFailed;
+        m_contactsFailed = true;
+        emit signal_response_getcontactsFailed();
         return;
     }
+    m_contactsRead = true;
+    m_contactsFailed = false;
     m_groups.clear();
     m_groupView.clear();
-    const QVariant list = dataMap.value(kDataKey);
     readerutil::forEachObject(list, [this](const QVariantMap &element) {
         TeamRelationData group;
         if (!readerutil::isObject(element.value(QStringLiteral("team"))))

@@ -130,11 +130,19 @@ public:
     // start each case from it.
     void resetForTesting();
 
+    // Where the contacts stand: read at least once, and whether the last
+    // request for them failed (a page made later says so without waiting).
+    bool contactsRead() const { return m_contactsRead; }
+    bool contactsFailed() const { return m_contactsFailed; }
+
 signals:
     // A request of this manager got no answer (network failure, time-out):
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
     void signal_response_getcontacts();
+    // The contacts did not come (refused, no answer, an answer without the
+    // list); those read before stay.
+    void signal_response_getcontactsFailed();
     void signal_response_getuserinfo();
     void signal_response_getpersoninfo(qlonglong personId);
     void signal_response_updateuserinfo(qlonglong personId);
@@ -188,6 +196,8 @@ private:
     // GUI thread only.
     qint64 m_defaultGroupId = 0;
     QMap<qint64, TeamRelationData> m_groups;
+    bool m_contactsRead = false;
+    bool m_contactsFailed = false;
     QMap<qint64, TeamRelationData> m_groupView;
     QMap<qint64, PersonBean> m_persons;
     QList<PushMessageRecord> m_pendingSysMessages;

@@ -28,6 +28,11 @@ QVariant replyData(const QVariantMap &dataMap)
     return dataMap.value(QStringLiteral("data"));
 }
 
+bool isArray(const QVariant &value)
+{
+    return value.userType() == QMetaType::QVariantList;
+}
+
 QList<TemplateCategoryInfo> readCategories(const QVariant &array)
 {
     QList<TemplateCategoryInfo> categories;
@@ -70,6 +75,21 @@ void CXmmbManager::connectSignals()
 {
     CWebService *s = CWebService::instance();
     datarequest::forwardFailures(this, methodTypesOf(MethodGroup::Templates));
+    connect(this, &CXmmbManager::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
+        switch (type) {
+        case MethodType_GetXmmbGrmbLmList:
+        case MethodType_GetXmmbXtmbLmList:
+        case MethodType_GetXmmbAllLmList:
+            emit signal_xmmblistfailed(type, 0);
+            break;
+        case MethodType_GetXmmbGrmbList:
+        case MethodType_GetXmmbXtmbList:
+            emit signal_xmmblistfailed(type, bizrequest::toId(tag));
+            break;
+        default:
+            break;
+        }
+    });
     connect(s, &CWebService::signal_response_addxmmbclass, this, &CXmmbManager::onResponseAddXmmbClass);
     connect(s, &CWebService::signal_response_editxmmbclass, this, &CXmmbManager::onResponseEditXmmbClass);
     connect(s, &CWebService::signal_response_deletexmmbclass, this, &CXmmbManager::onResponseDeleteXmmbClass);
@@ -271,8 +291,10 @@ void CXmmbManager::onResponseDeleteXmmbClass(const QVariant &tag, const QVariant
 
 void CXmmbManager::onResponseGetXmmbGrmbLmList(const QVariant &, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
+    // An answer without its list is no empty list: the categories stay.
+    if (!IsResponseOk(dataMap) || !isArray(replyData(dataMap))) {
         logFailure("onResponseGetXmmbGrmbLmList", dataMap);
+        emit signal_xmmblistfailed(MethodType_GetXmmbGrmbLmList, 0);
         return;
     }
     m_categories.personal = readCategories(replyData(dataMap));
@@ -281,8 +303,10 @@ void CXmmbManager::onResponseGetXmmbGrmbLmList(const QVariant &, const QVariantM
 
 void CXmmbManager::onResponseGetXmmbXtmbLmList(const QVariant &, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
+    // An answer without its list is no empty list: the categories stay.
+    if (!IsResponseOk(dataMap) || !isArray(replyData(dataMap))) {
         logFailure("onResponseGetXmmbXtmbLmList", dataMap);
+        emit signal_xmmblistfailed(MethodType_GetXmmbXtmbLmList, 0);
         return;
     }
     m_categories.system = readCategories(replyData(dataMap));
@@ -291,11 +315,13 @@ void CXmmbManager::onResponseGetXmmbXtmbLmList(const QVariant &, const QVariantM
 
 void CXmmbManager::onResponseGetXmmbAllLmList(const QVariant &, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
+    const QVariantMap data = readerutil::toObject(replyData(dataMap));
+    if (!IsResponseOk(dataMap) || !isArray(data.value(QStringLiteral("sysTemplateClass")))
+        || !isArray(data.value(QStringLiteral("personalTemplateClass")))) {
         logFailure("onResponseGetXmmbAllLmList", dataMap);
+        emit signal_xmmblistfailed(MethodType_GetXmmbAllLmList, 0);
         return;
     }
-    const QVariantMap data = readerutil::toObject(replyData(dataMap));
     m_categories.system = readCategories(data.value(QStringLiteral("sysTemplateClass")));
     m_categories.personal = readCategories(data.value(QStringLiteral("personalTemplateClass")));
     emit signal_getxmmblmlist();
@@ -369,8 +395,9 @@ void CXmmbManager::readTemplates(
 
 void CXmmbManager::onResponseGetXmmbGrmbList(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
+    if (!IsResponseOk(dataMap) || !isArray(replyData(dataMap))) {
         logFailure("onResponseGetXmmbGrmbList", dataMap);
+        emit signal_xmmblistfailed(MethodType_GetXmmbGrmbList, bizrequest::toId(tag));
         return;
     }
     readTemplates(m_categories.personal, tag, dataMap);
@@ -378,8 +405,9 @@ void CXmmbManager::onResponseGetXmmbGrmbList(const QVariant &tag, const QVariant
 
 void CXmmbManager::onResponseGetXmmbXtmbList(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
+    if (!IsResponseOk(dataMap) || !isArray(replyData(dataMap))) {
         logFailure("onResponseGetXmmbXtmbList", dataMap);
+        emit signal_xmmblistfailed(MethodType_GetXmmbXtmbList, bizrequest::toId(tag));
         return;
     }
     readTemplates(m_categories.system, tag, dataMap);

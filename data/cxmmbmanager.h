@@ -73,6 +73,11 @@ signals:
     // The service refused to save (MethodType_EditXmmb) or delete
     // (MethodType_DeleteXmmb) template id (0 for a new one): its message.
     void signal_xmmbrefused(int type, qint64 id, const QString &message);
+    // A list did not come (refused, no answer, an answer without the list):
+    // the categories (MethodType_GetXmmbGrmbLmList, ...XtmbLmList,
+    // ...AllLmList; classId 0) or the templates of category classId
+    // (MethodType_GetXmmbGrmbList, ...XtmbList). What was read stays.
+    void signal_xmmblistfailed(int type, qint64 classId);
 
 private slots:
     void onResponseAddXmmbClass(const QVariant &tag, const QVariantMap &dataMap);

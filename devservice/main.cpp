@@ -1,7 +1,7 @@
 // orv-devservice: the local stand-in of the service for running the client
 // on a machine of its own. Usage:
 //   orv-devservice [--port N] [--data DIR] [--reset] [--seed DIR]
-//                  [--client-version N] [--offer-update]
+//                  [--client-version N] [--offer-update] [--faults RULES]
 // Once listening it prints one line on stdout,
 //   orv-devservice listening on http://127.0.0.1:<port>
 // and nothing else there; its log goes to stderr and DIR/devservice.log.
@@ -21,30 +21,35 @@ namespace {
 
 int g_signalPipe[2] = {-1, -1};
 
-// Only write(2) here: the event loop reads the byte and quits.
-void onQuitSignal(int)
+// Only write(2) here: the event loop reads the signal's number and acts.
+void onSignal(int number)
 {
-    const char byte = 1;
+    const char byte = char(number);
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
 }
 
-// SIGINT and SIGTERM end the event loop, so the state file is closed cleanly.
-void quitOnSignals(QCoreApplication &app)
+// SIGINT and SIGTERM end the event loop, so the state file is closed cleanly;
+// SIGUSR1 switches the faults off, SIGUSR2 back to those of the start.
+void handleSignals(QCoreApplication &app, DevService &service)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
         return;
     auto *notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&service] {
         char byte = 0;
-        [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[1], &byte, 1);
-        QCoreApplication::quit();
+        if (::read(g_signalPipe[1], &byte, 1) != 1)
+            return;
+        if (byte == SIGUSR1 || byte == SIGUSR2)
+            service.setFaultsOn(byte == SIGUSR2);
+        else
+            QCoreApplication::quit();
     });
     struct sigaction action = {};
-    action.sa_handler = onQuitSignal;
+    action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int number : {SIGINT, SIGTERM, SIGUSR1, SIGUSR2})
+        sigaction(number, &action, nullptr);
 }
 
 } // namespace
@@ -70,8 +75,19 @@ int main(int argc, char **argv)
         QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption offerUpdateOption(QStringLiteral("offer-update"),
         QStringLiteral("Offer the next client version with a signed package, for trying the updater."));
-    parser.addOptions(
-        {portOption, dataOption, resetOption, seedOption, clientVersionOption, offerUpdateOption});
+    const QCommandLineOption faultsOption(QStringLiteral("faults"),
+        QStringLiteral(
+            "Spoil answers on purpose. RULES, separated by \";\": seed=N, or [PATH=]FAULT[@RATE] with "
+            "PATH a path or a prefix ending in \"*\" (none: every path), RATE from 0 to 1 (default 1) "
+            "and FAULT one of delay:MS (late; the next rules still apply), error (envelope code 500), "
+            "http500 (HTTP 500 with that envelope), malformed (no JSON), nodata (code 200 without "
+            "\"data\"), cut (half the body, then the connection closes), hang (no answer), none (spared). "
+            "Example: \"/tw/userService/*=none;delay:300@0.5;error@0.1\". The same dice every run. "
+            "POST /devservice/faults with a header \"faults\" sets other rules (\"off\": none); "
+            "SIGUSR1 switches them off, SIGUSR2 on again."),
+        QStringLiteral("RULES"));
+    parser.addOptions({portOption, dataOption, resetOption, seedOption, clientVersionOption,
+        offerUpdateOption, faultsOption});
     parser.process(app);
 
     DevServiceOptions options;
@@ -96,6 +112,11 @@ int main(int argc, char **argv)
         return 2;
     }
     options.offerUpdate = parser.isSet(offerUpdateOption);
+    QString faultsError;
+    if (!DevFaults::parse(parser.value(faultsOption), &options.faults, &faultsError)) {
+        std::fprintf(stderr, "orv-devservice: bad faults: %s\n", faultsError.toLocal8Bit().constData());
+        return 2;
+    }
 
     DevService service;
     QString error;
@@ -106,6 +127,6 @@ int main(int argc, char **argv)
     std::printf("orv-devservice listening on %s\n", qPrintable(service.baseUrl()));
     std::fflush(stdout);
 
-    quitOnSignals(app);
+    handleSignals(app, service);
     return app.exec();
 }

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 CLoadingBaseWidget::CLoadingBaseWidget(QWidget *parent)
     : QWidget(parent)
@@ -14,6 +16,20 @@ CLoadingBaseWidget::CLoadingBaseWidget(QWidget *parent)
 {
     ui->setupUi(this);
     m_dataWidget = ui->listWidget;
+    m_noDataText = ui->labelinfo->text();
+    m_retry = new QPushButton(QStringLiteral("重新加载"), ui->emptypage);
+    m_retry->setObjectName(QStringLiteral("loadingRetryButton"));
+    m_retry->setCursor(Qt::PointingHandCursor);
+    m_retry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"
+                                          "font:14px \"微软雅黑\";}QPushButton:hover{color:#73bbff;}"));
+    // Under the text, above the spacer that keeps the page's look centred.
+    auto *column = qobject_cast<QVBoxLayout *>(ui->emptypage->layout());
+    column->insertWidget(column->indexOf(ui->widget_emptyinfo) + 1, m_retry, 0, Qt::AlignHCenter);
+    m_retry->hide();
+    connect(m_retry, &QPushButton::clicked, this, [this] {
+        showLoadingPage();
+        emit retryRequested();
+    });
 }
 
 CLoadingBaseWidget::~CLoadingBaseWidget()
@@ -33,9 +49,7 @@ void CLoadingBaseWidget::showLoadingPage()
         layout->addWidget(m_spinner, 0, Qt::AlignCenter);
         m_spinner->show();
     }
-    ui->labelloading->show();
-    ui->labelnodata->hide();
-    ui->labelinfo->hide();
+    showEmptyPage(true, false);
 }
 
 void CLoadingBaseWidget::showDataPage()
@@ -47,9 +61,34 @@ void CLoadingBaseWidget::showDataPage()
 void CLoadingBaseWidget::showNoDataPage()
 {
     ui->stackedWidget->setCurrentIndex(0);
-    ui->labelloading->hide();
-    ui->labelnodata->show();
-    ui->labelinfo->show();
+    showEmptyPage(false, false);
+}
+
+void CLoadingBaseWidget::showFailurePage(const QString &reason)
+{
+    ui->stackedWidget->setCurrentIndex(0);
+    ui->labelinfo->setText(reason);
+    showEmptyPage(false, true);
+}
+
+bool CLoadingBaseWidget::loadingPageShown() const
+{
+    return ui->stackedWidget->currentIndex() == 0 && !ui->labelloading->isHidden();
+}
+
+bool CLoadingBaseWidget::failurePageShown() const
+{
+    return ui->stackedWidget->currentIndex() == 0 && !m_retry->isHidden();
+}
+
+void CLoadingBaseWidget::showEmptyPage(bool loading, bool failure)
+{
+    if (!failure)
+        ui->labelinfo->setText(m_noDataText);
+    ui->labelloading->setVisible(loading);
+    ui->labelnodata->setVisible(!loading && !failure);
+    ui->labelinfo->setVisible(!loading);
+    m_retry->setVisible(failure);
 }
 
 void CLoadingBaseWidget::showResultPage(bool hasData)
@@ -65,7 +104,9 @@ void CLoadingBaseWidget::setNoDataInfo(
 {
     ui->labelnodata->setStyleSheet(iconStyleSheet);
     m_moviePath = loadingMoviePath;
-    ui->labelinfo->setText(text);
+    m_noDataText = text;
+    if (!failurePageShown())
+        ui->labelinfo->setText(text);
 }
 
 void CLoadingBaseWidget::setLoadingPageStyle(const QString &styleSheet)

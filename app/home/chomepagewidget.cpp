@@ -127,10 +127,15 @@ CHomePageWidget::CHomePageWidget(QWidget *parent)
         &CHomePageWidget::onResponseProject);
     connect(CProjectManager::instance(), &CProjectManager::signal_response_getzjxms, this,
         &CHomePageWidget::onResponseGetZjxms);
+    connect(CProjectManager::instance(), &CProjectManager::signal_response_getzjxmsFailed, this,
+        &CHomePageWidget::onRecentProjectsFailed);
     connect(CSummaryManager::instance(), &CSummaryManager::signal_response_wdrwlist, this,
         &CHomePageWidget::onResponseMySummary);
     connect(CSummaryManager::instance(), &CSummaryManager::signal_response_getwdrwstjxx, this,
         &CHomePageWidget::onResponseGetWdrwsTjxx);
+    connect(CSummaryManager::instance(), &CSummaryManager::signal_response_listfailed, this,
+        &CHomePageWidget::onTaskListFailed);
+    connect(m_taskList, &CListWidget::retryRequested, this, &CHomePageWidget::onReachedBottom);
     connect(CTeamManager::instance(), &CTeamManager::signal_response_getprojects, this,
         &CHomePageWidget::onResponseTeam);
     // The web service answers on its own thread.
@@ -151,6 +156,8 @@ CHomePageWidget::CHomePageWidget(QWidget *parent)
     m_recentHolder->setNoDataInfo(QStringLiteral("image: url(:/style/blue/wushuju/no data_icon.png)"),
         QStringLiteral(":/style/blue/gif/loading_60.gif"), QStringLiteral("暂无数据噢"));
     m_recentHolder->showLoadingPage();
+    connect(m_recentHolder, &CLoadingBaseWidget::retryRequested, this,
+        [] { CProjectManager::instance()->GetZjxms(0); });
 
     auto *dropDown = new CFliterXmSelectWidget(nullptr);
     dropDown->setOwnerFilter(m_projectFilter);
@@ -326,6 +333,17 @@ QWidget *CHomePageWidget::buildTaskCard()
     emptyLayout->addWidget(m_loadingLabel, 0, Qt::AlignHCenter);
     emptyLayout->addWidget(m_noDataIcon, 0, Qt::AlignHCenter);
     emptyLayout->addWidget(m_noDataText, 0, Qt::AlignHCenter);
+    m_taskRetry = new QPushButton(QStringLiteral("重新加载"), emptyPage);
+    m_taskRetry->setObjectName(QStringLiteral("taskRetryButton"));
+    m_taskRetry->setCursor(Qt::PointingHandCursor);
+    m_taskRetry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"
+                                              "font:14px \"微软雅黑\";}QPushButton:hover{color:#73bbff;}"));
+    m_taskRetry->hide();
+    connect(m_taskRetry, &QPushButton::clicked, this, [this] {
+        showTaskLoading(true);
+        requestTasks(0);
+    });
+    emptyLayout->addWidget(m_taskRetry, 0, Qt::AlignHCenter);
     emptyLayout->addStretch();
     m_taskStack->addWidget(listPage);
     m_taskStack->addWidget(emptyPage);
@@ -527,6 +545,28 @@ void CHomePageWidget::showTaskLoading(bool show)
     m_loadingLabel->setVisible(show);
     m_noDataIcon->setVisible(!show);
     m_noDataText->setVisible(!show);
+    m_noDataText->setText(QStringLiteral("还没有任何数据"));
+    m_taskRetry->hide();
+}
+
+void CHomePageWidget::onTaskListFailed(const QString &request, qlonglong kind)
+{
+    Q_UNUSED(request)
+    // Only the list of the shown mode: kind 0 is "所有任务" (mode 1).
+    if ((kind == CSummaryManager::kMyTasks) != (m_mode == 1))
+        return;
+    if (m_taskStack->currentIndex() == 0) {
+        // A further page that did not come: the rows stay, the list's own
+        // failure row offers the page again.
+        if (m_taskList->loadingRow())
+            m_taskList->showFailureRow(QStringLiteral("任务加载失败"));
+        return;
+    }
+    m_loadingLabel->hide();
+    m_noDataIcon->hide();
+    m_noDataText->setText(QStringLiteral("任务加载失败"));
+    m_noDataText->show();
+    m_taskRetry->show();
 }
 
 void CHomePageWidget::requestTasks(int start)
@@ -730,6 +770,13 @@ void CHomePageWidget::onResponseGetZjxms()
 {
     m_recentDirty = true;
     update();
+}
+
+void CHomePageWidget::onRecentProjectsFailed()
+{
+    // A failed refresh keeps the projects shown; only a wait ends in the failure.
+    if (m_recentHolder->loadingPageShown())
+        m_recentHolder->showFailurePage(QStringLiteral("最近项目加载失败"));
 }
 
 void CHomePageWidget::rebuildRecentProjects()

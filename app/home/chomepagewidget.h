@@ -93,6 +93,8 @@ private slots:
     void onRefreshRwsTimer();
     void onResponseProject();
     void onResponseGetZjxms();
+    void onRecentProjectsFailed();
+    void onTaskListFailed(const QString &request, qlonglong kind);
     void onResponseTeam();
     void onResponseMySummary(int kind);
     void onResponseGetWdrwsTjxx();
@@ -122,6 +124,7 @@ private:
     QLabel *m_loadingLabel = nullptr;
     QLabel *m_noDataIcon = nullptr;
     QLabel *m_noDataText = nullptr;
+    QPushButton *m_taskRetry = nullptr;
     QWidget *m_cardManaged = nullptr; // widget_dwcl
     QWidget *m_cardAll = nullptr; // widget_syrw
     QLabel *m_managedNum = nullptr;

@@ -1,6 +1,7 @@
 #include <apps/logcategories.h>
 #include <apps/templates/cxmmbitem.h>
 #include <apps/templates/cxmmbitemswidget.h>
+#include <core/methodtype.h>
 
 #include <data/cxmmbmanager.h>
 #include <widgets/ccardgridview.h>
@@ -40,6 +41,17 @@ CXmmbItemsWidget::CXmmbItemsWidget(QWidget *parent)
     CXmmbManager *manager = CXmmbManager::instance();
     connect(manager, &CXmmbManager::signal_getxmmblist, this, &CXmmbItemsWidget::onResponseGetXmmbList);
     connect(manager, &CXmmbManager::signal_editxmmb, this, &CXmmbItemsWidget::onResponseEditXmmb);
+    connect(manager, &CXmmbManager::signal_xmmblistfailed, this, &CXmmbItemsWidget::onTemplatesFailed);
+    connect(m_loading, &CLoadingBaseWidget::retryRequested, this, &CXmmbItemsWidget::requestTemplates);
+}
+
+void CXmmbItemsWidget::onTemplatesFailed(int type, qint64 categoryId)
+{
+    const int wanted = m_kind != 0 ? MethodType_GetXmmbXtmbList : MethodType_GetXmmbGrmbList;
+    // Only the wait for this category's templates ends here; cards shown stay.
+    if (type != wanted || categoryId != m_categoryId || m_categoryId == 0 || !m_loading->loadingPageShown())
+        return;
+    m_loading->showFailurePage(QStringLiteral("模板加载失败"));
 }
 
 QList<qint64> CXmmbItemsWidget::templateIds() const

@@ -48,6 +48,8 @@ public:
 public slots:
     void onResponseGetXmmbList(qint64 categoryId);
     void onResponseEditXmmb(qint64 templateId, qint64 categoryId);
+    // The templates of the shown category did not come: the failure and 重新加载.
+    void onTemplatesFailed(int type, qint64 categoryId);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,6 +1,7 @@
 #include <apps/templates/cxjmbtypewidget.h>
 #include <apps/templates/cxmmbtypeitem.h>
 #include <apps/templates/cxmmbtypelistwidget.h>
+#include <core/methodtype.h>
 
 #include <data/cxmmbmanager.h>
 #include <widgets/cwarnwidget.h>
@@ -37,6 +38,14 @@ CXmmbTypeListWidget::CXmmbTypeListWidget(QWidget *parent)
     connect(this, &QListWidget::currentItemChanged, this, &CXmmbTypeListWidget::onCurrentItemChanged);
     connect(CXmmbManager::instance(), &CXmmbManager::signal_getxmmblmlist, this,
         &CXmmbTypeListWidget::onResponseGetXmmbLmList);
+    connect(CXmmbManager::instance(), &CXmmbManager::signal_xmmblistfailed, this,
+        &CXmmbTypeListWidget::onCategoriesFailed);
+    connect(this, &CListWidget::retryRequested, this, [this] {
+        if (m_kind == 1)
+            CXmmbManager::instance()->requestGetXmmbXtmbLmList();
+        else
+            CXmmbManager::instance()->requestGetXmmbGrmbLmList();
+    });
     verticalScrollBar()->setStyleSheet(kScrollStyle);
     horizontalScrollBar()->setStyleSheet(kScrollStyle);
     m_rowWidgets
@@ -102,8 +111,20 @@ void CXmmbTypeListWidget::onResponseGetXmmbLmList()
     m_timer->start();
 }
 
+void CXmmbTypeListWidget::onCategoriesFailed(int type, qint64)
+{
+    const bool mine = type == MethodType_GetXmmbAllLmList
+        || type == (m_kind == 1 ? MethodType_GetXmmbXtmbLmList : MethodType_GetXmmbGrmbLmList);
+    // Categories shown stay; an empty list says why it is empty and offers 重试.
+    if (mine && m_rows.isEmpty())
+        showFailureRow(QStringLiteral("模板类目加载失败"));
+}
+
 void CXmmbTypeListWidget::onTimer()
 {
+    // The categories came: a retry's wait ends with them.
+    hideLoadingRow();
+    hideFailureRow();
     ++m_syncCount;
     const CXmmbManager::CategoryLists &lists = CXmmbManager::instance()->templateCategories();
     const QList<TemplateCategoryInfo> categories = m_kind == 1 ? lists.system : lists.personal;

@@ -48,6 +48,9 @@ signals:
 
 public slots:
     void onResponseGetXmmbLmList();
+    // The categories of this kind did not come: an empty list shows the
+    // failure row, whose 重试 asks again.
+    void onCategoriesFailed(int type, qint64 classId);
     void onTimer();
     void onCurrentItemChanged(QListWidgetItem *current, QListWidgetItem *previous);
     void onActionClicked(int action);

@@ -21,8 +21,11 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -33,6 +36,7 @@ constexpr int kChatGroupsCategory = 1;
 constexpr int kCreateRow = 2;
 constexpr int kGroupRow = 3;
 constexpr int kChatGroupsRow = 5;
+constexpr int kFailureRow = 7;
 constexpr int kUserGroupType = 1;
 constexpr int kFriendRequests = 2;
 constexpr int kActionRename = 1;
@@ -82,6 +86,13 @@ CContactsTreeWidget::CContactsTreeWidget(QWidget *parent)
     connect(
         users, &CUserManager::signal_response_getcontacts, this, &CContactsTreeWidget::onResponseGetContacts);
     connect(users, &CUserManager::signal_response_addfriend, this, &CContactsTreeWidget::onResponseAddFriend);
+    connect(users, &CUserManager::signal_response_getcontactsFailed, this,
+        &CContactsTreeWidget::onContactsFailed);
+    // The program asks for the contacts before this page is made: an answer
+    // that already came, or failed, counts.
+    m_contactsRead = users->contactsRead();
+    if (users->contactsFailed())
+        onContactsFailed();
     connect(
         users, &CUserManager::signal_response_deletefriend, this, &CContactsTreeWidget::onResponseDelFriend);
     connect(users, &CUserManager::signal_response_addgroup, this, &CContactsTreeWidget::onResponseAddGroup);
@@ -210,7 +221,51 @@ void CContactsTreeWidget::markForRefresh()
 
 void CContactsTreeWidget::onResponseGetContacts()
 {
+    m_contactsRead = true;
     requestRefresh();
+}
+
+void CContactsTreeWidget::onContactsFailed()
+{
+    // Contacts once read stay as they are; until then the tree (perhaps only
+    // its category rows) says why it shows no contacts.
+    if (m_contactsRead || m_failureRow)
+        return;
+    m_failureRow = newRow(kFailureRow, 0);
+    insertTopLevelItem(0, m_failureRow);
+    auto *widget = new QWidget;
+    widget->setObjectName(QStringLiteral("contactsFailure"));
+    auto *row = new QHBoxLayout(widget);
+    auto *text = new QLabel(QStringLiteral("通讯录加载失败"), widget);
+    text->setObjectName(QStringLiteral("failureText"));
+    text->setStyleSheet(QStringLiteral("color:#999999;"));
+    row->addWidget(text);
+    auto *retry = new QPushButton(QStringLiteral("重试"), widget);
+    retry->setObjectName(QStringLiteral("btnRetry"));
+    retry->setCursor(Qt::PointingHandCursor);
+    retry->setFlat(true);
+    retry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;}"
+                                        "QPushButton:hover{color:#73bbff;}"));
+    row->addWidget(retry);
+    row->addStretch();
+    setItemWidget(m_failureRow, 0, widget);
+    connect(retry, &QPushButton::clicked, this, [this] {
+        // The row goes at the next turn of the loop, not under its own click.
+        QMetaObject::invokeMethod(
+            this, [this] { removeFailureRow(); }, Qt::QueuedConnection);
+        CUserManager::instance()->GetContacts();
+    });
+}
+
+void CContactsTreeWidget::removeFailureRow()
+{
+    if (!m_failureRow)
+        return;
+    QWidget *widget = itemWidget(m_failureRow, 0);
+    removeItemWidget(m_failureRow, 0);
+    delete widget;
+    delete m_failureRow;
+    m_failureRow = nullptr;
 }
 
 void CContactsTreeWidget::onResponseAddGroup(qlonglong id)
@@ -242,7 +297,9 @@ void CContactsTreeWidget::onTimer()
         requestRefresh();
         return;
     }
-    if (topLevelItemCount() == 0) {
+    if (m_contactsRead)
+        removeFailureRow();
+    if (m_categoryRows.isEmpty()) {
         addCategoryRow(QStringLiteral("联系人"), kContactsCategory);
         addCreateGroupRow();
         addCategoryRow(QStringLiteral("我的群组"), kChatGroupsCategory);

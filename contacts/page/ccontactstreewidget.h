@@ -69,6 +69,8 @@ public:
 
     // Views for the page and its tests.
     QTreeWidgetItem *groupRow(qint64 key) const { return m_groupRows.value(key); }
+    // The row that says the contacts did not come, while it shows.
+    QTreeWidgetItem *failureRow() const { return m_failureRow; }
     CLxrFzItemWidget *groupWidget(qint64 key) const;
     CWdqzItemWidget *chatGroupsWidget() const;
     QMenu *groupMenu() const { return m_menu; }
@@ -83,6 +85,8 @@ signals:
 public slots:
     void onResponseChatClicked(int type, qint64 id);
     void onResponseGetContacts();
+    // The contacts did not come: a tree never filled says so with 重试.
+    void onContactsFailed();
     void onResponseAddFriend(qlonglong id);
     void onResponseDelFriend(qlonglong id);
     void onResponseAddGroup(qlonglong id);
@@ -119,6 +123,7 @@ private:
     void removeGroupRow(qint64 key);
     void selectRowNow(qint64 key);
     QTreeWidgetItem *newRow(int kind, qint64 id);
+    void removeFailureRow();
 
     bool m_refreshPending = false;
     bool m_building = false;
@@ -128,6 +133,8 @@ private:
     QSet<QTreeWidgetItem *> m_madeMembers;
     QPointer<CLxrFzItemWidget> m_pendingRow;
     QTimer *m_refreshTimer;
+    QTreeWidgetItem *m_failureRow = nullptr;
+    bool m_contactsRead = false; // the contacts came at least once
     QTimer *m_selectTimer;
     int m_selectTicks = 0;
     qint64 m_currentGroupId = 0;

@@ -70,6 +70,11 @@ struct DevReply
     // The envelope's code, for the request log; 0 for byte answers.
     int envelopeCode = 0;
     QString envelopeMessage;
+    // How the answer travels, for the fault mode: this late, cut short after
+    // that many body bytes (the head still announces the whole body), or never.
+    int delayMs = 0;
+    qint64 cutAfterBytes = -1;
+    bool never = false;
 
     // {"code": code, "data": data, "message": message} plus any top-level
     // keys of `extra`.

@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <memory>
 
@@ -49,6 +50,8 @@ QByteArray reasonPhrase(int status)
         return "Range Not Satisfiable";
     case 431:
         return "Request Header Fields Too Large";
+    case 500:
+        return "Internal Server Error";
     case 501:
         return "Not Implemented";
     case 507:
@@ -58,7 +61,9 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-// One accepted connection: reads one request at a time and answers it.
+// One accepted connection: reads one request at a time and answers it. An
+// answer held back (the fault mode's delay, or one that never comes) holds
+// the requests after it on the connection, as HTTP/1.1 answers in order.
 class DevConnection : public QObject
 {
 public:
@@ -79,7 +84,12 @@ private:
     void readInput()
     {
         m_in.append(m_socket->readAll());
-        while (m_socket->state() == QAbstractSocket::ConnectedState && takeRequest()) { }
+        takeRequests();
+    }
+
+    void takeRequests()
+    {
+        while (!m_held && m_socket->state() == QAbstractSocket::ConnectedState && takeRequest()) { }
     }
 
     // Answers the next whole request in the buffer; false when more bytes are needed.
@@ -113,7 +123,24 @@ private:
 
         const DevReply reply = m_server->answer(m_request);
         const bool close = m_request.rawHeader("Connection").toLower().contains("close");
-        write(reply, close);
+        if (reply.never) {
+            // Read on, answer nothing; the client's time-out ends its wait.
+            m_held = true;
+            return false;
+        }
+        if (reply.delayMs > 0) {
+            m_held = true;
+            const QByteArray method = m_request.method;
+            QTimer::singleShot(reply.delayMs, Qt::PreciseTimer, this, [this, reply, close, method] {
+                m_held = false;
+                write(reply, close, method);
+                if (!close)
+                    takeRequests();
+            });
+            m_request = DevRequest();
+            return false;
+        }
+        write(reply, close, m_request.method);
         m_request = DevRequest();
         return !close;
     }
@@ -208,7 +235,7 @@ private:
         return true;
     }
 
-    void write(const DevReply &reply, bool close)
+    void write(const DevReply &reply, bool close, const QByteArray &method)
     {
         QByteArray head
             = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
@@ -216,16 +243,19 @@ private:
             head += "Content-Type: " + reply.contentType + "\r\n";
         for (const auto &line : reply.headers)
             head += line.first + ": " + line.second + "\r\n";
-        const bool headOnly = m_request.method == "HEAD";
+        const bool headOnly = method == "HEAD";
+        const bool cut = reply.cutAfterBytes >= 0 && reply.cutAfterBytes < reply.body.size();
         head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
-        if (close)
+        if (close || cut)
             head += "Connection: close\r\n";
         head += "\r\n";
         m_socket->write(head);
         if (!headOnly)
-            m_socket->write(reply.body);
-        if (close)
+            m_socket->write(cut ? reply.body.left(int(reply.cutAfterBytes)) : reply.body);
+        if (close || cut) {
+            m_held = true;
             m_socket->disconnectFromHost();
+        }
     }
 
     void refuse(int status, const QByteArray &text)
@@ -245,6 +275,8 @@ private:
     qint64 m_expected = 0;
     std::shared_ptr<QTemporaryFile> m_spool; // the body being received, when large
     qint64 m_spooled = 0;
+    // An answer is held back (or the connection is closing): read, do not answer.
+    bool m_held = false;
 };
 
 } // namespace

@@ -56,6 +56,7 @@ QString DevService::baseUrl() const
 bool DevService::start(const DevServiceOptions &options, QString *error)
 {
     m_options = options;
+    m_faults = m_options.faults;
     if (m_options.dataDir.isEmpty()) {
         *error = QStringLiteral("no data folder given");
         return false;
@@ -85,6 +86,8 @@ bool DevService::start(const DevServiceOptions &options, QString *error)
     if (!writeImSeed(error))
         return false;
     log(QStringLiteral("listening on %1, data in %2").arg(baseUrl(), m_options.dataDir));
+    if (!m_faults.isEmpty())
+        log(QStringLiteral("faults on: %1").arg(m_faults.spec()));
     return true;
 }
 
@@ -147,13 +150,97 @@ void DevService::announceCode(const QString &mobile, int purpose, const QString 
     emit codeSent(mobile, purpose, code);
 }
 
+QString DevService::faultsControlPath()
+{
+    return QStringLiteral("/devservice/faults");
+}
+
+void DevService::setFaults(const DevFaults &faults)
+{
+    m_faults = faults;
+    log(m_faults.isEmpty() ? QStringLiteral("faults off")
+                           : QStringLiteral("faults on: %1").arg(m_faults.spec()));
+}
+
+void DevService::setFaultsOn(bool on)
+{
+    setFaults(on ? m_options.faults : DevFaults());
+}
+
+DevReply DevService::answerFaultsControl(const DevRequest &request)
+{
+    if (request.method == "POST") {
+        QString spec = request.header(QStringLiteral("faults"));
+        if (!request.hasHeader(QStringLiteral("faults")))
+            spec = QString::fromUtf8(request.body);
+        DevFaults faults;
+        QString error;
+        if (!DevFaults::parse(spec, &faults, &error))
+            return DevReply::error(devcode::kBadRequest, error);
+        setFaults(faults);
+    }
+    return DevReply::ok(QVariantMap {
+        {QStringLiteral("faults"), m_faults.spec()}, {QStringLiteral("on"), !m_faults.isEmpty()}});
+}
+
+void DevService::spoil(DevReply &reply, const DevFaults::Decision &decision)
+{
+    reply.delayMs = decision.delayMs;
+    switch (decision.kind) {
+    case DevFaults::Kind::None:
+        break;
+    case DevFaults::Kind::Error:
+        reply = DevReply::error(devcode::kFailed, QStringLiteral("服务暂时不可用，请稍后重试"));
+        reply.delayMs = decision.delayMs;
+        break;
+    case DevFaults::Kind::Http500:
+        reply = DevReply::error(devcode::kFailed, QStringLiteral("服务暂时不可用，请稍后重试"));
+        reply.status = 500;
+        reply.delayMs = decision.delayMs;
+        break;
+    case DevFaults::Kind::Malformed:
+        reply.status = 200;
+        reply.contentType = "application/json;charset=UTF-8";
+        reply.body = "{\"code\":200,\"data\":[{\"id\":<<malformed>>";
+        break;
+    case DevFaults::Kind::NoData:
+        reply.status = 200;
+        reply.contentType = "application/json;charset=UTF-8";
+        reply.body = "{\"code\":200,\"message\":\"success\"}";
+        reply.envelopeCode = devcode::kOk;
+        break;
+    case DevFaults::Kind::Cut:
+        // At least one byte short, also of an empty body.
+        if (reply.body.isEmpty())
+            reply.body = "{}";
+        reply.cutAfterBytes = reply.body.size() / 2;
+        break;
+    case DevFaults::Kind::Hang:
+        reply.never = true;
+        break;
+    }
+}
+
 DevReply DevService::answer(const DevRequest &request)
 {
+    if (request.path == faultsControlPath()) {
+        const DevReply reply = answerFaultsControl(request);
+        log(QStringLiteral("%1 %2 %3 code=%4")
+                .arg(QString::fromLatin1(request.method), request.path)
+                .arg(reply.status)
+                .arg(reply.envelopeCode));
+        return reply;
+    }
     QElapsedTimer timer;
     timer.start();
+    const DevFaults::Decision fault = m_faults.decide(request.path);
+    // A refused request changes nothing; the other faults spoil the answer
+    // of a request that was carried out.
+    const bool refused = fault.kind == DevFaults::Kind::Error || fault.kind == DevFaults::Kind::Http500;
     DevReply reply;
-    const HandlerTable::Entry *entry = m_table.find(request.path);
-    if (!entry) {
+    const HandlerTable::Entry *entry = refused ? nullptr : m_table.find(request.path);
+    if (refused) {
+    } else if (!entry) {
         reply = DevReply::error(devcode::kNoHandler, QStringLiteral("no handler: %1").arg(request.path));
     } else {
         const qint64 personId = m_store.sessionPerson(request.header(QStringLiteral("proxyUserToken")));
@@ -164,13 +251,19 @@ DevReply DevService::answer(const DevRequest &request)
             reply = entry->handler(context);
         }
     }
+    spoil(reply, fault);
     QString line
         = QStringLiteral("%1 %2 %3").arg(QString::fromLatin1(request.method), request.path).arg(reply.status);
     if (reply.envelopeCode != 0)
         line += QStringLiteral(" code=%1").arg(reply.envelopeCode);
-    if (!entry)
+    if (!entry && !refused)
         line += QStringLiteral(" no handler");
     line += QStringLiteral(" %1 ms").arg(timer.elapsed());
+    if (fault.spoils()) {
+        line += QStringLiteral(" fault=%1").arg(DevFaults::kindName(fault.kind));
+        if (fault.delayMs > 0)
+            line += QStringLiteral("+delay:%1").arg(fault.delayMs);
+    }
     log(line);
     return reply;
 }

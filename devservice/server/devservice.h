@@ -9,9 +9,18 @@
 // value or a body, which carry tokens and passwords) goes to stderr and to
 // devservice.log in the data folder.
 //
+// The fault mode (DevFaults) spoils answers on purpose. It is switched by
+// the control path "/devservice/faults", which no fault touches and which
+// needs no session: GET answers {"faults": rules, "on": bool}; POST sets
+// the rules of its "faults" header (or its body), and "off" or nothing
+// switches the faults off. setFaultsOn(false) and (true) switch them off and
+// back to the rules the service started with (the program does this on
+// SIGUSR1 and SIGUSR2).
+//
 // Threads: everything runs on the thread that created the service.
 #pragma once
 
+#include <devservice/server/devfaults.h>
 #include <devservice/server/devhttp.h>
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlertable.h>
@@ -36,6 +45,8 @@ struct DevServiceOptions
     int clientVersion = 0;
     // Offer the next version instead, with a signed package to download.
     bool offerUpdate = false;
+    // The fault mode's rules (DevFaults), switched on from the start.
+    DevFaults faults;
 };
 
 class DevService : public QObject
@@ -67,6 +78,13 @@ public:
 
     void log(const QString &line);
 
+    // The fault mode's rules now in force (empty when off).
+    const DevFaults &faults() const { return m_faults; }
+    void setFaults(const DevFaults &faults);
+    // Off, or back to the rules of the start.
+    void setFaultsOn(bool on);
+    static QString faultsControlPath();
+
     // Answers one request through the table (the server calls it).
     DevReply answer(const DevRequest &request);
 
@@ -81,6 +99,9 @@ signals:
 
 private:
     bool prepareState(QString *error);
+    DevReply answerFaultsControl(const DevRequest &request);
+    // Spoils `reply` as the fault mode decided.
+    static void spoil(DevReply &reply, const DevFaults::Decision &decision);
 
     DevServiceOptions m_options;
     DevStore m_store;
@@ -88,4 +109,5 @@ private:
     std::unique_ptr<DevHttpServer> m_server;
     QFile m_logFile;
     std::function<qint64()> m_clock;
+    DevFaults m_faults;
 };

@@ -16,6 +16,7 @@
 #include <apps/templates/cxmmbtypeitem.h>
 #include <apps/templates/cxmmbtypelistwidget.h>
 #include <apps/templates/cydxmmbwidget.h>
+#include <core/methodtype.h>
 #include <data/cbitmapmanager.h>
 #include <data/cxmmbmanager.h>
 #include <support/screenshots.h>
@@ -35,6 +36,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -90,6 +92,8 @@ private slots:
     void ignoredTemplateLists_data();
     void ignoredTemplateLists();
     void emptySystemCategoryShowsNoData();
+    void listsThatDoNotComeSayWhyAndComeOnRetry_data();
+    void listsThatDoNotComeSayWhyAndComeOnRetry();
     void cardAsksOnceForItsPictureAndShowsIt();
     void cardsShownAgainForOtherTemplatesShowOnlyTheirOwn();
     void moveLeavesOutTheCurrentCategory_data();
@@ -355,6 +359,62 @@ void TestTemplatePages::emptySystemCategoryShowsNoData()
     showTemplates(31, {});
     QVERIFY(m_page->grid()->cards().isEmpty());
     QVERIFY(!m_page->grid()->scrollWidget()->isVisible());
+}
+
+void TestTemplatePages::listsThatDoNotComeSayWhyAndComeOnRetry_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("refused") << 0;
+    QTest::newRow("no answer") << 1;
+    QTest::newRow("accepted without the list") << 2;
+}
+
+void TestTemplatePages::listsThatDoNotComeSayWhyAndComeOnRetry()
+{
+    QFETCH(int, answer);
+    const orvtest::Answer failure = answer == 0
+        ? orvtest::Answer::envelope(500, QVariant(), QStringLiteral("忙"))
+        : answer == 1 ? orvtest::Answer::httpStatus(502)
+                      : orvtest::Answer::envelope(200, QVariant());
+    CXmmbTypeListWidget *list = m_page->categoryList();
+    CXmmbItemsWidget *grid = m_page->grid();
+
+    // The categories: an empty list says why and asks again on 重试.
+    m_service.server.route("POST", kPersonalClasses, failure);
+    m_page->showPage(0);
+    QTRY_VERIFY(list->failureRow());
+    m_service.answer(kPersonalClasses, categories({{11, QStringLiteral("研发")}}));
+    list->showLoadingRow();
+    emit list->retryRequested();
+    QTRY_COMPARE(rowTexts(list), QStringList {QStringLiteral("研发")});
+    QVERIFY(!list->failureRow());
+    QVERIFY(!list->loadingRow());
+    // Once shown they stay when a later list does not come.
+    m_service.server.route("POST", kPersonalClasses, failure);
+    QSignalSpy failed(CXmmbManager::instance(), &CXmmbManager::signal_xmmblistfailed);
+    m_page->showPage(0);
+    QVERIFY(failed.wait());
+    QCOMPARE(failed.last().at(0).toInt(), int(MethodType_GetXmmbGrmbLmList));
+    QCOMPARE(rowTexts(list), QStringList {QStringLiteral("研发")});
+    QVERIFY(!list->failureRow());
+    QCOMPARE(CXmmbManager::instance()->templateCategories().personal.size(), 1);
+
+    // The templates of a category: the grid's wait ends in the failure.
+    m_service.answer(kPersonalTemplates, templates({{21, QStringLiteral("周报")}}));
+    grid->showCategory(11);
+    // Another category's or the other kind's failure is not this wait's.
+    emit CXmmbManager::instance()->signal_xmmblistfailed(MethodType_GetXmmbGrmbList, 12);
+    emit CXmmbManager::instance()->signal_xmmblistfailed(MethodType_GetXmmbXtmbList, 11);
+    QVERIFY(grid->loadingWidget()->loadingPageShown());
+    QTRY_VERIFY(grid->card(21));
+    m_service.server.route("POST", kPersonalTemplates, failure);
+    grid->showCategory(11);
+    QTRY_VERIFY(grid->loadingWidget()->failurePageShown());
+    QVERIFY(orvtest::saveWindowShot(m_page.get(), QStringLiteral("apps_templates_failed")));
+    m_service.answer(kPersonalTemplates, templates({{22, QStringLiteral("月报")}}));
+    QTest::mouseClick(grid->loadingWidget()->retryButton(), Qt::LeftButton);
+    QTRY_VERIFY(grid->card(22));
+    QVERIFY(!grid->loadingWidget()->failurePageShown());
 }
 
 void TestTemplatePages::cardAsksOnceForItsPictureAndShowsIt()

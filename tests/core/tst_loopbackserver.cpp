@@ -56,6 +56,7 @@ private slots:
     void routing_data();
     void routing();
     void queueRepeatsLastOnOneConnection();
+    void requestsAreFoundByPathWhateverTheirOrder();
     void streamedPiecesArriveInOrder_data();
     void streamedPiecesArriveInOrder();
     void brokenRepliesFail_data();
@@ -212,6 +213,56 @@ void TestLoopbackServer::queueRepeatsLastOnOneConnection()
     // Sequential requests reuse the kept-alive connection.
     QCOMPARE(server.connectionCount(), 1);
     QCOMPARE(server.lastRequest().connection, 1);
+}
+
+void TestLoopbackServer::requestsAreFoundByPathWhateverTheirOrder()
+{
+    LoopbackServer server;
+    QVERIFY(!server.listen().isEmpty());
+    server.setDefaultAnswer(Answer::raw("ok"));
+    QCOMPARE(server.lastRequestTo(QStringLiteral("/a")).method, QByteArray());
+
+    // Sent at once: they may arrive in any order.
+    QNetworkAccessManager nam;
+    QList<QNetworkReply *> replies;
+    for (const QString &target :
+        {QStringLiteral("/a?n=1"), QStringLiteral("/b?n=2"), QStringLiteral("/a?n=3")})
+        replies << send(nam, "POST", server.url(target), target.toUtf8());
+    QVERIFY(server.waitForRequestsTo(QStringLiteral("/a"), 2));
+    QVERIFY(server.waitForRequestsTo(QStringLiteral("/b")));
+    QCOMPARE(server.requestsTo(QStringLiteral("/a")).size(), 2);
+    QCOMPARE(server.lastRequestTo(QStringLiteral("/b")).body, QByteArray("/b?n=2"));
+    QVERIFY(server.lastRequestTo(QStringLiteral("/a")).body.startsWith("/a?"));
+
+    // One of a path picked by what it carries, however long ago it came.
+    for (const QByteArray body : {QByteArray("/a?n=3"), QByteArray("/a?n=1")}) {
+        const RecordedRequest found = server.waitForRequestTo(
+            QStringLiteral("/a"), [&body](const RecordedRequest &request) { return request.body == body; });
+        QCOMPARE(found.body, body);
+        QCOMPARE(found.method, QByteArray("POST"));
+    }
+    // Another path's request is never taken for it; nothing matching: empty, on time.
+    QCOMPARE(server
+                 .waitForRequestTo(
+                     QStringLiteral("/a"),
+                     [](const RecordedRequest &request) { return request.body.startsWith("/b"); }, 100)
+                 .method,
+        QByteArray());
+    QVERIFY(!server.waitForRequestsTo(QStringLiteral("/a"), 3, 100));
+
+    // A request that arrives while it waits.
+    QNetworkReply *late = send(nam, "POST", server.url(QStringLiteral("/a")), "late");
+    replies << late;
+    QCOMPARE(server
+                 .waitForRequestTo(QStringLiteral("/a"),
+                     [](const RecordedRequest &request) { return request.body == "late"; })
+                 .body,
+        QByteArray("late"));
+    QCOMPARE(server.lastRequestTo(QStringLiteral("/a")).body, QByteArray("late"));
+    for (QNetworkReply *reply : replies) {
+        QVERIFY(finish(reply));
+        reply->deleteLater();
+    }
 }
 
 void TestLoopbackServer::streamedPiecesArriveInOrder_data()

@@ -86,7 +86,8 @@ private slots:
         CXsglManager::instance()->requestListApprovalRecord(kOwned);
         QVERIFY(counts.wait());
         QVERIFY(m_service.requestsTo(kListCustomerPath, shown + 1).size() > shown);
-        QCOMPARE(servicetest::headerText(m_service.server.lastRequest(), "state"), QStringLiteral("3"));
+        QCOMPARE(servicetest::headerText(m_service.server.lastRequestTo(kListCustomerPath), "state"),
+            QStringLiteral("3"));
     }
 
     void plainMemberLosesThePoolAndTheSettings_data()
@@ -169,7 +170,7 @@ private slots:
         page.searchBox()->setText(QStringLiteral("有限公司3"));
         emit page.searchBox()->signal_search(page.searchBox()->text());
         QTRY_COMPARE(pool->table()->totalCount(), 11);
-        QCOMPARE(servicetest::headerText(m_service.server.lastRequest(), "searchStr"),
+        QCOMPARE(servicetest::headerText(m_service.server.lastRequestTo(kListCustomerPath), "searchStr"),
             QStringLiteral("有限公司3"));
 
         // The same company keeps the search; clicking the shown tab reloads with it.
@@ -185,8 +186,8 @@ private slots:
         QVERIFY(page.searchBox()->text().isEmpty());
         auto *open = static_cast<CSalesCustomerPage *>(page.tabPage(1));
         QTRY_COMPARE(open->table()->totalCount(), 12);
-        QVERIFY(
-            !servicetest::requestKeys(m_service.server.lastRequest()).contains(QStringLiteral("searchStr")));
+        QVERIFY(!servicetest::requestKeys(m_service.server.lastRequestTo(kListCustomerPath))
+                     .contains(QStringLiteral("searchStr")));
     }
 
     void framesShowTheirCompanyWithData()

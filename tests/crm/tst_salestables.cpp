@@ -155,8 +155,10 @@ private slots:
             QVERIFY2(order.at(i - 1) > order.at(i), "newest first");
         if (total != 0)
             QCOMPARE(shown.table.list()->item(0)->text(), QStringLiteral("     1_"));
-        QCOMPARE(servicetest::headerText(m_service.server.lastRequest(), "pageSize"), QStringLiteral("30"));
-        QVERIFY(!servicetest::requestKeys(m_service.server.lastRequest()).contains(QStringLiteral("state")));
+        QCOMPARE(servicetest::headerText(m_service.server.lastRequestTo(kListCustomerPath), "pageSize"),
+            QStringLiteral("30"));
+        QVERIFY(!servicetest::requestKeys(m_service.server.lastRequestTo(kListCustomerPath))
+                     .contains(QStringLiteral("state")));
     }
 
     void customerInTwoAnswersKeepsItsRowAndCheck()
@@ -418,8 +420,8 @@ private slots:
                      ->isVisibleTo(page.table()),
             mark);
         if (!box)
-            QCOMPARE(
-                servicetest::headerText(m_service.server.lastRequest(), "memberId"), QStringLiteral("7"));
+            QCOMPARE(servicetest::headerText(m_service.server.lastRequestTo(kListCustomerPath), "memberId"),
+                QStringLiteral("7"));
         if (!checks)
             return;
         QVERIFY(mine->checkBox()->isEnabled());

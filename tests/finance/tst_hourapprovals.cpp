@@ -224,11 +224,16 @@ void TestHourApprovals::queryKeys()
     if (oneMember)
         page->memberFilter()->setCurrentIndex(1);
     page->stateFilter()->setCurrentIndex(state);
-    const int expected = before + (oneMember ? 1 : 0) + (state > 0 ? 1 : 0);
-    if (expected == before)
+    if (!oneMember && state == 0)
         page->onDateChanged();
-    const auto requests = m_service.requestsTo(kFindPath, qMax(expected, before + 1));
-    const auto &request = requests.last();
+    // Two filters changed at once send two requests, which may arrive in
+    // either order: the one that carries both filters is the page's query.
+    const auto request = m_service.server.waitForRequestTo(
+        kFindPath, [&, seen = 0](const orvtest::RecordedRequest &sent) mutable {
+            return ++seen > before && servicetest::headerText(sent, "recordType") == recordType
+                && servicetest::headerText(sent, "memberPid") == memberPid;
+        });
+    QVERIFY(!request.method.isEmpty());
     QCOMPARE(servicetest::headerText(request, "taskId").toLongLong(), kCompany);
     QCOMPARE(
         servicetest::headerText(request, "attendanceStr"), QStringLiteral("2018-01-02T00:00:00.000+0800"));
@@ -247,7 +252,7 @@ void TestHourApprovals::nothingAskedWithoutCompanyOrWhileHidden()
     page.activate();
     page.onDateChanged();
     page.onMonthChanged(QDate(2026, 11, 1));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kFindPath).size(), 0);
     QCOMPARE(m_service.server.requestsTo(kMonthPath).size(), 0);
 
@@ -255,7 +260,7 @@ void TestHourApprovals::nothingAskedWithoutCompanyOrWhileHidden()
     page.hide();
     page.onDateChanged();
     page.stateFilter()->setCurrentIndex(1);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kFindPath).size(), 0);
 
     page.show();
@@ -410,7 +415,9 @@ void TestHourApprovals::batchDialogLeavesOneConnectionPerSignal()
     QVERIFY(servicetest::settleReplies(m_service));
     const int before = m_service.server.requestsTo(kFindPath).size();
     emit CApprovalManager::instance()->signal_updateRecord();
-    QVERIFY(servicetest::flushRequests(m_service));
+    // Settled: every request sent by then has been answered, so has arrived
+    // (a flush alone may overtake it on another connection).
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kFindPath).size(), before + 1);
     // One answer, one rebuild.
     QVERIFY(servicetest::settleReplies(m_service));
@@ -444,8 +451,15 @@ void TestHourApprovals::batchWeekLabelsAndFutureDays()
     dialog.dayButtons().at(3)->click();
     QVERIFY(dialog.dayButtons().at(3)->isChecked());
     QVERIFY(!dialog.dayButtons().at(0)->isChecked());
-    QCOMPARE(servicetest::headerText(m_service.requestsTo(kFindPath, 2).last(), "attendanceStr"),
-        QStringLiteral("2018-02-01T00:00:00.000+0800"));
+    // The request the click sent, whichever of the two arrived last.
+    QVERIFY(!m_service.server
+                 .waitForRequestTo(kFindPath,
+                     [](const orvtest::RecordedRequest &sent) {
+                         return servicetest::headerText(sent, "attendanceStr")
+                             == QLatin1String("2018-02-01T00:00:00.000+0800");
+                     })
+                 .method.isEmpty());
+    QCOMPARE(m_service.requestsTo(kFindPath, 2).size(), 2);
     // Clicking the checked day again keeps it and asks again.
     dialog.dayButtons().at(3)->click();
     QVERIFY(dialog.dayButtons().at(3)->isChecked());

@@ -517,6 +517,12 @@ QList<RecordedRequest> LoopbackServer::requestsTo(const QString &path) const
     return matching;
 }
 
+RecordedRequest LoopbackServer::lastRequestTo(const QString &path) const
+{
+    const QList<RecordedRequest> matching = requestsTo(path);
+    return matching.isEmpty() ? RecordedRequest() : matching.last();
+}
+
 int LoopbackServer::requestCount() const
 {
     QMutexLocker lock(&m_state->mutex);
@@ -550,6 +556,35 @@ bool LoopbackServer::waitForRequests(int n, int timeoutMs)
         loop.exec();
     }
     return true;
+}
+
+bool LoopbackServer::waitForRequestsTo(const QString &path, int n, int timeoutMs)
+{
+    return !waitForRequestTo(
+        path, [n, count = 0](const RecordedRequest &) mutable { return ++count >= n; }, timeoutMs)
+                .method.isEmpty();
+}
+
+RecordedRequest LoopbackServer::waitForRequestTo(
+    const QString &path, const std::function<bool(const RecordedRequest &)> &match, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    int seen = 0;
+    for (;;) {
+        // Each arrived request is offered to `match` once, in the order of arrival.
+        const int arrived = requestCount();
+        const QList<RecordedRequest> all = requests();
+        for (; seen < all.size(); ++seen) {
+            const RecordedRequest &request = all.at(seen);
+            const bool toPath = QString::fromUtf8(request.path) == path || request.decodedPath() == path;
+            if (toPath && match(request))
+                return request;
+        }
+        if (deadline.hasExpired())
+            return RecordedRequest();
+        if (!waitForRequests(arrived + 1, int(qMax<qint64>(1, deadline.remainingTime()))))
+            return RecordedRequest();
+    }
 }
 
 int LoopbackServer::connectionCount() const

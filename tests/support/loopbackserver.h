@@ -259,14 +259,29 @@ public:
     void setDefaultAnswer(const Script &script);
     void clearRoutes();
 
+    // Every request in the order of arrival. Requests sent at once travel on
+    // several connections and may arrive in any order: a test reads what a
+    // page sent by path (requestsTo, lastRequestTo, waitForRequestTo), not
+    // by position.
     QList<RecordedRequest> requests() const;
     // The requests whose path (as sent or decoded) is path.
     QList<RecordedRequest> requestsTo(const QString &path) const;
+    // The last of them to arrive; an empty request (no method) when none.
+    RecordedRequest lastRequestTo(const QString &path) const;
     int requestCount() const;
+    // The last request of any path: only for a test that sends one at a time.
     RecordedRequest lastRequest() const;
     void clearRequests();
     // Runs an event loop until requestCount() >= n; false on timeout.
     bool waitForRequests(int n, int timeoutMs = 5000);
+    // Runs an event loop until at least n requests to path arrived; false on timeout.
+    bool waitForRequestsTo(const QString &path, int n = 1, int timeoutMs = 5000);
+    // Runs an event loop until a request to path that `match` accepts has
+    // arrived (one that arrived before counts too) and returns it; an empty
+    // request on timeout. For requests to one path whose order of arrival is
+    // not certain.
+    RecordedRequest waitForRequestTo(
+        const QString &path, const std::function<bool(const RecordedRequest &)> &match, int timeoutMs = 5000);
     // Connections accepted since listen(), to see keep-alive at work.
     int connectionCount() const;
 

@@ -79,6 +79,7 @@ private slots:
 
     void loadingBasePages();
     void loadingPageMakesItsSpinnerOnce();
+    void loadingBaseFailureAsksAgainAndGivesBackTheNoDataText();
     void loadingBaseDataWidget();
     void elidedLabel();
     void elidedLabelShowsMarkupAsWritten_data();
@@ -434,6 +435,55 @@ void TestListWidget::loadingPageMakesItsSpinnerOnce()
     big.setNoDataInfo(QString(), QStringLiteral(":/style/blue/gif/loading_100.gif"), QString());
     big.showLoadingPage();
     QCOMPARE(big.loadingSpinner()->diameter(), 100);
+}
+
+void TestListWidget::loadingBaseFailureAsksAgainAndGivesBackTheNoDataText()
+{
+    CLoadingBaseWidget page;
+    page.setNoDataInfo(
+        QString(), QStringLiteral(":/style/blue/gif/loading_60.gif"), QStringLiteral("暂无项目"));
+    page.show();
+    auto *stack = page.findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    auto *movie = page.findChild<QLabel *>(QStringLiteral("labelloading"));
+    auto *icon = page.findChild<QLabel *>(QStringLiteral("labelnodata"));
+    auto *info = page.findChild<QLabel *>(QStringLiteral("labelinfo"));
+    QSignalSpy retry(&page, &CLoadingBaseWidget::retryRequested);
+
+    page.showLoadingPage();
+    QVERIFY(page.loadingPageShown());
+    QVERIFY(!page.failurePageShown());
+    QVERIFY(!page.retryButton()->isVisible());
+    page.showFailurePage(QStringLiteral("项目列表加载失败"));
+    QVERIFY(page.failurePageShown());
+    QVERIFY(!page.loadingPageShown());
+    QCOMPARE(stack->currentIndex(), 0);
+    QVERIFY(!movie->isVisible() && !icon->isVisible());
+    QVERIFY(!page.loadingSpinner()->isSpinning());
+    QVERIFY(info->isVisible());
+    QCOMPARE(info->text(), QStringLiteral("项目列表加载失败"));
+    QVERIFY(page.retryButton()->isVisible());
+    QCOMPARE(page.retryButton()->text(), QStringLiteral("重新加载"));
+
+    // The retry shows the wait again before the page asks.
+    QTest::mouseClick(page.retryButton(), Qt::LeftButton);
+    QCOMPARE(retry.count(), 1);
+    QVERIFY(movie->isVisible() && page.loadingPageShown());
+    QVERIFY(!page.failurePageShown() && !page.retryButton()->isVisible() && !info->isVisible());
+
+    // A failure from the data page too; the empty answer after it says its own text.
+    page.showDataPage();
+    QVERIFY(!page.loadingPageShown());
+    page.showFailurePage(QStringLiteral("项目列表加载失败"));
+    QVERIFY(page.failurePageShown());
+    page.showResultPage(false);
+    QVERIFY(!page.loadingPageShown());
+    QVERIFY(!page.failurePageShown());
+    QCOMPARE(info->text(), QStringLiteral("暂无项目"));
+    QVERIFY(icon->isVisible() && !page.retryButton()->isVisible());
+    page.showFailurePage(QStringLiteral("项目列表加载失败"));
+    page.showResultPage(true);
+    QVERIFY(!page.failurePageShown());
+    QCOMPARE(stack->currentIndex(), 1);
 }
 
 void TestListWidget::loadingBaseDataWidget()

@@ -22,6 +22,7 @@
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/clistwidget.h>
+#include <widgets/cloadingbasewidget.h>
 #include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
@@ -87,6 +88,8 @@ private slots:
     void waitingTasksSortOverdueTodayLaterNoneAndVanishedRowsGo();
     void aListOfTheOtherModeIsNotShown();
     void allTasksPageInTwentyAtATimeUntilTheCounterIsReached();
+    void listsThatDoNotComeEndTheirWaitAndComeOnRetry_data();
+    void listsThatDoNotComeEndTheirWaitAndComeOnRetry();
     void attendanceCardFollowsTheRecord_data();
     void attendanceCardFollowsTheRecord();
     void updatingTheClockOutTellsTheUpdatesLeft();
@@ -236,6 +239,73 @@ void TestHomePageWidget::allTasksPageInTwentyAtATimeUntilTheCounterIsReached()
     QVERIFY(servicetest::flushRequests(m_service));
     QCOMPARE(servicetest::sentPaths(m_service).count(kAllTasksPath), 3);
     QCOMPARE(page->taskRowCount(), 45);
+}
+
+void TestHomePageWidget::listsThatDoNotComeEndTheirWaitAndComeOnRetry_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("refused") << 0;
+    QTest::newRow("no answer") << 1;
+    QTest::newRow("accepted without the list") << 2;
+}
+
+void TestHomePageWidget::listsThatDoNotComeEndTheirWaitAndComeOnRetry()
+{
+    QFETCH(int, answer);
+    const orvtest::Answer failure = answer == 0
+        ? orvtest::Answer::envelope(500, QVariant(), QStringLiteral("忙"))
+        : answer == 1 ? orvtest::Answer::httpStatus(502)
+                      : orvtest::Answer::envelope(200, QVariantMap());
+    QVariantList tasks;
+    for (int i = 1; i <= 25; ++i)
+        tasks << task(i, 0, at(i));
+    m_service.answer(kStatisticsPath, counters(0, 25));
+    m_service.server.route("POST", kManagedTasksPath, failure);
+    m_service.server.route("POST", kRecentPath, failure);
+    auto page = shownPage();
+    QVERIFY(page);
+    auto *recent = page->findChild<CLoadingBaseWidget *>(QStringLiteral("zjxmWidget"));
+    auto *taskText = page->findChild<QLabel *>(QStringLiteral("label_rwnodatainfo"));
+    auto *taskRetry = page->findChild<QPushButton *>(QStringLiteral("taskRetryButton"));
+    auto *taskLoading = page->findChild<QLabel *>(QStringLiteral("label_rwloading"));
+    QVERIFY(recent && taskText && taskRetry && taskLoading);
+    QTRY_VERIFY(recent->failurePageShown());
+    QCOMPARE(
+        recent->findChild<QLabel *>(QStringLiteral("labelinfo"))->text(), QStringLiteral("最近项目加载失败"));
+    QTRY_VERIFY(taskRetry->isVisible());
+    QVERIFY(!taskLoading->isVisible());
+    QCOMPARE(taskText->text(), QStringLiteral("任务加载失败"));
+    QVERIFY(orvtest::saveWindowShot(page.get(), QStringLiteral("home_lists_failed")));
+
+    // The service answers again: each retry brings its own list.
+    routeTasks(kManagedTasksPath, tasks);
+    m_service.answer(
+        kRecentPath, recentProjects(QVariantList {project(4000001, QStringLiteral("智能网关 V3.0 研发"))}));
+    QTest::mouseClick(taskRetry, Qt::LeftButton);
+    QVERIFY(taskLoading->isVisible() && !taskRetry->isVisible());
+    QTRY_COMPARE(page->taskRowCount(), 20);
+    QTest::mouseClick(recent->retryButton(), Qt::LeftButton);
+    QTRY_COMPARE(page->recentList()->count(), 1);
+    QVERIFY(!recent->failurePageShown());
+
+    // A further page that does not come keeps the rows and offers itself again.
+    m_service.server.route("POST", kManagedTasksPath, failure);
+    page->taskList()->showLoadingRow();
+    emit page->taskList()->reachedBottom();
+    QTRY_VERIFY(page->taskList()->failureRow());
+    QCOMPARE(page->taskRowCount(), 20);
+    QVERIFY(page->taskList()->isVisible());
+    routeTasks(kManagedTasksPath, tasks);
+    emit page->taskList()->retryRequested();
+    QTRY_COMPARE(page->taskRowCount(), 25);
+
+    // A refresh of the recent projects that fails keeps the rows shown.
+    m_service.server.route("POST", kRecentPath, failure);
+    QSignalSpy failed(CProjectManager::instance(), &CProjectManager::signal_response_getzjxmsFailed);
+    CProjectManager::instance()->GetZjxms(0);
+    QVERIFY(failed.wait());
+    QVERIFY(!recent->failurePageShown());
+    QCOMPARE(page->recentList()->count(), 1);
 }
 
 void TestHomePageWidget::attendanceCardFollowsTheRecord_data()

@@ -15,8 +15,11 @@
 #include <widgets/cwarnwidget.h>
 
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
 
 using namespace contactstest;
 
@@ -59,6 +62,9 @@ private slots:
     void init();
     void cleanup();
     void groupsStandByWeightThenName();
+    void contactsThatDoNotComeSayWhyAndComeOnRetry_data();
+    void contactsThatDoNotComeSayWhyAndComeOnRetry();
+    void aTreeMadeAfterTheContactsFailedSaysSoAtOnce();
     void theCreateRowGivesOnePendingRowThatAnEmptyNameDrops();
     void finishingTheEditorTwiceSendsOneRequest_data();
     void finishingTheEditorTwiceSendsOneRequest();
@@ -104,6 +110,78 @@ void TestContactsTreeWidget::groupsStandByWeightThenName()
     // Members under their group, by name.
     QCOMPARE(tree->groupWidget(11)->memberRowCount(), 3);
     QVERIFY(orvtest::saveWindowShot(tree, QStringLiteral("contacts_tree")));
+}
+
+void TestContactsTreeWidget::contactsThatDoNotComeSayWhyAndComeOnRetry_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("refused") << 0;
+    QTest::newRow("no answer") << 1;
+    QTest::newRow("accepted without the list") << 2;
+}
+
+void TestContactsTreeWidget::contactsThatDoNotComeSayWhyAndComeOnRetry()
+{
+    QFETCH(int, answer);
+    const orvtest::Answer failure = answer == 0
+        ? orvtest::Answer::envelope(500, QVariant(), QStringLiteral("忙"))
+        : answer == 1 ? orvtest::Answer::httpStatus(502)
+                      : orvtest::Answer::envelope(200, QVariantMap());
+    m_data.service.server.route("POST", kContactsPath, failure);
+    ShownTree shown;
+    CContactsTreeWidget *tree = shown.tree;
+    QSignalSpy failed(CUserManager::instance(), &CUserManager::signal_response_getcontactsFailed);
+    CUserManager::instance()->GetContacts();
+    QVERIFY(failed.wait());
+    QVERIFY(tree->failureRow());
+    QCOMPARE(tree->topLevelItem(0), tree->failureRow());
+    // A refresh for another reason builds the category rows; the failure
+    // row stays above them while no contacts came.
+    QTRY_VERIFY(tree->groupRow(CContactsTreeWidget::kChatGroupsKey));
+    QCOMPARE(tree->topLevelItemCount(), 4);
+    QCOMPARE(tree->topLevelItem(0), tree->failureRow());
+    QWidget *row = tree->itemWidget(tree->failureRow(), 0);
+    QVERIFY(row);
+    QCOMPARE(
+        row->findChild<QLabel *>(QStringLiteral("failureText"))->text(), QStringLiteral("通讯录加载失败"));
+    QVERIFY(orvtest::saveWindowShot(tree, QStringLiteral("contacts_tree_failed")));
+
+    // The retry asks again; the tree fills and the failure row goes.
+    m_data.service.answer(kContactsPath, servicetest::ServiceFixture::json(addressBook()));
+    QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("btnRetry")), Qt::LeftButton);
+    QTRY_VERIFY(tree->groupWidget(11));
+    QVERIFY(!tree->failureRow());
+    QCOMPARE(tree->topLevelItemCount(), 3);
+
+    // A later list that does not come keeps the groups, in the tree and in the manager.
+    m_data.service.server.route("POST", kContactsPath, failure);
+    CUserManager::instance()->GetContacts();
+    QVERIFY(failed.wait());
+    QVERIFY(!tree->failureRow());
+    QVERIFY(tree->groupWidget(11));
+    tree->markForRefresh();
+    tree->repaint();
+    QTRY_VERIFY(tree->groupWidget(11));
+    QCOMPARE(tree->groupWidget(11)->memberRowCount(), 3);
+}
+
+void TestContactsTreeWidget::aTreeMadeAfterTheContactsFailedSaysSoAtOnce()
+{
+    // The program asks for the contacts before the page is made.
+    m_data.service.server.route("POST", kContactsPath, orvtest::Answer::httpStatus(502));
+    QSignalSpy failed(CUserManager::instance(), &CUserManager::signal_response_getcontactsFailed);
+    CUserManager::instance()->GetContacts();
+    QVERIFY(failed.wait());
+    ShownTree shown;
+    QVERIFY(shown.tree->failureRow());
+    m_data.service.answer(kContactsPath, servicetest::ServiceFixture::json(addressBook()));
+    QWidget *row = shown.tree->itemWidget(shown.tree->failureRow(), 0);
+    QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("btnRetry")), Qt::LeftButton);
+    QTRY_VERIFY(shown.tree->groupWidget(11));
+    QVERIFY(!shown.tree->failureRow());
+    // Once read, a tree made later shows no failure.
+    ShownTree later;
+    QVERIFY(!later.tree->failureRow());
 }
 
 void TestContactsTreeWidget::theCreateRowGivesOnePendingRowThatAnEmptyNameDrops()

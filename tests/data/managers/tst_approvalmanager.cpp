@@ -61,6 +61,7 @@ private slots:
     void requests();
     void entryWithoutDayRefused();
     void pagesKeptPerKey();
+    void aLateAnswerToAnEarlierRequestLeavesTheLatestPage();
     void initiatedApprovals();
     void monthAndDatesHoldOneKey();
     void decisions();
@@ -179,6 +180,37 @@ void TestApprovalManager::pagesKeptPerKey()
     QCOMPARE(spy.count(), 3);
     QVERIFY(approvals()->approvalPage(0, page));
     QCOMPARE(page.records.size(), 1);
+}
+
+void TestApprovalManager::aLateAnswerToAnEarlierRequestLeavesTheLatestPage()
+{
+    // The first request (another day, other filters) is answered last.
+    m_service.server.route("POST", kMyApproval, [](const orvtest::RecordedRequest &request) {
+        if (servicetest::headerText(request, "recordType") == QLatin1String("1"))
+            return orvtest::Answer::envelopeRaw(
+                200, R"({"recordObj":{"list":[{"taskTitle":"旧","manHaur":1}]}})")
+                .withDelay(400);
+        return orvtest::Answer::envelopeRaw(
+            200, R"({"recordObj":{"list":[{"taskTitle":"新","manHaur":2}]}})");
+    });
+    QSignalSpy spy(approvals(), &CApprovalManager::signal_findMyApproval);
+    ReplyWatcher replies(&CWebService::signal_response_findMyApproval);
+    approvals()->requestFindPageMyApproval(
+        {{QStringLiteral("taskId"), QStringLiteral("55")}, {QStringLiteral("recordType"), 1}}, 0, 20);
+    approvals()->requestFindPageMyApproval({{QStringLiteral("taskId"), QStringLiteral("55")}}, 0, 20);
+    QTRY_COMPARE(replies.count, 2);
+    QCOMPARE(spy.count(), 1);
+    WorkHourPage page;
+    QVERIFY(approvals()->approvalPage(55, page));
+    QCOMPARE(page.records.size(), 1);
+    QCOMPARE(page.records.first().taskTitle, QStringLiteral("新"));
+
+    // Another company's request does not make this one's answer stale.
+    approvals()->requestFindPageMyApproval({{QStringLiteral("taskId"), QStringLiteral("55")}}, 0, 20);
+    approvals()->requestFindPageMyApproval({{QStringLiteral("taskId"), QStringLiteral("56")}}, 0, 20);
+    QTRY_COMPARE(replies.count, 4);
+    QCOMPARE(spy.count(), 3);
+    QVERIFY(approvals()->approvalPage(56, page));
 }
 
 void TestApprovalManager::initiatedApprovals()

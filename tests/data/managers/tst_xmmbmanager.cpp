@@ -4,6 +4,7 @@
 // the tip after a project was saved as a template.
 #include "businessfixture.h"
 
+#include <core/methodtype.h>
 #include <data/cxmmbmanager.h>
 #include <data/datahooks.h>
 #include <support/testregistry.h>
@@ -78,6 +79,8 @@ private slots:
     void templateDetail();
     void projectSavedAsTemplateShowsTip();
     void failuresChangeNothing();
+    void aListThatDoesNotComeIsToldAndKeepsWhatWasRead_data();
+    void aListThatDoesNotComeIsToldAndKeepsWhatWasRead();
 
 private:
     void loadAll();
@@ -319,6 +322,67 @@ void TestXmmbManager::failuresChangeNothing()
         7);
     QCOMPARE(lists.count() + deleted.count() + detail.count() + templatesChanged.count(), 0);
     QCOMPARE(categoryIds(templates()->templateCategories().personal), (QList<qint64> {2, 3}));
+    QCOMPARE(templates()->templatesOfCategory(false, 2).size(), 1);
+}
+
+void TestXmmbManager::aListThatDoesNotComeIsToldAndKeepsWhatWasRead_data()
+{
+    QTest::addColumn<int>("list"); // 0 own categories, 1 system ones, 2 both, 3 a category's templates
+    QTest::addColumn<int>("answer"); // 0 refused, 1 no answer, 2 without the list
+    QTest::addColumn<int>("type");
+    QTest::addColumn<qint64>("classId");
+    const QList<QPair<int, QString>> answers = {{0, QStringLiteral("refused")},
+        {1, QStringLiteral("no answer")}, {2, QStringLiteral("without list")}};
+    for (const auto &answer : answers) {
+        QTest::addRow("own categories, %s", qPrintable(answer.second))
+            << 0 << answer.first << int(MethodType_GetXmmbGrmbLmList) << qint64(0);
+        QTest::addRow("a category's templates, %s", qPrintable(answer.second))
+            << 3 << answer.first << int(MethodType_GetXmmbGrmbList) << qint64(2);
+    }
+    QTest::newRow("system categories without list")
+        << 1 << 2 << int(MethodType_GetXmmbXtmbLmList) << qint64(0);
+    QTest::newRow("both without a list") << 2 << 2 << int(MethodType_GetXmmbAllLmList) << qint64(0);
+}
+
+void TestXmmbManager::aListThatDoesNotComeIsToldAndKeepsWhatWasRead()
+{
+    QFETCH(int, list);
+    QFETCH(int, answer);
+    QFETCH(int, type);
+    QFETCH(qint64, classId);
+    loadAll();
+    const QString path
+        = QList<QString> {kPersonalClasses, kSystemClasses, kAllClasses, kPersonalTemplates}.at(list);
+    const orvtest::Answer failure = answer == 0
+        ? orvtest::Answer::envelope(500, QVariant(), QStringLiteral("忙"))
+        : answer == 1 ? orvtest::Answer::httpStatus(502)
+        : list == 2   ? orvtest::Answer::envelopeRaw(200, R"({"sysTemplateClass":[]})")
+                      : orvtest::Answer::envelope(200, QVariant());
+    m_service.server.route("POST", path, failure);
+    const QList<qint64> systemBefore = categoryIds(templates()->templateCategories().system);
+    QSignalSpy failed(templates(), &CXmmbManager::signal_xmmblistfailed);
+    QSignalSpy lists(templates(), &CXmmbManager::signal_getxmmblmlist);
+    QSignalSpy templatesChanged(templates(), &CXmmbManager::signal_getxmmblist);
+    switch (list) {
+    case 0:
+        templates()->requestGetXmmbGrmbLmList();
+        break;
+    case 1:
+        templates()->requestGetXmmbXtmbLmList();
+        break;
+    case 2:
+        templates()->requestGetXmmbAllLmList();
+        break;
+    default:
+        templates()->requestGetXmmbGrmbList(2);
+    }
+    QVERIFY(failed.wait());
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().at(0).toInt(), type);
+    QCOMPARE(failed.first().at(1).toLongLong(), classId);
+    QCOMPARE(lists.count() + templatesChanged.count(), 0);
+    QCOMPARE(categoryIds(templates()->templateCategories().personal), (QList<qint64> {2, 3}));
+    QCOMPARE(categoryIds(templates()->templateCategories().system), systemBefore);
     QCOMPARE(templates()->templatesOfCategory(false, 2).size(), 1);
 }
 
