@@ -18,10 +18,12 @@ constexpr int kKindRole = Qt::UserRole + 7;
 
 // A list of `count` rows "row N"; every `otherEvery`-th row (when set) is of
 // a second kind. Widgets are labels named after their kind that show their
-// row's text; `made` and `refilled` count the factory's and refill's work.
+// row's text (made in the viewport, or without a parent when `parentless`);
+// `made` and `refilled` count the factory's and refill's work.
 struct KeptRows
 {
-    explicit KeptRows(int count, int otherEvery = 0, const QString &sheet = QString())
+    explicit KeptRows(
+        int count, int otherEvery = 0, const QString &sheet = QString(), bool parentless = false)
     {
         list.resize(400, 10 * kRowHeight + 2 * list.frameWidth());
         list.setStyleSheet(sheet);
@@ -31,9 +33,9 @@ struct KeptRows
             item->setData(kKindRole, otherEvery > 0 && i % otherEvery == 0 ? "other" : "plain");
             list.addItem(item);
         }
-        rows = new LazyRowWidgets(&list, kRowHeight, [this](QListWidgetItem *item) {
+        rows = new LazyRowWidgets(&list, kRowHeight, [this, parentless](QListWidgetItem *item) {
             ++made;
-            auto *label = new QLabel(item->text(), list.viewport());
+            auto *label = new QLabel(item->text(), parentless ? nullptr : list.viewport());
             label->setObjectName(item->data(kKindRole).toString());
             return label;
         });
@@ -55,6 +57,7 @@ struct KeptRows
         for (QListWidgetItem *item : rows->madeItems()) {
             auto *label = qobject_cast<QLabel *>(rows->widget(item));
             if (!label || label->text() != item->text() || label->isHidden()
+                || label->parentWidget() != list.viewport()
                 || label->objectName() != item->data(kKindRole).toString())
                 wrong << item->text();
         }
@@ -127,14 +130,17 @@ void TestLazyRowWidgets::keptWidgetsSitWhereTheViewPutsItemWidgets()
 void TestLazyRowWidgets::jumpsRefillKeptWidgetsWithTheirOwnRows_data()
 {
     QTest::addColumn<int>("otherEvery");
-    QTest::newRow("rows of one kind") << 0;
-    QTest::newRow("every seventh row of another kind") << 7;
+    QTest::addColumn<bool>("parentless");
+    QTest::newRow("rows of one kind") << 0 << false;
+    QTest::newRow("every seventh row of another kind") << 7 << false;
+    QTest::newRow("widgets made without a parent") << 0 << true;
 }
 
 void TestLazyRowWidgets::jumpsRefillKeptWidgetsWithTheirOwnRows()
 {
     QFETCH(int, otherEvery);
-    KeptRows kept(5000, otherEvery);
+    QFETCH(bool, parentless);
+    KeptRows kept(5000, otherEvery, QString(), parentless);
     QVERIFY(QTest::qWaitForWindowExposed(&kept.list));
     QScrollBar *bar = kept.list.verticalScrollBar();
     const QList<int> stops {
