@@ -268,6 +268,16 @@ private slots:
         QTRY_COMPARE(list->count(), 300);
         QTRY_VERIFY(bm->rowOf(1000));
         QTest::mousePress(bm->rowOf(1000)->toggle(), Qt::LeftButton);
+        // The icons of a sub-project the user may not enter and of one they may.
+        QStringList icons;
+        for (const int enterable : {0, 1}) {
+            TaskBo sub;
+            sub.summaryBean.isGetInto = enterable;
+            CTeamCProjectItem fresh;
+            fresh.setProject(sub);
+            icons << fresh.iconLabel()->styleSheet();
+        }
+        QVERIFY(icons.at(0) != icons.at(1));
         QScrollBar *bar = list->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
         for (const int value : {bar->maximum() / 2, bar->maximum(), bar->maximum() / 3, 0}) {
@@ -291,10 +301,17 @@ private slots:
                 // Only the first project was opened.
                 QCOMPARE(row->isExpanded(), id == 1000);
                 QCOMPARE(row->childPage()->isVisibleTo(row), id == 1000);
-                if (row->subProjectCount() > 0) {
+                // Its own sub-project rows, all shown, each with the icon
+                // of whether the user may enter it.
+                int subRows = 0;
+                for (int s = 0; s < row->childList()->count(); ++s)
+                    subRows += row->childList()->item(s)->isHidden() ? 0 : 1;
+                QCOMPARE(subRows, row->subProjectCount());
+                for (int s = 0; s < row->subProjectCount(); ++s) {
                     auto *sub = qobject_cast<CTeamCProjectItem *>(
-                        row->childList()->itemWidget(row->childList()->item(1)));
-                    QCOMPARE(sub->projectId(), id * 10 + 1);
+                        row->childList()->itemWidget(row->childList()->item(s)));
+                    QCOMPARE(sub->projectId(), id * 10 + s);
+                    QCOMPARE(sub->iconLabel()->styleSheet(), icons.at(s));
                 }
             }
             QVERIFY(shown >= 3);
