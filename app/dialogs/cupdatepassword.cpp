@@ -18,8 +18,13 @@
 
 namespace {
 
-// Tells this dialog's request from other password changes.
-const QString kPasswordTag = QStringLiteral("updatePasswordDialog");
+// Tells each request of these dialogs from every other password change: an
+// answer that arrives after its dialog went is no other dialog's.
+QString nextPasswordTag()
+{
+    static quint64 serial = 0;
+    return QStringLiteral("updatePasswordDialog:%1").arg(++serial);
+}
 
 bool isPasswordPattern(const QString &text)
 {
@@ -125,7 +130,7 @@ CUpdatePassword::CUpdatePassword(QWidget *parent)
         &CUpdatePassword::onResponseUpdatePassword);
     connect(CWebService::instance(), &CWebService::signal_request_failed, this,
         [this](int type, const QVariant &tag, int) {
-            if (type == MethodType_UpdatePassword && tag.toString() == kPasswordTag)
+            if (type == MethodType_UpdatePassword && m_inFlight && tag.toString() == m_tag)
                 onRefused(QString());
         });
 }
@@ -167,13 +172,14 @@ void CUpdatePassword::on_applyBtn_clicked()
     headers.insert(QStringLiteral("oldPassword"), QString::fromLatin1(md5Hex(m_old->text())));
     headers.insert(QStringLiteral("password"), QString::fromLatin1(md5Hex(m_new->text())));
     m_inFlight = true;
+    m_tag = nextPasswordTag();
     updateButton();
-    datarequest::post(MethodType_UpdatePassword, kPasswordTag, g_url_itOrgManagerService_updatePwd, headers);
+    datarequest::post(MethodType_UpdatePassword, m_tag, g_url_itOrgManagerService_updatePwd, headers);
 }
 
 void CUpdatePassword::onResponseUpdatePassword(const QVariant &tag, const QVariantMap &reply)
 {
-    if (tag.toString() != kPasswordTag)
+    if (!m_inFlight || tag.toString() != m_tag)
         return;
     // A good change ends in the main window's restart.
     if (IsResponseOk(reply) && reply.value(QStringLiteral("data")).toBool()) {

@@ -46,4 +46,6 @@ private:
     QLabel *m_warning;
     QPushButton *m_apply;
     bool m_inFlight = false;
+    // The tag of the request in flight.
+    QString m_tag;
 };

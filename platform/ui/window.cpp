@@ -2,6 +2,7 @@
 #include <platform/ui/box.h>
 #include <platform/ui/globalmanager.h>
 #include <platform/ui/window.h>
+#include <widgets/stacking.h>
 #include <widgets/translucency.h>
 #include <widgets/windowtitles.h>
 
@@ -451,11 +452,9 @@ HWND Window::Create(HWND parent, const std::u16string &windowName, DWORD style, 
     // The soft shadow needs a compositing manager; without one the window is
     // drawn opaque and without it (a translucent window would come out black).
     m_layered = m_wantsShadow && translucency::makeTranslucent(m_host);
-    if (stacksOver) {
-        m_host->winId();
-        stacksOver->winId();
-        m_host->windowHandle()->setTransientParent(stacksOver->windowHandle());
-    }
+    // Its native window is made when it is first shown, where the opener
+    // has placed it by then.
+    stacking::keepAbove(m_host, stacksOver);
     // Owned: goes with its owner.
     if (!child && parent)
         QObject::connect(parent, &QObject::destroyed, m_host, [this] { DestroyWindow(); });

@@ -9,6 +9,7 @@
 #include <app/mainwindow/cmainpage.h>
 #include <app/shop/cshoppagewidget.h>
 #include <core/cconfigmanager.h>
+#include <core/cwebservice.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
@@ -54,6 +55,7 @@ private slots:
     void passwordButtonNeedsAllThreeFieldsAndStaysOffWhileSent();
     void passwordRefusalShowsItsReasonInTheDialog_data();
     void passwordRefusalShowsItsReasonInTheDialog();
+    void anAnswerOfAClosedPasswordDialogIsNoOtherDialogs();
     void aboutShowsTheVersionAndTheReleaseNotes_data();
     void aboutShowsTheVersionAndTheReleaseNotes();
     void agreementAddressComesFromItsSetting();
@@ -162,6 +164,34 @@ void TestShellDialogs::passwordButtonNeedsAllThreeFieldsAndStaysOffWhileSent()
     apply->click();
     QVERIFY(servicetest::flushRequests(m_service));
     QCOMPARE(servicetest::sentPaths(m_service).count(kPasswordPath), 1);
+}
+
+// A dialog closed while its change was on its way: the refusal that comes
+// back is not the answer of the dialog opened next.
+void TestShellDialogs::anAnswerOfAClosedPasswordDialogIsNoOtherDialogs()
+{
+    const QString first = QString::fromLatin1(md5Hex(QStringLiteral("firstTry1")));
+    m_service.server.route("POST", kPasswordPath, [first](const orvtest::RecordedRequest &request) {
+        return QString::fromLatin1(request.header("oldPassword")) == first
+            ? orvtest::Answer::envelopeRaw(400, "null", QStringLiteral("原密码错误"))
+            : orvtest::Answer::never();
+    });
+    QSignalSpy answered(CWebService::instance(), &CWebService::signal_response_updatePassword);
+    auto fillAndApply = [](CUpdatePassword &dialog, const QString &old) {
+        dialog.findChild<QLineEdit *>(QStringLiteral("oldPassword"))->setText(old);
+        dialog.findChild<QLineEdit *>(QStringLiteral("newPassword"))->setText(QStringLiteral("newpass12"));
+        dialog.findChild<QLineEdit *>(QStringLiteral("repPassword"))->setText(QStringLiteral("newpass12"));
+        dialog.findChild<QPushButton *>(QStringLiteral("applyBtn"))->click();
+    };
+    {
+        CUpdatePassword closed;
+        fillAndApply(closed, QStringLiteral("firstTry1"));
+    }
+    CUpdatePassword open;
+    fillAndApply(open, QStringLiteral("secondTry2"));
+    QVERIFY(answered.wait());
+    QVERIFY(!open.isWarningShown());
+    QVERIFY(!open.findChild<QPushButton *>(QStringLiteral("applyBtn"))->isEnabled());
 }
 
 void TestShellDialogs::passwordRefusalShowsItsReasonInTheDialog_data()
