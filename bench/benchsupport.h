@@ -96,6 +96,9 @@ inline ScrollTiming scrollThrough(QAbstractScrollArea *view)
         view->viewport()->repaint();
         settle();
         timing.worstStepMs = std::max(timing.worstStepMs, elapsedMs(step));
+        // ORV_BENCH_STEPS=1: every step's time, to tell the first jump from the rest.
+        if (qEnvironmentVariableIsSet("ORV_BENCH_STEPS"))
+            std::fprintf(stderr, "step %d: %.2f ms\n", timing.steps, elapsedMs(step));
         ++timing.steps;
         if (bar->maximum() == 0)
             break;

@@ -2,8 +2,11 @@
 
 #include <widgets/clistwidget.h>
 
+#include <QAbstractItemDelegate>
+#include <QEvent>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 
 LazyRowWidgets::LazyRowWidgets(QListWidget *list, int rowHeight, Factory factory)
     : QObject(list)
@@ -28,6 +31,36 @@ LazyRowWidgets::LazyRowWidgets(QListWidget *list, Factory factory)
     connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LazyRowWidgets::refresh);
 }
 
+void LazyRowWidgets::setRefill(Refill refill)
+{
+    m_refill = std::move(refill);
+    m_list->viewport()->installEventFilter(this);
+    // Kept widgets are not the view's: follow its rows and layout here.
+    QAbstractItemModel *model = m_list->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, &LazyRowWidgets::refreshSoon);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &LazyRowWidgets::refreshSoon);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &LazyRowWidgets::refreshSoon);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &LazyRowWidgets::refreshSoon);
+    connect(model, &QAbstractItemModel::modelReset, this, &LazyRowWidgets::refreshSoon);
+    connect(model, &QAbstractItemModel::dataChanged, this, &LazyRowWidgets::refreshSoon);
+}
+
+void LazyRowWidgets::refreshSoon()
+{
+    // Once after a burst of changes, laid out as the view lays them out.
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(this, &LazyRowWidgets::refresh, Qt::QueuedConnection);
+}
+
+bool LazyRowWidgets::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        refresh();
+    return QObject::eventFilter(watched, event);
+}
+
 void LazyRowWidgets::shownRows(int &first, int &last) const
 {
     const int count = m_list->count();
@@ -48,6 +81,7 @@ void LazyRowWidgets::shownRows(int &first, int &last) const
 
 void LazyRowWidgets::refresh()
 {
+    m_refreshQueued = false;
     const int count = m_list->count();
     int top = 0;
     int bottom = 0;
@@ -68,14 +102,59 @@ void LazyRowWidgets::refresh()
         // A paging list's loading row keeps the widget the list gave it.
         if (m_made.contains(item) || item->data(CListWidget::LoadingRowRole).toBool())
             continue;
-        QWidget *widget = m_factory(item);
-        m_list->setItemWidget(item, widget);
+        QWidget *widget = widgetFor(item);
+        if (!widget)
+            continue;
         m_made.insert(item, widget);
+        if (!m_refill)
+            m_list->setItemWidget(item, widget);
     }
+    if (!m_refill)
+        return;
+    for (auto it = m_made.constBegin(); it != m_made.constEnd(); ++it)
+        place(it.key(), it.value());
+}
+
+QWidget *LazyRowWidgets::widgetFor(QListWidgetItem *item)
+{
+    if (m_refill) {
+        for (int i = m_spare.size() - 1; i >= 0; --i) {
+            if (m_refill(m_spare.at(i), item))
+                return m_spare.takeAt(i);
+        }
+    }
+    QWidget *widget = m_factory(item);
+    if (widget && m_refill && widget->parentWidget() != m_list->viewport())
+        widget->setParent(m_list->viewport());
+    return widget;
+}
+
+void LazyRowWidgets::place(QListWidgetItem *item, QWidget *widget) const
+{
+    // Where the view puts an item widget: the item's text area as its
+    // delegate and style sheet make it.
+    const QModelIndex index = m_list->model()->index(m_list->row(item), 0);
+    QStyleOptionViewItem option;
+    option.initFrom(m_list);
+    option.state &= ~QStyle::State_HasFocus;
+    option.font = m_list->font();
+    option.widget = m_list;
+    option.rect = m_list->visualRect(index);
+    if (!option.rect.isValid()) {
+        widget->hide();
+        return;
+    }
+    m_list->itemDelegate(index)->updateEditorGeometry(widget, option, index);
+    widget->show();
 }
 
 void LazyRowWidgets::release(QListWidgetItem *item, QWidget *widget)
 {
+    if (m_refill) {
+        widget->hide();
+        m_spare.append(widget);
+        return;
+    }
     // The view deletes a widget it gives back later; until then it would
     // still be a shown child of the viewport, painted with every frame.
     widget->hide();
@@ -86,6 +165,17 @@ void LazyRowWidgets::forget(QListWidgetItem *item)
 {
     if (QWidget *widget = m_made.take(item))
         release(item, widget);
+}
+
+void LazyRowWidgets::forgetAll()
+{
+    if (m_refill) {
+        for (QWidget *widget : qAsConst(m_made)) {
+            widget->hide();
+            m_spare.append(widget);
+        }
+    }
+    m_made.clear();
 }
 
 void LazyRowWidgets::releaseAll()

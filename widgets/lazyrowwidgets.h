@@ -7,10 +7,19 @@
 // it (and, in a list of one row height, that height: the view takes the
 // last row as the sample of every row's height).
 //
+// With a refill (setRefill), a widget that leaves the rows kept is hidden
+// and kept for the next row that comes into view, which the refill fills
+// again: a jump through a long list then refills a screen of widgets rather
+// than making and styling them anew. Such widgets are plain children of the
+// viewport that this helper places where the view would put an item widget
+// (the view would delete a widget taken off its row, and lay out every row
+// again for each one it is given).
+//
 // GUI thread only.
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 
 #include <functional>
@@ -24,6 +33,9 @@ class LazyRowWidgets : public QObject
     Q_OBJECT
 public:
     using Factory = std::function<QWidget *(QListWidgetItem *item)>;
+    // Shows the row's record in a kept widget; false when the widget, made
+    // for another kind of row, cannot show this one.
+    using Refill = std::function<bool(QWidget *widget, QListWidgetItem *item)>;
 
     // Rows made beyond the view on each side, and the distance (in rows) at
     // which a made widget is released.
@@ -34,12 +46,17 @@ public:
     // Rows of differing heights (their items' size hints).
     LazyRowWidgets(QListWidget *list, Factory factory);
 
+    // Keeps the widgets that leave the view and refills them (before the
+    // first refresh). The factory then makes its widgets with the viewport
+    // as their parent.
+    void setRefill(Refill refill);
     // Makes the widgets of the rows now in view; call after rows changed.
     void refresh();
     // Forgets a row that is about to be deleted (its widget goes with it).
     void forget(QListWidgetItem *item);
-    // The list was emptied; its row widgets went with the rows.
-    void forgetAll() { m_made.clear(); }
+    // The list was emptied; its row widgets went with the rows (kept ones
+    // are kept for refilling).
+    void forgetAll();
     // Gives back every made widget (refresh makes those in view again): a
     // list without row widgets takes many insertions without a layout each.
     void releaseAll();
@@ -48,15 +65,28 @@ public:
     // The rows that have a widget now, in no order.
     QList<QListWidgetItem *> madeItems() const { return m_made.keys(); }
     int madeCount() const { return m_made.size(); }
+    // Hidden widgets kept for refilling.
+    int spareCount() const { return m_spare.size(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The rows in view: [first, last].
     void shownRows(int &first, int &last) const;
-    // Takes the row's widget off the row (hidden until the view deletes it).
+    // Takes the row's widget off the row (hidden until the view deletes it,
+    // or kept for refilling).
     void release(QListWidgetItem *item, QWidget *widget);
+    QWidget *widgetFor(QListWidgetItem *item);
+    // Puts a kept widget where the view puts the row's item widget.
+    void place(QListWidgetItem *item, QWidget *widget) const;
+    void refreshSoon();
 
     QListWidget *m_list;
     const int m_rowHeight;
     Factory m_factory;
+    Refill m_refill;
     QHash<QListWidgetItem *, QWidget *> m_made;
+    QList<QWidget *> m_spare;
+    bool m_refreshQueued = false;
 };

@@ -85,5 +85,9 @@ void HourBar::show(float hours, float maximum, int room)
 
 void HourBar::setRank(int n)
 {
-    m_bar->setStyleSheet(QStringLiteral("QWidget#timewidget{background-color: %1;}").arg(rankColor(n)));
+    // A new sheet restyles the bar: only when the colour changes (a row
+    // refilled as its list scrolls often keeps it).
+    const QString sheet = QStringLiteral("QWidget#timewidget{background-color: %1;}").arg(rankColor(n));
+    if (m_bar->styleSheet() != sheet)
+        m_bar->setStyleSheet(sheet);
 }

@@ -269,6 +269,10 @@ QString projectCardListStyle()
 
 void setStatus(QWidget *widget, const QVariant &status)
 {
+    // Restyling costs as much as a new widget: only on a change (a row
+    // refilled as its list scrolls mostly keeps its looks).
+    if (widget->property("status") == status)
+        return;
     widget->setProperty("status", status);
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);

@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
@@ -106,6 +107,12 @@ CTeamBmXmPage::CTeamBmXmPage(QWidget *parent)
     m_frame->showLoadingPage();
     inner->addWidget(m_frame, 1);
     m_lazy = new LazyRowWidgets(m_list, [this](QListWidgetItem *item) { return makeRow(item); });
+    m_lazy->setRefill([this](QWidget *widget, QListWidgetItem *item) {
+        auto *row = qobject_cast<CTeamProjectItem *>(widget);
+        if (row)
+            fillRow(row, item);
+        return row != nullptr;
+    });
 
     m_debounce.length = kDebounceMs;
     connect(m_filterButton, &QPushButton::clicked, this, &CTeamBmXmPage::onBtnSxClicked);
@@ -333,14 +340,25 @@ void CTeamBmXmPage::arrangeHeights()
 
 QWidget *CTeamBmXmPage::makeRow(QListWidgetItem *item)
 {
-    auto *row = new CTeamProjectItem;
+    // Made inside the view: a row moved there later is styled twice.
+    auto *row = new CTeamProjectItem(m_list->viewport());
+    fillRow(row, item);
+    connect(row, &CTeamProjectItem::signal_projectClicked, this, &CTeamBmXmPage::onProjectClicked);
+    connect(row, &CTeamProjectItem::signal_expand, this, &CTeamBmXmPage::onItemExpand);
+    return row;
+}
+
+void CTeamBmXmPage::fillRow(CTeamProjectItem *row, QListWidgetItem *item) const
+{
+    // Names are cut at once to the width they get: the row takes its
+    // place's width and lays out first.
+    row->resize(m_list->viewport()->width(), row->height());
+    if (row->layout())
+        row->layout()->activate();
     row->setProject(m_projects.value(item->data(kIdRole).toLongLong()));
     row->setHeadersVisible(item->data(kYearRole).toBool(), item->data(kMonthRole).toBool());
     if (item->data(kExpandedRole).toBool())
         row->setExpanded(true);
-    connect(row, &CTeamProjectItem::signal_projectClicked, this, &CTeamBmXmPage::onProjectClicked);
-    connect(row, &CTeamProjectItem::signal_expand, this, &CTeamBmXmPage::onItemExpand);
-    return row;
 }
 
 void CTeamBmXmPage::onItemExpand(qint64 projectId, int expanded)

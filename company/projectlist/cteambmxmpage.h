@@ -6,7 +6,8 @@
 // enter it; only the answer for the last clicked project navigates.
 //
 // Row widgets exist only for the rows in view and a few around them, so a
-// department of thousands of projects shows at once.
+// department of thousands of projects shows at once; those that scroll away
+// are kept and refilled for the rows that come into view.
 //
 // GUI thread only.
 #pragma once
@@ -87,6 +88,7 @@ private:
     int rowHeight(const QListWidgetItem *item) const;
     void updateTitle();
     QWidget *makeRow(QListWidgetItem *item);
+    void fillRow(CTeamProjectItem *row, QListWidgetItem *item) const;
 
     qint64 m_departmentId = 0;
     int m_count = 0;

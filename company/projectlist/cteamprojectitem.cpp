@@ -94,8 +94,11 @@ void CTeamCProjectItem::setProject(const TaskBo &project)
 {
     m_project = project;
     const bool enterable = project.summaryBean.isGetInto != 0;
-    m_icon->setStyleSheet(QStringLiteral("QLabel{image: url(:%1);background-color: rgba(255, 255, 255, 0);}")
-                              .arg(projectChildIcon(enterable)));
+    const QString icon = QStringLiteral("QLabel{image: url(:%1);background-color: rgba(255, 255, 255, 0);}")
+                             .arg(projectChildIcon(enterable));
+    // A new sheet styles the label anew and reads its picture again.
+    if (m_icon->styleSheet() != icon)
+        m_icon->setStyleSheet(icon);
     setCut(m_name, project.summaryBean.title, kSubTitleWidth);
     setCut(m_manager, managerOf(project), kSubManagerWidth);
     m_container->setEnabled(checkProjectAccessByFlag(project, false));
@@ -402,26 +405,39 @@ void CTeamProjectItem::setProject(const TaskBo &project)
     syncSubProjects();
     const bool hasSubProjects = !m_project.subList.isEmpty();
     m_toggleBar->setVisible(hasSubProjects);
-    if (hasSubProjects)
+    if (hasSubProjects) {
         setExpanded(false);
-    else
+    } else {
         m_childPage->hide();
+        m_expanded = false;
+    }
 }
 
 void CTeamProjectItem::syncSubProjects()
 {
     // The department list's records carry no child-id set, so every fill
-    // replaces the sub-project rows with those of the record.
-    m_children->clear();
+    // shows the sub-projects of the record. The rows there are are refilled
+    // (a row refilled as the list scrolls shows another project), rows are
+    // added when there are too few, and those beyond the record hide.
     m_subRows.clear();
-    for (const TaskBo &sub : qAsConst(m_project.subList)) {
+    const int needed = m_project.subList.size();
+    while (m_children->count() < needed) {
         auto *row = new CTeamCProjectItem(this);
-        row->setProject(sub);
         connect(
             row, &CTeamCProjectItem::signal_projectClicked, this, &CTeamProjectItem::signal_projectClicked);
         auto *item = new QListWidgetItem(m_children);
         item->setSizeHint(QSize(0, CTeamCProjectItem::kRowHeight));
         m_children->setItemWidget(item, row);
+    }
+    for (int i = 0; i < m_children->count(); ++i) {
+        QListWidgetItem *item = m_children->item(i);
+        const bool used = i < needed;
+        if (item->isHidden() == used)
+            item->setHidden(!used);
+        if (!used)
+            continue;
+        const TaskBo &sub = m_project.subList.at(i);
+        qobject_cast<CTeamCProjectItem *>(m_children->itemWidget(item))->setProject(sub);
         m_subRows.insert(sub.summaryBean.id, item);
     }
 }

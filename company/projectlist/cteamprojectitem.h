@@ -36,6 +36,7 @@ public:
     qint64 projectId() const { return m_project.summaryBean.id; }
 
     QLabel *nameLabel() const { return m_name; }
+    QLabel *iconLabel() const { return m_icon; }
     QWidget *container() const { return m_container; }
 
 signals:

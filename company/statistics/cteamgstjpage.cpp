@@ -209,6 +209,15 @@ CTeamGSTJPage::CTeamGSTJPage(QWidget *parent)
     frameColumn->addWidget(m_list, 1);
     m_lazy = new LazyRowWidgets(
         m_list, CGstjItemWidget::kRowHeight, [this](QListWidgetItem *item) { return makeRow(item); });
+    // Rows that scroll away are refilled for those coming into view; before
+    // the figures are in, a row shows none, as only a new row does.
+    m_lazy->setRefill([this](QWidget *widget, QListWidgetItem *item) {
+        auto *row = qobject_cast<CGstjItemWidget *>(widget);
+        if (!row || m_maximum < 0)
+            return false;
+        fillRow(row, item);
+        return true;
+    });
 
     m_filter->addItem(QStringLiteral("累计排行"), 0);
     m_filter->addItem(QStringLiteral("年度统计"), 1);
@@ -405,7 +414,14 @@ void CTeamGSTJPage::removeAllRows()
 
 QWidget *CTeamGSTJPage::makeRow(QListWidgetItem *item)
 {
-    auto *row = new CGstjItemWidget;
+    // Made inside the view: a row moved there later is styled twice.
+    auto *row = new CGstjItemWidget(m_list->viewport());
+    fillRow(row, item);
+    return row;
+}
+
+void CTeamGSTJPage::fillRow(CGstjItemWidget *row, QListWidgetItem *item) const
+{
     const qint64 id = item->data(kIdRole).toLongLong();
     PersonBean person;
     CUserManager::instance()->personById(id, person, true);
@@ -413,7 +429,6 @@ QWidget *CTeamGSTJPage::makeRow(QListWidgetItem *item)
     if (m_maximum >= 0)
         row->setStatistics(m_byMember.value(id), m_maximum);
     row->setRowNumber(m_list->row(item) + 1);
-    return row;
 }
 
 QWidget *CTeamGSTJPage::rowWidget(int row) const

@@ -105,6 +105,7 @@ private:
     void applyStatistics();
     void removeAllRows();
     QWidget *makeRow(QListWidgetItem *item);
+    void fillRow(CGstjItemWidget *row, QListWidgetItem *item) const;
 
     QVariantMap m_asked;
     QList<WorkHourStatBean> m_statistics;

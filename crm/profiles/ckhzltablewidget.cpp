@@ -78,6 +78,12 @@ CKhzlTableWidget::CKhzlTableWidget(QWidget *parent)
 
     m_rows = new LazyRowWidgets(
         m_list, CTeamKHInfoItem::kRowHeight, [this](QListWidgetItem *item) { return makeRow(item); });
+    m_rows->setRefill([this](QWidget *widget, QListWidgetItem *item) {
+        auto *row = qobject_cast<CTeamKHInfoItem *>(widget);
+        if (row)
+            fillRow(row, item);
+        return row != nullptr;
+    });
     m_deferred = new DeferredRefresh(this, [this] { refreshRows(); });
 
     connect(m_header, &CTeamKHInfoItem::signal_checkstatechanged, this,
@@ -226,15 +232,23 @@ void CKhzlTableWidget::syncRows(const QList<TaskCustomerBean> &customers)
 
 QWidget *CKhzlTableWidget::makeRow(QListWidgetItem *item)
 {
+    // Made inside the view (a row moved there later is styled twice); a row
+    // shows the customers of the rows it is refilled for, so it reports
+    // the one it shows now.
+    auto *row = new CTeamKHInfoItem(m_list->viewport());
+    fillRow(row, item);
+    connect(row, &CTeamKHInfoItem::signal_checkstatechanged, this,
+        [this, row](int state) { onCheckOneStateChanged(row->customer().id, state); });
+    connect(row, &CTeamKHInfoItem::signal_delKHInfoItem, this, &CKhzlTableWidget::onResponseDelKHInfoItem);
+    return row;
+}
+
+void CKhzlTableWidget::fillRow(CTeamKHInfoItem *row, QListWidgetItem *item) const
+{
     const qint64 id = item->data(IdRole).toLongLong();
-    auto *row = new CTeamKHInfoItem(this);
     row->setData(m_records.value(id));
     row->setManageButtonsVisible(m_editable);
     row->setSelected(m_checked.contains(id), false);
-    connect(row, &CTeamKHInfoItem::signal_checkstatechanged, this,
-        [this, id](int state) { onCheckOneStateChanged(id, state); });
-    connect(row, &CTeamKHInfoItem::signal_delKHInfoItem, this, &CKhzlTableWidget::onResponseDelKHInfoItem);
-    return row;
 }
 
 void CKhzlTableWidget::onCheckAllStateChanged(int state)

@@ -68,6 +68,7 @@ public slots:
 private:
     void refreshRows();
     QWidget *makeRow(QListWidgetItem *item);
+    void fillRow(CTeamKHInfoItem *row, QListWidgetItem *item) const;
     void updateHeaderCheck();
 
     qint64 m_companyId = 0;

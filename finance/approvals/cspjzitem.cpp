@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 
 namespace {
 
@@ -77,8 +78,14 @@ CSPJZItem::CSPJZItem(QWidget *parent)
     m_state = m_decision->stateLabel();
     row->addWidget(m_decision);
 
-    setLast(false);
-    setSeparator(true);
+    m_outer->setProperty("last", false);
+    m_outer->setStyleSheet(QStringLiteral("QWidget#bakwidget{background:#ffffff;}"
+                                          "QWidget#bakwidget[last=\"true\"]{background:#ffffff;"
+                                          "border-bottom:1px solid rgb(219,219,219);}"));
+    m_inner->setProperty("separator", true);
+    m_inner->setStyleSheet(QStringLiteral("QWidget#widget{background:#ffffff;}"
+                                          "QWidget#widget[separator=\"true\"]{background:#ffffff;"
+                                          "border-bottom:1px solid rgb(219,219,219);}"));
     connect(m_box, &CPushButtonBox::signal_checked, this, &CSPJZItem::onControlClicked);
 }
 
@@ -128,19 +135,26 @@ void CSPJZItem::relayout()
 void CSPJZItem::setLast(bool last)
 {
     m_last = last;
-    m_outer->setStyleSheet(last
-            ? QStringLiteral(
-                "QWidget#bakwidget{background:#ffffff;border-bottom:1px solid rgb(219,219,219);}")
-            : QStringLiteral("QWidget#bakwidget{background:#ffffff;}"));
+    setBorder(m_outer, "last", last);
     m_outer->layout()->setContentsMargins(30, 0, 30, last ? 1 : 0);
 }
 
 void CSPJZItem::setSeparator(bool on)
 {
     m_separator = on;
-    m_inner->setStyleSheet(on
-            ? QStringLiteral("QWidget#widget{background:#ffffff;border-bottom:1px solid rgb(219,219,219);}")
-            : QStringLiteral("QWidget#widget{background:#ffffff;}"));
+    setBorder(m_inner, "separator", on);
+}
+
+void CSPJZItem::setBorder(QWidget *part, const char *name, bool on)
+{
+    // The part's sheet draws the line by this property: restyling the one
+    // part costs far less than a new sheet, which restyles all inside it.
+    if (part->property(name).toBool() == on)
+        return;
+    part->setProperty(name, on);
+    part->style()->unpolish(part);
+    part->style()->polish(part);
+    part->update();
 }
 
 void CSPJZItem::resizeEvent(QResizeEvent *event)

@@ -59,6 +59,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static void setBorder(QWidget *part, const char *name, bool on);
     void decide(int state);
     void showState();
 

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 
 namespace {
 
@@ -123,8 +124,9 @@ CFQJZItem::CFQJZItem(QWidget *parent)
     detailsRow->addWidget(button);
     row->addWidget(m_details);
 
-    setBottomBorder(false);
-    setInnerBorder(true);
+    m_back->setProperty("bottomBorder", false);
+    m_inner->setProperty("innerBorder", true);
+    applyStyle();
     m_inner->installEventFilter(this);
     connect(button, &QPushButton::clicked, this, &CFQJZItem::onBtnCkxqClicked);
 }
@@ -161,8 +163,11 @@ void CFQJZItem::setState(QLabel *label, int state)
 {
     label->setText(stateText(state));
     const QString color = stateColor(state);
-    label->setStyleSheet(
-        color.isEmpty() ? QString() : QStringLiteral("font:14px \"微软雅黑\";color:%1;").arg(color));
+    const QString sheet
+        = color.isEmpty() ? QString() : QStringLiteral("font:14px \"微软雅黑\";color:%1;").arg(color);
+    // A new sheet styles the label anew: only when its state's colour changes.
+    if (label->styleSheet() != sheet)
+        label->setStyleSheet(sheet);
 }
 
 void CFQJZItem::setApprovalSheet(const ApprovalSheetBean &claim)
@@ -204,34 +209,48 @@ void CFQJZItem::setHoverable(bool hoverable)
         return;
     m_hoverable = true;
     m_inner->setCursor(Qt::PointingHandCursor);
-    setBottomBorder(m_bottomBorder);
-    setInnerBorder(m_innerBorder);
+    applyStyle();
 }
 
 void CFQJZItem::setBottomBorder(bool on)
 {
     m_bottomBorder = on;
-    if (m_hoverable) {
-        m_back->setStyleSheet(
-            QStringLiteral("QWidget#bakwidget{background:#ffffff;border-bottom:1px solid #ebecf0;}"
-                           "QWidget#bakwidget:hover{background:#f8f8f8;border-bottom:1px solid #ebecf0;}"));
-        return;
-    }
-    m_back->setStyleSheet(
-        on ? QStringLiteral("QWidget#bakwidget{background:#ffffff;border-bottom:1px solid rgb(219,219,219);}")
-           : QStringLiteral("QWidget#bakwidget{background:#ffffff;}"));
+    setBorder(m_back, "bottomBorder", on);
 }
 
 void CFQJZItem::setInnerBorder(bool on)
 {
     m_innerBorder = on;
+    setBorder(m_inner, "innerBorder", on);
+}
+
+void CFQJZItem::setBorder(QWidget *part, const char *name, bool on)
+{
+    // The part's sheet draws the line by this property: restyling the one
+    // part costs far less than a new sheet, which restyles all inside it.
+    if (part->property(name).isValid() && part->property(name).toBool() == on)
+        return;
+    part->setProperty(name, on);
+    part->style()->unpolish(part);
+    part->style()->polish(part);
+    part->update();
+}
+
+void CFQJZItem::applyStyle()
+{
     if (m_hoverable) {
+        m_back->setStyleSheet(
+            QStringLiteral("QWidget#bakwidget{background:#ffffff;border-bottom:1px solid #ebecf0;}"
+                           "QWidget#bakwidget:hover{background:#f8f8f8;border-bottom:1px solid #ebecf0;}"));
         m_inner->setStyleSheet(QStringLiteral("QWidget#widget{background:transparent;border:none;}"));
         return;
     }
-    m_inner->setStyleSheet(on
-            ? QStringLiteral("QWidget#widget{background:#ffffff;border-bottom:1px solid rgb(219,219,219);}")
-            : QStringLiteral("QWidget#widget{background:#ffffff;}"));
+    m_back->setStyleSheet(QStringLiteral("QWidget#bakwidget{background:#ffffff;}"
+                                         "QWidget#bakwidget[bottomBorder=\"true\"]{background:#ffffff;"
+                                         "border-bottom:1px solid rgb(219,219,219);}"));
+    m_inner->setStyleSheet(QStringLiteral("QWidget#widget{background:#ffffff;}"
+                                          "QWidget#widget[innerBorder=\"true\"]{background:#ffffff;"
+                                          "border-bottom:1px solid rgb(219,219,219);}"));
 }
 
 QWidget *CFQJZItem::part(const QString &objectName) const

@@ -60,6 +60,8 @@ private:
     void fitApproverWidth();
     void elideTexts();
     void setState(QLabel *label, int state);
+    void applyStyle();
+    static void setBorder(QWidget *part, const char *name, bool on);
 
     ApprovalSheetBean m_claim;
     bool m_narrow = false;

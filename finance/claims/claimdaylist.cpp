@@ -17,6 +17,26 @@ ClaimDayList::ClaimDayList(CListWidget *list, Look look)
     // Rows of one height let the view skip measuring every item.
     m_lazy = m_look.headerHeight == kRowHeight ? new LazyRowWidgets(m_list, kRowHeight, factory)
                                                : new LazyRowWidgets(m_list, factory);
+    m_lazy->setRefill([this](QWidget *widget, QListWidgetItem *item) { return refill(widget, item); });
+}
+
+bool ClaimDayList::refill(QWidget *widget, QListWidgetItem *item)
+{
+    // Headers and rows each refill their own kind.
+    const qint64 id = item->data(CListWidget::RecordIdRole).toLongLong();
+    if (id == 0) {
+        auto *header = qobject_cast<CFQJZWidget *>(widget);
+        if (!header)
+            return false;
+        header->setText(item->data(kDayRole).toString());
+        return true;
+    }
+    auto *row = dynamic_cast<IClaimRow *>(widget);
+    if (!row)
+        return false;
+    row->showClaim(m_claims.value(id));
+    applyBorders(m_list->row(item), widget);
+    return true;
 }
 
 QWidget *ClaimDayList::makeWidget(QListWidgetItem *item)

@@ -4,7 +4,8 @@
 // claims of a day by id. setClaims reconciles the list with a new set of
 // claims: rows are kept by claim id and refilled in place, headers by day,
 // days without claims go. Row and header widgets exist only for the items
-// in view and a few around them, so thousands of claims list at once.
+// in view and a few around them, so thousands of claims list at once; those
+// that scroll away are kept and refilled for the rows that come into view.
 //
 // GUI thread only.
 #pragma once
@@ -66,6 +67,7 @@ signals:
 
 private:
     QWidget *makeWidget(QListWidgetItem *item);
+    bool refill(QWidget *widget, QListWidgetItem *item);
     void applyBorders(int row, QWidget *widget) const;
     void dropItem(QListWidgetItem *item);
 

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -251,6 +252,72 @@ private slots:
         QCOMPARE(heightOf(1), 135 + 3 * 60);
         QTRY_COMPARE(bm->rowOf(11)->titleLabel()->text(), QStringLiteral("智能网关 V3.0 研发"));
         QVERIFY(orvtest::saveWindowShot(widget.get(), QStringLiteral("company_projects")));
+    }
+
+    void scrolledRowsShowTheirOwnProjectsStripsAndSubProjects()
+    {
+        // 300 projects, a month every 7, every fifth with two sub-projects.
+        QJsonArray many;
+        for (int i = 0; i < 300; ++i)
+            many.append(project(1000 + i, QStringLiteral("项目%1").arg(i),
+                msOf(2026, 12, 1) - qint64(i / 7) * 31 * 86400000LL, i % 5 == 0 ? 2 : 0));
+        m_service.answer(kProjectsPath, page(many));
+        auto widget = openWidget(false);
+        CTeamBmXmPage *bm = widget->departmentPage();
+        QListWidget *list = bm->list();
+        QTRY_COMPARE(list->count(), 300);
+        QTRY_VERIFY(bm->rowOf(1000));
+        QTest::mousePress(bm->rowOf(1000)->toggle(), Qt::LeftButton);
+        // The icons of a sub-project the user may not enter and of one they may.
+        QStringList icons;
+        for (const int enterable : {0, 1}) {
+            TaskBo sub;
+            sub.summaryBean.isGetInto = enterable;
+            CTeamCProjectItem fresh;
+            fresh.setProject(sub);
+            icons << fresh.iconLabel()->styleSheet();
+        }
+        QVERIFY(icons.at(0) != icons.at(1));
+        QScrollBar *bar = list->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        for (const int value : {bar->maximum() / 2, bar->maximum(), bar->maximum() / 3, 0}) {
+            bar->setValue(value);
+            QTRY_VERIFY(bm->madeRowCount() > 0);
+            int shown = 0;
+            for (int i = 0; i < list->count(); ++i) {
+                QListWidgetItem *item = list->item(i);
+                const qint64 id = item->data(Qt::UserRole + 1).toLongLong();
+                CTeamProjectItem *row = bm->rowOf(id);
+                if (!row)
+                    continue;
+                ++shown;
+                QCOMPARE(row->projectId(), id);
+                QCOMPARE(row->titleLabel()->text(), QStringLiteral("项目%1").arg(id - 1000));
+                QTRY_COMPARE(row->geometry().top(), list->visualItemRect(item).top());
+                QCOMPARE(row->height(), item->sizeHint().height());
+                QCOMPARE(row->subProjectCount(), (id - 1000) % 5 == 0 ? 2 : 0);
+                QCOMPARE(row->toggleBar()->isVisibleTo(row), row->subProjectCount() > 0);
+                QCOMPARE(row->monthStrip()->isVisibleTo(row), i == 0 || (id - 1000) % 7 == 0);
+                // Only the first project was opened.
+                QCOMPARE(row->isExpanded(), id == 1000);
+                QCOMPARE(row->childPage()->isVisibleTo(row), id == 1000);
+                // Its own sub-project rows, all shown, each with the icon
+                // of whether the user may enter it.
+                int subRows = 0;
+                for (int s = 0; s < row->childList()->count(); ++s)
+                    subRows += row->childList()->item(s)->isHidden() ? 0 : 1;
+                QCOMPARE(subRows, row->subProjectCount());
+                for (int s = 0; s < row->subProjectCount(); ++s) {
+                    auto *sub = qobject_cast<CTeamCProjectItem *>(
+                        row->childList()->itemWidget(row->childList()->item(s)));
+                    QCOMPARE(sub->projectId(), id * 10 + s);
+                    QCOMPARE(sub->iconLabel()->styleSheet(), icons.at(s));
+                }
+            }
+            QVERIFY(shown >= 3);
+        }
+        // Kept and refilled, not a screen of new rows per jump.
+        QVERIFY(list->viewport()->findChildren<CTeamProjectItem *>().size() < 80);
     }
 
     void theRequestCarriesTheFilterPanelsChoices_data()

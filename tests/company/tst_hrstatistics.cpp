@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTextDocument>
@@ -383,6 +384,51 @@ private slots:
         for (int row = 0; row < page.list()->count(); ++row) {
             if (auto *widget = qobject_cast<CGstjItemWidget *>(page.rowWidget(row)))
                 QVERIFY(widget->barLabel()->text() != QStringLiteral("99.0小时"));
+        }
+    }
+
+    // Rows refilled as the ranking scrolls show their own member's name and
+    // hours.
+    void scrolledRankingRowsShowTheirOwnMemberAndHours()
+    {
+        QVariantList members;
+        QVariantList ranking;
+        for (int i = 0; i < 300; ++i) {
+            members << QVariantMap {{"id", 7000 + i}, {"pname", QStringLiteral("成员%1").arg(i)}};
+            ranking << QVariantMap {{"resourceId", 7000 + i}, {"sumHaur", i + 0.5}};
+        }
+        m_service.answer(companytest::kDepartmentsPath,
+            servicetest::ServiceFixture::json(QVariantMap {{"list",
+                QVariantList {QVariantMap {
+                    {"id", 100}, {"name", "研发中心"}, {"taskId", kOwned}, {"memberList", members}}}}}));
+        QVERIFY(loadDepartments(kOwned));
+        m_service.answer(kRankingPath, servicetest::ServiceFixture::json(QVariantMap {{"list", ranking}}));
+        CTeamGSTJPage page;
+        page.resize(1000, 600);
+        page.show();
+        page.setTeamId(kOwned);
+        page.activate();
+        QTRY_COMPARE(page.list()->count(), 300);
+        QTRY_COMPARE(page.list()->item(0)->data(CTeamGSTJPage::kIdRole).toLongLong(), Q_INT64_C(7299));
+        QScrollBar *bar = page.list()->verticalScrollBar();
+        for (const int value : {bar->maximum() / 2, bar->maximum(), 0, bar->maximum() / 3}) {
+            bar->setValue(value);
+            int shown = 0;
+            for (int row = 0; row < page.list()->count(); ++row) {
+                auto *widget = qobject_cast<CGstjItemWidget *>(page.rowWidget(row));
+                if (!widget)
+                    continue;
+                ++shown;
+                const qint64 id = page.list()->item(row)->data(CTeamGSTJPage::kIdRole).toLongLong();
+                QCOMPARE(widget->personId(), id);
+                QCOMPARE(widget->nameLabel()->toolTip(), QStringLiteral("成员%1").arg(id - 7000));
+                // Inside the bar, or beside a short one.
+                QLabel *hours
+                    = widget->barLabel()->isVisibleTo(widget) ? widget->barLabel() : widget->besideLabel();
+                QVERIFY(hours->isVisibleTo(widget));
+                QCOMPARE(hours->text(), QStringLiteral("%1.5小时").arg(id - 7000));
+            }
+            QVERIFY(shown >= 5);
         }
     }
 

@@ -7,12 +7,14 @@
 #include <crm/profiles/cteamkhinfoitem.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/celidedlabel.h>
 #include <widgets/clistwidget.h>
 #include <widgets/lazyrowwidgets.h>
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
@@ -148,6 +150,45 @@ private slots:
         QTRY_VERIFY(table.rowOf(2000));
         QVERIFY(table.rowOf(2000)->isSelected());
         QVERIFY(table.rowWidgets()->madeCount() < 120);
+    }
+
+    // A row refilled for another customer as the table scrolls shows that
+    // customer with its check, and its check box checks that customer.
+    void refilledRowsShowAndCheckTheirOwnCustomer()
+    {
+        CKhzlTableWidget table;
+        table.resize(1000, 600);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QList<TaskCustomerBean> many;
+        for (int i = 1; i <= 2000; ++i)
+            many << customer(i, QStringLiteral("客户%1").arg(i));
+        table.syncRows(many);
+        QTRY_VERIFY(table.rowOf(1));
+        table.rowOf(1)->checkBox()->click();
+        QCOMPARE(table.checkedCustomerIds(), QList<qint64>({1}));
+        QScrollBar *bar = table.listWidget()->verticalScrollBar();
+        for (const int value : {bar->maximum() / 2, bar->maximum(), 0, bar->maximum() / 3}) {
+            bar->setValue(value);
+            int shown = 0;
+            for (int i = 1; i <= 2000; ++i) {
+                CTeamKHInfoItem *row = table.rowOf(i);
+                if (!row)
+                    continue;
+                ++shown;
+                QCOMPARE(row->customer().id, qint64(i));
+                QCOMPARE(row->nameLabel()->toolTip(), QStringLiteral("客户%1").arg(i));
+                QCOMPARE(row->isSelected(), i == 1);
+            }
+            QVERIFY(shown >= 5);
+        }
+        CTeamKHInfoItem *far = nullptr;
+        for (int i = 600; i <= 2000 && !far; ++i)
+            far = table.rowOf(i);
+        QVERIFY(far);
+        const qint64 farId = far->customer().id;
+        far->checkBox()->click();
+        QCOMPARE(table.checkedCustomerIds(), QList<qint64>({1, farId}));
     }
 
     void rowShowsTheFirstContactAndFitsItsColumns_data()

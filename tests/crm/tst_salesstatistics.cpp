@@ -26,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -280,6 +281,54 @@ private slots:
 
     // The answer of an older request never replaces the figures of the
     // newer one, in the table or in the totals.
+    // Rows that scroll away are refilled for those coming into view: each
+    // shows and reports its own record, and only the top row is the header.
+    void scrolledRowsShowAndReportTheirOwnRecords()
+    {
+        CXsglGztjlbTable table;
+        table.resize(1000, 600);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QList<ChannelStatBean> records;
+        for (int i = 0; i < 300; ++i) {
+            ChannelStatBean record;
+            record.fromMap(workRow(
+                QStringLiteral("成员%1").arg(1000 + i), QStringLiteral("渠道%1").arg(i), i, 1, 5000 + i));
+            records << record;
+        }
+        table.showRecords(records, records.size());
+        QTRY_VERIFY(table.isSettled() && table.rowWidget(3));
+        QSignalSpy clicked(&table, &CXsglStatTableWidget::signal_itemclicked);
+        const QList<int> order = table.shownOrder();
+        QScrollBar *bar = table.list()->verticalScrollBar();
+        for (const int value : {bar->maximum() / 2, bar->maximum(), 0, bar->maximum() / 3}) {
+            bar->setValue(value);
+            int shown = 0;
+            for (int row = 0; row < table.list()->count(); ++row) {
+                CStatisticsRowWidget *widget = table.rowWidget(row);
+                if (!widget)
+                    continue;
+                QVERIFY(widget->isVisible());
+                QCOMPARE(widget->hasHeaderStyle(), row == 0);
+                if (row == 0)
+                    continue;
+                ++shown;
+                const int index = order.at(row - 1);
+                QCOMPARE(widget->columnText(QStringLiteral("zrr_label")),
+                    QStringLiteral("成员%1").arg(1000 + index));
+                QCOMPARE(widget->columnText(QStringLiteral("yxzs_label")), QString::number(index));
+            }
+            QVERIFY(shown >= 5);
+        }
+        bar->setValue(0);
+        CStatisticsRowWidget *second = table.rowWidget(2);
+        QVERIFY(second);
+        QTest::mousePress(second->background(), Qt::LeftButton);
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked.first().at(0).toLongLong(), 5000 + order.at(1));
+        QCOMPARE(clicked.first().at(1).toString(), QStringLiteral("渠道%1").arg(order.at(1)));
+    }
+
     void onlyTheLatestAnswerIsShown()
     {
         QVERIFY(loadCompany(kOwned));

@@ -1,15 +1,19 @@
 // The claim row and the day-grouped claim list: approvers shown, states and
 // amounts, the press versus the details button, the approvers' share of a
-// widened row, and the list's order, in-place refills and dropped days.
+// widened row, the lines a row draws as it is told, and the list's order,
+// in-place refills, dropped days and rows refilled as it scrolls.
+#include <finance/approvals/cspjzitem.h>
 #include <finance/claims/cfqjzitem.h>
 #include <finance/claims/cfqjzwidget.h>
 #include <finance/claims/claimdaylist.h>
 #include <finance/claims/claimdays.h>
 #include <support/testregistry.h>
 #include <widgets/clistwidget.h>
+#include <widgets/lazyrowwidgets.h>
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -28,6 +32,17 @@ ApprovalSheetBean claim(qint64 id, const QDate &day, double money = 100,
         sheet.createNameList << QStringLiteral("审批人%1").arg(i + 1);
     sheet.tstateList = states;
     return sheet;
+}
+
+const QColor kLine(219, 219, 219);
+
+// The colour of a pixel of a row's inner panel ("widget"), at `fromBottom`
+// pixels above its bottom edge, 70 px in from the row's left.
+QColor innerPixel(QWidget *row, const QImage &image, int fromBottom)
+{
+    auto *inner = row->findChild<QWidget *>(QStringLiteral("widget"));
+    const QPoint bottom = inner->mapTo(row, QPoint(40, inner->height() - 1 - fromBottom));
+    return image.pixelColor(bottom);
 }
 
 QLabel *label(CFQJZItem *row, const char *name)
@@ -50,6 +65,9 @@ private slots:
     void widenedRowGivesApproversTheirShare();
     void daysOrderedAndIdsComparedAsNumbers();
     void reloadRefillsInPlaceAndDropsEmptyDays();
+    void linesDrawnAsTold_data();
+    void linesDrawnAsTold();
+    void scrolledRowsShowTheirOwnClaimsAndLines();
 };
 
 void TestClaimRows::approversShown_data()
@@ -198,6 +216,93 @@ void TestClaimRows::reloadRefillsInPlaceAndDropsEmptyDays()
 
     days.setClaims({});
     QCOMPARE(days.count(), 0);
+}
+
+void TestClaimRows::linesDrawnAsTold_data()
+{
+    QTest::addColumn<bool>("approverRow");
+    QTest::addColumn<bool>("bottom");
+    QTest::addColumn<bool>("inner");
+    for (const bool approver : {false, true}) {
+        const char *kind = approver ? "approver row" : "claim row";
+        QTest::addRow("%s: a claim another follows", kind) << approver << false << true;
+        QTest::addRow("%s: the last claim of a day", kind) << approver << false << false;
+        QTest::addRow("%s: the last claim of the list", kind) << approver << true << false;
+        QTest::addRow("%s: both lines", kind) << approver << true << true;
+    }
+}
+
+void TestClaimRows::linesDrawnAsTold()
+{
+    QFETCH(bool, approverRow);
+    QFETCH(bool, bottom);
+    QFETCH(bool, inner);
+    std::unique_ptr<QWidget> widget;
+    if (approverRow)
+        widget.reset(new CSPJZItem);
+    else
+        widget.reset(new CFQJZItem);
+    auto *row = dynamic_cast<IClaimRow *>(widget.get());
+    row->showClaim(claim(1, QDate(2026, 12, 1)));
+    widget->resize(900, 60);
+    // Told the opposite first, as a refilled row may be.
+    row->setBottomBorder(!bottom);
+    row->setInnerBorder(!inner);
+    widget->grab();
+    row->setBottomBorder(bottom);
+    row->setInnerBorder(inner);
+    const QImage image = widget->grab().toImage();
+    // The list's closing line runs under the row's side margins too.
+    QCOMPARE(image.pixelColor(10, 59), bottom ? kLine : QColor(Qt::white));
+    QCOMPARE(innerPixel(widget.get(), image, 0), inner ? kLine : QColor(Qt::white));
+    QCOMPARE(innerPixel(widget.get(), image, 2), QColor(Qt::white));
+}
+
+void TestClaimRows::scrolledRowsShowTheirOwnClaimsAndLines()
+{
+    CListWidget list;
+    list.resize(1000, 600);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    ClaimDayList::Look look;
+    look.joinedBorders = true;
+    ClaimDayList days(&list, look);
+    QList<ApprovalSheetBean> claims;
+    const QDate first(2026, 1, 1);
+    for (int i = 1; i <= 400; ++i)
+        claims << claim(i, first.addDays(i % 37), i);
+    days.setClaims(claims);
+    QScrollBar *bar = list.verticalScrollBar();
+    const QStringList order = days.itemOrder();
+    for (const int value :
+        {bar->maximum() / 2, bar->maximum(), 0, bar->maximum() / 3, bar->maximum() / 3 + 45}) {
+        bar->setValue(value);
+        int rows = 0;
+        for (int i = 0; i < list.count(); ++i) {
+            QWidget *widget = days.lazy()->widget(list.item(i));
+            if (!widget)
+                continue;
+            QVERIFY(widget->isVisible());
+            QCOMPARE(widget->geometry().top(), list.visualItemRect(list.item(i)).top());
+            const bool header = order.at(i).contains(QLatin1Char('-'));
+            if (header) {
+                QCOMPARE(qobject_cast<CFQJZWidget *>(widget)->text(), order.at(i));
+                continue;
+            }
+            ++rows;
+            auto *row = qobject_cast<CFQJZItem *>(widget);
+            QVERIFY(row);
+            QCOMPARE(QString::number(row->approvalSheet().approvalId), order.at(i));
+            QCOMPARE(label(row, "label_money")->text(), QStringLiteral("%1.00").arg(order.at(i)));
+            const bool last = i + 1 == order.size();
+            const bool beforeHeader = !last && order.at(i + 1).contains(QLatin1Char('-'));
+            QCOMPARE(row->bottomBorder(), last);
+            QCOMPARE(row->innerBorder(), !last && !beforeHeader);
+        }
+        QVERIFY(rows >= 5);
+    }
+    // Kept and refilled, not a screen of new rows per jump.
+    QVERIFY(list.viewport()->findChildren<CFQJZItem *>().size() < 100);
 }
 
 ORV_TEST_CLASS(TestClaimRows);

@@ -63,16 +63,28 @@ CXsglStatTableWidget::CXsglStatTableWidget(int tableKind, int methodType, int ro
     , m_methodType(methodType)
     , m_rowWidth(rowWidth)
 {
+    // Rows are made inside the list (a row moved there later is styled
+    // twice), and those that scroll away are refilled for the rows that come
+    // into view; the header row only ever shows the header.
     m_rows = new LazyRowWidgets(m_list, kRowHeight, [this](QListWidgetItem *item) -> QWidget * {
-        const bool header = item->text() == kHeaderSortText;
-        const int index = header ? -1 : item->data(RecordIndexRole).toInt();
-        CStatisticsRowWidget *row = createRow(index);
-        if (header)
+        CStatisticsRowWidget *row = createRow(m_list->viewport());
+        if (item->text() == kHeaderSortText) {
             row->setHeaderStyle(true);
-        else
-            connect(row, &CStatisticsRowWidget::signal_itemclicked, this,
-                &CXsglStatTableWidget::signal_itemclicked);
+            return row;
+        }
+        fillRow(row, item->data(RecordIndexRole).toInt());
+        connect(
+            row, &CStatisticsRowWidget::signal_itemclicked, this, &CXsglStatTableWidget::signal_itemclicked);
         return row;
+    });
+    m_rows->setRefill([this](QWidget *widget, QListWidgetItem *item) {
+        auto *row = qobject_cast<CStatisticsRowWidget *>(widget);
+        const bool header = item->text() == kHeaderSortText;
+        if (!row || row->hasHeaderStyle() != header)
+            return false;
+        if (!header)
+            fillRow(row, item->data(RecordIndexRole).toInt());
+        return true;
     });
 
     m_refill = new DeferredRefresh(this, [this] { refreshView(); });
@@ -182,7 +194,7 @@ void CXsglStatTableWidget::refreshView()
 CStatisticsRowWidget *CXsglStatTableWidget::rowWidget(int listRow) const
 {
     QListWidgetItem *item = m_list->item(listRow);
-    return item ? qobject_cast<CStatisticsRowWidget *>(m_list->itemWidget(item)) : nullptr;
+    return item ? qobject_cast<CStatisticsRowWidget *>(m_rows->widget(item)) : nullptr;
 }
 
 int CXsglStatTableWidget::rowWidgetCount() const
@@ -234,12 +246,14 @@ QString CXsglGztjlbTable::sortText(int index) const
     return m_records.at(index).ersonLiable;
 }
 
-CStatisticsRowWidget *CXsglGztjlbTable::createRow(int index)
+CStatisticsRowWidget *CXsglGztjlbTable::createRow(QWidget *parent)
 {
-    auto *row = new CGztjlbItemWidget;
-    if (index >= 0)
-        row->setData(m_records.at(index));
-    return row;
+    return new CGztjlbItemWidget(parent);
+}
+
+void CXsglGztjlbTable::fillRow(CStatisticsRowWidget *row, int index)
+{
+    static_cast<CGztjlbItemWidget *>(row)->setData(m_records.at(index));
 }
 
 // Channel statistics.
@@ -273,12 +287,14 @@ void CXsglQdzytjlbTable::decorateItem(QListWidgetItem *item, int index)
     item->setData(CListWidget::RecordIdRole, m_records.at(index).channelName);
 }
 
-CStatisticsRowWidget *CXsglQdzytjlbTable::createRow(int index)
+CStatisticsRowWidget *CXsglQdzytjlbTable::createRow(QWidget *parent)
 {
-    auto *row = new CQdzytjlbItemWidget;
-    if (index >= 0)
-        row->setData(m_records.at(index));
-    return row;
+    return new CQdzytjlbItemWidget(parent);
+}
+
+void CXsglQdzytjlbTable::fillRow(CStatisticsRowWidget *row, int index)
+{
+    static_cast<CQdzytjlbItemWidget *>(row)->setData(m_records.at(index));
 }
 
 // Customer source statistics.
@@ -308,10 +324,12 @@ QString CXsglKhlytjlbTable::sortText(int index) const
     return m_records.at(index).name;
 }
 
-CStatisticsRowWidget *CXsglKhlytjlbTable::createRow(int index)
+CStatisticsRowWidget *CXsglKhlytjlbTable::createRow(QWidget *parent)
 {
-    auto *row = new CKhlytjlbItemWidget;
-    if (index >= 0)
-        row->setData(m_records.at(index));
-    return row;
+    return new CKhlytjlbItemWidget(parent);
+}
+
+void CXsglKhlytjlbTable::fillRow(CStatisticsRowWidget *row, int index)
+{
+    static_cast<CKhlytjlbItemWidget *>(row)->setData(m_records.at(index));
 }

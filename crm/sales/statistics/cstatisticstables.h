@@ -82,8 +82,10 @@ protected:
     }
 
     virtual QString sortText(int index) const = 0;
-    // The row of a record; index -1 is the header.
-    virtual CStatisticsRowWidget *createRow(int index) = 0;
+    // An empty row of this table, made inside the list.
+    virtual CStatisticsRowWidget *createRow(QWidget *parent) = 0;
+    // Shows the record of `index` in a row made by createRow.
+    virtual void fillRow(CStatisticsRowWidget *row, int index) = 0;
     virtual void decorateItem(QListWidgetItem *, int) { }
 
 private slots:
@@ -122,7 +124,8 @@ public slots:
 
 protected:
     QString sortText(int index) const override;
-    CStatisticsRowWidget *createRow(int index) override;
+    CStatisticsRowWidget *createRow(QWidget *parent) override;
+    void fillRow(CStatisticsRowWidget *row, int index) override;
 
 private:
     QList<ChannelStatBean> m_records;
@@ -143,7 +146,8 @@ public slots:
 
 protected:
     QString sortText(int index) const override;
-    CStatisticsRowWidget *createRow(int index) override;
+    CStatisticsRowWidget *createRow(QWidget *parent) override;
+    void fillRow(CStatisticsRowWidget *row, int index) override;
     void decorateItem(QListWidgetItem *item, int index) override;
 
 private:
@@ -165,7 +169,8 @@ public slots:
 
 protected:
     QString sortText(int index) const override;
-    CStatisticsRowWidget *createRow(int index) override;
+    CStatisticsRowWidget *createRow(QWidget *parent) override;
+    void fillRow(CStatisticsRowWidget *row, int index) override;
 
 private:
     QList<CustomerSourceStatBean> m_records;

@@ -1,0 +1,220 @@
+// Row widgets kept and refilled as a list scrolls: each one sits where the
+// view puts an item widget (whatever the list's item style), shows its own
+// row after any jump, is made anew only for a row of another kind, and is
+// kept, not lost, when its row goes or the list is emptied.
+#include <support/testregistry.h>
+#include <widgets/lazyrowwidgets.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+constexpr int kRowHeight = 40;
+constexpr int kKindRole = Qt::UserRole + 7;
+
+// A list of `count` rows "row N"; every `otherEvery`-th row (when set) is of
+// a second kind. Widgets are labels named after their kind that show their
+// row's text (made in the viewport, or without a parent when `parentless`);
+// `made` and `refilled` count the factory's and refill's work.
+struct KeptRows
+{
+    explicit KeptRows(
+        int count, int otherEvery = 0, const QString &sheet = QString(), bool parentless = false)
+    {
+        list.resize(400, 10 * kRowHeight + 2 * list.frameWidth());
+        list.setStyleSheet(sheet);
+        for (int i = 0; i < count; ++i) {
+            auto *item = new QListWidgetItem(QStringLiteral("row %1").arg(i));
+            item->setSizeHint(QSize(0, kRowHeight));
+            item->setData(kKindRole, otherEvery > 0 && i % otherEvery == 0 ? "other" : "plain");
+            list.addItem(item);
+        }
+        rows = new LazyRowWidgets(&list, kRowHeight, [this, parentless](QListWidgetItem *item) {
+            ++made;
+            auto *label = new QLabel(item->text(), parentless ? nullptr : list.viewport());
+            label->setObjectName(item->data(kKindRole).toString());
+            return label;
+        });
+        rows->setRefill([this](QWidget *widget, QListWidgetItem *item) {
+            if (widget->objectName() != item->data(kKindRole).toString())
+                return false;
+            ++refilled;
+            static_cast<QLabel *>(widget)->setText(item->text());
+            return true;
+        });
+        list.show();
+        rows->refresh();
+    }
+
+    // The made widgets that show another row's text or kind, or are hidden.
+    QStringList wrongRows() const
+    {
+        QStringList wrong;
+        for (QListWidgetItem *item : rows->madeItems()) {
+            auto *label = qobject_cast<QLabel *>(rows->widget(item));
+            if (!label || label->text() != item->text() || label->isHidden()
+                || label->parentWidget() != list.viewport()
+                || label->objectName() != item->data(kKindRole).toString())
+                wrong << item->text();
+        }
+        return wrong;
+    }
+
+    QListWidget list;
+    LazyRowWidgets *rows = nullptr;
+    int made = 0;
+    int refilled = 0;
+};
+
+} // namespace
+
+class TestLazyRowWidgets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void keptWidgetsSitWhereTheViewPutsItemWidgets_data();
+    void keptWidgetsSitWhereTheViewPutsItemWidgets();
+    void jumpsRefillKeptWidgetsWithTheirOwnRows_data();
+    void jumpsRefillKeptWidgetsWithTheirOwnRows();
+    void goneRowsKeepTheirWidgetsForNewRows();
+    void hiddenRowHidesItsWidget();
+};
+
+void TestLazyRowWidgets::keptWidgetsSitWhereTheViewPutsItemWidgets_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("no item style") << QString();
+    QTest::newRow("item padding and margin") << QStringLiteral("QListWidget::item{padding:5px;margin:2px;}");
+    QTest::newRow("item bottom border")
+        << QStringLiteral("QListWidget{border:none;}QListWidget::item{border-bottom:1px solid #ddd;}");
+}
+
+void TestLazyRowWidgets::keptWidgetsSitWhereTheViewPutsItemWidgets()
+{
+    QFETCH(QString, sheet);
+    KeptRows kept(100, 0, sheet);
+    // The same rows with item widgets the view places itself.
+    QListWidget placed;
+    placed.resize(kept.list.size());
+    placed.setStyleSheet(sheet);
+    placed.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    for (int i = 0; i < kept.list.count(); ++i) {
+        auto *item = new QListWidgetItem(kept.list.item(i)->text());
+        item->setSizeHint(QSize(0, kRowHeight));
+        placed.addItem(item);
+    }
+    placed.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&kept.list));
+    QVERIFY(QTest::qWaitForWindowExposed(&placed));
+    for (const int scrolled : {0, 37 * kRowHeight + 13}) {
+        for (const int width : {400, 560}) {
+            kept.list.resize(width, kept.list.height());
+            placed.resize(width, placed.height());
+            kept.list.verticalScrollBar()->setValue(scrolled);
+            placed.verticalScrollBar()->setValue(scrolled);
+            QTRY_VERIFY(kept.rows->madeCount() > 0);
+            for (QListWidgetItem *item : kept.rows->madeItems()) {
+                const int row = kept.list.row(item);
+                auto *own = new QWidget;
+                placed.setItemWidget(placed.item(row), own);
+                QTRY_COMPARE(kept.rows->widget(item)->geometry(), own->geometry());
+            }
+        }
+    }
+}
+
+void TestLazyRowWidgets::jumpsRefillKeptWidgetsWithTheirOwnRows_data()
+{
+    QTest::addColumn<int>("otherEvery");
+    QTest::addColumn<bool>("parentless");
+    QTest::newRow("rows of one kind") << 0 << false;
+    QTest::newRow("every seventh row of another kind") << 7 << false;
+    QTest::newRow("widgets made without a parent") << 0 << true;
+}
+
+void TestLazyRowWidgets::jumpsRefillKeptWidgetsWithTheirOwnRows()
+{
+    QFETCH(int, otherEvery);
+    QFETCH(bool, parentless);
+    KeptRows kept(5000, otherEvery, QString(), parentless);
+    QVERIFY(QTest::qWaitForWindowExposed(&kept.list));
+    QScrollBar *bar = kept.list.verticalScrollBar();
+    const QList<int> stops {
+        bar->maximum() / 2, bar->maximum(), 0, bar->maximum() / 3, bar->maximum() / 3 + 25};
+    for (const int value : stops) {
+        bar->setValue(value);
+        QVERIFY(kept.rows->madeCount() >= 10);
+        QCOMPARE(kept.wrongRows(), QStringList());
+    }
+    for (int value = 0; value <= bar->maximum(); value += bar->maximum() / 50)
+        bar->setValue(value);
+    QCOMPARE(kept.wrongRows(), QStringList());
+    // A screen and its margins of each kind, not a screen per jump.
+    const int screen = 10 + 2 * LazyRowWidgets::kAround + 2;
+    QVERIFY2(kept.made <= (otherEvery ? 2 : 1) * (screen + 2 * LazyRowWidgets::kKeep),
+        qPrintable(QString::number(kept.made)));
+    QVERIFY(kept.refilled > 50 * 10);
+    QCOMPARE(kept.rows->madeCount() + kept.rows->spareCount(), kept.made);
+    const QList<QLabel *> labels = kept.list.viewport()->findChildren<QLabel *>();
+    QCOMPARE(labels.size(), kept.made);
+    int shown = 0;
+    for (QLabel *label : labels)
+        shown += label->isVisible() ? 1 : 0;
+    QCOMPARE(shown, kept.rows->madeCount());
+}
+
+void TestLazyRowWidgets::goneRowsKeepTheirWidgetsForNewRows()
+{
+    KeptRows kept(50);
+    QVERIFY(QTest::qWaitForWindowExposed(&kept.list));
+    const int made = kept.made;
+    QListWidgetItem *first = kept.list.item(0);
+    QPointer<QWidget> firstWidget = kept.rows->widget(first);
+    QVERIFY(firstWidget);
+    kept.rows->forget(first);
+    delete first;
+    // The row that came into view took it.
+    QTRY_COMPARE(kept.rows->spareCount(), 0);
+    QVERIFY(firstWidget);
+    QCOMPARE(kept.made, made);
+    QCOMPARE(kept.wrongRows(), QStringList());
+
+    kept.list.clear();
+    kept.rows->forgetAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(firstWidget);
+    QCOMPARE(kept.rows->madeCount(), 0);
+    QCOMPARE(kept.rows->spareCount(), kept.made);
+
+    for (int i = 0; i < 30; ++i) {
+        auto *item = new QListWidgetItem(QStringLiteral("again %1").arg(i));
+        item->setSizeHint(QSize(0, kRowHeight));
+        item->setData(kKindRole, "plain");
+        kept.list.addItem(item);
+    }
+    QTRY_VERIFY(kept.rows->madeCount() > 0);
+    QCOMPARE(kept.wrongRows(), QStringList());
+    QCOMPARE(kept.made, made);
+}
+
+void TestLazyRowWidgets::hiddenRowHidesItsWidget()
+{
+    KeptRows kept(30);
+    QVERIFY(QTest::qWaitForWindowExposed(&kept.list));
+    QWidget *second = kept.rows->widget(kept.list.item(1));
+    QWidget *third = kept.rows->widget(kept.list.item(2));
+    QVERIFY(second && third);
+    kept.list.setRowHidden(1, true);
+    kept.rows->refresh();
+    QVERIFY(second->isHidden());
+    QCOMPARE(third->geometry().top(), kept.list.visualItemRect(kept.list.item(2)).top());
+    QCOMPARE(third->geometry().top(), kRowHeight);
+}
+
+ORV_TEST_CLASS(TestLazyRowWidgets);
+
+#include "tst_lazyrowwidgets.moc"
