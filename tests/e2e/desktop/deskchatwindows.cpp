@@ -247,7 +247,7 @@ void walkImageViewer(DeskWalk &walk)
         },
         "1000005", &clicks);
     QVERIFY2(chat, "the chat did not show");
-    DESK_VERIFY_KNOWN(openedAtFirstClick(clicks), "windows opened behind their parent: the chat window");
+    DESK_VERIFY(openedAtFirstClick(clicks));
     dvz_comp::MsgBubbleImage *picture = nullptr;
     QVERIFY(d.waitFor([&] {
         picture = dynamic_cast<dvz_comp::MsgBubbleImage *>(
