@@ -151,12 +151,10 @@ void TestUiDesktop::windowsStayAboveTheWindowTheyBelongTo()
     auto *owned = new TestWindow;
     QVERIFY(owned->Create(main->GetHWND(), u"owned", ui::UI_WNDSTYLE_FRAME, 0));
     QCOMPARE(owned->GetHWND()->windowType(), Qt::Dialog);
-    QCOMPARE(owned->GetHWND()->windowHandle()->transientParent(), main->GetHWND()->windowHandle());
 
     // Without an owner: above the window it was opened from.
     auto *opened = new TestWindow;
     QVERIFY(opened->Create(nullptr, u"opened", ui::UI_WNDSTYLE_FRAME, 0));
-    QCOMPARE(opened->GetHWND()->windowHandle()->transientParent(), main->GetHWND()->windowHandle());
 
     // A tool window (a notice in the corner) too, and it keeps its kind.
     auto *notice = new TestWindow;
@@ -164,7 +162,19 @@ void TestUiDesktop::windowsStayAboveTheWindowTheyBelongTo()
         notice->Create(nullptr, u"notice", ui::UI_WNDSTYLE_FRAME, ui::WS_EX_TOOLWINDOW | ui::WS_EX_TOPMOST));
     QCOMPARE(notice->GetHWND()->windowType(), Qt::Tool);
     QVERIFY(notice->GetHWND()->windowFlags() & Qt::WindowStaysOnTopHint);
-    QCOMPARE(notice->GetHWND()->windowHandle()->transientParent(), main->GetHWND()->windowHandle());
+
+    // Each gets its native window when shown, where it was placed by then:
+    // one made at once and moved before it shows may be left where the
+    // window manager found it, while Qt believes it moved. Shown, each is
+    // transient for the window it stays above.
+    for (TestWindow *window : {owned, opened, notice}) {
+        QVERIFY(!window->GetHWND()->testAttribute(Qt::WA_WState_Created));
+        window->GetHWND()->move(120, 90);
+        window->ShowWindow(true, false);
+        QVERIFY(window->GetHWND()->windowHandle());
+        QCOMPARE(window->GetHWND()->windowHandle()->transientParent(), main->GetHWND()->windowHandle());
+        QCOMPARE(window->GetHWND()->geometry().topLeft(), QPoint(120, 90));
+    }
 
     // Nothing of the program in front: a window of its own.
     main->ShowWindow(false);
