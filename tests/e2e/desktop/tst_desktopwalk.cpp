@@ -15,6 +15,7 @@
 
 #include <app/login/cloginwidget.h>
 #include <app/mainwindow/cmainwindow.h>
+#include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/startup/appentry.h>
 #include <app/startup/loginhandover.h>
 #include <app/startup/mainthread.h>
@@ -82,6 +83,8 @@ void TestDesktopWalk::logsInAndWalksEveryWindowThroughTheDesktop()
     mainThread.setRunsQtClient(false);
     mainThread.AttachCurrentThreadWithLoop(kitbase::FrameworkThread::LoopType::UI);
 
+    // A user's first start: every first-use guide is due.
+    QFile::remove(CBubGuidManager::filePath());
     QSignalSpy handOver(CLoginHandOver::instance(), &CLoginHandOver::signal_handedOver);
     {
         CQtClientSession session;
