@@ -179,8 +179,10 @@ void CMainWindow::showMainWindow()
         if (m_navigator)
             m_navigator->setMainWindowHidden(false);
     }
+    // Back from the taskbar as it was: maximised or at its normal size.
     if (windowState() & Qt::WindowMinimized)
-        showNormal();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
     raise();
     activateWindow();
 }

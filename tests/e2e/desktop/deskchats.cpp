@@ -166,9 +166,21 @@ void walkOneToOneChat(DeskWalk &walk)
         },
         "1000002", &clicks);
     QVERIFY2(chat, "the chat did not show");
-    DESK_VERIFY_KNOWN(openedAtFirstClick(clicks), "windows opened behind their parent: the chat window");
+    DESK_VERIFY(openedAtFirstClick(clicks));
     QWidget *window = chat->GetHWND();
     DESK_VERIFY_OPENED(d, window, walk.main);
+    // A click on the maximised main window (its title bar, beside the
+    // product's name) takes the focus there; the chat, a window of its own,
+    // still shows above it.
+    QVERIFY(walk.main->isMaximised());
+    auto *titleBar = walk.main->findChild<QWidget *>(QStringLiteral("titleBarWidget"));
+    auto *label = walk.main->findChild<QWidget *>(QStringLiteral("labelTitle"));
+    QVERIFY(titleBar && label);
+    QVERIFY2(
+        d.click(titleBar, label->mapTo(titleBar, QPoint(label->width() + 40, label->height() / 2))), d.why());
+    QVERIFY(d.waitFor([&] { return walk.main->isActiveWindow(); }));
+    DESK_VERIFY(desk::isAbove(d, window, walk.main));
+    QVERIFY(bringToFront(d, window));
     auto *input = dynamic_cast<ui::RichEdit *>(chat->FindControl(u"input_edit"));
     QVERIFY(input);
     QVERIFY2(d.click(input->GetEditWidget()), d.why());
@@ -196,7 +208,7 @@ void walkTeamChat(DeskWalk &walk)
         },
         "6000310", &clicks);
     QVERIFY2(chat, "the chat did not show");
-    DESK_VERIFY_KNOWN(openedAtFirstClick(clicks), "windows opened behind their parent: the chat window");
+    DESK_VERIFY(openedAtFirstClick(clicks));
     DESK_VERIFY_OPENED(d, chat->GetHWND(), walk.main);
     QVERIFY(d.waitFor([chat] { return !chat->GetRowIds().empty(); }));
     QVERIFY(desk::shoot(d, QStringLiteral("team_chat")));

@@ -72,7 +72,6 @@ void walkColourTagPicker(DeskWalk &walk)
     QVERIFY2(d.click(row->findChild<QWidget *>(QStringLiteral("widget_tag"))), d.why());
     CSelectColorWidget *picker = waitForShown<CSelectColorWidget>(d);
     DESK_VERIFY(desk::isShown(d, picker));
-    QEXPECT_FAIL("", "windows opened behind their parent: the drive's colour-tag picker", Continue);
     DESK_VERIFY(desk::isAbove(d, picker, walk.main));
     QVERIFY(bringToFront(d, picker));
     DESK_VERIFY(desk::isInsideScreen(d, picker));
@@ -144,7 +143,6 @@ void walkUploadChooser(DeskWalk &walk)
     SelvaneSetDialogHook([&](QFileDialog *chooser) {
         chooserSeen = true;
         DESK_VERIFY(desk::isShown(d, chooser));
-        QEXPECT_FAIL("", "windows opened behind their parent: the upload dialog's file chooser", Continue);
         DESK_VERIFY(desk::isAbove(d, chooser, upload));
         bringToFront(d, chooser);
         DESK_VERIFY(desk::isInsideScreen(d, chooser));

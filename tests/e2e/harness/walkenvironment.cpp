@@ -40,7 +40,10 @@ void WalkEnvironment::setUp()
     m_startFolder = QDir::currentPath();
     // The program installs the messaging services through its link; this test links them itself.
     dvz_comp::InstallImServices();
-    // The client reads config.ini from its working folder.
+    // The client reads config.ini from its working folder, and opens the
+    // editor page that is installed beside the program from there too.
+    QVERIFY(QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/WangEditor"),
+        m_workFolder.filePath(QStringLiteral("WangEditor"))));
     QDir::setCurrent(m_workFolder.path());
 }
 
