@@ -11,18 +11,23 @@
 #include <contacts/cteaminfowidget.h>
 #include <contacts/page/ccontactspagewidget.h>
 #include <contacts/page/ccontactstreewidget.h>
+#include <contacts/page/cnewmessageitem.h>
+#include <contacts/page/cnewmessagewidget.h>
 #include <contacts/page/cqzitemwidget.h>
 #include <im/gui/session/session_form.h>
 #include <im/gui/team_info/team_notify_form.h>
 #include <im/module/session/session_manager.h>
 #include <platform/ui/control.h>
 #include <platform/ui/richedit.h>
+#include <widgets/clistwidget.h>
 #include <widgets/cpersonitemwidget.h>
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace e2etest {
 
@@ -152,6 +157,86 @@ void walkTeamNotice(DeskWalk &walk)
     QVERIFY(d.waitFor([&] { return !open || !open->isVisible(); }));
 }
 
+// 通讯 → 最新消息: the account's earlier conversations, people's and
+// groups', are listed as a person left them.
+void walkRecentChats(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    CMainWindow *main = walk.main;
+    QVERIFY2(d.click(main->navigateBar()->item(NavigateParam::kContacts)), d.why());
+    CContactsPageWidget *page = nullptr;
+    QVERIFY(d.waitFor([&] { return (page = qobject_cast<CContactsPageWidget *>(main->shownPage())); }));
+    QVERIFY2(d.click(page->findChild<QPushButton *>(QStringLiteral("btnSession"))), d.why());
+    QVERIFY(d.waitFor([page] { return page->currentTab() == CContactsPageWidget::kSessionTab; }));
+    CNewMessageWidget *recent = page->sessionPage();
+    const QStringList expected
+        = {QStringLiteral("星河智造交付协作群"), QStringLiteral("星河智造科技"), QStringLiteral("李梦瑶"),
+            QStringLiteral("午餐约饭群"), QStringLiteral("林雨桐"), QStringLiteral("王建国")};
+    QStringList listed;
+    const auto complete = [&] {
+        listed.clear();
+        for (int i = 0; i < recent->listWidget()->count(); ++i) {
+            auto *row = qobject_cast<CNewMessageItem *>(
+                recent->listWidget()->itemWidget(recent->listWidget()->item(i)));
+            if (row && row->isVisibleTo(recent))
+                listed << row->name();
+        }
+        for (const QString &name : expected) {
+            if (!std::any_of(
+                    listed.begin(), listed.end(), [&](const QString &row) { return row.startsWith(name); }))
+                return false;
+        }
+        return recent->isVisible();
+    };
+    QVERIFY2(d.waitFor(complete),
+        qPrintable(QStringLiteral("最新消息 lists %1").arg(listed.join(QLatin1Char(',')))));
+    QVERIFY(desk::shoot(d, QStringLiteral("recent_chats")));
+}
+
+// 通讯录 → 我的群组: the discussion groups the account belongs to.
+void walkMyGroups(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    CMainWindow *main = walk.main;
+    auto *page = qobject_cast<CContactsPageWidget *>(main->shownPage());
+    QVERIFY(page);
+    QVERIFY2(d.click(page->findChild<QPushButton *>(QStringLiteral("btnTxl"))), d.why());
+    QVERIFY(d.waitFor([page] { return page->currentTab() == CContactsPageWidget::kAddressBookTab; }));
+    CContactsTreeWidget *tree = page->contactsTree();
+    QTreeWidgetItem *header = nullptr;
+    QVERIFY(d.waitFor([&] {
+        header = findItem(tree, [&](QTreeWidgetItem *item) {
+            QWidget *row = tree->itemWidget(item, 0);
+            if (!row || item->data(0, CContactsTreeWidget::RowKindRole).toInt() == 0)
+                return false;
+            for (QLabel *label : row->findChildren<QLabel *>()) {
+                if (label->text().startsWith(QStringLiteral("我的群组(")))
+                    return true;
+            }
+            return false;
+        });
+        return header != nullptr;
+    }));
+    if (!header->isExpanded()) {
+        QVERIFY(scrollIntoView(d, tree, header));
+        QVERIFY2(d.click(tree->itemWidget(header, 0)), d.why());
+        QVERIFY(d.waitFor([header] { return header->isExpanded(); }));
+    }
+    QStringList titles;
+    QVERIFY2(d.waitFor([&] {
+        titles.clear();
+        for (int i = 0; i < header->childCount(); ++i) {
+            if (auto *group = qobject_cast<CQzItemWidget *>(tree->itemWidget(header->child(i), 0)))
+                titles << group->titleText();
+        }
+        return titles.contains(QStringLiteral("星河智造交付协作群"))
+            && titles.contains(QStringLiteral("总经办部门群"));
+    }),
+        qPrintable(QStringLiteral("我的群组 shows %1").arg(titles.join(QLatin1Char(',')))));
+    QVERIFY(scrollIntoView(d, tree, header->child(0)));
+    QVERIFY(desk::shoot(d, QStringLiteral("my_groups")));
+}
+
 // The chat with 林雨桐 from the address book: the window over the chat area,
 // a text typed and sent, the peer's answer.
 void walkOneToOneChat(DeskWalk &walk)
@@ -224,5 +309,7 @@ void walkTeamChat(DeskWalk &walk)
 } // namespace
 
 ORV_DESK_STEP(50, "team notice", walkTeamNotice);
+ORV_DESK_STEP(1000, "recent chats", walkRecentChats);
+ORV_DESK_STEP(1050, "my groups", walkMyGroups);
 ORV_DESK_STEP(1100, "one-to-one chat", walkOneToOneChat);
 ORV_DESK_STEP(1800, "team chat", walkTeamChat);

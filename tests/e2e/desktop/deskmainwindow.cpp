@@ -34,6 +34,8 @@
 #include <widgets/cwidgetmanager.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -141,6 +143,33 @@ void walkSettingsPage(DeskWalk &walk)
     QWidget *password = d.waitForWindow([](QWidget *w) { return w->inherits("CUpdatePassword"); });
     DESK_VERIFY_OPENED(d, password, settings);
     QVERIFY(desk::shoot(d, QStringLiteral("settings_password")));
+    // A wrong old password: the service's reason under the fields, the
+    // dialog left open for another try.
+    const QList<QPair<QString, QString>> fields
+        = {{QStringLiteral("oldPassword"), QStringLiteral("wrongpass1")},
+            {QStringLiteral("newPassword"), QStringLiteral("newpass12")},
+            {QStringLiteral("repPassword"), QStringLiteral("newpass12")}};
+    for (const auto &field : fields) {
+        auto *edit = password->findChild<QLineEdit *>(field.first);
+        QVERIFY(edit);
+        QVERIFY2(d.click(edit), d.why());
+        QVERIFY(d.waitFor([edit] { return edit->hasFocus(); }));
+        d.typeText(field.second);
+        QVERIFY(d.waitFor([&] { return edit->text() == field.second; }));
+    }
+    auto *apply = password->findChild<QPushButton *>(QStringLiteral("applyBtn"));
+    QVERIFY(apply);
+    QVERIFY2(d.click(apply), d.why());
+    auto *warning = password->findChild<QLabel *>(QStringLiteral("warningTip"));
+    QVERIFY(warning);
+    QVERIFY2(d.waitFor([&] { return warning->isVisible() && apply->isEnabled(); }),
+        "a wrong old password showed no reason in the dialog");
+    QCOMPARE(warning->text(), QStringLiteral("原密码错误"));
+    // Under the fields, inside the dialog and not covered there.
+    auto *repeat = password->findChild<QLineEdit *>(QStringLiteral("repPassword"));
+    QVERIFY(warning->mapTo(password, QPoint()).y() > repeat->mapTo(password, QPoint()).y());
+    DESK_VERIFY(desk::isAbove(d, password, settings));
+    QVERIFY(desk::shoot(d, QStringLiteral("settings_password_refused")));
     QVERIFY(closeWindow(d, password));
     auto *back = settings->findChild<QPushButton *>(QStringLiteral("pushButton_2"));
     QVERIFY2(d.click(back), d.why());
