@@ -29,6 +29,7 @@
 #include <im/module/session/session_manager.h>
 #include <platform/sdk/wrapper/dvztest.h>
 #include <platform/ui/control.h>
+#include <platform/ui/label.h>
 #include <platform/ui/menuwnd.h>
 #include <platform/ui/richedit.h>
 #include <widgets/cpersonitemwidget.h>
@@ -37,8 +38,11 @@
 #include <widgets/cwidgetmanager.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -171,6 +175,49 @@ void walkMessageMenuAndForward(DeskWalk &walk)
     QVERIFY(bringToFront(d, chat->GetHWND()));
 }
 
+// The call window's round buttons as a person sees them: each shows a
+// picture (more than its round's colour in its middle), no text wider than
+// itself, and says what it does in its tool tip.
+desk::Verdict roundButtonsShowPictures(desk::Driver &d, QWidget *call)
+{
+    int round = 0;
+    for (QWidget *widget : call->findChildren<QWidget *>()) {
+        auto *button = dynamic_cast<ui::Label *>(widget);
+        // The round buttons under the caption (whose own buttons are small
+        // pictures of their kind).
+        if (!button || !widget->isVisible() || widget->width() > 40 || widget->height() > 40
+            || widget->mapTo(call, QPoint()).y() < 36
+            || !(dynamic_cast<ui::Button *>(widget) || dynamic_cast<ui::CheckBox *>(widget)))
+            continue;
+        ++round;
+        const QByteArray name = widget->objectName().toUtf8();
+        const QString text = QString::fromStdU16String(button->GetText());
+        if (!text.isEmpty() && QFontMetrics(widget->font()).horizontalAdvance(text) > widget->width())
+            return {
+                false, "the round button " + name + " shows \"" + text.toUtf8() + "\", wider than itself"};
+        if (widget->toolTip().isEmpty())
+            return {false, "the round button " + name + " does not say what it does"};
+        const QRect middle(
+            widget->mapToGlobal(QPoint(widget->width() / 4, widget->height() / 4)), widget->size() / 2);
+        // Once painted.
+        const bool drawn = desk::Driver::waitFor(
+            [&] {
+                const QImage shot = d.x().grab(middle);
+                QSet<QRgb> colours;
+                for (int y = 0; y < shot.height(); ++y)
+                    for (int x = 0; x < shot.width(); ++x)
+                        colours.insert(shot.pixel(x, y));
+                return colours.size() >= 2;
+            },
+            3000);
+        if (!drawn)
+            return {false, "the round button " + name + " shows nothing in its middle"};
+    }
+    if (round == 0)
+        return {false, "the call window shows no round button"};
+    return {};
+}
+
 // 视频通话: the call window; 林雨桐 picks up and both pictures show; hung up,
 // the window closes.
 void walkVideoCall(DeskWalk &walk)
@@ -190,7 +237,31 @@ void walkVideoCall(DeskWalk &walk)
     dvz_comp::VideoForm *form = dvz_comp::VideoManager::GetInstance()->GetVideoForm();
     QVERIFY(form);
     QVERIFY(d.waitFor([form] { return form->GetStatus() == int(dvz_comp::VideoForm::kStatusTalking); }));
+    DESK_VERIFY(roundButtonsShowPictures(d, call));
     QVERIFY(desk::shoot(d, QStringLiteral("chat_video_call")));
+    QVERIFY2(d.click(form->FindControl(u"stop_chat")), d.why());
+    QVERIFY(d.waitFor([] { return !dvz_comp::VideoManager::GetInstance()->GetVideoForm(); }));
+    DESK_VERIFY(chatBackOnTop(d, walk, chat));
+}
+
+// 语音通话: the call window of a voice call; 林雨桐 picks up; its round
+// buttons are pictures that fit, with tool tips; hung up, the window closes.
+void walkVoiceCall(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    dvz_comp::SessionForm *chat = chatOf("1000002");
+    QVERIFY(chat && chat->GetHWND()->isVisible());
+    dvz::Test::SetDelay("vchat_peer", 300);
+    QVERIFY2(d.click(chat->FindControl(u"btn_audio")), d.why());
+    QWidget *call = imWindow<dvz_comp::VideoForm>(d);
+    DESK_VERIFY(desk::isShown(d, call));
+    DESK_VERIFY(desk::isAbove(d, call, chat->GetHWND()));
+    DESK_VERIFY(desk::hasOwnTitle(d, call));
+    dvz_comp::VideoForm *form = dvz_comp::VideoManager::GetInstance()->GetVideoForm();
+    QVERIFY(form && !form->IsVideoMode());
+    QVERIFY(d.waitFor([form] { return form->GetStatus() == int(dvz_comp::VideoForm::kStatusTalking); }));
+    DESK_VERIFY(roundButtonsShowPictures(d, call));
+    QVERIFY(desk::shoot(d, QStringLiteral("chat_voice_call")));
     QVERIFY2(d.click(form->FindControl(u"stop_chat")), d.why());
     QVERIFY(d.waitFor([] { return !dvz_comp::VideoManager::GetInstance()->GetVideoForm(); }));
     DESK_VERIFY(chatBackOnTop(d, walk, chat));
@@ -337,6 +408,7 @@ ORV_DESK_STEP(1200, "face picker", walkFacePicker);
 ORV_DESK_STEP(1300, "contact card", walkContactCard);
 ORV_DESK_STEP(1400, "message menu and forward", walkMessageMenuAndForward);
 ORV_DESK_STEP(1500, "video call", walkVideoCall);
+ORV_DESK_STEP(1550, "voice call", walkVoiceCall);
 ORV_DESK_STEP(1600, "screen capture", walkScreenCapture);
 ORV_DESK_STEP(1700, "image viewer", walkImageViewer);
 ORV_DESK_STEP(1900, "notification centre over a chat", walkNotificationCentreOverChat);
