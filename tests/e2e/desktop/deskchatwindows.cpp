@@ -16,6 +16,7 @@
 #include <contacts/cmessagepagewidget.h>
 #include <documents/sendto/ccontactselectfrom.h>
 #include <documents/sendto/citemselectwidget.h>
+#include <im/capture/capture_edit.h>
 #include <im/capture/capture_launcher.h>
 #include <im/capture/capture_window.h>
 #include <im/capture/image_preview_manager.h>
@@ -290,6 +291,22 @@ void walkScreenCapture(DeskWalk &walk)
     QVERIFY(
         d.waitFor([window] { return window->GetPhase() == int(dvz_comp::CaptureWindow::kPhaseSelected); }));
     QVERIFY(desk::shoot(d, QStringLiteral("chat_capture")));
+    // 矩形 turns selected; a drag inside the area draws a rectangle there
+    // and leaves the area where it is.
+    auto *rectangle = dynamic_cast<ui::Option *>(window->FindControl(u"rectangle_option"));
+    QVERIFY(rectangle);
+    QVERIFY2(d.click(rectangle), d.why());
+    QVERIFY2(d.waitFor([rectangle] { return rectangle->IsSelected(); }), "矩形 did not turn selected");
+    const dvz_comp::CaptureRect area = window->GetSelection();
+    const int shapes = window->Surface()->UndoCount();
+    QVERIFY2(d.drag(capture, QPoint(480, 260), QPoint(700, 420)), d.why());
+    QVERIFY2(d.waitFor([&] { return window->Surface()->UndoCount() == shapes + 1; }),
+        "the drag drew no rectangle");
+    const dvz_comp::CaptureRect after = window->GetSelection();
+    QVERIFY2(after.left == area.left && after.top == area.top && after.right == area.right
+            && after.bottom == area.bottom,
+        "the drag inside the area moved the area");
+    QVERIFY(desk::shoot(d, QStringLiteral("chat_capture_rectangle")));
     QVERIFY2(d.click(window->FindControl(u"send_btn")), d.why());
     const auto finished = [] { return !dvz_comp::CaptureLauncher::GetInstance()->IsCapturing(); };
     const bool done = d.waitFor(finished, 3000);
@@ -326,6 +343,23 @@ void walkImageViewer(DeskWalk &walk)
         return picture && !picture->IsResourceMissing() && picture->GetImageButton()->isVisible();
     }));
     QVERIFY(desk::shoot(d, QStringLiteral("chat_with_picture")));
+    // Its menu offers what a picture can be asked: 复制, 另存为, 删除, 转发.
+    QVERIFY2(d.rightClick(picture->GetImageButton()), d.why());
+    QWidget *menu = imWindow<ui::CMenuWnd>(d);
+    DESK_VERIFY(desk::isShown(d, menu));
+    DESK_VERIFY(desk::isAbove(d, menu, chat->GetHWND()));
+    DESK_VERIFY(desk::isSizedToContent(menu));
+    auto *menuWindow = dynamic_cast<ui::Window *>(ui::Window::FromWidget(menu));
+    for (const char16_t *item : {u"copy", u"saveas", u"delete", u"retweet"}) {
+        ui::Control *control = menuWindow->FindControl(item);
+        QVERIFY2(control && control->isVisible(),
+            qPrintable(QStringLiteral("the picture's menu lacks %1").arg(QString::fromStdU16String(item))));
+    }
+    QVERIFY(desk::shoot(d, QStringLiteral("chat_picture_menu")));
+    QPointer<QWidget> openMenu(menu);
+    d.pressKey(Qt::Key_Escape);
+    QVERIFY2(d.waitFor([&] { return !openMenu || !openMenu->isVisible(); }),
+        "Escape left the picture's menu open");
     QVERIFY2(d.click(picture->GetImageButton()), d.why());
     QWidget *viewer = imWindow<dvz_comp::ImageViewForm>(d);
     DESK_VERIFY(desk::isShown(d, viewer));
@@ -347,6 +381,15 @@ QWidget *shownChat(desk::Driver &d)
     return chat && d.waitForShown(chat) ? chat : nullptr;
 }
 
+// The chat window steps aside (unmapped) while a panel of the main window
+// lies over the chat area.
+desk::Verdict steppedAside(desk::Driver &d, QWidget *chat)
+{
+    if (d.waitFor([&] { return !d.x().isViewable(desk::XConnection::windowOf(chat)); }, 3000))
+        return {};
+    return {false, "the chat window stays mapped over the main window's panel"};
+}
+
 // With a chat open, the title bar's bell: the notification centre shows
 // whole (the chat steps aside); closed, the chat is back above the main
 // window.
@@ -361,6 +404,7 @@ void walkNotificationCentreOverChat(DeskWalk &walk)
     }));
     CMessagePageWidget *centre = CMessagePageWidget::openInstance();
     DESK_VERIFY(desk::isAbove(d, centre, walk.main));
+    DESK_VERIFY(steppedAside(d, chat));
     QVERIFY(desk::shoot(d, QStringLiteral("notification_centre_over_chat")));
     QPointer<CMessagePageWidget> open(centre);
     QVERIFY2(d.click(centre->findChild<QPushButton *>(QStringLiteral("btnClose"))), d.why());
@@ -390,6 +434,7 @@ void walkSearchOverChat(DeskWalk &walk)
     d.pasteText(QStringLiteral("项目"));
     QVERIFY(
         d.waitFor([] { return CSearchTipPanel::existing() && CSearchTipPanel::existing()->isVisible(); }));
+    DESK_VERIFY(steppedAside(d, chat));
     d.pressKey(Qt::Key_Return);
     QVERIFY(
         d.waitFor([] { return CSearchPageWidget::exists() && CSearchPageWidget::instance()->isVisible(); }));
