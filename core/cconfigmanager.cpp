@@ -59,33 +59,6 @@ const WebPage kWebPages[] = {
 // reader would split a value at its commas into a list and cut it at a
 // semicolon, and an address may hold both. Comment lines start with ';' or
 // '#'; a value in double quotes loses its quotes.
-QHash<QString, QString> readIniValues(const QString &path)
-{
-    QHash<QString, QString> values;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return values;
-    QString group;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            group = line.mid(1, line.size() - 2).trimmed();
-            continue;
-        }
-        const int equals = line.indexOf(QLatin1Char('='));
-        if (equals <= 0)
-            continue;
-        QString value = line.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-            value = value.mid(1, value.size() - 2);
-        values.insert(group + QLatin1Char('/') + line.left(equals).trimmed(), value);
-    }
-    return values;
-}
-
 } // namespace
 
 CConfigManager::CConfigManager(QObject *parent)
@@ -112,7 +85,7 @@ void CConfigManager::loadConfig(const QString &iniFilePath, CConfigDB *preferenc
     g_versionNumber.clear();
     g_versionText.clear();
     if (!iniFilePath.isEmpty()) {
-        const QHash<QString, QString> values = readIniValues(iniFilePath);
+        const QHash<QString, QString> values = configlocation::readIniValues(iniFilePath);
         g_webUrl = values.value(QStringLiteral("ServerIP/web_url"));
         g_dlwebUrl = values.value(QStringLiteral("ServerIP/dlweb_url"));
         g_servicesUrl = values.value(QStringLiteral("ServerIP/services_url"));

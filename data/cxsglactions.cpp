@@ -37,12 +37,12 @@ void CXsglManager::requestUpdateCustomer(const QVariantMap &customer)
         g_url_saleService_updateCustomer, datarequest::tokenHeaders(), customer);
 }
 
-void CXsglManager::requestAllotCustomer(qint64 taskId, const QList<SaleAssignItem> &items)
+void CXsglManager::requestAllotCustomer(qint64 taskId, const QList<SaleAllotBean> &items)
 {
     QVariantList body;
-    for (const SaleAssignItem &item : items) {
+    for (const SaleAllotBean &item : items) {
         QVariantMap object;
-        object.insert(QStringLiteral("customerId"), number(item.targetId));
+        object.insert(QStringLiteral("customerId"), number(item.customerId));
         object.insert(QStringLiteral("memberId"), number(item.memberId));
         if (item.id != 0)
             object.insert(QStringLiteral("id"), number(item.id));
@@ -96,17 +96,17 @@ void CXsglManager::requestAddCustomerOrder(const SaleOrderBean &order)
         datarequest::tokenHeaders(), body);
 }
 
-void CXsglManager::requestEditDepartmentManager(qint64 taskId, const QList<SaleAssignItem> &items)
+void CXsglManager::requestEditDepartmentManager(qint64 taskId, const QList<DepartmentManagerEntry> &entries)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kTaskIdKey, number(taskId));
     QVariantList body;
-    for (const SaleAssignItem &item : items) {
+    for (const DepartmentManagerEntry &entry : entries) {
         QVariantMap object;
-        object.insert(QStringLiteral("id"), number(item.id));
-        object.insert(QStringLiteral("departmentId"), number(item.targetId));
-        if (item.memberId != 0)
-            object.insert(QStringLiteral("memberId"), number(item.memberId));
+        object.insert(QStringLiteral("id"), number(entry.id));
+        object.insert(QStringLiteral("departmentId"), number(entry.departmentId));
+        if (entry.memberId != 0)
+            object.insert(QStringLiteral("memberId"), number(entry.memberId));
         body.append(object);
     }
     datarequest::post(

@@ -3,13 +3,13 @@
 
 #include <data/cdocumentcenter.h>
 #include <widgets/ctools.h>
+#include <widgets/stacking.h>
 #include <widgets/translucency.h>
 
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSignalMapper>
-#include <QWindow>
 
 CSelectColorWidget::CSelectColorWidget(QWidget *parent)
     : QWidget(parent)
@@ -55,9 +55,7 @@ void CSelectColorWidget::toggleBeside(QWidget *cell)
     }
     move(cell->mapToGlobal(QPoint(0, 0)) + QPoint(20, cell->height() - 10));
     // A parentless tool window would be placed under the active window.
-    winId();
-    if (QWidget *opener = cell->window(); opener && opener->windowHandle())
-        windowHandle()->setTransientParent(opener->windowHandle());
+    stacking::keepAbove(this, cell->window());
     show();
     raise();
 }

@@ -89,9 +89,11 @@ void CSelvaneDialog::placeOver(QWidget *opener)
     QWidget *window = opener ? opener->window() : nullptr;
     if (!window || !window->isVisible())
         return;
-    winId();
-    if (window->windowHandle())
-        windowHandle()->setTransientParent(window->windowHandle());
+    // Transient for it once shown (showEvent): a native window made now and
+    // moved below before it is mapped would meet the window manager's
+    // reparenting with a configure notification, and Qt would believe it
+    // at the unplaced frame's corner rather than where it shows.
+    m_over = window;
     QRect frame(QPoint(0, 0), size());
     // Whole on the screen of the opener.
     QScreen *screen = window->screen();
@@ -162,6 +164,9 @@ void CSelvaneDialog::showEvent(QShowEvent *event)
             splitter->setSizes({170, qMax(0, sizes.first() + sizes.last() - 170)});
     }
     QFileDialog::showEvent(event);
+    // The native window exists now and is not mapped yet.
+    if (m_over && m_over->testAttribute(Qt::WA_WState_Created) && windowHandle() && m_over->windowHandle())
+        windowHandle()->setTransientParent(m_over->windowHandle());
     if (!m_hookRan) {
         m_hookRan = true;
         // Inside the modal loop, once the dialog is on screen.

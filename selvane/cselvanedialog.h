@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QPointer>
 #include <QStringList>
 
 class CSelvaneDialog : public QFileDialog
@@ -47,6 +48,8 @@ private:
     void fitColumns();
 
     QStringList m_selectedPaths;
+    // The window it stands over.
+    QPointer<QWidget> m_over;
     bool m_hookRan = false;
     // The name field holds what the user typed (not a selection's names).
     bool m_typed = false;

@@ -4,6 +4,7 @@
 #include <widgets/cstyletipwidget.h>
 #include <widgets/ctipmessage.h>
 #include <widgets/ctippopwidget.h>
+#include <widgets/stacking.h>
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -11,7 +12,6 @@
 #include <QTextCodec>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QWindow>
 
 namespace {
 
@@ -27,10 +27,7 @@ void keepAboveActiveWindow(QWidget *transient)
         over = QApplication::activeWindow();
     if (!over || over == transient)
         return;
-    transient->winId();
-    QWidget *owner = over->window();
-    if (transient->windowHandle() && owner->windowHandle())
-        transient->windowHandle()->setTransientParent(owner->windowHandle());
+    stacking::keepAbove(transient, over);
 }
 
 CTipPopWidget *g_tip = nullptr;

@@ -4,12 +4,16 @@
 #include "messagingside.h"
 #include "switchtable.h"
 
+#include <app/imsdk/im_keys.h>
+#include <core/configlocation.h>
 #include <platform/kitbase/atexitmanager.h>
 #include <platform/kitbase/logger.h>
 #include <platform/os/appfolders.h>
 #include <platform/os/crashhandler.h>
 #include <platform/os/singleinstance.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <clocale>
@@ -30,6 +34,10 @@ void beginProcess(const QStringList &arguments, const ProcessOptions &options)
         os::installCrashHandler(settings);
     }
     SwitchTable::instance().load(arguments);
+    // The IM keys of config.ini take effect before the SDK starts (the Qt
+    // side reads the rest of the file later, from the same place).
+    dvz_comp::ImKeys::Set(dvz_comp::ImKeys::FromConfig(
+        configlocation::findConfigFile(QDir::currentPath(), QFileInfo(os::programPath()).absolutePath())));
     messagingside::startSdk();
 }
 

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 // A worker of the messaging kit: registers itself under its thread id while
 // it runs and writes "<log name> Cleanup" when it ends.
@@ -70,6 +71,8 @@ public:
     // The text composed at a start after a crash ("程序异常退出：" and the dump
     // path); empty otherwise.
     QString crashNotice() const { return m_crashNotice; }
+    // The notice for showing: handed out once, empty afterwards.
+    QString takeCrashNotice() { return std::exchange(m_crashNotice, QString()); }
 
     // Whether Run starts the Qt client (false while a test drives the loop).
     void setRunsQtClient(bool runs) { m_runsQtClient = runs; }

@@ -6,6 +6,7 @@
 #include <core/processobjects.h>
 #include <data/dataobjects.h>
 #include <platform/os/singleinstance.h>
+#include <widgets/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <app/startup/mainthread.h>
@@ -55,6 +56,28 @@ void reportFirstExpose(QWidget *window)
     }
     QTimer::singleShot(0, [] { qCInfo(lcStartup) << "login window shown"; });
 }
+
+// The program was started again after a crash: says so once, over the login
+// window, with the dump's path (the person may want to send it).
+void showCrashNotice(const QString &notice, QWidget *over)
+{
+    if (notice.isEmpty())
+        return;
+    qCInfo(lcStartup) << "crash restart:" << notice;
+    auto *box = qobject_cast<CWarnWidget *>(
+        ShowWidgetByName<CWarnWidget>(QStringLiteral("CWarnWidget"), QStringLiteral("提示"), over));
+    if (!box)
+        return;
+    // The path on a line of its own, never broken inside.
+    QString text = notice;
+    const int colon = text.indexOf(QStringLiteral("："));
+    if (colon >= 0)
+        text.insert(colon + 1, QLatin1Char('\n'));
+    box->setMessage(text);
+    box->setButtonText(QStringLiteral("确定"), QString());
+    box->hideCancelButton();
+    box->fitMessageWidth();
+}
 } // namespace
 
 QString chineseTranslationPath()
@@ -103,6 +126,7 @@ CQtClientSession::CQtClientSession()
     m_config->loadConfig();
 
     m_loginWindow = ShowWidgetByName<CLoginWidget>(QStringLiteral("CLoginWidget"));
+    showCrashNotice(MainThread::instance().takeCrashNotice(), m_loginWindow);
 }
 
 CQtClientSession::~CQtClientSession()

@@ -41,8 +41,9 @@ QString chineseTranslationPath();
 class CQtClientSession
 {
 public:
-    // The IM window toolkit, translator, style, configuration, login window;
-    // a QApplication must exist.
+    // The IM window toolkit, translator, style, configuration, login window
+    // and, at the first start after a crash, the crash notice over it; a
+    // QApplication must exist.
     CQtClientSession();
     // Destroys the configuration manager, then the translator.
     ~CQtClientSession();

@@ -87,7 +87,9 @@ QWidget *CWorkHourStatBase::buildStatistics(bool compact)
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(compact ? 10 : 16);
-    const int bigPx = 20;
+    // The dialog beside its calendar has room for two totals of up to five
+    // digits at 18 px; the page has more.
+    const int bigPx = compact ? 18 : 20;
     const int smallPx = 16;
 
     auto *top = new QWidget(column);
@@ -149,7 +151,9 @@ QLabel *CWorkHourStatBase::addValue(QHBoxLayout *row, Value value, const QString
     auto *label = new QLabel(row->parentWidget());
     label->setObjectName(QStringLiteral("value%1").arg(int(value)));
     label->setStyleSheet(QStringLiteral("color:#333333;font:%1px \"微软雅黑\";").arg(valuePx));
-    label->setMinimumWidth(90);
+    // As wide as the longest figure it is likely to show, in its own font.
+    label->ensurePolished();
+    label->setMinimumWidth(qMax(90, label->fontMetrics().horizontalAdvance(hoursText(99999.9f)) + 2));
     block->addWidget(label);
     block->addWidget(titleLabel(title, row->parentWidget()));
     row->addLayout(block, 1);

@@ -30,13 +30,24 @@ struct SaleCustomerPage
     QList<SaleCustomerBean> list; // the rows of the page, in answer order
 };
 
-// One customer assignment or department-manager change as the sales dialogs
-// build it.
-struct SaleAssignItem
+// One customer handed to a salesperson (the assignment dialog builds it;
+// the request sends id, customerId and memberId).
+struct SaleAllotBean
 {
-    qint64 id = 0; // the customer's responsibilityId, or the department record
-    qint64 targetId = 0; // the customer, or the department
-    qint64 memberId = 0; // who is to be responsible, or to manage
+    qint64 id = 0; // the customer's responsibilityId, 0 for none yet
+    qint64 customerId = 0;
+    qint64 memberId = 0; // who is to be responsible
+    QDate createDate;
+    qint64 creatorId = 0;
+};
+
+// One department's sales manager as the sales settings send it: another
+// record than an allotment (a department and its record, not a customer).
+struct DepartmentManagerEntry
+{
+    qint64 id = 0; // the department's sales record
+    qint64 departmentId = 0;
+    qint64 memberId = 0; // 0: no manager (sent without "memberId")
 };
 
 // A closed deal.

@@ -6,6 +6,7 @@
 #include <crm/sales/salesdialog.h>
 #include <crm/sales/salesexport.h>
 #include <data/cxsglmanager.h>
+#include <documents/upload/cuploaditemwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QUuid>
@@ -36,26 +36,6 @@ QPushButton#btn_delete:hover { image: url(:/style/blue/dingbutools/zhushou_icon_
 QPushButton#btn_refresh { border: none; image: url(:/style/blue/dingbutools/zhushou_icon_refresh_n.png); }
 QPushButton#btn_refresh:hover { image: url(:/style/blue/dingbutools/zhushou_icon_refresh_h.png); }
 )";
-
-// The file row's background: the uploaded part in a light blue.
-class ProgressRow : public QWidget
-{
-public:
-    explicit ProgressRow(QWidget *parent)
-        : QWidget(parent)
-    {
-    }
-    float progress = 0;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        painter.fillRect(
-            QRect(0, 0, static_cast<int>(width() * progress), height()), QColor(0xe8, 0xf3, 0xfe));
-    }
-};
 
 QLabel *stepLabel(QWidget *parent, const QString &text)
 {
@@ -102,7 +82,7 @@ khdrWidget::khdrWidget(QWidget *parent)
     m_fileRow->setAttribute(Qt::WA_StyledBackground);
     auto *rowLayout = new QHBoxLayout(m_fileRow);
     rowLayout->setContentsMargins(1, 1, 1, 1);
-    m_progressRow = new ProgressRow(m_fileRow);
+    m_progressRow = new CUpLoadItemWidget(m_fileRow);
     m_progressRow->setFixedHeight(52);
     rowLayout->addWidget(m_progressRow);
     auto *progressLayout = new QHBoxLayout(m_progressRow);
@@ -372,11 +352,14 @@ void khdrWidget::setStatusStyle(bool ok)
     m_status->style()->polish(m_status);
 }
 
+float khdrWidget::progress() const
+{
+    return m_progressRow->progress();
+}
+
 void khdrWidget::setProgress(float progress)
 {
-    m_progress = progress;
-    static_cast<ProgressRow *>(m_progressRow)->progress = progress;
-    m_progressRow->update();
+    m_progressRow->setProgress(progress);
 }
 
 void khdrWidget::on_btn_download_clicked()

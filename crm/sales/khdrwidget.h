@@ -13,6 +13,7 @@
 
 #include <QVariantMap>
 
+class CUpLoadItemWidget;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -32,7 +33,8 @@ public:
 
     QString uploadGuid() const { return m_guid; }
     int coverMode() const { return m_coverMode; }
-    float progress() const { return m_progress; }
+    // The file row's progress background (0 .. 1).
+    float progress() const;
     QLabel *statusLabel() const { return m_status; }
     QLabel *fileNameLabel() const { return m_fileName; }
     QWidget *fileRow() const { return m_fileRow; }
@@ -71,9 +73,8 @@ private:
     QString m_guid;
     bool m_reported = false;
     int m_coverMode = 1;
-    float m_progress = 0;
     QWidget *m_fileRow;
-    QWidget *m_progressRow;
+    CUpLoadItemWidget *m_progressRow;
     QLabel *m_fileName;
     QLabel *m_status;
     QWidget *m_retry;

@@ -1,5 +1,7 @@
 #include "cownerdocpage.h"
 
+#include <documents/mergearea/ccombinerecwidget.h>
+
 #include "cownerdocexplorer.h"
 
 #include <core/cwebservice.h>
@@ -20,6 +22,7 @@
 #include <documents/drive/cmovefilewidget.h>
 #include <documents/drive/crecyclebinwidget.h>
 #include <documents/drive/drivepath.h>
+#include <documents/mergearea/ccombinerecwidget.h>
 #include <documents/permissions/cpermissionsettingwidget.h>
 #include <documents/sendto/ccontactselectfrom.h>
 #include <documents/upload/ccreatefilewidget.h>
@@ -208,6 +211,9 @@ COwnerDocPage::COwnerDocPage(COwnerDocExplorer *list, const Setup &setup, QWidge
     connect(checks, &CRecAndSendDocument::signal_response_checkcontainsother, this,
         &COwnerDocPage::onResponseCheckContainsOther);
     connect(checks, &CRecAndSendDocument::signal_checkrefused, this, &COwnerDocPage::onCheckRefused);
+    // The documents that merges produced in the owner (a project's or a company's).
+    QPushButton *mergeArea = addToolButton(QStringLiteral("btnCombineRec"), QStringLiteral("合并区"));
+    connect(mergeArea, &QPushButton::clicked, this, &COwnerDocPage::onMergeAreaClicked);
 }
 
 COwnerDocPage::~COwnerDocPage()
@@ -227,6 +233,13 @@ QPushButton *COwnerDocPage::addToolButton(const QString &name, const QString &te
     auto *tools = static_cast<QHBoxLayout *>(m_toolRow->layout());
     tools->insertWidget(1, button);
     return button;
+}
+
+void COwnerDocPage::onMergeAreaClicked()
+{
+    if (auto *area = static_cast<CCombineRecWidget *>(ShowWidgetByName<CCombineRecWidget>(
+            QStringLiteral("CCombineRecWidget"), QStringLiteral("文档合并区"))))
+        area->setProjectId(m_ownerId);
 }
 
 int COwnerDocPage::shownState() const

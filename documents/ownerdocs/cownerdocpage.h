@@ -1,6 +1,6 @@
 // COwnerDocPage: the documents page of an owner of documents (a project or a
 // company): one folder at a time under the path bar, the tool row (recycle
-// bin, refresh, new, upload with its read-only variant) and every operation
+// bin, refresh, new, upload with its read-only variant, the merge area) and every operation
 // of the list's bar. The project tab and the company page are this page with
 // their owner's record, list, page tag and dialog modes.
 //
@@ -67,6 +67,8 @@ public slots:
     void reloadCurrentFolder();
     void onDirPathClicked(qlonglong folderId);
     void onFileDbClicked(qlonglong id);
+    // "合并区": the merge area of the owner.
+    void onMergeAreaClicked();
 
 protected:
     // Hands the page an owner: back to its top folder, asked again.

@@ -3,7 +3,6 @@
 #include "cprjdocexplorerwidget.h"
 
 #include <data/cprojectmanager.h>
-#include <documents/mergearea/ccombinerecwidget.h>
 #include <documents/templates/cimporttemplatewidget.h>
 #include <widgets/ctools.h>
 #include <widgets/showwidgetbyname.h>
@@ -35,8 +34,6 @@ CProjectDocPage::CProjectDocPage(QWidget *parent)
         false);
     connect(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail, this,
         &CProjectDocPage::onResponseGetProjectDetial);
-    QPushButton *mergeArea = addToolButton(QStringLiteral("btnCombineRec"), QStringLiteral("合并区"));
-    connect(mergeArea, &QPushButton::clicked, this, &CProjectDocPage::onMergeAreaClicked);
     QPushButton *importTemplates
         = addToolButton(QStringLiteral("btnImportTemplate"), QStringLiteral("导入模板"));
     connect(importTemplates, &QPushButton::clicked, this, &CProjectDocPage::onImportTemplateClicked);
@@ -78,13 +75,6 @@ void CProjectDocPage::onImportAnswered(const QVariant &tag, bool ok, const QStri
 void CProjectDocPage::onRefresh()
 {
     reloadCurrentFolder();
-}
-
-void CProjectDocPage::onMergeAreaClicked()
-{
-    if (auto *area = static_cast<CCombineRecWidget *>(ShowWidgetByName<CCombineRecWidget>(
-            QStringLiteral("CCombineRecWidget"), QStringLiteral("文档合并区"))))
-        area->setProjectId(projectId());
 }
 
 CPrjDocExplorerWidget *CProjectDocPage::list() const

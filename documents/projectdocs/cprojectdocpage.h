@@ -31,7 +31,6 @@ public:
 
 private slots:
     void onResponseGetProjectDetial(qlonglong id);
-    void onMergeAreaClicked();
     // Project administrators get the template import; anyone else a tip.
     void onImportTemplateClicked();
     void onImportSent(const QVariantMap &tag);

@@ -2,6 +2,7 @@
 #include <platform/ui/box.h>
 #include <platform/ui/globalmanager.h>
 #include <platform/ui/window.h>
+#include <widgets/stacking.h>
 #include <widgets/translucency.h>
 #include <widgets/windowtitles.h>
 
@@ -151,19 +152,8 @@ public:
 
     Window *m_window;
     QMargins m_shadow;
-    // The window it stays above, made its transient parent when it is shown.
-    QPointer<QWidget> m_stacksOver;
 
 protected:
-    void showEvent(QShowEvent *event) override
-    {
-        if (m_stacksOver && windowHandle() && !windowHandle()->transientParent()) {
-            m_stacksOver->winId();
-            windowHandle()->setTransientParent(m_stacksOver->windowHandle());
-        }
-        QWidget::showEvent(event);
-    }
-
     void paintEvent(QPaintEvent *) override
     {
         if (m_shadow.isNull())
@@ -462,7 +452,9 @@ HWND Window::Create(HWND parent, const std::u16string &windowName, DWORD style, 
     // The soft shadow needs a compositing manager; without one the window is
     // drawn opaque and without it (a translucent window would come out black).
     m_layered = m_wantsShadow && translucency::makeTranslucent(m_host);
-    m_host->m_stacksOver = stacksOver;
+    // Its native window is made when it is first shown, where the opener
+    // has placed it by then.
+    stacking::keepAbove(m_host, stacksOver);
     // Owned: goes with its owner.
     if (!child && parent)
         QObject::connect(parent, &QObject::destroyed, m_host, [this] { DestroyWindow(); });

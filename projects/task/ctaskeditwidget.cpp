@@ -79,7 +79,12 @@ CTaskEditWidget::CTaskEditWidget(QWidget *parent)
         });
 }
 
-CTaskEditWidget::~CTaskEditWidget() = default;
+// The dialog goes by the window registry, which deletes it without a close
+// event of its own: the page's end is where an unsaved new task ends.
+CTaskEditWidget::~CTaskEditWidget()
+{
+    discardUnsavedTask();
+}
 
 void CTaskEditWidget::setProjectId(qint64 ownerId)
 {
@@ -89,6 +94,8 @@ void CTaskEditWidget::setProjectId(qint64 ownerId)
 
 void CTaskEditWidget::prepareNewTask(qint64 groupId, int ownerKind, bool existing)
 {
+    discardUnsavedTask();
+    m_saveSent = false;
     ui->apply->setEnabled(!m_saving);
     m_groupId = groupId;
     m_ownerKind = ownerKind;
@@ -128,6 +135,8 @@ void CTaskEditWidget::onResponseAddRwItem(const QVariant &tag, const QVariantMap
 
 void CTaskEditWidget::loadTask(const ScheduleItemBean &task)
 {
+    discardUnsavedTask();
+    m_saveSent = false;
     ui->apply->setEnabled(!m_saving);
     m_exists = true;
     m_editingExisting = true;
@@ -341,6 +350,7 @@ void CTaskEditWidget::on_apply_clicked()
     QVariantMap body = saveBody(QString());
     const bool preCreatePending = m_preCreatePending;
     const SaveTarget target = saveTarget();
+    m_saveSent = true;
     // The button waits with the save: the editor's text may take a while,
     // then the service's answer.
     ui->apply->setEnabled(false);
@@ -379,6 +389,9 @@ void CTaskEditWidget::postSave(CTaskEditWidget *page, const SaveTarget &target, 
         if (guard) {
             guard->m_saving = false;
             guard->ui->apply->setEnabled(true);
+            // A refused save leaves the task as it was: unsaved.
+            if (!IsResponseOk(reply))
+                guard->m_saveSent = false;
         }
         if (!IsResponseOk(reply)) {
             CTools::showTip(taskreply::refusalText(reply));
@@ -433,9 +446,39 @@ void CTaskEditWidget::on_btnClose_clicked()
         emit signal_close();
 }
 
+void CTaskEditWidget::discardUnsavedTask()
+{
+    if (m_editingExisting || m_saveSent)
+        return;
+    if (m_exists) {
+        m_exists = false;
+        if (m_task.id != 0)
+            CSummaryManager::instance()->deleteItem(m_task.id);
+        m_task = ScheduleItemBean();
+        return;
+    }
+    if (!m_preCreatePending)
+        return;
+    m_preCreatePending = false;
+    // The page may be gone by the time the create is answered.
+    taskreply::await(CSummaryManager::instance(), &CWebService::signal_response_createSummaryItem,
+        MethodType_CreateSummaryItem, m_groupId, [](const QVariantMap &reply) {
+            const qint64 created = reply.value(QStringLiteral("data"))
+                                       .toMap()
+                                       .value(QStringLiteral("itemBean"))
+                                       .toMap()
+                                       .value(QStringLiteral("id"))
+                                       .toLongLong();
+            if (IsResponseOk(reply) && created != 0)
+                CSummaryManager::instance()->deleteItem(created);
+        });
+}
+
 void CTaskEditWidget::saveDraft()
 {
-    if (!m_draftEnabled || m_draftSaved || isCapturing())
+    // The draft is a new task's: an existing task's edit left unsaved must
+    // not come back as the next new task.
+    if (!m_draftEnabled || m_draftSaved || m_editingExisting || isCapturing())
         return;
     bool alive = false;
     const QString description = captureHtml(alive);

@@ -7,7 +7,9 @@
 // then updates it. The page says "done" only when the service accepted the
 // save, and shows the service's message, keeping the input, when it refused.
 // While the first create is still unanswered a save waits for it, so that
-// one page never creates the task twice.
+// one page never creates the task twice. A new task the user leaves
+// without saving (the dialog closed, or the page prepared for another task)
+// is deleted again, so that no untitled task stays in the group.
 //
 // For new tasks started from the board or the task tree the page keeps one
 // draft in the task manager: unsaved input stays there when the dialog
@@ -45,6 +47,10 @@ public:
     // Stores the draft once per page (drafts enabled, title or description
     // typed); the dialog calls it when it closes.
     void saveDraft();
+    // Deletes the task created for a new task that was never saved: at
+    // once when the create was answered, else once it is. Runs when the page
+    // is prepared for another task and when it goes.
+    void discardUnsavedTask();
 
     bool exists() const { return m_exists; }
     bool isCapturing() const { return m_captures > 0; }
@@ -107,6 +113,8 @@ private:
     bool m_draftSaved = false;
     bool m_preCreatePending = false;
     bool m_saving = false;
+    // A save of this page's task was sent or queued.
+    bool m_saveSent = false;
     int m_captures = 0;
     qint64 m_groupId = 0;
     qint64 m_ownerId = 0;

@@ -34,9 +34,9 @@ CTaskInfoWidget::CTaskInfoWidget(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowModality(Qt::WindowModal);
     showPage(kDetailsPage);
-    connect(ui->showTaskWidget, &CTaskDetailsWidget::signal_close, this, &CTaskInfoWidget::close);
+    connect(ui->showTaskWidget, &CTaskDetailsWidget::signal_close, this, &CTaskInfoWidget::closeFromPage);
     connect(ui->showTaskWidget, &CTaskDetailsWidget::signal_edit, this, &CTaskInfoWidget::onEditTask);
-    connect(ui->editTaskWidget, &CTaskEditWidget::signal_close, this, &CTaskInfoWidget::close);
+    connect(ui->editTaskWidget, &CTaskEditWidget::signal_close, this, &CTaskInfoWidget::closeFromPage);
     connect(ui->editTaskWidget, &CTaskEditWidget::signal_show, this, &CTaskInfoWidget::onShowTask);
     // A close asked while the edit page waits for the editor's text is
     // carried out once the page has its text (see closeEvent).
@@ -146,20 +146,30 @@ bool CTaskInfoWidget::canEditTask() const
     return false;
 }
 
-void CTaskInfoWidget::closeEvent(QCloseEvent *event)
+bool CTaskInfoWidget::readyToClose()
 {
     // The edit page may be inside the editor's text request (a nested event
     // loop); the dialog goes out of sight now and closes when that returns,
     // so the save or the draft it captures is not lost with the page.
+    if (!ui->editTaskWidget->isCapturing())
+        ui->editTaskWidget->saveDraft();
     if (ui->editTaskWidget->isCapturing()) {
-        event->ignore();
         hide();
-        return;
+        return false;
     }
-    ui->editTaskWidget->saveDraft();
-    if (ui->editTaskWidget->isCapturing()) {
+    return true;
+}
+
+void CTaskInfoWidget::closeFromPage()
+{
+    if (readyToClose())
+        close();
+}
+
+void CTaskInfoWidget::closeEvent(QCloseEvent *event)
+{
+    if (!readyToClose()) {
         event->ignore();
-        hide();
         return;
     }
     CUserDialog::closeEvent(event);

@@ -54,6 +54,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private slots:
+    // The pages' close: the window registry takes the Close event of a
+    // dialog it shows before the dialog's own handler runs, so the draft is
+    // kept and a pending capture awaited here, before the close is asked.
+    void closeFromPage();
     void onEditTask();
     void onShowTask();
     void onResponseSyncTask(const BehSummaryBean &bean);
@@ -63,6 +67,9 @@ private:
     enum Page { kDetailsPage, kNewTaskPage, kEditTaskPage };
     // Shows the page and names the window after it.
     void showPage(Page page);
+    // Keeps the edit page's draft; false (the dialog hidden) while the page
+    // still waits for the editor's text, which closes it once in.
+    bool readyToClose();
 
     std::unique_ptr<Ui::CTaskInfoWidget> ui;
     ScheduleItemBean m_task;

@@ -1,11 +1,15 @@
 #include <app/imsdk/im_keys.h>
 #include <app/imsdk/im_sdk_start.h>
 #include <app/imsdk/server_conf.h>
+#include <app/startup/appentry.h>
+#include <app/startup/switchtable.h>
 #include <platform/sdk/wrapper/dvztest.h>
 #include <support/dvzsdkfixture.h>
 #include <support/testregistry.h>
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using orvtest::DvzSdkFixture;
@@ -24,6 +28,9 @@ private slots:
     void kickOtherNeedsSuccessAndClients_data();
     void kickOtherNeedsSuccessAndClients();
     void configValueOfRootAttribute();
+    void imKeysComeFromConfigIni_data();
+    void imKeysComeFromConfigIni();
+    void processStartHandsTheConfiguredKeysToTheSdk();
 
 private:
     QString writeConf(const QByteArray &content);
@@ -38,6 +45,7 @@ void TestImSdkStart::init()
 
 void TestImSdkStart::cleanup()
 {
+    dvz_comp::ImKeys::Set(dvz_comp::ImKeys::Defaults());
     dvz_comp::SetServerConfPath(std::string());
     dvz_comp::ImSdkHooks::Get() = dvz_comp::ImSdkHooks();
     m_sdk.reset();
@@ -176,6 +184,74 @@ void TestImSdkStart::configValueOfRootAttribute()
     QCOMPARE(dvz_comp::GetServerConfigValueFrom(path.toStdString(), "video_width"), std::string("640"));
     QCOMPARE(dvz_comp::GetServerConfigValueFrom(path.toStdString(), "missing"), std::string());
     QCOMPARE(dvz_comp::GetServerConfigValueFrom("/no/such/file", "kAppKey"), std::string());
+}
+
+void TestImSdkStart::imKeysComeFromConfigIni_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QStringList>("keys"); // app, login password, login database, SDK database
+    const dvz_comp::ImKeys d = dvz_comp::ImKeys::Defaults();
+    const QString app = QString::fromStdString(d.appKey);
+    const QString password = QString::fromStdString(d.loginPasswordKey);
+    const QString database = QString::fromStdString(d.loginDatabaseKey);
+    const QString sdk = QString::fromStdString(d.sdkDatabaseKey);
+    const QByteArray server("[ServerIP]\nservices_url=http://127.0.0.1:9\n");
+    QTest::newRow("no file") << QByteArray() << QStringList {app, password, database, sdk};
+    QTest::newRow("no IM group") << server << QStringList {app, password, database, sdk};
+    QTest::newRow("all four") << server
+            + "[IM]\napp_key=0123456789abcdef0123456789abcdef\n"
+              "login_password_key=\"ffffffffffffffffffffffffffffffff\"\n"
+              "login_database_key = 00000000000000000000000000000001\n"
+              "sdk_database_key=OrvKeys\n"
+                              << QStringList {"0123456789abcdef0123456789abcdef",
+                                     "ffffffffffffffffffffffffffffffff", "00000000000000000000000000000001",
+                                     "OrvKeys"};
+    QTest::newRow("malformed keys keep the built-in ones") << QByteArray(
+        "[IM]\napp_key=0123456789ABCDEF0123456789ABCDEF\n"
+        "login_password_key=0123456789abcdef0123456789abcde\n"
+        "login_database_key=\nsdk_database_key=Orv1key\n") << QStringList {app, password, database, sdk};
+    QTest::newRow("keys of another group count for nothing") << QByteArray(
+        "[ServerIP]\napp_key=0123456789abcdef0123456789abcdef\n[IMX]\nsdk_database_key=OrvKeys\n")
+                                                             << QStringList {app, password, database, sdk};
+}
+
+void TestImSdkStart::imKeysComeFromConfigIni()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QStringList, keys);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("config.ini");
+    if (!ini.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+    }
+    const dvz_comp::ImKeys read = dvz_comp::ImKeys::FromConfig(path);
+    QCOMPARE(QStringList({QString::fromStdString(read.appKey), QString::fromStdString(read.loginPasswordKey),
+                 QString::fromStdString(read.loginDatabaseKey), QString::fromStdString(read.sdkDatabaseKey)}),
+        keys);
+}
+
+void TestImSdkStart::processStartHandsTheConfiguredKeysToTheSdk()
+{
+    // The program reads the config.ini of its working folder before the SDK starts.
+    QTemporaryDir dir;
+    QFile file(dir.filePath("config.ini"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[IM]\napp_key=0123456789abcdef0123456789abcdef\nsdk_database_key=OrvKeys\n");
+    file.close();
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    ProcessOptions options;
+    options.installCrashHandler = false;
+    beginProcess({}, options);
+    QDir::setCurrent(before);
+    const QJsonObject config = dvz::Test::QueryObject("config");
+    QCOMPARE(config.value("app_key").toString(), QStringLiteral("0123456789abcdef0123456789abcdef"));
+    QCOMPARE(config.value("global_config").toObject().value("db_encrypt_key").toString(),
+        QStringLiteral("OrvKeys"));
+    dvz_comp::ShutdownImSdk();
+    SwitchTable::instance().clear();
 }
 
 ORV_TEST_CLASS(TestImSdkStart);

@@ -1,9 +1,13 @@
 #include "loginfixture.h"
 
 #include <app/login/cloginwidget.h>
+#include <app/startup/mainthread.h>
 #include <app/startup/qtclient.h>
+#include <app/startup/switchtable.h>
 #include <platform/os/singleinstance.h>
+#include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/cwarnwidget.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QScreen>
@@ -38,6 +43,7 @@ private slots:
     void singleInstanceIsTakenOnce();
     void sessionOpensLoginWindow();
     void loginWindowStandsInTheMiddleOfTheScreen();
+    void crashRestartSaysSoOnceOverTheLoginWindow();
 
 private:
     QString m_startFolder = QDir::currentPath();
@@ -156,6 +162,56 @@ void TestQtClient::loginWindowStandsInTheMiddleOfTheScreen()
     const QPoint offset = login->frameGeometry().center() - area.center();
     QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
         qPrintable(QStringLiteral("%1,%2 off the middle").arg(offset.x()).arg(offset.y())));
+}
+
+namespace {
+QList<CWarnWidget *> shownNotices()
+{
+    QList<CWarnWidget *> shown;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<CWarnWidget *>(widget); box && box->isVisible())
+            shown << box;
+    }
+    return shown;
+}
+} // namespace
+
+void TestQtClient::crashRestartSaysSoOnceOverTheLoginWindow()
+{
+    QVERIFY(m_fixture.start());
+    // A start without the crash switch shows the login window alone.
+    {
+        CQtClientSession session;
+        QVERIFY(shownNotices().isEmpty());
+    }
+    const QString dump = QStringLiteral("/tmp/dvz/20261218_093012.dmp");
+    SwitchTable::instance().load({QStringLiteral("/AppCrash"), dump});
+    MainThread &mainThread = MainThread::instance();
+    mainThread.setRunsQtClient(false);
+    mainThread.AttachCurrentThreadWithLoop(kitbase::FrameworkThread::LoopType::UI);
+    auto detach = qScopeGuard([&mainThread] {
+        mainThread.DetachCurrentThread();
+        mainThread.setRunsQtClient(true);
+        SwitchTable::instance().clear();
+    });
+    {
+        CQtClientSession session;
+        const QList<CWarnWidget *> notices = shownNotices();
+        QCOMPARE(notices.size(), 1);
+        QString text;
+        for (QLabel *label : notices.first()->findChildren<QLabel *>())
+            text += label->text();
+        text.remove(QLatin1Char('\n'));
+        QVERIFY2(text.contains(QStringLiteral("程序异常退出：") + dump), qPrintable(text));
+        QCoreApplication::processEvents(); // the layout follows the text
+        QVERIFY(orvtest::saveWindowShot(notices.first(), QStringLiteral("app_crash_notice")));
+        notices.first()->findChild<QAbstractButton *>(QStringLiteral("btnOk"))->click();
+        QTRY_VERIFY(shownNotices().isEmpty());
+    }
+    // A later login window of the same run (after a log-out) says nothing.
+    CQtClientSession again;
+    QVERIFY(again.loginWindow()->isVisible());
+    QVERIFY(shownNotices().isEmpty());
 }
 
 ORV_TEST_CLASS(TestQtClient);

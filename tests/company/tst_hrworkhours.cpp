@@ -184,6 +184,26 @@ private slots:
         QCOMPARE(panel.valueLabel(CWorkHourStatBase::Day)->text(), QStringLiteral("未填写"));
     }
 
+    // A member's hours in the dialog stand whole, however long the figures
+    // (the dialog has a fixed size beside its calendar).
+    void theMemberDialogShowsLongFiguresWhole()
+    {
+        m_service.answer(kCountPath,
+            R"({"sumHaur":12345.5,"overtimeHaur":1234.5,"sumDay":12.5,"overtimeDay":10.5,)"
+            R"("sumMonth":345.5,"overtimeMonth":123.5,"ratio":-12.345})");
+        CGstjWidget dialog;
+        dialog.show();
+        dialog.setMember(kOwned, 1002);
+        CGrGstjWidget *panel = dialog.hoursPanel();
+        QTRY_COMPARE(panel->valueLabel(CWorkHourStatBase::Total)->text(), QStringLiteral("12345.5小时"));
+        for (int value = 0; value < CWorkHourStatBase::ValueCount; ++value) {
+            QLabel *label = panel->valueLabel(CWorkHourStatBase::Value(value));
+            QVERIFY2(label->contentsRect().width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                qPrintable(QStringLiteral("%1 is cut to %2 px").arg(label->text()).arg(label->width())));
+        }
+        QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("company_hr_member_hours_dialog")));
+    }
+
     void thePeriodChoosesTheKeysSent_data()
     {
         QTest::addColumn<int>("filter");

@@ -243,6 +243,7 @@ private slots:
         QCOMPARE(m_dialog->statusLabel()->text(), QStringLiteral("上传中512.00KB（1.50MB）"));
         QCOMPARE(m_dialog->progress(), float(1.0 / 3.0));
         QVERIFY(!m_dialog->selectButton()->isEnabled());
+        QCoreApplication::processEvents(); // the shown file row is laid out
         QVERIFY(orvtest::saveWindowShot(m_dialog, QStringLiteral("crm_import_uploading")));
 
         // Closing now asks; the dialog stays until the user agrees.

@@ -123,6 +123,34 @@ private slots:
         QVERIFY(members.value(2000004).contains(1000020));
     }
 
+    // The HR members' rows show each member's running projects: the list
+    // carries them when asked, and only then.
+    void membersCarryTheirRunningProjectsWhenAsked()
+    {
+        for (const bool asked : {true, false}) {
+            QVariantMap ask {{QStringLiteral("proxyUserToken"), m_token},
+                {QStringLiteral("taskId"), QStringLiteral("3000001")},
+                {QStringLiteral("isGetMemberList"), QStringLiteral("true")}};
+            if (asked)
+                ask.insert(QStringLiteral("isShowTaskNum"), QStringLiteral("true"));
+            int members = 0;
+            int counted = 0;
+            int running = 0;
+            for (const QVariant &entry :
+                data(fixture.post(kList, ask)).value(QStringLiteral("list")).toList()) {
+                for (const QVariant &person : entry.toMap().value(QStringLiteral("memberList")).toList()) {
+                    ++members;
+                    const QVariantMap row = person.toMap();
+                    counted += row.contains(QStringLiteral("taskSummartCount")) ? 1 : 0;
+                    running += row.value(QStringLiteral("taskSummartCount")).toInt() > 0 ? 1 : 0;
+                }
+            }
+            QVERIFY(members > 0);
+            QCOMPARE(counted, asked ? members : 0);
+            QCOMPARE(running > 0, asked);
+        }
+    }
+
     void theSeededLinkIsThirtyHoursOldAndARenewalReplacesIt()
     {
         const QVariantMap ask {{QStringLiteral("proxyUserToken"), m_token},

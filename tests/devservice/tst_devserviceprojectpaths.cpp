@@ -237,20 +237,22 @@ private slots:
 
         // A finished task that kept no time of its own was finished at its
         // end once that has passed, else it counts from when it was made.
-        const qint64 made = 1787587200000;
-        const qint64 end = 1790697600000;
-        auto restoreClock = qScopeGuard(
-            [this] { fixture.service().setClock([] { return QDateTime::currentMSecsSinceEpoch(); }); });
-        for (const auto &[now, expected] : {qMakePair(end + 1, end), qMakePair(end - 1, made)}) {
-            fixture.service().setClock([now = now] { return now; });
-            QString finishedAt;
-            for (const auto &entry : feedTimes()) {
-                if (entry.first == QStringLiteral("完成了任务「网关主控固件框架」"))
-                    finishedAt = entry.second;
+        {
+            const qint64 made = 1787587200000;
+            const qint64 end = 1790697600000;
+            auto restoreClock = qScopeGuard(
+                [this] { fixture.service().setClock([] { return QDateTime::currentMSecsSinceEpoch(); }); });
+            for (const auto &[now, expected] : {qMakePair(end + 1, end), qMakePair(end - 1, made)}) {
+                fixture.service().setClock([now = now] { return now; });
+                QString finishedAt;
+                for (const auto &entry : feedTimes()) {
+                    if (entry.first == QStringLiteral("完成了任务「网关主控固件框架」"))
+                        finishedAt = entry.second;
+                }
+                QCOMPARE(finishedAt,
+                    QDateTime::fromMSecsSinceEpoch(expected).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
             }
-            QCOMPARE(finishedAt,
-                QDateTime::fromMSecsSinceEpoch(expected).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        }
+        } // the service's own clock again
 
         // A task the dialog made and never titled is not in the feed.
         QCOMPARE(code(fixture.post(QStringLiteral("/tc/schedule/itemService/add"), headers({}),

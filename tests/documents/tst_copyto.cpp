@@ -445,15 +445,21 @@ void TestCopyTo::pickerTabsEndTheirSpinnerOnAFailure()
         shown.reset(drive);
         emptyStack = drive->findChild<QStackedWidget *>(QStringLiteral("stackedWidget_3"));
         m_service.requestsTo(failing, 1);
-        m_service.server.route("POST", failing, failure);
+        // Only folder 99's list fails: the tab may ask for its own folder
+        // again meanwhile, and that one still waits.
+        m_service.server.route("POST", failing, [failure](const orvtest::RecordedRequest &request) {
+            return request.header("folderId") == "99" ? failure : orvtest::Answer::never();
+        });
         QSignalSpy ended(CDocumentCenter::instance(), &CDocumentCenter::signal_request_failed);
         QSignalSpy refusedElsewhere(CDocumentCenter::instance(), &CDocumentCenter::signal_request_refused);
-        CDocumentCenter::instance()->requestSortedFolderDocuments(1, 10000003, servicetest::kUserId, 99, 0, 30);
+        CDocumentCenter::instance()->requestSortedFolderDocuments(
+            1, 10000003, servicetest::kUserId, 99, 0, 30);
         QTRY_COMPARE(ended.size() + refusedElsewhere.size(), 1);
         QCoreApplication::processEvents();
         QVERIFY(drive->isWaiting());
         QCOMPARE(emptyStack->currentIndex(), 0);
         // Its own folder asked again, and refused or dropped.
+        m_service.server.route("POST", failing, failure);
         drive->reload();
     } else {
         const bool folderFails = failing == QLatin1String("/tc/taskService/findTaskArcTreeByParent");

@@ -18,6 +18,7 @@
 #include <documents/companydocs/cteamwjexplorer.h>
 #include <documents/companydocs/cteamwjpage.h>
 #include <documents/explorerroles.h>
+#include <documents/mergearea/ccombinerecwidget.h>
 #include <documents/projectdocs/cprjdocexplorerwidget.h>
 #include <documents/projectdocs/cprojectdocpage.h>
 #include <documents/projectdocs/cxmfileinfoitemwidget.h>
@@ -109,6 +110,8 @@ private slots:
     void companyListPutsFoldersFirstNewestFirst();
     void companySetAgainChangesNothing();
     void filesPageTitleFollowsTheCompanyRecord();
+    void mergeAreaOpensForTheShownOwner_data();
+    void mergeAreaOpensForTheShownOwner();
     void screenshots();
 
 private:
@@ -578,6 +581,42 @@ void TestProjectDocs::filesPageTitleFollowsTheCompanyRecord()
     cacheCompany();
     QTRY_COMPARE(files.titleText(), QStringLiteral("年度财务审计"));
     QCOMPARE(files.managerText(), QStringLiteral("负责人：周琳"));
+}
+
+void TestProjectDocs::mergeAreaOpensForTheShownOwner_data()
+{
+    QTest::addColumn<bool>("company");
+    QTest::newRow("project tab") << false;
+    QTest::newRow("company documents page") << true;
+}
+
+void TestProjectDocs::mergeAreaOpensForTheShownOwner()
+{
+    QFETCH(bool, company);
+    std::unique_ptr<COwnerDocPage> page;
+    if (company) {
+        cacheCompany();
+        page = std::make_unique<CTeamWJPage>();
+    } else {
+        cacheProject();
+        page = std::make_unique<CProjectDocPage>();
+    }
+    openPage(*page, docs(71, 2));
+    const qint64 owner = company ? kCompany : kProject;
+    QPushButton *button = page->toolButton(QStringLiteral("btnCombineRec"));
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("合并区"));
+    QVERIFY(button->isVisible());
+    m_service.answer(
+        pathOf(g_url_taskService_findTaskArcMerged), servicetest::ServiceFixture::json(QVariantList()));
+    button->click();
+    auto *area = qobject_cast<CCombineRecWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(area);
+    QCOMPARE(area->projectId(), owner);
+    // The merge records asked for are the owner's.
+    const auto asked = m_service.requestsTo(pathOf(g_url_taskService_findTaskArcMerged));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().header("taskId"), QByteArray::number(owner));
 }
 
 void TestProjectDocs::screenshots()

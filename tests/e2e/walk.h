@@ -10,6 +10,7 @@
 #include "harness/walksteps.h"
 
 #include <QString>
+#include <QtTest>
 
 class CMainWindow;
 class CTeamWorkTablePage;
@@ -51,6 +52,30 @@ constexpr qint64 kSeededCompany = 3000001;
 void click(ui::Window *window, const char16_t *name);
 
 } // namespace e2etest
+
+// The walk waits on a real service while the rest of the suite runs beside
+// it; on a small loaded machine a page may need several times what it needs
+// alone, so no wait of the walk ends before kWalkWaitMs (still an end; a
+// passing wait takes no longer).
+namespace e2etest {
+constexpr int kWalkWaitMs = 30000;
+}
+#undef QTRY_VERIFY_WITH_TIMEOUT
+#define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                              \
+    do {                                                                                                     \
+        QTRY_IMPL((expr), qMax(int(timeout), e2etest::kWalkWaitMs));                                         \
+        QVERIFY(expr);                                                                                       \
+    } while (false)
+#undef QTRY_COMPARE_WITH_TIMEOUT
+#define QTRY_COMPARE_WITH_TIMEOUT(expr, expected, timeout)                                                   \
+    do {                                                                                                     \
+        QTRY_IMPL(((expr) == (expected)), qMax(int(timeout), e2etest::kWalkWaitMs));                         \
+        QCOMPARE((expr), expected);                                                                          \
+    } while (false)
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, e2etest::kWalkWaitMs)
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, e2etest::kWalkWaitMs)
 
 #define ORV_WALK_STEP(order, name, ...) ORV_STEP(e2etest::OffscreenWalk, order, name, __VA_ARGS__)
 #define ORV_WORKBENCH_STEP(order, name, ...) ORV_STEP(e2etest::WorkbenchVisit, order, name, __VA_ARGS__)

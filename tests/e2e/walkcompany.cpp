@@ -29,6 +29,8 @@
 #include <data/cteammanager.h>
 #include <documents/companydocs/cteamfileswidget.h>
 #include <documents/companydocs/cteamwjpage.h>
+#include <documents/mergearea/ccombineexplorerwidget.h>
+#include <documents/mergearea/ccombinerecwidget.h>
 #include <documents/ownerdocs/cownerdocexplorer.h>
 #include <finance/approvals/cgsspage.h>
 #include <finance/approvals/cteamwfqdpage.h>
@@ -270,6 +272,15 @@ void walkCompanyFiles(CTeamWorkTablePage *bench, QWidget *window)
     QTRY_VERIFY_WITH_TIMEOUT(files->documentsPage()->explorer()->documentCount() >= 10, 10000);
     QTRY_COMPARE(files->titleText(), QStringLiteral("星河智造科技有限公司"));
     QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_31_company_files")));
+    // The company's merge area, from the page's "合并区" as on a project's tab.
+    files->documentsPage()->toolButton(QStringLiteral("btnCombineRec"))->click();
+    auto *mergeArea = qobject_cast<CCombineRecWidget *>(CWidgetManager::instance()->currentPopup());
+    QVERIFY(mergeArea);
+    QTRY_COMPARE_WITH_TIMEOUT(mergeArea->explorer()->documentCount(), 2, 10000);
+    QVERIFY(QTest::qWaitForWindowExposed(mergeArea));
+    QVERIFY(orvtest::saveWindowShot(mergeArea, QStringLiteral("e2e_31_company_merge_area")));
+    mergeArea->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+    QTRY_VERIFY(!CWidgetManager::instance()->currentPopup());
 }
 
 // "我发起的" of the seeded company: the work hours filed this week by day,

@@ -71,6 +71,7 @@ private slots:
     void iconsByExtension();
     void linkIsBuiltFromBareArchiveIds();
     void receivedFileDownloadsAndStaysDownloadedWhenReopened();
+    void cancelledDownloadOffersDownloadAgain_data();
     void cancelledDownloadOffersDownloadAgain();
     void sentFileStates_data();
     void sentFileStates();
@@ -176,6 +177,10 @@ void TestMsgBubbleFile::receivedFileDownloadsAndStaysDownloadedWhenReopened()
         QVERIFY(bubble->IsDownloading());
         QCOMPARE(bubble->GetStatusText(), QStringLiteral("正在下载"));
         QCOMPARE(shownButtons(bubble), QStringList {"file_cancel"});
+        // Reports without a total, or past it, change nothing.
+        bubble->OnDownloadProgress(0, 0);
+        bubble->OnDownloadProgress(5, 4);
+        QCOMPARE(bubble->GetStatusText(), QStringLiteral("正在下载"));
         QVERIFY(m_im->sdk().settle());
         QTRY_COMPARE(bubble->GetStatusText(), QStringLiteral("已下载"));
         QCOMPARE(shownButtons(bubble),
@@ -200,21 +205,40 @@ void TestMsgBubbleFile::receivedFileDownloadsAndStaysDownloadedWhenReopened()
     QCOMPARE(moved->GetStatusText(), QStringLiteral("未下载"));
 }
 
+void TestMsgBubbleFile::cancelledDownloadOffersDownloadAgain_data()
+{
+    QTest::addColumn<bool>("sdkDoneFirst");
+    QTest::newRow("the stop reaches the download") << false;
+    // The SDK has fetched the file already and reports success after the cancel.
+    QTest::newRow("the download is done before the stop") << true;
+}
+
 void TestMsgBubbleFile::cancelledDownloadOffersDownloadAgain()
 {
+    QFETCH(bool, sdkDoneFirst);
     m_im->seedBytes(link("8300001"), QByteArray(4096, 'x'));
     QTemporaryDir target;
     BubbleHost host;
     auto *bubble = host.add<MsgBubbleFile>(fileMessage("c", false, "大文件.zip", 4096));
     // The download waits in the stand-in until the cancel has been made.
-    dvz::Test::SetDelay("dvz_nos_download_media", 50);
+    if (!sdkDoneFirst)
+        dvz::Test::SetDelay("dvz_nos_download_media", 50);
     bubble->OnSaveDialogResult(true, target.filePath("大文件.zip").toStdU16String());
+    // Its answer is queued for the user-interface thread, not handled yet.
+    if (sdkDoneFirst)
+        QVERIFY(dvz::Test::Flush(5000));
     bubble->OnFileButtonClick("file_cancel");
     QVERIFY(m_im->sdk().settle());
     QTRY_VERIFY(!bubble->IsDownloading());
     QCOMPARE(bubble->GetStatusText(), QStringLiteral("取消下载"));
     QCOMPARE(shownButtons(bubble), (QStringList {"file_saveas", "file_saveas_online", "file_redl"}));
     QVERIFY(!QFile::exists(target.filePath("大文件.zip")));
+    std::string stored;
+    std::string extend;
+    dvz_comp::MsgExDB::GetInstance()->QueryDataWithMsgId("c", stored, extend);
+    QCOMPARE(stored, std::string());
+    if (sdkDoneFirst)
+        return; // the stand-in keeps a stop that came late for the next download
     // The cancel mark is gone once shown: a later refresh says the download failed.
     bubble->ShowSendState(0);
     QCOMPARE(bubble->GetStatusText(), QStringLiteral("下载失败"));

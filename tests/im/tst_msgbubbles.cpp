@@ -150,6 +150,7 @@ private slots:
     void amrIsToldByItsFirstSixBytes();
     void voicePlaysAndStopsByTheManagersReports();
     void voiceCounterRunsWhilePlayingOnly();
+    void voiceRowMadeAgainWhilePlayingShowsItAndStopsOnClick();
     void videoOpensOnlyVideoContent();
     void locationClickOpensTheMapPage();
     void burnAfterReadingIsViewedOnce_data();
@@ -627,6 +628,12 @@ void TestMsgBubbles::voiceDurationAndWidth()
     ui::Control *zeroBox = zero->GetAudioButton()->FindSubControl(QStringLiteral("audio_play_box"));
     QCOMPARE(box->GetMargin().right() - zeroBox->GetMargin().right(), seconds);
     QCOMPARE(box->GetMargin().left(), zeroBox->GetMargin().left());
+    // Long lists reuse rows: refilled with another recording, the box has
+    // that one's width, not both added up.
+    voice->LoadMessage(chatMessage("v2", 2, false, "", {{"dur", 0}}));
+    QCOMPARE(box->GetMargin(), zeroBox->GetMargin());
+    voice->LoadMessage(chatMessage("v3", 2, false, "", {{"dur", dur}}));
+    QCOMPARE(box->GetMargin().right() - zeroBox->GetMargin().right(), seconds);
     // A malformed attachment keeps the layout's look.
     auto *broken = host.add<dvz_comp::MsgBubbleAudio>(chatMessage("b", 2, false));
     QCOMPARE(broken->GetDuration(), 0);
@@ -730,6 +737,73 @@ void TestMsgBubbles::voiceCounterRunsWhilePlayingOnly()
     voice->OnPlayStarted();
     QCOMPARE(label->GetQText(), QStringLiteral("0\""));
     voice->OnPlayStopped();
+}
+
+void TestMsgBubbles::voiceRowMadeAgainWhilePlayingShowsItAndStopsOnClick()
+{
+    dvz::Test::AudioSetPlayMs(600000);
+    const QString folder = QString::fromStdU16String(dvz_comp::UserAudioFolder());
+    QVERIFY(QDir().mkpath(folder));
+    for (const char *name : {"voiceA", "voiceB"}) {
+        QFile file(folder + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("#!AMR\n") + QByteArray(3200, '\x3c'));
+    }
+    const dvz::IMMessage a = chatMessage("voiceA", 2, false, "", {{"md5", "voiceA"}, {"dur", 9000}});
+    const dvz::IMMessage b = chatMessage("voiceB", 2, false, "", {{"md5", "voiceB"}, {"dur", 4000}});
+    auto *manager = dvz_comp::AudioManager::GetInstance();
+    QVERIFY(manager->Init((m_im->dataRoot() + "/Darivaz/1001/").toStdString()));
+    // The bubbles alive now get the manager's reports (the chat window does this by row).
+    QList<QPointer<dvz_comp::MsgBubbleAudio>> rows;
+    auto unregisterStart
+        = manager->RegPlayStartedCallback([&](int code, const std::string &, const std::string &cid) {
+              for (const auto &row : rows) {
+                  if (row && code == 200 && row->GetMessage().client_msg_id == cid)
+                      row->OnPlayStarted();
+              }
+          });
+    auto unregisterStop = manager->RegPlayStoppedCallback([&](const std::string &, const std::string &cid) {
+        for (const auto &row : rows) {
+            if (row && row->GetMessage().client_msg_id == cid)
+                row->OnPlayStopped();
+        }
+    });
+    auto label = [](dvz_comp::MsgBubbleAudio *bubble) {
+        return dynamic_cast<ui::Label *>(bubble->GetAudioButton()->FindSubControl(QStringLiteral("tip_time")))
+            ->GetQText();
+    };
+    {
+        BubbleHost first;
+        auto *playing = first.add<dvz_comp::MsgBubbleAudio>(a);
+        rows << playing;
+        playing->GetAudioButton()->FireEvent(ui::kEventClick);
+        QTRY_VERIFY(playing->IsPlaying());
+    }
+    // The row scrolled away and is made again: it shows the playback.
+    BubbleHost host;
+    auto *again = host.add<dvz_comp::MsgBubbleAudio>(a);
+    rows << again;
+    QVERIFY(again->IsPlaying());
+    QVERIFY(shown(again, "play_icon") && !shown(again, "audio_icon"));
+    QVERIFY(label(again) != QStringLiteral("9\""));
+    // A reused row refilled with another message leaves the playing look...
+    again->LoadMessage(b);
+    QVERIFY(!again->IsPlaying());
+    QVERIFY(shown(again, "audio_icon") && !shown(again, "play_icon"));
+    QCOMPARE(label(again), QStringLiteral("4\""));
+    // ...and takes it back with the playing message.
+    again->LoadMessage(a);
+    QVERIFY(again->IsPlaying());
+    // A click stops the playback; the look follows the stop report.
+    again->GetAudioButton()->FireEvent(ui::kEventClick);
+    QTRY_VERIFY(!again->IsPlaying());
+    QCOMPARE(label(again), QStringLiteral("9\""));
+    QVERIFY(!manager->IsPlaying());
+    // Made again after the stop, it is idle.
+    auto *idle = host.add<dvz_comp::MsgBubbleAudio>(b);
+    QVERIFY(!idle->IsPlaying());
+    unregisterStart();
+    unregisterStop();
 }
 
 void TestMsgBubbles::videoOpensOnlyVideoContent()

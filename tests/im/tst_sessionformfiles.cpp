@@ -65,6 +65,8 @@ private slots:
     void cleanup();
     void hostOpensTheChatThroughTheBridge();
     void localFileLeavesAfterTheHostsUpload();
+    void fileOnItsWayStopsWhenItsRowGoes_data();
+    void fileOnItsWayStopsWhenItsRowGoes();
     void cloudFilesAndFolders_data();
     void cloudFilesAndFolders();
     void pictureIsSentWithItsLocalCopy();
@@ -201,6 +203,69 @@ void TestSessionFormFiles::localFileLeavesAfterTheHostsUpload()
     dvz_comp::CSessionWindowHelper::SendUploadedFile("1002", "8300007,", clientId);
     QVERIFY(m_im->sdk().settle());
     QCOMPARE(sends().size(), before + 1);
+}
+
+void TestSessionFormFiles::fileOnItsWayStopsWhenItsRowGoes_data()
+{
+    QTest::addColumn<bool>("closeWindow");
+    QTest::addColumn<bool>("sentFirst");
+    QTest::newRow("deleted while uploading") << false << false;
+    QTest::newRow("chat closed while uploading") << true << false;
+    QTest::newRow("chat closed after it was sent") << true << true;
+}
+
+void TestSessionFormFiles::fileOnItsWayStopsWhenItsRowGoes()
+{
+    QFETCH(bool, closeWindow);
+    QFETCH(bool, sentFirst);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("季度报表.xlsx"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("xlsx");
+    file.close();
+    // Every hand-over to the host's upload: the client id and whether it came with a progress closure.
+    QList<QPair<std::string, bool>> uploads;
+    dvz_ui::HostCallbacks::Get().uploadFiles
+        = [&](const std::string &, const std::string &id, const std::string &,
+              dvz_ui::HostCallbacks::UploadProgress p) {
+              uploads.append({id, bool(p)});
+          };
+    SessionForm *form = open();
+    QVERIFY(form);
+    form->SendFile(file.fileName().toStdU16String());
+    QCOMPARE(uploads.size(), 1);
+    const std::string clientId = uploads.first().first;
+    if (sentFirst) {
+        dvz_comp::CSessionWindowHelper::SendUploadedFile("1002", "8300009,", clientId);
+        QVERIFY(m_im->sdk().settle());
+        QTRY_COMPARE(form->FindMsg(clientId)->msg.status, int(dvz::kDVZMsgLogStatusSent));
+    }
+    if (closeWindow) {
+        form->Close(1);
+        QTRY_VERIFY(!dvz_comp::SessionManager::GetInstance()->FindSessionBox("1002"));
+    } else {
+        QVERIFY(form->RemoveMsgItem(clientId) >= 0);
+    }
+    QVERIFY(m_im->sdk().settle());
+    QStringList stopped;
+    for (const QJsonValue &call : dvz::Test::Calls("dvz_talk_stop_send_msg"))
+        stopped << call.toObject().value("client_msg_id").toString();
+    if (sentFirst) {
+        QCOMPARE(uploads.size(), 1);
+        QVERIFY(stopped.isEmpty());
+        return;
+    }
+    // The host is asked to drop the upload (no progress closure), and the send is stopped.
+    QCOMPARE(uploads.size(), 2);
+    QCOMPARE(uploads.last().first, clientId);
+    QVERIFY(!uploads.last().second);
+    QCOMPARE(stopped, QStringList {QString::fromStdString(clientId)});
+    QVERIFY(!dvz_comp::SessionManager::GetInstance()->HasUploadProgressHandler(clientId));
+    // A late report of the dropped upload sends nothing.
+    const int before = sends().size();
+    dvz_comp::CSessionWindowHelper::SendUploadedFile("1002", "8300009,", clientId);
+    QVERIFY(m_im->sdk().settle());
+    QCOMPARE(sends().size(), before);
 }
 
 void TestSessionFormFiles::cloudFilesAndFolders_data()

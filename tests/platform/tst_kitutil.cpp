@@ -235,6 +235,10 @@ void TestKitUtil::safeFileNameStaysOneNameInItsFolder_data()
     QTest::newRow("long name, an extension of 16 letters")
         << QString(250, QLatin1Char('n')) + QStringLiteral(".") + QString(16, QLatin1Char('e'))
         << QString(183, QLatin1Char('n')) + QStringLiteral(".") + QString(16, QLatin1Char('e'));
+    // Cut between the halves of a character, a name would end in half of it.
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("long name of four-byte characters")
+        << face.repeated(60) + QStringLiteral(".md") << face.repeated(49) + QStringLiteral(".md");
     QTest::newRow("long name, long extension") << QStringLiteral("a.") + QString(300, QLatin1Char('b'))
                                                << QStringLiteral("a.") + QString(198, QLatin1Char('b'));
 }

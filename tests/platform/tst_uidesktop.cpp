@@ -151,11 +151,9 @@ void TestUiDesktop::windowsStayAboveTheWindowTheyBelongTo()
     auto *owned = new TestWindow;
     QVERIFY(owned->Create(main->GetHWND(), u"owned", ui::UI_WNDSTYLE_FRAME, 0));
     QCOMPARE(owned->GetHWND()->windowType(), Qt::Dialog);
-
     // Without an owner: above the window it was opened from.
     auto *opened = new TestWindow;
     QVERIFY(opened->Create(nullptr, u"opened", ui::UI_WNDSTYLE_FRAME, 0));
-
     // A tool window (a notice in the corner) too, and it keeps its kind.
     auto *notice = new TestWindow;
     QVERIFY(
@@ -163,17 +161,22 @@ void TestUiDesktop::windowsStayAboveTheWindowTheyBelongTo()
     QCOMPARE(notice->GetHWND()->windowType(), Qt::Tool);
     QVERIFY(notice->GetHWND()->windowFlags() & Qt::WindowStaysOnTopHint);
 
-    // Each gets its native window when shown, where it was placed by then:
-    // one made at once and moved before it shows may be left where the
-    // window manager found it, while Qt believes it moved. Shown, each is
-    // transient for the window it stays above.
-    for (TestWindow *window : {owned, opened, notice}) {
-        QVERIFY(!window->GetHWND()->testAttribute(Qt::WA_WState_Created));
-        window->GetHWND()->move(120, 90);
-        window->ShowWindow(true, false);
-        QVERIFY(window->GetHWND()->windowHandle());
-        QCOMPARE(window->GetHWND()->windowHandle()->transientParent(), main->GetHWND()->windowHandle());
-        QCOMPARE(window->GetHWND()->geometry().topLeft(), QPoint(120, 90));
+    // Each is placed by its opener before it is first shown, and its native
+    // window is made then, where it was placed: one made at creation would
+    // be moved before it is mapped, and at an X11 desktop Qt would read that
+    // move's position while the window manager frames the window, believing
+    // it at 0,0 while it shows where it was placed.
+    const QList<TestWindow *> windows {owned, opened, notice};
+    for (int i = 0; i < windows.size(); ++i) {
+        QWidget *host = windows[i]->GetHWND();
+        QVERIFY2(!host->testAttribute(Qt::WA_WState_Created), qPrintable(host->windowTitle()));
+        const QPoint placed(900 - 40 * i, 600 - 30 * i);
+        host->move(placed);
+        windows[i]->ShowWindow(true, false);
+        QVERIFY(host->windowHandle());
+        QCOMPARE(host->windowHandle()->transientParent(), main->GetHWND()->windowHandle());
+        QCOMPARE(host->windowHandle()->position(), placed);
+        QCOMPARE(host->pos(), placed);
     }
 
     // Nothing of the program in front: a window of its own.
@@ -183,7 +186,8 @@ void TestUiDesktop::windowsStayAboveTheWindowTheyBelongTo()
     auto *alone = new TestWindow;
     QVERIFY(alone->Create(nullptr, u"alone", ui::UI_WNDSTYLE_FRAME, 0));
     QCOMPARE(alone->GetHWND()->windowType(), Qt::Window);
-    QVERIFY(!alone->GetHWND()->windowHandle() || !alone->GetHWND()->windowHandle()->transientParent());
+    alone->ShowWindow(true, false);
+    QVERIFY(!alone->GetHWND()->windowHandle()->transientParent());
 }
 
 ORV_TEST_CLASS(TestUiDesktop);

@@ -7,6 +7,7 @@
 #include <devservice/server/handlers/companyrecords.h>
 #include <devservice/server/handlers/handlers.h>
 #include <devservice/server/handlers/handlerutil.h>
+#include <devservice/server/handlers/hrrecords.h>
 #include <devservice/server/handlers/taskrecords.h>
 
 #include <QSet>
@@ -47,7 +48,10 @@ namespace {
         return companyrecords::departments(store, companyId);
     }
 
-    QVariantMap departmentWire(const DevStore &store, const QVariantMap &row, bool withMembers)
+    // With taskCounts each member carries the number of the company's
+    // projects he takes part in that run ("taskSummartCount").
+    QVariantMap departmentWire(
+        const DevStore &store, const QVariantMap &row, bool withMembers, bool taskCounts = false)
     {
         QVariantMap department = DevStore::wire(row);
         const QList<qint64> memberIds = idsOf(row.value(QStringLiteral("_members")));
@@ -57,8 +61,14 @@ namespace {
                 .value(QStringLiteral("pname")));
         if (withMembers) {
             QVariantList members;
-            for (qint64 id : memberIds)
-                members.append(handlerutil::personWire(store, id));
+            for (qint64 id : memberIds) {
+                QVariantMap member = handlerutil::personWire(store, id);
+                if (taskCounts)
+                    member.insert(QStringLiteral("taskSummartCount"),
+                        hrrecords::ongoingProjectCount(
+                            store, row.value(QStringLiteral("taskId")).toLongLong(), id));
+                members.append(member);
+            }
             department.insert(QStringLiteral("memberList"), members);
         }
         return department;
@@ -174,12 +184,13 @@ namespace {
         if (!companyrecords::companyFor(context, Role::Member, &company, &refusal))
             return refusal;
         const bool withMembers = context.param(QStringLiteral("isGetMemberList")) == QLatin1String("true");
+        const bool taskCounts = context.param(QStringLiteral("isShowTaskNum")) == QLatin1String("true");
         // With a customer: which departments may see that customer profile.
         const qint64 customerId = context.paramIntOr(QStringLiteral("customerId"), 0);
         QVariantList list;
         for (const QVariantMap &row :
             departmentsOf(context.store(), company.value(QStringLiteral("id")).toLongLong())) {
-            QVariantMap wire = departmentWire(context.store(), row, withMembers);
+            QVariantMap wire = departmentWire(context.store(), row, withMembers, taskCounts);
             if (customerId != 0)
                 wire.insert(QStringLiteral("isSetSeeAuthority"),
                     crmDepartmentHidden(

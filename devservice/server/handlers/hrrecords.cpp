@@ -2,6 +2,8 @@
 
 #include <devservice/server/handlers/taskrecords.h>
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -17,6 +19,26 @@ QDate hourDay(const QVariant &storedMs)
 qint64 idOf(const QVariantMap &row)
 {
     return row.value(QStringLiteral("id")).toLongLong();
+}
+
+QList<QVariantMap> joinedProjects(const DevStore &store, qint64 companyId, qint64 personId)
+{
+    QList<QVariantMap> out;
+    for (const QVariantMap &row : companyProjects(store, companyId)) {
+        if (row.value(QStringLiteral("parentId")).toLongLong() == 0 && taskrecords::isMember(row, personId))
+            out << row;
+    }
+    std::sort(
+        out.begin(), out.end(), [](const QVariantMap &a, const QVariantMap &b) { return idOf(a) < idOf(b); });
+    return out;
+}
+
+int ongoingProjectCount(const DevStore &store, qint64 companyId, qint64 personId)
+{
+    int doing = 0;
+    for (const QVariantMap &row : joinedProjects(store, companyId, personId))
+        doing += row.value(QStringLiteral("tstate")).toInt() == 2 ? 1 : 0;
+    return doing;
 }
 
 QHash<qint64, QVariantMap> companyProjects(const DevStore &store, qint64 companyId)

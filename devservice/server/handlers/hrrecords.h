@@ -22,6 +22,10 @@ QDate hourDay(const QVariant &storedMs);
 qint64 idOf(const QVariantMap &row);
 // The company's projects (top level and sub-projects) by id.
 QHash<qint64, QVariantMap> companyProjects(const DevStore &store, qint64 companyId);
+// The top-level projects of the company the person takes part in, by id.
+QList<QVariantMap> joinedProjects(const DevStore &store, qint64 companyId, qint64 personId);
+// How many of them run (state 2).
+int ongoingProjectCount(const DevStore &store, qint64 companyId, qint64 personId);
 // The person's hour records on the projects.
 QList<QVariantMap> hoursIn(
     const DevStore &store, const QHash<qint64, QVariantMap> &projects, qint64 personId);

@@ -54,20 +54,6 @@ namespace {
         return ok;
     }
 
-    // The top-level projects of the company the person takes part in.
-    QList<QVariantMap> joinedProjects(const DevStore &store, qint64 companyId, qint64 personId)
-    {
-        QList<QVariantMap> out;
-        for (const QVariantMap &row : companyProjects(store, companyId)) {
-            if (row.value(QStringLiteral("parentId")).toLongLong() == 0
-                && taskrecords::isMember(row, personId))
-                out << row;
-        }
-        std::sort(out.begin(), out.end(),
-            [](const QVariantMap &a, const QVariantMap &b) { return idOf(a) < idOf(b); });
-        return out;
-    }
-
     // Counters of the person's projects by state.
     DevReply getTaskOutline(HandlerContext &context)
     {
@@ -344,9 +330,7 @@ namespace {
                 extra += overtime(it.value());
                 ++filed;
             }
-            int doing = 0;
-            for (const QVariantMap &row : joinedProjects(store, idOf(company), personId))
-                doing += row.value(QStringLiteral("tstate")).toInt() == 2 ? 1 : 0;
+            const int doing = ongoingProjectCount(store, idOf(company), personId);
             sheet << QStringList {person.value(QStringLiteral("pname")).toString(),
                 person.value(QStringLiteral("occupationName")).toString(), QString::number(doing),
                 QString::number(double(hours), 'f', 1), QString::number(double(extra), 'f', 1),

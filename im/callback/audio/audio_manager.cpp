@@ -9,7 +9,19 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <chrono>
+
 namespace dvz_comp {
+
+namespace {
+    int64_t SteadyMicros()
+    {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+} // namespace
 
 AudioManager *AudioManager::GetInstance()
 {
@@ -38,6 +50,7 @@ bool AudioManager::PlayAudio(
         return false;
     m_playSid = sid;
     m_playCid = cid;
+    m_playStartedAt = 0;
     return dvz::Audio::PlayAudio(filePath, sid, cid, format);
 }
 
@@ -53,6 +66,17 @@ void AudioManager::ClearPlayIds()
 {
     m_playSid.clear();
     m_playCid.clear();
+    m_playStartedAt = 0;
+}
+
+bool AudioManager::IsPlayingMessage(const std::string &sid, const std::string &cid) const
+{
+    return m_playStartedAt != 0 && !cid.empty() && sid == m_playSid && cid == m_playCid;
+}
+
+int64_t AudioManager::PlayElapsedMicros() const
+{
+    return m_playStartedAt == 0 ? 0 : SteadyMicros() - m_playStartedAt;
 }
 
 bool AudioManager::StartCapture(
@@ -138,6 +162,8 @@ void AudioManager::OnPlayAudioResult(int code, const std::string &sid, const std
     // A playback that never started leaves nothing playing.
     if (code != 200 && sid == m_playSid && cid == m_playCid)
         ClearPlayIds();
+    else if (code == 200 && sid == m_playSid && cid == m_playCid)
+        m_playStartedAt = std::max<int64_t>(1, SteadyMicros());
     if (AudioPlayResultReceiver *window = ReceiverOf(sid))
         window->OnPlayAudio(cid, code);
     m_playStarted.Run(code, sid, cid);

@@ -64,6 +64,11 @@ public:
     bool PlayAudio(const std::string &filePath, const std::string &sid, const std::string &cid, int format);
     bool StopPlayAudio(const std::string &sid);
     bool IsPlaying() const { return !m_playSid.empty(); }
+    // Whether the module reported this message's playback started and it has
+    // not stopped since (a voice row made again shows it playing).
+    bool IsPlayingMessage(const std::string &sid, const std::string &cid) const;
+    // Microseconds since that start report (0 when nothing plays).
+    int64_t PlayElapsedMicros() const;
     std::string GetPlaySessionId() const { return m_playSid; }
     std::string GetPlayMessageId() const { return m_playCid; }
     void ClearPlayIds();
@@ -102,6 +107,7 @@ private:
     bool m_loaded = false;
     std::string m_playSid;
     std::string m_playCid;
+    int64_t m_playStartedAt = 0; // steady clock, microseconds; 0: no start report yet
     std::string m_captureSid;
     std::string m_captureCid;
     CallbackRegistry<int, const std::string &, const std::string &> m_playStarted;

@@ -36,6 +36,8 @@ void MsgBubbleAudio::BuildControls(bool onRight)
     m_audioIcon = m_audioButton->FindSubControl(QStringLiteral("audio_icon"));
     m_playIcon = m_audioButton->FindSubControl(QStringLiteral("play_icon"));
     m_tipTime = dynamic_cast<ui::Label *>(m_audioButton->FindSubControl(QStringLiteral("tip_time")));
+    if (ui::Control *box = m_audioButton->FindSubControl(QStringLiteral("audio_play_box")))
+        m_playBoxMargin = box->GetMargin();
     m_audioButton->AttachClick(ToWeakCallback([this](ui::EventArgs *args) { return OnAudioClick(args); }));
     BindMenu(m_audioButton, false, true, true);
 }
@@ -73,6 +75,11 @@ void MsgBubbleAudio::LoadMessage(const dvz::IMMessage &msg)
     }
     if (m_playStatus)
         m_playStatus->SetVisible(msg.sub_status != dvz::kDVZMsgLogSubStatusPlayed);
+    // Made again while its message plays: the playing look, and the counter
+    // where the playback is.
+    const AudioManager *audio = AudioManager::GetInstance();
+    if (!m_playing && audio->IsPlayingMessage(m_sessionId, msg.client_msg_id))
+        ShowPlaying(static_cast<int>(audio->PlayElapsedMicros() / g_counterStepMicros));
 }
 
 void MsgBubbleAudio::ShowDuration()
@@ -85,10 +92,10 @@ void MsgBubbleAudio::ShowDuration()
     }
     const qint64 dur = document.object().value(QStringLiteral("dur")).toVariant().toLongLong();
     m_durationS = static_cast<int>(dur / 1000 + (dur % 1000 > 499 ? 1 : 0));
-    ShowSeconds(m_durationS);
+    ShowSeconds(m_playing ? m_elapsedS : m_durationS);
     if (ui::Control *box
         = m_audioButton ? m_audioButton->FindSubControl(QStringLiteral("audio_play_box")) : nullptr) {
-        QMargins margin = box->GetMargin();
+        QMargins margin = m_playBoxMargin;
         if (IsShownOnRight(m_msg))
             margin.setLeft(margin.left() + m_durationS);
         else
@@ -156,13 +163,18 @@ bool MsgBubbleAudio::OnAudioClick(ui::EventArgs *args)
 
 void MsgBubbleAudio::OnPlayStarted()
 {
+    ShowPlaying(0);
+}
+
+void MsgBubbleAudio::ShowPlaying(int elapsedS)
+{
     m_playing = true;
     if (m_audioIcon)
         m_audioIcon->SetVisible(false);
     if (m_playIcon)
         m_playIcon->SetVisible(true);
-    m_elapsedS = 0;
-    ShowSeconds(0);
+    m_elapsedS = elapsedS;
+    ShowSeconds(elapsedS);
     m_counterFlag.Cancel();
     const kitbase::WeakCallback<kitbase::Closure> tick = kitbase::MakeWeakCallback(
         m_counterFlag.GetWeakFlag(), kitbase::Closure(ToWeakCallback([this] { Tick(); })));

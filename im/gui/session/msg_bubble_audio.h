@@ -2,6 +2,8 @@
 // pixel per second of recording, the length in seconds, the unplayed mark
 // until it is first played, and a playing look with a running counter
 // while the audio manager reports it playing. A click plays or stops it.
+// A row made again (scrolled back, refilled) while its message plays shows
+// the playing look, so a click stops it.
 //
 // The voice file is the message's local file, else the attachment's "md5"
 // inside the user's audio folder (an md5 that is not a plain file name
@@ -12,6 +14,8 @@
 #pragma once
 
 #include <im/gui/session/msg_bubble_item.h>
+
+#include <QMargins>
 
 class QWidget;
 
@@ -49,6 +53,8 @@ private:
     void ShowDuration();
     void ResolveAudioPath();
     void ShowSeconds(int seconds);
+    // The playing look with the counter at elapsed seconds.
+    void ShowPlaying(int elapsedS);
 
     ui::Box *m_audioButton = nullptr;
     ui::Control *m_audioIcon = nullptr;
@@ -58,6 +64,9 @@ private:
     int m_durationS = 0;
     int m_elapsedS = 0;
     std::string m_audioPath;
+    // The play box's margin as the layout gives it: the length widens this,
+    // never what an earlier message of a reused row left.
+    QMargins m_playBoxMargin;
     kitbase::WeakCallbackFlag m_counterFlag;
 };
 

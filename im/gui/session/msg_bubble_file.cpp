@@ -146,6 +146,7 @@ void MsgBubbleFile::LoadMessage(const dvz::IMMessage &msg)
         m_localPath.clear();
         m_downloading = false;
         m_downloadFailed = false;
+        m_downloadCancel.reset();
     }
     std::string stored;
     std::string extend;
@@ -353,6 +354,8 @@ void MsgBubbleFile::OnFileButtonClick(const QString &name)
             dvz::Talk::StopSendMsg(m_msg.client_msg_id, m_msg.type);
         } else {
             m_downloadCancelled = true;
+            if (m_downloadCancel)
+                *m_downloadCancel = true;
             dvz::NOS::StopFetchMedia(m_msg);
         }
     } else if (name == QLatin1String("file_reup")) {
@@ -403,15 +406,19 @@ void MsgBubbleFile::StartDownload()
     m_downloading = true;
     const std::string clientId = m_msg.client_msg_id;
     const std::string target = m_localPath;
+    // The user's cancel belongs to this download: the SDK may still report it
+    // done (the stop came too late), and then nothing is put in place.
+    auto cancelled = std::make_shared<bool>(false);
+    m_downloadCancel = cancelled;
     auto shown = ToLoadCallback(
         [this](bool success, const std::string &fetched) { OnDownloadFinished(success, fetched); });
     // The file is put in place and remembered even when the bubble is gone
     // by then (scrolled away, chat closed); only the display is dropped.
     dvz::NOS::FetchMedia(
         m_msg,
-        [clientId, target, shown](
+        [clientId, target, shown, cancelled](
             int code, const std::string &path, const std::string &, const std::string &) {
-            bool success = code == dvz::kDVZResSuccess;
+            bool success = code == dvz::kDVZResSuccess && !*cancelled;
             if (success && !target.empty() && path != target)
                 success = MoveDownloadedFile(path, target);
             if (success && !target.empty())
@@ -444,6 +451,7 @@ std::function<void(int64_t, int64_t)> MsgBubbleFile::MakeUploadProgressHandler()
 void MsgBubbleFile::OnDownloadFinished(bool success, const std::string &fetchedPath)
 {
     Q_UNUSED(fetchedPath);
+    m_downloadCancel.reset();
     m_downloadFailed = !(success && !m_downloadCancelled);
     m_downloading = false;
     ShowSendState(0);

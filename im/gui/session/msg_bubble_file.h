@@ -13,7 +13,8 @@
 // A finished download is moved into place (renamed, else copied) and its
 // path kept in msg_extend.db by client id, so the chat shows the file as
 // downloaded when it is opened again; that part runs even when the bubble
-// is gone meanwhile. A received file is never run: "open" hands it to the
+// is gone meanwhile. A download the user cancelled is neither put in place
+// nor kept, even when the SDK reports it finished. A received file is never run: "open" hands it to the
 // desktop only when the chat would let it be sent (IsFileTypeAllowed) and it
 // is not executable; otherwise its folder opens.
 //
@@ -23,6 +24,7 @@
 #include <im/gui/session/msg_bubble_item.h>
 
 #include <functional>
+#include <memory>
 
 namespace ui {
 class Label;
@@ -93,6 +95,8 @@ private:
     bool m_downloading = false;
     bool m_downloadFailed = false;
     bool m_downloadCancelled = false;
+    // Shared with the running download's result handler: set by the user's cancel.
+    std::shared_ptr<bool> m_downloadCancel;
     bool m_showMore = true;
 };
 

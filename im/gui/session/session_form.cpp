@@ -49,6 +49,11 @@ SessionForm::SessionForm(const std::string &sessionId, int sessionType)
 
 SessionForm::~SessionForm()
 {
+    // The chat goes: files still on their way have no row left to show or cancel them.
+    for (const Row &row : m_rows) {
+        if (row.data)
+            StopOwnFileSend(row.data->msg);
+    }
     ReleaseMentionInput();
     for (const UnregisterCallback &unregister : m_unregister)
         unregister();
@@ -553,6 +558,8 @@ int SessionForm::RemoveMsgItem(const std::string &clientId)
             }
         }
     }
+    if (const std::shared_ptr<MsgRowData> &data = m_rows[index].data)
+        StopOwnFileSend(data->msg);
     m_idMap.erase(clientId);
     m_rows.erase(m_rows.begin() + index);
     if (m_msgList)

@@ -226,7 +226,9 @@ public:
     // once the window is gone.
     void PostShowMsg(const dvz::IMMessage &msg, bool forceFlash);
     void AddSendingMsg(const dvz::IMMessage &msg);
-    // The index of the removed row, -1 when none shows the message.
+    // The index of the removed row, -1 when none shows the message. A file
+    // of the user's still on its way is stopped (host upload and send): its
+    // row leaves the chat, so nothing could show or cancel it any more.
     int RemoveMsgItem(const std::string &clientId);
     // The first row whose message is at or after the time (the row count when none).
     int FindInsertIndex(int64_t timeMs) const;
@@ -383,6 +385,9 @@ private:
     void RefreshHeader();
     bool OnListNotify(ui::EventArgs *args);
     MsgBubbleFile *FileBubbleOf(const std::string &clientId) const;
+    // Stops the user's file message while it is being sent (state 4): the
+    // host's upload (asked again without a progress closure) and the SDK's send.
+    void StopOwnFileSend(const dvz::IMMessage &msg);
     void SendPrepared(dvz::IMMessage msg);
     void SendMessageJson(const dvz::IMMessage &msg);
     void InsertRow(int index, Row row);

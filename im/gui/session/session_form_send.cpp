@@ -54,6 +54,17 @@ MsgBubbleFile *SessionForm::FileBubbleOf(const std::string &clientId) const
     return dynamic_cast<MsgBubbleFile *>(m_msgList->GetItemIfMade(index));
 }
 
+void SessionForm::StopOwnFileSend(const dvz::IMMessage &msg)
+{
+    if (msg.type != dvz::kDVZMsgTypeFile || msg.status != dvz::kDVZMsgLogStatusSending || !IsOwnOutgoing(msg))
+        return;
+    SessionManager *manager = SessionManager::GetInstance();
+    manager->RemoveUploadProgressHandler(msg.client_msg_id);
+    m_pendingUploads.erase(msg.client_msg_id);
+    manager->UploadFilesViaHost(m_sessionId, msg.client_msg_id, OwnLocalResPath(msg), false);
+    dvz::Talk::StopSendMsg(msg.client_msg_id, msg.type);
+}
+
 void SessionForm::SendPrepared(dvz::IMMessage msg)
 {
     msg.msg_setting.push_payload = PushPayload();

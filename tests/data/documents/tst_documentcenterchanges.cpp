@@ -264,8 +264,8 @@ private slots:
         CDocumentCenter *hub = CDocumentCenter::instance();
         QSignalSpy answered(hub, &CDocumentCenter::signal_response_createfolder);
         QSignalSpy refused(hub, &CDocumentCenter::signal_request_refused);
-        hub->createFolder(0,
-            params({{"taskId", qint64(5)}, {"parentId", qint64(9)}, {"folder", "f"}, {"title", "f"}}));
+        hub->createFolder(
+            0, params({{"taskId", qint64(5)}, {"parentId", qint64(9)}, {"folder", "f"}, {"title", "f"}}));
         QVERIFY(answered.wait());
         QCOMPARE(answered.first().at(0).toLongLong(), 9);
         QVERIFY(!answered.first().at(1).toBool());

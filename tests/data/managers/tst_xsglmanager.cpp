@@ -38,13 +38,22 @@ CXsglManager *sales()
     return CXsglManager::instance();
 }
 
-SaleAssignItem assign(qint64 id, qint64 target, qint64 member)
+SaleAllotBean allot(qint64 id, qint64 customer, qint64 member)
 {
-    SaleAssignItem item;
+    SaleAllotBean item;
     item.id = id;
-    item.targetId = target;
+    item.customerId = customer;
     item.memberId = member;
     return item;
+}
+
+DepartmentManagerEntry manager(qint64 id, qint64 department, qint64 member)
+{
+    DepartmentManagerEntry entry;
+    entry.id = id;
+    entry.departmentId = department;
+    entry.memberId = member;
+    return entry;
 }
 
 SaleOrderBean order(double amount, double contractAmount)
@@ -148,7 +157,7 @@ void TestXsglManager::requests_data()
     }) << kAddCustomer << keys({}) << QByteArray(R"({"taskId":"7","name":"客户"})");
     QTest::newRow("assignment, id only when set")
         << RequestCall([m] {
-               m->requestAllotCustomer(7, {assign(0, 5, 6), assign(3, 8, 9)});
+               m->requestAllotCustomer(7, {allot(0, 5, 6), allot(3, 8, 9)});
            })
         << QStringLiteral("/tc/saleService/allotCustomer") << keys({})
         << QByteArray(R"([{"customerId":"5","memberId":"6"},{"customerId":"8","memberId":"9","id":"3"}])");
@@ -180,7 +189,7 @@ void TestXsglManager::requests_data()
                       R"("num":"2","level":"A","remark":"首单"})");
     QTest::newRow("department managers, memberId only when set")
         << RequestCall([m] {
-               m->requestEditDepartmentManager(7, {assign(0, 4, 0), assign(2, 5, 6)});
+               m->requestEditDepartmentManager(7, {manager(0, 4, 0), manager(2, 5, 6)});
            })
         << QStringLiteral("/tc/saleService/editDepartmentManager") << keys({"taskId", "7"})
         << QByteArray(R"([{"id":"0","departmentId":"4"},{"id":"2","departmentId":"5","memberId":"6"}])");

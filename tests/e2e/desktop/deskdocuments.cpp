@@ -1,6 +1,7 @@
 // The cloud drive at the desktop: a document's colour-tag picker, the
-// delete confirmation of a checked document, and the upload dialog with its
-// file chooser.
+// delete confirmation of a checked document, the upload dialog with its
+// file chooser, a document's versions from its row menu, and a folder path
+// typed into the file chooser.
 #include "deskwalk.h"
 
 #include <app/mainwindow/cmainwindow.h>
@@ -9,6 +10,7 @@
 #include <documents/cfileinfoitemwidget.h>
 #include <documents/cmydocexplorerwidget.h>
 #include <documents/cselectcolorwidget.h>
+#include <documents/cversionwidget.h>
 #include <documents/drive/cyunpanpagewidget.h>
 #include <documents/upload/cuploadfilewidget.h>
 #include <selvane/selvanetesting.h>
@@ -17,7 +19,11 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -162,8 +168,98 @@ void walkUploadChooser(DeskWalk &walk)
     QVERIFY(closeWindow(d, upload));
 }
 
+// A document saved three times (产品需求说明书.docx): its row menu offers
+// 版本, which opens the version list over the main window.
+void walkDocumentVersions(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    constexpr qint64 kVersioned = 8200006;
+    CYunpanPageWidget *page = openDrive(walk);
+    QVERIFY2(page, "the drive did not show its documents");
+    CMyDocExplorerWidget *list = page->explorer();
+    QListWidgetItem *item = list->itemOf(kVersioned);
+    QVERIFY2(item, "the drive does not list the document with versions");
+    // Scrolled to as a person does, with the wheel.
+    const auto inView = [&] {
+        CFileInfoItemWidget *row = list->rowWidget(item);
+        return row && row->isVisible()
+            && list->listWidget()->viewport()->rect().contains(
+                list->listWidget()->visualItemRect(item).center());
+    };
+    for (int turns = 0; turns < 20 && !inView(); ++turns) {
+        QVERIFY2(d.scroll(list->listWidget()->viewport(), 3), d.why());
+        d.waitFor([&] { return inView(); }, 500);
+    }
+    QVERIFY2(inView(), "the document with versions did not come into view");
+    QPointer<QMenu> menu;
+    QMetaObject::Connection shown = QObject::connect(
+        list, &CExplorerWidget::signal_rowmenushown, [&menu](QMenu *opened) { menu = opened; });
+    CFileInfoItemWidget *row = list->rowWidget(item);
+    QVERIFY2(d.rightClick(row, QPoint(row->width() / 5, row->height() / 2)), d.why());
+    QVERIFY(d.waitFor([&] { return menu && menu->isVisible(); }));
+    QObject::disconnect(shown);
+    QAction *versions = menu->findChild<QAction *>(QStringLiteral("action4"));
+    QVERIFY2(versions && versions->isVisible(), "the row menu of a document with versions has no 版本");
+    QVERIFY(desk::shoot(d, QStringLiteral("drive_row_menu_versions")));
+    QVERIFY2(d.click(menu, menu->actionGeometry(versions).center()), d.why());
+    CVersionWidget *dialog = waitForShown<CVersionWidget>(d);
+    QVERIFY2(dialog, "版本 opened no version list");
+    DESK_VERIFY(desk::isShown(d, dialog));
+    DESK_VERIFY(desk::isAbove(d, dialog, walk.main));
+    DESK_VERIFY(desk::hasOwnTitle(d, dialog));
+    QCOMPARE(dialog->arcId(), kVersioned);
+    QVERIFY(desk::shoot(d, QStringLiteral("drive_versions")));
+    QVERIFY(closeWindow(d, dialog));
+}
+
+// A folder's path typed into the file chooser's name field and confirmed
+// with Enter is what the upload dialog lists, not the folder the chooser
+// showed.
+void walkTypedPathInChooser(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    const QString folder = walk.workFolder + QStringLiteral("/typed/picked");
+    QVERIFY(QDir().mkpath(folder));
+    // An empty folder is refused for upload: this one holds a note.
+    QFile note(folder + QStringLiteral("/note.txt"));
+    QVERIFY(note.open(QIODevice::WriteOnly) && note.write("typed path\n") > 0);
+    note.close();
+    CYunpanPageWidget *page = openDrive(walk);
+    QVERIFY2(page, "the drive did not show its documents");
+    QVERIFY2(d.click(page->findChild<QPushButton *>(QStringLiteral("btnUpFile"))), d.why());
+    CUploadFileWidget *upload = waitForShown<CUploadFileWidget>(d);
+    QVERIFY(upload);
+    bool typed = false;
+    SelvaneSetDialogHook([&](QFileDialog *chooser) {
+        bringToFront(d, chooser);
+        auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name || !d.click(name))
+            return;
+        d.typeText(folder);
+        desk::shoot(d, QStringLiteral("drive_chooser_typed_path"));
+        d.pressKey(Qt::Key_Return);
+        typed = d.waitFor([chooser] { return !chooser->isVisible(); });
+    });
+    QVERIFY2(d.click(upload->findChild<QPushButton *>(QStringLiteral("btnSelectFile"))), d.why());
+    QVERIFY2(d.waitFor([&] { return typed; }), "the chooser did not take the typed path with Enter");
+    SelvaneSetDialogHook({});
+    QVERIFY(d.waitFor([upload] { return !upload->queue().isEmpty(); }));
+    QCOMPARE(upload->queue().size(), 1);
+    QCOMPARE(upload->queue().first().name, QStringLiteral("picked"));
+    QVERIFY(desk::shoot(d, QStringLiteral("drive_upload_typed_path")));
+    // Closing with a queued upload asks first; confirmed, nothing is sent.
+    QPointer<CUploadFileWidget> open(upload);
+    QVERIFY2(d.click(upload->findChild<QPushButton *>(QStringLiteral("btnClose"))), d.why());
+    CWarnWidget *warn = waitForShown<CWarnWidget>(d);
+    QVERIFY(warn);
+    QVERIFY2(d.click(warn->findChild<QPushButton *>(QStringLiteral("btnOk"))), d.why());
+    QVERIFY(d.waitFor([&] { return !open || !open->isVisible(); }));
+}
+
 } // namespace
 
 ORV_DESK_STEP(2200, "colour-tag picker", walkColourTagPicker);
 ORV_DESK_STEP(2300, "delete confirmation", walkDeleteConfirmation);
 ORV_DESK_STEP(2400, "upload dialog and its file chooser", walkUploadChooser);
+ORV_DESK_STEP(2410, "document versions from the row menu", walkDocumentVersions);
+ORV_DESK_STEP(2420, "a typed path in the file chooser", walkTypedPathInChooser);

@@ -1,20 +1,38 @@
 // The projects page at the desktop: a project opened from the tree, its
-// first-use guide clicked through, and the next click (a tab) acting.
+// first-use guide clicked through, and the next click (a tab) acting; its
+// tasks tab (a task group's tasks, the new-task dialog left unsaved) and its
+// chat tab coming back after a dialog.
 #include "deskwalk.h"
 
+#include <app/imsdk/session_window_helper.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
+#include <app/newproject/ccreateprojectwidget.h>
+#include <core/cwebservice.h>
+#include <projects/board/cprojectrwpage.h>
+#include <projects/board/cprojectrwtreepage.h>
+#include <projects/board/crwjhitemwidget.h>
+#include <projects/board/crwtablewidget.h>
 #include <projects/currentproject.h>
 #include <projects/home/cgsinfoitem.h>
 #include <projects/home/cprojecthome.h>
 #include <projects/home/cprojectpagewidget.h>
 #include <projects/home/cxmswidget.h>
 #include <projects/home/cxmtreewidget.h>
+#include <projects/members/cprjchatpage.h>
+#include <projects/task/ctaskeditwidget.h>
+#include <projects/task/ctaskinfowidget.h>
+#include <widgets/celidedlabel.h>
+#include <widgets/clistwidget.h>
 #include <widgets/cpushbutton.h>
+#include <widgets/ctabwidget.h>
 
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
 #include <QtTest>
 
 namespace {
@@ -69,6 +87,97 @@ void walkProjectPage(DeskWalk &walk)
     QVERIFY(desk::shoot(d, QStringLiteral("project_documents")));
 }
 
+// The titles of the tasks the task table shows.
+QStringList shownTitles(CRwTableWidget *table)
+{
+    QStringList titles;
+    for (int i = 0; i < table->list()->count(); ++i) {
+        if (auto *row = qobject_cast<CRwItemWidget *>(table->list()->itemWidget(table->list()->item(i))))
+            titles << row->task().title;
+    }
+    return titles;
+}
+
+// The tasks tab of the project the page shows, in its list view: a click
+// on a task group shows that group's tasks; "新建任务" opens the task dialog
+// over the main window, and the dialog closed unsaved leaves no untitled
+// task in the group.
+void walkProjectTasks(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    CMainWindow *main = walk.main;
+    auto *home = qobject_cast<CProjectHome *>(main->shownPage());
+    QVERIFY2(home, "the project page is not shown");
+    CProjectPageWidget *page = home->projectPage();
+    QVERIFY2(d.click(page->tabButton(CProjectPageWidget::TaskTab)), d.why());
+    auto *tasks = qobject_cast<CProjectRwPage *>(page->tabs()->widget(CProjectPageWidget::TaskTab));
+    QVERIFY(tasks);
+    QVERIFY(
+        d.waitFor([&] { return page->currentTab() == CProjectPageWidget::TaskTab && tasks->isVisible(); }));
+    if (guideShown(main))
+        QVERIFY(clickThroughGuide(d, main));
+    CProjectRwTreePage *tree = tasks->treePage();
+    QVERIFY2(tasks->views()->currentWidget() == tree, "the tasks tab did not open in its list view");
+    CRwTableWidget *table = tree->table();
+    QVERIFY(d.waitFor([&] { return tree->isVisible() && tree->groupList()->count() >= 2; }));
+    auto *row = qobject_cast<CRwjhItemWidget *>(tree->groupList()->itemWidget(tree->groupList()->item(1)));
+    QVERIFY(row);
+    const qint64 groupId = row->group().id;
+    QVERIFY2(d.click(row->nameLabel()), d.why());
+    QVERIFY2(d.waitFor([&] { return table->groupId() == groupId && !shownTitles(table).isEmpty(); }),
+        "a click on a task group did not show its tasks");
+    QVERIFY(desk::shoot(d, QStringLiteral("project_task_group")));
+    const QStringList before = shownTitles(table);
+
+    QVERIFY2(d.click(tree->findChild<QPushButton *>(QStringLiteral("btnXjrw"))), d.why());
+    auto *dialog = waitForShown<CTaskInfoWidget>(d);
+    DESK_VERIFY(desk::isShown(d, dialog));
+    DESK_VERIFY(desk::isAbove(d, dialog, main));
+    DESK_VERIFY(desk::hasOwnTitle(d, dialog));
+    QVERIFY(desk::shoot(d, QStringLiteral("project_new_task")));
+    // The task it creates at once is answered before the dialog goes.
+    QVERIFY(d.waitFor([dialog] { return dialog->editPage()->exists(); }));
+    QSignalSpy deleted(CWebService::instance(), &CWebService::signal_response_deleteSummaryItem);
+    QVERIFY(closeWindow(d, dialog));
+    QVERIFY2(d.waitFor([&] { return deleted.count() > 0; }), "the unsaved new task was not deleted");
+    // The group shown again from the service: the tasks it had, none untitled.
+    QVERIFY2(d.click(row->nameLabel()), d.why());
+    QVERIFY(d.waitFor([&] { return shownTitles(table) == before; }));
+}
+
+// The chat tab shows the project's team chat; a dialog opened over it and
+// closed again leaves the chat in its place.
+void walkProjectChatAfterDialog(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    CMainWindow *main = walk.main;
+    auto *home = qobject_cast<CProjectHome *>(main->shownPage());
+    QVERIFY2(home, "the project page is not shown");
+    CProjectPageWidget *page = home->projectPage();
+    QVERIFY2(d.click(page->tabButton(CProjectPageWidget::ChatTab)), d.why());
+    auto *chat = qobject_cast<CPrjChatPage *>(page->tabs()->widget(CProjectPageWidget::ChatTab));
+    QVERIFY(chat);
+    const auto chatWindow = [] {
+        dvz_comp::ISessionBox *box = dvz_comp::CSessionWindowHelper::CurrentSessionBox();
+        return box ? box->GetWidget() : nullptr;
+    };
+    QVERIFY(d.waitFor([&] { return chat->isVisible() && chat->hasChat() && chatWindow(); }));
+    QVERIFY(d.waitFor([&] { return chatWindow()->isVisible(); }));
+    DESK_VERIFY(desk::isShown(d, chatWindow()));
+    QVERIFY2(d.click(page->findChild<QPushButton *>(QStringLiteral("btnXjxm"))), d.why());
+    auto *dialog = waitForShown<CCreateProjectWidget>(d);
+    QVERIFY2(dialog, "新建子项目 opened no dialog");
+    DESK_VERIFY(desk::isShown(d, dialog));
+    QVERIFY(desk::shoot(d, QStringLiteral("project_chat_dialog")));
+    QVERIFY(closeWindow(d, dialog));
+    QVERIFY2(d.waitFor([&] { return chatWindow() && chatWindow()->isVisible(); }),
+        "the chat did not come back after the dialog");
+    DESK_VERIFY(desk::isShown(d, chatWindow()));
+    QVERIFY(desk::shoot(d, QStringLiteral("project_chat_after_dialog")));
+}
+
 } // namespace
 
 ORV_DESK_STEP(2500, "project page", walkProjectPage);
+ORV_DESK_STEP(2510, "project tasks", walkProjectTasks);
+ORV_DESK_STEP(2520, "project chat after a dialog", walkProjectChatAfterDialog);

@@ -119,11 +119,11 @@ bool Driver::aim(QWidget *widget, const QPoint &local, QPoint *global)
     const unsigned long own = m_x.frameOf(XConnection::windowOf(widget));
     const unsigned long there = m_x.topLevelAt(*global);
     if (!placed) {
-        const QRect shown = m_x.geometry(id);
-        m_why = describe(widget) + ": its window is not shown where the client placed it (the client "
+        const QPoint shownAt = m_x.geometry(id).topLeft();
+        m_why = describe(widget) + ": its window is not shown where the client placed it (X server "
+            + QByteArray::number(shownAt.x()) + ',' + QByteArray::number(shownAt.y()) + ", client "
             + QByteArray::number(window->geometry().x()) + ',' + QByteArray::number(window->geometry().y())
-            + ", the X server " + QByteArray::number(shown.x()) + ',' + QByteArray::number(shown.y())
-            + (m_x.isViewable(id) ? ")" : ", unmapped)");
+            + (m_x.isViewable(id) ? ")" : ", not viewable)");
         return true;
     }
     if (there != own) {

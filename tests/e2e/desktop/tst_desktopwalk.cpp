@@ -255,6 +255,10 @@ void TestDesktopWalk::walk(CMainWindow *main)
     DESK_VERIFY(desk::isShown(d, main));
     DESK_VERIFY(desk::isInsideScreen(d, main));
     DESK_VERIFY(desk::hasOwnTitle(d, main));
+    // Right after the login the login window and the first page's shade may
+    // still lie over the main window on a loaded machine: its border is
+    // judged once a person could see it.
+    d.waitFor([&] { return desk::hasNoBlackFrame(d, main).ok; }, 20000);
     DESK_VERIFY(desk::hasNoBlackFrame(d, main));
     QTRY_COMPARE(main->currentNavId(), NavigateParam::kHome);
     QVERIFY(desk::shoot(d, QStringLiteral("main_window")));

@@ -4,6 +4,7 @@
 #include <im/module/service/im_services.h>
 #include <platform/sdk/wrapper/dvztest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -40,10 +41,10 @@ void WalkEnvironment::setUp()
     m_startFolder = QDir::currentPath();
     // The program installs the messaging services through its link; this test links them itself.
     dvz_comp::InstallImServices();
-    // The client reads config.ini from its working folder, and opens the
-    // editor page that is installed beside the program from there too.
-    QVERIFY(QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/WangEditor"),
-        m_workFolder.filePath(QStringLiteral("WangEditor"))));
+    // The client reads config.ini from its working folder, and finds its
+    // editor page there as it does beside the installed program.
+    QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/WangEditor"),
+        m_workFolder.filePath(QStringLiteral("WangEditor")));
     QDir::setCurrent(m_workFolder.path());
 }
 

@@ -14,6 +14,7 @@
 
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/celidedlabel.h>
 #include <widgets/cflipoverwidget.h>
 #include <widgets/clistwidget.h>
 #include <widgets/cloadingbasewidget.h>
@@ -80,6 +81,8 @@ private slots:
     void groupsArePagedTwentyAtATime();
     void aFullyLoadedGroupListAsksForNoFurtherPage();
     void newTaskNeedsAGroup();
+    void aClickOnAGroupRowShowsItsTasks_data();
+    void aClickOnAGroupRowShowsItsTasks();
     void pagerOfTheShownGroup();
     void emptyGroupAndDeletedGroup();
     void failedListOffersARetry();
@@ -183,6 +186,39 @@ void TestProjectRwTreePage::newTaskNeedsAGroup()
     page.findChild<QPushButton *>(QStringLiteral("btnXjrw"))->click();
     QCOMPARE(currentTip(), QStringLiteral("请选择任务组"));
     QVERIFY(!CWidgetManager::instance()->currentPopup());
+}
+
+// A press where a person clicks a group row (its name, or the row beside
+// the name) makes it the current group and shows its tasks.
+void TestProjectRwTreePage::aClickOnAGroupRowShowsItsTasks_data()
+{
+    QTest::addColumn<bool>("onName");
+    QTest::newRow("the group's name") << true;
+    QTest::newRow("the row beside the name") << false;
+}
+
+void TestProjectRwTreePage::aClickOnAGroupRowShowsItsTasks()
+{
+    QFETCH(bool, onName);
+    CProjectRwTreePage page;
+    QVERIFY(showPage(page, 3, 3));
+    m_service.answer(summarytest::itemPath("findItemListBySummary"), taskPage(4, 4, 1));
+    QListWidgetItem *item = page.groupList()->item(1);
+    auto *row = qobject_cast<CRwjhItemWidget *>(page.groupList()->itemWidget(item));
+    QVERIFY(row);
+    QTRY_VERIFY(row->isVisible() && row->width() > 0);
+    QWidget *target = onName ? static_cast<QWidget *>(row->nameLabel())
+                             : row->findChild<QWidget *>(QStringLiteral("widget"));
+    QVERIFY(target);
+    const QPoint at = onName
+        ? QPoint(4, target->height() / 2)
+        : QPoint(target->width() - row->moreButton()->width() - 20, target->height() / 2);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+    const auto sent = m_service.requestsTo(summarytest::itemPath("findItemListBySummary"));
+    QCOMPARE(servicetest::headerText(sent.value(0), "resourceId"), QString::number(row->group().id));
+    QCOMPARE(page.currentGroupId(), row->group().id);
+    QTRY_COMPARE(page.table()->list()->count(), 4);
+    QCOMPARE(page.table()->groupId(), row->group().id);
 }
 
 void TestProjectRwTreePage::pagerOfTheShownGroup()

@@ -83,6 +83,10 @@ private slots:
     void aTaskCreatedBySaveIsFetchedForTheLists();
     void aSaveWithoutAnAnswerGivesTheButtonBack();
     void aLostFirstCreateLetsTheQueuedSaveGoOn();
+    void aNewTaskLeftUnsavedLeavesNoTaskBehind_data();
+    void aNewTaskLeftUnsavedLeavesNoTaskBehind();
+    void theDialogsCloseButtonKeepsTheTypedDraft_data();
+    void theDialogsCloseButtonKeepsTheTypedDraft();
 
 private:
     servicetest::ServiceFixture m_service;
@@ -405,6 +409,118 @@ void TestTaskEditWidget::aLostFirstCreateLetsTheQueuedSaveGoOn()
     QCOMPARE(currentTip(), QStringLiteral("新建任务成功"));
     const auto creates = m_service.requestsTo(itemPath("add"), 2);
     QCOMPARE(bodyOf(creates.value(1)).value("title").toString(), QStringLiteral("编写联调报告"));
+}
+
+// The task created when a new-task page opens is the user's only once saved:
+// leaving without a save deletes it again, also when its create is answered
+// only after the dialog closed, and also when the page is prepared for
+// another task instead. A saved task stays.
+void TestTaskEditWidget::aNewTaskLeftUnsavedLeavesNoTaskBehind_data()
+{
+    QTest::addColumn<int>("createDelayMs");
+    QTest::addColumn<QString>("leave"); // "close", "save", "refused" or "another"
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("closed after the create was answered") << 0 << "close" << true;
+    QTest::newRow("closed before the create was answered") << 400 << "close" << true;
+    QTest::newRow("prepared for another new task") << 0 << "another" << true;
+    QTest::newRow("closed by its save") << 0 << "save" << false;
+    QTest::newRow("closed after its save was refused") << 0 << "refused" << true;
+}
+
+void TestTaskEditWidget::aNewTaskLeftUnsavedLeavesNoTaskBehind()
+{
+    QFETCH(int, createDelayMs);
+    QFETCH(QString, leave);
+    QFETCH(bool, deleted);
+    m_service.server.route("POST", itemPath("add"),
+        orvtest::Answer::envelopeRaw(200, createdReply(kGroup)).withDelay(createDelayMs));
+    if (leave == QLatin1String("refused"))
+        m_service.answer(itemPath("update"), "null", 500, QStringLiteral("保存失败"));
+    else
+        m_service.answer(itemPath("update"), taskReply());
+    m_service.answer(itemPath("delete"), "true");
+    QPointer<CTaskInfoWidget> dialog = qobject_cast<CTaskInfoWidget *>(
+        ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), QStringLiteral("新建任务")));
+    QVERIFY(dialog);
+    dialog->setProjectId(kProject);
+    dialog->showTaskEditor(kGroup, CSummaryManager::kProjectOwner, false);
+    CTaskEditWidget *page = dialog->editPage();
+    if (createDelayMs == 0)
+        QTRY_VERIFY(page->exists());
+    if (leave == QLatin1String("refused")) {
+        QVERIFY(editorReady(page));
+        child<QLineEdit>(page, "lineEdit")->setText(QStringLiteral("整理联调问题"));
+        child<QPushButton>(page, "apply")->click();
+        QTRY_COMPARE(currentTip(), QStringLiteral("保存失败"));
+        QVERIFY(dialog);
+        dialog->close();
+        QTRY_VERIFY(!dialog);
+    } else if (leave == QLatin1String("save")) {
+        QVERIFY(editorReady(page));
+        child<QLineEdit>(page, "lineEdit")->setText(QStringLiteral("整理联调问题"));
+        child<QPushButton>(page, "apply")->click();
+        QTRY_VERIFY(!dialog);
+    } else if (leave == QLatin1String("another")) {
+        dialog->showTaskEditor(kGroup, CSummaryManager::kProjectOwner, false);
+    } else {
+        dialog->close();
+        QTRY_VERIFY(!dialog);
+    }
+    if (deleted) {
+        const auto deletes = m_service.requestsTo(itemPath("delete"));
+        QCOMPARE(deletes.size(), 1);
+        QCOMPARE(servicetest::headerText(deletes.first(), "id"), QString::number(kTask));
+    } else {
+        QVERIFY(servicetest::settleReplies(m_service));
+        QVERIFY(m_service.server.requestsTo(itemPath("delete")).isEmpty());
+    }
+}
+
+// The dialog shown by the window registry, closed by its own close button:
+// what was typed for a new task stays as the draft for the next one; an
+// existing task's edit left unsaved leaves no draft.
+void TestTaskEditWidget::theDialogsCloseButtonKeepsTheTypedDraft_data()
+{
+    QTest::addColumn<bool>("registry"); // shown by the window registry, else a window of its own
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QString>("draft");
+    QTest::newRow("a new task") << true << false << QStringLiteral("关窗前写的标题");
+    QTest::newRow("a new task in a window of its own") << false << false << QStringLiteral("关窗前写的标题");
+    QTest::newRow("an existing task's edit") << true << true << QString();
+}
+
+void TestTaskEditWidget::theDialogsCloseButtonKeepsTheTypedDraft()
+{
+    QFETCH(bool, registry);
+    QFETCH(bool, existing);
+    QFETCH(QString, draft);
+    m_service.answer(itemPath("add"), createdReply(kGroup));
+    m_service.answer(itemPath("delete"), "true");
+    QPointer<CTaskInfoWidget> dialog;
+    if (registry) {
+        dialog = qobject_cast<CTaskInfoWidget *>(
+            ShowWidgetByName<CTaskInfoWidget>(QStringLiteral("CTaskInfoWidget"), QStringLiteral("新建任务")));
+    } else {
+        dialog = new CTaskInfoWidget;
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+    }
+    QVERIFY(dialog);
+    dialog->setProjectId(kProject);
+    dialog->showTaskEditor(kGroup, CSummaryManager::kProjectOwner, false);
+    CTaskEditWidget *page = dialog->editPage();
+    QVERIFY(editorReady(page));
+    if (existing) {
+        QVERIFY(loadTask(m_service));
+        page->loadTask(cachedTask());
+    }
+    child<QLineEdit>(page, "lineEdit")->setText(QStringLiteral("关窗前写的标题"));
+    child<QPushButton>(page, "btnClose")->click();
+    // An edit goes back to the details first; they close the dialog.
+    if (existing && dialog)
+        child<QPushButton>(dialog, "btnClose_2")->click();
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(CSummaryManager::instance()->draftItem()->title, draft);
 }
 
 ORV_TEST_CLASS(TestTaskEditWidget, "net");
