@@ -166,9 +166,11 @@ CMainWindow::CMainWindow(QWidget *parent)
     g_mainWindow = this;
     setWindowTitle(QStringLiteral("Lumora协作"));
     ui->labelTitle->setScaledContents(true);
+    setNormalMargins(false);
     resize(m_availableSize.expandedTo(minimumSize()));
+    m_maximised = true;
+    ui->btnMax->setStyleSheet(m_restoreStyle);
     move(0, 0);
-    maximise();
 
     CUserManager::instance()->replaySysMessages();
     checkVersion();
@@ -448,33 +450,15 @@ void CMainWindow::onBtnMaxClicked()
         restoreNormal();
         return;
     }
-    maximise();
-}
-
-// Maximised by the window manager, not by filling the screen: a frameless
-// window that only covers the screen is taken for a full-screen one and kept
-// above every window not transient for it (a chat, a card) while it has the
-// focus.
-void CMainWindow::maximise()
-{
     setNormalMargins(false);
+    resize(m_availableSize.expandedTo(minimumSize()));
     m_maximised = true;
     ui->btnMax->setStyleSheet(m_restoreStyle);
-    const QSize least = minimumSize().expandedTo(minimumSizeHint());
-    if (m_availableSize.expandedTo(least) == m_availableSize) {
-        setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
-        return;
-    }
-    // A screen smaller than the window can be: it covers the screen at its
-    // least size (maximised to the screen, its controls would leave it).
-    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    resize(m_availableSize.expandedTo(least));
     move(0, 0);
 }
 
 void CMainWindow::restoreNormal()
 {
-    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     resize(m_normalSize);
     m_maximised = false;
     ui->btnMax->setStyleSheet(m_maximiseStyle);
@@ -485,7 +469,6 @@ void CMainWindow::restoreNormal()
 void CMainWindow::restoreBeforeDrag()
 {
     if (m_maximised) {
-        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
         resize(m_normalSize);
         m_maximised = false;
         ui->btnMax->setStyleSheet(m_maximiseStyle);

@@ -178,7 +178,6 @@ private:
     IMainPage *pageForNavigate();
     QWidget *pageInSlotCreating(int slot);
     void setPage(int slot, QWidget *widget);
-    void maximise();
     void restoreNormal();
     void setNormalMargins(bool normal);
     void handleNetworkState();

@@ -179,10 +179,8 @@ void CMainWindow::showMainWindow()
         if (m_navigator)
             m_navigator->setMainWindowHidden(false);
     }
-    // Back from the taskbar as it was: maximised or at its normal size.
     if (windowState() & Qt::WindowMinimized)
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
+        showNormal();
     raise();
     activateWindow();
 }

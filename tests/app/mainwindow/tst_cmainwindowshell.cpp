@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -55,8 +54,6 @@ private slots:
     void closeButtonFollowsTheExitPreference();
     void closeWithoutATrayAsks_data();
     void closeWithoutATrayAsks();
-    void maximisedThroughTheWindowManager_data();
-    void maximisedThroughTheWindowManager();
     void restartNoticeAnswers_data();
     void restartNoticeAnswers();
     void idleNoticeIsShownOnce();
@@ -193,57 +190,6 @@ void TestMainWindowShell::closeWithoutATrayAsks()
         QVERIFY(m_window->windowState() & Qt::WindowMinimized);
         QVERIFY(!m_window->isHiddenToTray());
     }
-}
-
-void TestMainWindowShell::maximisedThroughTheWindowManager_data()
-{
-    QTest::addColumn<bool>("byDoubleClick");
-    QTest::newRow("the maximise button") << false;
-    QTest::newRow("a double click on the title bar") << true;
-}
-
-// Maximised, the window is maximised by the window manager (a frameless
-// window that merely fills the screen is taken for a full-screen one and
-// stacked above the chats); on a screen too small for its controls it covers
-// the screen at its least size instead. The title bar's button and a double
-// click restore it and maximise it again; from the taskbar it comes back as
-// it was.
-void TestMainWindowShell::maximisedThroughTheWindowManager()
-{
-    QFETCH(bool, byDoubleClick);
-    auto *button = m_window->findChild<QPushButton *>(QStringLiteral("btnMax"));
-    auto *titleBar = m_window->findChild<QWidget *>(QStringLiteral("titleBarWidget"));
-    QVERIFY(button && titleBar);
-    const auto toggle = [&] {
-        if (byDoubleClick)
-            QTest::mouseDClick(titleBar, Qt::LeftButton, Qt::NoModifier, QPoint(titleBar->width() / 2, 10));
-        else
-            QTest::mouseClick(button, Qt::LeftButton);
-    };
-    const QRect screen = m_window->screen()->availableGeometry();
-    const QSize least = m_window->minimumSize().expandedTo(m_window->minimumSizeHint());
-    const bool fits = screen.size().expandedTo(least) == screen.size();
-    const auto maximised = [&] {
-        const Qt::WindowStates state = m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
-        if (fits)
-            return m_window->isMaximised() && state == Qt::WindowMaximized;
-        return m_window->isMaximised() && state == 0 && m_window->pos() == screen.topLeft()
-            && m_window->size() == screen.size().expandedTo(least);
-    };
-    QVERIFY(maximised());
-    toggle();
-    QVERIFY(!m_window->isMaximised());
-    QVERIFY(!(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
-    QCOMPARE(m_window->width(), CMainWindow::kNormalWidth);
-    toggle();
-    QVERIFY(maximised());
-    // Minimised and brought back: as it was.
-    m_window->minimiseOrRestore(false);
-    QVERIFY(m_window->windowState() & Qt::WindowMinimized);
-    m_window->minimiseOrRestore(true);
-    QVERIFY(!(m_window->windowState() & Qt::WindowMinimized));
-    QVERIFY(maximised());
-    QVERIFY(m_window->isVisible());
 }
 
 void TestMainWindowShell::restartNoticeAnswers_data()

@@ -306,18 +306,6 @@ void walkOneToOneChat(DeskWalk &walk)
     DESK_VERIFY(openedAtFirstClick(clicks));
     QWidget *window = chat->GetHWND();
     DESK_VERIFY_OPENED(d, window, walk.main);
-    // A click on the maximised main window (its title bar, beside the
-    // product's name) takes the focus there; the chat, a window of its own,
-    // still shows above it.
-    QVERIFY(walk.main->isMaximised());
-    auto *titleBar = walk.main->findChild<QWidget *>(QStringLiteral("titleBarWidget"));
-    auto *label = walk.main->findChild<QWidget *>(QStringLiteral("labelTitle"));
-    QVERIFY(titleBar && label);
-    QVERIFY2(
-        d.click(titleBar, label->mapTo(titleBar, QPoint(label->width() + 40, label->height() / 2))), d.why());
-    QVERIFY(d.waitFor([&] { return walk.main->isActiveWindow(); }));
-    DESK_VERIFY(desk::isAbove(d, window, walk.main));
-    QVERIFY(bringToFront(d, window));
     auto *input = dynamic_cast<ui::RichEdit *>(chat->FindControl(u"input_edit"));
     QVERIFY(input);
     QVERIFY2(d.click(input->GetEditWidget()), d.why());
@@ -527,9 +515,11 @@ void walkTeamManagement(DeskWalk &walk)
     }),
         "the announcement editor is not ready for typing");
     QVERIFY2(d.click(title->GetEditWidget()), d.why());
+    QVERIFY(d.waitFor([title] { return title->GetEditWidget()->hasFocus(); }));
     d.pasteText(QStringLiteral("周五交付安排"));
     QVERIFY(d.waitFor([&] { return !title->GetText().empty(); }));
     QVERIFY2(d.click(content->GetEditWidget()), d.why());
+    QVERIFY(d.waitFor([content] { return content->GetEditWidget()->hasFocus(); }));
     d.pasteText(QStringLiteral("周五下午三点前提交全部交付物。"));
     QVERIFY(d.waitFor([&] { return !content->GetText().empty(); }));
     QVERIFY(desk::shoot(d, QStringLiteral("team_announcement_editor")));

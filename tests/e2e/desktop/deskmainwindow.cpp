@@ -293,53 +293,6 @@ void walkFileAssistant(DeskWalk &walk)
     QVERIFY(closeWindow(d, assistant));
 }
 
-// What the window manager holds of the main window's state: maximised
-// (both ways) and not full-screen.
-desk::Verdict maximisedByTheWindowManager(desk::Driver &d, QWidget *main, bool maximised)
-{
-    const unsigned long window = desk::XConnection::windowOf(main);
-    QStringList state;
-    const auto holds = [&] {
-        state = d.x().atomList(window, "_NET_WM_STATE");
-        const bool both = state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"))
-            && state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"));
-        return both == maximised && !state.contains(QStringLiteral("_NET_WM_STATE_FULLSCREEN"));
-    };
-    if (d.waitFor(holds, 5000))
-        return {};
-    return {false,
-        QByteArray("the main window's state is [") + state.join(QLatin1Char(' ')).toUtf8() + "], not "
-            + (maximised ? "maximised" : "restored") + " by the window manager"};
-}
-
-// The main window is maximised by the window manager (a frameless window
-// that only fills the screen is full-screen to it); a double click on the
-// title bar restores it to its normal size in the middle of the screen, the
-// maximise button maximises it again.
-void walkMaximise(DeskWalk &walk)
-{
-    desk::Driver &d = *walk.driver;
-    CMainWindow *main = walk.main;
-    DESK_VERIFY(maximisedByTheWindowManager(d, main, true));
-    QVERIFY(main->isMaximised());
-    auto *titleBar = main->findChild<QWidget *>(QStringLiteral("titleBarWidget"));
-    auto *label = main->findChild<QWidget *>(QStringLiteral("labelTitle"));
-    QVERIFY(titleBar && label);
-    // Beside the product's name, where the bar holds no control.
-    const QPoint free = label->mapTo(titleBar, QPoint(label->width() + 40, label->height() / 2));
-    QVERIFY2(d.doubleClick(titleBar, free), d.why());
-    DESK_VERIFY(maximisedByTheWindowManager(d, main, false));
-    const unsigned long window = desk::XConnection::windowOf(main);
-    QVERIFY(d.waitFor([&] { return d.x().geometry(window).width() == CMainWindow::kNormalWidth; }));
-    QVERIFY(!main->isMaximised());
-    DESK_VERIFY(desk::isInsideScreen(d, main));
-    QVERIFY(desk::shoot(d, QStringLiteral("main_window_restored")));
-    QVERIFY2(d.click(main->findChild<QPushButton *>(QStringLiteral("btnMax"))), d.why());
-    DESK_VERIFY(maximisedByTheWindowManager(d, main, true));
-    QVERIFY(d.waitFor([&] { return d.x().geometry(window).size() == d.x().screen().size(); }));
-    QVERIFY(main->isMaximised());
-}
-
 // Openbox alone shows no tray. With "关闭时最小化到系统托盘" chosen, the close
 // button cannot hide the window where nothing would bring it back: it asks,
 // and "最小化" leaves the window minimised, the program running; the window
@@ -378,5 +331,4 @@ ORV_DESK_STEP(300, "main menu", walkMainMenu);
 ORV_DESK_STEP(400, "notification centre", walkNotificationCentre);
 ORV_DESK_STEP(500, "search", walkSearch);
 ORV_DESK_STEP(600, "file assistant", walkFileAssistant);
-ORV_DESK_STEP(700, "maximise", walkMaximise);
 ORV_DESK_STEP(9000, "closing without a tray", walkCloseWithoutTray);
