@@ -72,13 +72,17 @@ ISessionBox *CSessionWindowHelper::CurrentSessionBox()
 void CSessionWindowHelper::OpenSessionWindow(
     QWidget *parent, bool team, const std::string &sessionId, const std::string &text)
 {
-    ShowSessionWindow(false);
     ISessionBox *box = nullptr;
     if (!sessionId.empty() && SessionWindowHooks::Get().openSessionBox)
         box = SessionWindowHooks::Get().openSessionBox(parent, team ? 1 : 0, sessionId);
-    State().current = box ? Box {box->GetWidget(), box} : Box();
-    if (!Current())
+    if (!box || box->GetWidget() == nullptr) {
+        HideSessionWindow();
         return;
+    }
+    // The other chats go; the one opened (often shown already) is never
+    // hidden on its way: a window unmapped and mapped again at once may be
+    // left unmapped by the window manager while Qt takes it for shown.
+    State().current = Box {box->GetWidget(), box};
     ShowSessionWindow(true);
     if (!text.empty())
         box->SendText(text);
@@ -94,8 +98,10 @@ void CSessionWindowHelper::ShowSessionWindow(bool show)
         std::remove_if(shown.begin(), shown.end(), [](const Box &b) { return !b.alive(); }), shown.end());
     if (std::none_of(shown.begin(), shown.end(), [box](const Box &b) { return b.box == box; }))
         shown.push_back(State().current);
-    for (const Box &b : shown)
-        b.widget->hide();
+    for (const Box &b : shown) {
+        if (!show || b.box != box)
+            b.widget->hide();
+    }
     box->ShowBox(show);
     qCDebug(lcImSdk).noquote() << QString::asprintf(
         "CSessionWindowHelper::ShowSessionWindow --- %llx %d\n", qulonglong(quintptr(box)), show ? 1 : 0);

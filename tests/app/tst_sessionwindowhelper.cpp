@@ -50,6 +50,15 @@ public:
     std::vector<std::string> uploaded;
     std::string input;
     std::string peer;
+    // Times the window went from shown to hidden.
+    int hides = 0;
+
+protected:
+    void hideEvent(QHideEvent *event) override
+    {
+        ++hides;
+        QWidget::hideEvent(event);
+    }
 
 private:
     int m_type;
@@ -64,6 +73,7 @@ private slots:
     void init();
     void cleanup();
     void secondChatHidesFirstAndClosedChatIsLeftAlone();
+    void theChatBeingShownIsNeverHiddenOnItsWay();
     void openingWithTextSendsIt_data();
     void openingWithTextSendsIt();
     void placesChatWindowAtGivenRectangle();
@@ -152,6 +162,37 @@ void TestSessionWindowHelper::secondChatHidesFirstAndClosedChatIsLeftAlone()
     QVERIFY(!CSessionWindowHelper::CurrentSessionBox());
     CSessionWindowHelper::ShowSessionWindow(true);
     CSessionWindowHelper::SetInputText("nobody hears this");
+}
+
+// A window hidden and shown again at once may stay unmapped at a real
+// desktop: the chat that opens (or opens again) is shown, never hidden first.
+void TestSessionWindowHelper::theChatBeingShownIsNeverHiddenOnItsWay()
+{
+    CSessionWindowHelper::OpenSessionWindow(m_host.get(), false, "1002", "");
+    FakeSessionBox *first = m_boxes["1002"];
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->hides, 0);
+    // Its row clicked again, and the chat area asking it back.
+    CSessionWindowHelper::OpenSessionWindow(m_host.get(), false, "1002", "");
+    CSessionWindowHelper::ShowSessionWindow(true);
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->hides, 0);
+
+    // Another chat: the first goes once, the second is only shown.
+    CSessionWindowHelper::OpenSessionWindow(m_host.get(), false, "1003", "");
+    FakeSessionBox *second = m_boxes["1003"];
+    QCOMPARE(first->hides, 1);
+    QVERIFY(second->isVisible());
+    QCOMPARE(second->hides, 0);
+    // Stepping aside hides it; a chat that does not open leaves none shown.
+    CSessionWindowHelper::ShowSessionWindow(false);
+    QCOMPARE(second->hides, 1);
+    CSessionWindowHelper::ShowSessionWindow(true);
+    QVERIFY(second->isVisible());
+    CSessionWindowHelper::OpenSessionWindow(m_host.get(), false, "", "");
+    QVERIFY(!second->isVisible());
+    QVERIFY(!first->isVisible());
+    QVERIFY(!CSessionWindowHelper::CurrentSessionBox());
 }
 
 void TestSessionWindowHelper::openingWithTextSendsIt_data()

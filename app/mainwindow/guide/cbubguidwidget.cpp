@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
+#include <QWindow>
 
 CBubGuidWidget::CBubGuidWidget(QObject *parent)
     : QObject(parent)
@@ -33,6 +34,8 @@ bool CBubGuidWidget::eventFilter(QObject *watched, QEvent *event)
     // guide stays. Only a page hidden by the client ends it.
     if (watched == m_page && event->type() == QEvent::Hide && !event->spontaneous())
         end();
+    if (watched == m_overlay && event->type() == QEvent::WinIdChange)
+        letInputThrough();
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -134,7 +137,18 @@ void CBubGuidWidget::createOverlay()
     m_overlay->move(0, 0);
     m_overlay->show();
     m_overlay->raise();
+    letInputThrough();
     connect(m_overlay, &CBubWidget::signal_next, this, &CBubGuidWidget::next);
+}
+
+// An overlay with a native window of its own (Qt gives it one beside native
+// siblings) would take the window system's clicks whatever its attributes
+// say: its window lets input through to the window beneath, where the
+// controller sees it.
+void CBubGuidWidget::letInputThrough()
+{
+    if (QWindow *handle = m_overlay ? m_overlay->windowHandle() : nullptr)
+        handle->setFlag(Qt::WindowTransparentForInput);
 }
 
 void CBubGuidWidget::next()

@@ -79,6 +79,7 @@ private:
     void showStep();
     // Takes the overlay away and asks the page to close the guide.
     void end();
+    void letInputThrough();
 
     QPointer<QWidget> m_mainWindow;
     QList<BubGuidStep> m_steps;

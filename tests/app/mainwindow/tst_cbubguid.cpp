@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -73,6 +74,7 @@ private slots:
     void aClickBesideTheBubbleEndsTheGuideAndStillActs();
     void aClickInAnotherWindowActsAndLeavesTheGuide();
     void theOverlayCoversTheShadeWhileADialogIsOpen();
+    void aNativeOverlayLetsTheWindowSystemsClicksThrough();
     void aGuideWithoutWindowOrStepsEndsAtOnce();
     void aGuideEndsWhenItsPageIsHidden_data();
     void aGuideEndsWhenItsPageIsHidden();
@@ -382,6 +384,20 @@ void TestBubGuid::theOverlayCoversTheShadeWhileADialogIsOpen()
     guide.setGuideSteps({{point.x(), point.y(), QStringLiteral("在此切换公司"), 1}});
     QCOMPARE(guide.overlay()->parentWidget(), shade);
     QCOMPARE(guide.overlay()->size(), shade->size());
+}
+
+// Beside a native sibling Qt gives the overlay a window of its own, and the
+// window system hands that window every click over the page, whatever the
+// overlay's attributes: its window lets input through.
+void TestBubGuid::aNativeOverlayLetsTheWindowSystemsClicksThrough()
+{
+    CBubGuidWidget guide;
+    const QPoint point = m_window->mapToGlobal(QPoint(100, 100));
+    guide.setGuideSteps({{point.x(), point.y(), QStringLiteral("在此切换公司"), 1}});
+    QVERIFY(guide.overlay() && !guide.overlay()->windowHandle());
+    guide.overlay()->winId();
+    QVERIFY(guide.overlay()->windowHandle());
+    QVERIFY(guide.overlay()->windowHandle()->flags() & Qt::WindowTransparentForInput);
 }
 
 void TestBubGuid::aGuideWithoutWindowOrStepsEndsAtOnce()

@@ -16,6 +16,7 @@
 #include <contacts/cmessagepagewidget.h>
 #include <documents/sendto/ccontactselectfrom.h>
 #include <documents/sendto/citemselectwidget.h>
+#include <im/capture/capture_edit.h>
 #include <im/capture/capture_launcher.h>
 #include <im/capture/capture_window.h>
 #include <im/capture/image_preview_manager.h>
@@ -29,6 +30,7 @@
 #include <im/module/session/session_manager.h>
 #include <platform/sdk/wrapper/dvztest.h>
 #include <platform/ui/control.h>
+#include <platform/ui/label.h>
 #include <platform/ui/menuwnd.h>
 #include <platform/ui/richedit.h>
 #include <widgets/cpersonitemwidget.h>
@@ -37,8 +39,11 @@
 #include <widgets/cwidgetmanager.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -171,6 +176,49 @@ void walkMessageMenuAndForward(DeskWalk &walk)
     QVERIFY(bringToFront(d, chat->GetHWND()));
 }
 
+// The call window's round buttons as a person sees them: each shows a
+// picture (more than its round's colour in its middle), no text wider than
+// itself, and says what it does in its tool tip.
+desk::Verdict roundButtonsShowPictures(desk::Driver &d, QWidget *call)
+{
+    int round = 0;
+    for (QWidget *widget : call->findChildren<QWidget *>()) {
+        auto *button = dynamic_cast<ui::Label *>(widget);
+        // The round buttons under the caption (whose own buttons are small
+        // pictures of their kind).
+        if (!button || !widget->isVisible() || widget->width() > 40 || widget->height() > 40
+            || widget->mapTo(call, QPoint()).y() < 36
+            || !(dynamic_cast<ui::Button *>(widget) || dynamic_cast<ui::CheckBox *>(widget)))
+            continue;
+        ++round;
+        const QByteArray name = widget->objectName().toUtf8();
+        const QString text = QString::fromStdU16String(button->GetText());
+        if (!text.isEmpty() && QFontMetrics(widget->font()).horizontalAdvance(text) > widget->width())
+            return {
+                false, "the round button " + name + " shows \"" + text.toUtf8() + "\", wider than itself"};
+        if (widget->toolTip().isEmpty())
+            return {false, "the round button " + name + " does not say what it does"};
+        const QRect middle(
+            widget->mapToGlobal(QPoint(widget->width() / 4, widget->height() / 4)), widget->size() / 2);
+        // Once painted.
+        const bool drawn = desk::Driver::waitFor(
+            [&] {
+                const QImage shot = d.x().grab(middle);
+                QSet<QRgb> colours;
+                for (int y = 0; y < shot.height(); ++y)
+                    for (int x = 0; x < shot.width(); ++x)
+                        colours.insert(shot.pixel(x, y));
+                return colours.size() >= 2;
+            },
+            3000);
+        if (!drawn)
+            return {false, "the round button " + name + " shows nothing in its middle"};
+    }
+    if (round == 0)
+        return {false, "the call window shows no round button"};
+    return {};
+}
+
 // 视频通话: the call window; 林雨桐 picks up and both pictures show; hung up,
 // the window closes.
 void walkVideoCall(DeskWalk &walk)
@@ -190,7 +238,31 @@ void walkVideoCall(DeskWalk &walk)
     dvz_comp::VideoForm *form = dvz_comp::VideoManager::GetInstance()->GetVideoForm();
     QVERIFY(form);
     QVERIFY(d.waitFor([form] { return form->GetStatus() == int(dvz_comp::VideoForm::kStatusTalking); }));
+    DESK_VERIFY(roundButtonsShowPictures(d, call));
     QVERIFY(desk::shoot(d, QStringLiteral("chat_video_call")));
+    QVERIFY2(d.click(form->FindControl(u"stop_chat")), d.why());
+    QVERIFY(d.waitFor([] { return !dvz_comp::VideoManager::GetInstance()->GetVideoForm(); }));
+    DESK_VERIFY(chatBackOnTop(d, walk, chat));
+}
+
+// 语音通话: the call window of a voice call; 林雨桐 picks up; its round
+// buttons are pictures that fit, with tool tips; hung up, the window closes.
+void walkVoiceCall(DeskWalk &walk)
+{
+    desk::Driver &d = *walk.driver;
+    dvz_comp::SessionForm *chat = chatOf("1000002");
+    QVERIFY(chat && chat->GetHWND()->isVisible());
+    dvz::Test::SetDelay("vchat_peer", 300);
+    QVERIFY2(d.click(chat->FindControl(u"btn_audio")), d.why());
+    QWidget *call = imWindow<dvz_comp::VideoForm>(d);
+    DESK_VERIFY(desk::isShown(d, call));
+    DESK_VERIFY(desk::isAbove(d, call, chat->GetHWND()));
+    DESK_VERIFY(desk::hasOwnTitle(d, call));
+    dvz_comp::VideoForm *form = dvz_comp::VideoManager::GetInstance()->GetVideoForm();
+    QVERIFY(form && !form->IsVideoMode());
+    QVERIFY(d.waitFor([form] { return form->GetStatus() == int(dvz_comp::VideoForm::kStatusTalking); }));
+    DESK_VERIFY(roundButtonsShowPictures(d, call));
+    QVERIFY(desk::shoot(d, QStringLiteral("chat_voice_call")));
     QVERIFY2(d.click(form->FindControl(u"stop_chat")), d.why());
     QVERIFY(d.waitFor([] { return !dvz_comp::VideoManager::GetInstance()->GetVideoForm(); }));
     DESK_VERIFY(chatBackOnTop(d, walk, chat));
@@ -219,6 +291,22 @@ void walkScreenCapture(DeskWalk &walk)
     QVERIFY(
         d.waitFor([window] { return window->GetPhase() == int(dvz_comp::CaptureWindow::kPhaseSelected); }));
     QVERIFY(desk::shoot(d, QStringLiteral("chat_capture")));
+    // 矩形 turns selected; a drag inside the area draws a rectangle there
+    // and leaves the area where it is.
+    auto *rectangle = dynamic_cast<ui::Option *>(window->FindControl(u"rectangle_option"));
+    QVERIFY(rectangle);
+    QVERIFY2(d.click(rectangle), d.why());
+    QVERIFY2(d.waitFor([rectangle] { return rectangle->IsSelected(); }), "矩形 did not turn selected");
+    const dvz_comp::CaptureRect area = window->GetSelection();
+    const int shapes = window->Surface()->UndoCount();
+    QVERIFY2(d.drag(capture, QPoint(480, 260), QPoint(700, 420)), d.why());
+    QVERIFY2(d.waitFor([&] { return window->Surface()->UndoCount() == shapes + 1; }),
+        "the drag drew no rectangle");
+    const dvz_comp::CaptureRect after = window->GetSelection();
+    QVERIFY2(after.left == area.left && after.top == area.top && after.right == area.right
+            && after.bottom == area.bottom,
+        "the drag inside the area moved the area");
+    QVERIFY(desk::shoot(d, QStringLiteral("chat_capture_rectangle")));
     QVERIFY2(d.click(window->FindControl(u"send_btn")), d.why());
     const auto finished = [] { return !dvz_comp::CaptureLauncher::GetInstance()->IsCapturing(); };
     const bool done = d.waitFor(finished, 3000);
@@ -247,7 +335,7 @@ void walkImageViewer(DeskWalk &walk)
         },
         "1000005", &clicks);
     QVERIFY2(chat, "the chat did not show");
-    DESK_VERIFY_KNOWN(openedAtFirstClick(clicks), "windows opened behind their parent: the chat window");
+    DESK_VERIFY(openedAtFirstClick(clicks));
     dvz_comp::MsgBubbleImage *picture = nullptr;
     QVERIFY(d.waitFor([&] {
         picture = dynamic_cast<dvz_comp::MsgBubbleImage *>(
@@ -255,6 +343,23 @@ void walkImageViewer(DeskWalk &walk)
         return picture && !picture->IsResourceMissing() && picture->GetImageButton()->isVisible();
     }));
     QVERIFY(desk::shoot(d, QStringLiteral("chat_with_picture")));
+    // Its menu offers what a picture can be asked: 复制, 另存为, 删除, 转发.
+    QVERIFY2(d.rightClick(picture->GetImageButton()), d.why());
+    QWidget *menu = imWindow<ui::CMenuWnd>(d);
+    DESK_VERIFY(desk::isShown(d, menu));
+    DESK_VERIFY(desk::isAbove(d, menu, chat->GetHWND()));
+    DESK_VERIFY(desk::isSizedToContent(menu));
+    auto *menuWindow = dynamic_cast<ui::Window *>(ui::Window::FromWidget(menu));
+    for (const char16_t *item : {u"copy", u"saveas", u"delete", u"retweet"}) {
+        ui::Control *control = menuWindow->FindControl(item);
+        QVERIFY2(control && control->isVisible(),
+            qPrintable(QStringLiteral("the picture's menu lacks %1").arg(QString::fromStdU16String(item))));
+    }
+    QVERIFY(desk::shoot(d, QStringLiteral("chat_picture_menu")));
+    QPointer<QWidget> openMenu(menu);
+    d.pressKey(Qt::Key_Escape);
+    QVERIFY2(d.waitFor([&] { return !openMenu || !openMenu->isVisible(); }),
+        "Escape left the picture's menu open");
     QVERIFY2(d.click(picture->GetImageButton()), d.why());
     QWidget *viewer = imWindow<dvz_comp::ImageViewForm>(d);
     DESK_VERIFY(desk::isShown(d, viewer));
@@ -276,6 +381,15 @@ QWidget *shownChat(desk::Driver &d)
     return chat && d.waitForShown(chat) ? chat : nullptr;
 }
 
+// The chat window steps aside (unmapped) while a panel of the main window
+// lies over the chat area.
+desk::Verdict steppedAside(desk::Driver &d, QWidget *chat)
+{
+    if (d.waitFor([&] { return !d.x().isViewable(desk::XConnection::windowOf(chat)); }, 3000))
+        return {};
+    return {false, "the chat window stays mapped over the main window's panel"};
+}
+
 // With a chat open, the title bar's bell: the notification centre shows
 // whole (the chat steps aside); closed, the chat is back above the main
 // window.
@@ -290,6 +404,7 @@ void walkNotificationCentreOverChat(DeskWalk &walk)
     }));
     CMessagePageWidget *centre = CMessagePageWidget::openInstance();
     DESK_VERIFY(desk::isAbove(d, centre, walk.main));
+    DESK_VERIFY(steppedAside(d, chat));
     QVERIFY(desk::shoot(d, QStringLiteral("notification_centre_over_chat")));
     QPointer<CMessagePageWidget> open(centre);
     QVERIFY2(d.click(centre->findChild<QPushButton *>(QStringLiteral("btnClose"))), d.why());
@@ -319,6 +434,7 @@ void walkSearchOverChat(DeskWalk &walk)
     d.pasteText(QStringLiteral("项目"));
     QVERIFY(
         d.waitFor([] { return CSearchTipPanel::existing() && CSearchTipPanel::existing()->isVisible(); }));
+    DESK_VERIFY(steppedAside(d, chat));
     d.pressKey(Qt::Key_Return);
     QVERIFY(
         d.waitFor([] { return CSearchPageWidget::exists() && CSearchPageWidget::instance()->isVisible(); }));
@@ -337,6 +453,7 @@ ORV_DESK_STEP(1200, "face picker", walkFacePicker);
 ORV_DESK_STEP(1300, "contact card", walkContactCard);
 ORV_DESK_STEP(1400, "message menu and forward", walkMessageMenuAndForward);
 ORV_DESK_STEP(1500, "video call", walkVideoCall);
+ORV_DESK_STEP(1550, "voice call", walkVoiceCall);
 ORV_DESK_STEP(1600, "screen capture", walkScreenCapture);
 ORV_DESK_STEP(1700, "image viewer", walkImageViewer);
 ORV_DESK_STEP(1900, "notification centre over a chat", walkNotificationCentreOverChat);

@@ -241,13 +241,26 @@ Verdict hasNoBlackFrame(Driver &driver, QWidget *window)
     if (area.isEmpty())
         return fail(window, "no area on the screen");
     // Judged on what the screen shows: the parts of the border that other
-    // windows cover are left out.
+    // windows cover are left out. A window that covers it a moment (a
+    // notice, a first-use veil that closes itself) is waited out.
     QVector<QRect> covered;
-    const QVector<unsigned long> tops = x.rootStacking();
-    for (int i = tops.indexOf(x.frameOf(XConnection::windowOf(window))) + 1; i > 0 && i < tops.size(); ++i) {
-        if (x.isViewable(tops.at(i)))
-            covered << x.geometry(tops.at(i)).translated(-area.topLeft());
-    }
+    QByteArray coverers;
+    QImage blank(area.size(), QImage::Format_RGB32);
+    blank.fill(Qt::white);
+    const auto findCovered = [&] {
+        covered.clear();
+        coverers.clear();
+        const QVector<unsigned long> tops = x.rootStacking();
+        for (int i = tops.indexOf(x.frameOf(XConnection::windowOf(window))) + 1; i > 0 && i < tops.size();
+             ++i) {
+            if (x.isViewable(tops.at(i))) {
+                covered << x.geometry(tops.at(i)).translated(-area.topLeft());
+                coverers += " \"" + x.titleOfTopLevel(tops.at(i)).toUtf8() + '"';
+            }
+        }
+        return blackShare(blank, 0, covered) >= 0;
+    };
+    Driver::waitFor(findCovered, 3000);
     const QImage shot = stableGrab(driver, window, area);
     if (shot.isNull())
         return fail(window, "no picture of its area");
@@ -257,7 +270,7 @@ Verdict hasNoBlackFrame(Driver &driver, QWidget *window)
     for (int depth = 0; depth < 4; ++depth) {
         const double share = blackShare(shot, depth, covered);
         if (share < 0)
-            return fail(window, "its border cannot be seen: other windows cover it");
+            return fail(window, "its border cannot be seen: other windows cover it:" + coverers);
         worst = std::max(worst, share);
     }
     if (worst <= 0.5 || blackShare(shot, 24, covered) > 0.5)

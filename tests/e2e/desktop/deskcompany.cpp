@@ -51,14 +51,15 @@ void walkCompanyWorkbench(DeskWalk &walk)
     CTeamWorkTablePage *bench = page->workPage()->workTablePage();
     QVERIFY(d.waitFor([&] { return CTeamWorkTablePage::workTeamId == 3000001 && bench->isVisible(); }));
     QVERIFY(desk::shoot(d, QStringLiteral("company_workbench")));
-    if (QPointer<CBubGuidWidget> guide = bench->guide()) {
-        QVERIFY(clickThroughGuide(d, main));
-        DESK_VERIFY(guideGone(main));
-    }
-    // The click after the guide chooses 公司文档 (work type 3).
+    // The workbench's first-use guide shows (the walk starts without
+    // bubGuid.ini); a click on 公司文件 (work type 3) beside its bubble
+    // chooses it all the same and ends the guide.
+    QVERIFY2(
+        d.waitFor([&] { return bench->guide() && guideShown(main); }), "the workbench guide did not show");
     CTeamWorkItem *files = bench->workTypeList()->workItem(3);
     QVERIFY(files);
     QVERIFY2(d.click(files), d.why());
+    DESK_VERIFY(guideGone(main));
     QVERIFY(d.waitFor([bench] {
         return bench->pageStack()->currentIndex() == CTeamWorkTablePage::stackIndexOfWorkType(3);
     }));

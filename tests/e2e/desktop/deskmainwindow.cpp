@@ -34,6 +34,8 @@
 #include <widgets/cwidgetmanager.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -82,10 +84,17 @@ void walkNavigationBar(DeskWalk &walk)
                 return page && page->taskRowCount() > 0;
             }},
     };
+    // The home page's first-use guide (the walk starts without bubGuid.ini)
+    // lies over the window: the first click beside its bubble is the
+    // clicked entry's all the same, and it ends the guide.
+    QVERIFY2(d.waitFor([main] { return guideShown(main); }), "the home page's first-use guide did not show");
     for (const auto &[id, name, ready] : entries) {
         CNavWidgetItem *item = main->navigateBar()->item(id);
         QVERIFY(item);
+        const bool guided = guideShown(main);
         QVERIFY2(d.click(item), d.why());
+        if (guided)
+            DESK_VERIFY(guideGone(main));
         const int entry = id;
         QVERIFY2(d.waitFor([&] {
             return main->currentNavId() == entry && main->shownPage() && main->shownPage()->isVisible()
@@ -134,6 +143,33 @@ void walkSettingsPage(DeskWalk &walk)
     QWidget *password = d.waitForWindow([](QWidget *w) { return w->inherits("CUpdatePassword"); });
     DESK_VERIFY_OPENED(d, password, settings);
     QVERIFY(desk::shoot(d, QStringLiteral("settings_password")));
+    // A wrong old password: the service's reason under the fields, the
+    // dialog left open for another try.
+    const QList<QPair<QString, QString>> fields
+        = {{QStringLiteral("oldPassword"), QStringLiteral("wrongpass1")},
+            {QStringLiteral("newPassword"), QStringLiteral("newpass12")},
+            {QStringLiteral("repPassword"), QStringLiteral("newpass12")}};
+    for (const auto &field : fields) {
+        auto *edit = password->findChild<QLineEdit *>(field.first);
+        QVERIFY(edit);
+        QVERIFY2(d.click(edit), d.why());
+        QVERIFY(d.waitFor([edit] { return edit->hasFocus(); }));
+        d.typeText(field.second);
+        QVERIFY(d.waitFor([&] { return edit->text() == field.second; }));
+    }
+    auto *apply = password->findChild<QPushButton *>(QStringLiteral("applyBtn"));
+    QVERIFY(apply);
+    QVERIFY2(d.click(apply), d.why());
+    auto *warning = password->findChild<QLabel *>(QStringLiteral("warningTip"));
+    QVERIFY(warning);
+    QVERIFY2(d.waitFor([&] { return warning->isVisible() && apply->isEnabled(); }),
+        "a wrong old password showed no reason in the dialog");
+    QCOMPARE(warning->text(), QStringLiteral("原密码错误"));
+    // Under the fields, inside the dialog and not covered there.
+    auto *repeat = password->findChild<QLineEdit *>(QStringLiteral("repPassword"));
+    QVERIFY(warning->mapTo(password, QPoint()).y() > repeat->mapTo(password, QPoint()).y());
+    DESK_VERIFY(desk::isAbove(d, password, settings));
+    QVERIFY(desk::shoot(d, QStringLiteral("settings_password_refused")));
     QVERIFY(closeWindow(d, password));
     auto *back = settings->findChild<QPushButton *>(QStringLiteral("pushButton_2"));
     QVERIFY2(d.click(back), d.why());
@@ -226,10 +262,8 @@ void walkSearch(DeskWalk &walk)
         chat = dvz_comp::CSessionWindowHelper::CurrentSessionBox();
         return chat && chat->GetSessionId() == account;
     }));
-    DESK_VERIFY_KNOWN(desk::isShown(d, chat->GetWidget()),
-        "windows opened behind their parent: the chat window after a search");
-    DESK_VERIFY_KNOWN(desk::isAbove(d, chat->GetWidget(), main),
-        "windows opened behind their parent: the chat window after a search");
+    DESK_VERIFY(desk::isShown(d, chat->GetWidget()));
+    DESK_VERIFY(desk::isAbove(d, chat->GetWidget(), main));
     QVERIFY(desk::shoot(d, QStringLiteral("search_chat")));
 }
 

@@ -15,6 +15,7 @@
 
 #include <app/login/cloginwidget.h>
 #include <app/mainwindow/cmainwindow.h>
+#include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/startup/appentry.h>
 #include <app/startup/loginhandover.h>
 #include <app/startup/mainthread.h>
@@ -23,6 +24,7 @@
 #include <e2e/harness/walkenvironment.h>
 #include <support/testregistry.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -50,6 +52,7 @@ private slots:
 private:
     void logInAndWalk(CQtClientSession &session, QSignalSpy &handOver, QPointer<QWidget> *main);
     void secondCopyStandsInTheMiddle(QWidget *login);
+    void loginPagesWarnAndFreeTheirButtons(QWidget *login);
     void walk(CMainWindow *main);
 
     e2etest::WalkEnvironment m_environment;
@@ -82,6 +85,8 @@ void TestDesktopWalk::logsInAndWalksEveryWindowThroughTheDesktop()
     mainThread.setRunsQtClient(false);
     mainThread.AttachCurrentThreadWithLoop(kitbase::FrameworkThread::LoopType::UI);
 
+    // A user's first start: every first-use guide is due.
+    QFile::remove(CBubGuidManager::filePath());
     QSignalSpy handOver(CLoginHandOver::instance(), &CLoginHandOver::signal_handedOver);
     {
         CQtClientSession session;
@@ -116,6 +121,9 @@ void TestDesktopWalk::logInAndWalk(CQtClientSession &session, QSignalSpy &handOv
     secondCopyStandsInTheMiddle(login);
     if (QTest::currentTestFailed())
         return;
+    loginPagesWarnAndFreeTheirButtons(login);
+    if (QTest::currentTestFailed())
+        return;
     auto *account = login->findChild<QLineEdit *>(QStringLiteral("lineAccount"));
     auto *password = login->findChild<QLineEdit *>(QStringLiteral("linePwd"));
     auto *button = login->findChild<QPushButton *>(QStringLiteral("btnLogin"));
@@ -136,6 +144,58 @@ void TestDesktopWalk::logInAndWalk(CQtClientSession &session, QSignalSpy &handOv
     QVERIFY(qobject_cast<CMainWindow *>(main->data()));
     QTRY_VERIFY(!session.loginWindow());
     walk(qobject_cast<CMainWindow *>(main->data()));
+}
+
+// The registration page: a password too short brings its red warning, one
+// more character typed takes it away. The reset page: a code asked for a
+// number the service does not know makes 获取验证码 usable again at once
+// (not after the minute's countdown). Back on the login page then.
+void TestDesktopWalk::loginPagesWarnAndFreeTheirButtons(QWidget *login)
+{
+    desk::Driver &d = m_driver;
+    const auto widget
+        = [login](const char *name) { return login->findChild<QWidget *>(QLatin1String(name)); };
+    const auto type = [&](const char *name, const QString &text) {
+        auto *edit = login->findChild<QLineEdit *>(QLatin1String(name));
+        QVERIFY(edit);
+        QVERIFY2(d.click(edit), d.why());
+        QVERIFY(d.waitFor([edit] { return edit->hasFocus(); }));
+        d.typeText(text);
+        QVERIFY(d.waitFor([&] { return edit->text().endsWith(text); }));
+    };
+    QVERIFY2(d.click(widget("btnRegPage")), d.why());
+    QVERIFY(d.waitFor([&] { return widget("linePwd_3")->isVisible(); }));
+    type("lineAccount_3", QStringLiteral("13700000000"));
+    type("linePwd_3", QStringLiteral("abc"));
+    QWidget *warning = widget("labelWarnPwd1Reg");
+    QVERIFY(warning && !warning->isVisible());
+    QVERIFY2(d.click(widget("btnRegister")), d.why());
+    QVERIFY2(d.waitFor([warning] { return warning->isVisible(); }),
+        "a password of three characters brought no warning");
+    QVERIFY(desk::shoot(d, QStringLiteral("login_register_warning")));
+    type("linePwd_3", QStringLiteral("d"));
+    QVERIFY2(
+        d.waitFor([warning] { return !warning->isVisible(); }), "the corrected password kept its warning");
+
+    QVERIFY2(d.click(widget("btnLogPage")), d.why());
+    QVERIFY(d.waitFor([&] { return widget("btnForgotPwd")->isVisible(); }));
+    QVERIFY2(d.click(widget("btnForgotPwd")), d.why());
+    QVERIFY(d.waitFor([&] { return widget("lineAccount_2")->isVisible(); }));
+    type("lineAccount_2", QStringLiteral("13700000000"));
+    auto *code = login->findChild<QPushButton *>(QStringLiteral("btnGetUpdateVerifCode"));
+    QVERIFY(code && code->isEnabled());
+    const QString idle = code->text();
+    QVERIFY2(d.click(code), d.why());
+    QVERIFY(d.waitFor([code] { return !code->isEnabled(); }, 3000));
+    // Refused within moments; the countdown would hold it for a minute.
+    QVERIFY2(d.waitFor([&] { return code->isEnabled() && code->text() == idle; }, 10000),
+        "获取验证码 stayed unusable after the service refused the number");
+    QVERIFY(desk::shoot(d, QStringLiteral("login_reset_code_refused")));
+    // The service's reason shows in a modal tip for two seconds: it is read
+    // before the next click (a click meanwhile would not act).
+    QVERIFY(d.waitFor([] { return !QApplication::activeModalWidget(); }));
+    QVERIFY2(d.click(widget("btnLogPage")), d.why());
+    QVERIFY(d.waitFor([&] { return widget("lineAccount")->isVisible(); }));
 }
 
 // A second copy of the program started while this login window shows: the
