@@ -43,6 +43,41 @@ CDataSyncManager *CDataSyncManager::instance()
     return manager;
 }
 
+TaskNoticeScope CDataSyncManager::groupNoticeScope(int behType)
+{
+    switch (behType) {
+    case 20001001:
+    case 20001002:
+    case 20001005:
+        return TaskNoticeScope::GroupList;
+    case 20001003:
+    case 20001004:
+        return TaskNoticeScope::Group;
+    default:
+        return TaskNoticeScope::None;
+    }
+}
+
+TaskNoticeScope CDataSyncManager::taskNoticeScope(int behType)
+{
+    using namespace syncbehaviour;
+    switch (behType) {
+    case kTaskMade:
+    case kTaskDeleted:
+    case kTaskMemberRemoved:
+        return TaskNoticeScope::TaskList;
+    case 10002004:
+    case kTaskRestarted:
+    case kTaskFinished:
+        return TaskNoticeScope::Task;
+    case 10002003:
+    case 10002011:
+        return TaskNoticeScope::TaskInPlace;
+    default:
+        return TaskNoticeScope::None;
+    }
+}
+
 void CDataSyncManager::onSrcDataMassage(const QByteArray &msg)
 {
     if (msg.isEmpty())

@@ -23,11 +23,46 @@
 #include <QByteArray>
 #include <QObject>
 
+// Behaviour codes ("behType") of the notices that pages act on themselves.
+namespace syncbehaviour {
+// Company and project notices (signal_syncProject).
+constexpr int kCompanyProjectsChanged = 101100103;
+constexpr int kMemberJoined = 101101100;
+constexpr int kMemberLeft = 101101101;
+constexpr int kMemberChanged = 101101102;
+constexpr int kAdministratorAdded = 101109001;
+constexpr int kAdministratorRemoved = 101109002;
+// Task notices (signal_syncTask) of a task (itemId set); those of a task
+// group carry itemId 0 and codes 20001001 to 20001005.
+constexpr int kTaskMade = 10002001;
+constexpr int kTaskDeleted = 10002002;
+constexpr int kTaskMemberRemoved = 10002005;
+constexpr int kTaskRestarted = 10002009;
+constexpr int kTaskFinished = 10002010;
+} // namespace syncbehaviour
+
+// What a task notice changed, and so what a page showing it asks again.
+enum class TaskNoticeScope {
+    None, // nothing a page shows
+    GroupList, // the list of task groups
+    Group, // one task group (summaryId)
+    TaskList, // the tasks of a group
+    Task, // one task (itemId)
+    TaskInPlace, // one task, without moving it in its group's list
+};
+
 class CDataSyncManager : public QObject
 {
     Q_OBJECT
 public:
     static CDataSyncManager *instance();
+
+    // The scope of a task group's notice (itemId 0).
+    static TaskNoticeScope groupNoticeScope(int behType);
+    // The scope of a task's notice. Task and TaskInPlace both change one
+    // task; a page that orders tasks by their state reloads the list for
+    // Task and asks for the task alone only for TaskInPlace.
+    static TaskNoticeScope taskNoticeScope(int behType);
 
 signals:
     void signal_syncProject(const BehSummaryBean &bean);

@@ -207,8 +207,9 @@ void CTeamPageWidget::onResponseSyncProject(const BehSummaryBean &bean)
     const bool actorIsMe = users->isCurrentUser(actor);
     const bool ownerIsMe = users->isCurrentUser(bean.belongToResId);
     const bool onWorkbench = bean.resId == CTeamWorkTablePage::workTeamId;
+    using namespace syncbehaviour;
     switch (bean.behType) {
-    case 101100103:
+    case kCompanyProjectsChanged:
         if (!actorIsMe && ownerIsMe)
             return;
         if (onWorkbench) {
@@ -216,17 +217,17 @@ void CTeamPageWidget::onResponseSyncProject(const BehSummaryBean &bean)
             CXsglManager::instance()->requestListApprovalRecord(bean.resId);
         }
         return;
-    case 101101100:
+    case kMemberJoined:
         if (!actorIsMe && onWorkbench)
             CDepartmentManager::instance()->GetDepartmentList(bean.resId);
         return;
-    case 101101101:
-    case 101101102:
+    case kMemberLeft:
+    case kMemberChanged:
         if (!actorIsMe && !ownerIsMe && onWorkbench)
             CDepartmentManager::instance()->GetDepartmentList(bean.resId);
         return;
-    case 101109001:
-    case 101109002:
+    case kAdministratorAdded:
+    case kAdministratorRemoved:
         CTeamManager::instance()->GetGsDetail(bean.resId);
         return;
     default:
@@ -240,37 +241,21 @@ void CTeamPageWidget::onResponseSyncTask(const BehSummaryBean &bean)
         return;
     CSummaryManager *tasks = CSummaryManager::instance();
     const auto reloadGroups = [&] { tasks->findSummaryList(bean.taskId, CSummaryManager::kCompanyOwner); };
-    if (bean.itemId != 0) {
-        // A task changed.
-        switch (bean.behType) {
-        case 10002001:
-        case 10002002:
-        case 10002005:
-            reloadGroups();
-            return;
-        case 10002003:
-        case 10002004:
-        case 10002009:
-        case 10002010:
-        case 10002011:
-            tasks->findItemBo(bean.itemId);
-            return;
-        default:
-            return;
-        }
-    }
-    // A task group changed.
-    switch (bean.behType) {
-    case 20001001:
-    case 20001002:
-    case 20001005:
+    const TaskNoticeScope scope = bean.itemId != 0 ? CDataSyncManager::taskNoticeScope(bean.behType)
+                                                   : CDataSyncManager::groupNoticeScope(bean.behType);
+    switch (scope) {
+    case TaskNoticeScope::GroupList:
+    case TaskNoticeScope::TaskList:
         reloadGroups();
         return;
-    case 20001003:
-    case 20001004:
+    case TaskNoticeScope::Group:
         tasks->findSummaryBo(bean.summaryId);
         return;
-    default:
+    case TaskNoticeScope::Task:
+    case TaskNoticeScope::TaskInPlace:
+        tasks->findItemBo(bean.itemId);
+        return;
+    case TaskNoticeScope::None:
         return;
     }
 }

@@ -5,6 +5,7 @@
 #include "crwtablewidget.h"
 #include "ctaskfilterbar.h"
 
+#include <data/cdatasyncmanager.h>
 #include <projects/csummarymanager.h>
 #include <projects/pages/cnewplanwidget.h>
 #include <projects/task/ctaskinfowidget.h>
@@ -293,7 +294,7 @@ void CProjectRwTreePage::addGroupRow(const ScheduleSummaryBean &group)
 
 void CProjectRwTreePage::onSummaryDynamic(BehSummaryBean bean)
 {
-    if (bean.behType >= 20001001 && bean.behType <= 20001005)
+    if (CDataSyncManager::groupNoticeScope(bean.behType) != TaskNoticeScope::None)
         loadGroups(false, 0);
 }
 
@@ -302,17 +303,14 @@ void CProjectRwTreePage::onItemDynamic(BehSummaryBean bean)
     const qint64 groupId = currentGroupId();
     if (groupId == 0 || groupId != bean.summaryId)
         return;
-    switch (bean.behType) {
-    case 10002001:
-    case 10002002:
-    case 10002004:
-    case 10002005:
-    case 10002009:
-    case 10002010:
+    // The tree orders a group's tasks by their state, so a task that
+    // changed reloads the list unless it changed in place.
+    switch (CDataSyncManager::taskNoticeScope(bean.behType)) {
+    case TaskNoticeScope::TaskList:
+    case TaskNoticeScope::Task:
         loadTasks(groupId, 0);
         break;
-    case 10002003:
-    case 10002011:
+    case TaskNoticeScope::TaskInPlace:
         CSummaryManager::instance()->findItemBo(bean.itemId);
         break;
     default:

@@ -19,39 +19,6 @@ SummaryListFilter CRwBaseWidget::defaultFilter()
     return SummaryListFilter();
 }
 
-CRwBaseWidget::Reload CRwBaseWidget::summaryReload(int behType)
-{
-    switch (behType) {
-    case 20001001:
-    case 20001002:
-    case 20001005:
-        return Reload::Groups;
-    case 20001003:
-    case 20001004:
-        return Reload::Group;
-    default:
-        return Reload::None;
-    }
-}
-
-CRwBaseWidget::Reload CRwBaseWidget::itemReload(int behType)
-{
-    switch (behType) {
-    case 10002001:
-    case 10002002:
-    case 10002005:
-        return Reload::GroupTasks;
-    case 10002003:
-    case 10002004:
-    case 10002009:
-    case 10002010:
-    case 10002011:
-        return Reload::Task;
-    default:
-        return Reload::None;
-    }
-}
-
 void CRwBaseWidget::onResponseSyncTask(const BehSummaryBean &bean)
 {
     if (!isVisible() || bean.tCategory != 0)
@@ -68,12 +35,12 @@ void CRwBaseWidget::onResponseSyncTask(const BehSummaryBean &bean)
 void CRwBaseWidget::onSummaryDynamic(BehSummaryBean bean)
 {
     CSummaryManager *tasks = CSummaryManager::instance();
-    switch (summaryReload(bean.behType)) {
-    case Reload::Groups:
+    switch (CDataSyncManager::groupNoticeScope(bean.behType)) {
+    case TaskNoticeScope::GroupList:
         tasks->findSummaryList(
             bean.childTaskId != 0 ? bean.childTaskId : bean.taskId, CSummaryManager::kProjectOwner);
         break;
-    case Reload::Group:
+    case TaskNoticeScope::Group:
         tasks->findSummaryBo(bean.summaryId);
         break;
     default:
@@ -84,11 +51,12 @@ void CRwBaseWidget::onSummaryDynamic(BehSummaryBean bean)
 void CRwBaseWidget::onItemDynamic(BehSummaryBean bean)
 {
     CSummaryManager *tasks = CSummaryManager::instance();
-    switch (itemReload(bean.behType)) {
-    case Reload::GroupTasks:
+    switch (CDataSyncManager::taskNoticeScope(bean.behType)) {
+    case TaskNoticeScope::TaskList:
         tasks->findItemListBySummary(0, bean.summaryId, defaultFilter(), 0, 0);
         break;
-    case Reload::Task:
+    case TaskNoticeScope::Task:
+    case TaskNoticeScope::TaskInPlace:
         tasks->findItemBo(bean.itemId);
         break;
     default:

@@ -29,12 +29,6 @@ protected:
     // A task activity.
     virtual void onItemDynamic(BehSummaryBean bean);
 
-    // The activity codes by what they name: all groups of the project, one
-    // group, one group's task list, one task; anything else names nothing.
-    enum class Reload { None, Groups, Group, GroupTasks, Task };
-    static Reload summaryReload(int behType);
-    static Reload itemReload(int behType);
-
 private slots:
     void onResponseSyncTask(const BehSummaryBean &bean);
 };

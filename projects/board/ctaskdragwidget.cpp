@@ -5,6 +5,7 @@
 #include "ctaskfilterbar.h"
 #include "ctaskwidget.h"
 
+#include <data/cdatasyncmanager.h>
 #include <projects/csummarymanager.h>
 #include <projects/pages/cnewplanitem.h>
 
@@ -315,11 +316,11 @@ void CTaskDragWidget::BtnRelease_slots()
 
 void CTaskDragWidget::onSummaryDynamic(BehSummaryBean bean)
 {
-    switch (summaryReload(bean.behType)) {
-    case Reload::Groups:
+    switch (CDataSyncManager::groupNoticeScope(bean.behType)) {
+    case TaskNoticeScope::GroupList:
         refresh(false);
         break;
-    case Reload::Group:
+    case TaskNoticeScope::Group:
         CSummaryManager::instance()->findSummaryBo(bean.summaryId);
         break;
     default:
@@ -329,11 +330,12 @@ void CTaskDragWidget::onSummaryDynamic(BehSummaryBean bean)
 
 void CTaskDragWidget::onItemDynamic(BehSummaryBean bean)
 {
-    switch (itemReload(bean.behType)) {
-    case Reload::GroupTasks:
+    switch (CDataSyncManager::taskNoticeScope(bean.behType)) {
+    case TaskNoticeScope::TaskList:
         requestGroupTasks(bean.summaryId, -1);
         break;
-    case Reload::Task:
+    case TaskNoticeScope::Task:
+    case TaskNoticeScope::TaskInPlace:
         CSummaryManager::instance()->findItemBo(bean.itemId);
         break;
     default:

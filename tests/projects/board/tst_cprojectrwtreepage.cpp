@@ -5,6 +5,7 @@
 // saved into the shown group bringing its page again.
 #include "boardfixture.h"
 
+#include <data/cdatasyncmanager.h>
 #include <projects/board/cprojectrwtreepage.h>
 #include <projects/board/crwjhitemwidget.h>
 #include <projects/board/crwtablewidget.h>
@@ -87,6 +88,8 @@ private slots:
     void emptyGroupAndDeletedGroup();
     void failedListOffersARetry();
     void aTaskSavedIntoTheShownGroupBringsItsPageAgain();
+    void noticesAskForWhatTheyChanged_data();
+    void noticesAskForWhatTheyChanged();
     void screenshot();
 
 private:
@@ -307,6 +310,51 @@ void TestProjectRwTreePage::aTaskSavedIntoTheShownGroupBringsItsPageAgain()
     QCOMPARE(servicetest::headerText(sent.value(1), "resourceId"), QStringLiteral("4200002"));
     QCOMPARE(servicetest::headerText(sent.value(1), "start"), QStringLiteral("0"));
     QTRY_COMPARE(table->list()->count(), 4);
+}
+
+void TestProjectRwTreePage::noticesAskForWhatTheyChanged_data()
+{
+    QTest::addColumn<qint64>("itemId");
+    QTest::addColumn<qint64>("groupId");
+    QTest::addColumn<int>("behType");
+    QTest::addColumn<QString>("asked");
+    const QString groups = summarytest::groupPath("findBoListByTask");
+    const QString tasks = summarytest::itemPath("findItemListBySummary");
+    const QString task = summarytest::itemPath("findBo");
+    const qint64 shown = 4200002;
+    QTest::newRow("group made") << qint64(0) << shown << 20001001 << groups;
+    QTest::newRow("group changed") << qint64(0) << shown << 20001004 << groups;
+    QTest::newRow("group code beyond the range") << qint64(0) << shown << 20001006 << QString();
+    QTest::newRow("task made") << qint64(4400001) << shown << 10002001 << tasks;
+    QTest::newRow("task finished") << qint64(4400001) << shown << 10002010 << tasks;
+    QTest::newRow("task restarted") << qint64(4400001) << shown << 10002009 << tasks;
+    QTest::newRow("task changed in place") << qint64(4400001) << shown << 10002003 << task;
+    QTest::newRow("task code no page knows") << qint64(4400001) << shown << 10002006 << QString();
+    QTest::newRow("task of another group") << qint64(4400001) << qint64(4200001) << 10002001 << QString();
+}
+
+void TestProjectRwTreePage::noticesAskForWhatTheyChanged()
+{
+    QFETCH(qint64, itemId);
+    QFETCH(qint64, groupId);
+    QFETCH(int, behType);
+    QFETCH(QString, asked);
+    CProjectRwTreePage page;
+    QVERIFY(showPage(page, 2, 2));
+    m_service.answer(summarytest::itemPath("findItemListBySummary"), taskPage(3, 3, 0));
+    QVERIFY(pickGroup(page, 1));
+    QTRY_COMPARE(page.table()->list()->count(), 3);
+    QVERIFY(servicetest::settleReplies(m_service));
+    m_service.server.clearRequests();
+
+    BehSummaryBean push;
+    push.taskId = kProject;
+    push.summaryId = groupId;
+    push.itemId = itemId;
+    push.behType = behType;
+    emit CDataSyncManager::instance()->signal_syncTask(push);
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCOMPARE(servicetest::sentPaths(m_service), asked.isEmpty() ? QStringList() : QStringList {asked});
 }
 
 void TestProjectRwTreePage::screenshot()
