@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QThread>
 
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 namespace processobjects {
@@ -97,8 +99,24 @@ void deleteWithThread(QObject *object)
     if (thread == QThread::currentThread() || !thread || !thread->isRunning()) {
         delete object;
     } else {
+        // A blocking queued call would do, but its other thread reads the
+        // caller's argument array on the caller's stack, ordered only by a
+        // wait inside Qt; waiting on our own lock keeps the hand-over in
+        // sight of the thread checker and shares nothing else.
+        std::mutex lock;
+        std::condition_variable doneChanged;
+        bool done = false;
         QMetaObject::invokeMethod(
-            object, [object] { delete object; }, Qt::BlockingQueuedConnection);
+            object,
+            [object, &lock, &doneChanged, &done] {
+                delete object;
+                std::lock_guard<std::mutex> guard(lock);
+                done = true;
+                doneChanged.notify_one();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock<std::mutex> guard(lock);
+        doneChanged.wait(guard, [&done] { return done; });
     }
     // Never the GUI thread: only a thread the object was given for itself.
     const QThread *gui = QCoreApplication::instance() ? QCoreApplication::instance()->thread() : nullptr;
