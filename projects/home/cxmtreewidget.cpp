@@ -127,23 +127,23 @@ void CXmTreeWidget::bindRowsInView()
         if (!itemWidget(item, 0))
             unbound.append(item);
     }
+    // A widget set on a row asks the view to lay out every row again, and a
+    // row's place costs the heights of all rows above it. The rows and their
+    // heights stand, so the widgets are all set first and then only placed.
+    m_placingWidgets = true;
     for (QTreeWidgetItem *item : qAsConst(unbound)) {
         QWidget *widget = makeRowWidget(item);
         if (!widget)
             continue;
-        // A widget set on a row asks the view to lay out every row again; the
-        // rows and their heights stand (the row's own height is measured again
-        // as the widget is set), so only the widgets are placed.
-        m_placingWidgets = true;
         setItemWidget(item, 0, widget);
-        executeDelayedItemsLayout();
-        m_placingWidgets = false;
         m_bound.append(QPersistentModelIndex(indexFromItem(item)));
         if (item == currentItem()) {
             if (auto *selectable = dynamic_cast<ISelectAbleItem *>(widget))
                 selectable->setSelected(true, false);
         }
     }
+    executeDelayedItemsLayout();
+    m_placingWidgets = false;
     // Widgets far out of view go; so do the entries of removed rows.
     for (int i = m_bound.size() - 1; i >= 0; --i) {
         const QPersistentModelIndex index = m_bound.at(i);
