@@ -1,7 +1,8 @@
-// The projects page's tree with one company of 10,000 projects, against a
-// plain QListView over the same titles: time from the company's projects in
-// the cache to the tree built and shown with the company open, one scroll
-// through it, and how many row widgets exist at the end.
+// The projects page's tree with one company of ORV_BENCH_ROWS projects
+// (default 10,000), against a plain QListView over the same titles: time from
+// the company's projects in the cache to the tree built and shown with the
+// company open, one scroll through it, and how many row widgets exist at the
+// end.
 #include <tests/projects/home/projectworld.h>
 
 #include <projects/home/cxmswidget.h>
@@ -19,7 +20,6 @@ using namespace projecthometest;
 
 namespace {
 
-constexpr int kProjects = 10000;
 constexpr qint64 kFirstId = 5000000;
 
 int rowWidgets(QTreeWidget *tree)
@@ -38,22 +38,23 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int projects = orvbench::rows();
 
     ProjectWorld world;
     world.addCompany(kCompany, QStringLiteral("远景建设集团"));
-    world.addProjects(kFirstId, kProjects, kCompany, QStringLiteral("城市更新项目"));
+    world.addProjects(kFirstId, projects, kCompany, QStringLiteral("城市更新项目"));
     servicetest::ServiceFixture service;
     if (!world.start(service) || !loadAll())
         return 1;
     // The first block holds a page; the rest comes as the load-more pages
     // would bring it, here in one answer.
     QSignalSpy rest(CProjectManager::instance(), &CProjectManager::signal_response_getgsxms);
-    CProjectManager::instance()->GetZdGsXms(kCompany, 0, 1, 20, kProjects);
+    CProjectManager::instance()->GetZdGsXms(kCompany, 0, 1, 20, projects);
     if (!rest.wait(60000))
         return 1;
 
     QStringList titles;
-    for (int i = 0; i < kProjects; ++i)
+    for (int i = 0; i < projects; ++i)
         titles << QStringLiteral("城市更新项目 %1").arg(i);
     CXmsWidget frame;
     bool built = true;
@@ -65,7 +66,7 @@ int main(int argc, char **argv)
         emit CProjectManager::instance()->signal_response_getprojects();
         QTreeWidget *tree = frame.tree();
         if (!rebuilt.wait(60000) || tree->topLevelItemCount() == 0
-            || tree->topLevelItem(0)->childCount() < kProjects) {
+            || tree->topLevelItem(0)->childCount() < projects) {
             built = false;
             return nullptr;
         }

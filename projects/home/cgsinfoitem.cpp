@@ -30,47 +30,14 @@ constexpr int kSubRowHeight = 48;
 } // namespace
 
 CGsInfoItem::CGsInfoItem(QWidget *parent)
-    : QWidget(parent)
+    : ProjectTreeRow("CGsInfoItem", Form {"widget_zxm_bak", 60, 60, 1}, parent)
 {
-    setObjectName(QStringLiteral("CGsInfoItem"));
     resize(253, 61);
-    setStyleSheet(QStringLiteral(
-        "QWidget#widget_bag{background-color:rgb(252,253,255);}"
-        "QWidget#widget_zxm_bak{background-color:rgb(252,253,255);}"
-        "QWidget#widget_zxm_bak:hover{background-color:#F0FAFF;}"
-        "QLabel#label_gslx[status=\"gs\"]{image:url(:/style/blue/team/icon_gs_16x16.png);}"
-        "QLabel#label_gslx[status=\"gr\"]{image:url(:/style/blue/xiangmu/icon_grxm.png);}"
-        "QLabel#label_title{font:bold 14px \"微软雅黑\";color:#666666;background:transparent;}"
-        "QLabel#label_title:hover{color:#409cf2;}QLabel#label_title:disabled{color:#999999;}"
-        "QLabel#label_zksq[status=\"expand\"]{image:url(:/style/blue/zksq/icon_sl_cu_n.png);}"
-        "QLabel#label_zksq[status=\"expand\"]:hover{image:url(:/style/blue/zksq/icon_sl_cu_a.png);}"
-        "QLabel#label_zksq[status=\"collapse\"]{image:url(:/style/blue/zksq/icon_xl_cu_n.png);}"
-        "QLabel#label_zksq[status=\"collapse\"]:hover{image:url(:/style/blue/zksq/icon_xl_cu_a.png);}"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setObjectName(QStringLiteral("verticalLayout"));
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *bag = new QWidget(this);
-    bag->setObjectName(QStringLiteral("widget_bag"));
-    bag->setAttribute(Qt::WA_StyledBackground);
-    outer->addWidget(bag);
-    auto *bagLayout = new QVBoxLayout(bag);
-    bagLayout->setObjectName(QStringLiteral("verticalLayout_2"));
-    bagLayout->setSpacing(0);
-    bagLayout->setContentsMargins(0, 0, 0, 1);
-    m_body = new QWidget(bag);
-    m_body->setObjectName(QStringLiteral("widget_zxm_bak"));
-    m_body->setAttribute(Qt::WA_StyledBackground);
-    m_body->setFixedHeight(60);
-    bagLayout->addWidget(m_body);
-    auto *row = new QHBoxLayout(m_body);
-    row->setObjectName(QStringLiteral("horizontalLayout_2"));
-    row->setSpacing(0);
-    row->setContentsMargins(20, 0, 10, 0);
-    auto *nameState = new QWidget(m_body);
+    row()->setContentsMargins(20, 0, 10, 0);
+    auto *nameState = new QWidget(body());
     nameState->setObjectName(QStringLiteral("widget_name_state"));
     nameState->setMinimumWidth(200);
-    row->addWidget(nameState, 1);
+    row()->addWidget(nameState, 1);
     auto *nameLayout = new QHBoxLayout(nameState);
     nameLayout->setObjectName(QStringLiteral("horizontalLayout_7"));
     nameLayout->setSpacing(0);
@@ -82,18 +49,12 @@ CGsInfoItem::CGsInfoItem(QWidget *parent)
     m_kind->setObjectName(QStringLiteral("label_gslx"));
     m_kind->setGeometry(0, 15, 24, 30);
     m_kind->setCursor(Qt::PointingHandCursor);
-    m_dot = new QLabel(iconBox);
-    m_dot->setObjectName(QStringLiteral("msgLabel"));
-    m_dot->setGeometry(16, 29, 8, 8);
-    m_dot->setStyleSheet(rowlooks::unreadDotStyle());
-    m_dot->hide();
+    m_dot = makeDot(iconBox);
+    m_dot->move(16, 29);
     nameLayout->addWidget(iconBox);
-    m_title = new CElidedLabel(nameState);
-    m_title->setObjectName(QStringLiteral("label_title"));
+    m_title = makeTitle("label_title", nameState);
     m_title->setMinimumWidth(100);
     m_title->setMaximumWidth(500);
-    m_title->setCursor(Qt::PointingHandCursor);
-    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     nameLayout->addSpacing(8);
     nameLayout->addWidget(m_title, 1);
     m_expand = new QLabel(nameState);
@@ -104,7 +65,6 @@ CGsInfoItem::CGsInfoItem(QWidget *parent)
     m_expand->setAttribute(Qt::WA_TransparentForMouseEvents);
     nameLayout->addWidget(m_expand);
 
-    m_body->installEventFilter(this);
     m_kind->installEventFilter(this);
     updateExpandMark();
     m_messageTimer.setSingleShot(true);
@@ -329,19 +289,21 @@ void CGsInfoItem::updateExpandMark()
     rowlooks::setStatus(m_expand, m_expanded ? QStringLiteral("expand") : QStringLiteral("collapse"));
 }
 
+bool CGsInfoItem::bodyPressed()
+{
+    toggle();
+    return true;
+}
+
 bool CGsInfoItem::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::MouseButtonPress)
-        return QWidget::eventFilter(watched, event);
-    if (watched == m_kind && companyId() != kPersonalId) {
+    if (watched != m_kind || event->type() != QEvent::MouseButtonPress)
+        return ProjectTreeRow::eventFilter(watched, event);
+    if (companyId() != kPersonalId)
         openJumpConfirmation();
-        return true;
-    }
-    if (watched == m_kind || watched == m_body) {
+    else
         toggle();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    return true;
 }
 
 void CGsInfoItem::openJumpConfirmation()

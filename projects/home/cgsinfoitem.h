@@ -15,18 +15,19 @@
 // GUI thread only.
 #pragma once
 
+#include <projects/home/projecttreerow.h>
+
 #include <core/records/taskbo.h>
 
 #include <QMap>
 #include <QTimer>
-#include <QWidget>
 
 class CElidedLabel;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class CGsInfoItem : public QWidget
+class CGsInfoItem : public ProjectTreeRow
 {
     Q_OBJECT
 public:
@@ -69,6 +70,7 @@ public slots:
     void onResponsePageFailed(qlonglong ownerId);
 
 protected:
+    bool bodyPressed() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -92,7 +94,6 @@ private:
     bool m_loadingMore = false;
     int m_generation = 0;
     QTimer m_messageTimer;
-    QWidget *m_body;
     QLabel *m_kind;
     QLabel *m_dot;
     CElidedLabel *m_title;

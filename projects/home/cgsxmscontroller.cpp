@@ -84,7 +84,7 @@ bool CGsXmsController::showCompany(const TaskBo &record, bool *added)
     CGsInfoItem *row = item ? qobject_cast<CGsInfoItem *>(m_tree->itemWidget(item, 0)) : nullptr;
     if (!item || !row) {
         delete item;
-        row = new CGsInfoItem;
+        row = new CGsInfoItem(m_tree->viewport());
         row->setTree(m_tree);
         item = new QTreeWidgetItem(QStringList(QString()));
         CXmTreeWidget::markRow(item, CXmTreeWidget::CompanyRow, id);

@@ -7,12 +7,12 @@
 // GUI thread only.
 #pragma once
 
-#include <QWidget>
+#include <projects/home/projecttreerow.h>
 
 class CSpinner;
 class QLabel;
 
-class CJzgdXmItem : public QWidget
+class CJzgdXmItem : public ProjectTreeRow
 {
     Q_OBJECT
 public:
@@ -28,11 +28,10 @@ signals:
     void signal_jzgdclicked(qlonglong companyId);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool bodyPressed() override;
 
 private:
     qint64 m_companyId = 0;
-    QWidget *m_body;
     QWidget *m_mark;
     QLabel *m_name;
     CSpinner *m_spinner;

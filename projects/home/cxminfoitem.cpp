@@ -26,52 +26,18 @@ bool unreadChat(qint64 id)
 } // namespace
 
 CXmInfoItem::CXmInfoItem(QWidget *parent)
-    : QWidget(parent)
+    : ProjectTreeRow("CXmInfoItem", Form {"widget_zxm_bak", 60, 78, 0}, parent)
 {
-    setObjectName(QStringLiteral("CXmInfoItem"));
     resize(310, 60);
-    setStyleSheet(QStringLiteral(
-        "QWidget#widget_bag{background-color:rgb(238,239,244);border:0px;}"
-        "QLabel#label_Type[status=\"normal\"]{background:transparent;}"
-        "QLabel#label_Type[status=\"general\"]{background:rgba(255,175,56,255);}"
-        "QLabel#label_Type[status=\"exigence\"]{background:rgba(255,79,62,255);}"
-        "QLabel#label_zksq[status=\"expand\"]{image:url(:/style/blue/zksq/icon_sl_cu_n.png);}"
-        "QLabel#label_zksq[status=\"expand\"]:hover{image:url(:/style/blue/zksq/icon_sl_cu_a.png);}"
-        "QLabel#label_zksq[status=\"collapse\"]{image:url(:/style/blue/zksq/icon_xl_cu_n.png);}"
-        "QLabel#label_zksq[status=\"collapse\"]:hover{image:url(:/style/blue/zksq/icon_xl_cu_a.png);}"
-        "QLabel#label_zksq[status=\"null\"]{image:none;}"
-        "QLabel#label_title{font:14px \"微软雅黑\";color:#333333;background:transparent;}"
-        "QLabel#label_title:hover{color:#409cf2;}QLabel#label_title:disabled{color:#999999;}"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setObjectName(QStringLiteral("verticalLayout"));
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *bag = new QWidget(this);
-    bag->setObjectName(QStringLiteral("widget_bag"));
-    bag->setAttribute(Qt::WA_StyledBackground);
-    outer->addWidget(bag);
-    auto *bagLayout = new QVBoxLayout(bag);
-    bagLayout->setObjectName(QStringLiteral("verticalLayout_2"));
-    bagLayout->setSpacing(0);
-    bagLayout->setContentsMargins(0, 0, 0, 0);
-    m_body = new QWidget(bag);
-    m_body->setObjectName(QStringLiteral("widget_zxm_bak"));
-    m_body->setAttribute(Qt::WA_StyledBackground);
-    m_body->setMinimumHeight(60);
-    m_body->setMaximumHeight(78);
-    bagLayout->addWidget(m_body);
-    auto *row = new QHBoxLayout(m_body);
-    row->setObjectName(QStringLiteral("horizontalLayout_2"));
-    row->setSpacing(10);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_bar = new QLabel(m_body);
+    row()->setSpacing(10);
+    m_bar = new QLabel(body());
     m_bar->setObjectName(QStringLiteral("label_Type"));
     m_bar->setFixedWidth(4);
     m_bar->setMinimumHeight(60);
     m_bar->setMaximumHeight(74);
     m_bar->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(m_bar);
-    auto *iconBox = new QWidget(m_body);
+    row()->addWidget(m_bar);
+    auto *iconBox = new QWidget(body());
     iconBox->setObjectName(QStringLiteral("widget"));
     iconBox->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *iconLayout = new QHBoxLayout(iconBox);
@@ -81,13 +47,12 @@ CXmInfoItem::CXmInfoItem(QWidget *parent)
     auto *icon = new QLabel(iconBox);
     icon->setObjectName(QStringLiteral("label_icon"));
     icon->setFixedWidth(12);
-    icon->setStyleSheet(QStringLiteral("image: url(:/style/blue/xiangmu/project_12x12_icon.png);"));
     iconLayout->addWidget(icon);
-    row->addWidget(iconBox);
-    auto *nameState = new QWidget(m_body);
+    row()->addWidget(iconBox);
+    auto *nameState = new QWidget(body());
     nameState->setObjectName(QStringLiteral("widget_name_state"));
     nameState->setMinimumWidth(200);
-    row->addWidget(nameState, 1);
+    row()->addWidget(nameState, 1);
     auto *nameLayout = new QHBoxLayout(nameState);
     nameLayout->setObjectName(QStringLiteral("horizontalLayout_7"));
     nameLayout->setSpacing(0);
@@ -99,28 +64,21 @@ CXmInfoItem::CXmInfoItem(QWidget *parent)
     dotLayout->setObjectName(QStringLiteral("verticalLayout_4"));
     dotLayout->setSpacing(0);
     dotLayout->setContentsMargins(0, 0, 0, 0);
-    auto *dot = new QLabel(m_dot);
-    dot->setObjectName(QStringLiteral("msgLabel"));
-    dot->setFixedSize(8, 8);
-    dot->setStyleSheet(rowlooks::unreadDotStyle());
+    QLabel *dot = makeDot(m_dot);
+    dot->show();
     dotLayout->addWidget(dot, 0, Qt::AlignCenter);
     m_dot->hide();
     nameLayout->addWidget(m_dot);
-    m_title = new CElidedLabel(nameState);
-    m_title->setObjectName(QStringLiteral("label_title"));
+    m_title = makeTitle("label_title", nameState);
     m_title->setMinimumWidth(100);
     m_title->setMaximumWidth(500);
-    m_title->setCursor(Qt::PointingHandCursor);
-    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     nameLayout->addWidget(m_title, 1);
     m_expand = new QLabel(nameState);
     m_expand->setObjectName(QStringLiteral("label_zksq"));
     m_expand->setFixedSize(40, 60);
     nameLayout->addWidget(m_expand);
-    setSelected(false, false);
 
     m_expand->installEventFilter(this);
-    m_body->installEventFilter(this);
     updateExpandMark();
     CProjectManager *projects = CProjectManager::instance();
     connect(projects, &CProjectManager::signal_response_getprojectdetail, this,
@@ -183,12 +141,7 @@ void CXmInfoItem::setImportance(int important)
 
 void CXmInfoItem::setSelected(bool selected, bool)
 {
-    m_body->setStyleSheet(selected
-            ? QStringLiteral("QWidget#widget_zxm_bak{background-color: #F0FAFF;border:0px;}"
-                             "QWidget#widget_zxm_bak:hover{background-color: #F0FAFF;border:0px;}")
-            : QStringLiteral("QWidget#widget_zxm_bak{background-color: rgb(255, 255, "
-                             "255);border:0px;}QWidget#widget_zxm_bak:hover{"
-                             "background-color: #F0FAFF;border:0px;}"));
+    setBodySelected(selected);
 }
 
 void CXmInfoItem::setTip(int count)
@@ -213,17 +166,20 @@ void CXmInfoItem::toggle()
 
 bool CXmInfoItem::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::MouseButtonPress)
-        return QWidget::eventFilter(watched, event);
-    if (watched == m_expand && expandStatus().compare(QLatin1String("null"), Qt::CaseInsensitive) != 0) {
+    if (watched == m_expand && event->type() == QEvent::MouseButtonPress
+        && expandStatus().compare(QLatin1String("null"), Qt::CaseInsensitive) != 0) {
         toggle();
         return true;
     }
     // A press on the mark without sub-projects travels on to the row body,
     // which emits the click: one press, one click and one entry check.
-    if (watched == m_body)
-        emit signal_projectClicked(m_project.summaryBean.id);
-    return QWidget::eventFilter(watched, event);
+    return ProjectTreeRow::eventFilter(watched, event);
+}
+
+bool CXmInfoItem::bodyPressed()
+{
+    emit signal_projectClicked(m_project.summaryBean.id);
+    return false;
 }
 
 void CXmInfoItem::onResponseGetProjectDetial(qlonglong projectId)
@@ -251,41 +207,18 @@ void CXmInfoItem::onResponseIsGoIntoXm(qlonglong projectId, int code)
 // ------------------------------------------------------------ sub-project row
 
 CZxmInfoItem::CZxmInfoItem(QWidget *parent)
-    : QWidget(parent)
+    : ProjectTreeRow("CZxmInfoItem", Form {"widget", 48, 48}, parent)
 {
-    setObjectName(QStringLiteral("CZxmInfoItem"));
     resize(289, 48);
-    auto *outer = new QVBoxLayout(this);
-    outer->setObjectName(QStringLiteral("verticalLayout"));
-    outer->setSpacing(0);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_body = new QWidget(this);
-    m_body->setObjectName(QStringLiteral("widget"));
-    m_body->setAttribute(Qt::WA_StyledBackground);
-    m_body->setFixedHeight(48);
-    outer->addWidget(m_body);
-    auto *row = new QHBoxLayout(m_body);
-    row->setObjectName(QStringLiteral("horizontalLayout_2"));
-    row->setSpacing(0);
-    row->setContentsMargins(40, 0, 20, 1);
-    auto *dotBox = new QWidget(m_body);
+    row()->setContentsMargins(40, 0, 20, 1);
+    auto *dotBox = new QWidget(body());
     dotBox->setObjectName(QStringLiteral("widget_msg"));
     dotBox->setFixedWidth(10);
-    m_dot = new QLabel(dotBox);
-    m_dot->setObjectName(QStringLiteral("msgLabel"));
-    m_dot->setGeometry(0, 20, 8, 8);
-    m_dot->setStyleSheet(rowlooks::unreadDotStyle());
-    m_dot->hide();
-    row->addWidget(dotBox);
-    m_name = new CElidedLabel(m_body);
-    m_name->setObjectName(QStringLiteral("label_name"));
-    m_name->setCursor(Qt::PointingHandCursor);
-    m_name->setStyleSheet(
-        QStringLiteral("QLabel{font:14px \"微软雅黑\";color:#666666;background:transparent;}"
-                       "QLabel:hover{color:#409cf2;}QLabel:disabled{color:#999999;}"));
-    m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(m_name, 1);
-    setSelected(false, false);
+    m_dot = makeDot(dotBox);
+    m_dot->move(0, 20);
+    row()->addWidget(dotBox);
+    m_name = makeTitle("label_name", body());
+    row()->addWidget(m_name, 1);
 
     connect(CProjectManager::instance(), &CProjectManager::signal_response_getprojectdetail, this,
         &CZxmInfoItem::onResponseGetProjectDetial);
@@ -302,13 +235,7 @@ void CZxmInfoItem::setInfo(const TaskBo &project)
 
 void CZxmInfoItem::setSelected(bool selected, bool)
 {
-    m_body->setStyleSheet(selected
-            ? QStringLiteral(
-                "QWidget#widget{background-color: #F0FAFF;\tborder-bottom:0px solid #dbdbdb;}"
-                "QWidget#widget:hover{background-color: #F0FAFF;border-bottom:0px solid #dbdbdb;}")
-            : QStringLiteral("QWidget#widget{background-color: rgb(255, 255, 255);border-bottom:0px solid "
-                             "#dbdbdb;}QWidget#widget:hover{background-color: #F0FAFF;border-bottom:0px "
-                             "solid #dbdbdb;}"));
+    setBodySelected(selected);
 }
 
 void CZxmInfoItem::setTip(int count)
@@ -317,10 +244,16 @@ void CZxmInfoItem::setTip(int count)
     m_dot->setVisible(m_unread);
 }
 
+bool CZxmInfoItem::bodyPressed()
+{
+    // The press goes on to the row (mousePressEvent), as one on any part of it.
+    return false;
+}
+
 void CZxmInfoItem::mousePressEvent(QMouseEvent *event)
 {
     emit signal_projectClicked(m_project.summaryBean.id);
-    QWidget::mousePressEvent(event);
+    ProjectTreeRow::mousePressEvent(event);
 }
 
 void CZxmInfoItem::onResponseGetProjectDetial(qlonglong projectId)

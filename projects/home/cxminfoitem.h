@@ -16,19 +16,20 @@
 // GUI thread only.
 #pragma once
 
+#include <projects/home/projecttreerow.h>
+
 #include <contacts/imessagetip.h>
 #include <core/records/taskbo.h>
 #include <widgets/iselectableitem.h>
 
 #include <QPersistentModelIndex>
-#include <QWidget>
 
 class CElidedLabel;
 class QLabel;
 class CXmTreeWidget;
 class QTreeWidgetItem;
 
-class CXmInfoItem : public QWidget, public ISelectAbleItem, public IMessageTip
+class CXmInfoItem : public ProjectTreeRow, public ISelectAbleItem, public IMessageTip
 {
     Q_OBJECT
 public:
@@ -60,6 +61,7 @@ public slots:
     void onResponseIsGoIntoXm(qlonglong projectId, int code);
 
 protected:
+    bool bodyPressed() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -73,14 +75,13 @@ private:
     QPersistentModelIndex m_item;
     TaskBo m_project;
     bool m_unread = false;
-    QWidget *m_body;
     QLabel *m_bar;
     QWidget *m_dot;
     CElidedLabel *m_title;
     QLabel *m_expand;
 };
 
-class CZxmInfoItem : public QWidget, public ISelectAbleItem, public IMessageTip
+class CZxmInfoItem : public ProjectTreeRow, public ISelectAbleItem, public IMessageTip
 {
     Q_OBJECT
 public:
@@ -102,12 +103,12 @@ public slots:
     void onResponseComingChatMessage(int type, qlonglong senderId, qlonglong receiverId);
 
 protected:
+    bool bodyPressed() override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
     TaskBo m_project;
     bool m_unread = false;
-    QWidget *m_body;
     QLabel *m_dot;
     CElidedLabel *m_name;
 };

@@ -3,6 +3,7 @@
 #include <projects/home/cgsinfoitem.h>
 #include <projects/home/cjzgdxmitem.h>
 #include <projects/home/cxminfoitem.h>
+#include <projects/home/projecttreerow.h>
 
 #include <data/cprojectmanager.h>
 #include <widgets/iselectableitem.h>
@@ -22,7 +23,8 @@ CXmTreeWidget::CXmTreeWidget(QWidget *parent)
         QStringLiteral("QTreeWidget#xmsTreeWidget{border:0px;font:10pt \"微软雅黑\";color:rgb(102,102,102);"
                        "background:rgb(253,253,253);}"
                        "QTreeWidget#xmsTreeWidget::item:hover{background:rgb(235,236,240);}"
-                       "QTreeWidget#xmsTreeWidget::item:selected{background:rgb(235,0,0);}"));
+                       "QTreeWidget#xmsTreeWidget::item:selected{background:rgb(235,0,0);}")
+        + ProjectTreeRow::treeSheet());
     verticalScrollBar()->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical{background:transparent;width:10px;}"
         "QScrollBar::handle:vertical{background:#dcdfe6;border-radius:5px;border:2px solid transparent;}"
@@ -125,6 +127,10 @@ void CXmTreeWidget::bindRowsInView()
         if (!itemWidget(item, 0))
             unbound.append(item);
     }
+    // A widget set on a row asks the view to lay out every row again, and a
+    // row's place costs the heights of all rows above it. The rows and their
+    // heights stand, so the widgets are all set first and then only placed.
+    m_placingWidgets = true;
     for (QTreeWidgetItem *item : qAsConst(unbound)) {
         QWidget *widget = makeRowWidget(item);
         if (!widget)
@@ -136,6 +142,8 @@ void CXmTreeWidget::bindRowsInView()
                 selectable->setSelected(true, false);
         }
     }
+    executeDelayedItemsLayout();
+    m_placingWidgets = false;
     // Widgets far out of view go; so do the entries of removed rows.
     for (int i = m_bound.size() - 1; i >= 0; --i) {
         const QPersistentModelIndex index = m_bound.at(i);
@@ -145,8 +153,14 @@ void CXmTreeWidget::bindRowsInView()
             removeItemWidget(itemFromIndex(index), 0);
         m_bound.removeAt(i);
     }
-    // New widgets take their rows' places now, not at the next layout.
-    updateEditorGeometries();
+}
+
+void CXmTreeWidget::doItemsLayout()
+{
+    if (m_placingWidgets)
+        QAbstractItemView::doItemsLayout();
+    else
+        QTreeWidget::doItemsLayout();
 }
 
 QWidget *CXmTreeWidget::makeRowWidget(QTreeWidgetItem *item)
@@ -157,7 +171,7 @@ QWidget *CXmTreeWidget::makeRowWidget(QTreeWidgetItem *item)
         TaskBo project;
         if (!CProjectManager::instance()->projectById(project, id, false))
             return nullptr;
-        auto *row = new CXmInfoItem;
+        auto *row = new CXmInfoItem(viewport());
         row->setTree(this);
         connect(row, &CXmInfoItem::signal_projectClicked, this, &CXmTreeWidget::signal_projectClicked);
         row->setInfo(item, project);
@@ -167,7 +181,7 @@ QWidget *CXmTreeWidget::makeRowWidget(QTreeWidgetItem *item)
         TaskBo project;
         if (!CProjectManager::instance()->projectById(project, id, false))
             return nullptr;
-        auto *row = new CZxmInfoItem;
+        auto *row = new CZxmInfoItem(viewport());
         connect(row, &CZxmInfoItem::signal_projectClicked, this, &CXmTreeWidget::signal_projectClicked);
         row->setInfo(project);
         return row;
@@ -176,7 +190,7 @@ QWidget *CXmTreeWidget::makeRowWidget(QTreeWidgetItem *item)
         auto *company = qobject_cast<CGsInfoItem *>(itemWidget(item->parent(), 0));
         if (!company)
             return nullptr;
-        auto *row = new CJzgdXmItem;
+        auto *row = new CJzgdXmItem(viewport());
         row->setCompanyId(id);
         row->setLoading(company->isLoadingMore());
         connect(row, &CJzgdXmItem::signal_jzgdclicked, company, &CGsInfoItem::onJzgdClicked);

@@ -10,7 +10,9 @@
 // widgets only for the rows in view and a few around them, and drops the
 // others, whenever the view scrolls, resizes, expands, collapses or its rows
 // change. A row's lasting state therefore lives on its item (expanded) or in
-// its maker (a company's load-more wait), never only in its widget.
+// its maker (a company's load-more wait), never only in its widget. The
+// widgets are made inside the view and take their looks from the tree's one
+// style sheet; setting one lays out no other row.
 //
 // The tree forwards the change of the current row to the row widgets
 // (ISelectAbleItem) and relays its rows' clicks as its own signals.
@@ -53,6 +55,9 @@ public:
     // The number of rows whose widget the tree made and still holds.
     int boundRowCount() const { return m_bound.size(); }
 
+    // While row widgets are set, places them without laying out the rows.
+    void doItemsLayout() override;
+
 signals:
     void signal_projectClicked(qlonglong projectId);
     void signal_jzgdclicked(qlonglong companyId, int loaded);
@@ -61,6 +66,7 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
     void resizeEvent(QResizeEvent *event) override;
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
 
@@ -75,4 +81,5 @@ private:
 
     QList<QPersistentModelIndex> m_bound;
     bool m_bindQueued = false;
+    bool m_placingWidgets = false;
 };

@@ -9,7 +9,11 @@ namespace rowlooks {
 
 void setStatus(QWidget *widget, const QString &status)
 {
+    const QVariant before = widget->property("status");
     widget->setProperty("status", status);
+    // A widget not yet polished takes the rule when it first is.
+    if ((before.isValid() && before.toString() == status) || !widget->testAttribute(Qt::WA_WState_Polished))
+        return;
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
 }

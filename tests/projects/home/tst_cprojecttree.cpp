@@ -4,7 +4,8 @@
 // pressed once, back to idle when the page fails), presses on project and
 // sub-project rows, the refusal that expands a project, the importance bar,
 // the unread dots, the widgets made only for rows in view, and rebuilds that
-// a newer rebuild or the tree's destruction interrupts.
+// a newer rebuild or the tree's destruction interrupts; where the row widgets
+// sit as the tree scrolls, and how the current row looks.
 #include "projectworld.h"
 
 #include <projects/home/cgsinfoitem.h>
@@ -100,6 +101,10 @@ private slots:
     void importanceBar();
     void unreadDotsOfProjectsAndCompanies();
     void widgetsOnlyForRowsInView();
+    void rowWidgetsSitOnTheirRows_data();
+    void rowWidgetsSitOnTheirRows();
+    void currentRowLooksSelected_data();
+    void currentRowLooksSelected();
     void newerReloadStopsTheOlderOne();
     void destroyingTheFrameMidRebuildTouchesNothing();
     void screenshot();
@@ -353,6 +358,111 @@ void TestProjectTree::widgetsOnlyForRowsInView()
     tree->bindRowsInView();
     QVERIFY(tree->itemWidget(top->child(top->childCount() - 1), 0));
     QVERIFY(!tree->itemWidget(top->child(0), 0));
+}
+
+void TestProjectTree::rowWidgetsSitOnTheirRows_data()
+{
+    QTest::addColumn<int>("scrollPercent");
+    QTest::addColumn<bool>("subProjectsOpen");
+    QTest::newRow("top") << 0 << false;
+    QTest::newRow("top, sub-projects open") << 0 << true;
+    QTest::newRow("middle, sub-projects open") << 50 << true;
+    QTest::newRow("bottom") << 100 << false;
+    QTest::newRow("bottom, sub-projects open") << 100 << true;
+}
+
+// Rows of 60 (projects) and 48 (sub-projects) pixels: every widget made lies
+// exactly on its row, the scroll range spans every row, and the rows in view
+// are covered.
+void TestProjectTree::rowWidgetsSitOnTheirRows()
+{
+    QFETCH(int, scrollPercent);
+    QFETCH(bool, subProjectsOpen);
+    m_world.addProjects(30001, 300, 0, QStringLiteral("个人项目"));
+    for (qint64 id = 30001; id < 30301; id += 30) {
+        m_world.addProject(id + 100000, QStringLiteral("子项目 %1").arg(id), 0, id);
+    }
+    QVERIFY(m_world.start(m_service));
+    QSignalSpy personal(CProjectManager::instance(), &CProjectManager::signal_response_getprojects);
+    CProjectManager::instance()->GetProjects(int(kPersonal), 0, 0, 0, 999);
+    QVERIFY(personal.wait());
+    CXmTreeWidget *tree = makeFrame(1)->tree();
+    QTreeWidgetItem *top = topItem(tree, 1);
+    top->setExpanded(true);
+    tree->bindRowsInView();
+    int open = 0;
+    for (int i = 0; subProjectsOpen && i < top->childCount(); ++i) {
+        if (top->child(i)->childCount() > 0) {
+            top->child(i)->setExpanded(true);
+            ++open;
+        }
+        // Rows open while some already have widgets.
+        if (i == 3)
+            tree->bindRowsInView();
+    }
+    QCOMPARE(open, subProjectsOpen ? 11 : 0);
+    tree->bindRowsInView();
+    QScrollBar *bar = tree->verticalScrollBar();
+    bar->setValue(bar->maximum() * scrollPercent / 100);
+    tree->bindRowsInView();
+
+    int total = 0;
+    for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::NotHidden); *it; ++it) {
+        if (!(*it)->parent() || (*it)->parent()->isExpanded())
+            total += tree->visualItemRect(*it).height();
+    }
+    QCOMPARE(bar->maximum(), total - tree->viewport()->height());
+    int covered = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        QWidget *widget = tree->itemWidget(*it, 0);
+        const QRect rect = tree->visualItemRect(*it);
+        if (!widget)
+            continue;
+        QCOMPARE(widget->geometry().top(), rect.top());
+        QCOMPARE(widget->geometry().height(), rect.height());
+        if (rect.intersects(tree->viewport()->rect()) && widget->isVisible())
+            covered += rect.intersected(tree->viewport()->rect()).height();
+    }
+    QCOMPARE(covered, tree->viewport()->height());
+}
+
+void TestProjectTree::currentRowLooksSelected_data()
+{
+    QTest::addColumn<qint64>("projectId");
+    QTest::addColumn<bool>("current");
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("project, current") << kPlain << true << QColor(0xF0, 0xFA, 0xFF);
+    QTest::newRow("project, not current") << kPlain << false << QColor(Qt::white);
+    QTest::newRow("sub-project, current") << kSubB << true << QColor(0xF0, 0xFA, 0xFF);
+    QTest::newRow("sub-project, not current") << kSubB << false << QColor(Qt::white);
+}
+
+// The tree's one style sheet gives the row's body its looks: white, or pale
+// blue while the row is current (and white again once another is).
+void TestProjectTree::currentRowLooksSelected()
+{
+    QFETCH(qint64, projectId);
+    QFETCH(bool, current);
+    QFETCH(QColor, background);
+    CXmTreeWidget *tree = makeFrame(1)->tree();
+    QTreeWidgetItem *personal = topItem(tree, 1);
+    personal->setExpanded(true);
+    QTreeWidgetItem *withSubs = childWithId(personal, kWithSubs);
+    withSubs->setExpanded(true);
+    QTreeWidgetItem *item
+        = projectId == kSubB ? childWithId(withSubs, kSubB) : childWithId(personal, projectId);
+    tree->bindRowsInView();
+    QWidget *row = tree->itemWidget(item, 0);
+    QVERIFY(row);
+    // Made current, then (when not) another row is.
+    tree->setCurrentItem(item);
+    if (!current)
+        tree->setCurrentItem(projectId == kSubB ? childWithId(withSubs, kSubA) : withSubs);
+    QWidget *body = row->findChild<QWidget *>(
+        projectId == kSubB ? QStringLiteral("widget") : QStringLiteral("widget_zxm_bak"));
+    QVERIFY(body);
+    const QImage picture = body->grab().toImage();
+    QCOMPARE(QColor(picture.pixel(picture.width() - 60, 4)), background);
 }
 
 void TestProjectTree::newerReloadStopsTheOlderOne()
