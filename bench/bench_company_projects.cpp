@@ -1,4 +1,4 @@
-// The company project list's department timeline with 10,000 projects
+// The company project list's department timeline with 10,000 projects (ORV_BENCH_ROWS)
 // (every fifth with two sub-projects, a new month every 30 rows), shown and
 // scrolled through, then replaced by a second answer, against a plain
 // QListView over the same titles.
@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kProjects = 10000;
+const int kProjects = orvbench::rows();
 constexpr qint64 kCompany = 501;
 
 QVariantList projectList(const QString &prefix, QStringList *titles)

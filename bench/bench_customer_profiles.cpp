@@ -1,4 +1,4 @@
-// The customer table of the customer profiles page with 10,000 customers
+// The customer table of the customer profiles page with 10,000 customers (ORV_BENCH_ROWS)
 // against a plain QListView over the same names: time to shown, one scroll
 // through, how many row widgets exist, and a rebuild that keeps every row.
 #include <core/records/customerrecords.h>
@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kCustomers = 10000;
+const int kCustomers = orvbench::rows();
 
 } // namespace
 

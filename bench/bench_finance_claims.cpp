@@ -1,4 +1,4 @@
-// The day-grouped claim list with 10,000 claims over 330 days and their day
+// The day-grouped claim list with 10,000 claims (ORV_BENCH_ROWS) over 330 days and their day
 // headers, in its three looks (the project's records with their lower white
 // headers, the company page's joined rows, the approver's rows with their
 // pass/refuse box), against a plain QListView over
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kClaims = 10000;
+const int kClaims = orvbench::rows();
 
 QList<ApprovalSheetBean> claims(double factor)
 {

@@ -1,8 +1,8 @@
-// The HR analysis tabs against a plain QListView over the same rows: 10,000
-// projects in the work dynamics page, 10,000 members in the work-hour
-// ranking and in the attendance table (shown, then scrolled through); and
-// 10,000 projects in the project statistics' progress tab, shown, scrolled
-// and filtered by state.
+// The HR analysis tabs against a plain QListView over the same rows (10,000,
+// or ORV_BENCH_ROWS): 10,000 projects in the work dynamics page, 10,000
+// members in the work-hour ranking and in the attendance table (shown, then
+// scrolled through); and 10,000 projects in the project statistics'
+// progress tab, shown, scrolled and filtered by state.
 #include <company/statistics/ckqtablewidget.h>
 #include <company/statistics/cprojecthourspage.h>
 #include <company/statistics/cteamgstjpage.h>
@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kRows = 10000;
+const int kRows = orvbench::rows();
 constexpr qint64 kCompany = 501;
 constexpr qint64 kPerson = 3000001;
 

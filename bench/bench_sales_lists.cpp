@@ -1,5 +1,5 @@
 // The big lists of sales management against a plain QListView over the same
-// rows: a customer list page holding 10,000 customers, the work statistics
+// rows (10,000, or ORV_BENCH_ROWS): a customer list page holding 10,000 customers, the work statistics
 // table (its 18-column row, the widest) with 10,000 rows, the import check
 // dialog with 1,000 duplicate rows and the assignment tree with 10,000
 // members in ten departments. Times from filling to shown, and one scroll.
@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int kCustomers = 10000;
-constexpr int kDuplicates = 1000;
-constexpr int kMembers = 10000;
+const int kCustomers = orvbench::rows();
+const int kDuplicates = qMin(1000, kCustomers);
+const int kMembers = orvbench::rows();
 constexpr int kDepartments = 10;
 
 QVariantMap customerMap(int i)
@@ -125,12 +125,12 @@ int main(int argc, char **argv)
         SaleDepartmentBean department;
         department.departmentId = 800 + d;
         department.departmentName = QStringLiteral("销售%1部").arg(d + 1);
-        department.memberId = 9000000 + d * 1000;
+        department.memberId = 9000000 + d * kMembers;
         for (int m = 0; m < kMembers / kDepartments; ++m) {
             PersonBean person;
-            person.id = 1000000 + d * 1000 + m;
+            person.id = 1000000 + d * kMembers + m;
             person.pname = QStringLiteral("销售员%1").arg(person.id);
-            person.spareVal = QString::number(9000000 + d * 1000 + m);
+            person.spareVal = QString::number(9000000 + d * kMembers + m);
             department.personList << person;
             members << person.pname;
         }

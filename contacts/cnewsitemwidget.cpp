@@ -12,12 +12,8 @@
 CNewsItemWidget::CNewsItemWidget(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui::CNewsItemWidget>())
-    , m_menu(std::make_unique<QMenu>())
 {
     ui->setupUi(this);
-    QAction *remove = new QAction(QStringLiteral("删除"), this);
-    connect(remove, &QAction::triggered, this, &CNewsItemWidget::onActionDelete);
-    m_menu->addAction(remove);
     connect(ui->btnApprove, &QPushButton::clicked, this, [this] { onControlClicked(kActionApprove); });
     connect(ui->btnReject, &QPushButton::clicked, this, [this] { onControlClicked(kActionReject); });
 }
@@ -69,5 +65,12 @@ void CNewsItemWidget::onActionDelete()
 
 void CNewsItemWidget::contextMenuEvent(QContextMenuEvent *event)
 {
+    // Made at the first right click: a list makes many rows, few get one.
+    if (!m_menu) {
+        m_menu = std::make_unique<QMenu>();
+        QAction *remove = new QAction(QStringLiteral("删除"), this);
+        connect(remove, &QAction::triggered, this, &CNewsItemWidget::onActionDelete);
+        m_menu->addAction(remove);
+    }
     m_menu->popup(event->globalPos());
 }

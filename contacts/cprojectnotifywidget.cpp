@@ -16,11 +16,10 @@
 #include <documents/drive/cjudgewindow.h>
 #include <widgets/clistwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/lazyrowwidgets.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QDebug>
-#include <QEvent>
-#include <QScrollBar>
 
 namespace {
 
@@ -57,6 +56,13 @@ CProjectNotifyWidget::CProjectNotifyWidget(QWidget *parent)
     // Every row is one height: the view lays them out without asking each.
     ui->listWidget->setUniformItemSizes(true);
     ui->stackedWidget->setCurrentIndex(1);
+    // The row widgets that scroll away are kept and show the rows that come
+    // into view: a jump through the list refills a screen of them.
+    m_rows = new LazyRowWidgets(
+        ui->listWidget, kRowHeight, [this](QListWidgetItem *item) { return makeRowWidget(item); });
+    m_rows->setRefill([this](QWidget *widget, QListWidgetItem *item) {
+        return fillRowWidget(static_cast<CNewsItemWidget *>(widget), item);
+    });
     connect(CMessageDB::instance(), &CMessageDB::signal_getprojectmessage, this,
         &CProjectNotifyWidget::onResponseGetProjectMessage);
     connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_updatedocstatus, this,
@@ -65,9 +71,6 @@ CProjectNotifyWidget::CProjectNotifyWidget(QWidget *parent)
         &CProjectNotifyWidget::onResponseIsGoIntoItem);
     connect(ui->listWidget, &CListWidget::reachedBottom, this, &CProjectNotifyWidget::onReachedBottom);
     connect(ui->listWidget, &QListWidget::itemClicked, this, &CProjectNotifyWidget::onListWidgetItemClicked);
-    connect(ui->listWidget->verticalScrollBar(), &QScrollBar::valueChanged, this,
-        &CProjectNotifyWidget::scheduleRowWidgets);
-    ui->listWidget->viewport()->installEventFilter(this);
 }
 
 CProjectNotifyWidget::~CProjectNotifyWidget()
@@ -87,13 +90,13 @@ bool CProjectNotifyWidget::showsEmptyPage() const
 
 int CProjectNotifyWidget::rowWidgetCount() const
 {
-    return m_widgetItems.size();
+    return m_rows->madeCount();
 }
 
 CNewsItemWidget *CProjectNotifyWidget::rowWidget(qint64 recordId) const
 {
     QListWidgetItem *item = m_shownRows.value(recordId);
-    return item ? qobject_cast<CNewsItemWidget *>(ui->listWidget->itemWidget(item)) : nullptr;
+    return item ? qobject_cast<CNewsItemWidget *>(m_rows->widget(item)) : nullptr;
 }
 
 // ---------------------------------------------------------------- the rows
@@ -144,21 +147,20 @@ void CProjectNotifyWidget::reloadPage(int, int)
         fresh.append(item);
     }
     // The new rows go to their places, newest first, without sorting the
-    // rows already shown; with row widgets set every insertion would lay
-    // the whole list out, so they go first and come back below.
+    // rows already shown (the widgets in view are filled again below).
     if (!fresh.isEmpty()) {
-        releaseRowWidgets();
+        m_rows->releaseAll();
         ui->listWidget->insertDescending(fresh);
     }
     if (ui->listWidget->count() == 0)
         ui->stackedWidget->setCurrentIndex(1);
     // The reviews may have come with this report: the rows already shown
     // follow them.
-    for (QListWidgetItem *item : qAsConst(m_widgetItems)) {
-        if (auto *row = qobject_cast<CNewsItemWidget *>(ui->listWidget->itemWidget(item)))
+    for (QListWidgetItem *item : m_rows->madeItems()) {
+        if (auto *row = qobject_cast<CNewsItemWidget *>(m_rows->widget(item)))
             row->setReviewControls(isPendingReview(row->id()));
     }
-    updateRowWidgets();
+    m_rows->refresh();
 }
 
 bool CProjectNotifyWidget::isPendingReview(qint64 recordId) const
@@ -171,92 +173,25 @@ bool CProjectNotifyWidget::isPendingReview(qint64 recordId) const
     return review.arcStatus != kReviewApproved && review.arcStatus != kReviewRejected;
 }
 
-CNewsItemWidget *CProjectNotifyWidget::makeRowWidget(const BehSummaryBean &record)
+QWidget *CProjectNotifyWidget::makeRowWidget(QListWidgetItem *item)
 {
-    auto *row = new CNewsItemWidget(ui->listWidget);
+    auto *row = new CNewsItemWidget(ui->listWidget->viewport());
+    connect(row, &CNewsItemWidget::signal_controlclicked, this, &CProjectNotifyWidget::onItemClicked);
+    fillRowWidget(row, item);
+    return row;
+}
+
+bool CProjectNotifyWidget::fillRowWidget(CNewsItemWidget *row, QListWidgetItem *item) const
+{
+    const auto found = m_records.constFind(item->data(kRecordIdRole).toLongLong());
+    const BehSummaryBean record = found == m_records.constEnd() ? BehSummaryBean() : *found;
     row->setId(record.id);
     row->setTime(recordTime(record));
     row->setUserId(record.belongToResId);
     row->setTitleText(record.personName);
     row->setDescriptionText(record.descript);
     row->setReviewControls(isPendingReview(record.id));
-    connect(row, &CNewsItemWidget::signal_controlclicked, this, &CProjectNotifyWidget::onItemClicked);
-    return row;
-}
-
-void CProjectNotifyWidget::updateRowWidgets()
-{
-    CListWidget *list = ui->listWidget;
-    const int count = list->count();
-    if (count == 0)
-        return;
-    // Every row is one height: the first row in view follows from the scroll
-    // position alone, whether the view has laid its rows out yet or not.
-    const int scrolled = list->verticalScrollBar()->value();
-    const int first
-        = list->verticalScrollMode() == QAbstractItemView::ScrollPerItem ? scrolled : scrolled / kRowHeight;
-    // Before the list is laid out its view has no height yet: a page's worth.
-    const int viewHeight = list->viewport()->height() > 1 ? list->viewport()->height() : 600;
-    const int last = first + viewHeight / kRowHeight + 1;
-    const int from = qMax(0, first - kRowMargin);
-    const int to = qMin(count - 1, last + kRowMargin);
-    // Only the rows that have widgets and the rows near the view are
-    // visited: a long list costs no more than a short one.
-    for (auto it = m_widgetItems.begin(); it != m_widgetItems.end();) {
-        const int row = list->row(*it);
-        if (row >= from && row <= to) {
-            ++it;
-            continue;
-        }
-        QWidget *widget = list->itemWidget(*it);
-        list->setItemWidget(*it, nullptr);
-        delete widget;
-        it = m_widgetItems.erase(it);
-    }
-    for (int row = from; row <= to; ++row) {
-        QListWidgetItem *item = list->item(row);
-        if (item == list->loadingRow() || m_widgetItems.contains(item))
-            continue;
-        const auto record = m_records.constFind(item->data(kRecordIdRole).toLongLong());
-        if (record == m_records.constEnd())
-            continue;
-        list->setItemWidget(item, makeRowWidget(*record));
-        m_widgetItems.insert(item);
-    }
-}
-
-void CProjectNotifyWidget::releaseRowWidgets()
-{
-    CListWidget *list = ui->listWidget;
-    for (QListWidgetItem *item : qAsConst(m_widgetItems)) {
-        QWidget *widget = list->itemWidget(item);
-        list->setItemWidget(item, nullptr);
-        delete widget;
-    }
-    m_widgetItems.clear();
-}
-
-void CProjectNotifyWidget::scheduleRowWidgets()
-{
-    // After the view has moved and laid its rows out (a scroll to the end
-    // also adds and takes away the loading row).
-    if (m_rowWidgetsScheduled)
-        return;
-    m_rowWidgetsScheduled = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_rowWidgetsScheduled = false;
-            updateRowWidgets();
-        },
-        Qt::QueuedConnection);
-}
-
-bool CProjectNotifyWidget::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ui->listWidget->viewport() && event->type() == QEvent::Resize)
-        scheduleRowWidgets();
-    return QWidget::eventFilter(watched, event);
+    return true;
 }
 
 void CProjectNotifyWidget::onReachedBottom()
@@ -334,7 +269,7 @@ void CProjectNotifyWidget::clearAll()
 void CProjectNotifyWidget::removeAllRows()
 {
     ui->listWidget->clearAll();
-    m_widgetItems.clear();
+    m_rows->forgetAll();
     m_shownRows.clear();
     m_records.clear();
     m_unread.clear();

@@ -8,7 +8,8 @@
 // reports new messages (several reports, one rebuild); a record keeps its
 // row until the list is cleared. Every record has a list item (its data are
 // the row's sort key and what to open); row widgets exist only for the rows
-// in view and a few around them, so a long list stays light.
+// in view and a few around them, so a long list stays light; those that
+// scroll away are kept and show the rows that come into view.
 //
 // A notice that carries a document review still waiting for the user's
 // decision (the store holds the review under the notice's id) shows "同意"
@@ -34,6 +35,7 @@ class CProjectNotifyWidget;
 
 class CListWidget;
 class CNewsItemWidget;
+class LazyRowWidgets;
 class QListWidgetItem;
 
 class CProjectNotifyWidget : public QWidget, public IMessagePage
@@ -46,7 +48,7 @@ public:
     static constexpr int kKindRole = Qt::UserRole + 24;
     static constexpr int kRowHeight = 58;
     static constexpr int kRowMinimumWidth = 360;
-    // Rows above and below the view that keep their widgets.
+    // The row widgets of a screen are at most its rows and twice this.
     static constexpr int kRowMargin = 6;
 
     explicit CProjectNotifyWidget(QWidget *parent = nullptr);
@@ -82,27 +84,22 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void openItem(QListWidgetItem *item);
     void removeAllRows();
-    // Gives the rows near the view their widgets and takes them from the others.
-    void updateRowWidgets();
-    void scheduleRowWidgets();
-    // Takes every row widget off (they are made again by updateRowWidgets).
-    void releaseRowWidgets();
-    CNewsItemWidget *makeRowWidget(const BehSummaryBean &record);
+    QWidget *makeRowWidget(QListWidgetItem *item);
+    // Shows the row's record in a row widget, new or kept from another row.
+    bool fillRowWidget(CNewsItemWidget *row, QListWidgetItem *item) const;
     void openReviewDecision(qint64 auditId, int mode);
 
     std::unique_ptr<Ui::CProjectNotifyWidget> ui;
     bool m_reloadPending = false;
-    bool m_rowWidgetsScheduled = false;
     QMap<qint64, QListWidgetItem *> m_shownRows;
     QMap<qint64, BehSummaryBean> m_records; // of the rows
     QSet<qint64> m_unread;
     QSet<qint64> m_decided; // reviews decided here, before the store knows it
-    QSet<QListWidgetItem *> m_widgetItems; // the rows that have their widget now
+    LazyRowWidgets *m_rows = nullptr; // the row widgets near the view
     QListWidgetItem *m_currentItem = nullptr;
     bool m_entryCheckPending = false;
     QVariant m_entryCheckSerial;

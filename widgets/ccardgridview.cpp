@@ -314,11 +314,17 @@ void CCardGridView::refreshCards()
     linesIn(offset - 2 * height, offset + 3 * height, keepFirst, keepLast);
     const int columns = columnCount();
     QVector<bool> made(qMax(0, (makeLast - makeFirst + 1) * columns), false);
+    // Cards that leave their rows now and can be filled again go straight
+    // to the rows that come into view, without being hidden and shown.
+    QVector<QWidget *> leaving;
     for (auto it = m_made.begin(); it != m_made.end();) {
         const int row = it->index.isValid() ? it->index.row() : -1;
         const int line = row / columns;
         if (row < 0 || line < keepFirst || line > keepLast) {
-            releaseCard(it->card);
+            if (m_filler && m_factory && model())
+                leaving.append(it->card);
+            else
+                releaseCard(it->card);
             it = m_made.erase(it);
             continue;
         }
@@ -337,8 +343,8 @@ void CCardGridView::refreshCards()
         const QModelIndex index = model()->index(row, 0, rootIndex());
         const QRect place = contentRect(row).translated(0, -offset);
         QWidget *card = nullptr;
-        if (!m_unused.isEmpty()) {
-            card = m_unused.takeLast();
+        if (!leaving.isEmpty() || !m_unused.isEmpty()) {
+            card = !leaving.isEmpty() ? leaving.takeLast() : m_unused.takeLast();
             placeCard(card, place);
             if (!m_filler(card, index)) {
                 card->hide();
@@ -356,11 +362,15 @@ void CCardGridView::refreshCards()
         }
         m_made.append({QPersistentModelIndex(index), card});
     }
+    for (QWidget *card : qAsConst(leaving))
+        releaseCard(card);
 }
 
 void CCardGridView::placeCard(QWidget *card, const QRect &place)
 {
-    card->setParent(viewport());
+    // A new parent would hide the card again.
+    if (card->parentWidget() != viewport())
+        card->setParent(viewport());
     card->setGeometry(place);
     card->show();
     if (m_filler)

@@ -86,15 +86,26 @@ void LazyRowWidgets::refresh()
     int top = 0;
     int bottom = 0;
     shownRows(top, bottom);
-    const int first = qMax(0, top - kAround);
-    const int last = qMin(count - 1, bottom + kAround);
+    // Kept widgets: as many rows at either end of the list as anywhere in
+    // it. The widgets made at the top are then enough for a jump anywhere,
+    // which refills them rather than making the missing ones while it shows.
+    const int below = m_refill ? qMax(0, kAround - top) : 0;
+    const int above = m_refill ? qMax(0, bottom + kAround - (count - 1)) : 0;
+    const int first = qMax(0, top - kAround - above);
+    const int last = qMin(count - 1, bottom + kAround + below);
+    // Kept widgets that leave their rows now go to the rows that come into
+    // view without being hidden and shown again (taken from the end of the
+    // spares first); those left over are hidden below.
     for (auto it = m_made.begin(); it != m_made.end();) {
         const int row = m_list->row(it.key());
         if (row >= top - kKeep && row <= bottom + kKeep) {
             ++it;
             continue;
         }
-        release(it.key(), it.value());
+        if (m_refill)
+            m_spare.append(it.value());
+        else
+            release(it.key(), it.value());
         it = m_made.erase(it);
     }
     for (int row = first; row <= last; ++row) {
@@ -111,6 +122,10 @@ void LazyRowWidgets::refresh()
     }
     if (!m_refill)
         return;
+    for (QWidget *spare : qAsConst(m_spare)) {
+        if (!spare->isHidden())
+            spare->hide();
+    }
     for (auto it = m_made.constBegin(); it != m_made.constEnd(); ++it)
         place(it.key(), it.value());
 }

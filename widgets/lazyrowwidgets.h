@@ -37,8 +37,9 @@ public:
     // for another kind of row, cannot show this one.
     using Refill = std::function<bool(QWidget *widget, QListWidgetItem *item)>;
 
-    // Rows made beyond the view on each side, and the distance (in rows) at
-    // which a made widget is released.
+    // Rows made beyond the view on each side (with a refill, twice as many
+    // on the one side at either end of the list), and the distance (in
+    // rows) at which a made widget is released.
     static constexpr int kAround = 5;
     static constexpr int kKeep = 30;
 

@@ -63,6 +63,7 @@ private slots:
     void entryCheckAnswersOnlyItsOwnRequest();
     void clearingEmptiesTheListAndTheService();
     void onlyRowsNearTheViewHaveWidgets();
+    void rowWidgetsScrolledAwayShowTheRowsComingIntoView();
     void pendingReviewOpensTheDecisionUntilItIsSent_data();
     void pendingReviewOpensTheDecisionUntilItIsSent();
 
@@ -340,6 +341,37 @@ void TestProjectNotifyWidget::onlyRowsNearTheViewHaveWidgets()
     QTRY_VERIFY(view->rowWidget(1));
     QVERIFY(!view->rowWidget(300));
     QVERIFY(view->rowWidgetCount() <= visibleRows + CProjectNotifyWidget::kRowMargin * 2);
+}
+
+void TestProjectNotifyWidget::rowWidgetsScrolledAwayShowTheRowsComingIntoView()
+{
+    auto view = loadedPage(records(1, 300));
+    QVERIFY(view);
+    CListWidget *list = view->listWidget();
+    QTRY_VERIFY(view->rowWidget(300));
+    const QList<CNewsItemWidget *> madeFirst = list->viewport()->findChildren<CNewsItemWidget *>();
+    QScrollBar *bar = list->verticalScrollBar();
+    for (const int value : {bar->maximum() / 2, bar->maximum(), bar->maximum() / 3, 0}) {
+        bar->setValue(value);
+        QTRY_VERIFY(view->rowWidgetCount() > 0);
+        int shown = 0;
+        for (int i = 0; i < list->count(); ++i) {
+            Record record;
+            record.id = list->item(i)->data(kId).toLongLong();
+            CNewsItemWidget *row = view->rowWidget(record.id);
+            if (!row)
+                continue;
+            ++shown;
+            QCOMPARE(row->id(), record.id);
+            QVERIFY(row->isVisible());
+            QCOMPARE(row->findChild<QLabel *>(QStringLiteral("labelName"))->toolTip(),
+                wire(record).value(QStringLiteral("personName")).toString());
+        }
+        QCOMPARE(shown, view->rowWidgetCount());
+    }
+    // The widgets made for the first screen served every other.
+    for (CNewsItemWidget *row : list->viewport()->findChildren<CNewsItemWidget *>())
+        QVERIFY(madeFirst.contains(row));
 }
 
 void TestProjectNotifyWidget::pendingReviewOpensTheDecisionUntilItIsSent_data()

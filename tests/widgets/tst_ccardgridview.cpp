@@ -63,6 +63,8 @@ private slots:
     void cardsAreMadeOnlyNearTheView();
     void scrollingMakesAndLetsGoCards();
     void filledCardsAreUsedAgainForRowsFarAway();
+    void cardsMoveToTheirNewRowsWithoutHiding_data();
+    void cardsMoveToTheirNewRowsWithoutHiding();
     void cardsFollowTheirRows();
     void removedRowsTakeTheirCardsAlong();
     void aCardMayAskForItsOwnRemoval();
@@ -190,6 +192,57 @@ void TestCardGridView::filledCardsAreUsedAgainForRowsFarAway()
         QCOMPARE(view.cardWidget(row)->objectName(), QString::number(row + 1));
         QVERIFY(view.cardWidget(row)->isVisible());
         QCOMPARE(view.cardWidget(row)->geometry(), view.visualRect(model.index(row)));
+    }
+}
+
+void TestCardGridView::cardsMoveToTheirNewRowsWithoutHiding_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("hidden");
+    // From the top, the 27 cards go to the jump's rows and 15 are made; back
+    // at the top, 27 of the 42 are needed and the others are put away.
+    QTest::newRow("down from the top") << 0 << 15000 << 0;
+    QTest::newRow("back to the top") << 15000 << 0 << 15;
+}
+
+void TestCardGridView::cardsMoveToTheirNewRowsWithoutHiding()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, hidden);
+    Grid grid(30000);
+    grid.view.setCardFactory(
+        [&grid](const QModelIndex &) {
+            ++grid.made;
+            return new QWidget;
+        },
+        [](QWidget *card, const QModelIndex &index) {
+            card->setObjectName(QString::number(index.data(CKeyListModel::KeyRole).toLongLong()));
+            return true;
+        });
+    grid.view.refreshCards();
+    grid.view.scrollTo(grid.model.index(from), QAbstractItemView::PositionAtTop);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    struct Hides : QObject
+    {
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Hide)
+                ++count;
+            return QObject::eventFilter(watched, event);
+        }
+        int count = 0;
+    } hides;
+    for (QWidget *card : grid.view.madeCards())
+        card->installEventFilter(&hides);
+    grid.view.scrollTo(grid.model.index(to), QAbstractItemView::PositionAtTop);
+    QCOMPARE(hides.count, hidden);
+    const int first = to / 3 * 3;
+    for (int row = first; row < first + 12; ++row) {
+        QCOMPARE(grid.keyOf(row), qint64(row + 1));
+        QVERIFY(grid.view.cardWidget(row)->isVisible());
+        QCOMPARE(grid.view.cardWidget(row)->geometry(), grid.view.visualRect(grid.model.index(row)));
     }
 }
 

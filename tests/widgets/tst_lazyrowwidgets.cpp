@@ -70,6 +70,18 @@ struct KeptRows
     int refilled = 0;
 };
 
+// Counts the hide events of the widgets it watches.
+struct HideCounter : QObject
+{
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++hides;
+        return QObject::eventFilter(watched, event);
+    }
+    int hides = 0;
+};
+
 } // namespace
 
 class TestLazyRowWidgets : public QObject
@@ -80,6 +92,8 @@ private slots:
     void keptWidgetsSitWhereTheViewPutsItemWidgets();
     void jumpsRefillKeptWidgetsWithTheirOwnRows_data();
     void jumpsRefillKeptWidgetsWithTheirOwnRows();
+    void aJumpRefillsTheWidgetsItLeaves_data();
+    void aJumpRefillsTheWidgetsItLeaves();
     void goneRowsKeepTheirWidgetsForNewRows();
     void hiddenRowHidesItsWidget();
 };
@@ -165,6 +179,38 @@ void TestLazyRowWidgets::jumpsRefillKeptWidgetsWithTheirOwnRows()
     for (QLabel *label : labels)
         shown += label->isVisible() ? 1 : 0;
     QCOMPARE(shown, kept.rows->madeCount());
+}
+
+void TestLazyRowWidgets::aJumpRefillsTheWidgetsItLeaves_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    // Fractions of the scroll range.
+    QTest::newRow("the first jump, from the top") << 0.0 << 0.5;
+    QTest::newRow("from the top to the end") << 0.0 << 1.0;
+    QTest::newRow("from the end to the top") << 1.0 << 0.0;
+    QTest::newRow("from the end to the middle") << 1.0 << 0.4;
+}
+
+void TestLazyRowWidgets::aJumpRefillsTheWidgetsItLeaves()
+{
+    QFETCH(double, from);
+    QFETCH(double, to);
+    KeptRows kept(5000);
+    QVERIFY(QTest::qWaitForWindowExposed(&kept.list));
+    QScrollBar *bar = kept.list.verticalScrollBar();
+    bar->setValue(int(from * bar->maximum()));
+    const int made = kept.made;
+    HideCounter counter;
+    for (QLabel *label : kept.list.viewport()->findChildren<QLabel *>())
+        label->installEventFilter(&counter);
+    bar->setValue(int(to * bar->maximum()));
+    // The widgets made where the jump started are enough where it lands,
+    // and go there without being hidden and shown.
+    QCOMPARE(kept.made, made);
+    QCOMPARE(kept.rows->spareCount(), 0);
+    QCOMPARE(counter.hides, 0);
+    QCOMPARE(kept.wrongRows(), QStringList());
 }
 
 void TestLazyRowWidgets::goneRowsKeepTheirWidgetsForNewRows()
