@@ -1,14 +1,16 @@
 #include "cconfigdb.h"
 
 #include <core/csqldb.h>
+#include <core/processobjects.h>
 
 #include <QSqlQuery>
 #include <QVariant>
 
 CConfigDB *CConfigDB::instance()
 {
-    static CConfigDB *store = new CConfigDB(CSqlDB::instance());
-    return store;
+    static processobjects::Owned<CConfigDB> store(
+        "CConfigDB", [] { return new CConfigDB(CSqlDB::instance()); });
+    return store.get();
 }
 
 CConfigDB::CConfigDB(CSqlDB *db, QObject *parent)

@@ -1,14 +1,15 @@
 #include "cfiledb.h"
 
 #include <core/csqldb.h>
+#include <core/processobjects.h>
 
 #include <QSqlQuery>
 #include <QVariant>
 
 CFileDB *CFileDB::instance()
 {
-    static CFileDB *store = new CFileDB(CSqlDB::instance());
-    return store;
+    static processobjects::Owned<CFileDB> store("CFileDB", [] { return new CFileDB(CSqlDB::instance()); });
+    return store.get();
 }
 
 CFileDB::CFileDB(CSqlDB *db, QObject *parent)

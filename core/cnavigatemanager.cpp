@@ -1,9 +1,12 @@
 #include "cnavigatemanager.h"
 
+#include <core/processobjects.h>
+
 CNavigateManager *CNavigateManager::instance()
 {
-    static CNavigateManager *manager = new CNavigateManager;
-    return manager;
+    static processobjects::Owned<CNavigateManager> manager(
+        "CNavigateManager", [] { return new CNavigateManager; }, &CNavigateManager::clear);
+    return manager.get();
 }
 
 CNavigateManager::CNavigateManager(QObject *parent)

@@ -1,5 +1,7 @@
-// The process-wide objects: the web service with its network thread and the
-// data managers, each made on first use through its instance().
+// The process-wide objects: the local stores, the web service with its
+// network thread, the data managers, the widget managers and start-up
+// objects and the IM services, each made on first use through its
+// instance() (most through Owned below).
 //
 // Each object joins once, when it is made, with the two things only it knows:
 // how to go back to its first state (tests, a new login) and how to end (an
@@ -17,10 +19,13 @@
 // or reach other process-wide objects.
 #pragma once
 
+#include <QBasicMutex>
+#include <QMutexLocker>
 #include <QStringList>
 
 class QObject;
 
+#include <atomic>
 #include <functional>
 
 namespace processobjects {
@@ -44,5 +49,61 @@ QStringList names();
 // is gone), then quits that thread and waits for it, unless it is the
 // calling thread or the GUI thread.
 void deleteWithThread(QObject *object);
+
+// One process-wide object of type T behind its instance(): made by `make` on
+// the first get() from any thread, joined under `name` as it is made, deleted
+// by its teardown (on the calling thread) and made again by the next get().
+// `reset`, when given, is the object's way back to its first state. Kept as
+// a function-local static:
+//
+//     static processobjects::Owned<CFileDB> store("CFileDB", [] { return new CFileDB(CSqlDB::instance()); });
+//     return store.get();
+//
+// It has no destructor of its own, so it outlives every other static that
+// may still ask for the object while the process ends.
+template <class T>
+class Owned
+{
+public:
+    using Make = T *(*)();
+    using Reset = void (T::*)();
+
+    Owned(const char *name, Make make, Reset reset = nullptr)
+        : m_name(name)
+        , m_make(make)
+        , m_reset(reset)
+    {
+    }
+    Owned(const Owned &) = delete;
+    Owned &operator=(const Owned &) = delete;
+
+    T *get()
+    {
+        if (T *object = m_object.load(std::memory_order_acquire))
+            return object;
+        QMutexLocker locker(&m_lock);
+        if (T *object = m_object.load(std::memory_order_relaxed))
+            return object;
+        // Made under the lock: a second thread waits for this one's object.
+        T *object = m_make();
+        m_object.store(object, std::memory_order_release);
+        Action reset;
+        if (m_reset)
+            reset = [this] {
+                if (T *current = m_object.load(std::memory_order_acquire))
+                    (current->*m_reset)();
+            };
+        join(m_name, std::move(reset),
+            [this] { delete m_object.exchange(nullptr, std::memory_order_acq_rel); });
+        return object;
+    }
+
+private:
+    const char *m_name;
+    Make m_make;
+    Reset m_reset;
+    QBasicMutex m_lock;
+    std::atomic<T *> m_object {nullptr};
+};
 
 } // namespace processobjects

@@ -8,7 +8,8 @@
 // Prefix entries serve paths that carry values after a fixed part.
 //
 // Handlers are grouped by service name in files of their own under handlers/;
-// each group adds its rows in one function listed in handlers/handlers.cpp.
+// each group adds its rows in one function that registers itself
+// (ORV_HANDLER_GROUP in handlers/handlers.h).
 #pragma once
 
 #include <devservice/server/devhttp.h>

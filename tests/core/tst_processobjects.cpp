@@ -8,6 +8,66 @@
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
+#include <vector>
+
+namespace {
+
+// The objects' ends, in order.
+QStringList endLog;
+
+// A process-wide object that counts what happens to it.
+class Counted
+{
+public:
+    Counted() { ++made; }
+    ~Counted()
+    {
+        ++ended;
+        endLog << QStringLiteral("Counted");
+    }
+    void reset() { ++resets; }
+
+    static inline std::atomic<int> made {0};
+    static inline std::atomic<int> ended {0};
+    static inline int resets = 0;
+};
+
+Counted *countedInstance()
+{
+    static processobjects::Owned<Counted> object(
+        "Counted", [] { return new Counted; }, &Counted::reset);
+    return object.get();
+}
+
+// Reaches the counted object while it is made, as a store reaches its database.
+class Dependent
+{
+public:
+    Dependent()
+        : counted(countedInstance())
+    {
+    }
+    ~Dependent() { endLog << QStringLiteral("Dependent"); }
+    Counted *counted;
+};
+
+Dependent *dependentInstance()
+{
+    static processobjects::Owned<Dependent> object("Dependent", [] { return new Dependent; });
+    return object.get();
+}
+
+void resetCounts()
+{
+    Counted::made = 0;
+    Counted::ended = 0;
+    Counted::resets = 0;
+    endLog.clear();
+}
+
+} // namespace
+
 class TestProcessObjects : public QObject
 {
     Q_OBJECT
@@ -15,6 +75,11 @@ private slots:
     void resetInOrderEndInReverse();
     void resetMayMakeAnotherObject();
     void webServiceThreadStopsAndComesBack();
+    void ownedObjectIsMadeOnceAndJoinsOnce();
+    void ownedObjectEndsAndIsMadeAgain();
+    void ownedObjectResetsTheCurrentObject();
+    void ownedObjectMadeFromManyThreadsIsOne();
+    void ownedObjectReachedWhileMadeEndsAfterItsUser();
 };
 
 void TestProcessObjects::resetInOrderEndInReverse()
@@ -72,6 +137,87 @@ void TestProcessObjects::webServiceThreadStopsAndComesBack()
     CWebService *fresh = CWebService::instance();
     QVERIFY(fresh->thread()->isRunning());
     QVERIFY(fresh->thread() != QThread::currentThread());
+}
+
+void TestProcessObjects::ownedObjectIsMadeOnceAndJoinsOnce()
+{
+    processobjects::shutdown();
+    resetCounts();
+    Counted *first = countedInstance();
+    QCOMPARE(countedInstance(), first);
+    QCOMPARE(Counted::made.load(), 1);
+    QCOMPARE(processobjects::names(), QStringList {"Counted"});
+    processobjects::shutdown();
+}
+
+void TestProcessObjects::ownedObjectEndsAndIsMadeAgain()
+{
+    processobjects::shutdown();
+    resetCounts();
+    countedInstance();
+    processobjects::shutdown();
+    QCOMPARE(Counted::ended.load(), 1);
+    QVERIFY(processobjects::names().isEmpty());
+
+    // The next use makes a fresh one, which joins again and ends again.
+    countedInstance();
+    QCOMPARE(Counted::made.load(), 2);
+    QCOMPARE(processobjects::names(), QStringList {"Counted"});
+    processobjects::shutdown();
+    QCOMPARE(Counted::ended.load(), 2);
+    // Ended objects are not ended twice.
+    processobjects::shutdown();
+    QCOMPARE(Counted::ended.load(), 2);
+}
+
+void TestProcessObjects::ownedObjectResetsTheCurrentObject()
+{
+    processobjects::shutdown();
+    resetCounts();
+    countedInstance();
+    processobjects::resetAll();
+    processobjects::resetAll();
+    QCOMPARE(Counted::resets, 2);
+    QCOMPARE(Counted::made.load(), 1);
+    QCOMPARE(Counted::ended.load(), 0);
+    processobjects::shutdown();
+    processobjects::resetAll();
+    QCOMPARE(Counted::resets, 2);
+}
+
+void TestProcessObjects::ownedObjectMadeFromManyThreadsIsOne()
+{
+    processobjects::shutdown();
+    resetCounts();
+    constexpr int kThreads = 8;
+    std::vector<Counted *> seen(kThreads, nullptr);
+    std::vector<QThread *> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.push_back(QThread::create([&seen, i] { seen[size_t(i)] = countedInstance(); }));
+    for (QThread *thread : threads)
+        thread->start();
+    for (QThread *thread : threads) {
+        QVERIFY(thread->wait(10000));
+        delete thread;
+    }
+    QCOMPARE(Counted::made.load(), 1);
+    for (Counted *object : seen)
+        QCOMPARE(object, seen.front());
+    QCOMPARE(processobjects::names(), QStringList {"Counted"});
+    processobjects::shutdown();
+}
+
+void TestProcessObjects::ownedObjectReachedWhileMadeEndsAfterItsUser()
+{
+    processobjects::shutdown();
+    resetCounts();
+    Dependent *dependent = dependentInstance();
+    QCOMPARE(dependent->counted, countedInstance());
+    QCOMPARE(processobjects::names(), (QStringList {"Counted", "Dependent"}));
+
+    // The user ends while what it holds still stands.
+    processobjects::shutdown();
+    QCOMPARE(endLog, (QStringList {"Dependent", "Counted"}));
 }
 
 ORV_TEST_CLASS(TestProcessObjects);

@@ -47,4 +47,6 @@ void addBackstagePages(HandlerTable &table)
     table.addPrefix(backstagePagesPrefix(), consolePage, HandlerTable::Access::Public);
 }
 
+ORV_HANDLER_GROUP(350, addBackstagePages);
+
 } // namespace handlers

@@ -136,4 +136,6 @@ void addChatGroupService(HandlerTable &table)
     table.add(clientpath::g_url_taskMemberService_updateTaskMember, updateTaskMember);
 }
 
+ORV_HANDLER_GROUP(260, addChatGroupService);
+
 } // namespace handlers

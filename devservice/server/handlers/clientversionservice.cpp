@@ -76,4 +76,6 @@ void addClientVersionService(HandlerTable &table)
     table.addPrefix(updaterPackagePrefix(), downloadPackage, HandlerTable::Access::Public);
 }
 
+ORV_HANDLER_GROUP(40, addClientVersionService);
+
 } // namespace handlers

@@ -171,4 +171,6 @@ void addCompanyProjectService(HandlerTable &table)
     table.add(clientpath::MethodType_GetGsxmBmXmList, findProjectBoByDpmId);
 }
 
+ORV_HANDLER_GROUP(90, addCompanyProjectService);
+
 } // namespace handlers

@@ -501,4 +501,6 @@ void addDepartmentService(HandlerTable &table)
     table.add(clientpath::g_url_taskDepartmentService_resetMemberInvitation, resetMemberInvitation);
 }
 
+ORV_HANDLER_GROUP(80, addDepartmentService);
+
 } // namespace handlers

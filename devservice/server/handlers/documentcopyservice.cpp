@@ -379,4 +379,6 @@ void addDocumentCopyService(HandlerTable &table)
     table.add(clientpath::g_url_taskAccountService_uploadOnlineArc, uploadAccountOnlineArc);
 }
 
+ORV_HANDLER_GROUP(120, addDocumentCopyService);
+
 } // namespace handlers

@@ -125,4 +125,6 @@ void addDocumentPermissionService(HandlerTable &table)
     table.add(clientpath::MethodType_EditArcPermission, editArcPrivilege2);
 }
 
+ORV_HANDLER_GROUP(140, addDocumentPermissionService);
+
 } // namespace handlers

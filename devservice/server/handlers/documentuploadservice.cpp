@@ -240,4 +240,6 @@ void addDocumentUploadService(HandlerTable &table)
     table.add(clientpath::g_url_knowledgeService_findExistsByTitle, findExistsByTitle);
 }
 
+ORV_HANDLER_GROUP(170, addDocumentUploadService);
+
 } // namespace handlers

@@ -322,4 +322,6 @@ void addDriveService(HandlerTable &table)
     table.add(clientpath::g_url_taskService_updateTaskArcStatus, updateTaskArcStatus);
 }
 
+ORV_HANDLER_GROUP(130, addDriveService);
+
 } // namespace handlers

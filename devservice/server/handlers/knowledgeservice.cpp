@@ -178,4 +178,6 @@ void addKnowledgeService(HandlerTable &table)
     table.add(clientpath::g_url_knowledgeService_showArcTaskTree, showArcTaskTree);
 }
 
+ORV_HANDLER_GROUP(110, addKnowledgeService);
+
 } // namespace handlers

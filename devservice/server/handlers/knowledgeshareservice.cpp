@@ -154,4 +154,6 @@ void addKnowledgeShareService(HandlerTable &table)
     table.add(clientpath::g_url_KnowledgeShareService_upShareIsPas, upShareIsPas);
 }
 
+ORV_HANDLER_GROUP(220, addKnowledgeShareService);
+
 } // namespace handlers

@@ -124,4 +124,6 @@ void addMailSettings(HandlerTable &table)
     table.add(clientpath::g_url_mailService_sendMailByDefaultAccount, sendMailByDefaultAccount);
 }
 
+ORV_HANDLER_GROUP(340, addMailSettings);
+
 } // namespace handlers

@@ -86,4 +86,6 @@ void addOrgManagerService(HandlerTable &table)
     table.add(clientpath::g_url_itOrgManagerService_updatePwd, updatePwd);
 }
 
+ORV_HANDLER_GROUP(30, addOrgManagerService);
+
 } // namespace handlers

@@ -198,4 +198,6 @@ void addProjectHomeService(HandlerTable &table)
     table.add(clientpath::MethodType_GetXmmbGrmbLmList, getPersonalTemplateClass);
 }
 
+ORV_HANDLER_GROUP(70, addProjectHomeService);
+
 } // namespace handlers

@@ -384,4 +384,7 @@ void addProjectMembers(HandlerTable &table)
             table, clientpath::g_url_taskDepartmentService_resetMemberInvitation)));
 }
 
+// Late: takes over the activity and the project links from the groups before it.
+ORV_HANDLER_GROUP(360, addProjectMembers);
+
 } // namespace handlers

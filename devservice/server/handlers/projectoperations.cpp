@@ -454,4 +454,6 @@ void addProjectOperations(HandlerTable &table)
     table.add(clientpath::g_url_taskService_updateTaskTopState, updateTaskTopState);
 }
 
+ORV_HANDLER_GROUP(370, addProjectOperations);
+
 } // namespace handlers

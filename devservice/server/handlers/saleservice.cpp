@@ -509,4 +509,6 @@ void addSaleService(HandlerTable &table)
     addSaleCustomers(table);
 }
 
+ORV_HANDLER_GROUP(190, addSaleService);
+
 } // namespace handlers

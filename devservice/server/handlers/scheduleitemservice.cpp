@@ -560,4 +560,6 @@ void addScheduleItemService(HandlerTable &table)
     table.add(clientpath::g_url_schedule_itemService_findMyItemStaticticsBo, findMyItemStaticticsBo);
 }
 
+ORV_HANDLER_GROUP(230, addScheduleItemService);
+
 } // namespace handlers

@@ -75,4 +75,6 @@ void addSmsService(HandlerTable &table)
     table.add(clientpath::g_url_sms_retrievePassWord, retrievePassWord, HandlerTable::Access::Public);
 }
 
+ORV_HANDLER_GROUP(20, addSmsService);
+
 } // namespace handlers

@@ -391,4 +391,6 @@ void addSpaceService(HandlerTable &table)
         HandlerTable::Access::Public);
 }
 
+ORV_HANDLER_GROUP(210, addSpaceService);
+
 } // namespace handlers

@@ -203,4 +203,6 @@ void addSummaryService(HandlerTable &table)
     table.add(clientpath::g_url_schedule_summaryService_changeOrderNo, changeOrderNo);
 }
 
+ORV_HANDLER_GROUP(240, addSummaryService);
+
 } // namespace handlers

@@ -169,4 +169,6 @@ void addSystemMessageService(HandlerTable &table)
     table.add(clientpath::g_url_systemMessageService_deleteMyTaskBehavoirs, settingMine(behaviours, deleted));
 }
 
+ORV_HANDLER_GROUP(300, addSystemMessageService);
+
 } // namespace handlers

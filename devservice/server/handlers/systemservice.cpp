@@ -59,4 +59,6 @@ void addSystemService(HandlerTable &table)
     table.add(clientpath::g_url_SystemService_getAllCitys, getAllCitys);
 }
 
+ORV_HANDLER_GROUP(180, addSystemService);
+
 } // namespace handlers

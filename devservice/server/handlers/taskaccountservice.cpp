@@ -794,4 +794,6 @@ void addTaskAccountService(HandlerTable &table)
     table.add(clientpath::g_url_taskAccountService_updateApprovalTrialState, updateApprovalTrialState);
 }
 
+ORV_HANDLER_GROUP(320, addTaskAccountService);
+
 } // namespace handlers

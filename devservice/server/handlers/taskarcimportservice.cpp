@@ -85,4 +85,6 @@ void addTaskArcImportService(HandlerTable &table)
     table.add(clientpath::g_url_taskService_importTaskArc, importTaskArc);
 }
 
+ORV_HANDLER_GROUP(160, addTaskArcImportService);
+
 } // namespace handlers

@@ -38,4 +38,6 @@ void addTaskArcMergeService(HandlerTable &table)
     table.add(clientpath::g_url_taskService_findTaskArcMerged, findTaskArcMerged);
 }
 
+ORV_HANDLER_GROUP(150, addTaskArcMergeService);
+
 } // namespace handlers

@@ -562,4 +562,6 @@ void addTaskCrmService(HandlerTable &table)
     table.add(clientpath::g_url_taskCRMService_downloadCustomerExcel, downloadCustomerExcel);
 }
 
+ORV_HANDLER_GROUP(200, addTaskCrmService);
+
 } // namespace handlers

@@ -478,4 +478,6 @@ void addTaskHrStatistics(HandlerTable &table)
         downTaskAttendanceStatisticsExcel);
 }
 
+ORV_HANDLER_GROUP(290, addTaskHrStatistics);
+
 } // namespace handlers

@@ -355,4 +355,6 @@ void addTaskMemberHr(HandlerTable &table)
     table.add(clientpath::g_url_taskMemberService_downloadMemberDynamicExcel, downloadMemberDynamicExcel);
 }
 
+ORV_HANDLER_GROUP(280, addTaskMemberHr);
+
 } // namespace handlers

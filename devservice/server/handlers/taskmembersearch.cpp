@@ -283,4 +283,6 @@ void addTaskMemberSearch(HandlerTable &table)
     table.add(clientpath::g_url_taskMemberService_searchMyContacts, searchMyContacts);
 }
 
+ORV_HANDLER_GROUP(270, addTaskMemberSearch);
+
 } // namespace handlers

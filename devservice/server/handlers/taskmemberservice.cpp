@@ -565,4 +565,6 @@ void addTaskMemberService(HandlerTable &table)
     table.add(clientpath::g_url_taskMemberService_updateRecordType, updateRecordType);
 }
 
+ORV_HANDLER_GROUP(250, addTaskMemberService);
+
 } // namespace handlers

@@ -329,4 +329,6 @@ void addTaskService(HandlerTable &table)
     table.add(clientpath::g_url_taskService_isGetIntoTask, isGetIntoTask);
 }
 
+ORV_HANDLER_GROUP(50, addTaskService);
+
 } // namespace handlers

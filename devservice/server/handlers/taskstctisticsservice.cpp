@@ -77,4 +77,6 @@ void addTaskStctisticsService(HandlerTable &table)
     table.add(clientpath::g_url_taskStctisticsService_getTaskStctisticsOutline, getTaskStctisticsOutline);
 }
 
+ORV_HANDLER_GROUP(310, addTaskStctisticsService);
+
 } // namespace handlers

@@ -271,4 +271,6 @@ void addTaskTeamService(HandlerTable &table)
     table.add(clientpath::g_url_taskTeamService_listMyTeamTaskByTaskPage, listMyTeamTaskByTaskPage);
 }
 
+ORV_HANDLER_GROUP(60, addTaskTeamService);
+
 } // namespace handlers

@@ -278,4 +278,6 @@ void addTemplateService(HandlerTable &table)
     table.add(clientpath::MethodType_DeleteXmmbClass, deleteTemplateClassById);
 }
 
+ORV_HANDLER_GROUP(330, addTemplateService);
+
 } // namespace handlers

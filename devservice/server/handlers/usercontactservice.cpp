@@ -289,4 +289,6 @@ void addUserContactService(HandlerTable &table)
     table.add(clientpath::g_url_systemMessageService_deleteMyContactApps, deleteMyContactApps);
 }
 
+ORV_HANDLER_GROUP(100, addUserContactService);
+
 } // namespace handlers

@@ -122,4 +122,6 @@ void addUserService(HandlerTable &table)
     table.add(clientpath::g_url_userService_loginOut, loginOut);
 }
 
+ORV_HANDLER_GROUP(10, addUserService);
+
 } // namespace handlers
