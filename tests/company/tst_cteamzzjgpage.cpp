@@ -223,6 +223,7 @@ private slots:
         QVERIFY(loadDetail(kAdministered));
         auto owned = openPage(kOwned, 3);
         auto administered = openPage(kAdministered, 2);
+        QVERIFY(servicetest::settleReplies(m_service));
         m_service.server.clearRequests();
         owned->departmentView()->header()->refreshButton()->click();
         administered->departmentView()->header()->refreshButton()->click();
