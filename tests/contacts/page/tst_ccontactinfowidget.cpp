@@ -98,7 +98,7 @@ void TestContactInfoWidget::theGroupBoxShowsWhereThePersonStands()
     QCOMPARE(!card.addButton()->isHidden(), add);
     QCOMPARE(!card.deleteButton()->isHidden(), remove);
     // Filling the box moved nobody.
-    QVERIFY(servicetest::flushRequests(m_data.service));
+    QVERIFY(servicetest::settleReplies(m_data.service));
     QVERIFY(!servicetest::sentPaths(m_data.service).contains(kMovePath));
 }
 
