@@ -141,7 +141,7 @@ void TestHostCallbacks::withoutMainWindow()
     QCOMPARE(chat.size(), 0);
     QCOMPARE(CMessageManager::instance()->messageCount(0), 0);
     QVERIFY(m_shell.calls.isEmpty());
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(servicetest::sentPaths(m_service).isEmpty());
 }
 

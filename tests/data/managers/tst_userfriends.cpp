@@ -176,7 +176,7 @@ void TestUserFriends::droppedRequests()
     users()->MoveFriend(11, 12, 0);
     users()->ReNameTeam(0, QStringLiteral("x"));
     users()->RenamePerson(-5, QStringLiteral("x"));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(servicetest::sentPaths(m_service).isEmpty());
 
     // Without a default group the remark carries team id 0.
