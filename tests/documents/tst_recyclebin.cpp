@@ -172,7 +172,7 @@ void TestRecycleBin::deleteForeverPrecheckPerScope()
         QTRY_VERIFY(currentWarning());
     } else {
         QVERIFY(currentWarning());
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QVERIFY(!servicetest::sentPaths(m_service).contains(kContainsPath));
     }
 }

@@ -635,6 +635,7 @@ void TestTemplateDocPage::everyPageIsAskedForTheTemplatesOwner()
     openFolder(page, kReports, rows, total);
     const QString listPath = pathOf(g_url_knowledgeService_findArcSummarys);
     QCOMPARE(headerText(m_service.server.requestsTo(listPath).last(), "ownerId"), QStringLiteral("0"));
+    QVERIFY(servicetest::settleReplies(m_service));
     m_service.server.clearRequests();
     page.list()->showLoading();
     page.onReachedBottom();
