@@ -195,7 +195,7 @@ void TestGanttBase::untouchedOpenEndSendsNothing()
     // The start moved, the end still sits at the end of its day.
     m_chart->model()->item(0, 0)->child(1, 2)->setData(at(7, 0), KGantt::StartTimeRole);
     m_chart->onTimeOut();
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(committed.size(), 0);
     QVERIFY(!servicetest::sentPaths(m_service).contains(summarytest::itemPath("update")));
 }
