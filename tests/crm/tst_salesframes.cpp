@@ -78,7 +78,7 @@ private slots:
         QSignalSpy counts(CXsglManager::instance(), &CXsglManager::signal_getxsgldspcountlist);
         CXsglManager::instance()->requestListApprovalRecord(kOwned);
         QVERIFY(counts.wait());
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(m_service.requestsTo(kListCustomerPath).size(), before);
 
         page.selectTab(1);

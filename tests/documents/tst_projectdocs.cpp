@@ -319,7 +319,7 @@ void TestProjectDocs::tabOpensAtTheTopAndPagesUntilTheHubHasNoMore()
     QCOMPARE(page.explorer()->documentCount(), 45);
 
     emit page.explorer()->signal_reachedbottom();
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.requestsTo(pathOf(g_url_taskService_findTaskArcTreeByParent), 2).size(), 2);
     QCOMPARE(page.shownState(), 1);
 }
@@ -566,7 +566,7 @@ void TestProjectDocs::companySetAgainChangesNothing()
     QVERIFY(filled.wait());
     const int asked = m_service.requestsTo(pathOf(g_url_taskService_findTaskArcTreeByParent), 2).size();
     page.setTeamId(kCompany);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.requestsTo(pathOf(g_url_taskService_findTaskArcTreeByParent)).size(), asked);
     QCOMPARE(page.currentFolderId(), qint64(61));
 }

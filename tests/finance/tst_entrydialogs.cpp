@@ -144,7 +144,7 @@ void TestEntryDialogs::failedDraftStopsTheChainAndItsPageCannotSave()
     dialog.page(1)->amountEdit()->setValue(50);
     dialog.page(1)->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
     QCOMPARE(currentTip(), QStringLiteral("账目尚未创建成功，请关闭后重新新建"));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kUpdatePath).size(), 0);
     QVERIFY(dialog.isVisible());
 }
@@ -245,7 +245,7 @@ void TestEntryDialogs::detailsReloadAfterASaveAndResize()
 
     // A save of another entry asks for nothing.
     emit CExpenseManager::instance()->signal_updatezminfo(kProject, 802);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kEntryPath).size(), 2);
 }
 

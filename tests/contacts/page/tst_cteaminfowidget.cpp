@@ -225,7 +225,7 @@ void TestTeamInfoWidget::memberChangeNeverNamesTheUser()
     QVERIFY(QMetaObject::invokeMethod(
         dialog->membersWidget(), "onAddPerson", Qt::DirectConnection, Q_ARG(QList<SelectInfo> &, picked)));
     if (added.isEmpty() && removed.isEmpty()) {
-        QVERIFY(servicetest::flushRequests(m_data.service));
+        QVERIFY(servicetest::settleReplies(m_data.service));
         QVERIFY(m_data.service.server.requestsTo(kMembersPath).isEmpty());
         return;
     }
