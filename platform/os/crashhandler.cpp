@@ -206,8 +206,7 @@ namespace {
 
         Buffer path {g_dumpPath, sizeof g_dumpPath};
         path.add(p.dumpFolder.c_str());
-        addStamp(path, now + p.utcOffsetSeconds);
-        path.add(".dmp");
+        writeCrashDumpName(g_dumpPath + path.used, sizeof g_dumpPath - path.used, now + p.utcOffsetSeconds);
 
         const int fd = ::open(g_dumpPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         char line[512];
@@ -291,9 +290,22 @@ namespace {
 
 } // namespace
 
+void writeCrashDumpName(char *buffer, size_t size, long localSeconds)
+{
+    if (size == 0)
+        return;
+    Buffer name {buffer, size};
+    name.data[0] = 0;
+    addStamp(name, localSeconds);
+    name.add(".dmp");
+}
+
 QString crashDumpFileName(const QDateTime &localTime)
 {
-    return localTime.toString(QStringLiteral("yyyyMMdd_hhmmss")) + QStringLiteral(".dmp");
+    char name[64];
+    writeCrashDumpName(
+        name, sizeof name, static_cast<long>(localTime.toSecsSinceEpoch() + localTime.offsetFromUtc()));
+    return QString::fromLatin1(name);
 }
 
 bool installCrashHandler(const CrashHandlerSettings &settings)

@@ -29,6 +29,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+
 namespace os {
 
 inline constexpr char kRestartHistoryVariable[] = "ORV_CRASH_RESTARTS";
@@ -46,7 +48,13 @@ struct CrashHandlerSettings
 // prepared (nothing installed then).
 bool installCrashHandler(const CrashHandlerSettings &settings);
 
-// "%04d%02d%02d_%02d%02d%02d.dmp" of a local time.
+// The dump's name, "%04d%02d%02d_%02d%02d%02d.dmp", of a local time given as
+// seconds since 1970-01-01 00:00 local time (UTC seconds plus the offset),
+// written into buffer and cut to its size. Async-signal-safe: the handler
+// names its dump with it.
+void writeCrashDumpName(char *buffer, size_t size, long localSeconds);
+
+// The dump's name of a local time, as the handler writes it.
 QString crashDumpFileName(const QDateTime &localTime);
 
 } // namespace os

@@ -143,8 +143,9 @@ void TestLoginPages::codeCountdownRunsSixtyTicks()
 
     phone->setText(QStringLiteral("13800000001"));
     QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(m_fixture.server.waitForRequests(1));
-    const orvtest::RecordedRequest request = m_fixture.server.lastRequest();
+    QVERIFY(m_fixture.server.waitForRequestsTo(QString::fromLatin1(apptest::kSendCodePath)));
+    const orvtest::RecordedRequest request
+        = m_fixture.server.lastRequestTo(QString::fromLatin1(apptest::kSendCodePath));
     QCOMPARE(LoginFixture::header(request, "mobile"), QStringLiteral("13800000001"));
     QCOMPARE(LoginFixture::header(request, "typeFlag"),
         registration ? QStringLiteral("100") : QStringLiteral("200"));

@@ -110,8 +110,7 @@ void TestLoginWidget::restoresSavedLoginAndAutoLogin()
     QCOMPARE(ui->btnAutoLoginIcon->isChecked(), logsIn);
     QCOMPARE(ui->btnLogin->text(), logsIn ? QStringLiteral("登录中...") : QStringLiteral("登 录"));
     if (logsIn) {
-        QVERIFY(m_fixture.server.waitForRequests(1));
-        QCOMPARE(m_fixture.server.lastRequest().path, QString::fromLatin1(apptest::kLoginPath));
+        QVERIFY(m_fixture.server.waitForRequestsTo(QString::fromLatin1(apptest::kLoginPath)));
     }
     // Restoring writes nothing; only the login action saves.
     UserData stored;
@@ -207,7 +206,7 @@ void TestLoginWidget::clickGuardIgnoresClicksWithin500Ms()
     QCOMPARE(clickAs(10500, "13800000002"), QStringLiteral("13800000001")); // ignored
     QCOMPARE(clickAs(10499, "13800000003"), QStringLiteral("13800000001")); // clock went back: ignored
     QCOMPARE(clickAs(10501, "13800000004"), QStringLiteral("13800000004"));
-    QVERIFY(m_fixture.server.waitForRequests(2));
+    QVERIFY(m_fixture.server.waitForRequestsTo(QString::fromLatin1(apptest::kLoginPath), 2));
 }
 
 void TestLoginWidget::loginRequestCarriesTrimmedAccountDigestAndVersion()
@@ -217,8 +216,9 @@ void TestLoginWidget::loginRequestCarriesTrimmedAccountDigestAndVersion()
     LoginControls(window).lineAccount->setText(QStringLiteral(" 138000001 "));
     LoginControls(window).linePwd->setText(QStringLiteral(" 密码orv12345"));
     window->onLoginBtnClicked();
-    QVERIFY(m_fixture.server.waitForRequests(1));
-    const orvtest::RecordedRequest request = m_fixture.server.lastRequest();
+    QVERIFY(m_fixture.server.waitForRequestsTo(QString::fromLatin1(apptest::kLoginPath)));
+    const orvtest::RecordedRequest request
+        = m_fixture.server.lastRequestTo(QString::fromLatin1(apptest::kLoginPath));
     QCOMPARE(LoginFixture::header(request, "userName"), QStringLiteral("138000001"));
     // The digest of exactly what was typed, over its UTF-8 bytes.
     QCOMPARE(LoginFixture::header(request, "passWord"),
@@ -277,10 +277,11 @@ void TestLoginWidget::loginReplies()
 
     if (accepted) {
         // The token is kept and the user information asked for with it.
-        QVERIFY(m_fixture.server.waitForRequests(2));
-        QCOMPARE(m_fixture.server.lastRequest().path, QString::fromLatin1(apptest::kUserInfoPath));
+        QVERIFY(m_fixture.server.waitForRequestsTo(QString::fromLatin1(apptest::kUserInfoPath)));
         QCOMPARE(
-            LoginFixture::header(m_fixture.server.lastRequest(), "proxyUserToken"), QStringLiteral("tok-1"));
+            LoginFixture::header(m_fixture.server.lastRequestTo(QString::fromLatin1(apptest::kUserInfoPath)),
+                "proxyUserToken"),
+            QStringLiteral("tok-1"));
         QCOMPARE(CUserManager::instance()->currentUserInfo().proxyUserToken, QStringLiteral("tok-1"));
         QCOMPARE(CDepartmentManager::instance()->currentTeamId(), 9001);
         QCOMPARE(CUserManager::instance()->inviteFriendCode(), QStringLiteral("ABC"));
@@ -327,8 +328,10 @@ void TestLoginWidget::returnKeyLogsInFromAnyPage()
     window->on_btnRegPage_clicked(true);
     QCOMPARE(LoginControls(window).stackedWidget->currentIndex(), 2);
     QTest::keyClick(window, Qt::Key_Return);
-    QVERIFY(m_fixture.server.waitForRequests(1));
-    QCOMPARE(LoginFixture::header(m_fixture.server.lastRequest(), "userName"), QStringLiteral("13800000001"));
+    QVERIFY(m_fixture.server.waitForRequestsTo(QString::fromLatin1(apptest::kLoginPath)));
+    QCOMPARE(LoginFixture::header(
+                 m_fixture.server.lastRequestTo(QString::fromLatin1(apptest::kLoginPath)), "userName"),
+        QStringLiteral("13800000001"));
 }
 
 void TestLoginWidget::pagesSwitchByTabsAndForgotLink()

@@ -210,7 +210,7 @@ void TestMailSettings::unbindAsksFirst()
     QVERIFY(warn);
     emit warn->signal_cancel();
     warn->close();
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(m_service.server.requestsTo(kBindPath).isEmpty());
     QCOMPARE(m_page->emailLabel()->text(), QStringLiteral("chen@xinghe.cn"));
 
@@ -326,7 +326,7 @@ void TestMailSettings::codeComparison()
     QCOMPARE(tipText(), tip);
     if (!tip.isEmpty()) {
         QVERIFY(dialog && dialog->isVisible());
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QVERIFY(m_service.server.requestsTo(kBindPath).isEmpty());
         dialog->close();
         return;

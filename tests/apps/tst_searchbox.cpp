@@ -112,11 +112,12 @@ private slots:
         QVERIFY(orvtest::saveWindowShot(m_window.get(), QStringLiteral("search_quick_results")));
 
         // Deleting every character hides the panel and sends nothing.
-        const int sent = m_service.server.requests().size();
+        QVERIFY(servicetest::settleReplies(m_service));
+        const int sent = m_service.server.requestsTo(kQuickPath).size();
         m_box->lineEdit()->clear();
         QVERIFY(!tip->isVisible());
-        QVERIFY(servicetest::flushRequests(m_service));
-        QVERIFY(!servicetest::sentPaths(m_service).mid(sent).contains(kQuickPath));
+        QVERIFY(servicetest::settleReplies(m_service));
+        QCOMPARE(m_service.server.requestsTo(kQuickPath).size(), sent);
     }
 
     void blocksGrowWithTheirRowsAndKeepRowsInPlace()

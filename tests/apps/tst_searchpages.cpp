@@ -89,7 +89,7 @@ private slots:
         page->setKeyword(QStringLiteral("ota"));
         page->setKeyword(QStringLiteral("ota"));
         page->setKeyword(QStringLiteral("OTA"));
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         const QList<orvtest::RecordedRequest> sent = m_service.requestsTo(kTasksPath, 2);
         QCOMPARE(sent.size(), 2);
         // The two requests travel on connections of their own: either may

@@ -170,7 +170,7 @@ void TestTemplateEditor::uses()
     QTEST(m_dialog->rightButton()->text(), "right");
     QTEST(m_dialog->groupInput()->isVisible(), "inputs");
     QCOMPARE(m_dialog->nameEdit()->lineEdit()->isReadOnly(), !editable);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kDetail).size(), templateId != 0 ? 1 : 0);
 }
 
@@ -196,7 +196,7 @@ void TestTemplateEditor::saveChecksInOrder()
     m_dialog->onBtnOkClicked();
     QTEST(tipText(), "tip");
     QVERIFY(m_dialog->isVisible());
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(m_service.server.requestsTo(kEdit).isEmpty());
 }
 
@@ -337,7 +337,7 @@ void TestTemplateEditor::deleteAsksFirst()
     m_dialog->leftButton()->click();
     auto *warn = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(warn);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(m_service.server.requestsTo(kDelete).isEmpty());
     emit warn->signal_cancel();
     warn->close();

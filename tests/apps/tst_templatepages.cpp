@@ -427,6 +427,7 @@ void TestTemplatePages::cardAsksOnceForItsPictureAndShowsIt()
     QTRY_VERIFY_WITH_TIMEOUT(card->hasPicture(), 5000);
     card->repaint();
     card->repaint();
+    QVERIFY(servicetest::settleReplies(m_service));
     int pictureRequests = 0;
     for (const auto &request : m_service.server.requests())
         pictureRequests += request.decodedPath().startsWith(kPicturePrefix) ? 1 : 0;

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QMutex>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
@@ -108,7 +109,14 @@ bool loadDetail(qint64 companyId)
 {
     QSignalSpy spy(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail);
     CTeamManager::instance()->GetGsDetail(companyId);
-    return spy.wait();
+    // A page's own question about another company may be answered first.
+    return QTest::qWaitFor([&spy, companyId] {
+        for (const QList<QVariant> &emitted : qAsConst(spy)) {
+            if (emitted.value(0).toLongLong() == companyId)
+                return true;
+        }
+        return false;
+    });
 }
 
 } // namespace companytest

@@ -34,7 +34,7 @@ bool loadDepartments(qint64 companyId);
 
 // Asks for the company list and waits for it (false on time-out).
 bool loadCompanies();
-// Asks for one company's record and waits until it is cached.
+// Asks for one company's record and waits until that record is cached.
 bool loadDetail(qint64 companyId);
 
 } // namespace companytest

@@ -82,7 +82,7 @@ private slots:
     {
         CZMTJWidget tab;
         tab.setProjectId(300);
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         const QStringList sent = servicetest::sentPaths(m_service);
         QCOMPARE(sent.count(kOutlinePath), 1);
         QCOMPARE(sent.count(kListPath), 1);

@@ -373,7 +373,7 @@ private slots:
         QVERIFY(filter->nameEdit()->text().isEmpty());
         for (QListWidget *list : lists)
             QVERIFY(!list->currentItem());
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(m_service.server.requestsTo(kProjectsPath).size(), before + 1);
     }
 
@@ -413,7 +413,7 @@ private slots:
         const int asked = m_service.server.requestsTo(kDepartmentsPath).size();
         widget->setTeamId(kCompany);
         QCOMPARE(list->count(), 4);
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(m_service.server.requestsTo(kDepartmentsPath).size(), asked);
     }
 
@@ -422,7 +422,7 @@ private slots:
         CTeamProjectWidget widget;
         widget.activate(); // no company yet: nothing
         widget.setTeamId(kCompany);
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(m_service.server.requestsTo(kDepartmentsPath).size(), 0);
         QCOMPARE(m_service.server.requestsTo(kProjectsPath).size(), 0);
         widget.resize(1200, 720);
@@ -491,7 +491,7 @@ private slots:
         bm.activate();
         now += gap;
         bm.activate();
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QTEST(int(m_service.server.requestsTo(kProjectsPath).size()), "requests");
     }
 

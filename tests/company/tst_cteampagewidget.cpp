@@ -216,7 +216,7 @@ private slots:
         bean.ext1 = actor;
         bean.belongToResId = owner;
         emit CDataSyncManager::instance()->signal_syncProject(bean);
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         auto asked = [this] {
             QStringList sent;
             for (const QString &path : servicetest::sentPaths(m_service)) {
@@ -262,7 +262,7 @@ private slots:
         bean.summaryId = 66;
         bean.behType = behType;
         emit CDataSyncManager::instance()->signal_syncTask(bean);
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         const QStringList reloads {QStringLiteral("/tc/schedule/summaryService/findAllBoListByResource"),
             QStringLiteral("/tc/schedule/itemService/findBo"),
             QStringLiteral("/tc/schedule/summaryService/findBo")};

@@ -131,7 +131,7 @@ private slots:
                 == 1);
         m_service.server.clearRequests();
         m_bench->setTeam(kMember);
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         const QStringList paths = servicetest::sentPaths(m_service);
         QCOMPARE(paths.count(kDetailPath), 1);
         for (const QString &opening :

@@ -166,7 +166,7 @@ private slots:
         CTeamZZJGPage blank;
         const int before = m_service.server.requestsTo(kDepartmentsPath).size();
         blank.activate();
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(m_service.server.requestsTo(kDepartmentsPath).size(), before);
     }
 
@@ -223,6 +223,7 @@ private slots:
         QVERIFY(loadDetail(kAdministered));
         auto owned = openPage(kOwned, 3);
         auto administered = openPage(kAdministered, 2);
+        QVERIFY(servicetest::settleReplies(m_service));
         m_service.server.clearRequests();
         owned->departmentView()->header()->refreshButton()->click();
         administered->departmentView()->header()->refreshButton()->click();
@@ -280,7 +281,7 @@ private slots:
             QTest::keyClick(warn, Qt::Key_Escape);
         else
             warn->findChild<QPushButton *>(how)->click();
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         const int deleted = m_service.server.requestsTo(kDeletePath).size();
         const int kept = m_service.server.requestsTo(kDeleteKeepPath).size();
         QCOMPARE(deleted, path == kDeletePath ? 1 : 0);
@@ -328,7 +329,7 @@ private slots:
         QTRY_VERIFY(!lists.isEmpty());
         rename(QStringLiteral("设计部"));
         rename(QStringLiteral("   "));
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         const auto sent = m_service.server.requestsTo(kDepartmentRenamePath);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(servicetest::headerText(sent.at(0), "name"), QStringLiteral("设计部"));
@@ -396,7 +397,7 @@ private slots:
         QCOMPARE(panel->buttonText(), CGoIntoWidget::contactButtonText());
         QVERIFY(panel->message().contains(QStringLiteral("您没有相关的操作权限")));
         QVERIFY(orvtest::saveWindowShot(panel, QStringLiteral("company_organisation_refusal")));
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(m_service.server.requestsTo(kDeletePath).size()
                 + m_service.server.requestsTo(kRemoveMemberPath).size(),
             0);

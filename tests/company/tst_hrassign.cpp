@@ -156,7 +156,7 @@ private slots:
         dialog.show();
         dialog.setMembers(kOwned, {1002});
         dialog.confirmButton()->click();
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QVERIFY(m_service.server.requestsTo(kAssignPath).isEmpty());
         CZpxmWidget again;
         again.show();

@@ -430,7 +430,7 @@ private slots:
             QVERIFY(orvtest::saveWindowShot(warn, QStringLiteral("company_members_move_refused")));
         warn->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
         const auto sent = m_service.requestsTo(kMovePath, moves);
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(m_service.server.requestsTo(kMovePath).size(), moves);
         QCOMPARE(servicetest::headerText(sent.last(), "newDpmId"), QStringLiteral("12"));
         QCOMPARE(servicetest::headerText(sent.last(), "isContinue"),

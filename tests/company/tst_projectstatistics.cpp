@@ -108,7 +108,7 @@ private slots:
         page.setTeamId(kOwned);
         page.setTeamId(kOwned);
         QCOMPARE(m_service.requestsTo(kDatePath).size(), 1);
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(m_service.requestsTo(kDatePath).size(), 1);
         QCOMPARE(g_log.scopes, QList<qint64>({kOwned}));
         page.setTeamId(kAdministered);
@@ -154,7 +154,7 @@ private slots:
         QVERIFY(!page.weekButton()->isChecked());
         // Picking a day asks nothing; "查看" does.
         page.dateSelector()->setDate(QDate(2026, 11, 3));
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(m_service.requestsTo(kDatePath).size(), 2);
         page.viewButton()->click();
         sent = m_service.requestsTo(kDatePath, 3);

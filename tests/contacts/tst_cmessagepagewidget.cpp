@@ -179,7 +179,7 @@ void TestMessagePageWidget::clearAndReadWithNothingToldNoPage()
     QVERIFY(centre);
     centre->onBtnReadClicked();
     centre->onBtnClearClicked();
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kReadPath).size(), 0);
     QCOMPARE(m_service.server.requestsTo(kDeletePath).size(), 0);
     QVERIFY(!qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup()));

@@ -195,7 +195,7 @@ void TestTaskDynamicWidget::bottomAsksAfterTheCachedActionsAndStopsWhenAPageAdds
     view->listWidget()->showLoadingRow();
     emit view->listWidget()->reachedBottom();
     QVERIFY(!view->listWidget()->loadingRow());
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kDynamicsPath).size(), 3);
     QCOMPARE(rowIds(*view, kId).size(), 25);
 }
@@ -216,7 +216,7 @@ void TestTaskDynamicWidget::aPendingClickSendsOneRequestAndTakesOnlyItsOwnAnswer
     QVERIFY(answers.wait());
     QTRY_VERIFY(view->taskInfo());
     QCOMPARE(view->taskInfo()->taskId(), qint64(702));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kCanOpenPath).size(), 1);
 
     // The answer came: the same row may ask again.

@@ -112,10 +112,10 @@ void TestWebServiceSend::headersOnTheWire()
         st.service->callService(callTag(MethodType_GetProjects, 1), url, headers);
     else
         st.service->callGetService(callTag(MethodType_GetProjects, 1), url, headers);
-    QVERIFY(m_server->waitForRequests(1));
+    QVERIFY(m_server->waitForRequestsTo(QStringLiteral("/api/h")));
     QTRY_COMPARE(recorder.count(), 1);
 
-    const RecordedRequest request = m_server->lastRequest();
+    const RecordedRequest request = m_server->lastRequestTo(QStringLiteral("/api/h"));
     QCOMPARE(request.method, post ? QByteArray("POST") : QByteArray("GET"));
     const QList<QPair<QByteArray, QByteArray>> expected = {
         {"Content-Type", "application/json;charset=UTF-8"},
@@ -155,7 +155,7 @@ void TestWebServiceSend::body()
     st.service->callService(
         callTag(MethodType_GetProjects, 1), m_server->baseUrl() + QStringLiteral("/api/b"), {}, body);
     QTRY_COMPARE(recorder.count(), 1);
-    const QByteArray sent = m_server->lastRequest().body;
+    const QByteArray sent = m_server->lastRequestTo(QStringLiteral("/api/b")).body;
     if (expected.isEmpty())
         QCOMPARE(sent, QByteArray());
     else

@@ -283,7 +283,7 @@ void TestWebServiceTransfers::abortUpload()
     QSignalSpy errors(st.service, &CWebService::signal_network_errormsg);
     st.service->callUploadFile(callTag(type, QStringLiteral("up-1")), m_server->baseUrl() + "/up",
         QVariantMap(), QStringList {file.fileName()});
-    QVERIFY(m_server->waitForRequests(1));
+    QVERIFY(m_server->waitForRequestsTo(QStringLiteral("/up")));
     st.service->abortRequest(QStringLiteral("up-1"));
     if (exception) {
         QTRY_COMPARE(exceptions.count(), 1);
@@ -430,7 +430,8 @@ void TestWebServiceTransfers::uploadOfAFileThatChangesFails()
     QTRY_COMPARE(recorder.count(), 1);
     QCOMPARE(recorder.emissions().at(0).args.at(0), QVariant(QStringLiteral("next")));
     QCOMPARE(exceptions.count(), 1);
-    QCOMPARE(m_server->lastRequest().multipartParts().value(0).data, QByteArray("next"));
+    QCOMPARE(
+        m_server->lastRequestTo(QStringLiteral("/up")).multipartParts().value(0).data, QByteArray("next"));
 }
 
 void TestWebServiceTransfers::pictureById()
@@ -444,7 +445,7 @@ void TestWebServiceTransfers::pictureById()
     QVERIFY(pictures.wait());
     QCOMPARE(pictures.at(0).at(0).toLongLong(), 123456789012LL);
     QCOMPARE(pictures.at(0).at(1).toMap().value(QStringLiteral("data")).toByteArray(), QByteArray("PNGDATA"));
-    QCOMPARE(m_server->lastRequest().header("pid"), QByteArray("123456789012"));
+    QCOMPARE(m_server->lastRequestTo(QStringLiteral("/pic")).header("pid"), QByteArray("123456789012"));
 }
 
 // A picture without bytes ends without a signal: the finished handler has
@@ -480,7 +481,7 @@ void TestWebServiceTransfers::lookPicture()
     st.service->requestLookPicture(m_server->baseUrl() + "/look");
     QVERIFY(looked.wait());
     QCOMPARE(looked.at(0).at(0).toByteArray(), QByteArray("JPEG"));
-    QVERIFY(!m_server->lastRequest().hasHeader("Equipment-Type"));
+    QVERIFY(!m_server->lastRequestTo(QStringLiteral("/look")).hasHeader("Equipment-Type"));
 }
 
 // A large picture within the cap, arriving in pieces, is not cut.

@@ -112,7 +112,7 @@ private slots:
         QVERIFY(orvtest::saveWindowShot(confirmation(), QStringLiteral("crm_deal_confirm")));
         emit confirmation()->signal_cancel();
         confirmation()->close();
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QVERIFY(!servicetest::sentPaths(m_service).contains(kOrderPath));
         QCOMPARE(deal->amountBox()->value(), 12345678.90);
 
@@ -222,7 +222,7 @@ private slots:
         assign->onAddItems({1002});
         assign->sendButton()->click();
         QVERIFY(assign->errorLabel()->isVisible());
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QVERIFY(!servicetest::sentPaths(m_service).contains(kAllotPath));
     }
 

@@ -71,13 +71,14 @@ private slots:
         page.setTeamId(kOwned);
         page.activate();
         auto *pending = static_cast<CSalesCustomerPage *>(page.tabPage(1));
-        QVERIFY(m_service.server.waitForRequests(1));
+        // The activation's own questions are all answered before counting.
+        QVERIFY(servicetest::settleReplies(m_service));
         const int before = m_service.requestsTo(kListCustomerPath).size();
 
         QSignalSpy counts(CXsglManager::instance(), &CXsglManager::signal_getxsgldspcountlist);
         CXsglManager::instance()->requestListApprovalRecord(kOwned);
         QVERIFY(counts.wait());
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(m_service.requestsTo(kListCustomerPath).size(), before);
 
         page.selectTab(1);

@@ -330,11 +330,19 @@ void TestCopyResults::replaceByMoveFollowsTheAnswer()
         m_service.server.route("POST", path, orvtest::Answer::drop());
     else
         m_service.answerEnvelope(path, envelope);
-    QSignalSpy moved(CDocumentCenter::instance(), &CDocumentCenter::signal_response_moveDocment);
+    QSignalSpy confirmed(dialog, &CCopyToTipWidget::signals_coverItem);
     QTest::mouseClick(button(replaced, "btnCover"), Qt::LeftButton);
     QTRY_COMPARE(stateText(replaced), shown);
+    // Once the answer is wholly handled the row still says so: a refusal
+    // is never followed by "保存成功", nor confirmed to the rows.
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCoreApplication::processEvents();
+    QCOMPARE(stateText(replaced), shown);
+    QCOMPARE(confirmed.count(), saved ? 1 : 0);
     QCOMPARE(button(replaced, "btnCover")->isVisibleTo(replaced), !saved);
+    QCOMPARE(button(replaced, "btnDelete")->isVisibleTo(replaced), !saved);
     QCOMPARE(stateText(noRight), QStringLiteral("无编辑权限，无法上传"));
+    QVERIFY(saved || shownTip() != QStringLiteral("保存成功"));
 }
 
 void TestCopyResults::screenshotOfTheConflictDialog()

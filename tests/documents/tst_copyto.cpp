@@ -268,7 +268,7 @@ void TestCopyTo::confirmCopiesIntoTheShownTabsFolder()
         QVERIFY(dialog.isVisible());
         QCOMPARE(closed.count(), 0);
         QCOMPARE(shownTip(), outcome.isEmpty() ? QString() : QStringLiteral("请选择目标文件夹"));
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QVERIFY(!servicetest::sentPaths(m_service).contains(pathOf(g_url_taskService_copyArc)));
         return;
     }
@@ -308,12 +308,12 @@ void TestCopyTo::driveTabBrowsesFoldersFromTheCache()
     QTRY_COMPARE(breadcrumb(bar).last(), QStringLiteral("合同"));
 
     // Back to the root through the breadcrumb: from the cache, no request.
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     const int sent = servicetest::sentPaths(m_service).size();
     tab.onDirPathClicked(1);
     tab.repaint();
     QCOMPARE(tab.currentFolderId(), 1);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(servicetest::sentPaths(m_service).size(), sent);
 }
 

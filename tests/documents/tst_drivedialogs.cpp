@@ -156,7 +156,7 @@ void TestDriveDialogs::movingIntoTheSourceFolderSendsNothing()
     CTools::showTip(kNoTip);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnMove")), Qt::LeftButton);
     QCOMPARE(currentTip(), QStringLiteral("所选文件已在该文件夹中"));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(!servicetest::sentPaths(m_service).contains(kMovePath));
 }
 
@@ -236,7 +236,7 @@ void TestDriveDialogs::sendToProjectWithoutTickKeepsTheDialog()
     dialog.show();
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
     QVERIFY(dialog.isVisible());
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(!servicetest::sentPaths(m_service).contains(kImportPath));
 }
 
@@ -351,7 +351,7 @@ void TestDriveDialogs::reviewOfAnUncachedNoticeSendsNothing()
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(judged.count(), 0);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(!servicetest::sentPaths(m_service).contains(kStatusPath));
 }
 

@@ -161,10 +161,10 @@ void TestDrivePage::laterActivationsReturnToTheRoot()
     QCOMPARE(page.explorer()->documentCount(), 5);
     QCOMPARE(pathNames(page), QStringList {QStringLiteral("我的云盘")});
     // Already at the root: another activation asks for nothing.
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     const int asked = m_service.requestsTo(kListPath).size();
     page.activate(0);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.requestsTo(kListPath).size(), asked);
 }
 
@@ -295,13 +295,13 @@ void TestDrivePage::deleteAnswerRefreshesOnlyBelowAPage()
     emit page.explorer()->signal_clicked(1);
     auto *warn = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(warn);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     const int listed = m_service.requestsTo(kListPath).size();
     QSignalSpy deleted(CDocumentCenter::instance(), &CDocumentCenter::signal_response_deletedocument);
     QTest::mouseClick(warn->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
     QVERIFY(deleted.wait());
     QTRY_VERIFY(!page.explorer()->itemOf(101));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.requestsTo(kListPath).size(), listed + (reload ? 1 : 0));
 }
 
@@ -337,10 +337,10 @@ void TestDrivePage::bottomWithEverythingLoadedAsksNothing()
     CYunpanPageWidget page;
     activate(page, rootDocuments(3));
     page.explorer()->showLoading();
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     const int before = m_service.requestsTo(kListPath).size();
     emit page.explorer()->signal_reachedbottom();
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.requestsTo(kListPath).size(), before);
     // The loading row went: only the documents are left.
     QCOMPARE(page.explorer()->listWidget()->count(), 5);
@@ -384,7 +384,7 @@ void TestDrivePage::failedPageEndsTheLoadingRowAndRetries()
     // The documents already shown stay.
     QCOMPARE(page.explorer()->documentCount(), 30);
 
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     const int asked = m_service.requestsTo(kListPath).size();
     const QVariantList more = rootDocuments(33); // 35 with the two folders
     m_service.answer(kListPath,
@@ -405,7 +405,7 @@ void TestDrivePage::refusedRenameTakesTheNameBack()
     activate(page, rootDocuments(3));
     m_service.answer(
         QStringLiteral("/tc/knowledgeService/updateArcTitle"), "null", 500, QStringLiteral("名称已被占用"));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     const int listed = m_service.requestsTo(kListPath).size();
     emit page.explorer()->signal_editingfinished(QVariantMap {
         {QStringLiteral("Name"), QStringLiteral("新名字.docx")}, {QStringLiteral("Id"), qint64(101)}});

@@ -253,7 +253,7 @@ void TestImageView::pictureViewedTwiceIsDownloadedOnce()
 
     CImageViewManager::viewDocument(5007, item);
     QCOMPARE(m_previews.last().path, CUserData::cachePath(5007));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(servicetest::sentPaths(m_service).size(), 1);
 }
 

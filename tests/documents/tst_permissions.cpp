@@ -255,7 +255,7 @@ void TestPermissions::confirmationSendsWhatThePageShows()
     QPointer<CPermissionSettingWidget> guard(dialog);
     dialog->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
     if (open.isEmpty()) {
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QVERIFY(!servicetest::sentPaths(m_service).contains(editPath));
         QVERIFY(guard && guard->isVisible());
         QCOMPARE(currentTip(), tip);

@@ -319,7 +319,7 @@ void TestProjectDocs::tabOpensAtTheTopAndPagesUntilTheHubHasNoMore()
     QCOMPARE(page.explorer()->documentCount(), 45);
 
     emit page.explorer()->signal_reachedbottom();
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.requestsTo(pathOf(g_url_taskService_findTaskArcTreeByParent), 2).size(), 2);
     QCOMPARE(page.shownState(), 1);
 }
@@ -485,12 +485,13 @@ void TestProjectDocs::deleteMeetingALockedFileIsRefused()
 
     CTools::showTip(kNoTip);
     page.explorer()->ensureRow(page.explorer()->itemOf(91))->setSelected(true, true);
+    QVERIFY(servicetest::settleReplies(m_service));
     const QStringList before = servicetest::sentPaths(m_service);
     page.onBtnClicked(fileop::Delete);
     auto *warn = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(warn);
     emit warn->signal_okclicked();
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(servicetest::sentPaths(m_service), before);
     QCOMPARE(currentTip(), QStringLiteral("有文件被锁定,不能删除"));
 }
@@ -511,9 +512,10 @@ void TestProjectDocs::checkAnswerActsOnTheDocumentsItWasAskedFor()
     QVERIFY(answered.wait());
     auto *warn = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(warn);
+    QVERIFY(servicetest::settleReplies(m_service));
     const QStringList before = servicetest::sentPaths(m_service);
     emit warn->signal_okclicked();
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     const QStringList after = servicetest::sentPaths(m_service);
     QCOMPARE(after.size(), before.size() + 1);
     const auto sent = m_service.requestsTo(after.last());
@@ -564,7 +566,7 @@ void TestProjectDocs::companySetAgainChangesNothing()
     QVERIFY(filled.wait());
     const int asked = m_service.requestsTo(pathOf(g_url_taskService_findTaskArcTreeByParent), 2).size();
     page.setTeamId(kCompany);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.requestsTo(pathOf(g_url_taskService_findTaskArcTreeByParent)).size(), asked);
     QCOMPARE(page.currentFolderId(), qint64(61));
 }

@@ -172,7 +172,7 @@ void TestRecycleBin::deleteForeverPrecheckPerScope()
         QTRY_VERIFY(currentWarning());
     } else {
         QVERIFY(currentWarning());
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QVERIFY(!servicetest::sentPaths(m_service).contains(kContainsPath));
     }
 }
@@ -270,7 +270,7 @@ void TestRecycleBin::emptyingReloadsOnlyWhenAgreed()
     QVERIFY(currentWarning());
     QTest::mouseClick(currentWarning()->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
     QTRY_COMPARE(currentTip(), QStringLiteral("回收站正在整理，请稍后再试"));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.requestsTo(kBinPath).size(), 1);
 
     m_service.answer(kClearPath, "true");

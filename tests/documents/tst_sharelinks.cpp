@@ -221,7 +221,7 @@ private slots:
         button("btnCreateLink")->click();
         QCOMPARE(m_dialog->currentPage(), int(CShareLinkWidget::CreatingPage));
         if (failure == 2) {
-            QVERIFY(m_service.server.waitForRequests(1));
+            QVERIFY(m_service.server.waitForRequestsTo(kCreate));
             timeouts.expireRequestsTo(kCreate);
         }
         QTRY_COMPARE(m_dialog->currentPage(), int(CShareLinkWidget::FailedPage));

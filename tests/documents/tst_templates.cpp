@@ -635,6 +635,7 @@ void TestTemplateDocPage::everyPageIsAskedForTheTemplatesOwner()
     openFolder(page, kReports, rows, total);
     const QString listPath = pathOf(g_url_knowledgeService_findArcSummarys);
     QCOMPARE(headerText(m_service.server.requestsTo(listPath).last(), "ownerId"), QStringLiteral("0"));
+    QVERIFY(servicetest::settleReplies(m_service));
     m_service.server.clearRequests();
     page.list()->showLoading();
     page.onReachedBottom();
@@ -684,7 +685,8 @@ void TestTemplateDocPage::failedPageOffersToTryAgain()
                 QVariantList {entry(700, QStringLiteral("申报书模板.docx"), 2, kReports)}}}));
     QTest::mouseClick(row->findChild<QPushButton *>(QStringLiteral("btnRetry")), Qt::LeftButton);
     QTRY_COMPARE(page.list()->documentCount(), 1);
-    QVERIFY(!list->failureRow());
+    // The failure row goes with the rows' refill, which may follow the count.
+    QTRY_VERIFY(!list->failureRow());
     QCOMPARE(headerText(m_service.server.requestsTo(listPath).last(), "folderId"), QString::number(kReports));
 }
 

@@ -175,7 +175,7 @@ void TestApproverSettings::chipsOfTheTabShown()
     const int asked = m_service.server.requestsTo(kApproverPath).size();
     dialog.tabButton(CSetApprover::kClaimsPage)->click();
     QVERIFY(dialog.tabButton(CSetApprover::kClaimsPage)->isChecked());
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kApproverPath).size(), asked);
     // A read of the other kind arriving late changes nothing on this tab.
     m_service.answer(kApproverPath, approvers({approver(2004, QStringLiteral("赵子轩"), 0)}));

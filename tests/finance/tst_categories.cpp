@@ -190,7 +190,7 @@ void TestCategories::adding()
     dialog.findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
     QCOMPARE(dialog.nameBox()->text(), boxAfter);
     if (sent.isEmpty()) {
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(m_service.server.requestsTo(kAddCategoryPath).size(), 0);
         QCOMPARE(currentTip(), tip);
         return;
@@ -255,7 +255,7 @@ void TestCategories::renaming()
     QVERIFY(box->isHidden());
     QCOMPARE(row->name(), shown);
     QCOMPARE(currentTip(), tip);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     const auto requests = m_service.server.requestsTo(kRenameCategoryPath);
     QCOMPARE(requests.size(), sent ? 1 : 0);
     if (sent)
@@ -287,7 +287,7 @@ void TestCategories::deletingAsksFirst()
     row->onBtnDeleteClicked();
     auto *warn = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(warn);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kDeleteCategoryPath).size(), 0);
     QSignalSpy deleted(CExpenseManager::instance(), &CExpenseManager::signal_deletetdfylx);
     emit warn->signal_okclicked();

@@ -157,7 +157,7 @@ void TestClaimApprovals::requestKeys()
     QCOMPARE(m_service.requestsTo(kToApprovePath).size(), 1);
     // A date alone asks for nothing; "查看" does.
     page->filter().start->setDate(QDate::currentDate().addDays(-7));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kToApprovePath).size(), 1);
     if (state == 0)
         page->filter().view->click();
@@ -178,7 +178,7 @@ void TestClaimApprovals::noEndDateAsksTheUserInstead()
     QVERIFY(!page->reload());
     page->filter().view->click();
     QCOMPARE(currentTip(), QStringLiteral("请选择结束日期"));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kToApprovePath).size(), 0);
 }
 
@@ -296,7 +296,7 @@ void TestClaimApprovals::batchTicks()
     // An emptied end date asks for nothing.
     const int asked = m_service.server.requestsTo(kToApprovePath).size();
     dialog.endDate()->setDate(QDate());
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kToApprovePath).size(), asked);
 }
 

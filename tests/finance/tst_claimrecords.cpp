@@ -158,7 +158,7 @@ void TestClaimRecords::filterSendsOnlyWhenChanged()
     CBxjlPage page;
     QVERIFY(loadPage(page));
     page.filter().view->click();
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kRecordsPath).size(), 1);
 
     QSignalSpy reply(CWebService::instance(), &CWebService::signal_response_getxmbxjlList);
@@ -168,7 +168,7 @@ void TestClaimRecords::filterSendsOnlyWhenChanged()
         QStringLiteral("3"));
     // A date alone waits for "查看".
     page.filter().start->setDate(QDate::currentDate().addDays(-1));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kRecordsPath).size(), 2);
     page.filter().view->click();
     QVERIFY(reply.wait(5000));
@@ -296,7 +296,7 @@ void TestClaimRecords::detailsTakeOnlyTheirClaimAndKeepRows()
     // Nothing to reload before a claim was loaded.
     details.loadClaim(0);
     details.reload();
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kDetailsPath).size(), 0);
 
     m_service.answer(kDetailsPath, detailsAnswer(10, 1, {{901, 1}, {902, 2}}));

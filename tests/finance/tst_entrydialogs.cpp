@@ -97,7 +97,7 @@ void TestEntryDialogs::threeDraftsInTabOrder()
     CXjzmWidget dialog;
     dialog.show();
     QVERIFY(drafts(dialog, 3));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     const QStringList paths = servicetest::sentPaths(m_service);
     QCOMPARE(paths.count(kDraftPath), 3);
     QCOMPARE(paths.count(kCategoriesPath), 1);
@@ -119,7 +119,7 @@ void TestEntryDialogs::draftOfAnotherProjectFillsNothing()
     CExpenseManager::instance()->requestSaveTempAccountRecord(kOtherProject, 0);
     QVERIFY(replies.wait(5000));
     QCOMPARE(dialog.draftCount(), 3);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(servicetest::sentPaths(m_service).count(kDraftPath), 4);
 }
 
@@ -135,7 +135,7 @@ void TestEntryDialogs::failedDraftStopsTheChainAndItsPageCannotSave()
     CXjzmWidget dialog;
     dialog.show();
     QVERIFY(drafts(dialog, 2));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(servicetest::sentPaths(m_service).count(kDraftPath), 2);
     QCOMPARE(dialog.page(0)->accountRecord().id, 9001);
     QCOMPARE(dialog.page(1)->accountRecord().id, 0);
@@ -144,7 +144,7 @@ void TestEntryDialogs::failedDraftStopsTheChainAndItsPageCannotSave()
     dialog.page(1)->amountEdit()->setValue(50);
     dialog.page(1)->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
     QCOMPARE(currentTip(), QStringLiteral("账目尚未创建成功，请关闭后重新新建"));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kUpdatePath).size(), 0);
     QVERIFY(dialog.isVisible());
 }
@@ -154,7 +154,7 @@ void TestEntryDialogs::uncachedProjectAsksNothing()
     CXjzmWidget dialog;
     dialog.show();
     dialog.setProjectId(kOtherProject); // not in the project cache
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(servicetest::sentPaths(m_service).count(kDraftPath), 0);
     QCOMPARE(servicetest::sentPaths(m_service).count(kCategoriesPath), 0);
 }
@@ -245,7 +245,7 @@ void TestEntryDialogs::detailsReloadAfterASaveAndResize()
 
     // A save of another entry asks for nothing.
     emit CExpenseManager::instance()->signal_updatezminfo(kProject, 802);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kEntryPath).size(), 2);
 }
 

@@ -147,7 +147,7 @@ void TestEntryEditor::amountCheckAndLimits()
     editor.findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
     if (sent.isEmpty()) {
         QCOMPARE(currentTip(), QStringLiteral("*请填写有效金额!"));
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(m_service.server.requestsTo(kUpdatePath).size(), 0);
         QVERIFY(!editor.part(QStringLiteral("widget_new"))->isHidden());
         return;
@@ -279,7 +279,7 @@ void TestEntryEditor::deleteAsksAndWaitsForTheService()
         editor.findChild<QPushButton *>(QStringLiteral("deleteButton"))->click();
         auto *warn = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
         QVERIFY(warn);
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(m_service.server.requestsTo(kDeletePath).size(), refused ? 0 : 1);
         QSignalSpy reply(CWebService::instance(), &CWebService::signal_response_deletezmjl);
         emit warn->signal_okclicked();
@@ -398,7 +398,7 @@ void TestEntryEditor::attachmentDeleteAsksFirst()
     editor.assistant()->onControlClickedItem(row);
     auto *warn = qobject_cast<CWarnWidget *>(CWidgetManager::instance()->currentPopup());
     QVERIFY(warn);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kDeleteArcPath).size(), 0);
     QSignalSpy deleted(CWebService::instance(), &CWebService::signal_response_deletezmfile);
     emit warn->signal_okclicked();

@@ -229,7 +229,7 @@ void TestInitiatedPages::claimDetailsFollowTheirEntries()
     const int asked = m_service.server.requestsTo(kDetailsPath).size();
     emit CExpenseManager::instance()->signal_deletezmjl(kProject, 950);
     emit CExpenseManager::instance()->signal_updatezminfo(kProject, 950);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kDetailsPath).size(), asked);
 
     QSignalSpy update(dialog, &CFQMXWidget::signal_update);

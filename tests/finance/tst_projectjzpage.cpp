@@ -127,7 +127,7 @@ void TestProjectJzPage::activationByANonAdministratorAsksNothing()
     page.show();
     page.setProjectId(kProject);
     page.setTabActive(true);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     const QStringList paths = servicetest::sentPaths(m_service);
     QVERIFY(!paths.contains(kListPath));
     QVERIFY(!paths.contains(kOutlinePath));

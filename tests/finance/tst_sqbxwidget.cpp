@@ -141,7 +141,7 @@ void TestSqbxWidget::nothingTickedOnlyCloses()
     click(dialog->header());
     dialog->findChild<QPushButton *>(QStringLiteral("tjButton"))->click();
     QTRY_VERIFY(dialog.isNull() || !dialog->isVisible());
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kClaimPath).size(), 0);
 }
 

@@ -61,6 +61,7 @@ private slots:
     }
     void cleanup() { os::releaseInstanceLocks(); }
 
+    void dumpNameFollowsLocalTime_data();
     void dumpNameFollowsLocalTime();
     void instanceLockIsExclusiveAndReleasable();
     void instanceLockEndsWithItsProcess();
@@ -72,10 +73,30 @@ private:
     QTemporaryDir m_runtime;
 };
 
+void TestOsPlatform::dumpNameFollowsLocalTime_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("morning") << QDateTime(QDate(2024, 1, 5), QTime(9, 30, 12)) << "20240105_093012.dmp";
+    QTest::newRow("leap day, last second")
+        << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC) << "20240229_235959.dmp";
+    // The local date, not the UTC one, names the dump.
+    QTest::newRow("east of UTC, a day ahead")
+        << QDateTime(QDate(2025, 12, 31), QTime(20, 0, 5), Qt::UTC).toOffsetFromUtc(8 * 3600)
+        << "20260101_040005.dmp";
+    QTest::newRow("before 1970") << QDateTime(QDate(1969, 12, 31), QTime(23, 0, 1), Qt::UTC)
+                                 << "19691231_230001.dmp";
+}
+
 void TestOsPlatform::dumpNameFollowsLocalTime()
 {
-    QCOMPARE(os::crashDumpFileName(QDateTime(QDate(2024, 1, 5), QTime(9, 30, 12))),
-        QStringLiteral("20240105_093012.dmp"));
+    QFETCH(QDateTime, time);
+    QFETCH(QString, name);
+    QCOMPARE(os::crashDumpFileName(time), name);
+    // Cut to the room given, always ended.
+    char shortBuffer[9];
+    os::writeCrashDumpName(shortBuffer, sizeof shortBuffer, 0);
+    QCOMPARE(QByteArray(shortBuffer), QByteArray("19700101"));
 }
 
 void TestOsPlatform::instanceLockIsExclusiveAndReleasable()
@@ -114,14 +135,23 @@ void TestOsPlatform::crashWritesDumpAndRestartsWithSwitch_data()
 {
     QTest::addColumn<bool>("onWorker");
     QTest::addColumn<QString>("threadName");
-    QTest::newRow("main thread") << false << "orv_oschild";
-    QTest::newRow("worker thread") << true << "crash worker";
+    // The child's time zone, and its offset east of UTC in seconds.
+    QTest::addColumn<QString>("zone");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("main thread, UTC") << false << "orv_oschild"
+                                      << "UTC0" << 0;
+    QTest::newRow("worker thread, half an hour off") << true << "crash worker"
+                                                     << "XST-5:30" << 19800;
+    QTest::newRow("main thread, west of UTC") << false << "orv_oschild"
+                                              << "XWT7" << -25200;
 }
 
 void TestOsPlatform::crashWritesDumpAndRestartsWithSwitch()
 {
     QFETCH(bool, onWorker);
     QFETCH(QString, threadName);
+    QFETCH(QString, zone);
+    QFETCH(int, offset);
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/orv crash XXXXXX")); // a space in the path
     QVERIFY(dir.isValid());
     const QString dumps = dir.filePath(QStringLiteral("Darivaz/DVZ"));
@@ -131,19 +161,28 @@ void TestOsPlatform::crashWritesDumpAndRestartsWithSwitch()
     env.insert(QStringLiteral("ORV_CHILD_DUMPS"), dumps);
     env.insert(QStringLiteral("ORV_CHILD_MARKER"), marker);
     env.remove(QString::fromLatin1(os::kRestartHistoryVariable));
+    env.insert(QStringLiteral("TZ"), zone);
     if (onWorker)
         env.insert(QStringLiteral("ORV_CHILD_THREAD"), QStringLiteral("1"));
     QProcess child;
     child.setProcessEnvironment(env);
+    const qint64 started = QDateTime::currentSecsSinceEpoch();
     child.start(childProgram(), QStringList());
     QVERIFY(child.waitForFinished());
+    const qint64 ended = QDateTime::currentSecsSinceEpoch();
     QCOMPARE(child.exitStatus(), QProcess::CrashExit);
 
     // The restarted copy (a grandchild) writes its arguments as its first act.
     QTRY_COMPARE(markerLines(marker).size(), 2);
     const QString dump = onlyDump(dumps);
     QVERIFY(!dump.isEmpty());
-    QVERIFY(QFileInfo(dump).fileName().contains(QRegularExpression(QStringLiteral("^\\d{8}_\\d{6}\\.dmp$"))));
+    // Named after the child's local time of the crash, a second between the
+    // start and the end of the child.
+    QStringList names;
+    for (qint64 second = started; second <= ended; ++second)
+        names << os::crashDumpFileName(QDateTime::fromSecsSinceEpoch(second, Qt::OffsetFromUTC, offset));
+    QVERIFY2(names.contains(QFileInfo(dump).fileName()),
+        qPrintable(QFileInfo(dump).fileName() + QStringLiteral(" not in ") + names.join(QLatin1Char(' '))));
     QCOMPARE(markerLines(marker).at(1), QStringLiteral("free|/AppCrash|") + dump);
     const QString text = readAll(dump);
     QVERIFY2(text.contains(QStringLiteral("signal: 11 (SIGSEGV)")), qPrintable(text));

@@ -139,7 +139,7 @@ void TestSummaryManager::requestKeysLeaveEmptyFiltersOut()
     query.status = status;
     query.timeType = timeType;
     CSummaryManager::instance()->findMyItemList(query);
-    QVERIFY(m_server.waitForRequests(1));
+    QVERIFY(m_server.waitForRequestsTo(kMyItems));
     const orvtest::RecordedRequest sent = m_server.requestsTo(kMyItems).value(0);
     QCOMPARE(header(sent, "proxyUserToken"), QStringLiteral("tok-summary"));
     for (const QString &pair : expected) {

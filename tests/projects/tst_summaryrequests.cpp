@@ -198,7 +198,7 @@ void TestSummaryRequests::requests()
 void TestSummaryRequests::emptyOnlineListSendsNothing()
 {
     manager()->uploadOnlineArc(31, {});
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(m_service.server.requestsTo(itemPath("uploadOnlineArc")).isEmpty());
 }
 

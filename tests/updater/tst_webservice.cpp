@@ -62,7 +62,8 @@ private slots:
         QCOMPARE(reply.value("code").toInt(), 200);
         QCOMPARE(reply.value("data").toMap().value("id").toString(), QStringLiteral("1234567890123456789"));
 
-        const orvtest::RecordedRequest request = m_server.lastRequest();
+        QCOMPARE(m_server.requestsTo(kQueryPath).size(), 1);
+        const orvtest::RecordedRequest request = m_server.lastRequestTo(kQueryPath);
         QCOMPARE(request.header("clientType"), QByteArray("1"));
         QCOMPARE(request.header("%E5%90%8D%E5%AD%97"), QByteArray("%E5%BC%A0%20%E4%B8%89"));
         QCOMPARE(request.header("Content-Type"), QByteArray("application/json;charset=UTF-8"));

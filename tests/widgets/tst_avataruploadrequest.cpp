@@ -68,8 +68,8 @@ void TestAvatarUploadRequest::uploadsThroughDocumentHub()
     uploadAvatarFile(picture);
     QVERIFY(answered.wait(20000));
     QCOMPARE(answered.at(0).at(1).toMap().value(QStringLiteral("code")).toInt(), 200);
-    const orvtest::RecordedRequest sent = server.lastRequest();
-    QCOMPARE(sent.path, QByteArray("/tc/spaceService/uploadFile"));
+    QCOMPARE(server.requestsTo(QStringLiteral("/tc/spaceService/uploadFile")).size(), 1);
+    const orvtest::RecordedRequest sent = server.lastRequestTo(QStringLiteral("/tc/spaceService/uploadFile"));
     QCOMPARE(QString::fromUtf8(QByteArray::fromPercentEncoding(sent.header("proxyUserToken"))), token);
     QCOMPARE(sent.multipartParts().size(), 1);
 }

@@ -167,7 +167,7 @@ void TestFilterDropDowns::memberDropDownUnknownSource()
     dropDown.setMemberSource(4242, 0); // a company nobody knows
     m_service.answer(kTeamDetailPath, "null", 500, QStringLiteral("无此公司"));
     dropDown.Show();
-    QVERIFY(m_service.server.waitForRequests(1));
+    QVERIFY(m_service.server.waitForRequestsTo(kTeamDetailPath));
     dropDown.reloadMembers();
     QCOMPARE(rowTexts(&dropDown), QStringList {"所有成员"});
     QCOMPARE(dropDown.height(), 42 + 60);
@@ -186,7 +186,7 @@ void TestFilterDropDowns::companyDropDownAsksAndFollows()
     // in one by one, or it would arrive among them.
     servicetest::ReplyWatcher listed(&CWebService::signal_response_getteams);
     dropDown->Show();
-    QVERIFY(m_service.server.waitForRequests(1));
+    QVERIFY(m_service.server.waitForRequestsTo(kTeamListPath));
     QCOMPARE(m_service.server.requestsTo(kTeamListPath).size(), 1);
     QTRY_COMPARE(listed.count, 1);
     QCOMPARE(rowTexts(dropDown), QStringList {"所有公司"});

@@ -225,7 +225,7 @@ void TestMemberPicker::failedRequestConfirmsEmpty()
 {
     m_service.answer(kPickerPath, "null", 500, QStringLiteral("服务异常"));
     CPersonListWidget *dialog = openPicker(0, false);
-    QVERIFY(m_service.server.waitForRequests(1));
+    QVERIFY(m_service.server.waitForRequestsTo(kPickerPath));
     const auto requests = m_service.server.requestsTo(kPickerPath);
     QCOMPARE(requests.size(), 1);
     QVERIFY(requests.first().header("taskId").isNull()); // no record id for 0
@@ -417,7 +417,7 @@ void TestChipsPanel::unnamedChipShowsIdUntilNameArrives()
     CPersonInfoWidget *chip = chipAt(panel, 0, 3);
     QCOMPARE(chip->info().name, QStringLiteral("3005"));
     QVERIFY(chip->isEditable()); // it can be removed
-    QVERIFY(m_service.server.waitForRequests(1));
+    QVERIFY(m_service.server.waitForRequestsTo(kPersonPath));
     QCOMPARE(m_service.server.requestsTo(kPersonPath).size(), 1);
     QTRY_COMPARE(chipAt(panel, 0, 3)->info().name, QStringLiteral("新名字"));
 

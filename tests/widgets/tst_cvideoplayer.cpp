@@ -96,16 +96,15 @@ void TestVideoPlayer::playFileStreamsWithToken()
     CPlayerWidget *window = player->playerWidget();
     QVERIFY(!window->parentWidget());
     QCOMPARE(window->windowTitle(), QStringLiteral("播放窗口"));
-    const int before = m_server.requestCount();
+    const QString stream = QStringLiteral("/tc/spaceService/downloadLatestDoc/user-token-9/42/title.mp4");
+    const int before = m_server.requestsTo(stream).size();
     player->playFile(42, QStringLiteral("会议录像"));
     QVERIFY(window->isVisible());
     QCOMPARE(window->currentAddress(),
         m_base + QStringLiteral("/tc/spaceService/downloadLatestDoc/user-token-9/42/title.mp4"));
     QCOMPARE(window->findChild<QLabel *>(QStringLiteral("title"))->text(), QStringLiteral("会议录像"));
     // The media back end asks the service for the stream.
-    QVERIFY(m_server.waitForRequests(before + 1, 20000));
-    QCOMPARE(m_server.lastRequest().path,
-        QByteArray("/tc/spaceService/downloadLatestDoc/user-token-9/42/title.mp4"));
+    QVERIFY(m_server.waitForRequestsTo(stream, before + 1, 20000));
 }
 
 void TestVideoPlayer::playDocumentLooksTitleUp()

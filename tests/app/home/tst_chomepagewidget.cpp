@@ -145,9 +145,10 @@ void TestHomePageWidget::startsLoadingAndAsksCompaniesRecentDefaultThenTheFirstT
 {
     CHomePageWidget page;
     QCOMPARE(page.mode(), 0);
-    QVERIFY(servicetest::flushRequests(m_service));
-    QCOMPARE(servicetest::sentPaths(m_service),
-        (QStringList {kCompaniesPath, kRecentPath, kDefaultCompanyPath, kStatisticsPath, kManagedTasksPath}));
+    QVERIFY(servicetest::settleReplies(m_service));
+    QStringList asked {kCompaniesPath, kRecentPath, kDefaultCompanyPath, kStatisticsPath, kManagedTasksPath};
+    asked.sort();
+    QCOMPARE(servicetest::sortedSentPaths(m_service), asked);
     const auto recent = m_service.requestsTo(kRecentPath);
     QVERIFY(!servicetest::requestKeys(recent.at(0)).contains(QStringLiteral("recentCount")));
     const auto list = m_service.requestsTo(kManagedTasksPath);
@@ -159,8 +160,9 @@ void TestHomePageWidget::startsLoadingAndAsksCompaniesRecentDefaultThenTheFirstT
     // A second press on the card of the current mode sends nothing more.
     page.setMode(1);
     page.setMode(1);
-    QVERIFY(servicetest::flushRequests(m_service));
-    QCOMPARE(servicetest::sentPaths(m_service).count(kAllTasksPath), 1);
+    QVERIFY(m_service.server.waitForRequestsTo(kAllTasksPath));
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCOMPARE(m_service.server.requestsTo(kAllTasksPath).size(), 1);
 }
 
 void TestHomePageWidget::waitingTasksSortOverdueTodayLaterNoneAndVanishedRowsGo()
@@ -236,8 +238,8 @@ void TestHomePageWidget::allTasksPageInTwentyAtATimeUntilTheCounterIsReached()
     page->taskList()->showLoadingRow();
     emit page->taskList()->reachedBottom();
     QVERIFY(!page->taskList()->loadingRow());
-    QVERIFY(servicetest::flushRequests(m_service));
-    QCOMPARE(servicetest::sentPaths(m_service).count(kAllTasksPath), 3);
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCOMPARE(m_service.server.requestsTo(kAllTasksPath).size(), 3);
     QCOMPARE(page->taskRowCount(), 45);
 }
 
@@ -405,11 +407,13 @@ void TestHomePageWidget::onlyLaterProjectListsAskForRecentProjects()
     CHomePageWidget page;
     CProjectManager *projects = CProjectManager::instance();
     emit projects->signal_response_getprojects();
-    QVERIFY(servicetest::flushRequests(m_service));
-    QCOMPARE(servicetest::sentPaths(m_service).count(kRecentPath), 1);
+    QVERIFY(m_service.server.waitForRequestsTo(kRecentPath));
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCOMPARE(m_service.server.requestsTo(kRecentPath).size(), 1);
     emit projects->signal_response_getprojects();
-    QVERIFY(servicetest::flushRequests(m_service));
-    QCOMPARE(servicetest::sentPaths(m_service).count(kRecentPath), 2);
+    QVERIFY(m_service.server.waitForRequestsTo(kRecentPath, 2));
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCOMPARE(m_service.server.requestsTo(kRecentPath).size(), 2);
 }
 
 std::unique_ptr<CMainWindow> TestHomePageWidget::shownMainWindow()

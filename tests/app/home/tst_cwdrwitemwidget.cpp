@@ -211,7 +211,7 @@ void TestWdRwItemWidget::statusIconAsksAndTipsAfterTheAnswer()
     QTest::mousePress(child<QLabel>(&row, "label_2"), Qt::LeftButton);
     if (sent < 0) {
         QCOMPARE(currentTip(), tip);
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QVERIFY(m_service.server.requestsTo(kUpdatePath).isEmpty());
         return;
     }

@@ -136,7 +136,7 @@ void TestMoreTipWidget::logoutWaitsForTheServiceThenRestarts()
 
     release(row("tcdlWidget"));
     QCOMPARE(m_im.count(QStringLiteral("end")), 0);
-    QVERIFY(m_server.waitForRequests(m_server.requestCount() + 1));
+    QVERIFY(m_server.waitForRequestsTo(kLogout));
     QTRY_COMPARE(m_im.count(QStringLiteral("end")), 1);
     QCOMPARE(m_im.calls.last(), QStringLiteral("end 1"));
     QCOMPARE(quits.size(), 1);

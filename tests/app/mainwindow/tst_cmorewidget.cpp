@@ -130,12 +130,8 @@ void TestMoreWidget::cleanup()
 
 QList<orvtest::RecordedRequest> TestMoreWidget::waitFor(const QString &path, int n)
 {
-    QList<orvtest::RecordedRequest> found;
-    for (int round = 0; round < 100 && found.size() < n; ++round) {
-        m_server.waitForRequests(m_server.requestCount() + 1, 50);
-        found = m_server.requestsTo(path);
-    }
-    return found;
+    m_server.waitForRequestsTo(path, n);
+    return m_server.requestsTo(path);
 }
 
 QString TestMoreWidget::writePicture(const QString &name, int width)

@@ -129,12 +129,8 @@ QString TestUserInfoWidget::writePicture(const QString &name, qint64 size)
 
 QList<orvtest::RecordedRequest> TestUserInfoWidget::waitFor(const QString &path, int n)
 {
-    QList<orvtest::RecordedRequest> found;
-    for (int round = 0; round < 100 && found.size() < n; ++round) {
-        m_server.waitForRequests(m_server.requestCount() + 1, 50);
-        found = m_server.requestsTo(path);
-    }
-    return found;
+    m_server.waitForRequestsTo(path, n);
+    return m_server.requestsTo(path);
 }
 
 void TestUserInfoWidget::ownCardOpensTheDialogFilledFromTheUser()

@@ -179,7 +179,7 @@ void TestAddressBookDialogs::searchAnswersLeadToTheirPages()
         QCOMPARE(
             servicetest::headerText(m_data.service.requestsTo(kSearchPath).at(0), "uName"), number.trimmed());
     } else {
-        QVERIFY(servicetest::flushRequests(m_data.service));
+        QVERIFY(servicetest::settleReplies(m_data.service));
         QVERIFY(m_data.service.server.requestsTo(kSearchPath).isEmpty());
     }
     QTRY_COMPARE(dialog.currentPage(), page);

@@ -98,7 +98,7 @@ void TestContactInfoWidget::theGroupBoxShowsWhereThePersonStands()
     QCOMPARE(!card.addButton()->isHidden(), add);
     QCOMPARE(!card.deleteButton()->isHidden(), remove);
     // Filling the box moved nobody.
-    QVERIFY(servicetest::flushRequests(m_data.service));
+    QVERIFY(servicetest::settleReplies(m_data.service));
     QVERIFY(!servicetest::sentPaths(m_data.service).contains(kMovePath));
 }
 
@@ -114,7 +114,7 @@ void TestContactInfoWidget::onlyChoosingAnotherGroupMovesTheFriend()
     QCOMPARE(servicetest::headerText(moves.first(), "toTeamId"), QStringLiteral("11"));
     QCOMPARE(servicetest::headerText(moves.first(), "person"), QStringLiteral("2004"));
     // Back to the friend's own group: nothing more.
-    QVERIFY(servicetest::flushRequests(m_data.service));
+    QVERIFY(servicetest::settleReplies(m_data.service));
     QCOMPARE(m_data.service.server.requestsTo(kMovePath).size(), 1);
 }
 

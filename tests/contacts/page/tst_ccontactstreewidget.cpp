@@ -234,7 +234,7 @@ void TestContactsTreeWidget::finishingTheEditorTwiceSendsOneRequest()
     // Return, then the focus loss that follows.
     emit row->editor()->editingFinished();
     emit row->editor()->editingFinished();
-    QVERIFY(servicetest::flushRequests(m_data.service));
+    QVERIFY(servicetest::settleReplies(m_data.service));
     const auto requests = m_data.service.server.requestsTo(path);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(

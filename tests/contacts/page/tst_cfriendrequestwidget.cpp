@@ -324,7 +324,7 @@ void TestFriendRequestWidget::noRequestsShowTheEmptyPageAndClearSendsNothing()
     page.onBtnClearClicked();
     QCOMPARE(currentTip(), QStringLiteral("消息为空！"));
     QVERIFY(!openDialog<CWarnWidget>());
-    QVERIFY(servicetest::flushRequests(m_data.service));
+    QVERIFY(servicetest::settleReplies(m_data.service));
     QVERIFY(m_data.service.server.requestsTo(kClearPath).isEmpty());
 }
 

@@ -343,7 +343,7 @@ void TestMembersPages::renamingInTheTitle()
     // A release anywhere commits like Enter; the same name sends nothing.
     QTest::mouseRelease(&page, Qt::LeftButton, {}, QPoint(400, 300));
     QVERIFY(!page.nameEditor()->isVisible());
-    QVERIFY(servicetest::flushRequests(m_data.service));
+    QVERIFY(servicetest::settleReplies(m_data.service));
     QVERIFY(!servicetest::sentPaths(m_data.service).contains(kRenamePath));
 
     page.setEditing(true);

@@ -9,6 +9,7 @@
 
 #include <contacts/page/cnewmessageitem.h>
 #include <contacts/page/cnewmessagewidget.h>
+#include <core/serviceurls.h>
 #include <data/cmessagemanager.h>
 #include <im/gui/session/session_form.h>
 #include <im/module/session/session_manager.h>
@@ -69,6 +70,8 @@ private slots:
     void aConversationHasOneRowWhateverAsksForIt();
     void removingTheOpenConversationsRowHidesItsChat();
     void aGroupThatIsGoneTakesItsRowAndItsChat();
+    void aGroupThatVanishesTakesItsRowAndItsChat_data();
+    void aGroupThatVanishesTakesItsRowAndItsChat();
     void aTeamChatShownElsewhereIsChosenAndRead();
     void aPersonReplyRetitlesTheChatOnlyWhenItIsThatConversation();
     void navigationOpensOrTipsForAGroupThatIsGone_data();
@@ -271,6 +274,57 @@ void TestNewMessageWidget::aGroupThatIsGoneTakesItsRowAndItsChat()
     QTRY_VERIFY(!chat);
     QVERIFY(!dvz_comp::SessionManager::GetInstance()->FindSessionBox("9001"));
     QCOMPARE(dvz_comp::CSessionWindowHelper::CurrentSessionBox(), nullptr);
+}
+
+void TestNewMessageWidget::aGroupThatVanishesTakesItsRowAndItsChat_data()
+{
+    QTest::addColumn<bool>("byNotice"); // else: a re-read finds the group no more
+    QTest::newRow("the chat side says the user lost the team") << true;
+    QTest::newRow("the group's re-read list no longer has it") << false;
+}
+
+// The group goes through the groups manager as it does at run time: its row
+// and its chat go, the other group's stay.
+void TestNewMessageWidget::aGroupThatVanishesTakesItsRowAndItsChat()
+{
+    QFETCH(bool, byNotice);
+    ImSide im;
+    QVERIFY(im.loggedIn());
+    const QVariantMap kept = chatGroup(31, QStringLiteral("周报小组"), 9002, QStringLiteral("李娜"));
+    QVERIFY(m_data.loadChatGroups(
+        {chatGroup(30, QStringLiteral("技术分享会"), 9001, QStringLiteral("王磊")), kept}));
+    ShownList shown;
+    shown.list->openSession(10, 31);
+    shown.list->openSession(10, 30);
+    QCOMPARE(shown.list->rowCount(), 2);
+    QWidget host;
+    dvz_comp::CSessionWindowHelper::OpenSessionWindow(&host, true, "9002", "");
+    QPointer<QWidget> keptChat = dvz_comp::CSessionWindowHelper::CurrentSessionBox()->GetWidget();
+    dvz_comp::CSessionWindowHelper::OpenSessionWindow(&host, true, "9001", "");
+    QPointer<QWidget> chat = dvz_comp::CSessionWindowHelper::CurrentSessionBox()->GetWidget();
+    QVERIFY(chat && keptChat && chat != keptChat);
+
+    CChatGroupManager *groups = CChatGroupManager::instance();
+    if (byNotice) {
+        groups->onTeamNotice(1, 9001);
+    } else {
+        // A member change re-reads the group; the list read after it no
+        // longer holds it and its details are refused.
+        m_data.service.answerEnvelope(QUrl(g_url_taskService_findTaskBOById).path(),
+            R"({"code":500,"message":"群组不存在","data":null})");
+        m_data.service.answer(kChatGroupsPath,
+            servicetest::ServiceFixture::json(
+                QVariantMap {{QStringLiteral("count"), 1}, {QStringLiteral("list"), QVariantList {kept}}}));
+        groups->refreshGroupMembers(QVariantMap {{QStringLiteral("taskId"), 30}});
+        groups->reloadChatGroups();
+    }
+    QTRY_COMPARE(shown.list->rowCount(), 1);
+    QVERIFY(shown.list->rowWidget(31));
+    QVERIFY(!shown.list->rowWidget(30));
+    QTRY_VERIFY(!chat);
+    QVERIFY(!dvz_comp::SessionManager::GetInstance()->FindSessionBox("9001"));
+    QVERIFY(keptChat);
+    QVERIFY(dvz_comp::SessionManager::GetInstance()->FindSessionBox("9002"));
 }
 
 void TestNewMessageWidget::aTeamChatShownElsewhereIsChosenAndRead()

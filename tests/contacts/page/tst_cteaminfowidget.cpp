@@ -118,7 +118,7 @@ void TestTeamInfoWidget::zeroIdsAskNothing()
     dialog.showGroupByTeamKey(0, CTeamInfoWidget::ChatGroupKind);
     // A record the cache does not know is not asked for either.
     dialog.showGroup(999, CTeamInfoWidget::ChatGroupKind);
-    QVERIFY(servicetest::flushRequests(m_data.service));
+    QVERIFY(servicetest::settleReplies(m_data.service));
     QVERIFY(!servicetest::sentPaths(m_data.service).contains(kDetailPath));
 }
 
@@ -178,7 +178,7 @@ void TestTeamInfoWidget::renameKeepsEveryOtherField()
     editor->setText(QStringLiteral("周末羽毛球"));
     emit editor->editingFinished();
     QVERIFY(!editor->isVisible());
-    QVERIFY(servicetest::flushRequests(m_data.service));
+    QVERIFY(servicetest::settleReplies(m_data.service));
     QVERIFY(!servicetest::sentPaths(m_data.service).contains(kUpdatePath));
 
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Btn_edit")), Qt::LeftButton);
@@ -225,7 +225,7 @@ void TestTeamInfoWidget::memberChangeNeverNamesTheUser()
     QVERIFY(QMetaObject::invokeMethod(
         dialog->membersWidget(), "onAddPerson", Qt::DirectConnection, Q_ARG(QList<SelectInfo> &, picked)));
     if (added.isEmpty() && removed.isEmpty()) {
-        QVERIFY(servicetest::flushRequests(m_data.service));
+        QVERIFY(servicetest::settleReplies(m_data.service));
         QVERIFY(m_data.service.server.requestsTo(kMembersPath).isEmpty());
         return;
     }

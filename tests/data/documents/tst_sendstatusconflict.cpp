@@ -48,7 +48,7 @@ private slots:
         QSignalSpy updated(
             CDocumentStatusManager::instance(), &CDocumentStatusManager::signal_response_getprojectsstatus);
         CDocumentStatusManager::instance()->GetProjectStatus(0, 50);
-        QVERIFY(m_fixture.server.waitForRequests(1));
+        QVERIFY(m_fixture.server.waitForRequestsTo(path));
         CDocumentStatusManager::instance()->GetProjectStatus(0, 50);
         QTRY_COMPARE(updated.size(), 2);
         QCOMPARE(CDocumentStatusManager::instance()->statusData().allPersonSize, 5);

@@ -211,7 +211,7 @@ private slots:
         CUpLoader::instance()->uploadFile(QStringLiteral("s"), QStringLiteral("slow"), slow, 1);
         CUpLoader::instance()->uploadFile(QStringLiteral("s"), QStringLiteral("waiting"), waiting, 2);
         CUpLoader::instance()->uploadFile(QStringLiteral("s"), QStringLiteral("last"), last, 3);
-        QVERIFY(m_fixture.server.waitForRequests(1));
+        QVERIFY(m_fixture.server.waitForRequestsTo(kUploadPath));
 
         CUpLoader::instance()->uploadFile(QStringLiteral("s"), QStringLiteral("waiting"), QString(), 0);
         QCOMPARE(ended.size(), 1);

@@ -137,7 +137,9 @@ void TestApprovalManager::entryWithoutDayRefused()
     const auto requests = m_service.requestsTo(kEditRecord);
     QCOMPARE(requests.size(), 1);
     QVERIFY(!requests.first().body.contains("0000-00-00"));
-    QCOMPARE(m_service.server.requestCount(), 1);
+    // Every reply in, every request has arrived: the one that went out is all.
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCOMPARE(servicetest::sentPaths(m_service).size(), 1);
 }
 
 void TestApprovalManager::pagesKeptPerKey()

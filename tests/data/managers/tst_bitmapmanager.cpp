@@ -89,7 +89,8 @@ void TestBitMapManager::personPicture()
     QCOMPARE(picture.size(), QSize(4, 3));
     QCOMPARE(picture.toImage().pixelColor(0, 0), QColor(Qt::red));
 
-    const auto requests = m_service.server.requests();
+    QCOMPARE(m_service.server.requestCount(), 1);
+    const auto requests = m_service.server.requestsTo(kPersonPrefix + QStringLiteral("3001/80/80"));
     QCOMPARE(requests.size(), 1);
     const orvtest::RecordedRequest &request = requests.at(0);
     QCOMPARE(request.method, QByteArray("GET"));
@@ -166,7 +167,7 @@ void TestBitMapManager::coverPicture()
     QVERIFY(pictures()->getPixmap(3002, out, 188, 146));
     QCOMPARE(out.size(), QSize(188, 146));
     QCOMPARE(m_service.server.requestCount(), 1);
-    QCOMPARE(m_service.server.requests().at(0).decodedPath(), kCoverPrefix + QStringLiteral("3002/188/146"));
+    QCOMPARE(m_service.server.requestsTo(kCoverPrefix + QStringLiteral("3002/188/146")).size(), 1);
 }
 
 void TestBitMapManager::idZeroIgnored()
@@ -185,7 +186,7 @@ void TestBitMapManager::directRequest()
         "GET", kPersonPrefix, orvtest::Answer::raw(png(QSize(100, 100), Qt::green), "image/png"));
     pictures()->requestBitMap(3003, g_url_spaceService_showPersonIcon, 100, 100);
     QTRY_COMPARE(m_updates, QList<qint64> {3003});
-    QCOMPARE(m_service.server.requests().at(0).decodedPath(), kPersonPrefix + QStringLiteral("3003/100/100"));
+    QCOMPARE(m_service.server.requestsTo(kPersonPrefix + QStringLiteral("3003/100/100")).size(), 1);
     QSignalSpy sent(CWebService::instance(), &CWebService::signal_callgetbitmap);
     QCOMPARE(pictures()->pixmap(3003, false).size(), QSize(100, 100));
     QCOMPARE(sent.count(), 0);

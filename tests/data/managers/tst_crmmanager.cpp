@@ -174,7 +174,9 @@ void TestCrmManager::customerPageOfNoCompanySendsNothing()
     crm()->requestFindPageTaskCustomer(0, 0, 999);
     crm()->requestFindIndustryOutLine(1); // goes out after the refused one
     QCOMPARE(m_service.requestsTo(kIndustries).size(), 1);
-    QCOMPARE(m_service.server.requestCount(), 1);
+    // Every reply in, every request has arrived: the one that went out is all.
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCOMPARE(servicetest::sentPaths(m_service).size(), 1);
     QCOMPARE(crm()->customerList(kCompany).size(), 2);
 }
 
@@ -290,7 +292,9 @@ void TestCrmManager::industryAddRenameDelete()
     QTRY_COMPARE(order, (QStringList {QStringLiteral("industries"), QStringLiteral("customers")}));
     QCOMPARE(industryIds(crm()->industryList(kCompany)), (QList<qint64> {302, 304}));
     QCOMPARE(customerIds(crm()->customerList(kCompany)), (QList<qint64> {702}));
-    QCOMPARE(m_service.server.requestCount(), 1);
+    // Every reply in, every request has arrived: the one that went out is all.
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCOMPARE(servicetest::sentPaths(m_service).size(), 1);
 }
 
 void TestCrmManager::renameOfUncachedIndustry()

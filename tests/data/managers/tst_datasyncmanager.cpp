@@ -123,7 +123,7 @@ void TestDataSyncManager::notices()
     sync()->onSrcDataMassage(text);
     QCOMPARE(project.size(), projectSignals);
     QCOMPARE(task.size(), taskSignals);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(servicetest::sentPaths(m_service), paths);
     if (!header.isEmpty()) {
         const QStringList pair = header.split(QLatin1Char('='));

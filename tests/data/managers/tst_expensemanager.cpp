@@ -248,7 +248,9 @@ void TestExpenseManager::uploadsSendNothingWithoutInput()
     expenses()->requestUploadLocalArc(QStringLiteral("not a map"));
     expenses()->requestGetAccountRecord(1); // a later request that does go out
     QCOMPARE(m_service.requestsTo(kEntry).size(), 1);
-    QCOMPARE(m_service.server.requestCount(), 1);
+    // Every reply in, every request has arrived: the one that went out is all.
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCOMPARE(servicetest::sentPaths(m_service).size(), 1);
 }
 
 void TestExpenseManager::localUploadFlags()
@@ -525,7 +527,9 @@ void TestExpenseManager::claimListRefusesInvalidDates()
     QCOMPARE(requests.size(), 1); // only the valid request went out
     QCOMPARE(servicetest::headerText(requests.first(), "startDate"),
         QStringLiteral("2024-03-01T00:00:00.000+0800"));
-    QCOMPARE(m_service.server.requestCount(), 1);
+    // Every reply in, every request has arrived: the one that went out is all.
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCOMPARE(servicetest::sentPaths(m_service).size(), 1);
 }
 
 void TestExpenseManager::claimFilingAndDecisions()

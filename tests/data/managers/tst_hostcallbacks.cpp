@@ -141,7 +141,7 @@ void TestHostCallbacks::withoutMainWindow()
     QCOMPARE(chat.size(), 0);
     QCOMPARE(CMessageManager::instance()->messageCount(0), 0);
     QVERIFY(m_shell.calls.isEmpty());
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(servicetest::sentPaths(m_service).isEmpty());
 }
 
@@ -160,7 +160,7 @@ void TestHostCallbacks::showUserInfo()
     QCOMPARE(requests.size(), 1);
     QCOMPARE(headerText(requests.at(0), "sourceId"), QStringLiteral("9007199254740993"));
     QCOMPARE(headerText(requests.at(0), "proxyUserToken"), kToken);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kStrangerPath).size(), 1);
 }
 
@@ -169,7 +169,7 @@ void TestHostCallbacks::strangerFiledOnlyWithGroup()
     loadContacts(R"([{"team":{"id":11,"tname":"好友","ttype":2},"personList":[]}])");
     onImShowUserInfo("3003", "");
     QCOMPARE(m_shell.calls, QStringList {QStringLiteral("chat 3003")});
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kStrangerPath).size(), 0);
 }
 

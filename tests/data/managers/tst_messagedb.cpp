@@ -395,11 +395,10 @@ void TestMessageDB::markRead()
     QFETCH(QString, path);
     m_service.server.setDefaultAnswer(orvtest::Answer::envelope(200));
     store()->SetMessagesRead(kind);
-    flush();
-    // Requests travel on parallel connections, so the flush can arrive first:
-    // wait for the count, then look the request up by its path.
-    QVERIFY(m_service.server.waitForRequests(path.isEmpty() ? 1 : 2));
-    QCOMPARE(m_service.server.requestCount(), path.isEmpty() ? 1 : 2);
+    // Once every reply is in, every request has arrived, whatever
+    // connection it took: the mark is the only one (or there is none).
+    QVERIFY(settleReplies(m_service));
+    QCOMPARE(sentPaths(m_service), path.isEmpty() ? QStringList() : QStringList {path});
     if (!path.isEmpty()) {
         const auto requests = m_service.server.requestsTo(path);
         QCOMPARE(requests.size(), 1);
@@ -447,11 +446,12 @@ void TestMessageDB::clearMessages()
     QSignalSpy shares(store(), &CMessageDB::signal_getsharemessage);
     store()->GetMessages(4, false);
     QVERIFY(shares.wait());
-    const int before = m_service.server.requestCount();
+    QVERIFY(settleReplies(m_service));
+    const QStringList before = sentPaths(m_service);
     QVERIFY(store()->clearMessages(4));
     QCOMPARE(store()->shareMessages().size(), 2);
-    flush();
-    QCOMPARE(m_service.server.requestCount(), before + 1);
+    QVERIFY(settleReplies(m_service));
+    QCOMPARE(sentPaths(m_service), before);
 }
 
 void TestMessageDB::answersOfReadAndClearAll_data()
@@ -512,11 +512,12 @@ void TestMessageDB::removeMessage()
     QSignalSpy shares(store(), &CMessageDB::signal_getsharemessage);
     store()->GetMessages(4, false);
     QVERIFY(shares.wait());
-    const int before = m_service.server.requestCount();
+    QVERIFY(settleReplies(m_service));
+    const QStringList before = sentPaths(m_service);
     store()->removeMessage(4, 1);
     QCOMPARE(store()->shareMessages().keys(), QList<qint64> {2});
-    flush();
-    QCOMPARE(m_service.server.requestCount(), before + 1);
+    QVERIFY(settleReplies(m_service));
+    QCOMPARE(sentPaths(m_service), before);
 
     loadFriendRequests();
     store()->removeMessage(2, 71);
@@ -591,8 +592,8 @@ void TestMessageDB::otherKindsAreIgnored()
         store()->removeMessage(kind, 1);
         QVERIFY(!store()->lastPageRequested(kind));
     }
-    flush();
-    QCOMPARE(m_service.server.requestCount(), 1);
+    QVERIFY(settleReplies(m_service));
+    QCOMPARE(sentPaths(m_service), QStringList());
 }
 
 ORV_TEST_CLASS(TestMessageDB, "net");

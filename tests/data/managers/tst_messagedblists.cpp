@@ -61,7 +61,7 @@ void TestMessageDBLists::shareShapes()
     QTRY_COMPARE(reply.count, 1);
     QCOMPARE(shares.size(), 0);
     QVERIFY(store()->shareMessages().isEmpty());
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kSharePath).size(), 1);
 }
 
@@ -74,7 +74,7 @@ void TestMessageDBLists::sharesReplacedById()
     QVERIFY(shares.wait());
     QCOMPARE(store()->shareMessages().keys(), (QList<qint64> {1, 2}));
     QCOMPARE(store()->shareMessages().value(1).title, QStringLiteral("旧"));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kSharePath).size(), 1); // complete: no next page
 }
 

@@ -178,7 +178,7 @@ void TestSearchManager::emptyOutline()
     QCOMPARE(done.size(), 1);
     QCOMPARE(done.at(0).at(0).toString(), QString());
     QCOMPARE(search()->outlineCounts(), (QList<int> {0, 0, 0, 0}));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(servicetest::sentPaths(m_service).isEmpty());
 }
 

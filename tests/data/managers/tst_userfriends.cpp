@@ -176,7 +176,7 @@ void TestUserFriends::droppedRequests()
     users()->MoveFriend(11, 12, 0);
     users()->ReNameTeam(0, QStringLiteral("x"));
     users()->RenamePerson(-5, QStringLiteral("x"));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(servicetest::sentPaths(m_service).isEmpty());
 
     // Without a default group the remark carries team id 0.
@@ -454,7 +454,7 @@ void TestUserFriends::strangerFiling()
     message.sessionId = type == 0 ? "1001" : "7700";
     message.teamTaskId = 880;
     CMessageManager::instance()->onNewMessage(message);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     const auto requests = m_service.server.requestsTo(kStrangerPath);
     QCOMPARE(requests.size(), filed ? 1 : 0);
     if (filed)
@@ -480,7 +480,7 @@ void TestUserFriends::strangerFilingAsAccountOne()
     loadContacts(R"([{"team":{"id":11,"tname":"好友","ttype":2},"personList":[]}])");
     message.senderId = "2010";
     CMessageManager::instance()->onNewMessage(message);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kForcePath).size(), 1);
     QCOMPARE(m_service.server.requestsTo(kStrangerPath).size(), 0);
 }

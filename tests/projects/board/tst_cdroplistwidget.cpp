@@ -188,7 +188,7 @@ void TestDropListWidget::cardOnItselfIsRefused()
     QCOMPARE(list.dragRow(), list.item(1));
     QVERIFY(!list.dropCard(&list, *dragOf(kFirstTask + 1, kGroup), inRow(list, 1, true)));
     QCOMPARE(ids(list), (QList<qint64> {kFirstTask, kFirstTask + 1, kFirstTask + 2}));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(m_service.server.requestsTo(itemPath("changeOrderNo")).isEmpty());
 }
 

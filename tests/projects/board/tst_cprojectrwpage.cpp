@@ -74,7 +74,7 @@ void TestProjectRwPage::switchesFlipAndTheNewViewReloads()
     // The tree asks for the groups, once for the project and once as the
     // active view; the hidden board asks nothing.
     QCOMPARE(m_service.requestsTo(summarytest::groupPath("findBoListByTask"), 2).size(), 2);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(!servicetest::sentPaths(m_service).contains(summarytest::groupPath("findAllBoListByResource")));
 
     pressSwitch(page.treePage()->filterBar());
@@ -94,7 +94,7 @@ void TestProjectRwPage::beforeAProjectNothingIsAsked()
     QCOMPARE(page.views()->currentWidget(), page.storyMapPage());
     pressSwitch(page.storyMapPage()->board()->filterBar());
     QCOMPARE(page.views()->currentWidget(), page.treePage());
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(servicetest::sentPaths(m_service).isEmpty());
 }
 

@@ -173,11 +173,11 @@ void TestProjectRwTreePage::aFullyLoadedGroupListAsksForNoFurtherPage()
 {
     CProjectRwTreePage page;
     QVERIFY(showPage(page, 3, 3));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     const int asked = m_service.server.requestsTo(summarytest::groupPath("findBoListByTask")).size();
     page.groupList()->showLoadingRow();
     emit page.groupList()->reachedBottom();
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(summarytest::groupPath("findBoListByTask")).size(), asked);
     QCOMPARE(page.groupList()->count(), 3);
 }
@@ -297,7 +297,7 @@ void TestProjectRwTreePage::aTaskSavedIntoTheShownGroupBringsItsPageAgain()
     QSignalSpy stored(tasks, &CSummaryManager::signal_response_updaterwitem);
     tasks->updateItemStatus(4200002, 4400001, 1);
     QVERIFY(stored.wait(5000));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.requestsTo(summarytest::itemPath("findItemListBySummary")).size(), 1);
 
     // The task dialog's save of a new task of the shown group.

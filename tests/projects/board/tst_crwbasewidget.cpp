@@ -134,7 +134,7 @@ void TestRwBaseWidget::pushReloadsWhatItNames()
     push.behType = behType;
     emit CDataSyncManager::instance()->signal_syncTask(push);
     if (path.isEmpty()) {
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         const QStringList sent = servicetest::sentPaths(m_service);
         QVERIFY2(sent.isEmpty(), qPrintable(sent.join(QLatin1Char(' '))));
         return;
@@ -142,7 +142,7 @@ void TestRwBaseWidget::pushReloadsWhatItNames()
     const auto requests = m_service.requestsTo(path);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(servicetest::headerText(requests.value(0), key.toLatin1().constData()), QString::number(id));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(servicetest::sentPaths(m_service), QStringList {path});
 }
 
@@ -169,7 +169,7 @@ void TestRwBaseWidget::pageHandlersReplaceTheBase()
     push.behType = behType;
     emit CDataSyncManager::instance()->signal_syncTask(push);
     QCOMPARE(page.seen, QStringList {seen});
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(servicetest::sentPaths(m_service).isEmpty());
 }
 

@@ -98,7 +98,7 @@ void TestTaskDragWidget::hiddenBoardAsksNothing()
     CTaskDragWidget board;
     board.setProjectId(kProject, CSummaryManager::kProjectOwner);
     board.requestGroupTasks(kGroup, 0);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(servicetest::sentPaths(m_service).isEmpty());
     QVERIFY(!board.columnsArea()->isVisibleTo(&board));
     // The tab's activation asks whatever the board's visibility.
@@ -151,7 +151,7 @@ void TestTaskDragWidget::releasedColumnStoresItsPlace()
     emit first->release_signal();
     QCOMPARE(columnIds(board), order);
     if (target.isEmpty()) {
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QVERIFY(!servicetest::sentPaths(m_service).contains(summarytest::groupPath("changeOrderNo")));
         return;
     }

@@ -129,7 +129,7 @@ void TestTaskItem::statusIconAsksOncePerWindowAndTipsOnlyTheAsker()
     QTest::mousePress(child<QLabel>(&asker, "label_zt"), Qt::LeftButton);
     QTest::mousePress(child<QLabel>(&asker, "label_zt"), Qt::LeftButton);
     QCOMPARE(currentTip(), QString()); // not before the answer
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     const auto sent = m_service.server.requestsTo(itemPath("updateItemStatus"));
     QCOMPARE(sent.size(), 1);
     QCOMPARE(servicetest::headerText(sent.first(), "status"), QStringLiteral("1"));
@@ -172,7 +172,7 @@ void TestTaskItem::someoneElsesTaskIsNeitherToggledNorDragged()
     QVERIFY(!card.mayDrag());
     QTest::mousePress(child<QLabel>(&card, "label_zt"), Qt::LeftButton);
     QCOMPARE(currentTip(), QStringLiteral("你没有编辑此任务的权限！"));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(m_service.server.requestsTo(itemPath("updateItemStatus")).isEmpty());
 }
 

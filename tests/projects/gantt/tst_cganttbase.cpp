@@ -180,7 +180,7 @@ void TestGanttBase::twoQuickEditsCommitOnceForTheLater()
     m_chart->model()->item(0, 2)->setData(at(2, 3), KGantt::StartTimeRole);
     setTaskDates(0, at(6, 1), at(15, 23, 59, 59));
     QVERIFY(committed.wait(5000));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(committed.size(), 1);
     QCOMPARE(committed.first().first().toLongLong(), qint64(4300001));
     QVERIFY(!servicetest::sentPaths(m_service).contains(summarytest::groupPath("update")));
@@ -195,7 +195,7 @@ void TestGanttBase::untouchedOpenEndSendsNothing()
     // The start moved, the end still sits at the end of its day.
     m_chart->model()->item(0, 0)->child(1, 2)->setData(at(7, 0), KGantt::StartTimeRole);
     m_chart->onTimeOut();
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(committed.size(), 0);
     QVERIFY(!servicetest::sentPaths(m_service).contains(summarytest::itemPath("update")));
 }

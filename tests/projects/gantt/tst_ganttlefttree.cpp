@@ -210,7 +210,7 @@ void TestGanttLeftTree::strangerPressesStateIconToNoEffect()
     row.setTask(4300001, gantt::kProjectOwner);
     QVERIFY(!row.canChangeState());
     QTest::mouseClick(row.stateLabel(), Qt::LeftButton);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(!servicetest::sentPaths(m_service).contains(summarytest::itemPath("update")));
     QCOMPARE(row.task().status, 0);
     QCOMPARE(currentTip(), QString());

@@ -179,7 +179,7 @@ void TestCreateProject::blankNameSendsNothing()
     dialog.nameEdit()->setText(QStringLiteral("   "));
     QVERIFY(!dialog.createProject());
     QVERIFY(dialog.formPart(QStringLiteral("label_5"))->isVisibleTo(&dialog));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(!servicetest::sentPaths(m_service).contains(kCreatePath));
     dialog.nameEdit()->setText(QStringLiteral("a"));
     QVERIFY(!dialog.formPart(QStringLiteral("label_5"))->isVisibleTo(&dialog));

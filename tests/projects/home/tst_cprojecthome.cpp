@@ -183,17 +183,16 @@ void TestProjectHome::ownerFilterRequests()
         row == 0 ? QStringList {kCompanyPagePath} : QStringList {kProjectsPath, kCompanyBlocksPath})
         QVERIFY(!m_service.requestsTo(path).isEmpty());
     // Their answers may ask for more (a company's first page): let all of it settle first.
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     m_service.server.clearRequests();
     box->setCurrentIndex(row);
     for (const QString &path : paths)
         QVERIFY(!m_service.requestsTo(path).isEmpty());
-    QVERIFY(servicetest::flushRequests(m_service));
-    // The requests of one change are independent: their order is not kept.
-    QStringList sent = servicetest::sentPaths(m_service);
-    sent.sort();
+    // Every request of the change is in once all are answered; they are
+    // independent, so their order is not kept.
+    QVERIFY(servicetest::settleReplies(m_service));
     paths.sort();
-    QCOMPARE(sent, paths);
+    QCOMPARE(servicetest::sortedSentPaths(m_service), paths);
     if (paths.contains(kProjectsPath))
         QCOMPARE(servicetest::headerText(m_service.requestsTo(kProjectsPath).at(0), "pageSize"),
             QStringLiteral("999"));
@@ -216,7 +215,7 @@ void TestProjectHome::loadMoreAsksForTwenty()
 {
     QFETCH(qint64, owner);
     QFETCH(QString, path);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     m_service.server.clearRequests();
     m_home->onJzgdClicked(owner, 20);
     const auto requests = m_service.requestsTo(path);

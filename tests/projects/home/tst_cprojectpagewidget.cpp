@@ -531,7 +531,7 @@ void TestProjectPage::memberChanges()
     m_page->setProject(opening(kCompanyProject, 3));
     QCOMPARE(m_page->participantCopy(), (QList<qint64> {1001, 2001, 2002}));
     m_page->onSignalMembersChanged(chosen);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     const QStringList sent = servicetest::sentPaths(m_service);
     if (added.isEmpty() && removed.isEmpty()) {
         QVERIFY(!sent.contains(kMemberPath));

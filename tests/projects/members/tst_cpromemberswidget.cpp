@@ -165,7 +165,7 @@ void TestProMembersWidget::noRequestWhileNoProjectIsOpen()
     CProMembersWidget tab;
     tab.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tab));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     const QStringList sent = servicetest::sentPaths(m_service);
     QVERIFY(!sent.contains(kMembersPath));
     QVERIFY(!sent.contains(kDetailPath));

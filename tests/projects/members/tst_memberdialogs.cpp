@@ -151,11 +151,11 @@ void TestMemberDialogs::overviewIgnoresAnotherMembersAnswerAndUnknownPeople()
     QCOMPARE(dialog.totalText(), QStringLiteral("0"));
     QCOMPARE(dialog.progress()->value(), 0.0);
 
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     const int before = servicetest::sentPaths(m_service).count(kCountsPath);
     CGzkkWidget stranger;
     stranger.setMember(999999);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(servicetest::sentPaths(m_service).count(kCountsPath), before);
     QCOMPARE(stranger.nameText(), QString());
 }
@@ -284,7 +284,7 @@ void TestMemberDialogs::submitRefusesTotalAboveHundredAndReportsTheOutcome()
         QVERIFY(alive);
         QCOMPARE(tipText(), tip);
         delete dialog;
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QVERIFY(!servicetest::sentPaths(m_service).contains(kEditAssessPath));
         return;
     }

@@ -172,7 +172,7 @@ void TestNewPlanWidget::nameLimitAndBlankName()
     form.name->setText(QStringLiteral("   "));
     form.apply->click();
     QCOMPARE(currentTip(), QStringLiteral("任务组名称不能为空"));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(m_service.server.requestsTo(kAdd).isEmpty());
     QVERIFY(dialog.isVisible());
 }
@@ -213,7 +213,7 @@ void TestNewPlanWidget::cancelSendsNothing()
         dialog->findChild<QPushButton *>(QString::fromLatin1(name))->click();
         QTRY_VERIFY(!guard);
     }
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(m_service.server.requestsTo(kAdd).isEmpty());
 }
 

@@ -220,7 +220,7 @@ void TestTbgsWidget::submitGates()
     QVERIFY(openDay(dialog, dayPage(records)));
     dialog.findChild<QPushButton *>(QStringLiteral("btnTj"))->click();
     QCOMPARE(currentTip(), tip);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(m_service.server.requestsTo(kEdit).isEmpty());
     QVERIFY(dialog.isVisible());
 }

@@ -191,7 +191,7 @@ void TestProjectSettingWidget::badInputKeepsTheDialogAndSendsNothing()
     QVERIFY(dialog && dialog->isVisible());
     QCOMPARE(tipText(), tip);
     QCOMPARE(dialog->nameEdit()->text(), name);
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(!servicetest::sentPaths(m_service).contains(kUpdatePath));
     if (QByteArray(QTest::currentDataTag()) == "end before start")
         QVERIFY(orvtest::saveWindowShot(dialog, QStringLiteral("projects_settings_dialog_edit")));
@@ -256,7 +256,7 @@ void TestProjectSettingWidget::ownerChangeAsksFirstAndItsCloseBringsTheEditsBack
     notice->close();
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->nameEdit()->text(), QStringLiteral("改过的名字"));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(!servicetest::sentPaths(m_service).contains(kUpdatePath));
     // Asked again, "知道了" saves with the personal owner.
     dialog->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();

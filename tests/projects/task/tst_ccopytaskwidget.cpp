@@ -99,7 +99,7 @@ void TestCopyTaskWidget::withoutGroupsNothingIsSent()
     dialog.setSource(kTask, kGroup); // the group is not cached
     QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("comboBox"))->count(), 0);
     dialog.findChild<QPushButton *>(QStringLiteral("apply"))->click();
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(m_service.server.requestsTo(itemPath("copy")).isEmpty());
 }
 

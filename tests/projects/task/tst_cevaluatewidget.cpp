@@ -188,7 +188,7 @@ void TestEvaluateWidget::blankEditIsRefused()
     QCOMPARE(currentTip(), QStringLiteral("评价内容不能为空"));
     QVERIFY(!row->isEditing());
     QVERIFY(row->text().contains(QStringLiteral("第1条评价")));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QVERIFY(m_service.server.requestsTo(itemPath("updateActionItem")).isEmpty());
 
     // A real edit is sent with its text.

@@ -145,11 +145,15 @@ void TestTaskBase::previewByFileType()
     QVERIFY(QMetaObject::invokeMethod(&page, "onClickFileItem", Q_ARG(qlonglong, kArc)));
     QFile::remove(cache);
     if (expected == QStringLiteral("office")) {
-        QVERIFY(servicetest::flushRequests(m_service));
-        bool recorded = false;
-        for (const auto &request : m_service.server.requests())
-            recorded = recorded || servicetest::headerText(request, "arcId") == QString::number(kArc);
-        QVERIFY(recorded);
+        // The office check names the document, whenever it arrives.
+        const auto recorded = [this] {
+            for (const auto &request : m_service.server.requests()) {
+                if (servicetest::headerText(request, "arcId") == QString::number(kArc))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY(recorded());
         QCOMPARE(currentTip(), QStringLiteral("-"));
     } else if (expected.startsWith(QStringLiteral("tip:"))) {
         QCOMPARE(currentTip(), expected.mid(4));
@@ -199,7 +203,7 @@ void TestTaskBase::cancelledSaveStartsNothing()
     QVERIFY(QMetaObject::invokeMethod(
         &page, "onDownLoadItem", Q_ARG(QVariantMap, (QVariantMap {{"state", 100}, {"arcId", 1}}))));
     QCOMPARE(m_proposed.section(QLatin1Char('/'), -1), QStringLiteral("周报.txt"));
-    QVERIFY(servicetest::flushRequests(m_service));
+    QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(
         servicetest::sentPaths(m_service).filter(QStringLiteral("download"), Qt::CaseInsensitive).size(), 0);
 }

@@ -100,7 +100,7 @@ void TestTaskDetailsWidget::statusToggle()
     QTest::mousePress(child<QLabel>(&page, "label"), Qt::LeftButton);
     if (sentStatus < 0) {
         QCOMPARE(currentTip(), tip);
-        QVERIFY(servicetest::flushRequests(m_service));
+        QVERIFY(servicetest::settleReplies(m_service));
         QVERIFY(m_service.server.requestsTo(itemPath("update")).isEmpty());
         return;
     }

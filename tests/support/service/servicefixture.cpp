@@ -84,15 +84,8 @@ void ServiceFixture::answerFile(const QString &path, const QString &fixture)
 
 QList<orvtest::RecordedRequest> ServiceFixture::requestsTo(const QString &path, int n, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QList<orvtest::RecordedRequest> requests = server.requestsTo(path);
-    while (requests.size() < n) {
-        const qint64 left = timeoutMs - timer.elapsed();
-        if (left <= 0 || !server.waitForRequests(server.requestCount() + 1, int(left)))
-            break;
-        requests = server.requestsTo(path);
-    }
+    if (n > 0)
+        server.waitForRequestsTo(path, n, timeoutMs);
     return server.requestsTo(path);
 }
 
@@ -161,6 +154,13 @@ QStringList sentPaths(const ServiceFixture &service)
         if (request.decodedPath() != QLatin1String("/flush"))
             paths.append(request.decodedPath());
     }
+    return paths;
+}
+
+QStringList sortedSentPaths(const ServiceFixture &service)
+{
+    QStringList paths = sentPaths(service);
+    paths.sort();
     return paths;
 }
 

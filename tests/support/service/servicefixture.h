@@ -96,6 +96,9 @@ bool flushRequests(ServiceFixture &service);
 bool settleReplies(ServiceFixture &service, int timeoutMs = 5000);
 // The paths the server received, in order, without the flush requests.
 QStringList sentPaths(const ServiceFixture &service);
+// The same sorted: requests sent at once travel on several connections and
+// arrive in any order. Read after settleReplies, it holds every request made.
+QStringList sortedSentPaths(const ServiceFixture &service);
 
 // Records the tips the managers show while it lives.
 class TipRecorder
