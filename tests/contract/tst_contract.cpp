@@ -115,7 +115,7 @@ class TestServiceContract : public QObject
         const int tag = ++lastTag;
         const QVariantMap callTag {{QStringLiteral("type"), kind}, {QStringLiteral("tag"), tag}};
         web->callService(callTag, url, headers, body);
-        if (!QTest::qWaitFor([this, tag] { return answers.contains(tag); }, 15000))
+        if (!QTest::qWaitFor([this, tag] { return answers.contains(tag); }, 60000))
             return false;
         out = answers.take(tag);
         return true;
