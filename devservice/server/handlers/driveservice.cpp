@@ -1,7 +1,7 @@
 // The cloud-drive page and its dialogs: moving documents, the personal
 // recycle bin (moving in, listing, emptying, deleting for good), sharing
-// with colleagues, renaming, sending into a project, the review decision
-// and the two checks of a selection asked before an operation.
+// with colleagues (the lists of shares made and received, cancelling), renaming, sending into a project, the
+// review decision and the two checks of a selection asked before an operation.
 //
 // A document in a recycle bin keeps its row with "deleteFlag" 1 and "_inBin"
 // 1, who deleted it ("_binBy") and when ("_binDate"); the listings skip it.
@@ -202,6 +202,52 @@ namespace {
         return DevReply::ok(true);
     }
 
+    // The shares the user made ("fromId") or received ("personId"), newest
+    // first: {"count", "list"} of the shared documents, each with its share's
+    // id as "shareId"; "start" and "range" page them.
+    DevReply shareList(HandlerContext &context, const QString &side)
+    {
+        DevStore &store = context.store();
+        const qint64 me = context.personId();
+        QList<QVariantMap> shares = store.rowsWhere(QStringLiteral("arcShareTo"),
+            [me, side](const QVariantMap &row) { return row.value(side).toLongLong() == me; });
+        std::stable_sort(shares.begin(), shares.end(), [](const QVariantMap &a, const QVariantMap &b) {
+            return a.value(QStringLiteral("createDate")).toLongLong()
+                > b.value(QStringLiteral("createDate")).toLongLong();
+        });
+        QVariantList list;
+        for (const QVariantMap &share : qAsConst(shares)) {
+            const QVariantMap row = store.row(kind(), share.value(QStringLiteral("arcId")).toLongLong());
+            if (row.isEmpty() || row.value(kInBin).toInt() == 1)
+                continue;
+            QVariantMap out = wire(store, row);
+            out.insert(QStringLiteral("shareId"), share.value(QStringLiteral("id")));
+            out.insert(QStringLiteral("shareDate"), share.value(QStringLiteral("createDate")));
+            list.append(out);
+        }
+        return DevReply::ok(QVariantMap {{QStringLiteral("count"), list.size()},
+            {QStringLiteral("list"),
+                handlerutil::page(list, context.paramIntOr(QStringLiteral("start"), 0),
+                    context.paramIntOr(QStringLiteral("range"), 20))}});
+    }
+
+    // "shareIds": shares the user made; another's share is refused.
+    DevReply deleteShare(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const QStringList ids = context.paramList(QStringLiteral("shareIds"));
+        if (ids.isEmpty())
+            return badRequest(QStringLiteral("shareIds"));
+        for (const QString &id : ids) {
+            const QVariantMap share = store.row(QStringLiteral("arcShareTo"), id.toLongLong());
+            if (share.value(QStringLiteral("fromId")).toLongLong() != context.personId())
+                return DevReply::error(devcode::kForbidden, QStringLiteral("分享不存在或不属于您"));
+        }
+        for (const QString &id : ids)
+            store.removeRow(QStringLiteral("arcShareTo"), id.toLongLong());
+        return DevReply::ok(true);
+    }
+
     // "arcId", "title" and "parentId" as headers.
     DevReply updateArcTitle(HandlerContext &context)
     {
@@ -315,6 +361,11 @@ void addDriveService(HandlerTable &table)
     table.add(clientpath::MethodType_ClearRecycleBin_Yp, clearPersonalRecycleBin);
     table.add(clientpath::g_url_knowledgeService_deleteArcById, deleteArcById);
     table.add(clientpath::g_url_knowledgeService_shareArc, shareArc);
+    table.add(clientpath::g_url_knowledgeService_findShareSumOfMine,
+        [](HandlerContext &context) { return shareList(context, QStringLiteral("fromId")); });
+    table.add(clientpath::g_url_knowledgeService_findShareSumByPerson,
+        [](HandlerContext &context) { return shareList(context, QStringLiteral("personId")); });
+    table.add(clientpath::g_url_knowledgeService_deleteShare, deleteShare);
     table.add(clientpath::g_url_knowledgeService_updateArcTitle, updateArcTitle);
     table.add(clientpath::g_url_taskService_importTaskArcToParent, importTaskArcToParent);
     table.add(clientpath::MethodType_CheckContainsOther, isContainsOther);

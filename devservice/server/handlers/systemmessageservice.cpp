@@ -144,6 +144,19 @@ namespace {
         return DevReply::ok(true);
     }
 
+    // Every friend request sent to the user read (readFlag 1).
+    DevReply updateReadedMyContactApps(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const qint64 me = context.personId();
+        for (QVariantMap row : store.rowsWhere(QStringLiteral("contactApply"),
+                 [me](const QVariantMap &r) { return r.value(QStringLiteral("toId")).toLongLong() == me; })) {
+            row.insert(QStringLiteral("readFlag"), 1);
+            store.putRow(QStringLiteral("contactApply"), row);
+        }
+        return DevReply::ok(true);
+    }
+
     DevHandler settingMine(const QString &table, const QString &flag)
     {
         return [table, flag](HandlerContext &context) { return setMine(context, table, flag); };
@@ -167,6 +180,7 @@ void addSystemMessageService(HandlerTable &table)
     table.add(
         clientpath::g_url_systemMessageService_updateReadedMyTaskBehavoirs, settingMine(behaviours, read));
     table.add(clientpath::g_url_systemMessageService_deleteMyTaskBehavoirs, settingMine(behaviours, deleted));
+    table.add(clientpath::g_url_systemMessageService_updateReadedMyContactApps, updateReadedMyContactApps);
 }
 
 ORV_HANDLER_GROUP(300, addSystemMessageService);
