@@ -450,15 +450,18 @@ bool CMessageDB::parseProjectBehaviours(const QVariantMap &dataMap)
 
 // ------------------------------------------------------------------ replies
 
-void CMessageDB::onResponseGetFriendRequestMessage(const QVariant &, const QVariantMap &dataMap)
+void CMessageDB::onResponseGetFriendRequestMessage(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataMessages) << kCallFailed;
+        emit signal_request_refused(
+            MethodType_GetFriendRequestMessage, tag, dataMap.value(QStringLiteral("message")).toString());
         return;
     }
     const QVariant list = dataMap.value(kDataKey);
     if (list.type() != QVariant::List) {
         qCDebug(lcDataMessages) << kFormatError;
+        emit signal_request_refused(MethodType_GetFriendRequestMessage, tag, QString());
         return;
     }
     readerutil::forEachObject(list, [this](const QVariantMap &element) {

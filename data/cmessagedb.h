@@ -98,6 +98,9 @@ signals:
     // A request of this manager got no answer (network failure, time-out):
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
+    // The friend requests' list came refused (the service's text) or
+    // without its list (no text); the requests known stay.
+    void signal_request_refused(int type, const QVariant &tag, const QString &message);
     void signal_getfriendrequestmessage();
     // The deletion of all friend requests was answered: ok, else the
     // service's message (empty when there was no answer).

@@ -99,14 +99,30 @@ void CSearchManager::post(
     datarequest::post(type, searchStr, url, headers);
 }
 
-bool CSearchManager::accepts(Request request, const QVariant &tag, const QVariantMap &dataMap) const
+bool CSearchManager::accepts(Request request, int type, const QVariant &tag, const QVariantMap &dataMap)
 {
+    // Compared as sent: a change of letter case is another text.
+    const bool current = tag.toString() == m_asked[request];
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataSearch) << kSearchFailed;
+        if (current)
+            emit signal_request_refused(type, tag, dataMap.value(QStringLiteral("message")).toString());
         return false;
     }
-    // Compared as sent: a change of letter case is another text.
-    return tag.toString() == m_asked[request];
+    // What the request asks for: the quick answer's object, the counts'
+    // list, or the list of a kind's hits (empty when none).
+    const QVariant hits
+        = request == Quick || request == Outline ? dataMap.value(kDataKey) : dataList(dataMap);
+    const int form = request == Quick ? QMetaType::QVariantMap : QMetaType::QVariantList;
+    if (hits.userType() != form) {
+        // An OK without the hits: the previous ones stay, and the page that
+        // waits for this text hears that none came.
+        qCDebug(lcDataSearch) << kSearchFailed;
+        if (current)
+            emit signal_request_refused(type, tag, QString());
+        return false;
+    }
+    return current;
 }
 
 void CSearchManager::SearchEngines(const QString &searchStr, int start, int pageSize)
@@ -197,7 +213,7 @@ void CSearchManager::clearResults(int kind)
 
 void CSearchManager::onResponseSearchYss(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!accepts(Quick, tag, dataMap))
+    if (!accepts(Quick, MethodType_SearchYss, tag, dataMap))
         return;
     m_quick = QuickSearchResult();
     const MapReader data(readerutil::toObject(dataMap.value(kDataKey)));
@@ -229,7 +245,7 @@ void CSearchManager::onResponseSearchYss(const QVariant &tag, const QVariantMap 
 
 void CSearchManager::onResponseSearchQjPpsl(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!accepts(Outline, tag, dataMap))
+    if (!accepts(Outline, MethodType_SearchQjPpsl, tag, dataMap))
         return;
     m_counts.clear();
     const QVariantList counts = dataMap.value(kDataKey).toList();
@@ -240,7 +256,7 @@ void CSearchManager::onResponseSearchQjPpsl(const QVariant &tag, const QVariantM
 
 void CSearchManager::onResponseSearchQjXmtd(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!accepts(Projects, tag, dataMap))
+    if (!accepts(Projects, MethodType_SearchQjXmtd, tag, dataMap))
         return;
     m_projects.clear();
     readerutil::forEachObject(dataList(dataMap), [this](const QVariantMap &element) {
@@ -253,7 +269,7 @@ void CSearchManager::onResponseSearchQjXmtd(const QVariant &tag, const QVariantM
 
 void CSearchManager::onResponseSearchQjRw(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!accepts(Tasks, tag, dataMap))
+    if (!accepts(Tasks, MethodType_SearchQjRw, tag, dataMap))
         return;
     m_tasks.clear();
     readerutil::forEachObject(dataList(dataMap), [this](const QVariantMap &element) {
@@ -269,7 +285,7 @@ void CSearchManager::onResponseSearchQjRw(const QVariant &tag, const QVariantMap
 
 void CSearchManager::onResponseSearchQjWd(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!accepts(Documents, tag, dataMap))
+    if (!accepts(Documents, MethodType_SearchQjWd, tag, dataMap))
         return;
     m_documents.clear();
     readerutil::forEachObject(dataList(dataMap), [this](const QVariantMap &element) {
@@ -282,7 +298,7 @@ void CSearchManager::onResponseSearchQjWd(const QVariant &tag, const QVariantMap
 
 void CSearchManager::onResponseSearchQjLxr(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!accepts(Contacts, tag, dataMap))
+    if (!accepts(Contacts, MethodType_SearchQjLxr, tag, dataMap))
         return;
     m_contacts.clear();
     readerutil::forEachObject(dataList(dataMap), [this](const QVariantMap &element) {

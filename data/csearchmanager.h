@@ -7,8 +7,10 @@
 // request. Each kind keeps only the answer to the text it was asked last: a
 // reply to an older text (it may come after a newer one) is dropped without
 // signal, so a page never shows the hits of a text the user has left. A
-// failed reply writes one debug line and keeps the previous result, without
-// signal.
+// failed reply (refused, unreadable, or an OK without its data) writes one
+// debug line and keeps the previous result; for the text asked last it is
+// told by signal_request_refused, and a request that got no answer by
+// signal_request_failed, so that a page waiting for that text stops waiting.
 //
 // GUI thread only: made on first use there (no lock); replies are queued
 // there from the web service's thread. Nothing is stored on disk.
@@ -97,6 +99,9 @@ signals:
     // A request of this manager got no answer (network failure, time-out):
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
+    // A reply to the text asked last that is not the answer asked for: the
+    // service's text where it refused, empty for a reply without its data.
+    void signal_request_refused(int type, const QVariant &tag, const QString &message);
     void signal_searchyss(const QVariant &tag);
     void signal_searchqjppsl(const QVariant &tag);
     void signal_searchqjxmtd(const QVariant &tag);
@@ -119,8 +124,9 @@ private:
     CSearchManager();
     void post(
         Request request, int type, const QString &url, const QString &searchStr, const QVariantMap &headers);
-    // False (and the debug line) for a failed reply or one to an older text.
-    bool accepts(Request request, const QVariant &tag, const QVariantMap &dataMap) const;
+    // False (and the debug line) for a failed reply or one to an older text;
+    // a failed reply to the text asked last is told as refused.
+    bool accepts(Request request, int type, const QVariant &tag, const QVariantMap &dataMap);
 
     QuickSearchResult m_quick;
     QList<int> m_counts;

@@ -1,14 +1,42 @@
 #include <apps/search/csearchrespage.h>
 
+#include <apps/search/searchnavigate.h>
+#include <core/methodtype.h>
 #include <data/csearchmanager.h>
+#include <data/datarequest.h>
 #include <widgets/cspinner.h>
 #include <widgets/lazyrowwidgets.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString kNothingFound = QStringLiteral("什么都没搜到，换个词试试？");
+const QString kSearchFailed = QStringLiteral("搜索失败，请稍后重试");
+
+// The request each page's keyword sends.
+int searchTypeOf(int kind)
+{
+    switch (kind) {
+    case searchnav::KindProjects:
+        return MethodType_SearchQjXmtd;
+    case searchnav::KindTasks:
+        return MethodType_SearchQjRw;
+    case searchnav::KindFiles:
+        return MethodType_SearchQjWd;
+    case searchnav::KindContacts:
+        return MethodType_SearchQjLxr;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
 
 CSearchResPage::CSearchResPage(int kind, int rowHeight, QWidget *parent)
     : QWidget(parent)
@@ -19,7 +47,8 @@ CSearchResPage::CSearchResPage(int kind, int rowHeight, QWidget *parent)
     , m_stack(new QStackedWidget(this))
     , m_noDataIcon(new QLabel)
     , m_loading(new CSpinner(100))
-    , m_noDataText(new QLabel(QStringLiteral("什么都没搜到，换个词试试？")))
+    , m_noDataText(new QLabel(kNothingFound))
+    , m_retry(new QPushButton(QStringLiteral("重试")))
 {
     m_list = new QListWidget;
     auto *layout = new QVBoxLayout(this);
@@ -64,6 +93,12 @@ CSearchResPage::CSearchResPage(int kind, int rowHeight, QWidget *parent)
     emptyLayout->addWidget(m_noDataIcon, 0, Qt::AlignHCenter);
     emptyLayout->addWidget(m_loading, 0, Qt::AlignHCenter);
     emptyLayout->addWidget(m_noDataText, 0, Qt::AlignHCenter);
+    m_retry->setObjectName(QStringLiteral("searchRetryButton"));
+    m_retry->setCursor(Qt::PointingHandCursor);
+    m_retry->setFixedSize(90, 30);
+    m_retry->hide();
+    emptyLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
+    connect(m_retry, &QPushButton::clicked, this, &CSearchResPage::onRetry);
     emptyLayout->addStretch();
     m_stack->addWidget(empty);
 
@@ -95,6 +130,8 @@ CSearchResPage::CSearchResPage(int kind, int rowHeight, QWidget *parent)
 
     m_stack->setCurrentIndex(0);
     showLoading(false);
+    datarequest::onRequestEnded(CSearchManager::instance(), this,
+        [this](int type, const QVariant &tag, const QString &message) { onSearchEnded(type, tag, message); });
 }
 
 QComboBox *CSearchResPage::addComboBox(const QString &name, const QStringList &texts)
@@ -137,11 +174,38 @@ bool CSearchResPage::isLoading() const
     return !m_loading->isHidden();
 }
 
+bool CSearchResPage::failureShown() const
+{
+    return !m_retry->isHidden();
+}
+
 void CSearchResPage::showLoading(bool loading)
 {
     m_loading->setVisible(loading);
     m_noDataIcon->setVisible(!loading);
     m_noDataText->setVisible(!loading);
+    m_noDataText->setText(kNothingFound);
+    m_retry->hide();
+}
+
+void CSearchResPage::onSearchEnded(int type, const QVariant &tag, const QString &message)
+{
+    if (type != searchTypeOf(m_kind) || m_keyword.isEmpty() || tag.toString() != m_keyword)
+        return;
+    if (m_list->count() > 0)
+        return;
+    m_stack->setCurrentIndex(0);
+    showLoading(false);
+    m_noDataText->setText(message.isEmpty() ? kSearchFailed : message);
+    m_retry->show();
+}
+
+void CSearchResPage::onRetry()
+{
+    if (m_keyword.isEmpty())
+        return;
+    showLoading(true);
+    sendSearch(m_keyword);
 }
 
 void CSearchResPage::setKeyword(const QString &keyword)

@@ -30,6 +30,7 @@ class CSpinner;
 class LazyRowWidgets;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QStackedWidget;
 
 class CSearchResPage : public QWidget, public ISearchResPage
@@ -53,6 +54,10 @@ public:
     // order.
     QList<QWidget *> rows() const;
     bool isLoading() const;
+    // The failure of the search for the keyword, with 重试, while no rows
+    // are shown (rows already shown stay after a failure).
+    bool failureShown() const;
+    QPushButton *retryButton() const { return m_retry; }
     // Runs a due rebuild now (the event loop would run it next).
     void rebuildNow();
 
@@ -120,6 +125,9 @@ private:
     void dropRow(QListWidgetItem *item);
     void scheduleRebuild();
     void showLoading(bool loading);
+    // A search of this page ended without its hits (kind and tag as sent).
+    void onSearchEnded(int type, const QVariant &tag, const QString &message);
+    void onRetry();
 
     const int m_kind;
     const int m_rowHeight;
@@ -132,4 +140,5 @@ private:
     QLabel *m_noDataIcon;
     CSpinner *m_loading;
     QLabel *m_noDataText;
+    QPushButton *m_retry;
 };

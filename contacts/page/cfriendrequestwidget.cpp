@@ -4,10 +4,12 @@
 #include <contacts/page/caddfriendto.h>
 #include <contacts/page/cfriendrequestitemwidget.h>
 #include <core/cwebservice.h>
+#include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/cmessagedb.h>
 #include <data/cmessagemanager.h>
 #include <data/cusermanager.h>
+#include <data/datarequest.h>
 #include <widgets/cloadingbasewidget.h>
 #include <widgets/cscrollwidget.h>
 #include <widgets/ctools.h>
@@ -104,6 +106,11 @@ CFriendRequestWidget::CFriendRequestWidget(QWidget *parent)
     connect(service, &CWebService::signal_response_jumpToFriend, this,
         &CFriendRequestWidget::onResponseJumpToFriend);
     connect(m_clear, &QPushButton::clicked, this, &CFriendRequestWidget::onBtnClearClicked);
+    datarequest::onRequestEnded(store, this, [this](int type, const QVariant &, const QString &message) {
+        if (type == MethodType_GetFriendRequestMessage)
+            onRequestsFailed(message);
+    });
+    connect(m_loading, &CLoadingBaseWidget::retryRequested, this, &CFriendRequestWidget::requestMessages);
     reloadList();
 }
 
@@ -145,6 +152,16 @@ void CFriendRequestWidget::requestMessages()
 {
     m_loading->showLoadingPage();
     CMessageDB::instance()->GetMessages(kFriendRequests, false);
+}
+
+void CFriendRequestWidget::onRequestsFailed(const QString &message)
+{
+    if (!m_loading->loadingPageShown())
+        return;
+    if (m_flow->itemCount() > 0)
+        m_loading->showResultPage(true);
+    else
+        m_loading->showFailurePage(message.isEmpty() ? QStringLiteral("新朋友消息获取失败") : message);
 }
 
 void CFriendRequestWidget::clearAll()

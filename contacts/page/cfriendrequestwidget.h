@@ -62,6 +62,9 @@ private slots:
     void onFriendRequestsCleared(bool ok, const QString &message);
 
 private:
+    // The list of requests did not come: the cards known stay, or the
+    // failure shows with 重新加载.
+    void onRequestsFailed(const QString &message);
     void performAction(qint64 requestId, int action);
     // Asks for the chat with the request's sender when he is a contact (else
     // the tip); the sender, or 0.

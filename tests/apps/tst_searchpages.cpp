@@ -9,6 +9,8 @@
 #include <apps/search/csearchtxlitem.h>
 #include <apps/search/csearchwjitem.h>
 #include <apps/search/csearchxmtditem.h>
+#include <core/cwebservice.h>
+#include <core/methodtype.h>
 #include <data/csearchmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
@@ -119,6 +122,75 @@ private slots:
         QTRY_COMPARE(replies.count(), 2);
         QTRY_COMPARE(taskIds(page), QList<qint64> {9});
         QCOMPARE(page->countLabel()->text(), QStringLiteral("共搜索到1条结果"));
+    }
+
+    void aSearchWithoutItsHitsEndsTheWaitAndRetries_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("shown");
+        const QString failed = QStringLiteral("搜索失败，请稍后重试");
+        QTest::newRow("refused") << 0 << QStringLiteral("搜索服务繁忙");
+        QTest::newRow("no answer") << 1 << failed;
+        QTest::newRow("unreadable") << 2 << failed;
+        QTest::newRow("accepted without the hits") << 3 << failed;
+        QTest::newRow("never answered") << 4 << failed;
+    }
+    void aSearchWithoutItsHitsEndsTheWaitAndRetries()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, shown);
+        const QList<orvtest::Answer> answers {
+            orvtest::Answer::envelope(500, QVariant(), QStringLiteral("搜索服务繁忙")),
+            orvtest::Answer::drop(), orvtest::Answer::raw("{\"code\":200,\"data\":", "application/json"),
+            orvtest::Answer::envelope(200, QVariantMap()), orvtest::Answer::never()};
+        CWebService::instance()->setRequestTimeout(500);
+        const auto restore = qScopeGuard(
+            [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+        m_service.server.route("POST", kTasksPath, answers.at(answer));
+        m_page->openTab(1);
+        CSearchResPage *page = m_page->resultPage(1);
+        page->setKeyword(QStringLiteral("网关"));
+        QVERIFY(page->isLoading());
+        QTRY_VERIFY(page->failureShown());
+        QVERIFY(!page->isLoading());
+        QCOMPARE(page->findChild<QLabel *>(QStringLiteral("nodatainfolabel"))->text(), shown);
+        QVERIFY(page->retryButton()->isVisible());
+
+        // The retry asks again for the same text and shows its hits.
+        answerBySearchText(m_service, kTasksPath, {{QStringLiteral("网关"), fourTasks()}});
+        page->retryButton()->click();
+        QVERIFY(page->isLoading());
+        QVERIFY(!page->failureShown());
+        QTRY_COMPARE(taskIds(page).size(), 4);
+        QVERIFY(!page->failureShown());
+        QCOMPARE(servicetest::headerText(m_service.requestsTo(kTasksPath, 2).last(), "searchStr"),
+            QStringLiteral("网关"));
+    }
+
+    void onlyTheFailureOfThePagesOwnSearchEndsItsWait_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("its own") << int(MethodType_SearchQjRw) << QStringLiteral("网关") << true;
+        QTest::newRow("another page's") << int(MethodType_SearchQjXmtd) << QStringLiteral("网关") << false;
+        QTest::newRow("an older text's") << int(MethodType_SearchQjRw) << QStringLiteral("网") << false;
+    }
+    void onlyTheFailureOfThePagesOwnSearchEndsItsWait()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(bool, ends);
+        // The page's own request stays unanswered while the test tells it
+        // of a failure.
+        m_service.server.route("POST", kTasksPath, orvtest::Answer::never());
+        m_page->openTab(1);
+        CSearchResPage *page = m_page->resultPage(1);
+        page->setKeyword(QStringLiteral("网关"));
+        QVERIFY(page->isLoading());
+        emit CSearchManager::instance()->signal_request_refused(type, text, QStringLiteral("忙"));
+        QCOMPARE(page->failureShown(), ends);
+        QCOMPARE(page->isLoading(), !ends);
     }
 
     void theTaskFilterAndSortFollowTheirTables_data()

@@ -5,7 +5,9 @@
 // text left), whatever fault met its requests. Then every fault in turn
 // meets every page, the faults are switched off through the service's control
 // path, and the same pages show their data again in the same client, through
-// their own retry buttons where they offer them.
+// their own retry buttons where they offer them. The dialogs and sub-pages
+// those pages open (faultdialogs.cpp) go the same way after the pages.
+#include "faultdialogs.h"
 #include "harness/walkenvironment.h"
 
 #include <app/home/chomepagewidget.h>
@@ -45,6 +47,7 @@
 #include <QMovie>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -222,6 +225,12 @@ private:
     bool setFaults(const QString &spec);
     // Opens a page from the navigation bar and waits until it waits no more.
     void visit(CMainWindow *main, const Page &page, const QString &shot);
+    // Fails the walk unless `root` ends its waits in time.
+    void waitsEnd(QWidget *root, const QString &name);
+    // Opens a dialog, waits until it waits no more, presses its retries
+    // (`retry`) and, once the service answers again (`answers`), waits for
+    // its data; then closes it.
+    void visitDialogs(CMainWindow *main, const QString &shot, bool retry, bool answers);
     void walk(CMainWindow *main);
 
     e2etest::WalkEnvironment m_environment;
@@ -263,15 +272,57 @@ void TestEndToEndFaults::visit(CMainWindow *main, const Page &page, const QStrin
         QVERIFY(apps);
         QTest::mouseClick(apps->tree()->entry(1), Qt::LeftButton);
     }
-    if (!QTest::qWaitFor([&] { return waitsShown(main->window()).isEmpty(); }, kWaitEndsMs)) {
-        qWarning().noquote() << "spoiled answers:\n" + spoiledAnswers();
-        QFAIL(qPrintable(page.name + QStringLiteral(" still waits: ")
-            + waitsShown(main->window()).join(QStringLiteral("; "))));
-    }
+    waitsEnd(main->window(), QLatin1String(page.name));
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(orvtest::saveWindowShot(main->window(), shot));
     if (page.showsDataOrFailure)
         QTRY_VERIFY2_WITH_TIMEOUT(page.showsDataOrFailure(main->shownPage()),
             qPrintable(page.name + QStringLiteral(" shows neither its data nor a failure")), kWaitEndsMs);
+}
+
+void TestEndToEndFaults::waitsEnd(QWidget *root, const QString &name)
+{
+    if (!QTest::qWaitFor([&] { return waitsShown(root).isEmpty(); }, kWaitEndsMs)) {
+        qWarning().noquote() << "spoiled answers:\n" + spoiledAnswers();
+        QFAIL(qPrintable(
+            name + QStringLiteral(" still waits: ") + waitsShown(root).join(QStringLiteral("; "))));
+    }
+}
+
+void TestEndToEndFaults::visitDialogs(CMainWindow *main, const QString &shot, bool retry, bool answers)
+{
+    for (const e2etest::FaultDialog &entry : e2etest::faultDialogs()) {
+        const QString name = QLatin1String(entry.name);
+        QPointer<QWidget> dialog = entry.open(main);
+        QVERIFY2(dialog, entry.name);
+        waitsEnd(dialog, name);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(orvtest::saveWindowShot(
+            dialog, shot + QLatin1Char('_') + QString(name).replace(QLatin1Char(' '), QLatin1Char('_'))));
+        if (retry && pressRetries(dialog) > 0) {
+            QCoreApplication::processEvents();
+            QVERIFY2(dialog, entry.name);
+            waitsEnd(dialog, name);
+        }
+        if (answers && entry.hasData && !entry.hasData(dialog)) {
+            pressRetries(dialog);
+            QTRY_VERIFY2_WITH_TIMEOUT(dialog && entry.hasData(dialog), entry.name, kDataComesMs);
+        }
+        if (QTest::currentTestFailed())
+            return;
+        // Gone for good, so that the next visit asks again instead of
+        // bringing back this one.
+        if (entry.close) {
+            entry.close(dialog);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            continue;
+        }
+        dialog->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete dialog.data();
+    }
 }
 
 void TestEndToEndFaults::walk(CMainWindow *main)
@@ -286,6 +337,9 @@ void TestEndToEndFaults::walk(CMainWindow *main)
         if (QTest::currentTestFailed())
             return;
     }
+    visitDialogs(main, QStringLiteral("e2e_faults_1"), false, false);
+    if (QTest::currentTestFailed())
+        return;
 
     // Every fault on every path but the log-in, each page visited again and
     // its retry pressed where it offers one: the wait ends again.
@@ -304,6 +358,9 @@ void TestEndToEndFaults::walk(CMainWindow *main)
             if (QTest::currentTestFailed())
                 return;
         }
+        visitDialogs(main, QStringLiteral("e2e_faults_2_") + fault, true, false);
+        if (QTest::currentTestFailed())
+            return;
     }
 
     // The faults end: the same pages in the same client show their data,
@@ -323,6 +380,7 @@ void TestEndToEndFaults::walk(CMainWindow *main)
         if (QTest::currentTestFailed())
             return;
     }
+    visitDialogs(main, QStringLiteral("e2e_faults_3"), false, true);
 }
 
 void TestEndToEndFaults::everyWaitEndsUnderFaultsAndThePagesWorkOnceTheyStop()

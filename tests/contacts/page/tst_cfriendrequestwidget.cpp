@@ -69,6 +69,8 @@ private slots:
     void clearingFollowsTheServicesAnswer_data();
     void clearingFollowsTheServicesAnswer();
     void noRequestsShowTheEmptyPageAndClearSendsNothing();
+    void aListThatDoesNotComeEndsTheWait_data();
+    void aListThatDoesNotComeEndsTheWait();
 
 private:
     bool loadRequests(const QVariantList &requests = threeRequests());
@@ -326,6 +328,50 @@ void TestFriendRequestWidget::noRequestsShowTheEmptyPageAndClearSendsNothing()
     QVERIFY(!openDialog<CWarnWidget>());
     QVERIFY(servicetest::settleReplies(m_data.service));
     QVERIFY(m_data.service.server.requestsTo(kClearPath).isEmpty());
+}
+
+void TestFriendRequestWidget::aListThatDoesNotComeEndsTheWait_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<QString>("reason");
+    const QString failed = QStringLiteral("新朋友消息获取失败");
+    QTest::newRow("refused") << 0 << false << QStringLiteral("服务繁忙");
+    QTest::newRow("no answer") << 1 << false << failed;
+    QTest::newRow("unreadable") << 2 << false << failed;
+    QTest::newRow("accepted without the list") << 3 << false << failed;
+    QTest::newRow("refused, cards known") << 0 << true << QString();
+    QTest::newRow("no answer, cards known") << 1 << true << QString();
+}
+
+void TestFriendRequestWidget::aListThatDoesNotComeEndsTheWait()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, known);
+    QFETCH(QString, reason);
+    if (known)
+        QVERIFY(loadRequests());
+    const QList<orvtest::Answer> answers {
+        orvtest::Answer::envelope(500, QVariant(), QStringLiteral("服务繁忙")), orvtest::Answer::drop(),
+        orvtest::Answer::raw("{\"code\":200,", "application/json"),
+        orvtest::Answer::envelope(200, QVariantMap())};
+    m_data.service.server.route("POST", kRequestsPath, answers.at(answer));
+    CFriendRequestWidget page;
+    page.show();
+    page.requestMessages();
+    CLoadingBaseWidget *loading = page.loadingWidget();
+    QVERIFY(loading->loadingPageShown());
+    QTRY_VERIFY(!loading->loadingPageShown());
+    QCOMPARE(loading->failurePageShown(), !known);
+    QCOMPARE(page.cardOrder().size(), known ? 3 : 0);
+    if (known)
+        return;
+    QCOMPARE(page.findChild<QLabel *>(QStringLiteral("labelinfo"))->text(), reason);
+    // Its retry asks again and shows the cards once they come.
+    m_data.service.answer(kRequestsPath, servicetest::ServiceFixture::json(threeRequests()));
+    page.findChild<QPushButton *>(QStringLiteral("loadingRetryButton"))->click();
+    QTRY_COMPARE(page.cardOrder().size(), 3);
+    QVERIFY(!loading->failurePageShown());
 }
 
 ORV_TEST_CLASS(TestFriendRequestWidget, "net");

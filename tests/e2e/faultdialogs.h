@@ -1,0 +1,29 @@
+// The dialogs and sub-pages the walk with faults opens beyond the navigation
+// bar: each opened the way the pages that own it open it (by class name, for
+// a seeded record), so that its first requests meet the service's faults.
+#pragma once
+
+#include <QList>
+
+class CMainWindow;
+class QWidget;
+
+namespace e2etest {
+
+struct FaultDialog
+{
+    const char *name;
+    // Opens the dialog and sets it going (asks for its data, or presses the
+    // button whose answer it waits for); null when it could not be opened.
+    QWidget *(*open)(CMainWindow *main);
+    // Once the service answers again: what shows that it has its data (null:
+    // only its waits are checked).
+    bool (*hasData)(QWidget *dialog);
+    // Closes it for good, or leaves a page of the main window (null: the walk
+    // closes and deletes it).
+    void (*close)(QWidget *dialog) = nullptr;
+};
+
+const QList<FaultDialog> &faultDialogs();
+
+} // namespace e2etest
