@@ -2,12 +2,12 @@
 
 #include <app/dialogs/caddfriendwidget.h>
 #include <app/imsdk/session_window_helper.h>
-#include <app/mainwindow/cmainwindow.h>
+#include <app/mainwindow/mainwindowhooks.h>
+#include <core/cnavigatemanager.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/cusermanager.h>
-#include <projects/home/projectnavigate.h>
 #include <widgets/clabel.h>
 #include <widgets/ctools.h>
 #include <widgets/cwarnwidget.h>
@@ -297,7 +297,7 @@ void CContactInfoWidget::onDeleteAnswer(const QVariant &tag, const QVariantMap &
         return;
     m_deleting = false;
     if (IsResponseOk(reply)) {
-        const CMainWindow *main = CMainWindow::instance();
+        const mainwindowhooks::View *main = mainwindowhooks::view();
         if (main && (main->currentNavId() == 2 || main->currentNavId() == NavigateParam::kChat))
             dvz_comp::CSessionWindowHelper::HideSessionWindowFor(QString::number(m_userId).toStdString());
         CTools::showTip(QStringLiteral("删除成功"));
@@ -321,7 +321,7 @@ void CContactInfoWidget::onRequestFailed(int type, const QVariant &tag, int code
 void CContactInfoWidget::onChatClicked()
 {
     if (m_chatByNavigation) {
-        CMainWindow::navigateTo(projectnavigate::personChat(m_userId));
+        navigate::to(navigate::chatWith(m_userId));
     } else {
         emit signal_chatclicked();
     }

@@ -203,7 +203,7 @@ void CMemberItem::onBtnChatClicked()
 {
     // The project page's own chat request (CProjectPageWidget::openPersonChat),
     // without linking that page into every program that shows a card.
-    projectnavigate::post(projectnavigate::personChat(m_memberId));
+    projectnavigate::post(navigate::chatWith(m_memberId));
 }
 
 void CMemberItem::onBtnGzgkClicked()

@@ -6,10 +6,11 @@
 #include "imessagepage.h"
 #include "ui_cmessagepagewidget.h"
 
-#include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
+#include <app/mainwindow/mainwindowhooks.h>
 #include <contacts/confirmclear.h>
+#include <core/cnavigatemanager.h>
 #include <data/cmessagedb.h>
 #include <data/cmessagemanager.h>
 #include <widgets/ctools.h>
@@ -25,7 +26,7 @@ CMessagePageWidget *g_open = nullptr;
 // The main window opens the centre through this hook: the centre's library
 // links the main window's, not the other way round.
 const bool g_hooked = [] {
-    CMainWindow::setMessageCentre({[]() -> QWidget * { return CMessagePageWidget::openCentre(); },
+    mainwindowhooks::setMessageCentre({[]() -> QWidget * { return CMessagePageWidget::openCentre(); },
         []() -> QWidget * { return CMessagePageWidget::openInstance(); }});
     return true;
 }();

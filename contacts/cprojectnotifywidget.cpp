@@ -3,7 +3,6 @@
 #include "cnewsitemwidget.h"
 #include "ui_cprojectnotifywidget.h"
 
-#include <app/mainwindow/cmainwindow.h>
 #include <contacts/logcategories.h>
 #include <core/cnavigatemanager.h>
 #include <core/cwebservice.h>
@@ -369,5 +368,5 @@ void CProjectNotifyWidget::openItem(QListWidgetItem *item)
         windows->dismissShade(false);
     if (param.navId == NavigateParam::kProjects)
         CNavigateManager::instance()->clear();
-    CMainWindow::navigateTo(param);
+    navigate::to(param);
 }

@@ -8,10 +8,10 @@
 #include "documentdialogs.h"
 #include "documenthostcallbacks.h"
 
-#include <app/mainwindow/cmainwindow.h>
+#include <app/mainwindow/mainwindowhooks.h>
 
 extern "C" {
 extern const bool orv_documents_callbacks_installed;
 const bool orv_documents_callbacks_installed = (documenthostcallbacks::install(), documentdialogs::install(),
-    CMainWindow::setFileAssistantOpener(&CFileAssistantWindow::openWindow), true);
+    mainwindowhooks::setFileAssistantOpener(&CFileAssistantWindow::openWindow), true);
 }

@@ -6,6 +6,15 @@
 #    platform/ui/, app/, a form's ui_*.h, or a header of QtWidgets,
 #    QtMultimediaWidgets, QtWebEngineWidgets), and core/ includes nothing of
 #    data/;
+#  - the feature folders (projects, company, crm, contacts, im, documents,
+#    finance, apps) include from app/ only the public headers of the small
+#    libraries app/CMakeLists.txt makes for them (app_public below), never
+#    the main window or the rest of orv_app;
+#  - no file of a user-interface folder (app, widgets, webwidgets and the
+#    feature folders but the widget-free projects/*.cpp) includes
+#    <data/datarequest.h> or <core/serviceurls.h>: pages ask a manager of
+#    data/, which posts the request (a few files still post their own, listed
+#    in ui_posts_requests until they are moved);
 #  - no window is made translucent outside widgets/translucency.cpp, which
 #    keeps it opaque where no compositing manager runs (a translucent window
 #    comes out black there);
@@ -61,6 +70,72 @@ check_layers() {
     fi
 }
 
+# The headers of app/ that the feature folders may include: those of
+# orv_mainpages, orv_imhost, orv_guide and orv_createdialogs
+# (app/CMakeLists.txt). An extended regular expression of paths under app/.
+app_public='(imframe|imsdk|callback)/.*|mainwindow/guide/.*|newproject/.*'
+app_public="$app_public|mainwindow/(imainpage|cmainpageregistry|cemptymainpage|imovewidget|mainwindowhooks|imcalls)\\.h"
+app_public="$app_public|home/taskinfoopener\\.h|dialogs/(caddfriendwidget|caddchatgroupwidget)\\.h"
+
+# User-interface files that still post requests themselves (they include
+# <data/datarequest.h> or <core/serviceurls.h>); their requests move into the
+# managers of data/, and each file leaves this list when it no longer does.
+ui_posts_requests=(
+    app/dialogs/caddchatgroupwidget.cpp
+    app/dialogs/caddfriendwidget.cpp
+    app/dialogs/cupdatepassword.cpp
+    app/dialogs/cuserinfowidget.cpp
+    app/login/cloginpages.cpp
+    app/login/cloginwidget.cpp
+    app/mainwindow/cmainwindow.cpp
+    app/mainwindow/cmoretipwidget.cpp
+    app/mainwindow/cmorewidget.cpp
+    app/newproject/ccreateprojectwidget.cpp
+    contacts/cteaminfowidget.cpp
+    contacts/page/clxrfzitemwidget.cpp
+    documents/assistant/csharelinkassistant.cpp
+    documents/assistant/csharelinkwidget.cpp
+    documents/ccopytotipwidget.cpp
+    documents/cdoctreetab.cpp
+    documents/cimageviewmanager.cpp
+    documents/cmydocwidget.cpp
+    documents/cversionwidget.cpp
+    documents/drive/crecyclebintablewidget.cpp
+    documents/drive/cyunpanpagewidget.cpp
+    documents/ownerdocs/cownerdocpage.cpp
+    documents/permissions/cpermissionsettingwidget.cpp
+    documents/templates/ctemplatedocpage.cpp
+    documents/upload/cdoccombinewidget.cpp
+    projects/pages/cnewplanwidget.cpp
+    projects/settings/cprojectsettingwidget.cpp
+    projects/settings/cteamtoproject.cpp
+    projects/task/ctaskeditwidget.cpp
+    widgets/cvideoplayer.cpp
+)
+
+check_features() {
+    local features=(projects company crm contacts im documents finance apps)
+    local include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
+    local out failed_features=0
+    out="$(git ls-files -z "${features[@]/%//*}" | xargs -0 -r grep -nE "${include}app/" |
+        grep -vE "^[^:]*:[0-9]+:${include#^}app/($app_public)[>\"]" || true)"
+    if [ -n "$out" ]; then
+        report "a feature includes from app/ only the public headers of orv_mainpages, orv_imhost, orv_guide and orv_createdialogs (app_public in scripts/check.sh)" <<<"$out"
+        failed_features=1
+    fi
+    local excluded=() file
+    for file in "${ui_posts_requests[@]}"; do
+        excluded+=(":!:$file")
+    done
+    out="$(git ls-files -z app widgets webwidgets "${features[@]}" ':!:projects/*.cpp' ':!:projects/*.h' \
+        "${excluded[@]}" | xargs -0 -r grep -nE "${include}(data/datarequest|core/serviceurls)\\.h[>\"]" || true)"
+    if [ -n "$out" ]; then
+        report "a user-interface file posts no request itself: a manager of data/ does (include neither data/datarequest.h nor core/serviceurls.h)" <<<"$out"
+        failed_features=1
+    fi
+    return "$failed_features"
+}
+
 # Prints "file:line: reason" for each "file:line:text" line of its input.
 report() {
     local reason="$1" line
@@ -102,6 +177,9 @@ if [ "$what" = all ] || [ "$what" = format ]; then
 fi
 if [ "$what" = all ] || [ "$what" = layers ]; then
     check_layers || failed=1
+fi
+if [ "$what" = all ] || [ "$what" = layers ]; then
+    check_features || failed=1
 fi
 if [ "$what" = all ] || [ "$what" = looks ]; then
     check_looks || failed=1

@@ -1,6 +1,6 @@
 #include "caboutwidget.h"
 
-#include "dialogframe.h"
+#include <widgets/dialogframe.h>
 
 #include <core/cconfigmanager.h>
 #include <core/cuserdata.h>

@@ -1,6 +1,6 @@
 #include <app/dialogs/caddchatgroupwidget.h>
 
-#include "dialogframe.h"
+#include <widgets/dialogframe.h>
 
 #include <core/cwebservice.h>
 #include <core/methodtype.h>

@@ -1,6 +1,6 @@
 #include <app/dialogs/caddfriendwidget.h>
 
-#include "dialogframe.h"
+#include <widgets/dialogframe.h>
 
 #include <app/logcategories.h>
 #include <core/cwebservice.h>

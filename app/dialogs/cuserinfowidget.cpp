@@ -1,6 +1,6 @@
 #include "cuserinfowidget.h"
 
-#include "dialogframe.h"
+#include <widgets/dialogframe.h>
 
 #include <app/logcategories.h>
 

@@ -50,7 +50,7 @@ void openProjectOnAnswer(qint64 projectId, qint64 answerId, int result)
     param.subId = -1;
     param.objectId = projectId;
     param.payload[0] = 1;
-    CMainWindow::navigateTo(param);
+    navigate::to(param);
 }
 
 // ---------------------------------------------------------------- sub-project

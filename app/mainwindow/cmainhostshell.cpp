@@ -8,15 +8,7 @@
 #include <data/documenthelpers.h>
 #include <widgets/showwidgetbyname.h>
 
-namespace {
-
-CMainHostShell::ChatWindows &chatWindows()
-{
-    static CMainHostShell::ChatWindows windows;
-    return windows;
-}
-
-} // namespace
+using mainwindowhooks::chatWindows;
 
 void CMainHostShell::setChatWindows(ChatWindows windows)
 {
@@ -63,12 +55,7 @@ void CMainHostShell::showOwnProfile(qint64 personId)
 
 void CMainHostShell::openChatWithPerson(qint64 personId)
 {
-    NavigateParam param;
-    param.navId = NavigateParam::kChat;
-    param.subId = 0;
-    param.objectId = personId;
-    param.payload[0] = 1;
-    CMainWindow::navigateTo(param);
+    navigate::to(navigate::chatWith(personId));
 }
 
 void CMainHostShell::showContactCard(qint64 personId)

@@ -11,6 +11,7 @@
 // The main window installs one while it lives. GUI thread only.
 #pragma once
 
+#include <app/mainwindow/mainwindowhooks.h>
 #include <data/hostcallbacks.h>
 
 #include <functional>
@@ -21,15 +22,8 @@ public:
     CMainHostShell();
     ~CMainHostShell();
 
-    // Opens the windows a chat asks for. teamCard takes the record's id
-    // (byChatKey false) or the chat team's own id (true) and the record
-    // kind ("tCategory").
-    struct ChatWindows
-    {
-        std::function<void(qint64 personId)> contactCard;
-        std::function<void(qint64 id, bool byChatKey, int kind)> teamCard;
-        std::function<void()> forwardPicker;
-    };
+    // Opens the windows a chat asks for.
+    using ChatWindows = mainwindowhooks::ChatWindows;
     static void setChatWindows(ChatWindows windows);
 
     void restoreMainWindow() override;

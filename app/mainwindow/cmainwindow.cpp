@@ -18,8 +18,10 @@
 #include <app/home/chomepagewidget.h>
 #include <app/imsdk/session_window_helper.h>
 #include <app/logcategories.h>
+#include <app/mainwindow/imcalls.h>
 #include <app/mainwindow/imovewidget.h>
 #include <app/shop/cshoppagewidget.h>
+#include <app/startup/mainthread.h>
 #include <app/tray/csysnaviwidget.h>
 #include <app/tray/ctraypos.h>
 #include <core/cconfigmanager.h>
@@ -63,27 +65,9 @@ namespace {
 
 CMainWindow *g_mainWindow = nullptr;
 
-// The hooks below are filled during static initialisation by the libraries
-// that own the windows: each is made on first use, whatever the order of
-// initialisation. (A plain global would be constructed, empty, after a
-// library that initialises earlier had filled it.)
-std::function<QWidget *()> &fileAssistantOpener()
-{
-    static std::function<QWidget *()> opener;
-    return opener;
-}
-
-CMainWindow::MessageCentre &messageCentre()
-{
-    static CMainWindow::MessageCentre centre;
-    return centre;
-}
-
-CMainWindow::SearchHooks &searchHooks()
-{
-    static CMainWindow::SearchHooks hooks;
-    return hooks;
-}
+using mainwindowhooks::fileAssistantOpener;
+using mainwindowhooks::messageCentre;
+using mainwindowhooks::searchHooks;
 
 QWidget *openMessageCentre()
 {
@@ -164,6 +148,9 @@ CMainWindow::CMainWindow(QWidget *parent)
     dvz_comp::CSessionWindowHelper::CreateMessagePump();
     setStyleSheet(QStringLiteral("QWidget#MainWidget{background: rgb(248,248,248);}"));
     g_mainWindow = this;
+    imcalls::setQuitPath(&QuitIM);
+    mainwindowhooks::setView(this);
+    navigate::setTarget([this](const NavigateParam &param) { postNavigate(param); });
     setWindowTitle(QStringLiteral("Lumora协作"));
     ui->labelTitle->setScaledContents(true);
     setNormalMargins(false);
@@ -185,8 +172,11 @@ CMainWindow::~CMainWindow()
         page = nullptr;
     }
     m_slots = {};
-    if (g_mainWindow == this)
+    if (g_mainWindow == this) {
         g_mainWindow = nullptr;
+        mainwindowhooks::setView(nullptr);
+        navigate::setTarget({});
+    }
     delete m_netTip;
     m_trayPos.reset();
     delete m_navigator;
@@ -200,8 +190,7 @@ CMainWindow *CMainWindow::instance()
 
 void CMainWindow::navigateTo(const NavigateParam &param)
 {
-    if (g_mainWindow)
-        g_mainWindow->postNavigate(param);
+    navigate::to(param);
 }
 
 CNavigateBarWidget *CMainWindow::navigateBar() const

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <app/mainwindow/imainpage.h>
+#include <app/mainwindow/mainwindowhooks.h>
 
 #include <QMutex>
 #include <QPointer>
@@ -37,7 +38,7 @@ class QSystemTrayIcon;
 class QTimer;
 struct DownloadFileInfo;
 
-class CMainWindow : public QWidget
+class CMainWindow : public QWidget, public mainwindowhooks::View
 {
     Q_OBJECT
 public:
@@ -51,12 +52,12 @@ public:
 
     // The one main window; null before it exists and after it is gone.
     static CMainWindow *instance();
-    // Posts to the main window when there is one.
+    // navigate::to, which posts to the main window when there is one.
     static void navigateTo(const NavigateParam &param);
 
     // Records the request; the page changes at the next paint.
     void postNavigate(const NavigateParam &param);
-    int currentNavId() const { return m_currentNavId; }
+    int currentNavId() const override { return m_currentNavId; }
     // The page shown now (content slot 0), null before the first dispatch.
     QWidget *shownPage() const { return m_slots[0]; }
     // The kept page of a page-table slot, null until first used.
@@ -67,34 +68,21 @@ public:
     // The beginner tutorial (CGuideWidget) over the whole window.
     void showGuide();
 
-    // The notification centre lives in a library that links this one; it
-    // fills these at start: open it (over the shade), and the open one.
-    struct MessageCentre
-    {
-        std::function<QWidget *()> open;
-        std::function<QWidget *()> current;
-    };
+    // The libraries of the notification centre, the global search and the
+    // file assistant fill these at start (mainwindowhooks.h, which they
+    // call themselves).
+    using MessageCentre = mainwindowhooks::MessageCentre;
     static void setMessageCentre(MessageCentre centre);
-
-    // The global search lives in a library that links this one too: it fills
-    // these at start. placeBox puts the search box into the title bar's
-    // holder; every navigation closes the search page; a resize refits it.
-    struct SearchHooks
-    {
-        std::function<void(QWidget *holder)> placeBox;
-        std::function<void()> closePage;
-        std::function<void(int width, int height)> fitPage;
-    };
+    using SearchHooks = mainwindowhooks::SearchHooks;
     static void setSearchHooks(SearchHooks hooks);
-
-    // The file assistant lives in a library that links this one: it fills
-    // this at start; the title bar's file-assistant button calls it.
     static void setFileAssistantOpener(std::function<QWidget *()> open);
+
+    QWidget *widget() override { return this; }
 
     // Geometry helpers for windows that place themselves on the main window.
     QPoint fileAssistantAnchor() const;
     QPoint avatarAnchor() const;
-    QPoint pageOrigin() const;
+    QPoint pageOrigin() const override;
     QPoint searchAnchor() const;
     bool isMaximised() const { return m_maximised; }
 

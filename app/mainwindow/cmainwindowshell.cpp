@@ -235,12 +235,7 @@ void CMainWindow::onOpinionAction()
 
 void CMainWindow::onBtnAddFriendClicked()
 {
-    NavigateParam param;
-    param.navId = NavigateParam::kChat;
-    param.subId = 0;
-    param.objectId = CUserManager::instance()->selfPersonBean()->id;
-    param.payload[0] = 1;
-    postNavigate(param);
+    postNavigate(navigate::chatWith(CUserManager::instance()->selfPersonBean()->id));
     CMessageManager::instance()->clearMessage(6, 1);
 }
 

@@ -128,12 +128,7 @@ bool CMoreTipWidget::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == ui->gywmWidget) {
         on_aboutBtn_clicked();
     } else if (watched == ui->xmsWidget) {
-        NavigateParam param;
-        param.navId = NavigateParam::kChat;
-        param.subId = 0;
-        param.objectId = CUserManager::instance()->selfPersonBean()->id;
-        param.payload[0] = 1;
-        CMainWindow::navigateTo(param);
+        navigate::to(navigate::chatWith(CUserManager::instance()->selfPersonBean()->id));
         CMessageManager::instance()->clearMessage(6, 1);
     } else if (watched == ui->xzWidget) {
         openWebUrl(g_dlwebUrl);

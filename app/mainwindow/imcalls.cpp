@@ -1,7 +1,6 @@
 #include "imcalls.h"
 
 #include <app/imsdk/session_window_helper.h>
-#include <app/startup/mainthread.h>
 
 #include <QCoreApplication>
 
@@ -14,11 +13,23 @@ namespace {
         return table;
     }
 
+    using QuitPath = void (*)(bool restart);
+    QuitPath &quitPath()
+    {
+        static QuitPath quit = nullptr;
+        return quit;
+    }
+
 } // namespace
 
 void setHandlers(const Handlers &table)
 {
     handlers() = table;
+}
+
+void setQuitPath(void (*quit)(bool restart))
+{
+    quitPath() = quit;
 }
 
 void loginIm(const QString &account, const QString &password)
@@ -49,8 +60,8 @@ void quitIm(bool restart)
 {
     if (handlers().quitIm)
         handlers().quitIm(restart);
-    else
-        QuitIM(restart);
+    else if (quitPath())
+        quitPath()(restart);
 }
 
 void endRun(bool restart)

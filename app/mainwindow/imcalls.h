@@ -3,8 +3,10 @@
 // end of a signed-in run (quit or restart).
 //
 // Each call goes to the Qt-to-IM bridge (CSessionWindowHelper, app/imsdk)
-// or, for the end of a run, to the process frame's QuitIM (app/startup).
-// Tests replace a call with setHandlers to see what was asked.
+// or, for the end of a run, to the process frame's QuitIM (app/startup),
+// which the main window names with setQuitPath when it is made: the pages
+// that hide the chat window link this, not the process frame. Tests replace
+// a call with setHandlers to see what was asked.
 //
 // GUI thread only; no lock.
 #pragma once
@@ -32,6 +34,8 @@ struct Handlers
 
 // Replaces the handlers; an empty member falls back to the bridge.
 void setHandlers(const Handlers &handlers);
+// The process frame's end of the messaging side, for quitIm without a handler.
+void setQuitPath(void (*quit)(bool restart));
 
 void loginIm(const QString &account, const QString &password);
 void showSessionWindow(bool show);

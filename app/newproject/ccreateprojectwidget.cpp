@@ -2,7 +2,6 @@
 
 #include <app/newproject/cxmmbswidget.h>
 
-#include <app/dialogs/dialogframe.h>
 #include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <core/cwebservice.h>
@@ -17,6 +16,7 @@
 #include <widgets/climitlineedit.h>
 #include <widgets/climittextedit.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogframe.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 #include <app/logcategories.h>
 #include <app/newproject/cxmmbswidget.h>
 
-#include <app/dialogs/dialogframe.h>
 #include <data/cxmmbmanager.h>
+#include <widgets/dialogframe.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>

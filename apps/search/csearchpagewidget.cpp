@@ -1,7 +1,7 @@
 #include <apps/search/csearchpagewidget.h>
 
-#include <app/mainwindow/cmainwindow.h>
 #include <app/mainwindow/imcalls.h>
+#include <app/mainwindow/mainwindowhooks.h>
 #include <apps/search/csearchrespages.h>
 #include <data/csearchmanager.h>
 #include <widgets/cflowwindowmanager.h>
@@ -24,9 +24,9 @@ const char *const kTabTitles[] = {"项目/公司（%1）", "任务（%1）", "�
 // The page covers the content area: the whole width and all but the title
 // bar when the main window is maximised (at the origin), else inside its
 // outer margins. The same rule at creation and on every resize.
-void fit(QWidget *page, const CMainWindow *main, int width, int height)
+void fit(QWidget *page, mainwindowhooks::View *main, int width, int height)
 {
-    if (main->pos() == QPoint(0, 0))
+    if (main->widget()->pos() == QPoint(0, 0))
         page->setFixedSize(width, height - 60);
     else
         page->setFixedSize(width - 6, height - 71);
@@ -50,10 +50,10 @@ CSearchPageWidget *CSearchPageWidget::instance()
 {
     if (g_page)
         return g_page;
-    CMainWindow *main = CMainWindow::instance();
+    mainwindowhooks::View *main = mainwindowhooks::view();
     if (!main)
         return nullptr;
-    g_page = new CSearchPageWidget(main);
+    g_page = new CSearchPageWidget(main->widget());
     g_page->show();
     g_page->raise();
     return g_page;
@@ -77,7 +77,7 @@ void CSearchPageWidget::closePage()
 
 void CSearchPageWidget::fitToMainWindow(int width, int height)
 {
-    if (CMainWindow *main = CMainWindow::instance(); g_page && main)
+    if (mainwindowhooks::View *main = mainwindowhooks::view(); g_page && main)
         fit(g_page, main, width, height);
 }
 
@@ -177,8 +177,8 @@ CSearchPageWidget::CSearchPageWidget(QWidget *parent)
     resultsLayout->addWidget(m_stack);
     bodyLayout->addWidget(results, 1);
 
-    if (auto *main = qobject_cast<CMainWindow *>(parent))
-        fit(this, main, main->width(), main->height());
+    if (mainwindowhooks::View *main = mainwindowhooks::view(); main && parent && main->widget() == parent)
+        fit(this, main, parent->width(), parent->height());
     imcalls::showSessionWindow(false);
 
     m_stack->setCurrentIndex(0);

@@ -1,6 +1,6 @@
 // The main window's title bar gets the search box through its search hook:
 // this library links the main window's, not the other way round.
-#include <app/mainwindow/cmainwindow.h>
+#include <app/mainwindow/mainwindowhooks.h>
 #include <apps/search/csearchcontrollerpanle.h>
 #include <apps/search/csearchpagewidget.h>
 #include <apps/search/searchnavigate.h>
@@ -25,7 +25,7 @@ void openTaskInformation(int source, qint64 ownerId, qint64 groupId, qint64 task
 }
 
 const bool g_hooked = [] {
-    CMainWindow::setSearchHooks({placeBox, [] { CSearchPageWidget::closePage(); },
+    mainwindowhooks::setSearchHooks({placeBox, [] { CSearchPageWidget::closePage(); },
         [](int width, int height) { CSearchPageWidget::fitToMainWindow(width, height); }});
     searchnav::setTaskOpener(openTaskInformation);
     return true;

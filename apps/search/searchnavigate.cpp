@@ -1,6 +1,5 @@
 #include <apps/search/searchnavigate.h>
 
-#include <app/mainwindow/cmainwindow.h>
 #include <apps/logcategories.h>
 #include <core/cnavigatemanager.h>
 #include <core/records/pickerrecords.h>
@@ -93,7 +92,7 @@ void rememberContact(const SearchContactBean &contact)
 
 void post(const NavigateParam &param)
 {
-    CMainWindow::navigateTo(param);
+    navigate::to(param);
 }
 
 void postProject(qint64 id, int tcategory)

@@ -1,6 +1,6 @@
 #include <company/chart/cwebchartwidget.h>
 
-#include <app/mainwindow/cmainwindow.h>
+#include <app/mainwindow/mainwindowhooks.h>
 #include <company/chart/cconnectobject.h>
 #include <company/chart/logcategories.h>
 #include <webwidgets/iwebengine.h>
@@ -52,7 +52,7 @@ QString defaultPagePath()
 // own window where there is none.
 QWidget *hostFor(QWidget *placeholder)
 {
-    if (QWidget *main = CMainWindow::instance())
+    if (QWidget *main = mainwindowhooks::window())
         return main;
     return placeholder->window();
 }

@@ -219,7 +219,7 @@ void CCydtDptMemberItemWidget::onBtnZpxmClicked()
 
 void CCydtDptMemberItemWidget::onBtnChatClicked()
 {
-    orgnavigate::post(orgnavigate::chatWith(m_personId));
+    orgnavigate::post(navigate::chatWith(m_personId));
 }
 
 void CCydtDptMemberItemWidget::mousePressEvent(QMouseEvent *event)

@@ -194,7 +194,7 @@ void CDpMemberItemWidget::onBtnSettingClicked()
 
 void CDpMemberItemWidget::onBtnChatClicked()
 {
-    orgnavigate::post(orgnavigate::chatWith(m_personId));
+    orgnavigate::post(navigate::chatWith(m_personId));
 }
 
 bool CDpMemberItemWidget::event(QEvent *event)

@@ -1,10 +1,10 @@
-// Where the organisation pages send the main window: the chat with a person
-// on the contacts page. Tests put their own navigator in place.
+// Where the organisation pages send the main window (the requests of
+// navigate::): one function they all call, which tests replace.
 //
 // GUI thread only.
 #pragma once
 
-#include <app/mainwindow/imainpage.h>
+#include <core/cnavigatemanager.h>
 
 #include <functional>
 
@@ -15,13 +15,5 @@ using Navigator = std::function<void(const NavigateParam &param)>;
 // The main window's navigation unless a navigator is set; null restores it.
 void setNavigator(Navigator navigator);
 void post(const NavigateParam &param);
-
-// The one-to-one chat with the person on the contacts page: navigation 12,
-// conversation kind 0, the person, payload word 0 set to open it.
-NavigateParam chatWith(qint64 personId);
-
-// The project on the projects page: navigation 0, sub id -1, the project,
-// payload word 0 set to open it.
-NavigateParam openProject(qint64 projectId);
 
 } // namespace orgnavigate

@@ -384,7 +384,7 @@ void CTeamBmXmPage::onResponseIsGoIntoXm(qint64 projectId, int code)
     if (code != 0)
         return;
     CNavigateManager::instance()->push({NavigateKind_CompanyProjects, teamId, {}});
-    orgnavigate::post(orgnavigate::openProject(projectId));
+    orgnavigate::post(navigate::openProject(projectId));
 }
 
 void CTeamBmXmPage::updateTitle()

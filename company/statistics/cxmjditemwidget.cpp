@@ -178,7 +178,7 @@ void CXmjdItemWidget::onResponseGetProjectDetial(qint64 projectId, int code)
     if (code != 0)
         return;
     CNavigateManager::instance()->push({NavigateKind_CompanyProjects, CTeamPageWidget::currentTeamId, {}});
-    orgnavigate::post(orgnavigate::openProject(m_projectId));
+    orgnavigate::post(navigate::openProject(m_projectId));
 }
 
 void CXmjdItemWidget::onBtnCkxqClicked()

@@ -1,6 +1,6 @@
 #include "chatwindowopeners.h"
 
-#include <app/mainwindow/cmainhostshell.h>
+#include <app/mainwindow/mainwindowhooks.h>
 #include <contacts/ccontactinfowidget.h>
 #include <contacts/cteaminfowidget.h>
 #include <documents/sendto/ccontactselectfrom.h>
@@ -10,7 +10,7 @@ namespace chatwindowopeners {
 
 void install()
 {
-    CMainHostShell::ChatWindows windows;
+    mainwindowhooks::ChatWindows windows;
     windows.contactCard = [](qint64 personId) {
         auto *card = qobject_cast<CContactInfoWidget *>(ShowWidgetByName<CContactInfoWidget>(
             QStringLiteral("CContactInfoWidget"), QStringLiteral("资料")));
@@ -33,7 +33,7 @@ void install()
     windows.forwardPicker = [] {
         ShowWidgetByName<CContactSelectFrom>(QStringLiteral("CContactSelectFrom"), QStringLiteral("转发"));
     };
-    CMainHostShell::setChatWindows(std::move(windows));
+    mainwindowhooks::setChatWindows(std::move(windows));
 }
 
 } // namespace chatwindowopeners

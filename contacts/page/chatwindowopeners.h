@@ -1,7 +1,7 @@
 // The windows a chat opens in the running client: the contact card from a
 // one-to-one chat's info button, the chat group's information from a team
 // chat's header, the forward picker from a bubble's forward command. They
-// are handed to the main window's host shell (CMainHostShell::setChatWindows)
+// are handed to the main window's host shell (mainwindowhooks::setChatWindows)
 // when the program starts. GUI thread only.
 #pragma once
 

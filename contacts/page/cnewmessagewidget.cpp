@@ -1,8 +1,8 @@
 #include <contacts/page/cnewmessagewidget.h>
 
 #include <app/imsdk/session_window_helper.h>
-#include <app/mainwindow/cmainwindow.h>
 #include <contacts/page/cnewmessageitem.h>
+#include <core/cnavigatemanager.h>
 #include <data/cchatgroupmanager.h>
 #include <data/cmessagemanager.h>
 #include <data/cteammanager.h>
@@ -766,8 +766,7 @@ void CNewMessageWidget::onBtnDkTxlClicked()
 {
     NavigateParam param;
     param.navId = NavigateParam::kContacts;
-    if (CMainWindow *window = CMainWindow::instance())
-        window->postNavigate(param);
+    navigate::to(param);
 }
 
 // -------------------------------------------------------------------- looks

@@ -1,6 +1,5 @@
 #include <finance/approvals/cplczwidget.h>
 
-#include <app/dialogs/dialogframe.h>
 #include <company/hr/deferredwork.h>
 #include <core/constants.h>
 #include <core/methodtype.h>
@@ -13,6 +12,7 @@
 #include <widgets/cdateselectwidget.h>
 #include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogframe.h>
 #include <widgets/nofocusdelegate.h>
 
 #include <QCheckBox>

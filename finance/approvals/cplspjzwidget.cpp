@@ -1,6 +1,5 @@
 #include <finance/approvals/cplspjzwidget.h>
 
-#include <app/dialogs/dialogframe.h>
 #include <company/hr/deferredwork.h>
 #include <data/cexpensemanager.h>
 #include <finance/approvals/approvalstates.h>
@@ -10,6 +9,7 @@
 #include <widgets/cdateedit.h>
 #include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogframe.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include <finance/approvals/csetapproverwidget.h>
 
-#include <app/dialogs/dialogframe.h>
 #include <data/cexpensemanager.h>
 #include <data/cteammanager.h>
 #include <finance/approvals/csetapproveritem.h>
 #include <finance/bookkeeping/financeframe.h>
 #include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogframe.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include <finance/bookkeeping/cglflwidget.h>
 
-#include <app/dialogs/dialogframe.h>
 #include <data/cexpensemanager.h>
 #include <finance/bookkeeping/categoryadder.h>
 #include <finance/bookkeeping/categorylist.h>
 #include <finance/bookkeeping/financeframe.h>
 #include <widgets/clistwidget.h>
+#include <widgets/dialogframe.h>
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include <finance/bookkeeping/cxjzmwidget.h>
 
-#include <app/dialogs/dialogframe.h>
 #include <core/cwebservice.h>
 #include <core/responsecheck.h>
 #include <data/cexpensemanager.h>
 #include <data/cprojectmanager.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/bookkeeping/financeframe.h>
+#include <widgets/dialogframe.h>
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,10 +1,10 @@
 #include <finance/bookkeeping/czmxqwidget.h>
 
-#include <app/dialogs/dialogframe.h>
 #include <data/cexpensemanager.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/bookkeeping/entrykinds.h>
 #include <finance/bookkeeping/financeframe.h>
+#include <widgets/dialogframe.h>
 #include <widgets/translucency.h>
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include <finance/bookkeeping/financeframe.h>
 
-#include <app/dialogs/dialogframe.h>
+#include <widgets/dialogframe.h>
 
 #include <QDialog>
 #include <QLabel>

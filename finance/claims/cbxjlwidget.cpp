@@ -1,6 +1,5 @@
 #include <finance/claims/cbxjlwidget.h>
 
-#include <app/dialogs/dialogframe.h>
 #include <data/cexpensemanager.h>
 #include <documents/cdirnavigatewidget.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
@@ -8,6 +7,7 @@
 #include <finance/bookkeeping/financeframe.h>
 #include <finance/claims/cbxjlpage.h>
 #include <finance/claims/cbxmxwidget.h>
+#include <widgets/dialogframe.h>
 
 #include <QStackedWidget>
 #include <QVBoxLayout>

@@ -1,6 +1,5 @@
 #include <finance/claims/claimdetailsbase.h>
 
-#include <app/dialogs/dialogframe.h>
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/responsecheck.h>
@@ -10,6 +9,7 @@
 #include <finance/bookkeeping/financeframe.h>
 #include <finance/claims/claimentrylist.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogframe.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

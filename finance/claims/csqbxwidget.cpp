@@ -1,6 +1,5 @@
 #include <finance/claims/csqbxwidget.h>
 
-#include <app/dialogs/dialogframe.h>
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/records/readerutil.h>
@@ -17,6 +16,7 @@
 #include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/cwarnwidget.h>
+#include <widgets/dialogframe.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QCheckBox>

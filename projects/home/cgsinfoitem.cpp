@@ -331,5 +331,5 @@ void CGsInfoItem::onResponseIsGoIntoXmItem(qlonglong id, int code)
             QStringLiteral("您不在公司 ") + m_company.summaryBean.title + QStringLiteral(" 内，无法跳转"));
         return;
     }
-    projectnavigate::post(projectnavigate::companyWorkspace(companyId()));
+    projectnavigate::post(navigate::companyWorkspace(companyId()));
 }

@@ -227,7 +227,7 @@ void CProjectPageWidget::on_btnFh_clicked()
         const NavigateEntry first = history.first();
         history.clear();
         if (first.kind == NavigateKind_CompanyProjects) {
-            projectnavigate::post(projectnavigate::companyWorkspace(first.id));
+            projectnavigate::post(navigate::companyWorkspace(first.id));
             return;
         }
     }

@@ -574,7 +574,7 @@ void CProjectPageWidget::onResponseCheckConflict(const QVariant &, const QMap<QS
 
 void CProjectPageWidget::openPersonChat(qint64 personId)
 {
-    projectnavigate::post(projectnavigate::personChat(personId));
+    projectnavigate::post(navigate::chatWith(personId));
 }
 
 void CProjectPageWidget::onBtnCreateProjectClicked()

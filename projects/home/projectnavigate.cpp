@@ -1,7 +1,5 @@
 #include <projects/home/projectnavigate.h>
 
-#include <app/mainwindow/cmainwindow.h>
-
 namespace projectnavigate {
 
 namespace {
@@ -17,32 +15,12 @@ void post(const NavigateParam &param)
     if (navigator())
         navigator()(param);
     else
-        CMainWindow::navigateTo(param);
+        navigate::to(param);
 }
 
 void setNavigator(Navigator value)
 {
     navigator() = std::move(value);
-}
-
-NavigateParam companyWorkspace(qint64 companyId)
-{
-    NavigateParam param;
-    param.navId = NavigateParam::kCompany;
-    param.subId = 12;
-    param.objectId = companyId;
-    param.payload[0] = 1;
-    return param;
-}
-
-NavigateParam personChat(qint64 personId)
-{
-    NavigateParam param;
-    param.navId = NavigateParam::kChat;
-    param.subId = 0;
-    param.objectId = personId;
-    param.payload[0] = 1;
-    return param;
 }
 
 NavigateParam openProject(qint64 projectId)

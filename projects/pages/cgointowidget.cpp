@@ -1,7 +1,7 @@
 #include "cgointowidget.h"
 #include "ui_cgointowidget.h"
 
-#include <app/mainwindow/cmainwindow.h>
+#include <core/cnavigatemanager.h>
 #include <data/cusermanager.h>
 #include <widgets/translucency.h>
 
@@ -11,8 +11,7 @@ namespace {
 
 CGoIntoWidget::Navigator &navigator()
 {
-    static CGoIntoWidget::Navigator function
-        = [](const NavigateParam &param) { CMainWindow::navigateTo(param); };
+    static CGoIntoWidget::Navigator function = [](const NavigateParam &param) { navigate::to(param); };
     return function;
 }
 
@@ -26,8 +25,7 @@ const QString &CGoIntoWidget::contactButtonText()
 
 void CGoIntoWidget::setNavigator(Navigator function)
 {
-    navigator()
-        = function ? std::move(function) : [](const NavigateParam &param) { CMainWindow::navigateTo(param); };
+    navigator() = function ? std::move(function) : [](const NavigateParam &param) { navigate::to(param); };
 }
 
 CGoIntoWidget::CGoIntoWidget(QWidget *parent)
@@ -90,12 +88,7 @@ void CGoIntoWidget::on_Btn_Create_clicked()
 {
     if (ui->Btn_Create->text() == contactButtonText()) {
         // The conversation with the person on the contacts page.
-        NavigateParam param;
-        param.navId = NavigateParam::kChat;
-        param.subId = 0;
-        param.objectId = m_ownerId;
-        param.payload[0] = 1;
-        navigator()(param);
+        navigator()(navigate::chatWith(m_ownerId));
     }
     emit signal_clicked();
     close();

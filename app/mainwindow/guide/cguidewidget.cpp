@@ -3,7 +3,7 @@
 #include "tutorialhotspots.h"
 #include "ui_cguidewidget.h"
 
-#include <app/mainwindow/cmainwindow.h>
+#include <app/mainwindow/mainwindowhooks.h>
 #include <widgets/translucency.h>
 
 #include <QMouseEvent>
@@ -23,7 +23,7 @@ void place(QLabel *label, const tutorial::Box &box)
 CGuideWidget *CGuideWidget::instance()
 {
     if (!g_current)
-        g_current = new CGuideWidget(CMainWindow::instance());
+        g_current = new CGuideWidget(mainwindowhooks::window());
     return g_current;
 }
 
