@@ -9,7 +9,7 @@
 #include <core/methodtype.h>
 #include <data/cdocumentcenter.h>
 #include <data/cprojectmanager.h>
-#include <data/datarequest.h>
+#include <data/requestended.h>
 #include <widgets/cstackedwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/ctreewidget.h>

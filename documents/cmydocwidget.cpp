@@ -7,7 +7,7 @@
 #include <core/methodtype.h>
 #include <data/cdocumentcenter.h>
 #include <data/cusermanager.h>
-#include <data/datarequest.h>
+#include <data/requestended.h>
 #include <widgets/ctools.h>
 
 #include <QMovie>

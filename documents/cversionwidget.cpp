@@ -9,8 +9,8 @@
 #include <data/cdocumentcenter.h>
 #include <data/cdownloader.h>
 #include <data/cofficehelper.h>
-#include <data/datarequest.h>
 #include <data/documenthelpers.h>
+#include <data/requestended.h>
 #include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
 

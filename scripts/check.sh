@@ -93,18 +93,8 @@ ui_posts_requests=(
     app/newproject/ccreateprojectwidget.cpp
     contacts/cteaminfowidget.cpp
     contacts/page/clxrfzitemwidget.cpp
-    documents/assistant/csharelinkassistant.cpp
-    documents/assistant/csharelinkwidget.cpp
     documents/ccopytotipwidget.cpp
-    documents/cdoctreetab.cpp
     documents/cimageviewmanager.cpp
-    documents/cmydocwidget.cpp
-    documents/cversionwidget.cpp
-    documents/drive/crecyclebintablewidget.cpp
-    documents/drive/cyunpanpagewidget.cpp
-    documents/ownerdocs/cownerdocpage.cpp
-    documents/permissions/cpermissionsettingwidget.cpp
-    documents/templates/ctemplatedocpage.cpp
     documents/upload/cdoccombinewidget.cpp
     projects/pages/cnewplanwidget.cpp
     projects/settings/cprojectsettingwidget.cpp

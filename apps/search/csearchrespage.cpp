@@ -3,7 +3,7 @@
 #include <apps/search/searchnavigate.h>
 #include <core/methodtype.h>
 #include <data/csearchmanager.h>
-#include <data/datarequest.h>
+#include <data/requestended.h>
 #include <widgets/cspinner.h>
 #include <widgets/lazyrowwidgets.h>
 

@@ -9,7 +9,7 @@
 #include <data/cmessagedb.h>
 #include <data/cmessagemanager.h>
 #include <data/cusermanager.h>
-#include <data/datarequest.h>
+#include <data/requestended.h>
 #include <widgets/cloadingbasewidget.h>
 #include <widgets/cscrollwidget.h>
 #include <widgets/ctools.h>

@@ -8,8 +8,8 @@
 #include <data/cdownloader.h>
 #include <data/cofficehelper.h>
 #include <data/csharecenter.h>
-#include <data/datarequest.h>
 #include <data/documenthelpers.h>
+#include <data/requestended.h>
 #include <widgets/ctools.h>
 
 #include <QDebug>

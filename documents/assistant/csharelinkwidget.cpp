@@ -6,7 +6,7 @@
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <data/csharecenter.h>
-#include <data/datarequest.h>
+#include <data/requestended.h>
 #include <widgets/cspinner.h>
 #include <widgets/ctools.h>
 

@@ -6,8 +6,8 @@
 #include <data/cdocumentcenter.h>
 #include <data/cpermissionbase.h>
 #include <data/crecandsenddocument.h>
-#include <data/datarequest.h>
 #include <data/documenthelpers.h>
+#include <data/requestended.h>
 #include <documents/ccopytowidget.h>
 #include <documents/docsavehelpers.h>
 #include <widgets/clistwidget.h>

@@ -14,8 +14,8 @@
 #include <data/cofficehelper.h>
 #include <data/cpermissionbase.h>
 #include <data/cusermanager.h>
-#include <data/datarequest.h>
 #include <data/documenthelpers.h>
+#include <data/requestended.h>
 #include <documents/assistant/csharelinkwidget.h>
 #include <documents/ccopytowidget.h>
 #include <documents/cimageviewmanager.h>

@@ -11,8 +11,8 @@
 #include <data/cdocumentcenter.h>
 #include <data/cofficehelper.h>
 #include <data/crecandsenddocument.h>
-#include <data/datarequest.h>
 #include <data/documenthelpers.h>
+#include <data/requestended.h>
 #include <documents/assistant/csharelinkwidget.h>
 #include <documents/ccopytowidget.h>
 #include <documents/cdirnavigatewidget.h>

@@ -10,7 +10,7 @@
 #include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
-#include <data/datarequest.h>
+#include <data/requestended.h>
 #include <widgets/ctools.h>
 
 #include <QHBoxLayout>

@@ -6,8 +6,8 @@
 #include <data/cdocumentcenter.h>
 #include <data/cofficehelper.h>
 #include <data/ctemplatedocument.h>
-#include <data/datarequest.h>
 #include <data/documenthelpers.h>
+#include <data/requestended.h>
 #include <documents/ccopytowidget.h>
 #include <documents/docsavehelpers.h>
 #include <widgets/showwidgetbyname.h>
