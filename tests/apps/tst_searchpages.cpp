@@ -92,6 +92,9 @@ private slots:
         page->setKeyword(QStringLiteral("ota"));
         page->setKeyword(QStringLiteral("ota"));
         page->setKeyword(QStringLiteral("OTA"));
+        // Waiting for its answer (this service has no route for it: its
+        // failure ends the wait once it comes).
+        QVERIFY(page->isLoading());
         QVERIFY(servicetest::settleReplies(m_service));
         const QList<orvtest::RecordedRequest> sent = m_service.requestsTo(kTasksPath, 2);
         QCOMPARE(sent.size(), 2);
@@ -102,7 +105,6 @@ private slots:
         keywords.sort();
         QCOMPARE(keywords, QStringList({"OTA", "ota"}));
         QCOMPARE(servicetest::headerText(sent.at(0), "pageSize"), QStringLiteral("30"));
-        QVERIFY(page->isLoading());
     }
 
     void onlyTheAnswerToThePagesKeywordIsShown()
