@@ -1,7 +1,6 @@
-// The process-wide objects: the local stores, the web service with its
-// network thread, the data managers, the widget managers and start-up
-// objects and the IM services, each made on first use through its
-// instance() (most through Owned below).
+// The process-wide objects: the web service with its network thread, the
+// data managers and some local stores (through Owned below), each made on
+// first use through its instance().
 //
 // Each object joins once, when it is made, with the two things only it knows:
 // how to go back to its first state (tests, a new login) and how to end (an
