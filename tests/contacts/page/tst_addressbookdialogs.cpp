@@ -233,13 +233,18 @@ void TestAddressBookDialogs::newGroupDialogStaysOpenUntilTheServiceAnswers_data(
     QTest::addColumn<QString>("message");
     QTest::newRow("made") << 200 << QString();
     QTest::newRow("refused") << 500 << QStringLiteral("群组名称已存在");
+    // The connection lost: no answer at all ends the wait as a failure.
+    QTest::newRow("no answer") << 0 << QStringLiteral("新建群组失败");
 }
 
 void TestAddressBookDialogs::newGroupDialogStaysOpenUntilTheServiceAnswers()
 {
     QFETCH(int, code);
     QFETCH(QString, message);
-    m_data.service.answer(kCreatePath, R"({"id":5000009,"title":"年会","tcategory":4})", code, message);
+    if (code == 0)
+        m_data.service.server.route("POST", kCreatePath, orvtest::Answer::drop());
+    else
+        m_data.service.answer(kCreatePath, R"({"id":5000009,"title":"年会","tcategory":4})", code, message);
     CAddChatGroupWidget dialog;
     dialog.show();
     dialog.findChild<QLineEdit *>(QStringLiteral("nameLineEdit"))->setText(QStringLiteral("年会"));
