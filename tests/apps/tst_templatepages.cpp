@@ -130,15 +130,28 @@ void TestTemplatePages::cleanup()
 void TestTemplatePages::loadOwnCategories(const QList<QPair<qint64, QString>> &rows)
 {
     CXmmbTypeListWidget *list = m_page->categoryList();
+    // A late answer to an earlier load (the page's first, under load) must not
+    // pass for this one: let it land first, then wait for these rows.
+    QVERIFY(servicetest::settleReplies(m_service));
     const int before = list->syncCount();
     m_service.answer(kPersonalClasses, categories(rows));
     m_page->showPage(0);
-    QTRY_COMPARE_WITH_TIMEOUT(list->syncCount(), before + 1, 5000);
+    QStringList expected;
+    for (const auto &row : rows)
+        expected << row.second;
+    expected.sort();
+    const auto shown = [list] {
+        QStringList texts = rowTexts(list);
+        texts.sort();
+        return texts;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(list->syncCount() > before && shown() == expected, 5000);
 }
 
 void TestTemplatePages::showTemplates(qint64 categoryId, const QList<Template> &rows)
 {
     CXmmbItemsWidget *grid = m_page->grid();
+    QVERIFY(servicetest::settleReplies(m_service));
     const int before = grid->refreshCount();
     m_service.answer(m_page->kind() == 0 ? kPersonalTemplates : kSystemTemplates, templates(rows));
     grid->showCategory(categoryId);

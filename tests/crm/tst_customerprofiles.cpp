@@ -112,7 +112,9 @@ private slots:
         QCOMPARE(tipText(), QStringLiteral("修改客户资料成功"));
         const QVariantMap after = customer(9580003);
         for (const QString &key : storedKeys())
-            QVERIFY2(after.value(key).toString() == before.value(key).toString(), qPrintable(key));
+            QVERIFY2(after.value(key).toString() == before.value(key).toString(),
+                qPrintable(QStringLiteral("%1: %2 -> %3")
+                               .arg(key, before.value(key).toString(), after.value(key).toString())));
     }
 
     void refusalKeepsTheInputAndShowsTheServiceMessage()
