@@ -282,12 +282,13 @@ private:
 
     QVariantMap customer(qint64 id)
     {
-        return fixture
-            .post(kInfo,
-                {{QStringLiteral("proxyUserToken"), m_token}, {QStringLiteral("taskId"), kCompany},
-                    {QStringLiteral("customerId"), id}})
-            .envelope.value(QStringLiteral("data"))
-            .toMap();
+        const HttpResult result = fixture.post(kInfo,
+            {{QStringLiteral("proxyUserToken"), m_token}, {QStringLiteral("taskId"), kCompany},
+                {QStringLiteral("customerId"), id}});
+        const QVariantMap record = result.envelope.value(QStringLiteral("data")).toMap();
+        if (record.isEmpty())
+            qWarning() << "customer" << id << "not read:" << result.status << result.body;
+        return record;
     }
 
     bool save(const QVariantMap &record)
