@@ -145,7 +145,10 @@ private slots:
             orvtest::Answer::envelope(500, QVariant(), QStringLiteral("搜索服务繁忙")),
             orvtest::Answer::drop(), orvtest::Answer::raw("{\"code\":200,\"data\":", "application/json"),
             orvtest::Answer::envelope(200, QVariantMap()), orvtest::Answer::never()};
-        CWebService::instance()->setRequestTimeout(500);
+        // Only the unanswered search needs a short time-out; the others must
+        // end on their answer however long a loaded machine takes to give it.
+        if (answer == 4)
+            CWebService::instance()->setRequestTimeout(500);
         const auto restore = qScopeGuard(
             [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
         m_service.server.route("POST", kTasksPath, answers.at(answer));

@@ -229,7 +229,10 @@ private slots:
         QFETCH(QString, code);
         QFETCH(bool, hasData);
         QFETCH(int, failure);
-        CWebService::instance()->setRequestTimeout(500);
+        // Only the request that is never answered needs a short time-out; an
+        // answer must be read as given however long a loaded machine takes.
+        if (failure == int(QNetworkReply::TimeoutError))
+            CWebService::instance()->setRequestTimeout(500);
         setFaults(spec);
         const Outcome outcome = askUserInfo();
         QCOMPARE(outcome.answered, answered);
