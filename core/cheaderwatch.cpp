@@ -126,8 +126,12 @@ void CHeaderWatch::updateTimer(int timeoutMs)
     if (interval <= 0)
         interval = timeoutMs > 0 ? std::clamp(timeoutMs / 4, 10, kMaxPollMs) : kMaxPollMs;
     if (!m_timer.isActive()) {
-        // What the connections hold at the first poll is no news.
-        m_firstPoll = true;
+        // What the connections hold when a run starts is no news; bytes that
+        // arrive from now on are, even before the first poll (a loaded
+        // machine may run it late).
+        m_received.clear();
+        for (const Connection &connection : connections())
+            m_received.insert(connection.inode, connection.bytesReceived);
         m_timer.start(interval);
     } else if (interval < m_timer.interval()) {
         m_timer.start(interval);
@@ -156,10 +160,6 @@ void CHeaderWatch::poll()
             arrived.append(connection);
     }
     m_received = received;
-    if (m_firstPoll) {
-        m_firstPoll = false;
-        arrived.clear();
-    }
 
     QSet<QString> waiting;
     for (const Waiter &waiter : qAsConst(m_waiters))

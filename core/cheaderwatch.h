@@ -93,8 +93,7 @@ private:
     QHash<QString, Endpoint> m_endpoints;
     QHash<QNetworkReply *, QString> m_followed; // every reply followed, by its endpoint
     QHash<QNetworkReply *, Waiter> m_waiters; // those whose header block is awaited
-    QHash<quint64, quint64> m_received; // bytes per connection at the last poll
-    bool m_firstPoll = true; // the first poll of a run only counts what is there
+    QHash<quint64, quint64> m_received; // bytes per connection at the last poll or the run's start
     QTimer m_timer;
     int m_pollMs = 0;
 };

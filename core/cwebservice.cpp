@@ -324,11 +324,13 @@ void CWebService::armTimeout(QNetworkReply *reply, int timeoutMs)
     connect(reply, &QNetworkReply::uploadProgress, timeout, alive);
     connect(timeout, &CReplyTimeout::expired, this, [this, reply] { onReplyTimedOut(reply); });
     connect(timeout, &QObject::destroyed, watch, [watch, reply] { watch->forget(reply); });
-    timeout->restart();
+    // The watch first, so that bytes arriving once the time-out runs are
+    // news to it.
     watch->watch(reply, timeoutMs, [timeout = QPointer<CReplyTimeout>(timeout)] {
         if (timeout)
             timeout->restart();
     });
+    timeout->restart();
 }
 
 void CWebService::onReplyTimedOut(QNetworkReply *reply)

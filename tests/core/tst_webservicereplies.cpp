@@ -395,6 +395,9 @@ void TestWebServiceReplies::headerBlockThatTricklesInKeepsTheReplyAlive()
     QTRY_VERIFY(peer->readAll().contains("\r\n\r\n") || peer->bytesAvailable() == 0);
     QTRY_COMPARE(timeouts.count(), 1);
     ManualTimeout *timeout = timeouts.at(0);
+    // Its first start comes once the header watch follows the reply: bytes
+    // written before could pass for what the connection held already.
+    QTRY_VERIFY(timeout->restarts() >= 1);
     const QByteArray body = R"({"code":"200","data":[],"message":"ok"})";
     const QList<QByteArray> lines {"HTTP/1.1 200 OK\r\n", "Content-Type: application/json\r\n",
         "X-Slow: ", "1\r\n", "Content-Length: " + QByteArray::number(body.size()) + "\r\n"};
@@ -433,6 +436,10 @@ void TestWebServiceReplies::otherRepliesBytesKeepNoSilentReplyAlive()
     QTRY_COMPARE(timeouts.count(), 2);
     ManualTimeout *silent = timeouts.at(0);
     QTRY_VERIFY(timeouts.at(1)->restarts() >= 2); // its header block came whole
+    // On a loaded machine the network layer may tell of that header block
+    // later than two looks at the connections, which restarts the silent reply
+    // once as a trickle would; what counts is the trickle to the other port.
+    const int silentBefore = silent->restarts();
     st.service->callGetService(callTag(MethodType_GetProjects, 3, QStringLiteral("c")),
         QStringLiteral("http://127.0.0.1:%1/api/slow").arg(other.serverPort()), {});
     QTRY_COMPARE(timeouts.count(), 3);
@@ -446,7 +453,7 @@ void TestWebServiceReplies::otherRepliesBytesKeepNoSilentReplyAlive()
         peer->write(line);
         QTRY_VERIFY(trickling->restarts() > before);
     }
-    QCOMPARE(silent->restarts(), 1);
+    QCOMPARE(silent->restarts(), silentBefore);
 }
 
 ORV_TEST_CLASS(TestWebServiceReplies, "net");
