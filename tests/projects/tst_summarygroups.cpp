@@ -274,7 +274,7 @@ void TestSummaryGroups::failedListsSayWhich()
     QFETCH(qint64, key);
     QVERIFY(loadGroups(m_service, 2, groupEntry(20, 2, {4})));
     if (code == 0)
-        m_service.server.close();
+        QVERIFY(m_service.refuseConnections());
     else
         m_service.answer(path, data, code);
     QSignalSpy failed(manager(), &CSummaryManager::signal_response_listfailed);

@@ -236,7 +236,7 @@ void TestSummaryItems::failedCheckStillAnswers()
     NoticeRecorder notices;
     QSignalSpy reports(CWebService::instance(), &CWebService::signal_network_errormsg);
     if (refused)
-        m_service.server.close();
+        QVERIFY(m_service.refuseConnections());
     else
         m_service.answer(itemPath("isGetIntoItem"), "null", 500, QStringLiteral("服务繁忙，请稍后再试"));
     QSignalSpy checked(manager(), &CSummaryManager::signal_response_isgointorw);

@@ -98,7 +98,7 @@ private slots:
     {
         QVERIFY(m_service.start());
         // Nothing listens there any more: every request fails to connect.
-        m_service.server.close();
+        QVERIFY(m_service.refuseConnections());
     }
 
     void failureReachesTheSender_data()

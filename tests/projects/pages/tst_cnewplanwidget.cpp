@@ -195,7 +195,7 @@ void TestNewPlanWidget::refusalKeepsTheDialog()
     QCOMPARE(form.name->text(), QStringLiteral("联调阶段"));
 
     // No answer at all: the web service reports it, the input stays.
-    m_service.server.close();
+    QVERIFY(m_service.refuseConnections());
     form.apply->click();
     QTRY_VERIFY(!dialog.isWaiting());
     QVERIFY(dialog.isVisible());

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -53,6 +54,7 @@ ServiceFixture::ServiceFixture()
 bool ServiceFixture::start(Unscripted unscripted)
 {
     // One server per case: each starts without routes or recorded requests.
+    m_heldPort.reset();
     server.close();
     server.clearRoutes();
     server.clearRequests();
@@ -63,6 +65,19 @@ bool ServiceFixture::start(Unscripted unscripted)
         server.setDefaultAnswer(orvtest::Answer::envelope(500, QVariant(), QStringLiteral("not scripted")));
     ServiceUrls::build(base);
     resetEverything();
+    return true;
+}
+
+bool ServiceFixture::refuseConnections()
+{
+    server.close();
+    // Bound without sharing and never listening: the kernel refuses every
+    // connection to it and gives the port to nobody else meanwhile.
+    auto held = std::make_shared<QTcpSocket>();
+    if (!held->bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress))
+        return false;
+    m_heldPort = held;
+    ServiceUrls::build(QStringLiteral("http://127.0.0.1:%1").arg(held->localPort()));
     return true;
 }
 
@@ -130,20 +145,20 @@ QSet<QString> requestKeys(const orvtest::RecordedRequest &request)
     return keys;
 }
 
-bool flushRequests(ServiceFixture &service)
+bool flushRequests(ServiceFixture &service, int timeoutMs)
 {
     static const QString path = QStringLiteral("/flush");
     const int before = service.server.requestsTo(path).size();
     QVariantMap callTag {{QStringLiteral("type"), 9999}};
     CWebService::instance()->callService(callTag, service.server.baseUrl() + path, QVariantMap(), QVariant());
-    return service.requestsTo(path, before + 1).size() == before + 1;
+    return service.requestsTo(path, before + 1, timeoutMs).size() == before + 1;
 }
 
 bool settleReplies(ServiceFixture &service, int timeoutMs)
 {
     // The calls reach the network thread in order, so once the flush has
     // arrived every earlier call has been sent.
-    return flushRequests(service)
+    return flushRequests(service, timeoutMs)
         && QTest::qWaitFor([] { return CWebService::instance()->repliesInFlight() == 0; }, timeoutMs);
 }
 

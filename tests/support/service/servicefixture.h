@@ -29,6 +29,8 @@
 #include <atomic>
 #include <memory>
 
+class QTcpSocket;
+
 namespace servicetest {
 
 // The test user's token; it must never show in a log line.
@@ -69,10 +71,20 @@ public:
     // The requests the server received for a path, waiting for at least n.
     QList<orvtest::RecordedRequest> requestsTo(const QString &path, int n = 1, int timeoutMs = 5000);
 
+    // Nothing listens from now on: the server closes and the URL table points
+    // at a port of 127.0.0.1 this fixture holds without listening, so every
+    // connection is refused. (The server's own port, once closed, may be taken
+    // by another test program's server, which would answer or never answer.)
+    // False when no port could be held. start() lets the port go.
+    bool refuseConnections();
+
     // Compact JSON of a value, for answer().
     static QByteArray json(const QVariant &value);
 
     orvtest::LoopbackServer server;
+
+private:
+    std::shared_ptr<QTcpSocket> m_heldPort;
 };
 
 // The bytes of a fixture file, "<area>/<name>" under tests/support/data.
@@ -87,13 +99,15 @@ QStringList headerTexts(const orvtest::RecordedRequest &request, const char *nam
 QSet<QString> requestKeys(const orvtest::RecordedRequest &request);
 
 // Sends a request of a kind no reply signal answers and waits until the
-// server has it: every request made before it has been sent by then.
-bool flushRequests(ServiceFixture &service);
+// server has it: every request made before it has been sent by then. The
+// waits are long because they cost nothing when things go right and a loaded
+// machine (parallel test programs, builds) can take seconds to get there.
+bool flushRequests(ServiceFixture &service, int timeoutMs = 15000);
 // Waits until every request asked of the web service so far has been sent
 // (a flush), answered and handled. Only for tests whose server answers everything: a request held
 // back makes it wait timeoutMs and fail. A flush alone does not order the
 // requests, which travel over several connections at once.
-bool settleReplies(ServiceFixture &service, int timeoutMs = 5000);
+bool settleReplies(ServiceFixture &service, int timeoutMs = 15000);
 // The paths the server received, in order, without the flush requests.
 QStringList sentPaths(const ServiceFixture &service);
 // The same sorted: requests sent at once travel on several connections and
