@@ -31,6 +31,18 @@ const std::vector<Case> &cases()
         {MethodType_FindMyApproval, &g_url_taskMemberService_findPageMyApproval,
             {{"taskId", kCompany}, {"attendanceStr", "2026-12-01"}, {"start", "0"}, {"pageSize", "20"}}, {},
             Read::Ok, false},
+        // The user approves a colleague's hours (he is one of the approvers
+        // of 9810001) and files two hours of his own.
+        {MethodType_UpdateRecord, &g_url_taskMemberService_updateRecordType, {{"recordType", "2"}},
+            QVariantList {"9810001"}, Read::Ok, false},
+        {MethodType_EditTdxmRgsList, &g_url_taskMemberService_editTaskRecord,
+            {{"taskId", kCompany}, {"attendanceStr", "2026-12-02"}},
+            QVariantList {
+                QVariantMap {{"id", "0"}, {"taskId", kShowroomProject}, {"creatorId", kMe}, {"updateId", kMe},
+                    {"manHaur", "2"}, {"recordCode", ""}, {"createDate", "2026-12-02T00:00:00.000+0800"},
+                    {"updateDate", "2026-12-02T00:00:00.000+0800"},
+                    {"recordDate", "2026-12-02T00:00:00.000+0800"}}},
+            Read::Ok, false},
         {MethodType_FindMyInitiateApproval, &g_url_taskMemberService_findPageMyInitiateApproval,
             {{"taskId", kCompany}, {"startTime", "2026-01-01"}, {"endTime", "2026-12-31"}, {"start", "0"},
                 {"pageSize", "20"}},
@@ -382,6 +394,15 @@ const std::vector<Case> &cases()
             Read::Ok, false},
         {MethodType_UpdateZdxm, &g_url_taskService_updateTaskTopState,
             {{"resourcesId", kProject}, {"topState", "1"}}, {}, Read::Ok, false},
+        {MethodType_CreateProject, &g_url_taskService_addTaskByTemplate, {{"templateId", ""}},
+            QVariantMap {{"summaryBean",
+                QVariantMap {{"title", "合同管理平台"}, {"startDate", "2026-12-01T00:00:00.000+0800"},
+                    {"endDate", ""}, {"important", 0}, {"parentId", "0"}, {"description", ""},
+                    {"manager", kMe}, {"ownerType", "10000003"}, {"ownerId", kMe}}}},
+            Read::Ok, false},
+        // A file of the template library copied to the top of the project the user runs.
+        {MethodType_ImportTemplate, &g_url_taskService_importTaskArc,
+            {{"taskId", kProject}, {"parentId", "0"}}, QVariantList {"8760003"}, Read::Ok, false},
         {MethodType_EditCypj, &g_url_taskMemberService_editAssess,
             {{"taskId", kProject}, {"personEdId", "1000002"}, {"efficiency", "4"}, {"performance", "5"},
                 {"content", "认真负责"}},
@@ -619,18 +640,6 @@ const std::vector<Case> &cases()
 const std::vector<LeftOut> &leftOut()
 {
     static const std::vector<LeftOut> all {
-        {MethodType_UpdateRecord,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskMemberService/updateRecordType 400: 请求参数有误：recordType)"},
-        {MethodType_EditTdxmRgsList,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskMemberService/editTaskRecord "
-            "400: 请求参数有误：attendanceStr)"},
-        {MethodType_CreateProject,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskService/addTaskByTemplate "
-            "400: 请求参数有误：summaryBean.title)"},
-        {MethodType_ImportTemplate,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskService/importTaskArc 400: "
-            "请选择要导入的模板)"},
         {MethodType_DownLoadDocument,
             "a streamed file download, not a JSON answer (the download tests cover it)"},
         {MethodType_TempULDocument, "a multipart file upload (the upload tests cover it)"},
