@@ -253,11 +253,11 @@ CRwwclPage::CRwwclPage(QWidget *parent)
         &CRwwclPage::onResponseGetTdxmRwwcl);
 }
 
-void CRwwclPage::setProjectId(qint64 projectId)
+void CRwwclPage::setProjectId(qint64 projectId, qint64 companyId)
 {
     m_projectId = projectId;
     m_asked = CDepartmentManager::instance()->GetTeamTaskSchedule(
-        CTeamPageWidget::currentTeamId, projectId, true);
+        companyId != 0 ? companyId : CTeamPageWidget::currentTeamId, projectId, true);
 }
 
 void CRwwclPage::onResponseGetTdxmRwwcl(const QVariant &tag, const QVariantMap &reply)

@@ -97,7 +97,8 @@ public:
 
     explicit CRwwclPage(QWidget *parent = nullptr);
 
-    void setProjectId(qint64 projectId);
+    // companyId 0: the company page's current company.
+    void setProjectId(qint64 projectId, qint64 companyId = 0);
 
     QListWidget *list() const { return m_list; }
     CXmrwwclItemWidget *card() const;

@@ -66,10 +66,10 @@ CXmgkWidget::CXmgkWidget(QWidget *parent)
     hrtabs::connectTabs(m_tabs, this, &CXmgkWidget::onBtttonClicked);
 }
 
-void CXmgkWidget::setProjectId(qint64 projectId)
+void CXmgkWidget::setProjectId(qint64 projectId, qint64 companyId)
 {
-    m_hours->setProjectId(projectId);
-    m_completion->setProjectId(projectId);
+    m_hours->setProjectId(projectId, companyId);
+    m_completion->setProjectId(projectId, companyId);
     // The accounts page comes from the page table; it loads when it has
     // the slot.
     if (m_accounts->metaObject()->indexOfMethod("setProjectId(qint64)") >= 0)

@@ -22,7 +22,9 @@ class CXmgkWidget : public CUserDialog
 public:
     explicit CXmgkWidget(QWidget *parent = nullptr);
 
-    void setProjectId(qint64 projectId);
+    // The project's overview; companyId is the company the project belongs
+    // to, 0 for the company page's current one.
+    void setProjectId(qint64 projectId, qint64 companyId = 0);
 
     QStackedWidget *stack() const { return m_stack; }
     QAbstractButton *tabButton(int index) const { return m_tabs.value(index); }

@@ -73,11 +73,11 @@ CXmgsPage::CXmgsPage(QWidget *parent)
         &CXmgsPage::onResponseGetTdxmcyGsList);
 }
 
-void CXmgsPage::setProjectId(qint64 projectId)
+void CXmgsPage::setProjectId(qint64 projectId, qint64 companyId)
 {
     m_projectId = projectId;
     m_asked = CDepartmentManager::instance()->FindTaskGeneralizeMemberInfo(
-        CTeamPageWidget::currentTeamId, projectId, 0, 0);
+        companyId != 0 ? companyId : CTeamPageWidget::currentTeamId, projectId, 0, 0);
 }
 
 void CXmgsPage::onResponseGetTdxmcyGsList(const QVariant &tag, const QVariantMap &reply)

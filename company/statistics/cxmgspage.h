@@ -28,7 +28,8 @@ public:
 
     explicit CXmgsPage(QWidget *parent = nullptr);
 
-    void setProjectId(qint64 projectId);
+    // companyId 0: the company page's current company.
+    void setProjectId(qint64 projectId, qint64 companyId = 0);
 
     CListWidget *list() const { return m_list; }
     QLabel *totalLabel() const { return m_total; }

@@ -191,5 +191,7 @@ void CXmjdItemWidget::onBtnCkxqClicked()
     }
     if (auto *dialog
         = qobject_cast<CXmgkWidget *>(ShowWidgetByName<CXmgkWidget>(QStringLiteral("CXmgkWidget"))))
-        dialog->setProjectId(m_projectId);
+        // The row names its project's company: the company page's current
+        // one may be another by now.
+        dialog->setProjectId(m_projectId, m_record.taskTeamId);
 }

@@ -259,6 +259,10 @@ DevReply DevService::answer(const DevRequest &request)
     if (!entry && !refused)
         line += QStringLiteral(" no handler");
     line += QStringLiteral(" %1 ms").arg(timer.elapsed());
+    // Why a handler refused, so that a refusal in a walk's log can be traced
+    // to the parameters the client sent.
+    if (entry && !refused && reply.envelopeCode >= 400 && reply.envelopeCode != devcode::kLoggedOut)
+        line += QStringLiteral(" (%1)").arg(reply.envelopeMessage.left(80));
     if (fault.spoils()) {
         line += QStringLiteral(" fault=%1").arg(DevFaults::kindName(fault.kind));
         if (fault.delayMs > 0)

@@ -289,6 +289,48 @@ private slots:
         overview->close();
     }
 
+    // The overview a progress row opens asks about the project with the
+    // company the row names, whichever company the company page shows by
+    // then; a row that names none falls back on the page's company.
+    void aProgressRowsOverviewAsksWithTheRowsCompany_data()
+    {
+        QTest::addColumn<qint64>("rowCompany");
+        QTest::addColumn<qint64>("pageCompany");
+        QTest::addColumn<qint64>("asked");
+        QTest::newRow("the row's company") << kOwned << kAdministered << kOwned;
+        QTest::newRow("no company in the row") << qint64(0) << kAdministered << kAdministered;
+    }
+    void aProgressRowsOverviewAsksWithTheRowsCompany()
+    {
+        QFETCH(qint64, rowCompany);
+        QFETCH(qint64, pageCompany);
+        QFETCH(qint64, asked);
+        QVariantMap row = record(11, QStringLiteral("智慧展厅"), 40, 2);
+        if (rowCompany != 0)
+            row.insert(QStringLiteral("taskTeamId"), rowCompany);
+        m_service.answer(kOutlinePath, R"({"count":1,"doingNum":1,"finishedNum":0,"suspendedNum":0})");
+        m_service.answer(kGeneralizePath,
+            servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("list"), QVariantList {row}}}));
+        CTeamXMJDPage page;
+        page.resize(1100, 700);
+        page.setTeamId(kOwned);
+        page.activate();
+        page.show();
+        QTRY_COMPARE(page.list()->count(), 1);
+        CTeamPageWidget::setCurrentTeam(pageCompany);
+        qobject_cast<CXmjdItemWidget *>(page.rowWidget(0))->detailsButton()->click();
+        auto *overview = qobject_cast<CXmgkWidget *>(CWidgetManager::instance()->currentPopup());
+        QVERIFY(overview);
+        const auto info = m_service.requestsTo(kMemberInfoPath);
+        const auto schedule = m_service.requestsTo(kSchedulePath);
+        QVERIFY(!info.isEmpty() && !schedule.isEmpty());
+        QCOMPARE(servicetest::headerText(info.last(), "taskId"), QString::number(asked));
+        QCOMPARE(servicetest::headerText(info.last(), "taskTeamId"), QStringLiteral("11"));
+        QCOMPARE(servicetest::headerText(schedule.last(), "taskTeamId"), QString::number(asked));
+        QCOMPARE(servicetest::headerText(schedule.last(), "taskId"), QStringLiteral("11"));
+        overview->close();
+    }
+
     void progressRepliesOfAnotherCompanyOrFailedChangeNothing_data()
     {
         QTest::addColumn<qint64>("company");

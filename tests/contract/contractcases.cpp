@@ -17,6 +17,11 @@ namespace {
     const QString kChatGroup = QStringLiteral("5000010"); // managed by the user
     const QString kDepartment = QStringLiteral("2000001"); // of the company
     const QString kContactGroup = QStringLiteral("7500001"); // the user's "我的好友"
+    // The user is a plain member of the audit project, whose documents are seeded.
+    const QString kAuditProject = QStringLiteral("4000005");
+    const QString kShowroomProject = QStringLiteral("4000041"); // run by the user, with bookkeeping
+    const QString kGatewayProject = QStringLiteral("4000001"); // the user leaves it last
+    const QString kTemplateClass = QStringLiteral("7100003"); // the user's own "我的常用"
 
 } // namespace
 
@@ -26,6 +31,22 @@ const std::vector<Case> &cases()
         {MethodType_FindMyApproval, &g_url_taskMemberService_findPageMyApproval,
             {{"taskId", kCompany}, {"attendanceStr", "2026-12-01"}, {"start", "0"}, {"pageSize", "20"}}, {},
             Read::Ok, false},
+        // The user approves a colleague's hours (he is one of the approvers
+        // of 9810001) and files two hours of his own.
+        {MethodType_UpdateRecord, &g_url_taskMemberService_updateRecordType, {{"recordType", "2"}},
+            QVariantList {"9810001"}, Read::Ok, false},
+        {MethodType_EditTdxmRgsList, &g_url_taskMemberService_editTaskRecord,
+            {{"taskId", kCompany}, {"attendanceStr", "2026-12-02"}},
+            QVariantList {
+                QVariantMap {{"id", "0"}, {"taskId", kShowroomProject}, {"creatorId", kMe}, {"updateId", kMe},
+                    {"manHaur", "2"}, {"recordCode", ""}, {"createDate", "2026-12-02T00:00:00.000+0800"},
+                    {"updateDate", "2026-12-02T00:00:00.000+0800"},
+                    {"recordDate", "2026-12-02T00:00:00.000+0800"}}},
+            Read::Ok, false},
+        {MethodType_FindMyInitiateApproval, &g_url_taskMemberService_findPageMyInitiateApproval,
+            {{"taskId", kCompany}, {"startTime", "2026-01-01"}, {"endTime", "2026-12-31"}, {"start", "0"},
+                {"pageSize", "20"}},
+            {}, Read::Ok, false},
         {MethodType_GetMonthApproval, &g_url_taskMemberService_getMyApprovalDates, {{"taskId", kCompany}}, {},
             Read::Ok, false},
         {MethodType_GetTdxmRgsList, &g_url_taskMemberService_findPageTaskRecord,
@@ -43,6 +64,21 @@ const std::vector<Case> &cases()
             {{"taskId", kCompany}, {"start", "0"}, {"pageSize", "20"}}, {}, Read::Ok, false},
         {MethodType_FindIndustryList, &g_url_taskCRMService_findIndustryOutLine, {{"taskId", kCompany}}, {},
             Read::Ok, false},
+        // The company's customer profiles (9580001...) and their groups (9570001...).
+        {MethodType_FindCustomerInfo, &g_url_taskCRMService_findCustomerInfo,
+            {{"taskId", kCompany}, {"customerId", "9580001"}}, {}, Read::Object, false},
+        {MethodType_GetKhzlBgjlList, &g_url_taskCRMService_findTaskCustomerProcess,
+            {{"customerId", "9580001"}}, {}, Read::Ok, false},
+        {MethodType_EditCustomerSee, &g_url_taskCRMService_editCustomerSeeArthrityBean,
+            {{"customerId", "9580001"}}, QVariantList {kDepartment}, Read::Ok, false},
+        {MethodType_AddIndustry, &g_url_taskCRMService_addIndustry, {},
+            QVariantMap {{"resourceId", kCompany}, {"name", "合同客户"}}, Read::Object, false},
+        {MethodType_UpdateIndustryName, &g_url_taskCRMService_updateIndustryName,
+            {{"industryId", "9570002"}, {"name", "互联网行业客户"}}, QVariantMap {}, Read::Ok, false},
+        {MethodType_DelCustomer, &g_url_taskCRMService_delCustomer,
+            {{"taskId", kCompany}, {"customerId", "9580002"}}, {}, Read::Ok, false},
+        {MethodType_DelIndustry, &g_url_taskCRMService_delIndustryById,
+            {{"industryId", "@crmIndustry:last:id"}}, {}, Read::Ok, false},
         {MethodType_GetCountry, &g_url_SystemService_getCountriesList, {{"taskId", kCompany}}, {}, Read::Ok,
             false},
         {MethodType_GetDictioncry, &g_url_SystemService_findDictionaryListByType, {{"typeStr", "T00001"}}, {},
@@ -54,8 +90,8 @@ const std::vector<Case> &cases()
             {}, Read::Ok, false},
         {MethodType_GetDepartmentList, &g_url_taskDepartmentService_findDepartmentList,
             {{"taskId", kCompany}}, {}, Read::Ok, false},
-        {MethodType_GetBmcyList, nullptr, {{"taskId", kCompany}}, {}, Read::Ok, false,
-            "no handler: /tc/taskDepartmentService/findMemberListByDpmId"},
+        {MethodType_GetBmcyList, nullptr, {{"dpmId", kDepartment}, {"isShowManeger", "true"}}, {}, Read::Page,
+            true},
         {MethodType_GetGzdtXmtj, &g_url_taskMemberService_getTaskOutline_GetGzdtXmtj,
             {{"taskId", kCompany}, {"personId", kMe}}, {}, Read::Ok, false},
         {MethodType_GetGzdtCyxmList, &g_url_taskMemberService_findWorkTrends,
@@ -83,6 +119,16 @@ const std::vector<Case> &cases()
             {{"taskId", kCompany}, {"pageSize", "20"}}, {}, Read::Ok, false},
         {MethodType_GetTdcyxmGstj, &g_url_taskMemberService_findTaskMembershipRecordList,
             {{"taskId", kCompany}, {"personId", kMe}}, {}, Read::Ok, false},
+        // The showroom project 4000041 of the company: its members' hours, its
+        // schedule, and a colleague assigned to it.
+        {MethodType_GetTdxmcyGsList, &g_url_taskStctisticsService_findTaskGeneralizeMemberInfo,
+            {{"taskTeamId", kShowroomProject}, {"taskId", kCompany}}, {}, Read::List, true},
+        {MethodType_GetTdxmRwwcl, &g_url_taskStctisticsService_findTeamTaskScheduleById,
+            {{"taskTeamId", kCompany}, {"taskId", kShowroomProject}, {"showChildTask", "true"}}, {},
+            Read::Object, false},
+        {MethodType_GetTdZpxm, &g_url_taskMemberService_addTaskMember, {},
+            QVariantMap {{"taskIds", QVariantList {kShowroomProject}}, {"members", QVariantList {"1000040"}}},
+            Read::Ok, false},
         {MethodType_CreateDepartment, &g_url_taskDepartmentService_addDepartment,
             {{"taskId", kCompany}, {"name", "合同部"}}, {}, Read::Ok, false},
         {MethodType_RenameDepartment, &g_url_taskDepartmentService_reName,
@@ -91,6 +137,27 @@ const std::vector<Case> &cases()
             Read::Ok, false},
         {MethodType_GetTeamInviteLink, &g_url_taskDepartmentService_addMemberInvitation,
             {{"taskId", kCompany}}, {}, Read::Ok, false},
+        {MethodType_ResetTeamInviteLink, &g_url_taskDepartmentService_resetMemberInvitation,
+            {{"Id", "@invitation:last:id"}}, {}, Read::Ok, false},
+        // A colleague joins the general office, moves to the department made
+        // above and leaves it, which then goes.
+        {MethodType_AddDepartmentMember, &g_url_taskDepartmentService_addDepartmentMember,
+            {{"dpmId", kDepartment}}, QVariantList {"1000003"}, Read::Ok, false},
+        {MethodType_UpdateDepartmentMember, &g_url_taskDepartmentService_updateMember,
+            {{"oldDpmId", kDepartment}, {"newDpmId", "@department:last:id"}}, QVariantList {"1000003"},
+            Read::Ok, false},
+        {MethodType_DeleteDepartmentMember, &g_url_taskDepartmentService_delMemberByDpmId,
+            {{"dpmId", "@department:last:id"}}, QVariantList {"1000003"}, Read::Ok, false},
+        {MethodType_DeleteDepartment, &g_url_taskDepartmentService_delDepartment,
+            {{"dpmId", "@department:last:id"}}, {}, Read::Ok, false},
+        {MethodType_GetTdcyGstj, &g_url_taskMemberService_findTaskMembershipAttendanceCount,
+            {{"taskId", kCompany}, {"personId", kMe}, {"attendanceTime", "2026-12-01"}}, {}, Read::Ok, false},
+        {MethodType_SYSTEM_CHECKING, &g_url_taskMemberService_editMembershipAttendance, {},
+            QVariantMap {{"type", "1"}, {"taskId", kCompany}}, Read::Ok, false},
+        {MethodType_ChangeEmailNotice, &g_url_itOrgManagerService_updateRecvMailNoticeById,
+            {{"receiveComMail", "1"}, {"receiveWorkMail", "0"}}, {}, Read::Ok, false},
+        {MethodType_SendEmail, &g_url_mailService_sendMailByDefaultAccount,
+            {{"toAddr", "lin@example.com"}, {"title", "合同"}, {"content", "请查收"}}, {}, Read::Ok, false},
         {MethodType_GetTaskMembers, &g_url_taskMemberService_findTaskMemberByTaskId, {{"taskId", kCompany}},
             {}, Read::Ok, false},
         {MethodType_GetKqtjList, &g_url_taskMemberService_listTaskAttendanceStatistics,
@@ -99,25 +166,24 @@ const std::vector<Case> &cases()
             {{"taskId", kCompany}}, {}, Read::Ok, false},
         {MethodType_GetDocumentCenter, &g_url_IArcSumManagerService_findArcSummaryFolders,
             {{"taskId", kProject}}, {}, Read::Ok, false},
-        {MethodType_ReNameDocument, &g_url_taskService_updateTaskArcTitle, {{"taskId", kProject}}, {},
-            Read::Ok, false, "no handler: /tc/taskService/updateTaskArcTitle"},
+        {MethodType_ReNameDocument, &g_url_taskService_updateTaskArcTitle,
+            {{"arcId", "8600104"}, {"title", "审计底稿索引-二.docx"}, {"parentId", "8600007"}}, {},
+            Read::Object, false},
         {MethodType_MineReNameDocument, &g_url_knowledgeService_updateArcTitle,
             {{"arcId", "8200006"}, {"title", "产品需求说明书-二.docx"}, {"parentId", "8200001"}}, {},
             Read::Object, false},
-        {MethodType_UpdateLockStatus, &g_url_knowledgeService_updateArcLockPerId, {{"taskId", kProject}}, {},
-            Read::Ok, false, "no handler: /tc/knowledgeService/updateArcLockPerId"},
+        {MethodType_UpdateLockStatus, &g_url_knowledgeService_updateArcLockPerId,
+            {{"lock", "1"}, {"arcId", "8600206"}}, {}, Read::Ok, false},
         {MethodType_UpdateFileColorTag, &g_url_knowledgeService_updateArcTag,
             {{"arcId", "8200006"}, {"tag", "3"}}, {}, Read::Ok, false},
         {MethodType_GetDocVersion, &g_url_taskService_findArcVersion_GetDocVersion,
             {{"arcId", "8200006"}, {"taskId", "0"}}, {}, Read::Ok, false},
-        {MethodType_GetProjectDocument, &g_url_taskService_findTaskArcTree, {{"taskId", kProject}}, {},
-            Read::Ok, false, "no handler: /tc/taskService/findTaskArcTree"},
+        {MethodType_GetProjectDocument, &g_url_taskService_findTaskArcTree, {{"taskId", kAuditProject}}, {},
+            Read::List, true},
         {MethodType_GetProjectDocumentByRange, &g_url_taskService_findTaskArcTreeByParent,
             {{"taskId", kProject}, {"start", "0"}, {"pageSize", "20"}}, {}, Read::Ok, false},
         {MethodType_GetProjectCombineDocument, &g_url_taskService_findTaskArcMerged, {{"taskId", kProject}},
             {}, Read::Ok, false},
-        {MethodType_DeleteProjectDoc, &g_url_taskService_deleteTaskArc, {{"taskId", kProject}}, {}, Read::Ok,
-            false, "no handler: /tc/taskService/deleteTaskArc"},
         // The user shares one of his files with a colleague; his list of shares then holds it.
         {MethodType_ShareDocument, &g_url_knowledgeService_shareArc,
             {{"ids", QStringList {"8200006"}}, {"resStrings", QStringList {"10000003_1000002"}}}, {},
@@ -126,23 +192,72 @@ const std::vector<Case> &cases()
             {{"start", "0"}, {"range", "20"}}, {}, Read::Page, true},
         {MethodType_GetOtherShareDocument, &g_url_knowledgeService_findShareSumByPerson,
             {{"start", "0"}, {"range", "20"}}, {}, Read::Page, false},
-        {MethodType_SaveSpaceDocument, &g_url_knowledgeService_arcAddFile, {{"taskId", kProject}}, {},
-            Read::Ok, false, "no handler: /tc/knowledgeService/arcAddFile"},
-        {MethodType_MoveDocument, &g_url_taskService_arcMoveFile, {{"taskId", kProject}}, {}, Read::Ok, false,
-            "no handler: /tc/taskService/arcMoveFile"},
+        {MethodType_RemoveShareDocument, &g_url_knowledgeService_deleteShare,
+            {{"shareIds", QVariantList {"@arcShareTo:last:id"}}}, {}, Read::Ok, false},
+        // A file stored earlier saved again into the drive's top.
+        {MethodType_SaveSpaceDocument, &g_url_knowledgeService_arcAddFile,
+            {{"parentId", "1"}, {"title", "周例会纪要-副本.txt"}, {"resource", "@arc:8200013:_fileId"}}, {},
+            Read::List, true},
+        {MethodType_MoveDocument, &g_url_taskService_arcMoveFile,
+            {{"parentId", "8600001"}, {"taskId", kAuditProject}}, QVariantList {"8600205"}, Read::List, true},
         {MethodType_DeleteDocument, &g_url_knowledgeService_deleteArcById, {{"taskId", kProject}}, {},
             Read::Ok, false},
         {MethodType_MyDocCreateFolder, &g_url_knowledgeService_addArc,
             {{"title", "合同文件夹"}, {"parentId", "8200001"}}, {}, Read::Ok, false},
+        // The user's drive (folder 1, documents 8200006...) and the audit
+        // project's documents (folders 8600001..., files 8600201...).
+        {MethodType_GetDocument, &g_url_knowledgeService_findArcSummarys,
+            {{"ownerType", "10000003"}, {"ownerId", kMe}, {"folderId", "1"}, {"start", "0"},
+                {"pageSize", "20"}},
+            {}, Read::Page, true},
+        {MethodType_GetDocumentByRange, &g_url_knowledgeService_findArcSummarys,
+            {{"ownerType", "10000003"}, {"ownerId", kMe}, {"folderId", "1"}, {"start", "0"},
+                {"pageSize", "20"}, {"category", "1"}, {"sortFields", QVariantList {"createDate desc"}}},
+            {}, Read::Page, true},
+        {MethodType_GetMyDirsDocument, &g_url_knowledgeService_showArcTree, {{"arcType", "1"}}, {},
+            Read::List, true},
+        {MethodType_GetProjectTemplate, &g_url_knowledgeService_showArcTree, {{"arcType", "3"}}, {},
+            Read::List, true},
+        {MethodType_GetFolderPath, &g_url_knowledgeService_getArcCatalogById, {{"arcId", "8200006"}}, {},
+            Read::List, true},
+        {MethodType_DeleteDocVersion, &g_url_taskService_findArcVersion_DeleteDocVersion,
+            {{"versionId", "1"}, {"arcId", "8200006"}}, {}, Read::Ok, false},
+        {MethodType_CheckCopyFiles, &g_url_taskAuthorityService_isAuthorityByType, {{"auType", "1"}},
+            QVariantList {"8200006"}, Read::Ok, false},
+        {MethodType_SaveToMyDocment, &g_url_sendReceiveService_saveArc, {},
+            QVariantMap {{"ids", QVariantList {"8200007"}}, {"parentId", "8200001"}}, Read::Ok, false},
+        {MethodType_CopyTo, &g_url_taskService_copyArc, {{"targetFolder", "8200001"}},
+            QVariantList {"8600205"}, Read::List, true},
+        {MethodType_MoveTo, &g_url_knowledgeService_moveArcSums, {},
+            QVariantMap {{"ids", QVariantList {"8200009"}}, {"oldIds", QVariantList {"8200008"}}}, Read::Ok,
+            false},
+        {MethodType_UpdateDocStatus, &g_url_taskService_updateTaskArcStatus,
+            {{"arcStatus", "2"}, {"arcId", "8600104"}, {"opinion", "同意"}}, {}, Read::Ok, false},
+        {MethodType_CreateFolder, &g_url_taskService_addArcFolder,
+            {{"taskId", kAuditProject}, {"parentId", "0"}, {"folder", "合同资料"}}, {}, Read::Object, false},
+        {MethodType_CreateFile, &g_url_taskService_createTaskArc,
+            {{"arcType", "docx"}, {"parentId", "8600001"}, {"title", "审计合同"}}, {}, Read::Ok, false},
+        // A stored file of the drive replaces a project document, then
+        // joins another beside its own.
+        {MethodType_OverridDocument, &g_url_taskService_overridTaskArc, {},
+            QVariantMap {{"arcIds", QVariantList {"8600209"}},
+                {"spaceFileIds", QVariantList {"@arc:8200012:_fileId"}}},
+            Read::Ok, false},
+        {MethodType_RenameProjectDoc, &g_url_taskService_overridTaskArc4Rename,
+            {{"arcIds", QVariantList {"8600210"}}, {"spaceFileIds", QVariantList {"@arc:8200012:_fileId"}}},
+            {}, Read::List, true},
+        {MethodType_GetArcPermission, nullptr, {{"arcId", "8600201"}}, {}, Read::Ok, false},
+        {MethodType_EditArcPermission, nullptr, {{"arcId", "8600201"}, {"openPrivilege", "1"}},
+            QVariantMap {{"cantSeeIds", QVariantList {}}, {"editIds", QVariantList {"1000002"}}}, Read::Ok,
+            false},
         {MethodType_GetRootProjectDocument, &g_url_knowledgeService_showArcTaskTree, {{"taskId", kProject}},
             {}, Read::Ok, false},
         {MethodType_FindFilesExist, &g_url_knowledgeService_findExistsByTitle, {{"taskId", kProject}}, {},
             Read::Ok, false},
-        {MethodType_CheckOffice, &g_url_officeOnline_officeCheck, {{"taskId", kProject}}, {}, Read::Ok, false,
-            "no handler: /wopi/officeOnline/officeCheck"},
+        {MethodType_CheckOffice, &g_url_officeOnline_officeCheck, {{"arcId", "8200006"}, {"openType", "1"}},
+            {}, Read::Object, false},
         {MethodType_GetGlobalStatus, &g_url_knowledgeService_getArchiveDynaic,
-            {{"taskId", kProject}, {"start", "0"}, {"pageSize", "20"}}, {}, Read::Ok, false,
-            "no handler: /tc/knowledgeService/getArchiveDynaic"},
+            {{"start", "0"}, {"pageSize", "20"}}, {}, Read::Object, false},
         {MethodType_CheckConflict, &g_url_SystemService_findConflict, {{"taskId", kProject}}, {}, Read::Ok,
             false},
         {MethodType_SendOnLineFile, &g_url_sendReceiveService_sendOnlineArc, {{"taskId", kProject}}, {},
@@ -153,16 +268,19 @@ const std::vector<Case> &cases()
             Read::Ok, false},
         {MethodType_CheckContainsOther, nullptr, {{"taskId", kProject}}, {}, Read::Ok, false},
         {MethodType_MoveFileToRecycleBin_Yp, nullptr, {{"taskId", kProject}}, {}, Read::Ok, false},
-        {MethodType_MoveFileToRecycleBin_Gsxm, nullptr, {{"taskId", kProject}}, {}, Read::Ok, false,
-            "no handler: /tc/taskService/moveTaskArcToRecycleBin"},
+        // A project's bin: two documents go in, one is listed and deleted
+        // for good, then the bin is emptied.
+        {MethodType_MoveFileToRecycleBin_Gsxm, nullptr,
+            {{"taskId", kAuditProject}, {"arcIds", QStringList {"8600216", "8600221"}}}, {}, Read::Ok, false},
+        {MethodType_GetRecycleBinFileList_Gsxm, nullptr,
+            {{"taskId", kAuditProject}, {"isFolderPriority", "true"}, {"start", "0"}, {"pageSize", "20"}}, {},
+            Read::Page, true},
+        {MethodType_DeleteProjectDoc, &g_url_taskService_deleteTaskArc, {}, QVariantList {"8600216"},
+            Read::Ok, false},
         {MethodType_ClearRecycleBin_Yp, nullptr, {{"taskId", kProject}}, {}, Read::Ok, false},
-        {MethodType_ClearRecycleBin_Gsxm, nullptr, {{"taskId", kProject}}, {}, Read::Ok, false,
-            "no handler: /tc/taskService/clearTaskRecycleBin"},
+        {MethodType_ClearRecycleBin_Gsxm, nullptr, {{"taskId", kAuditProject}}, {}, Read::Ok, false},
         {MethodType_GetRecycleBinFileList_Yp, nullptr,
             {{"taskId", kProject}, {"start", "0"}, {"pageSize", "20"}}, {}, Read::Ok, false},
-        {MethodType_GetRecycleBinFileList_Gsxm, nullptr,
-            {{"taskId", kProject}, {"start", "0"}, {"pageSize", "20"}}, {}, Read::Ok, false,
-            "no handler: /tc/taskService/showTaskRecycleBin"},
         {MethodType_GetEmailSetting, &g_url_itOrgManagerService_getEmailAndRecvTypeById,
             {{"taskId", kProject}}, {}, Read::Ok, false},
         {MethodType_ChangeEmailAddr, &g_url_itOrgManagerService_updateEmailById, {{"taskId", kProject}}, {},
@@ -189,10 +307,48 @@ const std::vector<Case> &cases()
             {{"taskId", kCompany}, {"startDate", "2026-01-01"}, {"endDate", "2026-12-31"}, {"start", "0"},
                 {"pageSize", "20"}},
             {}, Read::Ok, false},
+        // Bookkeeping of the showroom project the user runs: categories,
+        // entries and claims. The user becomes the company's approver, files
+        // a claim and approves it.
+        {MethodType_addTdFylx, &g_url_taskAccountService_saveConsumptionType,
+            {{"taskId", kShowroomProject}, {"name", "合同费"}, {"strType", "T00003"}}, {}, Read::Object,
+            false},
+        {MethodType_editTdFylx, &g_url_taskAccountService_updateConsumptionTypeName,
+            {{"id", "9510001"}, {"name", "交通出行"}}, {}, Read::Object, false},
+        {MethodType_getZmInfo, &g_url_taskAccountService_getAccountRecord, {{"id", "9520001"}}, {},
+            Read::Object, false},
+        {MethodType_updateZmInfo, &g_url_taskAccountService_updateAccountRecord, {},
+            QVariantMap {{"id", "9520002"}, {"accountMoney", "16000.00"}, {"recordType", "T00004"},
+                {"remarks", "设计咨询服务费"}, {"accountDate", "2026-12-01T09:00:00.000+0800"},
+                {"participants", QVariantList {}}},
+            Read::Ok, false},
+        {MethodType_uploadZmOnlineFile, &g_url_taskAccountService_uploadOnlineArc,
+            {{"id", "9520001"}, {"allowSameTitle", "true"}, {"autoRename", "true"}}, QVariantList {"8200006"},
+            Read::Ok, false},
+        {MethodType_deleteZmjl, &g_url_taskAccountService_deleteAccountRecord, {{"id", "9520003"}}, {},
+            Read::Ok, false},
+        {MethodType_EditTrialMember, &g_url_taskTeamService_editTaskTrial,
+            {{"taskId", kCompany}, {"trialType", "1"}}, QVariantList {"300000101"}, Read::Ok, false},
+        {MethodType_sqbxXmzm, &g_url_taskAccountService_saveTrialRecord, {{"taskId", kShowroomProject}},
+            QVariantList {"9520001"}, Read::Ok, false},
+        {MethodType_UpdateTrialState, &g_url_taskAccountService_updateApprovalTrialState, {{"tstate", "2"}},
+            QVariantList {"@claim:last:id"}, Read::Ok, false},
+        {MethodType_TrialDetailed, &g_url_taskAccountService_listTrialDetailed, {{"approvalId", "9570001"}},
+            {}, Read::Object, false},
+        // A claim of the user's that was turned down goes in again.
+        {MethodType_UpdateApproval, &g_url_taskAccountService_updateApprovalState,
+            {{"approvalId", "9570003"}}, {}, Read::Ok, false},
+        {MethodType_deleteTdFylx, &g_url_taskAccountService_deleteConsumptionType, {{"id", "9510002"}}, {},
+            Read::Ok, false},
         {MethodType_AccountOutline, &g_url_taskStctisticsService_getAccountRecordOutline,
             {{"taskId", kProject}}, {}, Read::Ok, false},
         {MethodType_AccountList, &g_url_taskStctisticsService_listAccountRecord, {{"taskId", kProject}}, {},
             Read::Ok, false},
+        // Two seeded friend requests to the user: one accepted, one turned down.
+        {MethodType_AgreeFriendRequestMessage, &g_url_userContactService_addPersonToTeam,
+            {{"applyId", "9860001"}, {"agree", "1"}, {"teamId", kContactGroup}}, {}, Read::Ok, false},
+        {MethodType_RefuseFriendRequestMessage, &g_url_userContactService_addPersonToTeam,
+            {{"applyId", "9860002"}, {"agree", "0"}, {"teamId", kContactGroup}}, {}, Read::Ok, false},
         {MethodType_RemoveFriendRequestMessage, &g_url_systemMessageService_deleteMyContactApps,
             {{"taskId", kProject}}, {}, Read::Ok, false},
         {MethodType_GetFriendRequestMessage, &g_url_userContactService_findContactApply,
@@ -207,8 +363,7 @@ const std::vector<Case> &cases()
             false},
         {MethodType_ReadPanMessage, &g_url_systemMessageService_updateReadedMyScheduleActions, {}, {},
             Read::Ok, false},
-        {MethodType_GetTaskOutLine, &g_url_taskService_getTaskOutline, {{"taskId", kProject}}, {}, Read::Ok,
-            false, "no handler: /tc/taskService/getTaskOutline"},
+        {MethodType_GetTaskOutLine, &g_url_taskService_getTaskOutline, {}, {}, Read::Object, false},
         {MethodType_GetProjects, &g_url_taskService_findTaskBos,
             {{"taskId", kProject}, {"start", "0"}, {"pageSize", "20"}}, {}, Read::Ok, false},
         {MethodType_GetGsXms, &g_url_taskTeamService_listMyTeamTask,
@@ -237,6 +392,21 @@ const std::vector<Case> &cases()
             {{"taskId", kProject}, {"personEdId", kMe}}, {}, Read::Ok, false},
         {MethodType_CxGzgk, &g_url_taskMemberService_findPersonalItemStatictics, {{"taskId", kProject}}, {},
             Read::Ok, false},
+        {MethodType_UpdateZdxm, &g_url_taskService_updateTaskTopState,
+            {{"resourcesId", kProject}, {"topState", "1"}}, {}, Read::Ok, false},
+        {MethodType_CreateProject, &g_url_taskService_addTaskByTemplate, {{"templateId", ""}},
+            QVariantMap {{"summaryBean",
+                QVariantMap {{"title", "合同管理平台"}, {"startDate", "2026-12-01T00:00:00.000+0800"},
+                    {"endDate", ""}, {"important", 0}, {"parentId", "0"}, {"description", ""},
+                    {"manager", kMe}, {"ownerType", "10000003"}, {"ownerId", kMe}}}},
+            Read::Ok, false},
+        // A file of the template library copied to the top of the project the user runs.
+        {MethodType_ImportTemplate, &g_url_taskService_importTaskArc,
+            {{"taskId", kProject}, {"parentId", "0"}}, QVariantList {"8760003"}, Read::Ok, false},
+        {MethodType_EditCypj, &g_url_taskMemberService_editAssess,
+            {{"taskId", kProject}, {"personEdId", "1000002"}, {"efficiency", "4"}, {"performance", "5"},
+                {"content", "认真负责"}},
+            {}, Read::Ok, false},
         {MethodType_QueryCopyPro, &g_url_taskService_findTaskCopyBo, {{"taskId", kProject}}, {}, Read::Ok,
             false},
         {MethodType_ListDepartment, &g_url_saleService_listDepartment, {{"taskId", kCompany}}, {}, Read::Ok,
@@ -270,6 +440,28 @@ const std::vector<Case> &cases()
         {MethodType_GetKhlytjKhxxList, nullptr, {{"taskId", kCompany}}, {}, Read::Ok, false},
         {MethodType_BjqxKhGjjl, &g_url_saleService_editCustomerCallTag, {{"taskId", kCompany}}, {}, Read::Ok,
             false},
+        // The sales customers of the company (9410001...); a sales member id is
+        // the person id plus 5000000.
+        {MethodType_GetCustomerInfo, &g_url_saleService_getCustomerInfo_GetCustomerInfo,
+            {{"taskId", kCompany}, {"Id", "9410101"}, {"state", "0"}}, {}, Read::Object, false},
+        {MethodType_ListSaleProcess, &g_url_saleService_listSaleProcess, {{"customerId", "9410101"}}, {},
+            Read::Ok, false},
+        {MethodType_CreatCustomer, &g_url_saleService_addCustomer, {},
+            QVariantMap {{"taskId", kCompany}, {"name", "合同客户有限公司"}, {"channel", "展会"},
+                {"phone", "13900000123"}},
+            Read::Ok, false},
+        {MethodType_UpdateCustome, &g_url_saleService_updateCustomer, {},
+            QVariantMap {{"taskId", kCompany}, {"id", "9410101"}, {"name", "嘉兴合同科技有限公司"},
+                {"channel", "展会"}},
+            Read::Ok, false},
+        {MethodType_AddCustomerOrder, &g_url_saleService_addCustomerOrder, {},
+            QVariantMap {{"taskId", kCompany}, {"customerId", "9410101"}, {"amount", "1000.00"},
+                {"contractAmount", "1200.00"}, {"num", "1"}, {"level", "1"}, {"remark", "首单"}},
+            Read::Ok, false},
+        {MethodType_AllotCustomer, &g_url_saleService_allotCustomer, {},
+            QVariantList {QVariantMap {{"customerId", "9410002"}, {"memberId", "6000019"}}}, Read::Ok, false},
+        {MethodType_CustomerPutDiscs, &g_url_saleService_putDiscs, {{"taskId", kCompany}},
+            QVariantList {"9410001"}, Read::Ok, false},
         {MethodType_SearchYss, &g_url_taskMemberService_searchEngines, {{"taskId", kProject}}, {}, Read::Ok,
             false},
         {MethodType_SearchQjPpsl, &g_url_taskMemberService_searchEnginesOutline, {{"taskId", kProject}}, {},
@@ -284,12 +476,18 @@ const std::vector<Case> &cases()
             Read::Ok, false},
         {MethodType_GetShareLinkList, &g_url_KnowledgeShareService_getShareManagePage,
             {{"taskId", kProject}, {"start", "0"}, {"pageSize", "20"}}, {}, Read::Ok, false},
+        // The seeded link 8700001 shares the user's folder 8200001.
         {MethodType_GetShareDocByRange, &g_url_KnowledgeShareService_findShareArcTreeByParent,
-            {{"taskId", kProject}, {"start", "0"}, {"pageSize", "20"}}, {}, Read::Ok, false,
-            "no handler: /tc/KnowledgeShareService/findShareArcTreeByParent"},
+            {{"arcId", "8200001"}, {"start", "0"}, {"pageSize", "20"}}, {}, Read::Page, false},
         {MethodType_GetShareLinkFilesByRange, &g_url_KnowledgeShareService_findLinkShareById,
-            {{"taskId", kProject}, {"start", "0"}, {"pageSize", "20"}}, {}, Read::Ok, false,
-            "no handler: /tc/KnowledgeShareService/findLinkShareById"},
+            {{"shareId", "8700001"}, {"start", "0"}, {"pageSize", "20"}}, {}, Read::Page, true},
+        // A link of the user's made, protected and cancelled.
+        {MethodType_CreateShareLink, &g_url_KnowledgeShareService_linkShare,
+            {{"isPas", "0"}, {"shareType", "0"}}, QVariantList {"8200006"}, Read::Object, false},
+        {MethodType_UpdateShareLinkState, &g_url_KnowledgeShareService_upShareIsPas,
+            {{"shareId", "@shareLink:last:id"}, {"IsPas", "1"}}, {}, Read::Ok, false},
+        {MethodType_DeleteShareLink, &g_url_KnowledgeShareService_cancelShareList, {},
+            QVariantList {"@shareLink:last:id"}, Read::Ok, false},
         {MethodType_UpdateSummary, &g_url_schedule_summaryService_findBo, {{"taskId", kProject}}, {},
             Read::Ok, false},
         {MethodType_UpdateSummaryItem, &g_url_schedule_itemService_findBo, {{"taskId", kProject}}, {},
@@ -306,6 +504,39 @@ const std::vector<Case> &cases()
             Read::Ok, false},
         {MethodType_IsGoIntoItem, &g_url_schedule_itemService_isGetIntoItem, {{"taskId", kProject}}, {},
             Read::Ok, false},
+        // The plan of the gateway project 4000001 (task groups 4200001...,
+        // tasks 4110001..., the user's own evaluation 4130003).
+        {MethodType_GetRwjhListEx, &g_url_schedule_summaryService_findAllBoListByResource,
+            {{"resourceId", kGatewayProject}, {"resourceType", "10010001"}}, QVariantMap {}, Read::Ok, false},
+        {MethodType_GetRwList, &g_url_schedule_itemService_findItemListBySummary, {{"resourceId", "4200002"}},
+            QVariantMap {}, Read::Ok, false},
+        {MethodType_CreateSummary, &g_url_schedule_summaryService_add, {},
+            QVariantMap {{"title", "第四阶段：验收"}, {"resourceType", "10010001"},
+                {"resourceId", kGatewayProject}, {"startDate", "2026-12-01T00:00:00.000+0800"},
+                {"endDate", "2026-12-31T00:00:00.000+0800"}, {"manager", kMe}},
+            Read::Object, false},
+        {MethodType_CreateSummaryItem, &g_url_schedule_itemService_add, {},
+            QVariantMap {{"resourceType", "10010001"}, {"resourceId", "4200002"}}, Read::Object, false},
+        {MethodType_UpdateRwZt, &g_url_schedule_itemService_updateItemStatus,
+            {{"id", "4110003"}, {"status", "1"}}, {}, Read::Ok, false},
+        {MethodType_SendSummaryOnLineFile, &g_url_schedule_itemService_uploadOnlineArc,
+            {{"id", "4110001"}, {"allowSameTitle", "true"}, {"autoRename", "true"}}, QVariantList {"8200006"},
+            Read::Ok, false},
+        {MethodType_GetTaskDocument, &g_url_knowledgeService_findArcSummarys,
+            {{"taskId", "4110001"}, {"category", "14"}, {"folderId", "14"}, {"start", "0"},
+                {"pageSize", "99"}},
+            {}, Read::Page, true},
+        {MethodType_EstimateTask, &g_url_schedule_itemService_estimateItem,
+            {{"id", "4110003"}, {"descript", "进展顺利"}}, QVariantList {}, Read::Ok, false},
+        {MethodType_FindEstimate, &g_url_schedule_itemService_findActionList,
+            {{"id", "4110001"}, {"start", "0"}, {"pageSize", "99"}}, {}, Read::Ok, false},
+        {MethodType_UpdateEstimateTask, &g_url_schedule_itemService_updateActionItem,
+            {{"actionId", "4130003"}, {"descript", "协议覆盖全面，文档齐全。"}}, QVariantList {}, Read::Ok,
+            false},
+        {MethodType_CopyTaskToPlan, &g_url_schedule_itemService_copy,
+            {{"id", "4110002"}, {"summaryId", "4200001"}}, {}, Read::Ok, false},
+        {MethodType_ChangeOrder, &g_url_schedule_summaryService_changeOrderNo,
+            {{"sourceId", "4200002"}, {"targetId", "4200003"}}, {}, Read::Ok, false},
         {MethodType_GetTeams, &g_url_taskService_getMyCompanyList, {{"taskId", kCompany}, {"pageSize", "20"}},
             {}, Read::Ok, false},
         {MethodType_CreateTeam, &g_url_taskTeamService_addTaskTeam, {{"title", "合同公司"}}, {}, Read::Ok,
@@ -322,27 +553,57 @@ const std::vector<Case> &cases()
         {MethodType_GetXmmbGrmbLmList, nullptr, {{"taskId", kProject}}, {}, Read::Ok, false},
         {MethodType_GetXmmbXtmbLmList, nullptr, {{"taskId", kProject}}, {}, Read::Ok, false},
         {MethodType_GetXmmbAllLmList, nullptr, {{"taskId", kProject}}, {}, Read::Ok, false},
-        {MethodType_AddXmmb, nullptr, {{"taskId", kProject}}, {}, Read::Ok, false,
-            "no handler: /tc/templateService/addTemplate"},
+        {MethodType_AddXmmb, nullptr, {{"classId", kTemplateClass}, {"name", "合同模板"}}, {}, Read::Object,
+            false},
+        // The user's own template categories (7100003 to 7100006) and
+        // templates, and the system's (7100001).
+        {MethodType_GetXmmbGrmbList, nullptr, {{"classId", kTemplateClass}}, {}, Read::List, true},
+        {MethodType_GetXmmbXtmbList, nullptr, {{"classId", "7100001"}}, {}, Read::List, true},
+        {MethodType_GetXmmbInfo, nullptr, {{"id", "7200005"}}, {}, Read::Object, false},
+        {MethodType_EditXmmb, nullptr,
+            {{"id", "7200015"}, {"newName", "周例会安排-二"}, {"classId", kTemplateClass}},
+            QVariantList {
+                QVariantMap {{"name", "准备"}, {"itemList", QVariantList {QVariantMap {{"name", "议程"}}}}}},
+            Read::Object, false},
+        {MethodType_EditXmmbLm, nullptr, {{"id", "7200016"}, {"classId", "7100004"}}, {}, Read::Ok, false},
+        {MethodType_XmToXmmb, nullptr,
+            {{"id", kProject}, {"name", "仓储改造模板"}, {"classId", kTemplateClass}}, {}, Read::Ok, false},
+        {MethodType_DeleteXmmb, nullptr, {{"id", "7200017"}}, {}, Read::Ok, false},
+        {MethodType_EditXmmbClass, nullptr, {{"Id", "7100005"}, {"name", "市场推广二"}}, {}, Read::Object,
+            false},
+        {MethodType_DeleteXmmbClass, nullptr, {{"Id", "7100006"}}, {}, Read::Ok, false},
         {MethodType_Login, &g_url_userService_login,
             {{"userName", "13800000001"}, {"passWord", devseed::clientDigest(QStringLiteral("orv12345"))},
                 {"versionNo", "1.0.0"}},
             {}, Read::UserResult, false},
+        // A newcomer asks for a code and registers; a colleague resets his
+        // password with a code of his own ("@sms:" asks the service for one
+        // as the login window does and reads it where the service "sends" it).
+        {MethodType_GetVerifiCode, &g_url_sms_sendCode, {{"mobile", "13900000077"}, {"typeFlag", "100"}}, {},
+            Read::Ok, false},
+        {MethodType_Register, &g_url_userService_regist,
+            {{"userName", "13900000077"}, {"passWord", devseed::clientDigest(QStringLiteral("orv54321"))},
+                {"valiCode", "@sms:13900000077:100"}},
+            {}, Read::UserResult, false},
+        {MethodType_ModifyPassword, &g_url_sms_retrievePassWord,
+            {{"mobile", "13800000002"}, {"pwd", devseed::clientDigest(QStringLiteral("orv12345"))},
+                {"code", "@sms:13800000002:200"}},
+            {}, Read::Ok, false},
         {MethodType_GetUserInfo, &g_url_userService_getUserInfo, {{"taskId", kProject}}, {}, Read::Ok, false},
         {MethodType_UpdateUserInfo, &g_url_itOrgManagerService_updateOrgPersonBeanByPid, {{"pid", kMe}}, {},
             Read::Ok, false},
         {MethodType_SearchFriend, &g_url_userContactService_findPersonByUName, {{"uName", "13800000002"}}, {},
             Read::List, false},
-        {MethodType_InviteFriend, &g_url_userContactService_inviteFriend, {{"taskId", kProject}}, {},
-            Read::Ok, false, "no handler: /tc/userContactService/inviteFriend"},
+        {MethodType_InviteFriend, &g_url_userContactService_inviteFriend, {{"uName", "13900000099"}}, {},
+            Read::Ok, false},
         {MethodType_AddFriend, &g_url_userContactService_addPersonToTeamApply,
             {{"teamId", kContactGroup}, {"msg", "你好"}}, QVariantList {"1000030"}, Read::Ok, false},
-        {MethodType_AddFriendForce, &g_url_userContactService_addPersonToTeamForce, {{"taskId", kProject}},
-            {}, Read::Ok, false, "no handler: /tc/userContactService/addPersonToTeamForce"},
+        {MethodType_AddFriendForce, &g_url_userContactService_addPersonToTeamForce,
+            {{"teamId", kContactGroup}}, QVariantList {"1000031"}, Read::Object, false},
         {MethodType_RenameGroup, &g_url_userContactService_reNameTeam,
             {{"teamId", "7500002"}, {"newName", "同事们"}}, {}, Read::Ok, false},
-        {MethodType_RenamePerson, &g_url_userContactService_updatePersonMemoName, {{"taskId", kProject}}, {},
-            Read::Ok, false, "no handler: /tc/userContactService/updatePersonMemoName"},
+        {MethodType_RenamePerson, &g_url_userContactService_updatePersonMemoName,
+            {{"teamId", kContactGroup}, {"sourceId", "1000003"}, {"memoName", "老王"}}, {}, Read::Ok, false},
         {MethodType_GetContacts, &g_url_userContactService_getPersonContacts, {{"taskId", kProject}}, {},
             Read::Ok, false},
         {MethodType_GetGroupMembers, &g_url_userContactService_findPersonalByTeamidPage,
@@ -356,6 +617,8 @@ const std::vector<Case> &cases()
             Read::Object, false},
         {MethodType_QuitChatGroups, &g_url_taskService_quitIMTeam, {{"taskId", kChatGroup}}, {}, Read::Ok,
             false},
+        {MethodType_FinishedProject, &g_url_taskService_updateTaskTState,
+            {{"taskId", kShowroomProject}, {"tstate", "3"}}, {}, Read::Ok, false},
         // The user is a plain member of 4000001: he may leave it.
         {MethodType_ExitProject, &g_url_taskService_quitTask, {{"taskId", "4000001"}}, {}, Read::Ok, false},
         {MethodType_DeleteProject, &g_url_taskService_deleteTask, {{"taskId", kProject}}, {}, Read::Ok,
@@ -364,6 +627,11 @@ const std::vector<Case> &cases()
             false},
         {MethodType_DeleteFriend, &g_url_userContactService_deletePersonFromTeam,
             {{"teamId", kContactGroup}, {"perId", "1000003"}}, {}, Read::Ok, false},
+        // The same password again: the session goes on.
+        {MethodType_UpdatePassword, &g_url_itOrgManagerService_updatePwd,
+            {{"oldPassword", devseed::clientDigest(QStringLiteral("orv12345"))},
+                {"password", devseed::clientDigest(QStringLiteral("orv12345"))}},
+            {}, Read::Ok, false},
         {MethodType_LoginOut, &g_url_userService_loginOut, {{"taskId", kProject}}, {}, Read::Ok, false},
     };
     return all;
@@ -372,286 +640,6 @@ const std::vector<Case> &cases()
 const std::vector<LeftOut> &leftOut()
 {
     static const std::vector<LeftOut> all {
-        {MethodType_FindMyInitiateApproval,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskMemberService/findPageMyInitiateApproval 400: 请求参数有误：startTime)"},
-        {MethodType_UpdateRecord,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskMemberService/updateRecordType 400: 请求参数有误：recordType)"},
-        {MethodType_EditTdxmRgsList,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskMemberService/editTaskRecord "
-            "400: 请求参数有误：attendanceStr)"},
-        {MethodType_EditCustomerSee,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskCRMService/editCustomerSeeArthrityBean 500: 客户资料不存在)"},
-        {MethodType_AddIndustry,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskCRMService/addIndustry 500: "
-            "公司不存在或已被删除)"},
-        {MethodType_UpdateIndustryName,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskCRMService/updateIndustryName "
-            "500: 分组不存在)"},
-        {MethodType_FindCustomerInfo,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskCRMService/findCustomerInfo "
-            "500: 客户资料不存在)"},
-        {MethodType_GetKhzlBgjlList,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskCRMService/findTaskCustomerProcess 500: 客户资料不存在)"},
-        {MethodType_SYSTEM_CHECKING,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskMemberService/editMembershipAttendance 403: 您不是该公司的成员)"},
-        {MethodType_GetTdxmcyGsList,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskStctisticsService/findTaskGeneralizeMemberInfo 500: 项目不存在)"},
-        {MethodType_GetTdxmRwwcl,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskStctisticsService/findTeamTaskScheduleById 500: 公司不存在或已被删除)"},
-        {MethodType_GetTdZpxm,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskMemberService/addTaskMember "
-            "400: 请求参数有误：taskIds)"},
-        {MethodType_GetTdcyGstj,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskMemberService/findTaskMembershipAttendanceCount 400: 请求参数有误：attendanceTime)"},
-        {MethodType_AddDepartmentMember,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskDepartmentService/addDepartmentMember 400: 请求参数有误：dpmId)"},
-        {MethodType_DeleteDepartmentMember,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskDepartmentService/delMemberByDpmId 400: 请求参数有误：dpmId)"},
-        {MethodType_UpdateDepartmentMember,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskDepartmentService/updateMember 400: 请求参数有误：oldDpmId)"},
-        {MethodType_ResetTeamInviteLink,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskDepartmentService/resetMemberInvitation 400: 请求参数有误：Id)"},
-        {MethodType_GetDocument,
-            "not yet sent here: needs ids or fields of seeded records (/tc/knowledgeService/findArcSummarys "
-            "403: 没有权限查看该文件夹)"},
-        {MethodType_GetDocumentByRange,
-            "not yet sent here: needs ids or fields of seeded records (/tc/knowledgeService/findArcSummarys "
-            "403: 没有权限查看该文件夹)"},
-        {MethodType_UpdateDocStatus,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskService/updateTaskArcStatus "
-            "400: 请求参数有误：arcStatus)"},
-        {MethodType_GetFolderPath,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/knowledgeService/getArcCatalogById 403: 未找到文件（夹）所在路径！)"},
-        {MethodType_DeleteDocVersion,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskService/findArcVersion 403: "
-            "没有权限查看该文件)"},
-        {MethodType_GetProjectTemplate,
-            "not yet sent here: needs ids or fields of seeded records (/tc/knowledgeService/showArcTree 400: "
-            "请求参数有误：arcType)"},
-        {MethodType_OverridDocument,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskService/overridTaskArc 400: "
-            "请求参数有误：arcIds)"},
-        {MethodType_RenameProjectDoc,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskService/overridTaskArc4Rename "
-            "400: 请求参数有误：arcIds)"},
-        {MethodType_CreateFolder,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskService/addArcFolder 400: "
-            "请求参数有误：title)"},
-        {MethodType_CreateFile,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskService/createTaskArc 400: "
-            "请求参数有误：arcType)"},
-        {MethodType_GetMyDirsDocument,
-            "not yet sent here: needs ids or fields of seeded records (/tc/knowledgeService/showArcTree 400: "
-            "请求参数有误：arcType)"},
-        {MethodType_SaveToMyDocment,
-            "not yet sent here: needs ids or fields of seeded records (/tc/sendReceiveService/saveArc 403: "
-            "目标文件夹不存在或没有权限)"},
-        {MethodType_CopyTo,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskService/copyArc 403: "
-            "目标文件夹不存在或没有权限)"},
-        {MethodType_EditArcPermission,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskAuthorityService/editArcPrivilege2 403: 文件不存在或没有权限)"},
-        {MethodType_GetArcPermission,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskAuthorityService/findArcPrivilegeList 403: 文件不存在或没有权限)"},
-        {MethodType_CheckCopyFiles,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskAuthorityService/isAuthorityByType 400: 请求参数有误：auType)"},
-        {MethodType_MoveTo,
-            "not yet sent here: needs ids or fields of seeded records (/tc/knowledgeService/moveArcSums 400: "
-            "请求参数有误：ids)"},
-        {MethodType_SendEmail,
-            "not yet sent here: needs ids or fields of seeded records (/mailService/sendMailByDefaultAccount "
-            "400: 请求参数有误：toAddr, title)"},
-        {MethodType_ChangeEmailNotice,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tw/itOrgManagerService/updateRecvMailNoticeById 400: 请求参数有误：receiveComMail, "
-            "receiveWorkMail)"},
-        {MethodType_uploadZmOnlineFile,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskAccountService/uploadOnlineArc 500: 账目不存在)"},
-        {MethodType_EditTrialMember,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskTeamService/editTaskTrial "
-            "500: 公司不存在或已被删除)"},
-        {MethodType_addTdFylx,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskAccountService/saveConsumptionType 400: 分类名称不正确)"},
-        {MethodType_editTdFylx,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskAccountService/updateConsumptionTypeName 500: 分类不存在)"},
-        {MethodType_deleteTdFylx,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskAccountService/deleteConsumptionType 500: 分类不存在)"},
-        {MethodType_getZmInfo,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskAccountService/getAccountRecord 500: 账目不存在)"},
-        {MethodType_deleteZmjl,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskAccountService/deleteAccountRecord 500: 账目不存在)"},
-        {MethodType_sqbxXmzm,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskAccountService/saveTrialRecord 400: 请求参数有误：没有要报销的账目)"},
-        {MethodType_updateZmInfo,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskAccountService/updateAccountRecord 500: 账目不存在)"},
-        {MethodType_TrialDetailed,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskAccountService/listTrialDetailed 500: 报销申请不存在)"},
-        {MethodType_UpdateTrialState,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskAccountService/updateApprovalTrialState 400: 请求参数有误：tstate)"},
-        {MethodType_UpdateApproval,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskAccountService/updateApprovalState 500: 报销申请不存在)"},
-        {MethodType_AgreeFriendRequestMessage,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/userContactService/addPersonToTeam 403: 好友申请不存在)"},
-        {MethodType_RefuseFriendRequestMessage,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/userContactService/addPersonToTeam 403: 好友申请不存在)"},
-        {MethodType_CreateProject,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskService/addTaskByTemplate "
-            "400: 请求参数有误：summaryBean.title)"},
-        {MethodType_UpdateZdxm,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskService/updateTaskTopState "
-            "500: 项目不存在)"},
-        {MethodType_EditCypj,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskMemberService/editAssess 500: "
-            "该成员不在项目中)"},
-        {MethodType_ImportTemplate,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskService/importTaskArc 400: "
-            "请选择要导入的模板)"},
-        {MethodType_FinishedProject,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskService/updateTaskTState 400: "
-            "项目状态不正确)"},
-        {MethodType_AllotCustomer,
-            "not yet sent here: needs ids or fields of seeded records (/tc/saleService/allotCustomer 400: "
-            "请选择需要分配的客户)"},
-        {MethodType_CreatCustomer,
-            "not yet sent here: needs ids or fields of seeded records (/tc/saleService/addCustomer 403: "
-            "您不是该公司的成员)"},
-        {MethodType_UpdateCustome,
-            "not yet sent here: needs ids or fields of seeded records (/tc/saleService/updateCustomer 403: "
-            "您不是该公司的成员)"},
-        {MethodType_GetCustomerInfo,
-            "not yet sent here: needs ids or fields of seeded records (/tc/saleService/getCustomerInfo 500: "
-            "客户不存在)"},
-        {MethodType_AddCustomerOrder,
-            "not yet sent here: needs ids or fields of seeded records (/tc/saleService/addCustomerOrder 403: "
-            "您不是该公司的成员)"},
-        {MethodType_CustomerPutDiscs,
-            "not yet sent here: needs ids or fields of seeded records (/tc/saleService/putDiscs 400: "
-            "请先选择客户)"},
-        {MethodType_ListSaleProcess,
-            "not yet sent here: needs ids or fields of seeded records (/tc/saleService/listSaleProcess 500: "
-            "客户不存在)"},
-        {MethodType_CreateShareLink,
-            "not yet sent here: needs ids or fields of seeded records (/tc/KnowledgeShareService/linkShare "
-            "400: 请求参数有误：没有要分享的文件)"},
-        {MethodType_DeleteShareLink,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/KnowledgeShareService/cancelShareList 400: 请求参数有误：没有要取消的链接)"},
-        {MethodType_UpdateShareLinkState,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/KnowledgeShareService/upShareIsPas 403: 链接不存在或不属于您)"},
-        {MethodType_CreateSummary,
-            "not yet sent here: needs ids or fields of seeded records (/tc/schedule/summaryService/add 403: "
-            "您不是该项目成员)"},
-        {MethodType_CreateSummaryItem,
-            "not yet sent here: needs ids or fields of seeded records (/tc/schedule/itemService/add 400: "
-            "任务组不存在)"},
-        {MethodType_UpdateRwZt,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/schedule/itemService/updateItemStatus 403: 任务不存在或您不是该项目成员)"},
-        {MethodType_GetRwjhListEx,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/schedule/summaryService/findAllBoListByResource 403: 您不是该项目成员)"},
-        {MethodType_GetRwList,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/schedule/itemService/findItemListBySummary 403: 任务组不存在或您不是该项目成员)"},
-        {MethodType_GetTaskDocument,
-            "not yet sent here: needs ids or fields of seeded records (/tc/knowledgeService/findArcSummarys "
-            "403: 没有权限查看该文件夹)"},
-        {MethodType_SendSummaryOnLineFile,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/schedule/itemService/uploadOnlineArc 403: 任务不存在或您不是该项目成员)"},
-        {MethodType_EstimateTask,
-            "not yet sent here: needs ids or fields of seeded records (/tc/schedule/itemService/estimateItem "
-            "403: 任务不存在或您不是该项目成员)"},
-        {MethodType_UpdateEstimateTask,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/schedule/itemService/updateActionItem 403: 只能修改自己的评价)"},
-        {MethodType_CopyTaskToPlan,
-            "not yet sent here: needs ids or fields of seeded records (/tc/schedule/itemService/copy 403: "
-            "任务不存在或您不是该项目成员)"},
-        {MethodType_ChangeOrder,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/schedule/summaryService/changeOrderNo 403: 您不是该项目成员)"},
-        {MethodType_FindEstimate,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/schedule/itemService/findActionList 403: 任务不存在或您不是该项目成员)"},
-        {MethodType_EditXmmbClass,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/templateClassService/updateTemplateClassName 403: 没有此类目)"},
-        {MethodType_DeleteXmmbClass,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/templateClassService/deleteTemplateClassById 403: 没有此类目)"},
-        {MethodType_EditXmmb,
-            "not yet sent here: needs ids or fields of seeded records (/tc/templateService/editTemplate 400: "
-            "请输入模板名称)"},
-        {MethodType_EditXmmbLm,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/templateService/updateTemplateClass 403: 没有此模板或类目)"},
-        {MethodType_DeleteXmmb,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/templateService/deleteTemplateById 403: 只能删除自己的模板)"},
-        {MethodType_GetXmmbInfo,
-            "not yet sent here: needs ids or fields of seeded records (/tc/templateService/getTemplateDetail "
-            "400: 没有此模板)"},
-        {MethodType_GetXmmbGrmbList,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/templateService/getPersonalTemplates 400: 没有此类目)"},
-        {MethodType_GetXmmbXtmbList,
-            "not yet sent here: needs ids or fields of seeded records (/tc/templateService/getSysTemplates "
-            "400: 没有此类目)"},
-        {MethodType_XmToXmmb,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskService/projectToTemplate "
-            "500: 项目不存在)"},
-        {MethodType_Register,
-            "not yet sent here: needs ids or fields of seeded records (/tw/userService/regist 400: "
-            "请求参数有误：手机号码不正确)"},
-        {MethodType_ModifyPassword,
-            "not yet sent here: needs ids or fields of seeded records (/vedodoz/sms/retrievePassWord 400: "
-            "请求参数有误：手机号码不正确)"},
-        {MethodType_GetVerifiCode,
-            "not yet sent here: needs ids or fields of seeded records (/vedodoz/sms/sendCode 400: "
-            "请求参数有误：手机号码不正确)"},
-        {MethodType_UpdatePassword,
-            "not yet sent here: needs ids or fields of seeded records (/tw/itOrgManagerService/updatePwd "
-            "400: 请求参数有误：password)"},
-        {MethodType_DeleteDepartment,
-            "not yet sent here: needs ids or fields of seeded records "
-            "(/tc/taskDepartmentService/delDepartment 400: 请求参数有误：dpmId)"},
-        {MethodType_DelCustomer,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskCRMService/delCustomer 500: "
-            "客户资料不存在)"},
-        {MethodType_DelIndustry,
-            "not yet sent here: needs ids or fields of seeded records (/tc/taskCRMService/delIndustryById "
-            "500: 分组不存在)"},
         {MethodType_DownLoadDocument,
             "a streamed file download, not a JSON answer (the download tests cover it)"},
         {MethodType_TempULDocument, "a multipart file upload (the upload tests cover it)"},
@@ -659,8 +647,6 @@ const std::vector<LeftOut> &leftOut()
         {MethodType_UpLoadSummaryDocument, "a multipart file upload (the upload tests cover it)"},
         {MethodType_UpLoadDocument, "a multipart file upload (the upload tests cover it)"},
         {MethodType_UpLoadExcel, "a multipart file upload (the sales service tests cover it)"},
-        {MethodType_RemoveShareDocument,
-            "not yet sent here: needs the id of a share made earlier in the run"},
         {MethodType_GetPackageVersion, "no code of the client sends it"},
         {MethodType_AddCustomer, "not yet sent here: its address is picked at the call site"},
         {MethodType_GetTdcyXmstj, "no code of the client sends it"},

@@ -14,12 +14,15 @@
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
+#include <devservice/server/devstore.h>
 #include <support/testregistry.h>
 
 #include <QHash>
 #include <QSet>
 #include <QTest>
 #include <QThread>
+#include <QUrl>
+#include <functional>
 
 namespace {
 
@@ -90,6 +93,56 @@ QString readFailure(const contract::Case &row, const QVariantMap &reply)
     return QStringLiteral("no reader");
 }
 
+// A value "@kind:id:field" stands for that field of a stored record, for
+// ids the service gives out as it loads its seed (stored files); the id
+// "last" names the newest record of the kind, one an earlier row made.
+// "@sms:mobile:purpose" stands for the verification code the service
+// "sent" to that number for that purpose (codeOf). Anything else is sent as
+// it is; a value that names nothing goes to `missing`.
+using CodeOf = std::function<QString(const QString &mobile, const QString &purpose)>;
+
+QVariant resolved(DevStore &store, const CodeOf &codeOf, const QVariant &value, QStringList &missing)
+{
+    if (value.type() == QVariant::List) {
+        QVariantList list;
+        for (const QVariant &each : value.toList())
+            list.append(resolved(store, codeOf, each, missing));
+        return list;
+    }
+    if (value.type() == QVariant::Map) {
+        QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            it.value() = resolved(store, codeOf, it.value(), missing);
+        return map;
+    }
+    const QString text = value.toString();
+    if (value.type() != QVariant::String || !text.startsWith(QLatin1Char('@')))
+        return value;
+    const QStringList parts = text.mid(1).split(QLatin1Char(':'));
+    if (parts.size() == 3 && parts.at(0) == QLatin1String("sms")) {
+        const QString code = codeOf(parts.at(1), parts.at(2));
+        if (code.isEmpty())
+            missing.append(text);
+        return code;
+    }
+    QVariantMap row;
+    if (parts.size() == 3 && parts.at(1) == QLatin1String("last")) {
+        for (const QVariantMap &each : store.rows(parts.at(0))) {
+            if (each.value(QStringLiteral("id")).toLongLong() > row.value(QStringLiteral("id")).toLongLong())
+                row = each;
+        }
+    } else if (parts.size() == 3) {
+        row = store.row(parts.at(0), parts.at(1).toLongLong());
+    }
+    const QVariant field = parts.size() == 3 ? row.value(parts.at(2)) : QVariant();
+    if (!field.isValid() || field.toString().isEmpty()) {
+        missing.append(text);
+        return value;
+    }
+    // Stored numbers come back as doubles: sent as the client writes ids.
+    return field.type() == QVariant::Double ? QString::number(field.toLongLong()) : field.toString();
+}
+
 } // namespace
 
 class TestServiceContract : public QObject
@@ -99,6 +152,7 @@ class TestServiceContract : public QObject
     QThread networkThread;
     CWebService *web = nullptr;
     QString token;
+    QHash<QString, QString> codes; // by "mobile:purpose"
     int lastTag = 0;
     QHash<int, Answer> answers; // by the request's tag
 
@@ -121,10 +175,25 @@ class TestServiceContract : public QObject
         return true;
     }
 
+    // The last code the service "sent" to the number for the purpose; asked
+    // for first, as the login window asks, when none was sent yet.
+    QString smsCode(const QString &mobile, const QString &purpose)
+    {
+        const QString key = mobile + QLatin1Char(':') + purpose;
+        if (!codes.contains(key))
+            fixture.post(QUrl(g_url_sms_sendCode).path(),
+                {{QStringLiteral("mobile"), mobile}, {QStringLiteral("typeFlag"), purpose}});
+        return codes.value(key);
+    }
+
 private slots:
     void initTestCase()
     {
         QVERIFY(fixture.start(true));
+        connect(&fixture.service(), &DevService::codeSent, this,
+            [this](const QString &mobile, int purpose, const QString &code) {
+                codes.insert(mobile + QLatin1Char(':') + QString::number(purpose), code);
+            });
         ServiceUrls::build(fixture.service().baseUrl());
         web = new CWebService;
         web->moveToThread(&networkThread);
@@ -170,10 +239,16 @@ private slots:
         const contract::Case &row = contract::cases()[size_t(index)];
         const QString url = row.url ? *row.url : g_typeUrls.value(row.kind);
         QVERIFY2(!url.isEmpty(), "the URL table has no address for the kind");
-        QVariantMap headers = row.headers;
+        QStringList missing;
+        const CodeOf codeOf
+            = [this](const QString &mobile, const QString &purpose) { return smsCode(mobile, purpose); };
+        QVariantMap headers = resolved(fixture.service().store(), codeOf, row.headers, missing).toMap();
+        const QVariant body = resolved(fixture.service().store(), codeOf, row.body, missing);
+        QVERIFY2(
+            missing.isEmpty(), qPrintable(QStringLiteral("not stored: ") + missing.join(QLatin1Char(' '))));
         headers.insert(QStringLiteral("proxyUserToken"), token);
         Answer answer;
-        QVERIFY(send(row.kind, url, headers, row.body, answer));
+        QVERIFY(send(row.kind, url, headers, body, answer));
         QVERIFY2(!answer.failed, "no answer");
         if (!kRoutedByRule.contains(row.kind))
             QCOMPARE(answer.signal, routeOf(row.kind));

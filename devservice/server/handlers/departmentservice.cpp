@@ -203,6 +203,31 @@ namespace {
             QVariantMap {{QStringLiteral("count"), list.size()}, {QStringLiteral("list"), list}});
     }
 
+    // The members of one department, any member of its company asking:
+    // {"count", "list"} of people; with "isShowManeger" (the wire's spelling)
+    // the manager comes first.
+    DevReply findMemberListByDpmId(HandlerContext &context)
+    {
+        QVariantMap department;
+        QVariantMap company;
+        DevReply refusal;
+        if (!departmentFor(context, QStringLiteral("dpmId"), Role::Member, &department, &company, &refusal))
+            return refusal;
+        QList<qint64> memberIds = idsOf(department.value(QStringLiteral("_members")));
+        const qint64 managerId = department.value(QStringLiteral("managerId")).toLongLong();
+        if (context.param(QStringLiteral("isShowManeger")) == QLatin1String("true")
+            && memberIds.removeAll(managerId) > 0)
+            memberIds.prepend(managerId);
+        QVariantList list;
+        for (qint64 id : qAsConst(memberIds)) {
+            const QVariantMap person = handlerutil::personWire(context.store(), id);
+            if (!person.isEmpty())
+                list.append(person);
+        }
+        return DevReply::ok(
+            QVariantMap {{QStringLiteral("count"), list.size()}, {QStringLiteral("list"), list}});
+    }
+
     DevReply addDepartment(HandlerContext &context)
     {
         QVariantMap company;
@@ -487,6 +512,7 @@ namespace {
 void addDepartmentService(HandlerTable &table)
 {
     table.add(clientpath::g_url_taskDepartmentService_findDepartmentList, findDepartmentList);
+    table.add(clientpath::MethodType_GetBmcyList, findMemberListByDpmId);
     table.add(clientpath::g_url_taskDepartmentService_addDepartment, addDepartment);
     table.add(clientpath::g_url_taskDepartmentService_reName, reName);
     table.add(clientpath::g_url_taskDepartmentService_delDepartment,

@@ -231,6 +231,8 @@ namespace {
             QVariantMap row = store.row(kind(), ids.at(i).toLongLong());
             if (row.isEmpty() || !mayChange(context.store(), context.personId(), row))
                 return DevReply::error(devcode::kForbidden, QStringLiteral("无编辑权限，无法替换"));
+            if (!store.fileInfo(files.at(i).toLongLong(), nullptr, nullptr))
+                return badRequest(QStringLiteral("spaceFileIds"));
             row.insert(QStringLiteral("_fileId"), files.at(i).toLongLong());
             row.insert(QStringLiteral("version"), row.value(QStringLiteral("version")).toInt() + 1);
             row.insert(QStringLiteral("operateDate"), QString::number(context.nowMs()));
@@ -266,6 +268,8 @@ namespace {
             const QVariantMap existing = store.row(kind(), ids.at(i).toLongLong());
             if (existing.isEmpty() || !mayRead(store, context.personId(), existing))
                 return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限"));
+            if (!store.fileInfo(files.at(i).toLongLong(), nullptr, nullptr))
+                return badRequest(QStringLiteral("spaceFileIds"));
             const QFileInfo name(existing.value(QStringLiteral("title")).toString());
             QVariantMap copy = existing;
             copy.insert(QStringLiteral("id"), store.newId());

@@ -119,6 +119,44 @@ namespace {
         return storeUploads(context, place, false);
     }
 
+    // A file already stored (an earlier upload, "resource") saved into a
+    // drive folder ("parentId") as a document titled "title"; a same-named
+    // document there is reported with "exists", as an upload's is.
+    DevReply arcAddFile(HandlerContext &context)
+    {
+        QVariantMap place;
+        if (!placeOf(
+                context.store(), context.personId(), context.paramIntOr(QStringLiteral("parentId"), 1), place)
+            || place.value(QStringLiteral("ownerType")).toInt() != kOwnerTypePerson)
+            return DevReply::error(devcode::kForbidden, QStringLiteral("目标文件夹不存在或没有权限"));
+        DevStore &store = context.store();
+        bool ok = false;
+        const qint64 fileId = context.paramInt(QStringLiteral("resource"), &ok);
+        QString name;
+        qint64 size = 0;
+        if (!ok || !store.fileInfo(fileId, &name, &size))
+            return DevReply::error(devcode::kFailed, QStringLiteral("文件不存在"));
+        const QString title = context.hasParam(QStringLiteral("title"))
+            ? context.param(QStringLiteral("title")).trimmed().left(200)
+            : name;
+        if (title.isEmpty() || title.contains(QLatin1Char('/')))
+            return badRequest(QStringLiteral("title"));
+        const QList<QVariantMap> same = sameTitle(store, place, title);
+        if (!same.isEmpty()) {
+            QVariantMap conflict = wire(store, same.first());
+            conflict.insert(QStringLiteral("exists"), true);
+            conflict.insert(QStringLiteral("resource"), fileId);
+            return DevReply::ok(QVariantList {conflict}, QStringLiteral("保存成功"));
+        }
+        QVariantMap row = newDocument(context, place, title, fileType(title));
+        row.insert(QStringLiteral("asize"), size);
+        row.insert(QStringLiteral("_fileId"), fileId);
+        store.putRow(kind(), row);
+        QVariantMap added = wire(store, row);
+        added.insert(QStringLiteral("exists"), false);
+        return DevReply::ok(QVariantList {added}, QStringLiteral("保存成功"));
+    }
+
     // A project's folder, or its top (parentId 0).
     bool projectPlace(HandlerContext &context, QVariantMap &place)
     {
@@ -231,6 +269,7 @@ namespace {
 void addDocumentUploadService(HandlerTable &table)
 {
     table.add(clientpath::g_url_knowledgeService_uploadSaveFile, uploadSaveFile);
+    table.add(clientpath::g_url_knowledgeService_arcAddFile, arcAddFile);
     table.add(clientpath::g_url_taskService_uploadTaskArc, uploadTaskArc);
     table.add(clientpath::g_url_taskAccountService_uploadLocalArc, uploadAccountLocalArc);
     table.add(clientpath::g_url_sendReceiveService_sendLocaleArc, sendLocaleArc);

@@ -1,7 +1,9 @@
-// The cloud-drive page and its dialogs: moving documents, the personal
-// recycle bin (moving in, listing, emptying, deleting for good), sharing
-// with colleagues (the lists of shares made and received, cancelling), renaming, sending into a project, the
-// review decision and the two checks of a selection asked before an operation.
+// The cloud-drive page, a project's documents page and their dialogs:
+// moving documents, the personal and the project recycle bins (moving in,
+// listing, emptying, deleting for good), locking a document, a project's
+// document tree, sharing with colleagues (the lists of shares made and
+// received, cancelling), renaming, sending into a project, the review
+// decision and the two checks of a selection asked before an operation.
 //
 // A document in a recycle bin keeps its row with "deleteFlag" 1 and "_inBin"
 // 1, who deleted it ("_binBy") and when ("_binDate"); the listings skip it.
@@ -114,14 +116,11 @@ namespace {
         return DevReply::ok(true);
     }
 
-    // One page of the user's bin, newest deletion first: {"count", "list"},
-    // each document dated by its deletion and named by who deleted it.
-    DevReply showPersonalRecycleBin(HandlerContext &context)
+    // One page of bin rows, newest deletion first: {"count", "list"}, each
+    // document dated by its deletion and named by who deleted it.
+    DevReply binPage(HandlerContext &context, QList<QVariantMap> rows)
     {
         DevStore &store = context.store();
-        const qint64 me = context.personId();
-        QList<QVariantMap> rows
-            = store.rowsWhere(kind(), [me](const QVariantMap &row) { return isBinRowOf(row, me); });
         std::stable_sort(rows.begin(), rows.end(), [](const QVariantMap &a, const QVariantMap &b) {
             return a.value(QStringLiteral("_binDate")).toLongLong()
                 > b.value(QStringLiteral("_binDate")).toLongLong();
@@ -139,6 +138,13 @@ namespace {
             {QStringLiteral("list"),
                 handlerutil::page(list, context.paramIntOr(QStringLiteral("start"), 0),
                     context.paramIntOr(QStringLiteral("pageSize"), 30))}});
+    }
+
+    DevReply showPersonalRecycleBin(HandlerContext &context)
+    {
+        const qint64 me = context.personId();
+        return binPage(context,
+            context.store().rowsWhere(kind(), [me](const QVariantMap &row) { return isBinRowOf(row, me); }));
     }
 
     // Removes bin rows with everything below them.
@@ -174,6 +180,137 @@ namespace {
         }
         for (const QVariantMap &row : qAsConst(rows))
             removeForGood(store, row);
+        return DevReply::ok(true);
+    }
+
+    // The project of a "taskId" parameter when the user belongs to it.
+    QVariantMap projectOf(HandlerContext &context)
+    {
+        const QVariantMap project
+            = context.store().row(taskrecords::kind(), context.paramIntOr(QStringLiteral("taskId"), 0));
+        if (project.value(QStringLiteral("tcategory")).toInt() != taskrecords::kProjectCategory
+            || !taskrecords::isMember(project, context.personId()))
+            return {};
+        return project;
+    }
+
+    bool isProjectBinRow(const QVariantMap &row, qint64 taskId)
+    {
+        return row.value(kInBin).toInt() == 1 && taskId != 0
+            && row.value(QStringLiteral("taskId")).toLongLong() == taskId;
+    }
+
+    // A project's document tree: its top-level documents, each folder with
+    // everything below it in "subList".
+    DevReply findTaskArcTree(HandlerContext &context)
+    {
+        const QVariantMap project = projectOf(context);
+        if (project.isEmpty())
+            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该项目成员"));
+        const qint64 taskId = project.value(QStringLiteral("id")).toLongLong();
+        DevStore &store = context.store();
+        QVariantList list;
+        for (const QVariantMap &row : children(store, 0, [taskId](const QVariantMap &row) {
+                 return row.value(QStringLiteral("taskId")).toLongLong() == taskId;
+             }))
+            list.append(tree(store, row, true));
+        return DevReply::ok(list);
+    }
+
+    // "taskId" and the list header "arcIds": documents of that project.
+    DevReply moveTaskArcToRecycleBin(HandlerContext &context)
+    {
+        const QVariantMap project = projectOf(context);
+        if (project.isEmpty())
+            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该项目成员"));
+        const qint64 taskId = project.value(QStringLiteral("id")).toLongLong();
+        DevStore &store = context.store();
+        const QStringList ids = context.paramList(QStringLiteral("arcIds"));
+        if (ids.isEmpty())
+            return badRequest(QStringLiteral("arcIds"));
+        QList<QVariantMap> rows;
+        for (const QString &id : ids) {
+            const QVariantMap row = store.row(kind(), id.toLongLong());
+            if (row.value(QStringLiteral("taskId")).toLongLong() != taskId
+                || row.value(QStringLiteral("deleteFlag")).toInt() != 0
+                || !mayChange(store, context.personId(), row))
+                return DevReply::error(devcode::kForbidden, QStringLiteral("没有权限删除该文件"));
+            rows.append(row);
+        }
+        for (QVariantMap row : rows) {
+            row.insert(QStringLiteral("deleteFlag"), 1);
+            row.insert(kInBin, 1);
+            row.insert(QStringLiteral("_binBy"), context.personId());
+            row.insert(QStringLiteral("_binDate"), QString::number(context.nowMs()));
+            store.putRow(kind(), row);
+        }
+        return DevReply::ok(true);
+    }
+
+    // One page of a project's bin, as the personal one.
+    DevReply showTaskRecycleBin(HandlerContext &context)
+    {
+        const QVariantMap project = projectOf(context);
+        if (project.isEmpty())
+            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该项目成员"));
+        const qint64 taskId = project.value(QStringLiteral("id")).toLongLong();
+        return binPage(context, context.store().rowsWhere(kind(), [taskId](const QVariantMap &row) {
+            return isProjectBinRow(row, taskId);
+        }));
+    }
+
+    DevReply clearTaskRecycleBin(HandlerContext &context)
+    {
+        const QVariantMap project = projectOf(context);
+        if (project.isEmpty())
+            return DevReply::error(devcode::kForbidden, QStringLiteral("您不是该项目成员"));
+        const qint64 taskId = project.value(QStringLiteral("id")).toLongLong();
+        DevStore &store = context.store();
+        for (const QVariantMap &row :
+            store.rowsWhere(kind(), [taskId](const QVariantMap &r) { return isProjectBinRow(r, taskId); }))
+            removeForGood(store, row);
+        return DevReply::ok(true);
+    }
+
+    // The ids (body) of documents in the bin of a project the user belongs to.
+    DevReply deleteTaskArc(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        QList<QVariantMap> rows;
+        const QList<qint64> ids = bodyIdList(context);
+        if (ids.isEmpty())
+            return badRequest(QStringLiteral("taskArcIds"));
+        for (qint64 id : ids) {
+            const QVariantMap row = store.row(kind(), id);
+            const qint64 taskId = row.value(QStringLiteral("taskId")).toLongLong();
+            if (!isProjectBinRow(row, taskId)
+                || !taskrecords::isMember(store.row(taskrecords::kind(), taskId), context.personId()))
+                return DevReply::error(devcode::kForbidden, QStringLiteral("只能彻底删除回收站中的文件"));
+            rows.append(row);
+        }
+        for (const QVariantMap &row : qAsConst(rows))
+            removeForGood(store, row);
+        return DevReply::ok(true);
+    }
+
+    // "arcId" and "lock" (1 locks, 0 unlocks): a locked document is changed
+    // only by whoever locked it, who alone may unlock it.
+    DevReply updateArcLockPerId(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        bool ok = false;
+        const qint64 lock = context.paramInt(QStringLiteral("lock"), &ok);
+        if (!ok || (lock != 0 && lock != 1))
+            return badRequest(QStringLiteral("lock"));
+        QVariantMap row = store.row(kind(), context.paramIntOr(QStringLiteral("arcId"), 0));
+        if (row.isEmpty() || row.value(QStringLiteral("atype")).toInt() == 0
+            || !mayChange(store, context.personId(), row))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("文件不存在或没有权限"));
+        const qint64 holder = row.value(QStringLiteral("lockPerId")).toLongLong();
+        if (holder != 0 && holder != context.personId())
+            return DevReply::error(devcode::kForbidden, QStringLiteral("文件已被他人锁定"));
+        row.insert(QStringLiteral("lockPerId"), lock == 1 ? context.personId() : 0);
+        store.putRow(kind(), row);
         return DevReply::ok(true);
     }
 
@@ -367,6 +504,14 @@ void addDriveService(HandlerTable &table)
         [](HandlerContext &context) { return shareList(context, QStringLiteral("personId")); });
     table.add(clientpath::g_url_knowledgeService_deleteShare, deleteShare);
     table.add(clientpath::g_url_knowledgeService_updateArcTitle, updateArcTitle);
+    table.add(clientpath::g_url_taskService_updateTaskArcTitle, updateArcTitle);
+    table.add(clientpath::g_url_taskService_arcMoveFile, arcMoveFile);
+    table.add(clientpath::g_url_taskService_findTaskArcTree, findTaskArcTree);
+    table.add(clientpath::MethodType_MoveFileToRecycleBin_Gsxm, moveTaskArcToRecycleBin);
+    table.add(clientpath::MethodType_GetRecycleBinFileList_Gsxm, showTaskRecycleBin);
+    table.add(clientpath::MethodType_ClearRecycleBin_Gsxm, clearTaskRecycleBin);
+    table.add(clientpath::g_url_taskService_deleteTaskArc, deleteTaskArc);
+    table.add(clientpath::g_url_knowledgeService_updateArcLockPerId, updateArcLockPerId);
     table.add(clientpath::g_url_taskService_importTaskArcToParent, importTaskArcToParent);
     table.add(clientpath::MethodType_CheckContainsOther, isContainsOther);
     table.add(clientpath::g_url_taskAuthorityService_isAuthorityByType, isAuthorityByType);

@@ -1,5 +1,5 @@
 // /tc/knowledgeService and /tc/IArcSumManagerService: the document centre,
-// folder trees and folder listings.
+// folder trees, folder listings and the document page's overview.
 #include <devservice/server/clientpaths.h>
 #include <devservice/server/devstore.h>
 #include <devservice/server/handlers/documentrecords.h>
@@ -8,7 +8,10 @@
 #include <devservice/server/handlers/planrecords.h>
 #include <devservice/server/handlers/taskrecords.h>
 
+#include <QHash>
 #include <QSet>
+
+#include <algorithm>
 
 namespace handlers {
 
@@ -163,6 +166,67 @@ namespace {
         return DevReply::ok(QVariant(), QStringLiteral("修改成功"));
     }
 
+    // The document page's overview: the people of the user's projects (of
+    // whom the service knows only the one asking to be online), the newest
+    // files of those projects ("taskFiles", paged by "start" and
+    // "pageSize", each with the project it belongs to) and the documents
+    // shared with the user ("sharList").
+    DevReply getArchiveDynaic(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const qint64 me = context.personId();
+        QSet<qint64> people {me};
+        QHash<qint64, QString> projectTitles;
+        for (const QVariantMap &project : taskrecords::rowsOf(store, me, taskrecords::kProjectCategory)) {
+            projectTitles.insert(project.value(QStringLiteral("id")).toLongLong(),
+                project.value(QStringLiteral("title")).toString());
+            for (qint64 member : taskrecords::members(project))
+                people.insert(member);
+        }
+        QList<QVariantMap> files = store.rowsWhere(kind(), [&projectTitles](const QVariantMap &row) {
+            return row.value(QStringLiteral("atype")).toInt() != 0
+                && row.value(QStringLiteral("deleteFlag")).toInt() == 0
+                && projectTitles.contains(row.value(QStringLiteral("taskId")).toLongLong());
+        });
+        std::stable_sort(files.begin(), files.end(), [](const QVariantMap &a, const QVariantMap &b) {
+            return a.value(QStringLiteral("createDate")).toLongLong()
+                > b.value(QStringLiteral("createDate")).toLongLong();
+        });
+        QVariantList taskFiles;
+        for (const QVariantMap &row : qAsConst(files)) {
+            const qint64 taskId = row.value(QStringLiteral("taskId")).toLongLong();
+            const QVariantMap out = wire(store, row);
+            taskFiles.append(QVariantMap {{QStringLiteral("fileId"), row.value(QStringLiteral("id"))},
+                {QStringLiteral("fileType"), row.value(QStringLiteral("atype"))},
+                {QStringLiteral("fileName"), row.value(QStringLiteral("title"))},
+                {QStringLiteral("arcType"), QString::number(row.value(QStringLiteral("category")).toInt())},
+                {QStringLiteral("createDate"), row.value(QStringLiteral("createDate")).toString()},
+                {QStringLiteral("creatorId"), row.value(QStringLiteral("creatorId"))},
+                {QStringLiteral("creatorName"), out.value(QStringLiteral("personName"))},
+                {QStringLiteral("sourceId"), taskId},
+                {QStringLiteral("sourceTitle"), projectTitles.value(taskId)}});
+        }
+        QVariantList shared;
+        for (const QVariantMap &share :
+            store.rowsWhere(QStringLiteral("arcShareTo"), [me](const QVariantMap &row) {
+                return row.value(QStringLiteral("personId")).toLongLong() == me;
+            })) {
+            const QVariantMap row = store.row(kind(), share.value(QStringLiteral("arcId")).toLongLong());
+            if (!row.isEmpty() && row.value(QStringLiteral("deleteFlag")).toInt() == 0)
+                shared.append(wire(store, row));
+        }
+        return DevReply::ok(
+            QVariantMap {{QStringLiteral("allPersonSize"), people.size()}, {QStringLiteral("onlineSize"), 1},
+                {QStringLiteral("taskFiles"),
+                    QVariantMap {{QStringLiteral("count"), taskFiles.size()},
+                        {QStringLiteral("list"),
+                            handlerutil::page(taskFiles, context.paramIntOr(QStringLiteral("start"), 0),
+                                context.paramIntOr(QStringLiteral("pageSize"), 20))}}},
+                {QStringLiteral("sharList"),
+                    QVariantMap {{QStringLiteral("count"), shared.size()}, {QStringLiteral("list"), shared}}},
+                {QStringLiteral("behaviorList"), QVariantList()}});
+    }
+
 } // namespace
 
 void addKnowledgeService(HandlerTable &table)
@@ -176,6 +240,7 @@ void addKnowledgeService(HandlerTable &table)
     table.add(
         clientpath::g_url_knowledgeService_findArcSummarys, findArcSummarys, HandlerTable::Access::Public);
     table.add(clientpath::g_url_knowledgeService_showArcTaskTree, showArcTaskTree);
+    table.add(clientpath::g_url_knowledgeService_getArchiveDynaic, getArchiveDynaic);
 }
 
 ORV_HANDLER_GROUP(110, addKnowledgeService);

@@ -144,6 +144,47 @@ namespace {
         return DevReply::ok(DevStore::wire(link));
     }
 
+    QVariantMap pageOf(HandlerContext &context, const QVariantList &list)
+    {
+        return {{QStringLiteral("count"), list.size()},
+            {QStringLiteral("list"),
+                handlerutil::page(list, context.paramIntOr(QStringLiteral("start"), 0),
+                    context.paramIntOr(QStringLiteral("pageSize"), 25))}};
+    }
+
+    // The documents one of the user's links holds, as the link's first level.
+    DevReply findLinkShareById(HandlerContext &context)
+    {
+        const QVariantMap link = ownLink(context, context.paramIntOr(QStringLiteral("shareId"), 0));
+        if (link.isEmpty())
+            return DevReply::error(devcode::kForbidden, QStringLiteral("链接不存在或不属于您"));
+        DevStore &store = context.store();
+        QVariantList list;
+        for (const QString &id : link.value(QStringLiteral("arcId")).toString().split(QLatin1Char(','))) {
+            const QVariantMap document = store.row(documentrecords::kind(), id.toLongLong());
+            if (!document.isEmpty() && document.value(QStringLiteral("deleteFlag")).toInt() == 0
+                && documentrecords::mayRead(store, context.personId(), document))
+                list.append(documentrecords::wire(store, document));
+        }
+        return DevReply::ok(pageOf(context, list));
+    }
+
+    // One page of a shared folder's contents, opened from a link.
+    DevReply findShareArcTreeByParent(HandlerContext &context)
+    {
+        DevStore &store = context.store();
+        const QVariantMap folder
+            = store.row(documentrecords::kind(), context.paramIntOr(QStringLiteral("arcId"), 0));
+        if (folder.isEmpty() || folder.value(QStringLiteral("atype")).toInt() != 0
+            || !documentrecords::mayRead(store, context.personId(), folder))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("文件夹不存在或没有权限"));
+        QVariantList list;
+        for (const QVariantMap &row :
+            documentrecords::children(store, folder.value(QStringLiteral("id")).toLongLong(), nullptr))
+            list.append(documentrecords::wire(store, row));
+        return DevReply::ok(pageOf(context, list));
+    }
+
 } // namespace
 
 void addKnowledgeShareService(HandlerTable &table)
@@ -152,6 +193,8 @@ void addKnowledgeShareService(HandlerTable &table)
     table.add(clientpath::g_url_KnowledgeShareService_getShareManagePage, getShareManagePage);
     table.add(clientpath::g_url_KnowledgeShareService_cancelShareList, cancelShareList);
     table.add(clientpath::g_url_KnowledgeShareService_upShareIsPas, upShareIsPas);
+    table.add(clientpath::g_url_KnowledgeShareService_findLinkShareById, findLinkShareById);
+    table.add(clientpath::g_url_KnowledgeShareService_findShareArcTreeByParent, findShareArcTreeByParent);
 }
 
 ORV_HANDLER_GROUP(220, addKnowledgeShareService);

@@ -143,6 +143,31 @@ namespace {
     }
 
     // The projects the user opened last: the most recently operated ones.
+    // The counters above the user's project list: his projects by state
+    // (2 running, 3 finished, 4 suspended), the sub-projects among them and
+    // his companies.
+    DevReply getTaskOutline(HandlerContext &context)
+    {
+        const QList<QVariantMap> projects = rowsOf(context.store(), context.personId(), kProjectCategory);
+        int doing = 0;
+        int finished = 0;
+        int suspended = 0;
+        int subProjects = 0;
+        for (const QVariantMap &row : projects) {
+            const int state = row.value(QStringLiteral("tstate")).toInt();
+            doing += state == 2 ? 1 : 0;
+            finished += state == 3 ? 1 : 0;
+            suspended += state == 4 ? 1 : 0;
+            subProjects += row.value(QStringLiteral("parentId")).toLongLong() != 0 ? 1 : 0;
+        }
+        return DevReply::ok(QVariantMap {{QStringLiteral("count"), projects.size()},
+            {QStringLiteral("doingNum"), doing}, {QStringLiteral("finishedNum"), finished},
+            {QStringLiteral("suspendedNum"), suspended}, {QStringLiteral("taskNum"), subProjects},
+            {QStringLiteral("taskTeamNum"),
+                rowsOf(context.store(), context.personId(), kCompanyCategory).size()},
+            {QStringLiteral("outlineList"), QVariantList()}});
+    }
+
     DevReply listTaskHistory(HandlerContext &context)
     {
         QList<QVariantMap> projects = rowsOf(context.store(), context.personId(), kProjectCategory);
@@ -326,6 +351,7 @@ void addTaskService(HandlerTable &table)
     table.add(clientpath::g_url_taskService_getMyCompanyList, getMyCompanyList);
     table.add(clientpath::g_url_taskService_findTaskBOById, findTaskBOById);
     table.add(clientpath::g_url_taskService_listTaskHistory, listTaskHistory);
+    table.add(clientpath::g_url_taskService_getTaskOutline, getTaskOutline);
     table.add(clientpath::g_url_taskService_isGetIntoTask, isGetIntoTask);
 }
 

@@ -252,6 +252,24 @@ namespace {
         return DevReply::ok(QVariantMap {{kId, entry.value(kId)}, {kName, name}}, QStringLiteral("保存成功"));
     }
 
+    // A new, empty template of the user's own: "classId" and "name"; its
+    // groups come later through editTemplate.
+    DevReply addTemplate(HandlerContext &context)
+    {
+        const QString name = context.param(kName).trimmed();
+        if (name.isEmpty() || name.size() > kMaxTemplateNameLength)
+            return DevReply::error(devcode::kBadRequest, QStringLiteral("请输入模板名称"));
+        bool ok = false;
+        const qint64 classId = context.paramInt(QStringLiteral("classId"), &ok);
+        if (!ok || !visibleClass(context, classId, false, nullptr))
+            return DevReply::error(devcode::kForbidden, QStringLiteral("没有此类目"));
+        DevStore &store = context.store();
+        const QVariantMap entry {{kId, store.newId()}, {QStringLiteral("imag"), 0}, {kName, name},
+            {QStringLiteral("classId"), classId}, {kGroups, QVariantList()}};
+        store.putRow(kTemplate, entry);
+        return DevReply::ok(QVariantMap {{kId, entry.value(kId)}, {kName, name}}, QStringLiteral("保存成功"));
+    }
+
     DevReply deleteTemplateById(HandlerContext &context)
     {
         bool ok = false;
@@ -269,6 +287,7 @@ void addTemplateService(HandlerTable &table)
 {
     table.add(clientpath::MethodType_GetXmmbInfo, getTemplateDetail);
     table.add(clientpath::MethodType_EditXmmb, editTemplate);
+    table.add(clientpath::MethodType_AddXmmb, addTemplate);
     table.add(clientpath::MethodType_DeleteXmmb, deleteTemplateById);
     table.add(clientpath::MethodType_GetXmmbGrmbList, getPersonalTemplates);
     table.add(clientpath::MethodType_GetXmmbXtmbList, getSysTemplates);

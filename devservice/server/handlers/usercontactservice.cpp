@@ -222,6 +222,69 @@ namespace {
         return DevReply::ok(true);
     }
 
+    // People the user adds straight into one of his groups, with no request
+    // to answer: "teamId" (header) and the person ids (body, as texts).
+    DevReply addPersonToTeamForce(HandlerContext &context)
+    {
+        const QVariantMap group = ownGroup(context, QStringLiteral("teamId"));
+        if (group.isEmpty())
+            return DevReply::error(devcode::kForbidden, QStringLiteral("分组不存在"));
+        DevStore &store = context.store();
+        const QVariantList targets = context.jsonBody().toList();
+        if (targets.isEmpty())
+            return badRequest(QStringLiteral("body"));
+        QList<qint64> people;
+        for (const QVariant &target : targets) {
+            const qint64 personId = target.toString().toLongLong();
+            if (personId == context.personId() || !store.hasRow(QStringLiteral("person"), personId))
+                return DevReply::error(devcode::kForbidden, QStringLiteral("联系人不存在"));
+            people.append(personId);
+        }
+        const qint64 groupId = group.value(QStringLiteral("id")).toLongLong();
+        for (qint64 personId : qAsConst(people))
+            fileFriend(store, context.personId(), groupId, personId);
+        return DevReply::ok(contactGroup(store, group));
+    }
+
+    // The user's remark name for a friend ("sourceId", "memoName"), in
+    // whichever of his groups the friend is.
+    DevReply updatePersonMemoName(HandlerContext &context)
+    {
+        const qint64 owner = context.personId();
+        const qint64 personId = context.paramIntOr(QStringLiteral("sourceId"), 0);
+        if (!context.hasParam(QStringLiteral("memoName")))
+            return badRequest(QStringLiteral("memoName"));
+        const QString memo = context.param(QStringLiteral("memoName")).trimmed().left(64);
+        DevStore &store = context.store();
+        const QList<QVariantMap> links
+            = store.rowsWhere(QStringLiteral("friend"), [owner, personId](const QVariantMap &row) {
+                  return row.value(QStringLiteral("_owner")).toLongLong() == owner
+                      && row.value(QStringLiteral("personId")).toLongLong() == personId;
+              });
+        if (personId == 0 || links.isEmpty())
+            return DevReply::error(devcode::kForbidden, QStringLiteral("对方不是您的好友"));
+        for (QVariantMap link : links) {
+            link.insert(QStringLiteral("remarkName"), memo);
+            store.putRow(QStringLiteral("friend"), link);
+        }
+        return DevReply::ok(true);
+    }
+
+    // An invitation to join, sent as a text message to a mobile number
+    // ("uName"); the service writes the message to its log instead.
+    DevReply inviteFriend(HandlerContext &context)
+    {
+        const QString mobile = context.param(QStringLiteral("uName")).trimmed();
+        if (!handlerutil::isMobile(mobile))
+            return badRequest(QStringLiteral("手机号码不正确"));
+        const QString name = context.store()
+                                 .row(QStringLiteral("person"), context.personId())
+                                 .value(QStringLiteral("pname"))
+                                 .toString();
+        context.log(QStringLiteral("invitation to %1 from %2").arg(mobile, name));
+        return DevReply::ok(true, QStringLiteral("邀请已发送"));
+    }
+
     // The user's answer to a request sent to him: accepted, the sender joins
     // the chosen group (and the user the sender's "我的好友").
     DevReply addPersonToTeam(HandlerContext &context)
@@ -285,6 +348,9 @@ void addUserContactService(HandlerTable &table)
     table.add(clientpath::g_url_userContactService_moveContact, moveContact);
     table.add(clientpath::g_url_userContactService_deletePersonFromTeam, deletePersonFromTeam);
     table.add(clientpath::g_url_userContactService_addPersonToTeam, addPersonToTeam);
+    table.add(clientpath::g_url_userContactService_addPersonToTeamForce, addPersonToTeamForce);
+    table.add(clientpath::g_url_userContactService_updatePersonMemoName, updatePersonMemoName);
+    table.add(clientpath::g_url_userContactService_inviteFriend, inviteFriend);
     table.add(clientpath::g_url_userContactService_deleteContactApply, deleteContactApply);
     table.add(clientpath::g_url_systemMessageService_deleteMyContactApps, deleteMyContactApps);
 }
