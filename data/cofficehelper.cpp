@@ -196,7 +196,7 @@ void COfficeHelper::onResponseCheckOffice(const QVariant &tag, const QVariantMap
     if (uiFunctions().closeLoading)
         uiFunctions().closeLoading();
     if (!IsResponseOk(data)) {
-        datahooks::showTip(data.value(QStringLiteral("message")).toString());
+        datahooks::showTip(ResponseMessage(data));
         return;
     }
     if (tag.type() != QVariant::Map) {
