@@ -3,6 +3,7 @@
 #include <core/cdownloadparamdb.h>
 #include <core/csqldb.h>
 #include <core/logcategories.h>
+#include <core/processobjects.h>
 
 #include <QDebug>
 #include <QSqlQuery>
@@ -29,8 +30,9 @@ DownloadFileInfo readRow(const QSqlQuery &query)
 
 CDownLoadFileDB *CDownLoadFileDB::instance()
 {
-    static CDownLoadFileDB *store = new CDownLoadFileDB(CSqlDB::instance(), CDownLoadParamDB::instance());
-    return store;
+    static processobjects::Owned<CDownLoadFileDB> store("CDownLoadFileDB",
+        [] { return new CDownLoadFileDB(CSqlDB::instance(), CDownLoadParamDB::instance()); });
+    return store.get();
 }
 
 CDownLoadFileDB::CDownLoadFileDB(CSqlDB *db, CDownLoadParamDB *params, QObject *parent)

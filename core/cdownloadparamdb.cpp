@@ -2,14 +2,16 @@
 
 #include <core/csqldb.h>
 #include <core/logcategories.h>
+#include <core/processobjects.h>
 
 #include <QDebug>
 #include <QSqlQuery>
 
 CDownLoadParamDB *CDownLoadParamDB::instance()
 {
-    static CDownLoadParamDB *store = new CDownLoadParamDB(CSqlDB::instance());
-    return store;
+    static processobjects::Owned<CDownLoadParamDB> store(
+        "CDownLoadParamDB", [] { return new CDownLoadParamDB(CSqlDB::instance()); });
+    return store.get();
 }
 
 CDownLoadParamDB::CDownLoadParamDB(CSqlDB *db, QObject *parent)

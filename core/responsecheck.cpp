@@ -15,6 +15,12 @@ bool IsResponseOk(const QVariantMap &reply)
     return MapIntEquals(reply, kCodeKey, 200);
 }
 
+QString ResponseMessage(const QVariantMap &reply, const QString &fallback)
+{
+    const QString message = reply.value(QStringLiteral("message")).toString();
+    return message.isEmpty() ? fallback : message;
+}
+
 bool ReadUserServiceResult(const QVariantMap &reply, QString &token, int &code)
 {
     const auto data = reply.constFind(kDataKey);

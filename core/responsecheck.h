@@ -1,6 +1,7 @@
-// First checks of every reply handler: did the reply succeed, what result
-// code and token does a user-service reply carry, and which text describes a
-// login or password-recovery result code.
+// First checks of every reply handler: did the reply succeed, what the
+// service said when it refused, what result code and token does a
+// user-service reply carry, and which text describes a login or
+// password-recovery result code.
 //
 // Pure functions on the reply map (the envelope "code", "data", "message");
 // they never fail: a missing key or a value that is no number gives false.
@@ -15,6 +16,11 @@ bool MapIntEquals(const QVariantMap &map, const QString &key, qint16 expected);
 
 // True when the reply's "code" is 200.
 bool IsResponseOk(const QVariantMap &reply);
+
+// The service's own text of a reply (its "message"), shown when it refused a
+// request; `fallback` when the reply carries none (no "message" or an empty
+// one).
+QString ResponseMessage(const QVariantMap &reply, const QString &fallback = QString());
 
 // Result of a user-service reply. Its "data" is either an object holding
 // "result" (and, for a login, "proxyUserToken") or the result code itself.

@@ -18,8 +18,7 @@ namespace {
 void logFailure(const char *slot, const QVariantMap &dataMap)
 {
     qCDebug(lcBusiness) << "CApprovalManager::" << slot << "failed, code"
-                        << dataMap.value(QStringLiteral("code"))
-                        << dataMap.value(QStringLiteral("message")).toString();
+                        << dataMap.value(QStringLiteral("code")) << ResponseMessage(dataMap);
 }
 
 QVariant replyData(const QVariantMap &dataMap)
@@ -264,8 +263,7 @@ void CApprovalManager::onResponseUpdateRecord(const QVariant &tag, const QVarian
     const int recordType = tag.toMap().value(QStringLiteral("recordType")).toInt();
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseUpdateRecord", dataMap);
-        emit signal_updateRecordResult(
-            ids, recordType, false, dataMap.value(QStringLiteral("message")).toString());
+        emit signal_updateRecordResult(ids, recordType, false, ResponseMessage(dataMap));
         return;
     }
     emit signal_updateRecord();

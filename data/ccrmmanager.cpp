@@ -23,7 +23,7 @@ const QString kVisibilityKey = QStringLiteral("visibilityOf");
 void logFailure(const char *slot, const QVariantMap &dataMap)
 {
     qCDebug(lcBusiness) << "CCrmManager::" << slot << "failed, code" << dataMap.value(QStringLiteral("code"))
-                        << dataMap.value(QStringLiteral("message")).toString();
+                        << ResponseMessage(dataMap);
 }
 
 QVariant replyData(const QVariantMap &dataMap)
@@ -93,7 +93,7 @@ bool CCrmManager::accepted(int type, const QVariant &tag, const QVariantMap &dat
     if (IsResponseOk(dataMap))
         return true;
     logFailure(slot, dataMap);
-    emit signal_request_refused(type, tag, dataMap.value(QStringLiteral("message")).toString());
+    emit signal_request_refused(type, tag, ResponseMessage(dataMap));
     return false;
 }
 

@@ -24,7 +24,6 @@ namespace {
 
 const QString kDpmIdKey = QStringLiteral("dpmId");
 const QString kListKey = QStringLiteral("list");
-const QString kMessageKey = QStringLiteral("message");
 const QString kTrue = QStringLiteral("true");
 // The service's own text for every failed organisation call.
 const char kCallFailed[] = "新建项目接口调用失败!";
@@ -37,11 +36,6 @@ QString decimal(qint64 value)
 void mergeIntoUsers(const QMap<qint64, PersonBean> &persons)
 {
     CUserManager::instance()->mergePersons(persons, true);
-}
-
-QString serviceMessage(const QVariantMap &dataMap)
-{
-    return dataMap.value(kMessageKey).toString();
 }
 
 } // namespace
@@ -323,7 +317,7 @@ void CDepartmentManager::FindProjectBoByDpmId(qint64 companyId, qint64 departmen
 void CDepartmentManager::reportOutcome(int type, const QVariant &tag, const QVariantMap &dataMap)
 {
     emit signal_response_orgaction(
-        type, readerutil::toInt64(tag), IsResponseOk(dataMap), serviceMessage(dataMap));
+        type, readerutil::toInt64(tag), IsResponseOk(dataMap), ResponseMessage(dataMap));
 }
 
 void CDepartmentManager::onResponseGetDepartmentList(const QVariant &tag, const QVariantMap &dataMap)
@@ -377,7 +371,7 @@ void CDepartmentManager::onResponseCreateDepartment(const QVariant &tag, const Q
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataDepartments) << kCallFailed;
-        datahooks::showTip(serviceMessage(dataMap));
+        datahooks::showTip(ResponseMessage(dataMap));
         return;
     }
     datahooks::showTip(QStringLiteral("新建部门成功"));
@@ -396,7 +390,7 @@ void CDepartmentManager::onResponseDeleteDepartment(const QVariant &tag, const Q
     if (!IsResponseOk(dataMap)) {
         // The user asked for the deletion; tell them why nothing changed.
         qCDebug(lcDataDepartments) << kCallFailed;
-        datahooks::showTip(serviceMessage(dataMap));
+        datahooks::showTip(ResponseMessage(dataMap));
         return;
     }
     GetDepartmentList(readerutil::toInt64(tag));
@@ -407,7 +401,7 @@ void CDepartmentManager::onResponseRenameDepartment(const QVariant &tag, const Q
     reportOutcome(MethodType_RenameDepartment, tag, dataMap);
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataDepartments) << kCallFailed;
-        datahooks::showTip(serviceMessage(dataMap));
+        datahooks::showTip(ResponseMessage(dataMap));
         return;
     }
     GetDepartmentList(readerutil::toInt64(tag));
@@ -431,7 +425,7 @@ void CDepartmentManager::onResponseUpdateDepartmentMember(const QVariant &tag, c
         text += QStringLiteral("成功");
     } else {
         qCDebug(lcDataDepartments) << kCallFailed;
-        text = serviceMessage(dataMap);
+        text = ResponseMessage(dataMap);
     }
     datahooks::showTip(text);
     emit signal_response_xgbmcy(type, companyId, readerutil::toInt32(dataMap.value(kCodeKey)));
@@ -458,7 +452,7 @@ void CDepartmentManager::onResponseUpdateBmfzr(const QVariant &tag, const QVaria
         }
     } else {
         qCDebug(lcDataDepartments) << kCallFailed;
-        text = serviceMessage(dataMap);
+        text = ResponseMessage(dataMap);
     }
     datahooks::showTip(text);
 }

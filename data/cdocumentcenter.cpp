@@ -126,7 +126,7 @@ bool CDocumentCenter::acceptReply(
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDocumentCenter, "%s失败", what);
-        emit signal_request_refused(type, tag, dataMap.value(QStringLiteral("message")).toString());
+        emit signal_request_refused(type, tag, ResponseMessage(dataMap));
         return false;
     }
     const int form = dataMap.value(QStringLiteral("data")).userType();

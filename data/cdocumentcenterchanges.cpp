@@ -17,7 +17,6 @@
 namespace {
 
 const QString kDataKeyName = QStringLiteral("data");
-const QString kMessageKey = QStringLiteral("message");
 
 // Code of an envelope whose message the page shows as it stands.
 constexpr int kShowMessageCode = 414;
@@ -57,11 +56,11 @@ void CDocumentCenter::onResponseCreateFolder(const QVariant &tag, const QVariant
     const bool isFolder = tag.userType() != QMetaType::QVariantMap;
     if (!IsResponseOk(dataMap)) {
         if (isMessageCode(dataMap))
-            emit signal_errorMessage(dataMap.value(kMessageKey).toString());
+            emit signal_errorMessage(ResponseMessage(dataMap));
         if (isFolder)
-            emit signal_response_createfolder(tag.toLongLong(), false, dataMap.value(kMessageKey).toString());
+            emit signal_response_createfolder(tag.toLongLong(), false, ResponseMessage(dataMap));
         qCDebug(lcDocumentCenter, "新建文件夹失败");
-        emit signal_request_refused(MethodType_CreateFolder, tag, dataMap.value(kMessageKey).toString());
+        emit signal_request_refused(MethodType_CreateFolder, tag, ResponseMessage(dataMap));
         return;
     }
     const QVariant payload = dataMap.value(kDataKeyName);
@@ -88,9 +87,9 @@ void CDocumentCenter::onResponseCreateFile(const QVariant &tag, const QVariantMa
 {
     if (!IsResponseOk(dataMap)) {
         if (isMessageCode(dataMap))
-            emit signal_errorMessage(dataMap.value(kMessageKey).toString());
+            emit signal_errorMessage(ResponseMessage(dataMap));
         qCDebug(lcDocumentCenter, "新建文件失败");
-        emit signal_request_refused(MethodType_CreateFile, tag, dataMap.value(kMessageKey).toString());
+        emit signal_request_refused(MethodType_CreateFile, tag, ResponseMessage(dataMap));
         return;
     }
     const QVariant payload = dataMap.value(kDataKeyName);
@@ -163,7 +162,7 @@ void CDocumentCenter::onResponseUploadDoc(const QVariant &tag, const QVariantMap
 void CDocumentCenter::onResponseCopyTo(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!acceptReply(MethodType_CopyTo, tag, dataMap, "复制文档")) {
-        emit signal_response_copytofailed(tag, dataMap.value(QStringLiteral("message")).toString());
+        emit signal_response_copytofailed(tag, ResponseMessage(dataMap));
         return;
     }
     QVariantList summaries;
@@ -298,9 +297,8 @@ void CDocumentCenter::onResponseUpdateFileColorTag(const QVariant &tag, const QV
     const qint64 arcId = request.value(QStringLiteral("arcId")).toLongLong();
     if (!acceptReply(MethodType_UpdateFileColorTag, tag, dataMap, "设置颜色标签")) {
         // The one who asked tells the user; the tag stays as it was.
-        const QString message = dataMap.value(QStringLiteral("message")).toString();
         emit signal_response_updatefilecolortagfailed(
-            arcId, message.isEmpty() ? QStringLiteral("设置颜色标签失败") : message);
+            arcId, ResponseMessage(dataMap, QStringLiteral("设置颜色标签失败")));
         return;
     }
     const int colourTag = request.value(QStringLiteral("tag")).toInt();
@@ -366,9 +364,8 @@ void CDocumentCenter::onResponseClearRecycleBin(const QVariant &tag, const QVari
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDocumentCenter, "清空回收站失败");
-        emit signal_request_refused(
-            MethodType_ClearRecycleBin_Yp, tag, dataMap.value(kMessageKey).toString());
-        emit signal_response_clearrecyclebinrefused(dataMap.value(kMessageKey).toString());
+        emit signal_request_refused(MethodType_ClearRecycleBin_Yp, tag, ResponseMessage(dataMap));
+        emit signal_response_clearrecyclebinrefused(ResponseMessage(dataMap));
         return;
     }
     emit signal_response_deleterecyclebinfiles(0);
@@ -381,9 +378,9 @@ void CDocumentCenter::onResponseMyDocCreateFolder(const QVariant &tag, const QVa
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDocumentCenter, "我的文档新建文件夹失败");
-        emit signal_request_refused(MethodType_MyDocCreateFolder, tag, dataMap.value(kMessageKey).toString());
-        emit signal_errorMessage(dataMap.value(kMessageKey).toString());
-        emit signal_response_createfolder(tag.toLongLong(), false, dataMap.value(kMessageKey).toString());
+        emit signal_request_refused(MethodType_MyDocCreateFolder, tag, ResponseMessage(dataMap));
+        emit signal_errorMessage(ResponseMessage(dataMap));
+        emit signal_response_createfolder(tag.toLongLong(), false, ResponseMessage(dataMap));
         return;
     }
     emit signal_response_createfolder(tag.toLongLong(), true, QString());

@@ -1,3 +1,4 @@
+#include <core/processobjects.h>
 #include <data/cdocumentstatusmanager.h>
 
 #include <core/cwebservice.h>
@@ -11,8 +12,9 @@
 
 CDocumentStatusManager *CDocumentStatusManager::instance()
 {
-    static CDocumentStatusManager *manager = new CDocumentStatusManager;
-    return manager;
+    static processobjects::Owned<CDocumentStatusManager> manager(
+        "CDocumentStatusManager", [] { return new CDocumentStatusManager; });
+    return manager.get();
 }
 
 CDocumentStatusManager::CDocumentStatusManager()

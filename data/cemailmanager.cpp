@@ -137,8 +137,7 @@ void CEmailManager::onResponseChangeEmailAddr(const QVariant &tag, const QVarian
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataEmail) << "绑定邮箱接口调用失败!";
-        emit signal_emailrefused(
-            MethodType_ChangeEmailAddr, dataMap.value(QStringLiteral("message")).toString());
+        emit signal_emailrefused(MethodType_ChangeEmailAddr, ResponseMessage(dataMap));
         return;
     }
     m_setting.email = tag.toString();
@@ -151,8 +150,7 @@ void CEmailManager::onResponseChangeEmailNotice(const QVariant &tag, const QVari
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataEmail) << "修改邮件通知接口调用失败!";
-        emit signal_emailrefused(
-            MethodType_ChangeEmailNotice, dataMap.value(QStringLiteral("message")).toString());
+        emit signal_emailrefused(MethodType_ChangeEmailNotice, ResponseMessage(dataMap));
         return;
     }
     const QVariantMap sent = tag.toMap();

@@ -217,8 +217,7 @@ void CExpenseManager::onResponsePlspzm(const QVariant &tag, const QVariantMap &d
     const int tstate = asked.value(kTstateKey).toInt();
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponsePlspzm", dataMap);
-        emit signal_trialStateResult(
-            taskId, ids, tstate, false, dataMap.value(QStringLiteral("message")).toString());
+        emit signal_trialStateResult(taskId, ids, tstate, false, ResponseMessage(dataMap));
         return;
     }
     emit signal_plspzm(taskId);
@@ -251,8 +250,7 @@ void CExpenseManager::onResponseEditTaskTrialMember(const QVariant &tag, const Q
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcBusiness) << QStringLiteral("编辑审批人失败!");
-        emit signal_editTaskFailed(
-            bizrequest::toId(tag), dataMap.value(QStringLiteral("message")).toString());
+        emit signal_editTaskFailed(bizrequest::toId(tag), ResponseMessage(dataMap));
         return;
     }
     emit signal_editTask(bizrequest::toId(tag));

@@ -402,8 +402,7 @@ void CExpenseManager::onResponseGetZmInfo(const QVariant &tag, const QVariantMap
     const qint64 asked = readerutil::toInt64(tag);
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseGetZmInfo", dataMap);
-        const QString message = dataMap.value(QStringLiteral("message")).toString();
-        emit signal_getzminfoFailed(asked, message.isEmpty() ? QStringLiteral("账目加载失败") : message);
+        emit signal_getzminfoFailed(asked, ResponseMessage(dataMap, QStringLiteral("账目加载失败")));
         return;
     }
     // An answer without the entry is no entry.

@@ -35,10 +35,6 @@ int kindOfClearTag(const QVariant &tag)
     return 0;
 }
 
-QString messageOf(const QVariantMap &reply)
-{
-    return reply.value(QStringLiteral("message")).toString();
-}
 const QString kListKey = QStringLiteral("list");
 const QString kCountKey = QStringLiteral("count");
 // The service's own texts, the same for all four lists.
@@ -135,26 +131,26 @@ void CMessageDB::onRequestFailed(int type, const QVariant &tag)
 void CMessageDB::onResponseReadProMessage(const QVariant &, const QVariantMap &dataMap)
 {
     const bool ok = IsResponseOk(dataMap);
-    emit signal_messagesread(MessageKind_Project, ok, ok ? QString() : messageOf(dataMap));
+    emit signal_messagesread(MessageKind_Project, ok, ok ? QString() : ResponseMessage(dataMap));
 }
 
 void CMessageDB::onResponseReadPanMessage(const QVariant &, const QVariantMap &dataMap)
 {
     const bool ok = IsResponseOk(dataMap);
-    emit signal_messagesread(MessageKind_TaskDynamic, ok, ok ? QString() : messageOf(dataMap));
+    emit signal_messagesread(MessageKind_TaskDynamic, ok, ok ? QString() : ResponseMessage(dataMap));
 }
 
 void CMessageDB::onResponseRemoveFriendRequest(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (const int kind = kindOfClearTag(tag)) {
         const bool ok = IsResponseOk(dataMap);
-        emit signal_messagescleared(kind, ok, ok ? QString() : messageOf(dataMap));
+        emit signal_messagescleared(kind, ok, ok ? QString() : ResponseMessage(dataMap));
         return;
     }
     if (tag != QVariant(kClearAllTag))
         return;
     if (!IsResponseOk(dataMap)) {
-        emit signal_friendrequestscleared(false, messageOf(dataMap));
+        emit signal_friendrequestscleared(false, ResponseMessage(dataMap));
         return;
     }
     {
@@ -454,8 +450,7 @@ void CMessageDB::onResponseGetFriendRequestMessage(const QVariant &tag, const QV
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataMessages) << kCallFailed;
-        emit signal_request_refused(
-            MethodType_GetFriendRequestMessage, tag, dataMap.value(QStringLiteral("message")).toString());
+        emit signal_request_refused(MethodType_GetFriendRequestMessage, tag, ResponseMessage(dataMap));
         return;
     }
     const QVariant list = dataMap.value(kDataKey);

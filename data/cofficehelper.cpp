@@ -1,3 +1,4 @@
+#include <core/processobjects.h>
 #include <data/cofficehelper.h>
 
 #include <core/cconfigmanager.h>
@@ -160,8 +161,8 @@ void COfficeHelper::setUiFunctions(const UiFunctions &functions)
 
 COfficeHelper *COfficeHelper::instance()
 {
-    static COfficeHelper *helper = new COfficeHelper;
-    return helper;
+    static processobjects::Owned<COfficeHelper> helper("COfficeHelper", [] { return new COfficeHelper; });
+    return helper.get();
 }
 
 COfficeHelper::COfficeHelper()
@@ -196,7 +197,7 @@ void COfficeHelper::onResponseCheckOffice(const QVariant &tag, const QVariantMap
     if (uiFunctions().closeLoading)
         uiFunctions().closeLoading();
     if (!IsResponseOk(data)) {
-        datahooks::showTip(data.value(QStringLiteral("message")).toString());
+        datahooks::showTip(ResponseMessage(data));
         return;
     }
     if (tag.type() != QVariant::Map) {

@@ -1,11 +1,13 @@
+#include <core/processobjects.h>
 #include <data/cpermissionmanager.h>
 
 #include <data/cpermissionrules.h>
 
 CPermissionManager *CPermissionManager::instance()
 {
-    static CPermissionManager *manager = new CPermissionManager;
-    return manager;
+    static processobjects::Owned<CPermissionManager> manager(
+        "CPermissionManager", [] { return new CPermissionManager; });
+    return manager.get();
 }
 
 CPermissionManager::CPermissionManager()

@@ -168,8 +168,7 @@ bool CProjectManager::reportOperation(int type, qint64 projectId, const QVariant
     const bool ok = IsResponseOk(dataMap);
     if (!ok)
         qCDebug(lcDataProjects) << "project change refused" << type << projectId;
-    emit signal_projectOperationDone(
-        type, projectId, ok, ok ? QString() : dataMap.value(QStringLiteral("message")).toString());
+    emit signal_projectOperationDone(type, projectId, ok, ok ? QString() : ResponseMessage(dataMap));
     return ok;
 }
 
@@ -244,8 +243,7 @@ void CProjectManager::onResponseImportTemplate(const QVariant &tag, const QVaria
     if (!isImportTag(tag))
         return;
     const bool ok = IsResponseOk(dataMap);
-    emit signal_response_importtemplate(
-        tag, ok, ok ? QString() : dataMap.value(QStringLiteral("message")).toString());
+    emit signal_response_importtemplate(tag, ok, ok ? QString() : ResponseMessage(dataMap));
 }
 
 QVariantMap CProjectManager::GetMemberAssessInfo(qint64 taskId, qint64 personEdId)

@@ -25,8 +25,7 @@ QVariantMap questionTag(int ywid, int pagetype)
 // The service's text of a failed reply, or a general one.
 QString failureText(const QVariantMap &reply)
 {
-    const QString message = reply.value(QStringLiteral("message")).toString();
-    return message.isEmpty() ? QStringLiteral("操作失败") : message;
+    return ResponseMessage(reply, QStringLiteral("操作失败"));
 }
 
 } // namespace

@@ -106,7 +106,7 @@ bool CSearchManager::accepts(Request request, int type, const QVariant &tag, con
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataSearch) << kSearchFailed;
         if (current)
-            emit signal_request_refused(type, tag, dataMap.value(QStringLiteral("message")).toString());
+            emit signal_request_refused(type, tag, ResponseMessage(dataMap));
         return false;
     }
     // What the request asks for: the quick answer's object, the counts'

@@ -26,7 +26,7 @@ QString num(qint64 value)
 // payload had another form.
 QString refusalText(const QVariantMap &reply)
 {
-    return IsResponseOk(reply) ? QString() : reply.value(QStringLiteral("message")).toString();
+    return IsResponseOk(reply) ? QString() : ResponseMessage(reply);
 }
 
 } // namespace
@@ -260,7 +260,7 @@ bool CShareCenter::isCancelPending(qint64 id) const
 void CShareCenter::onResponseCreateShareLink(const QVariant &tag, const QVariantMap &data)
 {
     if (!IsResponseOk(data)) {
-        QString message = data.value(QStringLiteral("message")).toString();
+        QString message = ResponseMessage(data);
         const int at = message.indexOf(QStringLiteral("最多"));
         if (at >= 0)
             message.insert(at + 2, QStringLiteral("\r\n"));

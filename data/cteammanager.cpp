@@ -250,8 +250,7 @@ void CTeamManager::removeTeam(qint64 id)
 void CTeamManager::reportAction(TeamAction action, qint64 id, const QVariantMap &dataMap)
 {
     const bool ok = IsResponseOk(dataMap);
-    emit signal_response_teamaction(
-        action, id, ok, ok ? QString() : dataMap.value(QStringLiteral("message")).toString());
+    emit signal_response_teamaction(action, id, ok, ok ? QString() : ResponseMessage(dataMap));
 }
 
 // ------------------------------------------------------------------ requests

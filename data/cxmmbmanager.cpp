@@ -20,7 +20,7 @@ const QString kNameKey = QStringLiteral("name");
 void logFailure(const char *slot, const QVariantMap &dataMap)
 {
     qCDebug(lcBusiness) << "CXmmbManager::" << slot << "failed, code" << dataMap.value(QStringLiteral("code"))
-                        << dataMap.value(QStringLiteral("message")).toString();
+                        << ResponseMessage(dataMap);
 }
 
 QVariant replyData(const QVariantMap &dataMap)
@@ -337,8 +337,7 @@ void CXmmbManager::onResponseEditXmmb(const QVariant &tag, const QVariantMap &da
 {
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseEditXmmb", dataMap);
-        emit signal_xmmbrefused(MethodType_EditXmmb, bizrequest::tagId(tag, "id"),
-            dataMap.value(QStringLiteral("message")).toString());
+        emit signal_xmmbrefused(MethodType_EditXmmb, bizrequest::tagId(tag, "id"), ResponseMessage(dataMap));
         return;
     }
     emit signal_editxmmb(bizrequest::tagId(tag, "id"), bizrequest::tagId(tag, "classId"));
@@ -357,8 +356,7 @@ void CXmmbManager::onResponseDeleteXmmb(const QVariant &tag, const QVariantMap &
 {
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseDeleteXmmb", dataMap);
-        emit signal_xmmbrefused(MethodType_DeleteXmmb, bizrequest::toId(tag),
-            dataMap.value(QStringLiteral("message")).toString());
+        emit signal_xmmbrefused(MethodType_DeleteXmmb, bizrequest::toId(tag), ResponseMessage(dataMap));
         return;
     }
     emit signal_editxmmb(bizrequest::toId(tag), 0);

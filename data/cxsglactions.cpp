@@ -20,7 +20,7 @@ namespace {
 void logFailure(const char *slot, const QVariantMap &dataMap)
 {
     qCDebug(lcBusiness) << "CXsglManager::" << slot << "failed, code" << dataMap.value(QStringLiteral("code"))
-                        << dataMap.value(QStringLiteral("message")).toString();
+                        << ResponseMessage(dataMap);
 }
 
 } // namespace
@@ -144,7 +144,7 @@ void CXsglManager::onResponseCreatCustomer(const QVariant &tag, const QVariantMa
 {
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseCreatCustomer", dataMap);
-        emit signal_errorRequest(dataMap.value(QStringLiteral("message")).toString());
+        emit signal_errorRequest(ResponseMessage(dataMap));
         return;
     }
     emit signal_creatCustomer(bizrequest::toId(tag));
@@ -154,7 +154,7 @@ void CXsglManager::onResponseUpdateCustomer(const QVariant &tag, const QVariantM
 {
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseUpdateCustomer", dataMap);
-        emit signal_errorRequest(dataMap.value(QStringLiteral("message")).toString());
+        emit signal_errorRequest(ResponseMessage(dataMap));
         return;
     }
     emit signal_updateCustomer(bizrequest::toId(tag));
@@ -164,8 +164,7 @@ void CXsglManager::onResponseAllotCustomer(const QVariant &tag, const QVariantMa
 {
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseAllotCustomer", dataMap);
-        emit signal_allotCustomerFailed(
-            bizrequest::toId(tag), dataMap.value(QStringLiteral("message")).toString());
+        emit signal_allotCustomerFailed(bizrequest::toId(tag), ResponseMessage(dataMap));
         return;
     }
     emit signal_allotCustomer(bizrequest::toId(tag));
@@ -175,8 +174,7 @@ void CXsglManager::onResponseCustomerInDiscs(const QVariant &tag, const QVariant
 {
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseCustomerInDiscs", dataMap);
-        emit signal_customerInDiscsFailed(
-            bizrequest::toId(tag), dataMap.value(QStringLiteral("message")).toString());
+        emit signal_customerInDiscsFailed(bizrequest::toId(tag), ResponseMessage(dataMap));
         return;
     }
     emit signal_customerInDiscs(bizrequest::toId(tag));
@@ -186,8 +184,7 @@ void CXsglManager::onResponseCustomerPutDiscs(const QVariant &tag, const QVarian
 {
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseCustomerPutDiscs", dataMap);
-        emit signal_customerPutDiscsFailed(
-            bizrequest::toId(tag), dataMap.value(QStringLiteral("message")).toString());
+        emit signal_customerPutDiscsFailed(bizrequest::toId(tag), ResponseMessage(dataMap));
         return;
     }
     emit signal_customerPutDiscs(bizrequest::toId(tag));
@@ -197,8 +194,7 @@ void CXsglManager::onResponseApprovalCustomer(const QVariant &tag, const QVarian
 {
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseApprovalCustomer", dataMap);
-        emit signal_approvalCustomerFailed(
-            bizrequest::toId(tag), dataMap.value(QStringLiteral("message")).toString());
+        emit signal_approvalCustomerFailed(bizrequest::toId(tag), ResponseMessage(dataMap));
         return;
     }
     emit signal_approvalCustomer(bizrequest::toId(tag));
@@ -208,8 +204,7 @@ void CXsglManager::onResponseAddCustomerOrder(const QVariant &tag, const QVarian
 {
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseAddCustomerOrder", dataMap);
-        emit signal_addCustomerOrderFailed(
-            bizrequest::toId(tag), dataMap.value(QStringLiteral("message")).toString());
+        emit signal_addCustomerOrderFailed(bizrequest::toId(tag), ResponseMessage(dataMap));
         return;
     }
     emit signal_addCustomerOrder(bizrequest::toId(tag));
@@ -219,8 +214,7 @@ void CXsglManager::onResponseEditDepartManager(const QVariant &tag, const QVaria
 {
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseEditDepartManager", dataMap);
-        emit signal_editDepartmentManagerFailed(
-            bizrequest::toId(tag), dataMap.value(QStringLiteral("message")).toString());
+        emit signal_editDepartmentManagerFailed(bizrequest::toId(tag), ResponseMessage(dataMap));
         return;
     }
     emit signal_editDepartmentManager(bizrequest::toId(tag));

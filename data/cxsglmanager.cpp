@@ -19,7 +19,7 @@ namespace {
 void logFailure(const char *slot, const QVariantMap &dataMap)
 {
     qCDebug(lcBusiness) << "CXsglManager::" << slot << "failed, code" << dataMap.value(QStringLiteral("code"))
-                        << dataMap.value(QStringLiteral("message")).toString();
+                        << ResponseMessage(dataMap);
 }
 
 void logFormatError(const char *slot)
@@ -268,9 +268,7 @@ void CXsglManager::onResponseGetXszyKhxxList(const QVariant &tag, const QVariant
     const int state = static_cast<int>(tagId(tag, "state"));
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseGetXszyKhxxList", dataMap);
-        QString message = dataMap.value(QStringLiteral("message")).toString();
-        if (message.isEmpty())
-            message = QStringLiteral("获取客户列表失败");
+        const QString message = ResponseMessage(dataMap, QStringLiteral("获取客户列表失败"));
         emit signal_getxszykhxxlistFailed(taskId, state, message);
         return;
     }

@@ -1,5 +1,9 @@
 #include <data/dataobjects.h>
 
+#include <core/cconfigdb.h>
+#include <core/cdownloadfiledb.h>
+#include <core/cdownloadparamdb.h>
+#include <core/cfiledb.h>
 #include <core/cwebservice.h>
 #include <data/capprovalmanager.h>
 #include <data/cbitmapmanager.h>
@@ -30,12 +34,17 @@ namespace {
 
 using Maker = std::function<void()>;
 
-// The one list: the web service, the messages and the user (whose token
-// every request carries), pictures, companies and projects, then what builds
-// on them.
+// The one list: the local stores (which need only the database, and which
+// the managers hold on to), the web service, the messages and the user (whose
+// token every request carries), pictures, companies and projects, then what
+// builds on them.
 const std::vector<std::pair<QString, Maker>> &objects()
 {
     static const std::vector<std::pair<QString, Maker>> list {
+        {QStringLiteral("CConfigDB"), [] { CConfigDB::instance(); }},
+        {QStringLiteral("CFileDB"), [] { CFileDB::instance(); }},
+        {QStringLiteral("CDownLoadParamDB"), [] { CDownLoadParamDB::instance(); }},
+        {QStringLiteral("CDownLoadFileDB"), [] { CDownLoadFileDB::instance(); }},
         {QStringLiteral("CWebService"), [] { CWebService::instance(); }},
         // Made together: the user manager makes the message manager while it
         // is made, so the message manager is complete (and joins) first.

@@ -1,8 +1,9 @@
 // The declared order in which a program makes its process-wide objects at
-// start-up: the web service with its network thread first, then the data
-// managers, each after those it reaches while it is made. Each joins the
-// owner (core/processobjects.h) as it is made; processobjects::shutdown()
-// ends them in the reverse order at quit. GUI thread only.
+// start-up: the local stores first, then the web service with its network
+// thread, then the data managers, each after those it reaches while it is
+// made. Each joins the owner (core/processobjects.h) as it is made;
+// processobjects::shutdown() ends them in the reverse order at quit. GUI
+// thread only.
 #pragma once
 
 #include <QStringList>

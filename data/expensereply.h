@@ -3,6 +3,7 @@
 // reply is logged and where a reply keeps its data.
 #pragma once
 
+#include <core/responsecheck.h>
 #include <data/businessrequest.h>
 
 #include <QVariant>
@@ -13,8 +14,7 @@ namespace expensereply {
 inline void logFailure(const char *slot, const QVariantMap &dataMap)
 {
     qCDebug(lcBusiness) << "CExpenseManager::" << slot << "failed, code"
-                        << dataMap.value(QStringLiteral("code"))
-                        << dataMap.value(QStringLiteral("message")).toString();
+                        << dataMap.value(QStringLiteral("code")) << ResponseMessage(dataMap);
 }
 
 inline QVariant replyData(const QVariantMap &dataMap)

@@ -9,6 +9,7 @@
 #include <core/methodtype.h>
 #include <data/cdocumentcenter.h>
 #include <data/cprojectmanager.h>
+#include <data/dataconstants.h>
 #include <data/requestended.h>
 #include <widgets/cstackedwidget.h>
 #include <widgets/ctools.h>
@@ -60,7 +61,7 @@ void CDocTreeTab::setupTab(const DocTreeTabForm &form, const QString &rootName, 
         const QVariantMap request = tag.toMap();
         const bool tree = type == treeRequestKind();
         const bool folder = type == MethodType_GetProjectDocumentByRange
-            && request.value(QStringLiteral("taskId")).toLongLong() == m_currentProject
+            && request.value(kTaskIdKey).toLongLong() == m_currentProject
             && request.value(QStringLiteral("parentId")).toLongLong() == m_currentFolder;
         if (!tree && !folder)
             return;

@@ -10,6 +10,7 @@
 #include <data/businessrequest.h>
 #include <data/cachecopy.h>
 #include <data/cusermanager.h>
+#include <data/dataconstants.h>
 #include <data/datahooks.h>
 #include <data/datarequest.h>
 #include <projects/currentproject.h>
@@ -79,7 +80,7 @@ QVariantMap queryKeys(const MyItemQuery &query, bool withPage)
         keys.insert(QStringLiteral("pageSize"), number(query.pageSize));
     }
     if (query.taskId != 0)
-        keys.insert(QStringLiteral("taskId"), number(query.taskId));
+        keys.insert(kTaskIdKey, number(query.taskId));
     if (query.status != -1)
         keys.insert(QStringLiteral("status"), number(query.status));
     if (query.taskTeamId != 0)
@@ -510,7 +511,7 @@ void CSummaryManager::findArcSummarys(qint64 itemId)
     // Sent without the user's token. The tag names the task, so that an
     // empty list still marks that task's attachments as loaded.
     QVariantMap headers;
-    headers.insert(QStringLiteral("taskId"), number(itemId));
+    headers.insert(kTaskIdKey, number(itemId));
     headers.insert(QStringLiteral("category"), QStringLiteral("14"));
     headers.insert(QStringLiteral("folderId"), QStringLiteral("14"));
     headers.insert(QStringLiteral("start"), QStringLiteral("0"));

@@ -1,6 +1,7 @@
 #include "animationhelper.h"
 
 #include <core/iconhelpers.h>
+#include <core/processobjects.h>
 #include <widgets/animation.h>
 #include <widgets/cwidgetmanager.h>
 
@@ -12,8 +13,9 @@ constexpr int kFlyDuration = 2000;
 
 AnimationHelper *AnimationHelper::instance()
 {
-    static AnimationHelper *helper = new AnimationHelper;
-    return helper;
+    static processobjects::Owned<AnimationHelper> helper(
+        "AnimationHelper", [] { return new AnimationHelper; });
+    return helper.get();
 }
 
 bool AnimationHelper::isRunning() const

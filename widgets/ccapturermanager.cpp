@@ -6,11 +6,13 @@
 #include <QMutexLocker>
 #include <QWidget>
 #include <QWindow>
+#include <core/processobjects.h>
 
 CCapturerManager *CCapturerManager::instance()
 {
-    static CCapturerManager *manager = new CCapturerManager;
-    return manager;
+    static processobjects::Owned<CCapturerManager> manager(
+        "CCapturerManager", [] { return new CCapturerManager; });
+    return manager.get();
 }
 
 void CCapturerManager::addHandler(ICaptureHandler *handler)

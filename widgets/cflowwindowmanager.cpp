@@ -1,9 +1,11 @@
 #include "cflowwindowmanager.h"
+#include <core/processobjects.h>
 
 CFlowWindowManager *CFlowWindowManager::instance()
 {
-    static CFlowWindowManager *manager = new CFlowWindowManager;
-    return manager;
+    static processobjects::Owned<CFlowWindowManager> manager(
+        "CFlowWindowManager", [] { return new CFlowWindowManager; });
+    return manager.get();
 }
 
 void CFlowWindowManager::closeFlowWindow()

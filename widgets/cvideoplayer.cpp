@@ -1,5 +1,6 @@
 #include "cvideoplayer.h"
 
+#include <core/processobjects.h>
 #include <core/serviceurls.h>
 #include <data/cdocumentcenter.h>
 #include <data/cusermanager.h>
@@ -14,8 +15,8 @@ const char kStreamFileName[] = "title.mp4";
 
 CVideoPlayer *CVideoPlayer::instance()
 {
-    static CVideoPlayer *player = new CVideoPlayer;
-    return player;
+    static processobjects::Owned<CVideoPlayer> player("CVideoPlayer", [] { return new CVideoPlayer; });
+    return player.get();
 }
 
 CVideoPlayer::CVideoPlayer()

@@ -27,9 +27,10 @@ public:
 
     CPlayerWidget *playerWidget() const { return m_player; }
 
+    ~CVideoPlayer() override;
+
 private:
     CVideoPlayer();
-    ~CVideoPlayer() override;
 
     CPlayerWidget *m_player = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "cuserdialog.h"
 #include "cwarnwidget.h"
 
+#include <core/processobjects.h>
 #include <widgets/windowtitles.h>
 
 #include <QCloseEvent>
@@ -13,8 +14,8 @@
 
 CWidgetManager *CWidgetManager::instance()
 {
-    static CWidgetManager *manager = new CWidgetManager;
-    return manager;
+    static processobjects::Owned<CWidgetManager> manager("CWidgetManager", [] { return new CWidgetManager; });
+    return manager.get();
 }
 
 CWidgetManager::CWidgetManager()

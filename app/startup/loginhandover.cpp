@@ -1,14 +1,16 @@
 #include "loginhandover.h"
 
 #include <app/mainwindow/cmainwindow.h>
+#include <core/processobjects.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QWidget>
 
 CLoginHandOver *CLoginHandOver::instance()
 {
-    static CLoginHandOver *handOver = new CLoginHandOver;
-    return handOver;
+    static processobjects::Owned<CLoginHandOver> handOver(
+        "CLoginHandOver", [] { return new CLoginHandOver; });
+    return handOver.get();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "ui_cmsgballoonwidget.h"
 
 #include <core/cconfigdb.h>
+#include <core/processobjects.h>
 #include <data/cmessagemanager.h>
 #include <data/cprojectmanager.h>
 #include <projects/csummarymanager.h>
@@ -30,8 +31,9 @@ bool isProjectActivity(int behType)
 
 CMsgBalloonWidget *CMsgBalloonWidget::instance()
 {
-    static CMsgBalloonWidget *balloon = new CMsgBalloonWidget;
-    return balloon;
+    static processobjects::Owned<CMsgBalloonWidget> balloon(
+        "CMsgBalloonWidget", [] { return new CMsgBalloonWidget; });
+    return balloon.get();
 }
 
 CMsgBalloonWidget::CMsgBalloonWidget(QWidget *parent)

@@ -3,6 +3,7 @@
 #include <company/organization/orgforms.h>
 #include <data/cdepartmentmanager.h>
 #include <data/cdownloader.h>
+#include <data/dataconstants.h>
 #include <data/documenthelpers.h>
 #include <widgets/ctools.h>
 
@@ -170,7 +171,7 @@ void CExportExcelWidget::on_monthtjButton_clicked(bool checked)
 
 QVariantMap CExportExcelWidget::exportParams(QString *fileName) const
 {
-    QVariantMap params {{QStringLiteral("taskId"), QString::number(m_companyId)}};
+    QVariantMap params {{kTaskIdKey, QString::number(m_companyId)}};
     const qint64 department = m_scope->currentData().toLongLong();
     if (department != 0)
         params.insert(QStringLiteral("dpmId"), QString::number(department));

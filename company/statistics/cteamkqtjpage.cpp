@@ -9,6 +9,7 @@
 #include <data/cdownloader.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
+#include <data/dataconstants.h>
 #include <data/documenthelpers.h>
 #include <widgets/cdateselectwidget.h>
 #include <widgets/ctools.h>
@@ -274,7 +275,7 @@ void CTeamKqtjPage::onBtnExportExcelClicked()
     const QString path = chooseSaveFilePath(fileName);
     if (path.isEmpty())
         return;
-    QVariantMap params {{QStringLiteral("taskId"), QString::number(teamId)},
+    QVariantMap params {{kTaskIdKey, QString::number(teamId)},
         {QStringLiteral("type"), month ? QStringLiteral("1") : QStringLiteral("0")},
         {QStringLiteral("path"), path}};
     const qint64 department = m_departments->currentData().toLongLong();

@@ -1,6 +1,7 @@
 #include <company/workspace/chyitemwidget.h>
 
 #include <data/ccrmmanager.h>
+#include <data/dataconstants.h>
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -149,9 +150,8 @@ void CHyItemWidget::onEditingFinished()
     m_editor->clearFocus();
     if (text.isEmpty() || text == m_industry.name)
         return;
-    CCrmManager::instance()->requestUpdateIndustryName(
-        {{QStringLiteral("taskId"), QString::number(m_industry.resourceId)},
-            {QStringLiteral("industryId"), QString::number(m_industry.id)}, {QStringLiteral("name"), text}});
+    CCrmManager::instance()->requestUpdateIndustryName({{kTaskIdKey, QString::number(m_industry.resourceId)},
+        {QStringLiteral("industryId"), QString::number(m_industry.id)}, {QStringLiteral("name"), text}});
     emit signal_renameSent(m_industry.id);
 }
 

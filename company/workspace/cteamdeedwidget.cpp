@@ -4,6 +4,7 @@
 #include <company/workspace/teamactiontips.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
+#include <data/dataconstants.h>
 #include <widgets/ctools.h>
 #include <widgets/translucency.h>
 
@@ -84,7 +85,7 @@ void CTeamDeedWidget::onOkBtnClicked()
     if (ui->comboBox->count() == 0)
         return;
     const bool quit = ui->radioButtonQuit->isChecked();
-    const QVariantMap request {{QStringLiteral("taskId"), QString::number(m_teamId)},
+    const QVariantMap request {{kTaskIdKey, QString::number(m_teamId)},
         {QStringLiteral("managerId"), QString::number(ui->comboBox->currentData().toLongLong())},
         {QStringLiteral("quitTask"), quit ? QStringLiteral("true") : QStringLiteral("false")}};
     const QString tip = quit ? QStringLiteral("你已退出公司%1").arg(m_company.summaryBean.title)

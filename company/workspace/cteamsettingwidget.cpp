@@ -7,6 +7,7 @@
 #include <company/workspace/teamactiontips.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
+#include <data/dataconstants.h>
 #include <widgets/cparticipantitem.h>
 #include <widgets/cteammanagermemberwidget.h>
 #include <widgets/ctools.h>
@@ -141,7 +142,7 @@ void CTeamSettingWidget::onSaveClicked()
     }
     teamactiontips::expect(CTeamManager::TeamActionRename, m_teamId, QStringLiteral("公司名称修改成功"));
     CTeamManager::instance()->ModifyTeam(
-        {{QStringLiteral("taskId"), QString::number(m_teamId)}, {QStringLiteral("title"), title}});
+        {{kTaskIdKey, QString::number(m_teamId)}, {QStringLiteral("title"), title}});
 }
 
 void CTeamSettingWidget::onDeedClicked()

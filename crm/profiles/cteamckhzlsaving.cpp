@@ -6,6 +6,7 @@
 #include <crm/profiles/customertexts.h>
 #include <data/ccrmmanager.h>
 #include <data/cdepartmentmanager.h>
+#include <data/dataconstants.h>
 #include <projects/pickers/ctaskparticipant.h>
 #include <widgets/ctools.h>
 
@@ -114,7 +115,7 @@ void CTeamCKHZLWidget::onResponseFindTaskCustomer(const TaskCustomerBean &custom
 bool CTeamCKHZLWidget::buildRequest(QVariantMap &out) const
 {
     QVariantMap map;
-    map.insert(QStringLiteral("taskId"), QString::number(m_taskId));
+    map.insert(kTaskIdKey, QString::number(m_taskId));
     const QString name = edit("lineEdit")->text().trimmed();
     if (name.isEmpty()) {
         CTools::showTip(QStringLiteral("企业名称必填!"));

@@ -1,6 +1,7 @@
 #include <crm/sales/salesexport.h>
 
 #include <data/cdownloader.h>
+#include <data/dataconstants.h>
 #include <data/documenthelpers.h>
 #include <widgets/ctools.h>
 
@@ -70,9 +71,8 @@ QVariantMap customerListParams(qint64 companyId, const QList<qint64> &ids, const
         if (id != 0)
             idTexts.append(QString::number(id));
     }
-    return {{QStringLiteral("taskId"), QString::number(companyId)},
-        {QStringLiteral("type"), QStringLiteral("1")}, {QStringLiteral("path"), path},
-        {QStringLiteral("ids"), idTexts}};
+    return {{kTaskIdKey, QString::number(companyId)}, {QStringLiteral("type"), QStringLiteral("1")},
+        {QStringLiteral("path"), path}, {QStringLiteral("ids"), idTexts}};
 }
 
 bool exportCustomers(CustomerList list, qint64 companyId, const QList<qint64> &ids)
@@ -101,7 +101,7 @@ QVariantMap statisticsParams(const StatisticsExport &e, const QString &path)
 {
     const auto text = [](qint64 value) { return QString::number(value); };
     QVariantMap params;
-    params.insert(QStringLiteral("taskId"), text(e.companyId));
+    params.insert(kTaskIdKey, text(e.companyId));
     if (e.kind == 2)
         params.insert(QStringLiteral("creator"), text(e.memberId));
     params.insert(QStringLiteral("channel"), e.channel);
@@ -146,9 +146,8 @@ QString checkedRowsFileName(bool fieldErrors, const QDateTime &time)
 
 QVariantMap checkedRowsParams(qint64 companyId, const QVariantList &rows, const QString &path)
 {
-    return {{QStringLiteral("taskId"), QString::number(companyId)},
-        {QStringLiteral("type"), QStringLiteral("1")}, {QStringLiteral("path"), path},
-        {QStringLiteral("list"), rows}};
+    return {{kTaskIdKey, QString::number(companyId)}, {QStringLiteral("type"), QStringLiteral("1")},
+        {QStringLiteral("path"), path}, {QStringLiteral("list"), rows}};
 }
 
 bool exportCheckedRows(qint64 companyId, const QVariantList &rows, bool fieldErrors)
@@ -170,7 +169,7 @@ QVariantMap customerProfileParams(qint64 companyId, const QList<qint64> &ids, co
     QVariantList idTexts;
     for (qint64 id : ids)
         idTexts.append(QString::number(id));
-    return {{QStringLiteral("taskId"), QString::number(companyId)}, {QStringLiteral("customerIds"), idTexts},
+    return {{kTaskIdKey, QString::number(companyId)}, {QStringLiteral("customerIds"), idTexts},
         {QStringLiteral("path"), path}};
 }
 
@@ -192,7 +191,7 @@ bool downloadTemplate(qint64 companyId)
     const QString path = chooseSaveFilePath(QStringLiteral("下载模板.xlsx"));
     if (path.isEmpty())
         return false;
-    const QVariantMap params {{QStringLiteral("taskId"), QString::number(companyId)},
+    const QVariantMap params {{kTaskIdKey, QString::number(companyId)},
         {QStringLiteral("type"), QStringLiteral("1")}, {QStringLiteral("path"), path}};
     queueWithTip(
         [params](

@@ -3,6 +3,7 @@
 #include <crm/sales/xjkhwidget.h>
 
 #include <data/cxsglmanager.h>
+#include <data/dataconstants.h>
 #include <widgets/ccombobox.h>
 #include <widgets/ctools.h>
 
@@ -40,7 +41,7 @@ bool xjkhWidget::checkInput()
 
 void xjkhWidget::buildCustomerMap(QVariantMap &map) const
 {
-    map.insert(QStringLiteral("taskId"), QString::number(m_companyId));
+    map.insert(kTaskIdKey, QString::number(m_companyId));
     map.insert(QStringLiteral("name"), m_name->text());
     map.insert(QStringLiteral("phone"), m_phone->text());
     if (!m_phone2->text().isEmpty())

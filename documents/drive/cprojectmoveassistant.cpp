@@ -3,6 +3,7 @@
 #include <data/cdocumentcenter.h>
 #include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
+#include <data/dataconstants.h>
 #include <documents/cdirnavigatewidget.h>
 
 namespace {
@@ -60,7 +61,7 @@ void CProjectMoveAssistant::enteredFolder(qint64 folderId, const QString &title)
 
 void CProjectMoveAssistant::addMoveKeys(QVariantMap &map) const
 {
-    map.insert(QStringLiteral("taskId"), m_ownerId);
+    map.insert(kTaskIdKey, m_ownerId);
 }
 
 void CProjectMoveAssistant::onResponseGetProjectDoc(qlonglong folderId)

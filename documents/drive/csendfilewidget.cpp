@@ -5,6 +5,7 @@
 #include <core/records/taskbo.h>
 #include <data/cdocumentcenter.h>
 #include <data/cprojectmanager.h>
+#include <data/dataconstants.h>
 #include <widgets/ctools.h>
 
 #include <QSignalBlocker>
@@ -117,8 +118,8 @@ void CSendFileWidget::onBtnOkClicked()
         const QList<qint64> projects = checkedProjectIds();
         if (projects.isEmpty())
             return;
-        CDocumentCenter::instance()->sendToMainProject(0,
-            QVariantMap {{QStringLiteral("taskId"), projects.first()}, {QStringLiteral("taskArcIds"), ids}});
+        CDocumentCenter::instance()->sendToMainProject(
+            0, QVariantMap {{kTaskIdKey, projects.first()}, {QStringLiteral("taskArcIds"), ids}});
         close();
         return;
     }

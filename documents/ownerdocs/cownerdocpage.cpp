@@ -11,6 +11,7 @@
 #include <data/cdocumentcenter.h>
 #include <data/cofficehelper.h>
 #include <data/crecandsenddocument.h>
+#include <data/dataconstants.h>
 #include <data/documenthelpers.h>
 #include <data/requestended.h>
 #include <documents/assistant/csharelinkwidget.h>
@@ -189,7 +190,7 @@ COwnerDocPage::COwnerDocPage(COwnerDocExplorer *list, const Setup &setup, QWidge
     datarequest::onRequestEnded(hub, this, [this](int type, const QVariant &tag, const QString &message) {
         const QVariantMap request = tag.toMap();
         if (type != MethodType_GetProjectDocumentByRange
-            || request.value(QStringLiteral("taskId")).toLongLong() != m_ownerId
+            || request.value(kTaskIdKey).toLongLong() != m_ownerId
             || request.value(QStringLiteral("parentId")).toLongLong() != m_currentFolderId
             || m_currentFolderId == 0)
             return;
@@ -554,9 +555,8 @@ void COwnerDocPage::onBtnClicked(int operation)
         auto *merge = openDialog<CDocCombineWidget>("CDocCombineWidget");
         connect(merge, &CDocCombineWidget::signal_close, this, &COwnerDocPage::reloadCurrentFolder,
             Qt::UniqueConnection);
-        merge->setDocuments(ids,
-            QVariantMap {
-                {QStringLiteral("taskId"), m_ownerId}, {QStringLiteral("parentId"), m_currentFolderId}});
+        merge->setDocuments(
+            ids, QVariantMap {{kTaskIdKey, m_ownerId}, {QStringLiteral("parentId"), m_currentFolderId}});
         merge->setSourceExplorer(m_list);
         break;
     }

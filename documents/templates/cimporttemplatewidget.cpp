@@ -7,6 +7,7 @@
 #include <data/cofficehelper.h>
 #include <data/cprojectmanager.h>
 #include <data/ctemplatedocument.h>
+#include <data/dataconstants.h>
 #include <documents/cdirnavigatewidget.h>
 #include <documents/cfileinfoitemwidget.h>
 #include <documents/explorerroles.h>
@@ -224,8 +225,8 @@ void CImportTemplateWidget::onBtnImportClicked()
     QVariantList ids;
     if (checkedIds(ids) == 0)
         return;
-    const QVariantMap target {{QStringLiteral("taskId"), qlonglong(m_projectId)},
-        {QStringLiteral("parentId"), qlonglong(m_folderId)}};
+    const QVariantMap target {
+        {kTaskIdKey, qlonglong(m_projectId)}, {QStringLiteral("parentId"), qlonglong(m_folderId)}};
     const QVariantMap tag = CProjectManager::instance()->ImportTemplate(target, ids);
     emit signal_importSent(tag);
     close();

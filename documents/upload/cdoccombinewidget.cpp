@@ -10,6 +10,7 @@
 #include <data/cdocumentcenter.h>
 #include <data/cofficehelper.h>
 #include <data/cusermanager.h>
+#include <data/dataconstants.h>
 #include <data/datarequest.h>
 #include <documents/cexplorerwidget.h>
 #include <widgets/ctools.h>
@@ -194,8 +195,7 @@ void CDocCombineWidget::onFindExistFiles(const QVariant &tag, const QMap<QString
 QList<QPair<QString, QString>> CDocCombineWidget::mergeQuery() const
 {
     QList<QPair<QString, QString>> query;
-    query.append({QStringLiteral("taskId"),
-        QString::number(m_parameters.value(QStringLiteral("taskId")).toLongLong())});
+    query.append({QStringLiteral("taskId"), QString::number(m_parameters.value(kTaskIdKey).toLongLong())});
     query.append({QStringLiteral("parentId"),
         QString::number(m_parameters.value(QStringLiteral("parentId")).toLongLong())});
     query.append({QStringLiteral("arcName"), mergeName()});

@@ -2,6 +2,7 @@
 #include "ui_cnewfolderwidget.h"
 
 #include <data/cdocumentcenter.h>
+#include <data/dataconstants.h>
 #include <widgets/ctools.h>
 
 #include <QCoreApplication>
@@ -102,7 +103,7 @@ void CNewFolderWidget::onCreateClicked()
 void CNewFolderWidget::createFile(const QString &name)
 {
     QVariantMap params;
-    params.insert(QStringLiteral("taskId"), m_taskId);
+    params.insert(kTaskIdKey, m_taskId);
     params.insert(QStringLiteral("parentId"), m_parentId);
     params.insert(QStringLiteral("title"), name);
     params.insert(QStringLiteral("arcType"), m_fileType);
@@ -115,7 +116,7 @@ void CNewFolderWidget::createFolder(const QString &name)
     params.insert(QStringLiteral("parentId"), m_parentId);
     int kind = 0;
     if (m_taskId != 0) {
-        params.insert(QStringLiteral("taskId"), m_taskId);
+        params.insert(kTaskIdKey, m_taskId);
         params.insert(QStringLiteral("folder"), name);
     } else {
         kind = 1;

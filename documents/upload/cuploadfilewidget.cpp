@@ -10,6 +10,7 @@
 #include <data/cdocumentcenter.h>
 #include <data/cexpensemanager.h>
 #include <data/cuploader.h>
+#include <data/dataconstants.h>
 #include <data/documenthelpers.h>
 #include <documents/docsavehelpers.h>
 #include <documents/logcategories.h>
@@ -409,7 +410,7 @@ void CUploadFileWidget::sendEntry(const UploadEntry &entry)
     }
     params.insert(QStringLiteral("parentId"), m_folderId);
     if (m_documentKind == 0) {
-        params.insert(QStringLiteral("taskId"), m_ownerId);
+        params.insert(kTaskIdKey, m_ownerId);
         if (m_readOnlyUpload)
             params.insert(QStringLiteral("isReadOnly"), 1);
     }

@@ -4,6 +4,7 @@
 #include <core/cwebservice.h>
 #include <data/businessrequest.h>
 #include <data/capprovalmanager.h>
+#include <data/dataconstants.h>
 #include <finance/approvals/cgsswidget.h>
 #include <finance/claims/claimdays.h>
 #include <finance/claims/requestguard.h>
@@ -127,7 +128,7 @@ void CGSSPage::requestRecords()
 
 void CGSSPage::sendRequest()
 {
-    QVariantMap params {{QStringLiteral("taskId"), QString::number(teamId)},
+    QVariantMap params {{kTaskIdKey, QString::number(teamId)},
         {QStringLiteral("startTime"), bizrequest::dayText(m_date->weekStart())},
         {QStringLiteral("endTime"), bizrequest::dayText(m_date->weekEnd())}};
     if (m_state->currentIndex() > 0)

@@ -5,6 +5,7 @@
 #include <core/methodtype.h>
 #include <data/businessrequest.h>
 #include <data/capprovalmanager.h>
+#include <data/dataconstants.h>
 #include <finance/approvals/approvalstates.h>
 #include <finance/approvals/cplczitem.h>
 #include <finance/bookkeeping/financeclock.h>
@@ -247,8 +248,8 @@ void CPLCZWidget::loadSelectedDay()
     const QDate day = selectedDay();
     if (!day.isValid() || m_teamId == 0)
         return;
-    const QVariantMap keys {{QStringLiteral("taskId"), QString::number(m_teamId)},
-        {QStringLiteral("attendanceStr"), bizrequest::dayText(day)}};
+    const QVariantMap keys {
+        {kTaskIdKey, QString::number(m_teamId)}, {QStringLiteral("attendanceStr"), bizrequest::dayText(day)}};
     CApprovalManager::instance()->requestFindPageMyApproval(keys, 0, 9999);
 }
 

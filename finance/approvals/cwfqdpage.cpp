@@ -5,6 +5,7 @@
 #include <core/methodtype.h>
 #include <data/businessrequest.h>
 #include <data/capprovalmanager.h>
+#include <data/dataconstants.h>
 #include <finance/approvals/approvalstates.h>
 #include <finance/approvals/cplczwidget.h>
 #include <finance/approvals/cwfqditem.h>
@@ -219,7 +220,7 @@ void CWFQDPage::queryApprovals()
 {
     if (teamId == 0 || !isVisible())
         return;
-    QVariantMap keys {{QStringLiteral("taskId"), QString::number(teamId)},
+    QVariantMap keys {{kTaskIdKey, QString::number(teamId)},
         {QStringLiteral("attendanceStr"), bizrequest::dayText(m_date->currentDate())}};
     const int state = m_states->currentIndex();
     if (state > 0)

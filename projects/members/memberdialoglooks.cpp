@@ -3,6 +3,7 @@
 #include <core/records/organisationrecords.h>
 #include <core/responsecheck.h>
 #include <data/cusermanager.h>
+#include <data/dataconstants.h>
 #include <widgets/clabel.h>
 
 #include <QDebug>
@@ -65,7 +66,7 @@ bool tagAsks(const QVariant &tag, qint64 memberId, qint64 projectId)
     const QVariantMap asked = tag.toMap();
     if (asked.value(QStringLiteral("personEdId")).toLongLong() != memberId)
         return false;
-    const QVariant project = asked.value(QStringLiteral("taskId"));
+    const QVariant project = asked.value(kTaskIdKey);
     return projectId == 0 || !project.isValid() || project.toLongLong() == projectId;
 }
 
@@ -83,8 +84,7 @@ bool memberReply(
     if (person.contains(QStringLiteral("id")) && person.value(QStringLiteral("id")).toLongLong() != memberId)
         return false;
     const QVariantMap assess = data.value(QStringLiteral("assessBean")).toMap();
-    if (assess.contains(QStringLiteral("taskId")) && projectId != 0
-        && assess.value(QStringLiteral("taskId")).toLongLong() != projectId)
+    if (assess.contains(kTaskIdKey) && projectId != 0 && assess.value(kTaskIdKey).toLongLong() != projectId)
         return false;
     *out = data;
     return true;

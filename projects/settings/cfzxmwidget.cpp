@@ -7,6 +7,7 @@
 #include <core/responsecheck.h>
 #include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
+#include <data/dataconstants.h>
 #include <widgets/ctools.h>
 #include <widgets/translucency.h>
 
@@ -204,8 +205,7 @@ void CFzxmWidget::onBtnOkClicked()
         CTools::showTip(QStringLiteral("项目名称不能为空"));
         return;
     }
-    QVariantMap params {
-        {QStringLiteral("taskId"), QString::number(m_projectId)}, {QStringLiteral("title"), name}};
+    QVariantMap params {{kTaskIdKey, QString::number(m_projectId)}, {QStringLiteral("title"), name}};
     if (m_project.summaryBean.parentId == 0) {
         const qint64 company = m_companies->checkedCompany();
         if (company != 0) {

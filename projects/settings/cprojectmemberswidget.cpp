@@ -5,6 +5,7 @@
 #include <core/methodtype.h>
 #include <core/records/taskbo.h>
 #include <data/cprojectmanager.h>
+#include <data/dataconstants.h>
 #include <widgets/ctools.h>
 #include <widgets/translucency.h>
 
@@ -97,7 +98,7 @@ void CProjectMembersWidget::onBtnOkClicked()
         CTools::showTip(QStringLiteral("请选择要转让的项目成员"));
         return;
     }
-    const QVariantMap change {{QStringLiteral("taskId"), QString::number(m_projectId)},
+    const QVariantMap change {{kTaskIdKey, QString::number(m_projectId)},
         {QStringLiteral("managerId"), QString::number(managerId)},
         {QStringLiteral("quitTask"), QStringLiteral("false")}};
     projectsettings::tipOutcome(MethodType_DeedProject, m_projectId,

@@ -5,6 +5,7 @@
 #include <core/records/taskbo.h>
 #include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
+#include <data/dataconstants.h>
 #include <widgets/ctools.h>
 
 #include <QDialog>
@@ -112,8 +113,8 @@ namespace {
         if (tag.type() != QVariant::Map)
             return tag.toLongLong();
         const QVariantMap m = tag.toMap();
-        return m.contains(QStringLiteral("taskId")) ? m.value(QStringLiteral("taskId")).toLongLong()
-                                                    : m.value(QStringLiteral("resourcesId")).toLongLong();
+        return m.contains(kTaskIdKey) ? m.value(kTaskIdKey).toLongLong()
+                                      : m.value(QStringLiteral("resourcesId")).toLongLong();
     }
 
 } // namespace

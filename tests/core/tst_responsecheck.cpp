@@ -10,6 +10,8 @@ class TestResponseCheck : public QObject
 private slots:
     void isResponseOk_data();
     void isResponseOk();
+    void refusalShowsTheServiceTextElseTheCallersOwn_data();
+    void refusalShowsTheServiceTextElseTheCallersOwn();
     void readUserServiceResult_data();
     void readUserServiceResult();
     void namedResultReadersAgree();
@@ -43,6 +45,36 @@ void TestResponseCheck::isResponseOk()
     QFETCH(bool, ok);
     QCOMPARE(IsResponseOk(reply), ok);
     QCOMPARE(MapIntEquals(reply, QStringLiteral("code"), 200), ok);
+}
+
+void TestResponseCheck::refusalShowsTheServiceTextElseTheCallersOwn_data()
+{
+    QTest::addColumn<QVariantMap>("reply");
+    QTest::addColumn<QString>("fallback");
+    QTest::addColumn<QString>("shown");
+
+    const QString own = QStringLiteral("操作失败");
+    QTest::newRow("service text") << QVariantMap {{"code", "500"}, {"message", "项目已归档"}} << own
+                                  << QStringLiteral("项目已归档");
+    QTest::newRow("service text, no fallback")
+        << QVariantMap {{"code", 417}, {"message", "无权限"}} << QString() << QStringLiteral("无权限");
+    QTest::newRow("empty text") << QVariantMap {{"code", "500"}, {"message", ""}} << own << own;
+    QTest::newRow("no text") << QVariantMap {{"code", "500"}} << own << own;
+    QTest::newRow("null text") << QVariantMap {{"message", QVariant()}} << own << own;
+    QTest::newRow("no text, no fallback") << QVariantMap {{"code", "500"}} << QString() << QString();
+    // Only the envelope's own text: one inside "data" is the record's, not the refusal's.
+    QTest::newRow("text inside data")
+        << QVariantMap {{"code", "500"}, {"data", QVariantMap {{"message", "内层"}}}} << own << own;
+}
+
+void TestResponseCheck::refusalShowsTheServiceTextElseTheCallersOwn()
+{
+    QFETCH(QVariantMap, reply);
+    QFETCH(QString, fallback);
+    QFETCH(QString, shown);
+    QCOMPARE(ResponseMessage(reply, fallback), shown);
+    if (fallback.isEmpty())
+        QCOMPARE(ResponseMessage(reply), shown);
 }
 
 void TestResponseCheck::readUserServiceResult_data()

@@ -4,14 +4,16 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <core/processobjects.h>
 
 #include <array>
 #include <utility>
 
 CBubGuidManager *CBubGuidManager::instance()
 {
-    static CBubGuidManager *manager = new CBubGuidManager;
-    return manager;
+    static processobjects::Owned<CBubGuidManager> manager(
+        "CBubGuidManager", [] { return new CBubGuidManager; });
+    return manager.get();
 }
 
 QString CBubGuidManager::filePath()

@@ -6,6 +6,7 @@
 #include <crm/sales/lists/deferredrefresh.h>
 #include <crm/sales/statistics/cstatisticsrows.h>
 #include <data/cxsglmanager.h>
+#include <data/dataconstants.h>
 #include <widgets/cflipoverwidget.h>
 #include <widgets/clistwidget.h>
 #include <widgets/cloadingbasewidget.h>
@@ -31,7 +32,7 @@ QVariantMap expected(qint64 taskId, const char *selectorKey, qint64 selector, in
         month = 0;
     if (month == 0)
         day = 0;
-    QVariantMap map {{QStringLiteral("taskId"), taskId}, {QStringLiteral("start"), start},
+    QVariantMap map {{kTaskIdKey, taskId}, {QStringLiteral("start"), start},
         {QStringLiteral("pageSize"), pageSize}, {QStringLiteral("year"), year},
         {QStringLiteral("month"), month}, {QStringLiteral("day"), day}};
     if (selectorKey)

@@ -2,6 +2,7 @@
 
 #include <app/callback/login/login_manager.h>
 #include <core/cusersecret.h>
+#include <core/processobjects.h>
 #include <platform/kitbase/logger.h>
 #include <platform/kitdb/sqlitestatement.h>
 #include <platform/sdk/wrapper/dvzclient.h>
@@ -50,8 +51,14 @@ namespace {
 
 MsgExDB *MsgExDB::GetInstance()
 {
-    if (!Instance())
+    if (!Instance()) {
         Instance().reset(new MsgExDB);
+        // Ended with the process-wide objects; an entry whose object is gone ends nothing.
+        processobjects::join("MsgExDB", {}, [made = Instance().get()] {
+            if (Instance().get() == made)
+                DestroyInstance();
+        });
+    }
     return Instance().get();
 }
 

@@ -1,5 +1,6 @@
 #include <im/module/service/mute_black_service.h>
 
+#include <core/processobjects.h>
 #include <platform/sdk/wrapper/dvzteam.h>
 
 namespace dvz_comp {
@@ -14,8 +15,14 @@ namespace {
 
 MuteBlackService *MuteBlackService::GetInstance()
 {
-    if (!Instance())
+    if (!Instance()) {
         Instance().reset(new MuteBlackService);
+        // Ended with the process-wide objects; an entry whose object is gone ends nothing.
+        processobjects::join("MuteBlackService", {}, [made = Instance().get()] {
+            if (Instance().get() == made)
+                DestroyInstance();
+        });
+    }
     return Instance().get();
 }
 

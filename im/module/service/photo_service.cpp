@@ -1,6 +1,7 @@
 #include <im/module/service/photo_service.h>
 
 #include <app/callback/login/login_manager.h>
+#include <core/processobjects.h>
 #include <data/boundedpicture.h>
 #include <im/module/service/team_service.h>
 #include <im/module/service/user_service.h>
@@ -93,8 +94,14 @@ std::string EncodeIconUrlForPath(const std::string &url)
 
 PhotoService *PhotoService::GetInstance()
 {
-    if (!Instance())
+    if (!Instance()) {
         Instance().reset(new PhotoService);
+        // Ended with the process-wide objects; an entry whose object is gone ends nothing.
+        processobjects::join("PhotoService", {}, [made = Instance().get()] {
+            if (Instance().get() == made)
+                DestroyInstance();
+        });
+    }
     return Instance().get();
 }
 

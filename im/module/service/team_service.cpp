@@ -1,6 +1,7 @@
 #include <im/module/service/team_service.h>
 
 #include <app/callback/login/login_manager.h>
+#include <core/processobjects.h>
 #include <im/module/service/photo_service.h>
 #include <im/module/service/user_service.h>
 #include <im/module/session/recent_session_manager.h>
@@ -25,8 +26,14 @@ namespace {
 
 TeamService *TeamService::GetInstance()
 {
-    if (!Instance())
+    if (!Instance()) {
         Instance().reset(new TeamService);
+        // Ended with the process-wide objects; an entry whose object is gone ends nothing.
+        processobjects::join("TeamService", {}, [made = Instance().get()] {
+            if (Instance().get() == made)
+                DestroyInstance();
+        });
+    }
     return Instance().get();
 }
 

@@ -1,6 +1,7 @@
 #include <im/module/service/user_service.h>
 
 #include <app/imsdk/host_callbacks.h>
+#include <core/processobjects.h>
 #include <im/module/service/photo_service.h>
 #include <platform/kitbase/logger.h>
 #include <platform/kitbase/stringutil.h>
@@ -67,8 +68,14 @@ void MergeFriendProfile(dvz::FriendProfile &target, const dvz::FriendProfile &so
 
 UserService *UserService::GetInstance()
 {
-    if (!Instance())
+    if (!Instance()) {
         Instance().reset(new UserService);
+        // Ended with the process-wide objects; an entry whose object is gone ends nothing.
+        processobjects::join("UserService", {}, [made = Instance().get()] {
+            if (Instance().get() == made)
+                DestroyInstance();
+        });
+    }
     return Instance().get();
 }
 

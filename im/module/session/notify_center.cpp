@@ -1,6 +1,7 @@
 #include <im/module/session/notify_center.h>
 
 #include <app/callback/login/login_manager.h>
+#include <core/processobjects.h>
 #include <platform/sdk/wrapper/dvztypes.h>
 
 #include <memory>
@@ -17,8 +18,14 @@ namespace {
 
 NotifyCenter *NotifyCenter::GetInstance()
 {
-    if (!Instance())
+    if (!Instance()) {
         Instance().reset(new NotifyCenter);
+        // Ended with the process-wide objects; an entry whose object is gone ends nothing.
+        processobjects::join("NotifyCenter", {}, [made = Instance().get()] {
+            if (Instance().get() == made)
+                DestroyInstance();
+        });
+    }
     return Instance().get();
 }
 

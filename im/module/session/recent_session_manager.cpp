@@ -1,6 +1,7 @@
 #include <im/module/session/recent_session_manager.h>
 
 #include <app/imsdk/host_callbacks.h>
+#include <core/processobjects.h>
 #include <im/module/msglog/msg_summary.h>
 #include <im/module/msglog/service_lookups.h>
 #include <im/module/service/team_service.h>
@@ -80,8 +81,14 @@ RecentSessionManager::RecentSessionManager()
 
 RecentSessionManager *RecentSessionManager::GetInstance()
 {
-    if (!Instance())
+    if (!Instance()) {
         Instance().reset(new RecentSessionManager);
+        // Ended with the process-wide objects; an entry whose object is gone ends nothing.
+        processobjects::join("RecentSessionManager", {}, [made = Instance().get()] {
+            if (Instance().get() == made)
+                DestroyInstance();
+        });
+    }
     return Instance().get();
 }
 

@@ -3,6 +3,7 @@
 #include <app/callback/login/login_manager.h>
 #include <app/imsdk/host_callbacks.h>
 #include <app/imsdk/session_window_helper.h>
+#include <core/processobjects.h>
 #include <im/gui/session/session_form.h>
 #include <im/gui/session/session_util.h>
 #include <im/module/service/team_service.h>
@@ -30,8 +31,14 @@ namespace {
 
 SessionManager *SessionManager::GetInstance()
 {
-    if (!Instance())
+    if (!Instance()) {
         Instance().reset(new SessionManager);
+        // Ended with the process-wide objects; an entry whose object is gone ends nothing.
+        processobjects::join("SessionManager", {}, [made = Instance().get()] {
+            if (Instance().get() == made)
+                DestroyInstance();
+        });
+    }
     return Instance().get();
 }
 
