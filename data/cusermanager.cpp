@@ -492,6 +492,14 @@ void CUserManager::onResponseGetGroupMembers(const QVariant &tag, const QVariant
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataUsers) << kContactsFailed;
+        emit signal_request_refused(
+            MethodType_GetGroupMembers, tag, dataMap.value(QStringLiteral("message")).toString());
+        return;
+    }
+    // An answer without its data object would empty the group's members.
+    if (!readerutil::isObject(dataMap.value(kDataKey))) {
+        qCDebug(lcDataUsers) << kContactsFailed;
+        emit signal_request_refused(MethodType_GetGroupMembers, tag, QString());
         return;
     }
     const qint64 groupId = tag.toLongLong();
