@@ -90,8 +90,10 @@ orvtest::Answer failedAnswer(int kind)
         return orvtest::Answer::raw("{\"code\":200,", "application/json");
     case 4:
         return orvtest::Answer::envelope(200);
-    default:
+    case 5:
         return orvtest::Answer::httpStatus(500, "{\"code\":500}");
+    default:
+        return orvtest::Answer::envelope(200, QVariantMap {{"count", 0}, {"list", QVariantList()}});
     }
 }
 
@@ -410,6 +412,13 @@ void TestMembersPages::chatGroupsThatDoNotComeEndTheWait()
     QVERIFY(m_data.loadChatGroups(known
             ? QVariantList {discussion(601, QStringLiteral("羽毛球"), "2026-11-03 10:00:00")}
             : QVariantList()));
+    // An empty list may have been answered by an earlier case's reload with
+    // its groups or companies: none are known here.
+    if (!known) {
+        QVERIFY(servicetest::settleReplies(m_data.service));
+        CChatGroupManager::instance()->resetForTesting();
+        CTeamManager::instance()->resetForTesting();
+    }
     CWebService::instance()->setRequestTimeout(500);
     const auto restore = qScopeGuard(
         [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
@@ -425,7 +434,9 @@ void TestMembersPages::chatGroupsThatDoNotComeEndTheWait()
     // The companies' answer may come after the failure: the page stays on it.
     QTRY_VERIFY(!companies.isEmpty());
     QCoreApplication::processEvents();
-    QCOMPARE(page.failureShown(), !known);
+    // The companies may answer first (an empty page for a moment): the
+    // discussion groups' end decides.
+    QTRY_COMPARE(page.failureShown(), !known);
     if (known) {
         QTRY_COMPARE(page.itemsWidget()->itemCount(), 1);
         QCOMPARE(page.stackedWidget()->currentIndex(), 0);
@@ -448,6 +459,8 @@ void TestMembersPages::chatGroupsThatDoNotComeEndTheWait()
 void TestMembersPages::membersThatDoNotComeEndTheWait_data()
 {
     failedAnswerRows(QStringLiteral("分组成员获取失败"));
+    // Answered, for a group the address book does not hold (its list failed).
+    QTest::newRow("a group the address book lacks") << 6 << false << QStringLiteral("分组成员获取失败");
 }
 
 void TestMembersPages::membersThatDoNotComeEndTheWait()
@@ -457,7 +470,7 @@ void TestMembersPages::membersThatDoNotComeEndTheWait()
     QFETCH(QString, reason);
     // 同事 has one member the address book knows; 合作伙伴 none.
     QVERIFY(m_data.loadContacts());
-    const qint64 groupId = known ? 12 : 14;
+    const qint64 groupId = answer == 6 ? 99 : known ? 12 : 14;
     CWebService::instance()->setRequestTimeout(500);
     const auto restore = qScopeGuard(
         [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
@@ -477,6 +490,8 @@ void TestMembersPages::membersThatDoNotComeEndTheWait()
     }
     QCOMPARE(page.findChild<QLabel *>(QStringLiteral("labelinfo"))->text(), reason);
     QVERIFY(!page.findChild<QPushButton *>(QStringLiteral("pushButton"))->isVisible());
+    if (answer == 6)
+        return;
     // 重新加载 asks again for the same group and shows its members.
     m_data.service.answer(kGroupMembersPath,
         membersAnswer({person(2006, QStringLiteral("赵敏"), QStringLiteral("13800000016"))}));
