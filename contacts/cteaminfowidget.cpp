@@ -89,6 +89,10 @@ CTeamInfoWidget::CTeamInfoWidget(QWidget *parent)
         &CTeamInfoWidget::onResponseGetProjectDetial);
     connect(CChatGroupManager::instance(), &CChatGroupManager::signal_response_gettlzdetail, this,
         &CTeamInfoWidget::onResponseGetProjectDetial);
+    connect(CChatGroupManager::instance(), &CChatGroupManager::signal_response_getchatgroups, this, [this] {
+        if (m_askedForList && m_record.summaryBean.id == 0)
+            onTimer();
+    });
 }
 
 void CTeamInfoWidget::buildForm()
@@ -218,6 +222,7 @@ void CTeamInfoWidget::showGroup(qint64 id, int kind)
         return;
     m_kind = kind;
     m_recordId = id;
+    m_askedForList = false;
     onTimer();
 }
 
@@ -227,6 +232,7 @@ void CTeamInfoWidget::showGroupByTeamKey(qint64 key, int kind)
         return;
     m_teamKey = key;
     m_kind = kind;
+    m_askedForList = false;
     onTimer();
 }
 
@@ -250,8 +256,15 @@ bool CTeamInfoWidget::lookUp(TaskBo &out) const
 void CTeamInfoWidget::onTimer()
 {
     TaskBo found;
-    if (!lookUp(found))
+    if (!lookUp(found)) {
+        // A group the list in memory lacks (that list failed, or came before
+        // the group existed): the list once more, then the lookup again.
+        if (m_kind == ChatGroupKind && !m_askedForList) {
+            m_askedForList = true;
+            CChatGroupManager::instance()->reloadChatGroups();
+        }
         return;
+    }
     m_record = found;
     const qint64 id = m_record.summaryBean.id;
     switch (m_kind) {

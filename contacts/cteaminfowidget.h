@@ -6,7 +6,8 @@
 // Opened by class name ("CTeamInfoWidget", "资料"), then given the record by
 // showGroup (its id) or showGroupByTeamKey (the chat team's key). It asks the
 // kind's manager for the record's details and fills itself from the refreshed
-// cache when they arrive.
+// cache when they arrive. A discussion group the manager's list lacks makes
+// it ask for the list once and look again when it comes.
 //
 // A rename sends the record's current values for every field it does not
 // change, so nothing is lost whatever the service does with "updateFields".
@@ -80,6 +81,7 @@ private:
     int m_kind = 0;
     qint64 m_recordId = 0;
     qint64 m_teamKey = 0;
+    bool m_askedForList = false;
     TaskBo m_record;
     QList<qint64> m_knownMembers;
     QVariant m_memberValue;

@@ -161,11 +161,14 @@ void CChatGroupManager::onResponseGetChatGroups(const QVariant &tag, const QVari
 {
     if (!IsResponseOk(data)) {
         qCDebug(lcDataChatGroups) << "CChatGroupManager: the discussion-group list failed";
+        emit signal_request_refused(
+            MethodType_GetChatGroups, tag, data.value(QStringLiteral("message")).toString());
         return;
     }
     const QVariant payload = data.value(kDataKey);
     if (!readerutil::isObject(payload)) {
         qCDebug(lcDataChatGroups) << "CChatGroupManager: the discussion-group list has no data object";
+        emit signal_request_refused(MethodType_GetChatGroups, tag, QString());
         return;
     }
     readChatGroupList(readerutil::toInt32(tag), payload.toMap());

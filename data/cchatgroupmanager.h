@@ -14,7 +14,7 @@
 // cache, so chatGroupMap and appendItems filter on tcategory 4.
 //
 // A failed reply writes one debug line and changes nothing; nothing is shown
-// to the user here.
+// to the user here (a refused list is told by signal_request_refused).
 //
 // GUI thread only: made on first use there (no lock), requests issued there,
 // replies delivered there (queued from the network thread), the reload timer
@@ -91,6 +91,9 @@ signals:
     // A request of this manager got no answer (network failure, time-out):
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
+    // The service refused the list or answered it without its data object:
+    // its kind, the tag and the service's text where it gave one.
+    void signal_request_refused(int type, const QVariant &tag, const QString &message);
     void signal_response_addchatgroup(qint64 id);
     void signal_response_removechatgroup(qint64 id, const QString &text);
     void signal_response_getchatgroups();

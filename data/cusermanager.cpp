@@ -492,12 +492,24 @@ void CUserManager::onResponseGetGroupMembers(const QVariant &tag, const QVariant
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataUsers) << kContactsFailed;
+        emit signal_request_refused(
+            MethodType_GetGroupMembers, tag, dataMap.value(QStringLiteral("message")).toString());
+        return;
+    }
+    // An answer without its data object would empty the group's members.
+    if (!readerutil::isObject(dataMap.value(kDataKey))) {
+        qCDebug(lcDataUsers) << kContactsFailed;
+        emit signal_request_refused(MethodType_GetGroupMembers, tag, QString());
         return;
     }
     const qint64 groupId = tag.toLongLong();
     auto group = m_groups.find(groupId);
-    if (group == m_groups.end())
+    if (group == m_groups.end()) {
+        // Members of a group the address book does not hold have nowhere to
+        // go: for the page that asked, they did not come.
+        emit signal_request_refused(MethodType_GetGroupMembers, tag, QString());
         return;
+    }
     group->memberIds.clear();
     const QVariantMap data = readerutil::toObject(dataMap.value(kDataKey));
     readerutil::forEachObject(

@@ -139,6 +139,10 @@ signals:
     // A request of this manager got no answer (network failure, time-out):
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
+    // The service refused a request or answered it without what it asked
+    // for (a contact group's members: no data object): its kind, the tag
+    // and the service's text where it gave one.
+    void signal_request_refused(int type, const QVariant &tag, const QString &message);
     void signal_response_getcontacts();
     // The contacts did not come (refused, no answer, an answer without the
     // list); those read before stay.

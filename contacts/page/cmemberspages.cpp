@@ -3,10 +3,12 @@
 #include <app/dialogs/caddchatgroupwidget.h>
 #include <app/dialogs/caddfriendwidget.h>
 #include <contacts/page/cmembercards.h>
+#include <core/methodtype.h>
 #include <core/records/taskbo.h>
 #include <data/cchatgroupmanager.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
+#include <data/requestended.h>
 #include <widgets/ccardgridview.h>
 #include <widgets/ckeylistmodel.h>
 #include <widgets/clineedit.h>
@@ -123,6 +125,14 @@ CMembersPageBase::CMembersPageBase(
     m_action->setCursor(Qt::PointingHandCursor);
     m_action->setStyleSheet(QLatin1String(kAccentButton));
     columnLayout->addWidget(m_action);
+    m_retry = new QPushButton(QStringLiteral("重新加载"));
+    m_retry->setObjectName(QStringLiteral("retryButton"));
+    m_retry->setFixedSize(300, 58);
+    m_retry->setCursor(Qt::PointingHandCursor);
+    m_retry->setStyleSheet(QLatin1String(kAccentButton));
+    m_retry->hide();
+    columnLayout->addWidget(m_retry);
+    connect(m_retry, &QPushButton::clicked, this, [this] { retryLoad(); });
     columnLayout->addStretch();
     stateRow->addStretch();
     stateRow->addWidget(column);
@@ -136,6 +146,11 @@ bool CMembersPageBase::isLoading() const
     return m_stack && m_stack->currentIndex() == 1 && !m_loading->isHidden();
 }
 
+bool CMembersPageBase::failureShown() const
+{
+    return m_stack && m_stack->currentIndex() == 1 && !m_retry->isHidden();
+}
+
 void CMembersPageBase::showLoading()
 {
     if (!m_stack)
@@ -146,8 +161,9 @@ void CMembersPageBase::showLoading()
         m_movie->start();
     }
     m_loading->show();
-    for (QWidget *part : {static_cast<QWidget *>(m_noData), static_cast<QWidget *>(m_info),
-             static_cast<QWidget *>(m_hint), static_cast<QWidget *>(m_action)})
+    for (QWidget *part :
+        {static_cast<QWidget *>(m_noData), static_cast<QWidget *>(m_info), static_cast<QWidget *>(m_hint),
+            static_cast<QWidget *>(m_action), static_cast<QWidget *>(m_retry)})
         part->hide();
     m_stack->setCurrentIndex(1);
 }
@@ -162,6 +178,7 @@ void CMembersPageBase::showEmpty(const QString &info, bool withAction)
     m_info->show();
     m_hint->setVisible(withAction && objectName() == QLatin1String("CGroupMembersPage"));
     m_action->setVisible(withAction);
+    m_retry->hide();
     m_stack->setCurrentIndex(1);
 }
 
@@ -169,6 +186,36 @@ void CMembersPageBase::showList()
 {
     if (m_stack)
         m_stack->setCurrentIndex(0);
+}
+
+void CMembersPageBase::showFailure(const QString &reason)
+{
+    if (!m_stack)
+        return;
+    m_loading->hide();
+    m_noData->show();
+    m_info->setText(reason);
+    m_info->show();
+    m_hint->hide();
+    m_action->hide();
+    m_retry->show();
+    m_stack->setCurrentIndex(1);
+}
+
+void CMembersPageBase::endWaitWithout(const QString &reason, bool hasKnown)
+{
+    if (!isLoading())
+        return;
+    if (hasKnown)
+        showList();
+    else
+        showFailure(reason);
+}
+
+void CMembersPageBase::retryLoad()
+{
+    showLoading();
+    refreshPage(0);
 }
 
 // ------------------------------------------------------------ chat groups
@@ -199,6 +246,30 @@ CCharGroupsPage::CCharGroupsPage(QWidget *parent)
         &CCharGroupsPage::onResponseGetChatGroups);
     connect(CTeamManager::instance(), &CTeamManager::signal_response_getprojects, this,
         &CCharGroupsPage::onResponseGetChatGroups);
+    datarequest::onRequestEnded(groups, this, [this](int type, const QVariant &, const QString &message) {
+        if (type == MethodType_GetChatGroups)
+            onListFailed(message);
+    });
+    connect(
+        groups, &CChatGroupManager::signal_response_getchatgroups, this, [this] { m_listFailure.clear(); });
+}
+
+void CCharGroupsPage::onListFailed(const QString &message)
+{
+    m_listFailure = message.isEmpty() ? QStringLiteral("群组获取失败") : message;
+    // The groups and companies known from before stay on show; without
+    // them the reason replaces the loading or an empty page that would
+    // claim there are no groups.
+    const bool known = !CChatGroupManager::instance()->chatGroupMap().isEmpty()
+        || !CChatGroupManager::instance()->companyMap().isEmpty();
+    if (known && isLoading()) {
+        m_rebuild = true;
+        update();
+    }
+    if (known)
+        endWaitWithout(m_listFailure, true);
+    else
+        showFailure(m_listFailure);
 }
 
 void CCharGroupsPage::refreshPage(qint64)
@@ -275,6 +346,8 @@ void CCharGroupsPage::rebuildRows()
     itemsWidget()->refreshCards();
     if (model->count() > 0)
         showList();
+    else if (!m_listFailure.isEmpty())
+        showFailure(m_listFailure);
     else
         showEmpty(QStringLiteral("没有多人小组可以讨论，快去新建群组吧"), true);
 }
@@ -346,6 +419,26 @@ CGroupMembersPage::CGroupMembersPage(QWidget *parent)
     connect(users, &CUserManager::signal_response_addfriend, this, &CGroupMembersPage::onResponseAddFriend);
     connect(
         users, &CUserManager::signal_response_getcontacts, this, &CGroupMembersPage::onResponseGetContacts);
+    datarequest::onRequestEnded(users, this, [this](int type, const QVariant &tag, const QString &message) {
+        if (type == MethodType_GetGroupMembers && tag.toLongLong() == m_groupId)
+            onMembersFailed(message);
+    });
+}
+
+void CGroupMembersPage::onMembersFailed(const QString &message)
+{
+    // The members the address book knows stay on show.
+    TeamRelationData group;
+    const bool known
+        = CUserManager::instance()->contactGroupById(m_groupId, group) && !group.memberIds.isEmpty();
+    if (known && isLoading())
+        scheduleRebuild();
+    endWaitWithout(message.isEmpty() ? QStringLiteral("分组成员获取失败") : message, known);
+}
+
+void CGroupMembersPage::retryLoad()
+{
+    refreshPage(m_groupId);
 }
 
 void CGroupMembersPage::refreshPage(qint64 id)

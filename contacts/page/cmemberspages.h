@@ -34,7 +34,9 @@ class QStackedWidget;
 class QTimer;
 
 // Common body: the title bar over a stack of the card flow (page 0) and the
-// loading and empty state (page 1).
+// loading, empty and failure state (page 1). A load that ends without its
+// data shows the cards already known, or the reason with 重新加载 when there
+// are none; the wait never outlives the request.
 class CMembersPageBase : public QWidget, public IMembersPage
 {
     Q_OBJECT
@@ -48,6 +50,9 @@ public:
     QLabel *titleLabel() const { return m_title; }
     QStackedWidget *stackedWidget() const { return m_stack; }
     bool isLoading() const;
+    // The reason a load ended without its data, with 重新加载.
+    bool failureShown() const;
+    QPushButton *retryButton() const { return m_retry; }
 
 signals:
     void signal_chatclicked(int kind, qint64 id);
@@ -64,6 +69,13 @@ protected:
     // The empty state: picture, info text, the hint and button when asked.
     void showEmpty(const QString &info, bool withAction);
     void showList();
+    // The failure state: the reason and 重新加载, which calls `retry`.
+    void showFailure(const QString &reason);
+    // A request the page waits on ended without its data: the known cards
+    // (`hasKnown`: schedule their rebuild) or the failure with the reason.
+    void endWaitWithout(const QString &reason, bool hasKnown);
+    // 重新加载: the loading state, then the page's load for what it shows.
+    virtual void retryLoad();
 
 private:
     QLabel *m_title;
@@ -76,11 +88,14 @@ private:
     QLabel *m_info = nullptr;
     QLabel *m_hint = nullptr;
     QPushButton *m_action = nullptr;
+    QPushButton *m_retry = nullptr;
     QMovie *m_movie = nullptr;
 };
 
 // "我的群组(n)": the companies and discussion groups of the user, companies
-// first, newest first within each; a card keeps its place once shown.
+// first, newest first within each; a card keeps its place once shown. The
+// discussion-group list decides the wait: the companies come from the
+// company pages' own list.
 class CCharGroupsPage : public CMembersPageBase
 {
     Q_OBJECT
@@ -101,9 +116,12 @@ protected:
 
 private:
     void rebuildRows();
+    void onListFailed(const QString &message);
 
     bool m_rebuild = false;
     QHash<qint64, TaskBo> m_records;
+    // Why the last list did not come; empty once a list came.
+    QString m_listFailure;
 };
 
 // The members of one contact group, up to 31 new cards per pass; the rest
@@ -149,6 +167,8 @@ protected:
 private:
     void scheduleRebuild();
     void showEmptyFor(int type);
+    void onMembersFailed(const QString &message);
+    void retryLoad() override;
     void fillCard(CPersonScrollItemWidget *card, qint64 personId) const;
 
     qint64 m_groupId = -1;

@@ -60,6 +60,7 @@ namespace {
     constexpr qint64 kDocument = 8200006;
     constexpr qint64 kContact = 1000003;
     constexpr qint64 kChatTeamKey = 6000310;
+    constexpr qint64 kChatGroup = 5000010;
     constexpr qint64 kCompany = 3000001;
     // The address book's 新朋友 row.
     constexpr qint64 kNewFriendsRow = 6;
@@ -212,10 +213,10 @@ const QList<FaultDialog> &faultDialogs()
                     dialog->showGroupByTeamKey(kChatTeamKey, CTeamInfoWidget::ChatGroupKind);
                 return static_cast<QWidget *>(dialog);
             },
-            // Its members once the faults are off are not checked: after the
-            // faulty passes it did not list them again within the walk's wait
-            // (seen, not yet understood).
-            nullptr},
+            [](QWidget *dialog) {
+                auto *group = qobject_cast<CTeamInfoWidget *>(dialog);
+                return group->record().summaryBean.id == kChatGroup && group->knownMemberIds().size() == 5;
+            }},
         {"member hours",
             [](CMainWindow *) {
                 auto *dialog = openByName<CGstjWidget>("CGstjWidget");
@@ -283,18 +284,21 @@ const QList<FaultDialog> &faultDialogs()
         {"search tasks",
             [](CMainWindow *) {
                 CSearchPageWidget *page = CSearchPageWidget::instance();
+                // As the title bar's search box opens it: the tab, then the
+                // keyword, which the page hands to that tab.
                 if (page) {
-                    page->searchFor(QStringLiteral("项目"));
                     page->openTab(1);
+                    page->searchFor(QStringLiteral("项目"));
                 }
                 return static_cast<QWidget *>(page);
             },
-            // Its hits once the faults are off are not checked yet: the page
-            // opened this way did not show its rows within the walk's wait
-            // (seen, not yet understood).
-            nullptr, [](QWidget *) { CSearchPageWidget::closePage(); }},
+            [](QWidget *page) {
+                return !qobject_cast<CSearchPageWidget *>(page)->resultPage(1)->rows().isEmpty();
+            },
+            [](QWidget *) { CSearchPageWidget::closePage(); }},
     };
-    return list;
+    static const QList<FaultDialog> all = list + workbenchAndDocumentDialogs();
+    return all;
 }
 
 } // namespace e2etest

@@ -22,8 +22,15 @@ struct FaultDialog
     // Closes it for good, or leaves a page of the main window (null: the walk
     // closes and deletes it).
     void (*close)(QWidget *dialog) = nullptr;
+    // Once its wait ended under faults: what must hold then (null: nothing
+    // beyond the ended wait).
+    bool (*settled)(QWidget *dialog) = nullptr;
 };
 
+// Every dialog and sub-page the walk opens: the ones below and those of
+// the company workbench, the document dialogs and the address book's group
+// pages (faultworkbench.cpp).
 const QList<FaultDialog> &faultDialogs();
+const QList<FaultDialog> &workbenchAndDocumentDialogs();
 
 } // namespace e2etest

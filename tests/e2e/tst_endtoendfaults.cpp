@@ -299,6 +299,8 @@ void TestEndToEndFaults::visitDialogs(CMainWindow *main, const QString &shot, bo
         waitsEnd(dialog, name);
         if (QTest::currentTestFailed())
             return;
+        if (entry.settled)
+            QVERIFY2(dialog && entry.settled(dialog), entry.name);
         QVERIFY(orvtest::saveWindowShot(
             dialog, shot + QLatin1Char('_') + QString(name).replace(QLatin1Char(' '), QLatin1Char('_'))));
         if (retry && pressRetries(dialog) > 0) {

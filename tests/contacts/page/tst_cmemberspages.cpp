@@ -16,6 +16,8 @@
 #include <widgets/clineedit.h>
 #include <widgets/cwidgetmanager.h>
 
+#include <core/cwebservice.h>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -72,6 +74,45 @@ QByteArray membersAnswer(const QVariantList &persons)
     return servicetest::ServiceFixture::json(QVariantMap {{"count", persons.size()}, {"list", persons}});
 }
 
+// The ways a list may not come: refused with a text, the connection dropped,
+// no answer within the time-out, unreadable, accepted without its data, an
+// HTTP failure.
+orvtest::Answer failedAnswer(int kind)
+{
+    switch (kind) {
+    case 0:
+        return orvtest::Answer::envelope(500, QVariant(), QStringLiteral("服务繁忙"));
+    case 1:
+        return orvtest::Answer::drop();
+    case 2:
+        return orvtest::Answer::never();
+    case 3:
+        return orvtest::Answer::raw("{\"code\":200,", "application/json");
+    case 4:
+        return orvtest::Answer::envelope(200);
+    case 5:
+        return orvtest::Answer::httpStatus(500, "{\"code\":500}");
+    default:
+        return orvtest::Answer::envelope(200, QVariantMap {{"count", 0}, {"list", QVariantList()}});
+    }
+}
+
+void failedAnswerRows(const QString &failed)
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused") << 0 << false << QStringLiteral("服务繁忙");
+    QTest::newRow("dropped") << 1 << false << failed;
+    QTest::newRow("never answered") << 2 << false << failed;
+    QTest::newRow("unreadable") << 3 << false << failed;
+    QTest::newRow("accepted without data") << 4 << false << failed;
+    QTest::newRow("http 500") << 5 << false << failed;
+    QTest::newRow("refused, cards known") << 0 << true << QString();
+    QTest::newRow("never answered, cards known") << 2 << true << QString();
+    QTest::newRow("accepted without data, cards known") << 4 << true << QString();
+}
+
 void pressOn(QWidget *card)
 {
     QTest::mousePress(card, Qt::LeftButton, {}, QPoint(8, 8));
@@ -98,6 +139,10 @@ private slots:
     void personCard_data();
     void personCard();
     void myDeviceIsOneCardOfTheUser();
+    void chatGroupsThatDoNotComeEndTheWait_data();
+    void chatGroupsThatDoNotComeEndTheWait();
+    void membersThatDoNotComeEndTheWait_data();
+    void membersThatDoNotComeEndTheWait();
     void screenshots();
 
 private:
@@ -351,6 +396,111 @@ void TestMembersPages::renamingInTheTitle()
     emit page.nameEditor()->editingFinished();
     QCOMPARE(page.titleLabel()->text(), QStringLiteral("老同事(1)"));
     QCOMPARE(m_data.service.requestsTo(kRenamePath).size(), 1);
+}
+
+void TestMembersPages::chatGroupsThatDoNotComeEndTheWait_data()
+{
+    failedAnswerRows(QStringLiteral("群组获取失败"));
+}
+
+void TestMembersPages::chatGroupsThatDoNotComeEndTheWait()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, known);
+    QFETCH(QString, reason);
+    QVERIFY(m_data.loadCompanies({}));
+    QVERIFY(m_data.loadChatGroups(known
+            ? QVariantList {discussion(601, QStringLiteral("羽毛球"), "2026-11-03 10:00:00")}
+            : QVariantList()));
+    // An empty list may have been answered by an earlier case's reload with
+    // its groups or companies: none are known here.
+    if (!known) {
+        QVERIFY(servicetest::settleReplies(m_data.service));
+        CChatGroupManager::instance()->resetForTesting();
+        CTeamManager::instance()->resetForTesting();
+    }
+    CWebService::instance()->setRequestTimeout(500);
+    const auto restore = qScopeGuard(
+        [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+    m_data.service.server.route("POST", kChatGroupsPath, failedAnswer(answer));
+    m_data.service.answer(kCompaniesPath, servicetest::ServiceFixture::json(QVariantList()));
+    CCharGroupsPage page;
+    page.resize(760, 600);
+    page.show();
+    QSignalSpy companies(CTeamManager::instance(), &CTeamManager::signal_response_getprojects);
+    page.refreshPage(0);
+    QVERIFY(page.isLoading());
+    QTRY_VERIFY(!page.isLoading());
+    // The companies' answer may come after the failure: the page stays on it.
+    QTRY_VERIFY(!companies.isEmpty());
+    QCoreApplication::processEvents();
+    // The companies may answer first (an empty page for a moment): the
+    // discussion groups' end decides.
+    QTRY_COMPARE(page.failureShown(), !known);
+    if (known) {
+        QTRY_COMPARE(page.itemsWidget()->itemCount(), 1);
+        QCOMPARE(page.stackedWidget()->currentIndex(), 0);
+        return;
+    }
+    QCOMPARE(page.findChild<QLabel *>(QStringLiteral("labelinfo"))->text(), reason);
+    QVERIFY(page.retryButton()->isVisible());
+    QVERIFY(!page.findChild<QPushButton *>(QStringLiteral("pushButton"))->isVisible());
+    // 重新加载 asks again and shows the groups once they come.
+    m_data.service.answer(kChatGroupsPath,
+        servicetest::ServiceFixture::json(QVariantMap {{"count", 1},
+            {"list", QVariantList {discussion(602, QStringLiteral("读书会"), "2026-11-05 10:00:00")}}}));
+    page.retryButton()->click();
+    QVERIFY(page.isLoading());
+    QTRY_COMPARE(page.itemsWidget()->itemCount(), 1);
+    QCOMPARE(page.stackedWidget()->currentIndex(), 0);
+    QVERIFY(!page.failureShown());
+}
+
+void TestMembersPages::membersThatDoNotComeEndTheWait_data()
+{
+    failedAnswerRows(QStringLiteral("分组成员获取失败"));
+    // Answered, for a group the address book does not hold (its list failed).
+    QTest::newRow("a group the address book lacks") << 6 << false << QStringLiteral("分组成员获取失败");
+}
+
+void TestMembersPages::membersThatDoNotComeEndTheWait()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, known);
+    QFETCH(QString, reason);
+    // 同事 has one member the address book knows; 合作伙伴 none.
+    QVERIFY(m_data.loadContacts());
+    const qint64 groupId = answer == 6 ? 99 : known ? 12 : 14;
+    CWebService::instance()->setRequestTimeout(500);
+    const auto restore = qScopeGuard(
+        [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+    m_data.service.server.route("POST", kGroupMembersPath, failedAnswer(answer));
+    CGroupMembersPage page;
+    page.resize(760, 600);
+    page.show();
+    page.refreshPage(groupId);
+    QVERIFY(page.isLoading());
+    QTRY_VERIFY(!page.isLoading());
+    QCOMPARE(page.failureShown(), !known);
+    if (known) {
+        QTRY_COMPARE(page.cardCount(), 1);
+        QVERIFY(page.card(2004));
+        QCOMPARE(page.stackedWidget()->currentIndex(), 0);
+        return;
+    }
+    QCOMPARE(page.findChild<QLabel *>(QStringLiteral("labelinfo"))->text(), reason);
+    QVERIFY(!page.findChild<QPushButton *>(QStringLiteral("pushButton"))->isVisible());
+    if (answer == 6)
+        return;
+    // 重新加载 asks again for the same group and shows its members.
+    m_data.service.answer(kGroupMembersPath,
+        membersAnswer({person(2006, QStringLiteral("赵敏"), QStringLiteral("13800000016"))}));
+    page.retryButton()->click();
+    QVERIFY(page.isLoading());
+    QTRY_COMPARE(page.cardCount(), 1);
+    QVERIFY(page.card(2006));
+    QVERIFY(!page.failureShown());
+    QCOMPARE(m_data.service.server.lastRequestTo(kGroupMembersPath).header("teamId"), QByteArray("14"));
 }
 
 void TestMembersPages::personCard_data()

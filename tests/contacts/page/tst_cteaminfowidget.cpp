@@ -67,6 +67,8 @@ private slots:
     void init();
     void cleanup();
     void zeroIdsAskNothing();
+    void aGroupTheListLacksIsAskedForWithTheList_data();
+    void aGroupTheListLacksIsAskedForWithTheList();
     void managerButtonsAndDate_data();
     void managerButtonsAndDate();
     void anotherRecordsAnswerChangesNothing();
@@ -120,6 +122,51 @@ void TestTeamInfoWidget::zeroIdsAskNothing()
     dialog.showGroup(999, CTeamInfoWidget::ChatGroupKind);
     QVERIFY(servicetest::settleReplies(m_data.service));
     QVERIFY(!servicetest::sentPaths(m_data.service).contains(kDetailPath));
+}
+
+void TestTeamInfoWidget::aGroupTheListLacksIsAskedForWithTheList_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<bool>("listHasIt");
+    QTest::newRow("by chat key, the list has it now") << true << true;
+    QTest::newRow("by id, the list has it now") << false << true;
+    QTest::newRow("by chat key, the list lacks it still") << true << false;
+}
+
+void TestTeamInfoWidget::aGroupTheListLacksIsAskedForWithTheList()
+{
+    QFETCH(bool, byKey);
+    QFETCH(bool, listHasIt);
+    // Group 603 (chat 9003) came after the list in memory, or its list failed.
+    QVariantList groups {chatGroup(601, QStringLiteral("周末羽毛球"), 9002, QStringLiteral("我自己"))};
+    if (listHasIt)
+        groups << chatGroup(603, QStringLiteral("读书会"), 9003, QStringLiteral("我自己"));
+    m_data.service.answer(kChatGroupsPath,
+        servicetest::ServiceFixture::json(QVariantMap {{"count", groups.size()}, {"list", groups}}));
+    QVariantMap record = groupRecord(kUserId, QStringLiteral("读书会"));
+    QVariantMap summary = record.value("summaryBean").toMap();
+    summary.insert("id", 603);
+    summary.insert("teamId", "9003");
+    record.insert("summaryBean", summary);
+    m_data.service.answer(kDetailPath, servicetest::ServiceFixture::json(record));
+    QVERIFY(servicetest::settleReplies(m_data.service));
+    const int listsBefore = m_data.service.server.requestsTo(kChatGroupsPath).size();
+
+    m_dialog = new CTeamInfoWidget;
+    m_dialog->show();
+    if (byKey)
+        m_dialog->showGroupByTeamKey(9003, CTeamInfoWidget::ChatGroupKind);
+    else
+        m_dialog->showGroup(603, CTeamInfoWidget::ChatGroupKind);
+    QVERIFY(servicetest::settleReplies(m_data.service));
+    if (listHasIt)
+        QTRY_COMPARE(
+            m_dialog->findChild<QLabel *>(QStringLiteral("label_name"))->text(), QStringLiteral("读书会"));
+    QVERIFY(servicetest::settleReplies(m_data.service));
+    // One list, never a loop of them; the details only of a group it found.
+    QCOMPARE(m_data.service.server.requestsTo(kChatGroupsPath).size(), listsBefore + 1);
+    QCOMPARE(m_data.service.server.requestsTo(kDetailPath).size(), listHasIt ? 1 : 0);
+    QCOMPARE(m_dialog->record().summaryBean.id, listHasIt ? qint64(603) : qint64(0));
 }
 
 void TestTeamInfoWidget::managerButtonsAndDate_data()
