@@ -15,7 +15,9 @@
 #include <QThread>
 #include <QUrl>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -198,8 +200,30 @@ void CWebService::abortRequest(const QVariant &key)
         abortOnNetworkThread(key);
         return;
     }
-    QMetaObject::invokeMethod(
-        this, [this, key] { abortOnNetworkThread(key); }, Qt::BlockingQueuedConnection);
+    // A blocking queued call would do, but the network thread would then
+    // read Qt's argument array on this thread's stack, ordered only by a
+    // wait inside Qt that the thread checker cannot see.
+    // Waiting on our own lock keeps the hand-over in its sight. The call's
+    // last copy marks it done as it goes, so the wait also ends when the
+    // network thread stops before it ran the call.
+    struct Done
+    {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool done = false;
+    };
+    const auto state = std::make_shared<Done>();
+    {
+        const std::shared_ptr<void> markDone(nullptr, [state](void *) {
+            std::lock_guard<std::mutex> guard(state->lock);
+            state->done = true;
+            state->changed.notify_all();
+        });
+        QMetaObject::invokeMethod(
+            this, [this, key, markDone] { abortOnNetworkThread(key); }, Qt::QueuedConnection);
+    }
+    std::unique_lock<std::mutex> guard(state->lock);
+    state->changed.wait(guard, [&state] { return state->done; });
 }
 
 void CWebService::abortOnNetworkThread(const QVariant &key)
