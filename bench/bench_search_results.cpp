@@ -48,7 +48,7 @@ int main(int argc, char **argv)
     page.setKeyword(QStringLiteral("项目"));
     if (!answered.wait(60000))
         return 1;
-    orvbench::showBeside(QStringLiteral("search task hits"), titles, QSize(924, 800), [&page] {
+    orvbench::showBeside(QStringLiteral("search task hits"), titles, QSize(924, 800), [&page, hitCount] {
         while (page.listWidget()->count() < hitCount)
             QCoreApplication::processEvents();
         return page.listWidget();
