@@ -1,8 +1,9 @@
 // The cloud drive's two growing lists against a plain QListView over the
 // same names: the drive page's list filled from the document hub's cache of
-// a 10,000-document folder (one answer), and the recycle bin's list filled
-// from a 10,000-document bin page; time from the hub's answer to the rows
-// shown, one scroll through, and the row widgets that exist at the end.
+// a folder of ORV_BENCH_ROWS documents (default 10,000; one answer), and
+// the recycle bin's list filled from a bin page of as many; time from the
+// hub's answer to the rows shown, one scroll through, and the row widgets
+// that exist at the end.
 #include <core/cconfigmanager.h>
 #include <core/serviceurls.h>
 #include <data/cdocumentcenter.h>
@@ -15,16 +16,11 @@
 
 #include <QApplication>
 
-namespace {
-
-constexpr int kRows = 10000;
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int rowCount = orvbench::rows();
     orvtest::LoopbackServer server;
     const QString base = server.listen();
     if (base.isEmpty())
@@ -34,7 +30,7 @@ int main(int argc, char **argv)
 
     QStringList names;
     QVariantList documents;
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rowCount; ++i) {
         const QString title = QStringLiteral("云盘资料第%1份.xlsx").arg(i + 1);
         names << title;
         documents << QVariantMap {{"id", QString::number(8500000 + i)}, {"title", title}, {"atype", 3},
@@ -42,7 +38,7 @@ int main(int argc, char **argv)
             {"createDate", QString::number(1765756800000LL + qint64(i) * 60000)},
             {"operateDate", QString::number(1765756800000LL + qint64(i) * 60000)}};
     }
-    const QVariant page = QVariantMap {{"count", kRows}, {"list", documents}};
+    const QVariant page = QVariantMap {{"count", rowCount}, {"list", documents}};
     server.route(
         "POST", QStringLiteral("/tc/knowledgeService/findArcSummarys"), orvtest::Answer::envelope(200, page));
     server.route("POST", QStringLiteral("/tc/knowledgeService/showPersonalRecycleBin"),
@@ -51,7 +47,7 @@ int main(int argc, char **argv)
 
     CMyDocExplorerWidget drive;
     QSignalSpy listed(hub, &CDocumentCenter::signal_response_getdocument);
-    hub->requestSortedFolderDocuments(1, 10000003, 1, 1, 0, kRows);
+    hub->requestSortedFolderDocuments(1, 10000003, 1, 1, 0, rowCount);
     if (!listed.wait(60000))
         return 1;
     orvbench::documentsBeside(
@@ -59,7 +55,7 @@ int main(int argc, char **argv)
 
     CRecycleBinExplorerWidget bin;
     QSignalSpy binListed(hub, &CDocumentCenter::signal_response_getrecyclebinfilelist);
-    hub->requestRecycleBin(1, 0, {}, false, 0, kRows);
+    hub->requestRecycleBin(1, 0, {}, false, 0, rowCount);
     if (!binListed.wait(60000))
         return 1;
     orvbench::documentsBeside(QStringLiteral("deleted documents"), bin, names, [&bin] { bin.refresh(); });

@@ -1,7 +1,8 @@
 // The project and company document lists against a plain QListView over the
-// same names: each filled from the document hub's cache of a 10,000-document
-// folder (one answer); time from the fill request to the rows shown, one
-// scroll through, and the row widgets that exist at the end.
+// same names: each filled from the document hub's cache of a folder of
+// ORV_BENCH_ROWS documents (default 10,000; one answer); time from the fill
+// request to the rows shown, one scroll through, and the row widgets that
+// exist at the end.
 #include <core/serviceurls.h>
 #include <data/cdocumentcenter.h>
 #include <documents/companydocs/cteamwjexplorer.h>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kRows = 10000;
 constexpr qint64 kFolder = 4000005;
 
 } // namespace
@@ -24,6 +24,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int rowCount = orvbench::rows();
     orvtest::LoopbackServer server;
     const QString base = server.listen();
     if (base.isEmpty())
@@ -33,7 +34,7 @@ int main(int argc, char **argv)
 
     QStringList names;
     QVariantList documents;
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rowCount; ++i) {
         const QString title = QStringLiteral("项目资料第%1份.docx").arg(i + 1);
         names << title;
         documents << QVariantMap {{"id", QString::number(8700000 + i)}, {"title", title},
@@ -44,10 +45,10 @@ int main(int argc, char **argv)
             {"operateDate", QString::number(1765756800000LL + qint64(i) * 60000)}};
     }
     server.route("POST", QStringLiteral("/tc/taskService/findTaskArcTreeByParent"),
-        orvtest::Answer::envelope(200, QVariantMap {{"count", kRows}, {"list", documents}}));
+        orvtest::Answer::envelope(200, QVariantMap {{"count", rowCount}, {"list", documents}}));
     CDocumentCenter *hub = CDocumentCenter::instance();
     QSignalSpy listed(hub, &CDocumentCenter::signal_response_getprojectdoc);
-    hub->requestProjectFolderDocuments(0, kFolder, kFolder, 0, kRows);
+    hub->requestProjectFolderDocuments(0, kFolder, kFolder, 0, rowCount);
     if (!listed.wait(60000))
         return 1;
 

@@ -1,8 +1,8 @@
-// The task page of the search with 10,000 hits in one answer against a
-// plain QListView over the same titles: time from the answer to the rows
-// shown, and one scroll through the list. (The page asks for 30 hits; the
-// bench makes the service answer far more to see where the rows stop
-// scaling.)
+// The task page of the search with ORV_BENCH_ROWS hits (default 10,000) in
+// one answer against a plain QListView over the same titles: time from the
+// answer to the rows shown, and one scroll through the list. (The page asks
+// for 30 hits; the bench makes the service answer far more to see where the
+// rows stop scaling.)
 #include <apps/search/csearchrespages.h>
 #include <core/serviceurls.h>
 #include <data/csearchmanager.h>
@@ -14,20 +14,15 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 
-namespace {
-
-constexpr int kHits = 10000;
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int hitCount = orvbench::rows();
 
     QVariantList hits;
     QStringList titles;
-    for (int i = 0; i < kHits; ++i) {
+    for (int i = 0; i < hitCount; ++i) {
         const QString title = QStringLiteral("项目任务第%1项").arg(i + 1);
         titles << title;
         hits << QVariantMap {{"itemBean",
@@ -53,8 +48,8 @@ int main(int argc, char **argv)
     page.setKeyword(QStringLiteral("项目"));
     if (!answered.wait(60000))
         return 1;
-    orvbench::showBeside(QStringLiteral("search task hits"), titles, QSize(924, 800), [&page] {
-        while (page.listWidget()->count() < kHits)
+    orvbench::showBeside(QStringLiteral("search task hits"), titles, QSize(924, 800), [&page, hitCount] {
+        while (page.listWidget()->count() < hitCount)
             QCoreApplication::processEvents();
         return page.listWidget();
     });

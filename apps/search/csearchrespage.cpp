@@ -122,7 +122,11 @@ CSearchResPage::CSearchResPage(int kind, int rowHeight, QWidget *parent)
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background:transparent;}"));
     m_rows = new LazyRowWidgets(m_list, rowHeight, [this](QListWidgetItem *item) -> QWidget * {
         const auto make = m_rowMakers.constFind(item);
-        return make == m_rowMakers.constEnd() ? nullptr : (*make)();
+        return make == m_rowMakers.constEnd() ? nullptr : (*make)(nullptr, m_list->viewport());
+    });
+    m_rows->setRefill([this](QWidget *kept, QListWidgetItem *item) {
+        const auto make = m_rowMakers.constFind(item);
+        return make != m_rowMakers.constEnd() && (*make)(kept, nullptr) != nullptr;
     });
     resultsLayout->addWidget(m_list);
     m_stack->addWidget(results);

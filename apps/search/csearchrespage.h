@@ -6,12 +6,13 @@
 // the answer to its own keyword is in, reconciles its rows with the
 // manager's list: rows of hits that stay are given the new data, rows of hits
 // that are gone are deleted, new hits get new rows. Filtering and sorting
-// run over those hits. Every hit has its list item at once; a row widget is
-// made only for the rows in view and near it (a page of many hits stays
-// quick), and is given the hit's data when it is made. The rebuild runs from
-// the event loop after the answer
-// or the filter change, only while the page is shown (a hidden page rebuilds
-// when it is shown again), and at most once for several changes in a row.
+// run over those hits. Every hit has its list item at once; a row widget
+// exists only for the rows in view and near it (a page of many hits stays
+// quick): rows that scroll away are kept and given the data of the hits that
+// come into view, as making a row costs far more than filling one. The
+// rebuild runs from the event loop after the answer or the filter change,
+// only while the page is shown (a hidden page rebuilds when it is shown
+// again), and at most once for several changes in a row.
 //
 // GUI thread only.
 #pragma once
@@ -96,9 +97,12 @@ protected:
             if (!shown.contains(id))
                 continue;
             const QString keyword = m_keyword;
-            RowMaker make = [keyword, hit] {
-                auto *row = new Row;
-                row->setData(keyword, hit);
+            // A kept row of this page's kind is filled again; none: one is
+            // made inside the list.
+            RowMaker make = [keyword, hit](QWidget *kept, QWidget *parent) -> QWidget * {
+                Row *row = kept ? qobject_cast<Row *>(kept) : new Row(parent);
+                if (row)
+                    row->setData(keyword, hit);
                 return row;
             };
             if (QListWidgetItem *item = m_rowMap.value(id)) {
@@ -119,7 +123,10 @@ protected:
     void refreshRows();
 
 private:
-    using RowMaker = std::function<QWidget *()>;
+    // Shows a hit in `kept` (a row scrolled away; null when the row is
+    // wanted new, made as a child of `parent`); null when `kept` is of
+    // another kind.
+    using RowMaker = std::function<QWidget *(QWidget *kept, QWidget *parent)>;
     QListWidgetItem *appendRow(RowMaker make, const QString &sortText);
     QWidget *madeRow(QListWidgetItem *item) const;
     void dropRow(QListWidgetItem *item);

@@ -64,6 +64,12 @@ QString CSearchRwItem::pathText() const
 
 void CSearchRwItem::setData(const QString &keyword, const SearchTaskRecord &hit)
 {
+    // A row kept for another task forgets the clicks it waits on: their
+    // answers are not this task's.
+    if (hit.itemBean.id != m_hit.itemBean.id || hit.taskBean.id != m_hit.taskBean.id) {
+        m_taskPending = false;
+        m_entryTag.clear();
+    }
     m_hit = hit;
     searchrow::showTitle(m_highlighter, m_title, keyword, hit.itemBean.title);
     m_path->setText(pathText());

@@ -16,6 +16,9 @@ CSearchXmtdItem::CSearchXmtdItem(QWidget *parent)
 
 void CSearchXmtdItem::setData(const QString &keyword, const TaskSummaryBean &project)
 {
+    // A row kept for another project forgets the entry it waits on.
+    if (project.id != m_project.id)
+        m_entryTag.clear();
     m_project = project;
     setTitle(keyword, project.title);
     secondLine()->setText(QStringLiteral("负责人：%1").arg(project.managerName));

@@ -98,6 +98,16 @@ void CXmInfoItem::setInfo(QTreeWidgetItem *item, const TaskBo &project)
     setTip(unreadChat(project.summaryBean.id) ? 1 : 0);
 }
 
+void CXmInfoItem::refill(QTreeWidgetItem *item, const TaskBo &project)
+{
+    setBodySelected(false);
+    // An importance outside the known ones leaves the bar as it is: as a
+    // new row's.
+    if (rowlooks::importanceStatus(project.summaryBean.important).isEmpty())
+        rowlooks::setStatus(m_bar, QString());
+    setInfo(item, project);
+}
+
 bool CXmInfoItem::hasUnread(const TaskBo &project)
 {
     if (unreadChat(project.summaryBean.id))
@@ -231,6 +241,12 @@ void CZxmInfoItem::setInfo(const TaskBo &project)
     m_project = project;
     m_name->setElidedText(project.summaryBean.title);
     setTip(unreadChat(project.summaryBean.id) ? 1 : 0);
+}
+
+void CZxmInfoItem::refill(const TaskBo &project)
+{
+    setBodySelected(false);
+    setInfo(project);
 }
 
 void CZxmInfoItem::setSelected(bool selected, bool)

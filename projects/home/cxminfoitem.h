@@ -37,6 +37,8 @@ public:
 
     void setTree(CXmTreeWidget *tree) { m_tree = tree; }
     void setInfo(QTreeWidgetItem *item, const TaskBo &project);
+    // Shows another project's row in this kept row, as a new row would.
+    void refill(QTreeWidgetItem *item, const TaskBo &project);
     qint64 projectId() const { return m_project.summaryBean.id; }
     // The "status" of the expand mark: "expand", "collapse" or "null".
     QString expandStatus() const;
@@ -88,6 +90,8 @@ public:
     explicit CZxmInfoItem(QWidget *parent = nullptr);
 
     void setInfo(const TaskBo &project);
+    // Shows another sub-project in this kept row, as a new row would.
+    void refill(const TaskBo &project);
     qint64 projectId() const { return m_project.summaryBean.id; }
 
     void setSelected(bool selected, bool notify) override;

@@ -8,6 +8,7 @@
 #include <data/cprojectmanager.h>
 #include <widgets/iselectableitem.h>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -127,6 +128,16 @@ void CXmTreeWidget::bindRowsInView()
         if (!itemWidget(item, 0))
             unbound.append(item);
     }
+    // Widgets far out of view go first, kept for the rows coming into view;
+    // so do the entries of removed rows.
+    for (int i = m_bound.size() - 1; i >= 0; --i) {
+        const QPersistentModelIndex index = m_bound.at(i);
+        if (index.isValid() && wanted.contains(index))
+            continue;
+        if (index.isValid())
+            keepRowWidget(itemFromIndex(index));
+        m_bound.removeAt(i);
+    }
     // A widget set on a row asks the view to lay out every row again, and a
     // row's place costs the heights of all rows above it. The rows and their
     // heights stand, so the widgets are all set first and then only placed.
@@ -144,15 +155,19 @@ void CXmTreeWidget::bindRowsInView()
     }
     executeDelayedItemsLayout();
     m_placingWidgets = false;
-    // Widgets far out of view go; so do the entries of removed rows.
-    for (int i = m_bound.size() - 1; i >= 0; --i) {
-        const QPersistentModelIndex index = m_bound.at(i);
-        if (index.isValid() && wanted.contains(index))
-            continue;
-        if (index.isValid())
-            removeItemWidget(itemFromIndex(index), 0);
-        m_bound.removeAt(i);
-    }
+}
+
+void CXmTreeWidget::keepRowWidget(QTreeWidgetItem *item)
+{
+    QPointer<QWidget> widget = itemWidget(item, 0);
+    removeItemWidget(item, 0);
+    const int kind = rowKind(item);
+    if (!widget || (kind != ProjectRow && kind != SubProjectRow))
+        return;
+    // The view let go of it with a deferred delete: keep it instead.
+    QCoreApplication::removePostedEvents(widget, QEvent::DeferredDelete);
+    widget->hide();
+    m_spare[kind].append(widget);
 }
 
 void CXmTreeWidget::doItemsLayout()
@@ -166,11 +181,25 @@ void CXmTreeWidget::doItemsLayout()
 QWidget *CXmTreeWidget::makeRowWidget(QTreeWidgetItem *item)
 {
     const qint64 id = rowId(item);
-    switch (rowKind(item)) {
+    const int kind = rowKind(item);
+    // A kept row of the kind, if any (rows deleted meanwhile are skipped).
+    const auto takeKept = [this, kind]() -> QWidget * {
+        QList<QPointer<QWidget>> &spare = m_spare[kind];
+        while (!spare.isEmpty()) {
+            if (QWidget *kept = spare.takeLast())
+                return kept;
+        }
+        return nullptr;
+    };
+    switch (kind) {
     case ProjectRow: {
         TaskBo project;
         if (!CProjectManager::instance()->projectById(project, id, false))
             return nullptr;
+        if (auto *row = qobject_cast<CXmInfoItem *>(takeKept())) {
+            row->refill(item, project);
+            return row;
+        }
         auto *row = new CXmInfoItem(viewport());
         row->setTree(this);
         connect(row, &CXmInfoItem::signal_projectClicked, this, &CXmTreeWidget::signal_projectClicked);
@@ -181,6 +210,10 @@ QWidget *CXmTreeWidget::makeRowWidget(QTreeWidgetItem *item)
         TaskBo project;
         if (!CProjectManager::instance()->projectById(project, id, false))
             return nullptr;
+        if (auto *row = qobject_cast<CZxmInfoItem *>(takeKept())) {
+            row->refill(project);
+            return row;
+        }
         auto *row = new CZxmInfoItem(viewport());
         connect(row, &CZxmInfoItem::signal_projectClicked, this, &CXmTreeWidget::signal_projectClicked);
         row->setInfo(project);

@@ -9,10 +9,11 @@
 // items carry their kind and id (kKindRole, kIdRole), and the tree makes their
 // widgets only for the rows in view and a few around them, and drops the
 // others, whenever the view scrolls, resizes, expands, collapses or its rows
-// change. A row's lasting state therefore lives on its item (expanded) or in
-// its maker (a company's load-more wait), never only in its widget. The
-// widgets are made inside the view and take their looks from the tree's one
-// style sheet; setting one lays out no other row.
+// change. A project or sub-project row's widget taken off its row is kept
+// (hidden) and shows the next row of its kind that comes into view: a jump
+// fills a screen of kept rows instead of making them anew. A row's lasting state therefore lives on its item
+// (expanded) or in its maker (a company's load-more wait), never only in its widget. The widgets are made
+// inside the view and take their looks from the tree's one style sheet; setting one lays out no other row.
 //
 // The tree forwards the change of the current row to the row widgets
 // (ISelectAbleItem) and relays its rows' clicks as its own signals.
@@ -20,7 +21,9 @@
 // GUI thread only.
 #pragma once
 
+#include <QHash>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <functional>
@@ -78,8 +81,13 @@ private slots:
 private:
     void scheduleBind();
     QWidget *makeRowWidget(QTreeWidgetItem *item);
+    // Takes a row's widget off it and keeps it for a row of its kind (the
+    // view would delete it).
+    void keepRowWidget(QTreeWidgetItem *item);
 
     QList<QPersistentModelIndex> m_bound;
+    // Row widgets taken off their rows, hidden, by the kind of row they show.
+    QHash<int, QList<QPointer<QWidget>>> m_spare;
     bool m_bindQueued = false;
     bool m_placingWidgets = false;
 };

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
@@ -327,6 +328,63 @@ private slots:
         m_page->onBtttonClicked(1);
         QTRY_COMPARE(page->rows().size(), 4);
         QCOMPARE(m_service.requestsTo(kTasksPath, 1).size(), 1);
+    }
+
+    // A page of many hits keeps the rows that scroll away and shows in them
+    // the hits coming into view: every row made sits over its own hit's item
+    // and shows that hit, and about a screen's worth of rows is ever made.
+    void scrollingFillsKeptRowsWithTheHitsComingIntoView_data()
+    {
+        QTest::addColumn<int>("pagesPerStep");
+        QTest::newRow("page by page") << 1;
+        QTest::newRow("jumps of five pages") << 5;
+    }
+    void scrollingFillsKeptRowsWithTheHitsComingIntoView()
+    {
+        QFETCH(int, pagesPerStep);
+        constexpr int kHits = 400;
+        // Task i + 1 is the i-th newest: the list shows them by id.
+        QVariantList hits;
+        for (int i = 0; i < kHits; ++i)
+            hits << taskHit(task(i + 1, QStringLiteral("项目任务%1").arg(i + 1), i % 2, 0, 501, 601,
+                                QString::number(1700000000000LL + qint64(kHits - i) * 60000)),
+                QStringLiteral("网关研发"), QStringLiteral("第一阶段"));
+        m_service.answer(kTasksPath, list(hits));
+        m_page->openTab(1);
+        auto *page = static_cast<CSearchRwPage *>(m_page->resultPage(1));
+        page->setKeyword(QStringLiteral("项目"));
+        QTRY_COMPARE(page->listWidget()->count(), kHits);
+        QListWidget *view = page->listWidget();
+        QScrollBar *bar = view->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QSet<QWidget *> made;
+        for (int value = 0;; value = qMin(bar->maximum(), value + bar->pageStep() * pagesPerStep)) {
+            bar->setValue(value);
+            QCoreApplication::processEvents();
+            const QList<QWidget *> rows = page->rows();
+            QVERIFY(!rows.isEmpty());
+            for (QWidget *row : rows) {
+                made.insert(row);
+                QVERIFY(row->isVisibleTo(view));
+                QListWidgetItem *item = view->itemAt(row->geometry().center());
+                QVERIFY(item);
+                QCOMPARE(static_cast<CSearchRwItem *>(row)->hit().itemBean.id, qint64(view->row(item) + 1));
+            }
+            // The rows in view, first and last, all have theirs.
+            const auto covered = [&](QListWidgetItem *item) {
+                const QPoint centre = view->visualItemRect(item).center();
+                for (QWidget *row : rows)
+                    if (row->geometry().contains(centre))
+                        return true;
+                return false;
+            };
+            QVERIFY(covered(view->itemAt(QPoint(1, 1))));
+            QListWidgetItem *last = view->itemAt(QPoint(1, view->viewport()->height() - 2));
+            QVERIFY(covered(last ? last : view->item(view->count() - 1)));
+            if (value == bar->maximum())
+                break;
+        }
+        QVERIFY2(made.size() < 100, qPrintable(QString::number(made.size())));
     }
 
     void pagesLookRight()

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -101,6 +102,8 @@ private slots:
     void importanceBar();
     void unreadDotsOfProjectsAndCompanies();
     void widgetsOnlyForRowsInView();
+    void jumpsFillTheRowsThatWentAway_data();
+    void jumpsFillTheRowsThatWentAway();
     void rowWidgetsSitOnTheirRows_data();
     void rowWidgetsSitOnTheirRows();
     void currentRowLooksSelected_data();
@@ -358,6 +361,79 @@ void TestProjectTree::widgetsOnlyForRowsInView()
     tree->bindRowsInView();
     QVERIFY(tree->itemWidget(top->child(top->childCount() - 1), 0));
     QVERIFY(!tree->itemWidget(top->child(0), 0));
+}
+
+void TestProjectTree::jumpsFillTheRowsThatWentAway_data()
+{
+    QTest::addColumn<int>("pagesPerStep");
+    QTest::newRow("page by page") << 1;
+    QTest::newRow("jumps of five pages") << 5;
+}
+
+// Rows coming into view are shown in the widgets of rows that went out of
+// it: each shows its own row's project (a sub-project in a sub-project's
+// row), the row once current no longer looks selected elsewhere, and about
+// the first screen's widgets are all there ever are.
+void TestProjectTree::jumpsFillTheRowsThatWentAway()
+{
+    QFETCH(int, pagesPerStep);
+    m_world.addProjects(30001, 600, 0, QStringLiteral("个人项目"));
+    for (qint64 id = 30001; id < 30601; id += 40)
+        m_world.addProject(id + 100000, QStringLiteral("子项目 %1").arg(id), 0, id);
+    QVERIFY(m_world.start(m_service));
+    QSignalSpy personal(CProjectManager::instance(), &CProjectManager::signal_response_getprojects);
+    CProjectManager::instance()->GetProjects(int(kPersonal), 0, 0, 0, 999);
+    QVERIFY(personal.wait());
+    CXmTreeWidget *tree = makeFrame(1)->tree();
+    QTreeWidgetItem *top = topItem(tree, 1);
+    top->setExpanded(true);
+    for (int i = 0; i < top->childCount(); ++i)
+        top->child(i)->setExpanded(top->child(i)->childCount() > 0);
+    tree->bindRowsInView();
+    QTreeWidgetItem *current = tree->itemAt(5, tree->viewport()->height() / 2);
+    QVERIFY(current && CXmTreeWidget::rowKind(current) == CXmTreeWidget::ProjectRow);
+    tree->setCurrentItem(current);
+
+    QSet<QWidget *> made;
+    int firstScreen = 0;
+    QScrollBar *bar = tree->verticalScrollBar();
+    for (int value = 0;; value = qMin(bar->maximum(), value + bar->pageStep() * pagesPerStep)) {
+        bar->setValue(value);
+        tree->bindRowsInView();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            QWidget *widget = tree->itemWidget(*it, 0);
+            const int kind = CXmTreeWidget::rowKind(*it);
+            if (!widget || (kind != CXmTreeWidget::ProjectRow && kind != CXmTreeWidget::SubProjectRow))
+                continue;
+            made.insert(widget);
+            QVERIFY(widget->isVisible());
+            const bool selected = widget
+                                      ->findChild<QWidget *>(kind == CXmTreeWidget::ProjectRow
+                                              ? QStringLiteral("widget_zxm_bak")
+                                              : QStringLiteral("widget"))
+                                      ->property("selected")
+                                      .toBool();
+            QCOMPARE(selected, *it == current);
+            if (kind == CXmTreeWidget::ProjectRow) {
+                auto *row = qobject_cast<CXmInfoItem *>(widget);
+                QVERIFY(row);
+                QCOMPARE(row->projectId(), CXmTreeWidget::rowId(*it));
+                QCOMPARE(row->expandStatus(),
+                    QString((*it)->childCount() > 0 ? QStringLiteral("expand") : QStringLiteral("null")));
+            } else {
+                auto *row = qobject_cast<CZxmInfoItem *>(widget);
+                QVERIFY(row);
+                QCOMPARE(row->projectId(), CXmTreeWidget::rowId(*it));
+            }
+        }
+        if (value == 0)
+            firstScreen = made.size();
+        if (value == bar->maximum())
+            break;
+    }
+    QVERIFY(firstScreen > 0);
+    QVERIFY2(made.size() <= firstScreen + 2 * CXmTreeWidget::kAround,
+        qPrintable(QStringLiteral("%1 made, %2 at first").arg(made.size()).arg(firstScreen)));
 }
 
 void TestProjectTree::rowWidgetsSitOnTheirRows_data()
