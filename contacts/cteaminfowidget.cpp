@@ -1,13 +1,10 @@
 #include "cteaminfowidget.h"
 
-#include <core/cwebservice.h>
 #include <core/methodtype.h>
-#include <core/serviceurls.h>
 #include <data/cchatgroupmanager.h>
 #include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
-#include <data/datarequest.h>
 #include <data/documenthelpers.h>
 #include <widgets/clabel.h>
 #include <widgets/clineedit.h>
@@ -59,11 +56,6 @@ QVariantList idTexts(const QList<qint64> &ids)
     for (qint64 id : ids)
         texts.append(QString::number(id));
     return texts;
-}
-
-QString dateText(const QDate &date)
-{
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
 } // namespace
@@ -386,25 +378,19 @@ void CTeamInfoWidget::sendRename(const QString &name)
 {
     m_newName = name;
     const TaskSummaryBean &s = m_record.summaryBean;
-    QVariantMap tag;
-    tag.insert(QStringLiteral("type"), int(MethodType_ModifyTeam));
-    tag.insert(QStringLiteral("tag"), 0);
-    QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("updateFields"), QStringLiteral("title"));
     // Every other field goes with its current value: a service that wrote
     // all fields would otherwise blank the description, dates and manager
     // and drop the members.
-    QVariantMap body;
-    body.insert(QStringLiteral("id"), QString::number(s.id));
-    body.insert(QStringLiteral("title"), name);
-    body.insert(QStringLiteral("participant"),
-        m_memberValue.isNull() ? QVariant(idTexts(m_knownMembers)) : m_memberValue);
-    body.insert(QStringLiteral("description"), s.description);
-    body.insert(QStringLiteral("startDate"), dateText(s.startDate));
-    body.insert(QStringLiteral("endDate"), dateText(s.endDate));
-    body.insert(QStringLiteral("manager"), s.manager != 0 ? QString::number(s.manager) : QString());
-    body.insert(QStringLiteral("important"), QString::number(s.important));
-    CWebService::instance()->callService(tag, g_url_taskService_updateTaskDynamic, headers, body);
+    GroupRename rename;
+    rename.groupId = s.id;
+    rename.title = name;
+    rename.participants = m_memberValue.isNull() ? QVariant(idTexts(m_knownMembers)) : m_memberValue;
+    rename.description = s.description;
+    rename.startDate = s.startDate;
+    rename.endDate = s.endDate;
+    rename.manager = s.manager;
+    rename.importance = s.important;
+    CChatGroupManager::instance()->RenameGroup(rename);
 }
 
 void CTeamInfoWidget::onUpdateMembers()

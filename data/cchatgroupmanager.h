@@ -24,6 +24,7 @@
 #include <core/records/taskbo.h>
 #include <data/dataconstants.h>
 #include <data/idataprovider.h>
+#include <data/projectrequests.h>
 
 #include <QMap>
 #include <QObject>
@@ -52,6 +53,10 @@ public:
     void FindTaskBOById(qint64 groupId);
     // Leaves a group.
     void QuitChatGroup(qint64 groupId);
+    // A new name for a group, and a group made into a project
+    // (data/projectchanges.cpp).
+    void RenameGroup(const GroupRename &rename);
+    void TurnIntoProject(const GroupToProject &change);
     // The whole list again: start 0, page size 999, category 4.
     void reloadChatGroups();
     // After a member change of a discussion group: reads "taskId" from the

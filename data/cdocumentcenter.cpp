@@ -90,6 +90,10 @@ void CDocumentCenter::connectService()
     connect(s, &CWebService::signal_response_createfolder, this, &CDocumentCenter::onResponseCreateFolder);
     connect(s, &CWebService::signal_response_createfile, this, &CDocumentCenter::onResponseCreateFile);
     connect(s, &CWebService::signal_response_uploadprojectdoc, this, &CDocumentCenter::onResponseUploadDoc);
+    connect(s, &CWebService::signal_response_uploadprojectdoc, this,
+        &CDocumentCenter::signal_response_uploadprojectdoc);
+    connect(s, &CWebService::signal_findExistFiles, this, &CDocumentCenter::signal_findExistFiles);
+    connect(s, &CWebService::signal_pictureLoaded, this, &CDocumentCenter::signal_pictureLoaded);
     connect(s, &CWebService::signal_response_copyto, this, &CDocumentCenter::onResponseCopyTo);
     connect(s, &CWebService::signal_response_renamedocment, this, &CDocumentCenter::onResponseRenameDoc);
     connect(s, &CWebService::signal_response_getdocversion, this, &CDocumentCenter::onResponseGetDocVersion);
@@ -183,6 +187,44 @@ void CDocumentCenter::copyTo(const QVariant &tag, qint64 targetFolder, const QLi
     QVariant body;
     toIdVariantList(ids, body);
     datarequest::post(MethodType_CopyTo, tag, g_url_taskService_copyArc, headers, body);
+}
+
+void CDocumentCenter::keepUploadedFiles(const QVariant &tag, const QList<qint64> &ids)
+{
+    QVariant body;
+    toIdVariantList(ids, body);
+    datarequest::post(
+        MethodType_SaveSpaceDocument, tag, g_url_spaceService_formalFile, datarequest::tokenHeaders(), body);
+}
+
+void CDocumentCenter::moveReplacing(int kind, qint64 arcId, qint64 oldId)
+{
+    QVariant ids;
+    QVariant oldIds;
+    toIdVariantList({arcId}, ids);
+    toIdVariantList({oldId}, oldIds);
+    const QVariantMap body {{QStringLiteral("ids"), ids}, {QStringLiteral("oldIds"), oldIds}};
+    const QString url = kind == 0 ? g_url_taskService_moveArcSums : g_url_knowledgeService_moveArcSums;
+    datarequest::post(MethodType_MoveTo, arcId, url, datarequest::tokenHeaders(), body);
+}
+
+void CDocumentCenter::findDocumentTitle(const QVariant &tag, const QString &title, qint64 parentId)
+{
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("title"), title);
+    headers.insert(QStringLiteral("parentId"), datarequest::number(parentId));
+    headers.insert(QStringLiteral("fileType"), QStringLiteral("1"));
+    headers.insert(QStringLiteral("ownerId"),
+        datarequest::number(CUserManager::instance()->currentUserInfo().curUser.id));
+    datarequest::post(MethodType_FindFilesExist, tag, g_url_knowledgeService_findExistsByTitle, headers);
+}
+
+void CDocumentCenter::requestStoredPicture(qint64 fileId)
+{
+    const QString token = CUserManager::instance()->currentUserInfo().proxyUserToken;
+    CWebService::instance()->requestPicture(
+        QStringLiteral("%1/%2/%3/0/0").arg(g_url_spaceService_showImg, token, QString::number(fileId)),
+        fileId);
 }
 
 // --------------------------------------------------------------- dispatch

@@ -72,6 +72,19 @@ public:
     // The tag comes back with the reply (signal_response_copyto) or the
     // failure (signal_response_copytofailed).
     void copyTo(const QVariant &tag, qint64 targetFolder, const QList<qint64> &ids);
+    // Keeps files uploaded for the moment (an avatar) for good; the answer
+    // comes as signal_response_uploadprojectdoc with the tag.
+    void keepUploadedFiles(const QVariant &tag, const QList<qint64> &ids);
+    // Moves `arcId` over the document `oldId` it replaces, in a project's
+    // documents (kind 0) or the knowledge base (any other kind); the tag is
+    // arcId (signal_response_moveDocment, or the request's end).
+    void moveReplacing(int kind, qint64 arcId, qint64 oldId);
+    // Asks whether the user's document `title` exists in the folder; the
+    // answer comes as signal_findExistFiles with the tag.
+    void findDocumentTitle(const QVariant &tag, const QString &title, qint64 parentId);
+    // The picture of stored file `fileId`, whole, for the picture viewer:
+    // signal_pictureLoaded names the file it belongs to.
+    void requestStoredPicture(qint64 fileId);
 
     // Dispatch to the kind numbered `kind`; an unknown kind does nothing.
     void requestFolderDocuments(int kind, int ownerType, qint64 ownerId, qint64 folderId);
@@ -169,6 +182,12 @@ signals:
     void signal_response_updatefilecolortagfailed(qlonglong arcId, const QString &message);
     void signal_response_uploaddoc(const QVariant &tag, const QVariant &results);
     void signal_response_copyto(const QVariant &tag, const QVariant &results);
+    // The web service's answers the pages read whole: the tag and the reply.
+    // signal_response_uploadprojectdoc is shared by several kinds of request;
+    // the tag tells them apart.
+    void signal_response_uploadprojectdoc(const QVariant &tag, const QVariantMap &reply);
+    void signal_findExistFiles(const QVariant &tag, const QVariantMap &reply);
+    void signal_pictureLoaded(qlonglong fileId, const QByteArray &data, bool ok);
     // The service refused a copy or a move; its text for the user.
     void signal_response_copytofailed(const QVariant &tag, const QString &message);
     void signal_response_getprojecttemplate();

@@ -86,6 +86,8 @@ void CProjectManager::connectSignals()
     connect(s, &CWebService::signal_response_getzdgsxms, this, &CProjectManager::onResponseGetZdGsXms);
     connect(s, &CWebService::signal_response_getzjxms, this, &CProjectManager::onResponseGetZjxms);
     connect(s, &CWebService::signal_response_createproject, this, &CProjectManager::onResponseCreateProject);
+    connect(s, &CWebService::signal_response_createproject, this,
+        &CProjectManager::signal_response_createproject);
     connect(s, &CWebService::signal_response_modifyproject, this, &CProjectManager::onResponseModifyProject);
     connect(s, &CWebService::signal_response_copyxm, this, &CProjectManager::onResponseCopyXm);
     connect(s, &CWebService::signal_response_deedproject, this, &CProjectManager::onResponseDeedProject);

@@ -36,6 +36,7 @@
 #include <core/records/taskbo.h>
 #include <data/idataprovider.h>
 #include <data/processpages.h>
+#include <data/projectrequests.h>
 
 #include <QList>
 #include <QMap>
@@ -136,6 +137,13 @@ public:
     // lists are empty.
     void UpdateProjectMember(int type, qint64 taskId, const QList<qint64> &add, const QList<qint64> &remove);
     void UpdateProjectAdmin(int type, qint64 taskId, const QList<qint64> &add, const QList<qint64> &remove);
+    // A new project, or a discussion group of the user with `participants`
+    // (member id texts; invalid for nobody else), and a project's saved
+    // settings (data/projectchanges.cpp). A creation's answer comes as
+    // signal_response_createproject with the tag.
+    void CreateProject(const QVariant &tag, const NewProject &project);
+    void CreateChatGroup(const QVariant &tag, const QString &title, const QVariant &participants);
+    void ModifyProject(const ProjectSettings &settings);
 
     // ----------------------------------------------------- item maps
     // A project row carries its chat-team id as "id".
@@ -155,6 +163,8 @@ signals:
     // A request of this manager got no answer (network failure, time-out):
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
+    // The answer to a creation, whole, with its tag.
+    void signal_response_createproject(const QVariant &tag, const QVariantMap &reply);
     void signal_response_addproject(qlonglong id);
     void signal_response_addgsxm(qlonglong companyId);
     void signal_response_removeproject(qlonglong id, const QString &title);

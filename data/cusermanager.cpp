@@ -68,6 +68,7 @@ void CUserManager::connectSignals()
         service, &CWebService::signal_response_updateuserinfo, this, &CUserManager::onResponseUpdateUserInfo);
     connect(service, &CWebService::signal_response_getPersonInfo, this, &CUserManager::onGetPersonInfo);
     connectFriendSignals();
+    connectAccountSignals();
 }
 
 void CUserManager::resetForTesting()

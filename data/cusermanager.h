@@ -11,11 +11,10 @@
 // registered IUserDirectory. After each contact list it hands the remark
 // names to the chat kit through datahooks::setFriendAliases.
 //
-// Requests and replies: GetUserInfo, UpdateOrgPersonBeanByPid, GetContacts,
-// GetGroupMembers and GetPersonInfo post through CWebService; the reply slots
-// check the envelope, update the caches and then emit the manager's own
-// signal, which carries only keys. A failed reply writes one debug line and
-// changes nothing.
+// Requests and replies: the account's own (cuseraccount.cpp), GetUserInfo, UpdateOrgPersonBeanByPid,
+// GetContacts, GetGroupMembers and GetPersonInfo post through CWebService; the reply slots check the
+// envelope, update the caches and then emit the manager's own signal, which carries only keys. A failed reply
+// writes one debug line and changes nothing.
 //
 // Threads and locks: the manager lives on the GUI thread, where it is made on
 // first use (no lock) and where its replies arrive. userInfo and the
@@ -115,6 +114,22 @@ public:
     void ReNameTeam(qint64 groupId, const QString &name);
     void DeleteGroup(qint64 groupId);
     static void InviteFriend(const QString &name);
+    // A person by account (a mobile number): signal_response_searchfriend.
+    void SearchFriend(const QString &account);
+    // A new contact group; its reply files the group (signal_response_addgroup).
+    void AddGroup(const QString &name);
+
+    // The account's own requests (cuseraccount.cpp). Passwords go as the
+    // digests the caller made; each answer comes back with the caller's tag
+    // through the signal of its name below.
+    void Login(const QString &account, const QString &passwordDigest, int tag);
+    void Register(const QString &account, const QString &passwordDigest, const QString &code);
+    // The SMS code for registering or for a forgotten password; `purpose` is
+    // the service's type flag and the answer's tag.
+    void RequestVerifyCode(const QString &mobile, int purpose);
+    void ResetPassword(const QString &mobile, const QString &passwordDigest, const QString &code);
+    void UpdatePassword(const QString &oldDigest, const QString &newDigest, const QString &tag);
+    void Logout(const QString &tag);
     // True for the user; else for a held person in some group (the
     // strangers group only with allGroups).
     bool isFriend(qint64 personId, bool allGroups) const;
@@ -155,6 +170,14 @@ signals:
     void signal_response_addgroup(qlonglong groupId);
     void signal_response_deletegroup(qlonglong groupId);
     void signal_response_updategroupinfo(qlonglong groupId);
+    // The answers of the account's requests: the caller's tag and the reply.
+    void signal_response_login(const QVariant &tag, const QVariantMap &reply);
+    void signal_response_register(const QVariant &tag, const QVariantMap &reply);
+    void signal_response_getverificode(const QVariant &tag, const QVariantMap &reply);
+    void signal_response_modifypwd(const QVariant &tag, const QVariantMap &reply);
+    void signal_response_updatePassword(const QVariant &tag, const QVariantMap &reply);
+    void signal_response_loginout(const QVariant &tag, const QVariantMap &reply);
+    void signal_response_searchfriend(const QVariant &tag, const QVariantMap &reply);
     // One push message delivered with the login reply, emitted by
     // replaySysMessages; the push hub connects its push handler to it.
     void signal_sysMessage(const PushMessageRecord &message);
@@ -183,6 +206,7 @@ private:
     CUserManager();
     void connectSignals();
     void connectFriendSignals();
+    void connectAccountSignals();
     // The person of a row: the user's own record for the user's id, else the
     // cached person; null when neither.
     bool rowPerson(qint64 id, PersonBean &out) const;

@@ -5,9 +5,8 @@
 
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
-#include <core/serviceurls.h>
 #include <data/cdocumentcenter.h>
-#include <data/datarequest.h>
+#include <data/requestended.h>
 #include <documents/logcategories.h>
 
 #include <QFileInfo>
@@ -193,12 +192,8 @@ void CCopyToTipWidget::onControlCoverItem(const QVariantMap &map)
     if (state != 2 && state != 4)
         return;
     if (m_mode == MoveMode) {
-        QVariantMap body;
-        body.insert(QStringLiteral("ids"), oneIdList(map.value(QStringLiteral("arcId"))));
-        body.insert(QStringLiteral("oldIds"), oneIdList(map.value(QStringLiteral("oldId"))));
-        const QString url = m_kind == 0 ? g_url_taskService_moveArcSums : g_url_knowledgeService_moveArcSums;
-        datarequest::post(MethodType_MoveTo, map.value(QStringLiteral("arcId")).toLongLong(), url,
-            datarequest::tokenHeaders(), body);
+        CDocumentCenter::instance()->moveReplacing(m_kind, map.value(QStringLiteral("arcId")).toLongLong(),
+            map.value(QStringLiteral("oldId")).toLongLong());
         return;
     }
     CDocumentCenter::instance()->coverFiles(m_kind, idLists(map));

@@ -6,10 +6,8 @@
 #include <app/imsdk/host_callbacks.h>
 #include <app/imsdk/session_window_helper.h>
 #include <core/cuserdata.h>
-#include <core/cwebservice.h>
-#include <core/serviceurls.h>
 #include <data/cdocumentcenter.h>
-#include <data/cusermanager.h>
+#include <data/fileaddresses.h>
 #include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
 
@@ -64,7 +62,7 @@ CImageViewManager *CImageViewManager::receiver()
 {
     static CImageViewManager *object = [] {
         auto *made = new CImageViewManager;
-        connect(CWebService::instance(), &CWebService::signal_pictureLoaded, made,
+        connect(CDocumentCenter::instance(), &CDocumentCenter::signal_pictureLoaded, made,
             &CImageViewManager::onPictureLoaded, Qt::QueuedConnection);
         return made;
     }();
@@ -150,15 +148,12 @@ void CImageViewManager::downloadAndView(qint64 resourceId)
     const bool previous = state().hasPrevious;
     state().hasNext = false;
     state().hasPrevious = false;
-    preview(g_loadingGifPath);
+    preview(fileaddresses::loadingPicture());
     state().hasNext = next;
     state().hasPrevious = previous;
     state().awaitedFileId = resourceId;
     CUserData::setCurrentId(resourceId);
-    const QString token = CUserManager::instance()->currentUserInfo().proxyUserToken;
-    CWebService::instance()->requestPicture(
-        QStringLiteral("%1/%2/%3/0/0").arg(g_url_spaceService_showImg, token, QString::number(resourceId)),
-        resourceId);
+    CDocumentCenter::instance()->requestStoredPicture(resourceId);
 }
 
 void CImageViewManager::onPictureLoaded(qlonglong fileId, const QByteArray &data, bool ok)

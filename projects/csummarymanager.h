@@ -31,6 +31,7 @@
 #include <data/idataprovider.h>
 #include <data/ifileprovider.h>
 #include <projects/logcategories.h>
+#include <projects/taskdrafts.h>
 
 #include <QHash>
 #include <QList>
@@ -67,6 +68,10 @@ public:
     // --- task groups
     void findAllBoListByResource(int resourceType, qint64 resourceId, const SummaryListFilter &filter);
     void findSummaryList(qint64 projectId, int resourceType);
+    // A new group (answered by the web service's signal_response_createSummary,
+    // tag 0) or an edited one (signal_response_updaterwjh, tag the group's
+    // id); summarychanges.cpp.
+    void saveGroup(const TaskGroupDraft &group);
     // The filter is not sent; start and pageSize only when one is not 0.
     void findBoListByTask(
         int resourceType, qint64 projectId, const SummaryListFilter &filter, int start, int pageSize);
@@ -83,6 +88,13 @@ public:
     // for this very answer gives a tag of its own ({"id": task id, ...}), as
     // a task's fetch answers with the same kind and the task id.
     void updateItem(const ScheduleItemBean &item, const QVariant &tag = QVariant());
+    // The task dialog's saves (summarychanges.cpp): an empty task made as the
+    // dialog opens and a new task, both answered by
+    // signal_response_createSummaryItem with the group's id as tag, and a
+    // task's fields, answered by signal_response_updateSummaryItem with `tag`.
+    void addEmptyItem(qint64 groupId);
+    void createItem(const TaskDraft &task);
+    void saveItem(qint64 taskId, const TaskDraft &task, const QVariant &tag);
     void updateItemStatus(qint64 summaryId, qint64 itemId, int status);
     void changeItemOrder(qint64 sourceId, qint64 targetId, qint64 targetSummaryId);
     void copyItem(qint64 itemId, qint64 targetSummaryId);

@@ -12,9 +12,9 @@
 #    the main window or the rest of orv_app;
 #  - no file of a user-interface folder (app, widgets, webwidgets and the
 #    feature folders but the widget-free projects/*.cpp) includes
-#    <data/datarequest.h> or <core/serviceurls.h>: pages ask a manager of
-#    data/, which posts the request (a few files still post their own, listed
-#    in ui_posts_requests until they are moved);
+#    <data/datarequest.h> or <core/serviceurls.h> or calls
+#    CWebService::callService: pages ask a manager of data/, which posts the
+#    request;
 #  - no window is made translucent outside widgets/translucency.cpp, which
 #    keeps it opaque where no compositing manager runs (a translucent window
 #    comes out black there);
@@ -77,32 +77,6 @@ app_public='(imframe|imsdk|callback)/.*|mainwindow/guide/.*|newproject/.*'
 app_public="$app_public|mainwindow/(imainpage|cmainpageregistry|cemptymainpage|imovewidget|mainwindowhooks|imcalls)\\.h"
 app_public="$app_public|home/taskinfoopener\\.h|dialogs/(caddfriendwidget|caddchatgroupwidget)\\.h"
 
-# User-interface files that still post requests themselves (they include
-# <data/datarequest.h> or <core/serviceurls.h>); their requests move into the
-# managers of data/, and each file leaves this list when it no longer does.
-ui_posts_requests=(
-    app/dialogs/caddchatgroupwidget.cpp
-    app/dialogs/caddfriendwidget.cpp
-    app/dialogs/cupdatepassword.cpp
-    app/dialogs/cuserinfowidget.cpp
-    app/login/cloginpages.cpp
-    app/login/cloginwidget.cpp
-    app/mainwindow/cmainwindow.cpp
-    app/mainwindow/cmoretipwidget.cpp
-    app/mainwindow/cmorewidget.cpp
-    app/newproject/ccreateprojectwidget.cpp
-    contacts/cteaminfowidget.cpp
-    contacts/page/clxrfzitemwidget.cpp
-    documents/ccopytotipwidget.cpp
-    documents/cimageviewmanager.cpp
-    documents/upload/cdoccombinewidget.cpp
-    projects/pages/cnewplanwidget.cpp
-    projects/settings/cprojectsettingwidget.cpp
-    projects/settings/cteamtoproject.cpp
-    projects/task/ctaskeditwidget.cpp
-    widgets/cvideoplayer.cpp
-)
-
 check_features() {
     local features=(projects company crm contacts im documents finance apps)
     local include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
@@ -113,14 +87,10 @@ check_features() {
         report "a feature includes from app/ only the public headers of orv_mainpages, orv_imhost, orv_guide and orv_createdialogs (app_public in scripts/check.sh)" <<<"$out"
         failed_features=1
     fi
-    local excluded=() file
-    for file in "${ui_posts_requests[@]}"; do
-        excluded+=(":!:$file")
-    done
-    out="$(git ls-files -z app widgets webwidgets "${features[@]}" ':!:projects/*.cpp' ':!:projects/*.h' \
-        "${excluded[@]}" | xargs -0 -r grep -nE "${include}(data/datarequest|core/serviceurls)\\.h[>\"]" || true)"
+    out="$(git ls-files -z app widgets webwidgets "${features[@]}" ':!:projects/*.cpp' ':!:projects/*.h' |
+        xargs -0 -r grep -nE "${include}(data/datarequest|core/serviceurls)\\.h[>\"]|->callService\\(" || true)"
     if [ -n "$out" ]; then
-        report "a user-interface file posts no request itself: a manager of data/ does (include neither data/datarequest.h nor core/serviceurls.h)" <<<"$out"
+        report "a user-interface file posts no request itself: a manager of data/ does (include neither data/datarequest.h nor core/serviceurls.h, call no CWebService::callService)" <<<"$out"
         failed_features=1
     fi
     return "$failed_features"

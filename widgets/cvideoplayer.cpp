@@ -1,13 +1,12 @@
 #include "cvideoplayer.h"
 
 #include <core/processobjects.h>
-#include <core/serviceurls.h>
 #include <data/cdocumentcenter.h>
 #include <data/cusermanager.h>
+#include <data/fileaddresses.h>
 #include <widgets/cplayerwidget.h>
 
 #include <QCoreApplication>
-#include <QUrl>
 
 namespace {
 const char kStreamFileName[] = "title.mp4";
@@ -32,11 +31,7 @@ CVideoPlayer::~CVideoPlayer() = default;
 
 QString CVideoPlayer::streamAddress(const QString &token, qint64 documentId)
 {
-    if (g_url_spaceService_downloadLatestDoc.isEmpty())
-        return QString();
-    // The token goes into a path segment: whatever it holds stays in it.
-    return g_url_spaceService_downloadLatestDoc.arg(QString::fromLatin1(QUrl::toPercentEncoding(token)),
-        QString::number(documentId), QLatin1String(kStreamFileName));
+    return fileaddresses::documentStream(token, documentId, QLatin1String(kStreamFileName));
 }
 
 void CVideoPlayer::playDocument(qint64 documentId)

@@ -5,9 +5,7 @@
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <core/serviceurls.h>
-#include <data/cusermanager.h>
-#include <data/datarequest.h>
+#include <data/cprojectmanager.h>
 #include <widgets/cpersonshowwidget.h>
 #include <widgets/ctools.h>
 
@@ -42,10 +40,10 @@ CAddChatGroupWidget::CAddChatGroupWidget(QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
     connect(m_ok, &QPushButton::clicked, this, &CAddChatGroupWidget::onOkBtnClicked);
     connect(m_name, &QLineEdit::textChanged, this, &CAddChatGroupWidget::onNameTextChanged);
-    connect(CWebService::instance(), &CWebService::signal_response_createproject, this,
+    connect(CProjectManager::instance(), &CProjectManager::signal_response_createproject, this,
         &CAddChatGroupWidget::onResponseCreateProject);
     // No answer at all (network failure, time-out) ends the wait too.
-    connect(CWebService::instance(), &CWebService::signal_request_failed, this,
+    connect(CProjectManager::instance(), &CProjectManager::signal_request_failed, this,
         [this](int type, const QVariant &tag, int) {
             if (type == MethodType_CreateProject)
                 onResponseCreateProject(tag, QVariantMap());
@@ -67,22 +65,14 @@ void CAddChatGroupWidget::onOkBtnClicked()
 
 void CAddChatGroupWidget::createGroup()
 {
-    const QString me = QString::number(CUserManager::instance()->currentUserId());
-    // The people picked, without the user, who is the group's manager; an
-    // invalid value when nobody was picked.
-    const QVariant participant = m_members->data();
-    QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("templateId"), QString());
-    const QVariantMap summary {{QStringLiteral("title"), m_name->text().trimmed()},
-        {QStringLiteral("description"), QStringLiteral("chat group")}, {QStringLiteral("manager"), me},
-        {QStringLiteral("tcategory"), 4}, {QStringLiteral("participant"), participant}};
     m_waiting = true;
     m_ok->setEnabled(false);
     // Other windows create projects too, and an earlier dialog's answer may
     // still be on its way: the tag tells this dialog's own answer.
     m_requestTag = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    datarequest::post(MethodType_CreateProject, m_requestTag, g_url_taskService_addTaskByTemplate, headers,
-        QVariantMap {{QStringLiteral("summaryBean"), summary}});
+    // The people picked, without the user, who is the group's manager; an
+    // invalid value when nobody was picked.
+    CProjectManager::instance()->CreateChatGroup(m_requestTag, m_name->text().trimmed(), m_members->data());
 }
 
 void CAddChatGroupWidget::onResponseCreateProject(const QVariant &tag, const QVariantMap &reply)

@@ -6,9 +6,7 @@
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <core/serviceurls.h>
 #include <data/cusermanager.h>
-#include <data/datarequest.h>
 #include <widgets/clabel.h>
 #include <widgets/ctools.h>
 
@@ -191,8 +189,8 @@ CAddFriendWidget::CAddFriendWidget(QWidget *parent)
     connect(m_verify, &QTextEdit::textChanged, this, &CAddFriendWidget::on_textEdit_textChanged);
     connect(m_apply, &QPushButton::clicked, this, &CAddFriendWidget::on_applyBtn_clicked);
     CWebService *service = CWebService::instance();
-    connect(
-        service, &CWebService::signal_response_searchfriend, this, &CAddFriendWidget::onResponseSearchFriend);
+    connect(CUserManager::instance(), &CUserManager::signal_response_searchfriend, this,
+        &CAddFriendWidget::onResponseSearchFriend);
     connect(service, &CWebService::signal_response_addfriend, this, &CAddFriendWidget::onResponseAddFriend);
     connect(service, &CWebService::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
         if (type == MethodType_AddFriend)
@@ -235,8 +233,7 @@ bool CAddFriendWidget::checkAndSearch()
     }
     showTip(QString());
     m_searching = true;
-    datarequest::post(MethodType_SearchFriend, 0, g_url_userContactService_findPersonByUName,
-        datarequest::tokenHeadersWith(QStringLiteral("uName"), m_number->text().trimmed()));
+    CUserManager::instance()->SearchFriend(m_number->text().trimmed());
     return true;
 }
 

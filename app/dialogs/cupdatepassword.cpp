@@ -2,11 +2,9 @@
 
 #include <widgets/dialogframe.h>
 
-#include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <core/serviceurls.h>
-#include <data/datarequest.h>
+#include <data/cusermanager.h>
 #include <widgets/ctools.h>
 
 #include <QHBoxLayout>
@@ -126,9 +124,9 @@ CUpdatePassword::CUpdatePassword(QWidget *parent)
     for (QLineEdit *edit : {m_old, m_new, m_repeat})
         connect(edit, &QLineEdit::textChanged, this, &CUpdatePassword::onFieldChanged);
     connect(m_apply, &QPushButton::clicked, this, &CUpdatePassword::on_applyBtn_clicked);
-    connect(CWebService::instance(), &CWebService::signal_response_updatePassword, this,
+    connect(CUserManager::instance(), &CUserManager::signal_response_updatePassword, this,
         &CUpdatePassword::onResponseUpdatePassword);
-    connect(CWebService::instance(), &CWebService::signal_request_failed, this,
+    connect(CUserManager::instance(), &CUserManager::signal_request_failed, this,
         [this](int type, const QVariant &tag, int) {
             if (type == MethodType_UpdatePassword && m_inFlight && tag.toString() == m_tag)
                 onRefused(QString());
@@ -168,13 +166,11 @@ void CUpdatePassword::on_applyBtn_clicked()
         return;
     }
     // Digested as typed, over UTF-8, exactly as the login window digests.
-    QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("oldPassword"), QString::fromLatin1(md5Hex(m_old->text())));
-    headers.insert(QStringLiteral("password"), QString::fromLatin1(md5Hex(m_new->text())));
     m_inFlight = true;
     m_tag = nextPasswordTag();
     updateButton();
-    datarequest::post(MethodType_UpdatePassword, m_tag, g_url_itOrgManagerService_updatePwd, headers);
+    CUserManager::instance()->UpdatePassword(
+        QString::fromLatin1(md5Hex(m_old->text())), QString::fromLatin1(md5Hex(m_new->text())), m_tag);
 }
 
 void CUpdatePassword::onResponseUpdatePassword(const QVariant &tag, const QVariantMap &reply)

@@ -11,10 +11,8 @@
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <core/serviceurls.h>
 #include <data/cdocumentcenter.h>
 #include <data/cusermanager.h>
-#include <data/datarequest.h>
 #include <widgets/avataruploadrequest.h>
 #include <widgets/clabel.h>
 #include <widgets/ctools.h>
@@ -221,10 +219,7 @@ void CUserInfoWidget::onResponseTempUploadDoc(const QVariant &tag, const QVarian
         ids << record.id;
     }
     CTools::showTip(QStringLiteral("上传成功, 确认后保存"));
-    QVariant body;
-    toIdVariantList(ids, body);
-    datarequest::post(
-        MethodType_SaveSpaceDocument, 0, g_url_spaceService_formalFile, datarequest::tokenHeaders(), body);
+    CDocumentCenter::instance()->keepUploadedFiles(0, ids);
 }
 
 QVariantMap CUserInfoWidget::saveFields()

@@ -9,9 +9,8 @@
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <core/serviceurls.h>
 #include <data/cofficehelper.h>
-#include <data/datarequest.h>
+#include <data/cusermanager.h>
 #include <widgets/ctools.h>
 
 #include <QDebug>
@@ -21,7 +20,6 @@
 namespace {
 const QString kGetCodeText = QStringLiteral("获取验证码");
 const QString kCodeSentText = QStringLiteral("发送成功(%1s)");
-const QString kMobileKey = QStringLiteral("mobile");
 } // namespace
 
 bool CLoginWidget::checkPhone(QLineEdit *edit, QLabel *warning)
@@ -70,10 +68,7 @@ void CLoginWidget::requestCode(
     pwdWarning->hide();
     if (!checkPhone(phone, phoneWarning))
         return;
-    QVariantMap headers;
-    headers.insert(kMobileKey, phone->text().trimmed());
-    headers.insert(kTypeFlagKey, QString::number(tag));
-    datarequest::post(MethodType_GetVerifiCode, tag, g_url_sms_sendCode, headers);
+    CUserManager::instance()->RequestVerifyCode(phone->text().trimmed(), tag);
     button->setEnabled(false);
     button->setText(kCodeSentText.arg(kCountdownSeconds));
     timer.start(1000);
@@ -134,11 +129,8 @@ void CLoginWidget::on_btnRegister_clicked()
 {
     if (!checkRegisterInput())
         return;
-    QVariantMap headers;
-    headers.insert(kUserNameKey, ui->lineAccount_3->text().trimmed());
-    headers.insert(kPassWordKey, QString::fromLatin1(md5Hex(ui->linePwd_3->text())));
-    headers.insert(kValiCodeKey, ui->lineVerifCode_2->text().trimmed());
-    datarequest::post(MethodType_Register, 0, g_url_userService_regist, headers);
+    CUserManager::instance()->Register(ui->lineAccount_3->text().trimmed(),
+        QString::fromLatin1(md5Hex(ui->linePwd_3->text())), ui->lineVerifCode_2->text().trimmed());
 }
 
 void CLoginWidget::onResponseRegister(const QVariant &, const QVariantMap &reply)
@@ -160,11 +152,8 @@ void CLoginWidget::on_btnUpdate_clicked()
 {
     if (!checkResetInput())
         return;
-    QVariantMap headers;
-    headers.insert(kMobileKey, ui->lineAccount_2->text().trimmed());
-    headers.insert(QStringLiteral("pwd"), QString::fromLatin1(md5Hex(ui->linePwd_2->text())));
-    headers.insert(QStringLiteral("code"), ui->lineVerifCode->text().trimmed());
-    datarequest::post(MethodType_ModifyPassword, 0, g_url_sms_retrievePassWord, headers);
+    CUserManager::instance()->ResetPassword(ui->lineAccount_2->text().trimmed(),
+        QString::fromLatin1(md5Hex(ui->linePwd_2->text())), ui->lineVerifCode->text().trimmed());
 }
 
 void CLoginWidget::onResponseModfiypwd(const QVariant &, const QVariantMap &reply)

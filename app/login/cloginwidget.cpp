@@ -9,13 +9,10 @@
 #include <app/startup/windowplacement.h>
 #include <core/cconfigmanager.h>
 #include <core/constants.h>
-#include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <core/serviceurls.h>
 #include <data/cdepartmentmanager.h>
 #include <data/cusermanager.h>
-#include <data/datarequest.h>
 #include <widgets/ctools.h>
 #include <widgets/translucency.h>
 
@@ -101,14 +98,14 @@ void CLoginWidget::initWindow()
     connect(&m_updateTimer, &QTimer::timeout, this, &CLoginWidget::onUpdateTimeOut);
     connect(&m_regTimer, &QTimer::timeout, this, &CLoginWidget::onRegTimeOut);
 
-    CWebService *service = CWebService::instance();
-    connect(service, &CWebService::signal_response_register, this, &CLoginWidget::onResponseRegister);
-    connect(service, &CWebService::signal_response_login, this, &CLoginWidget::onResponseLogin);
+    CUserManager *users = CUserManager::instance();
+    connect(users, &CUserManager::signal_response_register, this, &CLoginWidget::onResponseRegister);
+    connect(users, &CUserManager::signal_response_login, this, &CLoginWidget::onResponseLogin);
     connect(
-        service, &CWebService::signal_response_getverificode, this, &CLoginWidget::onResponseGetVerificode);
-    connect(service, &CWebService::signal_response_modifypwd, this, &CLoginWidget::onResponseModfiypwd);
+        users, &CUserManager::signal_response_getverificode, this, &CLoginWidget::onResponseGetVerificode);
+    connect(users, &CUserManager::signal_response_modifypwd, this, &CLoginWidget::onResponseModfiypwd);
     // A code request that never reached the service sends no code either.
-    connect(service, &CWebService::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
+    connect(users, &CUserManager::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
         if (type == MethodType_GetVerifiCode)
             onResponseGetVerificode(tag, {{kCodeKey, QStringLiteral("499")}});
     });
@@ -190,13 +187,9 @@ void CLoginWidget::onLoginBtnClicked()
 
 void CLoginWidget::postLogin(const QString &account, const QString &password)
 {
-    QVariantMap headers;
-    headers.insert(kUserNameKey, account);
-    headers.insert(kPassWordKey, QString::fromLatin1(md5Hex(password)));
-    headers.insert(QStringLiteral("versionNo"), g_versionNumber);
     static int lastTag = 0;
     m_loginTag = ++lastTag;
-    datarequest::post(MethodType_Login, m_loginTag, g_url_userService_login, headers);
+    CUserManager::instance()->Login(account, QString::fromLatin1(md5Hex(password)), m_loginTag);
 }
 
 void CLoginWidget::onResponseLogin(const QVariant &tag, const QVariantMap &reply)

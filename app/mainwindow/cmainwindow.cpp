@@ -28,7 +28,6 @@
 #include <core/cdownloadfiledb.h>
 #include <core/cuserdata.h>
 #include <core/cwebservice.h>
-#include <core/serviceurls.h>
 #include <data/cchatgroupmanager.h>
 #include <data/ccrmmanager.h>
 #include <data/cdatasyncmanager.h>
@@ -38,6 +37,7 @@
 #include <data/cprojectmanager.h>
 #include <data/cusermanager.h>
 #include <data/cxsglmanager.h>
+#include <data/fileaddresses.h>
 #include <data/hostcallbacks.h>
 #include <widgets/ccapturermanager.h>
 #include <widgets/cnettipwidget.h>
@@ -281,8 +281,8 @@ void CMainWindow::installHostCallbacks()
         [](const std::string &session) { onImForwardMessage(session); });
     // The kit's own files go up through the upload worker.
     dvz_comp::HostUploadBridge::Install();
-    CSessionWindowHelper::SetPhotoServerUrl((g_url_spaceService_showPIcon + QLatin1Char('/')).toStdString());
-    CSessionWindowHelper::SetFileServerUrl(g_url_spaceService_downloadFileBatchUnlimitGet.toStdString());
+    CSessionWindowHelper::SetPhotoServerUrl(fileaddresses::personIconBase().toStdString());
+    CSessionWindowHelper::SetFileServerUrl(fileaddresses::batchDownload().toStdString());
 }
 
 void CMainWindow::preloadData()

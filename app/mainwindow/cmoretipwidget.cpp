@@ -7,13 +7,10 @@
 
 #include <core/cconfigmanager.h>
 #include <core/cuserdata.h>
-#include <core/cwebservice.h>
 #include <core/methodtype.h>
-#include <core/serviceurls.h>
 #include <data/cmessagemanager.h>
 #include <data/cofficehelper.h>
 #include <data/cusermanager.h>
-#include <data/datarequest.h>
 #include <widgets/translucency.h>
 
 #include <QDateTime>
@@ -64,7 +61,7 @@ CMoreTipWidget::CMoreTipWidget()
     m_logoutTimer->setSingleShot(true);
     m_logoutTimer->setInterval(kLogoutWaitMs);
     connect(m_logoutTimer, &QTimer::timeout, this, &CMoreTipWidget::endRunAfterLogout);
-    connect(CWebService::instance(), &CWebService::signal_response_loginout, this,
+    connect(CUserManager::instance(), &CUserManager::signal_response_loginout, this,
         &CMoreTipWidget::onResponseLoginOut);
     hide();
 }
@@ -177,8 +174,7 @@ void CMoreTipWidget::on_loginOut_clicked()
     if (m_loggingOut || !acceptClick())
         return;
     m_loggingOut = true;
-    datarequest::post(
-        MethodType_LoginOut, kLogoutTag, g_url_userService_loginOut, datarequest::tokenHeaders());
+    CUserManager::instance()->Logout(kLogoutTag);
 
     UserData data;
     CUserData::read(data);

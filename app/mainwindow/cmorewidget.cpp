@@ -14,11 +14,10 @@
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <core/serviceurls.h>
+#include <data/cdocumentcenter.h>
 #include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
-#include <data/datarequest.h>
 #include <projects/csummarymanager.h>
 #include <widgets/avataruploadrequest.h>
 #include <widgets/cflowwindowmanager.h>
@@ -122,7 +121,8 @@ CMoreWidget::CMoreWidget(QWidget *parent)
     CWebService *service = CWebService::instance();
     connect(service, &CWebService::signal_response_tempuploadminedoc, this,
         &CMoreWidget::onResponseTempUploadDoc);
-    connect(service, &CWebService::signal_response_uploadprojectdoc, this, &CMoreWidget::onResponseUploadDoc);
+    connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_uploadprojectdoc, this,
+        &CMoreWidget::onResponseUploadDoc);
     connect(
         service, &CWebService::signal_response_updateuserinfo, this, &CMoreWidget::onResponseUpdateUserInfo);
 }
@@ -355,10 +355,8 @@ void CMoreWidget::confirmUploadedAvatar()
     QList<qint64> ids;
     for (const DocumentRecord &record : m_uploadedAvatars)
         ids << record.id;
-    QVariant body;
-    toIdVariantList(ids, body);
-    datarequest::post(MethodType_SaveSpaceDocument, QVariant::fromValue<qint64>(m_uploadedAvatars.first().id),
-        g_url_spaceService_formalFile, datarequest::tokenHeaders(), body);
+    CDocumentCenter::instance()->keepUploadedFiles(
+        QVariant::fromValue<qint64>(m_uploadedAvatars.first().id), ids);
 }
 
 void CMoreWidget::onResponseUploadDoc(const QVariant &tag, const QVariantMap &reply)

@@ -4,14 +4,11 @@
 
 #include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
-#include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <core/serviceurls.h>
 #include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
-#include <data/datarequest.h>
 #include <widgets/cdateedit.h>
 #include <widgets/climitlineedit.h>
 #include <widgets/climittextedit.h>
@@ -34,11 +31,6 @@ namespace {
 const char *const kLinkStyle = "QLabel{font:14px \"微软雅黑\";color:#73bbff;}QLabel:hover{color:#409cf2;}";
 const char *const kPlainStyle = "color: rgb(102, 102, 102);font: 14px \"微软雅黑\"; ";
 const char *const kCaptionStyle = "font:14px \"微软雅黑\";color:#333333;";
-
-QString serviceDate(const QDate &date)
-{
-    return QString::asprintf("%4d-%02d-%02dT00:00:00.000+0800", date.year(), date.month(), date.day());
-}
 
 QLabel *caption(const QString &text, QWidget *parent, const char *name)
 {
@@ -84,10 +76,10 @@ CCreateProjectWidget::CCreateProjectWidget(QWidget *parent)
     connect(m_endDate, &CDateEdit::signal_calendarwidgethide, this, &CCreateProjectWidget::onEndDateChanged);
     connect(CTeamManager::instance(), &CTeamManager::signal_response_getprojects, this,
         &CCreateProjectWidget::onResponseGetProjects);
-    CWebService *service = CWebService::instance();
-    connect(service, &CWebService::signal_response_createproject, this,
+    CProjectManager *projects = CProjectManager::instance();
+    connect(projects, &CProjectManager::signal_response_createproject, this,
         &CCreateProjectWidget::onResponseCreateProject);
-    connect(service, &CWebService::signal_request_failed, this, &CCreateProjectWidget::onRequestFailed);
+    connect(projects, &CProjectManager::signal_request_failed, this, &CCreateProjectWidget::onRequestFailed);
     for (QLabel *label : {m_descriptionLink, m_dateLink, m_templateLink})
         label->installEventFilter(this);
     CTeamManager::instance()->GetProjects(0, 999);
@@ -390,34 +382,26 @@ bool CCreateProjectWidget::createProject()
         m_nameWarning->show();
         return false;
     }
-    const UserInfo user = CUserManager::instance()->currentUserInfo();
-    const QString personId = QString::number(user.curUser.id);
-    QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(
-        QStringLiteral("templateId"), m_templateId != 0 ? QString::number(m_templateId) : QString());
-
-    QVariantMap summary;
-    summary.insert(QStringLiteral("title"), name);
-    summary.insert(QStringLiteral("startDate"), serviceDate(m_startDate->date()));
-    summary.insert(QStringLiteral("endDate"),
-        m_endDate->text().trimmed().isEmpty() || m_endDate->isEmpty() ? QString()
-                                                                      : serviceDate(m_endDate->date()));
-    summary.insert(
-        QStringLiteral("important"), m_veryImportant->isChecked() ? 2 : (m_important->isChecked() ? 1 : 0));
-    summary.insert(QStringLiteral("parentId"), QString::number(m_parentId));
-    summary.insert(QStringLiteral("description"), m_description->toPlainText());
-    summary.insert(QStringLiteral("manager"), personId);
+    NewProject project;
+    project.title = name;
+    project.description = m_description->toPlainText();
+    project.templateId = m_templateId;
+    project.startDate = m_startDate->date();
+    if (!m_endDate->text().trimmed().isEmpty() && !m_endDate->isEmpty())
+        project.endDate = m_endDate->date();
+    project.importance = m_veryImportant->isChecked() ? 2 : (m_important->isChecked() ? 1 : 0);
+    project.parentId = m_parentId;
     if (m_companyId != 0) {
-        summary.insert(QStringLiteral("ownerType"), QStringLiteral("40010001"));
-        summary.insert(QStringLiteral("ownerId"), QString::number(m_companyId));
+        project.ownerType = CProjectManager::kOwnerTypeCompany;
+        project.ownerId = m_companyId;
     } else if (m_personal->isChecked()) {
-        summary.insert(QStringLiteral("ownerType"), QStringLiteral("10000003"));
-        summary.insert(QStringLiteral("ownerId"), personId);
+        project.ownerType = CProjectManager::kOwnerTypePersonal;
+        project.ownerId = CUserManager::instance()->currentUserId();
     } else {
         for (auto it = m_companyIds.constBegin(); it != m_companyIds.constEnd(); ++it) {
             if (it.key()->isChecked()) {
-                summary.insert(QStringLiteral("ownerType"), QStringLiteral("40010001"));
-                summary.insert(QStringLiteral("ownerId"), QString::number(it.value()));
+                project.ownerType = CProjectManager::kOwnerTypeCompany;
+                project.ownerId = it.value();
                 break;
             }
         }
@@ -426,10 +410,8 @@ bool CCreateProjectWidget::createProject()
     m_waitingSerial = ++serial;
     QVariantMap tag;
     tag.insert(QStringLiteral("createDialog"), m_waitingSerial);
-    QVariantMap body;
-    body.insert(QStringLiteral("summaryBean"), summary);
     m_ok->setEnabled(false);
-    datarequest::post(MethodType_CreateProject, tag, g_url_taskService_addTaskByTemplate, headers, body);
+    CProjectManager::instance()->CreateProject(tag, project);
     return true;
 }
 

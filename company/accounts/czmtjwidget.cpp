@@ -1,12 +1,12 @@
 #include <company/accounts/czmtjwidget.h>
 
-#include <company/hr/deferredwork.h>
 #include <company/workspace/cteampagefactory.h>
 #include <core/formathelpers.h>
 #include <data/cexpensemanager.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmxqwidget.h>
 #include <widgets/clistwidget.h>
+#include <widgets/deferredwork.h>
 #include <widgets/lazyrowwidgets.h>
 #include <widgets/showwidgetbyname.h>
 

@@ -1,13 +1,13 @@
 #include <company/hr/cgrxmgstjpage.h>
 
 #include <company/hr/cxmgstjitemwidget.h>
-#include <company/hr/deferredwork.h>
 #include <company/hr/hrforms.h>
 #include <core/cwebservice.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <data/cdepartmentmanager.h>
 #include <widgets/clistwidget.h>
+#include <widgets/deferredwork.h>
 #include <widgets/lazyrowwidgets.h>
 
 #include <QComboBox>

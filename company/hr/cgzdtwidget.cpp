@@ -2,13 +2,13 @@
 
 #include <company/hr/ccyxmpagewidget.h>
 #include <company/hr/cgzpjpagewidget.h>
-#include <company/hr/deferredwork.h>
 #include <company/hr/hrassess.h>
 #include <company/hr/hrforms.h>
 #include <company/hr/hrtabs.h>
 #include <company/organization/orgforms.h>
 #include <core/records/taskbo.h>
 #include <data/cdepartmentmanager.h>
+#include <widgets/deferredwork.h>
 
 #include <QHBoxLayout>
 #include <QPushButton>

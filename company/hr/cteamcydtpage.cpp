@@ -3,9 +3,9 @@
 #include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <company/hr/ccydtdptwidget.h>
-#include <company/hr/deferredwork.h>
 #include <data/cdepartmentmanager.h>
 #include <data/cteammanager.h>
+#include <widgets/deferredwork.h>
 
 #include <QScrollArea>
 #include <QScrollBar>

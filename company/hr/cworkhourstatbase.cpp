@@ -1,6 +1,5 @@
 #include <company/hr/cworkhourstatbase.h>
 
-#include <company/hr/deferredwork.h>
 #include <company/hr/hrforms.h>
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
@@ -8,6 +7,7 @@
 #include <core/responsecheck.h>
 #include <data/cdepartmentmanager.h>
 #include <widgets/clabel.h>
+#include <widgets/deferredwork.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,6 @@
 #include <company/statistics/ccyxmdtwidget.h>
 
 #include <company/hr/ccyxmitemwidget.h>
-#include <company/hr/deferredwork.h>
 #include <company/hr/hrforms.h>
 #include <company/workspace/cteampagewidget.h>
 #include <core/cwebservice.h>
@@ -9,6 +8,7 @@
 #include <data/cdepartmentmanager.h>
 #include <data/cprojectmanager.h>
 #include <data/cusermanager.h>
+#include <widgets/deferredwork.h>
 
 #include <QListWidget>
 #include <QVBoxLayout>

@@ -1,6 +1,5 @@
 #include <company/statistics/ckqtablewidget.h>
 
-#include <company/hr/deferredwork.h>
 #include <company/hr/hrforms.h>
 #include <company/hr/sortkeyitem.h>
 #include <company/workspace/cteamemptypage.h>
@@ -8,6 +7,7 @@
 #include <core/records/readerutil.h>
 #include <data/cteammanager.h>
 #include <widgets/celidedlabel.h>
+#include <widgets/deferredwork.h>
 #include <widgets/lazyrowwidgets.h>
 
 #include <QHBoxLayout>

@@ -1,6 +1,5 @@
 #include <company/statistics/cprojecthourspage.h>
 
-#include <company/hr/deferredwork.h>
 #include <company/hr/hrforms.h>
 #include <company/hr/hrtabs.h>
 #include <company/hr/sortkeyitem.h>
@@ -11,6 +10,7 @@
 #include <core/records/readerutil.h>
 #include <data/cdepartmentmanager.h>
 #include <widgets/clistwidget.h>
+#include <widgets/deferredwork.h>
 #include <widgets/lazyrowwidgets.h>
 
 #include <QComboBox>

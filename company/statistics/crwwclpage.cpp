@@ -1,12 +1,12 @@
 #include <company/statistics/crwwclpage.h>
 
-#include <company/hr/deferredwork.h>
 #include <company/hr/hrforms.h>
 #include <company/workspace/cteampagewidget.h>
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/records/readerutil.h>
 #include <data/cdepartmentmanager.h>
+#include <widgets/deferredwork.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

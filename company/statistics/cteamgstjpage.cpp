@@ -1,7 +1,6 @@
 #include <company/statistics/cteamgstjpage.h>
 
 #include <company/hr/cgstjwidget.h>
-#include <company/hr/deferredwork.h>
 #include <company/hr/hourbar.h>
 #include <company/hr/hrforms.h>
 #include <company/hr/sortkeyitem.h>
@@ -16,6 +15,7 @@
 #include <widgets/celidedlabel.h>
 #include <widgets/clabel.h>
 #include <widgets/ctools.h>
+#include <widgets/deferredwork.h>
 #include <widgets/lazyrowwidgets.h>
 #include <widgets/nofocusdelegate.h>
 #include <widgets/showwidgetbyname.h>

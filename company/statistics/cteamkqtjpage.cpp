@@ -1,6 +1,5 @@
 #include <company/statistics/cteamkqtjpage.h>
 
-#include <company/hr/deferredwork.h>
 #include <company/hr/hrforms.h>
 #include <company/statistics/ckqtablewidget.h>
 #include <company/workspace/cteampagefactory.h>
@@ -13,6 +12,7 @@
 #include <data/documenthelpers.h>
 #include <widgets/cdateselectwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/deferredwork.h>
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,6 +1,5 @@
 #include <company/statistics/cteamsjtjpage.h>
 
-#include <company/hr/deferredwork.h>
 #include <company/hr/hrforms.h>
 #include <company/organization/orgforms.h>
 #include <core/cjsonhelper.h>
@@ -9,6 +8,7 @@
 #include <data/cdepartmentmanager.h>
 #include <widgets/calendarhelpers.h>
 #include <widgets/cdateselectwidget.h>
+#include <widgets/deferredwork.h>
 
 #include <QDate>
 #include <QHBoxLayout>

@@ -1,6 +1,5 @@
 #include <company/statistics/cxmgspage.h>
 
-#include <company/hr/deferredwork.h>
 #include <company/hr/hrforms.h>
 #include <company/hr/sortkeyitem.h>
 #include <company/statistics/cgrxmgsitemwidget.h>
@@ -10,6 +9,7 @@
 #include <core/records/readerutil.h>
 #include <data/cdepartmentmanager.h>
 #include <widgets/clistwidget.h>
+#include <widgets/deferredwork.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include <company/workspace/cgshypanel.h>
 
-#include <company/hr/deferredwork.h>
 #include <company/workspace/chyitemwidget.h>
-#include <company/workspace/hystrip.h>
 #include <data/ccrmmanager.h>
+#include <widgets/deferredwork.h>
+#include <widgets/hystrip.h>
 
 #include <QHBoxLayout>
 #include <QScrollArea>

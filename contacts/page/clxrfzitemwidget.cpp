@@ -4,9 +4,7 @@
 #include <core/formathelpers.h>
 #include <core/iconhelpers.h>
 #include <core/methodtype.h>
-#include <core/serviceurls.h>
 #include <data/cusermanager.h>
-#include <data/datarequest.h>
 #include <widgets/celidedlabel.h>
 #include <widgets/clineedit.h>
 #include <widgets/cpersonitemwidget.h>
@@ -336,6 +334,5 @@ void CLxrFzItemWidget::onEditingFinished()
         CUserManager::instance()->ReNameTeam(m_id, name);
         return;
     }
-    datarequest::post(MethodType_AddGroup, 0, g_url_userContactService_addTeam,
-        datarequest::tokenHeadersWith(QStringLiteral("teamName"), name));
+    CUserManager::instance()->AddGroup(name);
 }

@@ -10,8 +10,8 @@
 // GUI thread only.
 #pragma once
 
-#include <company/workspace/hystrip.h>
 #include <core/records/customerrecords.h>
+#include <widgets/hystrip.h>
 
 #include <QList>
 #include <QMap>

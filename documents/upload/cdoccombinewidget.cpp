@@ -3,15 +3,12 @@
 
 #include "ccombineitemwidget.h"
 
-#include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <core/serviceurls.h>
 #include <data/cdocumentcenter.h>
 #include <data/cofficehelper.h>
 #include <data/cusermanager.h>
 #include <data/dataconstants.h>
-#include <data/datarequest.h>
 #include <documents/cexplorerwidget.h>
 #include <widgets/ctools.h>
 
@@ -45,7 +42,7 @@ CDocCombineWidget::CDocCombineWidget(QWidget *parent)
     connect(ui->btnClose, &QPushButton::clicked, this, &CDocCombineWidget::onBtnCloseClicked);
     connect(ui->btnCancel, &QPushButton::clicked, this, &CDocCombineWidget::onBtnCloseClicked);
     connect(ui->btnCombine, &QPushButton::clicked, this, &CDocCombineWidget::onBtnCombineClicked);
-    connect(CWebService::instance(), &CWebService::signal_findExistFiles, this,
+    connect(CDocumentCenter::instance(), &CDocumentCenter::signal_findExistFiles, this,
         &CDocCombineWidget::onFindExistFiles);
     // A name check that got no answer at all: said, so the user asks again.
     connect(CDocumentCenter::instance(), &CDocumentCenter::signal_request_failed, this,
@@ -162,15 +159,8 @@ void CDocCombineWidget::onBtnCombineClicked()
 void CDocCombineWidget::onFindFilesExist(const QString &name)
 {
     m_checkTag = QUuid::createUuid().toString();
-    QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("title"), name + QStringLiteral(".doc"));
-    headers.insert(QStringLiteral("parentId"),
-        datarequest::number(m_parameters.value(QStringLiteral("parentId")).toLongLong()));
-    headers.insert(QStringLiteral("fileType"), QStringLiteral("1"));
-    headers.insert(QStringLiteral("ownerId"),
-        datarequest::number(CUserManager::instance()->currentUserInfo().curUser.id));
-    datarequest::post(
-        MethodType_FindFilesExist, m_checkTag, g_url_knowledgeService_findExistsByTitle, headers);
+    CDocumentCenter::instance()->findDocumentTitle(m_checkTag, name + QStringLiteral(".doc"),
+        m_parameters.value(QStringLiteral("parentId")).toLongLong());
 }
 
 void CDocCombineWidget::onFindExistFiles(const QVariant &tag, const QMap<QString, QVariant> &reply)

@@ -1,6 +1,5 @@
 #include <finance/approvals/cgsspage.h>
 
-#include <company/hr/deferredwork.h>
 #include <core/cwebservice.h>
 #include <data/businessrequest.h>
 #include <data/capprovalmanager.h>
@@ -9,6 +8,7 @@
 #include <finance/claims/claimdays.h>
 #include <finance/claims/requestguard.h>
 #include <widgets/cdateselectwidget.h>
+#include <widgets/deferredwork.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>

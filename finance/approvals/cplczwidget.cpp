@@ -1,6 +1,5 @@
 #include <finance/approvals/cplczwidget.h>
 
-#include <company/hr/deferredwork.h>
 #include <core/constants.h>
 #include <core/methodtype.h>
 #include <data/businessrequest.h>
@@ -13,6 +12,7 @@
 #include <widgets/cdateselectwidget.h>
 #include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/deferredwork.h>
 #include <widgets/dialogframe.h>
 #include <widgets/nofocusdelegate.h>
 

@@ -1,6 +1,5 @@
 #include <finance/approvals/cplspjzwidget.h>
 
-#include <company/hr/deferredwork.h>
 #include <data/cexpensemanager.h>
 #include <finance/approvals/approvalstates.h>
 #include <finance/approvals/cplspjzitem.h>
@@ -9,6 +8,7 @@
 #include <widgets/cdateedit.h>
 #include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/deferredwork.h>
 #include <widgets/dialogframe.h>
 
 #include <QCheckBox>

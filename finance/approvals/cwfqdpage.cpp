@@ -1,6 +1,5 @@
 #include <finance/approvals/cwfqdpage.h>
 
-#include <company/hr/deferredwork.h>
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <data/businessrequest.h>
@@ -15,6 +14,7 @@
 #include <widgets/cdateselectwidget.h>
 #include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/deferredwork.h>
 #include <widgets/nofocusdelegate.h>
 #include <widgets/showwidgetbyname.h>
 

@@ -1,11 +1,11 @@
 #include <finance/bookkeeping/czmtablewidget.h>
 
-#include <company/hr/deferredwork.h>
 #include <data/cexpensemanager.h>
 #include <finance/bookkeeping/cprojectjzpage.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmxqwidget.h>
 #include <widgets/clistwidget.h>
+#include <widgets/deferredwork.h>
 #include <widgets/lazyrowwidgets.h>
 #include <widgets/showwidgetbyname.h>
 

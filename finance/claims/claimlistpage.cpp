@@ -1,11 +1,11 @@
 #include <finance/claims/claimlistpage.h>
 
-#include <company/hr/deferredwork.h>
 #include <finance/bookkeeping/czmxqwidget.h>
 #include <finance/bookkeeping/financeclock.h>
 #include <finance/claims/cfqmxwidget.h>
 #include <widgets/cdateedit.h>
 #include <widgets/clistwidget.h>
+#include <widgets/deferredwork.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QComboBox>

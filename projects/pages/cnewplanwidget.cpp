@@ -4,10 +4,8 @@
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <core/serviceurls.h>
 #include <data/businessrequest.h>
 #include <data/cusermanager.h>
-#include <data/datarequest.h>
 #include <projects/csummarymanager.h>
 #include <widgets/ctools.h>
 
@@ -85,26 +83,17 @@ void CNewPlanWidget::on_apply_clicked()
         CTools::showTip(QStringLiteral("任务组名称不能为空"));
         return;
     }
-    QVariantMap body;
-    body.insert(QStringLiteral("title"), name);
-    if (m_ownerKind == CSummaryManager::kProjectOwner || m_ownerKind == CSummaryManager::kCompanyOwner)
-        body.insert(QStringLiteral("resourceType"), datarequest::number(m_ownerKind));
-    body.insert(QStringLiteral("resourceId"), datarequest::number(m_ownerId));
-    body.insert(QStringLiteral("endDate"), bizrequest::dayText(ui->lineEditEndDate->date()));
-    body.insert(QStringLiteral("startDate"), bizrequest::dayText(ui->lineEditStartDate->date()));
+    TaskGroupDraft group;
+    group.id = m_editing ? m_group.summaryBean.id : 0;
+    group.title = name;
+    group.ownerKind = m_ownerKind;
+    group.ownerId = m_ownerId;
+    group.startDate = ui->lineEditStartDate->date();
+    group.endDate = ui->lineEditEndDate->date();
     // A new group is managed by its maker; an edited one keeps its manager.
-    const qint64 manager = m_editing && m_group.summaryBean.manager != 0
-        ? m_group.summaryBean.manager
-        : CUserManager::instance()->currentUserId();
-    body.insert(QStringLiteral("manager"), datarequest::number(manager));
-    if (m_editing) {
-        body.insert(QStringLiteral("id"), datarequest::number(m_group.summaryBean.id));
-        datarequest::post(MethodType_UpdateSummary, m_group.summaryBean.id,
-            g_url_schedule_summaryService_update, datarequest::tokenHeaders(), body);
-    } else {
-        datarequest::post(MethodType_CreateSummary, 0, g_url_schedule_summaryService_add,
-            datarequest::tokenHeaders(), body);
-    }
+    group.manager = m_editing && m_group.summaryBean.manager != 0 ? m_group.summaryBean.manager
+                                                                  : CUserManager::instance()->currentUserId();
+    CSummaryManager::instance()->saveGroup(group);
     m_waiting = true;
     ui->apply->setEnabled(false);
 }

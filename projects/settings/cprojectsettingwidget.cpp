@@ -3,11 +3,9 @@
 #include <projects/settings/settingslooks.h>
 
 #include <core/methodtype.h>
-#include <core/serviceurls.h>
 #include <data/cprojectmanager.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
-#include <data/datarequest.h>
 #include <projects/pages/cgointowidget.h>
 #include <widgets/cdateedit.h>
 #include <widgets/climitlineedit.h>
@@ -511,11 +509,6 @@ bool CProjectSettingWidget::saveProject()
         return false;
     }
     const bool subProject = s.parentId != 0;
-    QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("updateFields"),
-        QStringList {QStringLiteral("title"), QStringLiteral("description"), QStringLiteral("endDate"),
-            QStringLiteral("startDate"), QStringLiteral("important"), QStringLiteral("tcategory"),
-            QStringLiteral("ownerType"), QStringLiteral("ownerId")});
     // A sub-project's hidden rows hold nothing of it: it keeps what it has.
     int level = 0;
     for (int i = 0; i < 3; ++i) {
@@ -523,18 +516,19 @@ bool CProjectSettingWidget::saveProject()
             level = i;
     }
     const QPair<int, qint64> owner = subProject ? qMakePair(s.ownerType, s.ownerId) : chosenOwner();
-    QVariantMap body {{QStringLiteral("id"), QString::number(m_projectId)}, {QStringLiteral("title"), name},
-        {QStringLiteral("description"), subProject ? s.description : m_description->toPlainText()},
-        {QStringLiteral("endDate"), endEmpty ? QString() : serviceDay(m_end->date())},
-        {QStringLiteral("startDate"), serviceDay(m_start->date())},
-        {QStringLiteral("teamManager"), qlonglong(s.teamManager)},
-        {QStringLiteral("manager"), QString::number(s.manager)},
-        {QStringLiteral("important"), subProject ? s.important : level}};
-    if (owner.first != 0) {
-        body.insert(QStringLiteral("ownerType"), QString::number(owner.first));
-        body.insert(QStringLiteral("ownerId"), QString::number(owner.second));
-    }
-    datarequest::post(MethodType_ModifyProject, 0, g_url_taskService_updateTaskDynamic, headers, body);
+    ProjectSettings settings;
+    settings.projectId = m_projectId;
+    settings.title = name;
+    settings.description = subProject ? s.description : m_description->toPlainText();
+    settings.startDate = m_start->date();
+    if (!endEmpty)
+        settings.endDate = m_end->date();
+    settings.teamManager = s.teamManager;
+    settings.manager = s.manager;
+    settings.importance = subProject ? s.important : level;
+    settings.ownerType = owner.first;
+    settings.ownerId = owner.second;
+    CProjectManager::instance()->ModifyProject(settings);
     emit signalUpdateCurrentProject(name);
     return true;
 }

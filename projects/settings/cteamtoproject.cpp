@@ -3,10 +3,9 @@
 #include <projects/settings/settingslooks.h>
 
 #include <core/methodtype.h>
-#include <core/serviceurls.h>
+#include <data/cchatgroupmanager.h>
 #include <data/cteammanager.h>
 #include <data/cusermanager.h>
-#include <data/datarequest.h>
 #include <widgets/cdateedit.h>
 #include <widgets/climitlineedit.h>
 #include <widgets/climittextedit.h>
@@ -288,25 +287,20 @@ void CTeamToProject::on_sendBtn_clicked()
         if (m_levels[i]->isChecked())
             level = i;
     }
-    QVariantMap body {{QStringLiteral("id"), QString::number(m_teamId)}, {QStringLiteral("title"), name},
-        {QStringLiteral("description"), m_description->toPlainText()},
-        {QStringLiteral("endDate"), serviceDay(end)}, {QStringLiteral("startDate"), serviceDay(start)},
-        {QStringLiteral("participant"), m_teamData}, {QStringLiteral("important"), level},
-        {QStringLiteral("tcategory"), 0}};
-    QStringList fields {QStringLiteral("title"), QStringLiteral("description"), QStringLiteral("endDate"),
-        QStringLiteral("startDate"), QStringLiteral("participant"), QStringLiteral("important"),
-        QStringLiteral("tcategory")};
+    GroupToProject change;
+    change.groupId = m_teamId;
+    change.title = name;
+    change.description = m_description->toPlainText();
+    change.startDate = start;
+    change.endDate = end;
+    change.participants = m_teamData;
+    change.importance = level;
     const qint64 company = m_companies->checkedCompany();
     if (company != 0 || m_personal->isChecked()) {
-        body.insert(
-            QStringLiteral("ownerType"), QString::number(company != 0 ? kCompanyOwner : kPersonOwner));
-        body.insert(QStringLiteral("ownerId"),
-            QString::number(company != 0 ? company : CUserManager::instance()->currentUserId()));
-        fields << QStringLiteral("ownerType") << QStringLiteral("ownerId");
+        change.ownerType = company != 0 ? kCompanyOwner : kPersonOwner;
+        change.ownerId = company != 0 ? company : CUserManager::instance()->currentUserId();
     }
-    QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("updateFields"), fields);
-    datarequest::post(MethodType_ModifyTeam, 0, g_url_taskService_updateTaskDynamic, headers, body);
+    CChatGroupManager::instance()->TurnIntoProject(change);
     emit signal_close();
     close();
 }

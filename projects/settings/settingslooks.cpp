@@ -17,13 +17,6 @@
 
 namespace projectsettings {
 
-QString serviceDay(const QDate &day)
-{
-    if (!day.isValid())
-        return QString();
-    return QString::asprintf("%4d-%02d-%02dT00:00:00.000+0800", day.year(), day.month(), day.day());
-}
-
 QWidget *titleBar(QDialog *dialog, const QString &title)
 {
     auto *bar = new QWidget(dialog);

@@ -22,10 +22,6 @@ namespace projectsettings {
 constexpr int kPersonOwner = 10000003;
 constexpr int kCompanyOwner = 40010001;
 
-// "yyyy-MM-ddT00:00:00.000+0800" of the day whatever the local zone; empty
-// for a null or invalid day.
-QString serviceDay(const QDate &day);
-
 // The 42 px title bar of the dialogs: title on the left, the close button
 // (which closes the dialog) on the right.
 QWidget *titleBar(QDialog *dialog, const QString &title);

@@ -7,11 +7,9 @@
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/records/organisationrecords.h>
-#include <core/serviceurls.h>
 #include <data/businessrequest.h>
 #include <data/cprojectmanager.h>
 #include <data/cusermanager.h>
-#include <data/datarequest.h>
 #include <documents/ccloudfileselectwidget.h>
 #include <documents/upload/cuploadfilewidget.h>
 #include <widgets/ctools.h>
@@ -27,11 +25,6 @@ const QString kAllMembers = QStringLiteral("所有成员可见");
 const QString kParticipantsOnly = QStringLiteral("仅参与人可见");
 const QStringList kUrgencies {
     QStringLiteral("闲置任务"), QStringLiteral("正常处理"), QStringLiteral("优先解决")};
-
-QString resourceTypeText()
-{
-    return QString::number(CSummaryManager::kTaskResourceType);
-}
 
 } // namespace
 
@@ -104,12 +97,8 @@ void CTaskEditWidget::prepareNewTask(qint64 groupId, int ownerKind, bool existin
     if (ownerKind == CSummaryManager::kCompanyOwner)
         setVisibility(true);
     if (!existing) {
-        QVariantMap body;
-        body.insert(QStringLiteral("resourceType"), resourceTypeText());
-        body.insert(QStringLiteral("resourceId"), QString::number(groupId));
         m_preCreatePending = true;
-        datarequest::post(MethodType_CreateSummaryItem, groupId, g_url_schedule_itemService_add,
-            datarequest::tokenHeaders(), body);
+        CSummaryManager::instance()->addEmptyItem(groupId);
     }
     offerDraft();
 }
@@ -126,11 +115,11 @@ void CTaskEditWidget::onResponseAddRwItem(const QVariant &tag, const QVariantMap
         m_task = created;
         m_exists = true;
     }
-    if (m_queuedSave.isEmpty())
+    if (!m_queuedSave)
         return;
-    QVariantMap body = m_queuedSave;
-    m_queuedSave.clear();
-    sendSave(body);
+    const TaskDraft task = *m_queuedSave;
+    m_queuedSave.reset();
+    sendSave(task);
 }
 
 void CTaskEditWidget::loadTask(const ScheduleItemBean &task)
@@ -309,28 +298,23 @@ QString CTaskEditWidget::captureHtml(bool &alive)
     return html;
 }
 
-QVariantMap CTaskEditWidget::saveBody(const QString &description) const
+TaskDraft CTaskEditWidget::formTask() const
 {
     const QList<qint64> executor = ui->zxrWidget->memberIds();
-    QList<qint64> participants = ui->cyrWidget->memberIds();
-    if (participants.isEmpty() && !executor.isEmpty())
-        participants << executor.first();
-    QVariantMap body;
-    body.insert(QStringLiteral("title"), ui->lineEdit->text());
-    body.insert(QStringLiteral("resourceType"), resourceTypeText());
-    body.insert(QStringLiteral("resourceId"), QString::number(m_groupId));
-    body.insert(QStringLiteral("description"), description);
-    body.insert(QStringLiteral("emergencyGrade"), QString::number(ui->comboBox->currentIndex()));
-    body.insert(QStringLiteral("endDate"), bizrequest::dayText(ui->lineEditEndDate->date()));
+    TaskDraft task;
+    task.groupId = m_groupId;
+    task.title = ui->lineEdit->text();
+    task.emergencyGrade = ui->comboBox->currentIndex();
     // An emptied start date goes as an empty text, as the end date does,
     // rather than as a date of year 0.
-    body.insert(QStringLiteral("startDate"), bizrequest::dayText(ui->lineEditStartDate->date()));
-    body.insert(
-        QStringLiteral("manager"), executor.isEmpty() ? QString() : QString::number(executor.first()));
-    body.insert(QStringLiteral("participant"), bizrequest::idTexts(participants));
-    body.insert(QStringLiteral("visibilityType"),
-        ui->readOnly->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    return body;
+    task.startDate = ui->lineEditStartDate->date();
+    task.endDate = ui->lineEditEndDate->date();
+    task.executor = executor.isEmpty() ? 0 : executor.first();
+    task.participants = ui->cyrWidget->memberIds();
+    if (task.participants.isEmpty() && !executor.isEmpty())
+        task.participants << executor.first();
+    task.readOnly = ui->readOnly->isChecked();
+    return task;
 }
 
 void CTaskEditWidget::on_apply_clicked()
@@ -347,7 +331,7 @@ void CTaskEditWidget::on_apply_clicked()
     }
     // Everything but the description is read before the editor is asked for
     // its text: the dialog may go away meanwhile, and the save still goes.
-    QVariantMap body = saveBody(QString());
+    TaskDraft task = formTask();
     const bool preCreatePending = m_preCreatePending;
     const SaveTarget target = saveTarget();
     m_saveSent = true;
@@ -356,18 +340,18 @@ void CTaskEditWidget::on_apply_clicked()
     ui->apply->setEnabled(false);
     bool alive = false;
     const QString description = captureHtml(alive);
-    body.insert(QStringLiteral("description"), description);
+    task.description = description;
     if (!alive) {
         if (!preCreatePending)
-            postSave(nullptr, target, body);
+            postSave(nullptr, target, task);
         return;
     }
     storeDraft(description);
     m_saving = true;
     if (m_preCreatePending)
-        m_queuedSave = body; // sent when the first create is answered
+        m_queuedSave = task; // sent when the first create is answered
     else
-        sendSave(body);
+        sendSave(task);
     emit signal_captureFinished();
 }
 
@@ -377,12 +361,12 @@ CTaskEditWidget::SaveTarget CTaskEditWidget::saveTarget() const
         m_exists, m_groupId, m_task.id, m_draftEnabled, ui->apply->text() == QStringLiteral("新建")};
 }
 
-void CTaskEditWidget::sendSave(const QVariantMap &body)
+void CTaskEditWidget::sendSave(const TaskDraft &task)
 {
-    postSave(this, saveTarget(), body);
+    postSave(this, saveTarget(), task);
 }
 
-void CTaskEditWidget::postSave(CTaskEditWidget *page, const SaveTarget &target, const QVariantMap &body)
+void CTaskEditWidget::postSave(CTaskEditWidget *page, const SaveTarget &target, const TaskDraft &task)
 {
     QPointer<CTaskEditWidget> guard(page);
     auto answered = [guard, target](const QVariantMap &reply) {
@@ -422,20 +406,16 @@ void CTaskEditWidget::postSave(CTaskEditWidget *page, const SaveTarget &target, 
     if (!target.exists) {
         taskreply::await(context, &CWebService::signal_response_createSummaryItem,
             MethodType_CreateSummaryItem, target.groupId, answered);
-        datarequest::post(MethodType_CreateSummaryItem, target.groupId, g_url_schedule_itemService_add,
-            datarequest::tokenHeaders(), body);
+        CSummaryManager::instance()->createItem(task);
         return;
     }
-    QVariantMap update = body;
-    update.insert(QStringLiteral("id"), QString::number(target.taskId));
     // Always a map: a fetch of the task answers with the same kind and the
     // plain task id, and must not pass for this save's answer.
     const QVariantMap tag {
         {QStringLiteral("id"), target.taskId}, {QStringLiteral("cached"), target.draft ? 1 : 0}};
     taskreply::await(context, &CWebService::signal_response_updateSummaryItem, MethodType_UpdateSummaryItem,
         tag, answered);
-    datarequest::post(MethodType_UpdateSummaryItem, tag, g_url_schedule_itemService_update,
-        datarequest::tokenHeaders(), update);
+    CSummaryManager::instance()->saveItem(target.taskId, task, tag);
 }
 
 void CTaskEditWidget::on_btnClose_clicked()

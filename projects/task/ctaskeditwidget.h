@@ -21,10 +21,12 @@
 #pragma once
 
 #include <projects/task/ctaskbase.h>
+#include <projects/taskdrafts.h>
 
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class CTaskEditWidget;
@@ -55,8 +57,8 @@ public:
     bool exists() const { return m_exists; }
     bool isCapturing() const { return m_captures > 0; }
     qint64 groupId() const { return m_groupId; }
-    // The body a save sends now, with the description given.
-    QVariantMap saveBody(const QString &description) const;
+    // The task as the form shows it, without the editor's text.
+    TaskDraft formTask() const;
 
 signals:
     void signal_close();
@@ -99,9 +101,9 @@ private:
         bool created = false;
     };
     SaveTarget saveTarget() const;
-    void sendSave(const QVariantMap &body);
+    void sendSave(const TaskDraft &task);
     // page may be null: the page went away while its text was fetched.
-    static void postSave(CTaskEditWidget *page, const SaveTarget &target, const QVariantMap &body);
+    static void postSave(CTaskEditWidget *page, const SaveTarget &target, const TaskDraft &task);
     bool attachmentRoomLeft();
     // The editor's HTML; `alive` is false when the page went away meanwhile.
     QString captureHtml(bool &alive);
@@ -118,5 +120,5 @@ private:
     int m_captures = 0;
     qint64 m_groupId = 0;
     qint64 m_ownerId = 0;
-    QVariantMap m_queuedSave;
+    std::optional<TaskDraft> m_queuedSave;
 };

@@ -1,4 +1,4 @@
-#include <company/hr/deferredwork.h>
+#include <widgets/deferredwork.h>
 
 #include <QEvent>
 #include <QWidget>

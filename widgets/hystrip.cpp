@@ -1,4 +1,4 @@
-#include <company/workspace/hystrip.h>
+#include <widgets/hystrip.h>
 
 #include <QEvent>
 #include <QHBoxLayout>
