@@ -124,8 +124,10 @@ void CKqItemWidget::setHeader(bool header, bool dayMode)
         return;
     m_stack->setCurrentIndex(0);
     hrforms::setStatus(m_rowBack, QStringLiteral("header"));
-    m_name->setText(QStringLiteral("姓名"));
-    m_department->setText(QStringLiteral("部门"));
+    // Cut like a member's name: a widget kept from a member's row would
+    // otherwise cut that name again into the title.
+    hrforms::setElided(m_name, QStringLiteral("姓名"));
+    hrforms::setElided(m_department, QStringLiteral("部门"));
     if (dayMode) {
         m_values[0]->setText(QStringLiteral("上班打卡"));
         m_values[1]->setText(QStringLiteral("下班打卡"));
