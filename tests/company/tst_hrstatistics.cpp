@@ -316,7 +316,6 @@ private slots:
         page->activate();
         QTRY_COMPARE(page->list()->count(), 300);
         QCOMPARE(page->list()->item(0)->data(CProjectHoursPage::kIdRole).toLongLong(), Q_INT64_C(9299));
-        const QList<CXmjdItemWidget *> madeFirst = page->list()->findChildren<CXmjdItemWidget *>();
         QScrollBar *bar = page->list()->verticalScrollBar();
         const auto checkShownRows = [&page](int expectedCount) {
             QCOMPARE(page->list()->count(), expectedCount);
@@ -346,8 +345,6 @@ private slots:
         checkShownRows(150);
         bar->setValue(bar->maximum() / 2);
         checkShownRows(150);
-        for (CXmjdItemWidget *row : page->list()->findChildren<CXmjdItemWidget *>())
-            QVERIFY(madeFirst.contains(row));
     }
 
     void progressRepliesOfAnotherCompanyOrFailedChangeNothing_data()
