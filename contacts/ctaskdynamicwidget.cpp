@@ -21,8 +21,14 @@ CTaskDynamicWidget::CTaskDynamicWidget(QWidget *parent)
     ui->stackedWidget->setCurrentIndex(1);
     ui->listWidget->setLoadMoreEnabled(true);
     ui->listWidget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The row widgets that scroll away are kept and show the rows that come
+    // into view: a jump through the list refills a screen of them.
     m_rows = new LazyRowWidgets(
         ui->listWidget, kRowHeight, [this](QListWidgetItem *item) { return makeRowWidget(item); });
+    m_rows->setRefill([this](QWidget *widget, QListWidgetItem *item) {
+        fillRowWidget(static_cast<CNewsItemWidget *>(widget), item);
+        return true;
+    });
 
     CSummaryManager *tasks = CSummaryManager::instance();
     connect(CMessageDB::instance(), &CMessageDB::signal_gettaskdynamicmessage, this,
@@ -57,6 +63,12 @@ bool CTaskDynamicWidget::showsEmptyPage() const
 int CTaskDynamicWidget::rowWidgetCount() const
 {
     return m_rows->madeCount();
+}
+
+CNewsItemWidget *CTaskDynamicWidget::rowWidget(qint64 actionId) const
+{
+    QListWidgetItem *item = m_shownRows.value(actionId);
+    return item ? qobject_cast<CNewsItemWidget *>(m_rows->widget(item)) : nullptr;
 }
 
 // ---------------------------------------------------------------- the rows
@@ -101,7 +113,7 @@ void CTaskDynamicWidget::reloadPage(int, int)
         fresh.append(item);
     }
     // The new rows go to their places, newest first, without sorting the
-    // rows already shown (the widgets in view are made again below).
+    // rows already shown (the widgets in view are filled again below).
     if (!fresh.isEmpty()) {
         m_rows->releaseAll();
         ui->listWidget->insertDescending(fresh);
@@ -113,15 +125,21 @@ void CTaskDynamicWidget::reloadPage(int, int)
 
 QWidget *CTaskDynamicWidget::makeRowWidget(QListWidgetItem *item)
 {
-    const ActionBean record = m_records.value(item->data(kMessageIdRole).toLongLong());
-    auto *row = new CNewsItemWidget(ui->listWidget);
+    auto *row = new CNewsItemWidget(ui->listWidget->viewport());
+    connect(row, &CNewsItemWidget::signal_controlclicked, this, &CTaskDynamicWidget::onItemClicked);
+    fillRowWidget(row, item);
+    return row;
+}
+
+void CTaskDynamicWidget::fillRowWidget(CNewsItemWidget *row, QListWidgetItem *item) const
+{
+    const auto found = m_records.constFind(item->data(kMessageIdRole).toLongLong());
+    const ActionBean record = found == m_records.constEnd() ? ActionBean() : *found;
     row->setId(record.id);
     row->setTime(record.createDate.isValid() ? record.createDate : QDateTime());
     row->setUserId(record.belongToResId);
     row->setTitleText(record.personName);
     row->setDescriptionText(record.descript);
-    connect(row, &CNewsItemWidget::signal_controlclicked, this, &CTaskDynamicWidget::onItemClicked);
-    return row;
 }
 
 void CTaskDynamicWidget::onReachedBottom()

@@ -8,7 +8,8 @@
 // reports, one rebuild); a shown action keeps its row until the list is
 // cleared. Scrolling to the end asks for the page after the actions cached
 // and stops asking once a page brings nothing new. Row widgets exist only
-// for the rows near the view. GUI thread only.
+// for the rows near the view; those that scroll away are kept and refilled
+// for the rows coming into view. GUI thread only.
 #pragma once
 
 #include <contacts/imessagepage.h>
@@ -27,6 +28,7 @@ class CTaskDynamicWidget;
 }
 
 class CListWidget;
+class CNewsItemWidget;
 class LazyRowWidgets;
 class QListWidgetItem;
 
@@ -61,6 +63,8 @@ public:
     CListWidget *listWidget() const;
     bool showsEmptyPage() const;
     int rowWidgetCount() const;
+    // The row widget of a shown action when the row has one, else null.
+    CNewsItemWidget *rowWidget(qint64 actionId) const;
     CTaskInfoWidget *taskInfo() const { return m_taskInfo; }
 
 public slots:
@@ -79,6 +83,8 @@ private slots:
 
 private:
     QWidget *makeRowWidget(QListWidgetItem *item);
+    // Shows the row's action in a row widget, new or kept from another row.
+    void fillRowWidget(CNewsItemWidget *row, QListWidgetItem *item) const;
     void removeAllRows();
     void openTaskInfo(QListWidgetItem *item);
     void openSummary(qint64 summaryId);

@@ -7,10 +7,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
+#include <QPair>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QUrl>
+#include <QVector>
 
 #include <algorithm>
 
@@ -178,23 +180,32 @@ void CListWidget::insertDescending(const QList<QListWidgetItem *> &items)
 {
     // In the list's order among themselves first (rows of one text as they
     // came): each then goes at or after the place of the one before, so a
-    // list filled anew, or a page of older rows, only appends.
-    QList<QListWidgetItem *> sorted = items;
+    // list filled anew, or a page of older rows, only appends. Each text is
+    // read once: a row's text is a search through its data and a copy.
+    QVector<QPair<QString, QListWidgetItem *>> sorted;
+    sorted.reserve(items.size());
+    for (QListWidgetItem *item : items)
+        sorted.append({item->text(), item});
     std::stable_sort(sorted.begin(), sorted.end(),
-        [](const QListWidgetItem *a, const QListWidgetItem *b) { return a->text() > b->text(); });
+        [](const QPair<QString, QListWidgetItem *> &a, const QPair<QString, QListWidgetItem *> &b) {
+            return a.first > b.first;
+        });
     int from = 0;
-    for (QListWidgetItem *item : qAsConst(sorted)) {
-        const QString text = item->text();
+    for (const auto &entry : qAsConst(sorted)) {
         int low = from;
         int high = count();
+        // Not above the last row: its place is the end, as for every row
+        // after it.
+        if (low < high && !(this->item(high - 1)->text() < entry.first))
+            low = high;
         while (low < high) {
             const int middle = (low + high) / 2;
-            if (this->item(middle)->text() < text)
+            if (this->item(middle)->text() < entry.first)
                 high = middle;
             else
                 low = middle + 1;
         }
-        insertItem(low, item);
+        insertItem(low, entry.second);
         from = low + 1;
     }
     // Laid out once, now: row widgets made next take their places at once.

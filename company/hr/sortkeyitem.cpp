@@ -1,6 +1,10 @@
 #include <company/hr/sortkeyitem.h>
 
 #include <QCollator>
+#include <QListWidget>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,4 +33,23 @@ bool SortKeyItem::operator<(const QListWidgetItem &other) const
     if (!keyed || !m_key || !keyed->m_key)
         return QListWidgetItem::operator<(other);
     return m_key->compare(*keyed->m_key) < 0;
+}
+
+void SortKeyItem::replaceRows(QListWidget *list, QVector<SortKeyItem *> rows, Qt::SortOrder order)
+{
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(
+            rows.begin(), rows.end(), [](const SortKeyItem *a, const SortKeyItem *b) { return *a < *b; });
+    else
+        std::stable_sort(
+            rows.begin(), rows.end(), [](const SortKeyItem *a, const SortKeyItem *b) { return *b < *a; });
+    const int scrolled = list->verticalScrollBar()->value();
+    list->clear();
+    for (SortKeyItem *row : qAsConst(rows))
+        list->addItem(row);
+    if (scrolled > 0) {
+        // The view lays its rows out later: now, so that the place is there.
+        list->doItemsLayout();
+        list->verticalScrollBar()->setValue(scrolled);
+    }
 }

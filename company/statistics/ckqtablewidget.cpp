@@ -123,9 +123,11 @@ void CKqItemWidget::setHeader(bool header, bool dayMode)
     if (!header)
         return;
     m_stack->setCurrentIndex(0);
-    m_rowBack->setProperty("status", QStringLiteral("header"));
-    m_name->setText(QStringLiteral("姓名"));
-    m_department->setText(QStringLiteral("部门"));
+    hrforms::setStatus(m_rowBack, QStringLiteral("header"));
+    // Cut like a member's name: a widget kept from a member's row would
+    // otherwise cut that name again into the title.
+    hrforms::setElided(m_name, QStringLiteral("姓名"));
+    hrforms::setElided(m_department, QStringLiteral("部门"));
     if (dayMode) {
         m_values[0]->setText(QStringLiteral("上班打卡"));
         m_values[1]->setText(QStringLiteral("下班打卡"));
@@ -141,6 +143,8 @@ void CKqItemWidget::setData(bool administrator, bool dayMode, const AttendanceSt
 {
     m_record = record;
     m_stack->setCurrentIndex(administrator ? 0 : 1);
+    // A widget kept from the column-title row shows a member's row again.
+    hrforms::setStatus(m_rowBack, QStringLiteral("row"));
     QString texts[3];
     if (dayMode) {
         texts[0] = clockText(record.workShift);
@@ -160,10 +164,20 @@ void CKqItemWidget::setData(bool administrator, bool dayMode, const AttendanceSt
     }
     for (int i = 0; i < 3; ++i)
         m_cardValues[i]->setText(texts[i]);
-    if (!dayMode) {
+    // Both views' captions: a card kept from the other view shows this one.
+    if (dayMode) {
+        m_cardCaptions[0]->setText(QStringLiteral("上班打卡："));
+        m_cardCaptions[1]->setText(QStringLiteral("下班打卡："));
+        m_cardCaptions[2]->setText(QStringLiteral("工作时长："));
+        for (QLabel *caption : m_cardCaptions) {
+            caption->setMinimumWidth(0);
+            caption->setMaximumWidth(75);
+        }
+    } else {
         m_cardCaptions[0]->setText(QStringLiteral("实际出勤（天）："));
         m_cardCaptions[1]->setText(QStringLiteral("旷工（天）："));
         m_cardCaptions[2]->setText(QStringLiteral("缺卡（次）："));
+        m_cardCaptions[0]->setMinimumWidth(0);
         m_cardCaptions[0]->setMaximumWidth(110);
         m_cardCaptions[1]->setFixedWidth(80);
         m_cardCaptions[2]->setFixedWidth(80);
@@ -204,6 +218,15 @@ CKqTableWidget::CKqTableWidget(QWidget *parent)
     m_stack->addWidget(new CTeamEmptyPage(m_stack));
     column->addWidget(m_stack);
     m_lazy = new LazyRowWidgets(m_list, [this](QListWidgetItem *item) { return makeRow(item); });
+    // The row widgets that scroll away are kept and show the rows that come
+    // into view (a row shows a member, the column titles or a card alike).
+    m_lazy->setRefill([this](QWidget *widget, QListWidgetItem *item) {
+        auto *row = qobject_cast<CKqItemWidget *>(widget);
+        if (!row)
+            return false;
+        fillRow(row, item);
+        return true;
+    });
     connect(CWebService::instance(), &CWebService::signal_response_getkqtjlist, this,
         &CKqTableWidget::onResponseGetKqtjList);
 }
@@ -263,13 +286,19 @@ void CKqTableWidget::rebuild()
 
 QWidget *CKqTableWidget::makeRow(QListWidgetItem *item)
 {
-    auto *row = new CKqItemWidget;
+    // Made inside the view: a row moved there later is styled twice.
+    auto *row = new CKqItemWidget(m_list->viewport());
+    fillRow(row, item);
+    return row;
+}
+
+void CKqTableWidget::fillRow(CKqItemWidget *row, QListWidgetItem *item) const
+{
     const int index = item->data(kRowRole).toInt();
     if (index == kHeaderRow)
         row->setHeader(true, m_builtDayMode);
     else
         row->setData(m_administrator, m_builtDayMode, m_records.value(index));
-    return row;
 }
 
 QWidget *CKqTableWidget::rowWidget(int row) const

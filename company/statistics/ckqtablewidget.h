@@ -7,7 +7,8 @@
 // The page tells it which view to build and what it asked for: the table
 // takes only the reply to the page's latest request (its tag names company,
 // date, view, department and member) and builds the rows once, while shown.
-// Row widgets are made only for the rows in view.
+// Row widgets are made only for the rows in view; those that scroll away
+// are kept and refilled for the rows coming into view.
 //
 // GUI thread only.
 #pragma once
@@ -87,6 +88,9 @@ public slots:
 private:
     void rebuild();
     QWidget *makeRow(QListWidgetItem *item);
+    // Shows the row's record (or the column titles) in a row widget, new or
+    // kept from another row.
+    void fillRow(CKqItemWidget *row, QListWidgetItem *item) const;
 
     bool m_dayMode = true;
     // The view of the rows built: a view switch shows with the next reply.

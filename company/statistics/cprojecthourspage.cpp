@@ -94,6 +94,15 @@ CProjectHoursPage::CProjectHoursPage(bool dynamicsMode, QWidget *parent)
     listColumn->addWidget(m_stack);
     column->addWidget(listFrame, 1);
     m_lazy = new LazyRowWidgets(m_list, kRowHeight, [this](QListWidgetItem *item) { return makeRow(item); });
+    // The row widgets that scroll away are kept and show the rows that come
+    // into view: a jump through the list refills a screen of them.
+    m_lazy->setRefill([this](QWidget *widget, QListWidgetItem *item) {
+        auto *row = qobject_cast<CXmjdItemWidget *>(widget);
+        if (!row)
+            return false;
+        fillRow(row, item);
+        return true;
+    });
 
     hrforms::fillPeriodSelectors(m_filter, m_year, m_month, QDate::currentDate());
     // Connected once filled, so that filling asks nothing.
@@ -195,61 +204,48 @@ QString CProjectHoursPage::sortKey(const WorkHourRecord &record) const
 
 void CProjectHoursPage::rebuildRows()
 {
-    QList<WorkHourRecord> kept;
-    for (const WorkHourRecord &record : qAsConst(m_records)) {
-        if (hrforms::passesStateFilter(m_stateFilter, record.tstate))
-            kept.append(record);
-    }
     m_byId.clear();
     m_maximum = 0;
-    for (const WorkHourRecord &record : qAsConst(kept)) {
+    for (const WorkHourRecord &record : qAsConst(m_records)) {
+        if (!hrforms::passesStateFilter(m_stateFilter, record.tstate))
+            continue;
         m_byId.insert(record.taskId, record);
         m_maximum = qMax(m_maximum, record.manHaur);
     }
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (m_byId.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        m_lazy->forget(it.value());
-        delete it.value();
-        it = m_rows.erase(it);
-    }
+    // The rows are made anew with their keys and data, then put on the list
+    // at once in their order: kept row widgets are refilled for them.
+    QVector<SortKeyItem *> rows;
+    rows.reserve(m_byId.size());
     for (auto it = m_byId.cbegin(); it != m_byId.cend(); ++it) {
         const WorkHourRecord &record = it.value();
-        SortKeyItem *item = m_rows.value(record.taskId);
-        if (!item) {
-            item = new SortKeyItem;
-            item->setSizeHint(QSize(0, kRowHeight));
-            item->setData(kIdRole, record.taskId);
-            item->setForeground(Qt::transparent);
-            m_list->addItem(item);
-            m_rows.insert(record.taskId, item);
-        } else if (auto *row = qobject_cast<CXmjdItemWidget *>(m_lazy->widget(item))) {
-            row->setData(record);
-            row->setMaxHours(m_maximum);
-        }
-        item->setSortText(sortKey(record));
+        auto *item = new SortKeyItem(sortKey(record));
+        item->setSizeHint(QSize(0, kRowHeight));
+        item->setData(kIdRole, record.taskId);
         item->setData(kTitleRole, record.taskTitle);
+        item->setForeground(Qt::transparent);
+        rows.append(item);
     }
+    m_lazy->forgetAll();
+    SortKeyItem::replaceRows(m_list, rows, Qt::AscendingOrder);
     m_stack->setCurrentIndex(m_list->count() > 0 ? 0 : 1);
-    m_list->sortItems(Qt::AscendingOrder);
-    for (int row = 0; row < m_list->count(); ++row) {
-        if (auto *widget = qobject_cast<CXmjdItemWidget *>(m_lazy->widget(m_list->item(row))))
-            widget->setIndex(row + 1);
-    }
     m_lazy->refresh();
 }
 
 QWidget *CProjectHoursPage::makeRow(QListWidgetItem *item)
 {
-    auto *row = new CXmjdItemWidget;
+    // Made inside the view: a row moved there later is styled twice.
+    auto *row = new CXmjdItemWidget(m_list->viewport());
+    if (m_dynamicsMode)
+        row->setDynamicsMode();
+    fillRow(row, item);
+    return row;
+}
+
+void CProjectHoursPage::fillRow(CXmjdItemWidget *row, QListWidgetItem *item) const
+{
     row->setData(m_byId.value(item->data(kIdRole).toLongLong()));
     row->setMaxHours(m_maximum);
     row->setIndex(m_list->row(item) + 1);
-    if (m_dynamicsMode)
-        row->setDynamicsMode();
-    return row;
 }
 
 void CProjectHoursPage::showCounts()

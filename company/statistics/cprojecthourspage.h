@@ -9,7 +9,8 @@
 //
 // Only the replies to the page's own latest requests are taken (their tags
 // name company and period), and each once; they are applied while the page
-// is shown. Row widgets are made only for the rows in view.
+// is shown. Row widgets are made only for the rows in view; those that scroll
+// away are kept and refilled for the rows coming into view.
 //
 // GUI thread only.
 #pragma once
@@ -25,12 +26,12 @@
 #include <QWidget>
 
 class CListWidget;
+class CXmjdItemWidget;
 class DeferredWork;
 class LazyRowWidgets;
 class QAbstractButton;
 class QComboBox;
 class QListWidgetItem;
-class SortKeyItem;
 class QStackedWidget;
 
 class CProjectHoursPage : public QWidget, public ITeamPage
@@ -70,6 +71,8 @@ private:
     void rebuildRows();
     void showCounts();
     QWidget *makeRow(QListWidgetItem *item);
+    // Shows the row's project in a row widget, new or kept from another row.
+    void fillRow(CXmjdItemWidget *row, QListWidgetItem *item) const;
     QString sortKey(const WorkHourRecord &record) const;
 
     const bool m_dynamicsMode;
@@ -79,7 +82,6 @@ private:
     float m_maximum = 0;
     QList<WorkHourRecord> m_records;
     QHash<qint64, WorkHourRecord> m_byId;
-    QHash<qint64, SortKeyItem *> m_rows;
     TaskOutlineBO m_outline;
     QMap<int, QAbstractButton *> m_states;
     QComboBox *m_filter;

@@ -142,12 +142,10 @@ bool CGstjItemWidget::eventFilter(QObject *watched, QEvent *event)
 
 CTeamGSTJPage::CTeamGSTJPage(QWidget *parent)
     : QWidget(parent)
-    , m_rowsWork(new DeferredWork(this,
-          [this] {
-              rebuildRows();
-              applyStatistics();
-          }))
-    , m_statisticsWork(new DeferredWork(this, [this] { applyStatistics(); }))
+    , m_rowsWork(new DeferredWork(this, [this] {
+        applyStatistics();
+        rebuildRows();
+    }))
 {
     setObjectName(QStringLiteral("CTeamGSTJPage"));
     auto *outer = new QVBoxLayout(this);
@@ -332,7 +330,7 @@ void CTeamGSTJPage::onResponseGetTdGstjList(const QVariant &tag, const QVariantM
         entry.fromMap(element);
         m_statistics.append(entry);
     });
-    m_statisticsWork->schedule();
+    m_rowsWork->schedule();
 }
 
 void CTeamGSTJPage::rebuildRows()
@@ -341,40 +339,35 @@ void CTeamGSTJPage::rebuildRows()
     if (!CDepartmentManager::instance()->departmentList(teamId, departments))
         return;
     const qint64 chosen = m_departments->currentData().toLongLong();
+    // The rows are made anew with their keys and data (the members of the
+    // departments in their order, each once), then put on the list at once
+    // in the order of their hours: kept row widgets are refilled for them.
     QSet<qint64> shown;
+    QVector<SortKeyItem *> rows;
     for (const MemberGroupBean &department : qAsConst(departments)) {
-        if (chosen == 0 || chosen == department.id) {
-            for (qint64 id : department.memberList)
-                shown.insert(id);
-        }
-    }
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (shown.contains(it.key())) {
-            ++it;
+        if (chosen != 0 && chosen != department.id)
             continue;
-        }
-        m_lazy->forget(it.value());
-        delete it.value();
-        it = m_rows.erase(it);
-    }
-    for (qint64 id : qAsConst(shown)) {
-        PersonBean person;
-        if (!CUserManager::instance()->personById(id, person, true))
-            continue;
-        SortKeyItem *item = m_rows.value(id);
-        if (!item) {
-            item = new SortKeyItem(QStringLiteral("0"));
+        for (qint64 id : department.memberList) {
+            if (shown.contains(id))
+                continue;
+            shown.insert(id);
+            PersonBean person;
+            if (!CUserManager::instance()->personById(id, person, true))
+                continue;
+            const QString name = person.displayName();
+            // Before the figures are in, every row has one key.
+            auto *item = new SortKeyItem(m_maximum < 0
+                    ? QStringLiteral("0")
+                    : hrforms::hoursSortKey(float(m_byMember.value(id).sumHaur), name));
             item->setSizeHint(QSize(220, CGstjItemWidget::kRowHeight));
             item->setData(kIdRole, id);
+            item->setData(kNameRole, name);
             item->setForeground(Qt::transparent);
-            m_list->addItem(item);
-            m_rows.insert(id, item);
-        } else if (auto *row = qobject_cast<CGstjItemWidget *>(m_lazy->widget(item))) {
-            row->setPerson(person);
+            rows.append(item);
         }
-        item->setData(kNameRole, person.displayName());
     }
-    m_list->sortItems(Qt::AscendingOrder);
+    m_lazy->forgetAll();
+    SortKeyItem::replaceRows(m_list, rows, Qt::AscendingOrder);
     m_lazy->refresh();
 }
 
@@ -390,26 +383,12 @@ void CTeamGSTJPage::applyStatistics()
     // The first entry of a member counts.
     for (auto it = sorted.crbegin(); it != sorted.crend(); ++it)
         m_byMember.insert(it->resourceId, *it);
-    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
-        const WorkHourStatBean entry = m_byMember.value(it.key());
-        it.value()->setSortText(
-            hrforms::hoursSortKey(float(entry.sumHaur), it.value()->data(kNameRole).toString()));
-        if (auto *row = qobject_cast<CGstjItemWidget *>(m_lazy->widget(it.value())))
-            row->setStatistics(entry, m_maximum);
-    }
-    m_list->sortItems(Qt::AscendingOrder);
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto *row = qobject_cast<CGstjItemWidget *>(m_lazy->widget(m_list->item(i))))
-            row->setRowNumber(i + 1);
-    }
-    m_lazy->refresh();
 }
 
 void CTeamGSTJPage::removeAllRows()
 {
     m_lazy->forgetAll();
     m_list->clear();
-    m_rows.clear();
 }
 
 QWidget *CTeamGSTJPage::makeRow(QListWidgetItem *item)

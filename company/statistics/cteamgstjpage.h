@@ -32,7 +32,6 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
-class SortKeyItem;
 
 class CGstjItemWidget : public QWidget
 {
@@ -101,7 +100,9 @@ public slots:
 private:
     void requestStatistics(bool force);
     void fillDepartments();
+    // The rows of the members shown, in the order of their figures.
     void rebuildRows();
+    // Takes the figures of the latest reply (before the rows are rebuilt).
     void applyStatistics();
     void removeAllRows();
     QWidget *makeRow(QListWidgetItem *item);
@@ -111,7 +112,6 @@ private:
     QList<WorkHourStatBean> m_statistics;
     QHash<qint64, WorkHourStatBean> m_byMember;
     float m_maximum = -1;
-    QMap<qint64, SortKeyItem *> m_rows;
     QComboBox *m_filter;
     QComboBox *m_departments;
     QComboBox *m_year;
@@ -119,5 +119,4 @@ private:
     QListWidget *m_list;
     LazyRowWidgets *m_lazy;
     DeferredWork *m_rowsWork;
-    DeferredWork *m_statisticsWork;
 };

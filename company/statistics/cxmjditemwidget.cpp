@@ -125,6 +125,9 @@ QLabel *CXmjdItemWidget::besideLabel() const
 
 void CXmjdItemWidget::setData(const WorkHourRecord &record)
 {
+    // A row refilled for another project forgets a click on the one before.
+    if (record.taskId != m_projectId)
+        m_titleClickPending = false;
     m_record = record;
     m_projectId = record.taskId;
     const QString manager = QStringLiteral("负责人：%1").arg(record.taskManagerName);

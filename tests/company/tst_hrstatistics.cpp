@@ -331,6 +331,64 @@ private slots:
         overview->close();
     }
 
+    // The project rows that scroll away are refilled for the rows coming into
+    // view: each shows its own project, rank and hours, in either page's
+    // mode, and a state filter puts the kept rows on its projects.
+    void scrolledProjectRowsShowTheirOwnProject_data()
+    {
+        QTest::addColumn<bool>("dynamics");
+        QTest::newRow("work dynamics") << true;
+        QTest::newRow("project progress") << false;
+    }
+    void scrolledProjectRowsShowTheirOwnProject()
+    {
+        QFETCH(bool, dynamics);
+        QVariantList records;
+        for (int i = 0; i < 300; ++i)
+            records << record(9000 + i, QStringLiteral("项目%1").arg(i), i + 0.5, 2 + i % 2);
+        m_service.answer(kGeneralizePath, servicetest::ServiceFixture::json(QVariantMap {{"list", records}}));
+        std::unique_ptr<CProjectHoursPage> page;
+        if (dynamics)
+            page = std::make_unique<CTeamGZDTPage>();
+        else
+            page = std::make_unique<CTeamXMJDPage>();
+        page->resize(1100, 700);
+        page->show();
+        page->setTeamId(kOwned);
+        page->activate();
+        QTRY_COMPARE(page->list()->count(), 300);
+        QCOMPARE(page->list()->item(0)->data(CProjectHoursPage::kIdRole).toLongLong(), Q_INT64_C(9299));
+        QScrollBar *bar = page->list()->verticalScrollBar();
+        const auto checkShownRows = [&page](int expectedCount) {
+            QCOMPARE(page->list()->count(), expectedCount);
+            int shown = 0;
+            for (int row = 0; row < page->list()->count(); ++row) {
+                auto *widget = qobject_cast<CXmjdItemWidget *>(page->rowWidget(row));
+                if (!widget)
+                    continue;
+                ++shown;
+                const qint64 id = page->list()->item(row)->data(CProjectHoursPage::kIdRole).toLongLong();
+                QCOMPARE(widget->projectId(), id);
+                QCOMPARE(widget->titleLabel()->toolTip(), QStringLiteral("项目%1").arg(id - 9000));
+                QCOMPARE(widget->isDynamicsMode(), page->objectName() == QStringLiteral("CTeamGZDTPage"));
+                QVERIFY(widget->isVisible());
+                QLabel *hours
+                    = widget->barLabel()->isVisibleTo(widget) ? widget->barLabel() : widget->besideLabel();
+                QCOMPARE(hours->text(), QStringLiteral("%1.5小时").arg(id - 9000));
+            }
+            QVERIFY(shown >= 5);
+        };
+        for (const int value : {bar->maximum() / 2, bar->maximum(), 0, bar->maximum() / 3}) {
+            bar->setValue(value);
+            checkShownRows(300);
+        }
+        // The projects in state 2 are under way: half of them stay.
+        page->stateButton(1)->click();
+        checkShownRows(150);
+        bar->setValue(bar->maximum() / 2);
+        checkShownRows(150);
+    }
+
     void progressRepliesOfAnotherCompanyOrFailedChangeNothing_data()
     {
         QTest::addColumn<qint64>("company");
@@ -556,6 +614,59 @@ private slots:
         page.setTeamId(kOwned);
         page.onBtnDayClicked();
         QCOMPARE(m_service.requestsTo(kAttendancePath, 3).size(), 3);
+    }
+
+    // The attendance rows that scroll away are refilled for the rows coming
+    // into view: the column titles at the top, every member's own name, and
+    // the month view's titles once the table is rebuilt for it.
+    void scrolledAttendanceRowsShowTheirOwnMember()
+    {
+        QVERIFY(loadDetail(kOwned));
+        QVariantList rows;
+        for (int i = 0; i < 300; ++i)
+            rows << QVariantMap {{"personName", QStringLiteral("成员%1").arg(i, 3, 10, QLatin1Char('0'))},
+                {"deparName", "研发中心"}, {"describe", QStringLiteral("%1小时").arg(i)}};
+        m_service.answer(kAttendancePath, servicetest::ServiceFixture::json(rows));
+        CTeamKqtjPage page;
+        page.resize(1000, 600);
+        page.show();
+        page.setTeamId(kOwned);
+        page.activate();
+        QListWidget *list = page.table()->list();
+        QTRY_COMPARE(list->count(), 301);
+        QScrollBar *bar = list->verticalScrollBar();
+        const auto checkShownRows = [&page, list](const QString &firstTitle) {
+            int shown = 0;
+            for (int row = 0; row < list->count(); ++row) {
+                auto *widget = qobject_cast<CKqItemWidget *>(page.table()->rowWidget(row));
+                if (!widget)
+                    continue;
+                ++shown;
+                QVERIFY(widget->isVisible());
+                QVERIFY(!widget->isCard());
+                if (row == 0) {
+                    QCOMPARE(widget->value(0)->text(), firstTitle);
+                    QCOMPARE(widget->nameLabel()->text(), QStringLiteral("姓名"));
+                    continue;
+                }
+                // Names in descending order under the titles.
+                const int member = 300 - row;
+                QCOMPARE(widget->nameLabel()->toolTip(),
+                    QStringLiteral("成员%1").arg(member, 3, 10, QLatin1Char('0')));
+                QVERIFY(widget->value(0)->text() != firstTitle);
+            }
+            QVERIFY(shown >= 5);
+        };
+        for (const int value : {bar->maximum() / 2, bar->maximum(), 0, bar->maximum() / 3}) {
+            bar->setValue(value);
+            checkShownRows(QStringLiteral("上班打卡"));
+        }
+        bar->setValue(0);
+        page.monthButton()->click();
+        QTRY_VERIFY(qobject_cast<CKqItemWidget *>(page.table()->rowWidget(0))
+            && qobject_cast<CKqItemWidget *>(page.table()->rowWidget(0))->value(0)->text()
+                == QStringLiteral("实际出勤（天）"));
+        checkShownRows(QStringLiteral("实际出勤（天）"));
     }
 
     void aPlainMemberAsksForTheirOwnEntryOnly()

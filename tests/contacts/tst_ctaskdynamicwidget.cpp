@@ -5,6 +5,7 @@
 // and a task-group row open; clearing; row widgets only near the view.
 #include "notifyfixture.h"
 
+#include <contacts/cnewsitemwidget.h>
 #include <contacts/ctaskdynamicwidget.h>
 #include <core/cwebservice.h>
 #include <data/cmessagedb.h>
@@ -16,6 +17,7 @@
 #include <widgets/ctools.h>
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -91,6 +93,7 @@ private slots:
     void groupRowsOpenTheStatisticsOrTellTheGroupIsGone();
     void clearingEmptiesTheListAndTheService();
     void onlyRowsNearTheViewHaveWidgets();
+    void rowWidgetsScrolledAwayShowTheRowsComingIntoView();
 
 private:
     std::unique_ptr<CountingPage> loadedPage(const QByteArray &reply);
@@ -307,8 +310,43 @@ void TestTaskDynamicWidget::onlyRowsNearTheViewHaveWidgets()
     QVERIFY(view->rowWidgetCount() > 0);
     QVERIFY2(view->rowWidgetCount() < 40, qPrintable(QString::number(view->rowWidgetCount())));
     view->listWidget()->scrollToBottom();
-    QTRY_VERIFY(view->listWidget()->itemWidget(view->listWidget()->item(199)));
+    const qint64 last = view->listWidget()->item(199)->data(CTaskDynamicWidget::kMessageIdRole).toLongLong();
+    QTRY_VERIFY(view->rowWidget(last));
+    QCOMPARE(view->rowWidget(last)->id(), last);
     QVERIFY(view->rowWidgetCount() < 80);
+}
+
+// A jump refills the widgets of the rows left with the actions of the rows
+// coming into view: each shows its own action, none is made anew.
+void TestTaskDynamicWidget::rowWidgetsScrolledAwayShowTheRowsComingIntoView()
+{
+    auto view = loadedPage(actions(1, 300));
+    QVERIFY(view);
+    CListWidget *list = view->listWidget();
+    QTRY_VERIFY(view->rowWidget(300));
+    const QList<CNewsItemWidget *> madeFirst = list->viewport()->findChildren<CNewsItemWidget *>();
+    QScrollBar *bar = list->verticalScrollBar();
+    for (const int value : {bar->maximum() / 2, bar->maximum() / 3, bar->maximum() * 4 / 5, 0}) {
+        bar->setValue(value);
+        QTRY_VERIFY(view->rowWidgetCount() > 0);
+        int shown = 0;
+        for (int i = 0; i < list->count(); ++i) {
+            const qint64 id = list->item(i)->data(kId).toLongLong();
+            CNewsItemWidget *row = view->rowWidget(id);
+            if (!row)
+                continue;
+            ++shown;
+            QCOMPARE(row->id(), id);
+            QVERIFY(row->isVisible());
+            QCOMPARE(row->userId(), 1000 + id % 4);
+            const QVariantMap wire = action(id);
+            QCOMPARE(row->findChild<QLabel *>(QStringLiteral("labelName"))->toolTip(),
+                wire.value(QStringLiteral("personName")).toString());
+        }
+        QCOMPARE(shown, view->rowWidgetCount());
+    }
+    for (CNewsItemWidget *row : list->viewport()->findChildren<CNewsItemWidget *>())
+        QVERIFY(madeFirst.contains(row));
 }
 
 ORV_TEST_CLASS(TestTaskDynamicWidget);
