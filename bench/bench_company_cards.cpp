@@ -4,7 +4,7 @@
 #include <company/workspace/cteamhomepage.h>
 #include <company/workspace/cteamswitchwidget.h>
 #include <core/serviceurls.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cteammanager.h>
 #include <support/loopbackserver.h>
 
 #include "benchsupport.h"

@@ -4,7 +4,7 @@
 // QListView over the same titles.
 #include <company/projectlist/cteambmxmpage.h>
 #include <core/serviceurls.h>
-#include <data/cdepartmentmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
 #include <support/loopbackserver.h>
 
 #include "benchsupport.h"

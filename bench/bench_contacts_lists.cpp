@@ -8,10 +8,10 @@
 #include <contacts/page/clxrfzitemwidget.h>
 #include <contacts/page/cmemberspages.h>
 #include <contacts/page/cnewmessagewidget.h>
-#include <data/csessionmanager.h>
-#include <data/cusermanager.h>
-#include <widgets/ccardgridview.h>
-#include <widgets/clistwidget.h>
+#include <data/im/csessionmanager.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/cards/ccardgridview.h>
+#include <widgets/lists/clistwidget.h>
 
 #include "benchsupport.h"
 

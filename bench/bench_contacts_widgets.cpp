@@ -3,7 +3,7 @@
 // its contacts in 20 groups (shown and scrolled, select all, clear all) and
 // an activity timeline of as many activities over 200 days (shown).
 #include <contacts/cmessagewidget.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <documents/sendto/cmemberstreeview.h>
 
 #include "benchsupport.h"

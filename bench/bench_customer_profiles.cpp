@@ -3,8 +3,8 @@
 // through, how many row widgets exist, and a rebuild that keeps every row.
 #include <core/records/customerrecords.h>
 #include <crm/profiles/ckhzltablewidget.h>
-#include <widgets/clistwidget.h>
-#include <widgets/lazyrowwidgets.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include "benchsupport.h"
 

@@ -4,7 +4,7 @@
 // to check every row.
 #include <core/records/documentrecords.h>
 #include <documents/cexplorerwidget.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include "benchsupport.h"
 

@@ -6,11 +6,11 @@
 // that exist at the end.
 #include <core/cconfigmanager.h>
 #include <core/serviceurls.h>
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 #include <documents/cmydocexplorerwidget.h>
 #include <documents/drive/crecyclebinexplorerwidget.h>
 #include <support/loopbackserver.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include "benchdoclists.h"
 

@@ -7,12 +7,12 @@
 #include <core/cdownloadfiledb.h>
 #include <core/cuserdata.h>
 #include <core/serviceurls.h>
-#include <data/csharecenter.h>
+#include <data/documents/csharecenter.h>
 #include <documents/assistant/cdownloadwidget.h>
 #include <documents/assistant/csharelinkassistant.h>
 #include <documents/assistant/csharelinkexplorerwidget.h>
 #include <support/loopbackserver.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include "benchsupport.h"
 

@@ -7,7 +7,7 @@
 #include <finance/approvals/cspjzitem.h>
 #include <finance/claims/cfqjzitem.h>
 #include <finance/claims/claimdaylist.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include "benchsupport.h"
 

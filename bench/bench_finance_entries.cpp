@@ -3,11 +3,11 @@
 // the manager's cache and the table rebuilt and shown, then scrolled through;
 // a second answer with every entry changed, rebuilt in place.
 #include <core/serviceurls.h>
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/czmtablewidget.h>
 #include <support/loopbackserver.h>
-#include <widgets/clistwidget.h>
-#include <widgets/lazyrowwidgets.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include "benchsupport.h"
 

@@ -5,8 +5,8 @@
 // to bottom, and the left-tree editors alive at the end (editors exist only
 // near the view).
 #include <core/serviceurls.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cusermanager.h>
 #include <projects/csummarymanager.h>
 #include <projects/gantt/cgantt.h>
 #include <projects/gantt/ctgantt.h>

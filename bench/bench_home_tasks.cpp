@@ -4,7 +4,7 @@
 // updated in place), and the row widgets alive at the end (rows get widgets
 // only near the view).
 #include <app/home/chomepagewidget.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include "benchsupport.h"
 

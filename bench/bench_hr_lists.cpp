@@ -7,7 +7,7 @@
 #include <company/hr/cteamcydtpage.h>
 #include <company/workspace/cteampagewidget.h>
 #include <core/serviceurls.h>
-#include <data/cdepartmentmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
 #include <support/loopbackserver.h>
 
 #include "benchsupport.h"

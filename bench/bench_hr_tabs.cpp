@@ -11,9 +11,9 @@
 #include <company/workspace/cteampagewidget.h>
 #include <core/cwebservice.h>
 #include <core/serviceurls.h>
-#include <data/cdepartmentmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
 #include <support/loopbackserver.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include "benchsupport.h"
 

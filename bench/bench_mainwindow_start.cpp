@@ -11,7 +11,7 @@
 
 #include <app/mainwindow/cmainwindow.h>
 #include <core/serviceurls.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <support/loopbackserver.h>
 
 #include <QApplication>

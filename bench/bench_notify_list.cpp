@@ -6,8 +6,8 @@
 // already shown.
 #include <contacts/cprojectnotifywidget.h>
 #include <contacts/ctaskdynamicwidget.h>
-#include <data/cmessagedb.h>
-#include <widgets/clistwidget.h>
+#include <data/im/cmessagedb.h>
+#include <widgets/lists/clistwidget.h>
 
 #include "benchsupport.h"
 

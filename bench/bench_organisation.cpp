@@ -5,7 +5,7 @@
 #include <company/organization/cdepartmentwidget.h>
 #include <company/organization/cteammemberswidget.h>
 #include <core/serviceurls.h>
-#include <data/cdepartmentmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
 #include <support/loopbackserver.h>
 
 #include "benchsupport.h"

@@ -4,9 +4,9 @@
 // scrolled through; a second answer replacing every row.
 #include <company/accounts/czmtjwidget.h>
 #include <core/serviceurls.h>
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <support/loopbackserver.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include "benchsupport.h"
 

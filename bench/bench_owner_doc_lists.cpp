@@ -4,11 +4,11 @@
 // request to the rows shown, one scroll through, and the row widgets that
 // exist at the end.
 #include <core/serviceurls.h>
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 #include <documents/companydocs/cteamwjexplorer.h>
 #include <documents/projectdocs/cprjdocexplorerwidget.h>
 #include <support/loopbackserver.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include "benchdoclists.h"
 

@@ -11,9 +11,9 @@
 #include <projects/members/cxmitemselectwidget.h>
 
 #include <projects/currentproject.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cselectlistwidget.h>
-#include <widgets/cselecttreewidget.h>
+#include <widgets/datawidgets/pickers/cselectlistwidget.h>
+#include <widgets/datawidgets/pickers/cselecttreewidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include "benchsupport.h"
 

@@ -8,7 +8,7 @@
 #include <projects/home/cxmswidget.h>
 #include <projects/home/cxmtreewidget.h>
 
-#include <data/cprojectmanager.h>
+#include <data/projects/cprojectmanager.h>
 
 #include "benchsupport.h"
 

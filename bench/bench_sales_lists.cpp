@@ -9,7 +9,7 @@
 #include <crm/sales/khfpwidget.h>
 #include <crm/sales/lists/cxsgltables.h>
 #include <crm/sales/statistics/cstatisticstables.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include "benchsupport.h"
 

@@ -11,7 +11,7 @@
 
 #include <core/cjsonhelper.h>
 #include <core/serviceurls.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <projects/csummarymanager.h>
 #include <support/loopbackserver.h>
 

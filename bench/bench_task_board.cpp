@@ -4,7 +4,7 @@
 // scroll through a column, and the cards alive at the end (cards exist only
 // near the view).
 #include <core/serviceurls.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <projects/board/cdroplistwidget.h>
 #include <projects/board/cprojectrwtreepage.h>
 #include <projects/board/ctaskdragwidget.h>
@@ -13,7 +13,7 @@
 #include <projects/csummarymanager.h>
 #include <projects/currentproject.h>
 #include <support/loopbackserver.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include "benchsupport.h"
 

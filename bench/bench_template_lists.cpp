@@ -7,9 +7,9 @@
 #include <apps/templates/cxmmbpage.h>
 #include <apps/templates/cxmmbtypelistwidget.h>
 #include <core/serviceurls.h>
-#include <data/cxmmbmanager.h>
+#include <data/projects/cxmmbmanager.h>
 #include <support/loopbackserver.h>
-#include <widgets/ccardgridview.h>
+#include <widgets/cards/ccardgridview.h>
 
 #include "benchsupport.h"
 

@@ -7,10 +7,10 @@
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/cusermanager.h>
-#include <widgets/clabel.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/datawidgets/avatars/clabel.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QComboBox>

@@ -14,7 +14,7 @@
 #pragma once
 
 #include <core/records/organisationrecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QMap>
 

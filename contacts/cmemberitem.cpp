@@ -1,10 +1,10 @@
 #include <contacts/cmemberitem.h>
 
 #include <contacts/ccontactinfowidget.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <projects/home/projectnavigate.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clabel.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QEvent>

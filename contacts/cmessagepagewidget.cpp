@@ -11,10 +11,10 @@
 #include <app/mainwindow/mainwindowhooks.h>
 #include <contacts/confirmclear.h>
 #include <core/cnavigatemanager.h>
-#include <data/cmessagedb.h>
-#include <data/cmessagemanager.h>
+#include <data/im/cmessagedb.h>
+#include <data/im/cmessagemanager.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QPainter>

@@ -14,7 +14,7 @@
 
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <app/mainwindow/imainpage.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QList>
 #include <QSet>

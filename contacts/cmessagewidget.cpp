@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <contacts/cmessagewidgetitem.h>
 
-#include <widgets/clabel.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 template <class Receiver, class Slot>

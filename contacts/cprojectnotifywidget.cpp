@@ -8,14 +8,14 @@
 #include <core/cwebservice.h>
 #include <core/records/pickerrecords.h>
 #include <core/responsecheck.h>
-#include <data/cdocumentcenter.h>
-#include <data/cmessagedb.h>
-#include <data/cmessagemanager.h>
-#include <data/cprojectmanager.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/im/cmessagedb.h>
+#include <data/im/cmessagemanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <documents/drive/cjudgewindow.h>
-#include <widgets/clistwidget.h>
 #include <widgets/cwidgetmanager.h>
-#include <widgets/lazyrowwidgets.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/lazyrowwidgets.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QDebug>

@@ -4,13 +4,13 @@
 #include "ui_ctaskdynamicwidget.h"
 
 #include <core/cwebservice.h>
-#include <data/cmessagedb.h>
-#include <data/cmessagemanager.h>
+#include <data/im/cmessagedb.h>
+#include <data/im/cmessagemanager.h>
 #include <projects/csummarymanager.h>
 #include <projects/pages/cplanstatistics.h>
-#include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/lazyrowwidgets.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/lazyrowwidgets.h>
 #include <widgets/showwidgetbyname.h>
 
 CTaskDynamicWidget::CTaskDynamicWidget(QWidget *parent)

@@ -1,15 +1,15 @@
 #include "cteaminfowidget.h"
 
 #include <core/methodtype.h>
-#include <data/cchatgroupmanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
-#include <data/documenthelpers.h>
-#include <widgets/clabel.h>
-#include <widgets/clineedit.h>
-#include <widgets/cpersonshowwidget.h>
-#include <widgets/cwarnwidget.h>
+#include <data/documents/documenthelpers.h>
+#include <data/im/cchatgroupmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
+#include <widgets/datawidgets/avatars/clabel.h>
+#include <widgets/datawidgets/pickers/cpersonshowwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/clineedit.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>

@@ -20,7 +20,7 @@
 #pragma once
 
 #include <core/records/taskbo.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QVariant>
 #include <functional>

@@ -3,12 +3,12 @@
 #include <core/cjsonhelper.h>
 #include <core/records/messagerecords.h>
 #include <core/records/readerutil.h>
-#include <data/cmessagemanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
 #include <data/dataconstants.h>
+#include <data/im/cmessagemanager.h>
 #include <data/logcategories.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 
 #include <QDebug>
 

@@ -4,8 +4,8 @@
 #include <core/constants.h>
 #include <core/cwebservice.h>
 #include <core/serviceurls.h>
-#include <data/cusermanager.h>
 #include <data/dataconstants.h>
+#include <data/organisation/cusermanager.h>
 
 namespace datarequest {
 

@@ -3,9 +3,9 @@
 #include <app/imsdk/session_window_helper.h>
 #include <core/cwebservice.h>
 #include <core/responsecheck.h>
-#include <data/cdocumentcenter.h>
-#include <data/cexpensemanager.h>
-#include <data/csendmanager.h>
+#include <data/business/cexpensemanager.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/csendmanager.h>
 #include <documents/logcategories.h>
 #include <projects/csummarymanager.h>
 #include <widgets/ctools.h>

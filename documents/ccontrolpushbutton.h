@@ -6,7 +6,7 @@
 // GUI thread only.
 #pragma once
 
-#include <widgets/morebutton.h>
+#include <widgets/controls/morebutton.h>
 
 #include <QMenu>
 #include <QPointer>

@@ -5,7 +5,7 @@
 
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 #include <data/requestended.h>
 #include <documents/logcategories.h>
 

@@ -4,11 +4,11 @@
 #include "ccopytotipwidget.h"
 #include "ccopywidget.h"
 
-#include <data/cdocumentcenter.h>
-#include <data/crecandsenddocument.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/crecandsenddocument.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QCloseEvent>
 

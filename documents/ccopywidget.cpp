@@ -2,7 +2,7 @@
 
 #include "ccopytotipwidget.h"
 
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 #include <widgets/ctools.h>
 #include <widgets/showwidgetbyname.h>
 

@@ -1,9 +1,9 @@
 #include "cdeferredfillexplorer.h"
 #include "ui_cexplorerwidget.h"
 
-#include <data/cdocumentcenter.h>
-#include <data/documentsort.h>
-#include <widgets/clistwidget.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/documentsort.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QSet>
 #include <QTimer>

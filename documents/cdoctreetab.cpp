@@ -7,13 +7,13 @@
 
 #include <core/iconhelpers.h>
 #include <core/methodtype.h>
-#include <data/cdocumentcenter.h>
-#include <data/cprojectmanager.h>
 #include <data/dataconstants.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/projects/cprojectmanager.h>
 #include <data/requestended.h>
-#include <widgets/cstackedwidget.h>
+#include <widgets/containers/cstackedwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/ctreewidget.h>
+#include <widgets/lists/ctreewidget.h>
 
 #include <QHeaderView>
 #include <QLabel>

@@ -8,13 +8,13 @@
 #include "explorerroles.h"
 
 #include <core/formathelpers.h>
-#include <data/cdocumentcenter.h>
-#include <data/cpermissionmanager.h>
-#include <data/documentsort.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cpushbutton.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/cpermissionmanager.h>
+#include <data/documents/documentsort.h>
+#include <widgets/controls/cpushbutton.h>
 #include <widgets/ctools.h>
-#include <widgets/cvideoplayer.h>
+#include <widgets/datawidgets/media/cvideoplayer.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QEvent>
 #include <QFrame>

@@ -23,7 +23,7 @@
 #pragma once
 
 #include <core/records/documentrecords.h>
-#include <data/cpermissionbase.h>
+#include <data/documents/cpermissionbase.h>
 
 #include <QHash>
 #include <QList>

@@ -5,9 +5,9 @@
 
 #include <core/formathelpers.h>
 #include <core/iconhelpers.h>
-#include <data/cusermanager.h>
-#include <widgets/clineedit.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
+#include <widgets/inputs/clineedit.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QKeyEvent>

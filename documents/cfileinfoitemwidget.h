@@ -12,7 +12,7 @@
 // click) it reads from the row's signals into its item. GUI thread only.
 #pragma once
 
-#include <widgets/iselectableitem.h>
+#include <widgets/lists/iselectableitem.h>
 
 #include <QFileInfo>
 #include <QWidget>

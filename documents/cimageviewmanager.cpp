@@ -6,10 +6,10 @@
 #include <app/imsdk/host_callbacks.h>
 #include <app/imsdk/session_window_helper.h>
 #include <core/cuserdata.h>
-#include <data/cdocumentcenter.h>
-#include <data/fileaddresses.h>
-#include <widgets/clistwidget.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/fileaddresses.h>
 #include <widgets/ctools.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QFileInfo>
 #include <QListWidget>

@@ -4,7 +4,7 @@
 #include "explorerroles.h"
 
 #include <core/formathelpers.h>
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 
 #include <QListWidgetItem>
 

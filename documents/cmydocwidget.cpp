@@ -5,8 +5,8 @@
 #include "pickerlists.h"
 
 #include <core/methodtype.h>
-#include <data/cdocumentcenter.h>
-#include <data/cusermanager.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/organisation/cusermanager.h>
 #include <data/requestended.h>
 #include <widgets/ctools.h>
 

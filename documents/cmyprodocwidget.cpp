@@ -2,7 +2,7 @@
 #include "ui_cmyprodocwidget.h"
 
 #include <core/methodtype.h>
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 
 CMyProDocWidget::CMyProDocWidget(QWidget *parent)
     : CDocTreeTab(parent)

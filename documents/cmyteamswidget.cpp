@@ -3,8 +3,8 @@
 
 #include <core/methodtype.h>
 #include <core/records/taskbo.h>
-#include <data/cdocumentcenter.h>
-#include <data/cprojectmanager.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/projects/cprojectmanager.h>
 
 CMyTeamsWidget::CMyTeamsWidget(QWidget *parent)
     : CDocTreeTab(parent)

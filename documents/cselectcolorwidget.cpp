@@ -1,10 +1,10 @@
 #include "cselectcolorwidget.h"
 #include "ui_cselectcolorwidget.h"
 
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 #include <widgets/ctools.h>
-#include <widgets/stacking.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/stacking.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QEvent>
 #include <QPainter>

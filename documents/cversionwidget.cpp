@@ -6,13 +6,13 @@
 
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
-#include <data/cdocumentcenter.h>
-#include <data/cdownloader.h>
-#include <data/cofficehelper.h>
-#include <data/documenthelpers.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/cdownloader.h>
+#include <data/documents/cofficehelper.h>
+#include <data/documents/documenthelpers.h>
 #include <data/requestended.h>
-#include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QListWidgetItem>
 

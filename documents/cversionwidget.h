@@ -9,7 +9,7 @@
 #pragma once
 
 #include <core/records/documentrecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QList>
 

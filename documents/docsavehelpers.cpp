@@ -1,7 +1,7 @@
 #include "docsavehelpers.h"
 
-#include <data/cdocumentcenter.h>
-#include <data/documenthelpers.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/documenthelpers.h>
 #include <selvane/cselvane.h>
 
 #include <list>

@@ -2,9 +2,9 @@
 
 #include "cimageviewmanager.h"
 
-#include <data/documenthelpers.h>
-#include <widgets/cvideoplayer.h>
+#include <data/documents/documenthelpers.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/media/cvideoplayer.h>
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // row whose widget is not made (rows are made only while in view).
 #pragma once
 
-#include <data/documentsort.h>
+#include <data/documents/documentsort.h>
 
 #include <Qt>
 

@@ -7,12 +7,12 @@
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <core/serviceurls.h>
-#include <data/businessrequest.h>
+#include <data/business/businessrequest.h>
 #include <data/cachecopy.h>
-#include <data/cusermanager.h>
 #include <data/dataconstants.h>
 #include <data/datahooks.h>
 #include <data/datarequest.h>
+#include <data/organisation/cusermanager.h>
 #include <projects/currentproject.h>
 
 #include <utility>

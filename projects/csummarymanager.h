@@ -28,8 +28,8 @@
 #include <core/records/documentrecords.h>
 #include <core/records/schedulerecords.h>
 #include <core/records/taskbo.h>
+#include <data/documents/ifileprovider.h>
 #include <data/idataprovider.h>
-#include <data/ifileprovider.h>
 #include <projects/logcategories.h>
 #include <projects/taskdrafts.h>
 

@@ -6,7 +6,7 @@
 
 #include <core/methodtype.h>
 #include <core/serviceurls.h>
-#include <data/businessrequest.h>
+#include <data/business/businessrequest.h>
 #include <data/datarequest.h>
 
 namespace {

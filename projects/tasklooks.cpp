@@ -4,9 +4,9 @@
 
 #include <core/records/schedulerecords.h>
 #include <core/records/taskbo.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 
 namespace tasklooks {
 

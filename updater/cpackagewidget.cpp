@@ -4,7 +4,7 @@
 #include <updater/cpackagecheck.h>
 #include <updater/cwebservice.h>
 #include <updater/startprogram.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "cwidgetmanager.h"
 
-#include "cshadewidget.h"
-#include "ctipwidget.h"
-#include "cuserdialog.h"
-#include "cwarnwidget.h"
+#include <widgets/dialogs/cshadewidget.h>
+#include <widgets/dialogs/ctipwidget.h>
+#include <widgets/dialogs/cuserdialog.h>
+#include <widgets/dialogs/cwarnwidget.h>
 
 #include <core/processobjects.h>
-#include <widgets/windowtitles.h>
+#include <widgets/windowlooks/windowtitles.h>
 
 #include <QCloseEvent>
 #include <QMouseEvent>

@@ -1,11 +1,11 @@
 #include "caboutwidget.h"
 
-#include <widgets/dialogframe.h>
+#include <widgets/dialogs/dialogframe.h>
 
 #include <core/cconfigmanager.h>
 #include <core/cuserdata.h>
-#include <data/cofficehelper.h>
-#include <widgets/clistwidget.h>
+#include <data/documents/cofficehelper.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // folder). Opened from the main menu by class name. GUI thread only.
 #pragma once
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 class QLabel;
 

@@ -1,13 +1,13 @@
 #include <app/dialogs/caddchatgroupwidget.h>
 
-#include <widgets/dialogframe.h>
+#include <widgets/dialogs/dialogframe.h>
 
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/cprojectmanager.h>
-#include <widgets/cpersonshowwidget.h>
+#include <data/projects/cprojectmanager.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/pickers/cpersonshowwidget.h>
 
 #include <QLabel>
 #include <QLineEdit>

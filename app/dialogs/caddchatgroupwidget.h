@@ -9,7 +9,7 @@
 // GUI thread only; the answer comes from the web service queued.
 #pragma once
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QVariantMap>
 

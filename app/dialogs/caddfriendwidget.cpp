@@ -1,14 +1,14 @@
 #include <app/dialogs/caddfriendwidget.h>
 
-#include <widgets/dialogframe.h>
+#include <widgets/dialogs/dialogframe.h>
 
 #include <app/logcategories.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/cusermanager.h>
-#include <widgets/clabel.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QApplication>
 #include <QClipboard>

@@ -19,7 +19,7 @@
 
 #include <core/records/organisationrecords.h>
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QVariantMap>
 

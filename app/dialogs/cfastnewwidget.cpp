@@ -3,7 +3,7 @@
 #include "cquickcreatedialogs.h"
 
 #include <widgets/showwidgetbyname.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

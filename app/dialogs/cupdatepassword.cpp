@@ -1,10 +1,10 @@
 #include "cupdatepassword.h"
 
-#include <widgets/dialogframe.h>
+#include <widgets/dialogs/dialogframe.h>
 
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
 
 #include <QHBoxLayout>

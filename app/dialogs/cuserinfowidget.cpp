@@ -1,6 +1,6 @@
 #include "cuserinfowidget.h"
 
-#include <widgets/dialogframe.h>
+#include <widgets/dialogs/dialogframe.h>
 
 #include <app/logcategories.h>
 
@@ -11,11 +11,11 @@
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/cdocumentcenter.h>
-#include <data/cusermanager.h>
-#include <widgets/avataruploadrequest.h>
-#include <widgets/clabel.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/avatars/avataruploadrequest.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QFileDialog>
 #include <QFormLayout>

@@ -11,7 +11,7 @@
 #include <core/records/documentrecords.h>
 #include <core/records/organisationrecords.h>
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QPixmap>
 #include <QVariantMap>

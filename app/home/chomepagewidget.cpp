@@ -12,16 +12,16 @@
 #include <core/records/activityrecords.h>
 #include <core/responsecheck.h>
 #include <data/cdatasyncmanager.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <projects/csummarymanager.h>
-#include <widgets/cfilterwidget.h>
-#include <widgets/cfliterxmselectwidget.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cloadingbasewidget.h>
-#include <widgets/ctdqhwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/filters/cfliterxmselectwidget.h>
+#include <widgets/datawidgets/pickers/ctdqhwidget.h>
+#include <widgets/filters/cfilterwidget.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/cloadingbasewidget.h>
 
 #include <QDebug>
 #include <QEvent>

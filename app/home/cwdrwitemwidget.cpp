@@ -6,11 +6,11 @@
 #include <projects/tasklooks.h>
 
 #include <core/records/organisationrecords.h>
-#include <data/cusermanager.h>
-#include <widgets/calendarhelpers.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clabel.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/calendar/calendarhelpers.h>
+#include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "czjxmitemwidget.h"
 
 #include <app/mainwindow/cmainwindow.h>
-#include <data/cprojectmanager.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clistwidget.h>
+#include <data/projects/cprojectmanager.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -10,7 +10,7 @@
 // Threads: filled and called on the GUI thread only; no lock.
 #pragma once
 
-#include <data/imhostrecords.h>
+#include <data/im/imhostrecords.h>
 
 #include <functional>
 #include <list>

@@ -9,8 +9,8 @@
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/cofficehelper.h>
-#include <data/cusermanager.h>
+#include <data/documents/cofficehelper.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
 
 #include <QDebug>

@@ -11,10 +11,10 @@
 #include <core/constants.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QDateTime>
 #include <QDebug>

@@ -14,7 +14,7 @@
 #pragma once
 
 #include <core/cuserdata.h>
-#include <widgets/ccomextwidget.h>
+#include <widgets/datawidgets/ccomextwidget.h>
 
 #include <QTimer>
 #include <QVariantMap>

@@ -3,7 +3,7 @@
 #include "settingschecks.h"
 
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ccomlistwidgethelper.h"
 
-#include <widgets/clistwidget.h>
-#include <widgets/iselectableitem.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/iselectableitem.h>
 
 void CComListWidgetHelper::clearList()
 {

@@ -1,6 +1,6 @@
 #include "cemptymainpage.h"
 
-#include <widgets/cnodatawidget.h>
+#include <widgets/lists/cnodatawidget.h>
 
 #include <QGridLayout>
 

@@ -4,8 +4,8 @@
 
 #include <app/dialogs/cuserinfowidget.h>
 #include <app/imsdk/session_window_helper.h>
-#include <data/cuploader.h>
-#include <data/documenthelpers.h>
+#include <data/documents/cuploader.h>
+#include <data/documents/documenthelpers.h>
 #include <widgets/showwidgetbyname.h>
 
 using mainwindowhooks::chatWindows;

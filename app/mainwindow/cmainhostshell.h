@@ -12,7 +12,7 @@
 #pragma once
 
 #include <app/mainwindow/mainwindowhooks.h>
-#include <data/hostcallbacks.h>
+#include <data/im/hostcallbacks.h>
 
 #include <functional>
 

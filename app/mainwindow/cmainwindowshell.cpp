@@ -16,12 +16,12 @@
 #include <core/cconfigdb.h>
 #include <core/cdownloadfiledb.h>
 #include <core/cuserdata.h>
-#include <data/cmessagemanager.h>
-#include <data/cusermanager.h>
-#include <widgets/cnettipwidget.h>
-#include <widgets/ctipwidget.h>
+#include <data/im/cmessagemanager.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/cnettipwidget.h>
+#include <widgets/dialogs/ctipwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QCryptographicHash>

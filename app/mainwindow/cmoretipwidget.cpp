@@ -8,10 +8,10 @@
 #include <core/cconfigmanager.h>
 #include <core/cuserdata.h>
 #include <core/methodtype.h>
-#include <data/cmessagemanager.h>
-#include <data/cofficehelper.h>
-#include <data/cusermanager.h>
-#include <widgets/translucency.h>
+#include <data/documents/cofficehelper.h>
+#include <data/im/cmessagemanager.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QDateTime>
 #include <QMouseEvent>

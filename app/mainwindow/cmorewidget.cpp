@@ -14,14 +14,14 @@
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/cdocumentcenter.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <projects/csummarymanager.h>
-#include <widgets/avataruploadrequest.h>
 #include <widgets/cflowwindowmanager.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/avatars/avataruploadrequest.h>
 
 #include <QDebug>
 #include <QFileDialog>

@@ -5,9 +5,9 @@
 #include "imcalls.h"
 #include "ui_cnavigatebarwidget.h"
 
-#include <data/cmessagemanager.h>
-#include <data/cusermanager.h>
-#include <data/cxsglmanager.h>
+#include <data/business/cxsglmanager.h>
+#include <data/im/cmessagemanager.h>
+#include <data/organisation/cusermanager.h>
 
 #include <QDateTime>
 #include <QListWidgetItem>

@@ -3,10 +3,10 @@
 #include "ui_csysnaviitem.h"
 
 #include <core/records/taskbo.h>
-#include <data/cchatgroupmanager.h>
-#include <data/cmessagemanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
+#include <data/im/cchatgroupmanager.h>
+#include <data/im/cmessagemanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/projects/cprojectmanager.h>
 
 #include <QFontMetrics>
 

@@ -6,14 +6,14 @@
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
-#include <widgets/cdateedit.h>
-#include <widgets/climitlineedit.h>
-#include <widgets/climittextedit.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
+#include <widgets/calendar/cdateedit.h>
 #include <widgets/ctools.h>
-#include <widgets/dialogframe.h>
+#include <widgets/dialogs/dialogframe.h>
+#include <widgets/inputs/climitlineedit.h>
+#include <widgets/inputs/climittextedit.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 #include <app/logcategories.h>
 #include <app/newproject/cxmmbswidget.h>
 
-#include <data/cxmmbmanager.h>
-#include <widgets/dialogframe.h>
+#include <data/projects/cxmmbmanager.h>
+#include <widgets/dialogs/dialogframe.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>

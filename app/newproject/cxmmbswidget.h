@@ -14,7 +14,7 @@
 #pragma once
 
 #include <core/records/templaterecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QMap>
 #include <QSet>

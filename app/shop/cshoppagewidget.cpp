@@ -2,10 +2,10 @@
 
 #include <core/cconfigmanager.h>
 #include <core/cnavigatemanager.h>
-#include <data/cofficehelper.h>
-#include <data/cusermanager.h>
-#include <widgets/cloadingbasewidget.h>
-#include <widgets/cscrollwidget.h>
+#include <data/documents/cofficehelper.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/cards/cscrollwidget.h>
+#include <widgets/lists/cloadingbasewidget.h>
 
 #include <QCoreApplication>
 #include <QDir>

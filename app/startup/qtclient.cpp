@@ -6,7 +6,7 @@
 #include <core/processobjects.h>
 #include <data/dataobjects.h>
 #include <platform/os/singleinstance.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <app/startup/mainthread.h>

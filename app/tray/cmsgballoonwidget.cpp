@@ -5,10 +5,10 @@
 
 #include <core/cconfigdb.h>
 #include <core/processobjects.h>
-#include <data/cmessagemanager.h>
-#include <data/cprojectmanager.h>
+#include <data/im/cmessagemanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <projects/csummarymanager.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -8,10 +8,10 @@
 #include <core/cconfigdb.h>
 #include <core/records/taskbo.h>
 #include <data/cbitmapmanager.h>
-#include <data/cmessagemanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
-#include <widgets/translucency.h>
+#include <data/im/cmessagemanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QDebug>
 #include <QListWidgetItem>

@@ -1,7 +1,7 @@
 #include <apps/mail/ctjyxwidget.h>
 #include <apps/templates/templateforms.h>
 
-#include <data/cemailmanager.h>
+#include <data/organisation/cemailmanager.h>
 #include <widgets/ctools.h>
 
 #include <QGridLayout>

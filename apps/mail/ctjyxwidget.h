@@ -8,7 +8,7 @@
 // code. GUI thread only.
 #pragma once
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 class QLabel;
 class QLineEdit;

@@ -2,9 +2,9 @@
 #include <apps/mail/cyjtzpage.h>
 
 #include <core/methodtype.h>
-#include <data/cemailmanager.h>
+#include <data/organisation/cemailmanager.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>

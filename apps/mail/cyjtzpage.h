@@ -8,7 +8,7 @@
 #pragma once
 
 #include <apps/page/iyingyongpage.h>
-#include <widgets/cstatebutton.h>
+#include <widgets/controls/cstatebutton.h>
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStackedWidget>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 namespace {
 

@@ -4,7 +4,7 @@
 // A left press announces the entry's page and sub index. GUI thread only.
 #pragma once
 
-#include <widgets/iselectableitem.h>
+#include <widgets/lists/iselectableitem.h>
 
 #include <QWidget>
 

@@ -8,7 +8,7 @@
 #include <apps/templates/cxmmbpage.h>
 #include <core/cnavigatemanager.h>
 #include <documents/drive/idocpagebase.h>
-#include <widgets/cstatebutton.h>
+#include <widgets/controls/cstatebutton.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

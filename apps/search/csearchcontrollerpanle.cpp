@@ -3,7 +3,7 @@
 #include <apps/logcategories.h>
 #include <apps/search/csearchpagewidget.h>
 #include <apps/search/csearchtippanel.h>
-#include <widgets/csearchlineedit.h>
+#include <widgets/inputs/csearchlineedit.h>
 
 #include <QDebug>
 #include <QEvent>

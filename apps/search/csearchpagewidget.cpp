@@ -5,7 +5,7 @@
 #include <apps/search/csearchrespages.h>
 #include <data/csearchmanager.h>
 #include <widgets/cflowwindowmanager.h>
-#include <widgets/csearchlineedit.h>
+#include <widgets/inputs/csearchlineedit.h>
 
 #include <QHBoxLayout>
 #include <QPointer>

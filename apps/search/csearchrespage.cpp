@@ -4,8 +4,8 @@
 #include <core/methodtype.h>
 #include <data/csearchmanager.h>
 #include <data/requestended.h>
-#include <widgets/cspinner.h>
-#include <widgets/lazyrowwidgets.h>
+#include <widgets/lists/cspinner.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>

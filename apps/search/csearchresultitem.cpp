@@ -6,7 +6,7 @@
 #include <core/cwebservice.h>
 #include <core/iconhelpers.h>
 #include <projects/csummarymanager.h>
-#include <widgets/clabel.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

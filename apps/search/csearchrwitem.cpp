@@ -4,7 +4,7 @@
 #include <apps/search/searchrowparts.h>
 #include <core/cwebservice.h>
 #include <projects/csummarymanager.h>
-#include <widgets/highlighter.h>
+#include <widgets/inputs/highlighter.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include <apps/search/csearchresultpanel.h>
 #include <data/csearchmanager.h>
 #include <widgets/cflowwindowmanager.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QLinearGradient>
 #include <QPainter>

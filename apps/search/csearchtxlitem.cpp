@@ -2,8 +2,8 @@
 
 #include <apps/search/searchnavigate.h>
 #include <apps/search/searchrowparts.h>
-#include <widgets/clabel.h>
-#include <widgets/highlighter.h>
+#include <widgets/datawidgets/avatars/clabel.h>
+#include <widgets/inputs/highlighter.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

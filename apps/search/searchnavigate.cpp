@@ -5,9 +5,9 @@
 #include <core/records/pickerrecords.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
-#include <data/cchatgroupmanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
+#include <data/im/cchatgroupmanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
 #include <apps/search/searchrowparts.h>
 
-#include <widgets/highlighter.h>
+#include <widgets/inputs/highlighter.h>
 
 #include <QEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include <apps/templates/crwzrwlistitem.h>
 
-#include <widgets/celidedlabel.h>
-#include <widgets/clineedit.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/inputs/clineedit.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <core/records/templaterecords.h>
-#include <widgets/iselectableitem.h>
+#include <widgets/lists/iselectableitem.h>
 
 #include <QWidget>
 

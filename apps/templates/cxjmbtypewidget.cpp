@@ -1,7 +1,7 @@
 #include <apps/templates/cxjmbtypewidget.h>
 #include <apps/templates/templateforms.h>
 
-#include <data/cxmmbmanager.h>
+#include <data/projects/cxmmbmanager.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // GUI thread only.
 #pragma once
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 class QLabel;
 class QLineEdit;

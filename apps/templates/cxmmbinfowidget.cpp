@@ -3,11 +3,11 @@
 #include <apps/templates/templateforms.h>
 
 #include <core/methodtype.h>
-#include <data/cxmmbmanager.h>
-#include <widgets/climitlineedit.h>
-#include <widgets/clistwidget.h>
+#include <data/projects/cxmmbmanager.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/climitlineedit.h>
+#include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 #include <apps/templates/cydxmmbwidget.h>
 
 #include <data/cbitmapmanager.h>
-#include <data/cxmmbmanager.h>
-#include <widgets/celidedlabel.h>
+#include <data/projects/cxmmbmanager.h>
+#include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
 #include <widgets/showwidgetbyname.h>
 

@@ -6,7 +6,7 @@
 // card repaints when the picture arrives. GUI thread only.
 #pragma once
 
-#include <widgets/iselectableitem.h>
+#include <widgets/lists/iselectableitem.h>
 
 #include <QPixmap>
 #include <QWidget>

@@ -3,10 +3,10 @@
 #include <apps/templates/cxmmbitemswidget.h>
 #include <core/methodtype.h>
 
-#include <data/cxmmbmanager.h>
-#include <widgets/ccardgridview.h>
-#include <widgets/ckeylistmodel.h>
-#include <widgets/cloadingbasewidget.h>
+#include <data/projects/cxmmbmanager.h>
+#include <widgets/cards/ccardgridview.h>
+#include <widgets/lists/ckeylistmodel.h>
+#include <widgets/lists/cloadingbasewidget.h>
 
 #include <QSet>
 #include <QTimer>

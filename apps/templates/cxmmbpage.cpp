@@ -3,7 +3,7 @@
 #include <apps/templates/cxmmbpage.h>
 #include <apps/templates/cxmmbtypelistwidget.h>
 
-#include <data/cxmmbmanager.h>
+#include <data/projects/cxmmbmanager.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include <apps/templates/cxmmbtypeitem.h>
 
-#include <widgets/celidedlabel.h>
+#include <widgets/controls/celidedlabel.h>
 
 #include <QStyle>
 #include <QVBoxLayout>

@@ -3,7 +3,7 @@
 // white when normal and grey while hovered or current. GUI thread only.
 #pragma once
 
-#include <widgets/iselectableitem.h>
+#include <widgets/lists/iselectableitem.h>
 
 #include <QWidget>
 

@@ -3,9 +3,9 @@
 #include <apps/templates/cxmmbtypelistwidget.h>
 #include <core/methodtype.h>
 
-#include <data/cxmmbmanager.h>
-#include <widgets/cwarnwidget.h>
-#include <widgets/lazyrowwidgets.h>
+#include <data/projects/cxmmbmanager.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/lists/lazyrowwidgets.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QContextMenuEvent>

@@ -14,7 +14,7 @@
 // after each insertion or removal). GUI thread only.
 #pragma once
 
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QMap>
 

@@ -1,9 +1,9 @@
 #include <apps/templates/cydxmmbwidget.h>
 #include <apps/templates/templateforms.h>
 
-#include <data/cxmmbmanager.h>
+#include <data/projects/cxmmbmanager.h>
 #include <widgets/ctools.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 // its category when the manager reports the move. GUI thread only.
 #pragma once
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 class QComboBox;
 class QPushButton;

@@ -2,9 +2,9 @@
 
 #include <company/organization/orgforms.h>
 #include <company/workspace/cteampagewidget.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cteammanager.h>
-#include <widgets/cstatebutton.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <widgets/controls/cstatebutton.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>

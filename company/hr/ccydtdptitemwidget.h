@@ -6,7 +6,7 @@
 #pragma once
 
 #include <core/records/statisticsrecords.h>
-#include <widgets/iselectableitem.h>
+#include <widgets/lists/iselectableitem.h>
 
 #include <QWidget>
 

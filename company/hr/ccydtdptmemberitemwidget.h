@@ -11,7 +11,7 @@
 #pragma once
 
 #include <core/records/organisationrecords.h>
-#include <widgets/iselectableitem.h>
+#include <widgets/lists/iselectableitem.h>
 
 #include <QWidget>
 

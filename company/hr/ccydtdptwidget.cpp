@@ -4,7 +4,7 @@
 #include <company/hr/ccydtdptmemberitemwidget.h>
 #include <company/hr/czpxmwidget.h>
 #include <company/workspace/cteampagewidget.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHeaderView>

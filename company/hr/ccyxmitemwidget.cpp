@@ -3,7 +3,7 @@
 #include <company/hr/hrforms.h>
 #include <core/iconhelpers.h>
 #include <projects/members/ccypjwidget.h>
-#include <widgets/nofocusdelegate.h>
+#include <widgets/lists/nofocusdelegate.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QEvent>

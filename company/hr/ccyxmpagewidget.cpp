@@ -2,8 +2,8 @@
 
 #include <company/hr/ccyxmitemwidget.h>
 #include <company/hr/hrforms.h>
-#include <data/cdepartmentmanager.h>
-#include <widgets/lazyrowwidgets.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QListWidget>
 #include <QVBoxLayout>

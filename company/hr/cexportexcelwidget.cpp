@@ -1,10 +1,10 @@
 #include <company/hr/cexportexcelwidget.h>
 
 #include <company/organization/orgforms.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cdownloader.h>
 #include <data/dataconstants.h>
-#include <data/documenthelpers.h>
+#include <data/documents/cdownloader.h>
+#include <data/documents/documenthelpers.h>
+#include <data/organisation/cdepartmentmanager.h>
 #include <widgets/ctools.h>
 
 #include <QComboBox>

@@ -9,7 +9,7 @@
 // reports its end by the item's key, queued to this dialog.
 #pragma once
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QSet>
 #include <QVariantMap>

@@ -1,7 +1,7 @@
 #include <company/hr/cgrgstjwidget.h>
 
-#include <widgets/ccalendar.h>
-#include <widgets/clabel.h>
+#include <widgets/calendar/ccalendar.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QLayout>
 

@@ -5,10 +5,10 @@
 #include <core/cwebservice.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
-#include <data/cdepartmentmanager.h>
-#include <widgets/clistwidget.h>
+#include <data/organisation/cdepartmentmanager.h>
 #include <widgets/deferredwork.h>
-#include <widgets/lazyrowwidgets.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QComboBox>
 #include <QDate>

@@ -6,8 +6,8 @@
 #include <company/hr/hrtabs.h>
 #include <company/workspace/cteampagewidget.h>
 #include <core/records/taskbo.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

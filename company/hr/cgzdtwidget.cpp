@@ -7,7 +7,7 @@
 #include <company/hr/hrtabs.h>
 #include <company/organization/orgforms.h>
 #include <core/records/taskbo.h>
-#include <data/cdepartmentmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
 #include <widgets/deferredwork.h>
 
 #include <QHBoxLayout>

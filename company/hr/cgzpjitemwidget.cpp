@@ -3,7 +3,7 @@
 #include <company/hr/hrassess.h>
 #include <company/hr/hrforms.h>
 #include <core/iconhelpers.h>
-#include <widgets/textedit.h>
+#include <widgets/inputs/textedit.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

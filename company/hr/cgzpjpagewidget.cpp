@@ -3,8 +3,8 @@
 #include <company/hr/cgzpjitemwidget.h>
 #include <company/hr/hrassess.h>
 #include <company/hr/hrforms.h>
-#include <data/cdepartmentmanager.h>
-#include <widgets/nofocusdelegate.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <widgets/lists/nofocusdelegate.h>
 
 #include <QHBoxLayout>
 #include <QListWidget>

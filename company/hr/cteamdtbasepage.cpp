@@ -2,7 +2,7 @@
 
 #include <company/hr/cteamcydtpage.h>
 #include <company/hr/hrpages.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cteammanager.h>
 
 #include <QHBoxLayout>
 #include <QStackedWidget>

@@ -9,7 +9,7 @@
 #include <company/organization/orgforms.h>
 #include <company/workspace/cteampagefactory.h>
 #include <core/records/taskbo.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cteammanager.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include <company/hr/cteamwdgspage.h>
 
 #include <core/records/taskbo.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
-#include <widgets/clabel.h>
-#include <widgets/cnewcalender.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/calendar/cnewcalender.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QLayout>
 

@@ -5,8 +5,8 @@
 #include <core/formathelpers.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
-#include <data/cdepartmentmanager.h>
-#include <widgets/clabel.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 #include <widgets/deferredwork.h>
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include <company/hr/hrforms.h>
 #include <core/iconhelpers.h>
-#include <widgets/nofocusdelegate.h>
+#include <widgets/lists/nofocusdelegate.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include <core/records/taskbo.h>
-#include <widgets/iselectableitem.h>
+#include <widgets/lists/iselectableitem.h>
 
 #include <QList>
 #include <QWidget>

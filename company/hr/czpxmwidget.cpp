@@ -7,11 +7,11 @@
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/records/taskbo.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <widgets/ctools.h>
-#include <widgets/nofocusdelegate.h>
+#include <widgets/lists/nofocusdelegate.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

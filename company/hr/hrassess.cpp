@@ -1,7 +1,7 @@
 #include <company/hr/hrassess.h>
 
 #include <company/workspace/cteampagewidget.h>
-#include <data/cdepartmentmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
 
 namespace hrassess {
 

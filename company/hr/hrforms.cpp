@@ -5,8 +5,8 @@
 #include <core/iconhelpers.h>
 #include <core/records/taskbo.h>
 #include <core/responsecheck.h>
-#include <data/cteammanager.h>
-#include <widgets/celidedlabel.h>
+#include <data/organisation/cteammanager.h>
+#include <widgets/controls/celidedlabel.h>
 
 #include <QComboBox>
 #include <QDate>

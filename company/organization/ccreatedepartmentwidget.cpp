@@ -1,7 +1,7 @@
 #include <company/organization/ccreatedepartmentwidget.h>
 
 #include <company/organization/orgforms.h>
-#include <data/cdepartmentmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -6,13 +6,13 @@
 #include <company/workspace/teamactiontips.h>
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
 #include <projects/pages/cgointowidget.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clineedit.h>
+#include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/clineedit.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include <company/organization/cdepartmentiteamwidget.h>
 #include <company/organization/cdpmemberitemwidget.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
-#include <widgets/lazyrowwidgets.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QListWidget>
 #include <QScrollBar>

@@ -3,10 +3,10 @@
 #include <company/organization/orgnavigate.h>
 #include <contacts/ccontactinfowidget.h>
 #include <core/records/taskbo.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clabel.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QEvent>

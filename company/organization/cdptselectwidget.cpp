@@ -1,8 +1,8 @@
 #include <company/organization/cdptselectwidget.h>
 
 #include <company/organization/orgforms.h>
-#include <data/cdepartmentmanager.h>
-#include <widgets/translucency.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>

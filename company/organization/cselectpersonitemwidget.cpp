@@ -1,7 +1,7 @@
 #include <company/organization/cselectpersonitemwidget.h>
 
-#include <data/cusermanager.h>
-#include <widgets/clabel.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>

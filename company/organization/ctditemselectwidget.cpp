@@ -2,8 +2,8 @@
 #include <company/organization/ctditemselectwidget.h>
 
 #include <core/records/taskbo.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <widgets/ctools.h>
 
 CTdItemSelectWidget::CTdItemSelectWidget(QWidget *parent)

@@ -7,8 +7,8 @@
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/records/readerutil.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cprojectmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <widgets/ctools.h>
 
 #include <QApplication>

@@ -6,14 +6,14 @@
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/records/taskbo.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
 #include <projects/pages/cgointowidget.h>
-#include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
-#include <widgets/lazyrowwidgets.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/lazyrowwidgets.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QCheckBox>

@@ -9,13 +9,13 @@
 #include <company/workspace/cteampagefactory.h>
 #include <core/methodtype.h>
 #include <core/records/departmentinfo.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cteammanager.h>
-#include <widgets/cbmitemwidget.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cteammanagermemberwidget.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/pickers/cteammanagermemberwidget.h>
+#include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
+#include <widgets/teams/cbmitemwidget.h>
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -7,11 +7,11 @@
 #include <company/projectlist/cteamxmfilterwidget.h>
 #include <core/cnavigatemanager.h>
 #include <core/methodtype.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cprojectmanager.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/cloadingbasewidget.h>
-#include <widgets/lazyrowwidgets.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/projects/cprojectmanager.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/lists/cloadingbasewidget.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QDateTime>
 #include <QDebug>

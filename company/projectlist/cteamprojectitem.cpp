@@ -3,9 +3,9 @@
 #include <company/hr/hrforms.h>
 #include <core/formathelpers.h>
 #include <core/iconhelpers.h>
-#include <data/cprojectmanager.h>
-#include <data/documenthelpers.h>
-#include <widgets/celidedlabel.h>
+#include <data/documents/documenthelpers.h>
+#include <data/projects/cprojectmanager.h>
+#include <widgets/controls/celidedlabel.h>
 
 #include <QEvent>
 #include <QFontMetrics>

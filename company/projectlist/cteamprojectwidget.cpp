@@ -5,12 +5,12 @@
 #include <company/projectlist/cteambmxmpage.h>
 #include <company/projectlist/cteamxmfilterwidget.h>
 #include <company/workspace/cteampagefactory.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
-#include <widgets/cbmitemwidget.h>
-#include <widgets/clistwidget.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/projects/cprojectmanager.h>
+#include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
+#include <widgets/teams/cbmitemwidget.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include <company/projectlist/cteamxmfilterwidget.h>
 
 #include <company/hr/hrforms.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cusermanager.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clabel.h>
-#include <widgets/clistwidget.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/datawidgets/avatars/clabel.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -11,7 +11,7 @@
 
 #include <company/projectlist/projectfilter.h>
 #include <widgets/ccapturermanager.h>
-#include <widgets/iselectableitem.h>
+#include <widgets/lists/iselectableitem.h>
 
 #include <QLabel>
 

@@ -5,9 +5,9 @@
 #include <company/workspace/cteampagewidget.h>
 #include <core/cwebservice.h>
 #include <core/records/readerutil.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <widgets/deferredwork.h>
 
 #include <QListWidget>

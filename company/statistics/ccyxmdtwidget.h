@@ -11,7 +11,7 @@
 
 #include <core/records/statisticsrecords.h>
 #include <core/records/taskbo.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QVariantMap>
 

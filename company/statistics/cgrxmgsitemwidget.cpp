@@ -3,8 +3,8 @@
 #include <company/hr/hourbar.h>
 #include <company/hr/hrforms.h>
 #include <core/formathelpers.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clabel.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,10 +5,10 @@
 #include <company/workspace/cteamemptypage.h>
 #include <core/cwebservice.h>
 #include <core/records/readerutil.h>
-#include <data/cteammanager.h>
-#include <widgets/celidedlabel.h>
+#include <data/organisation/cteammanager.h>
+#include <widgets/controls/celidedlabel.h>
 #include <widgets/deferredwork.h>
-#include <widgets/lazyrowwidgets.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/records/readerutil.h>
-#include <data/cdepartmentmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
 #include <widgets/deferredwork.h>
 
 #include <QEvent>

@@ -9,15 +9,15 @@
 #include <core/cwebservice.h>
 #include <core/records/organisationrecords.h>
 #include <core/records/readerutil.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clabel.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 #include <widgets/deferredwork.h>
-#include <widgets/lazyrowwidgets.h>
-#include <widgets/nofocusdelegate.h>
+#include <widgets/lists/lazyrowwidgets.h>
+#include <widgets/lists/nofocusdelegate.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QComboBox>

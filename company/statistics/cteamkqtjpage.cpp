@@ -4,13 +4,13 @@
 #include <company/statistics/ckqtablewidget.h>
 #include <company/workspace/cteampagefactory.h>
 #include <core/records/taskbo.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cdownloader.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
 #include <data/dataconstants.h>
-#include <data/documenthelpers.h>
-#include <widgets/cdateselectwidget.h>
+#include <data/documents/cdownloader.h>
+#include <data/documents/documenthelpers.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/calendar/cdateselectwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/deferredwork.h>
 

@@ -5,9 +5,9 @@
 #include <core/cjsonhelper.h>
 #include <core/cwebservice.h>
 #include <core/records/readerutil.h>
-#include <data/cdepartmentmanager.h>
-#include <widgets/calendarhelpers.h>
-#include <widgets/cdateselectwidget.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <widgets/calendar/calendarhelpers.h>
+#include <widgets/calendar/cdateselectwidget.h>
 #include <widgets/deferredwork.h>
 
 #include <QDate>

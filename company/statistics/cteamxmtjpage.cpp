@@ -6,7 +6,7 @@
 #include <company/statistics/cteamxmlbpage.h>
 #include <company/workspace/cteampagefactory.h>
 #include <core/records/taskbo.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cteammanager.h>
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -7,9 +7,9 @@
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/records/readerutil.h>
-#include <data/cdepartmentmanager.h>
-#include <widgets/clistwidget.h>
+#include <data/organisation/cdepartmentmanager.h>
 #include <widgets/deferredwork.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -8,8 +8,8 @@
 #include <company/workspace/cteampagewidget.h>
 #include <core/cnavigatemanager.h>
 #include <core/iconhelpers.h>
-#include <data/cprojectmanager.h>
-#include <widgets/celidedlabel.h>
+#include <data/projects/cprojectmanager.h>
+#include <widgets/controls/celidedlabel.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QEvent>

@@ -2,8 +2,8 @@
 #include <company/workspace/ccreateteamwidget.h>
 
 #include <company/workspace/teamactiontips.h>
-#include <data/ccrmmanager.h>
-#include <data/cteammanager.h>
+#include <data/business/ccrmmanager.h>
+#include <data/organisation/cteammanager.h>
 #include <widgets/ctools.h>
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include <company/workspace/cgshypanel.h>
 
 #include <company/workspace/chyitemwidget.h>
-#include <data/ccrmmanager.h>
+#include <data/business/ccrmmanager.h>
+#include <widgets/controls/hystrip.h>
 #include <widgets/deferredwork.h>
-#include <widgets/hystrip.h>
 
 #include <QHBoxLayout>
 #include <QScrollArea>

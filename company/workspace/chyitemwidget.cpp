@@ -1,6 +1,6 @@
 #include <company/workspace/chyitemwidget.h>
 
-#include <data/ccrmmanager.h>
+#include <data/business/ccrmmanager.h>
 #include <data/dataconstants.h>
 
 #include <QFontMetrics>

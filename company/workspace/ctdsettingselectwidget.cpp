@@ -4,8 +4,8 @@
 #include <company/workspace/cteampagewidget.h>
 #include <company/workspace/cteamsettingwidget.h>
 #include <company/workspace/teamactiontips.h>
-#include <data/cteammanager.h>
-#include <widgets/cwarnwidget.h>
+#include <data/organisation/cteammanager.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QEvent>

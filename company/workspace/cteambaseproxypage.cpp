@@ -3,7 +3,7 @@
 
 #include <company/workspace/cteamemptypage.h>
 #include <company/workspace/cteampagefactory.h>
-#include <widgets/cspinner.h>
+#include <widgets/lists/cspinner.h>
 
 namespace {
 constexpr int kSpinnerDiameter = 100;

@@ -2,11 +2,11 @@
 #include <company/workspace/cteamdeedwidget.h>
 
 #include <company/workspace/teamactiontips.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
 #include <data/dataconstants.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include <company/workspace/cteamemptypage.h>
 
-#include <widgets/cnodatawidget.h>
+#include <widgets/lists/cnodatawidget.h>
 
 #include <QHBoxLayout>
 

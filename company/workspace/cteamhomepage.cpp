@@ -4,10 +4,10 @@
 #include <company/logcategories.h>
 #include <company/workspace/ccreateteamwidget.h>
 #include <company/workspace/cteamitem.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cteammanager.h>
-#include <data/cxsglmanager.h>
-#include <widgets/lazyrowwidgets.h>
+#include <data/business/cxsglmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <widgets/lists/lazyrowwidgets.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QDateTime>

@@ -8,13 +8,13 @@
 #include <company/workspace/cteamworktableproxypage.h>
 #include <company/workspace/teamnavigate.h>
 #include <core/cnavigatemanager.h>
+#include <data/business/cxsglmanager.h>
 #include <data/cdatasyncmanager.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cmessagemanager.h>
-#include <data/cteammanager.h>
-#include <data/currentcompany.h>
-#include <data/cusermanager.h>
-#include <data/cxsglmanager.h>
+#include <data/im/cmessagemanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/currentcompany.h>
+#include <data/organisation/cusermanager.h>
 #include <projects/csummarymanager.h>
 #include <widgets/ctools.h>
 

@@ -5,13 +5,13 @@
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <company/workspace/cteamdeedwidget.h>
 #include <company/workspace/teamactiontips.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
 #include <data/dataconstants.h>
-#include <widgets/cparticipantitem.h>
-#include <widgets/cteammanagermemberwidget.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/datawidgets/avatars/cparticipantitem.h>
+#include <widgets/datawidgets/pickers/cteammanagermemberwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QGridLayout>

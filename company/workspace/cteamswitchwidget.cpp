@@ -2,8 +2,8 @@
 #include <company/workspace/cteamswitchwidget.h>
 
 #include <company/workspace/cteamworkitem.h>
-#include <data/cteammanager.h>
-#include <widgets/lazyrowwidgets.h>
+#include <data/organisation/cteammanager.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QPainter>
 #include <QPainterPath>

@@ -2,9 +2,9 @@
 
 #include <company/workspace/cteampagewidget.h>
 #include <company/workspace/cteamworkitem.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cteammanager.h>
-#include <data/cxsglmanager.h>
+#include <data/business/cxsglmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
 
 #include <QSet>
 

@@ -8,7 +8,7 @@
 // GUI thread only.
 #pragma once
 
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QMap>
 

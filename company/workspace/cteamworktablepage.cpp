@@ -12,11 +12,11 @@
 #include <company/workspace/cteamworkitemlistwidget.h>
 #include <company/workspace/iteampage.h>
 #include <company/workspace/teamnavigate.h>
-#include <data/ccrmmanager.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cmessagemanager.h>
-#include <data/cteammanager.h>
-#include <data/cxsglmanager.h>
+#include <data/business/ccrmmanager.h>
+#include <data/business/cxsglmanager.h>
+#include <data/im/cmessagemanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
 #include <projects/task/ctaskinfowidget.h>
 #include <widgets/showwidgetbyname.h>
 

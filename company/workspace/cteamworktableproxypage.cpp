@@ -2,7 +2,7 @@
 #include <company/workspace/cteamworktableproxypage.h>
 
 #include <company/workspace/cteamworktablepage.h>
-#include <widgets/cspinner.h>
+#include <widgets/lists/cspinner.h>
 
 namespace {
 constexpr int kSpinnerDiameter = 100;

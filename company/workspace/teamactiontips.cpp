@@ -1,8 +1,8 @@
 #include <company/workspace/teamactiontips.h>
 
 #include <core/methodtype.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
 #include <widgets/ctools.h>
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include <contacts/page/caddfriendto.h>
 
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 namespace {
 

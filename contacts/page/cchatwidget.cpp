@@ -1,7 +1,7 @@
 #include <contacts/page/cchatwidget.h>
 
 #include <app/imsdk/session_window_helper.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/cflowwindowmanager.h>
 
 #include <QChildEvent>

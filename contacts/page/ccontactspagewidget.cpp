@@ -8,7 +8,7 @@
 #include <contacts/page/cnewmessagewidget.h>
 #include <contacts/page/ctxlmemberspage.h>
 #include <core/cnavigatemanager.h>
-#include <data/cmessagemanager.h>
+#include <data/im/cmessagemanager.h>
 
 #include <QLabel>
 #include <QPushButton>

@@ -9,14 +9,14 @@
 #include <contacts/page/cwdqzitemwidget.h>
 #include <core/cwebservice.h>
 #include <core/responsecheck.h>
-#include <data/cmessagedb.h>
-#include <data/cmessagemanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
-#include <widgets/cpersonitemwidget.h>
+#include <data/im/cmessagedb.h>
+#include <data/im/cmessagemanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
-#include <widgets/iselectableitem.h>
+#include <widgets/datawidgets/avatars/cpersonitemwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/lists/iselectableitem.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QContextMenuEvent>

@@ -1,7 +1,7 @@
 #include <contacts/page/cfriendrequestitemwidget.h>
 
-#include <widgets/celidedlabel.h>
-#include <widgets/clabel.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QCursor>
 #include <QEvent>

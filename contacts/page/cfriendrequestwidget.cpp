@@ -6,14 +6,14 @@
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/cmessagedb.h>
-#include <data/cmessagemanager.h>
-#include <data/cusermanager.h>
+#include <data/im/cmessagedb.h>
+#include <data/im/cmessagemanager.h>
+#include <data/organisation/cusermanager.h>
 #include <data/requestended.h>
-#include <widgets/cloadingbasewidget.h>
-#include <widgets/cscrollwidget.h>
+#include <widgets/cards/cscrollwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/lists/cloadingbasewidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>

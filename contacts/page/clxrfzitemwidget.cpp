@@ -4,10 +4,10 @@
 #include <core/formathelpers.h>
 #include <core/iconhelpers.h>
 #include <core/methodtype.h>
-#include <data/cusermanager.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clineedit.h>
-#include <widgets/cpersonitemwidget.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/datawidgets/avatars/cpersonitemwidget.h>
+#include <widgets/inputs/clineedit.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -14,7 +14,7 @@
 #pragma once
 
 #include <core/records/activityrecords.h>
-#include <widgets/iselectableitem.h>
+#include <widgets/lists/iselectableitem.h>
 
 #include <QMap>
 #include <QPointer>

@@ -3,9 +3,9 @@
 #include <app/dialogs/caddfriendwidget.h>
 #include <contacts/ccontactinfowidget.h>
 #include <contacts/cteaminfowidget.h>
-#include <data/cusermanager.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clabel.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>

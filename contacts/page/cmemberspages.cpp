@@ -5,13 +5,13 @@
 #include <contacts/page/cmembercards.h>
 #include <core/methodtype.h>
 #include <core/records/taskbo.h>
-#include <data/cchatgroupmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
+#include <data/im/cchatgroupmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
 #include <data/requestended.h>
-#include <widgets/ccardgridview.h>
-#include <widgets/ckeylistmodel.h>
-#include <widgets/clineedit.h>
+#include <widgets/cards/ccardgridview.h>
+#include <widgets/inputs/clineedit.h>
+#include <widgets/lists/ckeylistmodel.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>

@@ -1,10 +1,10 @@
 #include <contacts/page/cnewmessageitem.h>
 
 #include <app/imsdk/session_window_helper.h>
-#include <data/cmessagemanager.h>
-#include <data/cusermanager.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clabel.h>
+#include <data/im/cmessagemanager.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

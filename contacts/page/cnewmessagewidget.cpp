@@ -3,14 +3,14 @@
 #include <app/imsdk/session_window_helper.h>
 #include <contacts/page/cnewmessageitem.h>
 #include <core/cnavigatemanager.h>
-#include <data/cchatgroupmanager.h>
-#include <data/cmessagemanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
-#include <widgets/clistwidget.h>
+#include <data/im/cchatgroupmanager.h>
+#include <data/im/cmessagemanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
 #include <widgets/layoutnow.h>
-#include <widgets/lazyrowwidgets.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -27,7 +27,7 @@
 
 #include <app/mainwindow/imainpage.h>
 #include <company/workspace/iteampage.h>
-#include <data/csessionmanager.h>
+#include <data/im/csessionmanager.h>
 
 #include <QMap>
 #include <QWidget>

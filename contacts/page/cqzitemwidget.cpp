@@ -1,10 +1,10 @@
 #include <contacts/page/cqzitemwidget.h>
 
 #include <contacts/page/clxrfzitemwidget.h>
-#include <data/cchatgroupmanager.h>
-#include <data/cteammanager.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clabel.h>
+#include <data/im/cchatgroupmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -4,9 +4,9 @@
 #include <contacts/page/clxrfzitemwidget.h>
 #include <contacts/page/cqzitemwidget.h>
 #include <core/records/activityrecords.h>
-#include <data/cchatgroupmanager.h>
 #include <data/cdatasyncmanager.h>
-#include <data/cteammanager.h>
+#include <data/im/cchatgroupmanager.h>
+#include <data/organisation/cteammanager.h>
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -3,11 +3,11 @@
 #include <company/workspace/chyitemwidget.h>
 #include <core/methodtype.h>
 #include <crm/sales/lists/deferredrefresh.h>
-#include <data/businessrequest.h>
-#include <data/ccrmmanager.h>
-#include <widgets/clineedit.h>
+#include <data/business/businessrequest.h>
+#include <data/business/ccrmmanager.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/clineedit.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>

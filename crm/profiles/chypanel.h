@@ -11,7 +11,7 @@
 #pragma once
 
 #include <core/records/customerrecords.h>
-#include <widgets/hystrip.h>
+#include <widgets/controls/hystrip.h>
 
 #include <QList>
 #include <QMap>

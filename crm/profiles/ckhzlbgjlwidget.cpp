@@ -3,8 +3,8 @@
 #include <core/cwebservice.h>
 #include <core/responsecheck.h>
 #include <crm/sales/lists/deferredrefresh.h>
-#include <data/ccrmmanager.h>
-#include <widgets/clabel.h>
+#include <data/business/ccrmmanager.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <core/records/activityrecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QHash>
 #include <QList>

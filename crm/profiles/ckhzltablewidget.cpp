@@ -2,13 +2,13 @@
 
 #include <crm/profiles/cteamkhinfoitem.h>
 #include <crm/sales/lists/deferredrefresh.h>
-#include <data/ccrmmanager.h>
-#include <widgets/clistwidget.h>
+#include <data/business/ccrmmanager.h>
 #include <widgets/ctools.h>
-#include <widgets/lazyrowwidgets.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <core/methodtype.h>
-#include <data/businessrequest.h>
+#include <data/business/businessrequest.h>
 
 #include <QLabel>
 #include <QStackedWidget>

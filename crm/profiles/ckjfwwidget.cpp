@@ -4,10 +4,10 @@
 #include <core/methodtype.h>
 #include <core/records/organisationrecords.h>
 #include <core/responsecheck.h>
-#include <data/businessrequest.h>
-#include <data/ccrmmanager.h>
-#include <widgets/clabel.h>
+#include <data/business/businessrequest.h>
+#include <data/business/ccrmmanager.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QCheckBox>
 #include <QCollator>

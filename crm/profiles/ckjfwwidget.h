@@ -10,7 +10,7 @@
 
 #include <core/records/customerrecords.h>
 #include <core/records/statisticsrecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QList>
 #include <QVariant>

@@ -4,9 +4,9 @@
 
 #include <crm/profiles/cprofilerows.h>
 #include <crm/profiles/customertexts.h>
-#include <data/ccrmmanager.h>
-#include <data/cdepartmentmanager.h>
+#include <data/business/ccrmmanager.h>
 #include <data/dataconstants.h>
+#include <data/organisation/cdepartmentmanager.h>
 #include <projects/pickers/ctaskparticipant.h>
 #include <widgets/ctools.h>
 

@@ -2,11 +2,11 @@
 
 #include <core/methodtype.h>
 #include <crm/profiles/cprofilerows.h>
-#include <data/businessrequest.h>
-#include <data/ccrmmanager.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
+#include <data/business/businessrequest.h>
+#include <data/business/ccrmmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
 #include <projects/pickers/ctaskparticipant.h>
 #include <widgets/ctools.h>
 

@@ -16,7 +16,7 @@
 #pragma once
 
 #include <core/records/customerrecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QHash>
 #include <QList>

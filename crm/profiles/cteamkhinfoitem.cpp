@@ -3,9 +3,9 @@
 #include <crm/profiles/ckhzlbgjlwidget.h>
 #include <crm/profiles/ckjfwwidget.h>
 #include <crm/profiles/cteamckhzlwidget.h>
-#include <widgets/celidedlabel.h>
+#include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QCheckBox>

@@ -5,11 +5,11 @@
 #include <crm/profiles/ckhzltablewidget.h>
 #include <crm/profiles/cteamckhzlwidget.h>
 #include <crm/sales/salesexport.h>
-#include <data/ccrmmanager.h>
-#include <data/cteammanager.h>
-#include <widgets/cpushbutton.h>
-#include <widgets/csearchlineedit.h>
+#include <data/business/ccrmmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <widgets/controls/cpushbutton.h>
 #include <widgets/ctools.h>
+#include <widgets/inputs/csearchlineedit.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include <crm/sales/bgjlwidget.h>
 
-#include <data/cxsglmanager.h>
-#include <widgets/nofocusdelegate.h>
+#include <data/business/cxsglmanager.h>
+#include <widgets/lists/nofocusdelegate.h>
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include <crm/sales/cgjjlmenuwidget.h>
 
-#include <data/cxsglmanager.h>
+#include <data/business/cxsglmanager.h>
 
 #include <QAction>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include <crm/sales/ckhcfsjitemwidget.h>
 
-#include <widgets/celidedlabel.h>
+#include <widgets/controls/celidedlabel.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include <crm/sales/ckhcfsjitemwidget.h>
 #include <crm/sales/salesdialog.h>
 #include <crm/sales/salesexport.h>
-#include <widgets/lazyrowwidgets.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include <core/records/salesrecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QList>
 #include <QVariantMap>

@@ -7,9 +7,9 @@
 #include <crm/sales/lists/csalesrowwidget.h>
 #include <crm/sales/salesdialog.h>
 #include <crm/sales/statistics/cstatisticstables.h>
-#include <data/cxsglmanager.h>
-#include <widgets/cflipoverwidget.h>
-#include <widgets/clistwidget.h>
+#include <data/business/cxsglmanager.h>
+#include <widgets/lists/cflipoverwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include <core/records/salesrecords.h>
 #include <crm/sales/lists/cxsgltablewidget.h>
 #include <crm/sales/salesexport.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QVariantMap>
 

@@ -1,7 +1,7 @@
 #include <crm/sales/csalesframepage.h>
 
-#include <data/cteammanager.h>
-#include <widgets/csearchlineedit.h>
+#include <data/organisation/cteammanager.h>
+#include <widgets/inputs/csearchlineedit.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

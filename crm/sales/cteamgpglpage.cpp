@@ -3,8 +3,8 @@
 #include <company/workspace/cteampagefactory.h>
 #include <company/workspace/teambadge.h>
 #include <crm/sales/lists/csalespages.h>
-#include <data/cxsglmanager.h>
-#include <widgets/csearchlineedit.h>
+#include <data/business/cxsglmanager.h>
+#include <widgets/inputs/csearchlineedit.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

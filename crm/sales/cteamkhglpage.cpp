@@ -5,8 +5,8 @@
 #include <company/workspace/cteampagefactory.h>
 #include <crm/sales/lists/csalespages.h>
 #include <crm/sales/xsszwidget.h>
-#include <data/cteammanager.h>
-#include <widgets/csearchlineedit.h>
+#include <data/organisation/cteammanager.h>
+#include <widgets/inputs/csearchlineedit.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include <company/workspace/cteampagefactory.h>
 #include <crm/sales/statistics/cstatisticspages.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cteammanager.h>
 
 #include <QPushButton>
 

@@ -3,10 +3,10 @@
 #include <core/formathelpers.h>
 #include <crm/sales/salesdialog.h>
 #include <crm/sales/salesforms.h>
-#include <data/ccrmmanager.h>
-#include <data/cxsglmanager.h>
-#include <widgets/climittextedit.h>
-#include <widgets/cwarnwidget.h>
+#include <data/business/ccrmmanager.h>
+#include <data/business/cxsglmanager.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/climittextedit.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <core/records/salepagerecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 class CLimitTextEdit;
 class QComboBox;

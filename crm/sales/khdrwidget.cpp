@@ -5,10 +5,10 @@
 #include <crm/sales/ckhsjcfwidget.h>
 #include <crm/sales/salesdialog.h>
 #include <crm/sales/salesexport.h>
-#include <data/cxsglmanager.h>
+#include <data/business/cxsglmanager.h>
 #include <documents/upload/cuploaditemwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QFileDialog>

@@ -9,7 +9,7 @@
 // GUI thread only.
 #pragma once
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QVariantMap>
 

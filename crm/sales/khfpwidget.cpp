@@ -2,9 +2,9 @@
 
 #include <crm/sales/csalesmembertree.h>
 #include <crm/sales/salesdialog.h>
-#include <data/cusermanager.h>
-#include <data/cxsglmanager.h>
-#include <widgets/cselectlistwidget.h>
+#include <data/business/cxsglmanager.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/datawidgets/pickers/cselectlistwidget.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include <core/records/salepagerecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QList>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include <crm/sales/salesdialog.h>
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include <crm/sales/salesexport.h>
 
-#include <data/cdownloader.h>
 #include <data/dataconstants.h>
-#include <data/documenthelpers.h>
+#include <data/documents/cdownloader.h>
+#include <data/documents/documenthelpers.h>
 #include <widgets/ctools.h>
 
 #include <memory>

@@ -2,10 +2,10 @@
 // request bodies, saving, approving and rejecting.
 #include <crm/sales/xjkhwidget.h>
 
-#include <data/cxsglmanager.h>
+#include <data/business/cxsglmanager.h>
 #include <data/dataconstants.h>
-#include <widgets/ccombobox.h>
 #include <widgets/ctools.h>
+#include <widgets/inputs/ccombobox.h>
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -2,12 +2,12 @@
 
 #include <crm/sales/bgjlwidget.h>
 #include <crm/sales/ccjxxwidget.h>
-#include <data/ccrmmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
-#include <data/cxsglmanager.h>
-#include <widgets/ccombobox.h>
+#include <data/business/ccrmmanager.h>
+#include <data/business/cxsglmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
+#include <widgets/inputs/ccombobox.h>
 
 #include <QDate>
 #include <QGridLayout>

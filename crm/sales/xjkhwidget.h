@@ -16,7 +16,7 @@
 
 #include <core/records/salesrecords.h>
 #include <core/records/taskbo.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QMap>
 #include <QVariantMap>

@@ -1,9 +1,9 @@
 #include <crm/sales/xsszwidget.h>
 
 #include <crm/sales/salesdialog.h>
-#include <data/cxsglmanager.h>
-#include <widgets/clabel.h>
+#include <data/business/cxsglmanager.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -11,7 +11,7 @@
 
 #include <core/records/organisationrecords.h>
 #include <core/records/salesrecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QMap>
 #include <QWidget>

@@ -8,7 +8,7 @@
 #include <core/cdownloadparamdb.h>
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
-#include <data/cdownloader.h>
+#include <data/documents/cdownloader.h>
 
 #include <QBrush>
 #include <QTreeWidgetItem>

@@ -5,7 +5,7 @@
 #include <core/cconfigmanager.h>
 #include <core/formathelpers.h>
 #include <core/iconhelpers.h>
-#include <data/csharecenter.h>
+#include <data/documents/csharecenter.h>
 
 #include <QClipboard>
 #include <QEvent>

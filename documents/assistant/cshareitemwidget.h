@@ -6,8 +6,8 @@
 // list: the setters fill a row for another link. GUI thread only.
 #pragma once
 
-#include <widgets/cstatebutton.h>
-#include <widgets/iselectableitem.h>
+#include <widgets/controls/cstatebutton.h>
+#include <widgets/lists/iselectableitem.h>
 
 #include <QDateTime>
 #include <QWidget>

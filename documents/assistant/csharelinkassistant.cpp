@@ -5,10 +5,10 @@
 #include <core/cconfigmanager.h>
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
-#include <data/cdownloader.h>
-#include <data/cofficehelper.h>
-#include <data/csharecenter.h>
-#include <data/documenthelpers.h>
+#include <data/documents/cdownloader.h>
+#include <data/documents/cofficehelper.h>
+#include <data/documents/csharecenter.h>
+#include <data/documents/documenthelpers.h>
 #include <data/requestended.h>
 #include <widgets/ctools.h>
 

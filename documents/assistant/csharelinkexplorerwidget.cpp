@@ -4,9 +4,9 @@
 #include "cvisiblerowwidgets.h"
 #include "ui_csharelinkexplorerwidget.h"
 
-#include <data/csharecenter.h>
-#include <widgets/clistwidget.h>
+#include <data/documents/csharecenter.h>
 #include <widgets/ctools.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QListWidgetItem>
 #include <QSet>

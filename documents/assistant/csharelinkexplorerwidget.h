@@ -13,7 +13,7 @@
 #pragma once
 
 #include <core/records/documentrecords.h>
-#include <widgets/irollloadwidget.h>
+#include <widgets/lists/irollloadwidget.h>
 
 #include <QHash>
 #include <QList>

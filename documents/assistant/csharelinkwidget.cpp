@@ -5,10 +5,10 @@
 
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
-#include <data/csharecenter.h>
+#include <data/documents/csharecenter.h>
 #include <data/requestended.h>
-#include <widgets/cspinner.h>
 #include <widgets/ctools.h>
+#include <widgets/lists/cspinner.h>
 
 #include <QButtonGroup>
 #include <QClipboard>

@@ -2,7 +2,7 @@
 
 #include "cteamwjpage.h"
 
-#include <data/cteammanager.h>
+#include <data/organisation/cteammanager.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

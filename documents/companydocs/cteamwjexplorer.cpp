@@ -2,9 +2,9 @@
 
 #include "cgsfileinfoitemwidget.h"
 
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 #include <documents/explorerroles.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 const QList<int> CTeamWJExplorer::kRowColumns {2, 4, 5, 7, 11};
 

@@ -2,7 +2,7 @@
 
 #include "cteamwjexplorer.h"
 
-#include <data/cteammanager.h>
+#include <data/organisation/cteammanager.h>
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "drivepath.h"
 
-#include <data/cdocumentbase.h>
-#include <data/cdocumentcenter.h>
-#include <data/cusermanager.h>
+#include <data/documents/cdocumentbase.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/organisation/cusermanager.h>
 #include <documents/cdirnavigatewidget.h>
 
 CCloudMoveAssistant::CCloudMoveAssistant(QObject *parent)

@@ -2,8 +2,8 @@
 #include "ui_cjudgewindow.h"
 
 #include <core/records/documentrecords.h>
-#include <data/cdocumentcenter.h>
-#include <data/cmessagedb.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/im/cmessagedb.h>
 
 namespace {
 

@@ -6,7 +6,7 @@
 // that is no longer cached closes the dialog without a request. GUI thread only.
 #pragma once
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include <core/formathelpers.h>
 #include <core/iconhelpers.h>
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 #include <documents/cdirnavigatewidget.h>
 #include <documents/cmydocitemwidget.h>
 #include <documents/explorerroles.h>

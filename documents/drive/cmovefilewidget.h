@@ -6,7 +6,7 @@
 // tree's root folder is unknown. GUI thread only.
 #pragma once
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QList>
 #include <memory>

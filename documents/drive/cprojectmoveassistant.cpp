@@ -1,9 +1,9 @@
 #include "cprojectmoveassistant.h"
 
-#include <data/cdocumentcenter.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
 #include <data/dataconstants.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/organisation/cteammanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <documents/cdirnavigatewidget.h>
 
 namespace {

@@ -3,16 +3,16 @@
 
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
-#include <data/cdocumentcenter.h>
-#include <data/cpermissionbase.h>
-#include <data/crecandsenddocument.h>
-#include <data/documenthelpers.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/cpermissionbase.h>
+#include <data/documents/crecandsenddocument.h>
+#include <data/documents/documenthelpers.h>
 #include <data/requestended.h>
 #include <documents/ccopytowidget.h>
 #include <documents/docsavehelpers.h>
-#include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 namespace {

@@ -1,7 +1,7 @@
 #include "crecyclebinwidget.h"
 #include "ui_crecyclebinwidget.h"
 
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 CRecycleBinWidget::CRecycleBinWidget(QWidget *parent)

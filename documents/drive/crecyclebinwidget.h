@@ -3,7 +3,7 @@
 // the table of deleted documents. GUI thread only.
 #pragma once
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <memory>
 

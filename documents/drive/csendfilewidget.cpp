@@ -3,9 +3,9 @@
 
 #include <core/formathelpers.h>
 #include <core/records/taskbo.h>
-#include <data/cdocumentcenter.h>
-#include <data/cprojectmanager.h>
 #include <data/dataconstants.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/projects/cprojectmanager.h>
 #include <widgets/ctools.h>
 
 #include <QSignalBlocker>

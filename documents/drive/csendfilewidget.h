@@ -8,7 +8,7 @@
 // GUI thread only.
 #pragma once
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QList>
 #include <memory>

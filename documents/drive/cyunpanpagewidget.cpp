@@ -9,12 +9,12 @@
 #include <app/mainwindow/cmainpageregistry.h>
 #include <core/cnavigatemanager.h>
 #include <core/methodtype.h>
-#include <data/cdocumentbase.h>
-#include <data/cdocumentcenter.h>
-#include <data/cofficehelper.h>
-#include <data/cpermissionbase.h>
-#include <data/cusermanager.h>
-#include <data/documenthelpers.h>
+#include <data/documents/cdocumentbase.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/cofficehelper.h>
+#include <data/documents/cpermissionbase.h>
+#include <data/documents/documenthelpers.h>
+#include <data/organisation/cusermanager.h>
 #include <data/requestended.h>
 #include <documents/assistant/csharelinkwidget.h>
 #include <documents/ccopytowidget.h>
@@ -26,9 +26,9 @@
 #include <documents/upload/ccreatefilewidget.h>
 #include <documents/upload/cdoccombinewidget.h>
 #include <documents/upload/cuploadfilewidget.h>
-#include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QCursor>

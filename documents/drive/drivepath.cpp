@@ -1,6 +1,6 @@
 #include "drivepath.h"
 
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 
 namespace drivepath {
 

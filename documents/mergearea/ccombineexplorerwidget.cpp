@@ -1,11 +1,11 @@
 #include "ccombineexplorerwidget.h"
 
 #include <core/records/organisationrecords.h>
-#include <data/cdocumentcenter.h>
-#include <data/cusermanager.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/organisation/cusermanager.h>
 #include <documents/cfileinfoitemwidget.h>
 #include <documents/explorerroles.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "ccombineexplorerwidget.h"
 
-#include <data/cdocumentcenter.h>
-#include <data/cofficehelper.h>
-#include <data/documenthelpers.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/cofficehelper.h>
+#include <data/documents/documenthelpers.h>
 #include <documents/cversionwidget.h>
 #include <documents/docsavehelpers.h>
 #include <documents/drive/csendfilewidget.h>

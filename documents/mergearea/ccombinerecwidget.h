@@ -7,7 +7,7 @@
 // queued.
 #pragma once
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 class CCombineExplorerWidget;
 

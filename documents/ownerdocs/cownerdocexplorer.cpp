@@ -1,11 +1,11 @@
 #include "cownerdocexplorer.h"
 
-#include <data/cdocumentcenter.h>
-#include <data/cusermanager.h>
-#include <data/documentsort.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/documentsort.h>
+#include <data/organisation/cusermanager.h>
 #include <documents/cfileinfoitemwidget.h>
 #include <documents/explorerroles.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/cdocumentcenter.h>
-#include <data/cofficehelper.h>
-#include <data/crecandsenddocument.h>
 #include <data/dataconstants.h>
-#include <data/documenthelpers.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/cofficehelper.h>
+#include <data/documents/crecandsenddocument.h>
+#include <data/documents/documenthelpers.h>
 #include <data/requestended.h>
 #include <documents/assistant/csharelinkwidget.h>
 #include <documents/ccopytowidget.h>
@@ -29,9 +29,9 @@
 #include <documents/upload/ccreatefilewidget.h>
 #include <documents/upload/cdoccombinewidget.h>
 #include <documents/upload/cuploadfilewidget.h>
-#include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QCursor>

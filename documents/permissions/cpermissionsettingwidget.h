@@ -15,8 +15,8 @@
 #pragma once
 
 #include <core/records/documentrecords.h>
-#include <widgets/cstatebutton.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/controls/cstatebutton.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QPoint>
 

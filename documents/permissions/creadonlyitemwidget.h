@@ -6,7 +6,7 @@
 // GUI thread only.
 #pragma once
 
-#include <widgets/cstatebutton.h>
+#include <widgets/controls/cstatebutton.h>
 
 #include <QWidget>
 

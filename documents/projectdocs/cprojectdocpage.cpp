@@ -2,7 +2,7 @@
 
 #include "cprjdocexplorerwidget.h"
 
-#include <data/cprojectmanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <documents/templates/cimporttemplatewidget.h>
 #include <widgets/ctools.h>
 #include <widgets/showwidgetbyname.h>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include <documents/ownerdocs/cownerdocpage.h>
-#include <widgets/itabwidget.h>
+#include <widgets/containers/itabwidget.h>
 
 #include <QList>
 #include <QVariantMap>

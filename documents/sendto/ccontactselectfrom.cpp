@@ -5,11 +5,11 @@
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/cchatgroupmanager.h>
-#include <data/cprojectmanager.h>
-#include <data/csendmanager.h>
-#include <data/cusermanager.h>
+#include <data/documents/csendmanager.h>
+#include <data/im/cchatgroupmanager.h>
 #include <data/logcategories.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <documents/sendto/citemselectwidget.h>
 #include <widgets/ctools.h>
 

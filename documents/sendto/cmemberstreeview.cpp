@@ -2,7 +2,7 @@
 
 #include <core/records/activityrecords.h>
 #include <data/cbitmapmanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 
 #include <QHeaderView>
 #include <QStandardItemModel>

@@ -9,7 +9,7 @@
 // GUI thread only.
 #pragma once
 
-#include <widgets/selectinfo.h>
+#include <widgets/teams/selectinfo.h>
 
 #include <QHash>
 #include <QList>

@@ -2,16 +2,16 @@
 #include "ui_cfileinfoitemwidget.h"
 #include "ui_cimporttemplatewidget.h"
 
-#include <data/cdocumentbase.h>
-#include <data/cdocumentcenter.h>
-#include <data/cofficehelper.h>
-#include <data/cprojectmanager.h>
-#include <data/ctemplatedocument.h>
 #include <data/dataconstants.h>
+#include <data/documents/cdocumentbase.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/cofficehelper.h>
+#include <data/documents/ctemplatedocument.h>
+#include <data/projects/cprojectmanager.h>
 #include <documents/cdirnavigatewidget.h>
 #include <documents/cfileinfoitemwidget.h>
 #include <documents/explorerroles.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QListWidget>
 #include <QScrollBar>

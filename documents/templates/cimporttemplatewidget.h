@@ -13,7 +13,7 @@
 // answers arrive queued and its cache is read through its copying accessors.
 #pragma once
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QVariant>
 #include <QVariantMap>

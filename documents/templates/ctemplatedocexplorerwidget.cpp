@@ -1,7 +1,7 @@
 #include "ctemplatedocexplorerwidget.h"
 
 #include <core/formathelpers.h>
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 #include <documents/cfileinfoitemwidget.h>
 #include <documents/explorerroles.h>
 

@@ -2,11 +2,11 @@
 #include "ui_ctemplatedocpage.h"
 
 #include <core/methodtype.h>
-#include <data/cdocumentbase.h>
-#include <data/cdocumentcenter.h>
-#include <data/cofficehelper.h>
-#include <data/ctemplatedocument.h>
-#include <data/documenthelpers.h>
+#include <data/documents/cdocumentbase.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/cofficehelper.h>
+#include <data/documents/ctemplatedocument.h>
+#include <data/documents/documenthelpers.h>
 #include <data/requestended.h>
 #include <documents/ccopytowidget.h>
 #include <documents/docsavehelpers.h>

@@ -1,8 +1,8 @@
 #include "ctemplatedoctreeview.h"
 
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 #include <documents/explorerroles.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QHeaderView>
 #include <QScrollBar>

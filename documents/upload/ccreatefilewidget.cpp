@@ -4,7 +4,7 @@
 #include "cnewfolderwidget.h"
 
 #include <widgets/showwidgetbyname.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QEvent>
 #include <QPainter>

@@ -5,10 +5,10 @@
 
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/cdocumentcenter.h>
-#include <data/cofficehelper.h>
-#include <data/cusermanager.h>
 #include <data/dataconstants.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/cofficehelper.h>
+#include <data/organisation/cusermanager.h>
 #include <documents/cexplorerwidget.h>
 #include <widgets/ctools.h>
 

@@ -12,7 +12,7 @@
 // queued from the web service's thread.
 #pragma once
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QList>
 #include <QPair>

@@ -1,8 +1,8 @@
 #include "cnewfolderwidget.h"
 #include "ui_cnewfolderwidget.h"
 
-#include <data/cdocumentcenter.h>
 #include <data/dataconstants.h>
+#include <data/documents/cdocumentcenter.h>
 #include <widgets/ctools.h>
 
 #include <QCoreApplication>

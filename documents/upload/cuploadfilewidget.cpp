@@ -6,19 +6,19 @@
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
-#include <data/ccompresser.h>
-#include <data/cdocumentcenter.h>
-#include <data/cexpensemanager.h>
-#include <data/cuploader.h>
+#include <data/business/cexpensemanager.h>
 #include <data/dataconstants.h>
-#include <data/documenthelpers.h>
+#include <data/documents/ccompresser.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/cuploader.h>
+#include <data/documents/documenthelpers.h>
 #include <documents/docsavehelpers.h>
 #include <documents/logcategories.h>
 #include <projects/csummarymanager.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QFile>
 #include <QFileInfo>

@@ -21,7 +21,7 @@
 
 #include <core/records/documentrecords.h>
 #include <documents/cdirnavigatewidget.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QHash>
 #include <QList>

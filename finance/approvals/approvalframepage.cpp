@@ -1,6 +1,6 @@
 #include <finance/approvals/approvalframepage.h>
 
-#include <data/cteammanager.h>
+#include <data/organisation/cteammanager.h>
 #include <finance/approvals/csetapprover.h>
 #include <widgets/showwidgetbyname.h>
 

@@ -1,7 +1,7 @@
 #include <finance/approvals/cgssitem.h>
 
-#include <widgets/celidedlabel.h>
-#include <widgets/clabel.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include <finance/approvals/cgsspage.h>
 
 #include <core/cwebservice.h>
-#include <data/businessrequest.h>
-#include <data/capprovalmanager.h>
+#include <data/business/businessrequest.h>
+#include <data/business/capprovalmanager.h>
 #include <data/dataconstants.h>
 #include <finance/approvals/cgsswidget.h>
 #include <finance/claims/claimdays.h>
 #include <finance/claims/requestguard.h>
-#include <widgets/cdateselectwidget.h>
+#include <widgets/calendar/cdateselectwidget.h>
 #include <widgets/deferredwork.h>
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include <finance/approvals/cplczitem.h>
 
 #include <finance/approvals/cplczcitem.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clabel.h>
-#include <widgets/clistwidget.h>
-#include <widgets/nofocusdelegate.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/datawidgets/avatars/clabel.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/nofocusdelegate.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -2,19 +2,19 @@
 
 #include <core/constants.h>
 #include <core/methodtype.h>
-#include <data/businessrequest.h>
-#include <data/capprovalmanager.h>
+#include <data/business/businessrequest.h>
+#include <data/business/capprovalmanager.h>
 #include <data/dataconstants.h>
 #include <finance/approvals/approvalstates.h>
 #include <finance/approvals/cplczitem.h>
 #include <finance/bookkeeping/financeclock.h>
 #include <finance/bookkeeping/financeframe.h>
-#include <widgets/cdateselectwidget.h>
-#include <widgets/clistwidget.h>
+#include <widgets/calendar/cdateselectwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/deferredwork.h>
-#include <widgets/dialogframe.h>
-#include <widgets/nofocusdelegate.h>
+#include <widgets/dialogs/dialogframe.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/nofocusdelegate.h>
 
 #include <QCheckBox>
 #include <QGridLayout>

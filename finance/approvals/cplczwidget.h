@@ -13,7 +13,7 @@
 #pragma once
 
 #include <core/records/workhourrecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QList>
 #include <QMap>

@@ -1,8 +1,8 @@
 #include <finance/approvals/cplspjzitem.h>
 
 #include <core/formathelpers.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clabel.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,15 +1,15 @@
 #include <finance/approvals/cplspjzwidget.h>
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/approvals/approvalstates.h>
 #include <finance/approvals/cplspjzitem.h>
 #include <finance/bookkeeping/financeclock.h>
 #include <finance/bookkeeping/financeframe.h>
-#include <widgets/cdateedit.h>
-#include <widgets/clistwidget.h>
+#include <widgets/calendar/cdateedit.h>
 #include <widgets/ctools.h>
 #include <widgets/deferredwork.h>
-#include <widgets/dialogframe.h>
+#include <widgets/dialogs/dialogframe.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -13,7 +13,7 @@
 #pragma once
 
 #include <core/records/bookkeepingrecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QDate>
 #include <QList>

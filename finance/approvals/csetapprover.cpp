@@ -1,12 +1,12 @@
 #include <finance/approvals/csetapprover.h>
 
-#include <data/cexpensemanager.h>
-#include <data/cusermanager.h>
+#include <data/business/cexpensemanager.h>
+#include <data/organisation/cusermanager.h>
 #include <finance/approvals/csetapproverwidget.h>
 #include <finance/bookkeeping/financeframe.h>
-#include <widgets/cparticipantitem.h>
 #include <widgets/ctools.h>
-#include <widgets/dialogframe.h>
+#include <widgets/datawidgets/avatars/cparticipantitem.h>
+#include <widgets/dialogs/dialogframe.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>

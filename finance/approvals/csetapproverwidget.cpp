@@ -1,12 +1,12 @@
 #include <finance/approvals/csetapproverwidget.h>
 
-#include <data/cexpensemanager.h>
-#include <data/cteammanager.h>
+#include <data/business/cexpensemanager.h>
+#include <data/organisation/cteammanager.h>
 #include <finance/approvals/csetapproveritem.h>
 #include <finance/bookkeeping/financeframe.h>
-#include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/dialogframe.h>
+#include <widgets/dialogs/dialogframe.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>

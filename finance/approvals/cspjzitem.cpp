@@ -2,8 +2,8 @@
 
 #include <core/formathelpers.h>
 #include <finance/approvals/decisionbox.h>
-#include <widgets/clabel.h>
-#include <widgets/cpushbuttonbox.h>
+#include <widgets/controls/cpushbuttonbox.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include <finance/approvals/cspjzpage.h>
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/approvals/approvalstates.h>
 #include <finance/approvals/cplspjzwidget.h>
 #include <finance/approvals/cspjzitem.h>
 #include <finance/claims/claimdaylist.h>
-#include <widgets/cdateedit.h>
-#include <widgets/clistwidget.h>
+#include <widgets/calendar/cdateedit.h>
 #include <widgets/ctools.h>
+#include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QComboBox>

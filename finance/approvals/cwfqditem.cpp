@@ -1,9 +1,9 @@
 #include <finance/approvals/cwfqditem.h>
 
-#include <data/capprovalmanager.h>
+#include <data/business/capprovalmanager.h>
 #include <finance/approvals/decisionbox.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/cpushbuttonbox.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/controls/cpushbuttonbox.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,20 +2,20 @@
 
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
-#include <data/businessrequest.h>
-#include <data/capprovalmanager.h>
+#include <data/business/businessrequest.h>
+#include <data/business/capprovalmanager.h>
 #include <data/dataconstants.h>
 #include <finance/approvals/approvalstates.h>
 #include <finance/approvals/cplczwidget.h>
 #include <finance/approvals/cwfqditem.h>
 #include <finance/approvals/cwfqdwidget.h>
 #include <finance/bookkeeping/financeclock.h>
-#include <widgets/ccombobox.h>
-#include <widgets/cdateselectwidget.h>
-#include <widgets/clistwidget.h>
+#include <widgets/calendar/cdateselectwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/deferredwork.h>
-#include <widgets/nofocusdelegate.h>
+#include <widgets/inputs/ccombobox.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/nofocusdelegate.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>

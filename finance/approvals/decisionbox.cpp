@@ -1,7 +1,7 @@
 #include <finance/approvals/decisionbox.h>
 
 #include <finance/approvals/approvalstates.h>
-#include <widgets/cpushbuttonbox.h>
+#include <widgets/controls/cpushbuttonbox.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <widgets/ctools.h>
 
 #include <QLineEdit>

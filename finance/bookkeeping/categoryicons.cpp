@@ -1,6 +1,6 @@
 #include <finance/bookkeeping/categoryicons.h>
 
-#include <data/filetables.h>
+#include <data/documents/filetables.h>
 
 #include <QHash>
 

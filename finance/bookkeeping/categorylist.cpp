@@ -1,8 +1,8 @@
 #include <finance/bookkeeping/categorylist.h>
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/cfylxlistitem.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QListWidget>
 #include <QSet>

@@ -4,20 +4,20 @@
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/cexpensemanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
+#include <data/business/cexpensemanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <finance/bookkeeping/categoryadder.h>
 #include <finance/bookkeeping/cfytypeitem.h>
 #include <finance/bookkeeping/cfytypewidget.h>
 #include <finance/bookkeeping/czmfjassistant.h>
 #include <finance/bookkeeping/financeclock.h>
 #include <projects/pickers/ccylineedit.h>
-#include <widgets/cdateedit.h>
-#include <widgets/climittextedit.h>
-#include <widgets/clistwidget.h>
+#include <widgets/calendar/cdateedit.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/climittextedit.h>
+#include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QDoubleSpinBox>

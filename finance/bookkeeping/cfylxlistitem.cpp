@@ -3,12 +3,12 @@
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/categoryadder.h>
 #include <finance/bookkeeping/categoryicons.h>
-#include <widgets/clineedit.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/clineedit.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>

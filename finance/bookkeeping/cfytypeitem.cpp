@@ -1,6 +1,6 @@
 #include <finance/bookkeeping/cfytypeitem.h>
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/categoryicons.h>
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include <finance/bookkeeping/cfytypewidget.h>
 
 #include <core/records/bookkeepingrecords.h>
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/cfytypeitem.h>
 #include <finance/bookkeeping/cxzflwidget.h>
 

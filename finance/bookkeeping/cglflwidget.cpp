@@ -1,11 +1,11 @@
 #include <finance/bookkeeping/cglflwidget.h>
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/categoryadder.h>
 #include <finance/bookkeeping/categorylist.h>
 #include <finance/bookkeeping/financeframe.h>
-#include <widgets/clistwidget.h>
-#include <widgets/dialogframe.h>
+#include <widgets/dialogs/dialogframe.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QHBoxLayout>
 #include <QLineEdit>

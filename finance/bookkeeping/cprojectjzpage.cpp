@@ -3,8 +3,8 @@
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/responsecheck.h>
-#include <data/cexpensemanager.h>
-#include <data/cprojectmanager.h>
+#include <data/business/cexpensemanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <finance/bookkeeping/cglflwidget.h>
 #include <finance/bookkeeping/cxjzmwidget.h>
 #include <finance/bookkeeping/czmtablewidget.h>
@@ -12,11 +12,11 @@
 #include <finance/claims/cbxjlwidget.h>
 #include <finance/claims/csqbxwidget.h>
 #include <finance/logcategories.h>
-#include <widgets/cdateedit.h>
-#include <widgets/cfilterwidget.h>
-#include <widgets/cfliterfylxselectwidget.h>
-#include <widgets/cfliterjzlxselectwidget.h>
+#include <widgets/calendar/cdateedit.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/filters/cfliterfylxselectwidget.h>
+#include <widgets/filters/cfilterwidget.h>
+#include <widgets/filters/cfliterjzlxselectwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QDebug>

@@ -12,7 +12,7 @@
 #pragma once
 
 #include <core/records/taskbo.h>
-#include <widgets/itabwidget.h>
+#include <widgets/containers/itabwidget.h>
 
 #include <QDate>
 #include <QVariant>

@@ -2,11 +2,11 @@
 
 #include <core/cwebservice.h>
 #include <core/responsecheck.h>
-#include <data/cexpensemanager.h>
-#include <data/cprojectmanager.h>
+#include <data/business/cexpensemanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/bookkeeping/financeframe.h>
-#include <widgets/dialogframe.h>
+#include <widgets/dialogs/dialogframe.h>
 
 #include <QHBoxLayout>
 #include <QPushButton>

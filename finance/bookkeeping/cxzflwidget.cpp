@@ -1,10 +1,10 @@
 #include <finance/bookkeeping/cxzflwidget.h>
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/categoryadder.h>
 #include <finance/bookkeeping/categorylist.h>
-#include <widgets/clistwidget.h>
-#include <widgets/translucency.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -4,15 +4,15 @@
 #include <core/formathelpers.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
-#include <data/cexpensemanager.h>
-#include <data/documenthelpers.h>
+#include <data/business/cexpensemanager.h>
+#include <data/documents/documenthelpers.h>
 #include <documents/ccloudfileselectwidget.h>
 #include <documents/upload/cuploadfileitem.h>
 #include <documents/upload/cuploadfilewidget.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/logcategories.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QDebug>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include <core/records/bookkeepingrecords.h>
-#include <widgets/iselectableitem.h>
+#include <widgets/lists/iselectableitem.h>
 
 #include <QList>
 #include <QWidget>

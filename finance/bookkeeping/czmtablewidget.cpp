@@ -1,12 +1,12 @@
 #include <finance/bookkeeping/czmtablewidget.h>
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/cprojectjzpage.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmxqwidget.h>
-#include <widgets/clistwidget.h>
 #include <widgets/deferredwork.h>
-#include <widgets/lazyrowwidgets.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/lazyrowwidgets.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include <finance/bookkeeping/czmxqwidget.h>
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/bookkeeping/entrykinds.h>
 #include <finance/bookkeeping/financeframe.h>
-#include <widgets/dialogframe.h>
-#include <widgets/translucency.h>
+#include <widgets/dialogs/dialogframe.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QLabel>
 #include <QMovie>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include <core/records/bookkeepingrecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 class CBjzmWidget;
 class QMovie;

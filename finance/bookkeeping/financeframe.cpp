@@ -1,6 +1,6 @@
 #include <finance/bookkeeping/financeframe.h>
 
-#include <widgets/dialogframe.h>
+#include <widgets/dialogs/dialogframe.h>
 
 #include <QDialog>
 #include <QLabel>

@@ -3,13 +3,13 @@
 #include <core/cwebservice.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/financeclock.h>
 #include <finance/claims/cfqjzitem.h>
 #include <finance/claims/claimdaylist.h>
 #include <finance/logcategories.h>
-#include <widgets/cdateedit.h>
-#include <widgets/clistwidget.h>
+#include <widgets/calendar/cdateedit.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QComboBox>
 #include <QDebug>

@@ -1,13 +1,13 @@
 #include <finance/claims/cbxjlwidget.h>
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <documents/cdirnavigatewidget.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/bookkeeping/entrykinds.h>
 #include <finance/bookkeeping/financeframe.h>
 #include <finance/claims/cbxjlpage.h>
 #include <finance/claims/cbxmxwidget.h>
-#include <widgets/dialogframe.h>
+#include <widgets/dialogs/dialogframe.h>
 
 #include <QStackedWidget>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include <finance/claims/cbxmxwidget.h>
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <widgets/ctools.h>
 
 #include <QLayout>

@@ -1,7 +1,7 @@
 #include <finance/claims/cfqjzitem.h>
 
 #include <core/formathelpers.h>
-#include <widgets/clabel.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include <finance/claims/cfqjzpage.h>
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/financeclock.h>
 #include <finance/claims/cfqjzitem.h>
 #include <finance/claims/cfqmxwidget.h>
 #include <finance/claims/requestguard.h>
-#include <widgets/cdateedit.h>
+#include <widgets/calendar/cdateedit.h>
 
 #include <QComboBox>
 #include <QPushButton>

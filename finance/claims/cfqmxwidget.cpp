@@ -1,7 +1,7 @@
 #include <finance/claims/cfqmxwidget.h>
 
-#include <data/cexpensemanager.h>
-#include <widgets/cwarnwidget.h>
+#include <data/business/cexpensemanager.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include <finance/claims/cfqjzitem.h>
 #include <finance/claims/cfqjzwidget.h>
 #include <finance/claims/claimdays.h>
-#include <widgets/clistwidget.h>
-#include <widgets/lazyrowwidgets.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QSet>
 

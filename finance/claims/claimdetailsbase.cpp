@@ -3,13 +3,13 @@
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/responsecheck.h>
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/categoryadder.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/financeframe.h>
 #include <finance/claims/claimentrylist.h>
 #include <widgets/ctools.h>
-#include <widgets/dialogframe.h>
+#include <widgets/dialogs/dialogframe.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

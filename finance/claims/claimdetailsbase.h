@@ -10,7 +10,7 @@
 #pragma once
 
 #include <core/records/bookkeepingrecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QVariant>
 #include <QVariantMap>

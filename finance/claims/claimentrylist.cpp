@@ -1,7 +1,7 @@
 #include <finance/claims/claimentrylist.h>
 
 #include <finance/bookkeeping/czminfoitem.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QLabel>
 #include <QSet>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include <core/records/bookkeepingrecords.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QList>
 #include <QMap>

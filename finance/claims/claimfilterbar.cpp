@@ -1,7 +1,7 @@
 #include <finance/claims/claimfilterbar.h>
 
-#include <widgets/cdateedit.h>
-#include <widgets/clistwidget.h>
+#include <widgets/calendar/cdateedit.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>

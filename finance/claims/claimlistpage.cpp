@@ -3,9 +3,9 @@
 #include <finance/bookkeeping/czmxqwidget.h>
 #include <finance/bookkeeping/financeclock.h>
 #include <finance/claims/cfqmxwidget.h>
-#include <widgets/cdateedit.h>
-#include <widgets/clistwidget.h>
+#include <widgets/calendar/cdateedit.h>
 #include <widgets/deferredwork.h>
+#include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QComboBox>

@@ -4,19 +4,19 @@
 #include <core/formathelpers.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
-#include <data/cexpensemanager.h>
-#include <data/cprojectmanager.h>
+#include <data/business/cexpensemanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <finance/bookkeeping/categoryadder.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/financeframe.h>
 #include <finance/claims/claimentrylist.h>
 #include <finance/logcategories.h>
 #include <projects/pages/cgointowidget.h>
-#include <widgets/clabel.h>
-#include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
-#include <widgets/dialogframe.h>
+#include <widgets/datawidgets/avatars/clabel.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/dialogs/dialogframe.h>
+#include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QCheckBox>

@@ -12,7 +12,7 @@
 #include <core/records/bookkeepingrecords.h>
 #include <core/records/taskbo.h>
 #include <finance/claims/claimentrylist.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QList>
 #include <QVariant>

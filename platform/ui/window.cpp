@@ -2,9 +2,9 @@
 #include <platform/ui/box.h>
 #include <platform/ui/globalmanager.h>
 #include <platform/ui/window.h>
-#include <widgets/stacking.h>
-#include <widgets/translucency.h>
-#include <widgets/windowtitles.h>
+#include <widgets/windowlooks/stacking.h>
+#include <widgets/windowlooks/translucency.h>
+#include <widgets/windowlooks/windowtitles.h>
 
 #include <QApplication>
 #include <QCloseEvent>

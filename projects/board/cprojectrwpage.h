@@ -10,7 +10,7 @@
 #pragma once
 
 #include <projects/home/cprojecttabs.h>
-#include <widgets/itabwidget.h>
+#include <widgets/containers/itabwidget.h>
 
 #include <QWidget>
 

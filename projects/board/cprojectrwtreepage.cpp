@@ -10,8 +10,8 @@
 #include <projects/pages/cnewplanwidget.h>
 #include <projects/task/ctaskinfowidget.h>
 
-#include <widgets/clistwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QCoreApplication>

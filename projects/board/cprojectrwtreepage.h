@@ -12,7 +12,7 @@
 
 #include "crwbasewidget.h"
 
-#include <widgets/itabwidget.h>
+#include <widgets/containers/itabwidget.h>
 
 #include <QMap>
 #include <QTimer>

@@ -6,7 +6,7 @@
 #include <projects/home/rowlooks.h>
 #include <projects/tasklooks.h>
 
-#include <widgets/celidedlabel.h>
+#include <widgets/controls/celidedlabel.h>
 #include <widgets/cwidgetmanager.h>
 
 #include <QHBoxLayout>

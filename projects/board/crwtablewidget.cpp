@@ -5,9 +5,9 @@
 
 #include <projects/csummarymanager.h>
 
-#include <widgets/cflipoverwidget.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cloadingbasewidget.h>
+#include <widgets/lists/cflipoverwidget.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/cloadingbasewidget.h>
 
 #include <QLabel>
 #include <QPushButton>

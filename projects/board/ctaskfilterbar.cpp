@@ -1,10 +1,10 @@
 #include "ctaskfilterbar.h"
 
 #include <widgets/animationhelper.h>
-#include <widgets/cfilterwidget.h>
-#include <widgets/cflitercyselectwidget.h>
-#include <widgets/cfliterrwselectwidget.h>
-#include <widgets/cflitersjselectwidget.h>
+#include <widgets/datawidgets/filters/cflitercyselectwidget.h>
+#include <widgets/filters/cfilterwidget.h>
+#include <widgets/filters/cfliterrwselectwidget.h>
+#include <widgets/filters/cflitersjselectwidget.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -12,7 +12,7 @@
 
 #include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
-#include <data/cmessagedb.h>
+#include <data/im/cmessagedb.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/showwidgetbyname.h>

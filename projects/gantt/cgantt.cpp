@@ -10,7 +10,7 @@
 #include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <projects/csummarymanager.h>
-#include <widgets/cnodatawidget.h>
+#include <widgets/lists/cnodatawidget.h>
 
 #include <KGantt/KGanttGraphicsView>
 #include <KGantt/KGanttView>

@@ -2,10 +2,10 @@
 
 #include "ganttmodel.h"
 
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <projects/csummarymanager.h>
-#include <widgets/clabel.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -3,8 +3,8 @@
 #include "ganttmodel.h"
 
 #include <core/iconhelpers.h>
-#include <data/cdepartmentmanager.h>
-#include <widgets/celidedlabel.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <widgets/controls/celidedlabel.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // asks for its plan and shows the one-time guide of the bars.
 #pragma once
 
-#include <widgets/itabwidget.h>
+#include <widgets/containers/itabwidget.h>
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #include <projects/gantt/cteamtdgzpage.h>
 
 #include <company/workspace/cteampagefactory.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cteammanager.h>
 #include <projects/gantt/cteamjdpage.h>
 
 #include <QHBoxLayout>

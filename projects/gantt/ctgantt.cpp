@@ -5,8 +5,8 @@
 #include "ganttmodel.h"
 #include "ganttstyle.h"
 
-#include <data/cdepartmentmanager.h>
-#include <widgets/cnodatawidget.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <widgets/lists/cnodatawidget.h>
 
 #include <KGantt/KGanttGraphicsView>
 

@@ -1,8 +1,8 @@
 #include "ganttmodel.h"
 
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 
 #include <QSize>
 #include <QTime>

@@ -7,11 +7,11 @@
 #include <projects/home/rowlooks.h>
 #include <projects/home/rowrebuild.h>
 
-#include <data/cmessagemanager.h>
-#include <data/cprojectmanager.h>
-#include <widgets/celidedlabel.h>
+#include <data/im/cmessagemanager.h>
+#include <data/projects/cprojectmanager.h>
+#include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QEvent>

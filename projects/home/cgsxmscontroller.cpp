@@ -4,8 +4,8 @@
 #include <projects/home/cxmtreewidget.h>
 #include <projects/home/rowrebuild.h>
 
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/projects/cprojectmanager.h>
 
 #include <QTreeWidget>
 

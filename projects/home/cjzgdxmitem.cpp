@@ -1,6 +1,6 @@
 #include <projects/home/cjzgdxmitem.h>
 
-#include <widgets/cspinner.h>
+#include <widgets/lists/cspinner.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -8,14 +8,14 @@
 #include <app/mainwindow/cmainpageregistry.h>
 #include <core/cnavigatemanager.h>
 #include <data/cdatasyncmanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <projects/currentproject.h>
 #include <projects/pages/cgointowidget.h>
-#include <widgets/ccombobox.h>
-#include <widgets/cstatebutton.h>
+#include <widgets/controls/cstatebutton.h>
 #include <widgets/ctools.h>
+#include <widgets/inputs/ccombobox.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QDateTime>

@@ -10,13 +10,13 @@
 #include <core/cnavigatemanager.h>
 #include <core/formathelpers.h>
 #include <core/iconhelpers.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
-#include <data/documenthelpers.h>
+#include <data/documents/documenthelpers.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <projects/currentproject.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/cpushbutton.h>
-#include <widgets/ctabwidget.h>
+#include <widgets/containers/ctabwidget.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/controls/cpushbutton.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -8,16 +8,16 @@
 
 #include <core/cwebservice.h>
 #include <core/responsecheck.h>
-#include <data/cconflictmanager.h>
-#include <data/cmessagemanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
+#include <data/documents/cconflictmanager.h>
+#include <data/im/cmessagemanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <documents/projectdocs/cprojectdocpage.h>
 #include <projects/currentproject.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/cpushbutton.h>
-#include <widgets/ctabwidget.h>
-#include <widgets/itabwidget.h>
+#include <widgets/containers/ctabwidget.h>
+#include <widgets/containers/itabwidget.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/controls/cpushbutton.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QDebug>

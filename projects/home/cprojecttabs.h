@@ -18,7 +18,7 @@
 // GUI thread only.
 #pragma once
 
-#include <widgets/itabwidget.h>
+#include <widgets/containers/itabwidget.h>
 
 #include <QWidget>
 

@@ -3,9 +3,9 @@
 #include <projects/home/cxmtreewidget.h>
 #include <projects/home/rowlooks.h>
 
-#include <data/cmessagemanager.h>
-#include <data/cprojectmanager.h>
-#include <widgets/celidedlabel.h>
+#include <data/im/cmessagemanager.h>
+#include <data/projects/cprojectmanager.h>
+#include <widgets/controls/celidedlabel.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -20,7 +20,7 @@
 
 #include <contacts/imessagetip.h>
 #include <core/records/taskbo.h>
-#include <widgets/iselectableitem.h>
+#include <widgets/lists/iselectableitem.h>
 
 #include <QPersistentModelIndex>
 

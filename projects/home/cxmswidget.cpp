@@ -3,8 +3,8 @@
 #include <projects/home/cgsxmscontroller.h>
 #include <projects/home/cxmtreewidget.h>
 
-#include <data/cprojectmanager.h>
-#include <widgets/cloadingbasewidget.h>
+#include <data/projects/cprojectmanager.h>
+#include <widgets/lists/cloadingbasewidget.h>
 
 #include <QHeaderView>
 #include <QLabel>

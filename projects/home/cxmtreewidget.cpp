@@ -5,8 +5,8 @@
 #include <projects/home/cxminfoitem.h>
 #include <projects/home/projecttreerow.h>
 
-#include <data/cprojectmanager.h>
-#include <widgets/iselectableitem.h>
+#include <data/projects/cprojectmanager.h>
+#include <widgets/lists/iselectableitem.h>
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -2,7 +2,7 @@
 
 #include <projects/home/rowlooks.h>
 
-#include <widgets/celidedlabel.h>
+#include <widgets/controls/celidedlabel.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -9,12 +9,12 @@
 #include <core/records/organisationrecords.h>
 #include <core/records/taskbo.h>
 #include <core/responsecheck.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <projects/currentproject.h>
-#include <widgets/clabel.h>
-#include <widgets/climittextedit.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/avatars/clabel.h>
+#include <widgets/inputs/climittextedit.h>
 
 #include <QDebug>
 #include <QEvent>

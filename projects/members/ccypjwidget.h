@@ -14,7 +14,7 @@
 #pragma once
 
 #include <core/records/statisticsrecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QVariant>
 #include <QVariantMap>

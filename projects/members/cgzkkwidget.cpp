@@ -6,9 +6,9 @@
 #include <core/cwebservice.h>
 #include <core/records/organisationrecords.h>
 #include <core/responsecheck.h>
-#include <data/cprojectmanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <projects/currentproject.h>
-#include <widgets/clabel.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QDebug>
 #include <QFrame>

@@ -10,7 +10,7 @@
 // GUI thread only.
 #pragma once
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QVariant>
 #include <QVariantMap>

@@ -2,7 +2,7 @@
 
 #include <app/imsdk/session_window_helper.h>
 #include <core/records/taskbo.h>
-#include <data/cprojectmanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <widgets/cflowwindowmanager.h>
 
 #include <QCloseEvent>

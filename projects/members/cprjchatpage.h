@@ -14,7 +14,7 @@
 #pragma once
 
 #include <app/mainwindow/imovewidget.h>
-#include <widgets/itabwidget.h>
+#include <widgets/containers/itabwidget.h>
 
 #include <QRect>
 #include <QWidget>

@@ -5,9 +5,9 @@
 #include <core/methodtype.h>
 #include <core/records/taskbo.h>
 #include <core/responsecheck.h>
-#include <data/cprojectmanager.h>
-#include <widgets/clistwidget.h>
+#include <data/projects/cprojectmanager.h>
 #include <widgets/ctools.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -14,7 +14,7 @@
 // GUI thread only.
 #pragma once
 
-#include <widgets/itabwidget.h>
+#include <widgets/containers/itabwidget.h>
 
 #include <QMap>
 #include <QVariant>

@@ -1,8 +1,8 @@
 #include <projects/members/cpromemberswidget.h>
 
 #include <contacts/cmemberitem.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <projects/currentproject.h>
 
 #include <QEvent>

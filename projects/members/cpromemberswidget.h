@@ -15,7 +15,7 @@
 #pragma once
 
 #include <core/records/taskbo.h>
-#include <widgets/itabwidget.h>
+#include <widgets/containers/itabwidget.h>
 
 #include <QHash>
 #include <QWidget>

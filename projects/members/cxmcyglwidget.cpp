@@ -5,9 +5,9 @@
 
 #include <core/cconfigmanager.h>
 #include <core/methodtype.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <widgets/ctools.h>
 
 #include <QApplication>

@@ -18,7 +18,7 @@
 #pragma once
 
 #include <core/records/statisticsrecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QDateTime>
 #include <QVariant>

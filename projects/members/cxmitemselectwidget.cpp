@@ -1,10 +1,10 @@
 #include <projects/members/cxmitemselectwidget.h>
 
 #include <core/records/taskbo.h>
-#include <data/cprojectmanager.h>
-#include <widgets/cselectlistwidget.h>
-#include <widgets/cselecttreewidget.h>
+#include <data/projects/cprojectmanager.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/pickers/cselectlistwidget.h>
+#include <widgets/datawidgets/pickers/cselecttreewidget.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

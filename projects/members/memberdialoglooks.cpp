@@ -2,9 +2,9 @@
 
 #include <core/records/organisationrecords.h>
 #include <core/responsecheck.h>
-#include <data/cusermanager.h>
 #include <data/dataconstants.h>
-#include <widgets/clabel.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QDebug>
 #include <QFontMetrics>

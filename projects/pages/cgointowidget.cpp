@@ -2,8 +2,8 @@
 #include "ui_cgointowidget.h"
 
 #include <core/cnavigatemanager.h>
-#include <data/cusermanager.h>
-#include <widgets/translucency.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QTimer>
 

@@ -14,7 +14,7 @@
 #pragma once
 
 #include <app/mainwindow/imainpage.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <functional>
 

@@ -4,8 +4,8 @@
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/businessrequest.h>
-#include <data/cusermanager.h>
+#include <data/business/businessrequest.h>
+#include <data/organisation/cusermanager.h>
 #include <projects/csummarymanager.h>
 #include <widgets/ctools.h>
 

@@ -11,7 +11,7 @@
 #pragma once
 
 #include <core/records/schedulerecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QVariantMap>
 

@@ -1,9 +1,9 @@
 #include "cplanstatistics.h"
 #include "ui_cplanstatistics.h"
 
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <projects/csummarymanager.h>
-#include <widgets/cparticipantitem.h>
+#include <widgets/datawidgets/avatars/cparticipantitem.h>
 
 CPlanStatistics::CPlanStatistics(QWidget *parent)
     : CUserDialog(parent)

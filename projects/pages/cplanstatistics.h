@@ -8,7 +8,7 @@
 // showSummary. GUI thread only.
 #pragma once
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 namespace Ui {
 class CPlanStatistics;

@@ -1,9 +1,9 @@
 #include <projects/pages/ctbgsitemwidget.h>
 
 #include <core/formathelpers.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clabel.h>
+#include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>

@@ -4,9 +4,9 @@
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/businessrequest.h>
-#include <data/capprovalmanager.h>
-#include <data/cusermanager.h>
+#include <data/business/businessrequest.h>
+#include <data/business/capprovalmanager.h>
+#include <data/organisation/cusermanager.h>
 #include <projects/logcategories.h>
 #include <projects/pages/ctbgsitemwidget.h>
 #include <widgets/ctools.h>

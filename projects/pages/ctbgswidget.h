@@ -15,7 +15,7 @@
 #pragma once
 
 #include <core/records/workhourrecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QDate>
 #include <QMap>

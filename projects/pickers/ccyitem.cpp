@@ -2,7 +2,7 @@
 #include "ui_ccyitem.h"
 
 #include <core/records/organisationrecords.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <projects/pickers/ccyitem.h>
 #include <projects/pickers/ccywidget.h>
 
-#include <data/cusermanager.h>
-#include <widgets/clineedit.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/inputs/clineedit.h>
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -5,7 +5,7 @@
 #include <projects/pickers/ccyitem.h>
 
 #include <core/records/organisationrecords.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 
 CCYWidget::CCYWidget(QWidget *parent)
     : QWidget(parent)

@@ -2,8 +2,8 @@
 #include "ui_ctaskparticipant.h"
 
 #include <core/records/organisationrecords.h>
-#include <data/cusermanager.h>
-#include <widgets/cparticipantitem.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/datawidgets/avatars/cparticipantitem.h>
 
 #include <QAbstractItemView>
 #include <QCompleter>

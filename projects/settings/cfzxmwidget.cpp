@@ -5,11 +5,11 @@
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
 #include <data/dataconstants.h>
+#include <data/organisation/cteammanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <widgets/ctools.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QCheckBox>
 #include <QDebug>

@@ -1,7 +1,7 @@
 #include <projects/settings/cgrtdprowidget.h>
 
-#include <data/cprojectmanager.h>
-#include <data/documenthelpers.h>
+#include <data/documents/documenthelpers.h>
+#include <data/projects/cprojectmanager.h>
 #include <projects/settings/cprojectinfoitem.h>
 
 #include <QLabel>

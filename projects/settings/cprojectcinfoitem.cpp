@@ -1,11 +1,11 @@
 #include <projects/settings/cprojectcinfoitem.h>
 
 #include <core/iconhelpers.h>
-#include <data/cmessagemanager.h>
-#include <data/cprojectmanager.h>
-#include <data/documenthelpers.h>
+#include <data/documents/documenthelpers.h>
+#include <data/im/cmessagemanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <projects/home/rowlooks.h>
-#include <widgets/celidedlabel.h>
+#include <widgets/controls/celidedlabel.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,10 +4,10 @@
 
 #include <core/methodtype.h>
 #include <core/records/taskbo.h>
-#include <data/cprojectmanager.h>
 #include <data/dataconstants.h>
+#include <data/projects/cprojectmanager.h>
 #include <widgets/ctools.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>

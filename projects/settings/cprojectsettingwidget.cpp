@@ -3,16 +3,16 @@
 #include <projects/settings/settingslooks.h>
 
 #include <core/methodtype.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <projects/pages/cgointowidget.h>
-#include <widgets/cdateedit.h>
-#include <widgets/climitlineedit.h>
-#include <widgets/climittextedit.h>
+#include <widgets/calendar/cdateedit.h>
 #include <widgets/ctools.h>
+#include <widgets/inputs/climitlineedit.h>
+#include <widgets/inputs/climittextedit.h>
 #include <widgets/showwidgetbyname.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -4,11 +4,11 @@
 #include <projects/settings/settingslooks.h>
 
 #include <core/methodtype.h>
-#include <data/cprojectmanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -2,9 +2,9 @@
 
 #include <projects/settings/settingslooks.h>
 
-#include <data/cxmmbmanager.h>
+#include <data/projects/cxmmbmanager.h>
 #include <widgets/ctools.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QComboBox>
 #include <QHBoxLayout>

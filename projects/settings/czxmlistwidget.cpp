@@ -1,10 +1,10 @@
 #include <projects/settings/czxmlistwidget.h>
 
 #include <core/formathelpers.h>
-#include <data/cprojectmanager.h>
-#include <data/documenthelpers.h>
+#include <data/documents/documenthelpers.h>
+#include <data/projects/cprojectmanager.h>
 #include <projects/home/rowlooks.h>
-#include <widgets/cwidget.h>
+#include <widgets/datawidgets/avatars/cwidget.h>
 
 #include <QFontMetrics>
 #include <QFrame>

@@ -11,7 +11,7 @@
 #pragma once
 
 #include <core/records/taskbo.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 class QLabel;
 class QListWidget;

@@ -3,9 +3,9 @@
 #include <projects/answerline.h>
 
 #include <core/records/taskbo.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
 #include <data/dataconstants.h>
+#include <data/organisation/cteammanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <widgets/ctools.h>
 
 #include <QDialog>

@@ -12,8 +12,8 @@
 #include <projects/settings/czxmlistwidget.h>
 
 #include <core/records/taskbo.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <projects/currentproject.h>
 #include <widgets/showwidgetbyname.h>
 

@@ -6,7 +6,7 @@
 
 #include <core/cwebservice.h>
 #include <widgets/ctools.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 CCopyTaskWidget::CCopyTaskWidget(QWidget *parent)
     : CUserDialog(parent)

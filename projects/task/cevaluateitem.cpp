@@ -5,7 +5,7 @@
 
 #include <core/iconhelpers.h>
 #include <core/records/organisationrecords.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
 
 #include <QMouseEvent>

@@ -4,7 +4,7 @@
 #include <projects/csummarymanager.h>
 #include <projects/task/cevaluateitem.h>
 
-#include <widgets/nofocusdelegate.h>
+#include <widgets/lists/nofocusdelegate.h>
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <core/cuserdata.h>
 #include <core/formathelpers.h>
 #include <core/records/taskbo.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cofficehelper.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
-#include <data/documenthelpers.h>
+#include <data/documents/cofficehelper.h>
+#include <data/documents/documenthelpers.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <documents/upload/cuploadfileitem.h>
 #include <widgets/ctools.h>
 

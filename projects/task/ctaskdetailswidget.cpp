@@ -9,9 +9,9 @@
 
 #include <core/cnavigatemanager.h>
 #include <core/cwebservice.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QMouseEvent>

@@ -7,13 +7,13 @@
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/records/organisationrecords.h>
-#include <data/businessrequest.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
+#include <data/business/businessrequest.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <documents/ccloudfileselectwidget.h>
 #include <documents/upload/cuploadfilewidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QListWidget>

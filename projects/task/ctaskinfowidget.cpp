@@ -7,9 +7,9 @@
 
 #include <core/records/taskbo.h>
 #include <data/cdatasyncmanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <widgets/ctools.h>
 #include <widgets/showwidgetbyname.h>
 

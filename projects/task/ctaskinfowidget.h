@@ -12,7 +12,7 @@
 
 #include <core/records/activityrecords.h>
 #include <core/records/schedulerecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include <core/cconfigmanager.h>
 #include <core/cuserdata.h>
 #include <core/serviceurls.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <platform/os/singleinstance.h>
 #include <widgets/cwidgetmanager.h>
 

@@ -3,7 +3,7 @@
 #include <app/login/cloginwidget.h>
 #include <app/startup/loginhandover.h>
 #include <core/cwebservice.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <support/testregistry.h>
 
 #include <QCheckBox>

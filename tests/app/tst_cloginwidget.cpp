@@ -3,13 +3,13 @@
 #include <app/login/cloginwidget.h>
 #include <app/startup/loginhandover.h>
 #include <core/cuserdata.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cusermanager.h>
 #include <platform/os/singleinstance.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/ctools.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QCheckBox>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include <platform/os/singleinstance.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include <documents/drive/idocpagebase.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cstatebutton.h>
+#include <widgets/controls/cstatebutton.h>
 
 #include <QStackedWidget>
 #include <QtTest>

@@ -8,14 +8,14 @@
 #include <apps/mail/ctjyxwidget.h>
 #include <apps/mail/cyjtzpage.h>
 #include <core/cwebservice.h>
-#include <data/cemailmanager.h>
+#include <data/organisation/cemailmanager.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 
 #include <QLabel>
 #include <QLineEdit>

@@ -13,7 +13,7 @@
 #include <data/csearchmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/csearchlineedit.h>
+#include <widgets/inputs/csearchlineedit.h>
 
 #include <QLabel>
 #include <QListWidget>

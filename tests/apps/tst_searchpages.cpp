@@ -23,7 +23,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
-#include <widgets/csearchlineedit.h>
+#include <widgets/inputs/csearchlineedit.h>
 
 using namespace searchtest;
 

@@ -12,13 +12,13 @@
 #include <apps/search/csearchxmtditem.h>
 #include <apps/search/searchnavigate.h>
 #include <core/cnavigatemanager.h>
-#include <data/cchatgroupmanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
+#include <data/im/cchatgroupmanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <projects/csummarymanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/highlighter.h>
+#include <widgets/inputs/highlighter.h>
 
 #include <QLabel>
 #include <QPushButton>

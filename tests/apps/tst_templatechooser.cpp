@@ -9,7 +9,7 @@
 #include <app/newproject/cxmmbswidget.h>
 #include <apps/templates/cxmmbinfowidget.h>
 #include <apps/templates/cxmmbitem.h>
-#include <data/cxmmbmanager.h>
+#include <data/projects/cxmmbmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/cwidgetmanager.h>

@@ -9,16 +9,16 @@
 
 #include <apps/templates/crwzrwlistitem.h>
 #include <apps/templates/cxmmbinfowidget.h>
-#include <data/cxmmbmanager.h>
+#include <data/projects/cxmmbmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/climitlineedit.h>
-#include <widgets/clineedit.h>
-#include <widgets/clistwidget.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/climitlineedit.h>
+#include <widgets/inputs/clineedit.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>

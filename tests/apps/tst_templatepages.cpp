@@ -18,15 +18,15 @@
 #include <apps/templates/cydxmmbwidget.h>
 #include <core/methodtype.h>
 #include <data/cbitmapmanager.h>
-#include <data/cxmmbmanager.h>
+#include <data/projects/cxmmbmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/ccardgridview.h>
-#include <widgets/cloadingbasewidget.h>
-#include <widgets/ctippopwidget.h>
+#include <widgets/cards/ccardgridview.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/lists/cloadingbasewidget.h>
 
 #include <QBuffer>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "companyfixture.h"
 
-#include <data/cdepartmentmanager.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
 #include <support/loopbackserver.h>
 
 #include <QJsonDocument>

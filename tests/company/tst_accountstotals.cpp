@@ -7,13 +7,13 @@
 #include <company/accounts/czmtjwidget.h>
 #include <company/statistics/cxmgkwidget.h>
 #include <core/cwebservice.h>
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmxqwidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QAbstractButton>
 #include <QLabel>

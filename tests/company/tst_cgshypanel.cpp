@@ -8,7 +8,7 @@
 
 #include <company/workspace/cgshypanel.h>
 #include <company/workspace/chyitemwidget.h>
-#include <data/ccrmmanager.h>
+#include <data/business/ccrmmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 

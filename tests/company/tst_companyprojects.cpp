@@ -8,12 +8,12 @@
 #include <company/projectlist/cteamprojectwidget.h>
 #include <company/projectlist/cteamxmfilterwidget.h>
 #include <core/cnavigatemanager.h>
-#include <data/cdepartmentmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cloadingbasewidget.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/cloadingbasewidget.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>

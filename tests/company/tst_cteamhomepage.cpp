@@ -5,9 +5,9 @@
 
 #include <company/workspace/cteamhomepage.h>
 #include <company/workspace/cteamitem.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cteammanager.h>
-#include <data/cxsglmanager.h>
+#include <data/business/cxsglmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 

@@ -9,12 +9,12 @@
 #include <company/workspace/cteamworktablepage.h>
 #include <company/workspace/cteamworktableproxypage.h>
 #include <data/cdatasyncmanager.h>
-#include <data/cmessagemanager.h>
-#include <data/cteammanager.h>
-#include <data/currentcompany.h>
+#include <data/im/cmessagemanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/currentcompany.h>
 #include <support/testregistry.h>
-#include <widgets/ctipmessage.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctipmessage.h>
 
 #include <QStackedWidget>
 #include <QTimer>

@@ -12,7 +12,7 @@
 #include <company/workspace/cteamworkitem.h>
 #include <company/workspace/cteamworkitemlistwidget.h>
 #include <company/workspace/cteamworktablepage.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cteammanager.h>
 #include <projects/task/ctaskdetailswidget.h>
 #include <projects/task/ctaskinfowidget.h>
 #include <support/screenshots.h>

@@ -14,17 +14,17 @@
 #include <company/organization/orgnavigate.h>
 #include <company/workspace/teamactiontips.h>
 #include <contacts/ccontactinfowidget.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
 #include <projects/pages/cgointowidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clineedit.h>
-#include <widgets/ctippopwidget.h>
+#include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/clineedit.h>
 
 #include <QComboBox>
 #include <QLabel>

@@ -14,11 +14,11 @@
 #include <company/hr/cteamrlfxpage.h>
 #include <company/hr/cteamwdgspage.h>
 #include <company/workspace/cteampagewidget.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cstatebutton.h>
+#include <widgets/controls/cstatebutton.h>
 #include <widgets/cwidgetmanager.h>
 
 #include <QAbstractButton>

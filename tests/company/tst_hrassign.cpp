@@ -9,14 +9,14 @@
 #include <company/hr/czpxmitemwidgets.h>
 #include <company/hr/czpxmwidget.h>
 #include <company/workspace/cteampagewidget.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cdownloader.h>
-#include <data/documenthelpers.h>
+#include <data/documents/cdownloader.h>
+#include <data/documents/documenthelpers.h>
+#include <data/organisation/cdepartmentmanager.h>
 #include <support/screenshots.h>
 #include <support/showntips.h>
 #include <support/testregistry.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QComboBox>
 #include <QJsonDocument>

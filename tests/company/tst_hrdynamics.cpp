@@ -10,10 +10,10 @@
 #include <company/hr/cgzpjitemwidget.h>
 #include <company/hr/cgzpjpagewidget.h>
 #include <company/workspace/cteampagewidget.h>
-#include <data/cdepartmentmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/textedit.h>
+#include <widgets/inputs/textedit.h>
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -21,17 +21,17 @@
 #include <company/workspace/cteampagewidget.h>
 #include <core/cnavigatemanager.h>
 #include <core/cwebservice.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cprojectmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cdateselectwidget.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clabel.h>
-#include <widgets/clistwidget.h>
-#include <widgets/ctippopwidget.h>
+#include <widgets/calendar/cdateselectwidget.h>
+#include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/avatars/clabel.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -11,11 +11,11 @@
 #include <company/hr/cxmgstjitemwidget.h>
 #include <company/workspace/cteampagewidget.h>
 #include <core/cwebservice.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cusermanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -10,15 +10,15 @@
 #include <company/organization/cteammemberswidget.h>
 #include <company/workspace/teamactiontips.h>
 #include <core/cconfigmanager.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cprojectmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cselectlistwidget.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/pickers/cselectlistwidget.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 
 #include <QCheckBox>
 #include <QComboBox>

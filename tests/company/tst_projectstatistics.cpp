@@ -11,8 +11,8 @@
 #include <core/cwebservice.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/calendarhelpers.h>
-#include <widgets/cdateselectwidget.h>
+#include <widgets/calendar/calendarhelpers.h>
+#include <widgets/calendar/cdateselectwidget.h>
 
 #include <QAbstractButton>
 #include <QJsonArray>

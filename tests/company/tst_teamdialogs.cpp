@@ -9,16 +9,16 @@
 #include <company/workspace/cteamdeedwidget.h>
 #include <company/workspace/cteamsettingwidget.h>
 #include <company/workspace/cteamswitchwidget.h>
-#include <data/ccrmmanager.h>
-#include <data/cteammanager.h>
+#include <data/business/ccrmmanager.h>
+#include <data/organisation/cteammanager.h>
 #include <support/screenshots.h>
 #include <support/showntips.h>
 #include <support/testregistry.h>
 #include <widgets/ccapturermanager.h>
-#include <widgets/climitlineedit.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/inputs/climitlineedit.h>
 
 #include <QComboBox>
 #include <QLabel>

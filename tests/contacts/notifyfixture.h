@@ -12,8 +12,8 @@
 #include <core/cconfigmanager.h>
 #include <core/cuserdata.h>
 #include <support/service/servicefixture.h>
-#include <widgets/clistwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -4,13 +4,13 @@
 // the name opening the contact card.
 #include <contacts/ccontactinfowidget.h>
 #include <contacts/cmemberitem.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <projects/home/projectnavigate.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clabel.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QApplication>
 #include <QGridLayout>

@@ -12,14 +12,14 @@
 #include <contacts/cprojectnotifywidget.h>
 #include <contacts/ctaskdynamicwidget.h>
 #include <core/records/messagerecords.h>
-#include <data/cmessagedb.h>
-#include <data/cmessagemanager.h>
+#include <data/im/cmessagedb.h>
+#include <data/im/cmessagemanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QFile>
 #include <QPainter>

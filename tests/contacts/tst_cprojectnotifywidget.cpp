@@ -8,11 +8,11 @@
 #include <contacts/cnewsitemwidget.h>
 #include <contacts/cprojectnotifywidget.h>
 #include <core/cwebservice.h>
-#include <data/cmessagedb.h>
-#include <data/cprojectmanager.h>
+#include <data/im/cmessagedb.h>
+#include <data/projects/cprojectmanager.h>
 #include <documents/drive/cjudgewindow.h>
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QLabel>
 #include <QPushButton>

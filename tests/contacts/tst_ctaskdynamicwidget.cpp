@@ -8,13 +8,13 @@
 #include <contacts/cnewsitemwidget.h>
 #include <contacts/ctaskdynamicwidget.h>
 #include <core/cwebservice.h>
-#include <data/cmessagedb.h>
+#include <data/im/cmessagedb.h>
 #include <projects/csummarymanager.h>
 #include <projects/pages/cplanstatistics.h>
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
-#include <widgets/ctipmessage.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctipmessage.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QLabel>
 #include <QScrollBar>

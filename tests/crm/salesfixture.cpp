@@ -1,8 +1,8 @@
 #include "salesfixture.h"
 
-#include <data/ccrmmanager.h>
-#include <data/cteammanager.h>
-#include <data/cxsglmanager.h>
+#include <data/business/ccrmmanager.h>
+#include <data/business/cxsglmanager.h>
+#include <data/organisation/cteammanager.h>
 #include <support/loopbackserver.h>
 
 #include <QSignalSpy>

@@ -13,15 +13,15 @@
 #include <crm/profiles/chypanel.h>
 #include <crm/profiles/ckhzlbgjlwidget.h>
 #include <crm/profiles/ckjfwwidget.h>
-#include <data/ccrmmanager.h>
-#include <data/cusermanager.h>
+#include <data/business/ccrmmanager.h>
+#include <data/organisation/cusermanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/clineedit.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/clineedit.h>
 
 #include <QCheckBox>
 #include <QCollator>

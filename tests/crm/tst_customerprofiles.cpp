@@ -8,14 +8,14 @@
 #include <core/serviceurls.h>
 #include <crm/profiles/cprofilerows.h>
 #include <crm/profiles/cteamckhzlwidget.h>
-#include <data/ccrmmanager.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
+#include <data/business/ccrmmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QComboBox>
 #include <QJsonDocument>

@@ -7,9 +7,9 @@
 #include <crm/profiles/cteamkhinfoitem.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clistwidget.h>
-#include <widgets/lazyrowwidgets.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QCheckBox>
 #include <QLabel>

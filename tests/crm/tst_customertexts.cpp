@@ -6,8 +6,8 @@
 #include <crm/profiles/customertexts.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QLineEdit>
 #include <QPushButton>

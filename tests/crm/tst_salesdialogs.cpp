@@ -5,13 +5,13 @@
 #include <crm/sales/csalesmembertree.h>
 #include <crm/sales/khcjwidget.h>
 #include <crm/sales/khfpwidget.h>
-#include <data/cxsglmanager.h>
+#include <data/business/cxsglmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/climittextedit.h>
-#include <widgets/cselectlistwidget.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/pickers/cselectlistwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/climittextedit.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QComboBox>

@@ -5,12 +5,12 @@
 #include "salesfixture.h"
 
 #include <crm/sales/xjkhwidget.h>
-#include <data/cxsglmanager.h>
+#include <data/business/cxsglmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QComboBox>

@@ -9,10 +9,10 @@
 #include <crm/sales/cteamkhtjpage.h>
 #include <crm/sales/lists/csalespages.h>
 #include <crm/sales/lists/cxsgltablewidget.h>
-#include <data/cxsglmanager.h>
+#include <data/business/cxsglmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/csearchlineedit.h>
+#include <widgets/inputs/csearchlineedit.h>
 
 #include <QFile>
 #include <QLabel>

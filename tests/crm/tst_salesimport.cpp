@@ -7,12 +7,12 @@
 #include <crm/sales/ckhsjcfwidget.h>
 #include <crm/sales/khdrwidget.h>
 #include <crm/sales/salesexport.h>
-#include <data/cxsglmanager.h>
-#include <data/documenthelpers.h>
+#include <data/business/cxsglmanager.h>
+#include <data/documents/documenthelpers.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QJsonDocument>

@@ -10,18 +10,18 @@
 #include <crm/sales/statistics/cstatisticspages.h>
 #include <crm/sales/statistics/cstatisticsrows.h>
 #include <crm/sales/statistics/cstatisticstables.h>
-#include <data/cxsglmanager.h>
-#include <data/documenthelpers.h>
+#include <data/business/cxsglmanager.h>
+#include <data/documents/documenthelpers.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/ccombobox.h>
-#include <widgets/cdateedit.h>
-#include <widgets/cflipoverwidget.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cloadingbasewidget.h>
-#include <widgets/ctippopwidget.h>
+#include <widgets/calendar/cdateedit.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/inputs/ccombobox.h>
+#include <widgets/lists/cflipoverwidget.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/cloadingbasewidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QCheckBox>

@@ -9,13 +9,13 @@
 #include <crm/sales/salesexport.h>
 #include <crm/sales/xjkhwidget.h>
 #include <crm/sales/xsszwidget.h>
-#include <data/cxsglmanager.h>
+#include <data/business/cxsglmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cflipoverwidget.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/lists/cflipoverwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QAction>

@@ -7,8 +7,8 @@
 
 #include <core/cwebservice.h>
 #include <core/serviceurls.h>
-#include <data/capprovalmanager.h>
-#include <data/cusermanager.h>
+#include <data/business/capprovalmanager.h>
+#include <data/organisation/cusermanager.h>
 #include <projects/csummarymanager.h>
 #include <projects/currentproject.h>
 #include <support/testregistry.h>

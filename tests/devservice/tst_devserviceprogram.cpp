@@ -5,7 +5,7 @@
 
 #include <core/cwebservice.h>
 #include <core/serviceurls.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <support/testregistry.h>
 
 #include <QNetworkReply>

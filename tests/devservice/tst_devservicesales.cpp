@@ -6,8 +6,8 @@
 #include "devservicefixture.h"
 
 #include <core/serviceurls.h>
-#include <data/cusermanager.h>
-#include <data/cxsglmanager.h>
+#include <data/business/cxsglmanager.h>
+#include <data/organisation/cusermanager.h>
 #include <devservice/server/handlers/salesexcel.h>
 #include <support/testregistry.h>
 

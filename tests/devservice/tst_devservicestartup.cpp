@@ -5,15 +5,15 @@
 #include "devservicefixture.h"
 
 #include <core/serviceurls.h>
-#include <data/cchatgroupmanager.h>
-#include <data/ccrmmanager.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cdocumentcenter.h>
-#include <data/cmessagedb.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
-#include <data/cxsglmanager.h>
+#include <data/business/ccrmmanager.h>
+#include <data/business/cxsglmanager.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/im/cchatgroupmanager.h>
+#include <data/im/cmessagedb.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <projects/csummarymanager.h>
 #include <support/testregistry.h>
 

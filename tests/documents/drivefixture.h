@@ -7,9 +7,9 @@
 
 #include <core/cconfigmanager.h>
 #include <core/serviceurls.h>
-#include <data/cdocumentcenter.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/service/servicefixture.h>
 
 #include <QFile>

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <core/records/documentrecords.h>
-#include <data/cpermissionbase.h>
-#include <data/ifileprovider.h>
+#include <data/documents/cpermissionbase.h>
+#include <data/documents/ifileprovider.h>
 #include <documents/ccontrolpushbutton.h>
 #include <documents/cexplorerwidget.h>
-#include <widgets/morebuttonarea.h>
+#include <widgets/controls/morebuttonarea.h>
 
 #include <QAbstractButton>
 #include <QBoxLayout>

@@ -2,8 +2,8 @@
 // shown before each case, so that "no new tip" can be told from an old one.
 #pragma once
 
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QString>
 #include <QUrl>

@@ -1,7 +1,7 @@
 #include "explorerfixture.h"
 
 #include <core/serviceurls.h>
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 #include <documents/cbuttonwidget.h>
 #include <documents/cmydocexplorerwidget.h>
 #include <documents/cselectcolorwidget.h>
@@ -10,9 +10,9 @@
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,16 +2,16 @@
 // document hub and the loopback service: tips by mode, conflict rows and
 // their states, replace and keep-both requests, refused copies.
 #include <core/serviceurls.h>
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 #include <documents/ccopytotipwidget.h>
 #include <documents/ccopywidget.h>
 #include <documents/cfileitemcontrolwidget.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 
 #include <app/imsdk/session_window_helper.h>
 #include <core/serviceurls.h>
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 #include <documents/ccloudfileselectwidget.h>
 #include <documents/ccopytowidget.h>
 #include <documents/ccopywidget.h>
@@ -19,9 +19,9 @@
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/ctreewidget.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/lists/ctreewidget.h>
 
 #include <QLabel>
 #include <QListWidget>

@@ -5,15 +5,15 @@
 #include <core/cconfigmanager.h>
 #include <core/cwebservice.h>
 #include <core/serviceurls.h>
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 #include <documents/cexplorerwidget.h>
 #include <documents/upload/ccombineitemwidget.h>
 #include <documents/upload/cdoccombinewidget.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -9,7 +9,7 @@
 #include <core/cdownloadfiledb.h>
 #include <core/cdownloadparamdb.h>
 #include <core/cwebservice.h>
-#include <data/cdownloader.h>
+#include <data/documents/cdownloader.h>
 #include <documents/assistant/cdownloadfileitemwidget.h>
 #include <documents/assistant/cdownloadparentitemwidget.h>
 #include <documents/assistant/cdownloadwidget.h>
@@ -17,8 +17,8 @@
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QDir>
 #include <QFile>

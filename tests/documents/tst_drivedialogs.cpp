@@ -4,7 +4,7 @@
 #include "drivefixture.h"
 #include "tipcheck.h"
 
-#include <data/cmessagedb.h>
+#include <data/im/cmessagedb.h>
 #include <documents/cdirnavigatewidget.h>
 #include <documents/cmydocitemwidget.h>
 #include <documents/drive/cjudgewindow.h>

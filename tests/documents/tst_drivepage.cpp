@@ -3,9 +3,9 @@
 #include "drivefixture.h"
 #include "tipcheck.h"
 
-#include <data/cdownloader.h>
-#include <data/cofficehelper.h>
-#include <data/documenthelpers.h>
+#include <data/documents/cdownloader.h>
+#include <data/documents/cofficehelper.h>
+#include <data/documents/documenthelpers.h>
 #include <documents/cdirnavigatewidget.h>
 #include <documents/cexplorerwidget.h>
 #include <documents/cfileinfoitemwidget.h>
@@ -16,9 +16,9 @@
 #include <support/browserrecorder.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -6,8 +6,8 @@
 #include <documents/explorerroles.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/clineedit.h>
-#include <widgets/clistwidget.h>
+#include <widgets/inputs/clineedit.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include <documents/cfileinfoitemwidget.h>
 #include <support/testregistry.h>
-#include <widgets/clineedit.h>
+#include <widgets/inputs/clineedit.h>
 
 #include <QCheckBox>
 #include <QLabel>

@@ -6,8 +6,8 @@
 #include "tipcheck.h"
 
 #include <core/serviceurls.h>
-#include <data/cdocumentcenter.h>
-#include <data/cusermanager.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/organisation/cusermanager.h>
 #include <documents/cfileinfoitemwidget.h>
 #include <documents/explorerroles.h>
 #include <documents/mergearea/ccombineexplorerwidget.h>
@@ -15,7 +15,7 @@
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -1,16 +1,16 @@
 #include "tipcheck.h"
 #include <core/serviceurls.h>
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 #include <documents/cpathdisplaywidget.h>
 #include <documents/upload/ccreatefilewidget.h>
 #include <documents/upload/cnewfolderwidget.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/clineedit.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/inputs/clineedit.h>
 
 #include <QLabel>
 #include <QPushButton>

@@ -6,14 +6,14 @@
 
 #include <core/cwebservice.h>
 #include <core/serviceurls.h>
-#include <data/cdocumentcenter.h>
-#include <data/cprojectmanager.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/projects/cprojectmanager.h>
 #include <documents/permissions/cpermissionsettingwidget.h>
 #include <documents/permissions/creadonlyitemwidget.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/cstatebutton.h>
+#include <widgets/controls/cstatebutton.h>
 
 #include <QJsonDocument>
 #include <QLabel>

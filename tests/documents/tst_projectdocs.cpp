@@ -6,10 +6,10 @@
 #include "tipcheck.h"
 
 #include <core/serviceurls.h>
-#include <data/cdocumentcenter.h>
-#include <data/cprojectmanager.h>
-#include <data/crecandsenddocument.h>
-#include <data/cteammanager.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/crecandsenddocument.h>
+#include <data/organisation/cteammanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <documents/cdirnavigateitemwidget.h>
 #include <documents/cdirnavigatewidget.h>
 #include <documents/cfileinfoitemwidget.h>
@@ -25,9 +25,9 @@
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "drivefixture.h"
 #include "tipcheck.h"
 
-#include <data/crecandsenddocument.h>
+#include <data/documents/crecandsenddocument.h>
 #include <documents/cfileinfoitemwidget.h>
 #include <documents/drive/crecyclebinexplorerwidget.h>
 #include <documents/drive/crecyclebintablewidget.h>
@@ -12,10 +12,10 @@
 #include <documents/explorerroles.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cflipoverwidget.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/lists/cflipoverwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QJsonDocument>
 #include <QLabel>

@@ -5,9 +5,9 @@
 
 #include <core/formathelpers.h>
 #include <core/serviceurls.h>
-#include <data/cpermissionmanager.h>
-#include <data/crecandsenddocument.h>
-#include <data/documenthelpers.h>
+#include <data/documents/cpermissionmanager.h>
+#include <data/documents/crecandsenddocument.h>
+#include <data/documents/documenthelpers.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
 

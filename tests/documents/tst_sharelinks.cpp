@@ -9,9 +9,9 @@
 // paging, download names and types, links without documents, and the pages
 // it opens.
 #include <core/cconfigmanager.h>
-#include <data/cdownloader.h>
-#include <data/csharecenter.h>
-#include <data/documenthelpers.h>
+#include <data/documents/cdownloader.h>
+#include <data/documents/csharecenter.h>
+#include <data/documents/documenthelpers.h>
 #include <documents/assistant/cfileassistantwindow.h>
 #include <documents/assistant/cshareitemwidget.h>
 #include <documents/assistant/csharelinkassistant.h>
@@ -21,9 +21,9 @@
 #include <support/service/manualtimeouts.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QApplication>
 #include <QCheckBox>

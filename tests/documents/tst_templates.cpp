@@ -9,9 +9,9 @@
 #include <core/cconfigmanager.h>
 #include <core/cwebservice.h>
 #include <core/serviceurls.h>
-#include <data/cdocumentcenter.h>
-#include <data/cofficehelper.h>
-#include <data/cprojectmanager.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/cofficehelper.h>
+#include <data/projects/cprojectmanager.h>
 #include <documents/cdirnavigateitemwidget.h>
 #include <documents/cdirnavigatewidget.h>
 #include <documents/cfileinfoitemwidget.h>
@@ -25,8 +25,8 @@
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>

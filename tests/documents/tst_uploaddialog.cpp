@@ -9,10 +9,10 @@
 #include <support/service/manualtimeouts.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 
 #include <QDir>
 #include <QFile>

@@ -3,17 +3,17 @@
 
 #include <core/cconfigmanager.h>
 #include <core/serviceurls.h>
-#include <data/cdocumentcenter.h>
-#include <data/documenthelpers.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/documenthelpers.h>
 #include <documents/cversionitemwidget.h>
 #include <documents/cversionwidget.h>
 #include <documents/docsavehelpers.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QCheckBox>
 #include <QLabel>

@@ -13,7 +13,7 @@
 #include <contacts/cteaminfowidget.h>
 #include <contacts/page/ccontactspagewidget.h>
 #include <contacts/page/cfriendrequestwidget.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <documents/assistant/csharelinkwidget.h>
 #include <documents/cversionwidget.h>
 #include <documents/templates/cimporttemplatewidget.h>
@@ -33,8 +33,8 @@
 #include <projects/task/ctaskdetailswidget.h>
 #include <projects/task/ctaskeditwidget.h>
 #include <projects/task/ctaskinfowidget.h>
-#include <widgets/climitlineedit.h>
-#include <widgets/cloadingbasewidget.h>
+#include <widgets/inputs/climitlineedit.h>
+#include <widgets/lists/cloadingbasewidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QComboBox>

@@ -16,15 +16,15 @@
 #include <company/workspace/cteamworktablepage.h>
 #include <company/workspace/cteamworktableproxypage.h>
 #include <contacts/page/cmemberspages.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cteammanager.h>
 #include <documents/ccopytowidget.h>
 #include <documents/cmydocwidget.h>
 #include <documents/drive/cmoveassistantbase.h>
 #include <documents/drive/cmovefilewidget.h>
 #include <documents/permissions/cpermissionsettingwidget.h>
-#include <widgets/ccardgridview.h>
-#include <widgets/cteamitemselectwidget.h>
-#include <widgets/cteammanagermemberwidget.h>
+#include <widgets/cards/ccardgridview.h>
+#include <widgets/datawidgets/pickers/cteamitemselectwidget.h>
+#include <widgets/datawidgets/pickers/cteammanagermemberwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QComboBox>

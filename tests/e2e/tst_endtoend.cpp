@@ -23,7 +23,7 @@
 #include <app/startup/loginhandover.h>
 #include <app/startup/mainthread.h>
 #include <app/startup/qtclient.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 

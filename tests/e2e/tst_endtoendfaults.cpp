@@ -29,7 +29,7 @@
 #include <contacts/page/ccontactspagewidget.h>
 #include <contacts/page/ccontactstreewidget.h>
 #include <core/cwebservice.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <documents/cmydocexplorerwidget.h>
 #include <documents/drive/cyunpanpagewidget.h>
 #include <projects/home/cprojecthome.h>
@@ -37,8 +37,8 @@
 #include <projects/home/cxmtreewidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cloadingbasewidget.h>
-#include <widgets/cspinner.h>
+#include <widgets/lists/cloadingbasewidget.h>
+#include <widgets/lists/cspinner.h>
 
 #include <QAbstractButton>
 #include <QLabel>

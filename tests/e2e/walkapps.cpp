@@ -18,13 +18,13 @@
 #include <apps/templates/cxmmbpage.h>
 #include <apps/templates/cxmmbtypelistwidget.h>
 #include <apps/templates/cydxmmbwidget.h>
-#include <data/cofficehelper.h>
+#include <data/documents/cofficehelper.h>
 #include <documents/templates/ctemplatedocexplorerwidget.h>
 #include <documents/templates/ctemplatedocpage.h>
 #include <documents/templates/ctemplatedoctreeview.h>
 #include <support/screenshots.h>
-#include <widgets/clistwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QComboBox>

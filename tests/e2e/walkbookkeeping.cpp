@@ -24,10 +24,10 @@
 #include <projects/home/cxmswidget.h>
 #include <projects/home/cxmtreewidget.h>
 #include <support/screenshots.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cpushbutton.h>
-#include <widgets/ctabwidget.h>
+#include <widgets/containers/ctabwidget.h>
+#include <widgets/controls/cpushbutton.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QLabel>
 #include <QtTest>

@@ -28,7 +28,7 @@
 #include <company/workspace/cteamworkitemlistwidget.h>
 #include <company/workspace/cteamworktablepage.h>
 #include <company/workspace/cteamworktableproxypage.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cteammanager.h>
 #include <documents/companydocs/cteamfileswidget.h>
 #include <documents/companydocs/cteamwjpage.h>
 #include <documents/mergearea/ccombineexplorerwidget.h>
@@ -41,10 +41,10 @@
 #include <projects/gantt/cteamjdpage.h>
 #include <projects/gantt/cteamtdgzpage.h>
 #include <support/screenshots.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cselecttreewidget.h>
+#include <widgets/controls/celidedlabel.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/pickers/cselecttreewidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QComboBox>
 #include <QLabel>

@@ -47,10 +47,10 @@
 #include <platform/ui/richedit.h>
 #include <projects/settings/cteamtoproject.h>
 #include <support/screenshots.h>
-#include <widgets/cdateedit.h>
-#include <widgets/climitlineedit.h>
-#include <widgets/cselecttreewidget.h>
+#include <widgets/calendar/cdateedit.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/pickers/cselecttreewidget.h>
+#include <widgets/inputs/climitlineedit.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QComboBox>

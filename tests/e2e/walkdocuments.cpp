@@ -9,9 +9,9 @@
 #include <app/mainwindow/cnavigatebarwidget.h>
 #include <app/mainwindow/cnavwidgetitem.h>
 #include <core/cuserdata.h>
-#include <data/cdocumentcenter.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <documents/ccloudfileselectwidget.h>
 #include <documents/ccopytotipwidget.h>
 #include <documents/ccopytowidget.h>
@@ -66,12 +66,12 @@
 #include <support/browserrecorder.h>
 #include <support/screenshots.h>
 #include <support/selvanescript.h>
-#include <widgets/clistwidget.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/ctreewidget.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/ctreewidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include <app/tray/csysnaviwidget.h>
 #include <app/tray/ctraypos.h>
 #include <core/records/messagerecords.h>
-#include <data/cdownloader.h>
-#include <data/cmessagemanager.h>
-#include <data/imhostrecords.h>
+#include <data/documents/cdownloader.h>
+#include <data/im/cmessagemanager.h>
+#include <data/im/imhostrecords.h>
 #include <documents/assistant/cdownloadwidget.h>
 #include <documents/assistant/cfileassistantwindow.h>
 #include <documents/assistant/csharelinkexplorerwidget.h>

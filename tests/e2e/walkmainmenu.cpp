@@ -16,12 +16,12 @@
 #include <contacts/cnewsitemwidget.h>
 #include <contacts/cprojectnotifywidget.h>
 #include <contacts/ctaskdynamicwidget.h>
-#include <data/cusermanager.h>
-#include <data/hostcallbacks.h>
+#include <data/im/hostcallbacks.h>
+#include <data/organisation/cusermanager.h>
 #include <documents/drive/cjudgewindow.h>
 #include <support/screenshots.h>
-#include <widgets/clistwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QLabel>
 #include <QLineEdit>

@@ -11,7 +11,7 @@
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <app/newproject/ccreateprojectwidget.h>
 #include <contacts/cmemberitem.h>
-#include <data/cprojectmanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <documents/projectdocs/cprojectdocpage.h>
 #include <im/callback/audio/audio_manager.h>
 #include <im/capture/capture_launcher.h>
@@ -57,10 +57,10 @@
 #include <projects/settings/cxmtoxmmbwidget.h>
 #include <projects/settings/czxmlistwidget.h>
 #include <support/screenshots.h>
-#include <widgets/climitlineedit.h>
-#include <widgets/cpushbutton.h>
-#include <widgets/ctabwidget.h>
+#include <widgets/containers/ctabwidget.h>
+#include <widgets/controls/cpushbutton.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/inputs/climitlineedit.h>
 
 #include <QApplication>
 #include <QComboBox>

@@ -30,12 +30,12 @@
 #include <crm/sales/statistics/cstatisticstables.h>
 #include <crm/sales/xjkhwidget.h>
 #include <crm/sales/xsszwidget.h>
-#include <data/documenthelpers.h>
+#include <data/documents/documenthelpers.h>
 #include <support/screenshots.h>
-#include <widgets/ccombobox.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/cselectlistwidget.h>
+#include <widgets/controls/celidedlabel.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/pickers/cselectlistwidget.h>
+#include <widgets/inputs/ccombobox.h>
 
 #include <QCheckBox>
 #include <QDir>

@@ -41,8 +41,8 @@
 #include <im/module/session/session_manager.h>
 #include <projects/task/ctaskinfowidget.h>
 #include <support/screenshots.h>
-#include <widgets/csearchlineedit.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/inputs/csearchlineedit.h>
 
 #include <QPushButton>
 #include <QTextEdit>

@@ -21,13 +21,13 @@
 #include <company/statistics/cxmjditemwidget.h>
 #include <company/workspace/cteamworktablepage.h>
 #include <core/cwebservice.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
 #include <projects/gantt/ctgantt.h>
 #include <support/screenshots.h>
-#include <widgets/clistwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QAbstractButton>

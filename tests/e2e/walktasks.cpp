@@ -28,11 +28,11 @@
 #include <projects/task/ctaskeditwidget.h>
 #include <projects/task/ctaskinfowidget.h>
 #include <support/screenshots.h>
-#include <widgets/cflipoverwidget.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cpushbutton.h>
-#include <widgets/ctabwidget.h>
+#include <widgets/containers/ctabwidget.h>
+#include <widgets/controls/cpushbutton.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/lists/cflipoverwidget.h>
+#include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QPointer>

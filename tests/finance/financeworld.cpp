@@ -1,8 +1,8 @@
 #include "financeworld.h"
 
-#include <data/cprojectmanager.h>
-#include <widgets/ctippopwidget.h>
+#include <data/projects/cprojectmanager.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QJsonDocument>
 #include <QSignalSpy>

@@ -8,8 +8,8 @@
 #include "financeworld.h"
 
 #include <company/workspace/iteampage.h>
-#include <data/cexpensemanager.h>
-#include <data/cteammanager.h>
+#include <data/business/cexpensemanager.h>
+#include <data/organisation/cteammanager.h>
 #include <finance/approvals/approvalframepage.h>
 #include <finance/approvals/csetapprover.h>
 #include <finance/approvals/csetapproveritem.h>

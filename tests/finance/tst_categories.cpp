@@ -6,7 +6,7 @@
 // popup (shown buttons, picks, the popup hiding when the user turns away).
 #include "financeworld.h"
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/categoryicons.h>
 #include <finance/bookkeeping/cfylxlistitem.h>
 #include <finance/bookkeeping/cfytypeitem.h>
@@ -16,10 +16,10 @@
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/ccapturermanager.h>
-#include <widgets/clineedit.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/clineedit.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QLabel>
 #include <QLineEdit>

@@ -6,7 +6,7 @@
 // what it sends, and its list kept apart from the page's.
 #include "financeworld.h"
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/approvals/cplspjzitem.h>
 #include <finance/approvals/cplspjzwidget.h>
 #include <finance/approvals/cspjzitem.h>
@@ -17,10 +17,10 @@
 #include <finance/claims/claimdays.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cdateedit.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cpushbuttonbox.h>
+#include <widgets/calendar/cdateedit.h>
+#include <widgets/controls/cpushbuttonbox.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 // service's answer, only its own claim's answer taken, rows kept in place).
 #include "financeworld.h"
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <documents/cdirnavigatewidget.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/bookkeeping/czminfoitem.h>
@@ -17,9 +17,9 @@
 #include <finance/claims/claimdays.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cdateedit.h>
-#include <widgets/clistwidget.h>
+#include <widgets/calendar/cdateedit.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QComboBox>
 #include <QPointer>

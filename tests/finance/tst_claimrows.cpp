@@ -8,8 +8,8 @@
 #include <finance/claims/claimdaylist.h>
 #include <finance/claims/claimdays.h>
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
-#include <widgets/lazyrowwidgets.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QLabel>
 #include <QPushButton>

@@ -7,15 +7,15 @@
 // the end of its wait when the entry does not come.
 #include "financeworld.h"
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/bookkeeping/cxjzmwidget.h>
 #include <finance/bookkeeping/czmxqwidget.h>
 #include <finance/bookkeeping/financeclock.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/cwarnwidget.h>
 
 #include <QDoubleSpinBox>
 #include <QLabel>

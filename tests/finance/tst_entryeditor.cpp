@@ -9,7 +9,7 @@
 // after confirmation and the names a download proposes.
 #include "financeworld.h"
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <documents/upload/cuploadfilewidget.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/bookkeeping/cfytypeitem.h>
@@ -19,11 +19,11 @@
 #include <projects/pickers/ccylineedit.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cdateedit.h>
-#include <widgets/climittextedit.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/calendar/cdateedit.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/climittextedit.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QDoubleSpinBox>
 #include <QJsonDocument>

@@ -5,7 +5,7 @@
 // its blocks, its ticks and the ids it sends.
 #include "financeworld.h"
 
-#include <data/capprovalmanager.h>
+#include <data/business/capprovalmanager.h>
 #include <finance/approvals/cplczcitem.h>
 #include <finance/approvals/cplczitem.h>
 #include <finance/approvals/cplczwidget.h>
@@ -15,11 +15,11 @@
 #include <finance/bookkeeping/financeclock.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/ccombobox.h>
-#include <widgets/cdateselectwidget.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cpushbuttonbox.h>
+#include <widgets/calendar/cdateselectwidget.h>
+#include <widgets/controls/cpushbuttonbox.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/inputs/ccombobox.h>
+#include <widgets/lists/clistwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QCheckBox>

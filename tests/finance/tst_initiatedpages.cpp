@@ -7,8 +7,8 @@
 // page.
 #include "financeworld.h"
 
-#include <data/capprovalmanager.h>
-#include <data/cexpensemanager.h>
+#include <data/business/capprovalmanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/approvals/cgssitem.h>
 #include <finance/approvals/cgsspage.h>
 #include <finance/approvals/cgsswidget.h>
@@ -22,8 +22,8 @@
 #include <finance/claims/requestguard.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cdateedit.h>
-#include <widgets/cdateselectwidget.h>
+#include <widgets/calendar/cdateedit.h>
+#include <widgets/calendar/cdateselectwidget.h>
 #include <widgets/cwidgetmanager.h>
 
 #include <QComboBox>

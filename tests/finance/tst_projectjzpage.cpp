@@ -6,18 +6,18 @@
 // start date taken from the oldest entry.
 #include "financeworld.h"
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/cprojectjzpage.h>
 #include <finance/bookkeeping/czmtablewidget.h>
 #include <finance/bookkeeping/financeclock.h>
 #include <finance/claims/csqbxwidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cdateedit.h>
-#include <widgets/cfilterwidget.h>
-#include <widgets/cfliterselectwidget.h>
-#include <widgets/clistwidget.h>
+#include <widgets/calendar/cdateedit.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/filters/cfilterwidget.h>
+#include <widgets/filters/cfliterselectwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QLabel>
 #include <QPushButton>

@@ -5,14 +5,14 @@
 // refusal, and the approvers (a second answer replaces the first).
 #include "financeworld.h"
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/claims/csqbxwidget.h>
 #include <projects/pages/cgointowidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/cwarnwidget.h>
 
 #include <QCheckBox>
 #include <QJsonDocument>

@@ -4,12 +4,12 @@
 // page, and rebuilds that coalesce and wait while the table is hidden.
 #include "financeworld.h"
 
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmtablewidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QCheckBox>
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include <app/imsdk/host_callbacks.h>
 #include <app/imsdk/session_window_helper.h>
 #include <app/mainwindow/cmainhostshell.h>
-#include <data/cuploader.h>
+#include <data/documents/cuploader.h>
 #include <im/callback/session/talk_callback.h>
 #include <im/gui/session/msg_bubble_file.h>
 #include <im/gui/session/session_form.h>

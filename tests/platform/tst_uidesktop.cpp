@@ -8,7 +8,7 @@
 
 #include <platform/ui/label.h>
 #include <support/testregistry.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QContextMenuEvent>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "uitestfixture.h"
 
 #include <support/testregistry.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QAbstractScrollArea>
 #include <QGuiApplication>

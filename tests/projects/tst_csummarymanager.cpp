@@ -4,7 +4,7 @@
 // kept apart, the counters, and failed replies that change nothing.
 #include <core/cwebservice.h>
 #include <core/serviceurls.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <projects/csummarymanager.h>
 #include <support/loopbackserver.h>
 #include <support/testregistry.h>

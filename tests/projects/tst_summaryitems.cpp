@@ -5,8 +5,8 @@
 // the cannot-open notice, and by a code whatever happens.
 #include "summaryfixture.h"
 
-#include <data/cusermanager.h>
 #include <data/datahooks.h>
+#include <data/organisation/cusermanager.h>
 
 #include <QtTest>
 #include <support/testregistry.h>

@@ -4,7 +4,7 @@
 // test looks. For the tests of the pages that link the common widgets.
 #pragma once
 
-#include <widgets/ctippopwidget.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -9,7 +9,7 @@
 #include <updater/cpackagewidget.h>
 #include <updater/cwebservice.h>
 #include <updater/startprogram.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QLabel>
 #include <QProgressBar>

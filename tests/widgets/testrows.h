@@ -2,7 +2,7 @@
 // are, and a highlight-only row.
 #pragma once
 
-#include <widgets/iselectableitem.h>
+#include <widgets/lists/iselectableitem.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 // windows that ShowWidgetByName opens in the client.
 #pragma once
 
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 #include <QCloseEvent>
 #include <QMouseEvent>

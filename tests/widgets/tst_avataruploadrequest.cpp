@@ -1,9 +1,9 @@
 #include <core/cwebservice.h>
 #include <core/serviceurls.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <support/loopbackserver.h>
 #include <support/testregistry.h>
-#include <widgets/avataruploadrequest.h>
+#include <widgets/datawidgets/avatars/avataruploadrequest.h>
 
 #include <QImage>
 #include <QTemporaryDir>

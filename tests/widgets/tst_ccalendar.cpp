@@ -1,11 +1,11 @@
 #include "widgetsfixture.h"
 
 #include <support/testregistry.h>
-#include <widgets/calendarhelpers.h>
-#include <widgets/ccalendar.h>
-#include <widgets/ccalitem.h>
-#include <widgets/ccallabel.h>
-#include <widgets/cnycalendar.h>
+#include <widgets/calendar/calendarhelpers.h>
+#include <widgets/calendar/ccalendar.h>
+#include <widgets/calendar/ccalitem.h>
+#include <widgets/calendar/ccallabel.h>
+#include <widgets/calendar/cnycalendar.h>
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,8 +4,8 @@
 // resets, the end of scrolling announced on every arrival, and the key
 // model's batches and look-ups.
 #include <support/testregistry.h>
-#include <widgets/ccardgridview.h>
-#include <widgets/ckeylistmodel.h>
+#include <widgets/cards/ccardgridview.h>
+#include <widgets/lists/ckeylistmodel.h>
 
 #include <QAbstractItemModelTester>
 #include <QPointer>

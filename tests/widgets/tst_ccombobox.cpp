@@ -1,5 +1,5 @@
 #include <support/testregistry.h>
-#include <widgets/ccombobox.h>
+#include <widgets/inputs/ccombobox.h>
 
 #include <QApplication>
 #include <QListWidget>

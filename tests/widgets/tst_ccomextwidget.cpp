@@ -1,11 +1,11 @@
 #include "widgetsfixture.h"
 
 #include <core/methodtype.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <support/testregistry.h>
-#include <widgets/ccomextwidget.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/ccomextwidget.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QtTest>
 

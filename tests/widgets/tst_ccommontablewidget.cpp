@@ -1,11 +1,11 @@
 #include "testrows.h"
 
 #include <support/testregistry.h>
-#include <widgets/ccommontablewidget.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cloadingbasewidget.h>
-#include <widgets/cpagelistwidget.h>
-#include <widgets/ctreewidget.h>
+#include <widgets/lists/ccommontablewidget.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/cloadingbasewidget.h>
+#include <widgets/lists/cpagelistwidget.h>
+#include <widgets/lists/ctreewidget.h>
 
 #include <QLabel>
 #include <QScrollBar>

@@ -1,6 +1,6 @@
 #include <support/testregistry.h>
-#include <widgets/cdateedit.h>
-#include <widgets/cdatelineedit.h>
+#include <widgets/calendar/cdateedit.h>
+#include <widgets/calendar/cdatelineedit.h>
 
 #include <QCalendarWidget>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #include "widgetsfixture.h"
 
 #include <support/testregistry.h>
-#include <widgets/calendarhelpers.h>
-#include <widgets/ccalendar.h>
-#include <widgets/ccalitem.h>
-#include <widgets/cdateedit.h>
-#include <widgets/cdateselectwidget.h>
-#include <widgets/cperiodselectwidget.h>
+#include <widgets/calendar/calendarhelpers.h>
+#include <widgets/calendar/ccalendar.h>
+#include <widgets/calendar/ccalitem.h>
+#include <widgets/calendar/cdateedit.h>
+#include <widgets/calendar/cdateselectwidget.h>
+#include <widgets/calendar/cperiodselectwidget.h>
 
 #include <QLabel>
 #include <QPushButton>

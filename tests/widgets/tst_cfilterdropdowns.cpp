@@ -2,16 +2,16 @@
 #include "widgetsfixture.h"
 
 #include <QPushButton>
-#include <data/cexpensemanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
+#include <data/business/cexpensemanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/testregistry.h>
-#include <widgets/cfilterwidget.h>
-#include <widgets/cflitercyselectwidget.h>
-#include <widgets/cfliterfylxselectwidget.h>
-#include <widgets/cfliteritemwidget.h>
-#include <widgets/cflitertdselectwidget.h>
-#include <widgets/cfliterxmselectwidget.h>
+#include <widgets/datawidgets/filters/cflitercyselectwidget.h>
+#include <widgets/datawidgets/filters/cfliterfylxselectwidget.h>
+#include <widgets/datawidgets/filters/cflitertdselectwidget.h>
+#include <widgets/datawidgets/filters/cfliterxmselectwidget.h>
+#include <widgets/filters/cfilterwidget.h>
+#include <widgets/filters/cfliteritemwidget.h>
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -3,11 +3,11 @@
 #include <core/records/taskbo.h>
 #include <support/testregistry.h>
 #include <widgets/ccapturermanager.h>
-#include <widgets/cfilterwidget.h>
-#include <widgets/cfliteritemwidget.h>
-#include <widgets/cfliterjzlxselectwidget.h>
-#include <widgets/cfliterrwselectwidget.h>
-#include <widgets/cflitersjselectwidget.h>
+#include <widgets/filters/cfilterwidget.h>
+#include <widgets/filters/cfliteritemwidget.h>
+#include <widgets/filters/cfliterjzlxselectwidget.h>
+#include <widgets/filters/cfliterrwselectwidget.h>
+#include <widgets/filters/cflitersjselectwidget.h>
 
 #include <QLabel>
 #include <QLineEdit>

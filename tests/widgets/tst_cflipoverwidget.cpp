@@ -1,7 +1,7 @@
 #include "widgetsfixture.h"
 
 #include <support/testregistry.h>
-#include <widgets/cflipoverwidget.h>
+#include <widgets/lists/cflipoverwidget.h>
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "pickerfixture.h"
 
 #include <support/testregistry.h>
-#include <widgets/clabel.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include <support/testregistry.h>
-#include <widgets/climitlineedit.h>
-#include <widgets/climittextedit.h>
-#include <widgets/clineedit.h>
-#include <widgets/cpwdlineedit.h>
-#include <widgets/csearchlineedit.h>
+#include <widgets/inputs/climitlineedit.h>
+#include <widgets/inputs/climittextedit.h>
+#include <widgets/inputs/clineedit.h>
+#include <widgets/inputs/cpwdlineedit.h>
+#include <widgets/inputs/csearchlineedit.h>
 
 #include <QAbstractItemView>
 #include <QClipboard>

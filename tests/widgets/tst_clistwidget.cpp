@@ -2,10 +2,10 @@
 
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cloadingbasewidget.h>
-#include <widgets/cspinner.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/cloadingbasewidget.h>
+#include <widgets/lists/cspinner.h>
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include <support/testregistry.h>
-#include <widgets/calendarhelpers.h>
-#include <widgets/ccallabel.h>
-#include <widgets/cnewcalender.h>
+#include <widgets/calendar/calendarhelpers.h>
+#include <widgets/calendar/ccallabel.h>
+#include <widgets/calendar/cnewcalender.h>
 
 #include <QLabel>
 #include <QPushButton>

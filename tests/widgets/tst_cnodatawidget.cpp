@@ -2,8 +2,8 @@
 #include <data/cbitmapmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cnodatawidget.h>
-#include <widgets/cwidget.h>
+#include <widgets/datawidgets/avatars/cwidget.h>
+#include <widgets/lists/cnodatawidget.h>
 
 #include <QBuffer>
 #include <QLabel>

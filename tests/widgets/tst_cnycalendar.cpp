@@ -1,6 +1,6 @@
 #include <support/testregistry.h>
-#include <widgets/calendarhelpers.h>
-#include <widgets/cnycalendar.h>
+#include <widgets/calendar/calendarhelpers.h>
+#include <widgets/calendar/cnycalendar.h>
 
 #include <QLabel>
 #include <QPushButton>

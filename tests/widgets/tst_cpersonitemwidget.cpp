@@ -2,13 +2,13 @@
 #include "widgetsfixture.h"
 
 #include <support/testregistry.h>
-#include <widgets/clabel.h>
-#include <widgets/cparticipantitem.h>
-#include <widgets/cpersoninfowidget.h>
-#include <widgets/cpersonitemwidget.h>
-#include <widgets/cteamnamewidget.h>
-#include <widgets/cteampersonitem.h>
-#include <widgets/cteamzhanshiwidget.h>
+#include <widgets/datawidgets/avatars/clabel.h>
+#include <widgets/datawidgets/avatars/cparticipantitem.h>
+#include <widgets/datawidgets/avatars/cpersoninfowidget.h>
+#include <widgets/datawidgets/avatars/cpersonitemwidget.h>
+#include <widgets/datawidgets/avatars/cteampersonitem.h>
+#include <widgets/teams/cteamnamewidget.h>
+#include <widgets/teams/cteamzhanshiwidget.h>
 
 #include <QLabel>
 #include <QListWidget>

@@ -2,21 +2,21 @@
 #include "testwindows.h"
 #include "widgetsfixture.h"
 
-#include <data/cchatgroupmanager.h>
-#include <data/cprojectmanager.h>
+#include <data/im/cchatgroupmanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/testregistry.h>
-#include <widgets/caddmemberitem.h>
-#include <widgets/cpersoninfowidget.h>
-#include <widgets/cpersonlistwidget.h>
-#include <widgets/cpersonshowwidget.h>
-#include <widgets/cselectgroupitemwidget.h>
-#include <widgets/cselectlistitemwidget.h>
-#include <widgets/cselectlistwidget.h>
-#include <widgets/cselecttreewidget.h>
-#include <widgets/ctippopwidget.h>
-#include <widgets/ctlzitemselectwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/avatars/cpersoninfowidget.h>
+#include <widgets/datawidgets/pickers/cpersonlistwidget.h>
+#include <widgets/datawidgets/pickers/cpersonshowwidget.h>
+#include <widgets/datawidgets/pickers/cselectgroupitemwidget.h>
+#include <widgets/datawidgets/pickers/cselectlistitemwidget.h>
+#include <widgets/datawidgets/pickers/cselectlistwidget.h>
+#include <widgets/datawidgets/pickers/cselecttreewidget.h>
+#include <widgets/datawidgets/pickers/ctlzitemselectwidget.h>
+#include <widgets/dialogs/ctippopwidget.h>
 #include <widgets/showwidgetbyname.h>
+#include <widgets/teams/caddmemberitem.h>
 
 #include <QLabel>
 #include <QPushButton>

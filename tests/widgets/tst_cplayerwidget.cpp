@@ -3,10 +3,10 @@
 #include <platform/kitbase/logger.h>
 #include <support/loopbackserver.h>
 #include <support/testregistry.h>
-#include <widgets/cplayerwidget.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cvideoshadewidget.h>
+#include <widgets/datawidgets/media/cplayerwidget.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/media/cvideoshadewidget.h>
 
 #include <QDateTime>
 #include <QLabel>

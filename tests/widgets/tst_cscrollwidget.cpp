@@ -1,8 +1,8 @@
 #include <support/testregistry.h>
-#include <widgets/cflowlayout.h>
-#include <widgets/cgraphicswidget.h>
-#include <widgets/cscrollwidget.h>
-#include <widgets/flowlayout.h>
+#include <widgets/cards/cflowlayout.h>
+#include <widgets/cards/cgraphicswidget.h>
+#include <widgets/cards/cscrollwidget.h>
+#include <widgets/cards/flowlayout.h>
 
 #include <QGraphicsScene>
 #include <QGraphicsView>

@@ -1,12 +1,12 @@
 #include "widgetsfixture.h"
 
 #include <support/testregistry.h>
-#include <widgets/cselectgroupitemwidget.h>
-#include <widgets/cselectlistitemwidget.h>
-#include <widgets/cselectlistwidget.h>
-#include <widgets/cselecttreewidget.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/pickers/cselectgroupitemwidget.h>
+#include <widgets/datawidgets/pickers/cselectlistitemwidget.h>
+#include <widgets/datawidgets/pickers/cselectlistwidget.h>
+#include <widgets/datawidgets/pickers/cselecttreewidget.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QHeaderView>
 #include <QPushButton>

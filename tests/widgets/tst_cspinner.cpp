@@ -4,13 +4,13 @@
 #include "widgetsfixture.h"
 
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cloadingbasewidget.h>
-#include <widgets/cloadingwidget.h>
-#include <widgets/cspinner.h>
 #include <widgets/ctools.h>
-#include <widgets/ctreewidget.h>
-#include <widgets/cvideoshadewidget.h>
+#include <widgets/dialogs/cloadingwidget.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/cloadingbasewidget.h>
+#include <widgets/lists/cspinner.h>
+#include <widgets/lists/ctreewidget.h>
+#include <widgets/media/cvideoshadewidget.h>
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include <support/testregistry.h>
-#include <widgets/cstackedwidget.h>
-#include <widgets/ctabwidget.h>
-#include <widgets/itabwidget.h>
+#include <widgets/containers/cstackedwidget.h>
+#include <widgets/containers/ctabwidget.h>
+#include <widgets/containers/itabwidget.h>
 
 #include <QPointer>
 #include <QTabBar>

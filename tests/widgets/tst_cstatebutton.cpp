@@ -1,8 +1,8 @@
 #include <support/testregistry.h>
-#include <widgets/cpushbutton.h>
-#include <widgets/cpushbuttonbox.h>
-#include <widgets/cresizelabel.h>
-#include <widgets/cstatebutton.h>
+#include <widgets/controls/cpushbutton.h>
+#include <widgets/controls/cpushbuttonbox.h>
+#include <widgets/controls/cresizelabel.h>
+#include <widgets/controls/cstatebutton.h>
 
 #include <QLabel>
 #include <QMenu>

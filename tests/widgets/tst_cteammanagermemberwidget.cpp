@@ -2,20 +2,20 @@
 #include "testwindows.h"
 #include "widgetsfixture.h"
 
-#include <data/cdepartmentmanager.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
 #include <support/service/manualtimeouts.h>
 #include <support/testregistry.h>
-#include <widgets/cselectlistitemwidget.h>
-#include <widgets/cselectlistwidget.h>
-#include <widgets/cselecttreewidget.h>
-#include <widgets/ctdqhitem.h>
-#include <widgets/ctdqhwidget.h>
-#include <widgets/cteamitemselectwidget.h>
-#include <widgets/cteammanagermemberwidget.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/pickers/cselectlistitemwidget.h>
+#include <widgets/datawidgets/pickers/cselectlistwidget.h>
+#include <widgets/datawidgets/pickers/cselecttreewidget.h>
+#include <widgets/datawidgets/pickers/ctdqhwidget.h>
+#include <widgets/datawidgets/pickers/cteamitemselectwidget.h>
+#include <widgets/datawidgets/pickers/cteammanagermemberwidget.h>
+#include <widgets/dialogs/ctippopwidget.h>
 #include <widgets/showwidgetbyname.h>
+#include <widgets/teams/ctdqhitem.h>
 
 #include <QJsonDocument>
 #include <QLabel>

@@ -2,11 +2,11 @@
 #include "widgetsfixture.h"
 
 #include <support/testregistry.h>
-#include <widgets/cloadingwidget.h>
-#include <widgets/cstyletipwidget.h>
-#include <widgets/ctipmessage.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/cloadingwidget.h>
+#include <widgets/dialogs/cstyletipwidget.h>
+#include <widgets/dialogs/ctipmessage.h>
+#include <widgets/dialogs/ctippopwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include <core/serviceurls.h>
-#include <data/cdocumentcenter.h>
-#include <data/cusermanager.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/organisation/cusermanager.h>
 #include <support/loopbackserver.h>
 #include <support/testregistry.h>
-#include <widgets/cplayerwidget.h>
-#include <widgets/cvideoplayer.h>
+#include <widgets/datawidgets/media/cplayerwidget.h>
+#include <widgets/datawidgets/media/cvideoplayer.h>
 
 #include <QDateTime>
 #include <QLabel>

@@ -2,8 +2,8 @@
 #include "widgetsfixture.h"
 
 #include <support/testregistry.h>
-#include <widgets/ctipwidget.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/ctipwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QLabel>

@@ -2,9 +2,9 @@
 #include "widgetsfixture.h"
 
 #include <support/testregistry.h>
-#include <widgets/cshadewidget.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/cshadewidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QLabel>

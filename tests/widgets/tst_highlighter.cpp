@@ -1,6 +1,6 @@
 #include <support/testregistry.h>
 #include <widgets/cflowwindowmanager.h>
-#include <widgets/highlighter.h>
+#include <widgets/inputs/highlighter.h>
 
 #include <QTextBlock>
 #include <QTextDocument>

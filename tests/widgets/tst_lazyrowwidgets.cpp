@@ -3,7 +3,7 @@
 // row after any jump, is made anew only for a row of another kind, and is
 // kept, not lost, when its row goes or the list is emptied.
 #include <support/testregistry.h>
-#include <widgets/lazyrowwidgets.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #include <support/testregistry.h>
-#include <widgets/morebutton.h>
-#include <widgets/morebuttonarea.h>
+#include <widgets/controls/morebutton.h>
+#include <widgets/controls/morebuttonarea.h>
 
 #include <QFrame>
 #include <QPushButton>

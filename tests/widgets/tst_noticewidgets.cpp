@@ -2,12 +2,12 @@
 #include "widgetsfixture.h"
 
 #include <support/testregistry.h>
-#include <widgets/cbmitemwidget.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/cnettipwidget.h>
-#include <widgets/cofficetipwidget.h>
-#include <widgets/cpackagewidget.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/dialogs/cnettipwidget.h>
+#include <widgets/dialogs/cofficetipwidget.h>
+#include <widgets/dialogs/cpackagewidget.h>
 #include <widgets/showwidgetbyname.h>
+#include <widgets/teams/cbmitemwidget.h>
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // window made when it is first shown (where its opener placed it), never
 // earlier, and never one made for the window it stays above.
 #include <support/testregistry.h>
-#include <widgets/stacking.h>
+#include <widgets/windowlooks/stacking.h>
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include <support/testregistry.h>
-#include <widgets/ctextedit.h>
-#include <widgets/textedit.h>
+#include <widgets/inputs/ctextedit.h>
+#include <widgets/inputs/textedit.h>
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -6,12 +6,12 @@
 #include "widgetsfixture.h"
 
 #include <support/testregistry.h>
-#include <widgets/ccalendar.h>
-#include <widgets/cloadingwidget.h>
+#include <widgets/calendar/ccalendar.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cloadingwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QVBoxLayout>
 #include <QtTest>

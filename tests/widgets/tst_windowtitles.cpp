@@ -5,9 +5,9 @@
 #include "widgetsfixture.h"
 
 #include <support/testregistry.h>
-#include <widgets/cuserdialog.h>
-#include <widgets/cwarnwidget.h>
-#include <widgets/windowtitles.h>
+#include <widgets/dialogs/cuserdialog.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/windowlooks/windowtitles.h>
 
 #include <QLabel>
 #include <QVBoxLayout>

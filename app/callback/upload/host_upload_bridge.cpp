@@ -1,8 +1,8 @@
 #include <app/callback/upload/host_upload_bridge.h>
 
 #include <app/imsdk/session_window_helper.h>
-#include <data/cuploader.h>
-#include <data/hostcallbacks.h>
+#include <data/documents/cuploader.h>
+#include <data/im/hostcallbacks.h>
 
 #include <QMetaObject>
 

@@ -4,7 +4,7 @@
 #include "ui_cbackstageitem.h"
 
 #include <app/logcategories.h>
-#include <data/cofficehelper.h>
+#include <data/documents/cofficehelper.h>
 
 #include <QDebug>
 #include <QEvent>

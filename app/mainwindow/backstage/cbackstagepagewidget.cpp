@@ -4,7 +4,7 @@
 #include "ui_cbackstagepagewidget.h"
 
 #include <core/cnavigatemanager.h>
-#include <widgets/cscrollwidget.h>
+#include <widgets/cards/cscrollwidget.h>
 
 #include <QLabel>
 #include <QStackedWidget>

@@ -4,7 +4,7 @@
 #include "ui_cguidewidget.h"
 
 #include <app/mainwindow/mainwindowhooks.h>
-#include <widgets/translucency.h>
+#include <widgets/windowlooks/translucency.h>
 
 #include <QMouseEvent>
 

@@ -1,6 +1,6 @@
 #include <crm/sales/lists/ccolumnrowwidget.h>
 
-#include <widgets/celidedlabel.h>
+#include <widgets/controls/celidedlabel.h>
 
 #include <QApplication>
 #include <QEvent>

@@ -2,11 +2,11 @@
 
 #include <crm/sales/lists/cxsgltablewidget.h>
 #include <crm/sales/lists/deferredrefresh.h>
-#include <data/cxsglmanager.h>
-#include <widgets/ccombobox.h>
-#include <widgets/cdateedit.h>
-#include <widgets/cperiodselectwidget.h>
+#include <data/business/cxsglmanager.h>
+#include <widgets/calendar/cdateedit.h>
+#include <widgets/calendar/cperiodselectwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/inputs/ccombobox.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

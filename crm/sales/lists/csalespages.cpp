@@ -8,12 +8,12 @@
 #include <crm/sales/lists/tcgpwidget.h>
 #include <crm/sales/salesexport.h>
 #include <crm/sales/xjkhwidget.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
-#include <data/cxsglmanager.h>
-#include <widgets/ccombobox.h>
+#include <data/business/cxsglmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/ccombobox.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>

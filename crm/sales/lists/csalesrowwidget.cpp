@@ -1,7 +1,7 @@
 #include <crm/sales/lists/csalesrowwidget.h>
 
-#include <data/cxsglmanager.h>
-#include <widgets/celidedlabel.h>
+#include <data/business/cxsglmanager.h>
+#include <widgets/controls/celidedlabel.h>
 
 #include <QCheckBox>
 #include <QEvent>

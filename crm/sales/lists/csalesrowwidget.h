@@ -11,7 +11,7 @@
 
 #include <core/records/salesrecords.h>
 #include <crm/sales/lists/ccolumnrowwidget.h>
-#include <widgets/iselectableitem.h>
+#include <widgets/lists/iselectableitem.h>
 
 #include <QList>
 #include <QString>

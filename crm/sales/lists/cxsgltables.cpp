@@ -1,11 +1,11 @@
 #include <crm/sales/lists/cxsgltables.h>
 
 #include <crm/sales/lists/csalesrowwidget.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
-#include <data/cxsglmanager.h>
-#include <widgets/cflipoverwidget.h>
-#include <widgets/clistwidget.h>
+#include <data/business/cxsglmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <widgets/lists/cflipoverwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 // --- public pool
 

@@ -3,12 +3,12 @@
 #include <crm/sales/lists/csalesrowwidget.h>
 #include <crm/sales/lists/deferredrefresh.h>
 #include <crm/sales/xjkhwidget.h>
-#include <data/cxsglmanager.h>
-#include <widgets/ccommontablewidget.h>
-#include <widgets/cflipoverwidget.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cloadingbasewidget.h>
+#include <data/business/cxsglmanager.h>
 #include <widgets/ctools.h>
+#include <widgets/lists/ccommontablewidget.h>
+#include <widgets/lists/cflipoverwidget.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/cloadingbasewidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QEvent>

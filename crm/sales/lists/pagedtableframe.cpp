@@ -1,9 +1,9 @@
 #include <crm/sales/lists/pagedtableframe.h>
 
-#include <widgets/ccommontablewidget.h>
-#include <widgets/cflipoverwidget.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cloadingbasewidget.h>
+#include <widgets/lists/ccommontablewidget.h>
+#include <widgets/lists/cflipoverwidget.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/cloadingbasewidget.h>
 
 #include <QVBoxLayout>
 

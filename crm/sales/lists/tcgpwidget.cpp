@@ -2,11 +2,11 @@
 
 #include <crm/sales/lists/cxsgltables.h>
 #include <crm/sales/salesdialog.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
-#include <data/cxsglmanager.h>
-#include <widgets/clabel.h>
+#include <data/business/cxsglmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/avatars/clabel.h>
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include <core/records/salesrecords.h>
-#include <widgets/cuserdialog.h>
+#include <widgets/dialogs/cuserdialog.h>
 
 class CLabel;
 class CXsglTcgpTable;

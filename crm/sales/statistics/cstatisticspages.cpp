@@ -6,10 +6,10 @@
 #include <crm/sales/lists/deferredrefresh.h>
 #include <crm/sales/statistics/cstatisticsrows.h>
 #include <crm/sales/statistics/cstatisticstables.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cteammanager.h>
-#include <data/cxsglmanager.h>
-#include <widgets/ccombobox.h>
+#include <data/business/cxsglmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <widgets/inputs/ccombobox.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include <crm/sales/statistics/cstatisticsperiodfilter.h>
 
-#include <widgets/ccombobox.h>
-#include <widgets/cdateedit.h>
+#include <widgets/calendar/cdateedit.h>
+#include <widgets/inputs/ccombobox.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

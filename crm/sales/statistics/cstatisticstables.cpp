@@ -5,13 +5,13 @@
 #include <core/responsecheck.h>
 #include <crm/sales/lists/deferredrefresh.h>
 #include <crm/sales/statistics/cstatisticsrows.h>
-#include <data/cxsglmanager.h>
+#include <data/business/cxsglmanager.h>
 #include <data/dataconstants.h>
-#include <widgets/cflipoverwidget.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cloadingbasewidget.h>
 #include <widgets/ctools.h>
-#include <widgets/lazyrowwidgets.h>
+#include <widgets/lists/cflipoverwidget.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/cloadingbasewidget.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QLoggingCategory>
 

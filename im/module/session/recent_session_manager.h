@@ -15,7 +15,7 @@
 // static because the SDK keeps it for its whole life.
 #pragma once
 
-#include <data/imhostrecords.h>
+#include <data/im/imhostrecords.h>
 #include <platform/kitbase/weakcallback.h>
 #include <platform/sdk/wrapper/dvztypes.h>
 

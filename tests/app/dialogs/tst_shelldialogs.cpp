@@ -13,9 +13,9 @@
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/cloadingbasewidget.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/lists/cloadingbasewidget.h>
 
 #include <QLabel>
 #include <QLineEdit>

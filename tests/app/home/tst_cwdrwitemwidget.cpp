@@ -7,13 +7,13 @@
 #include <app/home/cwdrwitemwidget.h>
 #include <app/home/taskinfoopener.h>
 #include <core/records/organisationrecords.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <projects/csummarymanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/calendarhelpers.h>
-#include <widgets/ctippopwidget.h>
+#include <widgets/calendar/calendarhelpers.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>

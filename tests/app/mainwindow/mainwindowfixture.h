@@ -8,7 +8,7 @@
 #include <core/csqldb.h>
 #include <core/cuserdata.h>
 #include <core/serviceurls.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <support/loopbackserver.h>
 #include <support/screenshots.h>
 #include <widgets/cwidgetmanager.h>

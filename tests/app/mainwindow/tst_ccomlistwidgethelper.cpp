@@ -3,8 +3,8 @@
 // no widget, the loading row) and what each operation finds or removes.
 #include <app/mainwindow/ccomlistwidgethelper.h>
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
-#include <widgets/iselectableitem.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/iselectableitem.h>
 
 #include <QPointer>
 #include <QtTest>

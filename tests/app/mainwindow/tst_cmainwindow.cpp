@@ -13,7 +13,7 @@
 #include <app/mainwindow/guide/cguidewidget.h>
 #include <core/cconfigmanager.h>
 #include <core/cuserdata.h>
-#include <data/cmessagemanager.h>
+#include <data/im/cmessagemanager.h>
 #include <support/testregistry.h>
 
 #include <QLabel>

@@ -11,10 +11,10 @@
 #include <core/cconfigdb.h>
 #include <core/csqldb.h>
 #include <core/cwebservice.h>
-#include <data/cmessagemanager.h>
+#include <data/im/cmessagemanager.h>
 #include <support/testregistry.h>
-#include <widgets/cnettipwidget.h>
-#include <widgets/ctipwidget.h>
+#include <widgets/dialogs/cnettipwidget.h>
+#include <widgets/dialogs/ctipwidget.h>
 
 #include <QFile>
 #include <QLabel>

@@ -13,9 +13,9 @@
 #include <core/cuserdata.h>
 #include <core/cwebservice.h>
 #include <support/testregistry.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 
 #include <QBuffer>
 #include <QImage>

@@ -8,13 +8,13 @@
 #include <app/dialogs/cuserinfowidget.h>
 #include <app/mainwindow/cmainwindow.h>
 #include <core/cwebservice.h>
-#include <data/hostcallbacks.h>
+#include <data/im/hostcallbacks.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 
 #include <QFile>
 #include <QImage>

@@ -6,8 +6,8 @@
 
 #include <app/mainwindow/imainpage.h>
 #include <app/tray/itrayicon.h>
-#include <data/cmessagemanager.h>
-#include <data/imhostrecords.h>
+#include <data/im/cmessagemanager.h>
+#include <data/im/imhostrecords.h>
 
 #include <QStringList>
 

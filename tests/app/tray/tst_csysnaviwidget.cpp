@@ -12,8 +12,8 @@
 #include <app/tray/csysnaviwidget.h>
 #include <core/cconfigdb.h>
 #include <core/records/messagerecords.h>
-#include <data/cmessagemanager.h>
-#include <data/cusermanager.h>
+#include <data/im/cmessagemanager.h>
+#include <data/organisation/cusermanager.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>

@@ -11,7 +11,7 @@
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
 #include <webwidgets/webengineloader.h>
-#include <widgets/calendarhelpers.h>
+#include <widgets/calendar/calendarhelpers.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -10,10 +10,10 @@
 #include <app/imframe/util/windows_manager.h>
 #include <app/imsdk/im_sdk_start.h>
 #include <app/imsdk/session_window_helper.h>
-#include <data/cchatgroupmanager.h>
-#include <data/csessionmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
+#include <data/im/cchatgroupmanager.h>
+#include <data/im/csessionmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
 #include <im/gui/session/session_form.h>
 #include <im/module/service/im_services.h>
 #include <im/module/session/session_manager.h>
@@ -22,9 +22,9 @@
 #include <support/dvzsdkfixture.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 
 #include <QApplication>
 #include <QJsonArray>

@@ -8,7 +8,7 @@
 #include <app/dialogs/caddchatgroupwidget.h>
 #include <app/dialogs/caddfriendwidget.h>
 #include <support/testregistry.h>
-#include <widgets/cpersonshowwidget.h>
+#include <widgets/datawidgets/pickers/cpersonshowwidget.h>
 
 #include <QComboBox>
 #include <QJsonDocument>

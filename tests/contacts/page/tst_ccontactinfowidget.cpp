@@ -6,7 +6,7 @@
 
 #include <contacts/ccontactinfowidget.h>
 #include <support/testregistry.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 
 #include <QComboBox>
 #include <QPushButton>

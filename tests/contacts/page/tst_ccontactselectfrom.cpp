@@ -5,15 +5,15 @@
 // "发送失败"; a forward without a chat window says so.
 #include "contactsfixture.h"
 
-#include <data/cprojectmanager.h>
-#include <data/csendmanager.h>
+#include <data/documents/csendmanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <documents/sendto/ccontactselectfrom.h>
 #include <documents/sendto/citemselectwidget.h>
 #include <support/service/manualtimeouts.h>
 #include <support/testregistry.h>
-#include <widgets/cselectlistitemwidget.h>
-#include <widgets/cselectlistwidget.h>
-#include <widgets/cselecttreewidget.h>
+#include <widgets/datawidgets/pickers/cselectlistitemwidget.h>
+#include <widgets/datawidgets/pickers/cselectlistwidget.h>
+#include <widgets/datawidgets/pickers/cselecttreewidget.h>
 
 #include <QLabel>
 #include <QPushButton>

@@ -11,7 +11,7 @@
 #include <contacts/page/cnewmessagewidget.h>
 #include <contacts/page/ctxlmemberspage.h>
 #include <core/records/messagerecords.h>
-#include <data/cmessagemanager.h>
+#include <data/im/cmessagemanager.h>
 #include <support/testregistry.h>
 
 #include <QPainter>

@@ -10,9 +10,9 @@
 #include <contacts/page/cqzitemwidget.h>
 #include <contacts/page/cwdqzitemwidget.h>
 #include <support/testregistry.h>
-#include <widgets/clineedit.h>
-#include <widgets/cpersonitemwidget.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/datawidgets/avatars/cpersonitemwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/clineedit.h>
 
 #include <QContextMenuEvent>
 #include <QLabel>

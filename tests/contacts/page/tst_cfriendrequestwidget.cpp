@@ -6,10 +6,10 @@
 #include <contacts/page/caddfriendto.h>
 #include <contacts/page/cfriendrequestitemwidget.h>
 #include <contacts/page/cfriendrequestwidget.h>
-#include <data/cmessagedb.h>
+#include <data/im/cmessagedb.h>
 #include <support/testregistry.h>
-#include <widgets/cloadingbasewidget.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/lists/cloadingbasewidget.h>
 
 #include <QLabel>
 #include <QListView>

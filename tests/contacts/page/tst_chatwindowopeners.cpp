@@ -14,8 +14,8 @@
 #include <im/gui/session/msg_bubble_item.h>
 #include <platform/ui/menuwnd.h>
 #include <support/testregistry.h>
-#include <widgets/cselecttreewidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/pickers/cselecttreewidget.h>
 
 #include <QJsonDocument>
 #include <QPushButton>

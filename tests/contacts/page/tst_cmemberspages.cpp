@@ -10,11 +10,11 @@
 #include <contacts/page/cmembercards.h>
 #include <contacts/page/cmemberspages.h>
 #include <support/testregistry.h>
-#include <widgets/ccardgridview.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/ckeylistmodel.h>
-#include <widgets/clineedit.h>
+#include <widgets/cards/ccardgridview.h>
+#include <widgets/controls/celidedlabel.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/inputs/clineedit.h>
+#include <widgets/lists/ckeylistmodel.h>
 
 #include <core/cwebservice.h>
 

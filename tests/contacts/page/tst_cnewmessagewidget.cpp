@@ -10,12 +10,12 @@
 #include <contacts/page/cnewmessageitem.h>
 #include <contacts/page/cnewmessagewidget.h>
 #include <core/serviceurls.h>
-#include <data/cmessagemanager.h>
+#include <data/im/cmessagemanager.h>
 #include <im/gui/session/session_form.h>
 #include <im/module/session/session_manager.h>
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
-#include <widgets/ctipmessage.h>
+#include <widgets/dialogs/ctipmessage.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QPointer>
 #include <QScrollBar>

@@ -6,10 +6,10 @@
 
 #include <contacts/cteaminfowidget.h>
 #include <support/testregistry.h>
-#include <widgets/clineedit.h>
-#include <widgets/cpersonshowwidget.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/pickers/cpersonshowwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/clineedit.h>
 
 #include <QJsonDocument>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // header lines.
 #pragma once
 
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 #include <support/loopbackserver.h>
 #include <support/service/servicefixture.h>
 

@@ -5,7 +5,7 @@
 #include "documentfixture.h"
 
 #include <core/methodtype.h>
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 #include <support/testregistry.h>
 
 #include <QtTest>

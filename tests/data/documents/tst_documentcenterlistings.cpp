@@ -4,8 +4,8 @@
 #include "documentfixture.h"
 
 #include <core/methodtype.h>
-#include <data/cdocumentcenter.h>
 #include <data/datarequest.h>
+#include <data/documents/cdocumentcenter.h>
 #include <support/testregistry.h>
 
 #include <QtTest>

@@ -5,7 +5,7 @@
 // cache lock covers every access.
 #include "documentfixture.h"
 
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 #include <support/testregistry.h>
 
 #include <QThread>

@@ -7,11 +7,11 @@
 
 #include <core/cdownloadfiledb.h>
 #include <core/cwebservice.h>
-#include <data/cdownloader.h>
 #include <data/datahooks.h>
-#include <data/documenthelpers.h>
-#include <data/filetables.h>
-#include <data/ifileprovider.h>
+#include <data/documents/cdownloader.h>
+#include <data/documents/documenthelpers.h>
+#include <data/documents/filetables.h>
+#include <data/documents/ifileprovider.h>
 #include <support/queuedspy.h>
 #include <support/testregistry.h>
 

@@ -6,7 +6,7 @@
 
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
-#include <data/cdocumentcenter.h>
+#include <data/documents/cdocumentcenter.h>
 #include <support/testregistry.h>
 
 #include <QJsonDocument>

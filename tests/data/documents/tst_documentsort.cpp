@@ -1,6 +1,6 @@
 // Sorting a document list by a column: folders stay ahead in the title
 // column, numbers (the number column, dates, sizes) sort by value.
-#include <data/documentsort.h>
+#include <data/documents/documentsort.h>
 #include <support/testregistry.h>
 
 #include <QDateTime>

@@ -10,7 +10,7 @@
 #include <core/cdownloadparamdb.h>
 #include <core/cwebservice.h>
 #include <core/serviceurls.h>
-#include <data/cdownloader.h>
+#include <data/documents/cdownloader.h>
 #include <support/queuedspy.h>
 #include <support/testregistry.h>
 

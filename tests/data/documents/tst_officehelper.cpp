@@ -5,8 +5,8 @@
 #include "documentfixture.h"
 
 #include <core/cconfigmanager.h>
-#include <data/cofficehelper.h>
 #include <data/datahooks.h>
+#include <data/documents/cofficehelper.h>
 #include <support/testregistry.h>
 
 #include <QDesktopServices>

@@ -4,8 +4,8 @@
 // sent entries and share links.
 #include "documentfixture.h"
 
-#include <data/cpermissionmanager.h>
-#include <data/cpermissionrules.h>
+#include <data/documents/cpermissionmanager.h>
+#include <data/documents/cpermissionrules.h>
 #include <support/testregistry.h>
 
 #include <QtTest>

@@ -3,9 +3,9 @@
 // query, against the loopback service.
 #include "documentfixture.h"
 
-#include <data/cconflictmanager.h>
-#include <data/cdocumentstatusmanager.h>
-#include <data/csendmanager.h>
+#include <data/documents/cconflictmanager.h>
+#include <data/documents/cdocumentstatusmanager.h>
+#include <data/documents/csendmanager.h>
 #include <support/testregistry.h>
 
 #include <QJsonDocument>

@@ -5,7 +5,7 @@
 #include "documentfixture.h"
 
 #include <core/methodtype.h>
-#include <data/csharecenter.h>
+#include <data/documents/csharecenter.h>
 #include <support/testregistry.h>
 
 #include <QJsonDocument>

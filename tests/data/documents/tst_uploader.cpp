@@ -7,8 +7,8 @@
 #include "documentfixture.h"
 
 #include <core/cuserdata.h>
-#include <data/ccompresser.h>
-#include <data/cuploader.h>
+#include <data/documents/ccompresser.h>
+#include <data/documents/cuploader.h>
 #include <support/testregistry.h>
 
 #include <JlCompress.h>

@@ -3,7 +3,7 @@
 // call ("name arg arg").
 #pragma once
 
-#include <data/hostcallbacks.h>
+#include <data/im/hostcallbacks.h>
 
 #include <QStringList>
 #include <QThread>

@@ -5,7 +5,7 @@
 
 #include <QSignalSpy>
 #include <QtTest>
-#include <data/capprovalmanager.h>
+#include <data/business/capprovalmanager.h>
 #include <support/testregistry.h>
 
 using biztest::dataJson;

@@ -2,15 +2,15 @@
 // and its team keys, details with their members, leaving a group, team
 // notices with the 500 ms reload, team changes, lookups by team key, search
 // hits and the picker rows.
-#include <data/cchatgroupmanager.h>
+#include <data/im/cchatgroupmanager.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
 
 #include <core/methodtype.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
 #include <data/datarequest.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 
 #include <QElapsedTimer>
 #include <QJsonArray>

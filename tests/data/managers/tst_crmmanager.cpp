@@ -7,7 +7,7 @@
 
 #include <QSignalSpy>
 #include <QtTest>
-#include <data/ccrmmanager.h>
+#include <data/business/ccrmmanager.h>
 #include <support/testregistry.h>
 
 using biztest::dataJson;

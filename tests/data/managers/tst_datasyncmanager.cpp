@@ -5,9 +5,9 @@
 #include <support/testregistry.h>
 
 #include <data/cdatasyncmanager.h>
-#include <data/cmessagemanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
+#include <data/im/cmessagemanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/projects/cprojectmanager.h>
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -2,14 +2,14 @@
 // service: departments and their members, creating, deleting and renaming,
 // member and manager changes with their tips, invitation links, task members,
 // administrators, the picker rows and the department order.
-#include <data/cdepartmentmanager.h>
 #include <data/datahooks.h>
+#include <data/organisation/cdepartmentmanager.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
 
 #include <core/cjsonhelper.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -2,12 +2,12 @@
 // service: the request keys of every statistics and attendance request, the
 // caches the replies fill (replaced, merged or emptied as each list needs),
 // the attendance rule, and failed replies that change nothing.
-#include <data/cdepartmentmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
 
 #include <core/cjsonhelper.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>

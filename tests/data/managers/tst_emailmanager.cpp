@@ -4,8 +4,8 @@
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
 
-#include <data/cemailmanager.h>
 #include <data/datahooks.h>
+#include <data/organisation/cemailmanager.h>
 
 #include <QSignalSpy>
 #include <QtTest>

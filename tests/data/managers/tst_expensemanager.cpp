@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <data/cexpensemanager.h>
+#include <data/business/cexpensemanager.h>
 #include <support/testregistry.h>
 
 using biztest::dataJson;

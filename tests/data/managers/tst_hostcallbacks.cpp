@@ -6,9 +6,9 @@
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
 
-#include <data/cmessagemanager.h>
-#include <data/csessionmanager.h>
-#include <data/cusermanager.h>
+#include <data/im/cmessagemanager.h>
+#include <data/im/csessionmanager.h>
+#include <data/organisation/cusermanager.h>
 
 #include <QSignalSpy>
 #include <QtTest>

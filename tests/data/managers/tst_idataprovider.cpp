@@ -3,10 +3,10 @@
 // company rows, end to end against the loopback service.
 #include <support/service/servicefixture.h>
 
-#include <data/cchatgroupmanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
+#include <data/im/cchatgroupmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/testregistry.h>
 
 #include <QJsonArray>

@@ -6,21 +6,21 @@
 #include <support/testregistry.h>
 
 #include <core/methodtype.h>
-#include <data/capprovalmanager.h>
-#include <data/cchatgroupmanager.h>
-#include <data/ccrmmanager.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cdocumentcenter.h>
-#include <data/cemailmanager.h>
-#include <data/cexpensemanager.h>
-#include <data/cmessagedb.h>
-#include <data/cprojectmanager.h>
+#include <data/business/capprovalmanager.h>
+#include <data/business/ccrmmanager.h>
+#include <data/business/cexpensemanager.h>
+#include <data/business/cxsglmanager.h>
 #include <data/csearchmanager.h>
-#include <data/csharecenter.h>
-#include <data/cteammanager.h>
-#include <data/cusermanager.h>
-#include <data/cxmmbmanager.h>
-#include <data/cxsglmanager.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/csharecenter.h>
+#include <data/im/cchatgroupmanager.h>
+#include <data/im/cmessagedb.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cemailmanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
+#include <data/projects/cxmmbmanager.h>
 
 #include <QSignalSpy>
 #include <QtTest>

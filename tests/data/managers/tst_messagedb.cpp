@@ -2,13 +2,13 @@
 // their reply shapes, the automatic paging of the audit and share lists (and
 // its end when a page brings nothing new), the paging the pages drive, mark
 // read, delete, and answering friend requests.
-#include <data/cmessagedb.h>
+#include <data/im/cmessagedb.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
 
 #include <core/methodtype.h>
-#include <data/cusermanager.h>
 #include <data/datarequest.h>
+#include <data/organisation/cusermanager.h>
 
 #include <QSignalSpy>
 #include <QtTest>

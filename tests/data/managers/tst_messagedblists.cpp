@@ -3,7 +3,7 @@
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
 
-#include <data/cmessagedb.h>
+#include <data/im/cmessagedb.h>
 
 #include <QSignalSpy>
 #include <QtTest>

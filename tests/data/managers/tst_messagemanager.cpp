@@ -4,10 +4,10 @@
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
 
-#include <data/cchatgroupmanager.h>
-#include <data/cmessagemanager.h>
-#include <data/cusermanager.h>
-#include <data/cxsglmanager.h>
+#include <data/business/cxsglmanager.h>
+#include <data/im/cchatgroupmanager.h>
+#include <data/im/cmessagemanager.h>
+#include <data/organisation/cusermanager.h>
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -6,11 +6,11 @@
 #include <support/service/servicefixture.h>
 
 #include <core/methodtype.h>
-#include <data/cchatgroupmanager.h>
-#include <data/cdocumentcenter.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
-#include <data/fileaddresses.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/documents/fileaddresses.h>
+#include <data/im/cchatgroupmanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/testregistry.h>
 
 #include <QJsonDocument>

@@ -4,8 +4,8 @@
 #include <support/service/servicefixture.h>
 
 #include <core/iconhelpers.h>
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/testregistry.h>
 
 #include <QSignalSpy>

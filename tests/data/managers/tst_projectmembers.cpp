@@ -2,10 +2,10 @@
 // data and tree, member and administrator changes.
 #include <support/service/servicefixture.h>
 
-#include <data/cchatgroupmanager.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
 #include <data/datahooks.h>
+#include <data/im/cchatgroupmanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/testregistry.h>
 
 #include <QJsonDocument>

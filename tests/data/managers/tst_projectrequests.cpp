@@ -4,10 +4,10 @@
 #include <support/service/servicefixture.h>
 
 #include <core/methodtype.h>
-#include <data/cdocumentcenter.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
 #include <data/datahooks.h>
+#include <data/documents/cdocumentcenter.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/testregistry.h>
 
 #include <QJsonArray>

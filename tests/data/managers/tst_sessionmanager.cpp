@@ -2,8 +2,8 @@
 // renames, removal through the kit, and unread chats of the push hub added.
 #include "fakehostshell.h"
 
-#include <data/cmessagemanager.h>
-#include <data/csessionmanager.h>
+#include <data/im/cmessagemanager.h>
+#include <data/im/csessionmanager.h>
 #include <support/testregistry.h>
 
 #include <QSignalSpy>

@@ -3,8 +3,8 @@
 // and the company rows, against the loopback service.
 #include <support/service/servicefixture.h>
 
-#include <data/cprojectmanager.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cteammanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/testregistry.h>
 
 #include <QJsonArray>

@@ -6,9 +6,9 @@
 
 #include <core/formathelpers.h>
 #include <core/methodtype.h>
-#include <data/cmessagemanager.h>
-#include <data/cusermanager.h>
 #include <data/datahooks.h>
+#include <data/im/cmessagemanager.h>
+#include <data/organisation/cusermanager.h>
 
 #include <QJsonDocument>
 #include <QSignalSpy>

@@ -6,8 +6,8 @@
 #include <core/cjsonhelper.h>
 #include <core/records/iuserdirectory.h>
 #include <data/cbitmapmanager.h>
-#include <data/cusermanager.h>
 #include <data/datahooks.h>
+#include <data/organisation/cusermanager.h>
 #include <support/testregistry.h>
 
 #include <QSignalSpy>

@@ -5,8 +5,8 @@
 #include "businessfixture.h"
 
 #include <core/methodtype.h>
-#include <data/cxmmbmanager.h>
 #include <data/datahooks.h>
+#include <data/projects/cxmmbmanager.h>
 #include <support/testregistry.h>
 
 #include <QSignalSpy>

@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <data/cxsglmanager.h>
+#include <data/business/cxsglmanager.h>
 #include <support/testregistry.h>
 
 using biztest::keys;

@@ -29,8 +29,8 @@
 #include <platform/ui/menuwnd.h>
 #include <platform/ui/richedit.h>
 #include <platform/ui/scrollablebox.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cpersonitemwidget.h>
+#include <widgets/datawidgets/avatars/cpersonitemwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QApplication>
 #include <QLabel>

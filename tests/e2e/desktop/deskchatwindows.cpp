@@ -33,10 +33,10 @@
 #include <platform/ui/label.h>
 #include <platform/ui/menuwnd.h>
 #include <platform/ui/richedit.h>
-#include <widgets/cpersonitemwidget.h>
-#include <widgets/csearchlineedit.h>
-#include <widgets/cselecttreewidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/avatars/cpersonitemwidget.h>
+#include <widgets/datawidgets/pickers/cselecttreewidget.h>
+#include <widgets/inputs/csearchlineedit.h>
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -14,8 +14,8 @@
 #include <documents/drive/cyunpanpagewidget.h>
 #include <documents/upload/cuploadfilewidget.h>
 #include <selvane/selvanetesting.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -29,9 +29,9 @@
 #include <projects/home/cprojecthome.h>
 #include <projects/home/cxmswidget.h>
 #include <projects/home/cxmtreewidget.h>
-#include <widgets/csearchlineedit.h>
-#include <widgets/ctipwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctipwidget.h>
+#include <widgets/inputs/csearchlineedit.h>
 
 #include <QApplication>
 #include <QLabel>

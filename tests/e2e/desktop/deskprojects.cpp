@@ -24,10 +24,10 @@
 #include <projects/members/cprjchatpage.h>
 #include <projects/task/ctaskeditwidget.h>
 #include <projects/task/ctaskinfowidget.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cpushbutton.h>
-#include <widgets/ctabwidget.h>
+#include <widgets/containers/ctabwidget.h>
+#include <widgets/controls/celidedlabel.h>
+#include <widgets/controls/cpushbutton.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QPointer>
 #include <QPushButton>

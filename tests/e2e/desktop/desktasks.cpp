@@ -10,7 +10,7 @@
 #include <projects/task/ctaskinfowidget.h>
 #include <webwidgets/ctexteditor.h>
 #include <webwidgets/iwebengine.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QImage>
 

@@ -20,7 +20,7 @@
 #include <app/startup/loginhandover.h>
 #include <app/startup/mainthread.h>
 #include <app/startup/qtclient.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <e2e/harness/walkenvironment.h>
 #include <support/testregistry.h>
 

@@ -15,13 +15,13 @@
 
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/celidedlabel.h>
-#include <widgets/cflipoverwidget.h>
-#include <widgets/clistwidget.h>
-#include <widgets/cloadingbasewidget.h>
-#include <widgets/ctippopwidget.h>
+#include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/lists/cflipoverwidget.h>
+#include <widgets/lists/clistwidget.h>
+#include <widgets/lists/cloadingbasewidget.h>
 
 #include <QLabel>
 #include <QPushButton>

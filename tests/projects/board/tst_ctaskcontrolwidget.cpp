@@ -14,11 +14,11 @@
 
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/ctipmessage.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctipmessage.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 
 #include <QLabel>
 #include <QPushButton>

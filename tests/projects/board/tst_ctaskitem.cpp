@@ -11,9 +11,9 @@
 
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/calendarhelpers.h>
-#include <widgets/ctippopwidget.h>
+#include <widgets/calendar/calendarhelpers.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QLabel>
 #include <QtTest>

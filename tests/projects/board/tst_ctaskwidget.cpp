@@ -16,10 +16,10 @@
 
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/ctipmessage.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctipmessage.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QLabel>
 #include <QtTest>

@@ -86,7 +86,7 @@ inline void drag(KGantt::View *view, const QPoint &from, const QPoint &to)
 
 } // namespace gantttest
 
-#include <data/cprojectmanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/service/servicefixture.h>
 
 #include <QSignalSpy>

@@ -6,8 +6,8 @@
 #include "ganttfixture.h"
 
 #include <company/workspace/cteampagefactory.h>
-#include <data/cdepartmentmanager.h>
-#include <data/cteammanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
 #include <projects/csummarymanager.h>
 #include <projects/gantt/cgantt.h>
 #include <projects/gantt/cproitemdelegate.h>
@@ -17,7 +17,7 @@
 #include <projects/gantt/ctgantt.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/celidedlabel.h>
+#include <widgets/controls/celidedlabel.h>
 
 #include <QLabel>
 #include <QPushButton>

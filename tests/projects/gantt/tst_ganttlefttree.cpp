@@ -10,8 +10,8 @@
 #include <projects/gantt/ctaskglobal.h>
 #include <projects/gantt/ctaskitemdelegate.h>
 #include <support/testregistry.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QLabel>
 #include <QPushButton>

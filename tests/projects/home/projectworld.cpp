@@ -1,6 +1,6 @@
 #include "projectworld.h"
 
-#include <data/cprojectmanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/loopbackserver.h>
 
 #include <QDateTime>

@@ -11,14 +11,14 @@
 #include <apps/templates/cxmmbinfowidget.h>
 #include <apps/templates/cxmmbitem.h>
 
-#include <data/cteammanager.h>
+#include <data/organisation/cteammanager.h>
 #include <support/loopbackserver.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/climitlineedit.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/inputs/climitlineedit.h>
 
 #include <QDate>
 #include <QJsonDocument>

@@ -12,15 +12,15 @@
 
 #include <core/records/activityrecords.h>
 #include <data/cdatasyncmanager.h>
-#include <data/cprojectmanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <projects/currentproject.h>
 #include <projects/pages/cgointowidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/ccombobox.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/inputs/ccombobox.h>
 
 #include <QSignalSpy>
 #include <QtTest>

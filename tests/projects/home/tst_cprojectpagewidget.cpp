@@ -15,18 +15,18 @@
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <app/mainwindow/guide/cbubwidget.h>
 #include <core/cnavigatemanager.h>
-#include <data/cmessagemanager.h>
-#include <data/cprojectmanager.h>
-#include <data/imhostrecords.h>
+#include <data/im/cmessagemanager.h>
+#include <data/im/imhostrecords.h>
+#include <data/projects/cprojectmanager.h>
 #include <documents/projectdocs/cprojectdocpage.h>
 #include <projects/currentproject.h>
 #include <support/loopbackserver.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cpushbutton.h>
-#include <widgets/ctabwidget.h>
+#include <widgets/containers/ctabwidget.h>
+#include <widgets/containers/itabwidget.h>
+#include <widgets/controls/cpushbutton.h>
 #include <widgets/cwidgetmanager.h>
-#include <widgets/itabwidget.h>
 
 #include <QJsonDocument>
 #include <QLabel>

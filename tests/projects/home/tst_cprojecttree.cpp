@@ -15,9 +15,9 @@
 #include <projects/home/cxmswidget.h>
 #include <projects/home/cxmtreewidget.h>
 
-#include <data/cmessagemanager.h>
-#include <data/cprojectmanager.h>
-#include <data/imhostrecords.h>
+#include <data/im/cmessagemanager.h>
+#include <data/im/imhostrecords.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/loopbackserver.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>

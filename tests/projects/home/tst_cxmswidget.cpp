@@ -9,10 +9,10 @@
 #include <projects/home/cxmswidget.h>
 #include <projects/home/cxmtreewidget.h>
 
-#include <data/cprojectmanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cloadingbasewidget.h>
+#include <widgets/lists/cloadingbasewidget.h>
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <core/records/organisationrecords.h>
-#include <data/cprojectmanager.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
+#include <data/projects/cprojectmanager.h>
 #include <support/service/servicefixture.h>
 
 #include <QSignalSpy>

@@ -12,7 +12,7 @@
 #include <contacts/ctimelinerowwidgets.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/clistwidget.h>
+#include <widgets/lists/clistwidget.h>
 
 #include <QComboBox>
 #include <QPointer>

@@ -10,13 +10,13 @@
 #include <projects/members/cxmitemselectwidget.h>
 
 #include <core/cconfigmanager.h>
-#include <data/cdepartmentmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cselectlistwidget.h>
-#include <widgets/cselecttreewidget.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/pickers/cselectlistwidget.h>
+#include <widgets/datawidgets/pickers/cselecttreewidget.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QApplication>
 #include <QClipboard>

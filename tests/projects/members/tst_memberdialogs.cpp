@@ -15,9 +15,9 @@
 #include <support/screenshots.h>
 #include <support/showntips.h>
 #include <support/testregistry.h>
-#include <widgets/climittextedit.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
+#include <widgets/inputs/climittextedit.h>
 
 #include <QLineEdit>
 #include <QPointer>

@@ -10,10 +10,10 @@
 #include <projects/csummarymanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cdateedit.h>
-#include <widgets/ctippopwidget.h>
+#include <widgets/calendar/cdateedit.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QLineEdit>
 #include <QPointer>

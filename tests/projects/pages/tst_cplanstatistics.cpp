@@ -3,12 +3,12 @@
 // once however often it is filled, and a group that is not cached.
 #include <projects/pages/cplanstatistics.h>
 
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <projects/csummarymanager.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/cparticipantitem.h>
+#include <widgets/datawidgets/avatars/cparticipantitem.h>
 
 #include <QLabel>
 #include <QSignalSpy>

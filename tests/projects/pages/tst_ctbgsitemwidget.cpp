@@ -4,8 +4,8 @@
 #include <projects/pages/ctbgsitemwidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QDoubleSpinBox>
 #include <QLabel>

@@ -9,8 +9,8 @@
 #include <data/managers/businessfixture.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QDoubleSpinBox>
 #include <QJsonDocument>
@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QtTest>
-#include <data/capprovalmanager.h>
+#include <data/business/capprovalmanager.h>
 
 namespace {
 

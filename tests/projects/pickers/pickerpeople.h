@@ -4,7 +4,7 @@
 #pragma once
 
 #include <core/records/organisationrecords.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 
 #include <QAbstractItemView>
 #include <QCompleter>

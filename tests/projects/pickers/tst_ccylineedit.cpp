@@ -11,7 +11,7 @@
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/clineedit.h>
+#include <widgets/inputs/clineedit.h>
 
 #include <QLabel>
 #include <QPushButton>

@@ -9,8 +9,8 @@
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
-#include <widgets/clineedit.h>
-#include <widgets/cparticipantitem.h>
+#include <widgets/datawidgets/avatars/cparticipantitem.h>
+#include <widgets/inputs/clineedit.h>
 
 #include <QGridLayout>
 #include <QLabel>

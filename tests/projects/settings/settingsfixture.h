@@ -6,10 +6,10 @@
 #include <tests/projects/members/membersfixture.h>
 
 #include <core/cwebservice.h>
-#include <data/cteammanager.h>
-#include <widgets/ctippopwidget.h>
+#include <data/organisation/cteammanager.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 namespace settingstest {
 

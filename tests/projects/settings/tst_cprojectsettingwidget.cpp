@@ -11,9 +11,9 @@
 #include <projects/pages/cgointowidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/cdateedit.h>
-#include <widgets/climitlineedit.h>
-#include <widgets/climittextedit.h>
+#include <widgets/calendar/cdateedit.h>
+#include <widgets/inputs/climitlineedit.h>
+#include <widgets/inputs/climittextedit.h>
 
 #include <QJsonDocument>
 #include <QPointer>

@@ -9,11 +9,11 @@
 #include <projects/settings/cprojectcinfoitem.h>
 #include <projects/settings/cprojectinfoitem.h>
 
-#include <data/cmessagemanager.h>
-#include <data/imhostrecords.h>
+#include <data/im/cmessagemanager.h>
+#include <data/im/imhostrecords.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
-#include <widgets/celidedlabel.h>
+#include <widgets/controls/celidedlabel.h>
 
 #include <QLabel>
 #include <QListWidget>

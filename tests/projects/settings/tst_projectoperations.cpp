@@ -13,17 +13,17 @@
 #include <projects/settings/cxmtoxmmbwidget.h>
 
 #include <core/methodtype.h>
-#include <data/cchatgroupmanager.h>
-#include <data/cxmmbmanager.h>
+#include <data/im/cchatgroupmanager.h>
+#include <data/projects/cxmmbmanager.h>
 #include <projects/currentproject.h>
 #include <support/screenshots.h>
 #include <support/showntips.h>
 #include <support/testregistry.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 
-#include <widgets/cdateedit.h>
-#include <widgets/climitlineedit.h>
-#include <widgets/cpersonshowwidget.h>
+#include <widgets/calendar/cdateedit.h>
+#include <widgets/datawidgets/pickers/cpersonshowwidget.h>
+#include <widgets/inputs/climitlineedit.h>
 
 #include <QCheckBox>
 #include <QComboBox>

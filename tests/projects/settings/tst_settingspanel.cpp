@@ -13,7 +13,7 @@
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/ccapturermanager.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/dialogs/cwarnwidget.h>
 
 #include <QLabel>
 #include <QListWidget>

@@ -6,10 +6,10 @@
 #include <projects/csummarymanager.h>
 
 #include <core/records/organisationrecords.h>
-#include <data/cusermanager.h>
+#include <data/organisation/cusermanager.h>
 #include <support/service/servicefixture.h>
-#include <widgets/ctippopwidget.h>
 #include <widgets/ctools.h>
+#include <widgets/dialogs/ctippopwidget.h>
 
 #include <QJsonDocument>
 #include <QSignalSpy>

@@ -9,7 +9,7 @@
 #include "taskfixture.h"
 
 #include <support/testregistry.h>
-#include <widgets/textedit.h>
+#include <widgets/inputs/textedit.h>
 
 #include <QLabel>
 #include <QListWidget>

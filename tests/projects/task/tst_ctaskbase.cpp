@@ -6,7 +6,7 @@
 #include "taskfixture.h"
 
 #include <core/cuserdata.h>
-#include <data/documenthelpers.h>
+#include <data/documents/documenthelpers.h>
 #include <support/testregistry.h>
 
 #include <QDesktopServices>

@@ -9,9 +9,9 @@
 
 #include <projects/home/projectnavigate.h>
 #include <support/testregistry.h>
-#include <widgets/cwarnwidget.h>
 #include <widgets/cwidgetmanager.h>
-#include <widgets/textedit.h>
+#include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/inputs/textedit.h>
 
 #include <QLabel>
 #include <QLineEdit>

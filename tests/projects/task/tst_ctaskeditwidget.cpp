@@ -15,9 +15,9 @@
 #include <support/service/manualtimeouts.h>
 #include <support/testregistry.h>
 #include <webwidgets/ctexteditor.h>
-#include <widgets/cdateedit.h>
-#include <widgets/cwarnwidget.h>
+#include <widgets/calendar/cdateedit.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QComboBox>

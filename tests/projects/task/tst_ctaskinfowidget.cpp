@@ -6,7 +6,7 @@
 #include <projects/task/ctaskdetailswidget.h>
 #include <projects/task/ctaskeditwidget.h>
 #include <projects/task/ctaskinfowidget.h>
-#include <widgets/cparticipantitem.h>
+#include <widgets/datawidgets/avatars/cparticipantitem.h>
 
 #include "taskfixture.h"
 

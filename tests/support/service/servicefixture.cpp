@@ -3,8 +3,8 @@
 
 #include <core/processobjects.h>
 #include <core/serviceurls.h>
-#include <data/cusermanager.h>
 #include <data/datahooks.h>
+#include <data/organisation/cusermanager.h>
 #include <support/testregistry.h>
 
 #include <QElapsedTimer>

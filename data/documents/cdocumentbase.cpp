@@ -1,0 +1,163 @@
+#include <data/documents/cdocumentbase.h>
+
+#include <core/constants.h>
+#include <core/cwebservice.h>
+#include <core/methodtype.h>
+#include <core/serviceurls.h>
+#include <data/datarequest.h>
+#include <data/organisation/cusermanager.h>
+
+void CDocumentBase::upload(
+    int type, const QVariant &tag, const QString &url, const QVariantMap &headers, const QVariant &body)
+{
+    QVariantMap callTag;
+    callTag.insert(kTypeKey, type);
+    callTag.insert(kTagKey, tag);
+    CWebService::instance()->callUploadFile(callTag, url, headers, body);
+}
+
+// The first page of a folder, without the user's token: the service decides
+// what it serves to such a request.
+void CDocumentBase::requestFolderDocuments(int ownerType, qint64 ownerId, qint64 folderId)
+{
+    QVariantMap headers;
+    headers.insert(QStringLiteral("ownerType"), decimal(ownerType));
+    headers.insert(QStringLiteral("ownerId"), decimal(ownerId));
+    headers.insert(QStringLiteral("folderId"), decimal(folderId));
+    headers.insert(QStringLiteral("start"), QStringLiteral("0"));
+    headers.insert(QStringLiteral("pageSize"), QStringLiteral("20"));
+    datarequest::post(MethodType_GetDocument, 0, g_url_knowledgeService_findArcSummarys, headers);
+}
+
+void CDocumentBase::openFolder(qint64) { }
+
+// One page of a folder, newest first; the header map is the tag, so the
+// answer names the folder, owner and page it belongs to.
+void CDocumentBase::requestSortedFolderDocuments(
+    int ownerType, qint64 ownerId, qint64 folderId, int start, int pageSize)
+{
+    QVariantMap headers;
+    headers.insert(QStringLiteral("ownerType"), decimal(ownerType));
+    headers.insert(QStringLiteral("ownerId"), decimal(ownerId));
+    headers.insert(QStringLiteral("folderId"), decimal(folderId));
+    headers.insert(QStringLiteral("start"), decimal(start));
+    headers.insert(QStringLiteral("pageSize"), decimal(pageSize));
+    headers.insert(QStringLiteral("category"), QStringLiteral("1"));
+    headers.insert(QStringLiteral("sortFields"), QVariantList {QStringLiteral("createDate desc")});
+    datarequest::post(
+        MethodType_GetDocumentByRange, headers, g_url_knowledgeService_findArcSummarys, headers);
+}
+
+void CDocumentBase::requestProjectFolderDocuments(qint64, qint64, int, int) { }
+
+void CDocumentBase::requestFolderByParent(qint64 arcType)
+{
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("arcType"), decimal(arcType));
+    datarequest::post(MethodType_GetMyDirsDocument, 0, g_url_knowledgeService_showArcTree, headers);
+}
+
+void CDocumentBase::requestMergeRecords(qint64) { }
+void CDocumentBase::requestShareFirstLevel(int) { }
+void CDocumentBase::uploadLocalFiles(const QVariant &) { }
+void CDocumentBase::coverFiles(const QVariant &) { }
+void CDocumentBase::keepBothFiles(const QVariant &) { }
+void CDocumentBase::saveSpaceDocuments(const QVariant &) { }
+void CDocumentBase::createFolder(const QVariant &) { }
+
+void CDocumentBase::createTypedFolder(const QVariant &params)
+{
+    if (params.userType() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap map = params.toMap();
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("arcType"), map.value(QStringLiteral("arcType")).toString());
+    headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")).toString());
+    headers.insert(QStringLiteral("title"), map.value(QStringLiteral("title")).toString());
+    datarequest::post(MethodType_CreateFile, params, g_url_taskService_createTaskArc, headers);
+}
+
+void CDocumentBase::renameDocument(const QVariant &params)
+{
+    if (params.userType() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap map = params.toMap();
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("Id")).toLongLong()));
+    headers.insert(QStringLiteral("title"), map.value(QStringLiteral("Name")).toString());
+    headers.insert(QStringLiteral("parentId"), decimal(map.value(QStringLiteral("parentId")).toLongLong()));
+    QVariantMap tag = headers;
+    tag.insert(kTypeKey, int(MethodType_ReNameDocument));
+    datarequest::post(MethodType_ReNameDocument, tag, g_url_taskService_updateTaskArcTitle, headers);
+}
+
+void CDocumentBase::setAuditState(const QVariant &) { }
+void CDocumentBase::setLockState(const QVariant &) { }
+
+void CDocumentBase::setColorTag(const QVariant &params)
+{
+    if (params.userType() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap map = params.toMap();
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("arcId"), map.value(QStringLiteral("arcId")));
+    headers.insert(QStringLiteral("tag"), map.value(QStringLiteral("tag")));
+    QVariantMap tag = headers;
+    tag.insert(kTypeKey, int(MethodType_UpdateFileColorTag));
+    datarequest::post(MethodType_UpdateFileColorTag, tag, g_url_knowledgeService_updateArcTag, headers);
+}
+
+void CDocumentBase::sendToMainProject(const QVariant &) { }
+void CDocumentBase::shareDocuments(const QVariant &) { }
+void CDocumentBase::cancelShare(const QVariant &) { }
+void CDocumentBase::moveDocuments(const QVariant &) { }
+void CDocumentBase::deleteForever(const QVariant &) { }
+void CDocumentBase::deleteDocuments(qint64, const QList<qint64> &) { }
+void CDocumentBase::clearRecycleBin(qint64) { }
+
+// Task id 0 is the personal drive's bin, any other id the bin of that project.
+void CDocumentBase::requestRecycleBin(
+    qint64 taskId, const QStringList &sortFields, bool isFolderPriority, int start, int pageSize)
+{
+    const int type
+        = taskId == 0 ? MethodType_GetRecycleBinFileList_Yp : MethodType_GetRecycleBinFileList_Gsxm;
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("isFolderPriority"),
+        isFolderPriority ? QStringLiteral("true") : QStringLiteral("false"));
+    headers.insert(QStringLiteral("start"), decimal(start));
+    headers.insert(QStringLiteral("pageSize"), decimal(pageSize));
+    if (taskId != 0)
+        headers.insert(QStringLiteral("taskId"), decimal(taskId));
+    QVariantList fields;
+    for (const QString &field : sortFields)
+        fields.append(field);
+    headers.insert(QStringLiteral("sortFields"), fields);
+    datarequest::postToKindUrl(type, headers, headers);
+}
+
+void CDocumentBase::requestVersionList(const QVariant &params)
+{
+    const QVariantMap map = params.toMap();
+    QVariantMap headers = datarequest::tokenHeaders();
+    const qint64 arcId = map.value(QStringLiteral("arcId")).toLongLong();
+    headers.insert(QStringLiteral("arcId"), decimal(arcId));
+    // The tag names the document, so that a failure reaches its dialog.
+    datarequest::post(MethodType_GetDocVersion, QVariantMap {{QStringLiteral("arcId"), arcId}},
+        g_url_taskService_findArcVersion_GetDocVersion, headers);
+}
+
+void CDocumentBase::restoreVersion(const QVariant &params)
+{
+    const QVariantMap map = params.toMap();
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("versionId"), decimal(map.value(QStringLiteral("versionId")).toLongLong()));
+    headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("arcId")).toLongLong()));
+    datarequest::post(
+        MethodType_DeleteDocVersion, params, g_url_taskService_findArcVersion_DeleteDocVersion, headers);
+}
+
+void CDocumentBase::loadMoreProjects(const QVariant &) { }
+void CDocumentBase::loadMoreTeamProjects(const QVariant &) { }
+void CDocumentBase::setPermission(const QVariant &) { }
+void CDocumentBase::requestPermission(const QVariant &) { }
+void CDocumentBase::copyToMyDrive(const QVariant &) { }

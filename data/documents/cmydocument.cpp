@@ -1,0 +1,126 @@
+#include <data/documents/cmydocument.h>
+
+#include <core/constants.h>
+#include <core/formathelpers.h>
+#include <core/methodtype.h>
+#include <core/serviceurls.h>
+#include <data/datarequest.h>
+
+CMyDocument::CMyDocument()
+{
+    nKind = kKind;
+    nRootId = kRootId;
+}
+
+// The drive's folder tree of arc type `id`; id 0 names no tree and sends
+// nothing (the drive page asks for it when it has no current folder).
+void CMyDocument::openFolder(qint64 id)
+{
+    if (id != 0)
+        CDocumentBase::requestFolderByParent(id);
+}
+
+void CMyDocument::uploadLocalFiles(const QVariant &params)
+{
+    if (params.userType() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap map = params.toMap();
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")));
+    if (map.contains(QStringLiteral("isFolder")))
+        headers.insert(QStringLiteral("isFolder"), flagText(map.value(QStringLiteral("isFolder"))));
+    upload(MethodType_UpLoadDocument, map.value(QStringLiteral("guid")),
+        g_url_knowledgeService_uploadSaveFile, headers, map.value(QStringLiteral("param")));
+}
+
+// An upload that collides with a drive document is resolved only by
+// overwriting; the drive has no keep-both request.
+void CMyDocument::coverFiles(const QVariant &params)
+{
+    const QVariantMap map = params.toMap();
+    QVariantMap body;
+    body.insert(QStringLiteral("arcIds"), map.value(QStringLiteral("arcIds")));
+    body.insert(QStringLiteral("spaceFileIds"), map.value(QStringLiteral("spaceFileIds")));
+    datarequest::post(MethodType_OverridDocument, map.value(QStringLiteral("guid")),
+        g_url_knowledgeService_overridArc, datarequest::tokenHeaders(), body);
+}
+
+void CMyDocument::saveSpaceDocuments(const QVariant &params)
+{
+    static const char *const keys[] = {"parentId", "title", "aType", "resource", "downloadLevel",
+        "downloadScore", "remarks", "ownerTypes", "sizes"};
+    const QVariantMap map = params.toMap();
+    QVariantMap headers = datarequest::tokenHeaders();
+    for (const char *key : keys)
+        headers.insert(QLatin1String(key), map.value(QLatin1String(key)));
+    datarequest::post(MethodType_SaveSpaceDocument, map.value(QStringLiteral("guid")),
+        g_url_knowledgeService_arcAddFile, headers);
+}
+
+void CMyDocument::createFolder(const QVariant &params)
+{
+    if (params.userType() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap map = params.toMap();
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("ownerType"), map.value(QStringLiteral("ownerType")).toString());
+    const QString parentId = map.value(QStringLiteral("parentId")).toString();
+    headers.insert(QStringLiteral("parentId"), parentId);
+    headers.insert(QStringLiteral("title"), map.value(QStringLiteral("title")).toString());
+    datarequest::post(MethodType_MyDocCreateFolder, parentId, g_url_knowledgeService_addArc, headers);
+}
+
+void CMyDocument::renameDocument(const QVariant &params)
+{
+    if (params.userType() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap map = params.toMap();
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("parentId"), decimal(map.value(QStringLiteral("parentId")).toLongLong()));
+    headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("Id")).toLongLong()));
+    headers.insert(QStringLiteral("title"), map.value(QStringLiteral("Name")).toString());
+    QVariantMap tag = headers;
+    tag.insert(kTypeKey, int(MethodType_MineReNameDocument));
+    datarequest::post(MethodType_MineReNameDocument, tag, g_url_knowledgeService_updateArcTitle, headers);
+}
+
+// Tag 1 tells a drive move from a project move (tag 0) in the answer.
+void CMyDocument::moveDocuments(const QVariant &params)
+{
+    const QVariantMap map = params.toMap();
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")));
+    datarequest::post(MethodType_MoveDocument, 1, g_url_knowledgeService_arcMoveFile, headers,
+        map.value(QStringLiteral("ids")));
+}
+
+void CMyDocument::deleteForever(const QVariant &params)
+{
+    const QVariant ids = params.toMap().value(QStringLiteral("taskArcIds"));
+    datarequest::post(MethodType_DeleteDocument, ids, g_url_knowledgeService_deleteArcById,
+        datarequest::tokenHeaders(), ids);
+}
+
+// The personal bin has no task id; the ids go as a JSON array of decimal texts.
+void CMyDocument::deleteDocuments(qint64, const QList<qint64> &ids)
+{
+    QVariant idList;
+    toIdVariantList(ids, idList);
+    datarequest::postToKindUrl(
+        MethodType_MoveFileToRecycleBin_Yp, idList, datarequest::tokenHeaders(), idList);
+}
+
+void CMyDocument::clearRecycleBin(qint64)
+{
+    datarequest::postToKindUrl(MethodType_ClearRecycleBin_Yp, 0, datarequest::tokenHeaders());
+}
+
+// Answered on signal_response_tempuploadminedoc to the asking page.
+void CMyDocument::copyToMyDrive(const QVariant &params)
+{
+    if (params.userType() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap map = params.toMap();
+    upload(MethodType_TempULDocument, map.value(QStringLiteral("guid")), g_url_spaceService_uploadFile,
+        datarequest::tokenHeaders(), map.value(QStringLiteral("param")));
+}

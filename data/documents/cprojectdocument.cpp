@@ -1,0 +1,198 @@
+#include <data/documents/cprojectdocument.h>
+
+#include <core/formathelpers.h>
+#include <core/methodtype.h>
+#include <core/serviceurls.h>
+#include <data/datarequest.h>
+
+CProjectDocument::CProjectDocument()
+{
+    nKind = kKind;
+    nRootId = kRootId;
+}
+
+// A project's document tree; id 0 asks for the root tree of all projects,
+// whose answer goes to the projects manager and the project tree pages.
+void CProjectDocument::openFolder(qint64 id)
+{
+    QVariantMap headers = datarequest::tokenHeaders();
+    if (id != 0) {
+        headers.insert(QStringLiteral("taskId"), decimal(id));
+        datarequest::post(MethodType_GetProjectDocument, 0, g_url_taskService_findTaskArcTree, headers);
+    } else {
+        headers.insert(QStringLiteral("arcId"), QStringLiteral("0"));
+        datarequest::post(
+            MethodType_GetRootProjectDocument, 0, g_url_knowledgeService_showArcTaskTree, headers);
+    }
+}
+
+// The header map is the tag, so the answer names project, folder and page.
+void CProjectDocument::requestProjectFolderDocuments(qint64 taskId, qint64 parentId, int start, int pageSize)
+{
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("taskId"), decimal(taskId));
+    headers.insert(QStringLiteral("parentId"), decimal(parentId));
+    headers.insert(QStringLiteral("start"), decimal(start));
+    headers.insert(QStringLiteral("pageSize"), decimal(pageSize));
+    datarequest::post(
+        MethodType_GetProjectDocumentByRange, headers, g_url_taskService_findTaskArcTreeByParent, headers);
+}
+
+void CProjectDocument::requestMergeRecords(qint64 taskId)
+{
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("taskId"), decimal(taskId));
+    datarequest::post(MethodType_GetProjectCombineDocument, 0, g_url_taskService_findTaskArcMerged, headers);
+}
+
+void CProjectDocument::uploadLocalFiles(const QVariant &params)
+{
+    if (params.userType() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap map = params.toMap();
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("taskId"), map.value(QStringLiteral("taskId")).toString());
+    headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")).toString());
+    if (map.contains(QStringLiteral("isFolder")))
+        headers.insert(QStringLiteral("isFolder"), flagText(map.value(QStringLiteral("isFolder"))));
+    if (map.contains(QStringLiteral("isReadOnly")))
+        headers.insert(QStringLiteral("isReadOnly"), flagText(map.value(QStringLiteral("isReadOnly"))));
+    upload(MethodType_UpLoadDocument, map.value(QStringLiteral("guid")), g_url_taskService_uploadTaskArc,
+        headers, map.value(QStringLiteral("param")));
+}
+
+// Overwriting sends the ids as a JSON body; keeping both sends them as
+// headers to a path of its own. Both answer as an upload, tagged by the
+// transfer's guid.
+void CProjectDocument::coverFiles(const QVariant &params)
+{
+    const QVariantMap map = params.toMap();
+    QVariantMap body;
+    body.insert(QStringLiteral("arcIds"), map.value(QStringLiteral("arcIds")));
+    body.insert(QStringLiteral("spaceFileIds"), map.value(QStringLiteral("spaceFileIds")));
+    datarequest::post(MethodType_OverridDocument, map.value(QStringLiteral("guid")),
+        g_url_taskService_overridTaskArc, datarequest::tokenHeaders(), body);
+}
+
+void CProjectDocument::keepBothFiles(const QVariant &params)
+{
+    const QVariantMap map = params.toMap();
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("arcIds"), map.value(QStringLiteral("arcIds")));
+    headers.insert(QStringLiteral("spaceFileIds"), map.value(QStringLiteral("spaceFileIds")));
+    datarequest::post(MethodType_RenameProjectDoc, map.value(QStringLiteral("guid")),
+        g_url_taskService_overridTaskArc4Rename, headers);
+}
+
+void CProjectDocument::createFolder(const QVariant &params)
+{
+    if (params.userType() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap map = params.toMap();
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("taskId"), map.value(QStringLiteral("taskId")).toString());
+    headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")).toString());
+    headers.insert(QStringLiteral("folder"), map.value(QStringLiteral("folder")).toString());
+    // The tag names the parent, so that the answer can be told to the one who asked.
+    datarequest::post(MethodType_CreateFolder, map.value(QStringLiteral("parentId")).toLongLong(),
+        g_url_taskService_addArcFolder, headers);
+}
+
+void CProjectDocument::setAuditState(const QVariant &params)
+{
+    const QVariantMap map = params.toMap();
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("arcStatus"), decimal(map.value(QStringLiteral("arcStatus")).toInt()));
+    headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("arcId")).toLongLong()));
+    if (map.contains(QStringLiteral("opinion")))
+        headers.insert(QStringLiteral("opinion"), map.value(QStringLiteral("opinion")).toString());
+    datarequest::post(MethodType_UpdateDocStatus, params, g_url_taskService_updateTaskArcStatus, headers);
+}
+
+void CProjectDocument::setLockState(const QVariant &params)
+{
+    const QVariantMap map = params.toMap();
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("lock"), decimal(map.value(QStringLiteral("lock")).toInt()));
+    headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("arcId")).toLongLong()));
+    datarequest::post(
+        MethodType_UpdateLockStatus, headers, g_url_knowledgeService_updateArcLockPerId, headers);
+}
+
+// Answered like a tree request (type 21, tag 0) on the project-document slot.
+void CProjectDocument::sendToMainProject(const QVariant &params)
+{
+    const QVariantMap map = params.toMap();
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("taskId"), decimal(map.value(QStringLiteral("taskId")).toLongLong()));
+    datarequest::post(MethodType_GetProjectDocument, 0, g_url_taskService_importTaskArcToParent, headers,
+        map.value(QStringLiteral("taskArcIds")));
+}
+
+void CProjectDocument::moveDocuments(const QVariant &params)
+{
+    const QVariantMap map = params.toMap();
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")));
+    headers.insert(QStringLiteral("taskId"), map.value(QStringLiteral("taskId")));
+    datarequest::post(
+        MethodType_MoveDocument, 0, g_url_taskService_arcMoveFile, headers, map.value(QStringLiteral("ids")));
+}
+
+void CProjectDocument::deleteForever(const QVariant &params)
+{
+    const QVariant ids = params.toMap().value(QStringLiteral("taskArcIds"));
+    datarequest::post(
+        MethodType_DeleteProjectDoc, ids, g_url_taskService_deleteTaskArc, datarequest::tokenHeaders(), ids);
+}
+
+// The ids go as the list header "arcIds", with no body.
+void CProjectDocument::deleteDocuments(qint64 taskId, const QList<qint64> &ids)
+{
+    QVariant idList;
+    toIdVariantList(ids, idList);
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("taskId"), decimal(taskId));
+    headers.insert(QStringLiteral("arcIds"), idList);
+    datarequest::postToKindUrl(MethodType_MoveFileToRecycleBin_Gsxm, idList, headers);
+}
+
+void CProjectDocument::clearRecycleBin(qint64 taskId)
+{
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("taskId"), decimal(taskId));
+    datarequest::postToKindUrl(MethodType_ClearRecycleBin_Gsxm, taskId, headers);
+}
+
+void CProjectDocument::loadMoreProjects(const QVariant &)
+{
+    datarequest::post(MethodType_QueryProjectDocment, 0, g_url_taskService_findTaskArcTree4Copy,
+        datarequest::tokenHeaders());
+}
+
+void CProjectDocument::loadMoreTeamProjects(const QVariant &)
+{
+    datarequest::post(MethodType_QueryTeamDocment, 0, g_url_taskService_findTaskTeamArcTree4Copy,
+        datarequest::tokenHeaders());
+}
+
+void CProjectDocument::setPermission(const QVariant &params)
+{
+    const QVariantMap map = params.toMap();
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("arcId"), map.value(QStringLiteral("arcId")));
+    headers.insert(QStringLiteral("openPrivilege"), map.value(QStringLiteral("openPrivilege")));
+    QVariantMap body;
+    body.insert(QStringLiteral("cantSeeIds"), map.value(QStringLiteral("cantSeeIds")));
+    body.insert(QStringLiteral("editIds"), map.value(QStringLiteral("editIds")));
+    datarequest::postToKindUrl(MethodType_EditArcPermission, params, headers, body);
+}
+
+// Answered on signal_response_getarcpermission to the permission page.
+void CProjectDocument::requestPermission(const QVariant &params)
+{
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(
+        QStringLiteral("arcId"), decimal(params.toMap().value(QStringLiteral("arcId")).toLongLong()));
+    datarequest::postToKindUrl(MethodType_GetArcPermission, params, headers);
+}

@@ -1,0 +1,173 @@
+#include "cnewcalender.h"
+#include "ui_cnewcalender.h"
+
+#include <widgets/calendar/calendarhelpers.h>
+#include <widgets/calendar/ccallabel.h>
+
+#include <QEvent>
+
+CNewCalender::CNewCalender(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::CNewCalender)
+{
+    ui->setupUi(this);
+    const QDate today = calendar::today();
+    m_year = today.year();
+    m_month = today.month();
+    fillMonth(m_year, m_month);
+    writeTitle();
+    for (int k = 1; k <= 42; ++k) {
+        if (CCalLabel *label = cell(k)) {
+            label->setRadius(20);
+            connect(label, &CCalLabel::signal_select, this, &CNewCalender::onSelectDate);
+        }
+    }
+}
+
+CNewCalender::~CNewCalender()
+{
+    delete ui;
+}
+
+CCalLabel *CNewCalender::cell(int index) const
+{
+    return findChild<CCalLabel *>(QStringLiteral("label_%1").arg(index));
+}
+
+void CNewCalender::writeTitle()
+{
+    ui->label_time->setText(QStringLiteral("%1年%2月").arg(m_year).arg(m_month));
+}
+
+void CNewCalender::fillMonth(int year, int month)
+{
+    const QDate first(year, month, 1);
+    if (!first.isValid())
+        return;
+    m_daysInMonth = calendar::monthLengths(year);
+    const int length = m_daysInMonth.at(month);
+    const QDate today = calendar::today();
+    int d = 2 - first.dayOfWeek();
+    for (int k = 1; k <= 42; ++k, ++d) {
+        QDate date;
+        int shown = d;
+        bool enabled = false;
+        if (d <= 0) {
+            const QDate previous = first.addMonths(-1);
+            shown = calendar::monthLengths(previous.year()).at(previous.month()) + d;
+            date = QDate(previous.year(), previous.month(), shown);
+        } else if (d > length) {
+            const QDate next = first.addMonths(1);
+            shown = d - length;
+            date = QDate(next.year(), next.month(), shown);
+        } else {
+            date = QDate(year, month, d);
+            enabled = !m_hasMaxDate || isNotAfterMaximumDate(date);
+        }
+        CCalLabel *label = cell(k);
+        if (!label)
+            continue;
+        label->setText(QString::number(shown));
+        label->setRadius(20);
+        label->setEnabled(enabled);
+        label->setSelected(false);
+        label->setLocked(false);
+        if (date == today && m_highlightToday)
+            label->setSelected(true);
+    }
+}
+
+void CNewCalender::resetToCurrentMonth(bool highlightToday)
+{
+    m_highlightToday = highlightToday;
+    const QDate today = calendar::today();
+    m_year = today.year();
+    m_month = today.month();
+    fillMonth(m_year, m_month);
+    writeTitle();
+    updateNextButton();
+}
+
+void CNewCalender::setSelectColor(const QColor &color)
+{
+    for (int k = 1; k <= 42; ++k) {
+        if (CCalLabel *label = cell(k))
+            label->setColor(color);
+    }
+}
+
+void CNewCalender::setMaximumDate(const QDate &date)
+{
+    m_maxDate = date;
+    m_hasMaxDate = true;
+    updateNextButton();
+}
+
+bool CNewCalender::isNotAfterMaximumDate(const QDate &date) const
+{
+    return date <= m_maxDate;
+}
+
+void CNewCalender::updateNextButton()
+{
+    if (!m_hasMaxDate)
+        return;
+    const bool before
+        = m_year < m_maxDate.year() || (m_year == m_maxDate.year() && m_month < m_maxDate.month());
+    ui->nextMouth->setEnabled(before);
+}
+
+void CNewCalender::monthTurned()
+{
+    fillMonth(m_year, m_month);
+    writeTitle();
+    updateNextButton();
+    emit signal_monthChanged(QDate(m_year, m_month, 1));
+}
+
+void CNewCalender::on_lastMouth_clicked()
+{
+    if (--m_month < 1) {
+        m_month = 12;
+        --m_year;
+    }
+    monthTurned();
+}
+
+void CNewCalender::on_nextMouth_clicked()
+{
+    if (++m_month > 12) {
+        m_month = 1;
+        ++m_year;
+    }
+    monthTurned();
+}
+
+void CNewCalender::onSelectDate(bool selected)
+{
+    auto *pressed = qobject_cast<CCalLabel *>(sender());
+    if (!pressed)
+        return;
+    for (int k = 1; k <= 42; ++k) {
+        CCalLabel *label = cell(k);
+        if (!label)
+            continue;
+        if (label != pressed)
+            label->setSelected(false);
+        else if (!selected)
+            label->setSelected(true);
+    }
+    emit signal_selectDate(QDate(m_year, m_month, pressed->dayNumber()));
+}
+
+bool CNewCalender::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowDeactivate && m_hideOnDeactivate)
+        hide();
+    return QWidget::event(event);
+}
+
+void CNewCalender::paintEvent(QPaintEvent *)
+{
+    calendar::paintShadowPanel(this);
+}

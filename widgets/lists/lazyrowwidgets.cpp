@@ -1,0 +1,206 @@
+#include <widgets/lists/lazyrowwidgets.h>
+
+#include <widgets/lists/clistwidget.h>
+
+#include <QAbstractItemDelegate>
+#include <QEvent>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
+
+LazyRowWidgets::LazyRowWidgets(QListWidget *list, int rowHeight, Factory factory)
+    : QObject(list)
+    , m_list(list)
+    , m_rowHeight(qMax(1, rowHeight))
+    , m_factory(std::move(factory))
+{
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setUniformItemSizes(true);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyRowWidgets::refresh);
+    connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LazyRowWidgets::refresh);
+}
+
+LazyRowWidgets::LazyRowWidgets(QListWidget *list, Factory factory)
+    : QObject(list)
+    , m_list(list)
+    , m_rowHeight(0)
+    , m_factory(std::move(factory))
+{
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyRowWidgets::refresh);
+    connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LazyRowWidgets::refresh);
+}
+
+void LazyRowWidgets::setRefill(Refill refill)
+{
+    m_refill = std::move(refill);
+    m_list->viewport()->installEventFilter(this);
+    // Kept widgets are not the view's: follow its rows and layout here.
+    QAbstractItemModel *model = m_list->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, &LazyRowWidgets::refreshSoon);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &LazyRowWidgets::refreshSoon);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &LazyRowWidgets::refreshSoon);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &LazyRowWidgets::refreshSoon);
+    connect(model, &QAbstractItemModel::modelReset, this, &LazyRowWidgets::refreshSoon);
+    connect(model, &QAbstractItemModel::dataChanged, this, &LazyRowWidgets::refreshSoon);
+}
+
+void LazyRowWidgets::refreshSoon()
+{
+    // Once after a burst of changes, laid out as the view lays them out.
+    if (m_refreshQueued)
+        return;
+    m_refreshQueued = true;
+    QMetaObject::invokeMethod(this, &LazyRowWidgets::refresh, Qt::QueuedConnection);
+}
+
+bool LazyRowWidgets::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+        refresh();
+    return QObject::eventFilter(watched, event);
+}
+
+void LazyRowWidgets::shownRows(int &first, int &last) const
+{
+    const int count = m_list->count();
+    if (m_rowHeight > 0) {
+        first = m_list->verticalScrollBar()->value() / m_rowHeight;
+        last = first + m_list->viewport()->height() / m_rowHeight + 1;
+        return;
+    }
+    // Differing heights: walk down from the row at the top of the view
+    // until one starts below it.
+    const QModelIndex top = m_list->indexAt(QPoint(1, 1));
+    first = top.isValid() ? top.row() : 0;
+    const int height = qMax(1, m_list->viewport()->height());
+    last = first;
+    while (last + 1 < count && m_list->visualItemRect(m_list->item(last + 1)).top() < height)
+        ++last;
+}
+
+void LazyRowWidgets::refresh()
+{
+    m_refreshQueued = false;
+    const int count = m_list->count();
+    int top = 0;
+    int bottom = 0;
+    shownRows(top, bottom);
+    // Kept widgets: as many rows at either end of the list as anywhere in
+    // it. The widgets made at the top are then enough for a jump anywhere,
+    // which refills them rather than making the missing ones while it shows.
+    const int below = m_refill ? qMax(0, kAround - top) : 0;
+    const int above = m_refill ? qMax(0, bottom + kAround - (count - 1)) : 0;
+    const int first = qMax(0, top - kAround - above);
+    const int last = qMin(count - 1, bottom + kAround + below);
+    // Kept widgets that leave their rows now go to the rows that come into
+    // view without being hidden and shown again (taken from the end of the
+    // spares first); those left over are hidden below.
+    for (auto it = m_made.begin(); it != m_made.end();) {
+        const int row = m_list->row(it.key());
+        if (row >= top - kKeep && row <= bottom + kKeep) {
+            ++it;
+            continue;
+        }
+        if (m_refill)
+            m_spare.append(it.value());
+        else
+            release(it.key(), it.value());
+        it = m_made.erase(it);
+    }
+    for (int row = first; row <= last; ++row) {
+        QListWidgetItem *item = m_list->item(row);
+        // A paging list's loading row keeps the widget the list gave it.
+        if (m_made.contains(item) || item->data(CListWidget::LoadingRowRole).toBool())
+            continue;
+        QWidget *widget = widgetFor(item);
+        if (!widget)
+            continue;
+        m_made.insert(item, widget);
+        if (!m_refill)
+            m_list->setItemWidget(item, widget);
+    }
+    if (!m_refill)
+        return;
+    for (QWidget *spare : qAsConst(m_spare)) {
+        if (!spare->isHidden())
+            spare->hide();
+    }
+    for (auto it = m_made.constBegin(); it != m_made.constEnd(); ++it)
+        place(it.key(), it.value());
+}
+
+QWidget *LazyRowWidgets::widgetFor(QListWidgetItem *item)
+{
+    if (m_refill) {
+        for (int i = m_spare.size() - 1; i >= 0; --i) {
+            if (m_refill(m_spare.at(i), item))
+                return m_spare.takeAt(i);
+        }
+    }
+    QWidget *widget = m_factory(item);
+    if (widget && m_refill && widget->parentWidget() != m_list->viewport())
+        widget->setParent(m_list->viewport());
+    return widget;
+}
+
+void LazyRowWidgets::place(QListWidgetItem *item, QWidget *widget) const
+{
+    // Where the view puts an item widget: the item's text area as its
+    // delegate and style sheet make it.
+    const QModelIndex index = m_list->model()->index(m_list->row(item), 0);
+    QStyleOptionViewItem option;
+    option.initFrom(m_list);
+    option.state &= ~QStyle::State_HasFocus;
+    option.font = m_list->font();
+    option.widget = m_list;
+    option.rect = m_list->visualRect(index);
+    if (!option.rect.isValid()) {
+        widget->hide();
+        return;
+    }
+    m_list->itemDelegate(index)->updateEditorGeometry(widget, option, index);
+    widget->show();
+}
+
+void LazyRowWidgets::release(QListWidgetItem *item, QWidget *widget)
+{
+    if (m_refill) {
+        widget->hide();
+        m_spare.append(widget);
+        return;
+    }
+    // The view deletes a widget it gives back later; until then it would
+    // still be a shown child of the viewport, painted with every frame.
+    widget->hide();
+    m_list->removeItemWidget(item);
+}
+
+void LazyRowWidgets::forget(QListWidgetItem *item)
+{
+    if (QWidget *widget = m_made.take(item))
+        release(item, widget);
+}
+
+void LazyRowWidgets::forgetAll()
+{
+    if (m_refill) {
+        for (QWidget *widget : qAsConst(m_made)) {
+            widget->hide();
+            m_spare.append(widget);
+        }
+    }
+    m_made.clear();
+}
+
+void LazyRowWidgets::releaseAll()
+{
+    for (auto it = m_made.constBegin(); it != m_made.constEnd(); ++it)
+        release(it.key(), it.value());
+    m_made.clear();
+}
+
+QWidget *LazyRowWidgets::widget(QListWidgetItem *item) const
+{
+    return m_made.value(item);
+}
