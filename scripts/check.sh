@@ -4,8 +4,10 @@
 #    repository's .clang-format;
 #  - core/ and data/ include no widget header (widgets/, webwidgets/,
 #    platform/ui/, app/, a form's ui_*.h, or a header of QtWidgets,
-#    QtMultimediaWidgets, QtWebEngineWidgets), and core/ includes nothing of
-#    data/;
+#    QtMultimediaWidgets, QtWebEngineWidgets), core/ includes nothing of
+#    data/, and the plain widgets (widgets/ but widgets/datawidgets/, the
+#    library orv_widgets, which does not link orv_data) include nothing of
+#    data/ or widgets/datawidgets/;
 #  - the feature folders (projects, company, crm, contacts, im, documents,
 #    finance, apps) include from app/ only the public headers of the small
 #    libraries app/CMakeLists.txt makes for them (app_public below), never
@@ -61,10 +63,12 @@ check_layers() {
     out="$(
         git ls-files -z 'core/*' 'data/*' | xargs -0 -r grep -nE "$pattern" || true
         git ls-files -z 'core/*' | xargs -0 -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]data/' || true
+        git ls-files -z 'widgets/*' ':!:widgets/datawidgets/*' |
+            xargs -0 -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](data|widgets/datawidgets)/' || true
     )"
     if [ -n "$out" ]; then
         while IFS= read -r line; do
-            [ -n "$line" ] && echo "${line%%:*}:$(cut -d: -f2 <<<"$line"): core/ and data/ include no widget header, core/ nothing of data/: $(cut -d: -f3- <<<"$line" | sed 's/^[[:space:]]*//')"
+            [ -n "$line" ] && echo "${line%%:*}:$(cut -d: -f2 <<<"$line"): core/ and data/ include no widget header, core/ nothing of data/, the plain widgets nothing of data/ or widgets/datawidgets/: $(cut -d: -f3- <<<"$line" | sed 's/^[[:space:]]*//')"
         done <<<"$out"
         return 1
     fi
