@@ -302,11 +302,15 @@ void TestDocMerge::onlyItsOwnSoundAnswerOpensThePage()
         m_service.server.route("POST", kCheckPath, orvtest::Answer::never());
         dialog.onBtnCombineClicked();
         QCOMPARE(m_service.requestsTo(kCheckPath).size(), 1);
+        QSignalSpy relayed(CDocumentCenter::instance(), &CDocumentCenter::signal_findExistFiles);
         emit CWebService::instance()->signal_findExistFiles(
             0, QVariantMap {{"code", 200}, {"data", QVariantList()}});
+        QVERIFY(relayed.count() == 1 || relayed.wait());
     } else {
         m_service.answerEnvelope(kCheckPath, envelope);
-        QSignalSpy answered(CWebService::instance(), &CWebService::signal_findExistFiles);
+        // The dialog hears the document centre, which passes the web
+        // service's answer on from the network thread.
+        QSignalSpy answered(CDocumentCenter::instance(), &CDocumentCenter::signal_findExistFiles);
         dialog.onBtnCombineClicked();
         QVERIFY(answered.wait());
     }
