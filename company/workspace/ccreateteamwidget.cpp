@@ -46,6 +46,14 @@ CCreateTeamWidget::CCreateTeamWidget(QWidget *parent)
         &CCreateTeamWidget::onCurrentIndexChanged);
     connect(ui->nameLineEdit, &CLimitLineEdit::textChanged, this, &CCreateTeamWidget::onNameTextChanged);
     CCrmManager::instance()->requestFindDictionaryListByType(QStringLiteral("T00009"));
+    // The regions are read once after login; when that read failed the
+    // dialog asks again and fills the provinces when they come.
+    connect(CCrmManager::instance(), &CCrmManager::signal_getCity, this, [this] {
+        if (ui->comboBox_province->count() == 1)
+            fillRegions();
+    });
+    if (CCrmManager::instance()->provinceCities().isEmpty())
+        CCrmManager::instance()->requestGetAllCitys();
     fillRegions();
 }
 

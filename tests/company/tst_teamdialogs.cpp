@@ -375,6 +375,30 @@ private slots:
         QTest::newRow("complete") << QStringLiteral(" 新公司 ") << 1 << 1 << 1
                                   << QStringLiteral("新建公司成功");
     }
+    // The regions are read once after login; a dialog opened after that read
+    // failed asks for them and shows the provinces when they come.
+    void regionsThatDidNotComeAreAskedForAgain()
+    {
+        m_service.server.route("POST", kCitiesPath,
+            orvtest::Answer::envelope(200,
+                QVariantList {QVariantMap {
+                    {"province",
+                        QVariantMap {{"id", 9}, {"code", "320000"}, {"name", "江苏省"}, {"parentCode", "0"}}},
+                    {"citys",
+                        QVariantList {QVariantMap {{"id", 11}, {"code", "320100"}, {"name", "南京市"}}}}}}));
+        QVERIFY(CCrmManager::instance()->provinceCities().isEmpty());
+        CCreateTeamWidget dialog;
+        dialog.show();
+        QCOMPARE(m_service.requestsTo(kCitiesPath).size(), 1);
+        QTRY_COMPARE(dialog.provinceBox()->count(), 2);
+        QCOMPARE(dialog.provinceBox()->itemText(1), QStringLiteral("江苏省"));
+        // With the regions known, the next dialog asks for nothing.
+        CCreateTeamWidget second;
+        QCOMPARE(second.provinceBox()->count(), 2);
+        QVERIFY(servicetest::settleReplies(m_service));
+        QCOMPARE(m_service.server.requestsTo(kCitiesPath).size(), 1);
+    }
+
     void theNewCompanyIsCheckedBeforeItIsSent()
     {
         QFETCH(QString, name);
