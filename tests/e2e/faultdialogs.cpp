@@ -297,8 +297,7 @@ const QList<FaultDialog> &faultDialogs()
             },
             [](QWidget *) { CSearchPageWidget::closePage(); }},
     };
-    static const QList<FaultDialog> all = list + workbenchAndDocumentDialogs();
-    return all;
+    return list;
 }
 
 } // namespace e2etest

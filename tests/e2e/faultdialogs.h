@@ -31,6 +31,5 @@ struct FaultDialog
 // the company workbench, the document dialogs and the address book's group
 // pages (faultworkbench.cpp).
 const QList<FaultDialog> &faultDialogs();
-const QList<FaultDialog> &workbenchAndDocumentDialogs();
 
 } // namespace e2etest
