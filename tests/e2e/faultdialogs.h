@@ -27,9 +27,7 @@ struct FaultDialog
     bool (*settled)(QWidget *dialog) = nullptr;
 };
 
-// Every dialog and sub-page the walk opens: the ones below and those of
-// the company workbench, the document dialogs and the address book's group
-// pages (faultworkbench.cpp).
+// Every dialog and sub-page the walk opens.
 const QList<FaultDialog> &faultDialogs();
 
 } // namespace e2etest
