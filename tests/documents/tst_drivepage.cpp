@@ -24,6 +24,7 @@
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -506,7 +507,11 @@ void TestDrivePage::downloadAsksWhereOverTheWindowAndFetches()
         shown = true;
         parent = dialog->parentWidget();
         offered = QFileInfo(dialog->selectedFiles().value(0)).fileName();
-        dialog->selectFile(chosen);
+        // As a person types it: selectFile leaves the name field alone once
+        // it has the focus, which the dialog gives it as soon as it is active.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(chosen);
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     });
     driver.start(10);
