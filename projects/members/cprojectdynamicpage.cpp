@@ -243,6 +243,7 @@ void CProjectDynamicPage::onResponseGetProjectDetial(qlonglong projectId)
 void CProjectDynamicPage::currentIndexChanged(int)
 {
     ++m_generation;
+    m_wantedRows = kRowsPerPass;
     m_list->clearAll();
     m_days.clear();
     m_fillActivities = true;
@@ -255,6 +256,7 @@ void CProjectDynamicPage::onReachedBottom()
         list->hideLoadingRow();
     else
         m_list->hideLoadingRow();
+    m_wantedRows = recordRowCount() + kRowsPerPass;
     CProjectManager *projects = CProjectManager::instance();
     if (!projects->hasMoreProcess(m_projectId)) {
         m_fillActivities = true;
@@ -269,6 +271,7 @@ void CProjectDynamicPage::paintEvent(QPaintEvent *event)
     if (m_reset) {
         m_reset = false;
         ++m_generation;
+        m_wantedRows = kRowsPerPass;
         m_days.clear();
         m_list->hideLoadingRow();
         m_list->clear();
@@ -329,8 +332,11 @@ void CProjectDynamicPage::addActivityRows()
     const qint64 filter = filterValue();
     const int generation = ++m_generation;
     QPointer<CProjectDynamicPage> guard(this);
+    const int wanted = m_wantedRows - recordRowCount();
     int added = 0;
     for (const BehSummaryBean &record : qAsConst(page.entries.list)) {
+        if (added >= wanted)
+            break;
         if (filter != 0 && filter != record.belongToResId)
             continue;
         const QString day = record.createTimeText.left(10);
@@ -358,8 +364,6 @@ void CProjectDynamicPage::addActivityRows()
             return;
         }
         update();
-        if (added >= kRowsPerPass)
-            break;
     }
     if (added > 0)
         m_list->sortItems(Qt::DescendingOrder);

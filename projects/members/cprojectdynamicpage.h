@@ -79,6 +79,10 @@ private:
     bool m_reset = false;
     bool m_passRunning = false;
     int m_generation = 0;
+    // Rows the feed should show: a pass fills up to it, reaching the bottom
+    // raises it by a pass, so a second answer for the same records shows no
+    // more than the first.
+    int m_wantedRows = kRowsPerPass;
     QMap<QString, QListWidgetItem *> m_days;
     QMovie *m_movie;
     QComboBox *m_combo;

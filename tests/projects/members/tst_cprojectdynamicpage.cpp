@@ -171,6 +171,17 @@ void TestProjectDynamicPage::passesOfTwentySixRows()
     CProjectDynamicPage tab;
     openProject(tab);
     QTRY_COMPARE(tab.recordRowCount(), 26);
+    // A second answer for the same records (the project page asks too) shows
+    // no further pass.
+    {
+        QSignalSpy again(CProjectManager::instance(), &CProjectManager::signal_response_getprojectprocess);
+        CProjectManager::instance()->GetProjectProcess(kProject, 0, 999);
+        QVERIFY(again.wait(5000));
+        // The repaint, then the pass it queues.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(tab.recordRowCount(), 26);
+    }
     for (int expected : {52, 60, 60}) {
         tab.list()->showLoadingRow();
         emit tab.list()->reachedBottom();
