@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
     timer.start();
     picker->InitTeamMembers(members);
     picker->ShowMemberItems({"2000003", "2000001"});
-    picker->ShowAt(QPoint(100, 100));
+    picker->ShowAt(QRect(100, 100, 1, 16));
     app.processEvents();
     const qint64 pickerFill = timer.restart();
     filter.setFilterFixedString(QString());
@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
     for (int n = 1; n <= typed.size(); ++n) {
         timer.restart();
         picker->Match(typed.left(n).toStdU16String(), n > 1);
-        picker->ShowAt(QPoint(100, 100));
+        picker->ShowAt(QRect(100, 100, 1, 16));
         app.processEvents();
         const qint64 key = timer.restart();
         pickerKeys += key;
@@ -90,7 +90,7 @@ int main(int argc, char *argv[])
     std::printf("@-member picker: %d rows left after the last key\n", picker->GetRowCount());
 
     picker->Match(u"z", false);
-    picker->ShowAt(QPoint(100, 100));
+    picker->ShowAt(QRect(100, 100, 1, 16));
     app.processEvents();
     timer.restart();
     int steps = 0;
