@@ -14,6 +14,7 @@
 // walk can run against the service with other switches as a class of its own:
 //     class TestEndToEndX : public TestEndToEnd { ... TestEndToEndX() : TestEndToEnd({"--x"}) {} };
 //     ORV_TEST_CLASS(TestEndToEndX);
+#include "harness/clientparts.h"
 #include "harness/walkenvironment.h"
 #include "walk.h"
 
@@ -27,17 +28,11 @@
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 
-#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
-
-namespace {
-const QString kSeededAccount = QStringLiteral("13800000001");
-const QString kSeededPassword = QStringLiteral("orv12345");
-} // namespace
 
 class TestEndToEnd : public QObject
 {
@@ -87,12 +82,8 @@ void TestEndToEnd::logsInWithSeededAccountAndQuitsCleanly()
         auto *login = qobject_cast<CLoginWidget *>(session.loginWindow());
         QVERIFY(login);
         QVERIFY(QTest::qWaitForWindowExposed(login));
-        auto *account = login->findChild<QLineEdit *>(QStringLiteral("lineAccount"));
-        auto *password = login->findChild<QLineEdit *>(QStringLiteral("linePwd"));
-        auto *button = login->findChild<QPushButton *>(QStringLiteral("btnLogin"));
-        QVERIFY(account && password && button);
-        QTest::keyClicks(account, kSeededAccount);
-        QTest::keyClicks(password, kSeededPassword);
+        QPushButton *button = e2etest::typeSeededLogin(login);
+        QVERIFY(button);
         QVERIFY(orvtest::saveWindowShot(login, QStringLiteral("e2e_01_login_typed")));
         QTest::mouseClick(button, Qt::LeftButton);
 

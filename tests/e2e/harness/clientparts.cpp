@@ -2,9 +2,28 @@
 
 #include <app/mainwindow/cmainwindow.h>
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace e2etest {
+
+const QString kSeededAccount = QStringLiteral("13800000001");
+const QString kSeededPassword = QStringLiteral("orv12345");
+
+QPushButton *typeSeededLogin(QWidget *loginWindow)
+{
+    if (!loginWindow)
+        return nullptr;
+    auto *account = loginWindow->findChild<QLineEdit *>(QStringLiteral("lineAccount"));
+    auto *password = loginWindow->findChild<QLineEdit *>(QStringLiteral("linePwd"));
+    auto *button = loginWindow->findChild<QPushButton *>(QStringLiteral("btnLogin"));
+    if (!account || !password || !button)
+        return nullptr;
+    QTest::keyClicks(account, kSeededAccount);
+    QTest::keyClicks(password, kSeededPassword);
+    return button;
+}
 
 QPushButton *mainMenuButton(CMainWindow *main)
 {

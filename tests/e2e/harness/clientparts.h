@@ -1,10 +1,22 @@
 // Parts of the client's windows that both walks reach by name.
 #pragma once
 
+#include <QString>
+
 class CMainWindow;
 class QPushButton;
+class QWidget;
 
 namespace e2etest {
+
+// The seeded account of the local service and its password.
+extern const QString kSeededAccount;
+extern const QString kSeededPassword;
+
+// Types the seeded account and password into the login window's fields, as
+// keys, and returns its 登录 button to click; nullptr when a field or the
+// button is missing.
+QPushButton *typeSeededLogin(QWidget *loginWindow);
 
 // The main window's menu button (member rows of the organisation chart have
 // a button of that name too).
