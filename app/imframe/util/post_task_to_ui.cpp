@@ -1,10 +1,22 @@
 #include <app/imframe/util/post_task_to_ui.h>
 #include <platform/kitbase/threadmanager.h>
+#include <platform/kitbase/uimessageloop.h>
 
 #include <QCoreApplication>
-#include <QMetaObject>
 
 namespace dvz_comp {
+
+namespace {
+
+    // The queue for tasks posted while thread 0 is not registered, served by
+    // the application's thread. Never destroyed: posts may come during exit.
+    kitbase::UiMessageLoop &fallbackLoop(QCoreApplication *app)
+    {
+        static kitbase::UiMessageLoop *loop = new kitbase::UiMessageLoop(app->thread());
+        return *loop;
+    }
+
+} // namespace
 
 void PostTaskToUi(kitbase::Closure task)
 {
@@ -12,7 +24,7 @@ void PostTaskToUi(kitbase::Closure task)
         && kitbase::ThreadManager::PostTask(kitbase::kThreadUI, task))
         return;
     if (QCoreApplication *app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+        fallbackLoop(app).PostTask(std::move(task));
 }
 
 } // namespace dvz_comp
