@@ -1,7 +1,6 @@
 #include <platform/kitbase/uimessageloop.h>
 
 #include <QObject>
-#include <QThread>
 #include <QTimer>
 
 #include <chrono>
@@ -26,11 +25,9 @@ private:
     UiMessageLoop *m_loop;
 };
 
-UiMessageLoop::UiMessageLoop(QThread *thread)
+UiMessageLoop::UiMessageLoop()
     : m_receiver(new UiTaskReceiver(this))
 {
-    if (thread)
-        m_receiver->moveToThread(thread);
 }
 
 UiMessageLoop::~UiMessageLoop()

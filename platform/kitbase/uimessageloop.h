@@ -13,10 +13,9 @@
 // its poster wrote before is ordered by a standard lock, which
 // ThreadSanitizer sees (it cannot see the locks inside Qt's event queue).
 //
-// Threads: created on the thread whose Qt loop serves it (or given that
-// thread), quit and destroyed there; Post* from any thread. m_mutex guards
-// the queue and the receiver pointer against its deletion by Quit; it is
-// never held while a task runs or is destroyed.
+// Threads: created, quit and destroyed on the GUI thread; Post* from any
+// thread. m_mutex guards the queue and the receiver pointer against its
+// deletion by Quit; it is never held while a task runs or is destroyed.
 #pragma once
 
 #include <platform/kitbase/messageloop.h>
@@ -25,15 +24,13 @@
 #include <mutex>
 
 class QObject;
-class QThread;
 
 namespace kitbase {
 
 class UiMessageLoop final : public MessageLoop
 {
 public:
-    // Served by the Qt loop of thread (the calling thread when null).
-    explicit UiMessageLoop(QThread *thread = nullptr);
+    UiMessageLoop();
     ~UiMessageLoop() override;
 
     bool PostTask(Closure task) override;
