@@ -1,16 +1,32 @@
 #include <platform/kitbase/uimessageloop.h>
 
-#include <QMetaObject>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
 
 namespace kitbase {
 
+// Runs the loop's tasks on the GUI thread, one per queued call. The call is
+// made by name, so what travels in Qt's event queue is made inside Qt and
+// carries nothing of the task.
+class UiTaskReceiver final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit UiTaskReceiver(UiMessageLoop *loop)
+        : m_loop(loop)
+    {
+    }
+
+    Q_INVOKABLE void runNext() { m_loop->RunNext(); }
+
+private:
+    UiMessageLoop *m_loop;
+};
+
 UiMessageLoop::UiMessageLoop()
-    : m_receiver(new QObject)
+    : m_receiver(new UiTaskReceiver(this))
 {
 }
 
@@ -26,7 +42,10 @@ bool UiMessageLoop::PostTask(Closure task)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_receiver)
         return false;
-    return QMetaObject::invokeMethod(m_receiver, std::move(task), Qt::QueuedConnection);
+    m_tasks.push_back(std::move(task));
+    // Asked under the lock, so that Quit cannot delete the receiver between.
+    QMetaObject::invokeMethod(m_receiver, "runNext", Qt::QueuedConnection);
+    return true;
 }
 
 bool UiMessageLoop::PostDelayedTask(Closure task, int64_t delayMicros)
@@ -37,30 +56,47 @@ bool UiMessageLoop::PostDelayedTask(Closure task, int64_t delayMicros)
         return false;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point due = Clock::now() + std::chrono::microseconds(delayMicros);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_receiver)
-        return false;
-    QObject *receiver = m_receiver;
     // The timer must start on the GUI thread; the delay counts from the post.
-    return QMetaObject::invokeMethod(
-        receiver,
-        [receiver, due, task = std::move(task)]() mutable {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
-            QTimer::singleShot(
-                static_cast<int>(std::max<int64_t>(0, left)), Qt::PreciseTimer, receiver, std::move(task));
-        },
-        Qt::QueuedConnection);
+    return PostTask([this, due, task = std::move(task)]() mutable {
+        QObject *receiver = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            receiver = m_receiver;
+        }
+        if (!receiver)
+            return;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+        QTimer::singleShot(
+            static_cast<int>(std::max<int64_t>(0, left)), Qt::PreciseTimer, receiver, std::move(task));
+    });
+}
+
+void UiMessageLoop::RunNext()
+{
+    // A task may drop the last owner of this loop (by unregistering it).
+    const std::shared_ptr<MessageLoop> keep = weak_from_this().lock();
+    Closure task;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_tasks.empty())
+            return;
+        task = std::move(m_tasks.front());
+        m_tasks.pop_front();
+    }
+    task();
 }
 
 void UiMessageLoop::Quit()
 {
     QObject *receiver = nullptr;
+    std::deque<Closure> dropped; // destroyed outside the lock: captures may post
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         receiver = m_receiver;
         m_receiver = nullptr;
+        dropped.swap(m_tasks);
     }
-    // Deleting the receiver discards its queued invocations and timers.
+    // Deleting the receiver discards its waiting calls and timers.
     delete receiver;
 }
 
@@ -77,3 +113,5 @@ void UiMessageLoop::DetachFromCurrentThread()
 }
 
 } // namespace kitbase
+
+#include "uimessageloop.moc"

@@ -252,7 +252,15 @@ RichEdit::RichEdit(QWidget *parent)
     });
 }
 
-RichEdit::~RichEdit() = default;
+RichEdit::~RichEdit()
+{
+    // The view goes first, while this control is still whole: a view that
+    // holds the focus loses it as it is deleted, and its focus-out must not
+    // reach the handlers of a control whose members are already gone.
+    setFocusProxy(nullptr);
+    delete m_view;
+    m_view = nullptr;
+}
 
 QWidget *RichEdit::GetEditWidget() const
 {

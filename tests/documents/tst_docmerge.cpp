@@ -1,6 +1,7 @@
 #include "explorerfixture.h"
 #include "tipcheck.h"
 #include <support/browserrecorder.h>
+#include <support/queuedspy.h>
 
 #include <core/cconfigmanager.h>
 #include <core/cwebservice.h>
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
@@ -108,7 +108,8 @@ void TestDocMerge::cacheDocuments(const QStringList &titles)
     m_service.answer(QUrl(g_url_knowledgeService_findArcSummarys).path(),
         ServiceFixture::json(QVariantMap {{"count", list.size()}, {"list", list}}));
     CDocumentCenter *hub = CDocumentCenter::instance();
-    QSignalSpy listed(hub, &CDocumentCenter::signal_response_getdocument);
+    // The document centre emits on its own thread: recorded on this one.
+    orvtest::QueuedSpy listed(hub, &CDocumentCenter::signal_response_getdocument);
     hub->requestFolderDocuments(1, 10000003, servicetest::kUserId, 12);
     QVERIFY(listed.wait());
 }
@@ -302,7 +303,7 @@ void TestDocMerge::onlyItsOwnSoundAnswerOpensThePage()
         m_service.server.route("POST", kCheckPath, orvtest::Answer::never());
         dialog.onBtnCombineClicked();
         QCOMPARE(m_service.requestsTo(kCheckPath).size(), 1);
-        QSignalSpy relayed(CDocumentCenter::instance(), &CDocumentCenter::signal_findExistFiles);
+        orvtest::QueuedSpy relayed(CDocumentCenter::instance(), &CDocumentCenter::signal_findExistFiles);
         emit CWebService::instance()->signal_findExistFiles(
             0, QVariantMap {{"code", 200}, {"data", QVariantList()}});
         QVERIFY(relayed.count() == 1 || relayed.wait());
@@ -310,7 +311,7 @@ void TestDocMerge::onlyItsOwnSoundAnswerOpensThePage()
         m_service.answerEnvelope(kCheckPath, envelope);
         // The dialog hears the document centre, which passes the web
         // service's answer on from the network thread.
-        QSignalSpy answered(CDocumentCenter::instance(), &CDocumentCenter::signal_findExistFiles);
+        orvtest::QueuedSpy answered(CDocumentCenter::instance(), &CDocumentCenter::signal_findExistFiles);
         dialog.onBtnCombineClicked();
         QVERIFY(answered.wait());
     }

@@ -2,6 +2,7 @@
 #include <platform/kitbase/logger.h>
 #include <platform/kitbase/messageloop.h>
 #include <platform/kitbase/threadmanager.h>
+#include <platform/kitbase/workerpool.h>
 #include <support/testregistry.h>
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
@@ -116,6 +118,7 @@ private slots:
     void tasksForGoneThreadsAreDropped();
     void stopGivesUpOnHangingTask();
     void plainThreadRunsAndJoins();
+    void workerPoolRunsEachTaskOnceOffTheGuiThread();
 };
 
 void TestKitThreads::workersStartAndStop()
@@ -473,6 +476,30 @@ void TestKitThreads::plainThreadRunsAndJoins()
     QCOMPARE(thread.thread_id(), int64_t(0));
     QVERIFY(thread.Start()); // a thread that ended can run again
     thread.Join();
+}
+
+void TestKitThreads::workerPoolRunsEachTaskOnceOffTheGuiThread()
+{
+    constexpr int kTasks = 200;
+    std::mutex mutex;
+    std::map<int, int> runs;
+    int onGuiThread = 0;
+    QThread *const guiThread = QCoreApplication::instance()->thread();
+    QVERIFY(!kitbase::RunInWorkerPool(kitbase::Closure()));
+    for (int i = 0; i < kTasks; ++i) {
+        QVERIFY(kitbase::RunInWorkerPool([&, i] {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++runs[i];
+            if (QThread::currentThread() == guiThread)
+                ++onGuiThread;
+        }));
+    }
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    std::lock_guard<std::mutex> lock(mutex);
+    QCOMPARE(int(runs.size()), kTasks);
+    for (const auto &entry : runs)
+        QCOMPARE(entry.second, 1);
+    QCOMPARE(onGuiThread, 0);
 }
 
 ORV_TEST_CLASS(TestKitThreads);

@@ -2,10 +2,12 @@
 
 #include <app/imframe/modal_wnd/file_dialog_ex.h>
 #include <app/imframe/msgbox/msgbox.h>
+#include <app/imframe/util/post_task_to_ui.h>
 #include <im/capture/image_preview_manager.h>
 #include <im/capture/zoom_image.h>
 #include <im/gui/session/session_util.h>
 #include <platform/kitbase/logger.h>
+#include <platform/kitbase/workerpool.h>
 #include <platform/sdk/wrapper/dvztalk.h>
 #include <platform/ui/globalmanager.h>
 #include <platform/ui/label.h>
@@ -13,7 +15,6 @@
 #include <data/boundedpicture.h>
 
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +22,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMimeData>
-#include <QThreadPool>
 #include <QUrl>
 
 namespace dvz_comp {
@@ -289,10 +289,9 @@ void MsgBubbleImage::MakeThumbnailLater()
             m_imageControl->Arrange();
         }
     });
-    QThreadPool::globalInstance()->start([source, thumb, done] {
+    kitbase::RunInWorkerPool([source, thumb, done] {
         const bool ok = MakeThumbnail(source, thumb) || QFileInfo::exists(thumb);
-        QMetaObject::invokeMethod(
-            qApp, [done, ok] { done(ok); }, Qt::QueuedConnection);
+        PostTaskToUi([done, ok] { done(ok); });
     });
 }
 

@@ -1,6 +1,7 @@
 #include <im/module/service/photo_service.h>
 
 #include <app/callback/login/login_manager.h>
+#include <app/imframe/util/post_task_to_ui.h>
 #include <core/processobjects.h>
 #include <data/boundedpicture.h>
 #include <im/module/service/team_service.h>
@@ -8,16 +9,15 @@
 #include <platform/kitbase/fileutil.h>
 #include <platform/kitbase/logger.h>
 #include <platform/kitbase/stringutil.h>
+#include <platform/kitbase/workerpool.h>
 #include <platform/sdk/wrapper/dvzclient.h>
 #include <platform/sdk/wrapper/dvztalk.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
-#include <QThreadPool>
 #include <QUrl>
 
 namespace dvz_comp {
@@ -207,13 +207,12 @@ void PhotoService::OnDownloaded(PhotoType type, const std::string &id, const std
         if (ok)
             m_ready.Run(type, id, photoPath);
     });
-    QThreadPool::globalInstance()->start([source, target, id, stored] {
+    kitbase::RunInWorkerPool([source, target, id, stored] {
         const bool ok = StoreHeadPicture(source, target);
         QFile::remove(source);
         if (!ok)
             KITLOG_ERR("photo of {0} could not be read or written") << id;
-        QMetaObject::invokeMethod(
-            qApp, [stored, ok] { stored(ok); }, Qt::QueuedConnection);
+        PostTaskToUi([stored, ok] { stored(ok); });
     });
 }
 

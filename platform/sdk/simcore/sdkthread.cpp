@@ -60,7 +60,9 @@ void SdkThread::Main()
         }
         auto first = m_tasks.begin();
         if (first->first.first > Clock::now()) {
-            m_wake.wait_until(lock, first->first.first);
+            // A copy: Clear or the destructor may free the task's node while we wait.
+            const Clock::time_point due = first->first.first;
+            m_wake.wait_until(lock, due);
             continue;
         }
         Task task = std::move(first->second);
