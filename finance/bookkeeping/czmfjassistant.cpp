@@ -7,13 +7,13 @@
 #include <data/business/cexpensemanager.h>
 #include <data/documents/documenthelpers.h>
 #include <documents/ccloudfileselectwidget.h>
-#include <documents/upload/cuploadfileitem.h>
 #include <documents/upload/cuploadfilewidget.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/logcategories.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
+#include <widgets/transfers/cuploadfileitem.h>
 
 #include <QDebug>
 #include <QFileInfo>

@@ -16,11 +16,11 @@
 #include <finance/bookkeeping/cfytypewidget.h>
 #include <finance/bookkeeping/czmfjassistant.h>
 #include <finance/bookkeeping/financeclock.h>
-#include <projects/pickers/ccylineedit.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/calendar/cdateedit.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/pickers/ccylineedit.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/inputs/climittextedit.h>
 #include <widgets/lists/clistwidget.h>

@@ -81,7 +81,6 @@
 #include <projects/members/ccypjwidget.h>
 #include <projects/members/cgzkkwidget.h>
 #include <projects/members/cxmcyglwidget.h>
-#include <projects/pages/cgointowidget.h>
 #include <projects/pages/cnewplanwidget.h>
 #include <projects/pages/cplanstatistics.h>
 #include <projects/pages/ctbgswidget.h>
@@ -96,6 +95,7 @@
 #include <projects/task/ctaskinfowidget.h>
 #include <support/testregistry.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/dialogs/cgointowidget.h>
 #include <widgets/datawidgets/media/cplayerwidget.h>
 #include <widgets/datawidgets/pickers/cpersonlistwidget.h>
 #include <widgets/datawidgets/pickers/cteammanagermemberwidget.h>

@@ -9,14 +9,14 @@
 
 #include "taskfixture.h"
 
-#include <projects/pickers/ccylineedit.h>
-#include <projects/pickers/ctaskparticipant.h>
 #include <support/screenshots.h>
 #include <support/service/manualtimeouts.h>
 #include <support/testregistry.h>
 #include <webwidgets/ctexteditor.h>
 #include <widgets/calendar/cdateedit.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/pickers/ccylineedit.h>
+#include <widgets/datawidgets/pickers/ctaskparticipant.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 

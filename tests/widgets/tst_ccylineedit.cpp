@@ -2,9 +2,9 @@
 // announces, removal from a tag's own button, the completer's exclusion,
 // the editable and read-only forms, picks and repeated picks, and ids the
 // user manager does not know yet (kept, shown by id until the name comes).
-#include <projects/pickers/ccyitem.h>
-#include <projects/pickers/ccylineedit.h>
-#include <projects/pickers/ccywidget.h>
+#include <widgets/datawidgets/pickers/ccyitem.h>
+#include <widgets/datawidgets/pickers/ccylineedit.h>
+#include <widgets/datawidgets/pickers/ccywidget.h>
 
 #include "pickerpeople.h"
 

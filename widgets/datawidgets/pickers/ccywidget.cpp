@@ -1,8 +1,8 @@
 #include "ccywidget.h"
 #include "ui_ccywidget.h"
 
-#include <projects/logcategories.h>
-#include <projects/pickers/ccyitem.h>
+#include <widgets/datawidgets/pickers/ccyitem.h>
+#include <widgets/logcategories.h>
 
 #include <core/records/organisationrecords.h>
 #include <data/organisation/cusermanager.h>
@@ -29,7 +29,7 @@ bool CCYWidget::addUserTag(qint64 id)
     PersonBean person;
     if (CUserManager::instance()->personById(id, person, true))
         m_lastAddedName = person.displayName();
-    qCDebug(lcProjectPickers) << "insertItem" << ui->horizontalLayout_2->count();
+    qCDebug(lcPickers) << "insertItem" << ui->horizontalLayout_2->count();
     auto *tag = new CCYItem(ui->widget_bak);
     tag->setUserId(id);
     return appendTag(tag);
@@ -101,9 +101,9 @@ void CCYWidget::onDeleteItem(qint64 id)
 
 void CCYWidget::on_lineEdit_textChanged(const QString &text)
 {
-    qCDebug(lcProjectPickers) << "on_lineEdit_textChanged" << text << m_lastAddedName;
+    qCDebug(lcPickers) << "on_lineEdit_textChanged" << text << m_lastAddedName;
     if (!text.isEmpty() && text == m_lastAddedName) {
-        qCDebug(lcProjectPickers) << "clearInput";
+        qCDebug(lcPickers) << "clearInput";
         ui->lineEdit->clear();
     } else if (text.isEmpty()) {
         ui->lineEdit->updateCompletionPrefix(QString());

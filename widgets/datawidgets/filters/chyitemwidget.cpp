@@ -1,4 +1,4 @@
-#include <company/workspace/chyitemwidget.h>
+#include <widgets/datawidgets/filters/chyitemwidget.h>
 
 #include <data/business/ccrmmanager.h>
 #include <data/dataconstants.h>

@@ -1,8 +1,8 @@
 #include "ccylineedit.h"
 #include "ui_ccylineedit.h"
 
-#include <projects/pickers/ccyitem.h>
-#include <projects/pickers/ccywidget.h>
+#include <widgets/datawidgets/pickers/ccyitem.h>
+#include <widgets/datawidgets/pickers/ccywidget.h>
 
 #include <data/organisation/cusermanager.h>
 #include <widgets/inputs/clineedit.h>

@@ -1,4 +1,4 @@
-#include <company/workspace/teambadge.h>
+#include <widgets/teams/teambadge.h>
 
 #include <core/formathelpers.h>
 #include <core/iconhelpers.h>

@@ -1,6 +1,6 @@
-#include <documents/upload/cuploadfileitem.h>
-#include <documents/upload/cuploaditemwidget.h>
 #include <support/testregistry.h>
+#include <widgets/transfers/cuploadfileitem.h>
+#include <widgets/transfers/cuploaditemwidget.h>
 
 #include <QLabel>
 #include <QPushButton>

@@ -13,7 +13,7 @@
 // GUI thread only; the close timer fires there.
 #pragma once
 
-#include <app/mainwindow/imainpage.h>
+#include <core/cnavigatemanager.h>
 #include <widgets/dialogs/cuserdialog.h>
 
 #include <functional>

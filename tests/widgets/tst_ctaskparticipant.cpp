@@ -2,7 +2,7 @@
 // the maximum that hides the search field, picks through the completer,
 // duplicates, the rebuild after a removal (people the user manager does not
 // hold keep their place and show their id until named) and the read-only form.
-#include <projects/pickers/ctaskparticipant.h>
+#include <widgets/datawidgets/pickers/ctaskparticipant.h>
 
 #include "pickerpeople.h"
 

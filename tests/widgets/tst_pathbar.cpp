@@ -1,7 +1,7 @@
-#include <documents/cdirnavigateitemwidget.h>
-#include <documents/cdirnavigatewidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/controls/cdirnavigateitemwidget.h>
+#include <widgets/controls/cdirnavigatewidget.h>
 
 #include <QSignalSpy>
 #include <QtTest>
