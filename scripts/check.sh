@@ -79,7 +79,7 @@ check_layers() {
 # (app/CMakeLists.txt). An extended regular expression of paths under app/.
 app_public='(imframe|imsdk|callback)/.*|mainwindow/guide/.*|newproject/.*'
 app_public="$app_public|mainwindow/(imainpage|cmainpageregistry|cemptymainpage|imovewidget|mainwindowhooks|imcalls)\\.h"
-app_public="$app_public|home/taskinfoopener\\.h|dialogs/(caddfriendwidget|caddchatgroupwidget)\\.h"
+app_public="$app_public|home/taskinfoopener\\.h|openers/windowopeners\\.h|dialogs/(caddfriendwidget|caddchatgroupwidget)\\.h"
 
 check_features() {
     local features=(projects company crm contacts im documents finance apps)

@@ -1,6 +1,6 @@
 #include <crm/sales/cteamgpglpage.h>
 
-#include <company/workspace/cteampagefactory.h>
+#include <company/teampages/cteampagefactory.h>
 #include <crm/sales/lists/csalespages.h>
 #include <data/business/cxsglmanager.h>
 #include <widgets/inputs/csearchlineedit.h>

@@ -10,6 +10,7 @@
 #include "financeworld.h"
 
 #include <data/business/cexpensemanager.h>
+#include <documents/documentopeners.h>
 #include <documents/upload/cuploadfilewidget.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/bookkeeping/cfytypeitem.h>
@@ -88,6 +89,8 @@ private:
 
 void TestEntryEditor::init()
 {
+    // The program installs the documents' openers (the attachment upload) at its start.
+    documentopeners::install();
     financeclock::setTodayForTesting([] { return kToday; });
     m_world = FinanceWorld();
     // 张伟 is two members of the project (two roles), one person.

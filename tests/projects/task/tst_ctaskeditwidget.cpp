@@ -9,6 +9,8 @@
 
 #include "taskfixture.h"
 
+#include <documents/documentopeners.h>
+
 #include <support/screenshots.h>
 #include <support/service/manualtimeouts.h>
 #include <support/testregistry.h>
@@ -96,6 +98,8 @@ private:
 
 void TestTaskEditWidget::initTestCase()
 {
+    // The program installs the documents' openers (the attachment upload) at its start.
+    documentopeners::install();
     // The editor page is opened relative to the working folder.
     m_oldDir = QDir::currentPath();
     QVERIFY(QDir::setCurrent(QCoreApplication::applicationDirPath()));
