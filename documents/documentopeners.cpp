@@ -9,17 +9,33 @@
 #include <app/openers/windowopeners.h>
 #include <widgets/showwidgetbyname.h>
 
+#include <memory>
+#include <utility>
+
 namespace {
 
-// Ties `closed` to a dialog's signal_close for as long as `context` lives;
-// a dialog brought back for the same context keeps only the latest.
+// Calls `closed` once when the dialog closes, for as long as `context`
+// lives; a dialog brought back for the same context keeps only the latest.
+// A dialog says so by its signal_close, but the window registry takes the
+// Close of a dialog shown over the shade itself (the dialog's closeEvent,
+// where the cloud-file chooser raises it, never runs), and a press on the
+// shade deletes the dialog without any Close: so its deletion, which ends
+// every closed popup, counts as its closing too.
 template <class Dialog>
 void whenClosed(Dialog *dialog, QObject *context, std::function<void()> closed)
 {
     QObject *receiver = context ? context : dialog;
     QObject::disconnect(dialog, &Dialog::signal_close, receiver, nullptr);
-    if (closed)
-        QObject::connect(dialog, &Dialog::signal_close, receiver, std::move(closed));
+    QObject::disconnect(dialog, &QObject::destroyed, receiver, nullptr);
+    if (!closed)
+        return;
+    auto told = std::make_shared<bool>(false);
+    const auto once = [told, closed = std::move(closed)] {
+        if (!std::exchange(*told, true))
+            closed();
+    };
+    QObject::connect(dialog, &Dialog::signal_close, receiver, once);
+    QObject::connect(dialog, &QObject::destroyed, receiver, once);
 }
 
 QWidget *openReviewDecision(qint64 auditId, int mode, QObject *context, windowopeners::ReviewDecided decided)

@@ -1,7 +1,9 @@
 // The documents' windows as the other libraries open them through their
 // openers: the attachment upload sends for its own target, takes no folder
-// and no more files than the target has room for; the review decision opens
-// on its audit and reaches the opener once; the chat's forward picker opens.
+// and no more files than the target has room for; the cloud-file chooser and
+// the review decision open on their target; each closing or decision reaches
+// the opener once, and not once the opener is gone; the chat's forward
+// picker opens.
 #include "tipcheck.h"
 
 #include <app/mainwindow/mainwindowhooks.h>
@@ -17,8 +19,11 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using servicetest::ServiceFixture;
 using namespace doctest;
@@ -48,6 +53,8 @@ private slots:
     void attachmentUploadSendsForItsTarget_data();
     void attachmentUploadSendsForItsTarget();
     void attachmentUploadTakesNoFolderAndNoMoreThanTheRoomLeft();
+    void closingReachesTheLivingOpenerOnce_data();
+    void closingReachesTheLivingOpenerOnce();
     void reviewDecisionOpensOnTheAuditAndReportsOnce();
     void chatForwardOpensThePicker();
 
@@ -116,6 +123,42 @@ void TestDocumentOpeners::attachmentUploadTakesNoFolderAndNoMoreThanTheRoomLeft(
         m_dir.filePath(QStringLiteral("c.txt"))});
     QCOMPARE(dialog->rowCount(), 2);
     QCOMPARE(currentTip(), QStringLiteral("添加的文件过多，单次窗口最多只能添加10个文件"));
+}
+
+void TestDocumentOpeners::closingReachesTheLivingOpenerOnce_data()
+{
+    QTest::addColumn<bool>("upload");
+    QTest::newRow("the upload dialog") << true;
+    QTest::newRow("the cloud-file chooser") << false;
+}
+
+// The chooser's own signal_close never comes when the window registry takes
+// its Close: the opener hears of the closing all the same.
+void TestDocumentOpeners::closingReachesTheLivingOpenerOnce()
+{
+    QFETCH(bool, upload);
+    const windowopeners::AttachmentTarget target {1, 55, 3};
+    const auto open = [&](QObject *context, std::function<void()> closed) {
+        return upload ? windowopeners::attachmentUpload(target, context, std::move(closed))
+                      : windowopeners::cloudAttachments(target, context, std::move(closed));
+    };
+    int closed = 0;
+    auto opener = std::make_unique<QObject>();
+    QPointer<QWidget> dialog = open(opener.get(), [&closed] { ++closed; });
+    QVERIFY(dialog);
+    // Asked again while it is open: the same window, told once.
+    QCOMPARE(open(opener.get(), [&closed] { ++closed; }), dialog.data());
+    dialog->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(closed, 1);
+
+    // An opener that is gone hears nothing.
+    dialog = open(opener.get(), [&closed] { ++closed; });
+    QVERIFY(dialog);
+    opener.reset();
+    dialog->findChild<QPushButton *>(QStringLiteral("btnClose"))->click();
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(closed, 1);
 }
 
 void TestDocumentOpeners::reviewDecisionOpensOnTheAuditAndReportsOnce()
