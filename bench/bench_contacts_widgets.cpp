@@ -2,9 +2,9 @@
 // many rows (ORV_BENCH_ROWS, default 10,000): the member check tree with
 // its contacts in 20 groups (shown and scrolled, select all, clear all) and
 // an activity timeline of as many activities over 200 days (shown).
-#include <contacts/cmessagewidget.h>
 #include <data/organisation/cusermanager.h>
 #include <documents/sendto/cmemberstreeview.h>
+#include <projects/members/cmessagewidget.h>
 
 #include "benchsupport.h"
 

@@ -2,9 +2,9 @@
 // project against a plain QListView over the same rows: the list answer
 // taken into the manager's cache and the tab's rows built and shown, then
 // scrolled through; a second answer replacing every row.
-#include <company/accounts/czmtjwidget.h>
 #include <core/serviceurls.h>
 #include <data/business/cexpensemanager.h>
+#include <finance/accounts/czmtjwidget.h>
 #include <support/loopbackserver.h>
 #include <widgets/lists/clistwidget.h>
 

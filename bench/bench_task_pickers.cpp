@@ -2,8 +2,8 @@
 // 10,000) against a plain QListView filtered by the same prefix: time to
 // load the candidates, and to answer one keystroke (the completer's pop-up
 // filtered to a prefix).
-#include <projects/pickers/ccylineedit.h>
-#include <projects/pickers/ctaskparticipant.h>
+#include <widgets/datawidgets/pickers/ccylineedit.h>
+#include <widgets/datawidgets/pickers/ctaskparticipant.h>
 
 #include "benchsupport.h"
 

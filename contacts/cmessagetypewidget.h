@@ -2,7 +2,7 @@
 // while its kind has unread notices.
 #pragma once
 
-#include <contacts/imessagetip.h>
+#include <widgets/lists/imessagetip.h>
 
 #include <QWidget>
 

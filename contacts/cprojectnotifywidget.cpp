@@ -3,6 +3,7 @@
 #include "cnewsitemwidget.h"
 #include "ui_cprojectnotifywidget.h"
 
+#include <app/openers/windowopeners.h>
 #include <contacts/logcategories.h>
 #include <core/cnavigatemanager.h>
 #include <core/cwebservice.h>
@@ -12,11 +13,9 @@
 #include <data/im/cmessagedb.h>
 #include <data/im/cmessagemanager.h>
 #include <data/projects/cprojectmanager.h>
-#include <documents/drive/cjudgewindow.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/lazyrowwidgets.h>
-#include <widgets/showwidgetbyname.h>
 
 #include <QDebug>
 
@@ -221,14 +220,8 @@ void CProjectNotifyWidget::onItemClicked(qint64 id, int action)
 
 void CProjectNotifyWidget::openReviewDecision(qint64 auditId, int mode)
 {
-    auto *judge = qobject_cast<CJudgeWindow *>(
-        ShowWidgetByName<CJudgeWindow>(QStringLiteral("CJudgeWindow"), QStringLiteral("审核")));
-    if (!judge)
-        return;
-    judge->setMode(mode);
-    judge->setAuditId(auditId);
-    connect(judge, &CJudgeWindow::signal_judgeinfo, this, &CProjectNotifyWidget::onSlotJudge,
-        Qt::UniqueConnection);
+    windowopeners::reviewDecision(auditId, mode, this,
+        [this](int decided, qint64 audit, const QString &opinion) { onSlotJudge(decided, audit, opinion); });
 }
 
 void CProjectNotifyWidget::onSlotJudge(int mode, qint64 auditId, const QString &opinion)

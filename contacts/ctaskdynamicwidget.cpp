@@ -3,15 +3,15 @@
 #include "cnewsitemwidget.h"
 #include "ui_ctaskdynamicwidget.h"
 
+#include <app/home/taskinfoopener.h>
+#include <app/openers/windowopeners.h>
 #include <core/cwebservice.h>
 #include <data/im/cmessagedb.h>
 #include <data/im/cmessagemanager.h>
 #include <projects/csummarymanager.h>
-#include <projects/pages/cplanstatistics.h>
 #include <widgets/ctools.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/lazyrowwidgets.h>
-#include <widgets/showwidgetbyname.h>
 
 CTaskDynamicWidget::CTaskDynamicWidget(QWidget *parent)
     : QWidget(parent)
@@ -259,17 +259,11 @@ void CTaskDynamicWidget::openTaskInfo(QListWidgetItem *item)
     const int source = item->data(kCategoryRole).toInt() == kCompanyTaskCategory
         ? CSummaryManager::kCompanyOwner
         : CSummaryManager::kProjectOwner;
-    m_taskInfo
-        = CTaskInfoWidget::open(QStringLiteral("成员管理"), source, item->data(kTaskIdRole).toLongLong(),
-            item->data(kSummaryIdRole).toLongLong(), item->data(kItemIdRole).toLongLong());
+    m_taskInfo = taskinfo::open(QStringLiteral("成员管理"), source, item->data(kTaskIdRole).toLongLong(),
+        item->data(kSummaryIdRole).toLongLong(), item->data(kItemIdRole).toLongLong());
 }
 
 void CTaskDynamicWidget::openSummary(qint64 summaryId)
 {
-    auto *statistics = qobject_cast<CPlanStatistics *>(
-        ShowWidgetByName<CPlanStatistics>(QStringLiteral("CPlanStatistics"), QStringLiteral("成员管理")));
-    if (!statistics)
-        return;
-    statistics->showSummary(summaryId);
-    statistics->centerOnParent();
+    windowopeners::planStatistics(summaryId);
 }

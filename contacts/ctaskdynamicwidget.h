@@ -14,7 +14,6 @@
 
 #include <contacts/imessagepage.h>
 #include <core/records/schedulerecords.h>
-#include <projects/task/ctaskinfowidget.h>
 
 #include <QMap>
 #include <QPointer>
@@ -65,7 +64,7 @@ public:
     int rowWidgetCount() const;
     // The row widget of a shown action when the row has one, else null.
     CNewsItemWidget *rowWidget(qint64 actionId) const;
-    CTaskInfoWidget *taskInfo() const { return m_taskInfo; }
+    QWidget *taskInfo() const { return m_taskInfo; }
 
 public slots:
     void onItemClicked(qint64 id, int action);
@@ -94,7 +93,7 @@ private:
     bool m_reloadPending = false;
     QMap<qint64, QListWidgetItem *> m_shownRows;
     QMap<qint64, ActionBean> m_records; // of the rows
-    QPointer<CTaskInfoWidget> m_taskInfo;
+    QPointer<QWidget> m_taskInfo;
     QListWidgetItem *m_currentItem = nullptr;
     bool m_clickPending = false;
     // Paging from the bottom: the actions cached when the next page was

@@ -1,5 +1,6 @@
 #include "cteaminfowidget.h"
 
+#include <app/openers/windowopeners.h>
 #include <core/methodtype.h>
 #include <data/documents/documenthelpers.h>
 #include <data/im/cchatgroupmanager.h>
@@ -22,12 +23,6 @@
 namespace {
 
 constexpr int kNameWidth = 180;
-
-CTeamInfoWidget::ToProjectOpener &toProjectOpener()
-{
-    static CTeamInfoWidget::ToProjectOpener opener;
-    return opener;
-}
 
 QString flatButtonStyle(const char *normal, const char *hover)
 {
@@ -59,11 +54,6 @@ QVariantList idTexts(const QList<qint64> &ids)
 }
 
 } // namespace
-
-void CTeamInfoWidget::setToProjectOpener(ToProjectOpener opener)
-{
-    toProjectOpener() = std::move(opener);
-}
 
 CTeamInfoWidget::CTeamInfoWidget(QWidget *parent)
     : CUserDialog(parent)
@@ -326,7 +316,7 @@ void CTeamInfoWidget::fillView()
 {
     const bool manager = m_record.isCurrentUserManager();
     m_editButton->setVisible(manager && m_editor->isHidden());
-    m_toProjectButton->setVisible(manager && m_kind == ChatGroupKind && bool(toProjectOpener()));
+    m_toProjectButton->setVisible(manager && m_kind == ChatGroupKind && windowopeners::hasTeamToProject());
     // A company's chat is left by leaving the company, on the company page.
     m_leaveButton->setVisible(m_kind != CompanyKind);
     m_members->setOwner(m_record.summaryBean.id, m_kind);
@@ -445,9 +435,8 @@ void CTeamInfoWidget::onQuitTeam()
 
 void CTeamInfoWidget::on_Btn_toProject_clicked()
 {
-    if (!toProjectOpener())
-        return;
-    QWidget *opened = toProjectOpener()(this, m_record.summaryBean.id, m_name->text(), m_members->data());
+    QWidget *opened
+        = windowopeners::teamToProject(this, m_record.summaryBean.id, m_name->text(), m_members->data());
     if (opened && opened->metaObject()->indexOfSignal("signal_close()") >= 0)
         connect(opened, SIGNAL(signal_close()), this, SLOT(close()));
 }

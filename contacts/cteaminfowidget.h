@@ -15,7 +15,10 @@
 // managers (whom the panel cannot remove), and sends nothing unchanged.
 //
 // "转为项目" opens the team-to-project dialog of the projects library through
-// an opener that library registers; without one the button stays hidden.
+// the opener that library installs (windowopeners::teamToProject, which opens
+// it over this dialog, for the record, its shown name and the member panel's
+// value, and returns the opened window, whose closing closes this dialog too
+// when it has a signal_close()); without one the button stays hidden.
 // GUI thread only.
 #pragma once
 
@@ -23,7 +26,6 @@
 #include <widgets/dialogs/cuserdialog.h>
 
 #include <QVariant>
-#include <functional>
 
 class CLabel;
 class CLineEdit;
@@ -36,13 +38,6 @@ class CTeamInfoWidget : public CUserDialog
     Q_OBJECT
 public:
     enum Kind { ProjectKind = 0, ChatGroupKind = 4, CompanyKind = 5 };
-
-    // Opens the team-to-project dialog over `dialog` for the record, its
-    // shown name and the member panel's value; it returns the opened window,
-    // whose closing closes `dialog` too when it has a signal_close().
-    using ToProjectOpener = std::function<QWidget *(
-        CTeamInfoWidget *dialog, qint64 recordId, const QString &name, const QVariant &members)>;
-    static void setToProjectOpener(ToProjectOpener opener);
 
     explicit CTeamInfoWidget(QWidget *parent = nullptr);
 

@@ -1,9 +1,9 @@
 #include "cdoctreetab.h"
 
-#include "cdirnavigatewidget.h"
 #include "cmydocitemwidget.h"
 #include "cprotreeitem.h"
 #include "pickerlists.h"
+#include <widgets/controls/cdirnavigatewidget.h>
 
 #include <core/iconhelpers.h>
 #include <core/methodtype.h>

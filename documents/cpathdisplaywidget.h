@@ -3,7 +3,7 @@
 // a given width so that the last folder stays readable. GUI thread only.
 #pragma once
 
-#include "cdirnavigatewidget.h"
+#include <widgets/controls/cdirnavigatewidget.h>
 
 #include <QWidget>
 

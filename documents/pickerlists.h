@@ -4,7 +4,7 @@
 // CMyDocItemWidget. GUI thread only.
 #pragma once
 
-#include "cdirnavigatewidget.h"
+#include <widgets/controls/cdirnavigatewidget.h>
 
 #include <core/records/documentrecords.h>
 

@@ -2,4 +2,3 @@
 
 Q_LOGGING_CATEGORY(lcProjects, "orv.projects")
 Q_LOGGING_CATEGORY(lcProjectPages, "orv.projects.pages")
-Q_LOGGING_CATEGORY(lcProjectPickers, "orv.projects.pickers")

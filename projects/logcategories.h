@@ -6,4 +6,3 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcProjects) // orv.projects: the task manager
 Q_DECLARE_LOGGING_CATEGORY(lcProjectPages) // orv.projects.pages: project, group and task windows
-Q_DECLARE_LOGGING_CATEGORY(lcProjectPickers) // orv.projects.pickers: the people pickers of the task pages

@@ -12,6 +12,11 @@
 #    finance, apps) include from app/ only the public headers of the small
 #    libraries app/CMakeLists.txt makes for them (app_public below), never
 #    the main window or the rest of orv_app;
+#  - a feature folder includes no header of another feature folder but those
+#    of the few libraries below the features that several of them share
+#    (feature_shared below: the page contracts, the workbench pages' frame,
+#    the widget-free task data), and those libraries include no other
+#    feature header: what two features share lives below both;
 #  - no file of a user-interface folder (app, widgets, webwidgets and the
 #    feature folders but the widget-free projects/*.cpp) includes
 #    <data/datarequest.h> or <core/serviceurls.h> or calls
@@ -79,7 +84,32 @@ check_layers() {
 # (app/CMakeLists.txt). An extended regular expression of paths under app/.
 app_public='(imframe|imsdk|callback)/.*|mainwindow/guide/.*|newproject/.*'
 app_public="$app_public|mainwindow/(imainpage|cmainpageregistry|cemptymainpage|imovewidget|mainwindowhooks|imcalls)\\.h"
-app_public="$app_public|home/taskinfoopener\\.h|dialogs/(caddfriendwidget|caddchatgroupwidget)\\.h"
+app_public="$app_public|home/taskinfoopener\\.h|openers/windowopeners\\.h|dialogs/(caddfriendwidget|caddchatgroupwidget)\\.h"
+
+# The headers of feature folders that other feature folders may include: the
+# libraries below the features that several of them share. An extended
+# regular expression of paths; each entry with its reason.
+#   company/teampages  orv_company_teampages, the contract of the company
+#                      workspace's pages (ITeamPage, CTeamPageFactory,
+#                      ORV_TEAM_PAGE, the chart slots): linked by the pages'
+#                      libraries instead of the company library
+#   company/teamframe  orv_company_teamframe, the tabbed frame that the sales
+#                      pages (crm) and the approval pages (finance) are built
+#                      in, over the workspace's contract only
+#   apps/stackpages    orv_apps_stackpages, the contract of the apps page's
+#                      stack pages (IYingyongPage, IDocPageBase, the registry
+#                      with ORV_APPS_PAGE): linked by the documents library
+#                      instead of the apps library
+#   projects/pagetabs  orv_projects_pagetabs, the contract of the project
+#                      page's tabs: linked by the libraries of the tabs
+#                      instead of the project page's library
+#   projects/*.h       orv_projects, the task manager CSummaryManager and the
+#                      task data: a widget-free data library over data/ and
+#                      core/ only, which pages of several features ask as
+#                      they ask the managers of data/ (a real, one-way use)
+feature_shared='company/teampages/[^/>"]+|company/teamframe/[^/>"]+|apps/stackpages/[^/>"]+'
+feature_shared="$feature_shared|projects/pagetabs/[^/>\"]+|projects/[^/>\"]+"
+feature_shared_folders=(company/teampages company/teamframe apps/stackpages projects/pagetabs)
 
 check_features() {
     local features=(projects company crm contacts im documents finance apps)
@@ -89,6 +119,21 @@ check_features() {
         grep -vE "^[^:]*:[0-9]+:${include#^}app/($app_public)[>\"]" || true)"
     if [ -n "$out" ]; then
         report "a feature includes from app/ only the public headers of orv_mainpages, orv_imhost, orv_guide and orv_createdialogs (app_public in scripts/check.sh)" <<<"$out"
+        failed_features=1
+    fi
+    local feature others
+    out="$(
+        for feature in "${features[@]}"; do
+            others="$(printf '%s\n' "${features[@]}" | grep -vx "$feature" | paste -sd'|' -)"
+            git ls-files -z "$feature/*" | xargs -0 -r grep -nE "${include}($others)/" |
+                grep -vE "^[^:]*:[0-9]+:${include#^}($feature_shared)[>\"]" || true
+        done
+        git ls-files -z "${feature_shared_folders[@]/%//*}" |
+            xargs -0 -r grep -nE "${include}($(IFS='|'; echo "${features[*]}"))/" |
+            grep -vE "^[^:]*:[0-9]+:${include#^}($feature_shared)[>\"]" || true
+    )"
+    if [ -n "$out" ]; then
+        report "a feature includes no header of another feature but those of the shared libraries below the features (feature_shared in scripts/check.sh), and those include no other: move what two features share below both, or reach the other's page through navigate::, its host's contract or an opener (app/openers/windowopeners.h)" <<<"$out"
         failed_features=1
     fi
     out="$(git ls-files -z app widgets webwidgets "${features[@]}" ':!:projects/*.cpp' ':!:projects/*.h' |

@@ -2,3 +2,4 @@
 
 Q_LOGGING_CATEGORY(lcWidgets, "orv.widgets")
 Q_LOGGING_CATEGORY(lcMedia, "orv.widgets.media")
+Q_LOGGING_CATEGORY(lcPickers, "orv.widgets.pickers")

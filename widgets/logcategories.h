@@ -6,3 +6,4 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcWidgets) // orv.widgets
 Q_DECLARE_LOGGING_CATEGORY(lcMedia) // orv.widgets.media: the video and voice players
+Q_DECLARE_LOGGING_CATEGORY(lcPickers) // orv.widgets.pickers: the people pickers of the task and entry pages

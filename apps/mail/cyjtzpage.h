@@ -7,7 +7,7 @@
 // manager holds and the service's message shows. GUI thread only.
 #pragma once
 
-#include <apps/page/iyingyongpage.h>
+#include <apps/stackpages/iyingyongpage.h>
 #include <widgets/controls/cstatebutton.h>
 
 #include <QWidget>

@@ -4,10 +4,11 @@
 #include <app/mainwindow/cmainpageregistry.h>
 #include <apps/mail/cyjtzpage.h>
 #include <apps/page/cyingyongtreewidget.h>
-#include <apps/page/iyingyongpage.h>
+#include <apps/stackpages/cyingyongpageregistry.h>
+#include <apps/stackpages/idocpagebase.h>
+#include <apps/stackpages/iyingyongpage.h>
 #include <apps/templates/cxmmbpage.h>
 #include <core/cnavigatemanager.h>
-#include <documents/drive/idocpagebase.h>
 #include <widgets/controls/cstatebutton.h>
 
 #include <QHBoxLayout>
@@ -17,12 +18,6 @@
 ORV_MAIN_PAGE(NavigateParam::kApps, CYingyongPageWidget);
 
 namespace {
-
-CYingyongPageWidget::PageFactory &fileTemplatesFactory()
-{
-    static CYingyongPageWidget::PageFactory factory;
-    return factory;
-}
 
 QString stretchStyle(const char *icon, bool hover)
 {
@@ -93,29 +88,16 @@ CYingyongPageWidget::CYingyongPageWidget(QWidget *parent)
     m_stack->setObjectName(QStringLiteral("stackedWidget"));
     m_stack->addWidget(new CXmmbPage);
     // Without a registered file templates page the entry shows the empty state.
-    QWidget *fileTemplates = fileTemplatesFactory() ? fileTemplatesFactory()(nullptr) : nullptr;
+    QWidget *fileTemplates
+        = CYingyongPageRegistry::createStackPage(CYingyongPageRegistry::kFileTemplatesPage, nullptr);
     m_stack->addWidget(fileTemplates ? fileTemplates : new CEmptyMainPage);
     m_stack->addWidget(new CYjtzPage);
     row->addWidget(m_stack, 1);
-    m_stack->setCurrentIndex(kTemplatesPage);
+    m_stack->setCurrentIndex(CYingyongPageRegistry::kTemplatesPage);
 
     connect(m_stretch, &QPushButton::clicked, this, &CYingyongPageWidget::onStretchClicked);
     connect(m_tree, &CYingyongTreeWidget::signal_itemclicked, this, &CYingyongPageWidget::onItemClicked);
     CNavigateManager::instance()->clear();
-}
-
-bool CYingyongPageWidget::registerStackPage(int index, PageFactory factory)
-{
-    if (index != kFileTemplatesPage || !factory || fileTemplatesFactory())
-        return false;
-    fileTemplatesFactory() = std::move(factory);
-    return true;
-}
-
-void CYingyongPageWidget::unregisterStackPage(int index)
-{
-    if (index == kFileTemplatesPage)
-        fileTemplatesFactory() = nullptr;
 }
 
 void CYingyongPageWidget::showStackPage(int pageIndex, int subIndex)

@@ -1,10 +1,10 @@
 // The main window's title bar gets the search box through its search hook:
 // this library links the main window's, not the other way round.
+#include <app/home/taskinfoopener.h>
 #include <app/mainwindow/mainwindowhooks.h>
 #include <apps/search/csearchcontrollerpanle.h>
 #include <apps/search/csearchpagewidget.h>
 #include <apps/search/searchnavigate.h>
-#include <projects/task/ctaskinfowidget.h>
 
 #include <QHBoxLayout>
 
@@ -21,7 +21,7 @@ void placeBox(QWidget *holder)
 // results stay behind it.
 void openTaskInformation(int source, qint64 ownerId, qint64 groupId, qint64 taskId)
 {
-    CTaskInfoWidget::open(QStringLiteral("任务详情"), source, ownerId, groupId, taskId);
+    taskinfo::open(QStringLiteral("任务详情"), source, ownerId, groupId, taskId);
 }
 
 const bool g_hooked = [] {

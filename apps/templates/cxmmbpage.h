@@ -5,7 +5,7 @@
 // again. GUI thread only.
 #pragma once
 
-#include <apps/page/iyingyongpage.h>
+#include <apps/stackpages/iyingyongpage.h>
 
 #include <QWidget>
 

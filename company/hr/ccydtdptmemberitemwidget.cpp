@@ -1,12 +1,12 @@
 #include <company/hr/ccydtdptmemberitemwidget.h>
 
+#include <app/openers/windowopeners.h>
 #include <company/hr/cgstjwidget.h>
 #include <company/hr/cgzdtwidget.h>
 #include <company/hr/czpxmwidget.h>
 #include <company/organization/orgforms.h>
 #include <company/organization/orgnavigate.h>
 #include <company/workspace/cteampagewidget.h>
-#include <contacts/ccontactinfowidget.h>
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/controls/celidedlabel.h>
@@ -225,12 +225,7 @@ void CCydtDptMemberItemWidget::onBtnChatClicked()
 void CCydtDptMemberItemWidget::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        if (auto *card = qobject_cast<CContactInfoWidget *>(
-                ShowWidgetByName<CContactInfoWidget>(QStringLiteral("CContactInfoWidget")))) {
-            card->setUserId(m_personId);
-            connect(card, &CContactInfoWidget::signal_chatclicked, this,
-                &CCydtDptMemberItemWidget::onBtnChatClicked, Qt::UniqueConnection);
-        }
+        windowopeners::contactCard(m_personId, this, [this] { onBtnChatClicked(); });
     }
     QWidget::mousePressEvent(event);
 }

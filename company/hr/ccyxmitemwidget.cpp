@@ -1,10 +1,9 @@
 #include <company/hr/ccyxmitemwidget.h>
 
+#include <app/openers/windowopeners.h>
 #include <company/hr/hrforms.h>
 #include <core/iconhelpers.h>
-#include <projects/members/ccypjwidget.h>
 #include <widgets/lists/nofocusdelegate.h>
-#include <widgets/showwidgetbyname.h>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -293,9 +292,7 @@ void CCyxmItemWidget::onExpandClicked()
 
 void CCyxmItemWidget::onBtnXmpjClicked()
 {
-    if (auto *dialog
-        = qobject_cast<CCypjWidget *>(ShowWidgetByName<CCypjWidget>(QStringLiteral("CCypjWidget"))))
-        dialog->setProjectMember(m_assessment);
+    windowopeners::memberEvaluation(m_assessment);
 }
 
 bool CCyxmItemWidget::eventFilter(QObject *watched, QEvent *event)

@@ -11,7 +11,7 @@
 #pragma once
 
 #include <app/mainwindow/guide/cbubguidwidget.h>
-#include <company/workspace/iteampage.h>
+#include <company/teampages/iteampage.h>
 #include <core/records/statisticsrecords.h>
 
 #include <QMap>

@@ -7,7 +7,7 @@
 #include <company/hr/hrpages.h>
 #include <company/hr/hrtabs.h>
 #include <company/organization/orgforms.h>
-#include <company/workspace/cteampagefactory.h>
+#include <company/teampages/cteampagefactory.h>
 #include <core/records/taskbo.h>
 #include <data/organisation/cteammanager.h>
 #include <widgets/showwidgetbyname.h>

@@ -11,7 +11,7 @@
 // GUI thread only.
 #pragma once
 
-#include <company/workspace/iteampage.h>
+#include <company/teampages/iteampage.h>
 
 #include <QMap>
 #include <QWidget>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include <company/hr/cworkhourstatbase.h>
-#include <company/workspace/iteampage.h>
+#include <company/teampages/iteampage.h>
 
 class CNewCalender;
 

@@ -1,7 +1,7 @@
 #include <company/hr/hrpages.h>
 
+#include <company/teampages/cteampagefactory.h>
 #include <company/workspace/cteamemptypage.h>
-#include <company/workspace/cteampagefactory.h>
 
 namespace hrpages {
 

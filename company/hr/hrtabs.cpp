@@ -1,6 +1,6 @@
 #include <company/hr/hrtabs.h>
 
-#include <company/workspace/iteampage.h>
+#include <company/teampages/iteampage.h>
 
 #include <QAbstractButton>
 #include <QStackedWidget>

@@ -8,9 +8,9 @@
 #include <core/methodtype.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
-#include <projects/pages/cgointowidget.h>
 #include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/dialogs/cgointowidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/inputs/clineedit.h>
 #include <widgets/showwidgetbyname.h>

@@ -1,13 +1,12 @@
 #include <company/organization/cdpmemberitemwidget.h>
 
+#include <app/openers/windowopeners.h>
 #include <company/organization/orgnavigate.h>
-#include <contacts/ccontactinfowidget.h>
 #include <core/records/taskbo.h>
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/controls/celidedlabel.h>
 #include <widgets/datawidgets/avatars/clabel.h>
-#include <widgets/showwidgetbyname.h>
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -200,12 +199,7 @@ void CDpMemberItemWidget::onBtnChatClicked()
 bool CDpMemberItemWidget::event(QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        if (auto *card = qobject_cast<CContactInfoWidget *>(
-                ShowWidgetByName<CContactInfoWidget>(QStringLiteral("CContactInfoWidget")))) {
-            card->setUserId(m_personId);
-            connect(card, &CContactInfoWidget::signal_chatclicked, this,
-                &CDpMemberItemWidget::onBtnChatClicked, Qt::UniqueConnection);
-        }
+        windowopeners::contactCard(m_personId, this, [this] { onBtnChatClicked(); });
     }
     return QWidget::event(event);
 }

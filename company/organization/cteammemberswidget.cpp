@@ -9,8 +9,8 @@
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
-#include <projects/pages/cgointowidget.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/dialogs/cgointowidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/lazyrowwidgets.h>

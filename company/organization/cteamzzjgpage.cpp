@@ -6,7 +6,7 @@
 #include <company/organization/cdepartmentwidget.h>
 #include <company/organization/cteamaddmemberwidget.h>
 #include <company/organization/cteammemberswidget.h>
-#include <company/workspace/cteampagefactory.h>
+#include <company/teampages/cteampagefactory.h>
 #include <core/methodtype.h>
 #include <core/records/departmentinfo.h>
 #include <data/organisation/cdepartmentmanager.h>

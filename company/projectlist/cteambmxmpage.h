@@ -13,7 +13,7 @@
 #pragma once
 
 #include <company/projectlist/projectfilter.h>
-#include <company/workspace/iteampage.h>
+#include <company/teampages/iteampage.h>
 #include <core/records/taskbo.h>
 #include <core/timewindow.h>
 

@@ -4,7 +4,7 @@
 #include <company/hr/hrforms.h>
 #include <company/projectlist/cteambmxmpage.h>
 #include <company/projectlist/cteamxmfilterwidget.h>
-#include <company/workspace/cteampagefactory.h>
+#include <company/teampages/cteampagefactory.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
 #include <data/projects/cprojectmanager.h>

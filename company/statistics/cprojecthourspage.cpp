@@ -4,8 +4,8 @@
 #include <company/hr/hrtabs.h>
 #include <company/hr/sortkeyitem.h>
 #include <company/statistics/cxmjditemwidget.h>
+#include <company/teampages/cteampagefactory.h>
 #include <company/workspace/cteamemptypage.h>
-#include <company/workspace/cteampagefactory.h>
 #include <core/cwebservice.h>
 #include <core/records/readerutil.h>
 #include <data/organisation/cdepartmentmanager.h>

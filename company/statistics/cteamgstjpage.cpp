@@ -4,7 +4,7 @@
 #include <company/hr/hourbar.h>
 #include <company/hr/hrforms.h>
 #include <company/hr/sortkeyitem.h>
-#include <company/workspace/cteampagefactory.h>
+#include <company/teampages/cteampagefactory.h>
 #include <company/workspace/cteampagewidget.h>
 #include <core/cwebservice.h>
 #include <core/records/organisationrecords.h>

@@ -12,7 +12,7 @@
 // GUI thread only.
 #pragma once
 
-#include <company/workspace/iteampage.h>
+#include <company/teampages/iteampage.h>
 #include <core/records/statisticsrecords.h>
 
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include <company/hr/hrforms.h>
 #include <company/statistics/ckqtablewidget.h>
-#include <company/workspace/cteampagefactory.h>
+#include <company/teampages/cteampagefactory.h>
 #include <core/records/taskbo.h>
 #include <data/dataconstants.h>
 #include <data/documents/cdownloader.h>

@@ -4,24 +4,9 @@
 
 #include <QVBoxLayout>
 
-namespace {
-
-CTeamXMLBPage::Chart &registeredChart()
-{
-    static CTeamXMLBPage::Chart chart;
-    return chart;
-}
-
-} // namespace
-
-void CTeamXMLBPage::registerChart(const Chart &chart)
-{
-    registeredChart() = chart;
-}
-
 CTeamXMLBPage::CTeamXMLBPage(QWidget *parent)
     : QWidget(parent)
-    , m_hooks(registeredChart())
+    , m_hooks(teamcharts::projectsGantt())
 {
     setObjectName(QStringLiteral("CTeamXMLBPage"));
     auto *column = new QVBoxLayout(this);

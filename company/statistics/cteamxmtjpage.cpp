@@ -4,7 +4,7 @@
 #include <company/hr/hrtabs.h>
 #include <company/statistics/cteamsjtjpage.h>
 #include <company/statistics/cteamxmlbpage.h>
-#include <company/workspace/cteampagefactory.h>
+#include <company/teampages/cteampagefactory.h>
 #include <core/records/taskbo.h>
 #include <data/organisation/cteammanager.h>
 

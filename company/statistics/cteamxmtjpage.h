@@ -9,7 +9,7 @@
 #pragma once
 
 #include <company/statistics/cprojecthourspage.h>
-#include <company/workspace/iteampage.h>
+#include <company/teampages/iteampage.h>
 
 #include <QMap>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include <company/workspace/cgshypanel.h>
 
-#include <company/workspace/chyitemwidget.h>
 #include <data/business/ccrmmanager.h>
 #include <widgets/controls/hystrip.h>
+#include <widgets/datawidgets/filters/chyitemwidget.h>
 #include <widgets/deferredwork.h>
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "ui_cteambaseproxypage.h"
 #include <company/workspace/cteambaseproxypage.h>
 
+#include <company/teampages/cteampagefactory.h>
 #include <company/workspace/cteamemptypage.h>
-#include <company/workspace/cteampagefactory.h>
 #include <widgets/lists/cspinner.h>
 
 namespace {

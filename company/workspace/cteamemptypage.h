@@ -2,7 +2,7 @@
 // the empty state "暂无数据噢" centred on the page. It shows no company data.
 #pragma once
 
-#include <company/workspace/iteampage.h>
+#include <company/teampages/iteampage.h>
 
 #include <QWidget>
 

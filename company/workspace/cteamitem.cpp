@@ -1,7 +1,7 @@
 #include "ui_cteamitem.h"
 #include <company/workspace/cteamitem.h>
 
-#include <company/workspace/teambadge.h>
+#include <widgets/teams/teambadge.h>
 
 CTeamItem::CTeamItem(QWidget *parent)
     : QWidget(parent)

@@ -1,7 +1,7 @@
 #include "ui_cteamworkitem.h"
 #include <company/workspace/cteamworkitem.h>
 
-#include <company/workspace/teambadge.h>
+#include <widgets/teams/teambadge.h>
 
 #include <QHash>
 #include <QPair>

@@ -1,23 +1,23 @@
 #include "ui_cteamworktablepage.h"
 #include <company/workspace/cteamworktablepage.h>
 
+#include <app/home/taskinfoopener.h>
 #include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <company/logcategories.h>
+#include <company/teampages/iteampage.h>
 #include <company/workspace/ccreateteamwidget.h>
 #include <company/workspace/ctdsettingselectwidget.h>
 #include <company/workspace/cteampagewidget.h>
 #include <company/workspace/cteamsettingwidget.h>
 #include <company/workspace/cteamswitchwidget.h>
 #include <company/workspace/cteamworkitemlistwidget.h>
-#include <company/workspace/iteampage.h>
 #include <company/workspace/teamnavigate.h>
 #include <data/business/ccrmmanager.h>
 #include <data/business/cxsglmanager.h>
 #include <data/im/cmessagemanager.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
-#include <projects/task/ctaskinfowidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QDateTime>
@@ -132,7 +132,7 @@ void CTeamWorkTablePage::applyNavigate(const NavigateParam &request)
         return;
     if (tab == 0) {
         // A task of the company (a tray balloon's company task): its dialog.
-        CTaskInfoWidget::open(QStringLiteral("成员管理"), kCompanyTaskSource, workTeamId,
+        taskinfo::open(QStringLiteral("成员管理"), kCompanyTaskSource, workTeamId,
             teamnavigate::groupId(request), teamnavigate::itemId(request));
         return;
     }

@@ -16,7 +16,7 @@
 // GUI thread only.
 #pragma once
 
-#include <company/workspace/iteampage.h>
+#include <company/teampages/iteampage.h>
 #include <core/records/activityrecords.h>
 
 #include <QMap>

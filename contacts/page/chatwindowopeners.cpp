@@ -3,14 +3,15 @@
 #include <app/mainwindow/mainwindowhooks.h>
 #include <contacts/ccontactinfowidget.h>
 #include <contacts/cteaminfowidget.h>
-#include <documents/sendto/ccontactselectfrom.h>
 #include <widgets/showwidgetbyname.h>
 
 namespace chatwindowopeners {
 
 void install()
 {
-    mainwindowhooks::ChatWindows windows;
+    // The forward picker is the documents library's (documentopeners.cpp):
+    // only the cards are set here.
+    mainwindowhooks::ChatWindows &windows = mainwindowhooks::chatWindows();
     windows.contactCard = [](qint64 personId) {
         auto *card = qobject_cast<CContactInfoWidget *>(ShowWidgetByName<CContactInfoWidget>(
             QStringLiteral("CContactInfoWidget"), QStringLiteral("资料")));
@@ -30,10 +31,6 @@ void install()
         else
             dialog->showGroup(id, kind);
     };
-    windows.forwardPicker = [] {
-        ShowWidgetByName<CContactSelectFrom>(QStringLiteral("CContactSelectFrom"), QStringLiteral("转发"));
-    };
-    mainwindowhooks::setChatWindows(std::move(windows));
 }
 
 } // namespace chatwindowopeners

@@ -26,7 +26,7 @@
 #pragma once
 
 #include <app/mainwindow/imainpage.h>
-#include <company/workspace/iteampage.h>
+#include <company/teampages/iteampage.h>
 #include <data/im/csessionmanager.h>
 
 #include <QMap>

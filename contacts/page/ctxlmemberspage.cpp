@@ -1,6 +1,6 @@
 #include <contacts/page/ctxlmemberspage.h>
 
-#include <company/organization/cteamzzjgpage.h>
+#include <company/teampages/cteampagefactory.h>
 #include <contacts/page/cchatwidget.h>
 #include <contacts/page/cfriendrequestwidget.h>
 #include <contacts/page/cmemberspages.h>
@@ -10,6 +10,20 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// The company organisation chart is the company workbench's page of work
+// type 4, which the company library registers; a plain page stands in
+// without it.
+QWidget *organisationChart()
+{
+    if (QWidget *chart = CTeamPageFactory::createPage(CTeamPageFactory::workTypeKey(4), nullptr))
+        return chart;
+    return new QWidget;
+}
+
+} // namespace
+
 CTxlMembersPage::CTxlMembersPage(QWidget *parent)
     : QWidget(parent)
     , m_left(new QWidget(this))
@@ -17,7 +31,7 @@ CTxlMembersPage::CTxlMembersPage(QWidget *parent)
     , m_myDevice(new CMyDevicePage)
     , m_groupMembers(new CGroupMembersPage)
     , m_chatGroups(new CCharGroupsPage)
-    , m_team(new CTeamZZJGPage)
+    , m_team(organisationChart())
     , m_friendRequests(new CFriendRequestWidget)
     , m_chat(new CChatWidget)
 {

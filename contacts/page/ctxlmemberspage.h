@@ -14,7 +14,6 @@ class CChatWidget;
 class CFriendRequestWidget;
 class CGroupMembersPage;
 class CMyDevicePage;
-class CTeamZZJGPage;
 class QStackedWidget;
 
 class CTxlMembersPage : public QWidget
@@ -39,7 +38,8 @@ public:
     CMyDevicePage *mydevicepage() const { return m_myDevice; }
     CGroupMembersPage *groupmemberspage() const { return m_groupMembers; }
     CCharGroupsPage *chatgroupspage() const { return m_chatGroups; }
-    CTeamZZJGPage *teampage() const { return m_team; }
+    // The company organisation chart (the company library's), or a plain page.
+    QWidget *teampage() const { return m_team; }
     CFriendRequestWidget *xpypage() const { return m_friendRequests; }
     CChatWidget *chatpage() const { return m_chat; }
 
@@ -49,7 +49,7 @@ private:
     CMyDevicePage *m_myDevice;
     CGroupMembersPage *m_groupMembers;
     CCharGroupsPage *m_chatGroups;
-    CTeamZZJGPage *m_team;
+    QWidget *m_team;
     CFriendRequestWidget *m_friendRequests;
     CChatWidget *m_chat;
 };

@@ -1,11 +1,11 @@
 #include <crm/profiles/chypanel.h>
 
-#include <company/workspace/chyitemwidget.h>
 #include <core/methodtype.h>
 #include <crm/sales/lists/deferredrefresh.h>
 #include <data/business/businessrequest.h>
 #include <data/business/ccrmmanager.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/filters/chyitemwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/inputs/clineedit.h>
 #include <widgets/showwidgetbyname.h>

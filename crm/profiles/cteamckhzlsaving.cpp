@@ -7,8 +7,8 @@
 #include <data/business/ccrmmanager.h>
 #include <data/dataconstants.h>
 #include <data/organisation/cdepartmentmanager.h>
-#include <projects/pickers/ctaskparticipant.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/pickers/ctaskparticipant.h>
 
 #include <QComboBox>
 #include <QLineEdit>

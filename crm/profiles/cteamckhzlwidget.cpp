@@ -7,8 +7,8 @@
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
-#include <projects/pickers/ctaskparticipant.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/pickers/ctaskparticipant.h>
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include <crm/profiles/cteamkhzlpage.h>
 
-#include <company/workspace/cteampagefactory.h>
+#include <company/teampages/cteampagefactory.h>
 #include <crm/profiles/chypanel.h>
 #include <crm/profiles/ckhzltablewidget.h>
 #include <crm/profiles/cteamckhzlwidget.h>

@@ -1,10 +1,10 @@
 #include <crm/sales/cteamgpglpage.h>
 
-#include <company/workspace/cteampagefactory.h>
-#include <company/workspace/teambadge.h>
+#include <company/teampages/cteampagefactory.h>
 #include <crm/sales/lists/csalespages.h>
 #include <data/business/cxsglmanager.h>
 #include <widgets/inputs/csearchlineedit.h>
+#include <widgets/teams/teambadge.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

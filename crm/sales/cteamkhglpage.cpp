@@ -2,7 +2,7 @@
 
 #include <app/mainwindow/guide/cbubguidmanager.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
-#include <company/workspace/cteampagefactory.h>
+#include <company/teampages/cteampagefactory.h>
 #include <crm/sales/lists/csalespages.h>
 #include <crm/sales/xsszwidget.h>
 #include <data/organisation/cteammanager.h>

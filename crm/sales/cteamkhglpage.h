@@ -7,7 +7,7 @@
 // GUI thread only.
 #pragma once
 
-#include <crm/sales/csalesframepage.h>
+#include <company/teamframe/csalesframepage.h>
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include <crm/sales/cteamkhtjpage.h>
 
-#include <company/workspace/cteampagefactory.h>
+#include <company/teampages/cteampagefactory.h>
 #include <crm/sales/statistics/cstatisticspages.h>
 #include <data/organisation/cteammanager.h>
 

@@ -5,7 +5,7 @@
 // GUI thread only.
 #pragma once
 
-#include <crm/sales/csalesframepage.h>
+#include <company/teamframe/csalesframepage.h>
 
 class CTeamKHTJPage : public CSalesFramePage
 {

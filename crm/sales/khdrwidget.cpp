@@ -6,10 +6,10 @@
 #include <crm/sales/salesdialog.h>
 #include <crm/sales/salesexport.h>
 #include <data/business/cxsglmanager.h>
-#include <documents/upload/cuploaditemwidget.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
+#include <widgets/transfers/cuploaditemwidget.h>
 
 #include <QFileDialog>
 #include <QFileInfo>

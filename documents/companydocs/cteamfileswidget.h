@@ -3,7 +3,7 @@
 // manager's record of the company each time it is fetched. GUI thread only.
 #pragma once
 
-#include <company/workspace/iteampage.h>
+#include <company/teampages/iteampage.h>
 
 #include <QWidget>
 

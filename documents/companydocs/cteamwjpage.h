@@ -4,7 +4,7 @@
 // Setting the company it already shows changes nothing. GUI thread only.
 #pragma once
 
-#include <company/workspace/iteampage.h>
+#include <company/teampages/iteampage.h>
 #include <documents/ownerdocs/cownerdocpage.h>
 
 class CTeamWJExplorer;

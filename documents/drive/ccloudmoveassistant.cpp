@@ -5,7 +5,7 @@
 #include <data/documents/cdocumentbase.h>
 #include <data/documents/cdocumentcenter.h>
 #include <data/organisation/cusermanager.h>
-#include <documents/cdirnavigatewidget.h>
+#include <widgets/controls/cdirnavigatewidget.h>
 
 CCloudMoveAssistant::CCloudMoveAssistant(QObject *parent)
     : CMoveAssistantBase(parent)

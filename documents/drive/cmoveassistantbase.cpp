@@ -3,9 +3,9 @@
 #include <core/formathelpers.h>
 #include <core/iconhelpers.h>
 #include <data/documents/cdocumentcenter.h>
-#include <documents/cdirnavigatewidget.h>
 #include <documents/cmydocitemwidget.h>
 #include <documents/explorerroles.h>
+#include <widgets/controls/cdirnavigatewidget.h>
 #include <widgets/ctools.h>
 
 #include <QListWidget>

@@ -4,7 +4,7 @@
 #include <data/documents/cdocumentcenter.h>
 #include <data/organisation/cteammanager.h>
 #include <data/projects/cprojectmanager.h>
-#include <documents/cdirnavigatewidget.h>
+#include <widgets/controls/cdirnavigatewidget.h>
 
 namespace {
 

@@ -12,7 +12,7 @@
 // through its copying accessors.
 #pragma once
 
-#include "idocpagebase.h"
+#include <apps/stackpages/idocpagebase.h>
 
 #include <app/mainwindow/imainpage.h>
 

@@ -5,7 +5,7 @@
 // accessor.
 #pragma once
 
-#include <documents/cdirnavigatewidget.h>
+#include <widgets/controls/cdirnavigatewidget.h>
 
 #include <QList>
 

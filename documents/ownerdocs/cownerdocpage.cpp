@@ -16,7 +16,6 @@
 #include <data/requestended.h>
 #include <documents/assistant/csharelinkwidget.h>
 #include <documents/ccopytowidget.h>
-#include <documents/cdirnavigatewidget.h>
 #include <documents/cimageviewmanager.h>
 #include <documents/cversionwidget.h>
 #include <documents/docsavehelpers.h>
@@ -29,6 +28,7 @@
 #include <documents/upload/ccreatefilewidget.h>
 #include <documents/upload/cdoccombinewidget.h>
 #include <documents/upload/cuploadfilewidget.h>
+#include <widgets/controls/cdirnavigatewidget.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/lists/clistwidget.h>

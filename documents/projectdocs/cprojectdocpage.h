@@ -5,10 +5,12 @@
 // folder and asks for it again. Beside the owner page's tools it opens the
 // project's merge area and, for project administrators, the template
 // import; the tab refreshes when the service confirms an import it sent and
-// shows the service's text when it refuses. GUI thread only.
+// shows the service's text when it refuses. It joins the project page
+// through the tab contract (doctabregistration.cpp). GUI thread only.
 #pragma once
 
 #include <documents/ownerdocs/cownerdocpage.h>
+#include <projects/pagetabs/cprojecttabregistry.h>
 #include <widgets/containers/itabwidget.h>
 
 #include <QList>
@@ -16,7 +18,7 @@
 
 class CPrjDocExplorerWidget;
 
-class CProjectDocPage : public COwnerDocPage, public ITabWidget
+class CProjectDocPage : public COwnerDocPage, public ITabWidget, public IProjectDocTab
 {
     Q_OBJECT
 public:
@@ -24,7 +26,7 @@ public:
 
     void setProjectId(qint64 projectId) override;
     // Opens the tab on a document of the project once the hub names its folder.
-    void loadProjectDocuments(qint64 documentId) { loadDocuments(documentId); }
+    void loadProjectDocuments(qint64 documentId) override { loadDocuments(documentId); }
 
     qint64 projectId() const { return ownerId(); }
     CPrjDocExplorerWidget *list() const;

@@ -8,9 +8,9 @@
 #include <data/documents/cofficehelper.h>
 #include <data/documents/ctemplatedocument.h>
 #include <data/projects/cprojectmanager.h>
-#include <documents/cdirnavigatewidget.h>
 #include <documents/cfileinfoitemwidget.h>
 #include <documents/explorerroles.h>
+#include <widgets/controls/cdirnavigatewidget.h>
 #include <widgets/lists/clistwidget.h>
 
 #include <QListWidget>

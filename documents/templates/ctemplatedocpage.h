@@ -14,8 +14,8 @@
 // GUI thread only.
 #pragma once
 
-#include <apps/page/iyingyongpage.h>
-#include <documents/drive/idocpagebase.h>
+#include <apps/stackpages/idocpagebase.h>
+#include <apps/stackpages/iyingyongpage.h>
 
 #include <QWidget>
 

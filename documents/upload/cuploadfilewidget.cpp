@@ -1,7 +1,7 @@
 #include "cuploadfilewidget.h"
 #include "ui_cuploadfilewidget.h"
 
-#include "cuploadfileitem.h"
+#include <widgets/transfers/cuploadfileitem.h>
 
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>

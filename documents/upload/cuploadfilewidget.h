@@ -17,10 +17,10 @@
 // failures and the hub's replies arrive queued. The dialog takes no lock.
 #pragma once
 
-#include "uploadentry.h"
+#include <widgets/transfers/uploadentry.h>
 
 #include <core/records/documentrecords.h>
-#include <documents/cdirnavigatewidget.h>
+#include <widgets/controls/cdirnavigatewidget.h>
 #include <widgets/dialogs/cuserdialog.h>
 
 #include <QHash>

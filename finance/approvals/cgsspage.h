@@ -9,7 +9,7 @@
 // GUI thread only.
 #pragma once
 
-#include <company/workspace/iteampage.h>
+#include <company/teampages/iteampage.h>
 
 #include <QMap>
 #include <QVariant>

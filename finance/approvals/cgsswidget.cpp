@@ -1,7 +1,7 @@
 #include <finance/approvals/cgsswidget.h>
 
 #include <finance/approvals/cgssitem.h>
-#include <projects/pages/ctbgswidget.h>
+#include <finance/approvals/ctbgswidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include <finance/approvals/cteamwfqdpage.h>
 
-#include <company/workspace/cteampagefactory.h>
+#include <company/teampages/cteampagefactory.h>
 #include <finance/approvals/cgsspage.h>
+#include <finance/approvals/ctbgswidget.h>
 #include <finance/claims/cfqjzpage.h>
-#include <projects/pages/ctbgswidget.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QHBoxLayout>

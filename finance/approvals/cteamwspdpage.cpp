@@ -1,6 +1,6 @@
 #include <finance/approvals/cteamwspdpage.h>
 
-#include <company/workspace/cteampagefactory.h>
+#include <company/teampages/cteampagefactory.h>
 #include <finance/approvals/cspjzpage.h>
 #include <finance/approvals/cwfqdpage.h>
 

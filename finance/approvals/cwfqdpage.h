@@ -17,7 +17,7 @@
 // GUI thread only.
 #pragma once
 
-#include <company/workspace/iteampage.h>
+#include <company/teampages/iteampage.h>
 #include <core/records/workhourrecords.h>
 
 #include <QDate>

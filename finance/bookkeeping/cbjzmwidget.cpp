@@ -12,9 +12,9 @@
 #include <finance/bookkeeping/cfytypewidget.h>
 #include <finance/bookkeeping/czmfjassistant.h>
 #include <finance/bookkeeping/financeclock.h>
-#include <projects/pickers/ccylineedit.h>
 #include <widgets/calendar/cdateedit.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/pickers/ccylineedit.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/inputs/climittextedit.h>
 #include <widgets/lists/clistwidget.h>

@@ -1,19 +1,18 @@
 #include <finance/bookkeeping/czmfjassistant.h>
 
+#include <app/openers/windowopeners.h>
 #include <core/cwebservice.h>
 #include <core/formathelpers.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <data/business/cexpensemanager.h>
 #include <data/documents/documenthelpers.h>
-#include <documents/ccloudfileselectwidget.h>
-#include <documents/upload/cuploadfileitem.h>
-#include <documents/upload/cuploadfilewidget.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/logcategories.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
+#include <widgets/transfers/cuploadfileitem.h>
 
 #include <QDebug>
 #include <QFileInfo>
@@ -85,24 +84,10 @@ void CZmfjAssistant::addFiles(int source)
         return;
     }
     if (source == 1) {
-        auto *chooser = qobject_cast<CCloudFileSelectWidget *>(ShowWidgetByName<CCloudFileSelectWidget>(
-            QStringLiteral("CCloudFileSelectWidget"), QStringLiteral("选择文件")));
-        if (!chooser)
-            return;
-        chooser->setTarget(entryId(), 2);
-        chooser->setFolderAllowed(false);
-        chooser->setMaxCount(kMaxAttachments - rows);
-        chooser->setTitle(QStringLiteral("选择在线文件"));
+        windowopeners::cloudAttachments({2, entryId(), kMaxAttachments - rows});
         return;
     }
-    auto *upload = qobject_cast<CUploadFileWidget *>(
-        ShowWidgetByName<CUploadFileWidget>(QStringLiteral("CUploadFileWidget"), QStringLiteral("上传文档")));
-    if (!upload)
-        return;
-    upload->setUploadType(2);
-    upload->setTargetId(entryId());
-    upload->setFolderUpload(false);
-    upload->setRemainingCount(kMaxAttachments - rows);
+    windowopeners::attachmentUpload({2, entryId(), kMaxAttachments - rows});
 }
 
 void CZmfjAssistant::onResponseUploadZmLocalFile(const QVariant &tag, const QVariantMap &reply)

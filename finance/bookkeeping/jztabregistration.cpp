@@ -1,13 +1,13 @@
 // The bookkeeping tab joins the project page when the program starts: the
-// project page knows the tab only through its registry.
+// project page knows the tab only through the tab contract.
 #include <finance/bookkeeping/cprojectjzpage.h>
-#include <projects/home/cprojectpagewidget.h>
+#include <projects/pagetabs/cprojecttabregistry.h>
 
 namespace {
 
 const bool g_registered = [] {
-    CProjectPageWidget::registerTabPage(
-        CProjectPageWidget::JzTab, [](QWidget *parent) { return new CProjectJzPage(parent); });
+    CProjectTabRegistry::registerTabPage(
+        CProjectTabRegistry::JzTab, [](QWidget *parent) { return new CProjectJzPage(parent); });
     return true;
 }();
 

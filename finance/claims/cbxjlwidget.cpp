@@ -1,12 +1,12 @@
 #include <finance/claims/cbxjlwidget.h>
 
 #include <data/business/cexpensemanager.h>
-#include <documents/cdirnavigatewidget.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/bookkeeping/entrykinds.h>
 #include <finance/bookkeeping/financeframe.h>
 #include <finance/claims/cbxjlpage.h>
 #include <finance/claims/cbxmxwidget.h>
+#include <widgets/controls/cdirnavigatewidget.h>
 #include <widgets/dialogs/dialogframe.h>
 
 #include <QStackedWidget>

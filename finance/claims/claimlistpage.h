@@ -11,7 +11,7 @@
 // GUI thread only.
 #pragma once
 
-#include <company/workspace/iteampage.h>
+#include <company/teampages/iteampage.h>
 #include <core/records/bookkeepingrecords.h>
 #include <finance/claims/claimdaylist.h>
 #include <finance/claims/claimfilterbar.h>

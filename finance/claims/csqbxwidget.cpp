@@ -11,9 +11,9 @@
 #include <finance/bookkeeping/financeframe.h>
 #include <finance/claims/claimentrylist.h>
 #include <finance/logcategories.h>
-#include <projects/pages/cgointowidget.h>
 #include <widgets/ctools.h>
 #include <widgets/datawidgets/avatars/clabel.h>
+#include <widgets/datawidgets/dialogs/cgointowidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/dialogs/dialogframe.h>
 #include <widgets/lists/clistwidget.h>

@@ -3,7 +3,7 @@
 // area. It forwards the workspace's calls to the chart.
 #pragma once
 
-#include <company/workspace/iteampage.h>
+#include <company/teampages/iteampage.h>
 
 #include <QWidget>
 

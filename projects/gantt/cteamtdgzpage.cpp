@@ -1,6 +1,6 @@
 #include <projects/gantt/cteamtdgzpage.h>
 
-#include <company/workspace/cteampagefactory.h>
+#include <company/teampages/cteampagefactory.h>
 #include <data/organisation/cteammanager.h>
 #include <projects/gantt/cteamjdpage.h>
 

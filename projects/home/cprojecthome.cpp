@@ -12,9 +12,9 @@
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
 #include <projects/currentproject.h>
-#include <projects/pages/cgointowidget.h>
 #include <widgets/controls/cstatebutton.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/dialogs/cgointowidget.h>
 #include <widgets/inputs/ccombobox.h>
 #include <widgets/showwidgetbyname.h>
 

@@ -12,7 +12,6 @@
 #include <data/im/cmessagemanager.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
-#include <documents/projectdocs/cprojectdocpage.h>
 #include <projects/currentproject.h>
 #include <widgets/containers/ctabwidget.h>
 #include <widgets/containers/itabwidget.h>
@@ -45,12 +44,6 @@ CProjectPageWidget::EmptyPageFactory &emptyPageFactory()
 {
     static CProjectPageWidget::EmptyPageFactory factory;
     return factory;
-}
-
-QMap<int, CProjectPageWidget::TabFactory> &tabFactories()
-{
-    static QMap<int, CProjectPageWidget::TabFactory> factories;
-    return factories;
 }
 
 struct TabSpec
@@ -127,14 +120,6 @@ void CProjectPageWidget::registerHeaderAction(HeaderButton button, HeaderAction 
 CProjectPageWidget::HeaderAction CProjectPageWidget::headerAction(HeaderButton button)
 {
     return headerActions().value(button);
-}
-
-void CProjectPageWidget::registerTabPage(int tab, TabFactory factory)
-{
-    if (factory)
-        tabFactories().insert(tab, std::move(factory));
-    else
-        tabFactories().remove(tab);
 }
 
 void CProjectPageWidget::registerEmptyPage(EmptyPageFactory factory)
@@ -238,9 +223,7 @@ void CProjectPageWidget::buildTabs()
 {
     for (int tab = 0; tab < kTabCount; ++tab) {
         QWidget *page = nullptr;
-        if (tab == DocTab)
-            page = new CProjectDocPage(m_tabs);
-        else if (const TabFactory factory = tabFactories().value(tab))
+        if (const TabFactory factory = tabFactory(tab))
             page = factory(m_tabs);
         else if (tab == TaskTab)
             page = new CProjectTaskGroupsPage(m_tabs);
@@ -260,9 +243,9 @@ void CProjectPageWidget::initTabs()
     connect(m_guideTimer, &QTimer::timeout, this, &CProjectPageWidget::onTimeOut);
 }
 
-CProjectDocPage *CProjectPageWidget::docPage() const
+QWidget *CProjectPageWidget::docPage() const
 {
-    return qobject_cast<CProjectDocPage *>(m_tabs->widget(DocTab));
+    return m_tabs->widget(DocTab);
 }
 
 IProjectTaskTab *CProjectPageWidget::taskPage() const
@@ -427,7 +410,7 @@ void CProjectPageWidget::chooseTab(const NavigateParam &param)
         checkButton(DocTab);
         selectTab(true, DocTab);
         if (item != 0) {
-            if (CProjectDocPage *documents = docPage())
+            if (auto *documents = dynamic_cast<IProjectDocTab *>(docPage()))
                 documents->loadProjectDocuments(item);
         }
         break;

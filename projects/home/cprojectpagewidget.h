@@ -10,9 +10,11 @@
 // manager (projects/currentproject.h): only this page and the project home
 // write it. One page exists per process (instance()).
 //
-// Tabs whose pages other parts of the client provide show the empty state
-// until those parts register their page (registerTabPage); header buttons
-// whose dialogs are not in the client yet stay hidden.
+// Every tab's page comes from the tab contract (CProjectTabRegistry,
+// projects/pagetabs), whose names the page takes over: a tab whose library
+// has not registered its page shows the empty state (the tasks tab its plain
+// task groups); header buttons whose dialogs are not in the client yet stay
+// hidden.
 //
 // GUI thread only.
 #pragma once
@@ -20,6 +22,7 @@
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <app/mainwindow/imainpage.h>
 #include <core/records/taskbo.h>
+#include <projects/pagetabs/cprojecttabregistry.h>
 
 #include <QList>
 #include <QPointer>
@@ -29,7 +32,6 @@
 #include <functional>
 
 class CElidedLabel;
-class CProjectDocPage;
 class IProjectTaskTab;
 class CPushButton;
 class CTabWidget;
@@ -39,15 +41,11 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 
-class CProjectPageWidget : public QWidget
+class CProjectPageWidget : public QWidget, public CProjectTabRegistry
 {
     Q_OBJECT
 public:
-    enum Tab { DocTab = 0, StatusTab = 1, ChatTab = 2, MembersTab = 3, TaskTab = 4, GanttTab = 5, JzTab = 6 };
-    static constexpr int kTabCount = 7;
     static constexpr int kProjectResourceType = 10010001;
-
-    using TabFactory = std::function<QWidget *(QWidget *parent)>;
 
     // Header buttons whose panel or dialog another library provides.
     enum HeaderButton { SettingButton, SubProjectsButton, MembersButton };
@@ -57,10 +55,6 @@ public:
     ~CProjectPageWidget() override;
 
     static CProjectPageWidget *instance();
-    // The page of a tab (1 activity, 2 chat, 3 members, 4 tasks, 5 Gantt, 6 bookkeeping)
-    // for every project page made from now on; an empty factory restores the
-    // empty state. Pages that implement ITabWidget are told the project.
-    static void registerTabPage(int tab, TabFactory factory);
     // What a header button does on a click, for every project page made from
     // now on; a button without an action stays hidden.
     static void registerHeaderAction(HeaderButton button, HeaderAction action);
@@ -82,7 +76,8 @@ public:
     CTabWidget *tabs() const { return m_tabs; }
     CPushButton *tabButton(int tab) const { return m_tabButtons.value(tab); }
     QWidget *headerWidget(const QString &name) const;
-    CProjectDocPage *docPage() const;
+    // The documents tab's page (the documents library's, once registered).
+    QWidget *docPage() const;
     // The tasks tab; the plain one unless the task board registered its own.
     IProjectTaskTab *taskPage() const;
     bool unreadMarkerShown() const;

@@ -3,7 +3,7 @@
 // IProjectTaskTab: what the project page asks of its tasks tab: to show a
 // project's task groups (the page calls it each time the tab is selected).
 // The tasks tab of the task board registers itself through
-// CProjectPageWidget::registerTabPage.
+// CProjectTabRegistry::registerTabPage.
 //
 // CProjectTaskGroupsPage, the plain tasks tab of a project page made
 // without the task board: the project's task groups with their tasks, from
@@ -12,7 +12,7 @@
 //
 // CProjectTabEmptyPage: the empty state of a tab whose page another part of
 // the client provides (activity, chat, members, Gantt, bookkeeping), until
-// that part registers its page with CProjectPageWidget::registerTabPage. It
+// that part registers its page with CProjectTabRegistry::registerTabPage. It
 // shows that there is nothing here yet; it pretends no content.
 //
 // GUI thread only.

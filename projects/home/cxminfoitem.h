@@ -18,8 +18,8 @@
 
 #include <projects/home/projecttreerow.h>
 
-#include <contacts/imessagetip.h>
 #include <core/records/taskbo.h>
+#include <widgets/lists/imessagetip.h>
 #include <widgets/lists/iselectableitem.h>
 
 #include <QPersistentModelIndex>

@@ -1,11 +1,11 @@
 #include <projects/members/cprojectdynamicpage.h>
 
-#include <contacts/cmessagewidget.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/records/taskbo.h>
 #include <core/responsecheck.h>
 #include <data/projects/cprojectmanager.h>
+#include <projects/members/cmessagewidget.h>
 #include <widgets/ctools.h>
 #include <widgets/lists/clistwidget.h>
 

@@ -1,9 +1,9 @@
 #include <projects/members/cpromemberswidget.h>
 
-#include <contacts/cmemberitem.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
 #include <projects/currentproject.h>
+#include <projects/members/cmemberitem.h>
 
 #include <QEvent>
 #include <QHBoxLayout>

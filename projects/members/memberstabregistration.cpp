@@ -2,16 +2,19 @@
 // program starts: the project page knows them only through its registry.
 // The members tab's buttons and the header's members button open the member
 // management dialog, whose choice the project page turns into requests; the member cards open the work
-// overview, the evaluation and the chat with the member.
-#include <contacts/cmemberitem.h>
+// overview, the evaluation and the chat with the member, and the company's
+// HR pages a member's evaluation (app/openers/windowopeners.h).
 #include <projects/home/cprojectpagewidget.h>
 #include <projects/members/ccypjwidget.h>
 #include <projects/members/cgzkkwidget.h>
+#include <projects/members/cmemberitem.h>
 #include <projects/members/cprjchatpage.h>
 #include <projects/members/cprojectdynamicpage.h>
 #include <projects/members/cpromemberswidget.h>
 #include <projects/members/cxmcyglwidget.h>
+#include <projects/pagetabs/cprojecttabregistry.h>
 
+#include <app/openers/windowopeners.h>
 #include <projects/currentproject.h>
 #include <widgets/showwidgetbyname.h>
 
@@ -50,11 +53,11 @@ QWidget *newMembersTab(QWidget *parent)
 }
 
 const bool g_registered = [] {
-    CProjectPageWidget::registerTabPage(
-        CProjectPageWidget::ChatTab, [](QWidget *parent) { return new CPrjChatPage(parent); });
-    CProjectPageWidget::registerTabPage(
-        CProjectPageWidget::StatusTab, [](QWidget *parent) { return new CProjectDynamicPage(parent); });
-    CProjectPageWidget::registerTabPage(CProjectPageWidget::MembersTab, newMembersTab);
+    CProjectTabRegistry::registerTabPage(
+        CProjectTabRegistry::ChatTab, [](QWidget *parent) { return new CPrjChatPage(parent); });
+    CProjectTabRegistry::registerTabPage(
+        CProjectTabRegistry::StatusTab, [](QWidget *parent) { return new CProjectDynamicPage(parent); });
+    CProjectTabRegistry::registerTabPage(CProjectTabRegistry::MembersTab, newMembersTab);
     CProjectPageWidget::registerHeaderAction(CProjectPageWidget::MembersButton,
         [](CProjectPageWidget *, QPushButton *) { openMemberManagement(currentProjectId(), false); });
     CMemberItem::setDialogOpener([](const QString &className, qint64 memberId) {
@@ -65,6 +68,14 @@ const bool g_registered = [] {
             if (auto *dialog = dynamic_cast<CCypjWidget *>(ShowWidgetByName<CCypjWidget>(className)))
                 dialog->setMember(memberId);
         }
+    });
+    // The company's HR pages open a member's evaluation on a project.
+    windowopeners::setMemberEvaluation([](const MemberAssessBean &record) -> QWidget * {
+        auto *dialog
+            = qobject_cast<CCypjWidget *>(ShowWidgetByName<CCypjWidget>(QStringLiteral("CCypjWidget")));
+        if (dialog)
+            dialog->setProjectMember(record);
+        return dialog;
     });
     return true;
 }();

@@ -1,5 +1,5 @@
 #include "projectshooks.h"
-#include "cgointowidget.h"
+#include <widgets/datawidgets/dialogs/cgointowidget.h>
 
 #include <data/datahooks.h>
 #include <widgets/ctools.h>

@@ -2,15 +2,15 @@
 // when the program starts, and the project cards its page without a project:
 // the page knows them only through its registry.
 // The chat team's information dialog opens the team-to-project dialog
-// through the opener installed here, as the contacts library cannot link
-// the project dialogs.
-#include <contacts/cteaminfowidget.h>
+// through the opener installed here (app/openers/windowopeners.h), as the
+// contacts library does not link the project dialogs.
 #include <projects/home/cprojectpagewidget.h>
 #include <projects/settings/cgrtdprowidget.h>
 #include <projects/settings/cteamtoproject.h>
 #include <projects/settings/cxmsettingwidget.h>
 #include <projects/settings/czxmlistwidget.h>
 
+#include <app/openers/windowopeners.h>
 #include <core/records/taskbo.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
@@ -74,8 +74,8 @@ const bool g_registered = [] {
             panel, &CGRTDProWidget::signal_projectClicked, page, &CProjectPageWidget::onJumpProject);
         return panel;
     });
-    CTeamInfoWidget::setToProjectOpener(
-        [](CTeamInfoWidget *dialog, qint64 recordId, const QString &name, const QVariant &members) {
+    windowopeners::setTeamToProject(
+        [](QWidget *dialog, qint64 recordId, const QString &name, const QVariant &members) {
             return static_cast<QWidget *>(CTeamToProject::open(dialog, recordId, name, members));
         });
     return true;

@@ -12,8 +12,8 @@
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
-#include <documents/upload/cuploadfileitem.h>
 #include <widgets/ctools.h>
+#include <widgets/transfers/cuploadfileitem.h>
 
 #include <QCursor>
 #include <QSet>

@@ -4,14 +4,13 @@
 #include <projects/csummarymanager.h>
 #include <projects/task/taskreply.h>
 
+#include <app/openers/windowopeners.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/records/organisationrecords.h>
 #include <data/business/businessrequest.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
-#include <documents/ccloudfileselectwidget.h>
-#include <documents/upload/cuploadfilewidget.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
@@ -223,16 +222,9 @@ void CTaskEditWidget::on_Btn_UploadFile_clicked()
 {
     if (!attachmentRoomLeft())
         return;
-    auto *upload = qobject_cast<CUploadFileWidget *>(
-        ShowWidgetByName<CUploadFileWidget>(QStringLiteral("CUploadFileWidget"), QStringLiteral("上传文档")));
-    if (!upload)
+    const windowopeners::AttachmentTarget target {1, m_task.id, kMaxAttachments - ui->listWidget->count()};
+    if (!windowopeners::attachmentUpload(target, this, [this] { onTopDialogClose(); }))
         return;
-    upload->setUploadType(1);
-    upload->setTargetId(m_task.id);
-    upload->setUnusedOption(0);
-    upload->setFolderUpload(false);
-    upload->setRemainingCount(kMaxAttachments - ui->listWidget->count());
-    connect(upload, &CUploadFileWidget::signal_close, this, &CTaskEditWidget::onTopDialogClose);
     setEnabled(false);
 }
 
@@ -240,15 +232,9 @@ void CTaskEditWidget::on_Btn_online_clicked()
 {
     if (!attachmentRoomLeft())
         return;
-    auto *chooser = qobject_cast<CCloudFileSelectWidget *>(ShowWidgetByName<CCloudFileSelectWidget>(
-        QStringLiteral("CCloudFileSelectWidget"), QStringLiteral("选择文件")));
-    if (!chooser)
+    const windowopeners::AttachmentTarget target {1, m_task.id, kMaxAttachments - ui->listWidget->count()};
+    if (!windowopeners::cloudAttachments(target, this, [this] { onTopDialogClose(); }))
         return;
-    chooser->setTarget(m_task.id, 1);
-    chooser->setFolderAllowed(false);
-    chooser->setMaxCount(kMaxAttachments - ui->listWidget->count());
-    chooser->setTitle(QStringLiteral("选择在线文件"));
-    connect(chooser, &CCloudFileSelectWidget::signal_close, this, &CTaskEditWidget::onTopDialogClose);
     setEnabled(false);
 }
 

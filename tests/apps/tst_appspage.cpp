@@ -1,15 +1,18 @@
 // The apps page: every entry shows its stack page with the entry's sub
-// index, a navigation hands a document only to a document page, and the
-// stretch button hides and shows the navigation panel.
+// index, a navigation hands a document only to a document page, the file
+// templates entry shows the one page registered for it (else the empty
+// state), and the stretch button hides and shows the navigation panel.
 #include "templatefixture.h"
 
+#include <app/mainwindow/cemptymainpage.h>
 #include <apps/page/cyingyongitem.h>
 #include <apps/page/cyingyongpagewidget.h>
 #include <apps/page/cyingyongtreewidget.h>
-#include <apps/page/iyingyongpage.h>
+#include <apps/stackpages/cyingyongpageregistry.h>
+#include <apps/stackpages/idocpagebase.h>
+#include <apps/stackpages/iyingyongpage.h>
 #include <apps/templates/cxmmbpage.h>
 #include <apps/templates/cxmmbtypelistwidget.h>
-#include <documents/drive/idocpagebase.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/controls/cstatebutton.h>
@@ -62,6 +65,7 @@ private slots:
     void entriesShowTheirPage();
     void navigation_data();
     void navigation();
+    void theFileTemplatesEntryShowsTheOnePageRegisteredForIt();
     void stretchButtonHidesAndShowsThePanel();
     void pageScreenshot();
 
@@ -161,6 +165,38 @@ void TestAppsPage::navigation()
         QCOMPARE(m_documents->shown, QList<int> {-1});
     if (subId == 2)
         QCOMPARE(m_mail->shown, QList<int> {-1});
+}
+
+void TestAppsPage::theFileTemplatesEntryShowsTheOnePageRegisteredForIt()
+{
+    constexpr int kFileTemplates = CYingyongPageRegistry::kFileTemplatesPage;
+    CYingyongPageRegistry::unregisterStackPage(kFileTemplates);
+    {
+        CYingyongPageWidget page;
+        QVERIFY(qobject_cast<CEmptyMainPage *>(page.stack()->widget(kFileTemplates)));
+    }
+    const auto named = [](const char *name) {
+        return [name](QWidget *parent) -> QWidget * {
+            auto *registered = new PlainPage;
+            registered->setParent(parent);
+            registered->setObjectName(QLatin1String(name));
+            return registered;
+        };
+    };
+    // Only the slot the page leaves open takes a page, and only one.
+    QVERIFY(!CYingyongPageRegistry::registerStackPage(CYingyongPageRegistry::kTemplatesPage, named("other")));
+    QVERIFY(!CYingyongPageRegistry::registerStackPage(CYingyongPageRegistry::kMailPage, named("other")));
+    QVERIFY(!CYingyongPageRegistry::registerStackPage(kFileTemplates, {}));
+    QVERIFY(CYingyongPageRegistry::registerStackPage(kFileTemplates, named("first")));
+    QVERIFY(!CYingyongPageRegistry::registerStackPage(kFileTemplates, named("second")));
+    {
+        CYingyongPageWidget page;
+        QCOMPARE(page.stack()->count(), 3);
+        QVERIFY(qobject_cast<CXmmbPage *>(page.stack()->widget(CYingyongPageRegistry::kTemplatesPage)));
+        QCOMPARE(page.stack()->widget(kFileTemplates)->objectName(), QStringLiteral("first"));
+    }
+    CYingyongPageRegistry::unregisterStackPage(kFileTemplates);
+    QVERIFY(!CYingyongPageRegistry::createStackPage(kFileTemplates, nullptr));
 }
 
 void TestAppsPage::stretchButtonHidesAndShowsThePanel()

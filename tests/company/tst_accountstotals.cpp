@@ -4,10 +4,10 @@
 // another project, a refused answer, and a click opening the entry.
 #include "companyfixture.h"
 
-#include <company/accounts/czmtjwidget.h>
 #include <company/statistics/cxmgkwidget.h>
 #include <core/cwebservice.h>
 #include <data/business/cexpensemanager.h>
+#include <finance/accounts/czmtjwidget.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/bookkeeping/czmxqwidget.h>
 #include <support/screenshots.h>

@@ -7,10 +7,10 @@
 #include "companyfixture.h"
 
 #include <company/workspace/cgshypanel.h>
-#include <company/workspace/chyitemwidget.h>
 #include <data/business/ccrmmanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/datawidgets/filters/chyitemwidget.h>
 
 #include <QPushButton>
 #include <QScrollArea>

@@ -1,8 +1,8 @@
 // The workbench's proxy pages build their real page through the page table,
 // once, only when shown, and hand the company over before activating it.
+#include <company/teampages/cteampagefactory.h>
 #include <company/workspace/cteambaseproxypage.h>
 #include <company/workspace/cteamemptypage.h>
-#include <company/workspace/cteampagefactory.h>
 #include <company/workspace/cteamproxypages.h>
 #include <support/testregistry.h>
 

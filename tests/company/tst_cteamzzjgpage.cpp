@@ -16,12 +16,12 @@
 #include <contacts/ccontactinfowidget.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
-#include <projects/pages/cgointowidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/dialogs/cgointowidget.h>
 #include <widgets/dialogs/ctippopwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/inputs/clineedit.h>

@@ -7,6 +7,7 @@
 #include <company/statistics/cteamsjtjpage.h>
 #include <company/statistics/cteamxmlbpage.h>
 #include <company/statistics/cteamxmtjpage.h>
+#include <company/teampages/teamcharts.h>
 #include <company/workspace/cteampagewidget.h>
 #include <core/cwebservice.h>
 #include <support/screenshots.h>
@@ -41,7 +42,7 @@ ChartLog g_log;
 
 void registerFakes()
 {
-    CTeamXMLBPage::registerChart({[](QWidget *parent) { return new QWidget(parent); },
+    teamcharts::setProjectsGantt({[](QWidget *parent) { return new QWidget(parent); },
         [](QWidget *, qint64 id) { g_log.scopes << id; }, [](QWidget *) { ++g_log.reloads; }});
     CTeamSJTJPage::registerChartView({[](QWidget *parent) { return new QWidget(parent); },
         [](QWidget *, const QString &json) { g_log.data << json; }});
@@ -66,7 +67,7 @@ private slots:
     }
     void cleanup()
     {
-        CTeamXMLBPage::registerChart({});
+        teamcharts::setProjectsGantt({});
         CTeamSJTJPage::registerChartView({});
         calendar::setToday(QDate());
         CTeamPageWidget::setCurrentTeam(0);
@@ -128,7 +129,7 @@ private slots:
             QVERIFY(gantt && gantt->chart());
             QCOMPARE(gantt->chart()->objectName(), QStringLiteral("tGantt"));
         }
-        CTeamXMLBPage::registerChart({});
+        teamcharts::setProjectsGantt({});
         CTeamXMLBPage bare;
         bare.setTeamId(kOwned);
         bare.activate();

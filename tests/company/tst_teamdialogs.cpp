@@ -5,7 +5,6 @@
 
 #include <company/workspace/ccreateteamwidget.h>
 #include <company/workspace/cgshypanel.h>
-#include <company/workspace/chyitemwidget.h>
 #include <company/workspace/cteamdeedwidget.h>
 #include <company/workspace/cteamsettingwidget.h>
 #include <company/workspace/cteamswitchwidget.h>
@@ -17,6 +16,7 @@
 #include <widgets/ccapturermanager.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/filters/chyitemwidget.h>
 #include <widgets/dialogs/ctippopwidget.h>
 #include <widgets/inputs/climitlineedit.h>
 

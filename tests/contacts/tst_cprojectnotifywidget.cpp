@@ -10,6 +10,7 @@
 #include <core/cwebservice.h>
 #include <data/im/cmessagedb.h>
 #include <data/projects/cprojectmanager.h>
+#include <documents/documentopeners.h>
 #include <documents/drive/cjudgewindow.h>
 #include <support/testregistry.h>
 #include <widgets/lists/clistwidget.h>
@@ -76,6 +77,8 @@ private:
 
 void TestProjectNotifyWidget::initTestCase()
 {
+    // The program installs the documents' openers (the review decision) at its start.
+    documentopeners::install();
     QVERIFY(CMainPageRegistry::registerPage<ProjectsPage>(NavigateParam::kProjects));
     QVERIFY(CMainPageRegistry::registerPage<CompanyPage>(NavigateParam::kCompany));
 }

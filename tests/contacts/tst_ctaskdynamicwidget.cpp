@@ -11,6 +11,7 @@
 #include <data/im/cmessagedb.h>
 #include <projects/csummarymanager.h>
 #include <projects/pages/cplanstatistics.h>
+#include <projects/task/ctaskinfowidget.h>
 #include <support/testregistry.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/ctipmessage.h>
@@ -218,7 +219,9 @@ void TestTaskDynamicWidget::aPendingClickSendsOneRequestAndTakesOnlyItsOwnAnswer
     QVERIFY(!view->taskInfo());
     QVERIFY(answers.wait());
     QTRY_VERIFY(view->taskInfo());
-    QCOMPARE(view->taskInfo()->taskId(), qint64(702));
+    auto *task = qobject_cast<CTaskInfoWidget *>(view->taskInfo());
+    QVERIFY(task);
+    QCOMPARE(task->taskId(), qint64(702));
     QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kCanOpenPath).size(), 1);
 

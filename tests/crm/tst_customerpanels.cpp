@@ -7,7 +7,6 @@
 // unchecked departments and closing on acceptance.
 #include "../devservice/devservicefixture.h"
 
-#include <company/workspace/chyitemwidget.h>
 #include <core/cwebservice.h>
 #include <core/serviceurls.h>
 #include <crm/profiles/chypanel.h>
@@ -19,6 +18,7 @@
 #include <support/testregistry.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/filters/chyitemwidget.h>
 #include <widgets/dialogs/ctippopwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/inputs/clineedit.h>

@@ -8,7 +8,6 @@
 #include <documents/ccloudfileselectwidget.h>
 #include <documents/ccopytowidget.h>
 #include <documents/ccopywidget.h>
-#include <documents/cdirnavigatewidget.h>
 #include <documents/cmydocitemwidget.h>
 #include <documents/cmydocwidget.h>
 #include <documents/cmyprodocwidget.h>
@@ -19,6 +18,7 @@
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
+#include <widgets/controls/cdirnavigatewidget.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/ctippopwidget.h>
 #include <widgets/lists/ctreewidget.h>

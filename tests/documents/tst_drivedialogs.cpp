@@ -5,7 +5,6 @@
 #include "tipcheck.h"
 
 #include <data/im/cmessagedb.h>
-#include <documents/cdirnavigatewidget.h>
 #include <documents/cmydocitemwidget.h>
 #include <documents/drive/cjudgewindow.h>
 #include <documents/drive/cmoveassistantbase.h>
@@ -15,6 +14,7 @@
 #include <documents/sendto/cmemberstreeview.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/controls/cdirnavigatewidget.h>
 
 #include <QJsonDocument>
 #include <QLabel>

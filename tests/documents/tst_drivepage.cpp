@@ -6,7 +6,6 @@
 #include <data/documents/cdownloader.h>
 #include <data/documents/cofficehelper.h>
 #include <data/documents/documenthelpers.h>
-#include <documents/cdirnavigatewidget.h>
 #include <documents/cexplorerwidget.h>
 #include <documents/cfileinfoitemwidget.h>
 #include <documents/cmydocexplorerwidget.h>
@@ -16,6 +15,7 @@
 #include <support/browserrecorder.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/controls/cdirnavigatewidget.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/lists/clistwidget.h>

@@ -10,8 +10,6 @@
 #include <data/documents/crecandsenddocument.h>
 #include <data/organisation/cteammanager.h>
 #include <data/projects/cprojectmanager.h>
-#include <documents/cdirnavigateitemwidget.h>
-#include <documents/cdirnavigatewidget.h>
 #include <documents/cfileinfoitemwidget.h>
 #include <documents/companydocs/cgsfileinfoitemwidget.h>
 #include <documents/companydocs/cteamfileswidget.h>
@@ -25,6 +23,8 @@
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
+#include <widgets/controls/cdirnavigateitemwidget.h>
+#include <widgets/controls/cdirnavigatewidget.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/lists/clistwidget.h>

@@ -12,8 +12,6 @@
 #include <data/documents/cdocumentcenter.h>
 #include <data/documents/cofficehelper.h>
 #include <data/projects/cprojectmanager.h>
-#include <documents/cdirnavigateitemwidget.h>
-#include <documents/cdirnavigatewidget.h>
 #include <documents/cfileinfoitemwidget.h>
 #include <documents/explorerroles.h>
 #include <documents/projectdocs/cprojectdocpage.h>
@@ -25,6 +23,8 @@
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
+#include <widgets/controls/cdirnavigateitemwidget.h>
+#include <widgets/controls/cdirnavigatewidget.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/lists/clistwidget.h>
 

@@ -2,7 +2,6 @@
 #include <core/cuserdata.h>
 #include <core/serviceurls.h>
 #include <documents/docsavehelpers.h>
-#include <documents/upload/cuploadfileitem.h>
 #include <documents/upload/cuploadfilewidget.h>
 #include <support/screenshots.h>
 #include <support/selvanescript.h>
@@ -13,6 +12,7 @@
 #include <widgets/cwidgetmanager.h>
 #include <widgets/dialogs/ctippopwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
+#include <widgets/transfers/cuploadfileitem.h>
 
 #include <QDir>
 #include <QFile>

@@ -17,6 +17,7 @@
 #include <documents/assistant/csharelinkwidget.h>
 #include <documents/cversionwidget.h>
 #include <documents/templates/cimporttemplatewidget.h>
+#include <finance/approvals/ctbgswidget.h>
 #include <finance/bookkeeping/cxjzmwidget.h>
 #include <finance/claims/cbxjlpage.h>
 #include <finance/claims/cbxjlwidget.h>
@@ -24,7 +25,6 @@
 #include <projects/csummarymanager.h>
 #include <projects/members/cxmcyglwidget.h>
 #include <projects/members/cxmitemselectwidget.h>
-#include <projects/pages/ctbgswidget.h>
 #include <projects/settings/cfzxmwidget.h>
 #include <projects/settings/cprojectsettingwidget.h>
 #include <projects/settings/cxmgdczwidget.h>

@@ -7,11 +7,11 @@
 #include <finance/approvals/csetapprover.h>
 #include <finance/approvals/csetapproverwidget.h>
 #include <finance/approvals/cspjzpage.h>
+#include <finance/approvals/ctbgswidget.h>
 #include <finance/approvals/cteamwfqdpage.h>
 #include <finance/approvals/cteamwspdpage.h>
 #include <finance/approvals/cwfqdpage.h>
 #include <finance/bookkeeping/financeclock.h>
-#include <projects/pages/ctbgswidget.h>
 #include <support/screenshots.h>
 #include <widgets/cwidgetmanager.h>
 

@@ -38,7 +38,6 @@
 #include <documents/upload/ccreatefilewidget.h>
 #include <documents/upload/cdoccombinewidget.h>
 #include <documents/upload/cnewfolderwidget.h>
-#include <documents/upload/cuploadfileitem.h>
 #include <documents/upload/cuploadfilewidget.h>
 #include <im/callback/audio/audio_manager.h>
 #include <im/capture/capture_launcher.h>
@@ -73,6 +72,7 @@
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/ctreewidget.h>
 #include <widgets/showwidgetbyname.h>
+#include <widgets/transfers/cuploadfileitem.h>
 
 #include <QApplication>
 #include <QDir>

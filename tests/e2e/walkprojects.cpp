@@ -10,7 +10,6 @@
 #include <app/mainwindow/cnavwidgetitem.h>
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <app/newproject/ccreateprojectwidget.h>
-#include <contacts/cmemberitem.h>
 #include <data/projects/cprojectmanager.h>
 #include <documents/projectdocs/cprojectdocpage.h>
 #include <im/callback/audio/audio_manager.h>
@@ -44,6 +43,7 @@
 #include <projects/home/cxmtreewidget.h>
 #include <projects/members/ccypjwidget.h>
 #include <projects/members/cgzkkwidget.h>
+#include <projects/members/cmemberitem.h>
 #include <projects/members/cprjchatpage.h>
 #include <projects/members/cprojectdynamicpage.h>
 #include <projects/members/cpromemberswidget.h>
@@ -126,7 +126,9 @@ void walkProjectsPage(CMainWindow *main)
     }
     QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_project_tasks")));
     page->tabButton(CProjectPageWidget::DocTab)->click();
-    QTRY_VERIFY(page->docPage()->shownState() != 0);
+    auto *documents = qobject_cast<CProjectDocPage *>(page->docPage());
+    QVERIFY(documents);
+    QTRY_VERIFY(documents->shownState() != 0);
     QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_08_project_documents")));
 
     // A new personal project through the dialog, then in the tree.

@@ -1,7 +1,6 @@
 // The workbench's HR analysis and project statistics.
 #include "walk.h"
 
-#include <company/accounts/czmtjwidget.h>
 #include <company/chart/cwebchartwidget.h>
 #include <company/hr/cexportexcelwidget.h>
 #include <company/hr/cgstjwidget.h>
@@ -24,6 +23,7 @@
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
+#include <finance/accounts/czmtjwidget.h>
 #include <projects/gantt/ctgantt.h>
 #include <support/screenshots.h>
 #include <widgets/cwidgetmanager.h>

@@ -7,7 +7,7 @@
 // and "设置审批人".
 #include "financeworld.h"
 
-#include <company/workspace/iteampage.h>
+#include <company/teampages/iteampage.h>
 #include <data/business/cexpensemanager.h>
 #include <data/organisation/cteammanager.h>
 #include <finance/approvals/approvalframepage.h>

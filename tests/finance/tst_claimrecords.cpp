@@ -6,7 +6,6 @@
 #include "financeworld.h"
 
 #include <data/business/cexpensemanager.h>
-#include <documents/cdirnavigatewidget.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/claims/cbxjlpage.h>
@@ -18,6 +17,7 @@
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/calendar/cdateedit.h>
+#include <widgets/controls/cdirnavigatewidget.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/lists/clistwidget.h>
 

@@ -10,17 +10,18 @@
 #include "financeworld.h"
 
 #include <data/business/cexpensemanager.h>
+#include <documents/documentopeners.h>
 #include <documents/upload/cuploadfilewidget.h>
 #include <finance/bookkeeping/cbjzmwidget.h>
 #include <finance/bookkeeping/cfytypeitem.h>
 #include <finance/bookkeeping/cfytypewidget.h>
 #include <finance/bookkeeping/czmfjassistant.h>
 #include <finance/bookkeeping/financeclock.h>
-#include <projects/pickers/ccylineedit.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/calendar/cdateedit.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/pickers/ccylineedit.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/inputs/climittextedit.h>
 #include <widgets/lists/clistwidget.h>
@@ -88,6 +89,8 @@ private:
 
 void TestEntryEditor::init()
 {
+    // The program installs the documents' openers (the attachment upload) at its start.
+    documentopeners::install();
     financeclock::setTodayForTesting([] { return kToday; });
     m_world = FinanceWorld();
     // 张伟 is two members of the project (two roles), one person.

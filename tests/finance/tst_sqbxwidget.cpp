@@ -8,10 +8,10 @@
 #include <data/business/cexpensemanager.h>
 #include <finance/bookkeeping/czminfoitem.h>
 #include <finance/claims/csqbxwidget.h>
-#include <projects/pages/cgointowidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/dialogs/cgointowidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
 
 #include <QCheckBox>

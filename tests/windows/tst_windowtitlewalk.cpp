@@ -24,7 +24,6 @@
 #include <apps/templates/cxjmbtypewidget.h>
 #include <apps/templates/cxmmbinfowidget.h>
 #include <apps/templates/cydxmmbwidget.h>
-#include <company/accounts/czmtjwidget.h>
 #include <company/hr/cexportexcelwidget.h>
 #include <company/hr/cgstjwidget.h>
 #include <company/hr/cgzdtwidget.h>
@@ -69,10 +68,12 @@
 #include <documents/upload/cdoccombinewidget.h>
 #include <documents/upload/cnewfolderwidget.h>
 #include <documents/upload/cuploadfilewidget.h>
+#include <finance/accounts/czmtjwidget.h>
 #include <finance/approvals/cplczwidget.h>
 #include <finance/approvals/cplspjzwidget.h>
 #include <finance/approvals/csetapprover.h>
 #include <finance/approvals/csetapproverwidget.h>
+#include <finance/approvals/ctbgswidget.h>
 #include <finance/bookkeeping/cglflwidget.h>
 #include <finance/bookkeeping/cxjzmwidget.h>
 #include <finance/bookkeeping/czmxqwidget.h>
@@ -81,10 +82,8 @@
 #include <projects/members/ccypjwidget.h>
 #include <projects/members/cgzkkwidget.h>
 #include <projects/members/cxmcyglwidget.h>
-#include <projects/pages/cgointowidget.h>
 #include <projects/pages/cnewplanwidget.h>
 #include <projects/pages/cplanstatistics.h>
-#include <projects/pages/ctbgswidget.h>
 #include <projects/settings/cfzxmwidget.h>
 #include <projects/settings/cprojectmemberswidget.h>
 #include <projects/settings/cprojectsettingwidget.h>
@@ -96,6 +95,7 @@
 #include <projects/task/ctaskinfowidget.h>
 #include <support/testregistry.h>
 #include <widgets/ctools.h>
+#include <widgets/datawidgets/dialogs/cgointowidget.h>
 #include <widgets/datawidgets/media/cplayerwidget.h>
 #include <widgets/datawidgets/pickers/cpersonlistwidget.h>
 #include <widgets/datawidgets/pickers/cteammanagermemberwidget.h>

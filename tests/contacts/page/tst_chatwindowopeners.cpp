@@ -9,6 +9,7 @@
 #include <contacts/ccontactinfowidget.h>
 #include <contacts/cteaminfowidget.h>
 #include <contacts/page/chatwindowopeners.h>
+#include <documents/documentopeners.h>
 #include <documents/sendto/ccontactselectfrom.h>
 #include <documents/sendto/citemselectwidget.h>
 #include <im/gui/session/msg_bubble_item.h>
@@ -66,8 +67,9 @@ private:
 
 void TestChatWindowOpeners::initTestCase()
 {
-    // The program does this at its start.
+    // The program does this at its start; the forward picker is the documents'.
     chatwindowopeners::install();
+    documentopeners::install();
 }
 
 void TestChatWindowOpeners::init()

@@ -4,6 +4,7 @@
 // and nothing when unchanged, and leaves through the quit request.
 #include "contactsfixture.h"
 
+#include <app/openers/windowopeners.h>
 #include <contacts/cteaminfowidget.h>
 #include <support/testregistry.h>
 #include <widgets/cwidgetmanager.h>
@@ -90,15 +91,14 @@ void TestTeamInfoWidget::init()
     QVERIFY(m_data.loadContacts());
     QVERIFY(m_data.loadChatGroups(
         {chatGroup(601, QStringLiteral("周末羽毛球"), 9002, QStringLiteral("我自己"))}));
-    CTeamInfoWidget::setToProjectOpener([](CTeamInfoWidget *, qint64, const QString &, const QVariant &) {
-        return static_cast<QWidget *>(nullptr);
-    });
+    windowopeners::setTeamToProject(
+        [](QWidget *, qint64, const QString &, const QVariant &) { return static_cast<QWidget *>(nullptr); });
 }
 
 void TestTeamInfoWidget::cleanup()
 {
     delete m_dialog;
-    CTeamInfoWidget::setToProjectOpener(nullptr);
+    windowopeners::setTeamToProject(nullptr);
 }
 
 CTeamInfoWidget *TestTeamInfoWidget::openFilled(qint64 manager)

@@ -5,7 +5,7 @@
 // company progress page that hosts a plan chart.
 #include "ganttfixture.h"
 
-#include <company/workspace/cteampagefactory.h>
+#include <company/teampages/cteampagefactory.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
 #include <projects/csummarymanager.h>

@@ -14,11 +14,11 @@
 #include <data/cdatasyncmanager.h>
 #include <data/projects/cprojectmanager.h>
 #include <projects/currentproject.h>
-#include <projects/pages/cgointowidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/ctools.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/dialogs/cgointowidget.h>
 #include <widgets/dialogs/ctippopwidget.h>
 #include <widgets/inputs/ccombobox.h>
 

@@ -367,7 +367,9 @@ void TestProjectPage::tabsLearnTheProjectBeforeTheyAreActivated()
     QVERIFY(recording);
     page.setProject(opening(kCompanyProject, 5));
     QCOMPARE(recording->calls, (QStringList {QStringLiteral("project 501"), QStringLiteral("active")}));
-    QCOMPARE(page.docPage()->projectId(), kCompanyProject);
+    auto *documents = qobject_cast<CProjectDocPage *>(page.docPage());
+    QVERIFY(documents);
+    QCOMPARE(documents->projectId(), kCompanyProject);
     // Opening the same project again hands the id over again.
     page.setProject(opening(kCompanyProject, 5));
     QCOMPARE(recording->calls.count(QStringLiteral("project 501")), 2);

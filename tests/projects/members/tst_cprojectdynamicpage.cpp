@@ -8,8 +8,8 @@
 
 #include <projects/members/cprojectdynamicpage.h>
 
-#include <contacts/cmessagewidget.h>
-#include <contacts/ctimelinerowwidgets.h>
+#include <projects/members/cmessagewidget.h>
+#include <projects/members/ctimelinerowwidgets.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/lists/clistwidget.h>

@@ -7,8 +7,8 @@
 
 #include <projects/members/cpromemberswidget.h>
 
-#include <contacts/cmemberitem.h>
 #include <projects/currentproject.h>
+#include <projects/members/cmemberitem.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 

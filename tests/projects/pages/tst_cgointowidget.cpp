@@ -3,8 +3,8 @@
 // restarts it), the contact button's navigation to the person's
 // conversation, which button emits what, and the program's hook that
 // the managers' refusals reach.
-#include <projects/pages/cgointowidget.h>
 #include <projects/pages/projectshooks.h>
+#include <widgets/datawidgets/dialogs/cgointowidget.h>
 
 #include <data/datahooks.h>
 #include <projects/csummarymanager.h>

@@ -8,10 +8,10 @@
 #include <projects/settings/cprojectsettingwidget.h>
 
 #include <projects/currentproject.h>
-#include <projects/pages/cgointowidget.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/calendar/cdateedit.h>
+#include <widgets/datawidgets/dialogs/cgointowidget.h>
 #include <widgets/inputs/climitlineedit.h>
 #include <widgets/inputs/climittextedit.h>
 

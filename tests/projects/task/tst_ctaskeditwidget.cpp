@@ -9,14 +9,16 @@
 
 #include "taskfixture.h"
 
-#include <projects/pickers/ccylineedit.h>
-#include <projects/pickers/ctaskparticipant.h>
+#include <documents/documentopeners.h>
+
 #include <support/screenshots.h>
 #include <support/service/manualtimeouts.h>
 #include <support/testregistry.h>
 #include <webwidgets/ctexteditor.h>
 #include <widgets/calendar/cdateedit.h>
 #include <widgets/cwidgetmanager.h>
+#include <widgets/datawidgets/pickers/ccylineedit.h>
+#include <widgets/datawidgets/pickers/ctaskparticipant.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
@@ -77,6 +79,8 @@ private slots:
     void existingTaskKeepsItsUrgency();
     void tenAttachmentsAtMost_data();
     void tenAttachmentsAtMost();
+    void anAttachmentDialogKeepsThePageDisabledUntilItCloses_data();
+    void anAttachmentDialogKeepsThePageDisabledUntilItCloses();
     void draftIsStoredOnceAndOfferedOnce();
     void createAnswerForAnotherGroupIsIgnored();
     void saveSurvivesTheDialogClosingMeanwhile();
@@ -96,6 +100,8 @@ private:
 
 void TestTaskEditWidget::initTestCase()
 {
+    // The program installs the documents' openers (the attachment upload) at its start.
+    documentopeners::install();
     // The editor page is opened relative to the working folder.
     m_oldDir = QDir::currentPath();
     QVERIFY(QDir::setCurrent(QCoreApplication::applicationDirPath()));
@@ -266,6 +272,30 @@ void TestTaskEditWidget::tenAttachmentsAtMost()
     QCOMPARE(page.isEnabled(), !opens);
     if (!opens)
         QCOMPARE(currentTip(), QStringLiteral("您最多能上传10个文件"));
+}
+
+void TestTaskEditWidget::anAttachmentDialogKeepsThePageDisabledUntilItCloses_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("local files") << QStringLiteral("Btn_UploadFile");
+    QTest::newRow("cloud files") << QStringLiteral("Btn_online");
+}
+
+// The page waits for the dialog it opened, and not longer: closing the dialog
+// gives the page back (the cloud-file chooser once left it disabled).
+void TestTaskEditWidget::anAttachmentDialogKeepsThePageDisabledUntilItCloses()
+{
+    QFETCH(QString, button);
+    QVERIFY(loadTask(m_service));
+    CTaskEditWidget page;
+    page.loadTask(cachedTask());
+    child<QPushButton>(&page, button.toLatin1().constData())->click();
+    QPointer<QWidget> dialog = CWidgetManager::instance()->currentPopup();
+    QVERIFY(dialog);
+    QVERIFY(!page.isEnabled());
+    child<QPushButton>(dialog, "btnClose")->click();
+    QTRY_VERIFY(!dialog);
+    QVERIFY(page.isEnabled());
 }
 
 void TestTaskEditWidget::draftIsStoredOnceAndOfferedOnce()

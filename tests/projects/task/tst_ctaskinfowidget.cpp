@@ -2,11 +2,11 @@
 // task, pushed changes that close it (deleted task, the user taken off it)
 // and those that do not, the update reply while the edit page is shown, and
 // its place over the main window.
-#include <projects/pickers/ctaskparticipant.h>
 #include <projects/task/ctaskdetailswidget.h>
 #include <projects/task/ctaskeditwidget.h>
 #include <projects/task/ctaskinfowidget.h>
 #include <widgets/datawidgets/avatars/cparticipantitem.h>
+#include <widgets/datawidgets/pickers/ctaskparticipant.h>
 
 #include "taskfixture.h"
 
