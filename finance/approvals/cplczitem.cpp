@@ -6,7 +6,6 @@
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/nofocusdelegate.h>
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -15,7 +14,7 @@
 #include <QVBoxLayout>
 
 CPLCZItem::CPLCZItem(QWidget *parent)
-    : QWidget(parent)
+    : CBatchApprovalRow(parent)
 {
     setObjectName(QStringLiteral("CPLCZItem"));
     auto *outer = new QVBoxLayout(this);
@@ -36,9 +35,7 @@ CPLCZItem::CPLCZItem(QWidget *parent)
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(10, 1, 0, 1);
     row->setSpacing(0);
-    m_check = new QCheckBox(header);
-    m_check->setObjectName(QStringLiteral("checkBox"));
-    row->addWidget(m_check);
+    row->addWidget(makeCheckBox(header));
     auto *who = new QWidget(header);
     who->setObjectName(QStringLiteral("widget_3"));
     who->setFixedWidth(200);
@@ -101,7 +98,6 @@ CPLCZItem::CPLCZItem(QWidget *parent)
     m_linesArea->hide();
     frameLayout->addWidget(m_linesArea, 1);
 
-    connect(m_check, &QCheckBox::stateChanged, this, &CPLCZItem::on_checkBox_stateChanged);
     connect(m_toggle, &QPushButton::clicked, this, &CPLCZItem::on_pushButton_clicked);
 }
 
@@ -146,16 +142,6 @@ void CPLCZItem::rebuildRows()
     }
 }
 
-bool CPLCZItem::isChecked() const
-{
-    return m_check->isChecked();
-}
-
-void CPLCZItem::setChecked(bool checked)
-{
-    m_check->setChecked(checked);
-}
-
 int CPLCZItem::expandedHeight() const
 {
     return kHeaderHeight + (m_linesArea->isVisibleTo(this) ? kLineHeight * m_list->count() : 0);
@@ -177,14 +163,6 @@ QList<CPLCZCItem *> CPLCZItem::lines() const
     for (int i = 0; i < m_list->count(); ++i)
         out << qobject_cast<CPLCZCItem *>(m_list->itemWidget(m_list->item(i)));
     return out;
-}
-
-void CPLCZItem::on_checkBox_stateChanged(int state)
-{
-    if (state == Qt::Unchecked)
-        emit signal_checked(false);
-    else if (state == Qt::Checked)
-        emit signal_checked(true);
 }
 
 void CPLCZItem::on_pushButton_clicked(bool checked)

@@ -6,7 +6,6 @@
 #include <finance/bookkeeping/financeclock.h>
 #include <finance/bookkeeping/financeframe.h>
 #include <widgets/calendar/cdateedit.h>
-#include <widgets/ctools.h>
 #include <widgets/deferredwork.h>
 #include <widgets/dialogs/dialogframe.h>
 #include <widgets/lists/clistwidget.h>
@@ -48,7 +47,7 @@ CDateEdit *dateEdit(QWidget *parent, const char *name)
 } // namespace
 
 CPLSPJZWidget::CPLSPJZWidget(QWidget *parent)
-    : CUserDialog(parent)
+    : CBatchApprovalDialog(parent)
 {
     setObjectName(QStringLiteral("CPLSPJZWidget"));
     setFixedSize(600, 672);
@@ -77,9 +76,7 @@ CPLSPJZWidget::CPLSPJZWidget(QWidget *parent)
     dates->addStretch();
     bodyLayout->addLayout(dates);
     auto *selection = new QHBoxLayout;
-    m_selectAll = new QCheckBox(QStringLiteral("全选"), body);
-    m_selectAll->setObjectName(QStringLiteral("checkBox"));
-    selection->addWidget(m_selectAll);
+    selection->addWidget(makeSelectAll(body));
     m_counter = new QLabel(body);
     m_counter->setObjectName(QStringLiteral("label_selected"));
     m_counter->setStyleSheet(QStringLiteral("font:12px \"微软雅黑\";color:#999999;"));
@@ -94,6 +91,7 @@ CPLSPJZWidget::CPLSPJZWidget(QWidget *parent)
     m_list->setStyleSheet(QStringLiteral("QListWidget{border:1px solid #ebecf0;background:#ffffff;}")
         + slimScrollBarStyle(Qt::Vertical));
     bodyLayout->addWidget(m_list, 1);
+    setRowList(m_list);
     auto *bottom = new QHBoxLayout;
     bottom->setSpacing(15);
     auto *hint = new QLabel(QStringLiteral("批量操作只会通过、驳回成员审批中的报销申请"), body);
@@ -101,14 +99,7 @@ CPLSPJZWidget::CPLSPJZWidget(QWidget *parent)
     hint->setStyleSheet(QStringLiteral("font:12px \"微软雅黑\";color:#999999;"));
     bottom->addWidget(hint);
     bottom->addStretch();
-    m_cancel = new QPushButton(QStringLiteral("驳回"), body);
-    m_cancel->setObjectName(QStringLiteral("cancelBtn"));
-    m_cancel->setFixedSize(90, 34);
-    bottom->addWidget(m_cancel);
-    m_send = new QPushButton(QStringLiteral("通过"), body);
-    m_send->setObjectName(QStringLiteral("sendBtn"));
-    m_send->setFixedSize(90, 34);
-    bottom->addWidget(m_send);
+    addDecisionButtons(bottom, body);
     bodyLayout->addLayout(bottom);
     layout->addWidget(body, 1);
 
@@ -124,18 +115,12 @@ CPLSPJZWidget::CPLSPJZWidget(QWidget *parent)
 
     connect(m_start, &CDateEdit::dateChanged, this, &CPLSPJZWidget::onStartDateChanged);
     connect(m_end, &CDateEdit::dateChanged, this, &CPLSPJZWidget::onEndDateChanged);
-    connect(m_selectAll, &QCheckBox::stateChanged, this, &CPLSPJZWidget::on_checkBox_stateChanged);
-    connect(m_send, &QPushButton::clicked, this, &CPLSPJZWidget::on_sendBtn_clicked);
-    connect(m_cancel, &QPushButton::clicked, this, &CPLSPJZWidget::on_cancelBtn_clicked);
     CExpenseManager *manager = CExpenseManager::instance();
     connect(manager, &CExpenseManager::signal_trialRecordsFor, this, &CPLSPJZWidget::onResponseMySPReocrd);
     connect(manager, &CExpenseManager::signal_trialStateResult, this, &CPLSPJZWidget::onTrialStateResult);
 }
 
-CPLSPJZWidget::~CPLSPJZWidget()
-{
-    emit signal_close();
-}
+CPLSPJZWidget::~CPLSPJZWidget() = default;
 
 void CPLSPJZWidget::setDates(const QDate &start, const QDate &end)
 {
@@ -206,14 +191,14 @@ void CPLSPJZWidget::rebuildList()
     }
     if (m_selectAllOnLoad && !m_rows.isEmpty()) {
         m_selectAllOnLoad = false;
-        m_selectAll->setChecked(true);
+        selectAll()->setChecked(true);
         // Already ticked before: tick the rows that came with this list.
         on_checkBox_stateChanged(Qt::Checked);
     }
     if (m_rows.isEmpty()) {
-        m_selectAll->blockSignals(true);
-        m_selectAll->setChecked(false);
-        m_selectAll->blockSignals(false);
+        selectAll()->blockSignals(true);
+        selectAll()->setChecked(false);
+        selectAll()->blockSignals(false);
         m_counter->clear();
         setButtonsEnabled(false);
     }
@@ -224,117 +209,37 @@ void CPLSPJZWidget::addClaimRow(const ApprovalSheetBean &claim)
     auto *row = new CPLSPJZItem;
     row->setData(claim);
     row->setCompanyId(m_companyId);
-    connect(row, &CPLSPJZItem::signal_checked, this, &CPLSPJZWidget::onItemChecked);
+    watchRow(row);
     auto *item = new QListWidgetItem(m_list);
     item->setSizeHint(QSize(0, 50));
     m_list->setItemWidget(item, row);
     m_rows.insert(claim.approvalId, item);
 }
 
-void CPLSPJZWidget::onItemChecked(bool)
+QList<qint64> CPLSPJZWidget::decisionIds(CBatchApprovalRow *row) const
 {
-    const QList<CPLSPJZItem *> all = rows();
-    int ticked = 0;
-    for (CPLSPJZItem *row : all)
-        ticked += row->isChecked() ? 1 : 0;
-    m_selectAll->blockSignals(true);
-    if (ticked > 0) {
-        m_counter->setText(QStringLiteral("已选 %1 个").arg(ticked));
-        m_selectAll->setChecked(ticked == all.size());
-    } else {
-        m_counter->clear();
-        m_selectAll->setChecked(false);
-    }
-    m_selectAll->blockSignals(false);
-    setButtonsEnabled(ticked > 0);
+    auto *claim = qobject_cast<CPLSPJZItem *>(row);
+    return claim ? QList<qint64> {claim->relationId()} : QList<qint64>();
 }
 
-void CPLSPJZWidget::on_checkBox_stateChanged(int state)
+void CPLSPJZWidget::sendDecision(const QList<qint64> &ids, int state)
 {
-    const QList<CPLSPJZItem *> all = rows();
-    if (state == Qt::Checked) {
-        for (CPLSPJZItem *row : all) {
-            row->blockSignals(true);
-            row->setChecked(true);
-            row->blockSignals(false);
-        }
-        m_counter->setText(QStringLiteral("已选 %1 个").arg(all.size()));
-        setButtonsEnabled(!all.isEmpty());
-        return;
-    }
-    for (CPLSPJZItem *row : all) {
-        // Unticked because one row was: the others keep their ticks.
-        if (!row->isChecked())
-            return;
-    }
-    for (CPLSPJZItem *row : all) {
-        row->blockSignals(true);
-        row->setChecked(false);
-        row->blockSignals(false);
-    }
-    m_counter->clear();
-    setButtonsEnabled(false);
-}
-
-void CPLSPJZWidget::on_btnClose_clicked()
-{
-    close();
-}
-
-void CPLSPJZWidget::on_sendBtn_clicked()
-{
-    submit(2);
-}
-
-void CPLSPJZWidget::on_cancelBtn_clicked()
-{
-    submit(3);
-}
-
-void CPLSPJZWidget::submit(int state)
-{
-    if (isWaiting())
-        return;
-    QList<qint64> ids;
-    for (CPLSPJZItem *row : rows()) {
-        if (row->isChecked())
-            ids << row->relationId();
-    }
-    if (ids.isEmpty())
-        return;
-    m_sent = ids;
-    setButtonsEnabled(false);
     CExpenseManager::instance()->requestUpdateApprovalTrialState(m_companyId, ids, state);
+}
+
+void CPLSPJZWidget::showChosen(const QString &text)
+{
+    m_counter->setText(text);
 }
 
 void CPLSPJZWidget::onTrialStateResult(
     qlonglong companyId, const QList<qint64> &ids, int, bool ok, const QString &message)
 {
-    if (!isWaiting() || companyId != m_companyId || ids != m_sent)
-        return;
-    m_sent.clear();
-    if (ok) {
-        CTools::showTip(QStringLiteral("批量审批账目成功"));
-        close();
-        return;
-    }
-    CTools::showTip(message.isEmpty() ? QStringLiteral("审批失败，请稍后重试") : message);
-    requestList();
-    onItemChecked(false);
-}
-
-void CPLSPJZWidget::setButtonsEnabled(bool enabled)
-{
-    m_send->setEnabled(enabled);
-    m_cancel->setEnabled(enabled);
+    if (companyId == m_companyId && isAnswerToDecision(ids))
+        finishDecision(ok, message);
 }
 
 QList<CPLSPJZItem *> CPLSPJZWidget::rows() const
 {
-    QList<CPLSPJZItem *> out;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto *row = qobject_cast<CPLSPJZItem *>(m_list->itemWidget(m_list->item(i))))
-            out << row;
-    }
-    return out;
+    return rowsOf<CPLSPJZItem>();
 }
