@@ -2,8 +2,10 @@
 
 #include <core/constants.h>
 #include <core/cwebservice.h>
+#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/serviceurls.h>
+#include <data/dataconstants.h>
 #include <data/datarequest.h>
 #include <data/organisation/cusermanager.h>
 
@@ -59,22 +61,29 @@ void CDocumentBase::requestFolderByParent(qint64 arcType)
 
 void CDocumentBase::requestMergeRecords(qint64) { }
 void CDocumentBase::requestShareFirstLevel(int) { }
-void CDocumentBase::uploadLocalFiles(const QVariant &) { }
-void CDocumentBase::coverFiles(const QVariant &) { }
-void CDocumentBase::keepBothFiles(const QVariant &) { }
-void CDocumentBase::saveSpaceDocuments(const QVariant &) { }
-void CDocumentBase::createFolder(const QVariant &) { }
+void CDocumentBase::uploadLocalFiles(const UploadFilesRequest &) { }
+void CDocumentBase::coverFiles(const SameNameFilesRequest &) { }
+void CDocumentBase::keepBothFiles(const SameNameFilesRequest &) { }
+void CDocumentBase::saveSpaceDocuments(const SpaceDocumentRequest &) { }
+void CDocumentBase::createFolder(const NewFolderRequest &) { }
 
-void CDocumentBase::createTypedFolder(const QVariant &params)
+QVariant CDocumentBase::idTexts(const QList<qint64> &ids)
 {
-    if (params.userType() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap map = params.toMap();
+    QVariant texts;
+    toIdVariantList(ids, texts);
+    return texts;
+}
+
+// The tag is the request itself, under the keys the refusal's readers know.
+void CDocumentBase::createTypedFolder(const NewFileRequest &request)
+{
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("arcType"), map.value(QStringLiteral("arcType")).toString());
-    headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")).toString());
-    headers.insert(QStringLiteral("title"), map.value(QStringLiteral("title")).toString());
-    datarequest::post(MethodType_CreateFile, params, g_url_taskService_createTaskArc, headers);
+    headers.insert(QStringLiteral("arcType"), request.arcType);
+    headers.insert(QStringLiteral("parentId"), decimal(request.parentId));
+    headers.insert(QStringLiteral("title"), request.title);
+    const QVariantMap tag {{kTaskIdKey, request.taskId}, {QStringLiteral("parentId"), request.parentId},
+        {QStringLiteral("title"), request.title}, {QStringLiteral("arcType"), request.arcType}};
+    datarequest::post(MethodType_CreateFile, tag, g_url_taskService_createTaskArc, headers);
 }
 
 void CDocumentBase::renameDocument(const QVariant &params)

@@ -20,6 +20,8 @@
 // No request logs its tag or headers.
 #pragma once
 
+#include <data/documents/documentrequests.h>
+
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -50,13 +52,14 @@ public:
     virtual void requestMergeRecords(qint64 taskId);
     virtual void requestShareFirstLevel(int which);
 
+    // Changes from typed requests (documentrequests.h).
+    virtual void uploadLocalFiles(const UploadFilesRequest &request);
+    virtual void coverFiles(const SameNameFilesRequest &request);
+    virtual void keepBothFiles(const SameNameFilesRequest &request);
+    virtual void saveSpaceDocuments(const SpaceDocumentRequest &request);
+    virtual void createFolder(const NewFolderRequest &request);
+    virtual void createTypedFolder(const NewFileRequest &request);
     // Changes; `params` holds a QVariantMap with the keys each kind reads.
-    virtual void uploadLocalFiles(const QVariant &params);
-    virtual void coverFiles(const QVariant &params);
-    virtual void keepBothFiles(const QVariant &params);
-    virtual void saveSpaceDocuments(const QVariant &params);
-    virtual void createFolder(const QVariant &params);
-    virtual void createTypedFolder(const QVariant &params);
     virtual void renameDocument(const QVariant &params);
     virtual void setAuditState(const QVariant &params);
     virtual void setLockState(const QVariant &params);
@@ -87,6 +90,13 @@ protected:
         int type, const QVariant &tag, const QString &url, const QVariantMap &headers, const QVariant &body);
     // Decimal text of a number, as the service reads numbers in headers.
     static QString decimal(qint64 value) { return QString::number(value); }
+    // The ids as a list of decimal texts, as the service reads id lists.
+    static QVariant idTexts(const QList<qint64> &ids);
+    // The call tag of a transfer's guid: none for an empty guid.
+    // The local files of an upload, one part each.
+    static QVariant partsOf(const QStringList &paths) { return QVariantList(paths.cbegin(), paths.cend()); }
+    static QVariant guidTag(const QString &guid) { return guid.isEmpty() ? QVariant() : QVariant(guid); }
+    static QString flagText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
     // "true" or "false" for a params value read as an int.
     static QString flagText(const QVariant &value)
     {

@@ -270,34 +270,34 @@ void CDocumentCenter::requestShareFirstLevel(int kind, int which)
     ORV_DISPATCH(requestShareFirstLevel(which))
 }
 
-void CDocumentCenter::uploadLocalFiles(int kind, const QVariant &params)
+void CDocumentCenter::uploadLocalFiles(int kind, const UploadFilesRequest &request)
 {
-    ORV_DISPATCH(uploadLocalFiles(params))
+    ORV_DISPATCH(uploadLocalFiles(request))
 }
 
-void CDocumentCenter::coverFiles(int kind, const QVariant &params)
+void CDocumentCenter::coverFiles(int kind, const SameNameFilesRequest &request)
 {
-    ORV_DISPATCH(coverFiles(params))
+    ORV_DISPATCH(coverFiles(request))
 }
 
-void CDocumentCenter::keepBothFiles(int kind, const QVariant &params)
+void CDocumentCenter::keepBothFiles(int kind, const SameNameFilesRequest &request)
 {
-    ORV_DISPATCH(keepBothFiles(params))
+    ORV_DISPATCH(keepBothFiles(request))
 }
 
-void CDocumentCenter::saveSpaceDocuments(int kind, const QVariant &params)
+void CDocumentCenter::saveSpaceDocuments(int kind, const SpaceDocumentRequest &request)
 {
-    ORV_DISPATCH(saveSpaceDocuments(params))
+    ORV_DISPATCH(saveSpaceDocuments(request))
 }
 
-void CDocumentCenter::createFolder(int kind, const QVariant &params)
+void CDocumentCenter::createFolder(int kind, const NewFolderRequest &request)
 {
-    ORV_DISPATCH(createFolder(params))
+    ORV_DISPATCH(createFolder(request))
 }
 
-void CDocumentCenter::createTypedFolder(int kind, const QVariant &params)
+void CDocumentCenter::createTypedFolder(int kind, const NewFileRequest &request)
 {
-    ORV_DISPATCH(createTypedFolder(params))
+    ORV_DISPATCH(createTypedFolder(request))
 }
 
 void CDocumentCenter::renameDocument(int kind, const QVariant &params)

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <core/records/documentrecords.h>
+#include <data/documents/documentrequests.h>
 #include <data/documents/ifileprovider.h>
 
 #include <QList>
@@ -94,12 +95,12 @@ public:
     void requestProjectFolderDocuments(int kind, qint64 taskId, qint64 parentId, int start, int pageSize);
     void requestMergeRecords(int kind, qint64 taskId);
     void requestShareFirstLevel(int kind, int which);
-    void uploadLocalFiles(int kind, const QVariant &params);
-    void coverFiles(int kind, const QVariant &params);
-    void keepBothFiles(int kind, const QVariant &params);
-    void saveSpaceDocuments(int kind, const QVariant &params);
-    void createFolder(int kind, const QVariant &params);
-    void createTypedFolder(int kind, const QVariant &params);
+    void uploadLocalFiles(int kind, const UploadFilesRequest &request);
+    void coverFiles(int kind, const SameNameFilesRequest &request);
+    void keepBothFiles(int kind, const SameNameFilesRequest &request);
+    void saveSpaceDocuments(int kind, const SpaceDocumentRequest &request);
+    void createFolder(int kind, const NewFolderRequest &request);
+    void createTypedFolder(int kind, const NewFileRequest &request);
     void renameDocument(int kind, const QVariant &params);
     void setAuditState(int kind, const QVariant &params);
     void setLockState(int kind, const QVariant &params);

@@ -20,10 +20,10 @@ public:
     CMyDocument();
 
     void openFolder(qint64 id) override;
-    void uploadLocalFiles(const QVariant &params) override;
-    void coverFiles(const QVariant &params) override;
-    void saveSpaceDocuments(const QVariant &params) override;
-    void createFolder(const QVariant &params) override;
+    void uploadLocalFiles(const UploadFilesRequest &request) override;
+    void coverFiles(const SameNameFilesRequest &request) override;
+    void saveSpaceDocuments(const SpaceDocumentRequest &request) override;
+    void createFolder(const NewFolderRequest &request) override;
     void renameDocument(const QVariant &params) override;
     void moveDocuments(const QVariant &params) override;
     void deleteForever(const QVariant &params) override;

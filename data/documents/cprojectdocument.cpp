@@ -45,57 +45,48 @@ void CProjectDocument::requestMergeRecords(qint64 taskId)
     datarequest::post(MethodType_GetProjectCombineDocument, 0, g_url_taskService_findTaskArcMerged, headers);
 }
 
-void CProjectDocument::uploadLocalFiles(const QVariant &params)
+// "isReadOnly" goes only for a read-only upload.
+void CProjectDocument::uploadLocalFiles(const UploadFilesRequest &request)
 {
-    if (params.userType() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("taskId"), map.value(QStringLiteral("taskId")).toString());
-    headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")).toString());
-    if (map.contains(QStringLiteral("isFolder")))
-        headers.insert(QStringLiteral("isFolder"), flagText(map.value(QStringLiteral("isFolder"))));
-    if (map.contains(QStringLiteral("isReadOnly")))
-        headers.insert(QStringLiteral("isReadOnly"), flagText(map.value(QStringLiteral("isReadOnly"))));
-    upload(MethodType_UpLoadDocument, map.value(QStringLiteral("guid")), g_url_taskService_uploadTaskArc,
-        headers, map.value(QStringLiteral("param")));
+    headers.insert(QStringLiteral("taskId"), decimal(request.taskId));
+    headers.insert(QStringLiteral("parentId"), decimal(request.parentId));
+    headers.insert(QStringLiteral("isFolder"), flagText(request.isFolder));
+    if (request.readOnly)
+        headers.insert(QStringLiteral("isReadOnly"), flagText(true));
+    upload(MethodType_UpLoadDocument, guidTag(request.guid), g_url_taskService_uploadTaskArc, headers,
+        partsOf(request.paths));
 }
 
 // Overwriting sends the ids as a JSON body; keeping both sends them as
 // headers to a path of its own. Both answer as an upload, tagged by the
 // transfer's guid.
-void CProjectDocument::coverFiles(const QVariant &params)
+void CProjectDocument::coverFiles(const SameNameFilesRequest &request)
 {
-    const QVariantMap map = params.toMap();
     QVariantMap body;
-    body.insert(QStringLiteral("arcIds"), map.value(QStringLiteral("arcIds")));
-    body.insert(QStringLiteral("spaceFileIds"), map.value(QStringLiteral("spaceFileIds")));
-    datarequest::post(MethodType_OverridDocument, map.value(QStringLiteral("guid")),
-        g_url_taskService_overridTaskArc, datarequest::tokenHeaders(), body);
+    body.insert(QStringLiteral("arcIds"), idTexts(request.arcIds));
+    body.insert(QStringLiteral("spaceFileIds"), idTexts(request.spaceFileIds));
+    datarequest::post(MethodType_OverridDocument, guidTag(request.guid), g_url_taskService_overridTaskArc,
+        datarequest::tokenHeaders(), body);
 }
 
-void CProjectDocument::keepBothFiles(const QVariant &params)
+void CProjectDocument::keepBothFiles(const SameNameFilesRequest &request)
 {
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("arcIds"), map.value(QStringLiteral("arcIds")));
-    headers.insert(QStringLiteral("spaceFileIds"), map.value(QStringLiteral("spaceFileIds")));
-    datarequest::post(MethodType_RenameProjectDoc, map.value(QStringLiteral("guid")),
-        g_url_taskService_overridTaskArc4Rename, headers);
+    headers.insert(QStringLiteral("arcIds"), idTexts(request.arcIds));
+    headers.insert(QStringLiteral("spaceFileIds"), idTexts(request.spaceFileIds));
+    datarequest::post(
+        MethodType_RenameProjectDoc, guidTag(request.guid), g_url_taskService_overridTaskArc4Rename, headers);
 }
 
-void CProjectDocument::createFolder(const QVariant &params)
+void CProjectDocument::createFolder(const NewFolderRequest &request)
 {
-    if (params.userType() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("taskId"), map.value(QStringLiteral("taskId")).toString());
-    headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")).toString());
-    headers.insert(QStringLiteral("folder"), map.value(QStringLiteral("folder")).toString());
+    headers.insert(QStringLiteral("taskId"), decimal(request.taskId));
+    headers.insert(QStringLiteral("parentId"), decimal(request.parentId));
+    headers.insert(QStringLiteral("folder"), request.name);
     // The tag names the parent, so that the answer can be told to the one who asked.
-    datarequest::post(MethodType_CreateFolder, map.value(QStringLiteral("parentId")).toLongLong(),
-        g_url_taskService_addArcFolder, headers);
+    datarequest::post(MethodType_CreateFolder, request.parentId, g_url_taskService_addArcFolder, headers);
 }
 
 void CProjectDocument::setAuditState(const QVariant &params)

@@ -24,10 +24,10 @@ public:
     void openFolder(qint64 id) override;
     void requestProjectFolderDocuments(qint64 taskId, qint64 parentId, int start, int pageSize) override;
     void requestMergeRecords(qint64 taskId) override;
-    void uploadLocalFiles(const QVariant &params) override;
-    void coverFiles(const QVariant &params) override;
-    void keepBothFiles(const QVariant &params) override;
-    void createFolder(const QVariant &params) override;
+    void uploadLocalFiles(const UploadFilesRequest &request) override;
+    void coverFiles(const SameNameFilesRequest &request) override;
+    void keepBothFiles(const SameNameFilesRequest &request) override;
+    void createFolder(const NewFolderRequest &request) override;
     void setAuditState(const QVariant &params) override;
     void setLockState(const QVariant &params) override;
     void sendToMainProject(const QVariant &params) override;

@@ -54,8 +54,11 @@ private slots:
         m_fixture.answerFile(
             QStringLiteral("/tc/knowledgeService/overridArc"), QStringLiteral("documents/upload_two.json"));
         CDocumentCenter *hub = CDocumentCenter::instance();
-        hub->coverFiles(1,
-            params({{"arcIds", QVariantList {"1"}}, {"spaceFileIds", QVariantList {"2"}}, {"guid", "g7"}}));
+        SameNameFilesRequest cover;
+        cover.guid = QStringLiteral("g7");
+        cover.arcIds = {1};
+        cover.spaceFileIds = {2};
+        hub->coverFiles(1, cover);
         QTRY_COMPARE(m_log.count("upLoadCopy"), 1);
         QCOMPARE(m_log.names(), (QStringList {"uploaddoc", "getdocument", "upLoadCopy"}));
         QCOMPARE(m_log.last("uploaddoc").value(0).toString(), QStringLiteral("g7"));
@@ -206,7 +209,11 @@ private slots:
         m_fixture.answer(
             QStringLiteral("/tc/taskService/createTaskArc"), R"({"id":400,"parentId":9,"title":"a.docx"})");
         CDocumentCenter *hub = CDocumentCenter::instance();
-        hub->createTypedFolder(1, params({{"arcType", 2}, {"parentId", qint64(9)}, {"title", "a.docx"}}));
+        NewFileRequest file;
+        file.parentId = 9;
+        file.title = QStringLiteral("a.docx");
+        file.arcType = QStringLiteral("2");
+        hub->createTypedFolder(1, file);
         QTRY_COMPARE(m_log.count("errorMessage"), 1);
         QCOMPARE(m_log.last("errorMessage").value(0).toString(), QStringLiteral("新建文件成功"));
         const auto tree = m_fixture.requestsTo(QStringLiteral("/tc/knowledgeService/showArcTree"));
@@ -219,8 +226,8 @@ private slots:
 
         m_fixture.answer(
             QStringLiteral("/tc/taskService/createTaskArc"), R"({"exists":true,"description":"文件已存在"})");
-        hub->createTypedFolder(
-            0, params({{"taskId", qint64(5)}, {"parentId", qint64(9)}, {"title", "a.docx"}}));
+        file.taskId = 5;
+        hub->createTypedFolder(0, file);
         QTRY_COMPARE(m_log.count("errorMessage"), 2);
         QCOMPARE(m_log.last("errorMessage").value(0).toString(), QStringLiteral("文件已存在"));
     }
@@ -246,9 +253,12 @@ private slots:
         ReplyBarrier barrier(CDocumentCenter::instance(),
             kind == 0 ? &CWebService::signal_response_createfolder
                       : &CWebService::signal_response_mydoccreatefolder);
-        CDocumentCenter::instance()->createFolder(kind,
-            params({{"taskId", qint64(5)}, {"parentId", qint64(9)}, {"folder", "f"}, {"ownerType", 10000003},
-                {"title", "f"}}));
+        NewFolderRequest folder;
+        folder.parentId = 9;
+        folder.name = QStringLiteral("f");
+        folder.taskId = 5;
+        folder.ownerType = 10000003;
+        CDocumentCenter::instance()->createFolder(kind, folder);
         QVERIFY(barrier.waitFor(1));
         QCOMPARE(m_log.count("errorMessage"), messages);
         if (messages)
@@ -264,8 +274,11 @@ private slots:
         CDocumentCenter *hub = CDocumentCenter::instance();
         QSignalSpy answered(hub, &CDocumentCenter::signal_response_createfolder);
         QSignalSpy refused(hub, &CDocumentCenter::signal_request_refused);
-        hub->createFolder(
-            0, params({{"taskId", qint64(5)}, {"parentId", qint64(9)}, {"folder", "f"}, {"title", "f"}}));
+        NewFolderRequest folder;
+        folder.parentId = 9;
+        folder.name = QStringLiteral("f");
+        folder.taskId = 5;
+        hub->createFolder(0, folder);
         QVERIFY(answered.wait());
         QCOMPARE(answered.first().at(0).toLongLong(), 9);
         QVERIFY(!answered.first().at(1).toBool());
@@ -279,8 +292,11 @@ private slots:
     void newFolderInTheDriveReloads()
     {
         m_fixture.answer(QStringLiteral("/tc/knowledgeService/addArc"), R"({"id":401})");
-        CDocumentCenter::instance()->createFolder(
-            1, params({{"ownerType", 10000003}, {"parentId", qint64(9)}, {"title", "f"}}));
+        NewFolderRequest request;
+        request.parentId = 9;
+        request.name = QStringLiteral("f");
+        request.ownerType = 10000003;
+        CDocumentCenter::instance()->createFolder(1, request);
         QCOMPARE(m_fixture.requestsTo(QStringLiteral("/tc/knowledgeService/showArcTree")).size(), 1);
         const auto folder = m_fixture.requestsTo(kFolderPath);
         QCOMPARE(folder.size(), 1);

@@ -123,7 +123,9 @@ private slots:
             QTRY_COMPARE(m_log.count("getdocument"), 3 * round - 2);
             hub->requestNextPage(1, 10000003, kUserId, 55);
             QTRY_COMPARE(m_log.count("getdocument"), 3 * round - 1);
-            hub->coverFiles(1, QVariantMap {{QStringLiteral("guid"), QStringLiteral("g")}});
+            SameNameFilesRequest cover;
+            cover.guid = QStringLiteral("g");
+            hub->coverFiles(1, cover);
             QTRY_COMPARE(m_log.count("upLoadCopy"), round);
             hub->deleteDocuments(1, 0, {300, 101});
             QTRY_COMPARE(m_log.count("deletedocument"), round);

@@ -65,6 +65,45 @@ QVariantList texts(std::initializer_list<const char *> values)
     return result;
 }
 
+UploadFilesRequest uploadOf(const QString &file, qint64 parentId, const char *guid, qint64 taskId = 0)
+{
+    UploadFilesRequest request;
+    request.guid = QString::fromLatin1(guid);
+    request.paths = QStringList {file};
+    request.parentId = parentId;
+    request.taskId = taskId;
+    return request;
+}
+
+SameNameFilesRequest sameNameOf(qint64 arcId, qint64 spaceFileId, const char *guid = "g")
+{
+    SameNameFilesRequest request;
+    request.guid = QString::fromLatin1(guid);
+    request.arcIds = {arcId};
+    request.spaceFileIds = {spaceFileId};
+    return request;
+}
+
+NewFolderRequest folderOf(qint64 parentId, const char *name, qint64 taskId, int ownerType)
+{
+    NewFolderRequest request;
+    request.parentId = parentId;
+    request.name = QString::fromUtf8(name);
+    request.taskId = taskId;
+    request.ownerType = ownerType;
+    return request;
+}
+
+NewFileRequest fileOf(qint64 taskId, qint64 parentId, const char *title, const char *arcType)
+{
+    NewFileRequest request;
+    request.taskId = taskId;
+    request.parentId = parentId;
+    request.title = QString::fromUtf8(title);
+    request.arcType = QString::fromLatin1(arcType);
+    return request;
+}
+
 const QList<KindCase> &kindCases()
 {
     static const QList<KindCase> cases = {
@@ -94,9 +133,7 @@ const QList<KindCase> &kindCases()
         {"my drive tree", [](CDocumentCenter *h, const QString &) { h->openFolder(1, 1); },
             "/tc/knowledgeService/showArcTree", MethodType_GetMyDirsDocument, {{"arcType", "1"}}},
         {"typed folder",
-            [](CDocumentCenter *h, const QString &) {
-                h->createTypedFolder(0, map({{"arcType", 2}, {"parentId", qint64(9)}, {"title", "plan"}}));
-            },
+            [](CDocumentCenter *h, const QString &) { h->createTypedFolder(0, fileOf(5, 9, "plan", "2")); },
             "/tc/taskService/createTaskArc", MethodType_CreateFile,
             {{"arcType", "2"}, {"parentId", "9"}, {"title", "plan"}}},
         {"rename in a project",
@@ -136,41 +173,39 @@ const QList<KindCase> &kindCases()
 
         // My drive.
         {"drive upload",
-            [](CDocumentCenter *h, const QString &file) {
-                h->uploadLocalFiles(1,
-                    map({{"param", QVariantList {file}}, {"parentId", "9"}, {"isFolder", 0},
-                        {"guid", "g1"}}));
-            },
+            [](CDocumentCenter *h, const QString &file) { h->uploadLocalFiles(1, uploadOf(file, 9, "g1")); },
             "/tc/knowledgeService/uploadSaveFile", MethodType_UpLoadDocument,
             {{"isFolder", "false"}, {"parentId", "9"}}, true, {}, true},
-        {"drive upload without isFolder",
+        {"drive upload of a packed folder, never read-only",
             [](CDocumentCenter *h, const QString &file) {
-                h->uploadLocalFiles(
-                    1, map({{"param", QVariantList {file}}, {"parentId", "9"}, {"guid", "g2"}}));
+                UploadFilesRequest request = uploadOf(file, 9, "g2");
+                request.isFolder = true;
+                request.readOnly = true;
+                h->uploadLocalFiles(1, request);
             },
-            "/tc/knowledgeService/uploadSaveFile", MethodType_UpLoadDocument, {{"parentId", "9"}}, true, {},
-            true},
-        {"drive overwrite",
-            [](CDocumentCenter *h, const QString &) {
-                h->coverFiles(
-                    1, map({{"arcIds", texts({"1"})}, {"spaceFileIds", texts({"2"})}, {"guid", "g"}}));
-            },
+            "/tc/knowledgeService/uploadSaveFile", MethodType_UpLoadDocument,
+            {{"isFolder", "true"}, {"parentId", "9"}}, true, {}, true},
+        {"drive overwrite", [](CDocumentCenter *h, const QString &) { h->coverFiles(1, sameNameOf(1, 2)); },
             "/tc/knowledgeService/overridArc", MethodType_OverridDocument, {}, true,
             R"({"arcIds":["1"],"spaceFileIds":["2"]})"},
         {"space documents",
             [](CDocumentCenter *h, const QString &) {
-                h->saveSpaceDocuments(1,
-                    map({{"parentId", "9"}, {"title", "a"}, {"aType", "2"}, {"resource", "77"},
-                        {"downloadLevel", "0"}, {"downloadScore", "0"}, {"remarks", "r"}, {"ownerTypes", "1"},
-                        {"sizes", "10"}, {"guid", "g"}}));
+                SpaceDocumentRequest request;
+                request.guid = QStringLiteral("g");
+                request.parentId = 9;
+                request.title = QStringLiteral("a");
+                request.aType = 2;
+                request.resource = 77;
+                request.remarks = QStringLiteral("r");
+                request.ownerTypes = 1;
+                request.sizes = 10;
+                h->saveSpaceDocuments(1, request);
             },
             "/tc/knowledgeService/arcAddFile", MethodType_SaveSpaceDocument,
             {{"aType", "2"}, {"downloadLevel", "0"}, {"downloadScore", "0"}, {"ownerTypes", "1"},
                 {"parentId", "9"}, {"remarks", "r"}, {"resource", "77"}, {"sizes", "10"}, {"title", "a"}}},
         {"drive folder",
-            [](CDocumentCenter *h, const QString &) {
-                h->createFolder(1, map({{"ownerType", 10000003}, {"parentId", qint64(9)}, {"title", "t"}}));
-            },
+            [](CDocumentCenter *h, const QString &) { h->createFolder(1, folderOf(9, "t", 0, 10000003)); },
             "/tc/knowledgeService/addArc", MethodType_MyDocCreateFolder,
             {{"ownerType", "10000003"}, {"parentId", "9"}, {"title", "t"}}},
         {"drive rename",
@@ -221,31 +256,31 @@ const QList<KindCase> &kindCases()
             "/tc/taskService/findTaskArcMerged", MethodType_GetProjectCombineDocument, {{"taskId", "5"}}},
         {"project upload",
             [](CDocumentCenter *h, const QString &file) {
-                h->uploadLocalFiles(0,
-                    map({{"param", QVariantList {file}}, {"taskId", qint64(5)}, {"parentId", qint64(9)},
-                        {"isFolder", 1}, {"isReadOnly", 0}, {"guid", "g3"}}));
+                UploadFilesRequest request = uploadOf(file, 9, "g3", 5);
+                request.isFolder = true;
+                h->uploadLocalFiles(0, request);
             },
             "/tc/taskService/uploadTaskArc", MethodType_UpLoadDocument,
-            {{"isFolder", "true"}, {"isReadOnly", "false"}, {"parentId", "9"}, {"taskId", "5"}}, true, {},
+            {{"isFolder", "true"}, {"parentId", "9"}, {"taskId", "5"}}, true, {}, true},
+        {"project upload, read-only",
+            [](CDocumentCenter *h, const QString &file) {
+                UploadFilesRequest request = uploadOf(file, 9, "g4", 5);
+                request.readOnly = true;
+                h->uploadLocalFiles(0, request);
+            },
+            "/tc/taskService/uploadTaskArc", MethodType_UpLoadDocument,
+            {{"isFolder", "false"}, {"isReadOnly", "true"}, {"parentId", "9"}, {"taskId", "5"}}, true, {},
             true},
-        {"project overwrite",
-            [](CDocumentCenter *h, const QString &) {
-                h->coverFiles(
-                    0, map({{"arcIds", texts({"1"})}, {"spaceFileIds", texts({"2"})}, {"guid", "g"}}));
-            },
+        {"project overwrite, long ids as texts",
+            [](CDocumentCenter *h, const QString &) { h->coverFiles(0, sameNameOf(9007199254740993, 2)); },
             "/tc/taskService/overridTaskArc", MethodType_OverridDocument, {}, true,
-            R"({"arcIds":["1"],"spaceFileIds":["2"]})"},
+            R"({"arcIds":["9007199254740993"],"spaceFileIds":["2"]})"},
         {"project keep both",
-            [](CDocumentCenter *h, const QString &) {
-                h->keepBothFiles(
-                    0, map({{"arcIds", texts({"1"})}, {"spaceFileIds", texts({"2"})}, {"guid", "g"}}));
-            },
+            [](CDocumentCenter *h, const QString &) { h->keepBothFiles(0, sameNameOf(1, 2)); },
             "/tc/taskService/overridTaskArc4Rename", MethodType_RenameProjectDoc,
             {{"arcIds", "1"}, {"spaceFileIds", "2"}}},
         {"project folder",
-            [](CDocumentCenter *h, const QString &) {
-                h->createFolder(0, map({{"taskId", qint64(5)}, {"parentId", qint64(9)}, {"folder", "f"}}));
-            },
+            [](CDocumentCenter *h, const QString &) { h->createFolder(0, folderOf(9, "f", 5, 0)); },
             "/tc/taskService/addArcFolder", MethodType_CreateFolder,
             {{"folder", "f"}, {"parentId", "9"}, {"taskId", "5"}}},
         {"audit with opinion",
@@ -352,14 +387,9 @@ const QList<KindCase> &kindCases()
             },
             ""},
         {"drive has no keep-both",
-            [](CDocumentCenter *h, const QString &) {
-                h->keepBothFiles(1, map({{"arcIds", texts({"1"})}}));
-            },
-            ""},
+            [](CDocumentCenter *h, const QString &) { h->keepBothFiles(1, sameNameOf(1, 2)); }, ""},
         {"templates have no merge records",
             [](CDocumentCenter *h, const QString &) { h->requestMergeRecords(3, 5); }, ""},
-        {"typed folder needs a map", [](CDocumentCenter *h, const QString &) { h->createTypedFolder(0, 5); },
-            ""},
         {"rename needs a map",
             [](CDocumentCenter *h, const QString &) { h->renameDocument(1, QStringLiteral("x")); }, ""},
         {"colour tag needs a map", [](CDocumentCenter *h, const QString &) { h->setColorTag(0, QVariant()); },
@@ -513,8 +543,25 @@ private slots:
         hub->moveDocuments(0, map({{"parentId", "9"}}));
         QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")).toInt(), 0);
 
-        hub->createFolder(1, map({{"ownerType", 10000003}, {"parentId", qint64(9)}, {"title", "t"}}));
-        QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")).toLongLong(), 9);
+        hub->createFolder(1, folderOf(9, "t", 0, 10000003));
+        QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")), QVariant(QStringLiteral("9")));
+        hub->createFolder(0, folderOf(9, "f", 5, 0));
+        QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")), QVariant(qint64(9)));
+
+        // A refused new file is told by the request's own fields.
+        hub->createTypedFolder(0, fileOf(5, 9, "plan", "docx"));
+        QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")).toMap(),
+            (QVariantMap {
+                {"taskId", qint64(5)}, {"parentId", qint64(9)}, {"title", "plan"}, {"arcType", "docx"}}));
+
+        // Transfers are told by their guid; a same-name decision without one has no tag.
+        hub->coverFiles(0, sameNameOf(1, 2, "g9"));
+        QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")), QVariant(QStringLiteral("g9")));
+        hub->keepBothFiles(0, sameNameOf(1, 2, ""));
+        QVERIFY(m_sent.last().callTag.contains(QStringLiteral("tag")));
+        QVERIFY(!m_sent.last().callTag.value(QStringLiteral("tag")).isValid());
+        hub->uploadLocalFiles(1, uploadOf(m_file, 9, "g8"));
+        QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")), QVariant(QStringLiteral("g8")));
 
         hub->deleteDocuments(0, 5, {1, 2});
         QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")).toList(), texts({"1", "2"}));
