@@ -29,7 +29,7 @@ CMyProDocWidget::~CMyProDocWidget() = default;
 
 void CMyProDocWidget::requestTree()
 {
-    CDocumentCenter::instance()->loadMoreProjects(0, 1);
+    CDocumentCenter::instance()->loadMoreProjects(0);
 }
 
 int CMyProDocWidget::treeRequestKind() const

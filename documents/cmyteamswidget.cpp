@@ -31,7 +31,7 @@ CMyTeamsWidget::~CMyTeamsWidget() = default;
 
 void CMyTeamsWidget::requestTree()
 {
-    CDocumentCenter::instance()->loadMoreTeamProjects(0, 1);
+    CDocumentCenter::instance()->loadMoreTeamProjects(0);
 }
 
 // A company admits every folder; a project only its tree folders, and only

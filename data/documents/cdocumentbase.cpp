@@ -86,41 +86,35 @@ void CDocumentBase::createTypedFolder(const NewFileRequest &request)
     datarequest::post(MethodType_CreateFile, tag, g_url_taskService_createTaskArc, headers);
 }
 
-void CDocumentBase::renameDocument(const QVariant &params)
+void CDocumentBase::renameDocument(const RenameRequest &request)
 {
-    if (params.userType() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("Id")).toLongLong()));
-    headers.insert(QStringLiteral("title"), map.value(QStringLiteral("Name")).toString());
-    headers.insert(QStringLiteral("parentId"), decimal(map.value(QStringLiteral("parentId")).toLongLong()));
+    headers.insert(QStringLiteral("arcId"), decimal(request.arcId));
+    headers.insert(QStringLiteral("title"), request.title);
+    headers.insert(QStringLiteral("parentId"), decimal(request.parentId));
     QVariantMap tag = headers;
     tag.insert(kTypeKey, int(MethodType_ReNameDocument));
     datarequest::post(MethodType_ReNameDocument, tag, g_url_taskService_updateTaskArcTitle, headers);
 }
 
-void CDocumentBase::setAuditState(const QVariant &) { }
-void CDocumentBase::setLockState(const QVariant &) { }
+void CDocumentBase::setAuditState(const AuditRequest &) { }
+void CDocumentBase::setLockState(qint64, bool) { }
 
-void CDocumentBase::setColorTag(const QVariant &params)
+void CDocumentBase::setColorTag(qint64 arcId, int colourTag)
 {
-    if (params.userType() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("arcId"), map.value(QStringLiteral("arcId")));
-    headers.insert(QStringLiteral("tag"), map.value(QStringLiteral("tag")));
+    headers.insert(QStringLiteral("arcId"), decimal(arcId));
+    headers.insert(QStringLiteral("tag"), decimal(colourTag));
     QVariantMap tag = headers;
     tag.insert(kTypeKey, int(MethodType_UpdateFileColorTag));
     datarequest::post(MethodType_UpdateFileColorTag, tag, g_url_knowledgeService_updateArcTag, headers);
 }
 
-void CDocumentBase::sendToMainProject(const QVariant &) { }
-void CDocumentBase::shareDocuments(const QVariant &) { }
-void CDocumentBase::cancelShare(const QVariant &) { }
-void CDocumentBase::moveDocuments(const QVariant &) { }
-void CDocumentBase::deleteForever(const QVariant &) { }
+void CDocumentBase::sendToMainProject(const SendDocumentsRequest &) { }
+void CDocumentBase::shareDocuments(const SendDocumentsRequest &) { }
+void CDocumentBase::cancelShare(const QList<qint64> &) { }
+void CDocumentBase::moveDocuments(const MoveRequest &) { }
+void CDocumentBase::deleteForever(const QList<qint64> &) { }
 void CDocumentBase::deleteDocuments(qint64, const QList<qint64> &) { }
 void CDocumentBase::clearRecycleBin(qint64) { }
 
@@ -144,29 +138,28 @@ void CDocumentBase::requestRecycleBin(
     datarequest::postToKindUrl(type, headers, headers);
 }
 
-void CDocumentBase::requestVersionList(const QVariant &params)
+void CDocumentBase::requestVersionList(qint64 arcId)
 {
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    const qint64 arcId = map.value(QStringLiteral("arcId")).toLongLong();
     headers.insert(QStringLiteral("arcId"), decimal(arcId));
     // The tag names the document, so that a failure reaches its dialog.
     datarequest::post(MethodType_GetDocVersion, QVariantMap {{QStringLiteral("arcId"), arcId}},
         g_url_taskService_findArcVersion_GetDocVersion, headers);
 }
 
-void CDocumentBase::restoreVersion(const QVariant &params)
+// The tag names document and version, which the answer removes from the list.
+void CDocumentBase::restoreVersion(qint64 arcId, qint64 versionId)
 {
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("versionId"), decimal(map.value(QStringLiteral("versionId")).toLongLong()));
-    headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("arcId")).toLongLong()));
+    headers.insert(QStringLiteral("versionId"), decimal(versionId));
+    headers.insert(QStringLiteral("arcId"), decimal(arcId));
+    const QVariantMap tag {{QStringLiteral("arcId"), arcId}, {QStringLiteral("versionId"), versionId}};
     datarequest::post(
-        MethodType_DeleteDocVersion, params, g_url_taskService_findArcVersion_DeleteDocVersion, headers);
+        MethodType_DeleteDocVersion, tag, g_url_taskService_findArcVersion_DeleteDocVersion, headers);
 }
 
-void CDocumentBase::loadMoreProjects(const QVariant &) { }
-void CDocumentBase::loadMoreTeamProjects(const QVariant &) { }
-void CDocumentBase::setPermission(const QVariant &) { }
-void CDocumentBase::requestPermission(const QVariant &) { }
-void CDocumentBase::copyToMyDrive(const QVariant &) { }
+void CDocumentBase::loadMoreProjects() { }
+void CDocumentBase::loadMoreTeamProjects() { }
+void CDocumentBase::setPermission(const PermissionRequest &) { }
+void CDocumentBase::requestPermission(qint64) { }
+void CDocumentBase::copyToMyDrive(const UploadFilesRequest &) { }

@@ -59,27 +59,28 @@ public:
     virtual void saveSpaceDocuments(const SpaceDocumentRequest &request);
     virtual void createFolder(const NewFolderRequest &request);
     virtual void createTypedFolder(const NewFileRequest &request);
-    // Changes; `params` holds a QVariantMap with the keys each kind reads.
-    virtual void renameDocument(const QVariant &params);
-    virtual void setAuditState(const QVariant &params);
-    virtual void setLockState(const QVariant &params);
-    virtual void setColorTag(const QVariant &params);
-    virtual void sendToMainProject(const QVariant &params);
-    virtual void shareDocuments(const QVariant &params);
-    virtual void cancelShare(const QVariant &params);
-    virtual void moveDocuments(const QVariant &params);
-    virtual void deleteForever(const QVariant &params);
+    virtual void renameDocument(const RenameRequest &request);
+    virtual void setAuditState(const AuditRequest &request);
+    virtual void setLockState(qint64 arcId, bool lock);
+    virtual void setColorTag(qint64 arcId, int tag);
+    virtual void sendToMainProject(const SendDocumentsRequest &request);
+    virtual void shareDocuments(const SendDocumentsRequest &request);
+    virtual void cancelShare(const QList<qint64> &shareIds);
+    virtual void moveDocuments(const MoveRequest &request);
+    virtual void deleteForever(const QList<qint64> &ids);
     virtual void deleteDocuments(qint64 taskId, const QList<qint64> &ids);
     virtual void clearRecycleBin(qint64 taskId);
     virtual void requestRecycleBin(
         qint64 taskId, const QStringList &sortFields, bool isFolderPriority, int start, int pageSize);
-    virtual void requestVersionList(const QVariant &params);
-    virtual void restoreVersion(const QVariant &params);
-    virtual void loadMoreProjects(const QVariant &params);
-    virtual void loadMoreTeamProjects(const QVariant &params);
-    virtual void setPermission(const QVariant &params);
-    virtual void requestPermission(const QVariant &params);
-    virtual void copyToMyDrive(const QVariant &params);
+    virtual void requestVersionList(qint64 arcId);
+    virtual void restoreVersion(qint64 arcId, qint64 versionId);
+    virtual void loadMoreProjects();
+    virtual void loadMoreTeamProjects();
+    virtual void setPermission(const PermissionRequest &request);
+    virtual void requestPermission(qint64 arcId);
+    // A file uploaded for the moment (a head picture), kept apart from the
+    // drive's folders until it is kept for good.
+    virtual void copyToMyDrive(const UploadFilesRequest &request);
 
 protected:
     CDocumentBase() = default;

@@ -67,35 +67,31 @@ void CMyDocument::createFolder(const NewFolderRequest &request)
     datarequest::post(MethodType_MyDocCreateFolder, parentId, g_url_knowledgeService_addArc, headers);
 }
 
-void CMyDocument::renameDocument(const QVariant &params)
+void CMyDocument::renameDocument(const RenameRequest &request)
 {
-    if (params.userType() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("parentId"), decimal(map.value(QStringLiteral("parentId")).toLongLong()));
-    headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("Id")).toLongLong()));
-    headers.insert(QStringLiteral("title"), map.value(QStringLiteral("Name")).toString());
+    headers.insert(QStringLiteral("parentId"), decimal(request.parentId));
+    headers.insert(QStringLiteral("arcId"), decimal(request.arcId));
+    headers.insert(QStringLiteral("title"), request.title);
     QVariantMap tag = headers;
     tag.insert(kTypeKey, int(MethodType_MineReNameDocument));
     datarequest::post(MethodType_MineReNameDocument, tag, g_url_knowledgeService_updateArcTitle, headers);
 }
 
 // Tag 1 tells a drive move from a project move (tag 0) in the answer.
-void CMyDocument::moveDocuments(const QVariant &params)
+void CMyDocument::moveDocuments(const MoveRequest &request)
 {
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")));
-    datarequest::post(MethodType_MoveDocument, 1, g_url_knowledgeService_arcMoveFile, headers,
-        map.value(QStringLiteral("ids")));
+    headers.insert(QStringLiteral("parentId"), decimal(request.parentId));
+    datarequest::post(
+        MethodType_MoveDocument, 1, g_url_knowledgeService_arcMoveFile, headers, idTexts(request.ids));
 }
 
-void CMyDocument::deleteForever(const QVariant &params)
+void CMyDocument::deleteForever(const QList<qint64> &ids)
 {
-    const QVariant ids = params.toMap().value(QStringLiteral("taskArcIds"));
-    datarequest::post(MethodType_DeleteDocument, ids, g_url_knowledgeService_deleteArcById,
-        datarequest::tokenHeaders(), ids);
+    const QVariant idList = idTexts(ids);
+    datarequest::post(MethodType_DeleteDocument, idList, g_url_knowledgeService_deleteArcById,
+        datarequest::tokenHeaders(), idList);
 }
 
 // The personal bin has no task id; the ids go as a JSON array of decimal texts.
@@ -113,11 +109,8 @@ void CMyDocument::clearRecycleBin(qint64)
 }
 
 // Answered on signal_response_tempuploadminedoc to the asking page.
-void CMyDocument::copyToMyDrive(const QVariant &params)
+void CMyDocument::copyToMyDrive(const UploadFilesRequest &request)
 {
-    if (params.userType() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap map = params.toMap();
-    upload(MethodType_TempULDocument, map.value(QStringLiteral("guid")), g_url_spaceService_uploadFile,
-        datarequest::tokenHeaders(), map.value(QStringLiteral("param")));
+    upload(MethodType_TempULDocument, guidTag(request.guid), g_url_spaceService_uploadFile,
+        datarequest::tokenHeaders(), partsOf(request.paths));
 }

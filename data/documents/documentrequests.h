@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
+
 // Local files uploaded into a folder (uploadLocalFiles). The answer and a
 // failure carry the guid.
 struct UploadFilesRequest
@@ -68,4 +70,51 @@ struct NewFileRequest
     qint64 parentId = 0;
     QString title;
     QString arcType;
+};
+
+// A document renamed (renameDocument) in its folder.
+struct RenameRequest
+{
+    qint64 arcId = 0;
+    QString title;
+    qint64 parentId = 0;
+};
+
+// An approver's decision on a project document (setAuditState): 2 passed, 3
+// refused. The answer is told by the audit notice when one decides it, else
+// by the document.
+struct AuditRequest
+{
+    qint64 arcId = 0;
+    int arcStatus = 0;
+    std::optional<QString> opinion; // sent only when given
+    qint64 auditId = 0; // the audit notice deciding; 0 for none
+};
+
+// Ids of documents sent on: into a parent project (sendToMainProject), to
+// people as shares (shareDocuments, "resStrings" such as "P_1001").
+struct SendDocumentsRequest
+{
+    QList<qint64> arcIds;
+    qint64 taskId = 0; // the project receiving them
+    QStringList resources; // the people shared with
+};
+
+// Documents moved into a folder (moveDocuments); project documents name
+// their project.
+struct MoveRequest
+{
+    QList<qint64> ids;
+    qint64 parentId = 0;
+    qint64 taskId = 0;
+};
+
+// The access of a project document (setPermission): open to all, or
+// protected with the members who may not see it and those who may edit.
+struct PermissionRequest
+{
+    qint64 arcId = 0;
+    bool protectedAccess = false;
+    QList<qint64> cantSeeIds;
+    QList<qint64> editIds;
 };

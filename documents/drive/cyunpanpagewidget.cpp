@@ -438,11 +438,14 @@ void CYunpanPageWidget::onRenameFinished(const QVariant &map)
 {
     if (map.type() != QVariant::Map)
         return;
-    QVariantMap rename = map.toMap();
+    const QVariantMap edited = map.toMap();
+    RenameRequest rename;
+    rename.arcId = edited.value(QStringLiteral("Id")).toLongLong();
+    rename.title = edited.value(QStringLiteral("Name")).toString();
     DocumentNode node;
-    if (!CDocumentCenter::instance()->findFile(rename.value(QStringLiteral("Id")).toLongLong(), node, false))
+    if (!CDocumentCenter::instance()->findFile(rename.arcId, node, false))
         return;
-    rename.insert(QStringLiteral("parentId"), QString::number(node.record.parentId));
+    rename.parentId = node.record.parentId;
     CDocumentCenter::instance()->renameDocument(kDriveKind, rename);
 }
 

@@ -568,8 +568,7 @@ void COwnerDocPage::onBtnClicked(int operation)
             CTools::showTip(QStringLiteral("文件已被锁定"));
             break;
         }
-        CDocumentCenter::instance()->setLockState(
-            kDocKind, QVariantMap {{QStringLiteral("arcId"), ids.first()}, {QStringLiteral("lock"), 1}});
+        CDocumentCenter::instance()->setLockState(kDocKind, ids.first(), true);
         break;
     }
     case fileop::Permission:
@@ -715,11 +714,14 @@ void COwnerDocPage::onRenameFinished(const QVariant &map)
 {
     if (map.type() != QVariant::Map)
         return;
-    QVariantMap rename = map.toMap();
+    const QVariantMap edited = map.toMap();
+    RenameRequest rename;
+    rename.arcId = edited.value(QStringLiteral("Id")).toLongLong();
+    rename.title = edited.value(QStringLiteral("Name")).toString();
     DocumentNode node;
-    if (!CDocumentCenter::instance()->findFile(rename.value(QStringLiteral("Id")).toLongLong(), node, false))
+    if (!CDocumentCenter::instance()->findFile(rename.arcId, node, false))
         return;
-    rename.insert(QStringLiteral("parentId"), QString::number(node.record.parentId));
+    rename.parentId = node.record.parentId;
     CDocumentCenter::instance()->renameDocument(kDocKind, rename);
 }
 

@@ -141,10 +141,10 @@ private slots:
         CDocumentCenter *hub = CDocumentCenter::instance();
         m_fixture.answer(QStringLiteral("/tc/knowledgeService/updateArcTag"), "null");
         ReplyBarrier tags(CDocumentCenter::instance(), &CWebService::signal_response_updatefilecolortag);
-        hub->setColorTag(1, params({{"arcId", "999"}, {"tag", "3"}}));
+        hub->setColorTag(1, 999, 3);
         QVERIFY(tags.waitFor(1));
         QCOMPARE(m_log.count("updatefilecolortag"), 0);
-        hub->setColorTag(1, params({{"arcId", "100"}, {"tag", "3"}}));
+        hub->setColorTag(1, 100, 3);
         QTRY_COMPARE(m_log.count("updatefilecolortag"), 1);
         QCOMPARE(m_log.last("updatefilecolortag"), (QVariantList {qlonglong(100), 3}));
         DocumentNode node;
@@ -152,12 +152,21 @@ private slots:
         QCOMPARE(node.record.tag, 3);
 
         m_fixture.answer(QStringLiteral("/tc/taskAuthorityService/editArcPrivilege2"), "null");
-        hub->setPermission(0, params({{"arcId", qint64(999)}, {"openPrivilege", 2}}));
+        PermissionRequest permission;
+        permission.arcId = 999;
+        permission.protectedAccess = true;
+        hub->setPermission(0, permission);
         QTRY_COMPARE(m_log.count("updatedocperm"), 1);
-        hub->setPermission(0, params({{"arcId", qint64(101)}, {"openPrivilege", 2}}));
+        permission.arcId = 101;
+        hub->setPermission(0, permission);
         QTRY_COMPARE(m_log.count("updatedocperm"), 2);
         QVERIFY(hub->findFile(101, node, false));
-        QCOMPARE(node.record.authorityType, 2);
+        QCOMPARE(node.record.authorityType, 1);
+        permission.protectedAccess = false;
+        hub->setPermission(0, permission);
+        QTRY_COMPARE(m_log.count("updatedocperm"), 3);
+        QVERIFY(hub->findFile(101, node, false));
+        QCOMPARE(node.record.authorityType, 0);
     }
 
     void statusAndLock()
@@ -165,23 +174,29 @@ private slots:
         loadFolder();
         CDocumentCenter *hub = CDocumentCenter::instance();
         m_fixture.answer(QStringLiteral("/tc/taskService/updateTaskArcStatus"), "null");
-        hub->setAuditState(0, params({{"arcId", qint64(100)}, {"arcStatus", 2}, {"auditId", qint64(44)}}));
+        AuditRequest audit;
+        audit.arcId = 100;
+        audit.arcStatus = 2;
+        audit.auditId = 44;
+        hub->setAuditState(0, audit);
         QTRY_COMPARE(m_log.count("updatedocstatus"), 1);
         QCOMPARE(m_log.last("updatedocstatus"), (QVariantList {qlonglong(44), 2}));
         DocumentNode node;
         QVERIFY(hub->findFile(100, node, false));
         QCOMPARE(node.record.arcStatus, 0);
-        hub->setAuditState(0, params({{"arcId", qint64(100)}, {"arcStatus", 1}}));
+        audit.arcStatus = 1;
+        audit.auditId = 0;
+        hub->setAuditState(0, audit);
         QTRY_COMPARE(m_log.count("updatedocstatus"), 2);
         QVERIFY(hub->findFile(100, node, false));
         QCOMPARE(node.record.arcStatus, 1);
 
         m_fixture.answer(QStringLiteral("/tc/knowledgeService/updateArcLockPerId"), "null");
-        hub->setLockState(0, params({{"arcId", qint64(100)}, {"lock", 1}}));
+        hub->setLockState(0, 100, true);
         QTRY_COMPARE(m_log.count("updateLockStatus"), 1);
         QVERIFY(hub->findFile(100, node, false));
         QCOMPARE(node.record.lockPerId, kUserId);
-        hub->setLockState(0, params({{"arcId", qint64(100)}, {"lock", 0}}));
+        hub->setLockState(0, 100, false);
         QTRY_COMPARE(m_log.count("updateLockStatus"), 2);
         QVERIFY(hub->findFile(100, node, false));
         QCOMPARE(node.record.lockPerId, 0);
@@ -193,8 +208,11 @@ private slots:
         m_fixture.answer(QStringLiteral("/tc/knowledgeService/updateArcTitle"), "null");
         ReplyBarrier renames(CDocumentCenter::instance(), &CWebService::signal_response_renamedocment);
         CDocumentCenter *hub = CDocumentCenter::instance();
-        hub->renameDocument(
-            1, params({{"Id", qint64(101)}, {"Name", "改名.docx"}, {"parentId", qint64(55)}}));
+        RenameRequest rename;
+        rename.arcId = 101;
+        rename.title = QStringLiteral("改名.docx");
+        rename.parentId = 55;
+        hub->renameDocument(1, rename);
         QVERIFY(renames.waitFor(1));
         DocumentNode node;
         QVERIFY(hub->findFile(101, node, false));
@@ -321,14 +339,14 @@ private slots:
         QCOMPARE(m_log.last("deleterecyclebinfiles").value(0).toLongLong(), 0);
 
         m_fixture.answer(QStringLiteral("/tc/knowledgeService/deleteShare"), "null");
-        hub->cancelShare(2, params({{"shareIds", "900"}}));
+        hub->cancelShare(2, {900});
         QCOMPARE(m_fixture.requestsTo(QStringLiteral("/tc/knowledgeService/findShareSumOfMine")).size(), 1);
 
         m_fixture.answerFile(
             QStringLiteral("/tc/taskService/findArcVersion"), QStringLiteral("documents/versions.json"));
-        hub->requestVersionList(0, params({{"arcId", qint64(7)}}));
+        hub->requestVersionList(0, 7);
         QTRY_COMPARE(m_log.count("getdocversion"), 1);
-        hub->restoreVersion(0, params({{"arcId", qint64(7)}, {"versionId", qint64(71)}}));
+        hub->restoreVersion(0, 7, 71);
         QTRY_COMPARE(m_log.count("getdocversion"), 2);
         QList<DocumentVersionRecord> versions;
         QVERIFY(hub->versionList(7, versions));

@@ -116,7 +116,7 @@ private slots:
             hub->requestDocumentCenter();
             hub->openFolder(3, 0);
             hub->openFolder(0, 5);
-            hub->loadMoreProjects(0, 1);
+            hub->loadMoreProjects(0);
             hub->requestShareFirstLevel(2, 0);
             hub->requestFolderPath(7);
             hub->requestSortedFolderDocuments(1, 10000003, kUserId, 55, 0, CDocumentCenter::kPageSize);

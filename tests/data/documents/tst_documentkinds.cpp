@@ -94,6 +94,32 @@ NewFolderRequest folderOf(qint64 parentId, const char *name, qint64 taskId, int 
     return request;
 }
 
+RenameRequest renameOf(qint64 arcId, const char *title, qint64 parentId)
+{
+    RenameRequest request;
+    request.arcId = arcId;
+    request.title = QString::fromUtf8(title);
+    request.parentId = parentId;
+    return request;
+}
+
+AuditRequest auditOf(qint64 arcId, int arcStatus)
+{
+    AuditRequest request;
+    request.arcId = arcId;
+    request.arcStatus = arcStatus;
+    return request;
+}
+
+MoveRequest moveOf(const QList<qint64> &ids, qint64 parentId, qint64 taskId = 0)
+{
+    MoveRequest request;
+    request.ids = ids;
+    request.parentId = parentId;
+    request.taskId = taskId;
+    return request;
+}
+
 NewFileRequest fileOf(qint64 taskId, qint64 parentId, const char *title, const char *arcType)
 {
     NewFileRequest request;
@@ -137,15 +163,10 @@ const QList<KindCase> &kindCases()
             "/tc/taskService/createTaskArc", MethodType_CreateFile,
             {{"arcType", "2"}, {"parentId", "9"}, {"title", "plan"}}},
         {"rename in a project",
-            [](CDocumentCenter *h, const QString &) {
-                h->renameDocument(0, map({{"Id", qint64(7)}, {"Name", "new"}, {"parentId", qint64(3)}}));
-            },
+            [](CDocumentCenter *h, const QString &) { h->renameDocument(0, renameOf(7, "new", 3)); },
             "/tc/taskService/updateTaskArcTitle", MethodType_ReNameDocument,
             {{"arcId", "7"}, {"parentId", "3"}, {"title", "new"}}},
-        {"colour tag",
-            [](CDocumentCenter *h, const QString &) {
-                h->setColorTag(2, map({{"arcId", "7"}, {"tag", "2"}}));
-            },
+        {"colour tag", [](CDocumentCenter *h, const QString &) { h->setColorTag(2, 7, 2); },
             "/tc/knowledgeService/updateArcTag", MethodType_UpdateFileColorTag,
             {{"arcId", "7"}, {"tag", "2"}}},
         {"personal recycle bin",
@@ -159,15 +180,10 @@ const QList<KindCase> &kindCases()
             [](CDocumentCenter *h, const QString &) { h->requestRecycleBin(0, 5, {}, true, 0, 10); },
             "/tc/taskService/showTaskRecycleBin", MethodType_GetRecycleBinFileList_Gsxm,
             {{"isFolderPriority", "true"}, {"pageSize", "10"}, {"start", "0"}, {"taskId", "5"}}},
-        {"version list",
-            [](CDocumentCenter *h, const QString &) {
-                h->requestVersionList(1, map({{"arcId", qint64(7)}}));
-            },
+        {"version list", [](CDocumentCenter *h, const QString &) { h->requestVersionList(1, 7); },
             "/tc/taskService/findArcVersion", MethodType_GetDocVersion, {{"arcId", "7"}}},
         {"restore version",
-            [](CDocumentCenter *h, const QString &) {
-                h->restoreVersion(0, map({{"arcId", qint64(7)}, {"versionId", qint64(12345678901234)}}));
-            },
+            [](CDocumentCenter *h, const QString &) { h->restoreVersion(0, 7, 12345678901234); },
             "/tc/taskService/findArcVersion", MethodType_DeleteDocVersion,
             {{"arcId", "7"}, {"versionId", "12345678901234"}}},
 
@@ -209,21 +225,16 @@ const QList<KindCase> &kindCases()
             "/tc/knowledgeService/addArc", MethodType_MyDocCreateFolder,
             {{"ownerType", "10000003"}, {"parentId", "9"}, {"title", "t"}}},
         {"drive rename",
-            [](CDocumentCenter *h, const QString &) {
-                h->renameDocument(1, map({{"Id", qint64(7)}, {"Name", "n"}, {"parentId", qint64(3)}}));
-            },
+            [](CDocumentCenter *h, const QString &) { h->renameDocument(1, renameOf(7, "n", 3)); },
             "/tc/knowledgeService/updateArcTitle", MethodType_MineReNameDocument,
             {{"arcId", "7"}, {"parentId", "3"}, {"title", "n"}}},
         {"drive move",
             [](CDocumentCenter *h, const QString &) {
-                h->moveDocuments(1, map({{"parentId", "9"}, {"ids", texts({"1", "2"})}}));
+                h->moveDocuments(1, moveOf({1, 2}, 9));
             },
             "/tc/knowledgeService/arcMoveFile", MethodType_MoveDocument, {{"parentId", "9"}}, true,
             R"(["1","2"])"},
-        {"drive delete for good",
-            [](CDocumentCenter *h, const QString &) {
-                h->deleteForever(1, map({{"taskArcIds", texts({"4"})}}));
-            },
+        {"drive delete for good", [](CDocumentCenter *h, const QString &) { h->deleteForever(1, {4}); },
             "/tc/knowledgeService/deleteArcById", MethodType_DeleteDocument, {}, true, R"(["4"])"},
         {"drive to bin, empty list still sent",
             [](CDocumentCenter *h, const QString &) { h->deleteDocuments(1, 0, {}); },
@@ -238,9 +249,7 @@ const QList<KindCase> &kindCases()
         {"drive clear bin", [](CDocumentCenter *h, const QString &) { h->clearRecycleBin(1, 5); },
             "/tc/knowledgeService/clearPersonalRecycleBin", MethodType_ClearRecycleBin_Yp, {}},
         {"head picture upload",
-            [](CDocumentCenter *h, const QString &file) {
-                h->copyToMyDrive(1, map({{"param", QVariantList {file}}, {"parentId", 0}, {"isFolder", 0}}));
-            },
+            [](CDocumentCenter *h, const QString &file) { h->copyToMyDrive(1, uploadOf(file, 0, "")); },
             "/tc/spaceService/uploadFile", MethodType_TempULDocument, {}, true, {}, true},
 
         // Project documents.
@@ -285,38 +294,32 @@ const QList<KindCase> &kindCases()
             {{"folder", "f"}, {"parentId", "9"}, {"taskId", "5"}}},
         {"audit with opinion",
             [](CDocumentCenter *h, const QString &) {
-                h->setAuditState(0, map({{"arcId", qint64(7)}, {"arcStatus", 2}, {"opinion", "ok"}}));
+                AuditRequest request = auditOf(7, 2);
+                request.opinion = QStringLiteral("ok");
+                h->setAuditState(0, request);
             },
             "/tc/taskService/updateTaskArcStatus", MethodType_UpdateDocStatus,
             {{"arcId", "7"}, {"arcStatus", "2"}, {"opinion", "ok"}}},
         {"audit without opinion",
-            [](CDocumentCenter *h, const QString &) {
-                h->setAuditState(0, map({{"arcId", qint64(7)}, {"arcStatus", 1}}));
-            },
+            [](CDocumentCenter *h, const QString &) { h->setAuditState(0, auditOf(7, 1)); },
             "/tc/taskService/updateTaskArcStatus", MethodType_UpdateDocStatus,
             {{"arcId", "7"}, {"arcStatus", "1"}}},
-        {"lock",
-            [](CDocumentCenter *h, const QString &) {
-                h->setLockState(0, map({{"arcId", qint64(7)}, {"lock", 1}}));
-            },
+        {"lock", [](CDocumentCenter *h, const QString &) { h->setLockState(0, 7, true); },
             "/tc/knowledgeService/updateArcLockPerId", MethodType_UpdateLockStatus,
             {{"arcId", "7"}, {"lock", "1"}}},
         {"send to main project",
             [](CDocumentCenter *h, const QString &) {
-                h->sendToMainProject(0, map({{"taskId", qint64(5)}, {"taskArcIds", texts({"3"})}}));
+                SendDocumentsRequest request;
+                request.taskId = 5;
+                request.arcIds = {3};
+                h->sendToMainProject(0, request);
             },
             "/tc/taskService/importTaskArcToParent", MethodType_GetProjectDocument, {{"taskId", "5"}}, true,
             R"(["3"])"},
-        {"project move",
-            [](CDocumentCenter *h, const QString &) {
-                h->moveDocuments(0, map({{"parentId", "9"}, {"taskId", "5"}, {"ids", texts({"1"})}}));
-            },
+        {"project move", [](CDocumentCenter *h, const QString &) { h->moveDocuments(0, moveOf({1}, 9, 5)); },
             "/tc/taskService/arcMoveFile", MethodType_MoveDocument, {{"parentId", "9"}, {"taskId", "5"}},
             true, R"(["1"])"},
-        {"project delete for good",
-            [](CDocumentCenter *h, const QString &) {
-                h->deleteForever(0, map({{"taskArcIds", texts({"4"})}}));
-            },
+        {"project delete for good", [](CDocumentCenter *h, const QString &) { h->deleteForever(0, {4}); },
             "/tc/taskService/deleteTaskArc", MethodType_DeleteProjectDoc, {}, true, R"(["4"])"},
         {"project to bin: ids as headers",
             [](CDocumentCenter *h, const QString &) {
@@ -326,23 +329,31 @@ const QList<KindCase> &kindCases()
             {{"arcIds", "1"}, {"arcIds", "2"}, {"taskId", "5"}}},
         {"project clear bin", [](CDocumentCenter *h, const QString &) { h->clearRecycleBin(0, 5); },
             "/tc/taskService/clearTaskRecycleBin", MethodType_ClearRecycleBin_Gsxm, {{"taskId", "5"}}},
-        {"projects for copy", [](CDocumentCenter *h, const QString &) { h->loadMoreProjects(0, 1); },
+        {"projects for copy", [](CDocumentCenter *h, const QString &) { h->loadMoreProjects(0); },
             "/tc/taskService/findTaskArcTree4Copy", MethodType_QueryProjectDocment, {}},
-        {"company projects for copy",
-            [](CDocumentCenter *h, const QString &) { h->loadMoreTeamProjects(0, 1); },
+        {"company projects for copy", [](CDocumentCenter *h, const QString &) { h->loadMoreTeamProjects(0); },
             "/tc/taskService/findTaskTeamArcTree4Copy", MethodType_QueryTeamDocment, {}},
         {"permission",
             [](CDocumentCenter *h, const QString &) {
-                h->setPermission(0,
-                    map({{"arcId", "7"}, {"openPrivilege", "1"}, {"cantSeeIds", texts({"11"})},
-                        {"editIds", texts({"12"})}}));
+                PermissionRequest request;
+                request.arcId = 7;
+                request.protectedAccess = true;
+                request.cantSeeIds = {11};
+                request.editIds = {12};
+                h->setPermission(0, request);
             },
             "/tc/taskAuthorityService/editArcPrivilege2", MethodType_EditArcPermission,
             {{"arcId", "7"}, {"openPrivilege", "1"}}, true, R"({"cantSeeIds":["11"],"editIds":["12"]})"},
-        {"permission list",
+        {"permission open to all",
             [](CDocumentCenter *h, const QString &) {
-                h->requestPermission(0, map({{"arcId", qint64(7)}}));
+                PermissionRequest request;
+                request.arcId = 7;
+                request.cantSeeIds = {11};
+                h->setPermission(0, request);
             },
+            "/tc/taskAuthorityService/editArcPrivilege2", MethodType_EditArcPermission,
+            {{"arcId", "7"}, {"openPrivilege", "0"}}, true, R"({"cantSeeIds":null,"editIds":null})"},
+        {"permission list", [](CDocumentCenter *h, const QString &) { h->requestPermission(0, 7); },
             "/tc/taskAuthorityService/findArcPrivilegeList", MethodType_GetArcPermission, {{"arcId", "7"}}},
 
         // Shares and templates.
@@ -355,14 +366,14 @@ const QList<KindCase> &kindCases()
             {{"range", "20"}, {"start", "0"}}},
         {"share",
             [](CDocumentCenter *h, const QString &) {
-                h->shareDocuments(2, map({{"ids", "1,2"}, {"resStrings", "x"}}));
+                SendDocumentsRequest request;
+                request.arcIds = {1, 2};
+                request.resources = QStringList {QStringLiteral("P_1001")};
+                h->shareDocuments(2, request);
             },
             "/tc/knowledgeService/shareArc", MethodType_ShareDocument,
-            {{"ids", "1%2C2"}, {"resStrings", "x"}}},
-        {"cancel share",
-            [](CDocumentCenter *h, const QString &) {
-                h->cancelShare(2, map({{"shareIds", "3"}}));
-            },
+            {{"ids", "1"}, {"ids", "2"}, {"resStrings", "P_1001"}}},
+        {"cancel share", [](CDocumentCenter *h, const QString &) { h->cancelShare(2, {3}); },
             "/tc/knowledgeService/deleteShare", MethodType_RemoveShareDocument, {{"shareIds", "3"}}},
         {"template tree, any id", [](CDocumentCenter *h, const QString &) { h->openFolder(3, 99); },
             "/tc/knowledgeService/showArcTree", MethodType_GetProjectTemplate, {{"arcType", "3"}}},
@@ -383,17 +394,15 @@ const QList<KindCase> &kindCases()
         {"share kind opens nothing", [](CDocumentCenter *h, const QString &) { h->openFolder(2, 5); }, ""},
         {"project kind does not share",
             [](CDocumentCenter *h, const QString &) {
-                h->shareDocuments(0, map({{"ids", "1"}}));
+                SendDocumentsRequest request;
+                request.arcIds = {1};
+                h->shareDocuments(0, request);
             },
             ""},
         {"drive has no keep-both",
             [](CDocumentCenter *h, const QString &) { h->keepBothFiles(1, sameNameOf(1, 2)); }, ""},
         {"templates have no merge records",
             [](CDocumentCenter *h, const QString &) { h->requestMergeRecords(3, 5); }, ""},
-        {"rename needs a map",
-            [](CDocumentCenter *h, const QString &) { h->renameDocument(1, QStringLiteral("x")); }, ""},
-        {"colour tag needs a map", [](CDocumentCenter *h, const QString &) { h->setColorTag(0, QVariant()); },
-            ""},
         {"kind 4", [](CDocumentCenter *h, const QString &) { h->openFolder(4, 5); }, ""},
         {"kind -1", [](CDocumentCenter *h, const QString &) { h->requestFolderDocuments(-1, 1, 1, 1); }, ""},
     };
@@ -529,18 +538,18 @@ private slots:
         QCOMPARE(tag.value(QStringLiteral("start")).toInt(), 30);
         QCOMPARE(tag.value(QStringLiteral("ownerType")).toInt(), 10000003);
 
-        hub->renameDocument(0, map({{"Id", qint64(7)}, {"Name", "n"}}));
+        hub->renameDocument(0, renameOf(7, "n", 0));
         tag = m_sent.last().callTag.value(QStringLiteral("tag")).toMap();
         QCOMPARE(tag.value(QStringLiteral("type")).toInt(), 11);
         QCOMPARE(tag.value(QStringLiteral("arcId")).toLongLong(), 7);
 
-        hub->setLockState(0, map({{"arcId", qint64(7)}, {"lock", 1}}));
+        hub->setLockState(0, 7, true);
         tag = m_sent.last().callTag.value(QStringLiteral("tag")).toMap();
         QCOMPARE(tag.value(QStringLiteral("proxyUserToken")).toString(), kToken);
 
-        hub->moveDocuments(1, map({{"parentId", "9"}}));
+        hub->moveDocuments(1, moveOf({}, 9));
         QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")).toInt(), 1);
-        hub->moveDocuments(0, map({{"parentId", "9"}}));
+        hub->moveDocuments(0, moveOf({}, 9));
         QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")).toInt(), 0);
 
         hub->createFolder(1, folderOf(9, "t", 0, 10000003));
@@ -566,7 +575,7 @@ private slots:
         hub->deleteDocuments(0, 5, {1, 2});
         QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")).toList(), texts({"1", "2"}));
 
-        hub->copyToMyDrive(1, map({{"param", QVariantList {m_file}}, {"parentId", 0}}));
+        hub->copyToMyDrive(1, uploadOf(m_file, 0, ""));
         QVERIFY(m_sent.last().callTag.contains(QStringLiteral("tag")));
         QVERIFY(!m_sent.last().callTag.value(QStringLiteral("tag")).isValid());
         QVERIFY(m_fixture.requestsTo(QStringLiteral("/tc/spaceService/uploadFile")).size() == 1);
