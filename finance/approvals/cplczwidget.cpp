@@ -4,7 +4,6 @@
 #include <core/methodtype.h>
 #include <data/business/businessrequest.h>
 #include <data/business/capprovalmanager.h>
-#include <data/dataconstants.h>
 #include <finance/approvals/approvalstates.h>
 #include <finance/approvals/cplczitem.h>
 #include <finance/bookkeeping/financeclock.h>
@@ -234,9 +233,10 @@ void CPLCZWidget::loadSelectedDay()
     const QDate day = selectedDay();
     if (!day.isValid() || m_teamId == 0)
         return;
-    const QVariantMap keys {
-        {kTaskIdKey, QString::number(m_teamId)}, {QStringLiteral("attendanceStr"), bizrequest::dayText(day)}};
-    CApprovalManager::instance()->requestFindPageMyApproval(keys, 0, 9999);
+    ApprovalQuery query;
+    query.companyId = m_teamId;
+    query.day = day;
+    CApprovalManager::instance()->requestFindPageMyApproval(query, 0, 9999);
 }
 
 void CPLCZWidget::onResponseFindMyApproval(qint64 companyId)
