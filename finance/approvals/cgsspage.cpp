@@ -1,7 +1,6 @@
 #include <finance/approvals/cgsspage.h>
 
 #include <core/cwebservice.h>
-#include <data/business/businessrequest.h>
 #include <data/business/capprovalmanager.h>
 #include <finance/approvals/cgsswidget.h>
 #include <finance/claims/claimdays.h>
