@@ -74,6 +74,18 @@ QVariant CDocumentBase::idTexts(const QList<qint64> &ids)
     return texts;
 }
 
+QVariantMap CDocumentBase::sameNameIds(const SameNameFilesRequest &request)
+{
+    return {{QStringLiteral("arcIds"), idTexts(request.arcIds)},
+        {QStringLiteral("spaceFileIds"), idTexts(request.spaceFileIds)}};
+}
+
+void CDocumentBase::overwrite(const QString &url, const SameNameFilesRequest &request)
+{
+    datarequest::post(MethodType_OverridDocument, guidTag(request.guid), url, datarequest::tokenHeaders(),
+        sameNameIds(request));
+}
+
 // The tag is the request itself, under the keys the refusal's readers know.
 void CDocumentBase::createTypedFolder(const NewFileRequest &request)
 {

@@ -89,6 +89,11 @@ protected:
     // CWebService::callUploadFile.
     static void upload(
         int type, const QVariant &tag, const QString &url, const QVariantMap &headers, const QVariant &body);
+    // The two id lists of a same-name decision ("arcIds", "spaceFileIds").
+    static QVariantMap sameNameIds(const SameNameFilesRequest &request);
+    // Overwrites the documents through `url`, the lists in a JSON body; the
+    // answer comes as an upload's, tagged by the guid.
+    static void overwrite(const QString &url, const SameNameFilesRequest &request);
     // Decimal text of a number, as the service reads numbers in headers.
     static QString decimal(qint64 value) { return QString::number(value); }
     // The ids as a list of decimal texts, as the service reads id lists.

@@ -398,6 +398,19 @@ void CDocumentCenter::copyToMyDrive(int kind, const UploadFilesRequest &request)
 
 #undef ORV_DISPATCH
 
+bool CDocumentCenter::renameInFolder(int kind, qint64 arcId, const QString &title)
+{
+    DocumentNode node;
+    if (!findFile(arcId, node, false))
+        return false;
+    RenameRequest request;
+    request.arcId = arcId;
+    request.title = title;
+    request.parentId = node.record.parentId;
+    renameDocument(kind, request);
+    return true;
+}
+
 // ----------------------------------------------------------------- paging
 
 bool CDocumentCenter::hasMoreChildren(int, qint64 folderId)

@@ -102,6 +102,9 @@ public:
     void createFolder(int kind, const NewFolderRequest &request);
     void createTypedFolder(int kind, const NewFileRequest &request);
     void renameDocument(int kind, const RenameRequest &request);
+    // Renames a cached document in the folder the cache knows it in; false,
+    // with nothing sent, when the hub holds no such document.
+    bool renameInFolder(int kind, qint64 arcId, const QString &title);
     void setAuditState(int kind, const AuditRequest &request);
     void setLockState(int kind, qint64 arcId, bool lock);
     void setColorTag(int kind, qint64 arcId, int tag);

@@ -33,11 +33,7 @@ void CMyDocument::uploadLocalFiles(const UploadFilesRequest &request)
 // overwriting; the drive has no keep-both request.
 void CMyDocument::coverFiles(const SameNameFilesRequest &request)
 {
-    QVariantMap body;
-    body.insert(QStringLiteral("arcIds"), idTexts(request.arcIds));
-    body.insert(QStringLiteral("spaceFileIds"), idTexts(request.spaceFileIds));
-    datarequest::post(MethodType_OverridDocument, guidTag(request.guid), g_url_knowledgeService_overridArc,
-        datarequest::tokenHeaders(), body);
+    overwrite(g_url_knowledgeService_overridArc, request);
 }
 
 void CMyDocument::saveSpaceDocuments(const SpaceDocumentRequest &request)

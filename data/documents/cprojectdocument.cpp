@@ -63,18 +63,13 @@ void CProjectDocument::uploadLocalFiles(const UploadFilesRequest &request)
 // transfer's guid.
 void CProjectDocument::coverFiles(const SameNameFilesRequest &request)
 {
-    QVariantMap body;
-    body.insert(QStringLiteral("arcIds"), idTexts(request.arcIds));
-    body.insert(QStringLiteral("spaceFileIds"), idTexts(request.spaceFileIds));
-    datarequest::post(MethodType_OverridDocument, guidTag(request.guid), g_url_taskService_overridTaskArc,
-        datarequest::tokenHeaders(), body);
+    overwrite(g_url_taskService_overridTaskArc, request);
 }
 
 void CProjectDocument::keepBothFiles(const SameNameFilesRequest &request)
 {
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("arcIds"), idTexts(request.arcIds));
-    headers.insert(QStringLiteral("spaceFileIds"), idTexts(request.spaceFileIds));
+    headers.insert(sameNameIds(request));
     datarequest::post(
         MethodType_RenameProjectDoc, guidTag(request.guid), g_url_taskService_overridTaskArc4Rename, headers);
 }

@@ -439,14 +439,8 @@ void CYunpanPageWidget::onRenameFinished(const QVariant &map)
     if (map.type() != QVariant::Map)
         return;
     const QVariantMap edited = map.toMap();
-    RenameRequest rename;
-    rename.arcId = edited.value(QStringLiteral("Id")).toLongLong();
-    rename.title = edited.value(QStringLiteral("Name")).toString();
-    DocumentNode node;
-    if (!CDocumentCenter::instance()->findFile(rename.arcId, node, false))
-        return;
-    rename.parentId = node.record.parentId;
-    CDocumentCenter::instance()->renameDocument(kDriveKind, rename);
+    CDocumentCenter::instance()->renameInFolder(kDriveKind, edited.value(QStringLiteral("Id")).toLongLong(),
+        edited.value(QStringLiteral("Name")).toString());
 }
 
 void CYunpanPageWidget::onResponseMoveMyDocument(qlonglong folderId, bool ok)

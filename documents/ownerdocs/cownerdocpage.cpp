@@ -715,14 +715,8 @@ void COwnerDocPage::onRenameFinished(const QVariant &map)
     if (map.type() != QVariant::Map)
         return;
     const QVariantMap edited = map.toMap();
-    RenameRequest rename;
-    rename.arcId = edited.value(QStringLiteral("Id")).toLongLong();
-    rename.title = edited.value(QStringLiteral("Name")).toString();
-    DocumentNode node;
-    if (!CDocumentCenter::instance()->findFile(rename.arcId, node, false))
-        return;
-    rename.parentId = node.record.parentId;
-    CDocumentCenter::instance()->renameDocument(kDocKind, rename);
+    CDocumentCenter::instance()->renameInFolder(kDocKind, edited.value(QStringLiteral("Id")).toLongLong(),
+        edited.value(QStringLiteral("Name")).toString());
 }
 
 void COwnerDocPage::onNewClicked()

@@ -26,17 +26,10 @@ namespace {
 
 const char kDialogStyle[] = R"(
 QCheckBox { font: 14px "微软雅黑"; color: #aaaaaa; }
-QCheckBox::indicator:unchecked { image: url(:/style/blue/yunpan/yunpan_icon_choose_n.png); }
-QCheckBox::indicator:unchecked:hover { image: url(:/style/blue/yunpan/yunpan_icon_choose_h.png); }
-QCheckBox::indicator:checked { image: url(:/style/blue/yunpan/yunpan_icon_choose_a.png); }
 QPushButton[dayButton="true"] { background: white; color: #666666; border: 1px solid #dbdbdb;
     border-radius: 3px; font: 14px "微软雅黑"; }
 QPushButton[dayButton="true"]:hover, QPushButton[dayButton="true"]:checked {
     background: #409cf2; color: white; border: 1px solid #409cf2; }
-QPushButton#cancelBtn { background: white; color: #409cf2; border: 1px solid #409cf2; border-radius: 3px;
-    font: 14px "微软雅黑"; }
-QPushButton#sendBtn { background: #409cf2; color: white; border: none; border-radius: 3px;
-    font: 14px "微软雅黑"; }
 QPushButton#cancelBtn:hover, QPushButton#sendBtn:hover { background: #73bbff; color: white; border-color: #73bbff; }
 QPushButton#cancelBtn:disabled, QPushButton#sendBtn:disabled { background: rgb(199, 199, 199); color: white;
     border: 1px solid white; border-radius: 2px; }
@@ -49,7 +42,7 @@ CPLCZWidget::CPLCZWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("CPLCZWidget"));
     setFixedSize(720, 737);
-    setStyleSheet(QString::fromUtf8(kDialogStyle));
+    setStyleSheet(sharedStyle() + QString::fromUtf8(kDialogStyle));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -21,15 +21,7 @@ namespace {
 
 const char kDialogStyle[] = R"(
 QCheckBox { font: 14px "微软雅黑"; color: #666666; }
-QCheckBox::indicator:unchecked { image: url(:/style/blue/yunpan/yunpan_icon_choose_n.png); }
-QCheckBox::indicator:unchecked:hover { image: url(:/style/blue/yunpan/yunpan_icon_choose_h.png); }
-QCheckBox::indicator:checked { image: url(:/style/blue/yunpan/yunpan_icon_choose_a.png); }
 QDateEdit { font: 14px "微软雅黑"; color: #666666; border: 1px solid #dbdbdb; border-radius: 2px; padding-left: 8px; }
-QPushButton#cancelBtn { background: white; color: #409cf2; border: 1px solid #409cf2; border-radius: 3px;
-    font: 14px "微软雅黑"; }
-QPushButton#sendBtn { background: #409cf2; color: white; border: none; border-radius: 3px; font: 14px "微软雅黑"; }
-QPushButton#cancelBtn:disabled, QPushButton#sendBtn:disabled { background: rgb(199, 199, 199); color: white;
-    border: 1px solid white; }
 )";
 
 CDateEdit *dateEdit(QWidget *parent, const char *name)
@@ -51,7 +43,7 @@ CPLSPJZWidget::CPLSPJZWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("CPLSPJZWidget"));
     setFixedSize(600, 672);
-    setStyleSheet(QString::fromUtf8(kDialogStyle));
+    setStyleSheet(sharedStyle() + QString::fromUtf8(kDialogStyle));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -218,6 +218,18 @@ private slots:
         QVERIFY(hub->findFile(101, node, false));
         QCOMPARE(node.record.title, QStringLiteral("改名.docx"));
         QVERIFY(m_log.emissions.isEmpty());
+
+        // Renamed by id alone: the folder comes from the cache; a document
+        // the hub does not hold sends nothing.
+        QVERIFY(!hub->renameInFolder(1, 999, QStringLiteral("无")));
+        QVERIFY(hub->renameInFolder(1, 101, QStringLiteral("再改.docx")));
+        QVERIFY(renames.waitFor(2));
+        const auto sent = m_fixture.requestsTo(QStringLiteral("/tc/knowledgeService/updateArcTitle"));
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.last().header("parentId"), QByteArray("55"));
+        QCOMPARE(sent.last().header("arcId"), QByteArray("101"));
+        QVERIFY(hub->findFile(101, node, false));
+        QCOMPARE(node.record.title, QStringLiteral("再改.docx"));
     }
 
     // A new file in my drive asks the hub's thread for the drive tree and
