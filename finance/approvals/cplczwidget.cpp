@@ -4,6 +4,7 @@
 #include <core/methodtype.h>
 #include <data/business/businessrequest.h>
 #include <data/business/capprovalmanager.h>
+#include <finance/approvals/approvalrows.h>
 #include <finance/approvals/approvalstates.h>
 #include <finance/approvals/cplczitem.h>
 #include <finance/bookkeeping/financeclock.h>
@@ -252,15 +253,7 @@ void CPLCZWidget::rebuildBlocks()
         listed << record;
         keys.insert(record.approverPIDList.first());
     }
-    for (auto it = m_blocks.begin(); it != m_blocks.end();) {
-        if (keys.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        delete m_list->itemWidget(it.value());
-        delete it.value();
-        it = m_blocks.erase(it);
-    }
+    approvalrows::dropRowsNotIn(m_list, m_blocks, keys);
     for (const WorkHourRecord &record : qAsConst(listed)) {
         const qint64 key = record.approverPIDList.first();
         if (CPLCZItem *existing = block(key))

@@ -1,6 +1,7 @@
 #include <finance/approvals/cplspjzwidget.h>
 
 #include <data/business/cexpensemanager.h>
+#include <finance/approvals/approvalrows.h>
 #include <finance/approvals/approvalstates.h>
 #include <finance/approvals/cplspjzitem.h>
 #include <finance/bookkeeping/financeclock.h>
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -168,15 +168,7 @@ void CPLSPJZWidget::rebuildList()
         if (!claim.tstateList.isEmpty() && approvalstates::isPending(claim.tstateList.first()))
             pending.insert(claim.approvalId);
     }
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (pending.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        delete m_list->itemWidget(it.value());
-        delete it.value();
-        it = m_rows.erase(it);
-    }
+    approvalrows::dropRowsNotIn(m_list, m_rows, pending);
     for (const ApprovalSheetBean &claim : claims) {
         if (pending.contains(claim.approvalId) && !m_rows.contains(claim.approvalId))
             addClaimRow(claim);
