@@ -92,12 +92,12 @@ struct AuditRequest
 };
 
 // Ids of documents sent on: into a parent project (sendToMainProject), to
-// people as shares (shareDocuments, "resStrings" such as "P_1001").
+// people as shares (shareDocuments, "resStrings").
 struct SendDocumentsRequest
 {
     QList<qint64> arcIds;
     qint64 taskId = 0; // the project receiving them
-    QStringList resources; // the people shared with
+    QStringList resources; // the people shared with ("10000003_" and the person id)
 };
 
 // Documents moved into a folder (moveDocuments); project documents name
