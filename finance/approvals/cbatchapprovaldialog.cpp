@@ -73,7 +73,7 @@ void CBatchApprovalDialog::watchRow(CBatchApprovalRow *row)
 QList<CBatchApprovalRow *> CBatchApprovalDialog::batchRows() const
 {
     QList<CBatchApprovalRow *> out;
-    for (int i = 0; m_list && i < m_list->count(); ++i) {
+    for (int i = 0; i < m_list->count(); ++i) {
         if (auto *row = qobject_cast<CBatchApprovalRow *>(m_list->itemWidget(m_list->item(i))))
             out << row;
     }

@@ -67,7 +67,7 @@ protected:
     // The form's pieces: "全选" inside `parent`, the list of rows, and
     // "驳回" then "通过" appended to `row`.
     QCheckBox *makeSelectAll(QWidget *parent);
-    void setRowList(CListWidget *list) { m_list = list; }
+    void setRowList(CListWidget *list) { m_list = list; } // before the first row
     CListWidget *rowList() const { return m_list; }
     void addDecisionButtons(QBoxLayout *row, QWidget *parent);
     // A row's widget joins the list's rows: its ticks reach onItemChecked.
