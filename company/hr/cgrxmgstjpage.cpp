@@ -69,21 +69,6 @@ void CGrXmGstjPage::setMember(qint64 teamId, qint64 personId)
     requestRecords();
 }
 
-QComboBox *CGrXmGstjPage::filterBox() const
-{
-    return m_period->kindBox();
-}
-
-QComboBox *CGrXmGstjPage::yearBox() const
-{
-    return m_period->yearBox();
-}
-
-QComboBox *CGrXmGstjPage::monthBox() const
-{
-    return m_period->monthBox();
-}
-
 void CGrXmGstjPage::requestRecords()
 {
     const CPeriodFilter::Period period = m_period->period();

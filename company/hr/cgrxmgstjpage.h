@@ -11,6 +11,7 @@
 #pragma once
 
 #include <core/records/workhourrecords.h>
+#include <widgets/filters/cperiodfilter.h>
 
 #include <QHash>
 #include <QList>
@@ -18,7 +19,6 @@
 #include <QWidget>
 
 class CListWidget;
-class CPeriodFilter;
 class DeferredWork;
 class LazyRowWidgets;
 class QComboBox;
@@ -35,9 +35,9 @@ public:
 
     void setMember(qint64 teamId, qint64 personId);
 
-    QComboBox *filterBox() const;
-    QComboBox *yearBox() const;
-    QComboBox *monthBox() const;
+    QComboBox *filterBox() const { return m_period->kindBox(); }
+    QComboBox *yearBox() const { return m_period->yearBox(); }
+    QComboBox *monthBox() const { return m_period->monthBox(); }
     CListWidget *list() const { return m_list; }
     // The row widget of a row, made on demand.
     QWidget *rowWidget(int row) const;

@@ -134,21 +134,6 @@ void CProjectHoursPage::activate()
     requestList();
 }
 
-QComboBox *CProjectHoursPage::filterBox() const
-{
-    return m_period->kindBox();
-}
-
-QComboBox *CProjectHoursPage::yearBox() const
-{
-    return m_period->yearBox();
-}
-
-QComboBox *CProjectHoursPage::monthBox() const
-{
-    return m_period->monthBox();
-}
-
 void CProjectHoursPage::requestList()
 {
     const CPeriodFilter::Period period = m_period->period();

@@ -18,6 +18,7 @@
 #include <company/workspace/iteampage.h>
 #include <core/records/statisticsrecords.h>
 #include <core/records/workhourrecords.h>
+#include <widgets/filters/cperiodfilter.h>
 
 #include <QHash>
 #include <QList>
@@ -30,7 +31,6 @@ class CXmjdItemWidget;
 class DeferredWork;
 class LazyRowWidgets;
 class QAbstractButton;
-class CPeriodFilter;
 class QComboBox;
 class QListWidgetItem;
 class QStackedWidget;
@@ -50,9 +50,9 @@ public:
     void setTeamId(qint64 id) override;
 
     QAbstractButton *stateButton(int index) const { return m_states.value(index); }
-    QComboBox *filterBox() const;
-    QComboBox *yearBox() const;
-    QComboBox *monthBox() const;
+    QComboBox *filterBox() const { return m_period->kindBox(); }
+    QComboBox *yearBox() const { return m_period->yearBox(); }
+    QComboBox *monthBox() const { return m_period->monthBox(); }
     CListWidget *list() const { return m_list; }
     QStackedWidget *stack() const { return m_stack; }
     float maxHours() const { return m_maximum; }

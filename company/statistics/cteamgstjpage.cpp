@@ -279,21 +279,6 @@ void CTeamGSTJPage::requestStatistics(bool force)
         teamId, m_departments->currentData().toLongLong(), period.year, period.month);
 }
 
-QComboBox *CTeamGSTJPage::filterBox() const
-{
-    return m_period->kindBox();
-}
-
-QComboBox *CTeamGSTJPage::yearBox() const
-{
-    return m_period->yearBox();
-}
-
-QComboBox *CTeamGSTJPage::monthBox() const
-{
-    return m_period->monthBox();
-}
-
 void CTeamGSTJPage::currentBmChanged(int index)
 {
     Q_UNUSED(index)

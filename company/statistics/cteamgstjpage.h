@@ -14,6 +14,7 @@
 
 #include <company/workspace/iteampage.h>
 #include <core/records/statisticsrecords.h>
+#include <widgets/filters/cperiodfilter.h>
 
 #include <QHash>
 #include <QList>
@@ -28,7 +29,6 @@ class CLabel;
 class DeferredWork;
 class HourBar;
 class LazyRowWidgets;
-class CPeriodFilter;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -83,10 +83,10 @@ public:
     void setTeamId(qint64 id) override;
     void activate() override;
 
-    QComboBox *filterBox() const;
+    QComboBox *filterBox() const { return m_period->kindBox(); }
     QComboBox *departmentBox() const { return m_departments; }
-    QComboBox *yearBox() const;
-    QComboBox *monthBox() const;
+    QComboBox *yearBox() const { return m_period->yearBox(); }
+    QComboBox *monthBox() const { return m_period->monthBox(); }
     QListWidget *list() const { return m_list; }
     QWidget *rowWidget(int row) const;
 

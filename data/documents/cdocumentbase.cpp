@@ -86,6 +86,12 @@ void CDocumentBase::overwrite(const QString &url, const SameNameFilesRequest &re
         sameNameIds(request));
 }
 
+void CDocumentBase::deleteIds(int type, const QString &url, const QList<qint64> &ids)
+{
+    const QVariant idList = idTexts(ids);
+    datarequest::post(type, idList, url, datarequest::tokenHeaders(), idList);
+}
+
 // The tag is the request itself, under the keys the refusal's readers know.
 void CDocumentBase::createTypedFolder(const NewFileRequest &request)
 {

@@ -94,6 +94,8 @@ protected:
     // Overwrites the documents through `url`, the lists in a JSON body; the
     // answer comes as an upload's, tagged by the guid.
     static void overwrite(const QString &url, const SameNameFilesRequest &request);
+    // Deletes for good: the ids as decimal texts are both the body and the tag.
+    static void deleteIds(int type, const QString &url, const QList<qint64> &ids);
     // Decimal text of a number, as the service reads numbers in headers.
     static QString decimal(qint64 value) { return QString::number(value); }
     // The ids as a list of decimal texts, as the service reads id lists.

@@ -85,9 +85,7 @@ void CMyDocument::moveDocuments(const MoveRequest &request)
 
 void CMyDocument::deleteForever(const QList<qint64> &ids)
 {
-    const QVariant idList = idTexts(ids);
-    datarequest::post(MethodType_DeleteDocument, idList, g_url_knowledgeService_deleteArcById,
-        datarequest::tokenHeaders(), idList);
+    deleteIds(MethodType_DeleteDocument, g_url_knowledgeService_deleteArcById, ids);
 }
 
 // The personal bin has no task id; the ids go as a JSON array of decimal texts.

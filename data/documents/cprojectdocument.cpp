@@ -131,9 +131,7 @@ void CProjectDocument::moveDocuments(const MoveRequest &request)
 
 void CProjectDocument::deleteForever(const QList<qint64> &ids)
 {
-    const QVariant idList = idTexts(ids);
-    datarequest::post(MethodType_DeleteProjectDoc, idList, g_url_taskService_deleteTaskArc,
-        datarequest::tokenHeaders(), idList);
+    deleteIds(MethodType_DeleteProjectDoc, g_url_taskService_deleteTaskArc, ids);
 }
 
 // The ids go as the list header "arcIds", with no body.

@@ -8,6 +8,26 @@
 
 namespace approvalrows {
 
+namespace {
+
+    const char kDecisionStyle[] = R"(
+QCheckBox::indicator:unchecked { image: url(:/style/blue/yunpan/yunpan_icon_choose_n.png); }
+QCheckBox::indicator:unchecked:hover { image: url(:/style/blue/yunpan/yunpan_icon_choose_h.png); }
+QCheckBox::indicator:checked { image: url(:/style/blue/yunpan/yunpan_icon_choose_a.png); }
+QPushButton#cancelBtn { background: white; color: #409cf2; border: 1px solid #409cf2; border-radius: 3px;
+    font: 14px "微软雅黑"; }
+QPushButton#sendBtn { background: #409cf2; color: white; border: none; border-radius: 3px; font: 14px "微软雅黑"; }
+QPushButton#cancelBtn:disabled, QPushButton#sendBtn:disabled { background: rgb(199, 199, 199); color: white;
+    border: 1px solid white; }
+)";
+
+} // namespace
+
+QString decisionStyle()
+{
+    return QString::fromUtf8(kDecisionStyle);
+}
+
 void dropRowsNotIn(CListWidget *list, QMap<qint64, QListWidgetItem *> &rows, const QSet<qint64> &keep)
 {
     for (auto it = rows.begin(); it != rows.end();) {

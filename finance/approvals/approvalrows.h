@@ -1,7 +1,7 @@
-// The row bookkeeping and the "查看更多" toggle that the approver's work-hour
-// page and the batch dialogs share: rows kept by key in a list widget, the
-// lines of a member's records refilled in place, and the toggle that opens
-// a member's lines.
+// The row bookkeeping and the looks that the approver's work-hour page, the
+// batch dialogs and the approver picker share: rows kept by key in a list
+// widget, the lines of a member's records refilled in place, the toggle that
+// opens a member's lines, and the ticks and decision buttons.
 //
 // GUI thread only.
 #pragma once
@@ -30,6 +30,10 @@ void dropRowsNotIn(CListWidget *list, QMap<qint64, QListWidgetItem *> &rows, con
 void syncRecordLines(CListWidget *list, QMap<qint64, QListWidgetItem *> &lines,
     const QList<WorkHourRecord> &records, int lineHeight, const std::function<QWidget *()> &make,
     const std::function<void(QWidget *, const WorkHourRecord &)> &fill);
+
+// The look of the approval dialogs' ticks and their two buttons "cancelBtn"
+// and "sendBtn" (grey while disabled); a dialog appends its own rules.
+QString decisionStyle();
 
 // "查看更多" with its picture, checkable; showOpen turns it into "收起".
 QPushButton *moreToggle(QWidget *parent);

@@ -60,10 +60,6 @@ public slots:
 protected:
     explicit CBatchApprovalDialog(QWidget *parent = nullptr);
 
-    // The look both dialogs share: the tick pictures and the two decision
-    // buttons (grey while disabled). A subclass appends its own rules.
-    static QString sharedStyle();
-
     // The form's pieces: "全选" inside `parent`, the list of rows, and
     // "驳回" then "通过" appended to `row`.
     QCheckBox *makeSelectAll(QWidget *parent);

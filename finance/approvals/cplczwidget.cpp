@@ -43,7 +43,7 @@ CPLCZWidget::CPLCZWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("CPLCZWidget"));
     setFixedSize(720, 737);
-    setStyleSheet(sharedStyle() + QString::fromUtf8(kDialogStyle));
+    setStyleSheet(approvalrows::decisionStyle() + QString::fromUtf8(kDialogStyle));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -43,7 +43,7 @@ CPLSPJZWidget::CPLSPJZWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("CPLSPJZWidget"));
     setFixedSize(600, 672);
-    setStyleSheet(sharedStyle() + QString::fromUtf8(kDialogStyle));
+    setStyleSheet(approvalrows::decisionStyle() + QString::fromUtf8(kDialogStyle));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
