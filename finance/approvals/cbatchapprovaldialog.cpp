@@ -1,12 +1,15 @@
 #include <finance/approvals/cbatchapprovaldialog.h>
 
+#include <finance/approvals/approvalrows.h>
 #include <finance/approvals/cbatchapprovalrow.h>
+#include <finance/bookkeeping/financeframe.h>
 #include <widgets/ctools.h>
 #include <widgets/lists/clistwidget.h>
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 CBatchApprovalDialog::CBatchApprovalDialog(QWidget *parent)
     : CUserDialog(parent)
@@ -16,6 +19,20 @@ CBatchApprovalDialog::CBatchApprovalDialog(QWidget *parent)
 CBatchApprovalDialog::~CBatchApprovalDialog()
 {
     emit signal_close();
+}
+
+QVBoxLayout *CBatchApprovalDialog::buildFrame(
+    const char *objectName, const QSize &size, const QString &ownStyle)
+{
+    setObjectName(QLatin1String(objectName));
+    setFixedSize(size);
+    setStyleSheet(approvalrows::decisionStyle() + ownStyle);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QWidget *title = financeframe::addTitleBar(this, this, QStringLiteral("批量操作"));
+    title->setObjectName(QStringLiteral("widgettitle"));
+    return layout;
 }
 
 QString CBatchApprovalDialog::chosenText(int count)

@@ -28,6 +28,8 @@ class CListWidget;
 class QBoxLayout;
 class QCheckBox;
 class QPushButton;
+class QSize;
+class QVBoxLayout;
 
 class CBatchApprovalDialog : public CUserDialog
 {
@@ -60,6 +62,10 @@ public slots:
 protected:
     explicit CBatchApprovalDialog(QWidget *parent = nullptr);
 
+    // The dialog's frame: its name and size, the shared look with the
+    // subclass's rules after it, the title bar "批量操作"; returns the column
+    // under the title bar for the body.
+    QVBoxLayout *buildFrame(const char *objectName, const QSize &size, const QString &ownStyle);
     // The form's pieces: "全选" inside `parent`, the list of rows, and
     // "驳回" then "通过" appended to `row`.
     QCheckBox *makeSelectAll(QWidget *parent);

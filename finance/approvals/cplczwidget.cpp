@@ -8,7 +8,6 @@
 #include <finance/approvals/approvalstates.h>
 #include <finance/approvals/cplczitem.h>
 #include <finance/bookkeeping/financeclock.h>
-#include <finance/bookkeeping/financeframe.h>
 #include <widgets/calendar/cdateselectwidget.h>
 #include <widgets/deferredwork.h>
 #include <widgets/dialogs/dialogframe.h>
@@ -41,14 +40,7 @@ QPushButton#cancelBtn:disabled, QPushButton#sendBtn:disabled { background: rgb(1
 CPLCZWidget::CPLCZWidget(QWidget *parent)
     : CBatchApprovalDialog(parent)
 {
-    setObjectName(QStringLiteral("CPLCZWidget"));
-    setFixedSize(720, 737);
-    setStyleSheet(approvalrows::decisionStyle() + QString::fromUtf8(kDialogStyle));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    QWidget *title = financeframe::addTitleBar(this, this, QStringLiteral("批量操作"));
-    title->setObjectName(QStringLiteral("widgettitle"));
+    QVBoxLayout *layout = buildFrame("CPLCZWidget", QSize(720, 737), QString::fromUtf8(kDialogStyle));
 
     auto *body = new QWidget(this);
     body->setObjectName(QStringLiteral("widget"));

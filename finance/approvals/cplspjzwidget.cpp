@@ -5,7 +5,6 @@
 #include <finance/approvals/approvalstates.h>
 #include <finance/approvals/cplspjzitem.h>
 #include <finance/bookkeeping/financeclock.h>
-#include <finance/bookkeeping/financeframe.h>
 #include <widgets/calendar/cdateedit.h>
 #include <widgets/deferredwork.h>
 #include <widgets/dialogs/dialogframe.h>
@@ -41,14 +40,7 @@ CDateEdit *dateEdit(QWidget *parent, const char *name)
 CPLSPJZWidget::CPLSPJZWidget(QWidget *parent)
     : CBatchApprovalDialog(parent)
 {
-    setObjectName(QStringLiteral("CPLSPJZWidget"));
-    setFixedSize(600, 672);
-    setStyleSheet(approvalrows::decisionStyle() + QString::fromUtf8(kDialogStyle));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    QWidget *title = financeframe::addTitleBar(this, this, QStringLiteral("批量操作"));
-    title->setObjectName(QStringLiteral("widgettitle"));
+    QVBoxLayout *layout = buildFrame("CPLSPJZWidget", QSize(600, 672), QString::fromUtf8(kDialogStyle));
     auto *body = new QWidget(this);
     body->setObjectName(QStringLiteral("widget_body"));
     auto *bodyLayout = new QVBoxLayout(body);
