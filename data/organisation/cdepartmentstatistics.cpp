@@ -107,25 +107,23 @@ void CDepartmentManager::FindProjectDepartmentList(qint64 companyId, int start, 
     datarequest::postToKindUrl(MethodType_GetGsxmBmList, qlonglong(companyId), headers);
 }
 
+// The company's own figures: the company alone is asked and names the answer.
 void CDepartmentManager::FindTeamTaskSchedule(qint64 companyId)
 {
-    QVariantMap headers = companyHeaders(companyId);
     datarequest::post(MethodType_GetTdxmList, qlonglong(companyId),
-        g_url_taskStctisticsService_findTeamTaskSchedule_GetTdxmList, headers);
+        g_url_taskStctisticsService_findTeamTaskSchedule_GetTdxmList, companyHeaders(companyId));
 }
 
 void CDepartmentManager::FindTeamTaskProgress(qint64 companyId)
 {
-    QVariantMap headers = companyHeaders(companyId);
     datarequest::post(MethodType_GetXmJdList, qlonglong(companyId),
-        g_url_taskStctisticsService_findTeamTaskSchedule_GetXmJdList, headers);
+        g_url_taskStctisticsService_findTeamTaskSchedule_GetXmJdList, companyHeaders(companyId));
 }
 
 void CDepartmentManager::GetTaskStctisticsOutline(qint64 companyId)
 {
-    QVariantMap headers = companyHeaders(companyId);
     datarequest::post(MethodType_GetTdxmWcd, qlonglong(companyId),
-        g_url_taskStctisticsService_getTaskStctisticsOutline, headers);
+        g_url_taskStctisticsService_getTaskStctisticsOutline, companyHeaders(companyId));
 }
 
 void CDepartmentManager::FindTaskMembershipAttendanceBean(qint64 companyId)
