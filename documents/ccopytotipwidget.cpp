@@ -17,17 +17,12 @@ namespace {
 constexpr int kKindRole = Qt::UserRole + 6;
 constexpr int kNameRole = Qt::UserRole + 9;
 
-QVariantList oneIdList(const QVariant &id)
+SameNameFilesRequest sameNameRequest(const QVariantMap &map)
 {
-    return {QString::number(id.toLongLong())};
-}
-
-QVariantMap idLists(const QVariantMap &map)
-{
-    QVariantMap params;
-    params.insert(QStringLiteral("arcIds"), oneIdList(map.value(QStringLiteral("arcId"))));
-    params.insert(QStringLiteral("spaceFileIds"), oneIdList(map.value(QStringLiteral("spaceFileId"))));
-    return params;
+    SameNameFilesRequest request;
+    request.arcIds = {map.value(QStringLiteral("arcId")).toLongLong()};
+    request.spaceFileIds = {map.value(QStringLiteral("spaceFileId")).toLongLong()};
+    return request;
 }
 
 } // namespace
@@ -196,7 +191,7 @@ void CCopyToTipWidget::onControlCoverItem(const QVariantMap &map)
             map.value(QStringLiteral("oldId")).toLongLong());
         return;
     }
-    CDocumentCenter::instance()->coverFiles(m_kind, idLists(map));
+    CDocumentCenter::instance()->coverFiles(m_kind, sameNameRequest(map));
 }
 
 void CCopyToTipWidget::onRenameUploadItem(const QVariantMap &map)
@@ -207,7 +202,7 @@ void CCopyToTipWidget::onRenameUploadItem(const QVariantMap &map)
 
 void CCopyToTipWidget::RenameItem(const QVariantMap &map)
 {
-    CDocumentCenter::instance()->keepBothFiles(0, idLists(map));
+    CDocumentCenter::instance()->keepBothFiles(0, sameNameRequest(map));
 }
 
 void CCopyToTipWidget::onResponseOverDocument(qlonglong arcId, bool ok)

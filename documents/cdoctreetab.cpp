@@ -331,17 +331,8 @@ void CDocTreeTab::onProDirPathClicked(qlonglong folderId)
 // below) must not in turn uncheck the row that was just checked.
 void CDocTreeTab::onItemClicked(bool checked)
 {
-    if (!checked)
-        return;
-    auto *row = qobject_cast<CMyDocItemWidget *>(sender());
-    for (QListWidget *list : {m_form.firstList, m_form.secondList}) {
-        for (int i = 0; i < list->count(); ++i) {
-            if (list->itemWidget(list->item(i)) == row)
-                list->setCurrentRow(i);
-        }
-    }
-    if (!m_fileMode)
-        pickerlist::uncheckOthers(shownList(), row);
+    if (checked)
+        pickerlist::takeCheckedRow(m_form.firstList, m_form.secondList, sender(), shownList(), m_fileMode);
 }
 
 void CDocTreeTab::onParentItemClicked(bool expanded)

@@ -39,6 +39,25 @@ struct DocTreeTabForm
     QListWidget *secondList = nullptr;
     QStackedWidget *emptyStack = nullptr;
     QLabel *loadingLabel = nullptr;
+
+    // The parts of a tab's form whose widgets carry the tab's names
+    // (ProDirNavWidget, mainStackedWidget, myProjectTree, ...); the tree or
+    // lists stack is named differently in each form.
+    template <class Form>
+    static DocTreeTabForm of(Form *ui, CStackedWidget *treeOrLists)
+    {
+        DocTreeTabForm form;
+        form.breadcrumb = ui->ProDirNavWidget;
+        form.mainStack = ui->mainStackedWidget;
+        form.treeOrLists = treeOrLists;
+        form.tree = ui->myProjectTree;
+        form.lists = ui->wjStackedWidget;
+        form.firstList = ui->listWidget;
+        form.secondList = ui->listWidget_2;
+        form.emptyStack = ui->emptyStackedWidget;
+        form.loadingLabel = ui->labelloading;
+        return form;
+    }
 };
 
 class CDocTreeTab : public QWidget

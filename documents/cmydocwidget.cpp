@@ -209,18 +209,8 @@ void CMyDocWidget::onDirPathClicked(qlonglong folderId)
 // below) must not in turn uncheck the row that was just checked.
 void CMyDocWidget::onItemClicked(bool checked)
 {
-    if (!checked)
-        return;
-    auto *row = qobject_cast<CMyDocItemWidget *>(sender());
-    for (QListWidget *list :
-        {static_cast<QListWidget *>(ui->MyDocList), static_cast<QListWidget *>(ui->MyDocList_2)}) {
-        for (int i = 0; i < list->count(); ++i) {
-            if (list->itemWidget(list->item(i)) == row)
-                list->setCurrentRow(i);
-        }
-    }
-    if (!m_fileMode)
-        pickerlist::uncheckOthers(shownList(), row);
+    if (checked)
+        pickerlist::takeCheckedRow(ui->MyDocList, ui->MyDocList_2, sender(), shownList(), m_fileMode);
 }
 
 void CMyDocWidget::paintEvent(QPaintEvent *event)

@@ -10,17 +10,7 @@ CMyProDocWidget::CMyProDocWidget(QWidget *parent)
 {
     ui->setupUi(this);
     ui->xmwjStackedWidget->setCurrentIndex(1);
-    DocTreeTabForm form;
-    form.breadcrumb = ui->ProDirNavWidget;
-    form.mainStack = ui->mainStackedWidget;
-    form.treeOrLists = ui->xmwjStackedWidget;
-    form.tree = ui->myProjectTree;
-    form.lists = ui->wjStackedWidget;
-    form.firstList = ui->listWidget;
-    form.secondList = ui->listWidget_2;
-    form.emptyStack = ui->emptyStackedWidget;
-    form.loadingLabel = ui->labelloading;
-    setupTab(form, QStringLiteral("我的项目"), kRootId);
+    setupTab(DocTreeTabForm::of(ui.get(), ui->xmwjStackedWidget), QStringLiteral("我的项目"), kRootId);
     connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_querydocument, this,
         &CMyProDocWidget::onResponseQueryDocument);
 }
@@ -29,7 +19,7 @@ CMyProDocWidget::~CMyProDocWidget() = default;
 
 void CMyProDocWidget::requestTree()
 {
-    CDocumentCenter::instance()->loadMoreProjects(0, 1);
+    CDocumentCenter::instance()->loadMoreProjects(0);
 }
 
 int CMyProDocWidget::treeRequestKind() const

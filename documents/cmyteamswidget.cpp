@@ -12,17 +12,7 @@ CMyTeamsWidget::CMyTeamsWidget(QWidget *parent)
 {
     ui->setupUi(this);
     ui->gswjStackedWidget->setCurrentIndex(0);
-    DocTreeTabForm form;
-    form.breadcrumb = ui->ProDirNavWidget;
-    form.mainStack = ui->mainStackedWidget;
-    form.treeOrLists = ui->gswjStackedWidget;
-    form.tree = ui->myProjectTree;
-    form.lists = ui->wjStackedWidget;
-    form.firstList = ui->listWidget;
-    form.secondList = ui->listWidget_2;
-    form.emptyStack = ui->emptyStackedWidget;
-    form.loadingLabel = ui->labelloading;
-    setupTab(form, QStringLiteral("我的公司"), kTreeTopId);
+    setupTab(DocTreeTabForm::of(ui.get(), ui->gswjStackedWidget), QStringLiteral("我的公司"), kTreeTopId);
     connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_queryTeamdocument, this,
         &CMyTeamsWidget::onResponseQueryDocument);
 }
@@ -31,7 +21,7 @@ CMyTeamsWidget::~CMyTeamsWidget() = default;
 
 void CMyTeamsWidget::requestTree()
 {
-    CDocumentCenter::instance()->loadMoreTeamProjects(0, 1);
+    CDocumentCenter::instance()->loadMoreTeamProjects(0);
 }
 
 // A company admits every folder; a project only its tree folders, and only

@@ -62,10 +62,8 @@ void CSelectColorWidget::toggleBeside(QWidget *cell)
 
 void CSelectColorWidget::onColorClicked(int tag)
 {
-    const QVariantMap params {{QStringLiteral("arcId"), QString::number(m_documentId)},
-        {QStringLiteral("tag"), QString::number(tag)}};
     m_sentIds.insert(m_documentId);
-    CDocumentCenter::instance()->setColorTag(0, params);
+    CDocumentCenter::instance()->setColorTag(0, m_documentId, tag);
     hide();
 }
 

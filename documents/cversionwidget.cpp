@@ -54,7 +54,7 @@ void CVersionWidget::setArcId(qint64 arcId, int privType)
     m_arcId = arcId;
     m_privType = privType;
     ui->listWidget->showLoadingRow();
-    CDocumentCenter::instance()->requestVersionList(0, QVariantMap {{QStringLiteral("arcId"), arcId}});
+    CDocumentCenter::instance()->requestVersionList(0, arcId);
 }
 
 void CVersionWidget::onResponseGetDocVersion(qlonglong arcId)

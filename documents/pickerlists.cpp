@@ -55,6 +55,19 @@ void uncheckOthers(QListWidget *list, const QObject *keep)
     }
 }
 
+void takeCheckedRow(
+    QListWidget *first, QListWidget *second, const QObject *row, QListWidget *shown, bool fileMode)
+{
+    for (QListWidget *list : {first, second}) {
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->itemWidget(list->item(i)) == row)
+                list->setCurrentRow(i);
+        }
+    }
+    if (!fileMode)
+        uncheckOthers(shown, row);
+}
+
 void checkedIds(QListWidget *list, QList<qint64> &out)
 {
     for (int i = 0; i < list->count(); ++i) {

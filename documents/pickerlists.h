@@ -35,6 +35,11 @@ CMyDocItemWidget *addRow(QListWidget *list, const DocumentRecord &record, bool h
 void clear(QListWidget *list);
 // Unchecks every checked row of the list but `keep`.
 void uncheckOthers(QListWidget *list, const QObject *keep);
+// A row of a page's two lists became checked: it becomes its list's current
+// row and, unless the picker picks several files, the other rows of the
+// shown list lose their checks.
+void takeCheckedRow(
+    QListWidget *first, QListWidget *second, const QObject *row, QListWidget *shown, bool fileMode);
 void checkedIds(QListWidget *list, QList<qint64> &out);
 // Of a page's two lists, the one with a current row (the first by default).
 QListWidget *shownList(QListWidget *onPage, QListWidget *other);

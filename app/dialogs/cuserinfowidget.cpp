@@ -187,8 +187,8 @@ void CUserInfoWidget::useAvatarFile(const QString &path)
     m_avatar = picture;
     m_icon->setPixmap(picture.scaled(m_icon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     CTools::showTip(QStringLiteral("上传中...."));
-    QVariantMap request = avatarUploadRequest(path);
-    request.insert(QStringLiteral("guid"), m_uploadTag);
+    UploadFilesRequest request = avatarUploadRequest(path);
+    request.guid = m_uploadTag;
     CDocumentCenter::instance()->copyToMyDrive(kAvatarUploadDocumentKind, request);
 }
 

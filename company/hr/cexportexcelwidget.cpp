@@ -1,5 +1,6 @@
 #include <company/hr/cexportexcelwidget.h>
 
+#include <company/hr/hrforms.h>
 #include <company/organization/orgforms.h>
 #include <data/dataconstants.h>
 #include <data/documents/cdownloader.h>
@@ -54,15 +55,8 @@ QLabel *caption(const QString &text, QWidget *parent, const char *color)
 CExportExcelWidget::CExportExcelWidget(QWidget *parent)
     : CUserDialog(parent)
 {
-    setObjectName(QStringLiteral("CExportExcelWidget"));
-    setFixedSize(600, 400);
-    setWindowFlags(Qt::FramelessWindowHint);
-    setWindowModality(Qt::ApplicationModal);
-    setModal(true);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    orgforms::addTitleBar(this, column, QStringLiteral("导出Excel"));
+    QVBoxLayout *column
+        = hrforms::dialogFrame(this, "CExportExcelWidget", QSize(600, 400), QStringLiteral("导出Excel"));
 
     auto *body = new QWidget(this);
     body->setObjectName(QStringLiteral("widget_2"));

@@ -7,6 +7,7 @@
 #include <core/responsecheck.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <widgets/deferredwork.h>
+#include <widgets/filters/cperiodfilter.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
@@ -39,13 +40,10 @@ CGrXmGstjPage::CGrXmGstjPage(QWidget *parent)
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(30, 0, 30, 0);
     barRow->setSpacing(10);
-    m_filter = hrforms::selector(bar, "filterComboBox", 180);
-    m_year = hrforms::selector(bar, "yearComboBox", 120);
-    m_month = hrforms::selector(bar, "monthComboBox", 120);
-    barRow->addWidget(m_filter);
-    barRow->addStretch(1);
-    barRow->addWidget(m_year);
-    barRow->addWidget(m_month);
+    m_period = new CPeriodFilter(
+        {QStringLiteral("全部数据"), QStringLiteral("年度数据"), QStringLiteral("月度数据")},
+        CPeriodFilter::KindApart, bar);
+    barRow->addWidget(m_period, 1);
     column->addWidget(bar);
 
     m_list = new CListWidget(this);
@@ -59,14 +57,7 @@ CGrXmGstjPage::CGrXmGstjPage(QWidget *parent)
     m_lazy = new LazyRowWidgets(
         m_list, CXmGstjItemWidget::kRowHeight, [this](QListWidgetItem *item) { return makeRow(item); });
 
-    hrforms::fillPeriodSelectors(m_filter, m_year, m_month, QDate::currentDate());
-
-    connect(m_filter, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-        &CGrXmGstjPage::currentFilterChanged);
-    connect(m_year, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-        &CGrXmGstjPage::currentYearChanged);
-    connect(m_month, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-        &CGrXmGstjPage::currentMonthChanged);
+    connect(m_period, &CPeriodFilter::signal_periodChanged, this, &CGrXmGstjPage::requestRecords);
     connect(CWebService::instance(), &CWebService::signal_response_gettdcyxmgstj, this,
         &CGrXmGstjPage::onResponseGetTdcyxmGstj);
 }
@@ -78,32 +69,11 @@ void CGrXmGstjPage::setMember(qint64 teamId, qint64 personId)
     requestRecords();
 }
 
-void CGrXmGstjPage::currentFilterChanged(int index)
-{
-    Q_UNUSED(index)
-    hrforms::showPeriodSelectors(m_filter, m_year, m_month);
-    requestRecords();
-}
-
-void CGrXmGstjPage::currentYearChanged(int index)
-{
-    Q_UNUSED(index)
-    requestRecords();
-}
-
-void CGrXmGstjPage::currentMonthChanged(int index)
-{
-    Q_UNUSED(index)
-    requestRecords();
-}
-
 void CGrXmGstjPage::requestRecords()
 {
-    const QPair<int, int> period = hrforms::chosenPeriod(m_filter, m_year, m_month);
-    const int year = period.first;
-    const int month = period.second;
-    m_asked
-        = CDepartmentManager::instance()->FindTaskMembershipRecordList(m_companyId, m_personId, year, month);
+    const CPeriodFilter::Period period = m_period->period();
+    m_asked = CDepartmentManager::instance()->FindTaskMembershipRecordList(
+        m_companyId, m_personId, period.year, period.month);
 }
 
 void CGrXmGstjPage::onResponseGetTdcyxmGstj(const QVariant &tag, const QVariantMap &reply)

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <core/records/workhourrecords.h>
+#include <widgets/filters/cperiodfilter.h>
 
 #include <QHash>
 #include <QList>
@@ -34,17 +35,14 @@ public:
 
     void setMember(qint64 teamId, qint64 personId);
 
-    QComboBox *filterBox() const { return m_filter; }
-    QComboBox *yearBox() const { return m_year; }
-    QComboBox *monthBox() const { return m_month; }
+    QComboBox *filterBox() const { return m_period->kindBox(); }
+    QComboBox *yearBox() const { return m_period->yearBox(); }
+    QComboBox *monthBox() const { return m_period->monthBox(); }
     CListWidget *list() const { return m_list; }
     // The row widget of a row, made on demand.
     QWidget *rowWidget(int row) const;
 
 public slots:
-    void currentFilterChanged(int index);
-    void currentYearChanged(int index);
-    void currentMonthChanged(int index);
     void onResponseGetTdcyxmGstj(const QVariant &tag, const QVariantMap &reply);
 
 private:
@@ -61,9 +59,7 @@ private:
     QHash<qint64, QListWidgetItem *> m_rows;
     float m_maximum = -1;
     DeferredWork *m_sync;
-    QComboBox *m_filter;
-    QComboBox *m_year;
-    QComboBox *m_month;
+    CPeriodFilter *m_period;
     CListWidget *m_list;
     LazyRowWidgets *m_lazy;
 };

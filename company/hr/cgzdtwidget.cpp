@@ -5,7 +5,6 @@
 #include <company/hr/hrassess.h>
 #include <company/hr/hrforms.h>
 #include <company/hr/hrtabs.h>
-#include <company/organization/orgforms.h>
 #include <core/records/taskbo.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <widgets/deferredwork.h>
@@ -19,15 +18,8 @@ CGzdtWidget::CGzdtWidget(QWidget *parent)
     : CUserDialog(parent)
     , m_apply(new DeferredWork(this, [this] { applyReplies(); }))
 {
-    setObjectName(QStringLiteral("CGzdtWidget"));
-    setFixedSize(720, 700);
-    setWindowFlags(Qt::FramelessWindowHint);
-    setWindowModality(Qt::ApplicationModal);
-    setModal(true);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    orgforms::addTitleBar(this, column, QStringLiteral("工作动态"));
+    QVBoxLayout *column
+        = hrforms::dialogFrame(this, "CGzdtWidget", QSize(720, 700), QStringLiteral("工作动态"));
 
     auto *body = new QWidget(this);
     body->setObjectName(QStringLiteral("widget_2"));

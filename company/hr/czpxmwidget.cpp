@@ -71,15 +71,8 @@ qint64 tipWhenAnswered()
 CZpxmWidget::CZpxmWidget(QWidget *parent)
     : CUserDialog(parent)
 {
-    setObjectName(QStringLiteral("CZpxmWidget"));
-    setFixedSize(720, 650);
-    setWindowFlags(Qt::FramelessWindowHint);
-    setWindowModality(Qt::ApplicationModal);
-    setModal(true);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    orgforms::addTitleBar(this, column, QStringLiteral("指派项目"));
+    QVBoxLayout *column
+        = hrforms::dialogFrame(this, "CZpxmWidget", QSize(720, 650), QStringLiteral("指派项目"));
 
     auto *body = new QWidget(this);
     body->setObjectName(QStringLiteral("widget_2"));

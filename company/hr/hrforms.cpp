@@ -7,6 +7,7 @@
 #include <core/responsecheck.h>
 #include <data/organisation/cteammanager.h>
 #include <widgets/controls/celidedlabel.h>
+#include <widgets/filters/cperiodfilter.h>
 
 #include <QComboBox>
 #include <QDate>
@@ -159,45 +160,7 @@ QPushButton *pillButton(QWidget *parent, const char *objectName, const QString &
 
 QComboBox *selector(QWidget *parent, const char *objectName, int minWidth)
 {
-    auto *box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(objectName));
-    box->setMinimumSize(minWidth, 36);
-    box->setStyleSheet(
-        QStringLiteral("QComboBox{background:#f8f8fc;border:1px solid #dbdbdb;border-radius:2px;"
-                       "font:14px \"微软雅黑\";color:#666666;padding-left:10px;}"
-                       "QComboBox::drop-down{width:30px;border:none;}"
-                       "QComboBox::down-arrow{image:url(:/style/blue/signin/drop_down_icon_hover.png);}"
-                       "QComboBox::down-arrow:hover{image:url(:/style/blue/signin/drop_down_icon.png);}"));
-    return box;
-}
-
-void fillPeriodSelectors(QComboBox *period, QComboBox *year, QComboBox *month, const QDate &today)
-{
-    if (period) {
-        period->addItem(QStringLiteral("全部数据"), 0);
-        period->addItem(QStringLiteral("年度数据"), 1);
-        period->addItem(QStringLiteral("月度数据"), 2);
-    }
-    for (int y = today.year(); y >= 2010; --y)
-        year->addItem(QStringLiteral("%1年").arg(y), y);
-    for (int m = 1; m <= 12; ++m)
-        month->addItem(QStringLiteral("%1月").arg(m), m);
-    month->setCurrentIndex(today.month() - 1);
-    year->hide();
-    month->hide();
-}
-
-QPair<int, int> chosenPeriod(QComboBox *period, QComboBox *year, QComboBox *month)
-{
-    const int chosen = period->currentData().toInt();
-    return {chosen >= 1 ? year->currentData().toInt() : 0, chosen == 2 ? month->currentData().toInt() : 0};
-}
-
-void showPeriodSelectors(QComboBox *period, QComboBox *year, QComboBox *month)
-{
-    const int chosen = period->currentData().toInt();
-    year->setVisible(chosen != 0);
-    month->setVisible(chosen == 2);
+    return CPeriodFilter::makeBox(parent, objectName, minWidth);
 }
 
 bool passesStateFilter(int filter, int tstate)

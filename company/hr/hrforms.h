@@ -18,7 +18,6 @@ class QComboBox;
 class QDialog;
 class QSize;
 class QVBoxLayout;
-class QDate;
 class QPushButton;
 class QWidget;
 
@@ -53,19 +52,9 @@ QWidget *navBar(QWidget *parent, const char *objectName, const QList<QPair<const
 QPushButton *tabButton(QWidget *parent, const char *objectName, const QString &text, int minWidth);
 QPushButton *pillButton(QWidget *parent, const char *objectName, const QString &text, int width);
 
-// The grey selector of the statistics pages' filter bars (at least 36 px high).
+// The grey selector of the statistics pages' filter bars (at least 36 px high),
+// the look of the period filter's boxes.
 QComboBox *selector(QWidget *parent, const char *objectName, int minWidth);
-// The period selector "全部数据" (0), "年度数据" (1), "月度数据" (2); the
-// years from `today`'s down to 2010 as "%1年"; the months "%1月" with
-// `today`'s current. Year and month start hidden. A null period box is
-// left out (pages with their own period texts).
-void fillPeriodSelectors(QComboBox *period, QComboBox *year, QComboBox *month, const QDate &today);
-// The (year, month) the selectors ask for: (0, 0) for all data, (year, 0)
-// for a year, both for a month.
-QPair<int, int> chosenPeriod(QComboBox *period, QComboBox *year, QComboBox *month);
-// Year and month shown as the period asks: neither for 0, the year for 1, both for 2.
-void showPeriodSelectors(QComboBox *period, QComboBox *year, QComboBox *month);
-
 // State filter of the statistics pages: 0 all, 1 in progress (tstate 2),
 // 2 completed (3), 3 suspended (4).
 bool passesStateFilter(int filter, int tstate);

@@ -10,6 +10,7 @@
 #include <core/records/readerutil.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <widgets/deferredwork.h>
+#include <widgets/filters/cperiodfilter.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
@@ -61,15 +62,17 @@ CProjectHoursPage::CProjectHoursPage(bool dynamicsMode, QWidget *parent)
         barRow->addWidget(button);
     m_states.value(0)->setChecked(true);
     barRow->addStretch(1);
-    m_filter = hrforms::selector(bar, "fwComboBox", 150);
-    m_filter->setMaximumWidth(180);
-    m_year = hrforms::selector(bar, "yearComboBox", 110);
-    m_year->setMaximumWidth(120);
-    m_month = hrforms::selector(bar, "monthComboBox", 100);
-    m_month->setMaximumWidth(120);
-    barRow->addWidget(m_filter);
-    barRow->addWidget(m_year);
-    barRow->addWidget(m_month);
+    m_period = new CPeriodFilter(
+        {QStringLiteral("全部数据"), QStringLiteral("年度数据"), QStringLiteral("月度数据")},
+        CPeriodFilter::Together, bar);
+    m_period->kindBox()->setObjectName(QStringLiteral("fwComboBox"));
+    m_period->kindBox()->setMinimumWidth(150);
+    m_period->kindBox()->setMaximumWidth(180);
+    m_period->yearBox()->setMinimumWidth(110);
+    m_period->yearBox()->setMaximumWidth(120);
+    m_period->monthBox()->setMinimumWidth(100);
+    m_period->monthBox()->setMaximumWidth(120);
+    barRow->addWidget(m_period);
     column->addWidget(bar);
 
     auto *listFrame = new QWidget(back);
@@ -104,15 +107,9 @@ CProjectHoursPage::CProjectHoursPage(bool dynamicsMode, QWidget *parent)
         return true;
     });
 
-    hrforms::fillPeriodSelectors(m_filter, m_year, m_month, QDate::currentDate());
     // Connected once filled, so that filling asks nothing.
     hrtabs::connectTabs(m_states, this, &CProjectHoursPage::onBtttonClicked);
-    connect(m_filter, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-        &CProjectHoursPage::currentFilterChanged);
-    connect(m_year, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-        &CProjectHoursPage::currentYearChanged);
-    connect(m_month, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-        &CProjectHoursPage::currentMonthChanged);
+    connect(m_period, &CPeriodFilter::signal_periodChanged, this, &CProjectHoursPage::requestList);
     connect(CWebService::instance(), &CWebService::signal_response_gettdxmgklist, this,
         &CProjectHoursPage::onResponseGeTtdxmgkList);
     connect(CWebService::instance(), &CWebService::signal_response_gettdxmgkxmstj, this,
@@ -137,29 +134,10 @@ void CProjectHoursPage::activate()
     requestList();
 }
 
-void CProjectHoursPage::currentFilterChanged(int index)
-{
-    Q_UNUSED(index)
-    hrforms::showPeriodSelectors(m_filter, m_year, m_month);
-    requestList();
-}
-
-void CProjectHoursPage::currentYearChanged(int index)
-{
-    Q_UNUSED(index)
-    requestList();
-}
-
-void CProjectHoursPage::currentMonthChanged(int index)
-{
-    Q_UNUSED(index)
-    requestList();
-}
-
 void CProjectHoursPage::requestList()
 {
-    const QPair<int, int> period = hrforms::chosenPeriod(m_filter, m_year, m_month);
-    m_listAsked = CDepartmentManager::instance()->FindTeamTaskGeneralize(teamId, period.first, period.second);
+    const CPeriodFilter::Period period = m_period->period();
+    m_listAsked = CDepartmentManager::instance()->FindTeamTaskGeneralize(teamId, period.year, period.month);
 }
 
 void CProjectHoursPage::onBtttonClicked(int index)

@@ -18,6 +18,7 @@
 #include <company/teampages/iteampage.h>
 #include <core/records/statisticsrecords.h>
 #include <core/records/workhourrecords.h>
+#include <widgets/filters/cperiodfilter.h>
 
 #include <QHash>
 #include <QList>
@@ -49,9 +50,9 @@ public:
     void setTeamId(qint64 id) override;
 
     QAbstractButton *stateButton(int index) const { return m_states.value(index); }
-    QComboBox *filterBox() const { return m_filter; }
-    QComboBox *yearBox() const { return m_year; }
-    QComboBox *monthBox() const { return m_month; }
+    QComboBox *filterBox() const { return m_period->kindBox(); }
+    QComboBox *yearBox() const { return m_period->yearBox(); }
+    QComboBox *monthBox() const { return m_period->monthBox(); }
     CListWidget *list() const { return m_list; }
     QStackedWidget *stack() const { return m_stack; }
     float maxHours() const { return m_maximum; }
@@ -60,9 +61,6 @@ public:
 
 public slots:
     void onBtttonClicked(int index);
-    void currentFilterChanged(int index);
-    void currentYearChanged(int index);
-    void currentMonthChanged(int index);
     void onResponseGeTtdxmgkList(const QVariant &tag, const QVariantMap &reply);
     void onResponseGetTdxmgkXmstj(const QVariant &tag, const QVariantMap &reply);
 
@@ -84,9 +82,7 @@ private:
     QHash<qint64, WorkHourRecord> m_byId;
     TaskOutlineBO m_outline;
     QMap<int, QAbstractButton *> m_states;
-    QComboBox *m_filter;
-    QComboBox *m_year;
-    QComboBox *m_month;
+    CPeriodFilter *m_period;
     QStackedWidget *m_stack;
     CListWidget *m_list;
     LazyRowWidgets *m_lazy;

@@ -16,6 +16,7 @@
 #include <widgets/ctools.h>
 #include <widgets/datawidgets/avatars/clabel.h>
 #include <widgets/deferredwork.h>
+#include <widgets/filters/cperiodfilter.h>
 #include <widgets/lists/lazyrowwidgets.h>
 #include <widgets/lists/nofocusdelegate.h>
 #include <widgets/showwidgetbyname.h>
@@ -174,21 +175,19 @@ CTeamGSTJPage::CTeamGSTJPage(QWidget *parent)
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(30, 0, 30, 0);
     barRow->setSpacing(10);
-    m_filter = hrforms::selector(bar, "filterComboBox", 128);
-    m_filter->setStyleSheet(
+    m_period = new CPeriodFilter(
+        {QStringLiteral("累计排行"), QStringLiteral("年度统计"), QStringLiteral("月度统计")},
+        CPeriodFilter::KindApart, bar);
+    m_period->kindBox()->setMinimumWidth(128);
+    m_period->kindBox()->setStyleSheet(
         QStringLiteral("QComboBox{background:#73bbff;border:1px solid #73bbff;border-radius:2px;"
                        "color:#ffffff;font:14px \"微软雅黑\";padding-left:16px;}"
                        "QComboBox:hover{background:#409cf2;border-color:#409cf2;}"
                        "QComboBox::drop-down{width:30px;border:none;}"
                        "QComboBox::down-arrow{image:url(:/style/blue/signin/drop_down_icon_hover.png);}"));
     m_departments = hrforms::selector(bar, "membersComboBox", 180);
-    m_year = hrforms::selector(bar, "yearComboBox", 120);
-    m_month = hrforms::selector(bar, "monthComboBox", 120);
-    barRow->addWidget(m_filter);
-    barRow->addStretch(1);
-    barRow->addWidget(m_departments);
-    barRow->addWidget(m_year);
-    barRow->addWidget(m_month);
+    m_period->insertBeforeYear(m_departments);
+    barRow->addWidget(m_period, 1);
     frameColumn->addWidget(bar);
     m_list = new QListWidget(frame);
     m_list->setObjectName(QStringLiteral("listWidget"));
@@ -217,23 +216,15 @@ CTeamGSTJPage::CTeamGSTJPage(QWidget *parent)
         return true;
     });
 
-    m_filter->addItem(QStringLiteral("累计排行"), 0);
-    m_filter->addItem(QStringLiteral("年度统计"), 1);
-    m_filter->addItem(QStringLiteral("月度统计"), 2);
-    hrforms::fillPeriodSelectors(nullptr, m_year, m_month, QDate::currentDate());
-    m_month->setCurrentIndex(0);
+    // The ranking's months start at January.
+    m_period->monthBox()->setCurrentIndex(0);
     m_departments->addItem(QStringLiteral("按部门查看"), 0);
 
     connect(CDepartmentManager::instance(), &CDepartmentManager::signal_response_getdepartmentlist, this,
         &CTeamGSTJPage::onResponseGetDepartmentList);
     connect(CWebService::instance(), &CWebService::signal_response_gettdgstjlist, this,
         &CTeamGSTJPage::onResponseGetTdGstjList);
-    connect(m_filter, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-        &CTeamGSTJPage::currentFilterChanged);
-    connect(m_year, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-        &CTeamGSTJPage::currentYearChanged);
-    connect(m_month, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-        &CTeamGSTJPage::currentMonthChanged);
+    connect(m_period, &CPeriodFilter::signal_periodChanged, this, [this] { requestStatistics(false); });
     connect(m_departments, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         &CTeamGSTJPage::currentBmChanged);
 }
@@ -283,28 +274,9 @@ void CTeamGSTJPage::requestStatistics(bool force)
 {
     if ((!isVisible() && !force) || teamId == 0)
         return;
-    const QPair<int, int> period = hrforms::chosenPeriod(m_filter, m_year, m_month);
+    const CPeriodFilter::Period period = m_period->period();
     m_asked = CDepartmentManager::instance()->FindPageTaskMembershipAttendance(
-        teamId, m_departments->currentData().toLongLong(), period.first, period.second);
-}
-
-void CTeamGSTJPage::currentFilterChanged(int index)
-{
-    Q_UNUSED(index)
-    hrforms::showPeriodSelectors(m_filter, m_year, m_month);
-    requestStatistics(false);
-}
-
-void CTeamGSTJPage::currentYearChanged(int index)
-{
-    Q_UNUSED(index)
-    requestStatistics(false);
-}
-
-void CTeamGSTJPage::currentMonthChanged(int index)
-{
-    Q_UNUSED(index)
-    requestStatistics(false);
+        teamId, m_departments->currentData().toLongLong(), period.year, period.month);
 }
 
 void CTeamGSTJPage::currentBmChanged(int index)

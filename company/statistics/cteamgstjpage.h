@@ -14,6 +14,7 @@
 
 #include <company/teampages/iteampage.h>
 #include <core/records/statisticsrecords.h>
+#include <widgets/filters/cperiodfilter.h>
 
 #include <QHash>
 #include <QList>
@@ -82,20 +83,17 @@ public:
     void setTeamId(qint64 id) override;
     void activate() override;
 
-    QComboBox *filterBox() const { return m_filter; }
+    QComboBox *filterBox() const { return m_period->kindBox(); }
     QComboBox *departmentBox() const { return m_departments; }
-    QComboBox *yearBox() const { return m_year; }
-    QComboBox *monthBox() const { return m_month; }
+    QComboBox *yearBox() const { return m_period->yearBox(); }
+    QComboBox *monthBox() const { return m_period->monthBox(); }
     QListWidget *list() const { return m_list; }
     QWidget *rowWidget(int row) const;
 
 public slots:
     void onResponseGetDepartmentList(qint64 companyId);
     void onResponseGetTdGstjList(const QVariant &tag, const QVariantMap &reply);
-    void currentFilterChanged(int index);
     void currentBmChanged(int index);
-    void currentYearChanged(int index);
-    void currentMonthChanged(int index);
 
 private:
     void requestStatistics(bool force);
@@ -112,10 +110,8 @@ private:
     QList<WorkHourStatBean> m_statistics;
     QHash<qint64, WorkHourStatBean> m_byMember;
     float m_maximum = -1;
-    QComboBox *m_filter;
+    CPeriodFilter *m_period;
     QComboBox *m_departments;
-    QComboBox *m_year;
-    QComboBox *m_month;
     QListWidget *m_list;
     LazyRowWidgets *m_lazy;
     DeferredWork *m_rowsWork;

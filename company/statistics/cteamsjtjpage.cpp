@@ -28,11 +28,6 @@ const char kToggleStyle[]
     = "QPushButton{background:#ffffff;color:#999999;border:1px solid #dbdbdb;%1font:12px \"微软雅黑\";}"
       "QPushButton:hover,QPushButton:checked{background:#73bbff;border:1px solid #73bbff;color:#ffffff;}";
 
-QString dayText(const QDate &day)
-{
-    return QString::asprintf("%4d-%02d-%02d", day.year(), day.month(), day.day());
-}
-
 // One counter card: the title on its colour over the white value.
 QLabel *addCard(QWidget *parent, QHBoxLayout *row, const char *name, const QString &title,
     const QString &background, const char *valueName)
@@ -225,14 +220,18 @@ void CTeamSJTJPage::onBtnMonthClicked()
     onBtnCkClicked();
 }
 
-QVariantMap CTeamSJTJPage::requestParameters() const
+DateListQuery CTeamSJTJPage::requestParameters() const
 {
-    if (m_week->isChecked())
-        return {{QStringLiteral("screenType"), QStringLiteral("2")},
-            {QStringLiteral("startDate"), dayText(m_date->weekStart())},
-            {QStringLiteral("endDate"), dayText(m_date->weekEnd())}};
-    return {{QStringLiteral("screenType"), QStringLiteral("0")},
-        {QStringLiteral("startDate"), dayText(m_date->currentDate())}};
+    DateListQuery query;
+    if (m_week->isChecked()) {
+        query.screenType = 2;
+        query.startDate = m_date->weekStart();
+        query.endDate = m_date->weekEnd();
+    } else {
+        query.screenType = 0;
+        query.startDate = m_date->currentDate();
+    }
+    return query;
 }
 
 void CTeamSJTJPage::onBtnCkClicked()

@@ -17,6 +17,7 @@
 
 #include <company/teampages/iteampage.h>
 #include <core/records/statisticsrecords.h>
+#include <data/organisation/cdepartmentmanager.h>
 
 #include <QVariantMap>
 #include <QWidget>
@@ -47,7 +48,7 @@ public:
     void activate() override;
 
     // The request parameters of the current view and date.
-    QVariantMap requestParameters() const;
+    DateListQuery requestParameters() const;
 
     QPushButton *monthButton() const { return m_month; }
     QPushButton *weekButton() const { return m_week; }

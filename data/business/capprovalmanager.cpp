@@ -39,16 +39,20 @@ QList<WorkHourRecord> readRecords(const QVariantList &list)
 
 // The headers of the two paging requests: the caller's filters, the token,
 // start and pageSize. Filter values go out as texts.
-QVariantMap pagingHeaders(const QVariantMap &params, int start, int pageSize)
+QVariantMap pagingHeaders(const ApprovalQuery &query, int start, int pageSize)
 {
-    QVariantMap headers;
-    for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
-        const QVariant &value = it.value();
-        const bool keep
-            = value.userType() == QMetaType::QVariantList || value.userType() == QMetaType::QStringList;
-        headers.insert(it.key(), keep ? value : QVariant(value.toString()));
-    }
-    headers.insert(datarequest::tokenHeaders());
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(kTaskIdKey, number(query.companyId));
+    if (query.day.isValid())
+        headers.insert(QStringLiteral("attendanceStr"), bizrequest::dayText(query.day));
+    if (query.from.isValid())
+        headers.insert(QStringLiteral("startTime"), bizrequest::dayText(query.from));
+    if (query.to.isValid())
+        headers.insert(QStringLiteral("endTime"), bizrequest::dayText(query.to));
+    if (query.recordType > 0)
+        headers.insert(QStringLiteral("recordType"), number(query.recordType));
+    if (query.memberId != 0)
+        headers.insert(QStringLiteral("memberPid"), number(query.memberId));
     headers.insert(QStringLiteral("start"), number(start));
     headers.insert(QStringLiteral("pageSize"), number(pageSize));
     return headers;
@@ -160,20 +164,20 @@ QString CApprovalManager::pageTagDay(const QVariant &tag)
     return bizrequest::tagText(tag, "attendanceStr");
 }
 
-void CApprovalManager::requestFindPageMyApproval(const QVariantMap &params, int start, int pageSize)
+void CApprovalManager::requestFindPageMyApproval(const ApprovalQuery &query, int start, int pageSize)
 {
-    const qint64 company = bizrequest::toId(params.value(kTaskIdKey));
+    const qint64 company = query.companyId;
     m_latestApprovalRequest.insert(company, ++m_approvalRequests);
     const QVariantMap tag {
         {QStringLiteral("company"), company}, {QStringLiteral("request"), m_approvalRequests}};
     datarequest::post(MethodType_FindMyApproval, tag, g_url_taskMemberService_findPageMyApproval,
-        pagingHeaders(params, start, pageSize));
+        pagingHeaders(query, start, pageSize));
 }
 
-void CApprovalManager::requestFindPageMyInitiateApproval(const QVariantMap &params, int start, int pageSize)
+void CApprovalManager::requestFindPageMyInitiateApproval(const ApprovalQuery &query, int start, int pageSize)
 {
-    datarequest::post(MethodType_FindMyInitiateApproval, bizrequest::toId(params.value(kTaskIdKey)),
-        g_url_taskMemberService_findPageMyInitiateApproval, pagingHeaders(params, start, pageSize));
+    datarequest::post(MethodType_FindMyInitiateApproval, query.companyId,
+        g_url_taskMemberService_findPageMyInitiateApproval, pagingHeaders(query, start, pageSize));
 }
 
 void CApprovalManager::requestGetMyApprovalDates(qint64 taskId, int year, int month)

@@ -25,6 +25,18 @@
 #include <QVariant>
 #include <QVariantMap>
 
+// The filters of a list of work-hour approvals: the company, and what the
+// page narrows it to. Unset filters are not sent.
+struct ApprovalQuery
+{
+    qint64 companyId = 0; // "taskId"; the key of the answer
+    QDate day; // "attendanceStr": the records of one day
+    QDate from; // "startTime" and "endTime": the records of a range of days
+    QDate to;
+    int recordType = 0; // a state; 0 for every state
+    qint64 memberId = 0; // "memberPid": one member's records; 0 for all
+};
+
 class CApprovalManager : public QObject
 {
     Q_OBJECT
@@ -44,10 +56,10 @@ public:
     void requestFindPageTaskRecord(qint64 taskId, const QString &attendanceStr, int isApproval);
     static qint64 pageTagOwner(const QVariant &tag);
     static QString pageTagDay(const QVariant &tag);
-    // params: the page's filters with "taskId" (the key of the answer; 0 when
-    // absent), sent as headers with "start" and "pageSize".
-    void requestFindPageMyApproval(const QVariantMap &params, int start, int pageSize);
-    void requestFindPageMyInitiateApproval(const QVariantMap &params, int start, int pageSize);
+    // The query's filters go as headers with "start" and "pageSize"; the
+    // answer is kept under the query's company.
+    void requestFindPageMyApproval(const ApprovalQuery &query, int start, int pageSize);
+    void requestFindPageMyInitiateApproval(const ApprovalQuery &query, int start, int pageSize);
     void requestGetMyApprovalDates(qint64 taskId, int year, int month);
     // recordType 2 approves, 3 rejects every listed record.
     void requestUpdateRecordType(const QList<qint64> &recordIds, int recordType);

@@ -2,8 +2,10 @@
 
 #include <core/constants.h>
 #include <core/cwebservice.h>
+#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/serviceurls.h>
+#include <data/dataconstants.h>
 #include <data/datarequest.h>
 #include <data/organisation/cusermanager.h>
 
@@ -59,59 +61,78 @@ void CDocumentBase::requestFolderByParent(qint64 arcType)
 
 void CDocumentBase::requestMergeRecords(qint64) { }
 void CDocumentBase::requestShareFirstLevel(int) { }
-void CDocumentBase::uploadLocalFiles(const QVariant &) { }
-void CDocumentBase::coverFiles(const QVariant &) { }
-void CDocumentBase::keepBothFiles(const QVariant &) { }
-void CDocumentBase::saveSpaceDocuments(const QVariant &) { }
-void CDocumentBase::createFolder(const QVariant &) { }
+void CDocumentBase::uploadLocalFiles(const UploadFilesRequest &) { }
+void CDocumentBase::coverFiles(const SameNameFilesRequest &) { }
+void CDocumentBase::keepBothFiles(const SameNameFilesRequest &) { }
+void CDocumentBase::saveSpaceDocuments(const SpaceDocumentRequest &) { }
+void CDocumentBase::createFolder(const NewFolderRequest &) { }
 
-void CDocumentBase::createTypedFolder(const QVariant &params)
+QVariant CDocumentBase::idTexts(const QList<qint64> &ids)
 {
-    if (params.userType() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap map = params.toMap();
-    QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("arcType"), map.value(QStringLiteral("arcType")).toString());
-    headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")).toString());
-    headers.insert(QStringLiteral("title"), map.value(QStringLiteral("title")).toString());
-    datarequest::post(MethodType_CreateFile, params, g_url_taskService_createTaskArc, headers);
+    QVariant texts;
+    toIdVariantList(ids, texts);
+    return texts;
 }
 
-void CDocumentBase::renameDocument(const QVariant &params)
+QVariantMap CDocumentBase::sameNameIds(const SameNameFilesRequest &request)
 {
-    if (params.userType() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap map = params.toMap();
+    return {{QStringLiteral("arcIds"), idTexts(request.arcIds)},
+        {QStringLiteral("spaceFileIds"), idTexts(request.spaceFileIds)}};
+}
+
+void CDocumentBase::overwrite(const QString &url, const SameNameFilesRequest &request)
+{
+    datarequest::post(MethodType_OverridDocument, guidTag(request.guid), url, datarequest::tokenHeaders(),
+        sameNameIds(request));
+}
+
+void CDocumentBase::deleteIds(int type, const QString &url, const QList<qint64> &ids)
+{
+    const QVariant idList = idTexts(ids);
+    datarequest::post(type, idList, url, datarequest::tokenHeaders(), idList);
+}
+
+// The tag is the request itself, under the keys the refusal's readers know.
+void CDocumentBase::createTypedFolder(const NewFileRequest &request)
+{
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("Id")).toLongLong()));
-    headers.insert(QStringLiteral("title"), map.value(QStringLiteral("Name")).toString());
-    headers.insert(QStringLiteral("parentId"), decimal(map.value(QStringLiteral("parentId")).toLongLong()));
+    headers.insert(QStringLiteral("arcType"), request.arcType);
+    headers.insert(QStringLiteral("parentId"), decimal(request.parentId));
+    headers.insert(QStringLiteral("title"), request.title);
+    const QVariantMap tag {{kTaskIdKey, request.taskId}, {QStringLiteral("parentId"), request.parentId},
+        {QStringLiteral("title"), request.title}, {QStringLiteral("arcType"), request.arcType}};
+    datarequest::post(MethodType_CreateFile, tag, g_url_taskService_createTaskArc, headers);
+}
+
+void CDocumentBase::renameDocument(const RenameRequest &request)
+{
+    QVariantMap headers = datarequest::tokenHeaders();
+    headers.insert(QStringLiteral("arcId"), decimal(request.arcId));
+    headers.insert(QStringLiteral("title"), request.title);
+    headers.insert(QStringLiteral("parentId"), decimal(request.parentId));
     QVariantMap tag = headers;
     tag.insert(kTypeKey, int(MethodType_ReNameDocument));
     datarequest::post(MethodType_ReNameDocument, tag, g_url_taskService_updateTaskArcTitle, headers);
 }
 
-void CDocumentBase::setAuditState(const QVariant &) { }
-void CDocumentBase::setLockState(const QVariant &) { }
+void CDocumentBase::setAuditState(const AuditRequest &) { }
+void CDocumentBase::setLockState(qint64, bool) { }
 
-void CDocumentBase::setColorTag(const QVariant &params)
+void CDocumentBase::setColorTag(qint64 arcId, int colourTag)
 {
-    if (params.userType() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("arcId"), map.value(QStringLiteral("arcId")));
-    headers.insert(QStringLiteral("tag"), map.value(QStringLiteral("tag")));
+    headers.insert(QStringLiteral("arcId"), decimal(arcId));
+    headers.insert(QStringLiteral("tag"), decimal(colourTag));
     QVariantMap tag = headers;
     tag.insert(kTypeKey, int(MethodType_UpdateFileColorTag));
     datarequest::post(MethodType_UpdateFileColorTag, tag, g_url_knowledgeService_updateArcTag, headers);
 }
 
-void CDocumentBase::sendToMainProject(const QVariant &) { }
-void CDocumentBase::shareDocuments(const QVariant &) { }
-void CDocumentBase::cancelShare(const QVariant &) { }
-void CDocumentBase::moveDocuments(const QVariant &) { }
-void CDocumentBase::deleteForever(const QVariant &) { }
+void CDocumentBase::sendToMainProject(const SendDocumentsRequest &) { }
+void CDocumentBase::shareDocuments(const SendDocumentsRequest &) { }
+void CDocumentBase::cancelShare(const QList<qint64> &) { }
+void CDocumentBase::moveDocuments(const MoveRequest &) { }
+void CDocumentBase::deleteForever(const QList<qint64> &) { }
 void CDocumentBase::deleteDocuments(qint64, const QList<qint64> &) { }
 void CDocumentBase::clearRecycleBin(qint64) { }
 
@@ -135,29 +156,28 @@ void CDocumentBase::requestRecycleBin(
     datarequest::postToKindUrl(type, headers, headers);
 }
 
-void CDocumentBase::requestVersionList(const QVariant &params)
+void CDocumentBase::requestVersionList(qint64 arcId)
 {
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    const qint64 arcId = map.value(QStringLiteral("arcId")).toLongLong();
     headers.insert(QStringLiteral("arcId"), decimal(arcId));
     // The tag names the document, so that a failure reaches its dialog.
     datarequest::post(MethodType_GetDocVersion, QVariantMap {{QStringLiteral("arcId"), arcId}},
         g_url_taskService_findArcVersion_GetDocVersion, headers);
 }
 
-void CDocumentBase::restoreVersion(const QVariant &params)
+// The tag names document and version, which the answer removes from the list.
+void CDocumentBase::restoreVersion(qint64 arcId, qint64 versionId)
 {
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("versionId"), decimal(map.value(QStringLiteral("versionId")).toLongLong()));
-    headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("arcId")).toLongLong()));
+    headers.insert(QStringLiteral("versionId"), decimal(versionId));
+    headers.insert(QStringLiteral("arcId"), decimal(arcId));
+    const QVariantMap tag {{QStringLiteral("arcId"), arcId}, {QStringLiteral("versionId"), versionId}};
     datarequest::post(
-        MethodType_DeleteDocVersion, params, g_url_taskService_findArcVersion_DeleteDocVersion, headers);
+        MethodType_DeleteDocVersion, tag, g_url_taskService_findArcVersion_DeleteDocVersion, headers);
 }
 
-void CDocumentBase::loadMoreProjects(const QVariant &) { }
-void CDocumentBase::loadMoreTeamProjects(const QVariant &) { }
-void CDocumentBase::setPermission(const QVariant &) { }
-void CDocumentBase::requestPermission(const QVariant &) { }
-void CDocumentBase::copyToMyDrive(const QVariant &) { }
+void CDocumentBase::loadMoreProjects() { }
+void CDocumentBase::loadMoreTeamProjects() { }
+void CDocumentBase::setPermission(const PermissionRequest &) { }
+void CDocumentBase::requestPermission(qint64) { }
+void CDocumentBase::copyToMyDrive(const UploadFilesRequest &) { }

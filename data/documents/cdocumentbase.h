@@ -20,6 +20,8 @@
 // No request logs its tag or headers.
 #pragma once
 
+#include <data/documents/documentrequests.h>
+
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -50,33 +52,35 @@ public:
     virtual void requestMergeRecords(qint64 taskId);
     virtual void requestShareFirstLevel(int which);
 
-    // Changes; `params` holds a QVariantMap with the keys each kind reads.
-    virtual void uploadLocalFiles(const QVariant &params);
-    virtual void coverFiles(const QVariant &params);
-    virtual void keepBothFiles(const QVariant &params);
-    virtual void saveSpaceDocuments(const QVariant &params);
-    virtual void createFolder(const QVariant &params);
-    virtual void createTypedFolder(const QVariant &params);
-    virtual void renameDocument(const QVariant &params);
-    virtual void setAuditState(const QVariant &params);
-    virtual void setLockState(const QVariant &params);
-    virtual void setColorTag(const QVariant &params);
-    virtual void sendToMainProject(const QVariant &params);
-    virtual void shareDocuments(const QVariant &params);
-    virtual void cancelShare(const QVariant &params);
-    virtual void moveDocuments(const QVariant &params);
-    virtual void deleteForever(const QVariant &params);
+    // Changes from typed requests (documentrequests.h).
+    virtual void uploadLocalFiles(const UploadFilesRequest &request);
+    virtual void coverFiles(const SameNameFilesRequest &request);
+    virtual void keepBothFiles(const SameNameFilesRequest &request);
+    virtual void saveSpaceDocuments(const SpaceDocumentRequest &request);
+    virtual void createFolder(const NewFolderRequest &request);
+    virtual void createTypedFolder(const NewFileRequest &request);
+    virtual void renameDocument(const RenameRequest &request);
+    virtual void setAuditState(const AuditRequest &request);
+    virtual void setLockState(qint64 arcId, bool lock);
+    virtual void setColorTag(qint64 arcId, int tag);
+    virtual void sendToMainProject(const SendDocumentsRequest &request);
+    virtual void shareDocuments(const SendDocumentsRequest &request);
+    virtual void cancelShare(const QList<qint64> &shareIds);
+    virtual void moveDocuments(const MoveRequest &request);
+    virtual void deleteForever(const QList<qint64> &ids);
     virtual void deleteDocuments(qint64 taskId, const QList<qint64> &ids);
     virtual void clearRecycleBin(qint64 taskId);
     virtual void requestRecycleBin(
         qint64 taskId, const QStringList &sortFields, bool isFolderPriority, int start, int pageSize);
-    virtual void requestVersionList(const QVariant &params);
-    virtual void restoreVersion(const QVariant &params);
-    virtual void loadMoreProjects(const QVariant &params);
-    virtual void loadMoreTeamProjects(const QVariant &params);
-    virtual void setPermission(const QVariant &params);
-    virtual void requestPermission(const QVariant &params);
-    virtual void copyToMyDrive(const QVariant &params);
+    virtual void requestVersionList(qint64 arcId);
+    virtual void restoreVersion(qint64 arcId, qint64 versionId);
+    virtual void loadMoreProjects();
+    virtual void loadMoreTeamProjects();
+    virtual void setPermission(const PermissionRequest &request);
+    virtual void requestPermission(qint64 arcId);
+    // A file uploaded for the moment (a head picture), kept apart from the
+    // drive's folders until it is kept for good.
+    virtual void copyToMyDrive(const UploadFilesRequest &request);
 
 protected:
     CDocumentBase() = default;
@@ -85,8 +89,22 @@ protected:
     // CWebService::callUploadFile.
     static void upload(
         int type, const QVariant &tag, const QString &url, const QVariantMap &headers, const QVariant &body);
+    // The two id lists of a same-name decision ("arcIds", "spaceFileIds").
+    static QVariantMap sameNameIds(const SameNameFilesRequest &request);
+    // Overwrites the documents through `url`, the lists in a JSON body; the
+    // answer comes as an upload's, tagged by the guid.
+    static void overwrite(const QString &url, const SameNameFilesRequest &request);
+    // Deletes for good: the ids as decimal texts are both the body and the tag.
+    static void deleteIds(int type, const QString &url, const QList<qint64> &ids);
     // Decimal text of a number, as the service reads numbers in headers.
     static QString decimal(qint64 value) { return QString::number(value); }
+    // The ids as a list of decimal texts, as the service reads id lists.
+    static QVariant idTexts(const QList<qint64> &ids);
+    // The call tag of a transfer's guid: none for an empty guid.
+    // The local files of an upload, one part each.
+    static QVariant partsOf(const QStringList &paths) { return QVariantList(paths.cbegin(), paths.cend()); }
+    static QVariant guidTag(const QString &guid) { return guid.isEmpty() ? QVariant() : QVariant(guid); }
+    static QString flagText(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
     // "true" or "false" for a params value read as an int.
     static QString flagText(const QVariant &value)
     {

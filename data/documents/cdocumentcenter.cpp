@@ -270,79 +270,79 @@ void CDocumentCenter::requestShareFirstLevel(int kind, int which)
     ORV_DISPATCH(requestShareFirstLevel(which))
 }
 
-void CDocumentCenter::uploadLocalFiles(int kind, const QVariant &params)
+void CDocumentCenter::uploadLocalFiles(int kind, const UploadFilesRequest &request)
 {
-    ORV_DISPATCH(uploadLocalFiles(params))
+    ORV_DISPATCH(uploadLocalFiles(request))
 }
 
-void CDocumentCenter::coverFiles(int kind, const QVariant &params)
+void CDocumentCenter::coverFiles(int kind, const SameNameFilesRequest &request)
 {
-    ORV_DISPATCH(coverFiles(params))
+    ORV_DISPATCH(coverFiles(request))
 }
 
-void CDocumentCenter::keepBothFiles(int kind, const QVariant &params)
+void CDocumentCenter::keepBothFiles(int kind, const SameNameFilesRequest &request)
 {
-    ORV_DISPATCH(keepBothFiles(params))
+    ORV_DISPATCH(keepBothFiles(request))
 }
 
-void CDocumentCenter::saveSpaceDocuments(int kind, const QVariant &params)
+void CDocumentCenter::saveSpaceDocuments(int kind, const SpaceDocumentRequest &request)
 {
-    ORV_DISPATCH(saveSpaceDocuments(params))
+    ORV_DISPATCH(saveSpaceDocuments(request))
 }
 
-void CDocumentCenter::createFolder(int kind, const QVariant &params)
+void CDocumentCenter::createFolder(int kind, const NewFolderRequest &request)
 {
-    ORV_DISPATCH(createFolder(params))
+    ORV_DISPATCH(createFolder(request))
 }
 
-void CDocumentCenter::createTypedFolder(int kind, const QVariant &params)
+void CDocumentCenter::createTypedFolder(int kind, const NewFileRequest &request)
 {
-    ORV_DISPATCH(createTypedFolder(params))
+    ORV_DISPATCH(createTypedFolder(request))
 }
 
-void CDocumentCenter::renameDocument(int kind, const QVariant &params)
+void CDocumentCenter::renameDocument(int kind, const RenameRequest &request)
 {
-    ORV_DISPATCH(renameDocument(params))
+    ORV_DISPATCH(renameDocument(request))
 }
 
-void CDocumentCenter::setAuditState(int kind, const QVariant &params)
+void CDocumentCenter::setAuditState(int kind, const AuditRequest &request)
 {
-    ORV_DISPATCH(setAuditState(params))
+    ORV_DISPATCH(setAuditState(request))
 }
 
-void CDocumentCenter::setLockState(int kind, const QVariant &params)
+void CDocumentCenter::setLockState(int kind, qint64 arcId, bool lock)
 {
-    ORV_DISPATCH(setLockState(params))
+    ORV_DISPATCH(setLockState(arcId, lock))
 }
 
-void CDocumentCenter::setColorTag(int kind, const QVariant &params)
+void CDocumentCenter::setColorTag(int kind, qint64 arcId, int tag)
 {
-    ORV_DISPATCH(setColorTag(params))
+    ORV_DISPATCH(setColorTag(arcId, tag))
 }
 
-void CDocumentCenter::sendToMainProject(int kind, const QVariant &params)
+void CDocumentCenter::sendToMainProject(int kind, const SendDocumentsRequest &request)
 {
-    ORV_DISPATCH(sendToMainProject(params))
+    ORV_DISPATCH(sendToMainProject(request))
 }
 
-void CDocumentCenter::shareDocuments(int kind, const QVariant &params)
+void CDocumentCenter::shareDocuments(int kind, const SendDocumentsRequest &request)
 {
-    ORV_DISPATCH(shareDocuments(params))
+    ORV_DISPATCH(shareDocuments(request))
 }
 
-void CDocumentCenter::cancelShare(int kind, const QVariant &params)
+void CDocumentCenter::cancelShare(int kind, const QList<qint64> &shareIds)
 {
-    ORV_DISPATCH(cancelShare(params))
+    ORV_DISPATCH(cancelShare(shareIds))
 }
 
-void CDocumentCenter::moveDocuments(int kind, const QVariant &params)
+void CDocumentCenter::moveDocuments(int kind, const MoveRequest &request)
 {
-    ORV_DISPATCH(moveDocuments(params))
+    ORV_DISPATCH(moveDocuments(request))
 }
 
-void CDocumentCenter::deleteForever(int kind, const QVariant &params)
+void CDocumentCenter::deleteForever(int kind, const QList<qint64> &ids)
 {
-    ORV_DISPATCH(deleteForever(params))
+    ORV_DISPATCH(deleteForever(ids))
 }
 
 void CDocumentCenter::deleteDocuments(int kind, qint64 taskId, const QList<qint64> &ids)
@@ -361,42 +361,55 @@ void CDocumentCenter::requestRecycleBin(
     ORV_DISPATCH(requestRecycleBin(taskId, sortFields, isFolderPriority, start, pageSize))
 }
 
-void CDocumentCenter::requestVersionList(int kind, const QVariant &params)
+void CDocumentCenter::requestVersionList(int kind, qint64 arcId)
 {
-    ORV_DISPATCH(requestVersionList(params))
+    ORV_DISPATCH(requestVersionList(arcId))
 }
 
-void CDocumentCenter::restoreVersion(int kind, const QVariant &params)
+void CDocumentCenter::restoreVersion(int kind, qint64 arcId, qint64 versionId)
 {
-    ORV_DISPATCH(restoreVersion(params))
+    ORV_DISPATCH(restoreVersion(arcId, versionId))
 }
 
-void CDocumentCenter::loadMoreProjects(int kind, const QVariant &params)
+void CDocumentCenter::loadMoreProjects(int kind)
 {
-    ORV_DISPATCH(loadMoreProjects(params))
+    ORV_DISPATCH(loadMoreProjects())
 }
 
-void CDocumentCenter::loadMoreTeamProjects(int kind, const QVariant &params)
+void CDocumentCenter::loadMoreTeamProjects(int kind)
 {
-    ORV_DISPATCH(loadMoreTeamProjects(params))
+    ORV_DISPATCH(loadMoreTeamProjects())
 }
 
-void CDocumentCenter::setPermission(int kind, const QVariant &params)
+void CDocumentCenter::setPermission(int kind, const PermissionRequest &request)
 {
-    ORV_DISPATCH(setPermission(params))
+    ORV_DISPATCH(setPermission(request))
 }
 
-void CDocumentCenter::requestPermission(int kind, const QVariant &params)
+void CDocumentCenter::requestPermission(int kind, qint64 arcId)
 {
-    ORV_DISPATCH(requestPermission(params))
+    ORV_DISPATCH(requestPermission(arcId))
 }
 
-void CDocumentCenter::copyToMyDrive(int kind, const QVariant &params)
+void CDocumentCenter::copyToMyDrive(int kind, const UploadFilesRequest &request)
 {
-    ORV_DISPATCH(copyToMyDrive(params))
+    ORV_DISPATCH(copyToMyDrive(request))
 }
 
 #undef ORV_DISPATCH
+
+bool CDocumentCenter::renameInFolder(int kind, qint64 arcId, const QString &title)
+{
+    DocumentNode node;
+    if (!findFile(arcId, node, false))
+        return false;
+    RenameRequest request;
+    request.arcId = arcId;
+    request.title = title;
+    request.parentId = node.record.parentId;
+    renameDocument(kind, request);
+    return true;
+}
 
 // ----------------------------------------------------------------- paging
 

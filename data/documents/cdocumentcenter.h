@@ -25,6 +25,7 @@
 #pragma once
 
 #include <core/records/documentrecords.h>
+#include <data/documents/documentrequests.h>
 #include <data/documents/ifileprovider.h>
 
 #include <QList>
@@ -94,32 +95,35 @@ public:
     void requestProjectFolderDocuments(int kind, qint64 taskId, qint64 parentId, int start, int pageSize);
     void requestMergeRecords(int kind, qint64 taskId);
     void requestShareFirstLevel(int kind, int which);
-    void uploadLocalFiles(int kind, const QVariant &params);
-    void coverFiles(int kind, const QVariant &params);
-    void keepBothFiles(int kind, const QVariant &params);
-    void saveSpaceDocuments(int kind, const QVariant &params);
-    void createFolder(int kind, const QVariant &params);
-    void createTypedFolder(int kind, const QVariant &params);
-    void renameDocument(int kind, const QVariant &params);
-    void setAuditState(int kind, const QVariant &params);
-    void setLockState(int kind, const QVariant &params);
-    void setColorTag(int kind, const QVariant &params);
-    void sendToMainProject(int kind, const QVariant &params);
-    void shareDocuments(int kind, const QVariant &params);
-    void cancelShare(int kind, const QVariant &params);
-    void moveDocuments(int kind, const QVariant &params);
-    void deleteForever(int kind, const QVariant &params);
+    void uploadLocalFiles(int kind, const UploadFilesRequest &request);
+    void coverFiles(int kind, const SameNameFilesRequest &request);
+    void keepBothFiles(int kind, const SameNameFilesRequest &request);
+    void saveSpaceDocuments(int kind, const SpaceDocumentRequest &request);
+    void createFolder(int kind, const NewFolderRequest &request);
+    void createTypedFolder(int kind, const NewFileRequest &request);
+    void renameDocument(int kind, const RenameRequest &request);
+    // Renames a cached document in the folder the cache knows it in; false,
+    // with nothing sent, when the hub holds no such document.
+    bool renameInFolder(int kind, qint64 arcId, const QString &title);
+    void setAuditState(int kind, const AuditRequest &request);
+    void setLockState(int kind, qint64 arcId, bool lock);
+    void setColorTag(int kind, qint64 arcId, int tag);
+    void sendToMainProject(int kind, const SendDocumentsRequest &request);
+    void shareDocuments(int kind, const SendDocumentsRequest &request);
+    void cancelShare(int kind, const QList<qint64> &shareIds);
+    void moveDocuments(int kind, const MoveRequest &request);
+    void deleteForever(int kind, const QList<qint64> &ids);
     void deleteDocuments(int kind, qint64 taskId, const QList<qint64> &ids);
     void clearRecycleBin(int kind, qint64 taskId);
     void requestRecycleBin(int kind, qint64 taskId, const QStringList &sortFields, bool isFolderPriority,
         int start, int pageSize);
-    void requestVersionList(int kind, const QVariant &params);
-    void restoreVersion(int kind, const QVariant &params);
-    void loadMoreProjects(int kind, const QVariant &params);
-    void loadMoreTeamProjects(int kind, const QVariant &params);
-    void setPermission(int kind, const QVariant &params);
-    void requestPermission(int kind, const QVariant &params);
-    void copyToMyDrive(int kind, const QVariant &params);
+    void requestVersionList(int kind, qint64 arcId);
+    void restoreVersion(int kind, qint64 arcId, qint64 versionId);
+    void loadMoreProjects(int kind);
+    void loadMoreTeamProjects(int kind);
+    void setPermission(int kind, const PermissionRequest &request);
+    void requestPermission(int kind, qint64 arcId);
+    void copyToMyDrive(int kind, const UploadFilesRequest &request);
 
     // Paging: the next page starts at the number of children already loaded.
     bool hasMoreChildren(int kind, qint64 folderId);

@@ -20,85 +20,72 @@ void CMyDocument::openFolder(qint64 id)
         CDocumentBase::requestFolderByParent(id);
 }
 
-void CMyDocument::uploadLocalFiles(const QVariant &params)
+void CMyDocument::uploadLocalFiles(const UploadFilesRequest &request)
 {
-    if (params.userType() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")));
-    if (map.contains(QStringLiteral("isFolder")))
-        headers.insert(QStringLiteral("isFolder"), flagText(map.value(QStringLiteral("isFolder"))));
-    upload(MethodType_UpLoadDocument, map.value(QStringLiteral("guid")),
-        g_url_knowledgeService_uploadSaveFile, headers, map.value(QStringLiteral("param")));
+    headers.insert(QStringLiteral("parentId"), decimal(request.parentId));
+    headers.insert(QStringLiteral("isFolder"), flagText(request.isFolder));
+    upload(MethodType_UpLoadDocument, guidTag(request.guid), g_url_knowledgeService_uploadSaveFile, headers,
+        partsOf(request.paths));
 }
 
 // An upload that collides with a drive document is resolved only by
 // overwriting; the drive has no keep-both request.
-void CMyDocument::coverFiles(const QVariant &params)
+void CMyDocument::coverFiles(const SameNameFilesRequest &request)
 {
-    const QVariantMap map = params.toMap();
-    QVariantMap body;
-    body.insert(QStringLiteral("arcIds"), map.value(QStringLiteral("arcIds")));
-    body.insert(QStringLiteral("spaceFileIds"), map.value(QStringLiteral("spaceFileIds")));
-    datarequest::post(MethodType_OverridDocument, map.value(QStringLiteral("guid")),
-        g_url_knowledgeService_overridArc, datarequest::tokenHeaders(), body);
+    overwrite(g_url_knowledgeService_overridArc, request);
 }
 
-void CMyDocument::saveSpaceDocuments(const QVariant &params)
+void CMyDocument::saveSpaceDocuments(const SpaceDocumentRequest &request)
 {
-    static const char *const keys[] = {"parentId", "title", "aType", "resource", "downloadLevel",
-        "downloadScore", "remarks", "ownerTypes", "sizes"};
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    for (const char *key : keys)
-        headers.insert(QLatin1String(key), map.value(QLatin1String(key)));
-    datarequest::post(MethodType_SaveSpaceDocument, map.value(QStringLiteral("guid")),
-        g_url_knowledgeService_arcAddFile, headers);
+    headers.insert(QStringLiteral("parentId"), decimal(request.parentId));
+    headers.insert(QStringLiteral("title"), request.title);
+    headers.insert(QStringLiteral("aType"), decimal(request.aType));
+    headers.insert(QStringLiteral("resource"), decimal(request.resource));
+    headers.insert(QStringLiteral("downloadLevel"), decimal(request.downloadLevel));
+    headers.insert(QStringLiteral("downloadScore"), decimal(request.downloadScore));
+    headers.insert(QStringLiteral("remarks"), request.remarks);
+    headers.insert(QStringLiteral("ownerTypes"), decimal(request.ownerTypes));
+    headers.insert(QStringLiteral("sizes"), decimal(request.sizes));
+    datarequest::post(
+        MethodType_SaveSpaceDocument, guidTag(request.guid), g_url_knowledgeService_arcAddFile, headers);
 }
 
-void CMyDocument::createFolder(const QVariant &params)
+// The tag is the parent's decimal text, as the drive's folder answers name it.
+void CMyDocument::createFolder(const NewFolderRequest &request)
 {
-    if (params.userType() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("ownerType"), map.value(QStringLiteral("ownerType")).toString());
-    const QString parentId = map.value(QStringLiteral("parentId")).toString();
+    headers.insert(QStringLiteral("ownerType"), decimal(request.ownerType));
+    const QString parentId = decimal(request.parentId);
     headers.insert(QStringLiteral("parentId"), parentId);
-    headers.insert(QStringLiteral("title"), map.value(QStringLiteral("title")).toString());
+    headers.insert(QStringLiteral("title"), request.name);
     datarequest::post(MethodType_MyDocCreateFolder, parentId, g_url_knowledgeService_addArc, headers);
 }
 
-void CMyDocument::renameDocument(const QVariant &params)
+void CMyDocument::renameDocument(const RenameRequest &request)
 {
-    if (params.userType() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("parentId"), decimal(map.value(QStringLiteral("parentId")).toLongLong()));
-    headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("Id")).toLongLong()));
-    headers.insert(QStringLiteral("title"), map.value(QStringLiteral("Name")).toString());
+    headers.insert(QStringLiteral("parentId"), decimal(request.parentId));
+    headers.insert(QStringLiteral("arcId"), decimal(request.arcId));
+    headers.insert(QStringLiteral("title"), request.title);
     QVariantMap tag = headers;
     tag.insert(kTypeKey, int(MethodType_MineReNameDocument));
     datarequest::post(MethodType_MineReNameDocument, tag, g_url_knowledgeService_updateArcTitle, headers);
 }
 
 // Tag 1 tells a drive move from a project move (tag 0) in the answer.
-void CMyDocument::moveDocuments(const QVariant &params)
+void CMyDocument::moveDocuments(const MoveRequest &request)
 {
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")));
-    datarequest::post(MethodType_MoveDocument, 1, g_url_knowledgeService_arcMoveFile, headers,
-        map.value(QStringLiteral("ids")));
+    headers.insert(QStringLiteral("parentId"), decimal(request.parentId));
+    datarequest::post(
+        MethodType_MoveDocument, 1, g_url_knowledgeService_arcMoveFile, headers, idTexts(request.ids));
 }
 
-void CMyDocument::deleteForever(const QVariant &params)
+void CMyDocument::deleteForever(const QList<qint64> &ids)
 {
-    const QVariant ids = params.toMap().value(QStringLiteral("taskArcIds"));
-    datarequest::post(MethodType_DeleteDocument, ids, g_url_knowledgeService_deleteArcById,
-        datarequest::tokenHeaders(), ids);
+    deleteIds(MethodType_DeleteDocument, g_url_knowledgeService_deleteArcById, ids);
 }
 
 // The personal bin has no task id; the ids go as a JSON array of decimal texts.
@@ -116,11 +103,8 @@ void CMyDocument::clearRecycleBin(qint64)
 }
 
 // Answered on signal_response_tempuploadminedoc to the asking page.
-void CMyDocument::copyToMyDrive(const QVariant &params)
+void CMyDocument::copyToMyDrive(const UploadFilesRequest &request)
 {
-    if (params.userType() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap map = params.toMap();
-    upload(MethodType_TempULDocument, map.value(QStringLiteral("guid")), g_url_spaceService_uploadFile,
-        datarequest::tokenHeaders(), map.value(QStringLiteral("param")));
+    upload(MethodType_TempULDocument, guidTag(request.guid), g_url_spaceService_uploadFile,
+        datarequest::tokenHeaders(), partsOf(request.paths));
 }

@@ -20,14 +20,14 @@ public:
     CMyDocument();
 
     void openFolder(qint64 id) override;
-    void uploadLocalFiles(const QVariant &params) override;
-    void coverFiles(const QVariant &params) override;
-    void saveSpaceDocuments(const QVariant &params) override;
-    void createFolder(const QVariant &params) override;
-    void renameDocument(const QVariant &params) override;
-    void moveDocuments(const QVariant &params) override;
-    void deleteForever(const QVariant &params) override;
+    void uploadLocalFiles(const UploadFilesRequest &request) override;
+    void coverFiles(const SameNameFilesRequest &request) override;
+    void saveSpaceDocuments(const SpaceDocumentRequest &request) override;
+    void createFolder(const NewFolderRequest &request) override;
+    void renameDocument(const RenameRequest &request) override;
+    void moveDocuments(const MoveRequest &request) override;
+    void deleteForever(const QList<qint64> &ids) override;
     void deleteDocuments(qint64 taskId, const QList<qint64> &ids) override;
     void clearRecycleBin(qint64 taskId) override;
-    void copyToMyDrive(const QVariant &params) override;
+    void copyToMyDrive(const UploadFilesRequest &request) override;
 };

@@ -45,105 +45,93 @@ void CProjectDocument::requestMergeRecords(qint64 taskId)
     datarequest::post(MethodType_GetProjectCombineDocument, 0, g_url_taskService_findTaskArcMerged, headers);
 }
 
-void CProjectDocument::uploadLocalFiles(const QVariant &params)
+// "isReadOnly" goes only for a read-only upload.
+void CProjectDocument::uploadLocalFiles(const UploadFilesRequest &request)
 {
-    if (params.userType() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("taskId"), map.value(QStringLiteral("taskId")).toString());
-    headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")).toString());
-    if (map.contains(QStringLiteral("isFolder")))
-        headers.insert(QStringLiteral("isFolder"), flagText(map.value(QStringLiteral("isFolder"))));
-    if (map.contains(QStringLiteral("isReadOnly")))
-        headers.insert(QStringLiteral("isReadOnly"), flagText(map.value(QStringLiteral("isReadOnly"))));
-    upload(MethodType_UpLoadDocument, map.value(QStringLiteral("guid")), g_url_taskService_uploadTaskArc,
-        headers, map.value(QStringLiteral("param")));
+    headers.insert(QStringLiteral("taskId"), decimal(request.taskId));
+    headers.insert(QStringLiteral("parentId"), decimal(request.parentId));
+    headers.insert(QStringLiteral("isFolder"), flagText(request.isFolder));
+    if (request.readOnly)
+        headers.insert(QStringLiteral("isReadOnly"), flagText(true));
+    upload(MethodType_UpLoadDocument, guidTag(request.guid), g_url_taskService_uploadTaskArc, headers,
+        partsOf(request.paths));
 }
 
 // Overwriting sends the ids as a JSON body; keeping both sends them as
 // headers to a path of its own. Both answer as an upload, tagged by the
 // transfer's guid.
-void CProjectDocument::coverFiles(const QVariant &params)
+void CProjectDocument::coverFiles(const SameNameFilesRequest &request)
 {
-    const QVariantMap map = params.toMap();
-    QVariantMap body;
-    body.insert(QStringLiteral("arcIds"), map.value(QStringLiteral("arcIds")));
-    body.insert(QStringLiteral("spaceFileIds"), map.value(QStringLiteral("spaceFileIds")));
-    datarequest::post(MethodType_OverridDocument, map.value(QStringLiteral("guid")),
-        g_url_taskService_overridTaskArc, datarequest::tokenHeaders(), body);
+    overwrite(g_url_taskService_overridTaskArc, request);
 }
 
-void CProjectDocument::keepBothFiles(const QVariant &params)
+void CProjectDocument::keepBothFiles(const SameNameFilesRequest &request)
 {
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("arcIds"), map.value(QStringLiteral("arcIds")));
-    headers.insert(QStringLiteral("spaceFileIds"), map.value(QStringLiteral("spaceFileIds")));
-    datarequest::post(MethodType_RenameProjectDoc, map.value(QStringLiteral("guid")),
-        g_url_taskService_overridTaskArc4Rename, headers);
+    headers.insert(sameNameIds(request));
+    datarequest::post(
+        MethodType_RenameProjectDoc, guidTag(request.guid), g_url_taskService_overridTaskArc4Rename, headers);
 }
 
-void CProjectDocument::createFolder(const QVariant &params)
+void CProjectDocument::createFolder(const NewFolderRequest &request)
 {
-    if (params.userType() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("taskId"), map.value(QStringLiteral("taskId")).toString());
-    headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")).toString());
-    headers.insert(QStringLiteral("folder"), map.value(QStringLiteral("folder")).toString());
+    headers.insert(QStringLiteral("taskId"), decimal(request.taskId));
+    headers.insert(QStringLiteral("parentId"), decimal(request.parentId));
+    headers.insert(QStringLiteral("folder"), request.name);
     // The tag names the parent, so that the answer can be told to the one who asked.
-    datarequest::post(MethodType_CreateFolder, map.value(QStringLiteral("parentId")).toLongLong(),
-        g_url_taskService_addArcFolder, headers);
+    datarequest::post(MethodType_CreateFolder, request.parentId, g_url_taskService_addArcFolder, headers);
 }
 
-void CProjectDocument::setAuditState(const QVariant &params)
+// The tag holds the decision; the answer names the audit notice when one
+// decided, else the document.
+void CProjectDocument::setAuditState(const AuditRequest &request)
 {
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("arcStatus"), decimal(map.value(QStringLiteral("arcStatus")).toInt()));
-    headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("arcId")).toLongLong()));
-    if (map.contains(QStringLiteral("opinion")))
-        headers.insert(QStringLiteral("opinion"), map.value(QStringLiteral("opinion")).toString());
-    datarequest::post(MethodType_UpdateDocStatus, params, g_url_taskService_updateTaskArcStatus, headers);
+    headers.insert(QStringLiteral("arcStatus"), decimal(request.arcStatus));
+    headers.insert(QStringLiteral("arcId"), decimal(request.arcId));
+    QVariantMap tag {
+        {QStringLiteral("arcId"), request.arcId}, {QStringLiteral("arcStatus"), request.arcStatus}};
+    if (request.opinion) {
+        headers.insert(QStringLiteral("opinion"), *request.opinion);
+        tag.insert(QStringLiteral("opinion"), *request.opinion);
+    }
+    if (request.auditId != 0)
+        tag.insert(QStringLiteral("auditId"), request.auditId);
+    datarequest::post(MethodType_UpdateDocStatus, tag, g_url_taskService_updateTaskArcStatus, headers);
 }
 
-void CProjectDocument::setLockState(const QVariant &params)
+void CProjectDocument::setLockState(qint64 arcId, bool lock)
 {
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("lock"), decimal(map.value(QStringLiteral("lock")).toInt()));
-    headers.insert(QStringLiteral("arcId"), decimal(map.value(QStringLiteral("arcId")).toLongLong()));
+    headers.insert(QStringLiteral("lock"), decimal(lock ? 1 : 0));
+    headers.insert(QStringLiteral("arcId"), decimal(arcId));
     datarequest::post(
         MethodType_UpdateLockStatus, headers, g_url_knowledgeService_updateArcLockPerId, headers);
 }
 
 // Answered like a tree request (type 21, tag 0) on the project-document slot.
-void CProjectDocument::sendToMainProject(const QVariant &params)
+void CProjectDocument::sendToMainProject(const SendDocumentsRequest &request)
 {
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("taskId"), decimal(map.value(QStringLiteral("taskId")).toLongLong()));
+    headers.insert(QStringLiteral("taskId"), decimal(request.taskId));
     datarequest::post(MethodType_GetProjectDocument, 0, g_url_taskService_importTaskArcToParent, headers,
-        map.value(QStringLiteral("taskArcIds")));
+        idTexts(request.arcIds));
 }
 
-void CProjectDocument::moveDocuments(const QVariant &params)
+void CProjectDocument::moveDocuments(const MoveRequest &request)
 {
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("parentId"), map.value(QStringLiteral("parentId")));
-    headers.insert(QStringLiteral("taskId"), map.value(QStringLiteral("taskId")));
+    headers.insert(QStringLiteral("parentId"), decimal(request.parentId));
+    headers.insert(QStringLiteral("taskId"), decimal(request.taskId));
     datarequest::post(
-        MethodType_MoveDocument, 0, g_url_taskService_arcMoveFile, headers, map.value(QStringLiteral("ids")));
+        MethodType_MoveDocument, 0, g_url_taskService_arcMoveFile, headers, idTexts(request.ids));
 }
 
-void CProjectDocument::deleteForever(const QVariant &params)
+void CProjectDocument::deleteForever(const QList<qint64> &ids)
 {
-    const QVariant ids = params.toMap().value(QStringLiteral("taskArcIds"));
-    datarequest::post(
-        MethodType_DeleteProjectDoc, ids, g_url_taskService_deleteTaskArc, datarequest::tokenHeaders(), ids);
+    deleteIds(MethodType_DeleteProjectDoc, g_url_taskService_deleteTaskArc, ids);
 }
 
 // The ids go as the list header "arcIds", with no body.
@@ -164,35 +152,40 @@ void CProjectDocument::clearRecycleBin(qint64 taskId)
     datarequest::postToKindUrl(MethodType_ClearRecycleBin_Gsxm, taskId, headers);
 }
 
-void CProjectDocument::loadMoreProjects(const QVariant &)
+void CProjectDocument::loadMoreProjects()
 {
     datarequest::post(MethodType_QueryProjectDocment, 0, g_url_taskService_findTaskArcTree4Copy,
         datarequest::tokenHeaders());
 }
 
-void CProjectDocument::loadMoreTeamProjects(const QVariant &)
+void CProjectDocument::loadMoreTeamProjects()
 {
     datarequest::post(MethodType_QueryTeamDocment, 0, g_url_taskService_findTaskTeamArcTree4Copy,
         datarequest::tokenHeaders());
 }
 
-void CProjectDocument::setPermission(const QVariant &params)
+// An open document's member lists go as nulls. The tag names the document
+// and its access, which the answer writes into the cache.
+void CProjectDocument::setPermission(const PermissionRequest &request)
 {
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("arcId"), map.value(QStringLiteral("arcId")));
-    headers.insert(QStringLiteral("openPrivilege"), map.value(QStringLiteral("openPrivilege")));
+    const QString open = request.protectedAccess ? QStringLiteral("1") : QStringLiteral("0");
+    headers.insert(QStringLiteral("arcId"), decimal(request.arcId));
+    headers.insert(QStringLiteral("openPrivilege"), open);
     QVariantMap body;
-    body.insert(QStringLiteral("cantSeeIds"), map.value(QStringLiteral("cantSeeIds")));
-    body.insert(QStringLiteral("editIds"), map.value(QStringLiteral("editIds")));
-    datarequest::postToKindUrl(MethodType_EditArcPermission, params, headers, body);
+    body.insert(
+        QStringLiteral("cantSeeIds"), request.protectedAccess ? idTexts(request.cantSeeIds) : QVariant());
+    body.insert(QStringLiteral("editIds"), request.protectedAccess ? idTexts(request.editIds) : QVariant());
+    QVariantMap tag {{QStringLiteral("arcId"), request.arcId}, {QStringLiteral("openPrivilege"), open}};
+    datarequest::postToKindUrl(MethodType_EditArcPermission, tag, headers, body);
 }
 
-// Answered on signal_response_getarcpermission to the permission page.
-void CProjectDocument::requestPermission(const QVariant &params)
+// Answered on signal_response_getarcpermission to the permission page; the
+// tag names the document.
+void CProjectDocument::requestPermission(qint64 arcId)
 {
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(
-        QStringLiteral("arcId"), decimal(params.toMap().value(QStringLiteral("arcId")).toLongLong()));
-    datarequest::postToKindUrl(MethodType_GetArcPermission, params, headers);
+    headers.insert(QStringLiteral("arcId"), decimal(arcId));
+    datarequest::postToKindUrl(
+        MethodType_GetArcPermission, QVariantMap {{QStringLiteral("arcId"), arcId}}, headers);
 }

@@ -24,18 +24,18 @@ void CShareDocument::requestShareFirstLevel(int which)
             MethodType_GetOtherShareDocument, 0, g_url_knowledgeService_findShareSumByPerson, headers);
 }
 
-void CShareDocument::shareDocuments(const QVariant &params)
+// The ids and the people go as list headers.
+void CShareDocument::shareDocuments(const SendDocumentsRequest &request)
 {
-    const QVariantMap map = params.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("ids"), map.value(QStringLiteral("ids")));
-    headers.insert(QStringLiteral("resStrings"), map.value(QStringLiteral("resStrings")));
+    headers.insert(QStringLiteral("ids"), idTexts(request.arcIds));
+    headers.insert(QStringLiteral("resStrings"), request.resources);
     datarequest::post(MethodType_ShareDocument, 0, g_url_knowledgeService_shareArc, headers);
 }
 
-void CShareDocument::cancelShare(const QVariant &params)
+void CShareDocument::cancelShare(const QList<qint64> &shareIds)
 {
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("shareIds"), params.toMap().value(QStringLiteral("shareIds")));
+    headers.insert(QStringLiteral("shareIds"), idTexts(shareIds));
     datarequest::post(MethodType_RemoveShareDocument, 0, g_url_knowledgeService_deleteShare, headers);
 }

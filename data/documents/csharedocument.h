@@ -19,6 +19,6 @@ public:
 
     // which 0: the user's own shares; any other value: shares with the user.
     void requestShareFirstLevel(int which) override;
-    void shareDocuments(const QVariant &params) override;
-    void cancelShare(const QVariant &params) override;
+    void shareDocuments(const SendDocumentsRequest &request) override;
+    void cancelShare(const QList<qint64> &shareIds) override;
 };

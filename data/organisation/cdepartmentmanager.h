@@ -37,9 +37,21 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <optional>
+
 // Departments with the larger defaultType first, then by name in the
 // locale's order.
 bool departmentLessThan(const MemberGroupBean &a, const MemberGroupBean &b);
+
+// The period of the company's project statistics by date (FindDateList):
+// a day (screen type 0, the start date) or a week (2, start and end). Unset
+// fields are not sent; dates go as "yyyy-MM-dd".
+struct DateListQuery
+{
+    std::optional<int> screenType;
+    QDate startDate;
+    QDate endDate;
+};
 
 class CDepartmentManager : public QObject, public IDataProvider
 {
@@ -96,8 +108,7 @@ public:
     QVariantMap GetTaskGeneralizeOutline(qint64 companyId);
     QVariantMap FindTaskGeneralizeMemberInfo(qint64 companyId, qint64 projectId, int year, int month);
     QVariantMap GetTeamTaskSchedule(qint64 companyId, qint64 projectId, bool showChildTasks);
-    // Copies "startDate", "endDate" and "screenType" when the filter has them.
-    void FindDateList(qint64 companyId, const QVariantMap &filter);
+    void FindDateList(qint64 companyId, const DateListQuery &query);
     QVariantMap FindPageTaskMembershipAttendance(qint64 companyId, qint64 departmentId, int year, int month);
     QVariantMap GetAttendanceCount(qint64 companyId, qint64 personId, const QString &attendanceTime);
     QVariantMap FindTaskMembershipRecordList(qint64 companyId, qint64 personId, int year, int month);
@@ -197,6 +208,8 @@ private:
     // The request with the user's token already in the header map; the
     // caller adds its keys and posts.
     static QVariantMap requestHeaders();
+    // The same with the company ("taskId") most statistics requests start from.
+    static QVariantMap companyHeaders(qint64 companyId);
     // A call tag "tag" that carries the request's header map back to the
     // reply slot, with "type" and the caller's tag added (the mirror tag).
     static QVariantMap mirrorTag(const QVariantMap &headers, int type, qint64 tag);

@@ -58,6 +58,13 @@ void insertWhenNotZero(QVariantMap &headers, const QString &key, qint64 value)
 
 } // namespace
 
+QVariantMap CDepartmentManager::companyHeaders(qint64 companyId)
+{
+    QVariantMap headers = requestHeaders();
+    headers.insert(kTaskIdKey, decimal(companyId));
+    return headers;
+}
+
 QString CDepartmentManager::attendanceDayText(const QDate &day)
 {
     return QString::asprintf("%4d-%02d-%02dT00:00:00.000+0800", day.year(), day.month(), day.day());
@@ -67,8 +74,7 @@ QString CDepartmentManager::attendanceDayText(const QDate &day)
 
 void CDepartmentManager::GetTaskOutline(qint64 companyId, qint64 personId)
 {
-    QVariantMap headers = requestHeaders();
-    headers.insert(kTaskIdKey, decimal(companyId));
+    QVariantMap headers = companyHeaders(companyId);
     headers.insert(kPersonIdKey, decimal(personId));
     datarequest::post(MethodType_GetGzdtXmtj, paramTag(headers),
         g_url_taskMemberService_getTaskOutline_GetGzdtXmtj, headers);
@@ -76,8 +82,7 @@ void CDepartmentManager::GetTaskOutline(qint64 companyId, qint64 personId)
 
 void CDepartmentManager::FindWorkTrends(qint64 companyId, qint64 personId)
 {
-    QVariantMap headers = requestHeaders();
-    headers.insert(kTaskIdKey, decimal(companyId));
+    QVariantMap headers = companyHeaders(companyId);
     headers.insert(kPersonIdKey, decimal(personId));
     datarequest::post(
         MethodType_GetGzdtCyxmList, paramTag(headers), g_url_taskMemberService_findWorkTrends, headers);
@@ -85,8 +90,7 @@ void CDepartmentManager::FindWorkTrends(qint64 companyId, qint64 personId)
 
 void CDepartmentManager::FindTaskAssess(qint64 companyId, qint64 personEdId)
 {
-    QVariantMap headers = requestHeaders();
-    headers.insert(kTaskIdKey, decimal(companyId));
+    QVariantMap headers = companyHeaders(companyId);
     headers.insert(QStringLiteral("personEdId"), decimal(personEdId));
     datarequest::post(
         MethodType_GetGzdtGzpjList, paramTag(headers), g_url_taskMemberService_findTaskAssess, headers);
@@ -95,8 +99,7 @@ void CDepartmentManager::FindTaskAssess(qint64 companyId, qint64 personEdId)
 void CDepartmentManager::FindProjectDepartmentList(qint64 companyId, int start, int pageSize)
 {
     m_projectDepartments.clear();
-    QVariantMap headers = requestHeaders();
-    headers.insert(kTaskIdKey, decimal(companyId));
+    QVariantMap headers = companyHeaders(companyId);
     if (start != 0 || pageSize != 0) {
         headers.insert(QStringLiteral("start"), decimal(start));
         headers.insert(QStringLiteral("pageSize"), decimal(pageSize));
@@ -104,34 +107,28 @@ void CDepartmentManager::FindProjectDepartmentList(qint64 companyId, int start, 
     datarequest::postToKindUrl(MethodType_GetGsxmBmList, qlonglong(companyId), headers);
 }
 
+// The company's own figures: the company alone is asked and names the answer.
 void CDepartmentManager::FindTeamTaskSchedule(qint64 companyId)
 {
-    QVariantMap headers = requestHeaders();
-    headers.insert(kTaskIdKey, decimal(companyId));
     datarequest::post(MethodType_GetTdxmList, qlonglong(companyId),
-        g_url_taskStctisticsService_findTeamTaskSchedule_GetTdxmList, headers);
+        g_url_taskStctisticsService_findTeamTaskSchedule_GetTdxmList, companyHeaders(companyId));
 }
 
 void CDepartmentManager::FindTeamTaskProgress(qint64 companyId)
 {
-    QVariantMap headers = requestHeaders();
-    headers.insert(kTaskIdKey, decimal(companyId));
     datarequest::post(MethodType_GetXmJdList, qlonglong(companyId),
-        g_url_taskStctisticsService_findTeamTaskSchedule_GetXmJdList, headers);
+        g_url_taskStctisticsService_findTeamTaskSchedule_GetXmJdList, companyHeaders(companyId));
 }
 
 void CDepartmentManager::GetTaskStctisticsOutline(qint64 companyId)
 {
-    QVariantMap headers = requestHeaders();
-    headers.insert(kTaskIdKey, decimal(companyId));
     datarequest::post(MethodType_GetTdxmWcd, qlonglong(companyId),
-        g_url_taskStctisticsService_getTaskStctisticsOutline, headers);
+        g_url_taskStctisticsService_getTaskStctisticsOutline, companyHeaders(companyId));
 }
 
 void CDepartmentManager::FindTaskMembershipAttendanceBean(qint64 companyId)
 {
-    QVariantMap headers = requestHeaders();
-    headers.insert(kTaskIdKey, decimal(companyId));
+    QVariantMap headers = companyHeaders(companyId);
     headers.insert(QStringLiteral("attendanceTime"), attendanceDayText(QDate::currentDate()));
     datarequest::post(MethodType_FindTeamAttendance, qlonglong(companyId),
         g_url_taskMemberService_findTaskMembershipAttendanceBean, headers);
@@ -139,8 +136,7 @@ void CDepartmentManager::FindTaskMembershipAttendanceBean(qint64 companyId)
 
 QVariantMap CDepartmentManager::FindTeamTaskGeneralize(qint64 companyId, int year, int month)
 {
-    QVariantMap headers = requestHeaders();
-    headers.insert(kTaskIdKey, decimal(companyId));
+    QVariantMap headers = companyHeaders(companyId);
     insertWhenNotZero(headers, kYearKey, year);
     insertWhenNotZero(headers, kMonthKey, month);
     const QVariantMap tag = paramTag(headers);
@@ -151,8 +147,7 @@ QVariantMap CDepartmentManager::FindTeamTaskGeneralize(qint64 companyId, int yea
 
 QVariantMap CDepartmentManager::GetTaskGeneralizeOutline(qint64 companyId)
 {
-    QVariantMap headers = requestHeaders();
-    headers.insert(kTaskIdKey, decimal(companyId));
+    QVariantMap headers = companyHeaders(companyId);
     const QVariantMap tag = paramTag(headers);
     datarequest::post(
         MethodType_GetTdxmgkXmstj, tag, g_url_taskStctisticsService_getTaskGeneralizeOutline, headers);
@@ -188,15 +183,15 @@ QVariantMap CDepartmentManager::GetTeamTaskSchedule(qint64 companyId, qint64 pro
     return tag;
 }
 
-void CDepartmentManager::FindDateList(qint64 companyId, const QVariantMap &filter)
+void CDepartmentManager::FindDateList(qint64 companyId, const DateListQuery &query)
 {
-    QVariantMap headers = requestHeaders();
-    headers.insert(kTaskIdKey, decimal(companyId));
-    for (const QString &key :
-        {QStringLiteral("startDate"), QStringLiteral("endDate"), QStringLiteral("screenType")}) {
-        if (filter.contains(key))
-            headers.insert(key, filter.value(key));
-    }
+    QVariantMap headers = companyHeaders(companyId);
+    if (query.startDate.isValid())
+        headers.insert(QStringLiteral("startDate"), query.startDate.toString(QStringLiteral("yyyy-MM-dd")));
+    if (query.endDate.isValid())
+        headers.insert(QStringLiteral("endDate"), query.endDate.toString(QStringLiteral("yyyy-MM-dd")));
+    if (query.screenType)
+        headers.insert(QStringLiteral("screenType"), decimal(*query.screenType));
     datarequest::post(MethodType_GetZdzqTdxmTjList, qlonglong(companyId),
         g_url_taskStctisticsService_findDateList, headers);
 }
@@ -204,8 +199,7 @@ void CDepartmentManager::FindDateList(qint64 companyId, const QVariantMap &filte
 QVariantMap CDepartmentManager::FindPageTaskMembershipAttendance(
     qint64 companyId, qint64 departmentId, int year, int month)
 {
-    QVariantMap headers = requestHeaders();
-    headers.insert(kTaskIdKey, decimal(companyId));
+    QVariantMap headers = companyHeaders(companyId);
     insertWhenNotZero(headers, QStringLiteral("dpmId"), departmentId);
     insertWhenNotZero(headers, kYearKey, year);
     insertWhenNotZero(headers, kMonthKey, month);
@@ -219,8 +213,7 @@ QVariantMap CDepartmentManager::FindPageTaskMembershipAttendance(
 QVariantMap CDepartmentManager::GetAttendanceCount(
     qint64 companyId, qint64 personId, const QString &attendanceTime)
 {
-    QVariantMap headers = requestHeaders();
-    headers.insert(kTaskIdKey, decimal(companyId));
+    QVariantMap headers = companyHeaders(companyId);
     headers.insert(kPersonIdKey, decimal(personId));
     if (!attendanceTime.isEmpty())
         headers.insert(QStringLiteral("attendanceTime"), attendanceTime);
@@ -233,8 +226,7 @@ QVariantMap CDepartmentManager::GetAttendanceCount(
 QVariantMap CDepartmentManager::FindTaskMembershipRecordList(
     qint64 companyId, qint64 personId, int year, int month)
 {
-    QVariantMap headers = requestHeaders();
-    headers.insert(kTaskIdKey, decimal(companyId));
+    QVariantMap headers = companyHeaders(companyId);
     headers.insert(kPersonIdKey, decimal(personId));
     insertWhenNotZero(headers, kYearKey, year);
     insertWhenNotZero(headers, kMonthKey, month);
@@ -247,8 +239,7 @@ QVariantMap CDepartmentManager::FindTaskMembershipRecordList(
 QVariantMap CDepartmentManager::ListTaskAttendanceStatistics(
     qint64 companyId, const QDate &queryDate, int type, qint64 departmentId, qint64 memberId)
 {
-    QVariantMap headers = requestHeaders();
-    headers.insert(kTaskIdKey, decimal(companyId));
+    QVariantMap headers = companyHeaders(companyId);
     headers.insert(QStringLiteral("type"), decimal(type));
     if (queryDate.isValid()) {
         headers.insert(QStringLiteral("queryDate"),

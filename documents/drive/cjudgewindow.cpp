@@ -53,9 +53,11 @@ void CJudgeWindow::onBtnOkClicked()
         return;
     }
     const QString opinion = ui->messageTextEdit->toPlainText();
-    const QVariantMap decision {{QStringLiteral("auditId"), m_auditId},
-        {QStringLiteral("arcId"), notice.arcId}, {QStringLiteral("arcStatus"), m_mode},
-        {QStringLiteral("opinion"), opinion}};
+    AuditRequest decision;
+    decision.auditId = m_auditId;
+    decision.arcId = notice.arcId;
+    decision.arcStatus = m_mode;
+    decision.opinion = opinion;
     CDocumentCenter::instance()->setAuditState(0, decision);
     emit signal_judgeinfo(m_mode, m_auditId, opinion);
     close();

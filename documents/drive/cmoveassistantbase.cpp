@@ -110,18 +110,18 @@ bool CMoveAssistantBase::canMove()
     return true;
 }
 
-void CMoveAssistantBase::addMoveKeys(QVariantMap &map) const
+void CMoveAssistantBase::addMoveKeys(MoveRequest &request) const
 {
-    Q_UNUSED(map)
+    Q_UNUSED(request)
 }
 
 void CMoveAssistantBase::startMove(const QList<qint64> &ids)
 {
-    QVariant idList;
-    toIdVariantList(ids, idList);
-    QVariantMap map {{QStringLiteral("parentId"), moveTarget()}, {QStringLiteral("ids"), idList}};
-    addMoveKeys(map);
-    CDocumentCenter::instance()->moveDocuments(moveKind(), map);
+    MoveRequest request;
+    request.ids = ids;
+    request.parentId = moveTarget();
+    addMoveKeys(request);
+    CDocumentCenter::instance()->moveDocuments(moveKind(), request);
 }
 
 void CMoveAssistantBase::itemClicked(QListWidgetItem *item)

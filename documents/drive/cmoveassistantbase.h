@@ -13,6 +13,8 @@
 // is read through its copying accessors.
 #pragma once
 
+#include <data/documents/documentrequests.h>
+
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -58,7 +60,7 @@ protected:
     virtual void enteredFolder(qint64 folderId, const QString &title) = 0;
     // The hub's kind of the move and the map it sends.
     virtual int moveKind() const = 0;
-    virtual void addMoveKeys(QVariantMap &map) const;
+    virtual void addMoveKeys(MoveRequest &request) const;
     // A listing of folder `folderId` arrived: refills the current list when
     // it shows that folder.
     void onFolderListed(qint64 folderId);

@@ -59,9 +59,9 @@ void CProjectMoveAssistant::enteredFolder(qint64 folderId, const QString &title)
         0, m_ownerId, folderId, 0, CDocumentCenter::kPageSize);
 }
 
-void CProjectMoveAssistant::addMoveKeys(QVariantMap &map) const
+void CProjectMoveAssistant::addMoveKeys(MoveRequest &request) const
 {
-    map.insert(kTaskIdKey, m_ownerId);
+    request.taskId = m_ownerId;
 }
 
 void CProjectMoveAssistant::onResponseGetProjectDoc(qlonglong folderId)

@@ -24,7 +24,7 @@ protected:
     virtual bool ownerRecord(qint64 ownerId, TaskBo &out) const;
     void enteredFolder(qint64 folderId, const QString &title) override;
     int moveKind() const override { return 0; }
-    void addMoveKeys(QVariantMap &map) const override;
+    void addMoveKeys(MoveRequest &request) const override;
 
 private slots:
     void onResponseGetProjectDoc(qlonglong folderId);

@@ -254,9 +254,7 @@ void CRecycleBinTableWidget::onDeleteDocument(const QList<qint64> &ids)
 {
     if (ids.isEmpty())
         return;
-    QVariant list;
-    toIdVariantList(ids, list);
-    CDocumentCenter::instance()->deleteForever(docKind(), QVariantMap {{QStringLiteral("taskArcIds"), list}});
+    CDocumentCenter::instance()->deleteForever(docKind(), ids);
 }
 
 void CRecycleBinTableWidget::onResponseDeleteRecycleBinFiles(qlonglong)

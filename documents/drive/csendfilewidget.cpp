@@ -112,14 +112,14 @@ QList<qint64> CSendFileWidget::checkedProjectIds() const
 
 void CSendFileWidget::onBtnOkClicked()
 {
-    QVariant ids;
-    toIdVariantList(m_ids, ids);
+    SendDocumentsRequest request;
+    request.arcIds = m_ids;
     if (m_mode == 0) {
         const QList<qint64> projects = checkedProjectIds();
         if (projects.isEmpty())
             return;
-        CDocumentCenter::instance()->sendToMainProject(
-            0, QVariantMap {{kTaskIdKey, projects.first()}, {QStringLiteral("taskArcIds"), ids}});
+        request.taskId = projects.first();
+        CDocumentCenter::instance()->sendToMainProject(0, request);
         close();
         return;
     }
@@ -129,14 +129,12 @@ void CSendFileWidget::onBtnOkClicked()
         CTools::showTip(QStringLiteral("请选择共享的联系人"));
         return;
     }
-    QStringList resStrings;
     // A person checked in two groups is shared with once.
     for (const SelectInfo &member : qAsConst(members)) {
         const QString resource = kPersonResource + QString::number(member.id);
-        if (!resStrings.contains(resource))
-            resStrings.append(resource);
+        if (!request.resources.contains(resource))
+            request.resources.append(resource);
     }
-    CDocumentCenter::instance()->shareDocuments(
-        2, QVariantMap {{QStringLiteral("resStrings"), resStrings}, {QStringLiteral("ids"), ids}});
+    CDocumentCenter::instance()->shareDocuments(2, request);
     close();
 }

@@ -438,12 +438,9 @@ void CYunpanPageWidget::onRenameFinished(const QVariant &map)
 {
     if (map.type() != QVariant::Map)
         return;
-    QVariantMap rename = map.toMap();
-    DocumentNode node;
-    if (!CDocumentCenter::instance()->findFile(rename.value(QStringLiteral("Id")).toLongLong(), node, false))
-        return;
-    rename.insert(QStringLiteral("parentId"), QString::number(node.record.parentId));
-    CDocumentCenter::instance()->renameDocument(kDriveKind, rename);
+    const QVariantMap edited = map.toMap();
+    CDocumentCenter::instance()->renameInFolder(kDriveKind, edited.value(QStringLiteral("Id")).toLongLong(),
+        edited.value(QStringLiteral("Name")).toString());
 }
 
 void CYunpanPageWidget::onResponseMoveMyDocument(qlonglong folderId, bool ok)

@@ -568,8 +568,7 @@ void COwnerDocPage::onBtnClicked(int operation)
             CTools::showTip(QStringLiteral("文件已被锁定"));
             break;
         }
-        CDocumentCenter::instance()->setLockState(
-            kDocKind, QVariantMap {{QStringLiteral("arcId"), ids.first()}, {QStringLiteral("lock"), 1}});
+        CDocumentCenter::instance()->setLockState(kDocKind, ids.first(), true);
         break;
     }
     case fileop::Permission:
@@ -715,12 +714,9 @@ void COwnerDocPage::onRenameFinished(const QVariant &map)
 {
     if (map.type() != QVariant::Map)
         return;
-    QVariantMap rename = map.toMap();
-    DocumentNode node;
-    if (!CDocumentCenter::instance()->findFile(rename.value(QStringLiteral("Id")).toLongLong(), node, false))
-        return;
-    rename.insert(QStringLiteral("parentId"), QString::number(node.record.parentId));
-    CDocumentCenter::instance()->renameDocument(kDocKind, rename);
+    const QVariantMap edited = map.toMap();
+    CDocumentCenter::instance()->renameInFolder(kDocKind, edited.value(QStringLiteral("Id")).toLongLong(),
+        edited.value(QStringLiteral("Name")).toString());
 }
 
 void COwnerDocPage::onNewClicked()

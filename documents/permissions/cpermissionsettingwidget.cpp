@@ -222,7 +222,7 @@ void CPermissionSettingWidget::readPermissions()
     m_readFailure.clear();
     m_readState->setText(QStringLiteral("正在读取文件权限..."));
     m_reread->hide();
-    CDocumentCenter::instance()->requestPermission(0, QVariantMap {{QStringLiteral("arcId"), m_arcId}});
+    CDocumentCenter::instance()->requestPermission(0, m_arcId);
 }
 
 void CPermissionSettingWidget::showReadFailure(const QString &message)
@@ -388,17 +388,16 @@ void CPermissionSettingWidget::onSignalStateChanged1(ButtonState state)
         showOpenPage();
 }
 
-bool CPermissionSettingWidget::payload(QVariantMap &out, QString &refusal) const
+bool CPermissionSettingWidget::payload(PermissionRequest &out, QString &refusal) const
 {
     if (!m_fetched) {
         refusal = m_readFailure.isEmpty() ? QStringLiteral("正在读取文件权限，请稍候") : m_readFailure;
         return false;
     }
-    out = {{QStringLiteral("arcId"), m_arcId}};
-    if (!isProtectionShown()) {
-        out.insert(QStringLiteral("openPrivilege"), QStringLiteral("0"));
+    out = PermissionRequest();
+    out.arcId = m_arcId;
+    if (!isProtectionShown())
         return true;
-    }
     const QList<CReadOnlyItemWidget *> rows = memberRows();
     if (rows.isEmpty()) {
         refusal = QStringLiteral("没有可设置权限的成员，无法开启权限保护");
@@ -414,19 +413,15 @@ bool CPermissionSettingWidget::payload(QVariantMap &out, QString &refusal) const
         if (row->columnState(CReadOnlyItemWidget::ReadOnly) == 0)
             edit << row->memberId();
     }
-    QVariant cantSeeIds;
-    QVariant editIds;
-    toIdVariantList(cantSee, cantSeeIds);
-    toIdVariantList(edit, editIds);
-    out.insert(QStringLiteral("openPrivilege"), QStringLiteral("1"));
-    out.insert(QStringLiteral("cantSeeIds"), cantSeeIds);
-    out.insert(QStringLiteral("editIds"), editIds);
+    out.protectedAccess = true;
+    out.cantSeeIds = cantSee;
+    out.editIds = edit;
     return true;
 }
 
 void CPermissionSettingWidget::onBtnOkClicked()
 {
-    QVariantMap params;
+    PermissionRequest params;
     QString refusal;
     if (!payload(params, refusal)) {
         CTools::showTip(refusal);

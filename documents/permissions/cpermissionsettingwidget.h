@@ -15,6 +15,7 @@
 #pragma once
 
 #include <core/records/documentrecords.h>
+#include <data/documents/documentrequests.h>
 #include <widgets/controls/cstatebutton.h>
 #include <widgets/dialogs/cuserdialog.h>
 
@@ -42,7 +43,7 @@ public:
     CReadOnlyItemWidget *headerRow() const { return m_header; }
     // The payload a confirmation sends now; false when it sends nothing
     // (with the tip that says why).
-    bool payload(QVariantMap &out, QString &refusal) const;
+    bool payload(PermissionRequest &out, QString &refusal) const;
     // Why the current permissions are not there (empty while reading or read).
     QString readFailure() const { return m_readFailure; }
 

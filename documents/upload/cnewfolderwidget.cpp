@@ -102,27 +102,27 @@ void CNewFolderWidget::onCreateClicked()
 
 void CNewFolderWidget::createFile(const QString &name)
 {
-    QVariantMap params;
-    params.insert(kTaskIdKey, m_taskId);
-    params.insert(QStringLiteral("parentId"), m_parentId);
-    params.insert(QStringLiteral("title"), name);
-    params.insert(QStringLiteral("arcType"), m_fileType);
-    CDocumentCenter::instance()->createTypedFolder(0, params);
+    NewFileRequest request;
+    request.taskId = m_taskId;
+    request.parentId = m_parentId;
+    request.title = name;
+    request.arcType = m_fileType;
+    CDocumentCenter::instance()->createTypedFolder(0, request);
 }
 
+// In the project's documents when the dialog names a project, else in the drive.
 void CNewFolderWidget::createFolder(const QString &name)
 {
-    QVariantMap params;
-    params.insert(QStringLiteral("parentId"), m_parentId);
+    NewFolderRequest request;
+    request.parentId = m_parentId;
+    request.name = name;
     int kind = 0;
     if (m_taskId != 0) {
-        params.insert(kTaskIdKey, m_taskId);
-        params.insert(QStringLiteral("folder"), name);
+        request.taskId = m_taskId;
     } else {
         kind = 1;
-        params.insert(QStringLiteral("ownerType"), kMyDriveOwnerType);
-        params.insert(QStringLiteral("title"), name);
+        request.ownerType = kMyDriveOwnerType;
     }
     new FolderCreatedTip(m_parentId);
-    CDocumentCenter::instance()->createFolder(kind, params);
+    CDocumentCenter::instance()->createFolder(kind, request);
 }

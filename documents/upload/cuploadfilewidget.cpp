@@ -38,14 +38,13 @@ QString newGuid()
 }
 
 // Replace and keep-both act on the existing document with the new file.
-QVariantMap sameNameParams(const QVariantMap &row)
+SameNameFilesRequest sameNameRequest(const QVariantMap &row)
 {
-    QVariantMap params;
-    params.insert(QStringLiteral("arcIds"), QVariantList {row.value(QStringLiteral("arcId")).toLongLong()});
-    params.insert(
-        QStringLiteral("spaceFileIds"), QVariantList {row.value(QStringLiteral("spaceFileId")).toLongLong()});
-    params.insert(QStringLiteral("guid"), row.value(QStringLiteral("guid")));
-    return params;
+    SameNameFilesRequest request;
+    request.guid = row.value(QStringLiteral("guid")).toString();
+    request.arcIds = {row.value(QStringLiteral("arcId")).toLongLong()};
+    request.spaceFileIds = {row.value(QStringLiteral("spaceFileId")).toLongLong()};
+    return request;
 }
 
 } // namespace
@@ -394,11 +393,11 @@ void CUploadFileWidget::sendHead()
 
 void CUploadFileWidget::sendEntry(const UploadEntry &entry)
 {
-    QVariantMap params;
-    params.insert(QStringLiteral("param"), QVariantList {entry.path});
-    params.insert(QStringLiteral("isFolder"), entry.isFolder);
-    params.insert(QStringLiteral("guid"), entry.guid);
     if (m_uploadType == TaskAttachment || m_uploadType == EntryAttachment) {
+        QVariantMap params;
+        params.insert(QStringLiteral("param"), QVariantList {entry.path});
+        params.insert(QStringLiteral("isFolder"), entry.isFolder);
+        params.insert(QStringLiteral("guid"), entry.guid);
         params.insert(QStringLiteral("id"), m_ownerId);
         params.insert(QStringLiteral("allowSameTitle"), 1);
         params.insert(QStringLiteral("autoRename"), 1);
@@ -408,13 +407,16 @@ void CUploadFileWidget::sendEntry(const UploadEntry &entry)
             CExpenseManager::instance()->requestUploadLocalArc(params);
         return;
     }
-    params.insert(QStringLiteral("parentId"), m_folderId);
+    UploadFilesRequest request;
+    request.guid = entry.guid;
+    request.paths = QStringList {entry.path};
+    request.parentId = m_folderId;
+    request.isFolder = entry.isFolder != 0;
     if (m_documentKind == 0) {
-        params.insert(kTaskIdKey, m_ownerId);
-        if (m_readOnlyUpload)
-            params.insert(QStringLiteral("isReadOnly"), 1);
+        request.taskId = m_ownerId;
+        request.readOnly = m_readOnlyUpload;
     }
-    CDocumentCenter::instance()->uploadLocalFiles(m_documentKind, params);
+    CDocumentCenter::instance()->uploadLocalFiles(m_documentKind, request);
 }
 
 void CUploadFileWidget::onResponseUploadDoc(const QVariant &tag, const QVariant &data)
@@ -648,14 +650,14 @@ void CUploadFileWidget::onControlCoverItem(const QVariantMap &map)
     const int state = map.value(QStringLiteral("state")).toInt();
     if (state != CUpLoadFileItem::SameNameInProject && state != CUpLoadFileItem::SameNameInDrive)
         return;
-    CDocumentCenter::instance()->coverFiles(m_documentKind, sameNameParams(map));
+    CDocumentCenter::instance()->coverFiles(m_documentKind, sameNameRequest(map));
 }
 
 void CUploadFileWidget::onRenameUploadItem(const QVariantMap &map)
 {
     if (map.value(QStringLiteral("state")).toInt() != CUpLoadFileItem::SameNameNoRight || m_ownerId == 0)
         return;
-    CDocumentCenter::instance()->keepBothFiles(0, sameNameParams(map));
+    CDocumentCenter::instance()->keepBothFiles(0, sameNameRequest(map));
 }
 
 void CUploadFileWidget::onReUploadItem(const QVariantMap &map)

@@ -1,9 +1,7 @@
 #include <finance/approvals/cgsspage.h>
 
 #include <core/cwebservice.h>
-#include <data/business/businessrequest.h>
 #include <data/business/capprovalmanager.h>
-#include <data/dataconstants.h>
 #include <finance/approvals/cgsswidget.h>
 #include <finance/claims/claimdays.h>
 #include <finance/claims/requestguard.h>
@@ -128,12 +126,12 @@ void CGSSPage::requestRecords()
 
 void CGSSPage::sendRequest()
 {
-    QVariantMap params {{kTaskIdKey, QString::number(teamId)},
-        {QStringLiteral("startTime"), bizrequest::dayText(m_date->weekStart())},
-        {QStringLiteral("endTime"), bizrequest::dayText(m_date->weekEnd())}};
-    if (m_state->currentIndex() > 0)
-        params.insert(QStringLiteral("recordType"), QString::number(m_state->currentIndex()));
-    CApprovalManager::instance()->requestFindPageMyInitiateApproval(params, 0, 9999);
+    ApprovalQuery query;
+    query.companyId = teamId;
+    query.from = m_date->weekStart();
+    query.to = m_date->weekEnd();
+    query.recordType = m_state->currentIndex();
+    CApprovalManager::instance()->requestFindPageMyInitiateApproval(query, 0, 9999);
 }
 
 void CGSSPage::onResponseFindMyInitiateApproval(qint64 companyId)

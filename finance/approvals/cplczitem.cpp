@@ -1,21 +1,19 @@
 #include <finance/approvals/cplczitem.h>
 
+#include <finance/approvals/approvalrows.h>
 #include <finance/approvals/cplczcitem.h>
 #include <widgets/controls/celidedlabel.h>
 #include <widgets/datawidgets/avatars/clabel.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/nofocusdelegate.h>
 
-#include <QCheckBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 #include <QVBoxLayout>
 
 CPLCZItem::CPLCZItem(QWidget *parent)
-    : QWidget(parent)
+    : CBatchApprovalRow(parent)
 {
     setObjectName(QStringLiteral("CPLCZItem"));
     auto *outer = new QVBoxLayout(this);
@@ -36,9 +34,7 @@ CPLCZItem::CPLCZItem(QWidget *parent)
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(10, 1, 0, 1);
     row->setSpacing(0);
-    m_check = new QCheckBox(header);
-    m_check->setObjectName(QStringLiteral("checkBox"));
-    row->addWidget(m_check);
+    row->addWidget(makeCheckBox(header));
     auto *who = new QWidget(header);
     who->setObjectName(QStringLiteral("widget_3"));
     who->setFixedWidth(200);
@@ -76,13 +72,7 @@ CPLCZItem::CPLCZItem(QWidget *parent)
     hoursLayout->addWidget(unit);
     row->addWidget(hours);
     row->addStretch();
-    m_toggle = new QPushButton(QStringLiteral("查看更多"), header);
-    m_toggle->setObjectName(QStringLiteral("pushButton"));
-    m_toggle->setCheckable(true);
-    m_toggle->setCursor(Qt::PointingHandCursor);
-    m_toggle->setIcon(QIcon(QStringLiteral(":/style/blue/shenpi/launch.png")));
-    m_toggle->setIconSize(QSize(20, 20));
-    m_toggle->setStyleSheet(QStringLiteral("QPushButton{border:none;font:14px \"微软雅黑\";color:#409cf2;}"));
+    m_toggle = approvalrows::moreToggle(header);
     row->addWidget(m_toggle);
     row->addStretch();
     frameLayout->addWidget(header);
@@ -101,7 +91,6 @@ CPLCZItem::CPLCZItem(QWidget *parent)
     m_linesArea->hide();
     frameLayout->addWidget(m_linesArea, 1);
 
-    connect(m_check, &QCheckBox::stateChanged, this, &CPLCZItem::on_checkBox_stateChanged);
     connect(m_toggle, &QPushButton::clicked, this, &CPLCZItem::on_pushButton_clicked);
 }
 
@@ -120,40 +109,12 @@ void CPLCZItem::setRecord(const WorkHourRecord &record)
 
 void CPLCZItem::rebuildRows()
 {
-    QSet<qint64> ids;
-    for (const WorkHourRecord &line : m_record.recordInfoList)
-        ids.insert(line.recordId);
-    for (auto it = m_lines.begin(); it != m_lines.end();) {
-        if (ids.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        delete m_list->itemWidget(it.value());
-        delete it.value();
-        it = m_lines.erase(it);
-    }
-    for (const WorkHourRecord &line : m_record.recordInfoList) {
-        if (QListWidgetItem *item = m_lines.value(line.recordId)) {
-            qobject_cast<CPLCZCItem *>(m_list->itemWidget(item))->setRecord(line);
-            continue;
-        }
-        auto *widget = new CPLCZCItem;
-        widget->setRecord(line);
-        auto *item = new QListWidgetItem(m_list);
-        item->setSizeHint(QSize(0, kLineHeight));
-        m_list->setItemWidget(item, widget);
-        m_lines.insert(line.recordId, item);
-    }
-}
-
-bool CPLCZItem::isChecked() const
-{
-    return m_check->isChecked();
-}
-
-void CPLCZItem::setChecked(bool checked)
-{
-    m_check->setChecked(checked);
+    approvalrows::syncRecordLines(
+        m_list, m_lines, m_record.recordInfoList, kLineHeight, [] { return new CPLCZCItem; },
+        [](QWidget *line, const WorkHourRecord &record) {
+            if (auto *recordLine = qobject_cast<CPLCZCItem *>(line))
+                recordLine->setRecord(record);
+        });
 }
 
 int CPLCZItem::expandedHeight() const
@@ -179,19 +140,9 @@ QList<CPLCZCItem *> CPLCZItem::lines() const
     return out;
 }
 
-void CPLCZItem::on_checkBox_stateChanged(int state)
-{
-    if (state == Qt::Unchecked)
-        emit signal_checked(false);
-    else if (state == Qt::Checked)
-        emit signal_checked(true);
-}
-
 void CPLCZItem::on_pushButton_clicked(bool checked)
 {
-    m_toggle->setText(checked ? QStringLiteral("收起") : QStringLiteral("查看更多"));
-    m_toggle->setIcon(QIcon(checked ? QStringLiteral(":/style/blue/shenpi/pack up.png")
-                                    : QStringLiteral(":/style/blue/shenpi/launch.png")));
+    approvalrows::showOpen(m_toggle, checked);
     m_linesArea->setVisible(checked);
     emit signal_open(checked);
 }

@@ -10,20 +10,19 @@
 #pragma once
 
 #include <core/records/workhourrecords.h>
+#include <finance/approvals/cbatchapprovalrow.h>
 
 #include <QMap>
-#include <QWidget>
 
 class CElidedLabel;
 class CLabel;
 class CListWidget;
 class CPLCZCItem;
-class QCheckBox;
 class QLabel;
 class QListWidgetItem;
 class QPushButton;
 
-class CPLCZItem : public QWidget
+class CPLCZItem : public CBatchApprovalRow
 {
     Q_OBJECT
 public:
@@ -34,30 +33,24 @@ public:
 
     void setRecord(const WorkHourRecord &record);
     const WorkHourRecord &record() const { return m_record; }
-    bool isChecked() const;
-    void setChecked(bool checked);
     int expandedHeight() const;
     // The records of the member that still wait, in the record's order.
     QList<qint64> recordIds() const;
 
     // The parts tests look at.
-    QCheckBox *checkBox() const { return m_check; }
     QPushButton *toggle() const { return m_toggle; }
     QList<CPLCZCItem *> lines() const;
 
 signals:
-    void signal_checked(bool checked);
     void signal_open(bool open);
 
 public slots:
-    void on_checkBox_stateChanged(int state);
     void on_pushButton_clicked(bool checked);
 
 private:
     void rebuildRows();
 
     WorkHourRecord m_record;
-    QCheckBox *m_check;
     CLabel *m_avatar;
     CElidedLabel *m_name;
     QLabel *m_title;

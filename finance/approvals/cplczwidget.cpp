@@ -4,13 +4,11 @@
 #include <core/methodtype.h>
 #include <data/business/businessrequest.h>
 #include <data/business/capprovalmanager.h>
-#include <data/dataconstants.h>
+#include <finance/approvals/approvalrows.h>
 #include <finance/approvals/approvalstates.h>
 #include <finance/approvals/cplczitem.h>
 #include <finance/bookkeeping/financeclock.h>
-#include <finance/bookkeeping/financeframe.h>
 #include <widgets/calendar/cdateselectwidget.h>
-#include <widgets/ctools.h>
 #include <widgets/deferredwork.h>
 #include <widgets/dialogs/dialogframe.h>
 #include <widgets/lists/clistwidget.h>
@@ -28,17 +26,10 @@ namespace {
 
 const char kDialogStyle[] = R"(
 QCheckBox { font: 14px "微软雅黑"; color: #aaaaaa; }
-QCheckBox::indicator:unchecked { image: url(:/style/blue/yunpan/yunpan_icon_choose_n.png); }
-QCheckBox::indicator:unchecked:hover { image: url(:/style/blue/yunpan/yunpan_icon_choose_h.png); }
-QCheckBox::indicator:checked { image: url(:/style/blue/yunpan/yunpan_icon_choose_a.png); }
 QPushButton[dayButton="true"] { background: white; color: #666666; border: 1px solid #dbdbdb;
     border-radius: 3px; font: 14px "微软雅黑"; }
 QPushButton[dayButton="true"]:hover, QPushButton[dayButton="true"]:checked {
     background: #409cf2; color: white; border: 1px solid #409cf2; }
-QPushButton#cancelBtn { background: white; color: #409cf2; border: 1px solid #409cf2; border-radius: 3px;
-    font: 14px "微软雅黑"; }
-QPushButton#sendBtn { background: #409cf2; color: white; border: none; border-radius: 3px;
-    font: 14px "微软雅黑"; }
 QPushButton#cancelBtn:hover, QPushButton#sendBtn:hover { background: #73bbff; color: white; border-color: #73bbff; }
 QPushButton#cancelBtn:disabled, QPushButton#sendBtn:disabled { background: rgb(199, 199, 199); color: white;
     border: 1px solid white; border-radius: 2px; }
@@ -47,16 +38,9 @@ QPushButton#cancelBtn:disabled, QPushButton#sendBtn:disabled { background: rgb(1
 } // namespace
 
 CPLCZWidget::CPLCZWidget(QWidget *parent)
-    : CUserDialog(parent)
+    : CBatchApprovalDialog(parent)
 {
-    setObjectName(QStringLiteral("CPLCZWidget"));
-    setFixedSize(720, 737);
-    setStyleSheet(QString::fromUtf8(kDialogStyle));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    QWidget *title = financeframe::addTitleBar(this, this, QStringLiteral("批量操作"));
-    title->setObjectName(QStringLiteral("widgettitle"));
+    QVBoxLayout *layout = buildFrame("CPLCZWidget", QSize(720, 737), QString::fromUtf8(kDialogStyle));
 
     auto *body = new QWidget(this);
     body->setObjectName(QStringLiteral("widget"));
@@ -126,10 +110,9 @@ CPLCZWidget::CPLCZWidget(QWidget *parent)
     selectBar->setStyleSheet(QStringLiteral("QWidget#widget_7{border-bottom:1px solid rgb(219,219,219);}"));
     auto *selectRow = new QHBoxLayout(selectBar);
     selectRow->setContentsMargins(10, 0, 0, 10);
-    m_selectAll = new QCheckBox(QStringLiteral("全选"), selectBar);
-    m_selectAll->setObjectName(QStringLiteral("checkBox"));
-    m_selectAll->setStyleSheet(QStringLiteral("QCheckBox{font:14px \"微软雅黑\";color:#666666;}"));
-    selectRow->addWidget(m_selectAll);
+    QCheckBox *selectAllBox = makeSelectAll(selectBar);
+    selectAllBox->setStyleSheet(QStringLiteral("QCheckBox{font:14px \"微软雅黑\";color:#666666;}"));
+    selectRow->addWidget(selectAllBox);
     listLayout->addWidget(selectBar);
     m_list = new CListWidget(listColumn);
     m_list->setObjectName(QStringLiteral("listWidget"));
@@ -142,6 +125,7 @@ CPLCZWidget::CPLCZWidget(QWidget *parent)
                        "QListWidget::item:hover,QListWidget::item:selected{background:#eeeff4;}")
         + slimScrollBarStyle(Qt::Vertical));
     listLayout->addWidget(m_list, 1);
+    setRowList(m_list);
     panelRow->addWidget(listColumn, 1);
     bodyLayout->addWidget(middle, 1);
 
@@ -158,14 +142,7 @@ CPLCZWidget::CPLCZWidget(QWidget *parent)
     notice->setStyleSheet(QStringLiteral("font:14px \"微软雅黑\";color:#999999;"));
     bottomRow->addWidget(notice);
     bottomRow->addStretch();
-    m_cancel = new QPushButton(QStringLiteral("驳回"), bottom);
-    m_cancel->setObjectName(QStringLiteral("cancelBtn"));
-    m_cancel->setFixedSize(90, 34);
-    bottomRow->addWidget(m_cancel);
-    m_send = new QPushButton(QStringLiteral("通过"), bottom);
-    m_send->setObjectName(QStringLiteral("sendBtn"));
-    m_send->setFixedSize(90, 34);
-    bottomRow->addWidget(m_send);
+    addDecisionButtons(bottomRow, bottom);
     bodyLayout->addWidget(bottom);
     layout->addWidget(body, 1);
 
@@ -176,9 +153,6 @@ CPLCZWidget::CPLCZWidget(QWidget *parent)
     m_date->setCalendarSelectedDate(today.addDays(1));
 
     connect(m_date, &CDateSelectWidget::signal_dateChanged, this, &CPLCZWidget::onDateChanged);
-    connect(m_selectAll, &QCheckBox::stateChanged, this, &CPLCZWidget::on_checkBox_stateChanged);
-    connect(m_send, &QPushButton::clicked, this, &CPLCZWidget::on_sendBtn_clicked);
-    connect(m_cancel, &QPushButton::clicked, this, &CPLCZWidget::on_cancelBtn_clicked);
     CApprovalManager *manager = CApprovalManager::instance();
     connect(manager, &CApprovalManager::signal_findMyApproval, this, &CPLCZWidget::onResponseFindMyApproval);
     connect(manager, &CApprovalManager::signal_updateRecordResult, this, &CPLCZWidget::onUpdateRecordResult);
@@ -187,10 +161,7 @@ CPLCZWidget::CPLCZWidget(QWidget *parent)
     setButtonsEnabled(false);
 }
 
-CPLCZWidget::~CPLCZWidget()
-{
-    emit signal_close();
-}
+CPLCZWidget::~CPLCZWidget() = default;
 
 QString CPLCZWidget::dayNumberText(const QDate &day)
 {
@@ -236,10 +207,10 @@ void CPLCZWidget::onDateSelect(bool)
     if (clicked)
         clicked->setChecked(true);
     loadSelectedDay();
-    m_selectAll->blockSignals(true);
-    m_selectAll->setText(QStringLiteral("全选"));
-    m_selectAll->setChecked(false);
-    m_selectAll->blockSignals(false);
+    selectAll()->blockSignals(true);
+    showChosen(QString());
+    selectAll()->setChecked(false);
+    selectAll()->blockSignals(false);
     setButtonsEnabled(false);
 }
 
@@ -248,9 +219,10 @@ void CPLCZWidget::loadSelectedDay()
     const QDate day = selectedDay();
     if (!day.isValid() || m_teamId == 0)
         return;
-    const QVariantMap keys {
-        {kTaskIdKey, QString::number(m_teamId)}, {QStringLiteral("attendanceStr"), bizrequest::dayText(day)}};
-    CApprovalManager::instance()->requestFindPageMyApproval(keys, 0, 9999);
+    ApprovalQuery query;
+    query.companyId = m_teamId;
+    query.day = day;
+    CApprovalManager::instance()->requestFindPageMyApproval(query, 0, 9999);
 }
 
 void CPLCZWidget::onResponseFindMyApproval(qint64 companyId)
@@ -273,15 +245,7 @@ void CPLCZWidget::rebuildBlocks()
         listed << record;
         keys.insert(record.approverPIDList.first());
     }
-    for (auto it = m_blocks.begin(); it != m_blocks.end();) {
-        if (keys.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        delete m_list->itemWidget(it.value());
-        delete it.value();
-        it = m_blocks.erase(it);
-    }
+    approvalrows::dropRowsNotIn(m_list, m_blocks, keys);
     for (const WorkHourRecord &record : qAsConst(listed)) {
         const qint64 key = record.approverPIDList.first();
         if (CPLCZItem *existing = block(key))
@@ -296,7 +260,7 @@ void CPLCZWidget::addBlock(qint64 key, const WorkHourRecord &record)
     auto *widget = new CPLCZItem;
     widget->setRecord(record);
     connect(widget, &CPLCZItem::signal_open, this, &CPLCZWidget::onWFQDWidgetOpen);
-    connect(widget, &CPLCZItem::signal_checked, this, &CPLCZWidget::onWFQDWidgetChecked);
+    watchRow(widget);
     auto *item = new QListWidgetItem(m_list);
     item->setSizeHint(QSize(m_list->width(), CPLCZItem::kHeaderHeight));
     m_list->setItemWidget(item, widget);
@@ -314,84 +278,26 @@ void CPLCZWidget::onWFQDWidgetOpen(bool)
     }
 }
 
-void CPLCZWidget::onWFQDWidgetChecked(bool)
+QList<qint64> CPLCZWidget::decisionIds(CBatchApprovalRow *row) const
 {
-    const QList<CPLCZItem *> all = blocks();
-    int checked = 0;
-    for (CPLCZItem *widget : all)
-        checked += widget->isChecked() ? 1 : 0;
-    m_selectAll->blockSignals(true);
-    if (checked > 0) {
-        m_selectAll->setText(QStringLiteral("已选 %1 个").arg(checked));
-        m_selectAll->setChecked(checked == all.size());
-    } else {
-        m_selectAll->setText(QStringLiteral("全选"));
-        m_selectAll->setChecked(false);
-    }
-    m_selectAll->blockSignals(false);
-    setButtonsEnabled(checked > 0);
+    auto *block = qobject_cast<CPLCZItem *>(row);
+    return block ? block->recordIds() : QList<qint64>();
 }
 
-void CPLCZWidget::on_checkBox_stateChanged(int state)
+void CPLCZWidget::sendDecision(const QList<qint64> &ids, int state)
 {
-    const QList<CPLCZItem *> all = blocks();
-    bool check = state == Qt::Checked;
-    if (!check) {
-        for (CPLCZItem *widget : all) {
-            // Unticked because one block was: the others keep their ticks.
-            if (!widget->isChecked())
-                return;
-        }
-    }
-    for (CPLCZItem *widget : all) {
-        widget->blockSignals(true);
-        widget->setChecked(check);
-        widget->blockSignals(false);
-    }
-    m_selectAll->blockSignals(true);
-    m_selectAll->setText(check ? QStringLiteral("已选 %1 个").arg(all.size()) : QStringLiteral("全选"));
-    m_selectAll->blockSignals(false);
-    setButtonsEnabled(check && !all.isEmpty());
-}
-
-void CPLCZWidget::on_btnClose_clicked()
-{
-    close();
-}
-
-void CPLCZWidget::on_sendBtn_clicked()
-{
-    submit(2);
-}
-
-void CPLCZWidget::on_cancelBtn_clicked()
-{
-    submit(3);
-}
-
-void CPLCZWidget::submit(int state)
-{
-    if (isWaiting())
-        return;
-    QList<qint64> ids;
-    for (CPLCZItem *widget : blocks()) {
-        if (widget->isChecked())
-            ids << widget->recordIds();
-    }
-    if (ids.isEmpty()) {
-        close();
-        return;
-    }
-    m_sent = ids;
-    setButtonsEnabled(false);
     CApprovalManager::instance()->requestUpdateRecordType(ids, state);
+}
+
+void CPLCZWidget::showChosen(const QString &text)
+{
+    selectAll()->setText(text.isEmpty() ? QStringLiteral("全选") : text);
 }
 
 void CPLCZWidget::onUpdateRecordResult(const QList<qint64> &recordIds, int, bool ok, const QString &message)
 {
-    if (!isWaiting() || recordIds != m_sent)
-        return;
-    finishDecision(ok, message);
+    if (isAnswerToDecision(recordIds))
+        finishDecision(ok, message);
 }
 
 void CPLCZWidget::onRequestFailed(int type, const QVariant &tag, int)
@@ -401,37 +307,13 @@ void CPLCZWidget::onRequestFailed(int type, const QVariant &tag, int)
     QList<qint64> ids;
     for (const QVariant &id : tag.toMap().value(QStringLiteral("recordIds")).toList())
         ids << bizrequest::toId(id);
-    if (ids == m_sent)
+    if (isAnswerToDecision(ids))
         finishDecision(false, QStringLiteral("网络异常，审批未完成"));
-}
-
-void CPLCZWidget::finishDecision(bool ok, const QString &message)
-{
-    m_sent.clear();
-    if (ok) {
-        CTools::showTip(QStringLiteral("批量审批工时成功"));
-        close();
-        return;
-    }
-    CTools::showTip(message.isEmpty() ? QStringLiteral("审批失败，请稍后重试") : message);
-    loadSelectedDay();
-    onWFQDWidgetChecked(false);
-}
-
-void CPLCZWidget::setButtonsEnabled(bool enabled)
-{
-    m_send->setEnabled(enabled);
-    m_cancel->setEnabled(enabled);
 }
 
 QList<CPLCZItem *> CPLCZWidget::blocks() const
 {
-    QList<CPLCZItem *> out;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto *widget = qobject_cast<CPLCZItem *>(m_list->itemWidget(m_list->item(i))))
-            out << widget;
-    }
-    return out;
+    return rowsOf<CPLCZItem>();
 }
 
 CPLCZItem *CPLCZWidget::block(qint64 memberId) const

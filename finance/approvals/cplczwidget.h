@@ -4,16 +4,15 @@
 // count, and "通过" / "驳回" for the checked blocks.
 //
 // A decision sends the waiting records of the checked blocks (read from the
-// records) and waits for the service: once it took them the dialog shows
-// "批量审批工时成功" and closes; a refusal leaves the dialog open with the
-// service's message. The dialog's destruction raises signal_close, on which
-// the opening page asks for its own day again.
+// records) through the batch flow of CBatchApprovalDialog: "批量审批工时成功"
+// once the service took them; a refusal, or no answer ("网络异常，审批未完成"),
+// leaves the dialog open and asks for the day again.
 //
 // GUI thread only.
 #pragma once
 
 #include <core/records/workhourrecords.h>
-#include <widgets/dialogs/cuserdialog.h>
+#include <finance/approvals/cbatchapprovaldialog.h>
 
 #include <QList>
 #include <QMap>
@@ -22,11 +21,10 @@ class CDateSelectWidget;
 class CListWidget;
 class CPLCZItem;
 class DeferredWork;
-class QCheckBox;
 class QListWidgetItem;
 class QPushButton;
 
-class CPLCZWidget : public CUserDialog
+class CPLCZWidget : public CBatchApprovalDialog
 {
     Q_OBJECT
 public:
@@ -43,47 +41,37 @@ public:
     // The parts tests look at.
     CDateSelectWidget *dateSelector() const { return m_date; }
     const QList<QPushButton *> &dayButtons() const { return m_days; }
-    QCheckBox *selectAll() const { return m_selectAll; }
-    QPushButton *sendButton() const { return m_send; }
-    QPushButton *cancelButton() const { return m_cancel; }
     QList<CPLCZItem *> blocks() const;
     CPLCZItem *block(qint64 memberId) const;
-    bool isWaiting() const { return !m_sent.isEmpty(); }
-
-signals:
-    void signal_close();
 
 public slots:
     void onDateChanged();
     void onDateSelect(bool checked);
     void onResponseFindMyApproval(qint64 companyId);
     void onWFQDWidgetOpen(bool open);
-    void onWFQDWidgetChecked(bool checked);
-    void on_btnClose_clicked();
-    void on_checkBox_stateChanged(int state);
-    void on_sendBtn_clicked();
-    void on_cancelBtn_clicked();
     void onUpdateRecordResult(
         const QList<qint64> &recordIds, int recordType, bool ok, const QString &message);
     void onRequestFailed(int type, const QVariant &tag, int code);
+
+protected:
+    QList<qint64> decisionIds(CBatchApprovalRow *row) const override;
+    void sendDecision(const QList<qint64> &ids, int state) override;
+    // The count stands in "全选"'s own text.
+    void showChosen(const QString &text) override;
+    void reloadRows() override { loadSelectedDay(); }
+    QString successTip() const override { return QStringLiteral("批量审批工时成功"); }
+    // Ticked blocks whose records were all decided meanwhile: nothing is left to do.
+    void decideNothing() override { close(); }
 
 private:
     void loadSelectedDay();
     void rebuildBlocks();
     void addBlock(qint64 key, const WorkHourRecord &record);
-    void submit(int state);
-    void setButtonsEnabled(bool enabled);
-    void finishDecision(bool ok, const QString &message);
 
     qint64 m_teamId = 0;
     CDateSelectWidget *m_date;
     QList<QPushButton *> m_days;
-    QCheckBox *m_selectAll;
     CListWidget *m_list;
-    QPushButton *m_cancel;
-    QPushButton *m_send;
     DeferredWork *m_rebuild;
     QMap<qint64, QListWidgetItem *> m_blocks;
-    // The records of the decision waiting for its answer.
-    QList<qint64> m_sent;
 };

@@ -9,7 +9,7 @@
 #include <QLabel>
 
 CPLSPJZItem::CPLSPJZItem(QWidget *parent)
-    : QWidget(parent)
+    : CBatchApprovalRow(parent)
 {
     setObjectName(QStringLiteral("CPLSPJZItem"));
     setFixedHeight(50);
@@ -19,10 +19,9 @@ CPLSPJZItem::CPLSPJZItem(QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 0, 20, 0);
     row->setSpacing(12);
-    m_check = new QCheckBox(this);
-    m_check->setObjectName(QStringLiteral("checkBox"));
-    m_check->setFixedSize(16, 16);
-    row->addWidget(m_check);
+    QCheckBox *check = makeCheckBox(this);
+    check->setFixedSize(16, 16);
+    row->addWidget(check);
     m_avatar = new CLabel(this);
     m_avatar->setObjectName(QStringLiteral("label_one_header"));
     m_avatar->setFixedSize(30, 30);
@@ -43,8 +42,6 @@ CPLSPJZItem::CPLSPJZItem(QWidget *parent)
     m_money->setObjectName(QStringLiteral("label_money"));
     m_money->setStyleSheet(QStringLiteral("color:#FC4C45;"));
     row->addWidget(m_money);
-
-    connect(m_check, &QCheckBox::stateChanged, this, &CPLSPJZItem::on_checkBox_stateChanged);
 }
 
 void CPLSPJZItem::setData(const ApprovalSheetBean &claim)
@@ -58,22 +55,4 @@ void CPLSPJZItem::setData(const ApprovalSheetBean &claim)
     m_name->setElidedText(claim.createNameList.value(0));
     m_title->setToolTip(claim.title);
     m_title->setText(m_title->fontMetrics().elidedText(claim.title, Qt::ElideRight, 160));
-}
-
-bool CPLSPJZItem::isChecked() const
-{
-    return m_check->isChecked();
-}
-
-void CPLSPJZItem::setChecked(bool checked)
-{
-    m_check->setChecked(checked);
-}
-
-void CPLSPJZItem::on_checkBox_stateChanged(int state)
-{
-    if (state == Qt::Unchecked)
-        emit signal_checked(false);
-    else if (state == Qt::Checked)
-        emit signal_checked(true);
 }

@@ -5,15 +5,13 @@
 #pragma once
 
 #include <core/records/bookkeepingrecords.h>
-
-#include <QWidget>
+#include <finance/approvals/cbatchapprovalrow.h>
 
 class CElidedLabel;
 class CLabel;
-class QCheckBox;
 class QLabel;
 
-class CPLSPJZItem : public QWidget
+class CPLSPJZItem : public CBatchApprovalRow
 {
     Q_OBJECT
 public:
@@ -22,22 +20,11 @@ public:
     void setData(const ApprovalSheetBean &claim);
     void setCompanyId(qint64 companyId) { m_companyId = companyId; }
     const ApprovalSheetBean &claim() const { return m_claim; }
-    bool isChecked() const;
-    void setChecked(bool checked);
     qint64 relationId() const { return m_claim.relationId; }
-
-    QCheckBox *checkBox() const { return m_check; }
-
-signals:
-    void signal_checked(bool checked);
-
-public slots:
-    void on_checkBox_stateChanged(int state);
 
 private:
     qint64 m_companyId = 0;
     ApprovalSheetBean m_claim;
-    QCheckBox *m_check;
     CLabel *m_avatar;
     CElidedLabel *m_name;
     QLabel *m_title;

@@ -1,12 +1,11 @@
 #include <finance/approvals/cplspjzwidget.h>
 
 #include <data/business/cexpensemanager.h>
+#include <finance/approvals/approvalrows.h>
 #include <finance/approvals/approvalstates.h>
 #include <finance/approvals/cplspjzitem.h>
 #include <finance/bookkeeping/financeclock.h>
-#include <finance/bookkeeping/financeframe.h>
 #include <widgets/calendar/cdateedit.h>
-#include <widgets/ctools.h>
 #include <widgets/deferredwork.h>
 #include <widgets/dialogs/dialogframe.h>
 #include <widgets/lists/clistwidget.h>
@@ -14,7 +13,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -22,15 +20,7 @@ namespace {
 
 const char kDialogStyle[] = R"(
 QCheckBox { font: 14px "微软雅黑"; color: #666666; }
-QCheckBox::indicator:unchecked { image: url(:/style/blue/yunpan/yunpan_icon_choose_n.png); }
-QCheckBox::indicator:unchecked:hover { image: url(:/style/blue/yunpan/yunpan_icon_choose_h.png); }
-QCheckBox::indicator:checked { image: url(:/style/blue/yunpan/yunpan_icon_choose_a.png); }
 QDateEdit { font: 14px "微软雅黑"; color: #666666; border: 1px solid #dbdbdb; border-radius: 2px; padding-left: 8px; }
-QPushButton#cancelBtn { background: white; color: #409cf2; border: 1px solid #409cf2; border-radius: 3px;
-    font: 14px "微软雅黑"; }
-QPushButton#sendBtn { background: #409cf2; color: white; border: none; border-radius: 3px; font: 14px "微软雅黑"; }
-QPushButton#cancelBtn:disabled, QPushButton#sendBtn:disabled { background: rgb(199, 199, 199); color: white;
-    border: 1px solid white; }
 )";
 
 CDateEdit *dateEdit(QWidget *parent, const char *name)
@@ -48,16 +38,9 @@ CDateEdit *dateEdit(QWidget *parent, const char *name)
 } // namespace
 
 CPLSPJZWidget::CPLSPJZWidget(QWidget *parent)
-    : CUserDialog(parent)
+    : CBatchApprovalDialog(parent)
 {
-    setObjectName(QStringLiteral("CPLSPJZWidget"));
-    setFixedSize(600, 672);
-    setStyleSheet(QString::fromUtf8(kDialogStyle));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    QWidget *title = financeframe::addTitleBar(this, this, QStringLiteral("批量操作"));
-    title->setObjectName(QStringLiteral("widgettitle"));
+    QVBoxLayout *layout = buildFrame("CPLSPJZWidget", QSize(600, 672), QString::fromUtf8(kDialogStyle));
     auto *body = new QWidget(this);
     body->setObjectName(QStringLiteral("widget_body"));
     auto *bodyLayout = new QVBoxLayout(body);
@@ -77,9 +60,7 @@ CPLSPJZWidget::CPLSPJZWidget(QWidget *parent)
     dates->addStretch();
     bodyLayout->addLayout(dates);
     auto *selection = new QHBoxLayout;
-    m_selectAll = new QCheckBox(QStringLiteral("全选"), body);
-    m_selectAll->setObjectName(QStringLiteral("checkBox"));
-    selection->addWidget(m_selectAll);
+    selection->addWidget(makeSelectAll(body));
     m_counter = new QLabel(body);
     m_counter->setObjectName(QStringLiteral("label_selected"));
     m_counter->setStyleSheet(QStringLiteral("font:12px \"微软雅黑\";color:#999999;"));
@@ -94,6 +75,7 @@ CPLSPJZWidget::CPLSPJZWidget(QWidget *parent)
     m_list->setStyleSheet(QStringLiteral("QListWidget{border:1px solid #ebecf0;background:#ffffff;}")
         + slimScrollBarStyle(Qt::Vertical));
     bodyLayout->addWidget(m_list, 1);
+    setRowList(m_list);
     auto *bottom = new QHBoxLayout;
     bottom->setSpacing(15);
     auto *hint = new QLabel(QStringLiteral("批量操作只会通过、驳回成员审批中的报销申请"), body);
@@ -101,14 +83,7 @@ CPLSPJZWidget::CPLSPJZWidget(QWidget *parent)
     hint->setStyleSheet(QStringLiteral("font:12px \"微软雅黑\";color:#999999;"));
     bottom->addWidget(hint);
     bottom->addStretch();
-    m_cancel = new QPushButton(QStringLiteral("驳回"), body);
-    m_cancel->setObjectName(QStringLiteral("cancelBtn"));
-    m_cancel->setFixedSize(90, 34);
-    bottom->addWidget(m_cancel);
-    m_send = new QPushButton(QStringLiteral("通过"), body);
-    m_send->setObjectName(QStringLiteral("sendBtn"));
-    m_send->setFixedSize(90, 34);
-    bottom->addWidget(m_send);
+    addDecisionButtons(bottom, body);
     bodyLayout->addLayout(bottom);
     layout->addWidget(body, 1);
 
@@ -124,18 +99,12 @@ CPLSPJZWidget::CPLSPJZWidget(QWidget *parent)
 
     connect(m_start, &CDateEdit::dateChanged, this, &CPLSPJZWidget::onStartDateChanged);
     connect(m_end, &CDateEdit::dateChanged, this, &CPLSPJZWidget::onEndDateChanged);
-    connect(m_selectAll, &QCheckBox::stateChanged, this, &CPLSPJZWidget::on_checkBox_stateChanged);
-    connect(m_send, &QPushButton::clicked, this, &CPLSPJZWidget::on_sendBtn_clicked);
-    connect(m_cancel, &QPushButton::clicked, this, &CPLSPJZWidget::on_cancelBtn_clicked);
     CExpenseManager *manager = CExpenseManager::instance();
     connect(manager, &CExpenseManager::signal_trialRecordsFor, this, &CPLSPJZWidget::onResponseMySPReocrd);
     connect(manager, &CExpenseManager::signal_trialStateResult, this, &CPLSPJZWidget::onTrialStateResult);
 }
 
-CPLSPJZWidget::~CPLSPJZWidget()
-{
-    emit signal_close();
-}
+CPLSPJZWidget::~CPLSPJZWidget() = default;
 
 void CPLSPJZWidget::setDates(const QDate &start, const QDate &end)
 {
@@ -191,29 +160,21 @@ void CPLSPJZWidget::rebuildList()
         if (!claim.tstateList.isEmpty() && approvalstates::isPending(claim.tstateList.first()))
             pending.insert(claim.approvalId);
     }
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (pending.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        delete m_list->itemWidget(it.value());
-        delete it.value();
-        it = m_rows.erase(it);
-    }
+    approvalrows::dropRowsNotIn(m_list, m_rows, pending);
     for (const ApprovalSheetBean &claim : claims) {
         if (pending.contains(claim.approvalId) && !m_rows.contains(claim.approvalId))
             addClaimRow(claim);
     }
     if (m_selectAllOnLoad && !m_rows.isEmpty()) {
         m_selectAllOnLoad = false;
-        m_selectAll->setChecked(true);
+        selectAll()->setChecked(true);
         // Already ticked before: tick the rows that came with this list.
         on_checkBox_stateChanged(Qt::Checked);
     }
     if (m_rows.isEmpty()) {
-        m_selectAll->blockSignals(true);
-        m_selectAll->setChecked(false);
-        m_selectAll->blockSignals(false);
+        selectAll()->blockSignals(true);
+        selectAll()->setChecked(false);
+        selectAll()->blockSignals(false);
         m_counter->clear();
         setButtonsEnabled(false);
     }
@@ -224,117 +185,37 @@ void CPLSPJZWidget::addClaimRow(const ApprovalSheetBean &claim)
     auto *row = new CPLSPJZItem;
     row->setData(claim);
     row->setCompanyId(m_companyId);
-    connect(row, &CPLSPJZItem::signal_checked, this, &CPLSPJZWidget::onItemChecked);
+    watchRow(row);
     auto *item = new QListWidgetItem(m_list);
     item->setSizeHint(QSize(0, 50));
     m_list->setItemWidget(item, row);
     m_rows.insert(claim.approvalId, item);
 }
 
-void CPLSPJZWidget::onItemChecked(bool)
+QList<qint64> CPLSPJZWidget::decisionIds(CBatchApprovalRow *row) const
 {
-    const QList<CPLSPJZItem *> all = rows();
-    int ticked = 0;
-    for (CPLSPJZItem *row : all)
-        ticked += row->isChecked() ? 1 : 0;
-    m_selectAll->blockSignals(true);
-    if (ticked > 0) {
-        m_counter->setText(QStringLiteral("已选 %1 个").arg(ticked));
-        m_selectAll->setChecked(ticked == all.size());
-    } else {
-        m_counter->clear();
-        m_selectAll->setChecked(false);
-    }
-    m_selectAll->blockSignals(false);
-    setButtonsEnabled(ticked > 0);
+    auto *claim = qobject_cast<CPLSPJZItem *>(row);
+    return claim ? QList<qint64> {claim->relationId()} : QList<qint64>();
 }
 
-void CPLSPJZWidget::on_checkBox_stateChanged(int state)
+void CPLSPJZWidget::sendDecision(const QList<qint64> &ids, int state)
 {
-    const QList<CPLSPJZItem *> all = rows();
-    if (state == Qt::Checked) {
-        for (CPLSPJZItem *row : all) {
-            row->blockSignals(true);
-            row->setChecked(true);
-            row->blockSignals(false);
-        }
-        m_counter->setText(QStringLiteral("已选 %1 个").arg(all.size()));
-        setButtonsEnabled(!all.isEmpty());
-        return;
-    }
-    for (CPLSPJZItem *row : all) {
-        // Unticked because one row was: the others keep their ticks.
-        if (!row->isChecked())
-            return;
-    }
-    for (CPLSPJZItem *row : all) {
-        row->blockSignals(true);
-        row->setChecked(false);
-        row->blockSignals(false);
-    }
-    m_counter->clear();
-    setButtonsEnabled(false);
-}
-
-void CPLSPJZWidget::on_btnClose_clicked()
-{
-    close();
-}
-
-void CPLSPJZWidget::on_sendBtn_clicked()
-{
-    submit(2);
-}
-
-void CPLSPJZWidget::on_cancelBtn_clicked()
-{
-    submit(3);
-}
-
-void CPLSPJZWidget::submit(int state)
-{
-    if (isWaiting())
-        return;
-    QList<qint64> ids;
-    for (CPLSPJZItem *row : rows()) {
-        if (row->isChecked())
-            ids << row->relationId();
-    }
-    if (ids.isEmpty())
-        return;
-    m_sent = ids;
-    setButtonsEnabled(false);
     CExpenseManager::instance()->requestUpdateApprovalTrialState(m_companyId, ids, state);
+}
+
+void CPLSPJZWidget::showChosen(const QString &text)
+{
+    m_counter->setText(text);
 }
 
 void CPLSPJZWidget::onTrialStateResult(
     qlonglong companyId, const QList<qint64> &ids, int, bool ok, const QString &message)
 {
-    if (!isWaiting() || companyId != m_companyId || ids != m_sent)
-        return;
-    m_sent.clear();
-    if (ok) {
-        CTools::showTip(QStringLiteral("批量审批账目成功"));
-        close();
-        return;
-    }
-    CTools::showTip(message.isEmpty() ? QStringLiteral("审批失败，请稍后重试") : message);
-    requestList();
-    onItemChecked(false);
-}
-
-void CPLSPJZWidget::setButtonsEnabled(bool enabled)
-{
-    m_send->setEnabled(enabled);
-    m_cancel->setEnabled(enabled);
+    if (companyId == m_companyId && isAnswerToDecision(ids))
+        finishDecision(ok, message);
 }
 
 QList<CPLSPJZItem *> CPLSPJZWidget::rows() const
 {
-    QList<CPLSPJZItem *> out;
-    for (int i = 0; i < m_list->count(); ++i) {
-        if (auto *row = qobject_cast<CPLSPJZItem *>(m_list->itemWidget(m_list->item(i))))
-            out << row;
-    }
-    return out;
+    return rowsOf<CPLSPJZItem>();
 }

@@ -2,6 +2,7 @@
 
 #include <data/business/cexpensemanager.h>
 #include <data/organisation/cteammanager.h>
+#include <finance/approvals/approvalrows.h>
 #include <finance/approvals/csetapproveritem.h>
 #include <finance/bookkeeping/financeframe.h>
 #include <widgets/ctools.h>
@@ -20,15 +21,9 @@ namespace {
 
 const QString kTooMany = QStringLiteral("最多能选择两个审批人!");
 
+// The picker's disabled buttons have no border.
 const char kPickerStyle[] = R"(
-QCheckBox::indicator:unchecked { image: url(:/style/blue/yunpan/yunpan_icon_choose_n.png); }
-QCheckBox::indicator:unchecked:hover { image: url(:/style/blue/yunpan/yunpan_icon_choose_h.png); }
-QCheckBox::indicator:checked { image: url(:/style/blue/yunpan/yunpan_icon_choose_a.png); }
-QPushButton#cancelBtn { background: white; color: #409cf2; border: 1px solid #409cf2; border-radius: 3px;
-    font: 14px "微软雅黑"; }
-QPushButton#sendBtn { background: #409cf2; color: white; border: none; border-radius: 3px; font: 14px "微软雅黑"; }
-QPushButton#cancelBtn:disabled, QPushButton#sendBtn:disabled { background: rgb(199, 199, 199); color: white;
-    border: none; }
+QPushButton#cancelBtn:disabled, QPushButton#sendBtn:disabled { border: none; }
 )";
 
 int companyRole(const TaskBo *company, qint64 personId)
@@ -47,7 +42,7 @@ CSetApproverWidget::CSetApproverWidget(QWidget *parent)
 {
     setObjectName(QStringLiteral("CSetApproverWidget"));
     setFixedSize(600, 600);
-    setStyleSheet(QString::fromUtf8(kPickerStyle));
+    setStyleSheet(approvalrows::decisionStyle() + QString::fromUtf8(kPickerStyle));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

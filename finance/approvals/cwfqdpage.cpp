@@ -4,7 +4,6 @@
 #include <core/methodtype.h>
 #include <data/business/businessrequest.h>
 #include <data/business/capprovalmanager.h>
-#include <data/dataconstants.h>
 #include <finance/approvals/approvalstates.h>
 #include <finance/approvals/cplczwidget.h>
 #include <finance/approvals/cwfqditem.h>
@@ -220,15 +219,12 @@ void CWFQDPage::queryApprovals()
 {
     if (teamId == 0 || !isVisible())
         return;
-    QVariantMap keys {{kTaskIdKey, QString::number(teamId)},
-        {QStringLiteral("attendanceStr"), bizrequest::dayText(m_date->currentDate())}};
-    const int state = m_states->currentIndex();
-    if (state > 0)
-        keys.insert(QStringLiteral("recordType"), QString::number(state));
-    const qint64 member = m_members->itemDataAt(m_members->currentIndex()).toLongLong();
-    if (member != 0)
-        keys.insert(QStringLiteral("memberPid"), QString::number(member));
-    CApprovalManager::instance()->requestFindPageMyApproval(keys, 0, 9999);
+    ApprovalQuery query;
+    query.companyId = teamId;
+    query.day = m_date->currentDate();
+    query.recordType = m_states->currentIndex();
+    query.memberId = m_members->itemDataAt(m_members->currentIndex()).toLongLong();
+    CApprovalManager::instance()->requestFindPageMyApproval(query, 0, 9999);
 }
 
 void CWFQDPage::onResponseFindMyApproval(qint64 companyId)

@@ -1,5 +1,6 @@
 #include <finance/approvals/cwfqdwidget.h>
 
+#include <finance/approvals/approvalrows.h>
 #include <finance/approvals/approvalstates.h>
 #include <finance/approvals/cwfqditem.h>
 #include <widgets/controls/celidedlabel.h>
@@ -8,10 +9,8 @@
 #include <widgets/lists/nofocusdelegate.h>
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QSet>
 #include <QVBoxLayout>
 
 CWFQDWidget::CWFQDWidget(QWidget *parent)
@@ -60,14 +59,8 @@ CWFQDWidget::CWFQDWidget(QWidget *parent)
     unit->setObjectName(QStringLiteral("label_unit"));
     row->addWidget(unit);
     row->addSpacing(40);
-    m_toggle = new QPushButton(QStringLiteral("查看更多"), header);
-    m_toggle->setObjectName(QStringLiteral("pushButton"));
-    m_toggle->setCheckable(true);
+    m_toggle = approvalrows::moreToggle(header);
     m_toggle->setFixedWidth(90);
-    m_toggle->setCursor(Qt::PointingHandCursor);
-    m_toggle->setIcon(QIcon(QStringLiteral(":/style/blue/shenpi/launch.png")));
-    m_toggle->setIconSize(QSize(20, 20));
-    m_toggle->setStyleSheet(QStringLiteral("QPushButton{border:none;font:14px \"微软雅黑\";color:#409cf2;}"));
     row->addWidget(m_toggle);
     layout->addWidget(header);
 
@@ -124,38 +117,22 @@ bool CWFQDWidget::isOpen() const
 
 void CWFQDWidget::rebuildRows()
 {
-    QSet<qint64> ids;
-    for (const WorkHourRecord &record : m_record.recordInfoList)
-        ids.insert(record.recordId);
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (ids.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        delete m_list->itemWidget(it.value());
-        delete it.value();
-        it = m_rows.erase(it);
-    }
-    for (const WorkHourRecord &record : m_record.recordInfoList) {
-        if (QListWidgetItem *item = m_rows.value(record.recordId)) {
-            qobject_cast<CWFQDItem *>(m_list->itemWidget(item))->setData(record);
-            continue;
-        }
-        auto *rowWidget = new CWFQDItem;
-        rowWidget->setData(record);
-        connect(rowWidget, &CWFQDItem::signal_decided, this, &CWFQDWidget::signal_decided);
-        auto *item = new QListWidgetItem(m_list);
-        item->setSizeHint(QSize(0, kRowHeight));
-        m_list->setItemWidget(item, rowWidget);
-        m_rows.insert(record.recordId, item);
-    }
+    approvalrows::syncRecordLines(
+        m_list, m_rows, m_record.recordInfoList, kRowHeight,
+        [this] {
+            auto *line = new CWFQDItem;
+            connect(line, &CWFQDItem::signal_decided, this, &CWFQDWidget::signal_decided);
+            return line;
+        },
+        [](QWidget *line, const WorkHourRecord &record) {
+            if (auto *recordLine = qobject_cast<CWFQDItem *>(line))
+                recordLine->setData(record);
+        });
 }
 
 void CWFQDWidget::on_pushButton_clicked(bool checked)
 {
-    m_toggle->setText(checked ? QStringLiteral("收起") : QStringLiteral("查看更多"));
-    m_toggle->setIcon(QIcon(checked ? QStringLiteral(":/style/blue/shenpi/pack up.png")
-                                    : QStringLiteral(":/style/blue/shenpi/launch.png")));
+    approvalrows::showOpen(m_toggle, checked);
     m_list->setVisible(checked);
     emit signal_open(checked);
 }

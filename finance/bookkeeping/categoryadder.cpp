@@ -1,3 +1,5 @@
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <finance/bookkeeping/categoryadder.h>
 
 #include <core/cwebservice.h>
@@ -12,6 +14,37 @@ QString refusalText(const QVariantMap &reply, const QString &fallback)
 {
     const QString message = reply.value(QStringLiteral("message")).toString();
     return message.isEmpty() ? fallback : message;
+}
+
+QWidget *categoryAddRow(
+    QWidget *parent, const char *objectName, int textPadding, QLineEdit **nameBox, QPushButton **save)
+{
+    auto *row = new QWidget(parent);
+    row->setObjectName(QLatin1String(objectName));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *name = new QLineEdit(row);
+    name->setObjectName(QStringLiteral("flmcLineEdit"));
+    name->setMinimumHeight(38);
+    name->setMaxLength(10);
+    name->setPlaceholderText(QStringLiteral("请输入新增的分类名称"));
+    name->setStyleSheet(QStringLiteral(
+        "QLineEdit{background:#ffffff;border:1px solid #dbdbdb;color:#aaaaaa;font:14px \"微软雅黑\";"
+        "padding-left:%1px;}QLineEdit:hover{border:1px solid #73bbff;}")
+                            .arg(textPadding));
+    auto *button = new QPushButton(QStringLiteral("保存"), row);
+    button->setObjectName(QStringLiteral("saveButton"));
+    button->setMinimumSize(90, 40);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton{background:#409cf2;border:1px solid #409cf2;color:#ffffff;font:14px \"微软雅黑\";}"
+        "QPushButton:hover{background:#73bbff;border:1px solid #73bbff;}"));
+    layout->addWidget(name);
+    layout->addWidget(button);
+    *nameBox = name;
+    *save = button;
+    return row;
 }
 
 CategoryAdder::CategoryAdder(QObject *parent)

@@ -13,10 +13,18 @@
 #include <QVariantMap>
 
 class QLineEdit;
+class QPushButton;
+class QWidget;
 
 // The service's message of a refused reply, or the fallback when it has none
 // (or no reply came).
 QString refusalText(const QVariantMap &reply, const QString &fallback);
+
+// The add row of both forms: the name box "flmcLineEdit" (at most 10
+// characters, its text `textPadding` px from the edge) and "保存" beside it,
+// in a row of no spacing whose margins the form sets.
+QWidget *categoryAddRow(
+    QWidget *parent, const char *objectName, int textPadding, QLineEdit **nameBox, QPushButton **save);
 
 class CategoryAdder : public QObject
 {

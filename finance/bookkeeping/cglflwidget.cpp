@@ -77,29 +77,9 @@ CGlflWidget::CGlflWidget(QWidget *parent)
     tabRow->addStretch();
     bodyColumn->addWidget(tabs);
 
-    auto *addRow = new QWidget(body);
-    addRow->setObjectName(QStringLiteral("widget_4"));
+    QPushButton *save = nullptr;
+    QWidget *addRow = categoryAddRow(body, "widget_4", 8, &m_nameBox, &save);
     addRow->setFixedHeight(45);
-    auto *addLayout = new QHBoxLayout(addRow);
-    addLayout->setContentsMargins(0, 0, 0, 0);
-    addLayout->setSpacing(0);
-    m_nameBox = new QLineEdit(addRow);
-    m_nameBox->setObjectName(QStringLiteral("flmcLineEdit"));
-    m_nameBox->setMinimumHeight(38);
-    m_nameBox->setMaxLength(10);
-    m_nameBox->setPlaceholderText(QStringLiteral("请输入新增的分类名称"));
-    m_nameBox->setStyleSheet(QStringLiteral(
-        "QLineEdit{background:#ffffff;border:1px solid #dbdbdb;color:#aaaaaa;font:14px \"微软雅黑\";"
-        "padding-left:8px;}QLineEdit:hover{border:1px solid #73bbff;}"));
-    auto *save = new QPushButton(QStringLiteral("保存"), addRow);
-    save->setObjectName(QStringLiteral("saveButton"));
-    save->setMinimumSize(90, 40);
-    save->setCursor(Qt::PointingHandCursor);
-    save->setStyleSheet(QStringLiteral(
-        "QPushButton{background:#409cf2;border:1px solid #409cf2;color:#ffffff;font:14px \"微软雅黑\";}"
-        "QPushButton:hover{background:#73bbff;border:1px solid #73bbff;}"));
-    addLayout->addWidget(m_nameBox);
-    addLayout->addWidget(save);
     bodyColumn->addWidget(addRow);
 
     m_stack = new QStackedWidget(body);

@@ -49,28 +49,9 @@ CXzflWidget::CXzflWidget(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *addRow = new QWidget(inner);
-    addRow->setObjectName(QStringLiteral("xzwidget"));
-    auto *addLayout = new QHBoxLayout(addRow);
-    addLayout->setContentsMargins(20, 30, 20, 0);
-    addLayout->setSpacing(0);
-    m_nameBox = new QLineEdit(addRow);
-    m_nameBox->setObjectName(QStringLiteral("flmcLineEdit"));
-    m_nameBox->setMinimumHeight(38);
-    m_nameBox->setMaxLength(10);
-    m_nameBox->setPlaceholderText(QStringLiteral("请输入新增的分类名称"));
-    m_nameBox->setStyleSheet(QStringLiteral(
-        "QLineEdit{background:#ffffff;border:1px solid #dbdbdb;color:#aaaaaa;font:14px \"微软雅黑\";"
-        "padding-left:6px;}QLineEdit:hover{border:1px solid #73bbff;}"));
-    auto *save = new QPushButton(QStringLiteral("保存"), addRow);
-    save->setObjectName(QStringLiteral("saveButton"));
-    save->setMinimumSize(90, 40);
-    save->setCursor(Qt::PointingHandCursor);
-    save->setStyleSheet(QStringLiteral(
-        "QPushButton{background:#409cf2;border:1px solid #409cf2;color:#ffffff;font:14px \"微软雅黑\";}"
-        "QPushButton:hover{background:#73bbff;border:1px solid #73bbff;}"));
-    addLayout->addWidget(m_nameBox);
-    addLayout->addWidget(save);
+    QPushButton *save = nullptr;
+    QWidget *addRow = categoryAddRow(inner, "xzwidget", 6, &m_nameBox, &save);
+    addRow->layout()->setContentsMargins(20, 30, 20, 0);
     column->addWidget(addRow);
 
     m_list = new CListWidget(inner);

@@ -302,11 +302,12 @@ void TestPermissions::readOnlyForAllKeepsHiddenMembersHidden()
     // Not everyone sees it; everyone who does has it read-only.
     QCOMPARE(dialog.headerRow()->columnState(CReadOnlyItemWidget::Visible), 0);
     QCOMPARE(dialog.headerRow()->columnState(CReadOnlyItemWidget::ReadOnly), 1);
-    QVariantMap sent;
+    PermissionRequest sent;
     QString refusal;
     QVERIFY(dialog.payload(sent, refusal));
-    QCOMPARE(sent.value(QStringLiteral("cantSeeIds")).toStringList(), QStringList {QStringLiteral("46")});
-    QCOMPARE(sent.value(QStringLiteral("editIds")).toStringList(), QStringList {QStringLiteral("46")});
+    QVERIFY(sent.protectedAccess);
+    QCOMPARE(sent.cantSeeIds, QList<qint64> {46});
+    QCOMPARE(sent.editIds, QList<qint64> {46});
 }
 
 // However the read of the current permissions ends without them, the
@@ -338,7 +339,7 @@ void TestPermissions::failedReadEndsTheWaitAndReadsAgain()
     QCOMPARE(state->text(), reason);
     QVERIFY(reread->isVisible());
     QVERIFY(!dialog.hasPermissions());
-    QVariantMap sent;
+    PermissionRequest sent;
     QString refusal;
     QVERIFY(!dialog.payload(sent, refusal));
     QCOMPARE(refusal, reason);

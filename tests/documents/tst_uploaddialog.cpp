@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -113,6 +114,8 @@ private slots:
     void replyDecidesTheRowState();
     void routesSendTheirKeys_data();
     void routesSendTheirKeys();
+    void sameNameChoicesSendTheirKeys_data();
+    void sameNameChoicesSendTheirKeys();
     void queueSendsOneEntryAtATime();
     void strayReplyAndSecondStartSendNothing();
     void failedTransferFailsTheRowAndMovesOn_data();
@@ -376,6 +379,62 @@ void TestUploadDialog::routesSendTheirKeys()
     QTRY_COMPARE(statesOf(dialog), QList<int> {CUpLoadFileItem::Uploaded});
     QVERIFY(dialog.queue().isEmpty());
     QVERIFY(button(dialog, "btnImport")->isEnabled());
+}
+
+void TestUploadDialog::sameNameChoicesSendTheirKeys_data()
+{
+    QTest::addColumn<qint64>("owner");
+    QTest::addColumn<int>("privType");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QVariantMap>("headers");
+    QTest::addColumn<QByteArray>("body");
+    // Overwriting sends the ids as decimal texts in a JSON body; keeping
+    // both sends them as headers. Long ids stay exact.
+    QTest::newRow("overwrite in a project")
+        << qint64(7) << 0 << QStringLiteral("/tc/taskService/overridTaskArc") << QVariantMap()
+        << QByteArray(R"({"arcIds":["9007199254740993"],"spaceFileIds":["8001"]})");
+    QTest::newRow("overwrite in the drive")
+        << qint64(0) << 0 << QStringLiteral("/tc/knowledgeService/overridArc") << QVariantMap()
+        << QByteArray(R"({"arcIds":["9007199254740993"],"spaceFileIds":["8001"]})");
+    QTest::newRow("keep both in a project")
+        << qint64(7) << -1 << QStringLiteral("/tc/taskService/overridTaskArc4Rename")
+        << QVariantMap {{"arcIds", "9007199254740993"}, {"spaceFileIds", "8001"}} << QByteArray();
+}
+
+void TestUploadDialog::sameNameChoicesSendTheirKeys()
+{
+    QFETCH(qint64, owner);
+    QFETCH(int, privType);
+    QFETCH(QString, path);
+    QFETCH(QVariantMap, headers);
+    QFETCH(QByteArray, body);
+    QVERIFY(makeLayout(m_dir.path(), {"f:a.txt"}));
+    const QString upload = owner == 0 ? pathOf(g_url_knowledgeService_uploadSaveFile)
+                                      : pathOf(g_url_taskService_uploadTaskArc);
+    m_service.server.route("POST", upload,
+        orvtest::Answer::envelope(200,
+            QVariantList {QVariantMap {{QStringLiteral("exists"), true},
+                {QStringLiteral("privType"), privType},
+                {QStringLiteral("id"), QStringLiteral("9007199254740993")},
+                {QStringLiteral("resource"), QStringLiteral("8001")}, {QStringLiteral("title"), "a.txt"}}}));
+    CUploadFileWidget dialog;
+    dialog.setProjectFolder(owner, 70);
+    dialog.onDropFiles({m_dir.filePath(QStringLiteral("a.txt"))});
+    dialog.onBtnOkClicked();
+    const int sameName = privType < 0 ? CUpLoadFileItem::SameNameNoRight
+        : owner == 0                  ? CUpLoadFileItem::SameNameInDrive
+                                      : CUpLoadFileItem::SameNameInProject;
+    QTRY_COMPARE(statesOf(dialog), QList<int> {sameName});
+    dialog.rowAt(0)->findChild<QPushButton *>(QStringLiteral("btnCover"))->click();
+    const auto requests = m_service.requestsTo(path);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(servicetest::requestKeys(requests.first()), QSet<QString>(headers.keyBegin(), headers.keyEnd()));
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        QCOMPARE(servicetest::headerText(requests.first(), it.key().toLatin1()), it.value().toString());
+    if (body.isEmpty())
+        QVERIFY(requests.first().body.isEmpty());
+    else
+        QCOMPARE(QJsonDocument::fromJson(requests.first().body), QJsonDocument::fromJson(body));
 }
 
 void TestUploadDialog::queueSendsOneEntryAtATime()

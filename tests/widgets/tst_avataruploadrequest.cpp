@@ -28,16 +28,11 @@ void TestAvatarUploadRequest::request_data()
 void TestAvatarUploadRequest::request()
 {
     QFETCH(QString, path);
-    const QVariantMap request = avatarUploadRequest(path);
-    QCOMPARE(request.keys(),
-        (QStringList {QStringLiteral("isFolder"), QStringLiteral("param"), QStringLiteral("parentId")}));
-    QCOMPARE(request.value(QStringLiteral("param")).userType(), int(QMetaType::QStringList));
-    QCOMPARE(request.value(QStringLiteral("param")).toStringList(), QStringList {path});
-    QCOMPARE(request.value(QStringLiteral("parentId")).userType(), int(QMetaType::Int));
-    QCOMPARE(request.value(QStringLiteral("parentId")).toInt(), 0);
-    QCOMPARE(request.value(QStringLiteral("isFolder")).userType(), int(QMetaType::Int));
-    QCOMPARE(request.value(QStringLiteral("isFolder")).toInt(), 0);
-    QVERIFY(!request.contains(QStringLiteral("guid")));
+    const UploadFilesRequest request = avatarUploadRequest(path);
+    QCOMPARE(request.paths, QStringList {path});
+    QCOMPARE(request.parentId, 0);
+    QVERIFY(!request.isFolder);
+    QVERIFY(request.guid.isEmpty());
     QCOMPARE(kAvatarUploadDocumentKind, 1);
 }
 
@@ -72,6 +67,9 @@ void TestAvatarUploadRequest::uploadsThroughDocumentHub()
     const orvtest::RecordedRequest sent = server.lastRequestTo(QStringLiteral("/tc/spaceService/uploadFile"));
     QCOMPARE(QString::fromUtf8(QByteArray::fromPercentEncoding(sent.header("proxyUserToken"))), token);
     QCOMPARE(sent.multipartParts().size(), 1);
+    // Nothing but the token rides along with the picture.
+    QVERIFY(!sent.hasHeader("parentId"));
+    QVERIFY(!sent.hasHeader("isFolder"));
 }
 
 ORV_TEST_CLASS(TestAvatarUploadRequest, "net");

@@ -74,15 +74,7 @@ CSalesCustomerPage::CSalesCustomerPage(
     m_filterLayout->setContentsMargins(30, 0, 30, 0);
     column->addWidget(typeWidget);
 
-    auto *data = new QWidget(back);
-    data->setObjectName(QStringLiteral("kqDataWidget"));
-    data->setAttribute(Qt::WA_StyledBackground);
-    auto *dataLayout = new QVBoxLayout(data);
-    dataLayout->setSpacing(0);
-    dataLayout->setContentsMargins(1, 0, 1, 1);
-    m_table->setParent(data);
-    m_table->setObjectName(QStringLiteral("xsglTableWidget"));
-    dataLayout->addWidget(m_table);
+    QWidget *data = m_table->placeInDataHolder(back);
     column->addWidget(data, 1);
 
     connect(m_table, &CXsglTableWidget::signal_currentpagechanged, this,

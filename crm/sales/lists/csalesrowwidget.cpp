@@ -103,123 +103,90 @@ using namespace salescolumns;
 // than the other columns' 120 pixels.
 constexpr int kMessageTimeWidth = 160;
 
+// Every column the sales lists show, written once; each list below names
+// the columns it shows, in its order.
+constexpr SalesColumn kName {"khmc_label", "客户名称", name, 120, true};
+constexpr SalesColumn kPhone {"dh_label", "电话", phone};
+constexpr SalesColumn kWeChat {"wx_label", "微信", weChat, 120, true};
+constexpr SalesColumn kEmail {"yx_label", "邮箱", email, 120, true};
+constexpr SalesColumn kChannel {"qdly_label", "渠道来源", channel, 120, true};
+constexpr SalesColumn kUpdated {"gxsj_label", "更新时间", updated};
+constexpr SalesColumn kMessageTime {"lysj_label", "留言时间", leavingDate, kMessageTimeWidth};
+constexpr SalesColumn kMessage {"lynr_label", "留言内容", leavingMes, 120, true};
+constexpr SalesColumn kCreated {"cjrq_label", "创建日期", created};
+constexpr SalesColumn kThrownBy {"rgpr_label", "扔公盘人", responsible, 120, true};
+constexpr SalesColumn kThrownOn {"rgprq_label", "扔公盘日期", distributed};
+constexpr SalesColumn kTag {"khbq_label", "标签", label};
+constexpr SalesColumn kCustomerTag {"khbq_label", "客户标签", label};
+constexpr SalesColumn kRequester {"zrr_label", "申请提出人", requester, 120, true};
+constexpr SalesColumn kResponsible {"zrr_label", "责任人", responsible, 120, true};
+constexpr SalesColumn kDistributed {"fprq_label", "分配日期", distributed};
+constexpr SalesColumn kProvince {"szs_label", "区域（省/直辖市）", province, 160, true};
+constexpr SalesColumn kAddress {"xxdz_label", "详细地址", address, 120, true};
+constexpr SalesColumn kOrdered {"cjrq_label", "成交日期", ordered};
+constexpr SalesColumn kOrderAmount {"cjje_label", "成交金额（元）", orderAmount};
+constexpr SalesColumn kOrderRemark {"bz_label", "备注", orderRemark, 200, true};
+
+// The public pool hides the contact columns from those who may not see them.
+constexpr SalesColumn masked(SalesColumn column)
+{
+    column.masked = true;
+    return column;
+}
+
+// The same column under another object name.
+constexpr SalesColumn named(SalesColumn column, const char *objectName)
+{
+    column.objectName = objectName;
+    return column;
+}
+
+constexpr SalesColumn elided(SalesColumn column)
+{
+    column.elided = true;
+    return column;
+}
+
 const QList<SalesColumn> &gplbColumns()
 {
-    static const QList<SalesColumn> columns {
-        {"khmc_label", "客户名称", name, 120, true},
-        {"dh_label", "电话", phone, 120, false, true},
-        {"wx_label", "微信", weChat, 120, true, true},
-        {"qdly_label", "渠道来源", channel, 120, true},
-        {"lysj_label", "留言时间", leavingDate, kMessageTimeWidth},
-        {"lynr_label", "留言内容", leavingMes, 120, true},
-        {"cjrq_label", "创建日期", created},
-        {"rgpr_label", "扔公盘人", responsible, 120, true},
-        {"rgprq_label", "扔公盘日期", distributed},
-        {"khbq_label", "标签", label},
-        {"yx_label", "邮箱", email, 120, true, true},
-        {"szs_label", "区域（省/直辖市）", province, 160, true},
-        {"xxdz_label", "详细地址", address, 120, true},
-    };
+    static const QList<SalesColumn> columns {kName, masked(kPhone), masked(kWeChat), kChannel, kMessageTime,
+        kMessage, kCreated, kThrownBy, kThrownOn, kTag, masked(kEmail), kProvince, kAddress};
     return columns;
 }
 
 const QList<SalesColumn> &dsplbColumns()
 {
-    static const QList<SalesColumn> columns {
-        {"khmc_label", "客户名称", name, 120, true},
-        {"dh_label", "电话", phone},
-        {"wx_label", "微信", weChat, 120, true},
-        {"qdly_label", "渠道来源", channel, 120, true},
-        {"gxsj_label", "更新时间", updated},
-        {"lysj_label", "留言时间", leavingDate, kMessageTimeWidth},
-        {"lynr_label", "留言内容", leavingMes, 120, true},
-        {"cjrq_label", "创建日期", created},
-        {"rgpr_label", "扔公盘人", responsible, 120, true},
-        {"rgprq_label", "扔公盘日期", distributed},
-        {"khbq_label", "标签", label},
-        {"zrr_label", "申请提出人", requester, 120, true},
-        {"yx_label", "邮箱", email, 120, true},
-        {"szs_label", "区域（省/直辖市）", province, 160, true},
-        {"xxdz_label", "详细地址", address, 120, true},
-    };
+    static const QList<SalesColumn> columns {kName, kPhone, kWeChat, kChannel, kUpdated, kMessageTime,
+        kMessage, kCreated, kThrownBy, kThrownOn, kTag, kRequester, kEmail, kProvince, kAddress};
     return columns;
 }
 
 const QList<SalesColumn> &khzyColumns()
 {
-    static const QList<SalesColumn> columns {
-        {"khmc_label", "客户名称", name, 120, true},
-        {"dh_label", "电话", phone},
-        {"wx_label", "微信", weChat, 120, true},
-        {"qdly_label", "渠道来源", channel, 120, true},
-        {"gxsj_label", "更新时间", updated},
-        {"lysj_label", "留言时间", leavingDate, kMessageTimeWidth},
-        {"lynr_label", "留言内容", leavingMes, 120, true},
-        {"cjrq_label", "创建日期", created},
-        {"yx_label", "邮箱", email, 120, true},
-        {"szs_label", "区域（省/直辖市）", province, 160, true},
-        {"xxdz_label", "详细地址", address, 120, true},
-    };
+    static const QList<SalesColumn> columns {kName, kPhone, kWeChat, kChannel, kUpdated, kMessageTime,
+        kMessage, kCreated, kEmail, kProvince, kAddress};
     return columns;
 }
 
 const QList<SalesColumn> &wcjkhColumns()
 {
-    static const QList<SalesColumn> columns {
-        {"khmc_label", "客户名称", name, 120, true},
-        {"dh_label", "电话", phone},
-        {"wx_label", "微信", weChat, 120, true},
-        {"qdly_label", "渠道来源", channel, 120, true},
-        {"gxsj_label", "更新时间", updated},
-        {"lysj_label", "留言时间", leavingDate, kMessageTimeWidth},
-        {"lynr_label", "留言内容", leavingMes, 120, true},
-        {"zrr_label", "责任人", responsible, 120, true},
-        {"cjrq_label", "创建日期", created},
-        {"fprq_label", "分配日期", distributed},
-        {"khbq_label", "客户标签", label},
-        {"yx_label", "邮箱", email, 120, true},
-        {"szs_label", "区域（省/直辖市）", province, 160, true},
-        {"xxdz_label", "详细地址", address, 120, true},
-    };
+    static const QList<SalesColumn> columns {kName, kPhone, kWeChat, kChannel, kUpdated, kMessageTime,
+        kMessage, kResponsible, kCreated, kDistributed, kCustomerTag, kEmail, kProvince, kAddress};
     return columns;
 }
 
 const QList<SalesColumn> &ycjkhColumns()
 {
-    static const QList<SalesColumn> columns {
-        {"khmc_label", "客户名称", name, 120, true},
-        {"dh_label", "电话", phone},
-        {"wx_label", "微信", weChat, 120, true},
-        {"qdly_label", "渠道来源", channel, 120, true},
-        {"zrr_label", "责任人", responsible, 120, true},
-        {"cjrq_label", "成交日期", ordered},
-        {"cjje_label", "成交金额（元）", orderAmount},
-        {"khbq_label", "客户标签", label},
-        {"bz_label", "备注", orderRemark, 200, true},
-        {"yx_label", "邮箱", email, 120, true},
-        {"szs_label", "区域（省/直辖市）", province, 160, true},
-        {"xxdz_label", "详细地址", address, 120, true},
-    };
+    static const QList<SalesColumn> columns {kName, kPhone, kWeChat, kChannel, kResponsible, kOrdered,
+        kOrderAmount, kCustomerTag, kOrderRemark, kEmail, kProvince, kAddress};
     return columns;
 }
 
 const QList<SalesColumn> &qdxqColumns()
 {
-    static const QList<SalesColumn> columns {
-        {"khmc_label", "客户名称", name, 120, true},
-        {"dh_label", "电话", phone},
-        {"wx_label", "微信", weChat, 120, true},
-        {"yx_label", "邮箱", email, 120, true},
-        {"szs_label", "区域（省/直辖市）", province, 160, true},
-        {"xxdz_label", "详细地址", address, 120, true},
-        {"qdly_label", "渠道来源", channel, 120, true},
-        {"lysj_label", "留言时间", leavingDate, kMessageTimeWidth},
-        {"lynr_label", "留言内容", leavingMes, 120, true},
-        {"label_zrr", "责任人", responsible, 120, true},
-        {"label_cjrq", "创建日期", created},
-        {"label_fprq", "分配日期", distributed},
-        {"khbq_label", "客户标签", label, 120, true},
-    };
+    static const QList<SalesColumn> columns {kName, kPhone, kWeChat, kEmail, kProvince, kAddress, kChannel,
+        kMessageTime, kMessage, named(kResponsible, "label_zrr"), named(kCreated, "label_cjrq"),
+        named(kDistributed, "label_fprq"), elided(kCustomerTag)};
     return columns;
 }
 

@@ -44,3 +44,17 @@ PagedTableFrame::PagedTableFrame(int pagerHeight, const QString &rowStyle, QWidg
     m_list->setStyleSheet(m_list->styleSheet() + rowStyle);
     m_pager->hide();
 }
+
+QWidget *PagedTableFrame::placeInDataHolder(QWidget *parent)
+{
+    auto *data = new QWidget(parent);
+    data->setObjectName(QStringLiteral("kqDataWidget"));
+    data->setAttribute(Qt::WA_StyledBackground);
+    auto *dataLayout = new QVBoxLayout(data);
+    dataLayout->setSpacing(0);
+    dataLayout->setContentsMargins(1, 0, 1, 1);
+    setParent(data);
+    setObjectName(QStringLiteral("xsglTableWidget"));
+    dataLayout->addWidget(this);
+    return data;
+}

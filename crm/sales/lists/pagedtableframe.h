@@ -20,6 +20,10 @@ class PagedTableFrame : public QWidget
 public:
     CFlipOverWidget *pager() const { return m_pager; }
     CListWidget *list() const { return m_list; }
+    // Puts the table, as "xsglTableWidget", into the pages' data holder
+    // "kqDataWidget" (1 px margins but at the top) made inside `parent`;
+    // returns the holder for the page's layout.
+    QWidget *placeInDataHolder(QWidget *parent);
 
 protected:
     // `rowStyle` is added to the list's style sheet.

@@ -49,15 +49,7 @@ CSalesStatisticsPage::CSalesStatisticsPage(int detailKind, const QString &title,
     m_body->setContentsMargins(0, 20, 0, 0);
     m_filter = new CStatisticsPeriodFilter(selectorName, background);
     m_body->addWidget(m_filter);
-    auto *data = new QWidget(background);
-    data->setObjectName(QStringLiteral("kqDataWidget"));
-    data->setAttribute(Qt::WA_StyledBackground);
-    auto *dataLayout = new QVBoxLayout(data);
-    dataLayout->setSpacing(0);
-    dataLayout->setContentsMargins(1, 0, 1, 1);
-    m_table->setParent(data);
-    m_table->setObjectName(QStringLiteral("xsglTableWidget"));
-    dataLayout->addWidget(m_table);
+    QWidget *data = m_table->placeInDataHolder(background);
     m_body->addWidget(data, 1);
 
     m_deferred = new DeferredRefresh(this, [this] { refreshDeferred(); });

@@ -54,8 +54,11 @@ private slots:
         m_fixture.answerFile(
             QStringLiteral("/tc/knowledgeService/overridArc"), QStringLiteral("documents/upload_two.json"));
         CDocumentCenter *hub = CDocumentCenter::instance();
-        hub->coverFiles(1,
-            params({{"arcIds", QVariantList {"1"}}, {"spaceFileIds", QVariantList {"2"}}, {"guid", "g7"}}));
+        SameNameFilesRequest cover;
+        cover.guid = QStringLiteral("g7");
+        cover.arcIds = {1};
+        cover.spaceFileIds = {2};
+        hub->coverFiles(1, cover);
         QTRY_COMPARE(m_log.count("upLoadCopy"), 1);
         QCOMPARE(m_log.names(), (QStringList {"uploaddoc", "getdocument", "upLoadCopy"}));
         QCOMPARE(m_log.last("uploaddoc").value(0).toString(), QStringLiteral("g7"));
@@ -138,10 +141,10 @@ private slots:
         CDocumentCenter *hub = CDocumentCenter::instance();
         m_fixture.answer(QStringLiteral("/tc/knowledgeService/updateArcTag"), "null");
         ReplyBarrier tags(CDocumentCenter::instance(), &CWebService::signal_response_updatefilecolortag);
-        hub->setColorTag(1, params({{"arcId", "999"}, {"tag", "3"}}));
+        hub->setColorTag(1, 999, 3);
         QVERIFY(tags.waitFor(1));
         QCOMPARE(m_log.count("updatefilecolortag"), 0);
-        hub->setColorTag(1, params({{"arcId", "100"}, {"tag", "3"}}));
+        hub->setColorTag(1, 100, 3);
         QTRY_COMPARE(m_log.count("updatefilecolortag"), 1);
         QCOMPARE(m_log.last("updatefilecolortag"), (QVariantList {qlonglong(100), 3}));
         DocumentNode node;
@@ -149,12 +152,21 @@ private slots:
         QCOMPARE(node.record.tag, 3);
 
         m_fixture.answer(QStringLiteral("/tc/taskAuthorityService/editArcPrivilege2"), "null");
-        hub->setPermission(0, params({{"arcId", qint64(999)}, {"openPrivilege", 2}}));
+        PermissionRequest permission;
+        permission.arcId = 999;
+        permission.protectedAccess = true;
+        hub->setPermission(0, permission);
         QTRY_COMPARE(m_log.count("updatedocperm"), 1);
-        hub->setPermission(0, params({{"arcId", qint64(101)}, {"openPrivilege", 2}}));
+        permission.arcId = 101;
+        hub->setPermission(0, permission);
         QTRY_COMPARE(m_log.count("updatedocperm"), 2);
         QVERIFY(hub->findFile(101, node, false));
-        QCOMPARE(node.record.authorityType, 2);
+        QCOMPARE(node.record.authorityType, 1);
+        permission.protectedAccess = false;
+        hub->setPermission(0, permission);
+        QTRY_COMPARE(m_log.count("updatedocperm"), 3);
+        QVERIFY(hub->findFile(101, node, false));
+        QCOMPARE(node.record.authorityType, 0);
     }
 
     void statusAndLock()
@@ -162,23 +174,29 @@ private slots:
         loadFolder();
         CDocumentCenter *hub = CDocumentCenter::instance();
         m_fixture.answer(QStringLiteral("/tc/taskService/updateTaskArcStatus"), "null");
-        hub->setAuditState(0, params({{"arcId", qint64(100)}, {"arcStatus", 2}, {"auditId", qint64(44)}}));
+        AuditRequest audit;
+        audit.arcId = 100;
+        audit.arcStatus = 2;
+        audit.auditId = 44;
+        hub->setAuditState(0, audit);
         QTRY_COMPARE(m_log.count("updatedocstatus"), 1);
         QCOMPARE(m_log.last("updatedocstatus"), (QVariantList {qlonglong(44), 2}));
         DocumentNode node;
         QVERIFY(hub->findFile(100, node, false));
         QCOMPARE(node.record.arcStatus, 0);
-        hub->setAuditState(0, params({{"arcId", qint64(100)}, {"arcStatus", 1}}));
+        audit.arcStatus = 1;
+        audit.auditId = 0;
+        hub->setAuditState(0, audit);
         QTRY_COMPARE(m_log.count("updatedocstatus"), 2);
         QVERIFY(hub->findFile(100, node, false));
         QCOMPARE(node.record.arcStatus, 1);
 
         m_fixture.answer(QStringLiteral("/tc/knowledgeService/updateArcLockPerId"), "null");
-        hub->setLockState(0, params({{"arcId", qint64(100)}, {"lock", 1}}));
+        hub->setLockState(0, 100, true);
         QTRY_COMPARE(m_log.count("updateLockStatus"), 1);
         QVERIFY(hub->findFile(100, node, false));
         QCOMPARE(node.record.lockPerId, kUserId);
-        hub->setLockState(0, params({{"arcId", qint64(100)}, {"lock", 0}}));
+        hub->setLockState(0, 100, false);
         QTRY_COMPARE(m_log.count("updateLockStatus"), 2);
         QVERIFY(hub->findFile(100, node, false));
         QCOMPARE(node.record.lockPerId, 0);
@@ -190,13 +208,28 @@ private slots:
         m_fixture.answer(QStringLiteral("/tc/knowledgeService/updateArcTitle"), "null");
         ReplyBarrier renames(CDocumentCenter::instance(), &CWebService::signal_response_renamedocment);
         CDocumentCenter *hub = CDocumentCenter::instance();
-        hub->renameDocument(
-            1, params({{"Id", qint64(101)}, {"Name", "改名.docx"}, {"parentId", qint64(55)}}));
+        RenameRequest rename;
+        rename.arcId = 101;
+        rename.title = QStringLiteral("改名.docx");
+        rename.parentId = 55;
+        hub->renameDocument(1, rename);
         QVERIFY(renames.waitFor(1));
         DocumentNode node;
         QVERIFY(hub->findFile(101, node, false));
         QCOMPARE(node.record.title, QStringLiteral("改名.docx"));
         QVERIFY(m_log.emissions.isEmpty());
+
+        // Renamed by id alone: the folder comes from the cache; a document
+        // the hub does not hold sends nothing.
+        QVERIFY(!hub->renameInFolder(1, 999, QStringLiteral("无")));
+        QVERIFY(hub->renameInFolder(1, 101, QStringLiteral("再改.docx")));
+        QVERIFY(renames.waitFor(2));
+        const auto sent = m_fixture.requestsTo(QStringLiteral("/tc/knowledgeService/updateArcTitle"));
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.last().header("parentId"), QByteArray("55"));
+        QCOMPARE(sent.last().header("arcId"), QByteArray("101"));
+        QVERIFY(hub->findFile(101, node, false));
+        QCOMPARE(node.record.title, QStringLiteral("再改.docx"));
     }
 
     // A new file in my drive asks the hub's thread for the drive tree and
@@ -206,7 +239,11 @@ private slots:
         m_fixture.answer(
             QStringLiteral("/tc/taskService/createTaskArc"), R"({"id":400,"parentId":9,"title":"a.docx"})");
         CDocumentCenter *hub = CDocumentCenter::instance();
-        hub->createTypedFolder(1, params({{"arcType", 2}, {"parentId", qint64(9)}, {"title", "a.docx"}}));
+        NewFileRequest file;
+        file.parentId = 9;
+        file.title = QStringLiteral("a.docx");
+        file.arcType = QStringLiteral("2");
+        hub->createTypedFolder(1, file);
         QTRY_COMPARE(m_log.count("errorMessage"), 1);
         QCOMPARE(m_log.last("errorMessage").value(0).toString(), QStringLiteral("新建文件成功"));
         const auto tree = m_fixture.requestsTo(QStringLiteral("/tc/knowledgeService/showArcTree"));
@@ -219,8 +256,8 @@ private slots:
 
         m_fixture.answer(
             QStringLiteral("/tc/taskService/createTaskArc"), R"({"exists":true,"description":"文件已存在"})");
-        hub->createTypedFolder(
-            0, params({{"taskId", qint64(5)}, {"parentId", qint64(9)}, {"title", "a.docx"}}));
+        file.taskId = 5;
+        hub->createTypedFolder(0, file);
         QTRY_COMPARE(m_log.count("errorMessage"), 2);
         QCOMPARE(m_log.last("errorMessage").value(0).toString(), QStringLiteral("文件已存在"));
     }
@@ -246,9 +283,12 @@ private slots:
         ReplyBarrier barrier(CDocumentCenter::instance(),
             kind == 0 ? &CWebService::signal_response_createfolder
                       : &CWebService::signal_response_mydoccreatefolder);
-        CDocumentCenter::instance()->createFolder(kind,
-            params({{"taskId", qint64(5)}, {"parentId", qint64(9)}, {"folder", "f"}, {"ownerType", 10000003},
-                {"title", "f"}}));
+        NewFolderRequest folder;
+        folder.parentId = 9;
+        folder.name = QStringLiteral("f");
+        folder.taskId = 5;
+        folder.ownerType = 10000003;
+        CDocumentCenter::instance()->createFolder(kind, folder);
         QVERIFY(barrier.waitFor(1));
         QCOMPARE(m_log.count("errorMessage"), messages);
         if (messages)
@@ -264,8 +304,11 @@ private slots:
         CDocumentCenter *hub = CDocumentCenter::instance();
         QSignalSpy answered(hub, &CDocumentCenter::signal_response_createfolder);
         QSignalSpy refused(hub, &CDocumentCenter::signal_request_refused);
-        hub->createFolder(
-            0, params({{"taskId", qint64(5)}, {"parentId", qint64(9)}, {"folder", "f"}, {"title", "f"}}));
+        NewFolderRequest folder;
+        folder.parentId = 9;
+        folder.name = QStringLiteral("f");
+        folder.taskId = 5;
+        hub->createFolder(0, folder);
         QVERIFY(answered.wait());
         QCOMPARE(answered.first().at(0).toLongLong(), 9);
         QVERIFY(!answered.first().at(1).toBool());
@@ -279,8 +322,11 @@ private slots:
     void newFolderInTheDriveReloads()
     {
         m_fixture.answer(QStringLiteral("/tc/knowledgeService/addArc"), R"({"id":401})");
-        CDocumentCenter::instance()->createFolder(
-            1, params({{"ownerType", 10000003}, {"parentId", qint64(9)}, {"title", "f"}}));
+        NewFolderRequest request;
+        request.parentId = 9;
+        request.name = QStringLiteral("f");
+        request.ownerType = 10000003;
+        CDocumentCenter::instance()->createFolder(1, request);
         QCOMPARE(m_fixture.requestsTo(QStringLiteral("/tc/knowledgeService/showArcTree")).size(), 1);
         const auto folder = m_fixture.requestsTo(kFolderPath);
         QCOMPARE(folder.size(), 1);
@@ -305,14 +351,14 @@ private slots:
         QCOMPARE(m_log.last("deleterecyclebinfiles").value(0).toLongLong(), 0);
 
         m_fixture.answer(QStringLiteral("/tc/knowledgeService/deleteShare"), "null");
-        hub->cancelShare(2, params({{"shareIds", "900"}}));
+        hub->cancelShare(2, {900});
         QCOMPARE(m_fixture.requestsTo(QStringLiteral("/tc/knowledgeService/findShareSumOfMine")).size(), 1);
 
         m_fixture.answerFile(
             QStringLiteral("/tc/taskService/findArcVersion"), QStringLiteral("documents/versions.json"));
-        hub->requestVersionList(0, params({{"arcId", qint64(7)}}));
+        hub->requestVersionList(0, 7);
         QTRY_COMPARE(m_log.count("getdocversion"), 1);
-        hub->restoreVersion(0, params({{"arcId", qint64(7)}, {"versionId", qint64(71)}}));
+        hub->restoreVersion(0, 7, 71);
         QTRY_COMPARE(m_log.count("getdocversion"), 2);
         QList<DocumentVersionRecord> versions;
         QVERIFY(hub->versionList(7, versions));

@@ -175,7 +175,7 @@ private slots:
         m_fixture.answerFile(QStringLiteral("/tc/taskService/findTaskArcTree4Copy"),
             QStringLiteral("documents/query_tree.json"));
         CDocumentCenter *hub = CDocumentCenter::instance();
-        hub->loadMoreProjects(0, 1);
+        hub->loadMoreProjects(0);
         QTRY_COMPARE(m_log.count("querydocument"), 1);
 
         QStringList path;
@@ -195,7 +195,7 @@ private slots:
         // A second query replaces the first whole.
         m_fixture.answer(QStringLiteral("/tc/taskService/findTaskTeamArcTree4Copy"),
             R"({"count":1,"list":[{"id":70,"title":"公司","parentId":69}]})");
-        hub->loadMoreTeamProjects(0, 1);
+        hub->loadMoreTeamProjects(0);
         QTRY_COMPARE(m_log.count("queryTeamdocument"), 1);
         QCOMPARE(m_log.last("queryTeamdocument").value(0).toLongLong(), 69);
         children.clear();
@@ -359,14 +359,14 @@ private slots:
 
         m_fixture.answerFile(
             QStringLiteral("/tc/taskService/findArcVersion"), QStringLiteral("documents/versions.json"));
-        hub->requestVersionList(1, QVariantMap {{QStringLiteral("arcId"), qint64(7)}});
+        hub->requestVersionList(1, 7);
         QTRY_COMPARE(m_log.count("getdocversion"), 1);
         QList<DocumentVersionRecord> versions;
         QVERIFY(hub->versionList(7, versions));
         QCOMPARE(versions.size(), 2);
         // An empty list leaves the cached versions alone and names no document.
         m_fixture.answer(QStringLiteral("/tc/taskService/findArcVersion"), R"({"list":[]})");
-        hub->requestVersionList(1, QVariantMap {{QStringLiteral("arcId"), qint64(7)}});
+        hub->requestVersionList(1, 7);
         QTRY_COMPARE(m_log.count("getdocversion"), 2);
         QCOMPARE(m_log.last("getdocversion").value(0).toLongLong(), -1);
         QVERIFY(hub->versionList(7, versions));
@@ -460,7 +460,7 @@ private slots:
         if (request == QLatin1String("page")) {
             hub->requestSortedFolderDocuments(1, 10000003, kUserId, 55, 30, 30);
         } else if (request == QLatin1String("versions")) {
-            hub->requestVersionList(1, QVariantMap {{QStringLiteral("arcId"), 77}});
+            hub->requestVersionList(1, 77);
             sentTag = QVariantMap {{QStringLiteral("arcId"), 77}};
         } else if (request == QLatin1String("bin")) {
             hub->requestRecycleBin(1, 0, {}, false, 0, 30);

@@ -116,14 +116,16 @@ private slots:
             hub->requestDocumentCenter();
             hub->openFolder(3, 0);
             hub->openFolder(0, 5);
-            hub->loadMoreProjects(0, 1);
+            hub->loadMoreProjects(0);
             hub->requestShareFirstLevel(2, 0);
             hub->requestFolderPath(7);
             hub->requestSortedFolderDocuments(1, 10000003, kUserId, 55, 0, CDocumentCenter::kPageSize);
             QTRY_COMPARE(m_log.count("getdocument"), 3 * round - 2);
             hub->requestNextPage(1, 10000003, kUserId, 55);
             QTRY_COMPARE(m_log.count("getdocument"), 3 * round - 1);
-            hub->coverFiles(1, QVariantMap {{QStringLiteral("guid"), QStringLiteral("g")}});
+            SameNameFilesRequest cover;
+            cover.guid = QStringLiteral("g");
+            hub->coverFiles(1, cover);
             QTRY_COMPARE(m_log.count("upLoadCopy"), round);
             hub->deleteDocuments(1, 0, {300, 101});
             QTRY_COMPARE(m_log.count("deletedocument"), round);

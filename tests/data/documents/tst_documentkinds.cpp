@@ -65,6 +65,71 @@ QVariantList texts(std::initializer_list<const char *> values)
     return result;
 }
 
+UploadFilesRequest uploadOf(const QString &file, qint64 parentId, const char *guid, qint64 taskId = 0)
+{
+    UploadFilesRequest request;
+    request.guid = QString::fromLatin1(guid);
+    request.paths = QStringList {file};
+    request.parentId = parentId;
+    request.taskId = taskId;
+    return request;
+}
+
+SameNameFilesRequest sameNameOf(qint64 arcId, qint64 spaceFileId, const char *guid = "g")
+{
+    SameNameFilesRequest request;
+    request.guid = QString::fromLatin1(guid);
+    request.arcIds = {arcId};
+    request.spaceFileIds = {spaceFileId};
+    return request;
+}
+
+NewFolderRequest folderOf(qint64 parentId, const char *name, qint64 taskId, int ownerType)
+{
+    NewFolderRequest request;
+    request.parentId = parentId;
+    request.name = QString::fromUtf8(name);
+    request.taskId = taskId;
+    request.ownerType = ownerType;
+    return request;
+}
+
+RenameRequest renameOf(qint64 arcId, const char *title, qint64 parentId)
+{
+    RenameRequest request;
+    request.arcId = arcId;
+    request.title = QString::fromUtf8(title);
+    request.parentId = parentId;
+    return request;
+}
+
+AuditRequest auditOf(qint64 arcId, int arcStatus)
+{
+    AuditRequest request;
+    request.arcId = arcId;
+    request.arcStatus = arcStatus;
+    return request;
+}
+
+MoveRequest moveOf(const QList<qint64> &ids, qint64 parentId, qint64 taskId = 0)
+{
+    MoveRequest request;
+    request.ids = ids;
+    request.parentId = parentId;
+    request.taskId = taskId;
+    return request;
+}
+
+NewFileRequest fileOf(qint64 taskId, qint64 parentId, const char *title, const char *arcType)
+{
+    NewFileRequest request;
+    request.taskId = taskId;
+    request.parentId = parentId;
+    request.title = QString::fromUtf8(title);
+    request.arcType = QString::fromLatin1(arcType);
+    return request;
+}
+
 const QList<KindCase> &kindCases()
 {
     static const QList<KindCase> cases = {
@@ -94,21 +159,14 @@ const QList<KindCase> &kindCases()
         {"my drive tree", [](CDocumentCenter *h, const QString &) { h->openFolder(1, 1); },
             "/tc/knowledgeService/showArcTree", MethodType_GetMyDirsDocument, {{"arcType", "1"}}},
         {"typed folder",
-            [](CDocumentCenter *h, const QString &) {
-                h->createTypedFolder(0, map({{"arcType", 2}, {"parentId", qint64(9)}, {"title", "plan"}}));
-            },
+            [](CDocumentCenter *h, const QString &) { h->createTypedFolder(0, fileOf(5, 9, "plan", "2")); },
             "/tc/taskService/createTaskArc", MethodType_CreateFile,
             {{"arcType", "2"}, {"parentId", "9"}, {"title", "plan"}}},
         {"rename in a project",
-            [](CDocumentCenter *h, const QString &) {
-                h->renameDocument(0, map({{"Id", qint64(7)}, {"Name", "new"}, {"parentId", qint64(3)}}));
-            },
+            [](CDocumentCenter *h, const QString &) { h->renameDocument(0, renameOf(7, "new", 3)); },
             "/tc/taskService/updateTaskArcTitle", MethodType_ReNameDocument,
             {{"arcId", "7"}, {"parentId", "3"}, {"title", "new"}}},
-        {"colour tag",
-            [](CDocumentCenter *h, const QString &) {
-                h->setColorTag(2, map({{"arcId", "7"}, {"tag", "2"}}));
-            },
+        {"colour tag", [](CDocumentCenter *h, const QString &) { h->setColorTag(2, 7, 2); },
             "/tc/knowledgeService/updateArcTag", MethodType_UpdateFileColorTag,
             {{"arcId", "7"}, {"tag", "2"}}},
         {"personal recycle bin",
@@ -122,73 +180,61 @@ const QList<KindCase> &kindCases()
             [](CDocumentCenter *h, const QString &) { h->requestRecycleBin(0, 5, {}, true, 0, 10); },
             "/tc/taskService/showTaskRecycleBin", MethodType_GetRecycleBinFileList_Gsxm,
             {{"isFolderPriority", "true"}, {"pageSize", "10"}, {"start", "0"}, {"taskId", "5"}}},
-        {"version list",
-            [](CDocumentCenter *h, const QString &) {
-                h->requestVersionList(1, map({{"arcId", qint64(7)}}));
-            },
+        {"version list", [](CDocumentCenter *h, const QString &) { h->requestVersionList(1, 7); },
             "/tc/taskService/findArcVersion", MethodType_GetDocVersion, {{"arcId", "7"}}},
         {"restore version",
-            [](CDocumentCenter *h, const QString &) {
-                h->restoreVersion(0, map({{"arcId", qint64(7)}, {"versionId", qint64(12345678901234)}}));
-            },
+            [](CDocumentCenter *h, const QString &) { h->restoreVersion(0, 7, 12345678901234); },
             "/tc/taskService/findArcVersion", MethodType_DeleteDocVersion,
             {{"arcId", "7"}, {"versionId", "12345678901234"}}},
 
         // My drive.
         {"drive upload",
-            [](CDocumentCenter *h, const QString &file) {
-                h->uploadLocalFiles(1,
-                    map({{"param", QVariantList {file}}, {"parentId", "9"}, {"isFolder", 0},
-                        {"guid", "g1"}}));
-            },
+            [](CDocumentCenter *h, const QString &file) { h->uploadLocalFiles(1, uploadOf(file, 9, "g1")); },
             "/tc/knowledgeService/uploadSaveFile", MethodType_UpLoadDocument,
             {{"isFolder", "false"}, {"parentId", "9"}}, true, {}, true},
-        {"drive upload without isFolder",
+        {"drive upload of a packed folder, never read-only",
             [](CDocumentCenter *h, const QString &file) {
-                h->uploadLocalFiles(
-                    1, map({{"param", QVariantList {file}}, {"parentId", "9"}, {"guid", "g2"}}));
+                UploadFilesRequest request = uploadOf(file, 9, "g2");
+                request.isFolder = true;
+                request.readOnly = true;
+                h->uploadLocalFiles(1, request);
             },
-            "/tc/knowledgeService/uploadSaveFile", MethodType_UpLoadDocument, {{"parentId", "9"}}, true, {},
-            true},
-        {"drive overwrite",
-            [](CDocumentCenter *h, const QString &) {
-                h->coverFiles(
-                    1, map({{"arcIds", texts({"1"})}, {"spaceFileIds", texts({"2"})}, {"guid", "g"}}));
-            },
+            "/tc/knowledgeService/uploadSaveFile", MethodType_UpLoadDocument,
+            {{"isFolder", "true"}, {"parentId", "9"}}, true, {}, true},
+        {"drive overwrite", [](CDocumentCenter *h, const QString &) { h->coverFiles(1, sameNameOf(1, 2)); },
             "/tc/knowledgeService/overridArc", MethodType_OverridDocument, {}, true,
             R"({"arcIds":["1"],"spaceFileIds":["2"]})"},
         {"space documents",
             [](CDocumentCenter *h, const QString &) {
-                h->saveSpaceDocuments(1,
-                    map({{"parentId", "9"}, {"title", "a"}, {"aType", "2"}, {"resource", "77"},
-                        {"downloadLevel", "0"}, {"downloadScore", "0"}, {"remarks", "r"}, {"ownerTypes", "1"},
-                        {"sizes", "10"}, {"guid", "g"}}));
+                SpaceDocumentRequest request;
+                request.guid = QStringLiteral("g");
+                request.parentId = 9;
+                request.title = QStringLiteral("a");
+                request.aType = 2;
+                request.resource = 77;
+                request.remarks = QStringLiteral("r");
+                request.ownerTypes = 1;
+                request.sizes = 10;
+                h->saveSpaceDocuments(1, request);
             },
             "/tc/knowledgeService/arcAddFile", MethodType_SaveSpaceDocument,
             {{"aType", "2"}, {"downloadLevel", "0"}, {"downloadScore", "0"}, {"ownerTypes", "1"},
                 {"parentId", "9"}, {"remarks", "r"}, {"resource", "77"}, {"sizes", "10"}, {"title", "a"}}},
         {"drive folder",
-            [](CDocumentCenter *h, const QString &) {
-                h->createFolder(1, map({{"ownerType", 10000003}, {"parentId", qint64(9)}, {"title", "t"}}));
-            },
+            [](CDocumentCenter *h, const QString &) { h->createFolder(1, folderOf(9, "t", 0, 10000003)); },
             "/tc/knowledgeService/addArc", MethodType_MyDocCreateFolder,
             {{"ownerType", "10000003"}, {"parentId", "9"}, {"title", "t"}}},
         {"drive rename",
-            [](CDocumentCenter *h, const QString &) {
-                h->renameDocument(1, map({{"Id", qint64(7)}, {"Name", "n"}, {"parentId", qint64(3)}}));
-            },
+            [](CDocumentCenter *h, const QString &) { h->renameDocument(1, renameOf(7, "n", 3)); },
             "/tc/knowledgeService/updateArcTitle", MethodType_MineReNameDocument,
             {{"arcId", "7"}, {"parentId", "3"}, {"title", "n"}}},
         {"drive move",
             [](CDocumentCenter *h, const QString &) {
-                h->moveDocuments(1, map({{"parentId", "9"}, {"ids", texts({"1", "2"})}}));
+                h->moveDocuments(1, moveOf({1, 2}, 9));
             },
             "/tc/knowledgeService/arcMoveFile", MethodType_MoveDocument, {{"parentId", "9"}}, true,
             R"(["1","2"])"},
-        {"drive delete for good",
-            [](CDocumentCenter *h, const QString &) {
-                h->deleteForever(1, map({{"taskArcIds", texts({"4"})}}));
-            },
+        {"drive delete for good", [](CDocumentCenter *h, const QString &) { h->deleteForever(1, {4}); },
             "/tc/knowledgeService/deleteArcById", MethodType_DeleteDocument, {}, true, R"(["4"])"},
         {"drive to bin, empty list still sent",
             [](CDocumentCenter *h, const QString &) { h->deleteDocuments(1, 0, {}); },
@@ -203,9 +249,7 @@ const QList<KindCase> &kindCases()
         {"drive clear bin", [](CDocumentCenter *h, const QString &) { h->clearRecycleBin(1, 5); },
             "/tc/knowledgeService/clearPersonalRecycleBin", MethodType_ClearRecycleBin_Yp, {}},
         {"head picture upload",
-            [](CDocumentCenter *h, const QString &file) {
-                h->copyToMyDrive(1, map({{"param", QVariantList {file}}, {"parentId", 0}, {"isFolder", 0}}));
-            },
+            [](CDocumentCenter *h, const QString &file) { h->copyToMyDrive(1, uploadOf(file, 0, "")); },
             "/tc/spaceService/uploadFile", MethodType_TempULDocument, {}, true, {}, true},
 
         // Project documents.
@@ -221,67 +265,61 @@ const QList<KindCase> &kindCases()
             "/tc/taskService/findTaskArcMerged", MethodType_GetProjectCombineDocument, {{"taskId", "5"}}},
         {"project upload",
             [](CDocumentCenter *h, const QString &file) {
-                h->uploadLocalFiles(0,
-                    map({{"param", QVariantList {file}}, {"taskId", qint64(5)}, {"parentId", qint64(9)},
-                        {"isFolder", 1}, {"isReadOnly", 0}, {"guid", "g3"}}));
+                UploadFilesRequest request = uploadOf(file, 9, "g3", 5);
+                request.isFolder = true;
+                h->uploadLocalFiles(0, request);
             },
             "/tc/taskService/uploadTaskArc", MethodType_UpLoadDocument,
-            {{"isFolder", "true"}, {"isReadOnly", "false"}, {"parentId", "9"}, {"taskId", "5"}}, true, {},
+            {{"isFolder", "true"}, {"parentId", "9"}, {"taskId", "5"}}, true, {}, true},
+        {"project upload, read-only",
+            [](CDocumentCenter *h, const QString &file) {
+                UploadFilesRequest request = uploadOf(file, 9, "g4", 5);
+                request.readOnly = true;
+                h->uploadLocalFiles(0, request);
+            },
+            "/tc/taskService/uploadTaskArc", MethodType_UpLoadDocument,
+            {{"isFolder", "false"}, {"isReadOnly", "true"}, {"parentId", "9"}, {"taskId", "5"}}, true, {},
             true},
-        {"project overwrite",
-            [](CDocumentCenter *h, const QString &) {
-                h->coverFiles(
-                    0, map({{"arcIds", texts({"1"})}, {"spaceFileIds", texts({"2"})}, {"guid", "g"}}));
-            },
+        {"project overwrite, long ids as texts",
+            [](CDocumentCenter *h, const QString &) { h->coverFiles(0, sameNameOf(9007199254740993, 2)); },
             "/tc/taskService/overridTaskArc", MethodType_OverridDocument, {}, true,
-            R"({"arcIds":["1"],"spaceFileIds":["2"]})"},
+            R"({"arcIds":["9007199254740993"],"spaceFileIds":["2"]})"},
         {"project keep both",
-            [](CDocumentCenter *h, const QString &) {
-                h->keepBothFiles(
-                    0, map({{"arcIds", texts({"1"})}, {"spaceFileIds", texts({"2"})}, {"guid", "g"}}));
-            },
+            [](CDocumentCenter *h, const QString &) { h->keepBothFiles(0, sameNameOf(1, 2)); },
             "/tc/taskService/overridTaskArc4Rename", MethodType_RenameProjectDoc,
             {{"arcIds", "1"}, {"spaceFileIds", "2"}}},
         {"project folder",
-            [](CDocumentCenter *h, const QString &) {
-                h->createFolder(0, map({{"taskId", qint64(5)}, {"parentId", qint64(9)}, {"folder", "f"}}));
-            },
+            [](CDocumentCenter *h, const QString &) { h->createFolder(0, folderOf(9, "f", 5, 0)); },
             "/tc/taskService/addArcFolder", MethodType_CreateFolder,
             {{"folder", "f"}, {"parentId", "9"}, {"taskId", "5"}}},
         {"audit with opinion",
             [](CDocumentCenter *h, const QString &) {
-                h->setAuditState(0, map({{"arcId", qint64(7)}, {"arcStatus", 2}, {"opinion", "ok"}}));
+                AuditRequest request = auditOf(7, 2);
+                request.opinion = QStringLiteral("ok");
+                h->setAuditState(0, request);
             },
             "/tc/taskService/updateTaskArcStatus", MethodType_UpdateDocStatus,
             {{"arcId", "7"}, {"arcStatus", "2"}, {"opinion", "ok"}}},
         {"audit without opinion",
-            [](CDocumentCenter *h, const QString &) {
-                h->setAuditState(0, map({{"arcId", qint64(7)}, {"arcStatus", 1}}));
-            },
+            [](CDocumentCenter *h, const QString &) { h->setAuditState(0, auditOf(7, 1)); },
             "/tc/taskService/updateTaskArcStatus", MethodType_UpdateDocStatus,
             {{"arcId", "7"}, {"arcStatus", "1"}}},
-        {"lock",
-            [](CDocumentCenter *h, const QString &) {
-                h->setLockState(0, map({{"arcId", qint64(7)}, {"lock", 1}}));
-            },
+        {"lock", [](CDocumentCenter *h, const QString &) { h->setLockState(0, 7, true); },
             "/tc/knowledgeService/updateArcLockPerId", MethodType_UpdateLockStatus,
             {{"arcId", "7"}, {"lock", "1"}}},
         {"send to main project",
             [](CDocumentCenter *h, const QString &) {
-                h->sendToMainProject(0, map({{"taskId", qint64(5)}, {"taskArcIds", texts({"3"})}}));
+                SendDocumentsRequest request;
+                request.taskId = 5;
+                request.arcIds = {3};
+                h->sendToMainProject(0, request);
             },
             "/tc/taskService/importTaskArcToParent", MethodType_GetProjectDocument, {{"taskId", "5"}}, true,
             R"(["3"])"},
-        {"project move",
-            [](CDocumentCenter *h, const QString &) {
-                h->moveDocuments(0, map({{"parentId", "9"}, {"taskId", "5"}, {"ids", texts({"1"})}}));
-            },
+        {"project move", [](CDocumentCenter *h, const QString &) { h->moveDocuments(0, moveOf({1}, 9, 5)); },
             "/tc/taskService/arcMoveFile", MethodType_MoveDocument, {{"parentId", "9"}, {"taskId", "5"}},
             true, R"(["1"])"},
-        {"project delete for good",
-            [](CDocumentCenter *h, const QString &) {
-                h->deleteForever(0, map({{"taskArcIds", texts({"4"})}}));
-            },
+        {"project delete for good", [](CDocumentCenter *h, const QString &) { h->deleteForever(0, {4}); },
             "/tc/taskService/deleteTaskArc", MethodType_DeleteProjectDoc, {}, true, R"(["4"])"},
         {"project to bin: ids as headers",
             [](CDocumentCenter *h, const QString &) {
@@ -291,23 +329,31 @@ const QList<KindCase> &kindCases()
             {{"arcIds", "1"}, {"arcIds", "2"}, {"taskId", "5"}}},
         {"project clear bin", [](CDocumentCenter *h, const QString &) { h->clearRecycleBin(0, 5); },
             "/tc/taskService/clearTaskRecycleBin", MethodType_ClearRecycleBin_Gsxm, {{"taskId", "5"}}},
-        {"projects for copy", [](CDocumentCenter *h, const QString &) { h->loadMoreProjects(0, 1); },
+        {"projects for copy", [](CDocumentCenter *h, const QString &) { h->loadMoreProjects(0); },
             "/tc/taskService/findTaskArcTree4Copy", MethodType_QueryProjectDocment, {}},
-        {"company projects for copy",
-            [](CDocumentCenter *h, const QString &) { h->loadMoreTeamProjects(0, 1); },
+        {"company projects for copy", [](CDocumentCenter *h, const QString &) { h->loadMoreTeamProjects(0); },
             "/tc/taskService/findTaskTeamArcTree4Copy", MethodType_QueryTeamDocment, {}},
         {"permission",
             [](CDocumentCenter *h, const QString &) {
-                h->setPermission(0,
-                    map({{"arcId", "7"}, {"openPrivilege", "1"}, {"cantSeeIds", texts({"11"})},
-                        {"editIds", texts({"12"})}}));
+                PermissionRequest request;
+                request.arcId = 7;
+                request.protectedAccess = true;
+                request.cantSeeIds = {11};
+                request.editIds = {12};
+                h->setPermission(0, request);
             },
             "/tc/taskAuthorityService/editArcPrivilege2", MethodType_EditArcPermission,
             {{"arcId", "7"}, {"openPrivilege", "1"}}, true, R"({"cantSeeIds":["11"],"editIds":["12"]})"},
-        {"permission list",
+        {"permission open to all",
             [](CDocumentCenter *h, const QString &) {
-                h->requestPermission(0, map({{"arcId", qint64(7)}}));
+                PermissionRequest request;
+                request.arcId = 7;
+                request.cantSeeIds = {11};
+                h->setPermission(0, request);
             },
+            "/tc/taskAuthorityService/editArcPrivilege2", MethodType_EditArcPermission,
+            {{"arcId", "7"}, {"openPrivilege", "0"}}, true, R"({"cantSeeIds":null,"editIds":null})"},
+        {"permission list", [](CDocumentCenter *h, const QString &) { h->requestPermission(0, 7); },
             "/tc/taskAuthorityService/findArcPrivilegeList", MethodType_GetArcPermission, {{"arcId", "7"}}},
 
         // Shares and templates.
@@ -320,14 +366,14 @@ const QList<KindCase> &kindCases()
             {{"range", "20"}, {"start", "0"}}},
         {"share",
             [](CDocumentCenter *h, const QString &) {
-                h->shareDocuments(2, map({{"ids", "1,2"}, {"resStrings", "x"}}));
+                SendDocumentsRequest request;
+                request.arcIds = {1, 2};
+                request.resources = QStringList {QStringLiteral("P_1001")};
+                h->shareDocuments(2, request);
             },
             "/tc/knowledgeService/shareArc", MethodType_ShareDocument,
-            {{"ids", "1%2C2"}, {"resStrings", "x"}}},
-        {"cancel share",
-            [](CDocumentCenter *h, const QString &) {
-                h->cancelShare(2, map({{"shareIds", "3"}}));
-            },
+            {{"ids", "1"}, {"ids", "2"}, {"resStrings", "P_1001"}}},
+        {"cancel share", [](CDocumentCenter *h, const QString &) { h->cancelShare(2, {3}); },
             "/tc/knowledgeService/deleteShare", MethodType_RemoveShareDocument, {{"shareIds", "3"}}},
         {"template tree, any id", [](CDocumentCenter *h, const QString &) { h->openFolder(3, 99); },
             "/tc/knowledgeService/showArcTree", MethodType_GetProjectTemplate, {{"arcType", "3"}}},
@@ -348,22 +394,15 @@ const QList<KindCase> &kindCases()
         {"share kind opens nothing", [](CDocumentCenter *h, const QString &) { h->openFolder(2, 5); }, ""},
         {"project kind does not share",
             [](CDocumentCenter *h, const QString &) {
-                h->shareDocuments(0, map({{"ids", "1"}}));
+                SendDocumentsRequest request;
+                request.arcIds = {1};
+                h->shareDocuments(0, request);
             },
             ""},
         {"drive has no keep-both",
-            [](CDocumentCenter *h, const QString &) {
-                h->keepBothFiles(1, map({{"arcIds", texts({"1"})}}));
-            },
-            ""},
+            [](CDocumentCenter *h, const QString &) { h->keepBothFiles(1, sameNameOf(1, 2)); }, ""},
         {"templates have no merge records",
             [](CDocumentCenter *h, const QString &) { h->requestMergeRecords(3, 5); }, ""},
-        {"typed folder needs a map", [](CDocumentCenter *h, const QString &) { h->createTypedFolder(0, 5); },
-            ""},
-        {"rename needs a map",
-            [](CDocumentCenter *h, const QString &) { h->renameDocument(1, QStringLiteral("x")); }, ""},
-        {"colour tag needs a map", [](CDocumentCenter *h, const QString &) { h->setColorTag(0, QVariant()); },
-            ""},
         {"kind 4", [](CDocumentCenter *h, const QString &) { h->openFolder(4, 5); }, ""},
         {"kind -1", [](CDocumentCenter *h, const QString &) { h->requestFolderDocuments(-1, 1, 1, 1); }, ""},
     };
@@ -499,27 +538,44 @@ private slots:
         QCOMPARE(tag.value(QStringLiteral("start")).toInt(), 30);
         QCOMPARE(tag.value(QStringLiteral("ownerType")).toInt(), 10000003);
 
-        hub->renameDocument(0, map({{"Id", qint64(7)}, {"Name", "n"}}));
+        hub->renameDocument(0, renameOf(7, "n", 0));
         tag = m_sent.last().callTag.value(QStringLiteral("tag")).toMap();
         QCOMPARE(tag.value(QStringLiteral("type")).toInt(), 11);
         QCOMPARE(tag.value(QStringLiteral("arcId")).toLongLong(), 7);
 
-        hub->setLockState(0, map({{"arcId", qint64(7)}, {"lock", 1}}));
+        hub->setLockState(0, 7, true);
         tag = m_sent.last().callTag.value(QStringLiteral("tag")).toMap();
         QCOMPARE(tag.value(QStringLiteral("proxyUserToken")).toString(), kToken);
 
-        hub->moveDocuments(1, map({{"parentId", "9"}}));
+        hub->moveDocuments(1, moveOf({}, 9));
         QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")).toInt(), 1);
-        hub->moveDocuments(0, map({{"parentId", "9"}}));
+        hub->moveDocuments(0, moveOf({}, 9));
         QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")).toInt(), 0);
 
-        hub->createFolder(1, map({{"ownerType", 10000003}, {"parentId", qint64(9)}, {"title", "t"}}));
-        QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")).toLongLong(), 9);
+        hub->createFolder(1, folderOf(9, "t", 0, 10000003));
+        QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")), QVariant(QStringLiteral("9")));
+        hub->createFolder(0, folderOf(9, "f", 5, 0));
+        QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")), QVariant(qint64(9)));
+
+        // A refused new file is told by the request's own fields.
+        hub->createTypedFolder(0, fileOf(5, 9, "plan", "docx"));
+        QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")).toMap(),
+            (QVariantMap {
+                {"taskId", qint64(5)}, {"parentId", qint64(9)}, {"title", "plan"}, {"arcType", "docx"}}));
+
+        // Transfers are told by their guid; a same-name decision without one has no tag.
+        hub->coverFiles(0, sameNameOf(1, 2, "g9"));
+        QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")), QVariant(QStringLiteral("g9")));
+        hub->keepBothFiles(0, sameNameOf(1, 2, ""));
+        QVERIFY(m_sent.last().callTag.contains(QStringLiteral("tag")));
+        QVERIFY(!m_sent.last().callTag.value(QStringLiteral("tag")).isValid());
+        hub->uploadLocalFiles(1, uploadOf(m_file, 9, "g8"));
+        QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")), QVariant(QStringLiteral("g8")));
 
         hub->deleteDocuments(0, 5, {1, 2});
         QCOMPARE(m_sent.last().callTag.value(QStringLiteral("tag")).toList(), texts({"1", "2"}));
 
-        hub->copyToMyDrive(1, map({{"param", QVariantList {m_file}}, {"parentId", 0}}));
+        hub->copyToMyDrive(1, uploadOf(m_file, 0, ""));
         QVERIFY(m_sent.last().callTag.contains(QStringLiteral("tag")));
         QVERIFY(!m_sent.last().callTag.value(QStringLiteral("tag")).isValid());
         QVERIFY(m_fixture.requestsTo(QStringLiteral("/tc/spaceService/uploadFile")).size() == 1);

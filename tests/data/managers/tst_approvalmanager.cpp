@@ -15,6 +15,13 @@ using servicetest::ReplyWatcher;
 
 namespace {
 
+ApprovalQuery companyQuery(qint64 companyId)
+{
+    ApprovalQuery query;
+    query.companyId = companyId;
+    return query;
+}
+
 const QString kEditRecord = QStringLiteral("/tc/taskMemberService/editTaskRecord");
 const QString kRecordDates = QStringLiteral("/tc/taskMemberService/getTaskRecordDates");
 const QString kMyApproval = QStringLiteral("/tc/taskMemberService/findPageMyApproval");
@@ -100,19 +107,35 @@ void TestApprovalManager::requests_data()
         << keys({"taskId", "55", "attendanceStr", "2024-03-05T00:00:00.000+0800", "isApproval", "0"}) << none;
     QTest::newRow("to approve, the page's filters sent along")
         << RequestCall([m] {
-               m->requestFindPageMyApproval({{QStringLiteral("taskId"), QStringLiteral("9007199254740995")},
-                                                {QStringLiteral("recordType"), 1},
-                                                {QStringLiteral("memberPid"), qint64(9007199254740997LL)}},
-                   0, 20);
+               ApprovalQuery query = companyQuery(9007199254740995LL);
+               query.day = QDate(2024, 3, 5);
+               query.recordType = 1;
+               query.memberId = 9007199254740997LL;
+               m->requestFindPageMyApproval(query, 0, 20);
            })
         << kMyApproval
-        << keys({"taskId", "9007199254740995", "recordType", "1", "memberPid", "9007199254740997", "start",
-               "0", "pageSize", "20"})
+        << keys({"taskId", "9007199254740995", "attendanceStr", "2024-03-05T00:00:00.000+0800", "recordType",
+               "1", "memberPid", "9007199254740997", "start", "0", "pageSize", "20"})
         << none;
+    QTest::newRow("to approve, unset filters not sent")
+        << RequestCall([m] { m->requestFindPageMyApproval(companyQuery(55), 0, 9999); }) << kMyApproval
+        << keys({"taskId", "55", "start", "0", "pageSize", "9999"}) << none;
     QTest::newRow("submitted") << RequestCall([m] {
-        m->requestFindPageMyInitiateApproval({{QStringLiteral("taskId"), QStringLiteral("7")}}, 20, 10);
+        m->requestFindPageMyInitiateApproval(companyQuery(7), 20, 10);
     }) << kMyInitiate << keys({"taskId", "7", "start", "20", "pageSize", "10"})
                                << none;
+    QTest::newRow("submitted in a week of one state")
+        << RequestCall([m] {
+               ApprovalQuery query = companyQuery(7);
+               query.from = QDate(2024, 3, 4);
+               query.to = QDate(2024, 3, 10);
+               query.recordType = 3;
+               m->requestFindPageMyInitiateApproval(query, 0, 9999);
+           })
+        << kMyInitiate
+        << keys({"taskId", "7", "startTime", "2024-03-04T00:00:00.000+0800", "endTime",
+               "2024-03-10T00:00:00.000+0800", "recordType", "3", "start", "0", "pageSize", "9999"})
+        << none;
     QTest::newRow("month to approve")
         << RequestCall([m] { m->requestGetMyApprovalDates(7, 2024, 12); }) << kMonth
         << keys({"taskId", "7", "year", "2024", "month", "12"}) << none;
@@ -150,12 +173,12 @@ void TestApprovalManager::pagesKeptPerKey()
             orvtest::Answer::envelopeRaw(200, R"({"recordObj":{"list":[]}})"),
             orvtest::Answer::envelopeRaw(500, "null")});
     QSignalSpy spy(approvals(), &CApprovalManager::signal_findMyApproval);
-    const QVariantMap company {{QStringLiteral("taskId"), QStringLiteral("9007199254740995")}};
+    const ApprovalQuery company = companyQuery(9007199254740995LL);
     approvals()->requestFindPageMyApproval(company, 0, 20);
     QVERIFY(spy.wait());
     QCOMPARE(spy.last(), (QVariantList {9007199254740995LL}));
-    // A filter map without a company is answered under 0.
-    approvals()->requestFindPageMyApproval({}, 0, 20);
+    // A query without a company is answered under 0.
+    approvals()->requestFindPageMyApproval(ApprovalQuery(), 0, 20);
     QVERIFY(spy.wait());
     QCOMPARE(spy.last(), (QVariantList {qint64(0)}));
 
@@ -177,7 +200,7 @@ void TestApprovalManager::pagesKeptPerKey()
     QVERIFY(approvals()->approvalPage(9007199254740995LL, page));
     QVERIFY(page.records.isEmpty());
     ReplyWatcher replies(&CWebService::signal_response_findMyApproval);
-    approvals()->requestFindPageMyApproval({{QStringLiteral("taskId"), QStringLiteral("0")}}, 0, 20);
+    approvals()->requestFindPageMyApproval(companyQuery(0), 0, 20);
     QTRY_COMPARE(replies.count, 1);
     QCOMPARE(spy.count(), 3);
     QVERIFY(approvals()->approvalPage(0, page));
@@ -197,9 +220,10 @@ void TestApprovalManager::aLateAnswerToAnEarlierRequestLeavesTheLatestPage()
     });
     QSignalSpy spy(approvals(), &CApprovalManager::signal_findMyApproval);
     ReplyWatcher replies(&CWebService::signal_response_findMyApproval);
-    approvals()->requestFindPageMyApproval(
-        {{QStringLiteral("taskId"), QStringLiteral("55")}, {QStringLiteral("recordType"), 1}}, 0, 20);
-    approvals()->requestFindPageMyApproval({{QStringLiteral("taskId"), QStringLiteral("55")}}, 0, 20);
+    ApprovalQuery filtered = companyQuery(55);
+    filtered.recordType = 1;
+    approvals()->requestFindPageMyApproval(filtered, 0, 20);
+    approvals()->requestFindPageMyApproval(companyQuery(55), 0, 20);
     QTRY_COMPARE(replies.count, 2);
     QCOMPARE(spy.count(), 1);
     WorkHourPage page;
@@ -208,8 +232,8 @@ void TestApprovalManager::aLateAnswerToAnEarlierRequestLeavesTheLatestPage()
     QCOMPARE(page.records.first().taskTitle, QStringLiteral("新"));
 
     // Another company's request does not make this one's answer stale.
-    approvals()->requestFindPageMyApproval({{QStringLiteral("taskId"), QStringLiteral("55")}}, 0, 20);
-    approvals()->requestFindPageMyApproval({{QStringLiteral("taskId"), QStringLiteral("56")}}, 0, 20);
+    approvals()->requestFindPageMyApproval(companyQuery(55), 0, 20);
+    approvals()->requestFindPageMyApproval(companyQuery(56), 0, 20);
     QTRY_COMPARE(replies.count, 4);
     QCOMPARE(spy.count(), 3);
     QVERIFY(approvals()->approvalPage(56, page));
@@ -220,7 +244,7 @@ void TestApprovalManager::initiatedApprovals()
     m_service.answer(
         kMyInitiate, R"({"list":[{"taskTitle":"甲","recordId":"9007199254741025","recordType":3},"bad"]})");
     QSignalSpy spy(approvals(), &CApprovalManager::signal_findMyInitiateApproval);
-    approvals()->requestFindPageMyInitiateApproval({{QStringLiteral("taskId"), QStringLiteral("7")}}, 0, 20);
+    approvals()->requestFindPageMyInitiateApproval(companyQuery(7), 0, 20);
     QVERIFY(spy.wait());
     QCOMPARE(spy.first(), (QVariantList {qint64(7)}));
     const auto records = approvals()->initiatedApprovals(7);

@@ -64,14 +64,23 @@ const std::vector<std::pair<const char *, std::function<void()>>> &requestTable(
         {"schedule by id with children", [] { departments()->GetTeamTaskSchedule(kCompany, 300, true); }},
         {"date list, screen type only",
             [] {
-                departments()->FindDateList(kCompany, {{QStringLiteral("screenType"), QStringLiteral("2")}});
+                DateListQuery query;
+                query.screenType = 2;
+                departments()->FindDateList(kCompany, query);
+            }},
+        {"date list, a day",
+            [] {
+                DateListQuery query;
+                query.screenType = 0;
+                query.startDate = QDate(2021, 3, 5);
+                departments()->FindDateList(kCompany, query);
             }},
         {"date list, range",
             [] {
-                departments()->FindDateList(kCompany,
-                    {{QStringLiteral("startDate"), QStringLiteral("2021-03-01")},
-                        {QStringLiteral("endDate"), QStringLiteral("2021-03-31")},
-                        {QStringLiteral("other"), QStringLiteral("x")}});
+                DateListQuery query;
+                query.startDate = QDate(2021, 3, 1);
+                query.endDate = QDate(2021, 3, 31);
+                departments()->FindDateList(kCompany, query);
             }},
         {"attendance page, bare", [] { departments()->FindPageTaskMembershipAttendance(kCompany, 0, 0, 0); }},
         {"attendance page, full",
@@ -176,6 +185,8 @@ void TestDepartmentStatistics::requestsAsSent_data()
         {{"taskTeamId", one(company)}, {"taskId", one("300")}, {"showChildTask", one("true")}});
     row("date list, screen type only", stats + "findDateList",
         {{"taskId", one(company)}, {"screenType", one("2")}});
+    row("date list, a day", stats + "findDateList",
+        {{"taskId", one(company)}, {"screenType", one("0")}, {"startDate", one("2021-03-05")}});
     row("date list, range", stats + "findDateList",
         {{"taskId", one(company)}, {"startDate", one("2021-03-01")}, {"endDate", one("2021-03-31")}});
     row("attendance page, bare", members + "findPageTaskMembershipAttendance",

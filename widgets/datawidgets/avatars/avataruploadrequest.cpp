@@ -4,17 +4,14 @@
 
 #include <QStringList>
 
-QVariantMap avatarUploadRequest(const QString &localPath)
+UploadFilesRequest avatarUploadRequest(const QString &localPath)
 {
-    QVariantMap request;
-    request.insert(QStringLiteral("param"), QStringList {localPath});
-    request.insert(QStringLiteral("parentId"), 0);
-    request.insert(QStringLiteral("isFolder"), 0);
+    UploadFilesRequest request;
+    request.paths = QStringList {localPath};
     return request;
 }
 
 void uploadAvatarFile(const QString &localPath)
 {
-    CDocumentCenter::instance()->copyToMyDrive(
-        kAvatarUploadDocumentKind, QVariant(avatarUploadRequest(localPath)));
+    CDocumentCenter::instance()->copyToMyDrive(kAvatarUploadDocumentKind, avatarUploadRequest(localPath));
 }
