@@ -297,7 +297,8 @@ const QList<FaultDialog> &faultDialogs()
             },
             [](QWidget *) { CSearchPageWidget::closePage(); }},
     };
-    return list;
+    static const QList<FaultDialog> all = list + workbenchAndDocumentDialogs();
+    return all;
 }
 
 } // namespace e2etest
