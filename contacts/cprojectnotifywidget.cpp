@@ -6,12 +6,14 @@
 #include <contacts/logcategories.h>
 #include <core/cnavigatemanager.h>
 #include <core/cwebservice.h>
+#include <core/methodtype.h>
 #include <core/records/pickerrecords.h>
 #include <core/responsecheck.h>
 #include <data/documents/cdocumentcenter.h>
 #include <data/im/cmessagedb.h>
 #include <data/im/cmessagemanager.h>
 #include <data/projects/cprojectmanager.h>
+#include <data/requestended.h>
 #include <documents/drive/cjudgewindow.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/lists/clistwidget.h>
@@ -69,6 +71,16 @@ CProjectNotifyWidget::CProjectNotifyWidget(QWidget *parent)
     connect(CWebService::instance(), &CWebService::signal_isGoIntoTask, this,
         &CProjectNotifyWidget::onResponseIsGoIntoItem);
     connect(ui->listWidget, &CListWidget::reachedBottom, this, &CProjectNotifyWidget::onReachedBottom);
+    // A further page that did not come: the rows stay and the failure row
+    // offers the page again.
+    datarequest::onRequestEnded(
+        CMessageDB::instance(), this, [this](int type, const QVariant &tag, const QString &message) {
+            if (type != MethodType_GetProjectMessage || m_pageAsked < 0 || tag.toInt() != m_pageAsked)
+                return;
+            m_pageAsked = -1;
+            ui->listWidget->showFailureRow(message.isEmpty() ? QStringLiteral("通知加载失败") : message);
+        });
+    connect(ui->listWidget, &CListWidget::retryRequested, this, &CProjectNotifyWidget::onReachedBottom);
     connect(ui->listWidget, &QListWidget::itemClicked, this, &CProjectNotifyWidget::onListWidgetItemClicked);
 }
 
@@ -110,6 +122,7 @@ void CProjectNotifyWidget::paintEvent(QPaintEvent *event)
 {
     if (m_reloadPending) {
         m_reloadPending = false;
+        m_pageAsked = -1;
         ui->listWidget->hideLoadingRow();
         reloadPage(0, 0);
     }
@@ -200,6 +213,7 @@ void CProjectNotifyWidget::onReachedBottom()
         ui->listWidget->hideLoadingRow();
         return;
     }
+    m_pageAsked = store->projectBehaviours().size();
     store->GetMessages(CMessageDB::MessageKind_Project, true);
 }
 

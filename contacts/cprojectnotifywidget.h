@@ -95,6 +95,8 @@ private:
 
     std::unique_ptr<Ui::CProjectNotifyWidget> ui;
     bool m_reloadPending = false;
+    // The start of the further page asked for; -1 while none is.
+    int m_pageAsked = -1;
     QMap<qint64, QListWidgetItem *> m_shownRows;
     QMap<qint64, BehSummaryBean> m_records; // of the rows
     QSet<qint64> m_unread;

@@ -4,8 +4,10 @@
 #include "ui_ctaskdynamicwidget.h"
 
 #include <core/cwebservice.h>
+#include <core/methodtype.h>
 #include <data/im/cmessagedb.h>
 #include <data/im/cmessagemanager.h>
+#include <data/requestended.h>
 #include <projects/csummarymanager.h>
 #include <projects/pages/cplanstatistics.h>
 #include <widgets/ctools.h>
@@ -42,6 +44,17 @@ CTaskDynamicWidget::CTaskDynamicWidget(QWidget *parent)
     connect(tasks, &CSummaryManager::signal_response_getrwjhinfo, this,
         &CTaskDynamicWidget::onResponseGetRwjhInfo);
     connect(ui->listWidget, &CListWidget::reachedBottom, this, &CTaskDynamicWidget::onReachedBottom);
+    // A further page that did not come: the rows stay and the failure row
+    // offers the page again.
+    datarequest::onRequestEnded(
+        CMessageDB::instance(), this, [this](int type, const QVariant &tag, const QString &message) {
+            if (type != MethodType_GetTaskDynamicMessage || !m_nextPageAsked
+                || tag.toInt() != m_countWhenAsked)
+                return;
+            m_nextPageAsked = false;
+            ui->listWidget->showFailureRow(message.isEmpty() ? QStringLiteral("动态加载失败") : message);
+        });
+    connect(ui->listWidget, &CListWidget::retryRequested, this, &CTaskDynamicWidget::onReachedBottom);
     connect(ui->listWidget, &QListWidget::itemClicked, this, &CTaskDynamicWidget::onListWidgetItemClicked);
 }
 
@@ -157,9 +170,11 @@ void CTaskDynamicWidget::onReachedBottom()
     store->GetMessages(CMessageDB::MessageKind_TaskDynamic, true);
 }
 
-void CTaskDynamicWidget::onResponseTaskDynamicPage()
+void CTaskDynamicWidget::onResponseTaskDynamicPage(const QVariant &tag)
 {
-    if (!m_nextPageAsked)
+    // Only the reply of the page asked for: a reload's reply arriving
+    // meanwhile says nothing about the further page.
+    if (!m_nextPageAsked || tag.toInt() != m_countWhenAsked)
         return;
     m_nextPageAsked = false;
     if (CMessageDB::instance()->taskDynamics().size() > m_countWhenAsked)

@@ -79,7 +79,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private slots:
-    void onResponseTaskDynamicPage();
+    // The reply of a page of dynamics (its tag: the page's start).
+    void onResponseTaskDynamicPage(const QVariant &tag);
 
 private:
     QWidget *makeRowWidget(QListWidgetItem *item);

@@ -11,11 +11,13 @@
 #include <data/im/cmessagedb.h>
 #include <data/projects/cprojectmanager.h>
 #include <documents/drive/cjudgewindow.h>
+#include <support/failedanswers.h>
 #include <support/testregistry.h>
 #include <widgets/lists/clistwidget.h>
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -55,6 +57,8 @@ private slots:
     void cleanupTestCase();
     void rowsComeNewestFirstOnceEachAndPageInFromTheBottom();
     void severalReportsBeforeOnePaintRebuildOnce();
+    void aFurtherPageThatDoesNotComeOffersItselfAgain_data();
+    void aFurtherPageThatDoesNotComeOffersItselfAgain();
     void unreadCountIsTheUnreadRowsUntilAllAreMarkedRead();
     void recordKindsOpenTheirPages_data();
     void recordKindsOpenTheirPages();
@@ -147,6 +151,38 @@ void TestProjectNotifyWidget::rowsComeNewestFirstOnceEachAndPageInFromTheBottom(
     QVERIFY(!view->listWidget()->loadingRow());
     QVERIFY(servicetest::flushRequests(m_service));
     QCOMPARE(m_service.server.requestsTo(kFindPath).size(), 2);
+}
+
+void TestProjectNotifyWidget::aFurtherPageThatDoesNotComeOffersItselfAgain_data()
+{
+    orvtest::addFailedAnswerRows(QStringLiteral("通知加载失败"));
+}
+
+// The loading row of a further page gives way to the reason and 重试 (the
+// rows stay); 重试 asks for the same page again.
+void TestProjectNotifyWidget::aFurtherPageThatDoesNotComeOffersItselfAgain()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, reason);
+    auto view = loadedPage(records(1, 20), 25);
+    QVERIFY(view);
+    CWebService::instance()->setRequestTimeout(500);
+    const auto restore = qScopeGuard(
+        [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+    m_service.server.route("POST", kFindPath, orvtest::failedAnswer(answer));
+    view->listWidget()->showLoadingRow();
+    emit view->listWidget()->reachedBottom();
+    QTRY_VERIFY(view->listWidget()->failureRow());
+    QVERIFY(!view->listWidget()->loadingRow());
+    auto *row = view->listWidget()->itemWidget(view->listWidget()->failureRow());
+    QCOMPARE(row->findChild<QLabel *>(QStringLiteral("failureText"))->text(), reason);
+    QCOMPARE(rowIds(*view, kId).size(), 20);
+
+    m_service.answer(kFindPath, page(records(21, 5), 25));
+    row->findChild<QPushButton *>(QStringLiteral("btnRetry"))->click();
+    QTRY_COMPARE(rowIds(*view, kId).size(), 25);
+    QTRY_VERIFY(!view->listWidget()->loadingRow() && !view->listWidget()->failureRow());
+    QCOMPARE(headerText(m_service.requestsTo(kFindPath, 3).at(2), "start"), QStringLiteral("20"));
 }
 
 void TestProjectNotifyWidget::severalReportsBeforeOnePaintRebuildOnce()
