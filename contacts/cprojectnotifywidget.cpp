@@ -1,6 +1,7 @@
 #include "cprojectnotifywidget.h"
 
 #include "cnewsitemwidget.h"
+#include "noticefailure.h"
 #include "ui_cprojectnotifywidget.h"
 
 #include <contacts/logcategories.h>
@@ -21,6 +22,8 @@
 #include <widgets/showwidgetbyname.h>
 
 #include <QDebug>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -71,11 +74,24 @@ CProjectNotifyWidget::CProjectNotifyWidget(QWidget *parent)
     connect(CWebService::instance(), &CWebService::signal_isGoIntoTask, this,
         &CProjectNotifyWidget::onResponseIsGoIntoItem);
     connect(ui->listWidget, &CListWidget::reachedBottom, this, &CProjectNotifyWidget::onReachedBottom);
+    m_retry = noticefailure::addRetryButton(qobject_cast<QVBoxLayout *>(ui->page_2->layout()), 2);
+    connect(m_retry, &QPushButton::clicked, this, [this] {
+        noticefailure::clear(ui->label_2, m_retry);
+        activatePage(1);
+    });
     // A further page that did not come: the rows stay and the failure row
     // offers the page again.
     datarequest::onRequestEnded(
         CMessageDB::instance(), this, [this](int type, const QVariant &tag, const QString &message) {
-            if (type != MethodType_GetProjectMessage || m_pageAsked < 0 || tag.toInt() != m_pageAsked)
+            if (type != MethodType_GetProjectMessage)
+                return;
+            // The first notices that did not come: the empty page says why.
+            if (tag.toInt() == 0 && m_shownRows.isEmpty()) {
+                ui->stackedWidget->setCurrentIndex(1);
+                noticefailure::show(ui->label_2, m_retry, message, QStringLiteral("通知加载失败"));
+                return;
+            }
+            if (m_pageAsked < 0 || tag.toInt() != m_pageAsked)
                 return;
             m_pageAsked = -1;
             ui->listWidget->showFailureRow(message.isEmpty() ? QStringLiteral("通知加载失败") : message);
@@ -131,6 +147,7 @@ void CProjectNotifyWidget::paintEvent(QPaintEvent *event)
 
 void CProjectNotifyWidget::reloadPage(int, int)
 {
+    noticefailure::clear(ui->label_2, m_retry);
     ui->stackedWidget->setCurrentIndex(0);
     const QMap<qint64, BehSummaryBean> records = CMessageDB::instance()->projectBehaviours();
     QList<QListWidgetItem *> fresh;

@@ -31,6 +31,7 @@ class CListWidget;
 class CNewsItemWidget;
 class LazyRowWidgets;
 class QListWidgetItem;
+class QPushButton;
 
 class CTaskDynamicWidget : public QWidget, public IMessagePage
 {
@@ -93,6 +94,8 @@ private:
     std::unique_ptr<Ui::CTaskDynamicWidget> ui;
     LazyRowWidgets *m_rows;
     bool m_reloadPending = false;
+    // 重新加载 under the empty page's text, shown when the first notices failed.
+    QPushButton *m_retry = nullptr;
     QMap<qint64, QListWidgetItem *> m_shownRows;
     QMap<qint64, ActionBean> m_records; // of the rows
     QPointer<CTaskInfoWidget> m_taskInfo;

@@ -57,6 +57,8 @@ private slots:
     void cleanupTestCase();
     void rowsComeNewestFirstOnceEachAndPageInFromTheBottom();
     void severalReportsBeforeOnePaintRebuildOnce();
+    void firstNoticesThatDoNotComeSayWhy_data();
+    void firstNoticesThatDoNotComeSayWhy();
     void aFurtherPageThatDoesNotComeOffersItselfAgain_data();
     void aFurtherPageThatDoesNotComeOffersItselfAgain();
     void unreadCountIsTheUnreadRowsUntilAllAreMarkedRead();
@@ -151,6 +153,40 @@ void TestProjectNotifyWidget::rowsComeNewestFirstOnceEachAndPageInFromTheBottom(
     QVERIFY(!view->listWidget()->loadingRow());
     QVERIFY(servicetest::flushRequests(m_service));
     QCOMPARE(m_service.server.requestsTo(kFindPath).size(), 2);
+}
+
+void TestProjectNotifyWidget::firstNoticesThatDoNotComeSayWhy_data()
+{
+    orvtest::addFailedAnswerRows(QStringLiteral("通知加载失败"));
+}
+
+// The first notices that do not come: the empty page says why (not that
+// there are none) and 重新加载 asks again.
+void TestProjectNotifyWidget::firstNoticesThatDoNotComeSayWhy()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, reason);
+    CWebService::instance()->setRequestTimeout(500);
+    const auto restore = qScopeGuard(
+        [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+    m_service.server.route("POST", kFindPath, orvtest::failedAnswer(answer));
+    CProjectNotifyWidget view;
+    view.resize(400, 570);
+    view.show();
+    view.activatePage(1);
+    auto *text = view.findChild<QLabel *>(QStringLiteral("label_2"));
+    auto *retry = view.findChild<QPushButton *>(QStringLiteral("retryButton"));
+    QVERIFY(retry);
+    QTRY_VERIFY(retry->isVisible());
+    QVERIFY(view.showsEmptyPage());
+    QCOMPARE(text->text(), reason);
+
+    m_service.answer(kFindPath, page(records(1, 6), 6));
+    retry->click();
+    QTRY_COMPARE(rowIds(view, kId).size(), 6);
+    QVERIFY(!view.showsEmptyPage());
+    QVERIFY(!retry->isVisible());
+    QCOMPARE(text->text(), QStringLiteral("你当前没有消息"));
 }
 
 void TestProjectNotifyWidget::aFurtherPageThatDoesNotComeOffersItselfAgain_data()

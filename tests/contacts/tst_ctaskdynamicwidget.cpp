@@ -90,6 +90,8 @@ private slots:
     void anEmptyStoreShowsTheEmptyPage();
     void rowsComeNewestFirstOnceEachOneRebuildPerPaint();
     void bottomAsksAfterTheCachedActionsAndStopsWhenAPageAddsNothing();
+    void firstNoticesThatDoNotComeSayWhy_data();
+    void firstNoticesThatDoNotComeSayWhy();
     void aFurtherPageThatDoesNotComeOffersItselfAgain_data();
     void aFurtherPageThatDoesNotComeOffersItselfAgain();
     void aPendingClickSendsOneRequestAndTakesOnlyItsOwnAnswer();
@@ -206,6 +208,40 @@ void TestTaskDynamicWidget::bottomAsksAfterTheCachedActionsAndStopsWhenAPageAdds
     QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kDynamicsPath).size(), 3);
     QCOMPARE(rowIds(*view, kId).size(), 25);
+}
+
+void TestTaskDynamicWidget::firstNoticesThatDoNotComeSayWhy_data()
+{
+    orvtest::addFailedAnswerRows(QStringLiteral("动态加载失败"));
+}
+
+// The first notices that do not come: the empty page says why (not that
+// there are none) and 重新加载 asks again.
+void TestTaskDynamicWidget::firstNoticesThatDoNotComeSayWhy()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, reason);
+    CWebService::instance()->setRequestTimeout(500);
+    const auto restore = qScopeGuard(
+        [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+    m_service.server.route("POST", kDynamicsPath, orvtest::failedAnswer(answer));
+    CTaskDynamicWidget view;
+    view.resize(400, 570);
+    view.show();
+    view.activatePage(1);
+    auto *text = view.findChild<QLabel *>(QStringLiteral("label_2"));
+    auto *retry = view.findChild<QPushButton *>(QStringLiteral("retryButton"));
+    QVERIFY(retry);
+    QTRY_VERIFY(retry->isVisible());
+    QVERIFY(view.showsEmptyPage());
+    QCOMPARE(text->text(), reason);
+
+    m_service.answer(kDynamicsPath, actions(1, 6));
+    retry->click();
+    QTRY_COMPARE(rowIds(view, kId).size(), 6);
+    QVERIFY(!view.showsEmptyPage());
+    QVERIFY(!retry->isVisible());
+    QCOMPARE(text->text(), QStringLiteral("你当前没有消息"));
 }
 
 void TestTaskDynamicWidget::aFurtherPageThatDoesNotComeOffersItselfAgain_data()
