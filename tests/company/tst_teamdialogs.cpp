@@ -279,21 +279,30 @@ private slots:
         QVERIFY(dialog.readFailure().isEmpty());
     }
 
-    // A failed read of another company's details is not this dialog's.
+    // A failed read of another company's details, or of anything else of
+    // the companies manager, is not this dialog's.
     void anotherCompanysFailedDetailsAreNotShown()
     {
-        QVERIFY(loadDetail(kAdministered));
+        ShortTimeout timeout;
         m_service.server.route("POST", kDetailPath, [](const orvtest::RecordedRequest &request) {
             return servicetest::headerText(request, "taskId") == QLatin1String("503")
                 ? orvtest::failedAnswer(orvtest::RefusedAnswer)
-                : orvtest::Answer::envelope(200, detailOf(kAdministered));
+                : orvtest::Answer::never();
         });
+        m_service.server.route("POST", kListPath, orvtest::failedAnswer(orvtest::RefusedAnswer));
         CTeamSettingWidget dialog;
         dialog.show();
         dialog.setTeamId(kAdministered);
+        QSignalSpy refused(CTeamManager::instance(), &CTeamManager::signal_request_refused);
+        QSignalSpy listFailed(CTeamManager::instance(), &CTeamManager::signal_response_getprojectsFailed);
         CTeamManager::instance()->GetGsDetail(kMember);
-        QVERIFY(servicetest::settleReplies(m_service));
+        CTeamManager::instance()->GetProjects(0, 999);
+        QVERIFY(refused.wait());
+        QTRY_VERIFY(!listFailed.isEmpty());
+        QCoreApplication::processEvents();
         QVERIFY(dialog.readFailure().isEmpty());
+        // Its own read, never answered, ends in its own time.
+        QTRY_COMPARE(dialog.readFailure(), QStringLiteral("公司信息读取失败"));
     }
 
     void aBlankNameIsRefusedAndNothingIsSent()
