@@ -528,6 +528,9 @@ private slots:
             QTRY_VERIFY(!CCrmManager::instance()->dictionaryByType(QStringLiteral("T00009")).isEmpty());
         else
             QTRY_COMPARE(dialog.provinceBox()->count(), 2);
+        // The half that came does not take away the failure of the other.
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog.readFailure(), reason);
         m_service.server.route("POST", kCitiesPath, cities);
         m_service.server.route("POST", kDictionaryPath, industries);
         const int citiesAsked = m_service.server.requestsTo(kCitiesPath).size();
@@ -550,6 +553,31 @@ private slots:
         QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(CCrmManager::instance()->dictionaryByType(QStringLiteral("T00009")).size(), 1);
         QVERIFY(second.readFailure().isEmpty());
+    }
+
+    // Another CRM request that fails while the regions are still on their
+    // way is not the dialog's.
+    void anotherFailedCrmRequestIsNotTheNewCompanys()
+    {
+        ShortTimeout timeout;
+        m_service.server.route("POST", kCitiesPath, orvtest::Answer::never());
+        m_service.server.route("POST", kDictionaryPath, [](const orvtest::RecordedRequest &request) {
+            return servicetest::headerText(request, "typeStr") == QLatin1String("T00009")
+                ? orvtest::Answer::envelope(200,
+                    QVariantList {
+                        QVariantMap {{"id", 1}, {"type", "T00009"}, {"code", "I"}, {"name", "信息技术"}}})
+                : orvtest::failedAnswer(orvtest::RefusedAnswer);
+        });
+        CCreateTeamWidget dialog;
+        dialog.show();
+        QTRY_VERIFY(!CCrmManager::instance()->dictionaryByType(QStringLiteral("T00009")).isEmpty());
+        QSignalSpy refused(CCrmManager::instance(), &CCrmManager::signal_request_refused);
+        CCrmManager::instance()->requestFindDictionaryListByType(QStringLiteral("T00010"));
+        QVERIFY(refused.wait());
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.readFailure().isEmpty());
+        // The regions' own end comes in its time.
+        QTRY_COMPARE(dialog.readFailure(), QStringLiteral("地区或行业读取失败"));
     }
 
     void theNewCompanyIsCheckedBeforeItIsSent()

@@ -187,6 +187,16 @@ void TestProjectNotifyWidget::firstNoticesThatDoNotComeSayWhy()
     QVERIFY(!view.showsEmptyPage());
     QVERIFY(!retry->isVisible());
     QCOMPARE(text->text(), QStringLiteral("你当前没有消息"));
+
+    // Over the rows shown, a reload that does not come leaves them.
+    m_service.server.route("POST", kFindPath, orvtest::failedAnswer(answer));
+    QSignalSpy refused(CMessageDB::instance(), &CMessageDB::signal_request_refused);
+    QSignalSpy failed(CMessageDB::instance(), &CMessageDB::signal_request_failed);
+    view.activatePage(1);
+    QTRY_VERIFY(refused.count() + failed.count() > 0);
+    QCoreApplication::processEvents();
+    QVERIFY(!view.showsEmptyPage());
+    QCOMPARE(rowIds(view, kId).size(), 6);
 }
 
 void TestProjectNotifyWidget::aFurtherPageThatDoesNotComeOffersItselfAgain_data()

@@ -242,6 +242,16 @@ void TestTaskDynamicWidget::firstNoticesThatDoNotComeSayWhy()
     QVERIFY(!view.showsEmptyPage());
     QVERIFY(!retry->isVisible());
     QCOMPARE(text->text(), QStringLiteral("你当前没有消息"));
+
+    // Over the rows shown, a reload that does not come leaves them.
+    m_service.server.route("POST", kDynamicsPath, orvtest::failedAnswer(answer));
+    QSignalSpy refused(CMessageDB::instance(), &CMessageDB::signal_request_refused);
+    QSignalSpy failed(CMessageDB::instance(), &CMessageDB::signal_request_failed);
+    view.activatePage(1);
+    QTRY_VERIFY(refused.count() + failed.count() > 0);
+    QCoreApplication::processEvents();
+    QVERIFY(!view.showsEmptyPage());
+    QCOMPARE(rowIds(view, kId).size(), 6);
 }
 
 void TestTaskDynamicWidget::aFurtherPageThatDoesNotComeOffersItselfAgain_data()
