@@ -528,9 +528,16 @@ private slots:
             QTRY_VERIFY(!CCrmManager::instance()->dictionaryByType(QStringLiteral("T00009")).isEmpty());
         else
             QTRY_COMPARE(dialog.provinceBox()->count(), 2);
-        // The half that came does not take away the failure of the other.
+        // The half that came does not take away the failure of the other,
+        // nor does that half coming again.
         QCoreApplication::processEvents();
         QCOMPARE(dialog.readFailure(), reason);
+        if (!regions) {
+            QSignalSpy citiesCame(CCrmManager::instance(), &CCrmManager::signal_getCity);
+            CCrmManager::instance()->requestGetAllCitys();
+            QVERIFY(citiesCame.wait());
+            QCOMPARE(dialog.readFailure(), reason);
+        }
         m_service.server.route("POST", kCitiesPath, cities);
         m_service.server.route("POST", kDictionaryPath, industries);
         const int citiesAsked = m_service.server.requestsTo(kCitiesPath).size();
