@@ -1,23 +1,28 @@
 #include "cprojectnotifywidget.h"
 
 #include "cnewsitemwidget.h"
+#include "noticefailure.h"
 #include "ui_cprojectnotifywidget.h"
 
 #include <app/openers/windowopeners.h>
 #include <contacts/logcategories.h>
 #include <core/cnavigatemanager.h>
 #include <core/cwebservice.h>
+#include <core/methodtype.h>
 #include <core/records/pickerrecords.h>
 #include <core/responsecheck.h>
 #include <data/documents/cdocumentcenter.h>
 #include <data/im/cmessagedb.h>
 #include <data/im/cmessagemanager.h>
 #include <data/projects/cprojectmanager.h>
+#include <data/requestended.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
 #include <QDebug>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -68,6 +73,29 @@ CProjectNotifyWidget::CProjectNotifyWidget(QWidget *parent)
     connect(CWebService::instance(), &CWebService::signal_isGoIntoTask, this,
         &CProjectNotifyWidget::onResponseIsGoIntoItem);
     connect(ui->listWidget, &CListWidget::reachedBottom, this, &CProjectNotifyWidget::onReachedBottom);
+    m_retry = noticefailure::addRetryButton(qobject_cast<QVBoxLayout *>(ui->page_2->layout()), 2);
+    connect(m_retry, &QPushButton::clicked, this, [this] {
+        noticefailure::clear(ui->label_2, m_retry);
+        activatePage(1);
+    });
+    // A further page that did not come: the rows stay and the failure row
+    // offers the page again.
+    datarequest::onRequestEnded(
+        CMessageDB::instance(), this, [this](int type, const QVariant &tag, const QString &message) {
+            if (type != MethodType_GetProjectMessage)
+                return;
+            // The first notices that did not come: the empty page says why.
+            if (tag.toInt() == 0 && m_shownRows.isEmpty()) {
+                ui->stackedWidget->setCurrentIndex(1);
+                noticefailure::show(ui->label_2, m_retry, message, QStringLiteral("通知加载失败"));
+                return;
+            }
+            if (m_pageAsked < 0 || tag.toInt() != m_pageAsked)
+                return;
+            m_pageAsked = -1;
+            ui->listWidget->showFailureRow(message.isEmpty() ? QStringLiteral("通知加载失败") : message);
+        });
+    connect(ui->listWidget, &CListWidget::retryRequested, this, &CProjectNotifyWidget::onReachedBottom);
     connect(ui->listWidget, &QListWidget::itemClicked, this, &CProjectNotifyWidget::onListWidgetItemClicked);
 }
 
@@ -109,6 +137,7 @@ void CProjectNotifyWidget::paintEvent(QPaintEvent *event)
 {
     if (m_reloadPending) {
         m_reloadPending = false;
+        m_pageAsked = -1;
         ui->listWidget->hideLoadingRow();
         reloadPage(0, 0);
     }
@@ -117,6 +146,7 @@ void CProjectNotifyWidget::paintEvent(QPaintEvent *event)
 
 void CProjectNotifyWidget::reloadPage(int, int)
 {
+    noticefailure::clear(ui->label_2, m_retry);
     ui->stackedWidget->setCurrentIndex(0);
     const QMap<qint64, BehSummaryBean> records = CMessageDB::instance()->projectBehaviours();
     QList<QListWidgetItem *> fresh;
@@ -199,6 +229,7 @@ void CProjectNotifyWidget::onReachedBottom()
         ui->listWidget->hideLoadingRow();
         return;
     }
+    m_pageAsked = store->projectBehaviours().size();
     store->GetMessages(CMessageDB::MessageKind_Project, true);
 }
 

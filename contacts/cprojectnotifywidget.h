@@ -37,6 +37,7 @@ class CListWidget;
 class CNewsItemWidget;
 class LazyRowWidgets;
 class QListWidgetItem;
+class QPushButton;
 
 class CProjectNotifyWidget : public QWidget, public IMessagePage
 {
@@ -95,6 +96,10 @@ private:
 
     std::unique_ptr<Ui::CProjectNotifyWidget> ui;
     bool m_reloadPending = false;
+    // 重新加载 under the empty page's text, shown when the first notices failed.
+    QPushButton *m_retry = nullptr;
+    // The start of the further page asked for; -1 while none is.
+    int m_pageAsked = -1;
     QMap<qint64, QListWidgetItem *> m_shownRows;
     QMap<qint64, BehSummaryBean> m_records; // of the rows
     QSet<qint64> m_unread;

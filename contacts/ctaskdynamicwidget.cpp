@@ -1,17 +1,23 @@
 #include "ctaskdynamicwidget.h"
 
 #include "cnewsitemwidget.h"
+#include "noticefailure.h"
 #include "ui_ctaskdynamicwidget.h"
 
 #include <app/home/taskinfoopener.h>
 #include <app/openers/windowopeners.h>
 #include <core/cwebservice.h>
+#include <core/methodtype.h>
 #include <data/im/cmessagedb.h>
 #include <data/im/cmessagemanager.h>
+#include <data/requestended.h>
 #include <projects/csummarymanager.h>
 #include <widgets/ctools.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/lazyrowwidgets.h>
+
+#include <QPushButton>
+#include <QVBoxLayout>
 
 CTaskDynamicWidget::CTaskDynamicWidget(QWidget *parent)
     : QWidget(parent)
@@ -42,6 +48,29 @@ CTaskDynamicWidget::CTaskDynamicWidget(QWidget *parent)
     connect(tasks, &CSummaryManager::signal_response_getrwjhinfo, this,
         &CTaskDynamicWidget::onResponseGetRwjhInfo);
     connect(ui->listWidget, &CListWidget::reachedBottom, this, &CTaskDynamicWidget::onReachedBottom);
+    m_retry = noticefailure::addRetryButton(qobject_cast<QVBoxLayout *>(ui->page_2->layout()), 2);
+    connect(m_retry, &QPushButton::clicked, this, [this] {
+        noticefailure::clear(ui->label_2, m_retry);
+        activatePage(1);
+    });
+    // A further page that did not come: the rows stay and the failure row
+    // offers the page again.
+    datarequest::onRequestEnded(
+        CMessageDB::instance(), this, [this](int type, const QVariant &tag, const QString &message) {
+            if (type != MethodType_GetTaskDynamicMessage)
+                return;
+            // The first notices that did not come: the empty page says why.
+            if (tag.toInt() == 0 && m_shownRows.isEmpty()) {
+                ui->stackedWidget->setCurrentIndex(1);
+                noticefailure::show(ui->label_2, m_retry, message, QStringLiteral("动态加载失败"));
+                return;
+            }
+            if (!m_nextPageAsked || tag.toInt() != m_countWhenAsked)
+                return;
+            m_nextPageAsked = false;
+            ui->listWidget->showFailureRow(message.isEmpty() ? QStringLiteral("动态加载失败") : message);
+        });
+    connect(ui->listWidget, &CListWidget::retryRequested, this, &CTaskDynamicWidget::onReachedBottom);
     connect(ui->listWidget, &QListWidget::itemClicked, this, &CTaskDynamicWidget::onListWidgetItemClicked);
 }
 
@@ -91,6 +120,7 @@ void CTaskDynamicWidget::paintEvent(QPaintEvent *event)
 
 void CTaskDynamicWidget::reloadPage(int, int)
 {
+    noticefailure::clear(ui->label_2, m_retry);
     ui->stackedWidget->setCurrentIndex(0);
     const QMap<qint64, ActionBean> records = CMessageDB::instance()->taskDynamics();
     QList<QListWidgetItem *> fresh;
@@ -157,9 +187,11 @@ void CTaskDynamicWidget::onReachedBottom()
     store->GetMessages(CMessageDB::MessageKind_TaskDynamic, true);
 }
 
-void CTaskDynamicWidget::onResponseTaskDynamicPage()
+void CTaskDynamicWidget::onResponseTaskDynamicPage(const QVariant &tag)
 {
-    if (!m_nextPageAsked)
+    // Only the reply of the page asked for: a reload's reply arriving
+    // meanwhile says nothing about the further page.
+    if (!m_nextPageAsked || tag.toInt() != m_countWhenAsked)
         return;
     m_nextPageAsked = false;
     if (CMessageDB::instance()->taskDynamics().size() > m_countWhenAsked)

@@ -30,6 +30,7 @@ class CListWidget;
 class CNewsItemWidget;
 class LazyRowWidgets;
 class QListWidgetItem;
+class QPushButton;
 
 class CTaskDynamicWidget : public QWidget, public IMessagePage
 {
@@ -78,7 +79,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private slots:
-    void onResponseTaskDynamicPage();
+    // The reply of a page of dynamics (its tag: the page's start).
+    void onResponseTaskDynamicPage(const QVariant &tag);
 
 private:
     QWidget *makeRowWidget(QListWidgetItem *item);
@@ -91,6 +93,8 @@ private:
     std::unique_ptr<Ui::CTaskDynamicWidget> ui;
     LazyRowWidgets *m_rows;
     bool m_reloadPending = false;
+    // 重新加载 under the empty page's text, shown when the first notices failed.
+    QPushButton *m_retry = nullptr;
     QMap<qint64, QListWidgetItem *> m_shownRows;
     QMap<qint64, ActionBean> m_records; // of the rows
     QPointer<QWidget> m_taskInfo;

@@ -179,8 +179,9 @@ void CMyDocWidget::on_MyDocList_2_itemClicked(QListWidgetItem *item)
 
 void CMyDocWidget::onResponseGetDocument(qlonglong folderId)
 {
-    // The first reply taken while waiting is used, whatever folder it names.
-    if (!m_waiting)
+    // Only the folder it waits for: another list's answer (the drive page's,
+    // another dialog's) neither ends the wait nor fills this list.
+    if (!m_waiting || folderId != m_currentFolder)
         return;
     m_waiting = false;
     QListWidget *list = activeList();

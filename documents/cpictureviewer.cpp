@@ -1,6 +1,7 @@
 #include "cpictureviewer.h"
 
 #include <data/boundedpicture.h>
+#include <data/documents/fileaddresses.h>
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -106,7 +107,10 @@ void CPictureViewer::load(const QString &path)
         }
         delete m_movie;
         m_movie = nullptr;
-        m_picture->setText(QStringLiteral("图片加载中..."));
+        // Only the stand-in shown while a picture downloads is "loading";
+        // a document that is no readable animation never will be.
+        m_picture->setText(path == fileaddresses::loadingPicture() ? QStringLiteral("图片加载中...")
+                                                                   : QStringLiteral("无法显示该图片"));
         return;
     }
     const QScreen *screen = QGuiApplication::primaryScreen();

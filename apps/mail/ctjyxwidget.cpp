@@ -1,7 +1,9 @@
 #include <apps/mail/ctjyxwidget.h>
 #include <apps/templates/templateforms.h>
 
+#include <core/methodtype.h>
 #include <data/organisation/cemailmanager.h>
+#include <data/requestended.h>
 #include <widgets/ctools.h>
 
 #include <QGridLayout>
@@ -79,6 +81,19 @@ CTjyxWidget::CTjyxWidget(QWidget *parent)
     connect(m_ok, &QPushButton::clicked, this, &CTjyxWidget::onOkBtnClicked);
     connect(m_send, &QPushButton::clicked, this, &CTjyxWidget::onBtnFsyzmClicked);
     connect(m_timer, &QTimer::timeout, this, &CTjyxWidget::onUpdateTimeOut);
+    // A code whose mail was refused or got no answer never arrives: the
+    // countdown ends and the button asks again at once.
+    datarequest::onRequestEnded(
+        CEmailManager::instance(), this, [this](int type, const QVariant &tag, const QString &message) {
+            if (type != MethodType_SendEmail || !m_timer->isActive() || tag.toLongLong() != m_sendTicket)
+                return;
+            m_sentCode.clear();
+            m_timer->stop();
+            m_countdown = kCountdownSeconds;
+            m_send->setEnabled(true);
+            m_send->setText(QStringLiteral("发送验证码"));
+            CTools::showTip(message.isEmpty() ? QStringLiteral("验证码发送失败，请稍后重试") : message);
+        });
 }
 
 CTjyxWidget::~CTjyxWidget()
@@ -116,7 +131,7 @@ void CTjyxWidget::onBtnFsyzmClicked()
     // A new code replaces the one before, for this address only.
     m_sentCode = code;
     m_sentAddress = address;
-    CEmailManager::instance()->SendEmail(
+    m_sendTicket = CEmailManager::instance()->SendEmail(
         {address}, QStringLiteral("邮箱绑定"), QStringLiteral("验证码：") + code);
     m_countdown = kCountdownSeconds;
     m_send->setEnabled(false);

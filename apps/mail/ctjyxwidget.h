@@ -49,6 +49,8 @@ private:
 
     QString m_sentCode;
     QString m_sentAddress;
+    // The ticket of the mail that carries the code.
+    qint64 m_sendTicket = 0;
     int m_countdown = kCountdownSeconds;
     QTimer *m_timer;
     QLineEdit *m_email = nullptr;

@@ -10,6 +10,7 @@
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/projects/cprojectmanager.h>
 #include <widgets/controls/celidedlabel.h>
+#include <widgets/ctools.h>
 #include <widgets/lists/cloadingbasewidget.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
@@ -105,6 +106,7 @@ CTeamBmXmPage::CTeamBmXmPage(QWidget *parent)
         QStringLiteral(":/style/blue/gif/loading_100.gif"), QStringLiteral("暂无项目"));
     m_frame->setLoadingPageStyle(QStringLiteral("background-color: rgb(238, 239, 244);"));
     m_frame->showLoadingPage();
+    connect(m_frame, &CLoadingBaseWidget::retryRequested, this, [this] { requestProjects(true); });
     inner->addWidget(m_frame, 1);
     m_lazy = new LazyRowWidgets(m_list, [this](QListWidgetItem *item) { return makeRow(item); });
     m_lazy->setRefill([this](QWidget *widget, QListWidgetItem *item) {
@@ -229,14 +231,18 @@ void CTeamBmXmPage::onResponseGetTdxmList(qint64 id)
 
 void CTeamBmXmPage::onRequestFailed(int type, qint64 companyId, bool ok, const QString &message)
 {
-    // A refused list would otherwise leave the loading page turning until
-    // the next request: end it with the empty state and the reason.
+    // A list that did not come ends the loading page with the reason and
+    // 重新加载; projects already shown stay, with the reason as a tip.
     if (ok || type != MethodType_GetGsxmBmXmList || companyId != teamId)
         return;
-    m_frame->setNoDataInfo(QStringLiteral("image: url(:/style/blue/wushuju/Fill_icon.png);"),
-        QStringLiteral(":/style/blue/gif/loading_100.gif"),
-        message.isEmpty() ? QStringLiteral("暂无项目") : message);
-    m_frame->showNoDataPage();
+    const QString reason = message.isEmpty() ? QStringLiteral("项目加载失败") : message;
+    if (!m_rows.isEmpty()) {
+        m_frame->showDataPage();
+        if (isVisible())
+            CTools::showTip(reason);
+        return;
+    }
+    m_frame->showFailurePage(reason);
 }
 
 void CTeamBmXmPage::paintEvent(QPaintEvent *event)

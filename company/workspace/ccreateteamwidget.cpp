@@ -2,15 +2,21 @@
 #include <company/workspace/ccreateteamwidget.h>
 
 #include <company/workspace/teamactiontips.h>
+#include <core/methodtype.h>
 #include <data/business/ccrmmanager.h>
 #include <data/organisation/cteammanager.h>
+#include <data/requestended.h>
 #include <widgets/ctools.h>
+
+#include <QHBoxLayout>
+#include <QLabel>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int kNameLimit = 30;
+const QString kIndustryDictionary = QStringLiteral("T00009");
 
 void appendSortedById(QComboBox *box, QList<ProvinceCityBean> entries, bool provincesOnly)
 {
@@ -45,16 +51,82 @@ CCreateTeamWidget::CCreateTeamWidget(QWidget *parent)
     connect(ui->comboBox_province, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         &CCreateTeamWidget::onCurrentIndexChanged);
     connect(ui->nameLineEdit, &CLimitLineEdit::textChanged, this, &CCreateTeamWidget::onNameTextChanged);
-    CCrmManager::instance()->requestFindDictionaryListByType(QStringLiteral("T00009"));
+
+    // Beside the buttons: why the regions or industries are missing, and
+    // the retry.
+    m_failure = new QWidget(ui->widget_buttons);
+    m_failure->setObjectName(QStringLiteral("widgetReadFailure"));
+    auto *row = new QHBoxLayout(m_failure);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_failureText = new QLabel(m_failure);
+    m_failureText->setObjectName(QStringLiteral("labelReadFailure"));
+    m_failureText->setTextFormat(Qt::PlainText);
+    m_failureText->setStyleSheet(QStringLiteral("color:#999999;font:12px \"微软雅黑\";"));
+    m_retry = new QPushButton(QStringLiteral("重试"), m_failure);
+    m_retry->setObjectName(QStringLiteral("btnRetry"));
+    m_retry->setCursor(Qt::PointingHandCursor);
+    m_retry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"
+                                          "font:12px \"微软雅黑\";}QPushButton:hover{color:#73bbff;}"));
+    row->addWidget(m_failureText);
+    row->addWidget(m_retry);
+    ui->horizontalLayout_5->insertWidget(0, m_failure);
+    m_failure->hide();
+    connect(m_retry, &QPushButton::clicked, this, &CCreateTeamWidget::readMissing);
+
+    CCrmManager *crm = CCrmManager::instance();
     // The regions are read once after login; when that read failed the
     // dialog asks again and fills the provinces when they come.
-    connect(CCrmManager::instance(), &CCrmManager::signal_getCity, this, [this] {
-        if (ui->comboBox_province->count() == 1)
+    connect(crm, &CCrmManager::signal_getCity, this, [this] {
+        if (regionsMissing())
             fillRegions();
+        if (!regionsMissing() && !industriesMissing())
+            m_failure->hide();
     });
-    if (CCrmManager::instance()->provinceCities().isEmpty())
-        CCrmManager::instance()->requestGetAllCitys();
+    connect(crm, &CCrmManager::signal_industry, this, [this] {
+        if (!regionsMissing() && !industriesMissing())
+            m_failure->hide();
+    });
+    datarequest::onRequestEnded(crm, this, [this](int type, const QVariant &tag, const QString &message) {
+        if ((type == MethodType_GetCity && regionsMissing())
+            || (type == MethodType_GetDictioncry && tag.toString() == kIndustryDictionary
+                && industriesMissing()))
+            showReadFailure(message);
+    });
+    crm->requestFindDictionaryListByType(kIndustryDictionary);
+    if (crm->provinceCities().isEmpty())
+        crm->requestGetAllCitys();
     fillRegions();
+}
+
+bool CCreateTeamWidget::regionsMissing() const
+{
+    return ui->comboBox_province->count() == 1;
+}
+
+bool CCreateTeamWidget::industriesMissing() const
+{
+    return CCrmManager::instance()->dictionaryByType(kIndustryDictionary).isEmpty();
+}
+
+void CCreateTeamWidget::readMissing()
+{
+    m_failure->hide();
+    CCrmManager *crm = CCrmManager::instance();
+    if (industriesMissing())
+        crm->requestFindDictionaryListByType(kIndustryDictionary);
+    if (regionsMissing())
+        crm->requestGetAllCitys();
+}
+
+void CCreateTeamWidget::showReadFailure(const QString &message)
+{
+    m_failureText->setText(message.isEmpty() ? QStringLiteral("地区或行业读取失败") : message);
+    m_failure->show();
+}
+
+QString CCreateTeamWidget::readFailure() const
+{
+    return m_failure->isHidden() ? QString() : m_failureText->text();
 }
 
 CCreateTeamWidget::~CCreateTeamWidget() = default;

@@ -1,7 +1,9 @@
 // Creates a company with its name, region (province and city) and industry.
 // The regions come from the cached region list, the industries from the
 // industry chooser; OK sends one request and closes, and the tip follows
-// the service's answer.
+// the service's answer. When the regions or the industries do not come
+// (refused, unanswered, without their list), a line beside the buttons says
+// so with "重试", which asks again for what is missing.
 //
 // GUI thread only.
 #pragma once
@@ -13,6 +15,7 @@
 class CGsHyPanel;
 class CLimitLineEdit;
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 namespace Ui {
@@ -31,6 +34,8 @@ public:
     QComboBox *cityBox() const;
     CGsHyPanel *industryPanel() const;
     QPushButton *okButton() const;
+    // Why the regions or industries are missing (empty while none failed).
+    QString readFailure() const;
 
 private slots:
     void onOkBtnClicked();
@@ -40,6 +45,13 @@ private slots:
 private:
     void fillRegions();
     void submitCompany();
+    bool regionsMissing() const;
+    bool industriesMissing() const;
+    void readMissing();
+    void showReadFailure(const QString &message);
 
     std::unique_ptr<Ui::CCreateTeamWidget> ui;
+    QWidget *m_failure = nullptr;
+    QLabel *m_failureText = nullptr;
+    QPushButton *m_retry = nullptr;
 };

@@ -5,9 +5,11 @@
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <company/workspace/cteamdeedwidget.h>
 #include <company/workspace/teamactiontips.h>
+#include <core/methodtype.h>
 #include <data/dataconstants.h>
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
+#include <data/requestended.h>
 #include <widgets/ctools.h>
 #include <widgets/datawidgets/avatars/cparticipantitem.h>
 #include <widgets/datawidgets/pickers/cteammanagermemberwidget.h>
@@ -15,7 +17,9 @@
 #include <widgets/showwidgetbyname.h>
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -51,6 +55,33 @@ CTeamSettingWidget::CTeamSettingWidget(QWidget *parent)
     connect(ui->btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail, this,
         &CTeamSettingWidget::onResponseGetProjectDetial);
+
+    // Under the pages: why the details did not come, and the retry.
+    m_failure = new QWidget(this);
+    m_failure->setObjectName(QStringLiteral("widgetReadFailure"));
+    auto *row = new QHBoxLayout(m_failure);
+    row->setContentsMargins(30, 0, 30, 12);
+    m_failureText = new QLabel(m_failure);
+    m_failureText->setObjectName(QStringLiteral("labelReadFailure"));
+    m_failureText->setTextFormat(Qt::PlainText);
+    m_failureText->setStyleSheet(QStringLiteral("color:#999999;font:12px \"微软雅黑\";"));
+    m_retry = new QPushButton(QStringLiteral("重试"), m_failure);
+    m_retry->setObjectName(QStringLiteral("btnRetry"));
+    m_retry->setCursor(Qt::PointingHandCursor);
+    m_retry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"
+                                          "font:12px \"微软雅黑\";}QPushButton:hover{color:#73bbff;}"));
+    row->addWidget(m_failureText);
+    row->addWidget(m_retry);
+    row->addStretch(1);
+    ui->verticalLayout->addWidget(m_failure);
+    m_failure->hide();
+    connect(m_retry, &QPushButton::clicked, this, &CTeamSettingWidget::readDetails);
+    datarequest::onRequestEnded(
+        CTeamManager::instance(), this, [this](int type, const QVariant &tag, const QString &message) {
+            if (type == MethodType_GetGsDetail && m_teamId != 0 && tag.toLongLong() == m_teamId
+                && !m_detailsRead)
+                showReadFailure(message);
+        });
 }
 
 CTeamSettingWidget::~CTeamSettingWidget() = default;
@@ -60,16 +91,25 @@ int CTeamSettingWidget::currentPage() const
     return ui->stackedWidget->currentIndex();
 }
 
+QString CTeamSettingWidget::readFailure() const
+{
+    return m_failure->isHidden() ? QString() : m_failureText->text();
+}
+
 void CTeamSettingWidget::setTeamId(qint64 teamId)
 {
     if (teamId == m_teamId)
         return;
     m_teamId = teamId;
+    m_detailsRead = false;
+    m_failure->hide();
     if (!CTeamManager::instance()->teamById(m_company, teamId)) {
         CTools::showTip(QStringLiteral("找不到该公司！"));
         return;
     }
-    CTeamManager::instance()->GetGsDetail(teamId);
+    // What the list already told (the name) shows while the details come.
+    reloadCompany();
+    readDetails();
     const bool owner = m_company.isCurrentUserManager();
     ui->stackedWidget->setCurrentIndex(owner ? 0 : 1);
     // Only on the shown dialog: a guide started hidden would end unseen.
@@ -77,10 +117,25 @@ void CTeamSettingWidget::setTeamId(qint64 teamId)
         showSettingGuide();
 }
 
+void CTeamSettingWidget::readDetails()
+{
+    m_failure->hide();
+    CTeamManager::instance()->GetGsDetail(m_teamId);
+}
+
+void CTeamSettingWidget::showReadFailure(const QString &message)
+{
+    m_failureText->setText(message.isEmpty() ? QStringLiteral("公司信息读取失败") : message);
+    m_failure->show();
+}
+
 void CTeamSettingWidget::onResponseGetProjectDetial(qlonglong teamId)
 {
-    if (teamId == m_teamId)
-        reloadCompany();
+    if (teamId != m_teamId)
+        return;
+    m_detailsRead = true;
+    m_failure->hide();
+    reloadCompany();
 }
 
 void CTeamSettingWidget::reloadCompany()

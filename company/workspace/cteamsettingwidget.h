@@ -1,7 +1,9 @@
 // The settings dialog of one company. Its owner gets the editable page
 // (rename, administrators, transfer, delete); everybody else the read-only
 // page (name and administrators). The form is filled from the companies
-// manager's cache whenever the company's details arrive.
+// manager's cache at once and again whenever the company's details arrive;
+// a read of the details that fails (refused, unanswered, without the
+// company) says so under the form with "重试", which asks again.
 //
 // GUI thread only.
 #pragma once
@@ -12,6 +14,8 @@
 #include <memory>
 
 class QGridLayout;
+class QLabel;
+class QPushButton;
 
 namespace Ui {
 class CTeamSettingWidget;
@@ -30,6 +34,8 @@ public:
     void setTeamId(qint64 teamId);
     qint64 teamId() const { return m_teamId; }
     int currentPage() const;
+    // Why the company's details did not come (empty while none failed).
+    QString readFailure() const;
 
 public slots:
     void onEditAdminGroup(const QList<qint64> &personIds);
@@ -45,6 +51,8 @@ private slots:
 
 private:
     void reloadCompany();
+    void readDetails();
+    void showReadFailure(const QString &message);
     void addChip(QGridLayout *grid, QWidget *container, int limit, int &row, int &column, qint64 personId,
         const QString &name);
     void showSettingGuide();
@@ -56,4 +64,9 @@ private:
     int m_column = 0;
     int m_nameRow = 0;
     int m_nameColumn = 0;
+    // The details came for this company since it was set.
+    bool m_detailsRead = false;
+    QWidget *m_failure = nullptr;
+    QLabel *m_failureText = nullptr;
+    QPushButton *m_retry = nullptr;
 };

@@ -98,6 +98,7 @@ void CTeamWorkTablePage::setTeam(qint64 teamId)
 {
     qCDebug(lcWorkspace) << "clicked 004:" << QDateTime::currentMSecsSinceEpoch();
     CTeamManager *teams = CTeamManager::instance();
+    m_statisticsWanted = true;
     if (teamId == workTeamId) {
         teams->GetGsDetail(teamId);
         return;
@@ -216,8 +217,9 @@ void CTeamWorkTablePage::onCreateTeamClicked()
 
 void CTeamWorkTablePage::onResponseGetProjectDetial(qlonglong teamId)
 {
-    if (teamId != workTeamId || !CTeamManager::instance()->myTeamRole(teamId))
+    if (teamId != workTeamId || !m_statisticsWanted || !CTeamManager::instance()->myTeamRole(teamId))
         return;
+    m_statisticsWanted = false;
     CDepartmentManager *departments = CDepartmentManager::instance();
     departments->FindTeamTaskSchedule(teamId);
     departments->FindTeamTaskProgress(teamId);

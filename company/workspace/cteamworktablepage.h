@@ -73,4 +73,7 @@ private:
     CTdSettingSelectWidget *m_infoMenu = nullptr; // top-level, owned here
     QPointer<CBubGuidWidget> m_guide; // deletes itself when closed
     bool m_guideWaiting = false; // due while the workbench was hidden
+    // The company's statistics are asked for at the first details of each
+    // showing, not again at every details answer somebody else asked for.
+    bool m_statisticsWanted = false;
 };

@@ -1,6 +1,7 @@
 #include <crm/sales/cqdzylistwidget.h>
 
 #include <core/cwebservice.h>
+#include <core/methodtype.h>
 #include <core/records/readerutil.h>
 #include <core/responsecheck.h>
 #include <crm/sales/cgjjlmenuwidget.h>
@@ -31,6 +32,13 @@ CQdzyListWidgetTable::CQdzyListWidgetTable(QWidget *parent)
     for (auto signal : {&CWebService::signal_response_getqdzykhxxlist,
              &CWebService::signal_response_getgztjkhxxlist, &CWebService::signal_response_getkhlytjkhxxlist})
         connect(service, signal, this, &CQdzyListWidgetTable::onResponseGetKhxxList);
+    // The latest list that got no answer at all ends the wait as a refusal does.
+    connect(service, &CWebService::signal_request_failed, this, [this](int type, const QVariant &tag, int) {
+        const bool mine = type == MethodType_GetQdzyKhxxList || type == MethodType_GetGztjKhxxList
+            || type == MethodType_GetKhlytjKhxxList;
+        if (mine && companyId() != 0 && statisticsquery::matches(tag, m_expected))
+            endWait(QStringLiteral("网络异常，请稍后重试"));
+    });
 }
 
 CSalesRowWidget *CQdzyListWidgetTable::createRow()
@@ -125,6 +133,7 @@ void CQdzyListWidgetTable::onResponseGetKhxxList(const QVariant &tag, const QVar
     const QVariant data = reply.value(QStringLiteral("data"));
     if (data.type() != QVariant::Map) {
         qCDebug(lcSalesStatistics) << "statistics customers without a data map";
+        endWait(QStringLiteral("客户列表读取失败"));
         return;
     }
     const readerutil::MapReader r(data.toMap());

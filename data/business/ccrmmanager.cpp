@@ -341,8 +341,12 @@ void CCrmManager::onResponseGetCountry(const QVariant &, const QVariantMap &data
 
 void CCrmManager::onResponseGetDictioncry(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        logFailure("onResponseGetDictioncry", dataMap);
+    if (!accepted(MethodType_GetDictioncry, tag, dataMap, "onResponseGetDictioncry"))
+        return;
+    // An answer without the list leaves the cached entries as they are.
+    if (replyData(dataMap).type() != QVariant::List) {
+        qCDebug(lcBusiness) << "CCrmManager:: onResponseGetDictioncry answer without a list";
+        emit signal_request_refused(MethodType_GetDictioncry, tag, QString());
         return;
     }
     // The type asked for is rebuilt from this answer alone.
@@ -361,10 +365,13 @@ void CCrmManager::onResponseGetDictioncry(const QVariant &tag, const QVariantMap
         emit signal_industry();
 }
 
-void CCrmManager::onResponseGetCity(const QVariant &, const QVariantMap &dataMap)
+void CCrmManager::onResponseGetCity(const QVariant &tag, const QVariantMap &dataMap)
 {
-    if (!IsResponseOk(dataMap)) {
-        logFailure("onResponseGetCity", dataMap);
+    if (!accepted(MethodType_GetCity, tag, dataMap, "onResponseGetCity"))
+        return;
+    if (replyData(dataMap).type() != QVariant::List) {
+        qCDebug(lcBusiness) << "CCrmManager:: onResponseGetCity answer without a list";
+        emit signal_request_refused(MethodType_GetCity, tag, QString());
         return;
     }
     const QVariantList list = replyData(dataMap).toList();

@@ -91,7 +91,9 @@ signals:
     // kind, the caller's tag and the service's message. Tags: the ticket
     // ({"ticket"}) of a save, {"taskId", "customerId"} of a delete,
     // {"visibilityOf": customer id} of a visibility change, the rename's map, {"taskId",
-    // "industryId"} of a group delete, the company id of a new group.
+    // "industryId"} of a group delete, the company id of a new group, the
+    // dictionary type of a dictionary read (refused or answered without its
+    // list, which leaves the cached entries), nothing for the regions' read.
     void signal_request_refused(int type, const QVariant &tag, const QString &message);
     // A save of that ticket was accepted; the record as the service stored it.
     void signal_customerSaved(qint64 ticket, const TaskCustomerBean &bean);

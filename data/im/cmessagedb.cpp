@@ -227,7 +227,9 @@ void CMessageDB::requestPage(int type, int start, int range)
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("start"), datarequest::number(start));
     headers.insert(QStringLiteral("range"), datarequest::number(range));
-    datarequest::post(type, type, pageUrl(type), headers);
+    // Tagged with its start, so that a page waiting for a further page
+    // knows the failure of that page from the failure of a reload.
+    datarequest::post(type, start, pageUrl(type), headers);
 }
 
 void CMessageDB::SetMessagesRead(int kind)
@@ -467,14 +469,16 @@ void CMessageDB::onResponseGetFriendRequestMessage(const QVariant &tag, const QV
     emit signal_getfriendrequestmessage();
 }
 
-void CMessageDB::onResponseGetProjectMessage(const QVariant &, const QVariantMap &dataMap)
+void CMessageDB::onResponseGetProjectMessage(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataMessages) << kCallFailed;
+        emit signal_request_refused(MethodType_GetProjectMessage, tag, ResponseMessage(dataMap));
         return;
     }
     if (!readerutil::isObject(dataMap.value(kDataKey))) {
         qCDebug(lcDataMessages) << kFormatError;
+        emit signal_request_refused(MethodType_GetProjectMessage, tag, QString());
         return;
     }
     // Both lists are read: a page that brings review requests still brings
@@ -483,6 +487,8 @@ void CMessageDB::onResponseGetProjectMessage(const QVariant &, const QVariantMap
     const bool behaviours = parseProjectBehaviours(dataMap);
     if (audits || behaviours)
         emit signal_getprojectmessage();
+    else
+        emit signal_request_refused(MethodType_GetProjectMessage, tag, QString());
 }
 
 void CMessageDB::onResponseGetShareMessage(const QVariant &, const QVariantMap &dataMap)
@@ -511,19 +517,21 @@ void CMessageDB::onResponseGetShareMessage(const QVariant &, const QVariantMap &
     emit signal_getsharemessage();
 }
 
-void CMessageDB::onResponseGetTaskDynamicMessage(const QVariant &, const QVariantMap &dataMap)
+void CMessageDB::onResponseGetTaskDynamicMessage(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataMessages) << kCallFailed;
+        emit signal_request_refused(MethodType_GetTaskDynamicMessage, tag, ResponseMessage(dataMap));
         return;
     }
     const QVariant data = dataMap.value(kDataKey);
-    if (!readerutil::isObject(data)) {
+    const QVariant list = readerutil::toObject(data).value(kListKey);
+    if (!readerutil::isObject(data) || list.type() != QVariant::List) {
         qCDebug(lcDataMessages) << kFormatError;
+        emit signal_request_refused(MethodType_GetTaskDynamicMessage, tag, QString());
         return;
     }
-    const QVariant list = data.toMap().value(kListKey);
-    if (list.type() != QVariant::List || list.toList().isEmpty())
+    if (list.toList().isEmpty())
         return;
     readerutil::forEachObject(list, [this](const QVariantMap &element) {
         ActionBean action;

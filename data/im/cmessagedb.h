@@ -56,7 +56,8 @@ public:
     static CMessageDB *instance();
 
     // Sends the kind's list request; nextPage asks for the page after the
-    // cached messages (the share list always starts again at 0).
+    // cached messages (the share list always starts again at 0). A page's
+    // request is tagged with its start.
     void GetMessages(int kind, bool nextPage);
     // Tells the service that all messages of the kind were read (2, 3, 11);
     // the answer for 3 and 11 comes as signal_messagesread.
@@ -98,8 +99,9 @@ signals:
     // A request of this manager got no answer (network failure, time-out):
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
-    // The friend requests' list came refused (the service's text) or
-    // without its list (no text); the requests known stay.
+    // The friend requests' list, a page of project notices or of task
+    // dynamics came refused (the service's text) or without its list (no
+    // text); the messages known stay.
     void signal_request_refused(int type, const QVariant &tag, const QString &message);
     void signal_getfriendrequestmessage();
     // The deletion of all friend requests was answered: ok, else the

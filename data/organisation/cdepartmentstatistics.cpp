@@ -338,6 +338,13 @@ void CDepartmentManager::onResponseGetGsxmBmXmList(const QVariant &tag, const QV
     }
     const qint64 companyId = readerutil::toInt64(tag);
     const QVariantMap data = replyData(dataMap);
+    // An answer without the list is no empty company: the projects read
+    // before stay and the page hears that this one did not come.
+    if (data.value(kListKey).userType() != QMetaType::QVariantList) {
+        qCDebug(lcDataDepartments) << "GetGsxmBmXmList: the answer carries no list";
+        emit signal_response_orgaction(MethodType_GetGsxmBmXmList, companyId, false, QString());
+        return;
+    }
     m_projectPage.clear();
     m_projectPage.count = readerutil::toInt32(data.value(QStringLiteral("count")));
     readerutil::forEachObject(data.value(kListKey), [this](const QVariantMap &element) {

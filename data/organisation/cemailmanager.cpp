@@ -110,7 +110,7 @@ void CEmailManager::UpdateRecvMailNotice(int company, int work)
         MethodType_ChangeEmailNotice, tag, g_url_itOrgManagerService_updateRecvMailNoticeById, headers);
 }
 
-void CEmailManager::SendEmail(const QStringList &addresses, const QString &title, const QString &content)
+qint64 CEmailManager::SendEmail(const QStringList &addresses, const QString &title, const QString &content)
 {
     QVariant toAddr;
     stringListToVariant(addresses, toAddr);
@@ -118,7 +118,9 @@ void CEmailManager::SendEmail(const QStringList &addresses, const QString &title
     headers.insert(QStringLiteral("toAddr"), toAddr);
     headers.insert(QStringLiteral("title"), title);
     headers.insert(QStringLiteral("content"), content);
-    datarequest::post(MethodType_SendEmail, toAddr, g_url_mailService_sendMailByDefaultAccount, headers);
+    const qint64 ticket = ++m_lastTicket;
+    datarequest::post(MethodType_SendEmail, ticket, g_url_mailService_sendMailByDefaultAccount, headers);
+    return ticket;
 }
 
 // -------------------------------------------------------------------- replies
@@ -159,10 +161,11 @@ void CEmailManager::onResponseChangeEmailNotice(const QVariant &tag, const QVari
     emit signal_getemailsetting(true);
 }
 
-void CEmailManager::onResponseSendEmail(const QVariant &, const QVariantMap &dataMap)
+void CEmailManager::onResponseSendEmail(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataEmail) << "发送邮件接口调用失败!";
+        emit signal_request_refused(MethodType_SendEmail, tag, ResponseMessage(dataMap));
         return;
     }
     datahooks::showTip(QStringLiteral("发送邮件成功，请注意查收"));

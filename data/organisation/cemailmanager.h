@@ -44,7 +44,9 @@ public:
     // An empty address unbinds.
     void UpdateEmail(const QString &address);
     void UpdateRecvMailNotice(int company, int work);
-    void SendEmail(const QStringList &addresses, const QString &title, const QString &content);
+    // The returned ticket is the request's tag, so that its sender knows
+    // the refusal or failure of its own mail.
+    qint64 SendEmail(const QStringList &addresses, const QString &title, const QString &content);
 
     // The setting as made: the state right after creation. The program never
     // calls it; tests start each case from it.
@@ -58,6 +60,9 @@ signals:
     // The service refused a change (MethodType_ChangeEmailAddr or
     // MethodType_ChangeEmailNotice): its message.
     void signal_emailrefused(int type, const QString &message);
+    // The service refused a mail (MethodType_SendEmail; tag: the ticket
+    // SendEmail returned): its message, empty when it gave none.
+    void signal_request_refused(int type, const QVariant &tag, const QString &message);
 
 private slots:
     void onResponseSendEmail(const QVariant &tag, const QVariantMap &dataMap);
@@ -69,4 +74,5 @@ private:
     CEmailManager();
 
     EmailSetting m_setting;
+    qint64 m_lastTicket = 0;
 };

@@ -265,7 +265,9 @@ void CTeamManager::GetProjects(int start, int pageSize)
 
 void CTeamManager::GetGsDetail(qint64 companyId)
 {
-    datarequest::post(MethodType_GetGsDetail, 0, g_url_taskTeamService_findTaskTeamBo,
+    // Tagged with the company, so that a dialog waiting on it knows the
+    // failure is its own.
+    datarequest::post(MethodType_GetGsDetail, qlonglong(companyId), g_url_taskTeamService_findTaskTeamBo,
         datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(companyId)));
 }
 
@@ -373,14 +375,21 @@ void CTeamManager::onResponseGetProjects(const QVariant &tag, const QVariantMap 
     emit signal_response_getprojects();
 }
 
-void CTeamManager::onResponseGetGsDetail(const QVariant &, const QVariantMap &dataMap)
+void CTeamManager::onResponseGetGsDetail(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataTeams) << "获取项目详情接口调用失败!";
+        emit signal_request_refused(MethodType_GetGsDetail, tag, ResponseMessage(dataMap));
         return;
     }
     TaskBo record;
     record.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
+    // An answer without the company would cache an empty company of id 0.
+    if (record.summaryBean.id == 0) {
+        qCDebug(lcDataTeams) << "获取项目详情返回的数据格式不对";
+        emit signal_request_refused(MethodType_GetGsDetail, tag, QString());
+        return;
+    }
     mergeTeam(record);
     emit signal_response_getgsdetail(record.summaryBean.id);
 }

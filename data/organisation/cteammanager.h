@@ -96,6 +96,10 @@ signals:
     // A request of this manager got no answer (network failure, time-out):
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
+    // A company's details were refused or came without a company record
+    // (tag: the company id; message: the service's text, if any). The
+    // cached record stays as it was.
+    void signal_request_refused(int type, const QVariant &tag, const QString &message);
     void signal_response_addproject(qlonglong id);
     void signal_response_createproject(qlonglong id);
     void signal_response_removeproject(qlonglong id, const QString &title);

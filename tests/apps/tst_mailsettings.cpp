@@ -9,6 +9,7 @@
 #include <apps/mail/cyjtzpage.h>
 #include <core/cwebservice.h>
 #include <data/organisation/cemailmanager.h>
+#include <support/failedanswers.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -75,6 +77,8 @@ private slots:
     void codeComparison();
     void secondCodeReplacesTheFirst();
     void countdown();
+    void aCodeThatWasNotSentCanBeAskedForAgain_data();
+    void aCodeThatWasNotSentCanBeAskedForAgain();
     void screenshots();
 
 private:
@@ -382,6 +386,45 @@ void TestMailSettings::countdown()
     QCOMPARE(dialog.sendButton()->text(), QStringLiteral("发送验证码"));
     QCOMPARE(dialog.secondsLeft(), CTjyxWidget::kCountdownSeconds);
     QVERIFY(!dialog.countdownTimer()->isActive());
+}
+
+void TestMailSettings::aCodeThatWasNotSentCanBeAskedForAgain_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("reason");
+    const QString failed = QStringLiteral("验证码发送失败，请稍后重试");
+    QTest::newRow("refused") << int(orvtest::RefusedAnswer) << orvtest::refusalText();
+    QTest::newRow("http 500") << int(orvtest::Http500Answer) << failed;
+    QTest::newRow("malformed") << int(orvtest::MalformedAnswer) << failed;
+    QTest::newRow("dropped") << int(orvtest::DroppedAnswer) << failed;
+    QTest::newRow("never answered") << int(orvtest::NeverAnswered) << failed;
+}
+
+// The mail with the code was refused or got no answer: the countdown of a
+// code that never arrives ends, the button offers a new one at once and the
+// code of that mail is not taken.
+void TestMailSettings::aCodeThatWasNotSentCanBeAskedForAgain()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, reason);
+    CWebService::instance()->setRequestTimeout(500);
+    const auto restore = qScopeGuard(
+        [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+    m_service.server.route("POST", kSendPath, orvtest::failedAnswer(answer));
+    CTjyxWidget dialog;
+    dialog.show();
+    dialog.setEmail(QStringLiteral("chen@xinghe.cn"));
+    const QString code = requestCode(&dialog);
+    QVERIFY(!code.isEmpty());
+    QTRY_VERIFY(dialog.sendButton()->isEnabled());
+    QCOMPARE(dialog.sendButton()->text(), QStringLiteral("发送验证码"));
+    QVERIFY(!dialog.countdownTimer()->isActive());
+    QCOMPARE(tipText(), reason);
+    dialog.codeEdit()->setText(code);
+    dialog.okButton()->click();
+    QCOMPARE(tipText(), QStringLiteral("验证码错误"));
+    QVERIFY(servicetest::settleReplies(m_service));
+    QCOMPARE(m_service.server.requestsTo(kBindPath).size(), 0);
 }
 
 void TestMailSettings::screenshots()

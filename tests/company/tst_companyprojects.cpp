@@ -8,7 +8,9 @@
 #include <company/projectlist/cteamprojectwidget.h>
 #include <company/projectlist/cteamxmfilterwidget.h>
 #include <core/cnavigatemanager.h>
+#include <core/cwebservice.h>
 #include <data/organisation/cdepartmentmanager.h>
+#include <support/failedanswers.h>
 #include <support/screenshots.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
@@ -23,6 +25,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QtTest>
@@ -495,23 +498,46 @@ private slots:
         QTEST(int(m_service.server.requestsTo(kProjectsPath).size()), "requests");
     }
 
-    void anEmptyOrRefusedAnswerEndsTheLoading_data()
+    void anEmptyAnswerSaysThereAreNoProjects()
     {
-        QTest::addColumn<QVariant>("code");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("empty") << QVariant(200) << QStringLiteral("暂无项目");
-        QTest::newRow("refused") << QVariant(500) << QStringLiteral("部门不存在或已被删除");
-    }
-    void anEmptyOrRefusedAnswerEndsTheLoading()
-    {
-        QFETCH(QVariant, code);
-        QFETCH(QString, text);
-        m_service.answer(kProjectsPath, page({}), code, text);
+        m_service.answer(kProjectsPath, page({}));
         auto widget = openWidget(false);
         CLoadingBaseWidget *frame = widget->departmentPage()->frame();
-        QTRY_VERIFY(frame->findChild<QLabel *>(QString(), Qt::FindChildrenRecursively) != nullptr);
-        QTRY_VERIFY(hasVisibleText(frame, text));
+        QTRY_VERIFY(hasVisibleText(frame, QStringLiteral("暂无项目")));
+        QVERIFY(!frame->failurePageShown());
         QCOMPARE(widget->departmentPage()->list()->count(), 0);
+    }
+
+    // A list that does not come ends the loading with the reason and
+    // 重新加载, which asks again; projects already shown stay.
+    void aListThatDoesNotComeSaysWhy_data() { orvtest::addFailedAnswerRows(QStringLiteral("项目加载失败")); }
+    void aListThatDoesNotComeSaysWhy()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, reason);
+        CWebService::instance()->setRequestTimeout(500);
+        const auto restore = qScopeGuard(
+            [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+        m_service.server.route("POST", kProjectsPath, orvtest::failedAnswer(answer));
+        auto widget = openWidget(false);
+        CLoadingBaseWidget *frame = widget->departmentPage()->frame();
+        QTRY_VERIFY(frame->failurePageShown());
+        QVERIFY(hasVisibleText(frame, reason));
+        QCOMPARE(widget->departmentPage()->list()->count(), 0);
+
+        m_service.answer(kProjectsPath, page(timeline()));
+        frame->retryButton()->click();
+        QTRY_COMPARE(widget->departmentPage()->list()->count(), 4);
+        QVERIFY(!frame->failurePageShown());
+
+        // Shown projects stay when the next list does not come.
+        m_service.server.route("POST", kProjectsPath, orvtest::failedAnswer(answer));
+        const int asked = m_service.server.requestsTo(kProjectsPath).size();
+        widget->departmentPage()->onResponseSxChanged();
+        m_service.requestsTo(kProjectsPath, asked + 1);
+        QTRY_VERIFY(!frame->loadingPageShown());
+        QCOMPARE(widget->departmentPage()->list()->count(), 4);
+        QVERIFY(!frame->failurePageShown());
     }
 
 private:

@@ -141,6 +141,30 @@ private slots:
         QCOMPARE(m_bench->workTypeList()->selectedType(), 4);
     }
 
+    // The statistics of an administered company are asked for once per
+    // showing: details another part of the client asked for (a dialog, a
+    // change notice) send no further round of them.
+    void theStatisticsAreAskedForOncePerShowing()
+    {
+        const QString schedule = QStringLiteral("/tc/taskStctisticsService/findTeamTaskSchedule");
+        const QString outline = QStringLiteral("/tc/taskStctisticsService/getTaskStctisticsOutline");
+        openCompany(kOwned);
+        QVERIFY(servicetest::settleReplies(m_service));
+        // The project list and the progress list share one path.
+        QCOMPARE(m_service.server.requestsTo(schedule).size(), 2);
+        QCOMPARE(m_service.server.requestsTo(outline).size(), 1);
+        QVERIFY(loadDetail(kOwned));
+        QVERIFY(loadDetail(kOwned));
+        QVERIFY(servicetest::settleReplies(m_service));
+        QCOMPARE(m_service.server.requestsTo(schedule).size(), 2);
+        QCOMPARE(m_service.server.requestsTo(outline).size(), 1);
+        // Shown again: asked again.
+        openCompany(kOwned);
+        QVERIFY(servicetest::settleReplies(m_service));
+        QCOMPARE(m_service.server.requestsTo(schedule).size(), 4);
+        QCOMPARE(m_service.server.requestsTo(outline).size(), 2);
+    }
+
     void aHeaderKeepsTheChosenWorkType()
     {
         openCompany(kOwned);

@@ -8,8 +8,10 @@
 #include <company/workspace/cteamdeedwidget.h>
 #include <company/workspace/cteamsettingwidget.h>
 #include <company/workspace/cteamswitchwidget.h>
+#include <core/cwebservice.h>
 #include <data/business/ccrmmanager.h>
 #include <data/organisation/cteammanager.h>
+#include <support/failedanswers.h>
 #include <support/screenshots.h>
 #include <support/showntips.h>
 #include <support/testregistry.h>
@@ -21,6 +23,7 @@
 #include <widgets/inputs/climitlineedit.h>
 
 #include <QComboBox>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -44,6 +47,22 @@ QString tipText()
 {
     return CTools::currentTip() ? CTools::currentTip()->text() : QString();
 }
+
+// One company's record as the fixture's service answers it.
+QVariant detailOf(qint64 companyId)
+{
+    return QJsonDocument::fromJson(servicetest::fixtureBytes(QStringLiteral("company/details.json")))
+        .toVariant()
+        .toMap()
+        .value(QString::number(companyId));
+}
+
+// A wait that ends at the client's time-out, lowered for the test.
+struct ShortTimeout
+{
+    ShortTimeout() { CWebService::instance()->setRequestTimeout(500); }
+    ~ShortTimeout() { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); }
+};
 
 QVariantList companyList(const QList<QPair<qint64, QString>> &companies)
 {
@@ -219,6 +238,71 @@ private slots:
         QVERIFY2(
             QString(message->text()).remove(QLatin1Char('\n')).contains(title), qPrintable(message->text()));
         warn->close();
+    }
+
+    // The details of the company did not come: the name the list gave stays,
+    // the dialog says why under the form and 重试 asks again; the cached
+    // company is not replaced by an empty one.
+    void detailsThatDoNotComeSayWhyAndAreAskedAgain_data()
+    {
+        orvtest::addFailedAnswerRows(QStringLiteral("公司信息读取失败"));
+    }
+    void detailsThatDoNotComeSayWhyAndAreAskedAgain()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, reason);
+        ShortTimeout timeout;
+        m_service.server.route("POST", kDetailPath, orvtest::failedAnswer(answer));
+        CTeamSettingWidget dialog;
+        dialog.show();
+        dialog.setTeamId(kAdministered);
+        auto *name = dialog.findChild<QLabel *>(QStringLiteral("label_10"));
+        QCOMPARE(name->text(), QStringLiteral("云帆数字营销有限公司"));
+        QTRY_COMPARE(dialog.readFailure(), reason);
+        auto *retry = dialog.findChild<QPushButton *>(QStringLiteral("btnRetry"));
+        QVERIFY(retry->isVisible());
+        QCOMPARE(name->text(), QStringLiteral("云帆数字营销有限公司"));
+        QVERIFY(!CTeamManager::instance()->hasTeam(0));
+        TaskBo cached;
+        QVERIFY(CTeamManager::instance()->teamById(cached, kAdministered));
+        QCOMPARE(cached.summaryBean.title, QStringLiteral("云帆数字营销有限公司"));
+        QVERIFY(orvtest::saveWindowShot(&dialog,
+            QStringLiteral("company_information_failed_%1").arg(QTest::currentDataTag()).replace(' ', '_')));
+
+        m_service.server.route("POST", kDetailPath, orvtest::Answer::envelope(200, detailOf(kAdministered)));
+        const int asked = m_service.server.requestsTo(kDetailPath).size();
+        retry->click();
+        QVERIFY(!retry->isVisible());
+        QCOMPARE(m_service.requestsTo(kDetailPath, asked + 1).size(), asked + 1);
+        auto *readOnlyGrid = dialog.findChild<QWidget *>(QStringLiteral("widget_15"))->layout();
+        QTRY_COMPARE(readOnlyGrid->count(), 1);
+        QVERIFY(dialog.readFailure().isEmpty());
+    }
+
+    // A failed read of another company's details, or of anything else of
+    // the companies manager, is not this dialog's.
+    void anotherCompanysFailedDetailsAreNotShown()
+    {
+        ShortTimeout timeout;
+        m_service.server.route("POST", kDetailPath, [](const orvtest::RecordedRequest &request) {
+            return servicetest::headerText(request, "taskId") == QLatin1String("503")
+                ? orvtest::failedAnswer(orvtest::RefusedAnswer)
+                : orvtest::Answer::never();
+        });
+        m_service.server.route("POST", kListPath, orvtest::failedAnswer(orvtest::RefusedAnswer));
+        CTeamSettingWidget dialog;
+        dialog.show();
+        dialog.setTeamId(kAdministered);
+        QSignalSpy refused(CTeamManager::instance(), &CTeamManager::signal_request_refused);
+        QSignalSpy listFailed(CTeamManager::instance(), &CTeamManager::signal_response_getprojectsFailed);
+        CTeamManager::instance()->GetGsDetail(kMember);
+        CTeamManager::instance()->GetProjects(0, 999);
+        QVERIFY(refused.wait());
+        QTRY_VERIFY(!listFailed.isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.readFailure().isEmpty());
+        // Its own read, never answered, ends in its own time.
+        QTRY_COMPARE(dialog.readFailure(), QStringLiteral("公司信息读取失败"));
     }
 
     void aBlankNameIsRefusedAndNothingIsSent()
@@ -397,6 +481,110 @@ private slots:
         QCOMPARE(second.provinceBox()->count(), 2);
         QVERIFY(servicetest::settleReplies(m_service));
         QCOMPARE(m_service.server.requestsTo(kCitiesPath).size(), 1);
+    }
+
+    // The regions or the industries did not come: the dialog says so beside
+    // its buttons and 重试 asks again for what is missing; a dictionary
+    // answered without its list keeps the industries cached before.
+    void regionsOrIndustriesThatDoNotComeSayWhy_data()
+    {
+        QTest::addColumn<bool>("regions");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("reason");
+        const QString failed = QStringLiteral("地区或行业读取失败");
+        QTest::newRow("regions refused") << true << int(orvtest::RefusedAnswer) << orvtest::refusalText();
+        QTest::newRow("regions without data") << true << int(orvtest::DatalessAnswer) << failed;
+        QTest::newRow("regions never answered") << true << int(orvtest::NeverAnswered) << failed;
+        QTest::newRow("industries refused") << false << int(orvtest::RefusedAnswer) << orvtest::refusalText();
+        QTest::newRow("industries malformed") << false << int(orvtest::MalformedAnswer) << failed;
+        QTest::newRow("industries without data") << false << int(orvtest::DatalessAnswer) << failed;
+    }
+    void regionsOrIndustriesThatDoNotComeSayWhy()
+    {
+        QFETCH(bool, regions);
+        QFETCH(int, answer);
+        QFETCH(QString, reason);
+        ShortTimeout timeout;
+        const orvtest::Answer cities = orvtest::Answer::envelope(200,
+            QVariantList {QVariantMap {
+                {"province",
+                    QVariantMap {{"id", 9}, {"code", "320000"}, {"name", "江苏省"}, {"parentCode", "0"}}},
+                {"citys", QVariantList {QVariantMap {{"id", 11}, {"code", "320100"}, {"name", "南京市"}}}}}});
+        const orvtest::Answer industries = orvtest::Answer::envelope(200,
+            QVariantList {QVariantMap {{"id", 1}, {"type", "T00009"}, {"code", "I"}, {"name", "信息技术"}}});
+        m_service.server.route("POST", kCitiesPath, regions ? orvtest::failedAnswer(answer) : cities);
+        m_service.server.route("POST", kDictionaryPath, regions ? industries : orvtest::failedAnswer(answer));
+        CCreateTeamWidget dialog;
+        dialog.show();
+        QTRY_COMPARE(dialog.readFailure(), reason);
+        auto *retry = dialog.findChild<QPushButton *>(QStringLiteral("btnRetry"));
+        QVERIFY(retry->isVisible());
+        QVERIFY(orvtest::saveWindowShot(
+            &dialog, QStringLiteral("company_new_failed_%1").arg(QTest::currentDataTag()).replace(' ', '_')));
+
+        // What did come has come (an earlier case's late reply may pass
+        // through first).
+        if (regions)
+            QTRY_VERIFY(!CCrmManager::instance()->dictionaryByType(QStringLiteral("T00009")).isEmpty());
+        else
+            QTRY_COMPARE(dialog.provinceBox()->count(), 2);
+        // The half that came does not take away the failure of the other,
+        // nor does that half coming again.
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog.readFailure(), reason);
+        if (!regions) {
+            QSignalSpy citiesCame(CCrmManager::instance(), &CCrmManager::signal_getCity);
+            CCrmManager::instance()->requestGetAllCitys();
+            QVERIFY(citiesCame.wait());
+            QCOMPARE(dialog.readFailure(), reason);
+        }
+        m_service.server.route("POST", kCitiesPath, cities);
+        m_service.server.route("POST", kDictionaryPath, industries);
+        const int citiesAsked = m_service.server.requestsTo(kCitiesPath).size();
+        const int industriesAsked = m_service.server.requestsTo(kDictionaryPath).size();
+        retry->click();
+        QTRY_COMPARE(dialog.provinceBox()->count(), 2);
+        QTRY_VERIFY(dialog.industryPanel()->item(1));
+        QVERIFY(dialog.readFailure().isEmpty());
+        QVERIFY(servicetest::settleReplies(m_service));
+        // Only what was missing was asked again.
+        QCOMPARE(m_service.server.requestsTo(kCitiesPath).size(), citiesAsked + (regions ? 1 : 0));
+        QCOMPARE(m_service.server.requestsTo(kDictionaryPath).size(), industriesAsked + (regions ? 0 : 1));
+
+        if (regions)
+            return;
+        // Known industries stay when a later answer brings no list.
+        m_service.server.route("POST", kDictionaryPath, orvtest::failedAnswer(orvtest::DatalessAnswer));
+        CCreateTeamWidget second;
+        second.show();
+        QVERIFY(servicetest::settleReplies(m_service));
+        QCOMPARE(CCrmManager::instance()->dictionaryByType(QStringLiteral("T00009")).size(), 1);
+        QVERIFY(second.readFailure().isEmpty());
+    }
+
+    // Another CRM request that fails while the regions are still on their
+    // way is not the dialog's.
+    void anotherFailedCrmRequestIsNotTheNewCompanys()
+    {
+        ShortTimeout timeout;
+        m_service.server.route("POST", kCitiesPath, orvtest::Answer::never());
+        m_service.server.route("POST", kDictionaryPath, [](const orvtest::RecordedRequest &request) {
+            return servicetest::headerText(request, "typeStr") == QLatin1String("T00009")
+                ? orvtest::Answer::envelope(200,
+                    QVariantList {
+                        QVariantMap {{"id", 1}, {"type", "T00009"}, {"code", "I"}, {"name", "信息技术"}}})
+                : orvtest::failedAnswer(orvtest::RefusedAnswer);
+        });
+        CCreateTeamWidget dialog;
+        dialog.show();
+        QTRY_VERIFY(!CCrmManager::instance()->dictionaryByType(QStringLiteral("T00009")).isEmpty());
+        QSignalSpy refused(CCrmManager::instance(), &CCrmManager::signal_request_refused);
+        CCrmManager::instance()->requestFindDictionaryListByType(QStringLiteral("T00010"));
+        QVERIFY(refused.wait());
+        QCoreApplication::processEvents();
+        QVERIFY(dialog.readFailure().isEmpty());
+        // The regions' own end comes in its time.
+        QTRY_COMPARE(dialog.readFailure(), QStringLiteral("地区或行业读取失败"));
     }
 
     void theNewCompanyIsCheckedBeforeItIsSent()

@@ -131,7 +131,7 @@ QList<qint64> rowIds(const Page &page, int role)
     QList<qint64> ids;
     CListWidget *list = page.listWidget();
     for (int i = 0; i < list->count(); ++i)
-        if (list->item(i) != list->loadingRow())
+        if (list->item(i) != list->loadingRow() && list->item(i) != list->failureRow())
             ids << list->item(i)->data(role).toLongLong();
     return ids;
 }

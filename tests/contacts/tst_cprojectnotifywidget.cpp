@@ -12,11 +12,13 @@
 #include <data/projects/cprojectmanager.h>
 #include <documents/documentopeners.h>
 #include <documents/drive/cjudgewindow.h>
+#include <support/failedanswers.h>
 #include <support/testregistry.h>
 #include <widgets/lists/clistwidget.h>
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -56,6 +58,10 @@ private slots:
     void cleanupTestCase();
     void rowsComeNewestFirstOnceEachAndPageInFromTheBottom();
     void severalReportsBeforeOnePaintRebuildOnce();
+    void firstNoticesThatDoNotComeSayWhy_data();
+    void firstNoticesThatDoNotComeSayWhy();
+    void aFurtherPageThatDoesNotComeOffersItselfAgain_data();
+    void aFurtherPageThatDoesNotComeOffersItselfAgain();
     void unreadCountIsTheUnreadRowsUntilAllAreMarkedRead();
     void recordKindsOpenTheirPages_data();
     void recordKindsOpenTheirPages();
@@ -150,6 +156,82 @@ void TestProjectNotifyWidget::rowsComeNewestFirstOnceEachAndPageInFromTheBottom(
     QVERIFY(!view->listWidget()->loadingRow());
     QVERIFY(servicetest::flushRequests(m_service));
     QCOMPARE(m_service.server.requestsTo(kFindPath).size(), 2);
+}
+
+void TestProjectNotifyWidget::firstNoticesThatDoNotComeSayWhy_data()
+{
+    orvtest::addFailedAnswerRows(QStringLiteral("通知加载失败"));
+}
+
+// The first notices that do not come: the empty page says why (not that
+// there are none) and 重新加载 asks again.
+void TestProjectNotifyWidget::firstNoticesThatDoNotComeSayWhy()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, reason);
+    CWebService::instance()->setRequestTimeout(500);
+    const auto restore = qScopeGuard(
+        [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+    m_service.server.route("POST", kFindPath, orvtest::failedAnswer(answer));
+    CProjectNotifyWidget view;
+    view.resize(400, 570);
+    view.show();
+    view.activatePage(1);
+    auto *text = view.findChild<QLabel *>(QStringLiteral("label_2"));
+    auto *retry = view.findChild<QPushButton *>(QStringLiteral("retryButton"));
+    QVERIFY(retry);
+    QTRY_VERIFY(retry->isVisible());
+    QVERIFY(view.showsEmptyPage());
+    QCOMPARE(text->text(), reason);
+
+    m_service.answer(kFindPath, page(records(1, 6), 6));
+    retry->click();
+    QTRY_COMPARE(rowIds(view, kId).size(), 6);
+    QVERIFY(!view.showsEmptyPage());
+    QVERIFY(!retry->isVisible());
+    QCOMPARE(text->text(), QStringLiteral("你当前没有消息"));
+
+    // Over the rows shown, a reload that does not come leaves them.
+    m_service.server.route("POST", kFindPath, orvtest::failedAnswer(answer));
+    QSignalSpy refused(CMessageDB::instance(), &CMessageDB::signal_request_refused);
+    QSignalSpy failed(CMessageDB::instance(), &CMessageDB::signal_request_failed);
+    view.activatePage(1);
+    QTRY_VERIFY(refused.count() + failed.count() > 0);
+    QCoreApplication::processEvents();
+    QVERIFY(!view.showsEmptyPage());
+    QCOMPARE(rowIds(view, kId).size(), 6);
+}
+
+void TestProjectNotifyWidget::aFurtherPageThatDoesNotComeOffersItselfAgain_data()
+{
+    orvtest::addFailedAnswerRows(QStringLiteral("通知加载失败"));
+}
+
+// The loading row of a further page gives way to the reason and 重试 (the
+// rows stay); 重试 asks for the same page again.
+void TestProjectNotifyWidget::aFurtherPageThatDoesNotComeOffersItselfAgain()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, reason);
+    auto view = loadedPage(records(1, 20), 25);
+    QVERIFY(view);
+    CWebService::instance()->setRequestTimeout(500);
+    const auto restore = qScopeGuard(
+        [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+    m_service.server.route("POST", kFindPath, orvtest::failedAnswer(answer));
+    view->listWidget()->showLoadingRow();
+    emit view->listWidget()->reachedBottom();
+    QTRY_VERIFY(view->listWidget()->failureRow());
+    QVERIFY(!view->listWidget()->loadingRow());
+    auto *row = view->listWidget()->itemWidget(view->listWidget()->failureRow());
+    QCOMPARE(row->findChild<QLabel *>(QStringLiteral("failureText"))->text(), reason);
+    QCOMPARE(rowIds(*view, kId).size(), 20);
+
+    m_service.answer(kFindPath, page(records(21, 5), 25));
+    row->findChild<QPushButton *>(QStringLiteral("btnRetry"))->click();
+    QTRY_COMPARE(rowIds(*view, kId).size(), 25);
+    QTRY_VERIFY(!view->listWidget()->loadingRow() && !view->listWidget()->failureRow());
+    QCOMPARE(headerText(m_service.requestsTo(kFindPath, 3).at(2), "start"), QStringLiteral("20"));
 }
 
 void TestProjectNotifyWidget::severalReportsBeforeOnePaintRebuildOnce()

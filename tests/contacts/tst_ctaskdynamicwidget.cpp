@@ -12,12 +12,15 @@
 #include <projects/csummarymanager.h>
 #include <projects/pages/cplanstatistics.h>
 #include <projects/task/ctaskinfowidget.h>
+#include <support/failedanswers.h>
 #include <support/testregistry.h>
 #include <widgets/ctools.h>
 #include <widgets/dialogs/ctipmessage.h>
 #include <widgets/lists/clistwidget.h>
 
 #include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
@@ -88,6 +91,10 @@ private slots:
     void anEmptyStoreShowsTheEmptyPage();
     void rowsComeNewestFirstOnceEachOneRebuildPerPaint();
     void bottomAsksAfterTheCachedActionsAndStopsWhenAPageAddsNothing();
+    void firstNoticesThatDoNotComeSayWhy_data();
+    void firstNoticesThatDoNotComeSayWhy();
+    void aFurtherPageThatDoesNotComeOffersItselfAgain_data();
+    void aFurtherPageThatDoesNotComeOffersItselfAgain();
     void aPendingClickSendsOneRequestAndTakesOnlyItsOwnAnswer();
     void taskRowsOpenTheTaskWithTheirSource_data();
     void taskRowsOpenTheTaskWithTheirSource();
@@ -202,6 +209,83 @@ void TestTaskDynamicWidget::bottomAsksAfterTheCachedActionsAndStopsWhenAPageAdds
     QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(m_service.server.requestsTo(kDynamicsPath).size(), 3);
     QCOMPARE(rowIds(*view, kId).size(), 25);
+}
+
+void TestTaskDynamicWidget::firstNoticesThatDoNotComeSayWhy_data()
+{
+    orvtest::addFailedAnswerRows(QStringLiteral("动态加载失败"));
+}
+
+// The first notices that do not come: the empty page says why (not that
+// there are none) and 重新加载 asks again.
+void TestTaskDynamicWidget::firstNoticesThatDoNotComeSayWhy()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, reason);
+    CWebService::instance()->setRequestTimeout(500);
+    const auto restore = qScopeGuard(
+        [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+    m_service.server.route("POST", kDynamicsPath, orvtest::failedAnswer(answer));
+    CTaskDynamicWidget view;
+    view.resize(400, 570);
+    view.show();
+    view.activatePage(1);
+    auto *text = view.findChild<QLabel *>(QStringLiteral("label_2"));
+    auto *retry = view.findChild<QPushButton *>(QStringLiteral("retryButton"));
+    QVERIFY(retry);
+    QTRY_VERIFY(retry->isVisible());
+    QVERIFY(view.showsEmptyPage());
+    QCOMPARE(text->text(), reason);
+
+    m_service.answer(kDynamicsPath, actions(1, 6));
+    retry->click();
+    QTRY_COMPARE(rowIds(view, kId).size(), 6);
+    QVERIFY(!view.showsEmptyPage());
+    QVERIFY(!retry->isVisible());
+    QCOMPARE(text->text(), QStringLiteral("你当前没有消息"));
+
+    // Over the rows shown, a reload that does not come leaves them.
+    m_service.server.route("POST", kDynamicsPath, orvtest::failedAnswer(answer));
+    QSignalSpy refused(CMessageDB::instance(), &CMessageDB::signal_request_refused);
+    QSignalSpy failed(CMessageDB::instance(), &CMessageDB::signal_request_failed);
+    view.activatePage(1);
+    QTRY_VERIFY(refused.count() + failed.count() > 0);
+    QCoreApplication::processEvents();
+    QVERIFY(!view.showsEmptyPage());
+    QCOMPARE(rowIds(view, kId).size(), 6);
+}
+
+void TestTaskDynamicWidget::aFurtherPageThatDoesNotComeOffersItselfAgain_data()
+{
+    orvtest::addFailedAnswerRows(QStringLiteral("动态加载失败"));
+}
+
+// The loading row of a further page gives way to the reason and 重试 (the
+// rows stay, the paging is not over); 重试 asks for the same page again.
+void TestTaskDynamicWidget::aFurtherPageThatDoesNotComeOffersItselfAgain()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, reason);
+    auto view = loadedPage(actions(1, 20));
+    QVERIFY(view);
+    CWebService::instance()->setRequestTimeout(500);
+    const auto restore = qScopeGuard(
+        [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+    m_service.server.route("POST", kDynamicsPath, orvtest::failedAnswer(answer));
+    view->listWidget()->showLoadingRow();
+    emit view->listWidget()->reachedBottom();
+    QTRY_VERIFY(view->listWidget()->failureRow());
+    QVERIFY(!view->listWidget()->loadingRow());
+    auto *row = view->listWidget()->itemWidget(view->listWidget()->failureRow());
+    QCOMPARE(row->findChild<QLabel *>(QStringLiteral("failureText"))->text(), reason);
+    QCOMPARE(rowIds(*view, kId).size(), 20);
+
+    m_service.answer(kDynamicsPath, actions(21, 5));
+    row->findChild<QPushButton *>(QStringLiteral("btnRetry"))->click();
+    QTRY_COMPARE(rowIds(*view, kId).size(), 25);
+    QTRY_VERIFY(!view->listWidget()->loadingRow() && !view->listWidget()->failureRow());
+    const auto asked = m_service.requestsTo(kDynamicsPath, 3);
+    QCOMPARE(headerText(asked.at(2), "start"), QStringLiteral("20"));
 }
 
 void TestTaskDynamicWidget::aPendingClickSendsOneRequestAndTakesOnlyItsOwnAnswer()

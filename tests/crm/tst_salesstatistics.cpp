@@ -12,6 +12,7 @@
 #include <crm/sales/statistics/cstatisticstables.h>
 #include <data/business/cxsglmanager.h>
 #include <data/documents/documenthelpers.h>
+#include <support/failedanswers.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/calendar/cdateedit.h>
@@ -26,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -356,20 +358,39 @@ private slots:
         QVERIFY(orvtest::saveWindowShot(pageWidget.get(), QStringLiteral("crm_statistics_channels")));
     }
 
-    void refusedAnswerEndsTheWaitKeepsTheFiguresAndTellsWhy()
+    // However the next figures fail to come, the wait ends with the reason
+    // and the figures of the last answer stay.
+    void aFailedAnswerEndsTheWaitKeepsTheFiguresAndTellsWhy_data()
     {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("reason");
+        const QString network = QStringLiteral("网络异常，请稍后重试");
+        QTest::newRow("refused") << int(orvtest::RefusedAnswer) << orvtest::refusalText();
+        QTest::newRow("http 500") << int(orvtest::Http500Answer) << network;
+        QTest::newRow("malformed") << int(orvtest::MalformedAnswer) << network;
+        QTest::newRow("without data") << int(orvtest::DatalessAnswer) << QStringLiteral("统计数据读取失败");
+        QTest::newRow("dropped") << int(orvtest::DroppedAnswer) << network;
+        QTest::newRow("never answered") << int(orvtest::NeverAnswered) << network;
+    }
+    void aFailedAnswerEndsTheWaitKeepsTheFiguresAndTellsWhy()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, reason);
         QVERIFY(loadCompany(kOwned));
+        CWebService::instance()->setRequestTimeout(500);
+        const auto restore = qScopeGuard(
+            [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
         m_service.server.route("POST", kCreatorPath,
-            QList<orvtest::Answer> {page({sourceRow(QStringLiteral("周杰"), 3, 1, 75)}),
-                orvtest::Answer::envelope(500, QVariant(), QStringLiteral("统计服务繁忙"))});
+            QList<orvtest::Answer> {
+                page({sourceRow(QStringLiteral("周杰"), 3, 1, 75)}), orvtest::failedAnswer(answer)});
         auto pageWidget = shownPage<CTeamKhtjKhlytjPage>(kOwned);
         pageWidget->activate();
         QTRY_VERIFY(pageWidget->table()->isSettled() && pageWidget->table()->recordCount() == 1);
         pageWidget->filter()->kindBox()->setCurrentRow(1);
         QVERIFY(pageWidget->table()->isLoading());
         QTRY_VERIFY(!pageWidget->table()->isLoading());
-        QVERIFY(CTools::currentTip());
-        QCOMPARE(CTools::currentTip()->text(), QStringLiteral("统计服务繁忙"));
+        QTRY_VERIFY(CTools::currentTip());
+        QCOMPARE(CTools::currentTip()->text(), reason);
         QCOMPARE(pageWidget->sourceTable()->records().value(0).name, QStringLiteral("周杰"));
         QCOMPARE(pageWidget->table()->list()->count(), 2);
     }
@@ -448,17 +469,39 @@ private slots:
             servicetest::headerText(m_service.requestsTo(path, 2).last(), "labelcode"), QStringLiteral("A1"));
     }
 
-    void drillDownIgnoresAnswersWithoutADataMap()
+    // However the drill-down's list fails to come, the wait ends with the
+    // reason and no row is made (an answer without its data map, or none
+    // at all, used to leave it turning for ever).
+    void drillDownEndsItsWaitWhenTheListDoesNotCome_data()
     {
-        m_service.server.route(
-            "POST", kChannelCustomersPath, orvtest::Answer::envelope(200, QVariantList {1, 2}));
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("reason");
+        const QString network = QStringLiteral("网络异常，请稍后重试");
+        QTest::newRow("refused") << int(orvtest::RefusedAnswer) << orvtest::refusalText();
+        QTest::newRow("http 500") << int(orvtest::Http500Answer) << network;
+        QTest::newRow("without data") << int(orvtest::DatalessAnswer) << QStringLiteral("客户列表读取失败");
+        QTest::newRow("dropped") << int(orvtest::DroppedAnswer) << network;
+        QTest::newRow("never answered") << int(orvtest::NeverAnswered) << network;
+        QTest::newRow("a list for data") << -1 << QStringLiteral("客户列表读取失败");
+    }
+    void drillDownEndsItsWaitWhenTheListDoesNotCome()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, reason);
+        CWebService::instance()->setRequestTimeout(500);
+        const auto restore = qScopeGuard(
+            [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+        m_service.server.route("POST", kChannelCustomersPath,
+            answer < 0 ? orvtest::Answer::envelope(200, QVariantList {1, 2}) : orvtest::failedAnswer(answer));
         auto *detail = qobject_cast<CQdzyListWidget *>(
             ShowWidgetByName<CQdzyListWidget>(QStringLiteral("CQdzyListWidget"), QStringLiteral("新建")));
-        QSignalSpy answers(CWebService::instance(), &CWebService::signal_response_getqdzykhxxlist);
         detail->setParams(0, kOwned, 0, QStringLiteral("展会"), 0, 0, 0);
-        QVERIFY(answers.wait());
         QVERIFY(detail->table()->isLoading());
+        QTRY_VERIFY(!detail->table()->isLoading());
         QCOMPARE(detail->table()->rowCount(), 0);
+        QTRY_VERIFY(CTools::currentTip());
+        QCOMPARE(CTools::currentTip()->text(), reason);
+        detail->close();
     }
 
     void drillDownExportTypeChoosesTheServicePath_data()

@@ -3,8 +3,10 @@
 #include "tipcheck.h"
 
 #include <app/imsdk/session_window_helper.h>
+#include <core/cwebservice.h>
 #include <core/serviceurls.h>
 #include <data/documents/cdocumentcenter.h>
+#include <data/organisation/cusermanager.h>
 #include <documents/ccloudfileselectwidget.h>
 #include <documents/ccopytowidget.h>
 #include <documents/ccopywidget.h>
@@ -23,9 +25,11 @@
 #include <widgets/dialogs/ctippopwidget.h>
 #include <widgets/lists/ctreewidget.h>
 
+#include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
@@ -149,6 +153,7 @@ private slots:
     void confirmCopiesIntoTheShownTabsFolder();
     void driveTabBrowsesFoldersFromTheCache();
     void driveTabKeepsOneCheckOutsideFileMode();
+    void driveTabTakesOnlyTheAnswerForItsFolder();
     void projectTreeHoldsProjectsAndTheirTreeFolders();
     void projectTargetIsTheFolderTheListsShow();
     void companyTreeAdmitsFoldersByKind();
@@ -315,6 +320,44 @@ void TestCopyTo::driveTabBrowsesFoldersFromTheCache()
     QCOMPARE(tab.currentFolderId(), 1);
     QVERIFY(servicetest::settleReplies(m_service));
     QCOMPARE(servicetest::sentPaths(m_service).size(), sent);
+}
+
+// While the drive tab waits for its folder, another folder's list that
+// comes (the drive page's, another dialog's) neither ends the wait nor
+// fills the tab; its own answer does.
+void TestCopyTo::driveTabTakesOnlyTheAnswerForItsFolder()
+{
+    CWebService::instance()->setRequestTimeout(500);
+    const auto restore = qScopeGuard(
+        [] { CWebService::instance()->setRequestTimeout(CWebService::kDefaultRequestTimeoutMs); });
+    const QString path = pathOf(g_url_knowledgeService_findArcSummarys);
+    m_service.server.route("POST", path, [](const orvtest::RecordedRequest &request) {
+        if (servicetest::headerText(request, "folderId") == QLatin1String("1"))
+            return orvtest::Answer::never();
+        return orvtest::Answer::envelope(200,
+            QJsonDocument::fromJson(listing({doc(31, QStringLiteral("别人的文件夹"), 0, 12, 40)}))
+                .toVariant());
+    });
+    CMyDocWidget tab;
+    tab.resize(560, 460);
+    tab.show();
+    QVERIFY(tab.isWaiting());
+    QSignalSpy listed(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getdocument);
+    const qint64 me = CUserManager::instance()->currentUserInfo().curUser.id;
+    CDocumentCenter::instance()->requestSortedFolderDocuments(1, 10000003, me, 12, 0, 30);
+    QVERIFY(listed.wait());
+    QCOMPARE(listed.first().first().toLongLong(), 12);
+    QCoreApplication::processEvents();
+    QVERIFY(tab.isWaiting());
+    QCOMPARE(titles(tab.findChild<QListWidget *>(QStringLiteral("MyDocList"))), QStringList());
+
+    // Its own folder's end (here no answer at all) ends the wait.
+    QTRY_VERIFY(!tab.isWaiting());
+    serveDrive();
+    tab.reload();
+    QTRY_VERIFY(!tab.isWaiting());
+    QCOMPARE(titles(tab.findChild<QListWidget *>(QStringLiteral("MyDocList"))),
+        (QStringList {QStringLiteral("图纸"), QStringLiteral("合同")}));
 }
 
 void TestCopyTo::driveTabKeepsOneCheckOutsideFileMode()

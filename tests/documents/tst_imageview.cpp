@@ -3,6 +3,7 @@
 #include <app/imsdk/session_window_helper.h>
 #include <core/cuserdata.h>
 #include <core/serviceurls.h>
+#include <data/documents/fileaddresses.h>
 #include <documents/cimageviewmanager.h>
 #include <documents/cpictureviewer.h>
 #include <documents/explorerroles.h>
@@ -16,10 +17,12 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace doctest;
@@ -76,6 +79,7 @@ private slots:
     void failedDownloadIsNeverCached();
     void viewerButtonsAndKeysAskForNeighbours();
     void oversizedDocumentPictureIsNeverDecoded();
+    void aBrokenAnimationSaysSoInsteadOfLoading();
 
 private:
     // Builds the list from a layout: P picture, F folder, X other type,
@@ -369,6 +373,25 @@ void TestImageView::oversizedDocumentPictureIsNeverDecoded()
     QCOMPARE(viewer->currentPath(), CUserData::cachePath(1400));
     QCOMPARE(viewer->shownText(), QStringLiteral("图片过大，无法显示"));
     viewer->close();
+}
+
+// A GIF document that is no readable animation ends the look of loading:
+// nothing more will come for it.
+void TestImageView::aBrokenAnimationSaysSoInsteadOfLoading()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("broken.gif"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("no picture at all");
+    file.close();
+    CPictureViewer viewer;
+    viewer.showSingle(path);
+    QCOMPARE(viewer.shownText(), QStringLiteral("无法显示该图片"));
+    // The stand-in of a picture still downloading keeps saying so.
+    viewer.showSingle(fileaddresses::loadingPicture());
+    QVERIFY(viewer.shownText().isEmpty() || viewer.shownText() == QStringLiteral("图片加载中..."));
+    viewer.close();
 }
 
 ORV_TEST_CLASS(TestImageView, "net");

@@ -10,6 +10,9 @@
 #include <company/hr/cgzdtwidget.h>
 #include <company/statistics/cxmgkwidget.h>
 #include <contacts/ccontactinfowidget.h>
+#include <contacts/cmessagepagewidget.h>
+#include <contacts/cprojectnotifywidget.h>
+#include <contacts/ctaskdynamicwidget.h>
 #include <contacts/cteaminfowidget.h>
 #include <contacts/page/ccontactspagewidget.h>
 #include <contacts/page/cfriendrequestwidget.h>
@@ -34,6 +37,7 @@
 #include <projects/task/ctaskeditwidget.h>
 #include <projects/task/ctaskinfowidget.h>
 #include <widgets/inputs/climitlineedit.h>
+#include <widgets/lists/clistwidget.h>
 #include <widgets/lists/cloadingbasewidget.h>
 #include <widgets/showwidgetbyname.h>
 
@@ -85,6 +89,34 @@ namespace {
         if (dialog)
             dialog->setProject(kMembersProject, administrators);
         return dialog;
+    }
+
+    // The notification centre from the title bar, on one of its pages; once
+    // the page's first notices came, the next page is asked for as reaching
+    // the end of the list asks for it.
+    template <class Page>
+    QWidget *openNotices(CMainWindow *main, int type, int index)
+    {
+        main->findChild<QPushButton *>(QStringLiteral("btnTzzx"))->click();
+        CMessagePageWidget *centre = CMessagePageWidget::openInstance();
+        if (!centre)
+            return nullptr;
+        centre->onBtnClicked(type);
+        auto *page = dynamic_cast<Page *>(centre->page(index));
+        if (!page)
+            return nullptr;
+        if (QTest::qWaitFor([page] { return page->listWidget()->count() > 0; }, 3000)) {
+            page->listWidget()->showLoadingRow();
+            emit page->listWidget()->reachedBottom();
+        }
+        return centre;
+    }
+
+    template <class Page>
+    bool noticesShown(QWidget *centre, int index, int count)
+    {
+        auto *page = dynamic_cast<Page *>(qobject_cast<CMessagePageWidget *>(centre)->page(index));
+        return page && page->listWidget()->count() >= count;
     }
 
     template <class T>
@@ -281,6 +313,16 @@ const QList<FaultDialog> &faultDialogs()
                 return !qobject_cast<CFriendRequestWidget *>(page)->loadingWidget()->failurePageShown();
             },
             [](QWidget *) {}},
+        {"notification task dynamics",
+            [](CMainWindow *main) {
+                return openNotices<CTaskDynamicWidget>(main, CMessagePageWidget::kTaskType, 0);
+            },
+            [](QWidget *centre) { return noticesShown<CTaskDynamicWidget>(centre, 0, 20); }},
+        {"notification notices",
+            [](CMainWindow *main) {
+                return openNotices<CProjectNotifyWidget>(main, CMessagePageWidget::kProjectType, 1);
+            },
+            [](QWidget *centre) { return noticesShown<CProjectNotifyWidget>(centre, 1, 20); }},
         {"search tasks",
             [](CMainWindow *) {
                 CSearchPageWidget *page = CSearchPageWidget::instance();
@@ -297,7 +339,8 @@ const QList<FaultDialog> &faultDialogs()
             },
             [](QWidget *) { CSearchPageWidget::closePage(); }},
     };
-    return list;
+    static const QList<FaultDialog> all = list + workbenchAndDocumentDialogs();
+    return all;
 }
 
 } // namespace e2etest

@@ -27,7 +27,10 @@ struct FaultDialog
     bool (*settled)(QWidget *dialog) = nullptr;
 };
 
-// Every dialog and sub-page the walk opens.
+// Every dialog and sub-page the walk opens: the ones of faultdialogs.cpp,
+// then those of the company workbench and the document dialogs
+// (faultworkbench.cpp).
 const QList<FaultDialog> &faultDialogs();
+const QList<FaultDialog> &workbenchAndDocumentDialogs();
 
 } // namespace e2etest

@@ -110,7 +110,8 @@ int pressRetries(QWidget *root)
     for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
         const QString text = button->text();
         if (button->isVisible() && button->isEnabled()
-            && (text == QStringLiteral("重新加载") || text == QStringLiteral("重试"))) {
+            && (text == QStringLiteral("重新加载") || text == QStringLiteral("重试")
+                || text == QStringLiteral("重新读取"))) {
             button->click();
             ++pressed;
         }
@@ -308,9 +309,9 @@ void TestEndToEndFaults::visitDialogs(CMainWindow *main, const QString &shot, bo
             QVERIFY2(dialog, entry.name);
             waitsEnd(dialog, name);
         }
-        if (answers && entry.hasData && !entry.hasData(dialog)) {
-            pressRetries(dialog);
-            QTRY_VERIFY2_WITH_TIMEOUT(dialog && entry.hasData(dialog), entry.name, kDataComesMs);
+        if (answers && entry.hasData) {
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                dialog && (pressRetries(dialog), entry.hasData(dialog)), entry.name, kDataComesMs);
         }
         if (QTest::currentTestFailed())
             return;
@@ -373,10 +374,10 @@ void TestEndToEndFaults::walk(CMainWindow *main)
         if (!page.hasData)
             continue;
         QWidget *shown = main->shownPage();
-        if (!page.hasData(shown)) {
-            pressRetries(main->window());
-            QTRY_VERIFY2_WITH_TIMEOUT(page.hasData(shown), page.name, kDataComesMs);
-        }
+        // Through each retry as it shows: a request that met the service
+        // still busy with the ones before it may fail in its own time.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (pressRetries(main->window()), page.hasData(shown)), page.name, kDataComesMs);
         QVERIFY(orvtest::saveWindowShot(
             main->window(), QStringLiteral("e2e_faults_3_") + QLatin1String(page.name)));
         if (QTest::currentTestFailed())

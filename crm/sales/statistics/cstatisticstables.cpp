@@ -21,6 +21,7 @@ namespace {
 const QString kHeaderSortText = QStringLiteral("     1_");
 const QString kRowSortPrefix = QStringLiteral("     0_");
 const QString kNetworkFailure = QStringLiteral("网络异常，请稍后重试");
+const QString kUnreadable = QStringLiteral("统计数据读取失败");
 } // namespace
 
 namespace statisticsquery {
@@ -134,6 +135,7 @@ bool CXsglStatTableWidget::acceptReply(const QVariant &tag, const QVariantMap &r
     const QVariant value = reply.value(QStringLiteral("data"));
     if (value.type() != QVariant::Map) {
         qCDebug(lcSalesStatistics) << "statistics answer without a data map, kind" << m_tableKind;
+        endWaitWithMessage(kUnreadable);
         return false;
     }
     data = value.toMap();

@@ -7,7 +7,9 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <core/methodtype.h>
 #include <data/business/ccrmmanager.h>
+#include <support/failedanswers.h>
 #include <support/testregistry.h>
 
 using biztest::dataJson;
@@ -72,6 +74,8 @@ private slots:
     void deletedCustomer();
     void countriesAndDictionaries();
     void regionsOnlyGrow();
+    void readsThatDoNotComeAreReportedAndKeepWhatWasRead_data();
+    void readsThatDoNotComeAreReportedAndKeepWhatWasRead();
     void customerInfoNotCached();
 
 private:
@@ -417,6 +421,53 @@ void TestCrmManager::regionsOnlyGrow()
     QCOMPARE(provinces.first().name, QStringLiteral("上海")); // a known code keeps its first name
     QCOMPARE(provinces.first().id, 9007199254741013LL);
     QCOMPARE(crm()->cityList(QStringLiteral("11")).first().name, QStringLiteral("东城"));
+}
+
+void TestCrmManager::readsThatDoNotComeAreReportedAndKeepWhatWasRead_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("refused") << int(orvtest::RefusedAnswer) << orvtest::refusalText();
+    QTest::newRow("malformed") << int(orvtest::MalformedAnswer) << QString();
+    QTest::newRow("without data") << int(orvtest::DatalessAnswer) << QString();
+}
+
+// A dictionary or regions read that is refused or comes without its list
+// is reported (the dialogs waiting for it say so) and keeps what was read.
+void TestCrmManager::readsThatDoNotComeAreReportedAndKeepWhatWasRead()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    const QString type = QStringLiteral("T00009");
+    m_service.server.route("POST", kDictionary,
+        {orvtest::Answer::envelopeRaw(200, dataJson(QStringLiteral("dictionary.json"))),
+            orvtest::failedAnswer(answer)});
+    m_service.server.route("POST", kCities,
+        {orvtest::Answer::envelopeRaw(200, dataJson(QStringLiteral("regions.json"))),
+            orvtest::failedAnswer(answer)});
+    QSignalSpy industry(crm(), &CCrmManager::signal_industry);
+    QSignalSpy cities(crm(), &CCrmManager::signal_getCity);
+    crm()->requestFindDictionaryListByType(type);
+    crm()->requestGetAllCitys();
+    QVERIFY(industry.wait());
+    QVERIFY(!cities.isEmpty() || cities.wait());
+    QCOMPARE(crm()->dictionaryByType(type).size(), 2);
+    QCOMPARE(crm()->provinceCities().size(), 2);
+
+    QSignalSpy refused(crm(), &CCrmManager::signal_request_refused);
+    crm()->requestFindDictionaryListByType(type);
+    QVERIFY(refused.wait());
+    QCOMPARE(refused.last().at(0).toInt(), int(MethodType_GetDictioncry));
+    QCOMPARE(refused.last().at(1).toString(), type);
+    QCOMPARE(refused.last().at(2).toString(), message);
+    crm()->requestGetAllCitys();
+    QVERIFY(refused.wait());
+    QCOMPARE(refused.last().at(0).toInt(), int(MethodType_GetCity));
+    QCOMPARE(refused.last().at(2).toString(), message);
+    QCOMPARE(crm()->dictionaryByType(type).size(), 2);
+    QCOMPARE(crm()->provinceCities().size(), 2);
+    QCOMPARE(industry.count(), 1);
+    QCOMPARE(cities.count(), 1);
 }
 
 void TestCrmManager::customerInfoNotCached()

@@ -3,8 +3,10 @@
 // and the company rows, against the loopback service.
 #include <support/service/servicefixture.h>
 
+#include <core/methodtype.h>
 #include <data/organisation/cteammanager.h>
 #include <data/projects/cprojectmanager.h>
+#include <support/failedanswers.h>
 #include <support/testregistry.h>
 
 #include <QJsonArray>
@@ -48,6 +50,8 @@ private slots:
     void listShapes_data();
     void listShapes();
     void detailSurvivesNextList();
+    void detailsThatDoNotComeAreTheirCompanysAndChangeNothing_data();
+    void detailsThatDoNotComeAreTheirCompanysAndChangeNothing();
     void wideChatTeamKey();
     void create_data();
     void create();
@@ -189,6 +193,43 @@ void TestTeamManager::detailSurvivesNextList()
     loadDetail(R"({"summaryBean":{"id":501,"title":"橙子科技二","teamId":"1200","tcategory":5}})");
     QVERIFY(teams()->teamById(company, 501));
     QCOMPARE(company.summaryBean.title, QStringLiteral("橙子科技二"));
+    QCOMPARE(company.memberBeans.size(), 2);
+}
+
+void TestTeamManager::detailsThatDoNotComeAreTheirCompanysAndChangeNothing_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("refused") << int(orvtest::RefusedAnswer) << orvtest::refusalText();
+    QTest::newRow("malformed") << int(orvtest::MalformedAnswer) << QString();
+    QTest::newRow("without data") << int(orvtest::DatalessAnswer) << QString();
+    QTest::newRow("a record without its company") << -1 << QString();
+}
+
+// A refused details answer, or one without the company, is reported for
+// the company asked for and neither caches an empty company of id 0 nor
+// touches the one held.
+void TestTeamManager::detailsThatDoNotComeAreTheirCompanysAndChangeNothing()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    loadList();
+    loadDetail(fixtureBytes(QStringLiteral("managers/gs_detail.json")));
+    m_service.server.route("POST", kDetailPath,
+        answer < 0 ? orvtest::Answer::envelope(200, QVariantMap {{"memberBeans", QVariantList()}})
+                   : orvtest::failedAnswer(answer));
+    QSignalSpy refused(teams(), &CTeamManager::signal_request_refused);
+    QSignalSpy details(teams(), &CTeamManager::signal_response_getgsdetail);
+    teams()->GetGsDetail(501);
+    QVERIFY(refused.wait());
+    QCOMPARE(refused.first().at(0).toInt(), int(MethodType_GetGsDetail));
+    QCOMPARE(refused.first().at(1).toLongLong(), Q_INT64_C(501));
+    QCOMPARE(refused.first().at(2).toString(), message);
+    QCOMPARE(details.count(), 0);
+    QVERIFY(!teams()->hasTeam(0));
+    QCOMPARE(teams()->teamList().size(), 3);
+    TaskBo company;
+    QVERIFY(teams()->teamById(company, 501));
     QCOMPARE(company.memberBeans.size(), 2);
 }
 
