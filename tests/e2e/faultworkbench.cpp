@@ -180,7 +180,7 @@ const QList<FaultDialog> &workbenchAndDocumentDialogs()
             // that the read is still going on.
             [](QWidget *dialog) {
                 auto *permissions = qobject_cast<CPermissionSettingWidget *>(dialog);
-                QVariantMap payload;
+                PermissionRequest payload;
                 QString refusal;
                 return permissions->payload(payload, refusal) || !refusal.contains(QStringLiteral("正在"));
             }},
