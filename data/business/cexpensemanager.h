@@ -23,6 +23,7 @@
 #pragma once
 
 #include <core/records/bookkeepingrecords.h>
+#include <data/attachmentupload.h>
 #include <data/documents/ifileprovider.h>
 
 #include <QDate>
@@ -66,10 +67,9 @@ public:
     void requestGetAccountRecordOutline(qint64 taskId);
     void requestListAccountRecordOutline(qint64 taskId);
     void requestAccountOutline(qint64 taskId);
-    // param: {"id": entry, "guid": caller's key, "param": local file paths,
-    // optional "isFolder", "allowSameTitle", "autoRename"}; nothing is sent
-    // unless param holds a map.
-    void requestUploadLocalArc(const QVariant &param);
+    // The answer's tag is {"id": the entry, "guid"}; nothing is sent without
+    // a path.
+    void requestUploadLocalArc(const LocalArcUpload &upload);
     // Nothing is sent for an empty id list.
     void requestUploadOnlineArc(qint64 id, const QList<qint64> &arcIds);
     void requestDeleteItemArc(qint64 id, qint64 wjid);
