@@ -108,7 +108,8 @@ public:
     void requestListTrialRecord(qint64 taskId, int tstate, const QDate &start, const QDate &end);
     // Answered to the claim dialog through the web service's signal.
     void requestListRecordByExpenditure(qint64 taskId);
-    void requestSaveTrialRecord(qint64 taskId, const QVariant &body);
+    // A claim of the project's entries; the body is their ids as decimal texts.
+    void requestSaveTrialRecord(qint64 taskId, const QList<qint64> &entryIds);
     void requestListTrialDetailed(qint64 approvalId);
     void requestUpdateApprovalState(qint64 approvalId);
     // tstate 2 approves, 3 rejects.

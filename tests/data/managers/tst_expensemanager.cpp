@@ -216,9 +216,9 @@ void TestExpenseManager::requests_data()
         << RequestCall([m] { m->requestListRecordByExpenditure(55); })
         << QStringLiteral("/tc/taskAccountService/listRecordByExpenditure") << keys({"taskId", "55"}) << none;
     QTest::newRow("claim filed") << RequestCall([m] {
-        m->requestSaveTrialRecord(55, QVariantList {QStringLiteral("1"), QStringLiteral("2")});
+        m->requestSaveTrialRecord(55, {1, 9007199254740993LL});
     }) << kSaveClaim << keys({"taskId", "55"})
-                                 << QByteArray(R"(["1","2"])");
+                                 << QByteArray(R"(["1","9007199254740993"])");
     QTest::newRow("claim details") << RequestCall([m] { m->requestListTrialDetailed(9007199254741007LL); })
                                    << QStringLiteral("/tc/taskAccountService/listTrialDetailed")
                                    << keys({"approvalId", "9007199254741007"}) << none;
@@ -577,11 +577,11 @@ void TestExpenseManager::claimFilingAndDecisions()
     m_service.answer(QStringLiteral("/tc/taskAccountService/updateApprovalState"), "null");
     QSignalSpy filed(expenses(), &CExpenseManager::signal_sqbxxmzm);
     QSignalSpy failed(expenses(), &CExpenseManager::signal_sqbxxmzm_failed);
-    expenses()->requestSaveTrialRecord(kProject, QVariantList {QStringLiteral("1")});
+    expenses()->requestSaveTrialRecord(kProject, {1});
     QVERIFY(failed.wait());
     QCOMPARE(failed.first(), (QVariantList {kProject, 500}));
     QCOMPARE(filed.count(), 0);
-    expenses()->requestSaveTrialRecord(kProject, QVariantList {QStringLiteral("1")});
+    expenses()->requestSaveTrialRecord(kProject, {1});
     QVERIFY(filed.wait());
     QCOMPARE(filed.first(), (QVariantList {kProject}));
 
