@@ -35,6 +35,7 @@
 #include <core/records/statisticsrecords.h>
 #include <core/records/taskbo.h>
 #include <data/idataprovider.h>
+#include <data/managerchange.h>
 #include <data/processpages.h>
 #include <data/projects/projectrequests.h>
 
@@ -105,9 +106,10 @@ public:
     void GetZjxms(int recentCount);
     void GetProjectDetail(qint64 taskId);
     void GetProjectDetailTemp(qint64 taskId);
-    void CopyXm(const QVariantMap &m);
+    // The answer is told by signal_projectOperationDone under the project.
+    void CopyXm(const ProjectCopy &copy);
     void QueryCopyProject(qint64 taskId);
-    void DeedProject(const QVariantMap &m);
+    void DeedProject(const ManagerChange &change);
     void DeleteProject(qint64 taskId);
     void ExitProject(qint64 taskId);
     void UpdateTaskTState(qint64 taskId, int tstate);

@@ -97,12 +97,23 @@ void CProjectManager::GetProjectDetailTemp(qint64 taskId)
         datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId)));
 }
 
-void CProjectManager::CopyXm(const QVariantMap &m)
+void CProjectManager::CopyXm(const ProjectCopy &copy)
 {
-    QVariantMap headers = datarequest::tokenHeaders();
-    for (auto it = m.constBegin(); it != m.constEnd(); ++it)
-        headers.insert(it.key(), it.value());
-    datarequest::post(MethodType_CopyXm, m.value(kTaskIdKey), g_url_taskService_copyTask, headers);
+    const QString id = datarequest::number(copy.projectId);
+    QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, id);
+    headers.insert(QStringLiteral("title"), copy.title);
+    if (copy.ownerType != 0) {
+        headers.insert(QStringLiteral("ownerType"), datarequest::number(copy.ownerType));
+        headers.insert(QStringLiteral("ownerId"), datarequest::number(copy.ownerId));
+    }
+    const QString taken = QStringLiteral("true");
+    if (copy.copyGroups)
+        headers.insert(QStringLiteral("copyScheduleSummary"), taken);
+    if (copy.copyFiles)
+        headers.insert(QStringLiteral("copyArc"), taken);
+    if (copy.copyMembers)
+        headers.insert(QStringLiteral("copyMember"), taken);
+    datarequest::post(MethodType_CopyXm, id, g_url_taskService_copyTask, headers);
 }
 
 void CProjectManager::QueryCopyProject(qint64 taskId)
@@ -111,9 +122,9 @@ void CProjectManager::QueryCopyProject(qint64 taskId)
         datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId)));
 }
 
-void CProjectManager::DeedProject(const QVariantMap &m)
+void CProjectManager::DeedProject(const ManagerChange &change)
 {
-    datarequest::postManagerChange(MethodType_DeedProject, m);
+    datarequest::postManagerChange(MethodType_DeedProject, change);
 }
 
 void CProjectManager::DeleteProject(qint64 taskId)

@@ -9,6 +9,7 @@
 #include <data/documents/cdocumentcenter.h>
 #include <data/documents/fileaddresses.h>
 #include <data/im/cchatgroupmanager.h>
+#include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
 #include <support/testregistry.h>
@@ -86,6 +87,7 @@ void TestPageRequests::requestOnTheWire_data()
     const auto documents = [] { return CDocumentCenter::instance(); };
     const auto projects = [] { return CProjectManager::instance(); };
     const auto groups = [] { return CChatGroupManager::instance(); };
+    const auto teams = [] { return CTeamManager::instance(); };
 
     // The account's own requests: the login and the pages before it carry
     // no token.
@@ -250,6 +252,70 @@ void TestPageRequests::requestOnTheWire_data()
         << QByteArray(R"({"id":"702","title":"转项目","description":"",
                "endDate":"","startDate":"2026-02-01T00:00:00.000+0800","participant":null,"important":0,
                "tcategory":0})");
+    QTest::newRow("project copy into a company, with every part")
+        << Call([=] {
+               ProjectCopy copy;
+               copy.projectId = 9007199254740995LL;
+               copy.title = QStringLiteral("副本");
+               copy.ownerType = CProjectManager::kOwnerTypeCompany;
+               copy.ownerId = 9001;
+               copy.copyGroups = true;
+               copy.copyFiles = true;
+               copy.copyMembers = true;
+               projects()->CopyXm(copy);
+           })
+        << QStringLiteral("/tc/taskService/copyTask") << true
+        << Headers {{QStringLiteral("taskId"), QStringLiteral("9007199254740995")},
+               {QStringLiteral("title"), QStringLiteral("副本")},
+               {QStringLiteral("ownerType"), QStringLiteral("40010001")},
+               {QStringLiteral("ownerId"), QStringLiteral("9001")},
+               {QStringLiteral("copyScheduleSummary"), QStringLiteral("true")},
+               {QStringLiteral("copyArc"), QStringLiteral("true")},
+               {QStringLiteral("copyMember"), QStringLiteral("true")}}
+        << QByteArray();
+    QTest::newRow("project copy, its title alone")
+        << Call([=] {
+               ProjectCopy copy;
+               copy.projectId = 801;
+               copy.title = QStringLiteral("副本");
+               projects()->CopyXm(copy);
+           })
+        << QStringLiteral("/tc/taskService/copyTask") << true
+        << Headers {{QStringLiteral("taskId"), QStringLiteral("801")},
+               {QStringLiteral("title"), QStringLiteral("副本")}}
+        << QByteArray();
+    QTest::newRow("project handed over, the manager stays")
+        << Call([=] {
+               ManagerChange change;
+               change.taskId = 802;
+               change.managerId = 9007199254740997LL;
+               projects()->DeedProject(change);
+           })
+        << QStringLiteral("/tc/taskService/updateTaskManager") << true
+        << Headers {{QStringLiteral("taskId"), QStringLiteral("802")},
+               {QStringLiteral("managerId"), QStringLiteral("9007199254740997")},
+               {QStringLiteral("quitTask"), QStringLiteral("false")}}
+        << QByteArray();
+    QTest::newRow("company handed over, the manager leaves")
+        << Call([=] {
+               ManagerChange change;
+               change.taskId = 501;
+               change.managerId = 2001;
+               change.quitTask = true;
+               teams()->DeedTeam(change);
+           })
+        << QStringLiteral("/tc/taskService/updateTaskManager") << true
+        << Headers {{QStringLiteral("taskId"), QStringLiteral("501")},
+               {QStringLiteral("managerId"), QStringLiteral("2001")},
+               {QStringLiteral("quitTask"), QStringLiteral("true")}}
+        << QByteArray();
+    QTest::newRow("company renamed") << Call(
+        [=] { teams()->ModifyTeam(9007199254740995LL, QStringLiteral("橙子 集团")); })
+                                     << QStringLiteral("/tc/taskTeamService/updateTaskTeam") << true
+                                     << Headers {{QStringLiteral("taskId"),
+                                                     QStringLiteral("9007199254740995")},
+                                            {QStringLiteral("title"), QStringLiteral("橙子 集团")}}
+                                     << QByteArray();
     QTest::newRow("group rename") << Call([=] {
         GroupRename rename;
         rename.groupId = 703;

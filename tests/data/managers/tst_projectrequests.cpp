@@ -221,9 +221,11 @@ void TestProjectRequests::copyReply()
     loadOwn();
     m_service.answer(kCopyPath, data);
     QSignalSpy copied(projects(), &CProjectManager::signal_response_copyxm);
-    projects()->CopyXm(
-        {{QStringLiteral("taskId"), QStringLiteral("801")}, {QStringLiteral("title"), QStringLiteral("副本")},
-            {QStringLiteral("copyArc"), QStringLiteral("true")}});
+    ProjectCopy copy;
+    copy.projectId = 801;
+    copy.title = QStringLiteral("副本");
+    copy.copyFiles = true;
+    projects()->CopyXm(copy);
     QVERIFY(copied.wait());
     const auto request = m_service.requestsTo(kCopyPath).at(0);
     QCOMPARE(headerText(request, "title"), QStringLiteral("副本"));
@@ -252,10 +254,14 @@ void TestProjectRequests::handOver()
     m_service.answerFile(kDetailPath, QStringLiteral("managers/project_detail.json"));
     QSignalSpy removed(projects(), &CProjectManager::signal_response_removeproject);
     ReplyWatcher reply(&CWebService::signal_response_deedproject);
-    projects()->DeedProject({{QStringLiteral("taskId"), QStringLiteral("802")},
-        {QStringLiteral("managerId"), QStringLiteral("2001")}, {QStringLiteral("quitTask"), quitTask}});
+    ManagerChange change;
+    change.taskId = 802;
+    change.managerId = 2001;
+    change.quitTask = quitTask == QLatin1String("true");
+    projects()->DeedProject(change);
     QTRY_COMPARE(reply.count, 1);
     QCOMPARE(headerText(m_service.requestsTo(kDeedPath).at(0), "managerId"), QStringLiteral("2001"));
+    QCOMPARE(headerText(m_service.requestsTo(kDeedPath).at(0), "quitTask"), quitTask);
     if (quitTask == QLatin1String("true")) {
         QCOMPARE(removed.count(), 1);
         QVERIFY(!projects()->hasProject(802));
