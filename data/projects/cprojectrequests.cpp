@@ -224,21 +224,15 @@ bool CProjectManager::isImportTag(const QVariant &tag)
     return tag.type() == QVariant::Map && tag.toMap().contains(kImportSerialKey);
 }
 
-QVariantMap CProjectManager::ImportTemplate(const QVariant &info, const QVariant &ids)
+QVariantMap CProjectManager::ImportTemplate(qint64 taskId, qint64 parentId, const QList<qint64> &templateIds)
 {
-    if (info.type() != QVariant::Map)
+    if (templateIds.isEmpty())
         return {};
     static qlonglong serial = 0;
-    const QVariantMap m = info.toMap();
-    const qint64 taskId = m.value(kTaskIdKey).toLongLong();
-    const qint64 parentId = m.value(QStringLiteral("parentId")).toLongLong();
     QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId));
     headers.insert(QStringLiteral("parentId"), datarequest::number(parentId));
-    QList<qint64> idList;
-    for (const QVariant &id : ids.toList())
-        idList.append(id.toLongLong());
     QVariant body;
-    toIdVariantList(idList, body);
+    toIdVariantList(templateIds, body);
     // Its own tag: the import's answer is told from every other project
     // reply, and one import from the next.
     const QVariantMap tag {{kTaskIdKey, qlonglong(taskId)}, {QStringLiteral("parentId"), qlonglong(parentId)},
@@ -269,12 +263,13 @@ QVariantMap CProjectManager::GetMemberAssessInfo(qint64 taskId, qint64 personEdI
     return tag;
 }
 
-void CProjectManager::EditAssess(qint64 taskId, qint64 personEdId, const QVariantMap &values)
+void CProjectManager::EditAssess(qint64 taskId, qint64 personEdId, const MemberAssessment &assessment)
 {
     QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId));
     headers.insert(QStringLiteral("personEdId"), datarequest::number(personEdId));
-    for (const char *key : {"efficiency", "performance", "content"})
-        headers.insert(QLatin1String(key), values.value(QLatin1String(key)));
+    headers.insert(QStringLiteral("efficiency"), datarequest::number(assessment.quality));
+    headers.insert(QStringLiteral("performance"), datarequest::number(assessment.attitude));
+    headers.insert(QStringLiteral("content"), assessment.content);
     datarequest::post(
         MethodType_EditCypj, qlonglong(personEdId), g_url_taskMemberService_editAssess, headers);
 }

@@ -52,6 +52,15 @@ struct ProjectCopy
     bool copyMembers = false; // "copyMember"
 };
 
+// A member's evaluation in a project (CProjectManager::EditAssess): the two
+// scores ("efficiency", "performance", as decimal texts) and the comment.
+struct MemberAssessment
+{
+    int quality = 0; // "efficiency"
+    int attitude = 0; // "performance"
+    QString content;
+};
+
 // A discussion group made into a project.
 struct GroupToProject
 {

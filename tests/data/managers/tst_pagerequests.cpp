@@ -184,14 +184,40 @@ void TestPageRequests::requestOnTheWire_data()
                "startDate":"2026-03-05T00:00:00.000+0800","endDate":"","important":0,"parentId":"0",
                "manager":"1001"}})");
     QTest::newRow("new discussion group")
-        << Call([=] {
-               projects()->CreateChatGroup(
-                   QStringLiteral("t"), QStringLiteral("小组"), QVariantList {QStringLiteral("2001")});
-           })
+        << Call([=] { projects()->CreateChatGroup(QStringLiteral("t"), QStringLiteral("小组"), {2001}); })
         << QStringLiteral("/tc/taskService/addTaskByTemplate") << true
         << Headers {{QStringLiteral("templateId"), QString()}}
         << QByteArray(R"({"summaryBean":{"title":"小组","description":"chat group",
                "manager":"1001","tcategory":4,"participant":["2001"]}})");
+    QTest::newRow("new discussion group of the user alone")
+        << Call([=] { projects()->CreateChatGroup(QStringLiteral("t"), QStringLiteral("小组"), {}); })
+        << QStringLiteral("/tc/taskService/addTaskByTemplate") << true
+        << Headers {{QStringLiteral("templateId"), QString()}}
+        << QByteArray(R"({"summaryBean":{"title":"小组","description":"chat group",
+               "manager":"1001","tcategory":4,"participant":[]}})");
+    QTest::newRow("templates imported into a folder")
+        << Call([=] {
+               projects()->ImportTemplate(9007199254740995LL, 7700, {9, 12345678901234567LL});
+           })
+        << QStringLiteral("/tc/taskService/importTaskArc") << true
+        << Headers {{QStringLiteral("taskId"), QStringLiteral("9007199254740995")},
+               {QStringLiteral("parentId"), QStringLiteral("7700")}}
+        << QByteArray(R"(["9","12345678901234567"])");
+    QTest::newRow("member evaluated")
+        << Call([=] {
+               MemberAssessment assessment;
+               assessment.quality = 45;
+               assessment.attitude = 40;
+               assessment.content = QStringLiteral("按时交付，\n沟通顺畅");
+               projects()->EditAssess(801, 9007199254740997LL, assessment);
+           })
+        << QStringLiteral("/tc/taskMemberService/editAssess") << true
+        << Headers {{QStringLiteral("taskId"), QStringLiteral("801")},
+               {QStringLiteral("personEdId"), QStringLiteral("9007199254740997")},
+               {QStringLiteral("efficiency"), QStringLiteral("45")},
+               {QStringLiteral("performance"), QStringLiteral("40")},
+               {QStringLiteral("content"), QStringLiteral("按时交付，\n沟通顺畅")}}
+        << QByteArray();
     QTest::newRow("project settings")
         << Call([=] {
                ProjectSettings settings;
