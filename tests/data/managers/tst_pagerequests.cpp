@@ -9,6 +9,7 @@
 #include <data/documents/cdocumentcenter.h>
 #include <data/documents/fileaddresses.h>
 #include <data/im/cchatgroupmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
@@ -88,6 +89,7 @@ void TestPageRequests::requestOnTheWire_data()
     const auto projects = [] { return CProjectManager::instance(); };
     const auto groups = [] { return CChatGroupManager::instance(); };
     const auto teams = [] { return CTeamManager::instance(); };
+    const auto departments = [] { return CDepartmentManager::instance(); };
 
     // The account's own requests: the login and the pages before it carry
     // no token.
@@ -133,6 +135,39 @@ void TestPageRequests::requestOnTheWire_data()
                                    << QStringLiteral("/tc/userContactService/findPersonByUName") << true
                                    << Headers {{QStringLiteral("uName"), QStringLiteral("13800000005")}}
                                    << QByteArray();
+    QTest::newRow("own profile") << Call([=] {
+        ProfileUpdate profile;
+        profile.personId = 9007199254740997LL;
+        profile.name = QStringLiteral("张 三");
+        profile.sex = 1;
+        profile.officePhone = QStringLiteral("010-12345678");
+        profile.email = QStringLiteral("z@example.com");
+        profile.occupation = QStringLiteral("工程师");
+        users()->UpdateOrgPersonBeanByPid(profile);
+    }) << QStringLiteral("/tw/itOrgManagerService/updateOrgPersonBeanByPid")
+                                 << true
+                                 << Headers {{QStringLiteral("pid"), QStringLiteral("9007199254740997")},
+                                        {QStringLiteral("pname"), QStringLiteral("张 三")},
+                                        {QStringLiteral("sex"), QStringLiteral("1")},
+                                        {QStringLiteral("offcePhone"), QStringLiteral("010-12345678")},
+                                        {QStringLiteral("email"), QStringLiteral("z@example.com")},
+                                        {QStringLiteral("occupation"), QStringLiteral("工程师")}}
+                                 << QByteArray();
+    QTest::newRow("own profile with a new head picture, fields left empty")
+        << Call([=] {
+               ProfileUpdate profile;
+               profile.personId = 1001;
+               profile.name = QStringLiteral("张三");
+               profile.pictureId = 9007199254740993LL;
+               users()->UpdateOrgPersonBeanByPid(profile);
+           })
+        << QStringLiteral("/tw/itOrgManagerService/updateOrgPersonBeanByPid") << true
+        << Headers {{QStringLiteral("pid"), QStringLiteral("1001")},
+               {QStringLiteral("pname"), QStringLiteral("张三")},
+               {QStringLiteral("sex"), QStringLiteral("0")}, {QStringLiteral("offcePhone"), QString()},
+               {QStringLiteral("email"), QString()}, {QStringLiteral("occupation"), QString()},
+               {QStringLiteral("picon"), QStringLiteral("9007199254740993")}}
+        << QByteArray();
     QTest::newRow("new contact group")
         << Call([=] { users()->AddGroup(QStringLiteral("同事")); })
         << QStringLiteral("/tc/userContactService/addTeam") << true
@@ -342,6 +377,32 @@ void TestPageRequests::requestOnTheWire_data()
                                                      QStringLiteral("9007199254740995")},
                                             {QStringLiteral("title"), QStringLiteral("橙子 集团")}}
                                      << QByteArray();
+    // The company's people.
+    QTest::newRow("people added to a department") << Call([=] {
+        departments()->AddDepartmentMember(501, 11, {2001, 9007199254740993LL});
+    }) << QStringLiteral("/tc/taskDepartmentService/addDepartmentMember")
+                                                  << true
+                                                  << Headers {{QStringLiteral("dpmId"), QStringLiteral("11")}}
+                                                  << QByteArray(R"(["2001","9007199254740993"])");
+    QTest::newRow("people removed from a department")
+        << Call([=] { departments()->DelMemberByDpmId(501, 11, {2001}); })
+        << QStringLiteral("/tc/taskDepartmentService/delMemberByDpmId") << true
+        << Headers {{QStringLiteral("dpmId"), QStringLiteral("11")}} << QByteArray(R"(["2001"])");
+    QTest::newRow("people moved on to another department")
+        << Call([=] {
+               departments()->UpdateMember(501, 11, 12, {2001, 2002}, true);
+           })
+        << QStringLiteral("/tc/taskDepartmentService/updateMember") << true
+        << Headers {{QStringLiteral("oldDpmId"), QStringLiteral("11")},
+               {QStringLiteral("newDpmId"), QStringLiteral("12")},
+               {QStringLiteral("isContinue"), QStringLiteral("true")}}
+        << QByteArray(R"(["2001","2002"])");
+    QTest::newRow("members assigned to projects")
+        << Call([=] {
+               departments()->AddTaskMember(501, {65, 9007199254740995LL}, {2001});
+           })
+        << QStringLiteral("/tc/taskMemberService/addTaskMember") << true << Headers()
+        << QByteArray(R"({"taskIds":["65","9007199254740995"],"members":["2001"]})");
     QTest::newRow("group rename") << Call([=] {
         GroupRename rename;
         rename.groupId = 703;
