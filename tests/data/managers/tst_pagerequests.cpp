@@ -7,6 +7,9 @@
 
 #include <core/methodtype.h>
 #include <data/documents/cdocumentcenter.h>
+#include <data/documents/crecandsenddocument.h>
+#include <data/documents/csendmanager.h>
+#include <data/documents/csharecenter.h>
 #include <data/documents/fileaddresses.h>
 #include <data/im/cchatgroupmanager.h>
 #include <data/organisation/cdepartmentmanager.h>
@@ -193,6 +196,48 @@ void TestPageRequests::requestOnTheWire_data()
                {QStringLiteral("fileType"), QStringLiteral("1")},
                {QStringLiteral("ownerId"), QString::number(kUserId)}}
         << QByteArray();
+
+    QTest::newRow("received documents saved into a folder")
+        << Call([=] {
+               CRecAndSendDocument::instance()->saveToMyDocument({61, 9007199254740993LL}, 7700);
+           })
+        << QStringLiteral("/tc/sendReceiveService/saveArc") << true << Headers()
+        << QByteArray(R"({"ids":["61","9007199254740993"],"parentId":"7700"})");
+    QTest::newRow("authority over the selection") << Call([=] {
+        CRecAndSendDocument::instance()->checkCopyFiles({21, 9007199254740993LL}, 3, 4, 2);
+    }) << QStringLiteral("/tc/taskAuthorityService/isAuthorityByType")
+                                                  << true
+                                                  << Headers {{QStringLiteral("auType"), QStringLiteral("4")}}
+                                                  << QByteArray(R"(["21","9007199254740993"])");
+    QTest::newRow("authority over nothing, asked as it is")
+        << Call([=] { CRecAndSendDocument::instance()->checkCopyFiles({}, 3, 4, 2); })
+        << QStringLiteral("/tc/taskAuthorityService/isAuthorityByType") << true
+        << Headers {{QStringLiteral("auType"), QStringLiteral("4")}} << QByteArray("[]");
+    QTest::newRow("documents sent on") << Call([=] {
+        CSendManager::instance()->sendDocuments({5, 9007199254740993LL});
+    }) << QStringLiteral("/tc/sendReceiveService/sendOnlineArc")
+                                       << true << Headers() << QByteArray(R"(["5","9007199254740993"])");
+    QTest::newRow("private share link") << Call([=] {
+        ShareLinkRequest request;
+        request.arcIds = {5, 9007199254740993LL};
+        request.withPassword = true;
+        request.shareType = 1;
+        CShareCenter::instance()->createShareLink(request);
+    }) << QStringLiteral("/tc/KnowledgeShareService/linkShare")
+                                        << true
+                                        << Headers {{QStringLiteral("isPas"), QStringLiteral("1")},
+                                               {QStringLiteral("shareType"), QStringLiteral("1")}}
+                                        << QByteArray(R"(["5","9007199254740993"])");
+    QTest::newRow("read-only share link") << Call([=] {
+        ShareLinkRequest request;
+        request.arcIds = {7};
+        request.shareType = 2;
+        CShareCenter::instance()->createShareLink(request);
+    }) << QStringLiteral("/tc/KnowledgeShareService/linkShare")
+                                          << true
+                                          << Headers {{QStringLiteral("isPas"), QStringLiteral("0")},
+                                                 {QStringLiteral("shareType"), QStringLiteral("2")}}
+                                          << QByteArray(R"(["7"])");
 
     // Projects and discussion groups.
     QTest::newRow("new company project")
