@@ -53,6 +53,7 @@ public:
     // The spreadsheet exports, saved to `path` and shown in the download
     // list as spreadsheets. Each returns the item's key (empty when nothing
     // was queued); its end is reported by signal_itemfinished.
+
     // The rows an import check found, sent back as the service gave them.
     QString downCustomerDuplicationDataExcel(const QVariantList &rows, const QString &path);
     QString downCustomerOrderExcel(const QList<qint64> &customerIds, const QString &path);

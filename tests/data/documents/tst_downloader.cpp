@@ -304,6 +304,14 @@ private slots:
             << longBase + QStringLiteral(".docx") << QString(81, QChar(0x6587)) + QStringLiteral(".docx");
         QTest::newRow("long name without extension")
             << QString(300, QLatin1Char('a')) << QString(248, QLatin1Char('a'));
+        QTest::newRow("an extension of sixteen letters is kept")
+            << QString(300, QLatin1Char('a')) + QStringLiteral(".abcdefghijklmnop")
+            << QString(231, QLatin1Char('a')) + QStringLiteral(".abcdefghijklmnop");
+        // Four UTF-8 bytes and two UTF-16 units each, and room for 60 and
+        // three bytes: a face is never cut in half.
+        const QString face = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("long name of faces")
+            << face.repeated(100) + QStringLiteral(".text") << face.repeated(60) + QStringLiteral(".text");
         QTest::newRow("right-to-left override")
             << QStringLiteral("report\u202Excod.exe") << QStringLiteral("reportxcod.exe");
         QTest::newRow("isolates and marks")
