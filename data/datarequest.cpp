@@ -50,12 +50,12 @@ void postUntagged(int type, const QString &url, const QVariantMap &headers, cons
     CWebService::instance()->callService(callTag, url, headers, body);
 }
 
-void postManagerChange(int type, const QVariantMap &m)
+void postManagerChange(int type, const ManagerChange &change)
 {
-    QVariantMap headers = tokenHeadersWith(kTaskIdKey, m.value(kTaskIdKey));
-    headers.insert(QStringLiteral("managerId"), m.value(QStringLiteral("managerId")));
-    headers.insert(QStringLiteral("quitTask"), m.value(QStringLiteral("quitTask")));
-    post(type, m, g_url_taskService_updateTaskManager, headers);
+    const QVariantMap m {{kTaskIdKey, number(change.taskId)},
+        {QStringLiteral("managerId"), number(change.managerId)},
+        {QStringLiteral("quitTask"), change.quitTask ? QStringLiteral("true") : QStringLiteral("false")}};
+    post(type, m, g_url_taskService_updateTaskManager, tokenHeadersWith(m));
 }
 
 } // namespace datarequest

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <core/cwebservice.h>
+#include <data/managerchange.h>
 #include <data/requestended.h>
 
 #include <QSet>
@@ -45,10 +46,9 @@ void postToKindUrl(
 void postUntagged(
     int type, const QString &url, const QVariantMap &headers, const QVariant &body = QVariant());
 
-// Hand-over of a project or team to another manager (or leaving it): the
-// change `m` ("taskId", "managerId", "quitTask") goes as headers and is the
-// call tag.
-void postManagerChange(int type, const QVariantMap &m);
+// Sends the hand-over of a project or company as the headers "taskId", "managerId" (decimal texts) and
+// "quitTask" ("true" or "false"); the same keys and texts are the call tag.
+void postManagerChange(int type, const ManagerChange &change);
 
 // Passes the failures of requests of `kinds` that got no answer (network
 // failure, time-out: CWebService::signal_request_failed) on to `manager`'s own

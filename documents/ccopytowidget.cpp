@@ -158,11 +158,7 @@ void CCopyToWidget::on_ok_clicked()
     }
     const int mode = m_save ? CCopyWidget::SaveMode : CCopyWidget::CopyMode;
     if (m_sentReceived) {
-        QVariantList ids;
-        for (qint64 id : qAsConst(m_sourceIds))
-            ids.append(id);
-        CRecAndSendDocument::instance()->saveToMyDocument(
-            QVariantMap {{QStringLiteral("ids"), ids}, {QStringLiteral("parentId"), target}});
+        CRecAndSendDocument::instance()->saveToMyDocument(m_sourceIds, target);
     } else {
         CDocumentCenter::instance()->copyTo(CCopyWidget::requestTag(kind, mode), target, m_sourceIds);
     }

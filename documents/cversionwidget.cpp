@@ -136,19 +136,19 @@ void CVersionWidget::downloadVersion(qint64 fileId)
     const QString path = askDownloadSavePath(this, {m_arcId});
     if (path.isEmpty())
         return;
-    const QVariantMap params {{QStringLiteral("IsSingle"), true},
-        {QStringLiteral("fileId"), QString::number(fileId)}, {QStringLiteral("path"), path}};
-    QVariantMap extra;
+    FileDownload request;
+    request.fileId = fileId;
+    request.path = path;
     for (const DocumentVersionRecord &version : qAsConst(m_versions)) {
         if (version.fileId == fileId) {
-            extra.insert(QStringLiteral("filesize"), version.fileSize);
+            request.fileSize = version.fileSize;
             break;
         }
     }
     DocumentNode node;
     if (CDocumentCenter::instance()->findFile(m_arcId, node, false))
-        extra.insert(QStringLiteral("filetype"), node.record.atype);
-    CDownLoader::instance()->downloadFile(params, extra, false);
+        request.fileType = node.record.atype;
+    CDownLoader::instance()->downloadFile(request);
 }
 
 void CVersionWidget::onCompareBtnClicked()

@@ -475,24 +475,15 @@ void CSummaryManager::findMyItemStatistics(qint64 taskId, qint64 taskTeamId, int
 
 // --- attachments and evaluations
 
-void CSummaryManager::uploadLocalArc(const QVariant &request)
+void CSummaryManager::uploadLocalArc(const LocalArcUpload &upload)
 {
-    if (request.userType() != QMetaType::QVariantMap)
+    if (upload.paths.isEmpty())
         return;
-    const QVariantMap upload = request.toMap();
-    QVariantMap headers = datarequest::tokenHeadersWith(
-        QStringLiteral("id"), number(readerutil::toInt64(upload.value(QStringLiteral("id")))));
-    for (const char *flag : {"isFolder", "allowSameTitle", "autoRename"}) {
-        const QString key = QString::fromLatin1(flag);
-        if (upload.contains(key))
-            headers.insert(
-                key, upload.value(key).toInt() != 0 ? QStringLiteral("true") : QStringLiteral("false"));
-    }
     QVariantMap callTag;
     callTag.insert(kTypeKey, int(MethodType_UpLoadSummaryDocument));
-    callTag.insert(kTagKey, upload.value(QStringLiteral("guid")));
-    CWebService::instance()->callUploadFile(
-        callTag, g_url_schedule_itemService_uploadLocalArc, headers, upload.value(QStringLiteral("param")));
+    callTag.insert(kTagKey, upload.guid);
+    CWebService::instance()->callUploadFile(callTag, g_url_schedule_itemService_uploadLocalArc,
+        datarequest::localArcUploadHeaders(upload), upload.paths);
 }
 
 void CSummaryManager::uploadOnlineArc(qint64 itemId, const QList<qint64> &documentIds)

@@ -28,6 +28,7 @@
 #include <core/records/documentrecords.h>
 #include <core/records/schedulerecords.h>
 #include <core/records/taskbo.h>
+#include <data/attachmentupload.h>
 #include <data/documents/ifileprovider.h>
 #include <data/idataprovider.h>
 #include <projects/logcategories.h>
@@ -109,9 +110,8 @@ public:
     void findMyItemStatistics(qint64 taskId, qint64 taskTeamId, int status, int timeType);
 
     // --- attachments and evaluations
-    // request: {"id", "isFolder", "allowSameTitle", "autoRename", "guid",
-    // "param" (the local paths)}; anything but a map is ignored.
-    void uploadLocalArc(const QVariant &request);
+    // The answer's tag is the upload's guid; nothing is sent without a path.
+    void uploadLocalArc(const LocalArcUpload &upload);
     void uploadOnlineArc(qint64 itemId, const QList<qint64> &documentIds);
     void findArcSummarys(qint64 itemId);
     void deleteItemArc(qint64 documentId);

@@ -70,9 +70,12 @@ void CAddChatGroupWidget::createGroup()
     // Other windows create projects too, and an earlier dialog's answer may
     // still be on its way: the tag tells this dialog's own answer.
     m_requestTag = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    // The people picked, without the user, who is the group's manager; an
-    // invalid value when nobody was picked.
-    CProjectManager::instance()->CreateChatGroup(m_requestTag, m_name->text().trimmed(), m_members->data());
+    // The people picked (the panel's id texts), without the user, who is the
+    // group's manager.
+    QList<qint64> members;
+    for (const QVariant &id : m_members->data().toList())
+        members.append(id.toLongLong());
+    CProjectManager::instance()->CreateChatGroup(m_requestTag, m_name->text().trimmed(), members);
 }
 
 void CAddChatGroupWidget::onResponseCreateProject(const QVariant &tag, const QVariantMap &reply)

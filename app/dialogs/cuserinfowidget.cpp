@@ -222,39 +222,42 @@ void CUserInfoWidget::onResponseTempUploadDoc(const QVariant &tag, const QVarian
     CDocumentCenter::instance()->keepUploadedFiles(0, ids);
 }
 
-QVariantMap CUserInfoWidget::saveFields()
+std::optional<ProfileUpdate> CUserInfoWidget::saveFields()
 {
     m_phoneWarning->hide();
     m_emailWarning->hide();
     const QString phone = m_phone->text().trimmed();
     if (!phone.isEmpty() && !settingschecks::isLandlineValid(phone)) {
         m_phoneWarning->show();
-        return QVariantMap();
+        return std::nullopt;
     }
     const QString email = m_email->text().trimmed();
     if (!email.isEmpty() && !settingschecks::isEmailValid(email)) {
         m_emailWarning->show();
-        return QVariantMap();
+        return std::nullopt;
     }
     const PersonBean me = CUserManager::instance()->currentUserInfo().curUser;
     // The nickname is optional on the form: left empty, the name stays.
     QString name = m_name->text().trimmed();
     if (name.isEmpty())
         name = me.pname;
-    QVariantMap fields {{QStringLiteral("pid"), QString::number(me.id)}, {QStringLiteral("pname"), name},
-        {QStringLiteral("sex"), m_man->isChecked() ? QStringLiteral("0") : QStringLiteral("1")},
-        {QStringLiteral("offcePhone"), phone}, {QStringLiteral("email"), email},
-        {QStringLiteral("occupation"), m_position->text().trimmed()}};
+    ProfileUpdate profile;
+    profile.personId = me.id;
+    profile.name = name;
+    profile.sex = m_man->isChecked() ? 0 : 1;
+    profile.officePhone = phone;
+    profile.email = email;
+    profile.occupation = m_position->text().trimmed();
     if (!m_uploadedDocs.isEmpty())
-        fields.insert(QStringLiteral("picon"), QString::number(m_uploadedDocs.first().id));
-    return fields;
+        profile.pictureId = m_uploadedDocs.first().id;
+    return profile;
 }
 
 void CUserInfoWidget::onSaveBtnClicked()
 {
-    const QVariantMap fields = saveFields();
-    if (fields.isEmpty())
+    const std::optional<ProfileUpdate> profile = saveFields();
+    if (!profile)
         return;
-    CUserManager::instance()->UpdateOrgPersonBeanByPid(fields);
+    CUserManager::instance()->UpdateOrgPersonBeanByPid(*profile);
     close();
 }

@@ -10,11 +10,14 @@
 
 #include <core/records/documentrecords.h>
 #include <core/records/organisationrecords.h>
+#include <data/organisation/profileupdate.h>
 
 #include <widgets/dialogs/cuserdialog.h>
 
 #include <QPixmap>
 #include <QVariantMap>
+
+#include <optional>
 
 class CLabel;
 class QLabel;
@@ -30,9 +33,9 @@ public:
     void setUserInfo(bool editable, qint64 personId);
     // The avatar file the user picked (the file dialog's answer).
     void useAvatarFile(const QString &path);
-    // The request's fields as the form stands; empty when a check fails
-    // (its warning then shows).
-    QVariantMap saveFields();
+    // The profile as the form stands; none when a check fails (its warning
+    // then shows).
+    std::optional<ProfileUpdate> saveFields();
     QList<DocumentRecord> uploadedDocuments() const { return m_uploadedDocs; }
     QString uploadTag() const { return m_uploadTag; }
 

@@ -247,7 +247,7 @@ void CMoreWidget::savePersonalInfo()
     m_nameChanged = nameChanged;
     if (!checkInput())
         return;
-    sendProfile(profileFields(nameChanged ? nameText.trimmed() : person.displayName()));
+    sendProfile(profileUpdate(nameChanged ? nameText.trimmed() : person.displayName()));
 }
 
 bool CMoreWidget::checkInput()
@@ -263,24 +263,22 @@ bool CMoreWidget::checkInput()
     return true;
 }
 
-QVariantMap CMoreWidget::profileFields(const QString &name) const
+ProfileUpdate CMoreWidget::profileUpdate(const QString &name) const
 {
-    const PersonBean person = CUserManager::instance()->currentUserInfo().curUser;
-    QVariantMap fields;
-    fields.insert(QStringLiteral("pid"), QString::number(person.id));
-    fields.insert(QStringLiteral("pname"), name);
-    fields.insert(
-        QStringLiteral("sex"), ui->radioBtnMan->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
-    fields.insert(QStringLiteral("offcePhone"), ui->lineEditTele->text().trimmed());
-    fields.insert(QStringLiteral("email"), ui->lineEditEmail->text().trimmed());
-    fields.insert(QStringLiteral("occupation"), ui->lineEditPosition->text().trimmed());
-    return fields;
+    ProfileUpdate profile;
+    profile.personId = CUserManager::instance()->currentUserInfo().curUser.id;
+    profile.name = name;
+    profile.sex = ui->radioBtnMan->isChecked() ? 0 : 1;
+    profile.officePhone = ui->lineEditTele->text().trimmed();
+    profile.email = ui->lineEditEmail->text().trimmed();
+    profile.occupation = ui->lineEditPosition->text().trimmed();
+    return profile;
 }
 
-void CMoreWidget::sendProfile(const QVariantMap &fields)
+void CMoreWidget::sendProfile(const ProfileUpdate &profile)
 {
     m_updatePending = true;
-    CUserManager::instance()->UpdateOrgPersonBeanByPid(fields);
+    CUserManager::instance()->UpdateOrgPersonBeanByPid(profile);
 }
 
 void CMoreWidget::onResponseUpdateUserInfo(const QVariant &tag, const QVariantMap &reply)
@@ -376,10 +374,10 @@ void CMoreWidget::onResponseUploadDoc(const QVariant &tag, const QVariantMap &re
 void CMoreWidget::updatePersonWithAvatar()
 {
     const PersonBean person = CUserManager::instance()->currentUserInfo().curUser;
-    QVariantMap fields = profileFields(person.displayName());
-    fields.insert(QStringLiteral("picon"), QString::number(m_uploadedAvatars.first().id));
+    ProfileUpdate profile = profileUpdate(person.displayName());
+    profile.pictureId = m_uploadedAvatars.first().id;
     m_uploadedAvatars.clear();
-    sendProfile(fields);
+    sendProfile(profile);
 }
 
 void CMoreWidget::on_pushButton_clicked()

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <core/records/documentrecords.h>
+#include <data/organisation/profileupdate.h>
 
 #include <QList>
 #include <QPixmap>
@@ -79,8 +80,8 @@ private:
     void uploadAvatar(const QString &path);
     void confirmUploadedAvatar();
     void updatePersonWithAvatar();
-    QVariantMap profileFields(const QString &name) const;
-    void sendProfile(const QVariantMap &fields);
+    ProfileUpdate profileUpdate(const QString &name) const;
+    void sendProfile(const ProfileUpdate &profile);
 
     std::unique_ptr<Ui::CMoreWidget> ui;
     QList<DocumentRecord> m_uploadedAvatars;

@@ -2,7 +2,6 @@
 
 #include <company/hr/hrforms.h>
 #include <company/organization/orgforms.h>
-#include <data/dataconstants.h>
 #include <data/documents/cdownloader.h>
 #include <data/documents/documenthelpers.h>
 #include <data/organisation/cdepartmentmanager.h>
@@ -163,34 +162,31 @@ void CExportExcelWidget::on_monthtjButton_clicked(bool checked)
     m_month->show();
 }
 
-QVariantMap CExportExcelWidget::exportParams(QString *fileName) const
+MemberDynamicExport CExportExcelWidget::exportRequest(QString *fileName) const
 {
-    QVariantMap params {{kTaskIdKey, QString::number(m_companyId)}};
-    const qint64 department = m_scope->currentData().toLongLong();
-    if (department != 0)
-        params.insert(QStringLiteral("dpmId"), QString::number(department));
+    MemberDynamicExport request;
+    request.companyId = m_companyId;
+    request.departmentId = m_scope->currentData().toLongLong();
     const QString year = m_year->currentText();
-    params.insert(QStringLiteral("year"), year);
+    request.year = year.toInt();
     if (m_monthButton->isChecked()) {
         const QString month = m_month->currentText();
         *fileName = QStringLiteral("工时统计%1%2.xls").arg(year, month);
-        params.insert(QStringLiteral("month"), month);
+        request.month = month.toInt();
     } else {
         *fileName = QStringLiteral("工时统计%1.xls").arg(year);
     }
-    return params;
+    return request;
 }
 
 void CExportExcelWidget::onBtnExportClicked()
 {
     QString fileName;
-    QVariantMap params = exportParams(&fileName);
+    const MemberDynamicExport request = exportRequest(&fileName);
     const QString path = chooseSaveFilePath(fileName);
     if (path.isEmpty())
         return;
-    params.insert(QStringLiteral("path"), path);
-    const QString key = CDownLoader::instance()->downloadMemberDynamicExcel(
-        params, QVariantMap {{QStringLiteral("filetype"), 3}}, true);
+    const QString key = CDownLoader::instance()->downloadMemberDynamicExcel(request, path);
     if (key.isEmpty())
         CTools::showTip(QStringLiteral("导出失败，请稍后重试"));
     else

@@ -9,10 +9,10 @@
 // reports its end by the item's key, queued to this dialog.
 #pragma once
 
+#include <data/documents/downloadrequests.h>
 #include <widgets/dialogs/cuserdialog.h>
 
 #include <QSet>
-#include <QVariantMap>
 
 class QComboBox;
 class QPushButton;
@@ -26,9 +26,8 @@ public:
     void setCompany(qint64 companyId);
     void fillScope();
 
-    // The request of the current choices (without "path") and the file name
-    // it proposes.
-    QVariantMap exportParams(QString *fileName) const;
+    // The request of the current choices and the file name it proposes.
+    MemberDynamicExport exportRequest(QString *fileName) const;
 
     QComboBox *scopeBox() const { return m_scope; }
     QComboBox *yearBox() const { return m_year; }

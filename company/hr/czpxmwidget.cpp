@@ -4,7 +4,6 @@
 #include <company/hr/hrforms.h>
 #include <company/organization/orgforms.h>
 #include <company/workspace/cteampagewidget.h>
-#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/records/taskbo.h>
 #include <data/organisation/cdepartmentmanager.h>
@@ -236,11 +235,6 @@ void CZpxmWidget::onBtnZpClicked()
         close();
         return;
     }
-    QVariant taskIds;
-    QVariant members;
-    toIdVariantList(ids, taskIds);
-    toIdVariantList(m_members, members);
-    CDepartmentManager::instance()->AddTaskMember(tipWhenAnswered(),
-        QVariantMap {{QStringLiteral("taskIds"), taskIds}, {QStringLiteral("members"), members}});
+    CDepartmentManager::instance()->AddTaskMember(tipWhenAnswered(), ids, m_members);
     close();
 }

@@ -4,7 +4,6 @@
 #include <company/organization/cteamaddmemberwidget.h>
 #include <company/organization/cteammemberswidget.h>
 #include <company/workspace/teamactiontips.h>
-#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
@@ -37,13 +36,6 @@ QPushButton *iconButton(QWidget *parent, const char *name, const QString &tip, c
                                          "no-repeat center;}")
                               .arg(image));
     return button;
-}
-
-QVariant idBody(qint64 id)
-{
-    QVariant body;
-    toIdVariantList({id}, body);
-    return body;
 }
 
 } // namespace
@@ -344,7 +336,7 @@ void CDepartmentIteamWidget::handleScyg()
 
 void CDepartmentIteamWidget::onDeleteBmcy()
 {
-    CDepartmentManager::instance()->DelMemberByDpmId(m_teamId, m_departmentId, idBody(m_targetId));
+    CDepartmentManager::instance()->DelMemberByDpmId(m_teamId, m_departmentId, {m_targetId});
 }
 
 void CDepartmentIteamWidget::handleTjbmcy()
@@ -386,8 +378,7 @@ void CDepartmentIteamWidget::handleYdyg()
 
 void CDepartmentIteamWidget::onMoveToDpt(qint64 dstdptid)
 {
-    CDepartmentManager::instance()->UpdateMember(
-        m_teamId, m_departmentId, dstdptid, idBody(m_targetId), false);
+    CDepartmentManager::instance()->UpdateMember(m_teamId, m_departmentId, dstdptid, {m_targetId}, false);
 }
 
 void CDepartmentIteamWidget::handleSwbmfzr()

@@ -4,7 +4,6 @@
 #include <company/organization/orgforms.h>
 #include <company/workspace/teamactiontips.h>
 #include <core/cconfigmanager.h>
-#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/records/readerutil.h>
 #include <data/organisation/cdepartmentmanager.h>
@@ -293,10 +292,8 @@ void CTeamAddMemberWidget::onBtnAddClicked()
         CTools::showTip(QStringLiteral("请选择要添加的好友"));
         return;
     }
-    QVariant body;
-    toIdVariantList(ids, body);
     const qint64 departmentId = m_comboBox->count() > 0 ? m_comboBox->currentData().toLongLong() : 0;
-    CDepartmentManager::instance()->AddDepartmentMember(m_teamId, departmentId, body);
+    CDepartmentManager::instance()->AddDepartmentMember(m_teamId, departmentId, ids);
     close();
 }
 

@@ -3,7 +3,6 @@
 #include <company/organization/cdptselectwidget.h>
 #include <company/organization/cselectpersonitemwidget.h>
 #include <company/organization/orgforms.h>
-#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/records/taskbo.h>
 #include <data/organisation/cdepartmentmanager.h>
@@ -229,9 +228,7 @@ void CTeamMembersWidget::onDeleteClicked()
 
 void CTeamMembersWidget::onDeleteMembers()
 {
-    QVariant body;
-    toIdVariantList(checkedIds(), body);
-    CDepartmentManager::instance()->DelMemberByDpmId(m_teamId, m_departmentId, body);
+    CDepartmentManager::instance()->DelMemberByDpmId(m_teamId, m_departmentId, checkedIds());
     close();
 }
 
@@ -247,9 +244,7 @@ void CTeamMembersWidget::onMoveToClicked()
 
 void CTeamMembersWidget::onMoveToMembers(qint64 target)
 {
-    QVariant body;
-    toIdVariantList(checkedIds(), body);
-    CDepartmentManager::instance()->UpdateMember(m_teamId, m_departmentId, target, body, false);
+    CDepartmentManager::instance()->UpdateMember(m_teamId, m_departmentId, target, checkedIds(), false);
     m_moveTarget = target;
 }
 
@@ -277,7 +272,5 @@ void CTeamMembersWidget::onContinueSelected()
         close();
         return;
     }
-    QVariant body;
-    toIdVariantList(ids, body);
-    CDepartmentManager::instance()->UpdateMember(m_teamId, m_departmentId, m_moveTarget, body, true);
+    CDepartmentManager::instance()->UpdateMember(m_teamId, m_departmentId, m_moveTarget, ids, true);
 }

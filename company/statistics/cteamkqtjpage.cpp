@@ -4,7 +4,6 @@
 #include <company/statistics/ckqtablewidget.h>
 #include <company/teampages/cteampagefactory.h>
 #include <core/records/taskbo.h>
-#include <data/dataconstants.h>
 #include <data/documents/cdownloader.h>
 #include <data/documents/documenthelpers.h>
 #include <data/organisation/cdepartmentmanager.h>
@@ -275,17 +274,12 @@ void CTeamKqtjPage::onBtnExportExcelClicked()
     const QString path = chooseSaveFilePath(fileName);
     if (path.isEmpty())
         return;
-    QVariantMap params {{kTaskIdKey, QString::number(teamId)},
-        {QStringLiteral("type"), month ? QStringLiteral("1") : QStringLiteral("0")},
-        {QStringLiteral("path"), path}};
-    const qint64 department = m_departments->currentData().toLongLong();
-    if (department != 0)
-        params.insert(QStringLiteral("departmentId"), QString::number(department));
-    if (date.isValid())
-        params.insert(QStringLiteral("queryDate"),
-            QString::asprintf("%4d-%02d-%02d", date.year(), date.month(), date.day()));
-    const QString key = CDownLoader::instance()->downTaskAttendanceStatisticsExcel(
-        params, QVariantMap {{QStringLiteral("filetype"), 3}}, true);
+    AttendanceExport request;
+    request.companyId = teamId;
+    request.wholeMonth = month;
+    request.departmentId = m_departments->currentData().toLongLong();
+    request.day = date;
+    const QString key = CDownLoader::instance()->downTaskAttendanceStatisticsExcel(request, path);
     if (key.isEmpty())
         CTools::showTip(QStringLiteral("导出失败，请稍后重试"));
     else

@@ -2,7 +2,6 @@
 #include <company/workspace/cteamdeedwidget.h>
 
 #include <company/workspace/teamactiontips.h>
-#include <data/dataconstants.h>
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
@@ -85,9 +84,10 @@ void CTeamDeedWidget::onOkBtnClicked()
     if (ui->comboBox->count() == 0)
         return;
     const bool quit = ui->radioButtonQuit->isChecked();
-    const QVariantMap request {{kTaskIdKey, QString::number(m_teamId)},
-        {QStringLiteral("managerId"), QString::number(ui->comboBox->currentData().toLongLong())},
-        {QStringLiteral("quitTask"), quit ? QStringLiteral("true") : QStringLiteral("false")}};
+    ManagerChange request;
+    request.taskId = m_teamId;
+    request.managerId = ui->comboBox->currentData().toLongLong();
+    request.quitTask = quit;
     const QString tip = quit ? QStringLiteral("你已退出公司%1").arg(m_company.summaryBean.title)
                              : QStringLiteral("你已转让公司给（%1）").arg(ui->comboBox->currentText());
     teamactiontips::expect(CTeamManager::TeamActionTransfer, m_teamId, tip);

@@ -6,7 +6,6 @@
 #include <company/workspace/cteamdeedwidget.h>
 #include <company/workspace/teamactiontips.h>
 #include <core/methodtype.h>
-#include <data/dataconstants.h>
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
 #include <data/requestended.h>
@@ -196,8 +195,7 @@ void CTeamSettingWidget::onSaveClicked()
         return;
     }
     teamactiontips::expect(CTeamManager::TeamActionRename, m_teamId, QStringLiteral("公司名称修改成功"));
-    CTeamManager::instance()->ModifyTeam(
-        {{kTaskIdKey, QString::number(m_teamId)}, {QStringLiteral("title"), title}});
+    CTeamManager::instance()->ModifyTeam(m_teamId, title);
 }
 
 void CTeamSettingWidget::onDeedClicked()

@@ -229,8 +229,7 @@ void CHyPanel::onEditingFinished()
     m_lineEdit->clearFocus();
     if (name.isEmpty() || m_teamId == 0)
         return;
-    CCrmManager::instance()->requestAddIndustry(
-        {{QStringLiteral("name"), name}, {QStringLiteral("resourceId"), QString::number(m_teamId)}});
+    CCrmManager::instance()->requestAddIndustry(m_teamId, name);
 }
 
 void CHyPanel::onBtnHyClicked(qint64 id)

@@ -203,10 +203,7 @@ void khdrWidget::sendImport(int isContinue, int isCover)
     if (m_path.isEmpty())
         return;
     m_send->setEnabled(false);
-    QVariantMap upload;
-    upload.insert(QStringLiteral("param"), QVariantList {m_path});
-    upload.insert(QStringLiteral("guid"), m_guid);
-    CXsglManager::instance()->requestReadExcelFile(m_companyId, upload, isContinue, isCover);
+    CXsglManager::instance()->requestReadExcelFile(m_companyId, m_path, m_guid, isContinue, isCover);
 }
 
 void khdrWidget::onResponseUploadProgress(const QVariant &tag, qlonglong bytesSent, qlonglong bytesTotal)

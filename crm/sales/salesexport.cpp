@@ -1,6 +1,5 @@
 #include <crm/sales/salesexport.h>
 
-#include <data/dataconstants.h>
 #include <data/documents/cdownloader.h>
 #include <data/documents/documenthelpers.h>
 #include <widgets/ctools.h>
@@ -10,11 +9,6 @@
 namespace salesexport {
 
 namespace {
-
-    QVariantMap excelFileInfo()
-    {
-        return {{QStringLiteral("filetype"), 3}};
-    }
 
     std::function<QDateTime()> &clock()
     {
@@ -64,17 +58,6 @@ QString customerListFileName(const QString &listName, const QDateTime &time)
     return QStringLiteral("%1 %2.xls").arg(time.toString(QStringLiteral("yyyy_MM_dd hh_mm_ss")), listName);
 }
 
-QVariantMap customerListParams(qint64 companyId, const QList<qint64> &ids, const QString &path)
-{
-    QVariantList idTexts;
-    for (qint64 id : ids) {
-        if (id != 0)
-            idTexts.append(QString::number(id));
-    }
-    return {{kTaskIdKey, QString::number(companyId)}, {QStringLiteral("type"), QStringLiteral("1")},
-        {QStringLiteral("path"), path}, {QStringLiteral("ids"), idTexts}};
-}
-
 bool exportCustomers(CustomerList list, qint64 companyId, const QList<qint64> &ids)
 {
     const bool pool = list == CustomerList::PublicPool;
@@ -82,11 +65,15 @@ bool exportCustomers(CustomerList list, qint64 companyId, const QList<qint64> &i
         customerListFileName(pool ? QStringLiteral("公盘列表") : QStringLiteral("已成交客户"), now()));
     if (path.isEmpty())
         return false;
-    const QVariantMap params = customerListParams(companyId, ids, path);
+    QList<qint64> customers;
+    for (qint64 id : ids) {
+        if (id != 0)
+            customers.append(id);
+    }
     queueWithTip(
-        [pool, params](CDownLoader *loader) {
-            return pool ? loader->downCustomerDiskExcel(params, excelFileInfo(), true)
-                        : loader->downCustomerOrderExcel(params, excelFileInfo(), true);
+        [pool, companyId, customers, path](CDownLoader *loader) {
+            return pool ? loader->downCustomerDiskExcel(companyId, customers, path)
+                        : loader->downCustomerOrderExcel(customers, path);
         },
         QStringLiteral("导出成功"));
     return true;
@@ -97,43 +84,12 @@ QString exportFileName(const QString &title, const QDateTime &time)
     return QStringLiteral("%1 %2.xls").arg(title, time.toString(QStringLiteral("yyyy_MM_dd hh_mm_ss")));
 }
 
-QVariantMap statisticsParams(const StatisticsExport &e, const QString &path)
-{
-    const auto text = [](qint64 value) { return QString::number(value); };
-    QVariantMap params;
-    params.insert(kTaskIdKey, text(e.companyId));
-    if (e.kind == 2)
-        params.insert(QStringLiteral("creator"), text(e.memberId));
-    params.insert(QStringLiteral("channel"), e.channel);
-    if (e.kind == 1)
-        params.insert(QStringLiteral("memberId"), text(e.memberId));
-    if (!e.labelCode.isEmpty())
-        params.insert(QStringLiteral("labelcode"), e.labelCode);
-    if (e.year != 0) {
-        params.insert(QStringLiteral("year"), text(e.year));
-        if (e.month != 0) {
-            params.insert(QStringLiteral("month"), text(e.month));
-            if (e.day != 0)
-                params.insert(QStringLiteral("day"), text(e.day));
-        }
-    }
-    params.insert(QStringLiteral("start"), text(e.start));
-    params.insert(QStringLiteral("pageSize"), text(e.pageSize));
-    params.insert(QStringLiteral("type"), text(e.kind));
-    params.insert(QStringLiteral("path"), path);
-    return params;
-}
-
 bool exportStatistics(const StatisticsExport &e, const QString &title)
 {
     const QString path = chooseSaveFilePath(exportFileName(title, now()));
     if (path.isEmpty())
         return false;
-    const QVariantMap params = statisticsParams(e, path);
-    queueWithTip(
-        [params](CDownLoader *loader) {
-            return loader->downStatisticsCustomerExcel(params, excelFileInfo(), true);
-        },
+    queueWithTip([e, path](CDownLoader *loader) { return loader->downStatisticsCustomerExcel(e, path); },
         QStringLiteral("导出成功"));
     return true;
 }
@@ -144,33 +100,16 @@ QString checkedRowsFileName(bool fieldErrors, const QDateTime &time)
         .arg(time.toString(QStringLiteral("yyyy_MM_dd hh_mm_ss")));
 }
 
-QVariantMap checkedRowsParams(qint64 companyId, const QVariantList &rows, const QString &path)
-{
-    return {{kTaskIdKey, QString::number(companyId)}, {QStringLiteral("type"), QStringLiteral("1")},
-        {QStringLiteral("path"), path}, {QStringLiteral("list"), rows}};
-}
-
 bool exportCheckedRows(qint64 companyId, const QVariantList &rows, bool fieldErrors)
 {
     const QString path = chooseSaveFilePath(checkedRowsFileName(fieldErrors, now()));
     if (path.isEmpty())
         return false;
-    const QVariantMap params = checkedRowsParams(companyId, rows, path);
+    Q_UNUSED(companyId) // the export takes the rows alone
     queueWithTip(
-        [params](CDownLoader *loader) {
-            return loader->downCustomerDuplicationDataExcel(params, excelFileInfo(), true);
-        },
+        [rows, path](CDownLoader *loader) { return loader->downCustomerDuplicationDataExcel(rows, path); },
         QStringLiteral("导出成功"));
     return true;
-}
-
-QVariantMap customerProfileParams(qint64 companyId, const QList<qint64> &ids, const QString &path)
-{
-    QVariantList idTexts;
-    for (qint64 id : ids)
-        idTexts.append(QString::number(id));
-    return {{kTaskIdKey, QString::number(companyId)}, {QStringLiteral("customerIds"), idTexts},
-        {QStringLiteral("path"), path}};
 }
 
 bool exportCustomerProfiles(qint64 companyId, const QList<qint64> &ids, const QString &fileName)
@@ -178,10 +117,8 @@ bool exportCustomerProfiles(qint64 companyId, const QList<qint64> &ids, const QS
     const QString path = chooseSaveFilePath(fileName);
     if (path.isEmpty())
         return false;
-    const QVariantMap params = customerProfileParams(companyId, ids, path);
-    queueWithTip(
-        [params](
-            CDownLoader *loader) { return loader->downloadCustomerExcel(params, excelFileInfo(), true); },
+    queueWithTip([companyId, ids, path](
+                     CDownLoader *loader) { return loader->downloadCustomerExcel(companyId, ids, path); },
         QStringLiteral("导出成功！"));
     return true;
 }
@@ -191,11 +128,8 @@ bool downloadTemplate(qint64 companyId)
     const QString path = chooseSaveFilePath(QStringLiteral("下载模板.xlsx"));
     if (path.isEmpty())
         return false;
-    const QVariantMap params {{kTaskIdKey, QString::number(companyId)},
-        {QStringLiteral("type"), QStringLiteral("1")}, {QStringLiteral("path"), path}};
-    queueWithTip(
-        [params](
-            CDownLoader *loader) { return loader->downloadExcelTemplate(params, excelFileInfo(), true); },
+    Q_UNUSED(companyId) // the template is the same for every company
+    queueWithTip([path](CDownLoader *loader) { return loader->downloadExcelTemplate(path); },
         QStringLiteral("模板下载完成"));
     return true;
 }

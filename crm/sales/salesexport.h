@@ -9,37 +9,23 @@
 // GUI thread only.
 #pragma once
 
+#include <data/documents/downloadrequests.h>
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <QVariantMap>
+#include <QVariantList>
 
 #include <functional>
 
 namespace salesexport {
 
 // The export of a statistics detail window (kind 0 channel resources,
-// 1 work statistics, 2 customer sources).
-struct StatisticsExport
-{
-    int kind = 0;
-    qint64 companyId = 0;
-    qint64 memberId = 0;
-    QString channel;
-    QString labelCode;
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int start = 0;
-    int pageSize = 0;
-};
+// 1 work statistics, 2 customer sources); the download queue writes its keys.
+using StatisticsExport = CustomerStatisticsExport;
 
 // "%1 %2.xls": the window title and the time as "yyyy_MM_dd hh_mm_ss".
 QString exportFileName(const QString &title, const QDateTime &time);
-// The request parameters of an export to path: "creator" for kind 2,
-// "memberId" for kind 1, "labelcode" when set, the period only as far as
-// it is set, the page's range, "type" and "path".
-QVariantMap statisticsParams(const StatisticsExport &e, const QString &path);
 
 // The clock of the export names; tests set their own (null restores the
 // system clock).
@@ -48,13 +34,11 @@ void setClockForTesting(std::function<QDateTime()> clock);
 
 // "%1 %2.xls": the time as "yyyy_MM_dd hh_mm_ss", then the list's name.
 QString customerListFileName(const QString &listName, const QDateTime &time);
-// The request of a customer-list export: "taskId", "type" "1", "path" and
-// the ids as decimal texts, 0 left out.
-QVariantMap customerListParams(qint64 companyId, const QList<qint64> &ids, const QString &path);
 
 enum class CustomerList { PublicPool, Closed };
 // Asks for a path ("%1 公盘列表.xls" or "%1 已成交客户.xls") and queues the
-// export of the customers; false when the user cancelled.
+// export of the customers (ids 0 left out; the company is sent for the
+// public pool only); false when the user cancelled.
 bool exportCustomers(CustomerList list, qint64 companyId, const QList<qint64> &ids);
 
 // Asks for a path and queues the export; false when the user cancelled.
@@ -62,17 +46,15 @@ bool exportStatistics(const StatisticsExport &e, const QString &title);
 // The rows an import check found, sent back exactly as the service gave
 // them: "%1 重复客户数据.xls" or, for field errors, "%1 字段错误客户数据.xls".
 QString checkedRowsFileName(bool fieldErrors, const QDateTime &time);
-QVariantMap checkedRowsParams(qint64 companyId, const QVariantList &rows, const QString &path);
+// The company is not sent: the export takes the rows alone.
 bool exportCheckedRows(qint64 companyId, const QVariantList &rows, bool fieldErrors);
 
-// The request of a customer-profile export: "taskId", "customerIds" (the
-// ids as decimal texts, in the order given) and "path".
-QVariantMap customerProfileParams(qint64 companyId, const QList<qint64> &ids, const QString &path);
-// Asks for a path, offering the name, and queues the export; false when the
-// user cancelled.
+// Asks for a path, offering the name, and queues the export of the
+// profiles (the ids in the order given); false when the user cancelled.
 bool exportCustomerProfiles(qint64 companyId, const QList<qint64> &ids, const QString &fileName);
 
-// Asks for a path and queues the template ("下载模板.xlsx").
+// Asks for a path and queues the template ("下载模板.xlsx"), the same for
+// every company.
 bool downloadTemplate(qint64 companyId);
 
 } // namespace salesexport

@@ -112,10 +112,12 @@ void CCrmManager::resetForTesting()
 
 // --- requests
 
-void CCrmManager::requestAddIndustry(const QVariantMap &industry)
+void CCrmManager::requestAddIndustry(qint64 taskId, const QString &name)
 {
-    datarequest::post(MethodType_AddIndustry, bizrequest::toId(industry.value(QStringLiteral("resourceId"))),
-        g_url_taskCRMService_addIndustry, datarequest::tokenHeaders(), industry);
+    const QVariantMap industry {
+        {QStringLiteral("resourceId"), number(taskId)}, {QStringLiteral("name"), name}};
+    datarequest::post(MethodType_AddIndustry, taskId, g_url_taskCRMService_addIndustry,
+        datarequest::tokenHeaders(), industry);
 }
 
 void CCrmManager::requestDelIndustryById(qint64 taskId, qint64 industryId)
@@ -129,13 +131,16 @@ void CCrmManager::requestDelIndustryById(qint64 taskId, qint64 industryId)
         MethodType_DelIndustry, tag, g_url_taskCRMService_delIndustryById, headers, emptyObject());
 }
 
-void CCrmManager::requestUpdateIndustryName(const QVariantMap &change)
+void CCrmManager::requestUpdateIndustryName(qint64 taskId, qint64 industryId, const QString &name)
 {
     QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("industryId"), change.value(QStringLiteral("industryId")).toString());
-    headers.insert(QStringLiteral("name"), change.value(QStringLiteral("name")).toString());
-    datarequest::post(MethodType_UpdateIndustryName, change, g_url_taskCRMService_updateIndustryName, headers,
-        emptyObject());
+    headers.insert(QStringLiteral("industryId"), number(industryId));
+    headers.insert(QStringLiteral("name"), name);
+    // The answer is filed under the company.
+    const QVariantMap tag {{kTaskIdKey, number(taskId)}, {QStringLiteral("industryId"), number(industryId)},
+        {QStringLiteral("name"), name}};
+    datarequest::post(
+        MethodType_UpdateIndustryName, tag, g_url_taskCRMService_updateIndustryName, headers, emptyObject());
 }
 
 qint64 CCrmManager::postCustomerForm(const QString &url, const QVariantMap &form)

@@ -41,11 +41,10 @@ public:
     void fillItem(qint64 id, QVariantMap &item) override;
     void appendItems(QVariantList &items) override;
 
-    // industry: {"resourceId": company task id as text, "name": the name}.
-    void requestAddIndustry(const QVariantMap &industry);
+    // A company's new industry group; the body {"resourceId", "name"}.
+    void requestAddIndustry(qint64 taskId, const QString &name);
     void requestDelIndustryById(qint64 taskId, qint64 industryId);
-    // change: {"industryId", "name", "taskId"}.
-    void requestUpdateIndustryName(const QVariantMap &change);
+    void requestUpdateIndustryName(qint64 taskId, qint64 industryId, const QString &name);
     // form: the profile dialog's map of customer keys, with "taskId" (and
     // "id" for an update). Both answers reload the company's customers and
     // industries. The returned ticket names the request in the answer

@@ -93,11 +93,12 @@ void CExpenseManager::requestListRecordByExpenditure(qint64 taskId)
         MethodType_getXmWbxzmList, taskId, g_url_taskAccountService_listRecordByExpenditure, headers);
 }
 
-void CExpenseManager::requestSaveTrialRecord(qint64 taskId, const QVariant &body)
+void CExpenseManager::requestSaveTrialRecord(qint64 taskId, const QList<qint64> &entryIds)
 {
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kTaskIdKey, number(taskId));
-    datarequest::post(MethodType_sqbxXmzm, taskId, g_url_taskAccountService_saveTrialRecord, headers, body);
+    datarequest::post(MethodType_sqbxXmzm, taskId, g_url_taskAccountService_saveTrialRecord, headers,
+        bizrequest::idTexts(entryIds));
 }
 
 void CExpenseManager::requestListTrialDetailed(qint64 approvalId)

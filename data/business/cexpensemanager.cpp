@@ -26,12 +26,6 @@ const QString kZmidKey = QStringLiteral("zmid");
 // The edited entry travels with its answer, to be cached once accepted.
 const QString kEntryKey = QStringLiteral("entry");
 
-// "true" or "false" from a number held by the map.
-QString flagText(const QVariant &value)
-{
-    return value.toInt() != 0 ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 } // namespace
 
 CExpenseManager *CExpenseManager::instance()
@@ -498,26 +492,18 @@ bool CExpenseManager::companyAccountOutline(AccountOutlineBean &out, qint64 id) 
 
 // --- attachments
 
-void CExpenseManager::requestUploadLocalArc(const QVariant &param)
+void CExpenseManager::requestUploadLocalArc(const LocalArcUpload &upload)
 {
-    if (!readerutil::isObject(param))
+    if (upload.paths.isEmpty())
         return;
-    const QVariantMap map = param.toMap();
-    QVariantMap headers = datarequest::tokenHeaders();
-    headers.insert(QStringLiteral("id"), map.value(QStringLiteral("id")).toString());
-    for (const QString &key :
-        {QStringLiteral("isFolder"), QStringLiteral("allowSameTitle"), QStringLiteral("autoRename")}) {
-        if (map.contains(key))
-            headers.insert(key, flagText(map.value(key)));
-    }
     QVariantMap tag;
-    tag.insert(QStringLiteral("id"), map.value(QStringLiteral("id")));
-    tag.insert(QStringLiteral("guid"), map.value(QStringLiteral("guid")));
+    tag.insert(QStringLiteral("id"), qlonglong(upload.ownerId));
+    tag.insert(QStringLiteral("guid"), upload.guid);
     QVariantMap callTag;
     callTag.insert(QStringLiteral("type"), static_cast<int>(MethodType_uploadZmLocalFile));
     callTag.insert(QStringLiteral("tag"), tag);
-    CWebService::instance()->callUploadFile(
-        callTag, g_url_taskAccountService_uploadLocalArc, headers, map.value(QStringLiteral("param")));
+    CWebService::instance()->callUploadFile(callTag, g_url_taskAccountService_uploadLocalArc,
+        datarequest::localArcUploadHeaders(upload), upload.paths);
 }
 
 void CExpenseManager::requestUploadOnlineArc(qint64 id, const QList<qint64> &arcIds)

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <core/records/bookkeepingrecords.h>
+#include <data/attachmentupload.h>
 #include <data/documents/ifileprovider.h>
 
 #include <QDate>
@@ -66,10 +67,9 @@ public:
     void requestGetAccountRecordOutline(qint64 taskId);
     void requestListAccountRecordOutline(qint64 taskId);
     void requestAccountOutline(qint64 taskId);
-    // param: {"id": entry, "guid": caller's key, "param": local file paths,
-    // optional "isFolder", "allowSameTitle", "autoRename"}; nothing is sent
-    // unless param holds a map.
-    void requestUploadLocalArc(const QVariant &param);
+    // The answer's tag is {"id": the entry, "guid"}; nothing is sent without
+    // a path.
+    void requestUploadLocalArc(const LocalArcUpload &upload);
     // Nothing is sent for an empty id list.
     void requestUploadOnlineArc(qint64 id, const QList<qint64> &arcIds);
     void requestDeleteItemArc(qint64 id, qint64 wjid);
@@ -108,7 +108,8 @@ public:
     void requestListTrialRecord(qint64 taskId, int tstate, const QDate &start, const QDate &end);
     // Answered to the claim dialog through the web service's signal.
     void requestListRecordByExpenditure(qint64 taskId);
-    void requestSaveTrialRecord(qint64 taskId, const QVariant &body);
+    // A claim of the project's entries; the body is their ids as decimal texts.
+    void requestSaveTrialRecord(qint64 taskId, const QList<qint64> &entryIds);
     void requestListTrialDetailed(qint64 approvalId);
     void requestUpdateApprovalState(qint64 approvalId);
     // tstate 2 approves, 3 rejects.

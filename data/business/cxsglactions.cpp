@@ -121,9 +121,9 @@ void CXsglManager::requestEditCustomerCallTag(qint64 taskId, int callTag)
     datarequest::post(MethodType_BjqxKhGjjl, headers, g_url_saleService_editCustomerCallTag, headers);
 }
 
-void CXsglManager::requestReadExcelFile(qint64 taskId, const QVariant &upload, int isContinue, int isCover)
+void CXsglManager::requestReadExcelFile(
+    qint64 taskId, const QString &path, const QString &guid, int isContinue, int isCover)
 {
-    const QVariantMap uploadMap = upload.toMap();
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(kTaskIdKey, number(taskId));
     if (isContinue != 0)
@@ -131,13 +131,13 @@ void CXsglManager::requestReadExcelFile(qint64 taskId, const QVariant &upload, i
     if (isCover != 0)
         headers.insert(QStringLiteral("isCover"), number(isCover));
     QVariantMap tag;
-    tag.insert(QStringLiteral("guid"), uploadMap.value(QStringLiteral("guid")));
+    tag.insert(QStringLiteral("guid"), guid);
     tag.insert(QStringLiteral("id"), number(taskId));
     QVariantMap callTag;
     callTag.insert(QStringLiteral("type"), static_cast<int>(MethodType_UpLoadExcel));
     callTag.insert(QStringLiteral("tag"), tag);
     CWebService::instance()->callUploadFile(
-        callTag, g_url_saleService_readExcelFile, headers, uploadMap.value(QStringLiteral("param")));
+        callTag, g_url_saleService_readExcelFile, headers, QStringList {path});
 }
 
 void CXsglManager::onResponseCreatCustomer(const QVariant &tag, const QVariantMap &dataMap)

@@ -76,9 +76,11 @@ public:
     void requestAddCustomerOrder(const SaleOrderBean &order);
     void requestEditDepartmentManager(qint64 taskId, const QList<DepartmentManagerEntry> &entries);
     void requestEditCustomerCallTag(qint64 taskId, int callTag);
-    // upload: {"param": the file paths to send, "guid": the import dialog's
-    // key, handed back in signal_uploadExcel's reply tag}.
-    void requestReadExcelFile(qint64 taskId, const QVariant &upload, int isContinue, int isCover);
+    // The sheet at `path` sent for import; `guid`, the import dialog's key, is
+    // handed back in the upload's reply tag. isContinue and isCover go only
+    // when not 0.
+    void requestReadExcelFile(
+        qint64 taskId, const QString &path, const QString &guid, int isContinue, int isCover);
 
     // Statistics requests (cxsglstatistics.cpp); the pages connect to the web
     // service's response signals. Every answer's tag is the request's

@@ -4,6 +4,7 @@
 #include <core/cdownloadparamdb.h>
 #include <core/cjsonhelper.h>
 #include <core/cwebservice.h>
+#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/processobjects.h>
 #include <core/serviceurls.h>
@@ -42,59 +43,8 @@ bool isBidiControl(QChar c)
         || (u >= 0x2066 && u <= 0x2069);
 }
 
-struct KindRequest
-{
-    bool post = true;
-    QString url;
-    QStringList headerKeys;
-    QString bodyKey; // empty: no body
-    bool withToken = true;
-    bool allParamsAsHeaders = false;
-};
-
-KindRequest requestOf(CDownLoader::Kind kind, bool isArcId, const QVariantMap &params)
-{
-    using K = CDownLoader::Kind;
-    switch (kind) {
-    case K::DownloadFile:
-        if (isArcId)
-            return {true, g_url_spaceService_downloadFileBatch, {QStringLiteral("arcIds")},
-                QStringLiteral("arcIds"), true, false};
-        return {true, g_url_spaceService_downloadFile, {QStringLiteral("fileId")}, QString(), true, false};
-    case K::CustomerDuplicationDataExcel:
-        return {true, g_url_saleService_downCustomerDuplicationDataExcel, {}, QStringLiteral("list"), true,
-            false};
-    case K::CustomerOrderExcel:
-        return {true, g_url_saleService_downCustomerOrderExcel, {}, QStringLiteral("ids"), true, false};
-    case K::ExcelTemplate:
-        return {false, g_url_saleService_downloadExcelTemplate, {}, QString(), false, false};
-    case K::MemberDynamicExcel:
-        return {false, g_url_taskMemberService_downloadMemberDynamicExcel,
-            {QStringLiteral("taskId"), QStringLiteral("dpmId"), QStringLiteral("year"),
-                QStringLiteral("month")},
-            QString(), true, false};
-    case K::CustomerDiskExcel:
-        // The company and the export's "type" name what the service exports.
-        return {true, g_url_saleService_downCustomerDiskExcel,
-            {QStringLiteral("taskId"), QStringLiteral("type")}, QStringLiteral("ids"), true, false};
-    case K::CustomerExcel:
-        return {true, g_url_taskCRMService_downloadCustomerExcel, {QStringLiteral("taskId")},
-            QStringLiteral("customerIds"), true, false};
-    case K::TaskAttendanceStatisticsExcel:
-        return {false, g_url_taskMemberService_downTaskAttendanceStatisticsExcel,
-            {QStringLiteral("taskId"), QStringLiteral("queryDate"), QStringLiteral("departmentId"),
-                QStringLiteral("type")},
-            QString(), true, false};
-    case K::StatisticsCustomerExcel: {
-        const int type = params.value(QStringLiteral("type")).toInt();
-        const QString url = type == 1 ? g_url_saleService_downWorkStatisticsCustomerExcel
-            : type == 2               ? g_url_saleService_downCreatorCustomerExcel
-                                      : g_url_saleService_downStatisticsCustomerExcel;
-        return {true, url, {}, QString(), true, true};
-    }
-    }
-    return {};
-}
+// The type code of a spreadsheet in the download list.
+constexpr int kSpreadsheetType = 3;
 
 QMutex g_creationLock;
 CDownLoader *g_worker = nullptr;
@@ -141,53 +91,154 @@ CDownLoader::~CDownLoader()
     m_service->setDownloadSink(nullptr);
 }
 
-void CDownLoader::downloadFile(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+void CDownLoader::downloadFile(const FileDownload &request)
 {
-    enqueue(Kind::DownloadFile, params, fileInfo, isArcId);
+    PendingDownload item;
+    if (fileItem(request, item))
+        enqueue(item);
 }
 
-QString CDownLoader::downCustomerDuplicationDataExcel(
-    const QVariant &params, const QVariant &fileInfo, bool isArcId)
+bool CDownLoader::fileItem(const FileDownload &request, PendingDownload &item)
 {
-    return enqueue(Kind::CustomerDuplicationDataExcel, params, fileInfo, isArcId);
+    item.isArcId = !request.arcIds.isEmpty();
+    if (!item.isArcId && request.fileId == 0)
+        return false;
+    Request &sent = item.request;
+    if (item.isArcId) {
+        // One document comes as itself, several as one zip.
+        sent.url = g_url_spaceService_downloadFileBatch;
+        toIdVariantList(request.arcIds, sent.body);
+        item.ids = sent.body.toList();
+        sent.headers.insert(QStringLiteral("arcIds"), sent.body);
+    } else {
+        sent.url = g_url_spaceService_downloadFile;
+        item.ids = QVariantList {QString::number(request.fileId)};
+        sent.headers.insert(QStringLiteral("fileId"), QString::number(request.fileId));
+        // Only a single stored file has a known size; batches are packed by
+        // the service on the fly.
+        item.expectedSize = qMax<qint64>(0, request.fileSize);
+    }
+    item.path = request.path;
+    item.fileType = request.fileType;
+    item.fileSize = request.fileSize;
+    return true;
 }
 
-QString CDownLoader::downCustomerOrderExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+QString CDownLoader::enqueueExport(const Request &request, const QString &path)
 {
-    return enqueue(Kind::CustomerOrderExcel, params, fileInfo, isArcId);
+    PendingDownload item;
+    item.request = request;
+    item.path = path;
+    item.fileType = kSpreadsheetType;
+    // The list keeps exports as downloads by document id, with no id to
+    // fetch again.
+    item.isArcId = true;
+    return enqueue(item);
 }
 
-QString CDownLoader::downloadExcelTemplate(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+QString CDownLoader::downCustomerDuplicationDataExcel(const QVariantList &rows, const QString &path)
 {
-    return enqueue(Kind::ExcelTemplate, params, fileInfo, isArcId);
+    Request request;
+    request.url = g_url_saleService_downCustomerDuplicationDataExcel;
+    request.body = rows;
+    return enqueueExport(request, path);
 }
 
-QString CDownLoader::downloadMemberDynamicExcel(
-    const QVariant &params, const QVariant &fileInfo, bool isArcId)
+QString CDownLoader::downCustomerOrderExcel(const QList<qint64> &customerIds, const QString &path)
 {
-    return enqueue(Kind::MemberDynamicExcel, params, fileInfo, isArcId);
+    Request request;
+    request.url = g_url_saleService_downCustomerOrderExcel;
+    toIdVariantList(customerIds, request.body);
+    return enqueueExport(request, path);
 }
 
-QString CDownLoader::downCustomerDiskExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+QString CDownLoader::downloadExcelTemplate(const QString &path)
 {
-    return enqueue(Kind::CustomerDiskExcel, params, fileInfo, isArcId);
+    // The template is the same for everybody: asked without the token.
+    Request request;
+    request.post = false;
+    request.url = g_url_saleService_downloadExcelTemplate;
+    request.withToken = false;
+    return enqueueExport(request, path);
 }
 
-QString CDownLoader::downloadCustomerExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId)
+QString CDownLoader::downloadMemberDynamicExcel(const MemberDynamicExport &e, const QString &path)
 {
-    return enqueue(Kind::CustomerExcel, params, fileInfo, isArcId);
+    Request request;
+    request.post = false;
+    request.url = g_url_taskMemberService_downloadMemberDynamicExcel;
+    request.headers.insert(QStringLiteral("taskId"), QString::number(e.companyId));
+    if (e.departmentId != 0)
+        request.headers.insert(QStringLiteral("dpmId"), QString::number(e.departmentId));
+    request.headers.insert(QStringLiteral("year"), QString::number(e.year));
+    if (e.month != 0)
+        request.headers.insert(QStringLiteral("month"), QString::number(e.month));
+    return enqueueExport(request, path);
 }
 
-QString CDownLoader::downTaskAttendanceStatisticsExcel(
-    const QVariant &params, const QVariant &fileInfo, bool isArcId)
+QString CDownLoader::downCustomerDiskExcel(
+    qint64 companyId, const QList<qint64> &customerIds, const QString &path)
 {
-    return enqueue(Kind::TaskAttendanceStatisticsExcel, params, fileInfo, isArcId);
+    // The company and the export's "type" name what the service exports.
+    Request request;
+    request.url = g_url_saleService_downCustomerDiskExcel;
+    request.headers.insert(QStringLiteral("taskId"), QString::number(companyId));
+    request.headers.insert(QStringLiteral("type"), QStringLiteral("1"));
+    toIdVariantList(customerIds, request.body);
+    return enqueueExport(request, path);
 }
 
-QString CDownLoader::downStatisticsCustomerExcel(
-    const QVariant &params, const QVariant &fileInfo, bool isArcId)
+QString CDownLoader::downloadCustomerExcel(
+    qint64 companyId, const QList<qint64> &customerIds, const QString &path)
 {
-    return enqueue(Kind::StatisticsCustomerExcel, params, fileInfo, isArcId);
+    Request request;
+    request.url = g_url_taskCRMService_downloadCustomerExcel;
+    request.headers.insert(QStringLiteral("taskId"), QString::number(companyId));
+    toIdVariantList(customerIds, request.body);
+    return enqueueExport(request, path);
+}
+
+QString CDownLoader::downTaskAttendanceStatisticsExcel(const AttendanceExport &e, const QString &path)
+{
+    Request request;
+    request.post = false;
+    request.url = g_url_taskMemberService_downTaskAttendanceStatisticsExcel;
+    request.headers.insert(QStringLiteral("taskId"), QString::number(e.companyId));
+    request.headers.insert(QStringLiteral("type"), e.wholeMonth ? QStringLiteral("1") : QStringLiteral("0"));
+    if (e.departmentId != 0)
+        request.headers.insert(QStringLiteral("departmentId"), QString::number(e.departmentId));
+    if (e.day.isValid())
+        request.headers.insert(QStringLiteral("queryDate"),
+            QString::asprintf("%4d-%02d-%02d", e.day.year(), e.day.month(), e.day.day()));
+    return enqueueExport(request, path);
+}
+
+QString CDownLoader::downStatisticsCustomerExcel(const CustomerStatisticsExport &e, const QString &path)
+{
+    Request request;
+    request.url = e.kind == 1 ? g_url_saleService_downWorkStatisticsCustomerExcel
+        : e.kind == 2         ? g_url_saleService_downCreatorCustomerExcel
+                              : g_url_saleService_downStatisticsCustomerExcel;
+    QVariantMap &headers = request.headers;
+    headers.insert(QStringLiteral("taskId"), QString::number(e.companyId));
+    if (e.kind == 2)
+        headers.insert(QStringLiteral("creator"), QString::number(e.memberId));
+    headers.insert(QStringLiteral("channel"), e.channel);
+    if (e.kind == 1)
+        headers.insert(QStringLiteral("memberId"), QString::number(e.memberId));
+    if (!e.labelCode.isEmpty())
+        headers.insert(QStringLiteral("labelcode"), e.labelCode);
+    if (e.year != 0) {
+        headers.insert(QStringLiteral("year"), QString::number(e.year));
+        if (e.month != 0) {
+            headers.insert(QStringLiteral("month"), QString::number(e.month));
+            if (e.day != 0)
+                headers.insert(QStringLiteral("day"), QString::number(e.day));
+        }
+    }
+    headers.insert(QStringLiteral("start"), QString::number(e.start));
+    headers.insert(QStringLiteral("pageSize"), QString::number(e.pageSize));
+    return enqueueExport(request, path);
 }
 
 QString CDownLoader::savedFilePath(const QString &path)
@@ -219,59 +270,27 @@ QString CDownLoader::savedFilePath(const QString &path)
     return info.dir().filePath(name);
 }
 
-QString CDownLoader::prepareItem(
-    const QVariant &params, const QString &path, const QVariant &fileInfo, bool isArcId)
+QString CDownLoader::enqueue(PendingDownload item)
 {
-    if (params.type() != QVariant::Map)
-        return QString();
-    const QVariantMap paramMap = params.toMap();
-    const QString key = QUuid::createUuid().toString();
-    if (fileInfo.type() != QVariant::Map)
-        return QString();
-    const QVariantMap info = fileInfo.toMap();
+    item.key = QUuid::createUuid().toString();
+    item.path = savedFilePath(item.path);
 
     DownloadFileInfo row;
-    row.strKey = key;
-    row.strFileName = QFileInfo(path).fileName();
-    row.strFilePath = path;
-    row.lFileSize
-        = info.contains(QStringLiteral("filesize")) ? info.value(QStringLiteral("filesize")).toLongLong() : 0;
-    row.iFileType
-        = info.contains(QStringLiteral("filetype")) ? info.value(QStringLiteral("filetype")).toInt() : 1;
+    row.strKey = item.key;
+    row.strFileName = QFileInfo(item.path).fileName();
+    row.strFilePath = item.path;
+    row.lFileSize = item.fileSize;
+    row.iFileType = item.fileType;
     row.iFileState = DownloadState_Waiting;
     row.strDateTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    row.isArcId = isArcId;
+    row.isArcId = item.isArcId;
     const QSqlError saved = m_files->saveItem(row);
     if (saved.isValid())
         qCDebug(lcDataTransfers) << "download list: saveItem failed:" << saved.text();
-
-    // "fileId" may be one id or a list of them.
-    const QVariant idValue = paramMap.value(isArcId ? QStringLiteral("arcIds") : QStringLiteral("fileId"));
-    QVariantList ids;
-    if (idValue.type() == QVariant::List || idValue.type() == QVariant::StringList)
-        ids = idValue.toList();
-    else if (idValue.isValid())
-        ids.append(idValue);
-    const QSqlError stored = m_params->addParam(key, ids);
+    const QSqlError stored = m_params->addParam(item.key, item.ids);
     if (stored.isValid())
         qCDebug(lcDataTransfers) << "download list: addParam failed:" << stored.text();
-    return key;
-}
 
-QString CDownLoader::enqueue(Kind kind, const QVariant &params, const QVariant &fileInfo, bool isArcId)
-{
-    const QString path = savedFilePath(params.toMap().value(QStringLiteral("path")).toString());
-    const QString key = prepareItem(params, path, fileInfo, isArcId);
-    if (key.isEmpty())
-        return key;
-    PendingDownload item;
-    item.key = key;
-    item.kind = kind;
-    item.params = params;
-    item.path = path;
-    item.fileInfo = fileInfo;
-    item.isArcId = isArcId;
-    item.expectedSize = expectedSizeOf(kind, fileInfo, isArcId);
     bool startNow = false;
     {
         QMutexLocker locker(&m_lock);
@@ -280,20 +299,16 @@ QString CDownLoader::enqueue(Kind kind, const QVariant &params, const QVariant &
     }
     if (startNow)
         startFront();
-    return key;
+    return item.key;
 }
 
-void CDownLoader::reloadFile(
-    const QString &key, const QVariant &params, const QVariant &fileInfo, bool isArcId)
+void CDownLoader::reloadFile(const QString &key, const FileDownload &request)
 {
     PendingDownload item;
+    if (!fileItem(request, item))
+        return;
     item.key = key;
-    item.kind = Kind::DownloadFile;
-    item.params = params;
-    item.path = savedFilePath(params.toMap().value(QStringLiteral("path")).toString());
-    item.fileInfo = fileInfo;
-    item.isArcId = isArcId;
-    item.expectedSize = expectedSizeOf(item.kind, fileInfo, isArcId);
+    item.path = savedFilePath(item.path);
     bool startNow = false;
     {
         QMutexLocker locker(&m_lock);
@@ -367,33 +382,20 @@ void CDownLoader::startFront()
 
 void CDownLoader::sendRequest(const PendingDownload &item)
 {
-    const QVariantMap params = item.params.toMap();
-    const KindRequest request = requestOf(item.kind, item.isArcId, params);
-
+    const Request &request = item.request;
     QVariantMap tag;
     tag.insert(QStringLiteral("type"), int(MethodType_DownLoadDocument));
     tag.insert(QStringLiteral("tag"), item.key);
     tag.insert(QStringLiteral("attach"), item.key);
 
-    QVariantMap headers;
+    QVariantMap headers = request.headers;
     if (request.withToken)
         headers.insert(
             QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken);
-    if (request.allParamsAsHeaders) {
-        for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
-            if (it.key() != QLatin1String("path") && it.key() != QLatin1String("type"))
-                headers.insert(it.key(), it.value());
-        }
-    }
-    for (const QString &name : request.headerKeys) {
-        if (params.contains(name))
-            headers.insert(name, params.value(name));
-    }
-    const QVariant body = request.bodyKey.isEmpty() ? QVariant() : params.value(request.bodyKey);
     if (request.post)
-        m_service->callService(tag, request.url, headers, body);
+        m_service->callService(tag, request.url, headers, request.body);
     else
-        m_service->callGetService(tag, request.url, headers, body);
+        m_service->callGetService(tag, request.url, headers, request.body);
 }
 
 void CDownLoader::onResponseDownLoading(const QVariant &tag, const QVariantMap &dataMap)
@@ -431,15 +433,6 @@ bool CDownLoader::isErrorEnvelope(const QByteArray &body)
         return false;
     const QString codeText = code.isString() ? code.toString() : QString::number(code.toDouble(), 'g', 17);
     return codeText != QLatin1String("200");
-}
-
-qint64 CDownLoader::expectedSizeOf(Kind kind, const QVariant &fileInfo, bool isArcId)
-{
-    // Only a single document has a known size; batches and exports are made
-    // by the service on the fly.
-    if (kind != Kind::DownloadFile || isArcId)
-        return 0;
-    return qMax<qint64>(0, fileInfo.toMap().value(QStringLiteral("filesize")).toLongLong());
 }
 
 void CDownLoader::onResponseDownLoadDoc(const QVariant &tag, const QMap<QString, QVariant> &dataMap)

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <core/idownloadsink.h>
+#include <data/documents/downloadrequests.h>
 
 #include <QByteArray>
 #include <QList>
@@ -41,38 +42,32 @@ class CDownLoader : public QObject, public IDownloadSink
 {
     Q_OBJECT
 public:
-    // Which queuing operation made an item; selects its request.
-    enum class Kind {
-        DownloadFile,
-        CustomerDuplicationDataExcel,
-        CustomerOrderExcel,
-        ExcelTemplate,
-        MemberDynamicExcel,
-        CustomerDiskExcel,
-        CustomerExcel,
-        TaskAttendanceStatisticsExcel,
-        StatisticsCustomerExcel,
-    };
-
     // The process-wide worker with its thread, created on first use.
     static CDownLoader *instance();
 
     ~CDownLoader() override;
 
-    void downloadFile(const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    // The operations that return a text return the item's key (empty when
-    // nothing was queued); its end is reported by signal_itemfinished.
-    QString downCustomerDuplicationDataExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    QString downCustomerOrderExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    QString downloadExcelTemplate(const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    QString downloadMemberDynamicExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    QString downCustomerDiskExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    QString downloadCustomerExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    QString downTaskAttendanceStatisticsExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    QString downStatisticsCustomerExcel(const QVariant &params, const QVariant &fileInfo, bool isArcId);
+    // Documents or one stored file; nothing is queued for a request that
+    // names neither.
+    void downloadFile(const FileDownload &request);
+    // The spreadsheet exports, saved to `path` and shown in the download
+    // list as spreadsheets. Each returns the item's key (empty when nothing
+    // was queued); its end is reported by signal_itemfinished.
+
+    // The rows an import check found, sent back as the service gave them.
+    QString downCustomerDuplicationDataExcel(const QVariantList &rows, const QString &path);
+    QString downCustomerOrderExcel(const QList<qint64> &customerIds, const QString &path);
+    QString downloadExcelTemplate(const QString &path);
+    QString downloadMemberDynamicExcel(const MemberDynamicExport &request, const QString &path);
+    // The public pool's customers of a company.
+    QString downCustomerDiskExcel(qint64 companyId, const QList<qint64> &customerIds, const QString &path);
+    // Customer profiles of a company.
+    QString downloadCustomerExcel(qint64 companyId, const QList<qint64> &customerIds, const QString &path);
+    QString downTaskAttendanceStatisticsExcel(const AttendanceExport &request, const QString &path);
+    QString downStatisticsCustomerExcel(const CustomerStatisticsExport &request, const QString &path);
 
     // Downloads the row `key` again; runs right after the running item.
-    void reloadFile(const QString &key, const QVariant &params, const QVariant &fileInfo, bool isArcId);
+    void reloadFile(const QString &key, const FileDownload &request);
 
     // The key of the item whose request runs; empty when idle.
     QString runningKey() const;
@@ -103,22 +98,37 @@ signals:
     void signal_itemfinished(const QString &key, bool ok);
 
 private:
+    // What an item sends: the kind's own headers (the token is added as it
+    // starts, unless the kind goes without) and body.
+    struct Request
+    {
+        bool post = true;
+        QString url;
+        bool withToken = true;
+        QVariantMap headers;
+        QVariant body; // invalid: none
+    };
+
     struct PendingDownload
     {
         QString key;
-        Kind kind = Kind::DownloadFile;
-        QVariant params;
+        Request request;
         QString path;
-        QVariant fileInfo;
+        int fileType = 1; // the download list's row
+        qint64 fileSize = 0;
         bool isArcId = false;
+        QVariantList ids; // kept for "download again": decimal texts
         qint64 expectedSize = 0; // the document's known size; 0: unknown
     };
 
     CDownLoader(CWebService *service, CDownLoadFileDB *files, CDownLoadParamDB *params);
 
-    QString enqueue(Kind kind, const QVariant &params, const QVariant &fileInfo, bool isArcId);
-    QString prepareItem(const QVariant &params, const QString &path, const QVariant &fileInfo, bool isArcId);
-    static qint64 expectedSizeOf(Kind kind, const QVariant &fileInfo, bool isArcId);
+    // The item of a document download; false when it names nothing.
+    static bool fileItem(const FileDownload &request, PendingDownload &item);
+    // Writes the item's row and queues it; returns its key.
+    QString enqueue(PendingDownload item);
+    // An export's item to `path`, queued.
+    QString enqueueExport(const Request &request, const QString &path);
     // Starts the front item; items whose target cannot be opened fail at once.
     void startFront();
     void sendRequest(const PendingDownload &item);

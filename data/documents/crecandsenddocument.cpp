@@ -54,18 +54,14 @@ CRecAndSendDocument::CRecAndSendDocument()
     connect(service, &CWebService::signal_request_failed, this, &CRecAndSendDocument::onRequestFailed);
 }
 
-void CRecAndSendDocument::saveToMyDocument(const QVariant &params)
+void CRecAndSendDocument::saveToMyDocument(const QList<qint64> &ids, qint64 parentId)
 {
-    const QVariantMap map = params.toMap();
-    QVariantList ids;
-    for (const QVariant &id : map.value(QStringLiteral("ids")).toList())
-        ids.append(QString::number(id.toLongLong()));
-    QVariantMap body;
-    body.insert(QStringLiteral("ids"), ids);
-    body.insert(
-        QStringLiteral("parentId"), QString::number(map.value(QStringLiteral("parentId")).toLongLong()));
-    datarequest::post(MethodType_SaveToMyDocment, map.value(QStringLiteral("parentId")),
-        g_url_sendReceiveService_saveArc, datarequest::tokenHeaders(), body);
+    QVariant texts;
+    toIdVariantList(ids, texts);
+    const QVariantMap body {
+        {QStringLiteral("ids"), texts}, {QStringLiteral("parentId"), datarequest::number(parentId)}};
+    datarequest::post(MethodType_SaveToMyDocment, qlonglong(parentId), g_url_sendReceiveService_saveArc,
+        datarequest::tokenHeaders(), body);
 }
 
 void CRecAndSendDocument::checkContainsOther(const QList<qint64> &ids, int ywid, int pagetype)
@@ -76,9 +72,10 @@ void CRecAndSendDocument::checkContainsOther(const QList<qint64> &ids, int ywid,
         MethodType_CheckContainsOther, questionTag(ywid, pagetype), datarequest::tokenHeaders(), body);
 }
 
-void CRecAndSendDocument::checkCopyFiles(const QVariant &params, int ywid, int auType, int pagetype)
+void CRecAndSendDocument::checkCopyFiles(const QList<qint64> &ids, int ywid, int auType, int pagetype)
 {
-    const QVariant body = params.toMap().value(QStringLiteral("arcIds"), QVariantList());
+    QVariant body;
+    toIdVariantList(ids, body);
     datarequest::post(MethodType_CheckCopyFiles, questionTag(ywid, pagetype),
         g_url_taskAuthorityService_isAuthorityByType,
         datarequest::tokenHeadersWith(QStringLiteral("auType"), datarequest::number(auType)), body);

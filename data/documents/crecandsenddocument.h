@@ -37,14 +37,15 @@ class CRecAndSendDocument : public CDocumentBase
 public:
     static CRecAndSendDocument *instance();
 
-    // {"ids": the documents, "parentId": the target folder}.
-    void saveToMyDocument(const QVariant &params);
+    // Sent or received documents saved into a folder of the drive: the body
+    // {"ids", "parentId"}, ids as decimal texts.
+    void saveToMyDocument(const QList<qint64> &ids, qint64 parentId);
 
     // The contains-other question for `ids` (sent unchanged, also empty).
     void checkContainsOther(const QList<qint64> &ids, int ywid, int pagetype);
-    // The authority question: `params` is a map whose "arcIds" is the body
-    // (the selected ids as decimal texts); auType travels as decimal text.
-    void checkCopyFiles(const QVariant &params, int ywid, int auType, int pagetype);
+    // The authority question for `ids` (the body, as decimal texts; also
+    // empty); auType travels as decimal text.
+    void checkCopyFiles(const QList<qint64> &ids, int ywid, int auType, int pagetype);
 
     // The entries a sent or received list shows: the top level replaces the
     // top-level entries, a folder's list replaces that folder's entries.

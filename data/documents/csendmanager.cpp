@@ -26,21 +26,13 @@ void CSendManager::sendDocuments(const QList<qint64> &ids, const QVariant &tag)
 {
     if (ids.isEmpty())
         return;
-    QVariant list;
-    toIdVariantList(ids, list);
-    QVariantMap params;
-    params.insert(QStringLiteral("arcIds"), list);
-    sendOnlineArc(params, tag);
-}
-
-void CSendManager::sendOnlineArc(const QVariant &params, const QVariant &callerTag)
-{
+    QVariant body;
+    toIdVariantList(ids, body);
     QVariantMap headers;
     headers.insert(
         QStringLiteral("proxyUserToken"), CUserManager::instance()->currentUserInfo().proxyUserToken);
-    QVariantMap tag;
-    tag.insert(QStringLiteral("type"), int(MethodType_SendOnLineFile));
-    tag.insert(QStringLiteral("tag"), callerTag);
-    CWebService::instance()->callService(
-        tag, g_url_sendReceiveService_sendOnlineArc, headers, params.toMap().value(QStringLiteral("arcIds")));
+    QVariantMap callTag;
+    callTag.insert(QStringLiteral("type"), int(MethodType_SendOnLineFile));
+    callTag.insert(QStringLiteral("tag"), tag);
+    CWebService::instance()->callService(callTag, g_url_sendReceiveService_sendOnlineArc, headers, body);
 }

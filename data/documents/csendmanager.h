@@ -19,9 +19,8 @@ public:
 
     // Nothing for an empty list. The tag comes back with the reply, so that
     // the picker that sent takes only its own.
+    // The ids go as the JSON body, decimal texts.
     void sendDocuments(const QList<qint64> &ids, const QVariant &tag = 0);
-    // `params` holds "arcIds", the list sent as the JSON body.
-    void sendOnlineArc(const QVariant &params, const QVariant &tag = 0);
 
 private:
     CSendManager() = default;

@@ -1,6 +1,7 @@
 #include <data/documents/csharecenter.h>
 
 #include <core/cwebservice.h>
+#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/processobjects.h>
 #include <core/responsecheck.h>
@@ -88,15 +89,16 @@ void CShareCenter::init()
         &CShareCenter::onResponseUpdateShareLink);
 }
 
-void CShareCenter::createShareLink(const QVariant &request)
+void CShareCenter::createShareLink(const ShareLinkRequest &request)
 {
-    const QVariantMap map = request.toMap();
     QVariantMap headers;
-    headers.insert(QStringLiteral("isPas"),
-        map.value(QStringLiteral("isPas")).toBool() ? QStringLiteral("1") : QStringLiteral("0"));
-    headers.insert(QStringLiteral("shareType"), num(map.value(QStringLiteral("shareType")).toInt()));
-    datarequest::post(MethodType_CreateShareLink, request, g_url_KnowledgeShareService_linkShare,
-        datarequest::tokenHeadersWith(headers), map.value(QStringLiteral("arcIds")));
+    headers.insert(QStringLiteral("isPas"), request.withPassword ? QStringLiteral("1") : QStringLiteral("0"));
+    headers.insert(QStringLiteral("shareType"), num(request.shareType));
+    QVariant body;
+    toIdVariantList(request.arcIds, body);
+    const QVariantMap tag {{QStringLiteral("requestId"), request.requestId}};
+    datarequest::post(MethodType_CreateShareLink, tag, g_url_KnowledgeShareService_linkShare,
+        datarequest::tokenHeadersWith(headers), body);
 }
 
 void CShareCenter::getShareLinkListByRange(int start, int pageSize)

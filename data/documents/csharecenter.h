@@ -14,6 +14,7 @@
 #pragma once
 
 #include <core/records/documentrecords.h>
+#include <data/documents/documentrequests.h>
 
 #include <QList>
 #include <QMap>
@@ -30,7 +31,7 @@ public:
     // thread); it joins the process-wide objects.
     static CShareCenter *instance();
 
-    void createShareLink(const QVariant &request);
+    void createShareLink(const ShareLinkRequest &request);
     void getShareLinkListByRange(int start, int pageSize);
     void getShareDocByRange(qint64 arcId, int start, int pageSize);
     void getShareLinkFilesByRange(qint64 shareId, int start, int pageSize);

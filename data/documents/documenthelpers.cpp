@@ -146,42 +146,28 @@ QString safeFileName(const QString &title)
     return name;
 }
 
-void downloadDocumentsTo(const QList<qint64> &ids, const QString &target, const QVariantMap &info)
-{
-    if (target.isEmpty() || ids.isEmpty())
-        return;
-    QVariant arcIds;
-    toIdVariantList(ids, arcIds);
-    QVariantMap params;
-    params.insert(QStringLiteral("arcIds"), arcIds);
-    params.insert(QStringLiteral("path"), target);
-    CDownLoader::instance()->downloadFile(params, info, true);
-}
-
 void downloadDocuments(
     const QList<qint64> &ids, const QString &target, const QPoint &from, IFileProvider *provider)
 {
     if (!provider || target.isEmpty() || ids.isEmpty())
         return;
-    QList<qint64> found;
-    qint64 total = 0;
-    QVariantMap info;
+    FileDownload request;
     DocumentRecord first;
     for (qint64 id : ids) {
         DocumentNode node;
         if (!provider->findFile(id, node, false))
             continue;
-        if (found.isEmpty())
+        if (request.arcIds.isEmpty())
             first = node.record;
-        found.append(id);
-        total += node.record.asize;
-        info.insert(QStringLiteral("filetype"), node.record.atype);
+        request.arcIds.append(id);
+        request.fileSize += node.record.asize;
+        request.fileType = node.record.atype;
     }
+    const QList<qint64> &found = request.arcIds;
     if (found.isEmpty())
         return;
     if (found.size() > 1)
-        info.insert(QStringLiteral("filetype"), 11);
-    info.insert(QStringLiteral("filesize"), total);
+        request.fileType = 11;
 
     QString path = target;
     if (QFileInfo(target).isDir()) {
@@ -194,9 +180,10 @@ void downloadDocuments(
             name = safeFileName(first.title);
         path = QDir(target).filePath(name);
     }
+    request.path = path;
     if (from != QPoint(-1, -1) && hooks().flyToDownloadList)
-        hooks().flyToDownloadList(from, info.value(QStringLiteral("filetype")).toInt());
-    downloadDocumentsTo(found, path, info);
+        hooks().flyToDownloadList(from, request.fileType);
+    CDownLoader::instance()->downloadFile(request);
 }
 
 QString chooseSaveFilePath(const QString &defaultName)

@@ -61,7 +61,6 @@ QString safeFileName(const QString &title);
 // ("打包下载.zip" for several, "<title>.zip" for a folder).
 void downloadDocuments(
     const QList<qint64> &ids, const QString &target, const QPoint &from, IFileProvider *provider);
-void downloadDocumentsTo(const QList<qint64> &ids, const QString &target, const QVariantMap &info);
 
 // The save dialog ("另存为"); adds the default name's suffix to a name
 // without one. A file at the chosen path is left in place (the download

@@ -100,6 +100,18 @@ struct SendDocumentsRequest
     QStringList resources; // the people shared with ("10000003_" and the person id)
 };
 
+// A share link of documents (CShareCenter::createShareLink): "isPas" "1"
+// for a link with a password, else "0", "shareType" (0 public, 1 private,
+// 2 read-only) and the ids as the body. The answers' tag is
+// {"requestId": requestId}, for the dialog to tell its own.
+struct ShareLinkRequest
+{
+    QList<qint64> arcIds;
+    bool withPassword = false;
+    int shareType = 0;
+    QString requestId;
+};
+
 // Documents moved into a folder (moveDocuments); project documents name
 // their project.
 struct MoveRequest

@@ -5,6 +5,7 @@
 
 #include <core/constants.h>
 #include <core/cwebservice.h>
+#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/processobjects.h>
 #include <core/records/readerutil.h>
@@ -187,16 +188,20 @@ void CDepartmentManager::RenameDepartment(qint64 tag, qint64 departmentId, const
         MethodType_RenameDepartment, qlonglong(tag), g_url_taskDepartmentService_reName, headers);
 }
 
-void CDepartmentManager::AddDepartmentMember(qint64 tag, qint64 departmentId, const QVariant &body)
+void CDepartmentManager::AddDepartmentMember(qint64 tag, qint64 departmentId, const QList<qint64> &personIds)
 {
+    QVariant body;
+    toIdVariantList(personIds, body);
     QVariantMap headers = requestHeaders();
     headers.insert(kDpmIdKey, decimal(departmentId));
     datarequest::post(MethodType_AddDepartmentMember, mirrorTag(headers, MethodType_AddDepartmentMember, tag),
         g_url_taskDepartmentService_addDepartmentMember, headers, body);
 }
 
-void CDepartmentManager::DelMemberByDpmId(qint64 tag, qint64 departmentId, const QVariant &body)
+void CDepartmentManager::DelMemberByDpmId(qint64 tag, qint64 departmentId, const QList<qint64> &personIds)
 {
+    QVariant body;
+    toIdVariantList(personIds, body);
     QVariantMap headers = requestHeaders();
     headers.insert(kDpmIdKey, decimal(departmentId));
     datarequest::post(MethodType_DeleteDepartmentMember,
@@ -204,9 +209,11 @@ void CDepartmentManager::DelMemberByDpmId(qint64 tag, qint64 departmentId, const
         g_url_taskDepartmentService_delMemberByDpmId, headers, body);
 }
 
-void CDepartmentManager::UpdateMember(
-    qint64 tag, qint64 oldDepartmentId, qint64 newDepartmentId, const QVariant &body, bool continueMove)
+void CDepartmentManager::UpdateMember(qint64 tag, qint64 oldDepartmentId, qint64 newDepartmentId,
+    const QList<qint64> &personIds, bool continueMove)
 {
+    QVariant body;
+    toIdVariantList(personIds, body);
     QVariantMap headers = requestHeaders();
     headers.insert(QStringLiteral("oldDpmId"), decimal(oldDepartmentId));
     headers.insert(QStringLiteral("newDpmId"), decimal(newDepartmentId));
@@ -270,8 +277,14 @@ void CDepartmentManager::EditAdminGroup(qint64 companyId, const QList<qint64> &p
         MethodType_EditAdminGroup, qlonglong(companyId), g_url_taskTeamService_editAdminGroup, headers, body);
 }
 
-void CDepartmentManager::AddTaskMember(qint64 tag, const QVariantMap &body)
+void CDepartmentManager::AddTaskMember(
+    qint64 tag, const QList<qint64> &projectIds, const QList<qint64> &memberIds)
 {
+    QVariant projects;
+    QVariant members;
+    toIdVariantList(projectIds, projects);
+    toIdVariantList(memberIds, members);
+    const QVariantMap body {{QStringLiteral("taskIds"), projects}, {QStringLiteral("members"), members}};
     datarequest::post(
         MethodType_GetTdZpxm, qlonglong(tag), g_url_taskMemberService_addTaskMember, requestHeaders(), body);
 }

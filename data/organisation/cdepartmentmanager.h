@@ -69,11 +69,11 @@ public:
     void AddDepartment(qint64 companyId, const QString &name);
     void DelDepartmentKeepMembers(qint64 tag, qint64 departmentId, bool keepMembers);
     void RenameDepartment(qint64 tag, qint64 departmentId, const QString &name);
-    // body: the person ids as a list of decimal texts.
-    void AddDepartmentMember(qint64 tag, qint64 departmentId, const QVariant &body);
-    void DelMemberByDpmId(qint64 tag, qint64 departmentId, const QVariant &body);
-    void UpdateMember(
-        qint64 tag, qint64 oldDepartmentId, qint64 newDepartmentId, const QVariant &body, bool continueMove);
+    // The people go as the body, a list of decimal texts.
+    void AddDepartmentMember(qint64 tag, qint64 departmentId, const QList<qint64> &personIds);
+    void DelMemberByDpmId(qint64 tag, qint64 departmentId, const QList<qint64> &personIds);
+    void UpdateMember(qint64 tag, qint64 oldDepartmentId, qint64 newDepartmentId,
+        const QList<qint64> &personIds, bool continueMove);
     // managerId 0 removes the department's manager.
     void UpdateDepartmentManager(qint64 companyId, qint64 departmentId, qint64 managerId);
     // urlType 0: a company invitation, 1: a project invitation.
@@ -81,7 +81,9 @@ public:
     void ResetMemberInvitation(qint64 tag, qint64 invitationId);
     void FindTaskMemberByTaskId(qint64 companyId, const QString &memberName);
     void EditAdminGroup(qint64 companyId, const QList<qint64> &personIds);
-    void AddTaskMember(qint64 tag, const QVariantMap &body);
+    // The members join each of the company's projects: the body
+    // {"taskIds", "members"}, both lists of decimal texts.
+    void AddTaskMember(qint64 tag, const QList<qint64> &projectIds, const QList<qint64> &memberIds);
     // Answered by CWebService::signal_response_defaultTaskTeam only.
     void FindDefaultTaskTeam();
     // important and state -1: not sent; start and pageSize both 0: not sent.

@@ -281,17 +281,17 @@ void CTeamManager::CreateTeam(const QString &title, const QString &locationProvi
     datarequest::post(MethodType_CreateTeam, title, g_url_taskTeamService_addTaskTeam, headers);
 }
 
-void CTeamManager::ModifyTeam(const QVariantMap &m)
+void CTeamManager::ModifyTeam(qint64 companyId, const QString &title)
 {
-    QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, m.value(kTaskIdKey));
-    headers.insert(QStringLiteral("title"), m.value(QStringLiteral("title")));
-    datarequest::post(
-        MethodType_UpdateTaskTeam, m.value(kTaskIdKey), g_url_taskTeamService_updateTaskTeam, headers);
+    const QString id = datarequest::number(companyId);
+    QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, id);
+    headers.insert(QStringLiteral("title"), title);
+    datarequest::post(MethodType_UpdateTaskTeam, id, g_url_taskTeamService_updateTaskTeam, headers);
 }
 
-void CTeamManager::DeedTeam(const QVariantMap &m)
+void CTeamManager::DeedTeam(const ManagerChange &change)
 {
-    datarequest::postManagerChange(MethodType_DeedTeam, m);
+    datarequest::postManagerChange(MethodType_DeedTeam, change);
 }
 
 void CTeamManager::DeleteTeam(qint64 companyId)

@@ -24,6 +24,7 @@
 #include <core/records/messagerecords.h>
 #include <core/records/taskbo.h>
 #include <data/idataprovider.h>
+#include <data/managerchange.h>
 #include <data/processpages.h>
 
 #include <QList>
@@ -77,8 +78,10 @@ public:
     void GetGsDetail(qint64 companyId);
     void CreateTeam(const QString &title, const QString &locationProvince, const QString &locationCity,
         const QString &industryCode);
-    void ModifyTeam(const QVariantMap &m);
-    void DeedTeam(const QVariantMap &m);
+    // A new name; the answer is told by signal_response_teamaction.
+    void ModifyTeam(qint64 companyId, const QString &title);
+    // The company handed to another member, the user leaving it or not.
+    void DeedTeam(const ManagerChange &change);
     void DeleteTeam(qint64 companyId);
     void QuitTeam(qint64 companyId);
     void GetProjectProcess(qint64 companyId, int start, int pageSize);

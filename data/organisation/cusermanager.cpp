@@ -384,12 +384,17 @@ void CUserManager::GetUserInfo()
     datarequest::post(MethodType_GetUserInfo, 0, g_url_userService_getUserInfo, datarequest::tokenHeaders());
 }
 
-void CUserManager::UpdateOrgPersonBeanByPid(const QVariant &fields)
+void CUserManager::UpdateOrgPersonBeanByPid(const ProfileUpdate &profile)
 {
-    QVariantMap headers = datarequest::tokenHeaders();
-    const QVariantMap map = fields.toMap();
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        headers.insert(it.key(), it.value());
+    QVariantMap headers
+        = datarequest::tokenHeadersWith(QStringLiteral("pid"), datarequest::number(profile.personId));
+    headers.insert(QStringLiteral("pname"), profile.name);
+    headers.insert(QStringLiteral("sex"), datarequest::number(profile.sex));
+    headers.insert(QStringLiteral("offcePhone"), profile.officePhone);
+    headers.insert(QStringLiteral("email"), profile.email);
+    headers.insert(QStringLiteral("occupation"), profile.occupation);
+    if (profile.pictureId != 0)
+        headers.insert(QStringLiteral("picon"), datarequest::number(profile.pictureId));
     datarequest::post(
         MethodType_UpdateUserInfo, 0, g_url_itOrgManagerService_updateOrgPersonBeanByPid, headers);
 }

@@ -32,6 +32,7 @@
 #include <core/records/messagerecords.h>
 #include <core/records/organisationrecords.h>
 #include <data/idataprovider.h>
+#include <data/organisation/profileupdate.h>
 
 #include <QList>
 #include <QMap>
@@ -98,7 +99,7 @@ public:
 
     // Requests.
     void GetUserInfo();
-    void UpdateOrgPersonBeanByPid(const QVariant &fields);
+    void UpdateOrgPersonBeanByPid(const ProfileUpdate &profile);
     void GetContacts();
     void GetGroupMembers(qint64 groupId);
     void GetPersonInfo(qint64 personId);

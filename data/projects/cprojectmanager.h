@@ -35,6 +35,7 @@
 #include <core/records/statisticsrecords.h>
 #include <core/records/taskbo.h>
 #include <data/idataprovider.h>
+#include <data/managerchange.h>
 #include <data/processpages.h>
 #include <data/projects/projectrequests.h>
 
@@ -105,9 +106,10 @@ public:
     void GetZjxms(int recentCount);
     void GetProjectDetail(qint64 taskId);
     void GetProjectDetailTemp(qint64 taskId);
-    void CopyXm(const QVariantMap &m);
+    // The answer is told by signal_projectOperationDone under the project.
+    void CopyXm(const ProjectCopy &copy);
     void QueryCopyProject(qint64 taskId);
-    void DeedProject(const QVariantMap &m);
+    void DeedProject(const ManagerChange &change);
     void DeleteProject(qint64 taskId);
     void ExitProject(qint64 taskId);
     void UpdateTaskTState(qint64 taskId, int tstate);
@@ -120,16 +122,16 @@ public:
     void GetProjectProcess(qint64 taskId, int start, int pageSize);
     void GetTaskOutLine();
     void GetProjectRootDoc();
-    // Copies templates (ids, in order) into the folder "parentId" of the
-    // project "taskId" (info, a map). Returns the request's tag, new for
-    // every request, which signal_response_importtemplate hands back; an
-    // empty map when info is not a map (nothing is sent).
-    QVariantMap ImportTemplate(const QVariant &info, const QVariant &ids);
+    // Copies templates (in order) into a folder of a project. Returns the
+    // request's tag, new for every request, which
+    // signal_response_importtemplate hands back; an empty map when there is
+    // no template (nothing is sent).
+    QVariantMap ImportTemplate(qint64 taskId, qint64 parentId, const QList<qint64> &templateIds);
     // Whether a reply's tag is one ImportTemplate made (its key "importSerial").
     static bool isImportTag(const QVariant &tag);
     // Returns the request's tag: its "taskId" and "personEdId".
     QVariantMap GetMemberAssessInfo(qint64 taskId, qint64 personEdId);
-    void EditAssess(qint64 taskId, qint64 personEdId, const QVariantMap &values);
+    void EditAssess(qint64 taskId, qint64 personEdId, const MemberAssessment &assessment);
     void GetPersonalItemStatistics(qint64 taskId, qint64 personId);
     void GetProjectMember(qint64 taskId);
     void GetXmableMembers(qint64 taskId);
@@ -137,12 +139,12 @@ public:
     // lists are empty.
     void UpdateProjectMember(int type, qint64 taskId, const QList<qint64> &add, const QList<qint64> &remove);
     void UpdateProjectAdmin(int type, qint64 taskId, const QList<qint64> &add, const QList<qint64> &remove);
-    // A new project, or a discussion group of the user with `participants`
-    // (member id texts; invalid for nobody else), and a project's saved
-    // settings (data/projects/projectchanges.cpp). A creation's answer comes as
+    // A new project, or a discussion group of the user with the people
+    // picked (sent as decimal texts), and a project's saved settings
+    // (data/projects/projectchanges.cpp). A creation's answer comes as
     // signal_response_createproject with the tag.
     void CreateProject(const QVariant &tag, const NewProject &project);
-    void CreateChatGroup(const QVariant &tag, const QString &title, const QVariant &participants);
+    void CreateChatGroup(const QVariant &tag, const QString &title, const QList<qint64> &participants);
     void ModifyProject(const ProjectSettings &settings);
 
     // ----------------------------------------------------- item maps

@@ -97,12 +97,23 @@ void CProjectManager::GetProjectDetailTemp(qint64 taskId)
         datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId)));
 }
 
-void CProjectManager::CopyXm(const QVariantMap &m)
+void CProjectManager::CopyXm(const ProjectCopy &copy)
 {
-    QVariantMap headers = datarequest::tokenHeaders();
-    for (auto it = m.constBegin(); it != m.constEnd(); ++it)
-        headers.insert(it.key(), it.value());
-    datarequest::post(MethodType_CopyXm, m.value(kTaskIdKey), g_url_taskService_copyTask, headers);
+    const QString id = datarequest::number(copy.projectId);
+    QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, id);
+    headers.insert(QStringLiteral("title"), copy.title);
+    if (copy.ownerType != 0) {
+        headers.insert(QStringLiteral("ownerType"), datarequest::number(copy.ownerType));
+        headers.insert(QStringLiteral("ownerId"), datarequest::number(copy.ownerId));
+    }
+    const QString taken = QStringLiteral("true");
+    if (copy.copyGroups)
+        headers.insert(QStringLiteral("copyScheduleSummary"), taken);
+    if (copy.copyFiles)
+        headers.insert(QStringLiteral("copyArc"), taken);
+    if (copy.copyMembers)
+        headers.insert(QStringLiteral("copyMember"), taken);
+    datarequest::post(MethodType_CopyXm, id, g_url_taskService_copyTask, headers);
 }
 
 void CProjectManager::QueryCopyProject(qint64 taskId)
@@ -111,9 +122,9 @@ void CProjectManager::QueryCopyProject(qint64 taskId)
         datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId)));
 }
 
-void CProjectManager::DeedProject(const QVariantMap &m)
+void CProjectManager::DeedProject(const ManagerChange &change)
 {
-    datarequest::postManagerChange(MethodType_DeedProject, m);
+    datarequest::postManagerChange(MethodType_DeedProject, change);
 }
 
 void CProjectManager::DeleteProject(qint64 taskId)
@@ -213,21 +224,15 @@ bool CProjectManager::isImportTag(const QVariant &tag)
     return tag.type() == QVariant::Map && tag.toMap().contains(kImportSerialKey);
 }
 
-QVariantMap CProjectManager::ImportTemplate(const QVariant &info, const QVariant &ids)
+QVariantMap CProjectManager::ImportTemplate(qint64 taskId, qint64 parentId, const QList<qint64> &templateIds)
 {
-    if (info.type() != QVariant::Map)
+    if (templateIds.isEmpty())
         return {};
     static qlonglong serial = 0;
-    const QVariantMap m = info.toMap();
-    const qint64 taskId = m.value(kTaskIdKey).toLongLong();
-    const qint64 parentId = m.value(QStringLiteral("parentId")).toLongLong();
     QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId));
     headers.insert(QStringLiteral("parentId"), datarequest::number(parentId));
-    QList<qint64> idList;
-    for (const QVariant &id : ids.toList())
-        idList.append(id.toLongLong());
     QVariant body;
-    toIdVariantList(idList, body);
+    toIdVariantList(templateIds, body);
     // Its own tag: the import's answer is told from every other project
     // reply, and one import from the next.
     const QVariantMap tag {{kTaskIdKey, qlonglong(taskId)}, {QStringLiteral("parentId"), qlonglong(parentId)},
@@ -258,12 +263,13 @@ QVariantMap CProjectManager::GetMemberAssessInfo(qint64 taskId, qint64 personEdI
     return tag;
 }
 
-void CProjectManager::EditAssess(qint64 taskId, qint64 personEdId, const QVariantMap &values)
+void CProjectManager::EditAssess(qint64 taskId, qint64 personEdId, const MemberAssessment &assessment)
 {
     QVariantMap headers = datarequest::tokenHeadersWith(kTaskIdKey, datarequest::number(taskId));
     headers.insert(QStringLiteral("personEdId"), datarequest::number(personEdId));
-    for (const char *key : {"efficiency", "performance", "content"})
-        headers.insert(QLatin1String(key), values.value(QLatin1String(key)));
+    headers.insert(QStringLiteral("efficiency"), datarequest::number(assessment.quality));
+    headers.insert(QStringLiteral("performance"), datarequest::number(assessment.attitude));
+    headers.insert(QStringLiteral("content"), assessment.content);
     datarequest::post(
         MethodType_EditCypj, qlonglong(personEdId), g_url_taskMemberService_editAssess, headers);
 }

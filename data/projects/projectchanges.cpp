@@ -6,6 +6,7 @@
 // GUI thread only.
 #include <data/projects/projectrequests.h>
 
+#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/serviceurls.h>
 #include <data/dataconstants.h>
@@ -68,12 +69,15 @@ void CProjectManager::CreateProject(const QVariant &tag, const NewProject &proje
         templateHeaders(project.templateId), QVariantMap {{QStringLiteral("summaryBean"), summary}});
 }
 
-void CProjectManager::CreateChatGroup(const QVariant &tag, const QString &title, const QVariant &participants)
+void CProjectManager::CreateChatGroup(
+    const QVariant &tag, const QString &title, const QList<qint64> &participants)
 {
+    QVariant people;
+    toIdVariantList(participants, people);
     const QVariantMap summary {{QStringLiteral("title"), title},
         {QStringLiteral("description"), QStringLiteral("chat group")},
         {QStringLiteral("manager"), QString::number(CUserManager::instance()->currentUserId())},
-        {QStringLiteral("tcategory"), kChatGroupCategory}, {QStringLiteral("participant"), participants}};
+        {QStringLiteral("tcategory"), kChatGroupCategory}, {QStringLiteral("participant"), people}};
     datarequest::post(MethodType_CreateProject, tag, g_url_taskService_addTaskByTemplate, templateHeaders(0),
         QVariantMap {{QStringLiteral("summaryBean"), summary}});
 }

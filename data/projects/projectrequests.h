@@ -38,6 +38,29 @@ struct ProjectSettings
     qint64 ownerId = 0;
 };
 
+// A copy of a project (CProjectManager::CopyXm) with its new title, where a
+// top-level project's copy goes and what it takes along. The manager sends
+// "taskId", "title", the owner when set and each part taken as "true".
+struct ProjectCopy
+{
+    qint64 projectId = 0;
+    QString title;
+    int ownerType = 0; // CProjectManager::kOwnerType*; 0: the service decides (not sent)
+    qint64 ownerId = 0;
+    bool copyGroups = false; // "copyScheduleSummary": the task groups and tasks
+    bool copyFiles = false; // "copyArc"
+    bool copyMembers = false; // "copyMember"
+};
+
+// A member's evaluation in a project (CProjectManager::EditAssess): the two
+// scores ("efficiency", "performance", as decimal texts) and the comment.
+struct MemberAssessment
+{
+    int quality = 0; // "efficiency"
+    int attitude = 0; // "performance"
+    QString content;
+};
+
 // A discussion group made into a project.
 struct GroupToProject
 {

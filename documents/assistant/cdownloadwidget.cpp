@@ -326,15 +326,18 @@ void CDownloadWidget::onReload(const QString &key)
     if (!CDownLoadParamDB::instance()->params(key, ids) || ids.isEmpty())
         return;
     const auto info = row->data(0, kInfoRole).value<DownloadFileInfo>();
-    const QVariantMap fileInfo {
-        {QStringLiteral("filetype"), info.iFileType}, {QStringLiteral("filesize"), info.lFileSize}};
-    QVariantMap params {{QStringLiteral("path"), info.strFilePath}};
-    if (info.isArcId)
-        params.insert(QStringLiteral("arcIds"), ids);
-    else
-        params.insert(QStringLiteral("fileId"), ids.first());
+    FileDownload request;
+    request.path = info.strFilePath;
+    request.fileType = info.iFileType;
+    request.fileSize = info.lFileSize;
+    if (info.isArcId) {
+        for (const QVariant &id : qAsConst(ids))
+            request.arcIds.append(id.toLongLong());
+    } else {
+        request.fileId = ids.first().toLongLong();
+    }
     // The same key: the worker's later reports reach this row.
-    CDownLoader::instance()->reloadFile(key, params, fileInfo, info.isArcId);
+    CDownLoader::instance()->reloadFile(key, request);
     m_meters.remove(key);
     row->setData(0, kProgressRole, 0.0);
     row->setData(0, kSpeedTextRole, QString());

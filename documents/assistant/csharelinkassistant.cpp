@@ -3,7 +3,6 @@
 #include "csharelinkexplorerwidget.h"
 
 #include <core/cconfigmanager.h>
-#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <data/documents/cdownloader.h>
 #include <data/documents/cofficehelper.h>
@@ -152,12 +151,12 @@ void CShareLinkAssistant::downloadSelected()
     const QString path = chooseSaveFilePath(safeFileName(defaultName));
     if (path.isEmpty())
         return;
-    QVariant arcIds;
-    toIdVariantList(ids, arcIds);
-    const QVariantMap params {{QStringLiteral("arcIds"), arcIds}, {QStringLiteral("path"), path}};
-    const QVariantMap fileInfo {
-        {QStringLiteral("filetype"), ids.size() > 1 ? 11 : type}, {QStringLiteral("filesize"), size}};
-    CDownLoader::instance()->downloadFile(params, fileInfo, true);
+    FileDownload request;
+    request.arcIds = ids;
+    request.path = path;
+    request.fileType = ids.size() > 1 ? 11 : type;
+    request.fileSize = size;
+    CDownLoader::instance()->downloadFile(request);
 }
 
 QString CShareLinkAssistant::linkPageAddress(const QString &url)

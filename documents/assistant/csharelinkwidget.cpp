@@ -3,7 +3,6 @@
 #include "cshareitemwidget.h"
 #include "ui_csharelinkwidget.h"
 
-#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <data/documents/csharecenter.h>
 #include <data/requestended.h>
@@ -93,13 +92,13 @@ void CShareLinkWidget::onBtnCreateLinkClicked()
     if (ui->radioButtonReadOnly->isChecked())
         m_shareType = 2;
     showPage(CreatingPage);
-    QVariant arcIds;
-    toIdVariantList(m_ids, arcIds);
     // A new request: an answer to an earlier one is no longer this dialog's.
     m_requestId = QUuid::createUuid().toString();
-    const QVariantMap request {{QStringLiteral("arcIds"), arcIds},
-        {QStringLiteral("isPas"), m_shareType == 1}, {QStringLiteral("shareType"), m_shareType},
-        {kRequestIdKey, m_requestId}};
+    ShareLinkRequest request;
+    request.arcIds = m_ids;
+    request.withPassword = m_shareType == 1;
+    request.shareType = m_shareType;
+    request.requestId = m_requestId;
     CShareCenter::instance()->createShareLink(request);
 }
 

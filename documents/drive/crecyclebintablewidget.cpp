@@ -1,7 +1,6 @@
 #include "crecyclebintablewidget.h"
 #include "ui_crecyclebintablewidget.h"
 
-#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <data/documents/cdocumentcenter.h>
 #include <data/documents/cpermissionbase.h>
@@ -22,13 +21,6 @@ constexpr int kDownloadYwid = 1;
 constexpr int kDeleteYwid = 0;
 // The authority a download or a copy out of the bin needs.
 constexpr int kCopyAuthority = 4;
-
-QVariantMap arcIdsParams(const QList<qint64> &ids)
-{
-    QVariant list;
-    toIdVariantList(ids, list);
-    return {{QStringLiteral("arcIds"), list}};
-}
 
 } // namespace
 
@@ -161,11 +153,11 @@ void CRecycleBinTableWidget::onBtnClicked(int operation)
     switch (operation) {
     case fileop::Download:
         m_downloadIds = ids;
-        checks->checkCopyFiles(arcIdsParams(ids), kDownloadYwid, kCopyAuthority, kPageType);
+        checks->checkCopyFiles(ids, kDownloadYwid, kCopyAuthority, kPageType);
         break;
     case fileop::CopyTo:
         m_copyIds = ids;
-        checks->checkCopyFiles(arcIdsParams(ids), kCopyYwid, kCopyAuthority, kPageType);
+        checks->checkCopyFiles(ids, kCopyYwid, kCopyAuthority, kPageType);
         break;
     case fileop::DeleteForever:
         if (ids.isEmpty())

@@ -5,7 +5,6 @@
 #include "cownerdocexplorer.h"
 
 #include <core/cwebservice.h>
-#include <core/formathelpers.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
 #include <data/dataconstants.h>
@@ -495,10 +494,7 @@ void COwnerDocPage::onBtnClicked(int operation)
     CRecAndSendDocument *checks = CRecAndSendDocument::instance();
     const auto askCopyCheck = [&](int code) {
         m_copyChecks.insert(code, ids);
-        QVariant arcIds;
-        toIdVariantList(ids, arcIds);
-        checks->checkCopyFiles(
-            QVariantMap {{QStringLiteral("arcIds"), arcIds}}, code, kAuthorityType, m_setup.pageTag);
+        checks->checkCopyFiles(ids, code, kAuthorityType, m_setup.pageTag);
     };
     const auto askOtherCheck = [&](int code) {
         m_otherChecks.insert(code, ids);

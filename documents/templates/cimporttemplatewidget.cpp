@@ -2,7 +2,6 @@
 #include "ui_cfileinfoitemwidget.h"
 #include "ui_cimporttemplatewidget.h"
 
-#include <data/dataconstants.h>
 #include <data/documents/cdocumentbase.h>
 #include <data/documents/cdocumentcenter.h>
 #include <data/documents/cofficehelper.h>
@@ -126,10 +125,10 @@ void CImportTemplateWidget::showFolder(qint64 folderId)
     // templates the user has ticked meanwhile.
     QSet<qint64> ticked;
     if (folderId == m_shownFolderId) {
-        QVariantList ids;
+        QList<qint64> ids;
         checkedIds(ids);
-        for (const QVariant &id : qAsConst(ids))
-            ticked.insert(id.toLongLong());
+        for (qint64 id : qAsConst(ids))
+            ticked.insert(id);
     }
     m_shownFolderId = folderId;
     clearList();
@@ -168,7 +167,7 @@ void CImportTemplateWidget::showFolder(qint64 folderId)
     list->sortItems(Qt::AscendingOrder);
 }
 
-int CImportTemplateWidget::checkedIds(QVariantList &ids) const
+int CImportTemplateWidget::checkedIds(QList<qint64> &ids) const
 {
     int count = 0;
     QListWidget *list = ui->listWidget;
@@ -176,7 +175,7 @@ int CImportTemplateWidget::checkedIds(QVariantList &ids) const
         QListWidgetItem *item = list->item(i);
         auto *row = qobject_cast<CFileInfoItemWidget *>(list->itemWidget(item));
         if (row && row->isSelected()) {
-            ids.append(QVariant::fromValue(item->data(explorerrole::Id).toLongLong()));
+            ids.append(item->data(explorerrole::Id).toLongLong());
             ++count;
         }
     }
@@ -222,12 +221,10 @@ void CImportTemplateWidget::onDirNavShowFolder(qlonglong folderId)
 
 void CImportTemplateWidget::onBtnImportClicked()
 {
-    QVariantList ids;
+    QList<qint64> ids;
     if (checkedIds(ids) == 0)
         return;
-    const QVariantMap target {
-        {kTaskIdKey, qlonglong(m_projectId)}, {QStringLiteral("parentId"), qlonglong(m_folderId)}};
-    const QVariantMap tag = CProjectManager::instance()->ImportTemplate(target, ids);
+    const QVariantMap tag = CProjectManager::instance()->ImportTemplate(m_projectId, m_folderId, ids);
     emit signal_importSent(tag);
     close();
 }

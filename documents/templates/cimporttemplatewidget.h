@@ -41,7 +41,7 @@ public:
     void showFolder(qint64 folderId);
     void clearList();
     // Appends the ids of the checked rows, top to bottom; their number.
-    int checkedIds(QVariantList &ids) const;
+    int checkedIds(QList<qint64> &ids) const;
 
     qint64 rootFolderId() const { return m_rootFolderId; }
     qint64 currentFolderId() const { return m_currentFolderId; }

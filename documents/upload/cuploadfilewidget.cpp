@@ -394,17 +394,17 @@ void CUploadFileWidget::sendHead()
 void CUploadFileWidget::sendEntry(const UploadEntry &entry)
 {
     if (m_uploadType == TaskAttachment || m_uploadType == EntryAttachment) {
-        QVariantMap params;
-        params.insert(QStringLiteral("param"), QVariantList {entry.path});
-        params.insert(QStringLiteral("isFolder"), entry.isFolder);
-        params.insert(QStringLiteral("guid"), entry.guid);
-        params.insert(QStringLiteral("id"), m_ownerId);
-        params.insert(QStringLiteral("allowSameTitle"), 1);
-        params.insert(QStringLiteral("autoRename"), 1);
+        LocalArcUpload upload;
+        upload.guid = entry.guid;
+        upload.ownerId = m_ownerId;
+        upload.paths = QStringList {entry.path};
+        upload.isFolder = entry.isFolder != 0;
+        upload.allowSameTitle = true;
+        upload.autoRename = true;
         if (m_uploadType == TaskAttachment)
-            CSummaryManager::instance()->uploadLocalArc(params);
+            CSummaryManager::instance()->uploadLocalArc(upload);
         else
-            CExpenseManager::instance()->requestUploadLocalArc(params);
+            CExpenseManager::instance()->requestUploadLocalArc(upload);
         return;
     }
     UploadFilesRequest request;

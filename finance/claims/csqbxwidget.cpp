@@ -260,12 +260,12 @@ void CSqbxWidget::onResponseGetTdZmspr(qlonglong companyId)
 
 void CSqbxWidget::onBtnTjClicked()
 {
-    QVariantList ids;
+    QList<qint64> ids;
     for (int i = 0; i < m_list->count(); ++i) {
         QListWidgetItem *item = m_list->item(i);
         auto *row = qobject_cast<CZmInfoItem *>(m_list->itemWidget(item));
         if (row && row->isSelected())
-            ids.append(QString::number(item->data(kIdRole).toLongLong()));
+            ids.append(item->data(kIdRole).toLongLong());
     }
     if (ids.isEmpty()) {
         close();

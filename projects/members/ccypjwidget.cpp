@@ -347,11 +347,11 @@ void CCypjWidget::onBtnOkClicked()
         CTools::showTip(QStringLiteral("工作质量与工作态度的总分不能超过100分"));
         return;
     }
-    QVariantMap values;
-    values.insert(QStringLiteral("efficiency"), QString::number(m_quality->value()));
-    values.insert(QStringLiteral("performance"), QString::number(m_attitude->value()));
-    values.insert(QStringLiteral("content"), m_content->toPlainText());
-    CProjectManager::instance()->EditAssess(m_projectId, m_memberId, values);
+    MemberAssessment assessment;
+    assessment.quality = m_quality->value();
+    assessment.attitude = m_attitude->value();
+    assessment.content = m_content->toPlainText();
+    CProjectManager::instance()->EditAssess(m_projectId, m_memberId, assessment);
     reportSubmitOutcome(m_memberId);
     close();
 }

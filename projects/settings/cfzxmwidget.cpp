@@ -5,7 +5,6 @@
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <core/responsecheck.h>
-#include <data/dataconstants.h>
 #include <data/organisation/cteammanager.h>
 #include <data/projects/cprojectmanager.h>
 #include <widgets/ctools.h>
@@ -205,24 +204,23 @@ void CFzxmWidget::onBtnOkClicked()
         CTools::showTip(QStringLiteral("项目名称不能为空"));
         return;
     }
-    QVariantMap params {{kTaskIdKey, QString::number(m_projectId)}, {QStringLiteral("title"), name}};
+    ProjectCopy copy;
+    copy.projectId = m_projectId;
+    copy.title = name;
     if (m_project.summaryBean.parentId == 0) {
         const qint64 company = m_companies->checkedCompany();
         if (company != 0) {
-            params.insert(QStringLiteral("ownerType"), QString::number(kCompanyOwner));
-            params.insert(QStringLiteral("ownerId"), QString::number(company));
+            copy.ownerType = kCompanyOwner;
+            copy.ownerId = company;
         } else if (m_personal->isChecked()) {
-            params.insert(QStringLiteral("ownerType"), QString::number(kPersonOwner));
-            params.insert(QStringLiteral("ownerId"), QString::number(m_project.managerId()));
+            copy.ownerType = kPersonOwner;
+            copy.ownerId = m_project.managerId();
         }
     }
-    if (m_groups->isChecked())
-        params.insert(QStringLiteral("copyScheduleSummary"), QStringLiteral("true"));
-    if (m_files->isChecked())
-        params.insert(QStringLiteral("copyArc"), QStringLiteral("true"));
-    if (m_members->isChecked())
-        params.insert(QStringLiteral("copyMember"), QStringLiteral("true"));
+    copy.copyGroups = m_groups->isChecked();
+    copy.copyFiles = m_files->isChecked();
+    copy.copyMembers = m_members->isChecked();
     tipOutcome(MethodType_CopyXm, m_projectId, QStringLiteral("已成功复制项目"));
-    CProjectManager::instance()->CopyXm(params);
+    CProjectManager::instance()->CopyXm(copy);
     close();
 }

@@ -4,7 +4,6 @@
 
 #include <core/methodtype.h>
 #include <core/records/taskbo.h>
-#include <data/dataconstants.h>
 #include <data/projects/cprojectmanager.h>
 #include <widgets/ctools.h>
 #include <widgets/windowlooks/translucency.h>
@@ -98,9 +97,9 @@ void CProjectMembersWidget::onBtnOkClicked()
         CTools::showTip(QStringLiteral("请选择要转让的项目成员"));
         return;
     }
-    const QVariantMap change {{kTaskIdKey, QString::number(m_projectId)},
-        {QStringLiteral("managerId"), QString::number(managerId)},
-        {QStringLiteral("quitTask"), QStringLiteral("false")}};
+    ManagerChange change;
+    change.taskId = m_projectId;
+    change.managerId = managerId;
     projectsettings::tipOutcome(MethodType_DeedProject, m_projectId,
         QStringLiteral("你已转让项目给（%1）！").arg(m_combo->currentText()));
     CProjectManager::instance()->DeedProject(change);

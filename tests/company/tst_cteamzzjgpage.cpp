@@ -423,13 +423,13 @@ private slots:
         auto page = openPage(kOwned, 3);
         const QString notice = QStringLiteral("移动失败，您选择的成员中有销售资源管理功能设置的部门负责人！");
         QSignalSpy moved(CDepartmentManager::instance(), &CDepartmentManager::signal_response_xgbmcy);
-        CDepartmentManager::instance()->UpdateMember(kOwned, 11, 12, QVariantList {"1003"}, false);
+        CDepartmentManager::instance()->UpdateMember(kOwned, 11, 12, {1003}, false);
         QVERIFY(moved.wait());
         QCOMPARE(tipText(), notice);
         CTools::showTip(QString());
         {
             CTeamMembersWidget dialog;
-            CDepartmentManager::instance()->UpdateMember(kOwned, 11, 12, QVariantList {"1003"}, false);
+            CDepartmentManager::instance()->UpdateMember(kOwned, 11, 12, {1003}, false);
             QVERIFY(moved.wait());
             QVERIFY(tipText() != notice);
         }

@@ -244,13 +244,35 @@ private slots:
         QCOMPARE(dialog.monthBox()->isVisible(), !year);
         dialog.scopeBox()->setCurrentIndex(scope);
         QString fileName;
-        const QVariantMap params = dialog.exportParams(&fileName);
+        const MemberDynamicExport request = dialog.exportRequest(&fileName);
         QCOMPARE(fileName, name);
-        QStringList sentKeys = params.keys();
+        QCOMPARE(request.companyId, kOwned);
+        QCOMPARE(request.year, QDate::currentDate().year());
+        QCOMPARE(request.month != 0, !year);
+
+        // The keys the service gets.
+        QTemporaryDir dir;
+        m_service.server.route("GET", kExcelPath, orvtest::Answer::raw("PK", "application/octet-stream"));
+        DocumentHelperHooks hooks;
+        QString proposed;
+        hooks.saveFileDialog = [&](const QString &, const QString &name, const QString &) {
+            proposed = name;
+            return dir.filePath(name);
+        };
+        DocumentHelperHooks::install(hooks);
+        int ended = 0;
+        QObject context;
+        connect(CDownLoader::instance(), &CDownLoader::signal_itemfinished, &context, [&ended] { ++ended; });
+        dialog.exportButton()->click();
+        QCOMPARE(proposed, name);
+        const orvtest::RecordedRequest sent = m_service.requestsTo(kExcelPath).first();
+        QStringList sentKeys = servicetest::requestKeys(sent).values();
         sentKeys.sort();
         QCOMPARE(sentKeys, keys);
         if (scope != 0)
-            QCOMPARE(params.value(QStringLiteral("dpmId")).toString(), QStringLiteral("11"));
+            QCOMPARE(servicetest::headerText(sent, "dpmId"), QStringLiteral("11"));
+        QCOMPARE(servicetest::headerText(sent, "year"), QString::number(QDate::currentDate().year()));
+        QTRY_COMPARE(ended, 1);
         if (!year)
             QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("company_hr_export")));
     }

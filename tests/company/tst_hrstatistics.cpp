@@ -21,6 +21,8 @@
 #include <company/workspace/cteampagewidget.h>
 #include <core/cnavigatemanager.h>
 #include <core/cwebservice.h>
+#include <data/documents/cdownloader.h>
+#include <data/documents/documenthelpers.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/projects/cprojectmanager.h>
 #include <support/screenshots.h>
@@ -41,6 +43,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -614,6 +617,54 @@ private slots:
         page.setTeamId(kOwned);
         page.onBtnDayClicked();
         QCOMPARE(m_service.requestsTo(kAttendancePath, 3).size(), 3);
+    }
+
+    // The export asks for the day or the month the page shows, of every
+    // department.
+    void attendanceExportAsksForTheShownPeriod_data()
+    {
+        QTest::addColumn<bool>("month");
+        QTest::newRow("the day") << false;
+        QTest::newRow("the month") << true;
+    }
+    void attendanceExportAsksForTheShownPeriod()
+    {
+        QFETCH(bool, month);
+        QVERIFY(loadDetail(kOwned));
+        m_service.answer(kAttendancePath, "[]");
+        const QString exportPath = QStringLiteral("/tc/taskMemberService/downTaskAttendanceStatisticsExcel");
+        m_service.server.route("GET", exportPath, orvtest::Answer::raw("PK", "application/octet-stream"));
+        QTemporaryDir dir;
+        QString proposed;
+        DocumentHelperHooks hooks;
+        hooks.saveFileDialog = [&](const QString &, const QString &name, const QString &) {
+            proposed = name;
+            return dir.filePath(name);
+        };
+        DocumentHelperHooks::install(hooks);
+        CTeamKqtjPage page;
+        page.resize(1000, 600);
+        page.setTeamId(kOwned);
+        page.show();
+        page.activate();
+        if (month)
+            page.monthButton()->click();
+        m_service.requestsTo(kAttendancePath, month ? 2 : 1);
+        int ended = 0;
+        QObject context;
+        connect(CDownLoader::instance(), &CDownLoader::signal_itemfinished, &context, [&ended] { ++ended; });
+        page.exportButton()->click();
+        const QDate day = page.dateSelector()->currentDate();
+        QCOMPARE(proposed,
+            month ? QStringLiteral("%1 月度考勤.xls").arg(day.toString(QStringLiteral("yyyyMM")))
+                  : QStringLiteral("%1 每日出勤.xls").arg(day.toString(QStringLiteral("yyyyMMdd"))));
+        const orvtest::RecordedRequest sent = m_service.requestsTo(exportPath).first();
+        QCOMPARE(servicetest::requestKeys(sent),
+            (QSet<QString> {QStringLiteral("taskId"), QStringLiteral("type"), QStringLiteral("queryDate")}));
+        QCOMPARE(servicetest::headerText(sent, "taskId"), QString::number(kOwned));
+        QCOMPARE(servicetest::headerText(sent, "type"), month ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(servicetest::headerText(sent, "queryDate"), day.toString(QStringLiteral("yyyy-MM-dd")));
+        QTRY_COMPARE(ended, 1);
     }
 
     // The attendance rows that scroll away are refilled for the rows coming

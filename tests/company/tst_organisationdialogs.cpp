@@ -458,7 +458,7 @@ private slots:
         CTeamMembersWidget second;
         second.setDepartmentId(kOwned, 11);
         second.show();
-        CDepartmentManager::instance()->UpdateMember(kAdministered, 21, 22, QVariantList {"1006"}, false);
+        CDepartmentManager::instance()->UpdateMember(kAdministered, 21, 22, {1006}, false);
         QVERIFY(moved.wait());
         QVERIFY(!second.closeTimer()->isActive());
     }

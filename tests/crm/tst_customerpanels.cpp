@@ -151,8 +151,7 @@ private slots:
         panel.setTeamId(kCompany);
         QVERIFY(groups.wait());
         QSignalSpy added(CCrmManager::instance(), &CCrmManager::signal_addindustry);
-        CCrmManager::instance()->requestAddIndustry({{QStringLiteral("name"), QStringLiteral("空分组")},
-            {QStringLiteral("resourceId"), QString::number(kCompany)}});
+        CCrmManager::instance()->requestAddIndustry(kCompany, QStringLiteral("空分组"));
         QVERIFY(added.wait());
         const qint64 empty = added.first().first().value<TaskIndustryBean>().id;
 

@@ -178,9 +178,11 @@ private slots:
         file.write("联调记录");
         file.close();
         QSignalSpy uploaded(tasks(), &CSummaryManager::signal_response_addrwfjs);
-        tasks()->uploadLocalArc(
-            QVariantMap {{QStringLiteral("id"), 4110003}, {QStringLiteral("guid"), QStringLiteral("u1")},
-                {QStringLiteral("param"), QStringList {file.fileName()}}});
+        LocalArcUpload upload;
+        upload.ownerId = 4110003;
+        upload.guid = QStringLiteral("u1");
+        upload.paths = QStringList {file.fileName()};
+        tasks()->uploadLocalArc(upload);
         QVERIFY(uploaded.wait(10000));
         tasks()->uploadOnlineArc(4110003, {8000003});
         QVERIFY(uploaded.wait(10000));

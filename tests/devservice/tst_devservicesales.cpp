@@ -238,9 +238,7 @@ private:
             return -1;
         file.close();
         QSignalSpy replies(CXsglManager::instance(), &CXsglManager::signal_uploadExcel);
-        CXsglManager::instance()->requestReadExcelFile(3000001,
-            QVariantMap {{QStringLiteral("param"), QVariantList {path}}, {QStringLiteral("guid"), path}},
-            isContinue, isCover);
+        CXsglManager::instance()->requestReadExcelFile(3000001, path, path, isContinue, isCover);
         if (!replies.wait(30000))
             return -1;
         return replies.first().at(1).toMap().value(QStringLiteral("code")).toInt();

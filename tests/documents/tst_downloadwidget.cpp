@@ -187,8 +187,11 @@ private slots:
         makeList();
         const QString target = m_dir.filePath(QStringLiteral("合同.pdf"));
         orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
-        CDownLoader::instance()->downloadFile(
-            QVariantMap {{"fileId", "77"}, {"path", target}}, QVariantMap {{"filetype", 5}}, false);
+        FileDownload request;
+        request.fileId = 77;
+        request.path = target;
+        request.fileType = 5;
+        CDownLoader::instance()->downloadFile(request);
         QCOMPARE(m_list->keys(0).size(), 1);
         const QString key = m_list->keys(0).first();
         QTRY_COMPARE(m_list->itemOfKey(key)->text(0), QStringLiteral("0"));
@@ -243,11 +246,15 @@ private slots:
         makeList();
         // The first attempt fails (the service's error envelope).
         const QString target = m_dir.filePath(QStringLiteral("资料.zip"));
-        const QVariantMap params = byArcIds
-            ? QVariantMap {{"arcIds", QVariantList {"501", "502"}}, {"path", target}}
-            : QVariantMap {{"fileId", "88"}, {"path", target}};
-        CDownLoader::instance()->downloadFile(
-            params, QVariantMap {{"filetype", 11}, {"filesize", 10}}, byArcIds);
+        FileDownload request;
+        if (byArcIds)
+            request.arcIds = {501, 502};
+        else
+            request.fileId = 88;
+        request.path = target;
+        request.fileType = 11;
+        request.fileSize = 10;
+        CDownLoader::instance()->downloadFile(request);
         const QString key = m_list->keys(0).first();
         QTRY_COMPARE(m_list->itemOfKey(key)->text(0), QStringLiteral("3"));
         QWidget *row = rowOf(key);

@@ -3,7 +3,6 @@
 // received documents.
 #include "tipcheck.h"
 
-#include <core/formathelpers.h>
 #include <core/serviceurls.h>
 #include <data/documents/cpermissionmanager.h>
 #include <data/documents/crecandsenddocument.h>
@@ -69,9 +68,7 @@ void TestSelectionChecks::questionsGoOutInTheirForms()
     QSignalSpy containsAnswers(checks, &CRecAndSendDocument::signal_response_checkcontainsother);
     QSignalSpy authorityAnswers(checks, &CRecAndSendDocument::signal_response_checkcopyfiles);
     checks->checkContainsOther({9007199254740993, 12}, 1, 0);
-    QVariant ids;
-    toIdVariantList({21, 22}, ids);
-    checks->checkCopyFiles(QVariantMap {{QStringLiteral("arcIds"), ids}}, 3, 4, 2);
+    checks->checkCopyFiles({21, 22}, 3, 4, 2);
     checks->checkContainsOther({}, 0, 1);
 
     // The two questions go out on their own connections, so they may arrive
@@ -102,7 +99,7 @@ void TestSelectionChecks::everyListenerHearsEveryAnswerWithItsAsker()
     QSignalSpy containsB(checks, &CRecAndSendDocument::signal_response_checkcontainsother);
     QSignalSpy authority(checks, &CRecAndSendDocument::signal_response_checkcopyfiles);
     checks->checkContainsOther({5}, 1, 0);
-    checks->checkCopyFiles(QVariantMap(), 2, 4, 1);
+    checks->checkCopyFiles({}, 2, 4, 1);
     QTRY_COMPARE(containsA.count(), 1);
     QTRY_COMPARE(authority.count(), 1);
     QCOMPARE(containsB.count(), 1);
@@ -141,7 +138,7 @@ void TestSelectionChecks::failedQuestionsAreRefusalsNeverAnswers()
         authority ? &CRecAndSendDocument::signal_response_checkcopyfiles
                   : &CRecAndSendDocument::signal_response_checkcontainsother);
     if (authority)
-        checks->checkCopyFiles(QVariantMap(), 1, 4, 2);
+        checks->checkCopyFiles({}, 1, 4, 2);
     else
         checks->checkContainsOther({7}, 0, 2);
     QTRY_COMPARE(refused.count() + answered.count(), 1);

@@ -560,8 +560,12 @@ void TestUploadDialog::attachmentFailureReachesTheDialog()
     dialog.onBtnOkClicked();
     const auto first = m_service.requestsTo(path);
     QCOMPARE(servicetest::headerText(first.first(), "id"), QStringLiteral("55"));
+    QCOMPARE(servicetest::headerText(first.first(), "isFolder"), QStringLiteral("false"));
     QCOMPARE(servicetest::headerText(first.first(), "allowSameTitle"), QStringLiteral("true"));
     QCOMPARE(servicetest::headerText(first.first(), "autoRename"), QStringLiteral("true"));
+    QCOMPARE(servicetest::requestKeys(first.first()),
+        (QSet<QString> {QStringLiteral("id"), QStringLiteral("isFolder"), QStringLiteral("allowSameTitle"),
+            QStringLiteral("autoRename"), QStringLiteral("MIME-Version")}));
     QTRY_COMPARE(statesOf(dialog), (QList<int> {-1, 3}));
     // The queue goes on with the next file.
     QCOMPARE(m_service.requestsTo(path, 2).size(), 2);

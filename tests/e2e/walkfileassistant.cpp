@@ -71,11 +71,13 @@ void walkFileAssistant(OffscreenWalk &walk)
     balloon->onBtnCloseAllClicked();
 
     // Two seeded documents of the drive, one after the other.
-    for (const auto &document : {qMakePair(QStringLiteral("8200006"), QStringLiteral("产品需求说明书.docx")),
-             qMakePair(QStringLiteral("8200008"), QStringLiteral("年度预算表.xlsx"))}) {
-        CDownLoader::instance()->downloadFile(
-            QVariantMap {{"arcIds", QVariantList {document.first}}, {"path", walk.workFile(document.second)}},
-            QVariantMap {{"filetype", 2}, {"filesize", 0}}, true);
+    for (const auto &document : {qMakePair(qint64(8200006), QStringLiteral("产品需求说明书.docx")),
+             qMakePair(qint64(8200008), QStringLiteral("年度预算表.xlsx"))}) {
+        FileDownload request;
+        request.arcIds = {document.first};
+        request.path = walk.workFile(document.second);
+        request.fileType = 2;
+        CDownLoader::instance()->downloadFile(request);
     }
     QTRY_VERIFY_WITH_TIMEOUT(CDownLoader::instance()->pendingCount() == 0
             && QFileInfo::exists(walk.workFile(QStringLiteral("产品需求说明书.docx")))

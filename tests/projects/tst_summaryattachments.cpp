@@ -57,18 +57,20 @@ void TestSummaryAttachments::init()
 
 void TestSummaryAttachments::localUploadIsMultipart_data()
 {
-    QTest::addColumn<QVariantMap>("flags");
+    // isFolder, allowSameTitle, autoRename: -1 not set, else false or true.
+    QTest::addColumn<QList<int>>("flags");
     QTest::addColumn<QStringMap>("expected");
-    QTest::newRow("no flags") << QVariantMap() << biztest::keys({"id", "31"});
-    QTest::newRow("every flag") << QVariantMap {{QStringLiteral("isFolder"), 0},
-        {QStringLiteral("allowSameTitle"), 1}, {QStringLiteral("autoRename"), 2}}
+    QTest::newRow("no flags") << QList<int> {-1, -1, -1} << biztest::keys({"id", "31"});
+    QTest::newRow("every flag") << QList<int> {0, 1, 1}
                                 << biztest::keys({"id", "31", "isFolder", "false", "allowSameTitle", "true",
                                        "autoRename", "true"});
+    QTest::newRow("a folder, renaming refused")
+        << QList<int> {1, -1, 0} << biztest::keys({"id", "31", "isFolder", "true", "autoRename", "false"});
 }
 
 void TestSummaryAttachments::localUploadIsMultipart()
 {
-    QFETCH(QVariantMap, flags);
+    QFETCH(QList<int>, flags);
     QFETCH(QStringMap, expected);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -82,10 +84,15 @@ void TestSummaryAttachments::localUploadIsMultipart()
         R"([{"id":501,"title":"周报.txt","taskId":31,"resource":88,"exists":true,"asize":24,"atype":6},"x"])");
     QSignalSpy uploaded(manager(), &CSummaryManager::signal_response_uploaddoc);
     QSignalSpy added(manager(), &CSummaryManager::signal_response_addrwfjs);
-    QVariantMap request = flags;
-    request.insert(QStringLiteral("id"), 31);
-    request.insert(QStringLiteral("guid"), QStringLiteral("up-1"));
-    request.insert(QStringLiteral("param"), QStringList {path});
+    LocalArcUpload request;
+    request.ownerId = 31;
+    request.guid = QStringLiteral("up-1");
+    request.paths = QStringList {path};
+    std::optional<bool> *fields[] = {&request.isFolder, &request.allowSameTitle, &request.autoRename};
+    for (int i = 0; i < 3; ++i) {
+        if (flags.at(i) >= 0)
+            *fields[i] = flags.at(i) != 0;
+    }
     manager()->uploadLocalArc(request);
     QVERIFY(added.wait(5000));
 

@@ -2,8 +2,8 @@
 // after the other into a temporary folder with their states in the download
 // list, a failed download (refused, cut short, timed out, HTTP error, an error
 // envelope instead of the file, a target that cannot be written) ends as
-// failed and leaves an existing target untouched, and each kind of export
-// sends its own method, headers and body.
+// failed and leaves an existing target untouched, and each kind of download
+// and export sends its own method, headers and body from its typed request.
 #include "documentfixture.h"
 
 #include <core/cdownloadfiledb.h>
@@ -19,7 +19,10 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
+
+#include <functional>
 
 using namespace doctest;
 using namespace servicetest;
@@ -64,17 +67,40 @@ DownloadFileInfo rowOf(const QString &path)
     return {};
 }
 
-QVariantMap fileParams(const QString &fileId, const QString &path)
+// A stored file (one version of a document) saved to path.
+FileDownload storedFile(qint64 fileId, const QString &path, int type = 1, qint64 size = 0)
 {
-    return {{QStringLiteral("fileId"), fileId}, {QStringLiteral("path"), path}};
+    FileDownload request;
+    request.fileId = fileId;
+    request.path = path;
+    request.fileType = type;
+    request.fileSize = size;
+    return request;
 }
 
-QVariantMap info(int type, qint64 size)
+// What a request sent of its own, "name: value" (decoded), sorted; the
+// token is told apart.
+QStringList sentHeaders(const orvtest::RecordedRequest &request, bool *token)
 {
-    return {{QStringLiteral("filetype"), type}, {QStringLiteral("filesize"), size}};
+    QStringList lines;
+    *token = false;
+    for (const auto &line : doctest::ownHeaders(request)) {
+        const QString value = QUrl::fromPercentEncoding(line.second);
+        if (line.first == "proxyUserToken") {
+            *token = value == kToken;
+            continue;
+        }
+        lines.append(QString::fromLatin1(line.first) + QStringLiteral(": ") + value);
+    }
+    lines.sort();
+    return lines;
 }
+
+using QueueCall = std::function<void(const QString &target)>;
 
 } // namespace
+
+Q_DECLARE_METATYPE(QueueCall)
 
 class TestDownLoader : public QObject
 {
@@ -111,9 +137,9 @@ private slots:
         orvtest::QueuedSpy done(CDownLoader::instance(), &CDownLoader::signal_response_downloaddoc);
         orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
 
-        CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("1"), a), info(6, 15), false);
-        CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("2"), b), info(6, 9), false);
-        CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("3"), c), QVariantMap(), false);
+        CDownLoader::instance()->downloadFile(storedFile(1, a, 6, 15));
+        CDownLoader::instance()->downloadFile(storedFile(2, b, 6, 9));
+        CDownLoader::instance()->downloadFile(storedFile(3, c));
         QCOMPARE(stateOf(a), int(DownloadState_Downloading));
         QCOMPARE(stateOf(b), int(DownloadState_Waiting));
         QCOMPARE(stateOf(c), int(DownloadState_Waiting));
@@ -183,7 +209,7 @@ private slots:
         orvtest::QueuedSpy done(CDownLoader::instance(), &CDownLoader::signal_response_downloaddoc);
         orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
 
-        CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("9"), target), info(2, 40000), false);
+        CDownLoader::instance()->downloadFile(storedFile(9, target, 2, 40000));
         QVERIFY(complete.wait(10000));
         QCOMPARE(complete.first().first().toBool(), false);
         QCOMPARE(done.size(), 0);
@@ -195,7 +221,7 @@ private slots:
     void failureThenSuccessKeepsGoing()
     {
         m_fixture.server.route("POST", kFilePath, [](const orvtest::RecordedRequest &request) {
-            if (request.header("fileId") == "bad")
+            if (request.header("fileId") == "404")
                 return Answer::httpStatus(404);
             return Answer::raw("good");
         });
@@ -203,8 +229,8 @@ private slots:
         const QString good = m_dir.filePath(QStringLiteral("good.bin"));
         orvtest::QueuedSpy done(CDownLoader::instance(), &CDownLoader::signal_response_downloaddoc);
         orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
-        CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("bad"), bad), info(1, 1), false);
-        CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("ok"), good), info(1, 1), false);
+        CDownLoader::instance()->downloadFile(storedFile(404, bad, 1, 1));
+        CDownLoader::instance()->downloadFile(storedFile(200, good, 1, 1));
         QVERIFY(complete.wait(10000));
         QCOMPARE(complete.size(), 1);
         QCOMPARE(complete.first().first().toBool(), true);
@@ -216,7 +242,7 @@ private slots:
         // The failed row is started again behind a running item, under its key.
         const QString key = rowOf(bad).strKey;
         m_fixture.server.route("POST", kFilePath, [](const orvtest::RecordedRequest &request) {
-            if (request.header("fileId") == "slow")
+            if (request.header("fileId") == "901")
                 return Answer::chunks({"s", "low"}, 100);
             return Answer::raw("fixed");
         });
@@ -224,13 +250,13 @@ private slots:
         const QString other = m_dir.filePath(QStringLiteral("other.bin"));
         complete.clear();
         m_fixture.server.clearRequests();
-        CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("slow"), slow), info(1, 1), false);
-        CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("other"), other), info(1, 1), false);
-        CDownLoader::instance()->reloadFile(key, fileParams(QStringLiteral("again"), bad), info(1, 1), false);
+        CDownLoader::instance()->downloadFile(storedFile(901, slow, 1, 1));
+        CDownLoader::instance()->downloadFile(storedFile(902, other, 1, 1));
+        CDownLoader::instance()->reloadFile(key, storedFile(903, bad, 1, 1));
         QVERIFY(complete.wait(10000));
         const auto requests = m_fixture.server.requestsTo(kFilePath);
         QCOMPARE(requests.size(), 3);
-        QCOMPARE(requests.at(1).header("fileId"), QByteArray("again"));
+        QCOMPARE(requests.at(1).header("fileId"), QByteArray("903"));
         QCOMPARE(readAll(bad), QByteArray("fixed"));
         QCOMPARE(rowOf(bad).strKey, key);
         QCOMPARE(stateOf(bad), int(DownloadState_Done));
@@ -260,8 +286,7 @@ private slots:
         const QString target
             = m_dir.filePath(QStringLiteral("data-%1.json").arg(QString::fromLatin1(body.toHex())));
         orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
-        CDownLoader::instance()->downloadFile(
-            fileParams(QStringLiteral("7"), target), info(1, body.size()), false);
+        CDownLoader::instance()->downloadFile(storedFile(7, target, 1, body.size()));
         QVERIFY(complete.wait(10000));
         QCOMPARE(complete.first().first().toBool(), true);
         QCOMPARE(readAll(target), body);
@@ -279,6 +304,14 @@ private slots:
             << longBase + QStringLiteral(".docx") << QString(81, QChar(0x6587)) + QStringLiteral(".docx");
         QTest::newRow("long name without extension")
             << QString(300, QLatin1Char('a')) << QString(248, QLatin1Char('a'));
+        QTest::newRow("an extension of sixteen letters is kept")
+            << QString(300, QLatin1Char('a')) + QStringLiteral(".abcdefghijklmnop")
+            << QString(231, QLatin1Char('a')) + QStringLiteral(".abcdefghijklmnop");
+        // Four UTF-8 bytes and two UTF-16 units each, and room for 60 and
+        // three bytes: a face is never cut in half.
+        const QString face = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("long name of faces")
+            << face.repeated(100) + QStringLiteral(".text") << face.repeated(60) + QStringLiteral(".text");
         QTest::newRow("right-to-left override")
             << QStringLiteral("report\u202Excod.exe") << QStringLiteral("reportxcod.exe");
         QTest::newRow("isolates and marks")
@@ -292,7 +325,7 @@ private slots:
         m_fixture.server.route("POST", kFilePath, Answer::raw("content"));
         const QString target = m_dir.filePath(title);
         orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
-        CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("8"), target), info(1, 7), false);
+        CDownLoader::instance()->downloadFile(storedFile(8, target, 1, 7));
         const QString expected = m_dir.filePath(saved);
         QCOMPARE(rowOf(expected).strFileName, saved);
         QVERIFY(complete.wait(10000));
@@ -306,56 +339,189 @@ private slots:
         m_fixture.server.route("POST", kFilePath, Answer::raw("never written"));
         const QString target = m_dir.filePath(QStringLiteral("no-such-folder/x.bin"));
         orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
-        CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("1"), target), info(1, 1), false);
+        CDownLoader::instance()->downloadFile(storedFile(1, target, 1, 1));
         QTRY_COMPARE(complete.size(), 1);
         QCOMPARE(complete.first().first().toBool(), false);
         QCOMPARE(stateOf(target), int(DownloadState_Failed));
         QVERIFY(!QFile::exists(target));
     }
 
-    void notAMapQueuesNothing()
+    void aRequestNamingNoFileQueuesNothing()
     {
-        orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
-        CDownLoader::instance()->downloadFile(QStringLiteral("path"), info(1, 1), false);
-        CDownLoader::instance()->downloadFile(fileParams(QStringLiteral("1"), m_dir.filePath("n")), 5, false);
+        const QString target = m_dir.filePath(QStringLiteral("n"));
+        CDownLoader::instance()->downloadFile(storedFile(0, target, 1, 1));
+        CDownLoader::instance()->reloadFile(QStringLiteral("{row}"), storedFile(0, target, 1, 1));
         QCOMPARE(CDownLoader::instance()->pendingCount(), 0);
-        QCOMPARE(stateOf(m_dir.filePath("n")), -1);
+        QCOMPARE(stateOf(target), -1);
     }
 
-    void exportsSendTheirOwnRequest()
+    // Each kind of download and export: its method, address, own headers,
+    // the token (but for the template) and body, from the typed request.
+    void eachKindSendsItsOwnRequest_data()
     {
+        QTest::addColumn<QueueCall>("call");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<bool>("token");
+        QTest::addColumn<QByteArray>("body");
+        CDownLoader *loader = CDownLoader::instance();
+        const auto documents = [loader](const QList<qint64> &ids) {
+            return [loader, ids](const QString &target) {
+                FileDownload request;
+                request.arcIds = ids;
+                request.path = target;
+                loader->downloadFile(request);
+            };
+        };
+        const QString batch = QStringLiteral("/tc/spaceService/downloadFileBatch");
+        QTest::newRow("one document")
+            << QueueCall(documents({9007199254740993LL})) << QByteArray("POST") << batch
+            << QStringList {"arcIds: 9007199254740993"} << true << QByteArray(R"(["9007199254740993"])");
+        QTest::newRow("several documents, one zip")
+            << QueueCall(documents({7, 9007199254740993LL})) << QByteArray("POST") << batch
+            << QStringList {"arcIds: 7", "arcIds: 9007199254740993"} << true
+            << QByteArray(R"(["7","9007199254740993"])");
+        QTest::newRow("documents go before a stored file") << QueueCall([loader](const QString &target) {
+            FileDownload request = storedFile(6, target);
+            request.arcIds = {5};
+            loader->downloadFile(request);
+        }) << QByteArray("POST") << batch << QStringList {"arcIds: 5"}
+                                                           << true << QByteArray(R"(["5"])");
+        QTest::newRow("a stored file") << QueueCall([loader](const QString &target) {
+            loader->downloadFile(storedFile(9007199254740995LL, target));
+        }) << QByteArray("POST") << kFilePath
+                                       << QStringList {"fileId: 9007199254740995"} << true << QByteArray();
+        QTest::newRow("checked rows sent back as they came") << QueueCall([loader](const QString &target) {
+            loader->downCustomerDuplicationDataExcel(
+                {QVariantMap {{"name", QStringLiteral("张三")}, {"phone", QStringLiteral("138")}}}, target);
+        }) << QByteArray("POST") << QStringLiteral("/tc/saleService/downCustomerDuplicationDataExcel")
+                                                             << QStringList() << true
+                                                             << QByteArray(
+                                                                    R"([{"name":"张三","phone":"138"}])");
+        QTest::newRow("closed customers") << QueueCall([loader](const QString &target) {
+            loader->downCustomerOrderExcel({30, 32}, target);
+        }) << QByteArray("POST") << QStringLiteral("/tc/saleService/downCustomerOrderExcel")
+                                          << QStringList() << true << QByteArray(R"(["30","32"])");
+        QTest::newRow("public pool of a company") << QueueCall([loader](const QString &target) {
+            loader->downCustomerDiskExcel(501, {1, 9007199254740993LL}, target);
+        }) << QByteArray("POST") << QStringLiteral("/tc/saleService/downCustomerDiskExcel")
+                                                  << QStringList {"taskId: 501", "type: 1"} << true
+                                                  << QByteArray(R"(["1","9007199254740993"])");
+        QTest::newRow("customer profiles") << QueueCall([loader](const QString &target) {
+            loader->downloadCustomerExcel(501, {62, 61}, target);
+        }) << QByteArray("POST") << QStringLiteral("/tc/taskCRMService/downloadCustomerExcel")
+                                           << QStringList {"taskId: 501"} << true
+                                           << QByteArray(R"(["62","61"])");
+        QTest::newRow("import template, without the token")
+            << QueueCall([loader](const QString &target) { loader->downloadExcelTemplate(target); })
+            << QByteArray("GET") << QStringLiteral("/tc/saleService/downloadExcelTemplate") << QStringList()
+            << false << QByteArray();
+        const QString hours = QStringLiteral("/tc/taskMemberService/downloadMemberDynamicExcel");
+        QTest::newRow("work hours of a department's month") << QueueCall([loader](const QString &target) {
+            MemberDynamicExport request;
+            request.companyId = 501;
+            request.departmentId = 11;
+            request.year = 2026;
+            request.month = 3;
+            loader->downloadMemberDynamicExcel(request, target);
+        }) << QByteArray("GET") << hours << QStringList {"dpmId: 11", "month: 3", "taskId: 501", "year: 2026"}
+                                                            << true << QByteArray();
+        QTest::newRow("work hours of everybody's year") << QueueCall([loader](const QString &target) {
+            MemberDynamicExport request;
+            request.companyId = 501;
+            request.year = 2026;
+            loader->downloadMemberDynamicExcel(request, target);
+        }) << QByteArray("GET") << hours << QStringList {"taskId: 501", "year: 2026"}
+                                                        << true << QByteArray();
+        const QString attendance = QStringLiteral("/tc/taskMemberService/downTaskAttendanceStatisticsExcel");
+        QTest::newRow("attendance of a department's day")
+            << QueueCall([loader](const QString &target) {
+                   AttendanceExport request;
+                   request.companyId = 501;
+                   request.departmentId = 21;
+                   request.day = QDate(2026, 3, 5);
+                   loader->downTaskAttendanceStatisticsExcel(request, target);
+               })
+            << QByteArray("GET") << attendance
+            << QStringList {"departmentId: 21", "queryDate: 2026-03-05", "taskId: 501", "type: 0"} << true
+            << QByteArray();
+        QTest::newRow("attendance of a month, no day") << QueueCall([loader](const QString &target) {
+            AttendanceExport request;
+            request.companyId = 501;
+            request.wholeMonth = true;
+            loader->downTaskAttendanceStatisticsExcel(request, target);
+        }) << QByteArray("GET") << attendance << QStringList {"taskId: 501", "type: 1"}
+                                                       << true << QByteArray();
+        // A statistics window's export: every key but the kind, which picks
+        // the address; the period only as far as it is set. An empty channel
+        // is no header (the network layer sends no empty value).
+        const auto statistics
+            = [loader](int kind, const QString &channel, const QString &label, int year, int month, int day) {
+                  return [=](const QString &target) {
+                      CustomerStatisticsExport request;
+                      request.kind = kind;
+                      request.companyId = 501;
+                      request.channel = channel;
+                      request.labelCode = label;
+                      request.year = year;
+                      request.month = month;
+                      request.day = day;
+                      request.start = 40;
+                      request.pageSize = 20;
+                      loader->downStatisticsCustomerExcel(request, target);
+                  };
+              };
+        const QStringList always {"pageSize: 20", "start: 40", "taskId: 501"};
+        QTest::newRow("channels, all time")
+            << QueueCall(statistics(0, QString(), QString(), 0, 0, 0)) << QByteArray("POST")
+            << QStringLiteral("/tc/saleService/downStatisticsCustomerExcel") << always << true
+            << QByteArray();
+        QTest::newRow("work, one month")
+            << QueueCall(statistics(1, QStringLiteral("线上推广"), QStringLiteral("A1"), 2020, 1, 0))
+            << QByteArray("POST") << QStringLiteral("/tc/saleService/downWorkStatisticsCustomerExcel")
+            << always
+                + QStringList {"channel: 线上推广", "labelcode: A1", "memberId: 0", "month: 1", "year: 2020"}
+            << true << QByteArray();
+        QTest::newRow("creators, a day, the creator also when 0")
+            << QueueCall(statistics(2, QString(), QString(), 2020, 1, 31)) << QByteArray("POST")
+            << QStringLiteral("/tc/saleService/downCreatorCustomerExcel")
+            << always + QStringList {"creator: 0", "day: 31", "month: 1", "year: 2020"} << true
+            << QByteArray();
+        QTest::newRow("a day without a month")
+            << QueueCall(statistics(0, QString(), QString(), 2020, 0, 5)) << QByteArray("POST")
+            << QStringLiteral("/tc/saleService/downStatisticsCustomerExcel")
+            << always + QStringList {"year: 2020"} << true << QByteArray();
+    }
+
+    void eachKindSendsItsOwnRequest()
+    {
+        QFETCH(QueueCall, call);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QStringList, headers);
+        QFETCH(bool, token);
+        QFETCH(QByteArray, body);
         m_fixture.server.setDefaultAnswer(Answer::raw("sheet"));
-        const QString t = m_dir.filePath(QStringLiteral("template.xls"));
-        const QString s = m_dir.filePath(QStringLiteral("stats.xls"));
-        const QString o = m_dir.filePath(QStringLiteral("orders.xls"));
+        const QString target = m_dir.filePath(QStringLiteral("%1.xls").arg(QTest::currentDataTag()));
         orvtest::QueuedSpy complete(CDownLoader::instance(), &CDownLoader::signal_response_downloadcomplete);
-        CDownLoader::instance()->downloadExcelTemplate(QVariantMap {{"path", t}}, info(3, 0), false);
-        CDownLoader::instance()->downStatisticsCustomerExcel(
-            QVariantMap {{"path", s}, {"type", 2}, {"year", QStringLiteral("2026")}}, info(3, 0), false);
-        CDownLoader::instance()->downCustomerOrderExcel(
-            QVariantMap {{"path", o}, {"ids", QVariantList {5, 6}}}, info(3, 0), false);
+        call(target);
         QVERIFY(complete.wait(10000));
         QCOMPARE(complete.first().first().toBool(), true);
+        QCOMPARE(readAll(target), QByteArray("sheet"));
 
-        const auto tmpl
-            = m_fixture.server.requestsTo(QStringLiteral("/tc/saleService/downloadExcelTemplate"));
-        QCOMPARE(tmpl.size(), 1);
-        QCOMPARE(tmpl.first().method, QByteArray("GET"));
-        QVERIFY(!tmpl.first().hasHeader("proxyUserToken"));
-        QVERIFY(tmpl.first().body.isEmpty());
-
-        const auto stats
-            = m_fixture.server.requestsTo(QStringLiteral("/tc/saleService/downCreatorCustomerExcel"));
-        QCOMPARE(stats.size(), 1);
-        QCOMPARE(stats.first().header("year"), QByteArray("2026"));
-        QVERIFY(!stats.first().hasHeader("path"));
-        QVERIFY(!stats.first().hasHeader("type"));
-
-        const auto orders
-            = m_fixture.server.requestsTo(QStringLiteral("/tc/saleService/downCustomerOrderExcel"));
-        QCOMPARE(orders.size(), 1);
-        QCOMPARE(QJsonDocument::fromJson(orders.first().body).toVariant(), QVariant(QVariantList {5, 6}));
-        QCOMPARE(readAll(s), QByteArray("sheet"));
+        const auto sent = m_fixture.server.requestsTo(path);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().method, method);
+        bool sentToken = false;
+        headers.sort();
+        QCOMPARE(sentHeaders(sent.first(), &sentToken), headers);
+        QCOMPARE(sentToken, token);
+        const QByteArray sentBody = sent.first().body.isEmpty()
+            ? QByteArray()
+            : QJsonDocument::fromJson(sent.first().body).toJson(QJsonDocument::Compact);
+        QCOMPARE(sentBody,
+            body.isEmpty() ? QByteArray() : QJsonDocument::fromJson(body).toJson(QJsonDocument::Compact));
     }
 
 private:

@@ -25,6 +25,17 @@ const QString kCreate = QStringLiteral("/tc/KnowledgeShareService/linkShare");
 const QString kFolder = QStringLiteral("/tc/KnowledgeShareService/findShareArcTreeByParent");
 const QString kPassword = QStringLiteral("/tc/KnowledgeShareService/upShareIsPas");
 
+ShareLinkRequest shareLink(
+    const QList<qint64> &ids, bool withPassword, int shareType, const QString &requestId = QString())
+{
+    ShareLinkRequest request;
+    request.arcIds = ids;
+    request.withPassword = withPassword;
+    request.shareType = shareType;
+    request.requestId = requestId;
+    return request;
+}
+
 QStringList titlesOf(const QList<DocumentNode> &nodes)
 {
     QStringList titles;
@@ -127,9 +138,7 @@ private slots:
         if (request == QLatin1String("list"))
             centre->getShareLinkList();
         else if (request == QLatin1String("create"))
-            centre->createShareLink(
-                QVariantMap {{QStringLiteral("arcIds"), QVariantList {QStringLiteral("5")}},
-                    {QStringLiteral("requestId"), QStringLiteral("r-1")}});
+            centre->createShareLink(shareLink({5}, false, 0, QStringLiteral("r-1")));
         else if (request == QLatin1String("files"))
             centre->getShareLinkFilesByRange(77, 0, 25);
         else
@@ -162,8 +171,7 @@ private slots:
         QFETCH(QString, shown);
         m_fixture.answer(kCreate, "null", 500, message);
         QSignalSpy failed(CShareCenter::instance(), &CShareCenter::signal_response_createsharelinkErr);
-        CShareCenter::instance()->createShareLink(
-            QVariantMap {{"isPas", true}, {"shareType", 1}, {"arcIds", QVariantList {"5"}}});
+        CShareCenter::instance()->createShareLink(shareLink({5}, true, 1));
         QVERIFY(failed.wait(5000));
         QCOMPARE(failed.first().first().toString(), shown);
         const auto request = m_fixture.requestsTo(kCreate).first();
@@ -268,8 +276,7 @@ private slots:
                 {"pas", "ab12"}, {"shareType", 2}, {"url", "https://share.example/s/901"}}));
         QSignalSpy created(centre, &CShareCenter::signal_response_createsharelink);
         QSignalSpy failed(centre, &CShareCenter::signal_response_createsharelinkErr);
-        centre->createShareLink(
-            QVariantMap {{"isPas", true}, {"shareType", 2}, {"arcIds", QVariantList {"5", "6"}}});
+        centre->createShareLink(shareLink({5, 6}, true, 2));
         QVERIFY(created.wait(5000));
         QCOMPARE(created.first().first().toLongLong(), 901);
         QCOMPARE(failed.count(), 0);
@@ -288,8 +295,7 @@ private slots:
         // An answer without the link's object makes no link and no news.
         m_fixture.answer(kCreate, "[1, 2]");
         ReplyBarrier answered(centre, &CWebService::signal_response_createsharelink);
-        centre->createShareLink(
-            QVariantMap {{"isPas", false}, {"shareType", 1}, {"arcIds", QVariantList {"7"}}});
+        centre->createShareLink(shareLink({7}, false, 1));
         QVERIFY(answered.waitFor(1));
         QCOMPARE(created.count(), 1);
         QCOMPARE(failed.count(), 0);

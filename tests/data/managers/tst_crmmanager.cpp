@@ -114,17 +114,13 @@ void TestCrmManager::requests_data()
     const QByteArray none;
     const QByteArray emptyObject("{}");
     QTest::newRow("new industry") << RequestCall([m] {
-        m->requestAddIndustry({{QStringLiteral("resourceId"), QStringLiteral("999")},
-            {QStringLiteral("name"), QStringLiteral("软件业")}});
+        m->requestAddIndustry(999, QStringLiteral("软件业"));
     }) << kAddIndustry << keys({}) << QByteArray(R"({"resourceId":"999","name":"软件业"})");
     QTest::newRow("deleted industry") << RequestCall([m] { m->requestDelIndustryById(999, 301); })
                                       << kDelIndustry << keys({"industryId", "301"}) << emptyObject;
-    QTest::newRow("renamed industry") << RequestCall([m] {
-        m->requestUpdateIndustryName({{QStringLiteral("industryId"), QStringLiteral("301")},
-            {QStringLiteral("name"), QStringLiteral("软件")},
-            {QStringLiteral("taskId"), QStringLiteral("999")}});
-    }) << kRenameIndustry << keys({"industryId", "301", "name", "软件"})
-                                      << emptyObject;
+    QTest::newRow("renamed industry")
+        << RequestCall([m] { m->requestUpdateIndustryName(999, 301, QStringLiteral("软件")); })
+        << kRenameIndustry << keys({"industryId", "301", "name", "软件"}) << emptyObject;
     QTest::newRow("new customer")
         << RequestCall([m] {
                m->requestAddCustomer({{QStringLiteral("taskId"), QStringLiteral("999")},
@@ -261,9 +257,9 @@ void TestCrmManager::industryAddRenameDelete()
             orvtest::Answer::envelopeRaw(
                 200, R"({"id":304,"name":"金融业","resourceId":"9007199254740995"})")});
     QSignalSpy added(crm(), &CCrmManager::signal_addindustry);
-    crm()->requestAddIndustry({{QStringLiteral("resourceId"), QStringLiteral("9007199254740995")}});
+    crm()->requestAddIndustry(9007199254740995LL, QStringLiteral("金融"));
     QVERIFY(added.wait());
-    crm()->requestAddIndustry({{QStringLiteral("resourceId"), QStringLiteral("9007199254740995")}});
+    crm()->requestAddIndustry(9007199254740995LL, QStringLiteral("金融"));
     QVERIFY(added.wait());
     QCOMPARE(added.last().first().value<TaskIndustryBean>().name, QStringLiteral("金融业"));
     QCOMPARE(industryIds(crm()->industryList(kCompany)), (QList<qint64> {301, 302, 304}));
@@ -272,9 +268,7 @@ void TestCrmManager::industryAddRenameDelete()
     m_service.answer(kRenameIndustry, R"({"id":301,"name":"信息技术","customerNum":99})");
     QSignalSpy renamed(crm(), &CCrmManager::signal_updateIndustry);
     QSignalSpy customers(crm(), &CCrmManager::signal_findTaskCustomer);
-    crm()->requestUpdateIndustryName({{QStringLiteral("industryId"), QStringLiteral("301")},
-        {QStringLiteral("name"), QStringLiteral("信息技术")},
-        {QStringLiteral("taskId"), QStringLiteral("9007199254740995")}});
+    crm()->requestUpdateIndustryName(9007199254740995LL, 301, QStringLiteral("信息技术"));
     QVERIFY(customers.wait());
     QCOMPARE(renamed.count(), 1);
     TaskIndustryBean industry;
@@ -307,9 +301,7 @@ void TestCrmManager::renameOfUncachedIndustry()
     m_service.answer(kRenameIndustry, R"({"id":301,"name":"新名字"})");
     QSignalSpy renamed(crm(), &CCrmManager::signal_updateIndustry);
     QSignalSpy customers(crm(), &CCrmManager::signal_findTaskCustomer);
-    crm()->requestUpdateIndustryName({{QStringLiteral("industryId"), QStringLiteral("301")},
-        {QStringLiteral("name"), QStringLiteral("新名字")},
-        {QStringLiteral("taskId"), QStringLiteral("9007199254740995")}});
+    crm()->requestUpdateIndustryName(9007199254740995LL, 301, QStringLiteral("新名字"));
     QVERIFY(customers.wait());
     QCOMPARE(renamed.count(), 0);
     QCOMPARE(crm()->customerList(kCompany).first().industryName, QStringLiteral("新名字"));

@@ -359,14 +359,15 @@ void TestDepartmentManager::memberChanges()
     m_service.answer(path, "true", code, QStringLiteral("成员已在部门中"));
     m_service.answer(kListPath, fixtureBytes(QStringLiteral("organisation/departments.json")));
     m_service.answer(kCompanyPath, R"({"summaryBean":{"id":88,"title":"公司","tcategory":5}})");
-    const QVariantList body {QStringLiteral("2001"), QStringLiteral("2002")};
+    const QList<qint64> people {2001, 9007199254740993LL};
+    const QVariantList body {QStringLiteral("2001"), QStringLiteral("9007199254740993")};
     QSignalSpy spy(departments(), &CDepartmentManager::signal_response_xgbmcy);
     if (kind == 130)
-        departments()->AddDepartmentMember(kCompany, 501, body);
+        departments()->AddDepartmentMember(kCompany, 501, people);
     else if (kind == 131)
-        departments()->DelMemberByDpmId(kCompany, 501, body);
+        departments()->DelMemberByDpmId(kCompany, 501, people);
     else
-        departments()->UpdateMember(kCompany, 501, 502, body, continueMove);
+        departments()->UpdateMember(kCompany, 501, 502, people, continueMove);
     QVERIFY(spy.wait());
     QCOMPARE(spy.at(0).at(0).toInt(), kind);
     QCOMPARE(spy.at(0).at(1).toLongLong(), kCompany);
@@ -590,7 +591,7 @@ void TestDepartmentManager::tokenNeverLogged()
     ReplyWatcher list(&CWebService::signal_response_getdepartmentlist);
     QSignalSpy member(departments(), &CDepartmentManager::signal_response_xgbmcy);
     departments()->GetDepartmentList(kCompany);
-    departments()->AddDepartmentMember(kCompany, 501, QVariantList {QStringLiteral("1")});
+    departments()->AddDepartmentMember(kCompany, 501, {1});
     QVERIFY(member.wait());
     QTRY_COMPARE(list.count, 1);
     qInstallMessageHandler(previous);

@@ -102,10 +102,7 @@ const std::vector<std::pair<const char *, std::function<void()>>> &requestTable(
                     QStringLiteral("createDate"), 0, 0, {Q_INT64_C(9007199254740993), 2}, 0, 20);
             }},
         {"default company", [] { departments()->FindDefaultTaskTeam(); }},
-        {"add task member",
-            [] {
-                departments()->AddTaskMember(kCompany, {{QStringLiteral("x"), 1}});
-            }},
+        {"add task member", [] { departments()->AddTaskMember(kCompany, {65}, {2001}); }},
     };
     return table;
 }
@@ -497,10 +494,11 @@ void TestDepartmentStatistics::addTaskMemberRefetches()
     m_service.answer(kListPath, R"({"list":[]})");
     m_service.answer(kSchedulePath, R"({"list":[]})");
     QSignalSpy spy(departments(), &CDepartmentManager::signal_response_gettdxmlist);
-    const QVariantMap body {{QStringLiteral("taskId"), QStringLiteral("7")},
-        {QStringLiteral("personIds"), QVariantList {QStringLiteral("2001")}}};
-    departments()->AddTaskMember(7, body);
+    departments()->AddTaskMember(7, {65, 9007199254740993LL}, {2001});
     QVERIFY(spy.wait());
+    const QVariantMap body {
+        {QStringLiteral("taskIds"), QVariantList {QStringLiteral("65"), QStringLiteral("9007199254740993")}},
+        {QStringLiteral("members"), QVariantList {QStringLiteral("2001")}}};
     QCOMPARE(
         QJsonDocument::fromJson(m_service.requestsTo(kAddTaskMemberPath).at(0).body).object().toVariantMap(),
         body);
@@ -542,7 +540,7 @@ void TestDepartmentStatistics::failuresChangeNothing()
     departments()->FindWorkTrends(kCompany, kPerson);
     departments()->FindTaskAssess(kCompany, kPerson);
     departments()->FindTeamTaskProgress(kCompany);
-    departments()->AddTaskMember(kCompany, {});
+    departments()->AddTaskMember(kCompany, {}, {});
     departments()->FindTaskMembershipAttendanceBean(kCompany);
     for (const ReplyWatcher &reply : replies)
         QTRY_COMPARE(reply.count, 1);

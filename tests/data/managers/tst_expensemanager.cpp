@@ -87,6 +87,7 @@ private slots:
     void requests_data();
     void requests();
     void uploadsSendNothingWithoutInput();
+    void localUploadFlags_data();
     void localUploadFlags();
     void categoriesByKind();
     void categoryAddedOnlyForKnownOwner();
@@ -215,9 +216,9 @@ void TestExpenseManager::requests_data()
         << RequestCall([m] { m->requestListRecordByExpenditure(55); })
         << QStringLiteral("/tc/taskAccountService/listRecordByExpenditure") << keys({"taskId", "55"}) << none;
     QTest::newRow("claim filed") << RequestCall([m] {
-        m->requestSaveTrialRecord(55, QVariantList {QStringLiteral("1"), QStringLiteral("2")});
+        m->requestSaveTrialRecord(55, {1, 9007199254740993LL});
     }) << kSaveClaim << keys({"taskId", "55"})
-                                 << QByteArray(R"(["1","2"])");
+                                 << QByteArray(R"(["1","9007199254740993"])");
     QTest::newRow("claim details") << RequestCall([m] { m->requestListTrialDetailed(9007199254741007LL); })
                                    << QStringLiteral("/tc/taskAccountService/listTrialDetailed")
                                    << keys({"approvalId", "9007199254741007"}) << none;
@@ -245,7 +246,11 @@ void TestExpenseManager::requests()
 void TestExpenseManager::uploadsSendNothingWithoutInput()
 {
     expenses()->requestUploadOnlineArc(5, {});
-    expenses()->requestUploadLocalArc(QStringLiteral("not a map"));
+    LocalArcUpload noFile;
+    noFile.ownerId = 31;
+    noFile.guid = QStringLiteral("g-0");
+    noFile.autoRename = true;
+    expenses()->requestUploadLocalArc(noFile);
     expenses()->requestGetAccountRecord(1); // a later request that does go out
     QCOMPARE(m_service.requestsTo(kEntry).size(), 1);
     // Every reply in, every request has arrived: the one that went out is all.
@@ -253,24 +258,53 @@ void TestExpenseManager::uploadsSendNothingWithoutInput()
     QCOMPARE(servicetest::sentPaths(m_service).size(), 1);
 }
 
+void TestExpenseManager::localUploadFlags_data()
+{
+    // isFolder, allowSameTitle, autoRename: -1 not set, else false or true.
+    QTest::addColumn<QList<int>>("flags");
+    QTest::addColumn<QStringMap>("expected");
+    QTest::newRow("no flags") << QList<int> {-1, -1, -1} << keys({"id", "31"});
+    QTest::newRow("same titles allowed, no renaming")
+        << QList<int> {-1, 1, 0} << keys({"id", "31", "allowSameTitle", "true", "autoRename", "false"});
+    QTest::newRow("every flag, as the upload dialog sends them") << QList<int> {
+        0, 1, 1} << keys({"id", "31", "isFolder", "false", "allowSameTitle", "true", "autoRename", "true"});
+}
+
 void TestExpenseManager::localUploadFlags()
 {
+    QFETCH(QList<int>, flags);
+    QFETCH(QStringMap, expected);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("发票.pdf"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("%PDF");
     file.close();
-    expenses()->requestUploadLocalArc(QVariantMap {{QStringLiteral("id"), QStringLiteral("31")},
-        {QStringLiteral("guid"), QStringLiteral("g-1")}, {QStringLiteral("param"), QVariantList {path}},
-        {QStringLiteral("allowSameTitle"), 1}, {QStringLiteral("autoRename"), 0}});
+    m_service.answer(kUploadLocal, "[]");
+    QSignalSpy answered(CWebService::instance(), &CWebService::signal_response_uploadzmlocalfile);
+    LocalArcUpload upload;
+    upload.ownerId = 31;
+    upload.guid = QStringLiteral("g-1");
+    upload.paths = QStringList {path};
+    std::optional<bool> *fields[] = {&upload.isFolder, &upload.allowSameTitle, &upload.autoRename};
+    for (int i = 0; i < 3; ++i) {
+        if (flags.at(i) >= 0)
+            *fields[i] = flags.at(i) != 0;
+    }
+    expenses()->requestUploadLocalArc(upload);
     const auto requests = m_service.requestsTo(kUploadLocal);
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(servicetest::headerText(requests.first(), "id"), QStringLiteral("31"));
-    QCOMPARE(servicetest::headerText(requests.first(), "allowSameTitle"), QStringLiteral("true"));
-    QCOMPARE(servicetest::headerText(requests.first(), "autoRename"), QStringLiteral("false"));
-    QVERIFY(!requests.first().hasHeader("isFolder"));
+    QStringMap sent = biztest::requestKeys(requests.first());
+    sent.remove(QStringLiteral("MIME-Version")); // the multipart body's own
+    QCOMPARE(sent, expected);
+    QCOMPARE(servicetest::headerText(requests.first(), "proxyUserToken"), servicetest::kToken);
     QCOMPARE(requests.first().multipartParts().size(), 1);
+    QCOMPARE(requests.first().multipartParts().first().data, QByteArray("%PDF"));
+    // The answer names the entry and the upload row.
+    QVERIFY(answered.wait());
+    const QVariantMap tag = answered.first().first().toMap();
+    QCOMPARE(tag.value(QStringLiteral("id")).toLongLong(), 31);
+    QCOMPARE(tag.value(QStringLiteral("guid")).toString(), QStringLiteral("g-1"));
 }
 
 void TestExpenseManager::categoriesByKind()
@@ -543,11 +577,11 @@ void TestExpenseManager::claimFilingAndDecisions()
     m_service.answer(QStringLiteral("/tc/taskAccountService/updateApprovalState"), "null");
     QSignalSpy filed(expenses(), &CExpenseManager::signal_sqbxxmzm);
     QSignalSpy failed(expenses(), &CExpenseManager::signal_sqbxxmzm_failed);
-    expenses()->requestSaveTrialRecord(kProject, QVariantList {QStringLiteral("1")});
+    expenses()->requestSaveTrialRecord(kProject, {1});
     QVERIFY(failed.wait());
     QCOMPARE(failed.first(), (QVariantList {kProject, 500}));
     QCOMPARE(filed.count(), 0);
-    expenses()->requestSaveTrialRecord(kProject, QVariantList {QStringLiteral("1")});
+    expenses()->requestSaveTrialRecord(kProject, {1});
     QVERIFY(filed.wait());
     QCOMPARE(filed.first(), (QVariantList {kProject}));
 

@@ -7,8 +7,13 @@
 
 #include <core/methodtype.h>
 #include <data/documents/cdocumentcenter.h>
+#include <data/documents/crecandsenddocument.h>
+#include <data/documents/csendmanager.h>
+#include <data/documents/csharecenter.h>
 #include <data/documents/fileaddresses.h>
 #include <data/im/cchatgroupmanager.h>
+#include <data/organisation/cdepartmentmanager.h>
+#include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
 #include <data/projects/cprojectmanager.h>
 #include <support/testregistry.h>
@@ -86,6 +91,8 @@ void TestPageRequests::requestOnTheWire_data()
     const auto documents = [] { return CDocumentCenter::instance(); };
     const auto projects = [] { return CProjectManager::instance(); };
     const auto groups = [] { return CChatGroupManager::instance(); };
+    const auto teams = [] { return CTeamManager::instance(); };
+    const auto departments = [] { return CDepartmentManager::instance(); };
 
     // The account's own requests: the login and the pages before it carry
     // no token.
@@ -131,6 +138,39 @@ void TestPageRequests::requestOnTheWire_data()
                                    << QStringLiteral("/tc/userContactService/findPersonByUName") << true
                                    << Headers {{QStringLiteral("uName"), QStringLiteral("13800000005")}}
                                    << QByteArray();
+    QTest::newRow("own profile") << Call([=] {
+        ProfileUpdate profile;
+        profile.personId = 9007199254740997LL;
+        profile.name = QStringLiteral("张 三");
+        profile.sex = 1;
+        profile.officePhone = QStringLiteral("010-12345678");
+        profile.email = QStringLiteral("z@example.com");
+        profile.occupation = QStringLiteral("工程师");
+        users()->UpdateOrgPersonBeanByPid(profile);
+    }) << QStringLiteral("/tw/itOrgManagerService/updateOrgPersonBeanByPid")
+                                 << true
+                                 << Headers {{QStringLiteral("pid"), QStringLiteral("9007199254740997")},
+                                        {QStringLiteral("pname"), QStringLiteral("张 三")},
+                                        {QStringLiteral("sex"), QStringLiteral("1")},
+                                        {QStringLiteral("offcePhone"), QStringLiteral("010-12345678")},
+                                        {QStringLiteral("email"), QStringLiteral("z@example.com")},
+                                        {QStringLiteral("occupation"), QStringLiteral("工程师")}}
+                                 << QByteArray();
+    QTest::newRow("own profile with a new head picture, fields left empty")
+        << Call([=] {
+               ProfileUpdate profile;
+               profile.personId = 1001;
+               profile.name = QStringLiteral("张三");
+               profile.pictureId = 9007199254740993LL;
+               users()->UpdateOrgPersonBeanByPid(profile);
+           })
+        << QStringLiteral("/tw/itOrgManagerService/updateOrgPersonBeanByPid") << true
+        << Headers {{QStringLiteral("pid"), QStringLiteral("1001")},
+               {QStringLiteral("pname"), QStringLiteral("张三")},
+               {QStringLiteral("sex"), QStringLiteral("0")}, {QStringLiteral("offcePhone"), QString()},
+               {QStringLiteral("email"), QString()}, {QStringLiteral("occupation"), QString()},
+               {QStringLiteral("picon"), QStringLiteral("9007199254740993")}}
+        << QByteArray();
     QTest::newRow("new contact group")
         << Call([=] { users()->AddGroup(QStringLiteral("同事")); })
         << QStringLiteral("/tc/userContactService/addTeam") << true
@@ -157,6 +197,48 @@ void TestPageRequests::requestOnTheWire_data()
                {QStringLiteral("ownerId"), QString::number(kUserId)}}
         << QByteArray();
 
+    QTest::newRow("received documents saved into a folder")
+        << Call([=] {
+               CRecAndSendDocument::instance()->saveToMyDocument({61, 9007199254740993LL}, 7700);
+           })
+        << QStringLiteral("/tc/sendReceiveService/saveArc") << true << Headers()
+        << QByteArray(R"({"ids":["61","9007199254740993"],"parentId":"7700"})");
+    QTest::newRow("authority over the selection") << Call([=] {
+        CRecAndSendDocument::instance()->checkCopyFiles({21, 9007199254740993LL}, 3, 4, 2);
+    }) << QStringLiteral("/tc/taskAuthorityService/isAuthorityByType")
+                                                  << true
+                                                  << Headers {{QStringLiteral("auType"), QStringLiteral("4")}}
+                                                  << QByteArray(R"(["21","9007199254740993"])");
+    QTest::newRow("authority over nothing, asked as it is")
+        << Call([=] { CRecAndSendDocument::instance()->checkCopyFiles({}, 3, 4, 2); })
+        << QStringLiteral("/tc/taskAuthorityService/isAuthorityByType") << true
+        << Headers {{QStringLiteral("auType"), QStringLiteral("4")}} << QByteArray("[]");
+    QTest::newRow("documents sent on") << Call([=] {
+        CSendManager::instance()->sendDocuments({5, 9007199254740993LL});
+    }) << QStringLiteral("/tc/sendReceiveService/sendOnlineArc")
+                                       << true << Headers() << QByteArray(R"(["5","9007199254740993"])");
+    QTest::newRow("private share link") << Call([=] {
+        ShareLinkRequest request;
+        request.arcIds = {5, 9007199254740993LL};
+        request.withPassword = true;
+        request.shareType = 1;
+        CShareCenter::instance()->createShareLink(request);
+    }) << QStringLiteral("/tc/KnowledgeShareService/linkShare")
+                                        << true
+                                        << Headers {{QStringLiteral("isPas"), QStringLiteral("1")},
+                                               {QStringLiteral("shareType"), QStringLiteral("1")}}
+                                        << QByteArray(R"(["5","9007199254740993"])");
+    QTest::newRow("read-only share link") << Call([=] {
+        ShareLinkRequest request;
+        request.arcIds = {7};
+        request.shareType = 2;
+        CShareCenter::instance()->createShareLink(request);
+    }) << QStringLiteral("/tc/KnowledgeShareService/linkShare")
+                                          << true
+                                          << Headers {{QStringLiteral("isPas"), QStringLiteral("0")},
+                                                 {QStringLiteral("shareType"), QStringLiteral("2")}}
+                                          << QByteArray(R"(["7"])");
+
     // Projects and discussion groups.
     QTest::newRow("new company project")
         << Call([=] { projects()->CreateProject(1, companyProject()); })
@@ -182,14 +264,40 @@ void TestPageRequests::requestOnTheWire_data()
                "startDate":"2026-03-05T00:00:00.000+0800","endDate":"","important":0,"parentId":"0",
                "manager":"1001"}})");
     QTest::newRow("new discussion group")
-        << Call([=] {
-               projects()->CreateChatGroup(
-                   QStringLiteral("t"), QStringLiteral("小组"), QVariantList {QStringLiteral("2001")});
-           })
+        << Call([=] { projects()->CreateChatGroup(QStringLiteral("t"), QStringLiteral("小组"), {2001}); })
         << QStringLiteral("/tc/taskService/addTaskByTemplate") << true
         << Headers {{QStringLiteral("templateId"), QString()}}
         << QByteArray(R"({"summaryBean":{"title":"小组","description":"chat group",
                "manager":"1001","tcategory":4,"participant":["2001"]}})");
+    QTest::newRow("new discussion group of the user alone")
+        << Call([=] { projects()->CreateChatGroup(QStringLiteral("t"), QStringLiteral("小组"), {}); })
+        << QStringLiteral("/tc/taskService/addTaskByTemplate") << true
+        << Headers {{QStringLiteral("templateId"), QString()}}
+        << QByteArray(R"({"summaryBean":{"title":"小组","description":"chat group",
+               "manager":"1001","tcategory":4,"participant":[]}})");
+    QTest::newRow("templates imported into a folder")
+        << Call([=] {
+               projects()->ImportTemplate(9007199254740995LL, 7700, {9, 12345678901234567LL});
+           })
+        << QStringLiteral("/tc/taskService/importTaskArc") << true
+        << Headers {{QStringLiteral("taskId"), QStringLiteral("9007199254740995")},
+               {QStringLiteral("parentId"), QStringLiteral("7700")}}
+        << QByteArray(R"(["9","12345678901234567"])");
+    QTest::newRow("member evaluated")
+        << Call([=] {
+               MemberAssessment assessment;
+               assessment.quality = 45;
+               assessment.attitude = 40;
+               assessment.content = QStringLiteral("按时交付，\n沟通顺畅");
+               projects()->EditAssess(801, 9007199254740997LL, assessment);
+           })
+        << QStringLiteral("/tc/taskMemberService/editAssess") << true
+        << Headers {{QStringLiteral("taskId"), QStringLiteral("801")},
+               {QStringLiteral("personEdId"), QStringLiteral("9007199254740997")},
+               {QStringLiteral("efficiency"), QStringLiteral("45")},
+               {QStringLiteral("performance"), QStringLiteral("40")},
+               {QStringLiteral("content"), QStringLiteral("按时交付，\n沟通顺畅")}}
+        << QByteArray();
     QTest::newRow("project settings")
         << Call([=] {
                ProjectSettings settings;
@@ -250,6 +358,96 @@ void TestPageRequests::requestOnTheWire_data()
         << QByteArray(R"({"id":"702","title":"转项目","description":"",
                "endDate":"","startDate":"2026-02-01T00:00:00.000+0800","participant":null,"important":0,
                "tcategory":0})");
+    QTest::newRow("project copy into a company, with every part")
+        << Call([=] {
+               ProjectCopy copy;
+               copy.projectId = 9007199254740995LL;
+               copy.title = QStringLiteral("副本");
+               copy.ownerType = CProjectManager::kOwnerTypeCompany;
+               copy.ownerId = 9001;
+               copy.copyGroups = true;
+               copy.copyFiles = true;
+               copy.copyMembers = true;
+               projects()->CopyXm(copy);
+           })
+        << QStringLiteral("/tc/taskService/copyTask") << true
+        << Headers {{QStringLiteral("taskId"), QStringLiteral("9007199254740995")},
+               {QStringLiteral("title"), QStringLiteral("副本")},
+               {QStringLiteral("ownerType"), QStringLiteral("40010001")},
+               {QStringLiteral("ownerId"), QStringLiteral("9001")},
+               {QStringLiteral("copyScheduleSummary"), QStringLiteral("true")},
+               {QStringLiteral("copyArc"), QStringLiteral("true")},
+               {QStringLiteral("copyMember"), QStringLiteral("true")}}
+        << QByteArray();
+    QTest::newRow("project copy, its title alone")
+        << Call([=] {
+               ProjectCopy copy;
+               copy.projectId = 801;
+               copy.title = QStringLiteral("副本");
+               projects()->CopyXm(copy);
+           })
+        << QStringLiteral("/tc/taskService/copyTask") << true
+        << Headers {{QStringLiteral("taskId"), QStringLiteral("801")},
+               {QStringLiteral("title"), QStringLiteral("副本")}}
+        << QByteArray();
+    QTest::newRow("project handed over, the manager stays")
+        << Call([=] {
+               ManagerChange change;
+               change.taskId = 802;
+               change.managerId = 9007199254740997LL;
+               projects()->DeedProject(change);
+           })
+        << QStringLiteral("/tc/taskService/updateTaskManager") << true
+        << Headers {{QStringLiteral("taskId"), QStringLiteral("802")},
+               {QStringLiteral("managerId"), QStringLiteral("9007199254740997")},
+               {QStringLiteral("quitTask"), QStringLiteral("false")}}
+        << QByteArray();
+    QTest::newRow("company handed over, the manager leaves")
+        << Call([=] {
+               ManagerChange change;
+               change.taskId = 501;
+               change.managerId = 2001;
+               change.quitTask = true;
+               teams()->DeedTeam(change);
+           })
+        << QStringLiteral("/tc/taskService/updateTaskManager") << true
+        << Headers {{QStringLiteral("taskId"), QStringLiteral("501")},
+               {QStringLiteral("managerId"), QStringLiteral("2001")},
+               {QStringLiteral("quitTask"), QStringLiteral("true")}}
+        << QByteArray();
+    QTest::newRow("company renamed") << Call(
+        [=] { teams()->ModifyTeam(9007199254740995LL, QStringLiteral("橙子 集团")); })
+                                     << QStringLiteral("/tc/taskTeamService/updateTaskTeam") << true
+                                     << Headers {{QStringLiteral("taskId"),
+                                                     QStringLiteral("9007199254740995")},
+                                            {QStringLiteral("title"), QStringLiteral("橙子 集团")}}
+                                     << QByteArray();
+    // The company's people.
+    QTest::newRow("people added to a department") << Call([=] {
+        departments()->AddDepartmentMember(501, 11, {2001, 9007199254740993LL});
+    }) << QStringLiteral("/tc/taskDepartmentService/addDepartmentMember")
+                                                  << true
+                                                  << Headers {{QStringLiteral("dpmId"), QStringLiteral("11")}}
+                                                  << QByteArray(R"(["2001","9007199254740993"])");
+    QTest::newRow("people removed from a department")
+        << Call([=] { departments()->DelMemberByDpmId(501, 11, {2001}); })
+        << QStringLiteral("/tc/taskDepartmentService/delMemberByDpmId") << true
+        << Headers {{QStringLiteral("dpmId"), QStringLiteral("11")}} << QByteArray(R"(["2001"])");
+    QTest::newRow("people moved on to another department")
+        << Call([=] {
+               departments()->UpdateMember(501, 11, 12, {2001, 2002}, true);
+           })
+        << QStringLiteral("/tc/taskDepartmentService/updateMember") << true
+        << Headers {{QStringLiteral("oldDpmId"), QStringLiteral("11")},
+               {QStringLiteral("newDpmId"), QStringLiteral("12")},
+               {QStringLiteral("isContinue"), QStringLiteral("true")}}
+        << QByteArray(R"(["2001","2002"])");
+    QTest::newRow("members assigned to projects")
+        << Call([=] {
+               departments()->AddTaskMember(501, {65, 9007199254740995LL}, {2001});
+           })
+        << QStringLiteral("/tc/taskMemberService/addTaskMember") << true << Headers()
+        << QByteArray(R"({"taskIds":["65","9007199254740995"],"members":["2001"]})");
     QTest::newRow("group rename") << Call([=] {
         GroupRename rename;
         rename.groupId = 703;

@@ -221,9 +221,11 @@ void TestProjectRequests::copyReply()
     loadOwn();
     m_service.answer(kCopyPath, data);
     QSignalSpy copied(projects(), &CProjectManager::signal_response_copyxm);
-    projects()->CopyXm(
-        {{QStringLiteral("taskId"), QStringLiteral("801")}, {QStringLiteral("title"), QStringLiteral("副本")},
-            {QStringLiteral("copyArc"), QStringLiteral("true")}});
+    ProjectCopy copy;
+    copy.projectId = 801;
+    copy.title = QStringLiteral("副本");
+    copy.copyFiles = true;
+    projects()->CopyXm(copy);
     QVERIFY(copied.wait());
     const auto request = m_service.requestsTo(kCopyPath).at(0);
     QCOMPARE(headerText(request, "title"), QStringLiteral("副本"));
@@ -252,10 +254,14 @@ void TestProjectRequests::handOver()
     m_service.answerFile(kDetailPath, QStringLiteral("managers/project_detail.json"));
     QSignalSpy removed(projects(), &CProjectManager::signal_response_removeproject);
     ReplyWatcher reply(&CWebService::signal_response_deedproject);
-    projects()->DeedProject({{QStringLiteral("taskId"), QStringLiteral("802")},
-        {QStringLiteral("managerId"), QStringLiteral("2001")}, {QStringLiteral("quitTask"), quitTask}});
+    ManagerChange change;
+    change.taskId = 802;
+    change.managerId = 2001;
+    change.quitTask = quitTask == QLatin1String("true");
+    projects()->DeedProject(change);
     QTRY_COMPARE(reply.count, 1);
     QCOMPARE(headerText(m_service.requestsTo(kDeedPath).at(0), "managerId"), QStringLiteral("2001"));
+    QCOMPARE(headerText(m_service.requestsTo(kDeedPath).at(0), "quitTask"), quitTask);
     if (quitTask == QLatin1String("true")) {
         QCOMPARE(removed.count(), 1);
         QVERIFY(!projects()->hasProject(802));
@@ -428,13 +434,11 @@ void TestProjectRequests::pinning()
 void TestProjectRequests::templateImport()
 {
     QSignalSpy sent(CWebService::instance(), &CWebService::signal_callservice);
-    projects()->ImportTemplate(QStringLiteral("not a map"), QVariantList {9});
+    QVERIFY(projects()->ImportTemplate(801, 0, {}).isEmpty());
     QCOMPARE(sent.count(), 0);
 
     m_service.answer(kImportPath, "{}");
-    const QVariantMap info {
-        {QStringLiteral("taskId"), QStringLiteral("801")}, {QStringLiteral("parentId"), 0}};
-    projects()->ImportTemplate(info, QVariantList {9, QStringLiteral("12345678901234567")});
+    projects()->ImportTemplate(801, 0, {9, 12345678901234567LL});
     const auto request = m_service.requestsTo(kImportPath).at(0);
     QCOMPARE(headerText(request, "taskId"), QStringLiteral("801"));
     QCOMPARE(headerText(request, "parentId"), QStringLiteral("0"));
@@ -466,10 +470,8 @@ void TestProjectRequests::templateImportOutcome()
         m_service.answer(kImportPath, "null", code, message);
     QSignalSpy outcome(projects(), &CProjectManager::signal_response_importtemplate);
     QSignalSpy listed(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getprojectdoc);
-    const QVariantMap info {
-        {QStringLiteral("taskId"), Q_INT64_C(801)}, {QStringLiteral("parentId"), Q_INT64_C(7700)}};
-    const QVariantMap first = projects()->ImportTemplate(info, QVariantList {9});
-    const QVariantMap second = projects()->ImportTemplate(info, QVariantList {10});
+    const QVariantMap first = projects()->ImportTemplate(801, 7700, {9});
+    const QVariantMap second = projects()->ImportTemplate(801, 7700, {10});
     QVERIFY(first != second);
     // Two answers in either order, each with its own request's tag (an
     // import of an earlier case may still be answered meanwhile).
@@ -531,17 +533,17 @@ void TestProjectRequests::assessmentRequests()
     for (const QString &path : {assess, edit, stats})
         m_service.answer(path, "{}");
     projects()->GetMemberAssessInfo(801, 2001);
-    projects()->EditAssess(801, 2001,
-        {{QStringLiteral("efficiency"), QStringLiteral("5")},
-            {QStringLiteral("performance"), QStringLiteral("4")},
-            {QStringLiteral("content"), QStringLiteral("很好")},
-            {QStringLiteral("other"), QStringLiteral("x")}});
+    MemberAssessment assessment;
+    assessment.quality = 5;
+    assessment.attitude = 4;
+    assessment.content = QStringLiteral("很好");
+    projects()->EditAssess(801, 2001, assessment);
     projects()->GetPersonalItemStatistics(801, 2001);
     QCOMPARE(headerText(m_service.requestsTo(assess).at(0), "personEdId"), QStringLiteral("2001"));
     const auto edited = m_service.requestsTo(edit).at(0);
     QCOMPARE(headerText(edited, "content"), QStringLiteral("很好"));
     QCOMPARE(headerText(edited, "efficiency"), QStringLiteral("5"));
-    QVERIFY(!edited.hasHeader("other"));
+    QCOMPARE(headerText(edited, "performance"), QStringLiteral("4"));
     QCOMPARE(headerText(m_service.requestsTo(stats).at(0), "personId"), QStringLiteral("2001"));
 }
 

@@ -360,8 +360,11 @@ void TestTeamManager::handOver()
     QSignalSpy removedSpy(teams(), &CTeamManager::signal_response_removeproject);
     QSignalSpy deed(teams(), &CTeamManager::signal_response_deedgs);
     ReplyWatcher reply(&CWebService::signal_response_deedteam);
-    teams()->DeedTeam({{QStringLiteral("taskId"), QStringLiteral("501")},
-        {QStringLiteral("managerId"), QStringLiteral("2001")}, {QStringLiteral("quitTask"), quitTask}});
+    ManagerChange change;
+    change.taskId = 501;
+    change.managerId = 2001;
+    change.quitTask = quitTask == QLatin1String("true");
+    teams()->DeedTeam(change);
     QTRY_COMPARE(reply.count, 1);
     const auto request = m_service.requestsTo(kDeedPath).at(0);
     QCOMPARE(headerText(request, "managerId"), QStringLiteral("2001"));
@@ -380,8 +383,7 @@ void TestTeamManager::rename()
     m_service.answer(kModifyPath, R"({"id":501,"title":"橙子集团","teamId":"1200","tcategory":5})");
     m_service.answerFile(kDetailPath, QStringLiteral("managers/gs_detail.json"));
     QSignalSpy detail(teams(), &CTeamManager::signal_response_getgsdetail);
-    teams()->ModifyTeam({{QStringLiteral("taskId"), QStringLiteral("501")},
-        {QStringLiteral("title"), QStringLiteral("橙子集团")}});
+    teams()->ModifyTeam(501, QStringLiteral("橙子集团"));
     QVERIFY(detail.wait());
     QCOMPARE(headerText(m_service.requestsTo(kModifyPath).at(0), "title"), QStringLiteral("橙子集团"));
     const auto departments = m_service.requestsTo(kDepartmentsPath);

@@ -172,8 +172,10 @@ void TestUserManager::updateUserInfoRereads()
     m_service.answer(kUpdatePath, "null");
     m_service.answerFile(kUserInfoPath, QStringLiteral("managers/user_info.json"));
     QSignalSpy spy(users(), &CUserManager::signal_response_getuserinfo);
-    users()->UpdateOrgPersonBeanByPid(QVariantMap {{QStringLiteral("pname"), QStringLiteral("张三丰")},
-        {QStringLiteral("pid"), QStringLiteral("1001")}});
+    ProfileUpdate profile;
+    profile.personId = 1001;
+    profile.name = QStringLiteral("张三丰");
+    users()->UpdateOrgPersonBeanByPid(profile);
     QVERIFY(spy.wait());
     const auto update = m_service.requestsTo(kUpdatePath);
     QCOMPARE(update.size(), 1);

@@ -529,9 +529,7 @@ void TestXsglManager::excelImportAlwaysAnswers()
 
     m_service.answer(kReadExcel, R"({"repeat":3})", 500, QStringLiteral("表格格式错误"));
     QSignalSpy spy(sales(), &CXsglManager::signal_uploadExcel);
-    const QVariantMap upload {
-        {QStringLiteral("param"), QVariantList {path}}, {QStringLiteral("guid"), QStringLiteral("import-1")}};
-    sales()->requestReadExcelFile(kCompany, upload, 0, 1);
+    sales()->requestReadExcelFile(kCompany, path, QStringLiteral("import-1"), 0, 1);
     QVERIFY(spy.wait());
     QCOMPARE(spy.first().at(0).toLongLong(), kCompany);
     const QVariantMap reply = spy.first().at(1).toMap();

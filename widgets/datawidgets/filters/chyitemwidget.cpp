@@ -1,7 +1,6 @@
 #include <widgets/datawidgets/filters/chyitemwidget.h>
 
 #include <data/business/ccrmmanager.h>
-#include <data/dataconstants.h>
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -150,8 +149,7 @@ void CHyItemWidget::onEditingFinished()
     m_editor->clearFocus();
     if (text.isEmpty() || text == m_industry.name)
         return;
-    CCrmManager::instance()->requestUpdateIndustryName({{kTaskIdKey, QString::number(m_industry.resourceId)},
-        {QStringLiteral("industryId"), QString::number(m_industry.id)}, {QStringLiteral("name"), text}});
+    CCrmManager::instance()->requestUpdateIndustryName(m_industry.resourceId, m_industry.id, text);
     emit signal_renameSent(m_industry.id);
 }
 
