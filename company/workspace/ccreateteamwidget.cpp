@@ -6,10 +6,8 @@
 #include <data/business/ccrmmanager.h>
 #include <data/organisation/cteammanager.h>
 #include <data/requestended.h>
+#include <widgets/controls/creadfailurerow.h>
 #include <widgets/ctools.h>
-
-#include <QHBoxLayout>
-#include <QLabel>
 
 #include <algorithm>
 
@@ -54,24 +52,9 @@ CCreateTeamWidget::CCreateTeamWidget(QWidget *parent)
 
     // Beside the buttons: why the regions or industries are missing, and
     // the retry.
-    m_failure = new QWidget(ui->widget_buttons);
-    m_failure->setObjectName(QStringLiteral("widgetReadFailure"));
-    auto *row = new QHBoxLayout(m_failure);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_failureText = new QLabel(m_failure);
-    m_failureText->setObjectName(QStringLiteral("labelReadFailure"));
-    m_failureText->setTextFormat(Qt::PlainText);
-    m_failureText->setStyleSheet(QStringLiteral("color:#999999;font:12px \"微软雅黑\";"));
-    m_retry = new QPushButton(QStringLiteral("重试"), m_failure);
-    m_retry->setObjectName(QStringLiteral("btnRetry"));
-    m_retry->setCursor(Qt::PointingHandCursor);
-    m_retry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"
-                                          "font:12px \"微软雅黑\";}QPushButton:hover{color:#73bbff;}"));
-    row->addWidget(m_failureText);
-    row->addWidget(m_retry);
+    m_failure = new CReadFailureRow(ui->widget_buttons);
     ui->horizontalLayout_5->insertWidget(0, m_failure);
-    m_failure->hide();
-    connect(m_retry, &QPushButton::clicked, this, &CCreateTeamWidget::readMissing);
+    connect(m_failure, &CReadFailureRow::retryClicked, this, &CCreateTeamWidget::readMissing);
 
     CCrmManager *crm = CCrmManager::instance();
     // The regions are read once after login; when that read failed the
@@ -120,13 +103,12 @@ void CCreateTeamWidget::readMissing()
 
 void CCreateTeamWidget::showReadFailure(const QString &message)
 {
-    m_failureText->setText(message.isEmpty() ? QStringLiteral("地区或行业读取失败") : message);
-    m_failure->show();
+    m_failure->showReason(message, QStringLiteral("地区或行业读取失败"));
 }
 
 QString CCreateTeamWidget::readFailure() const
 {
-    return m_failure->isHidden() ? QString() : m_failureText->text();
+    return m_failure->shownReason();
 }
 
 CCreateTeamWidget::~CCreateTeamWidget() = default;

@@ -13,9 +13,9 @@
 #include <memory>
 
 class CGsHyPanel;
+class CReadFailureRow;
 class CLimitLineEdit;
 class QComboBox;
-class QLabel;
 class QPushButton;
 
 namespace Ui {
@@ -51,7 +51,5 @@ private:
     void showReadFailure(const QString &message);
 
     std::unique_ptr<Ui::CCreateTeamWidget> ui;
-    QWidget *m_failure = nullptr;
-    QLabel *m_failureText = nullptr;
-    QPushButton *m_retry = nullptr;
+    CReadFailureRow *m_failure = nullptr;
 };

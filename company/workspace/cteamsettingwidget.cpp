@@ -9,6 +9,7 @@
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
 #include <data/requestended.h>
+#include <widgets/controls/creadfailurerow.h>
 #include <widgets/ctools.h>
 #include <widgets/datawidgets/avatars/cparticipantitem.h>
 #include <widgets/datawidgets/pickers/cteammanagermemberwidget.h>
@@ -16,7 +17,6 @@
 #include <widgets/showwidgetbyname.h>
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -56,25 +56,9 @@ CTeamSettingWidget::CTeamSettingWidget(QWidget *parent)
         &CTeamSettingWidget::onResponseGetProjectDetial);
 
     // Under the pages: why the details did not come, and the retry.
-    m_failure = new QWidget(this);
-    m_failure->setObjectName(QStringLiteral("widgetReadFailure"));
-    auto *row = new QHBoxLayout(m_failure);
-    row->setContentsMargins(30, 0, 30, 12);
-    m_failureText = new QLabel(m_failure);
-    m_failureText->setObjectName(QStringLiteral("labelReadFailure"));
-    m_failureText->setTextFormat(Qt::PlainText);
-    m_failureText->setStyleSheet(QStringLiteral("color:#999999;font:12px \"微软雅黑\";"));
-    m_retry = new QPushButton(QStringLiteral("重试"), m_failure);
-    m_retry->setObjectName(QStringLiteral("btnRetry"));
-    m_retry->setCursor(Qt::PointingHandCursor);
-    m_retry->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:#409cf2;"
-                                          "font:12px \"微软雅黑\";}QPushButton:hover{color:#73bbff;}"));
-    row->addWidget(m_failureText);
-    row->addWidget(m_retry);
-    row->addStretch(1);
+    m_failure = new CReadFailureRow(this, QMargins(30, 0, 30, 12), true);
     ui->verticalLayout->addWidget(m_failure);
-    m_failure->hide();
-    connect(m_retry, &QPushButton::clicked, this, &CTeamSettingWidget::readDetails);
+    connect(m_failure, &CReadFailureRow::retryClicked, this, &CTeamSettingWidget::readDetails);
     datarequest::onRequestEnded(
         CTeamManager::instance(), this, [this](int type, const QVariant &tag, const QString &message) {
             if (type == MethodType_GetGsDetail && m_teamId != 0 && tag.toLongLong() == m_teamId
@@ -92,7 +76,7 @@ int CTeamSettingWidget::currentPage() const
 
 QString CTeamSettingWidget::readFailure() const
 {
-    return m_failure->isHidden() ? QString() : m_failureText->text();
+    return m_failure->shownReason();
 }
 
 void CTeamSettingWidget::setTeamId(qint64 teamId)
@@ -124,8 +108,7 @@ void CTeamSettingWidget::readDetails()
 
 void CTeamSettingWidget::showReadFailure(const QString &message)
 {
-    m_failureText->setText(message.isEmpty() ? QStringLiteral("公司信息读取失败") : message);
-    m_failure->show();
+    m_failure->showReason(message, QStringLiteral("公司信息读取失败"));
 }
 
 void CTeamSettingWidget::onResponseGetProjectDetial(qlonglong teamId)

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class CReadFailureRow;
 class QGridLayout;
 class QLabel;
 class QPushButton;
@@ -66,7 +67,5 @@ private:
     int m_nameColumn = 0;
     // The details came for this company since it was set.
     bool m_detailsRead = false;
-    QWidget *m_failure = nullptr;
-    QLabel *m_failureText = nullptr;
-    QPushButton *m_retry = nullptr;
+    CReadFailureRow *m_failure = nullptr;
 };
