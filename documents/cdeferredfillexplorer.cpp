@@ -42,16 +42,31 @@ void CDeferredFillExplorer::onTimer()
     fillNow();
 }
 
+QString CDeferredFillExplorer::sortText(const QListWidgetItem *item) const
+{
+    return documentsort::sortKey([item](int role) { return item->data(role); }, sortKey(), sortState() == 1);
+}
+
+Qt::SortOrder CDeferredFillExplorer::sortOrder() const
+{
+    return sortState() == 1 ? Qt::AscendingOrder : Qt::DescendingOrder;
+}
+
 void CDeferredFillExplorer::sortRows()
 {
-    sortListWidgetItems(listWidget(), sortKey(), sortState() == 1);
+    CListWidget *list = listWidget();
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *item = list->item(i);
+        if (isDocumentItem(item))
+            item->setText(sortText(item));
+    }
+    list->sortItems(sortOrder());
 }
 
 void CDeferredFillExplorer::showRecords(
     const QList<DocumentRecord> &records, const RowWriter &write, int emptyPage)
 {
     form()->lstWgtStackedWidget->setCurrentIndex(0);
-    dropMadeRows();
 
     QSet<qint64> present;
     present.reserve(records.size());
@@ -63,17 +78,33 @@ void CDeferredFillExplorer::showRecords(
             removeItem(idMap().value(id), true);
     }
 
+    // Kept rows are written in place with their keys (an unchanged key costs
+    // nothing); new rows get theirs before they join the list, in order, so
+    // that a list in order needs no sort, which reads every key many times.
     CListWidget *list = listWidget();
     list->setUpdatesEnabled(false);
+    QList<QListWidgetItem *> added;
     for (const DocumentRecord &record : records) {
         QListWidgetItem *item = idMap().value(record.id);
-        const bool added = !item;
-        if (added)
-            item = addDocumentItem(record);
-        write(item, record, added);
+        const bool isNew = !item;
+        if (isNew)
+            item = makeDocumentItem(record);
+        write(item, record, isNew);
+        item->setText(sortText(item));
+        if (isNew)
+            added.append(item);
+    }
+    // The loading and failure rows sort as they always did (by the full sort).
+    const bool onlyDocuments = !list->loadingRow() && !list->failureRow();
+    if (onlyDocuments) {
+        list->insertSorted(added, sortOrder());
+    } else {
+        for (QListWidgetItem *item : qAsConst(added))
+            list->addItem(item);
     }
     list->setUpdatesEnabled(true);
-    sortRows();
+    if (!onlyDocuments || !list->isSorted(sortOrder()))
+        sortRows();
     onCheckStateChanged(0);
     refreshRows();
     update();
