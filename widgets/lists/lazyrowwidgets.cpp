@@ -12,6 +12,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// The style options a view gives its delegate (protected in the view).
+struct ViewOptions : QAbstractItemView
+{
+    static QStyleOptionViewItem of(const QAbstractItemView *view)
+    {
+        return (view->*&ViewOptions::viewOptions)();
+    }
+};
+
+} // namespace
+
 LazyRowWidgets::LazyRowWidgets(QListWidget *list, int rowHeight, Factory factory)
     : QObject(list)
     , m_list(list)
@@ -65,8 +78,13 @@ void LazyRowWidgets::refreshSoon()
 
 bool LazyRowWidgets::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+    // At once for the rows in view, and again once the view has laid its
+    // items out for the new size (the places it gives now may be those of
+    // the old one).
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize) {
         refresh();
+        refreshSoon();
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -249,11 +267,8 @@ void LazyRowWidgets::place(int row, QWidget *widget) const
 // static
 void LazyRowWidgets::placeOver(QAbstractItemView *view, const QModelIndex &index, QWidget *widget)
 {
-    QStyleOptionViewItem option;
-    option.initFrom(view);
-    option.state &= ~QStyle::State_HasFocus;
-    option.font = view->font();
-    option.widget = view;
+    // The options the view itself gives its delegate for an item widget.
+    QStyleOptionViewItem option = ViewOptions::of(view);
     option.rect = index.isValid() ? view->visualRect(index) : QRect();
     if (!option.rect.isValid()) {
         widget->hide();
