@@ -78,28 +78,45 @@ void CDeferredFillExplorer::showRecords(
             removeItem(idMap().value(id), true);
     }
 
-    // Kept rows are written in place with their keys (an unchanged key costs
-    // nothing); new rows get theirs before they join the list, in order, so
-    // that a list in order needs no sort, which reads every key many times.
+    // New rows get their keys before they join the list, and kept rows whose
+    // key changed leave it; both then take their places in the list's order,
+    // so that a list in order needs no sort, which reads every key many
+    // times (and leaves rows of one key in any order). Kept rows of the same
+    // key are written in place. The loading and failure rows sort as they
+    // always did: by the full sort.
     CListWidget *list = listWidget();
+    const bool onlyDocuments = !list->loadingRow() && !list->failureRow();
     list->setUpdatesEnabled(false);
-    QList<QListWidgetItem *> added;
+    QList<QListWidgetItem *> placed;
     for (const DocumentRecord &record : records) {
         QListWidgetItem *item = idMap().value(record.id);
         const bool isNew = !item;
         if (isNew)
             item = makeDocumentItem(record);
+        // A write may put another text on the item (writeRecordRoles does).
+        const QString keyBefore = isNew ? QString() : item->text();
         write(item, record, isNew);
-        item->setText(sortText(item));
-        if (isNew)
-            added.append(item);
+        const QString key = sortText(item);
+        if (isNew) {
+            item->setText(key);
+            placed.append(item);
+            continue;
+        }
+        if (keyBefore == key) {
+            item->setText(key);
+            continue;
+        }
+        const int row = list->row(item);
+        if (onlyDocuments && row >= 0) {
+            list->takeItem(row);
+            placed.append(item);
+        }
+        item->setText(key);
     }
-    // The loading and failure rows sort as they always did (by the full sort).
-    const bool onlyDocuments = !list->loadingRow() && !list->failureRow();
     if (onlyDocuments) {
-        list->insertSorted(added, sortOrder());
+        list->insertSorted(placed, sortOrder());
     } else {
-        for (QListWidgetItem *item : qAsConst(added))
+        for (QListWidgetItem *item : qAsConst(placed))
             list->addItem(item);
     }
     list->setUpdatesEnabled(true);
