@@ -1,8 +1,8 @@
-// The file assistant's two lists with 10,000 rows each against a plain
-// QListView over the same names: the download list filled with 10,000
-// records, and the share-link list rebuilt from an answer of 10,000 links;
-// time to the rows shown, one scroll through, and how many row widgets
-// exist at the end.
+// The file assistant's two lists of ORV_BENCH_ROWS rows each (default
+// 10,000) against a plain QListView over the same names: the download list
+// filled with as many records, and the share-link list rebuilt from an
+// answer of as many links; time to the rows shown, one scroll through, and
+// how many row widgets exist at the end.
 #include <core/cconfigmanager.h>
 #include <core/cdownloadfiledb.h>
 #include <core/cuserdata.h>
@@ -22,16 +22,11 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
-namespace {
-
-constexpr int kRows = 10000;
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int rowCount = orvbench::rows();
     // The download store and its database in a folder of the bench's own.
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dataFolder;
@@ -48,7 +43,7 @@ int main(int argc, char **argv)
     // Downloads: every record as the store announces it.
     QStringList names;
     QList<DownloadFileInfo> records;
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rowCount; ++i) {
         DownloadFileInfo info;
         info.strKey = QStringLiteral("{bench-%1}").arg(i);
         info.strFileName = QStringLiteral("季度资料第%1份.docx").arg(i + 1);
@@ -75,7 +70,7 @@ int main(int argc, char **argv)
     // Share links: one answer with every link.
     QVariantList links;
     names.clear();
-    for (int i = 0; i < kRows; ++i) {
+    for (int i = 0; i < rowCount; ++i) {
         const QString title = QStringLiteral("分享文档第%1份.pptx").arg(i + 1);
         names << title;
         links << QVariantMap {{"id", 9000000 + i}, {"title", title}, {"atype", 4}, {"shareType", i % 3},
@@ -84,7 +79,7 @@ int main(int argc, char **argv)
             {"arcId", QString::number(8200000 + i)}};
     }
     server.route("POST", QStringLiteral("/tc/KnowledgeShareService/getShareManagePage"),
-        orvtest::Answer::envelope(200, QVariantMap {{"count", kRows}, {"list", links}}));
+        orvtest::Answer::envelope(200, QVariantMap {{"count", rowCount}, {"list", links}}));
     CShareLinkExplorerWidget shareList;
     CShareLinkAssistant assistant;
     assistant.setListWidget(&shareList);

@@ -42,16 +42,31 @@ void CDeferredFillExplorer::onTimer()
     fillNow();
 }
 
+QString CDeferredFillExplorer::sortText(const QListWidgetItem *item) const
+{
+    return documentsort::sortKey([item](int role) { return item->data(role); }, sortKey(), sortState() == 1);
+}
+
+Qt::SortOrder CDeferredFillExplorer::sortOrder() const
+{
+    return sortState() == 1 ? Qt::AscendingOrder : Qt::DescendingOrder;
+}
+
 void CDeferredFillExplorer::sortRows()
 {
-    sortListWidgetItems(listWidget(), sortKey(), sortState() == 1);
+    CListWidget *list = listWidget();
+    for (int i = 0; i < list->count(); ++i) {
+        QListWidgetItem *item = list->item(i);
+        if (isDocumentItem(item))
+            item->setText(sortText(item));
+    }
+    list->sortItems(sortOrder());
 }
 
 void CDeferredFillExplorer::showRecords(
     const QList<DocumentRecord> &records, const RowWriter &write, int emptyPage)
 {
     form()->lstWgtStackedWidget->setCurrentIndex(0);
-    dropMadeRows();
 
     QSet<qint64> present;
     present.reserve(records.size());
@@ -63,17 +78,50 @@ void CDeferredFillExplorer::showRecords(
             removeItem(idMap().value(id), true);
     }
 
+    // New rows get their keys before they join the list, and kept rows whose
+    // key changed leave it; both then take their places in the list's order,
+    // so that a list in order needs no sort, which reads every key many
+    // times (and leaves rows of one key in any order). Kept rows of the same
+    // key are written in place. The loading and failure rows sort as they
+    // always did: by the full sort.
     CListWidget *list = listWidget();
+    const bool onlyDocuments = !list->loadingRow() && !list->failureRow();
     list->setUpdatesEnabled(false);
+    QList<QListWidgetItem *> placed;
     for (const DocumentRecord &record : records) {
         QListWidgetItem *item = idMap().value(record.id);
-        const bool added = !item;
-        if (added)
-            item = addDocumentItem(record);
-        write(item, record, added);
+        const bool isNew = !item;
+        if (isNew)
+            item = makeDocumentItem(record);
+        // A write may put another text on the item (writeRecordRoles does).
+        const QString keyBefore = isNew ? QString() : item->text();
+        write(item, record, isNew);
+        const QString key = sortText(item);
+        if (isNew) {
+            item->setText(key);
+            placed.append(item);
+            continue;
+        }
+        if (keyBefore == key) {
+            item->setText(key);
+            continue;
+        }
+        const int row = list->row(item);
+        if (onlyDocuments && row >= 0) {
+            list->takeItem(row);
+            placed.append(item);
+        }
+        item->setText(key);
+    }
+    if (onlyDocuments) {
+        list->insertSorted(placed, sortOrder());
+    } else {
+        for (QListWidgetItem *item : qAsConst(placed))
+            list->addItem(item);
     }
     list->setUpdatesEnabled(true);
-    sortRows();
+    if (!onlyDocuments || !list->isSorted(sortOrder()))
+        sortRows();
     onCheckStateChanged(0);
     refreshRows();
     update();

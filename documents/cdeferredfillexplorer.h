@@ -35,14 +35,19 @@ protected:
     void requestFill();
     // Fills the list from the cache; emits signal_filled when it did.
     virtual void fillNow() = 0;
-    // Orders the rows after a fill; the base by the header's order.
-    virtual void sortRows();
+    // The key a document's row sorts by (its item text) and the order of
+    // the keys; the base by the header's column and direction.
+    virtual QString sortText(const QListWidgetItem *item) const;
+    virtual Qt::SortOrder sortOrder() const;
+    // Gives every document's row its key and sorts the list.
+    void sortRows();
     // The fill of every list of this kind, in one pass without yielding:
-    // items of ids not among `records` go, kept and new items (new ones at
-    // the end, in the records' order) are written through `write`; then the
-    // rows are sorted, the check-all box and operation buttons follow, the
-    // rows in view are made, the empty page `emptyPage` shows when nothing is
-    // left, and signal_filled is emitted.
+    // items of ids not among `records` go, kept and new items are written
+    // through `write` (new ones before they join the list), and every row
+    // takes its place in the list's order (new ones of one key in the
+    // records' order); then the check-all box and operation buttons follow,
+    // the rows in view are made, the empty page `emptyPage` shows when
+    // nothing is left, and signal_filled is emitted.
     void showRecords(const QList<DocumentRecord> &records, const RowWriter &write, int emptyPage);
     // showRecords with the children of a folder in the document hub's cache;
     // false (the list unchanged) when the hub has not listed the folder.

@@ -15,6 +15,8 @@
 #include <widgets/ctools.h>
 #include <widgets/datawidgets/media/cvideoplayer.h>
 #include <widgets/lists/clistwidget.h>
+#include <widgets/lists/coveredrowdelegate.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
 #include <QEvent>
 #include <QFrame>
@@ -30,10 +32,6 @@
 namespace {
 
 constexpr int kRowHeight = 45;
-// Rows made beyond each edge of the view, so that a short scroll shows made rows.
-constexpr int kRowMargin = 8;
-// Rows kept aside at most: a page and both margins.
-constexpr int kSpareRows = 64;
 constexpr int kSeparatorId = 25;
 constexpr int kBarStart = 340;
 constexpr int kBarButtonWidth = 85;
@@ -96,11 +94,31 @@ CExplorerWidget::CExplorerWidget(QWidget *parent)
     connect(list, &QListWidget::itemClicked, this, &CExplorerWidget::itemClicked);
     connect(list, &CListWidget::reachedBottom, this, &CExplorerWidget::signal_reachedbottom);
     connect(list, &CListWidget::retryRequested, this, &CExplorerWidget::signal_retry);
-    connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, &CExplorerWidget::scheduleRowRefresh);
-    connect(list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CExplorerWidget::scheduleRowRefresh);
-    connect(list->model(), &QAbstractItemModel::rowsInserted, this, &CExplorerWidget::scheduleRowRefresh);
-    connect(list->model(), &QAbstractItemModel::rowsRemoved, this, &CExplorerWidget::scheduleRowRefresh);
-    connect(list->model(), &QAbstractItemModel::layoutChanged, this, &CExplorerWidget::scheduleRowRefresh);
+    // The rows' widgets cover their items, whose text is only a sort key.
+    list->setItemDelegate(new CoveredRowDelegate(list));
+    m_rowWidgets = new LazyRowWidgets(list, kRowHeight, [this](QListWidgetItem *item) -> QWidget * {
+        if (!isDocumentItem(item))
+            return nullptr;
+        CFileInfoItemWidget *row = createRow(ui->listWidget->viewport());
+        if (!row)
+            return nullptr;
+        bindRow(row);
+        showItem(row, item);
+        return row;
+    });
+    m_rowWidgets->setRefill([this](QWidget *widget, QListWidgetItem *item) {
+        auto *row = qobject_cast<CFileInfoItemWidget *>(widget);
+        if (!row || !isDocumentItem(item))
+            return false;
+        row->resetForReuse();
+        showItem(row, item);
+        row->finishReuse();
+        return true;
+    });
+    m_rowWidgets->setPinned([](QWidget *widget) {
+        auto *row = qobject_cast<CFileInfoItemWidget *>(widget);
+        return row && row->isRenaming();
+    });
 
     m_openers.viewPicture
         = [](qint64 resourceId, QListWidgetItem *item) { CImageViewManager::viewDocument(resourceId, item); };
@@ -110,9 +128,12 @@ CExplorerWidget::CExplorerWidget(QWidget *parent)
 
 CExplorerWidget::~CExplorerWidget()
 {
-    // Rows going down with the list must not report back into it.
-    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
-        const_cast<QObject *>(it.key())->disconnect(this);
+    // Rows going down with the list (made or kept aside) must not report
+    // back into it.
+    const QList<CFileInfoItemWidget *> rows = ui->listWidget->viewport()->findChildren<CFileInfoItemWidget *>(
+        QString(), Qt::FindDirectChildrenOnly);
+    for (CFileInfoItemWidget *row : rows)
+        row->disconnect(this);
 }
 
 CListWidget *CExplorerWidget::listWidget() const
@@ -166,12 +187,17 @@ int CExplorerWidget::checkedCount() const
 
 CFileInfoItemWidget *CExplorerWidget::rowWidget(QListWidgetItem *item) const
 {
-    return item ? qobject_cast<CFileInfoItemWidget *>(ui->listWidget->itemWidget(item)) : nullptr;
+    return item ? qobject_cast<CFileInfoItemWidget *>(m_rowWidgets->widget(item)) : nullptr;
 }
 
 QListWidgetItem *CExplorerWidget::itemOfRow(const QObject *row) const
 {
-    return m_rows.value(row);
+    return m_rowWidgets->itemOf(row);
+}
+
+int CExplorerWidget::madeRowCount() const
+{
+    return m_rowWidgets->madeCount();
 }
 
 void CExplorerWidget::renameCurrentItem()
@@ -459,8 +485,8 @@ void CExplorerWidget::clearItems()
     CListWidget *list = ui->listWidget;
     list->hideLoadingRow();
     list->hideFailureRow();
-    for (int i = list->count() - 1; i >= 0; --i)
-        removeItem(list->item(i), true);
+    // The rows' widgets are kept for the next rows.
+    m_rowWidgets->forgetAll();
     m_items.clear();
     list->clear();
 }
@@ -475,16 +501,15 @@ void CExplorerWidget::removeItem(QListWidgetItem *item, bool dropId)
         if (m_items.value(id) == item)
             m_items.remove(id);
     }
-    if (QWidget *row = ui->listWidget->itemWidget(item)) {
-        m_rows.remove(row);
-        row->disconnect(this);
-        ui->listWidget->removeItemAndWidget(item);
-        return;
-    }
     if (item == ui->listWidget->loadingRow()) {
         ui->listWidget->hideLoadingRow();
         return;
     }
+    if (item == ui->listWidget->failureRow()) {
+        ui->listWidget->hideFailureRow();
+        return;
+    }
+    m_rowWidgets->forget(item);
     delete ui->listWidget->takeItem(ui->listWidget->row(item));
 }
 
@@ -619,7 +644,7 @@ void CExplorerWidget::onRecSendItemsCheckAllStateChanged(bool checked)
             continue;
         ++total;
         item->setData(explorerrole::Checked, checked);
-        if (auto *row = dynamic_cast<ISelectAbleItem *>(ui->listWidget->itemWidget(item)))
+        if (CFileInfoItemWidget *row = rowWidget(item))
             row->setSelected(checked, false);
     }
     m_checkAll = checked;
@@ -774,21 +799,27 @@ void CExplorerWidget::writeRecordRoles(QListWidgetItem *item, const DocumentReco
     item->setText(cloudSortText(record));
 }
 
-QListWidgetItem *CExplorerWidget::addDocumentItem(const DocumentRecord &record)
+QListWidgetItem *CExplorerWidget::makeDocumentItem(const DocumentRecord &record)
 {
     auto *item = new QListWidgetItem;
     item->setData(explorerrole::Id, record.id);
     writeRecordRoles(item, record);
     item->setData(explorerrole::Checked, m_checkAll);
     item->setSizeHint(QSize(0, kRowHeight));
-    ui->listWidget->addItem(item);
     m_items.insert(record.id, item);
     return item;
 }
 
-CFileInfoItemWidget *CExplorerWidget::createRow()
+QListWidgetItem *CExplorerWidget::addDocumentItem(const DocumentRecord &record)
 {
-    return new CFileInfoItemWidget;
+    QListWidgetItem *item = makeDocumentItem(record);
+    ui->listWidget->addItem(item);
+    return item;
+}
+
+CFileInfoItemWidget *CExplorerWidget::createRow(QWidget *parent)
+{
+    return new CFileInfoItemWidget(parent);
 }
 
 void CExplorerWidget::fillRow(CFileInfoItemWidget *row, QListWidgetItem *item)
@@ -802,12 +833,21 @@ void CExplorerWidget::fillRow(CFileInfoItemWidget *row, QListWidgetItem *item)
     row->applyColumns({2, 5, 7});
 }
 
-void CExplorerWidget::bindRow(CFileInfoItemWidget *row, QListWidgetItem *item)
+void CExplorerWidget::showItem(CFileInfoItemWidget *row, QListWidgetItem *item)
 {
+    fillRow(row, item);
     row->setSelected(item->data(explorerrole::Checked).toBool(), false);
+}
+
+// A row reports for the item it shows when it reports; one kept aside
+// between rows reports nothing.
+void CExplorerWidget::bindRow(CFileInfoItemWidget *row)
+{
     connect(row, &CFileInfoItemWidget::signal_checkstatechanged, this, [this, row](int checked) {
-        if (QListWidgetItem *own = itemOfRow(row))
-            own->setData(explorerrole::Checked, checked != 0);
+        QListWidgetItem *own = itemOfRow(row);
+        if (!own)
+            return;
+        own->setData(explorerrole::Checked, checked != 0);
         onCheckStateChanged(checked);
     });
     connect(row, &CFileInfoItemWidget::signal_editingfinished, this, [this, row] {
@@ -820,52 +860,15 @@ void CExplorerWidget::bindRow(CFileInfoItemWidget *row, QListWidgetItem *item)
         if (QListWidgetItem *own = itemOfRow(row))
             own->setData(explorerrole::NameClicked, clicked);
     });
-    connect(this, &CExplorerWidget::signal_choiseFile, row, &CFileInfoItemWidget::onChoiseFile);
+    connect(this, &CExplorerWidget::signal_choiseFile, row, [this, row](const QString &fileName) {
+        if (itemOfRow(row))
+            row->onChoiseFile(fileName);
+    });
 }
 
 CFileInfoItemWidget *CExplorerWidget::ensureRow(QListWidgetItem *item)
 {
-    if (!isDocumentItem(item))
-        return nullptr;
-    if (CFileInfoItemWidget *row = rowWidget(item))
-        return row;
-    CFileInfoItemWidget *row = nullptr;
-    while (!row && !m_spareRows.isEmpty())
-        row = m_spareRows.takeLast();
-    if (row)
-        row->resetForReuse();
-    else
-        row = createRow();
-    if (!row)
-        return nullptr;
-    fillRow(row, item);
-    m_rows.insert(row, item);
-    connect(row, &QObject::destroyed, this, [this](QObject *gone) { m_rows.remove(gone); });
-    bindRow(row, item);
-    ui->listWidget->setItemWidget(item, row);
-    return row;
-}
-
-void CExplorerWidget::dropRow(QListWidgetItem *item)
-{
-    QPointer<QWidget> row = ui->listWidget->itemWidget(item);
-    if (!row)
-        return;
-    m_rows.remove(row.data());
-    row->disconnect(this);
-    disconnect(this, nullptr, row.data(), nullptr);
-    ui->listWidget->removeItemWidget(item);
-    if (!row)
-        return;
-    row->hide();
-    auto *spare = qobject_cast<CFileInfoItemWidget *>(row.data());
-    if (!spare || m_spareRows.size() >= kSpareRows) {
-        row->deleteLater();
-        return;
-    }
-    // The view let go of the row with a deferred delete: keep it instead.
-    QCoreApplication::removePostedEvents(spare, QEvent::DeferredDelete);
-    m_spareRows.append(spare);
+    return isDocumentItem(item) ? qobject_cast<CFileInfoItemWidget *>(m_rowWidgets->ensure(item)) : nullptr;
 }
 
 void CExplorerWidget::scheduleRowRefresh()
@@ -876,35 +879,7 @@ void CExplorerWidget::scheduleRowRefresh()
 
 void CExplorerWidget::refreshRows()
 {
-    CListWidget *list = ui->listWidget;
-    const int count = list->count();
-    int first = 0;
-    const QModelIndex top = list->indexAt(QPoint(1, 1));
-    if (top.isValid())
-        first = top.row();
-    const int viewHeight = list->viewport()->height() > 0 ? list->viewport()->height() : 600;
-    const int from = qMax(0, first - kRowMargin);
-    const int to = qMin(count - 1, first + viewHeight / kRowHeight + 1 + kRowMargin);
-
-    const QList<QListWidgetItem *> made = m_rows.values();
-    for (QListWidgetItem *item : made) {
-        const int row = list->row(item);
-        CFileInfoItemWidget *widget = rowWidget(item);
-        if ((row < from || row > to) && !(widget && widget->isRenaming()))
-            dropRow(item);
-    }
-    for (int i = from; i <= to; ++i)
-        ensureRow(list->item(i));
-}
-
-void CExplorerWidget::dropMadeRows()
-{
-    const QList<QListWidgetItem *> made = m_rows.values();
-    for (QListWidgetItem *item : made) {
-        CFileInfoItemWidget *widget = rowWidget(item);
-        if (!(widget && widget->isRenaming()))
-            dropRow(item);
-    }
+    m_rowWidgets->refresh();
 }
 
 void CExplorerWidget::resizeEvent(QResizeEvent *event)
@@ -921,7 +896,7 @@ void CExplorerWidget::resizeEvent(QResizeEvent *event)
 bool CExplorerWidget::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == ui->listWidget->viewport()) {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        if (event->type() == QEvent::Show)
             scheduleRowRefresh();
         // Presses on a row's own widgets reach the view's viewport too: the
         // modifiers of the click decide how it selects.
@@ -946,7 +921,7 @@ void CExplorerWidget::selectOnly(QListWidgetItem *chosen)
             if (!isDocumentItem(item) || item == chosen || !item->data(explorerrole::Checked).toBool())
                 continue;
             item->setData(explorerrole::Checked, false);
-            if (auto *row = dynamic_cast<ISelectAbleItem *>(ui->listWidget->itemWidget(item)))
+            if (CFileInfoItemWidget *row = rowWidget(item))
                 row->setSelected(false, false);
         }
     }
@@ -981,7 +956,7 @@ void CExplorerWidget::clickSelect(QListWidgetItem *item)
                     continue;
                 const bool inRange = i >= from && i <= to;
                 each->setData(explorerrole::Checked, inRange);
-                if (auto *row = dynamic_cast<ISelectAbleItem *>(ui->listWidget->itemWidget(each)))
+                if (CFileInfoItemWidget *row = rowWidget(each))
                     row->setSelected(inRange, false);
             }
         }

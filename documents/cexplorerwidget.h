@@ -10,14 +10,17 @@
 //
 // Rows: each document is a QListWidgetItem carrying the document's data in
 // item roles (explorerroles.h). A row widget (CFileInfoItemWidget or a
-// subclass) is shown only for the items in view and a few around them;
-// rows scrolled far away are kept aside and filled again for the items that
-// come into view, since making and styling a row costs far more than
-// filling one. What the list reads of a row (its check,
-// a name click, an accepted rename, its colour tag) lives in the item, so
-// the selection, check-all, the busy check and the operation bar count every
-// row, made or not. A list of 10,000 documents fills and scrolls at the
-// speed of a plain list view.
+// subclass) is shown only for the items in view and a few around them
+// (LazyRowWidgets): rows scrolled far away are kept aside and filled again
+// for the items that come into view, since making and styling a row costs
+// far more than filling one. The row widgets are made in the list's
+// viewport and placed over their items by the list itself, not given to the
+// view as item widgets (the view lays out every item again for each widget
+// it is given); they are connected once, and report for the item they show.
+// What the list reads of a row (its check, a name click, an accepted
+// rename, its colour tag) lives in the item, so the selection, check-all,
+// the busy check and the operation bar count every row, made or not. A row
+// being renamed keeps its widget wherever the list scrolls.
 //
 // GUI thread only.
 #pragma once
@@ -25,7 +28,6 @@
 #include <core/records/documentrecords.h>
 #include <data/documents/cpermissionbase.h>
 
-#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMessageBox>
@@ -46,6 +48,7 @@ class CControlPushButton;
 class CFileInfoItemWidget;
 class CListWidget;
 class IFileProvider;
+class LazyRowWidgets;
 class QListWidgetItem;
 class QMenu;
 class QSignalMapper;
@@ -124,14 +127,10 @@ public:
     CFileInfoItemWidget *rowWidget(QListWidgetItem *item) const;
     // The row widget of an item, made now when it is not.
     CFileInfoItemWidget *ensureRow(QListWidgetItem *item);
-    // Makes the rows now in view (and a few around) and drops the others.
+    // Gives the rows now in view (and a few around) their widgets, and puts
+    // aside those of rows far away.
     void refreshRows();
-    // Puts every made row aside but the one being renamed. While row widgets
-    // sit in the view, each item added or removed makes the view lay out all
-    // its items again to place them, so a fill of many items drops them first
-    // and makes the rows in view again afterwards (refreshRows).
-    void dropMadeRows();
-    int madeRowCount() const { return m_rows.size(); }
+    int madeRowCount() const;
     int documentCount() const;
     bool isDocumentItem(QListWidgetItem *item) const;
     void setOpeners(const ExplorerOpeners &openers) { m_openers = openers; }
@@ -172,14 +171,19 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // Makes an empty row widget of this list's kind; the base a plain row.
-    virtual CFileInfoItemWidget *createRow();
+    // Makes an empty row widget of this list's kind in `parent` (the list's
+    // viewport, where it stays); the base a plain row.
+    virtual CFileInfoItemWidget *createRow(QWidget *parent);
     // Shows an item in a row, new or kept aside (then reset to a new row's
     // state); the base shows the name, date and size.
     virtual void fillRow(CFileInfoItemWidget *row, QListWidgetItem *item);
-    // Connects a new row to the list and gives it the item's state; the
-    // base connects check, rename, name click and onChoiseFile.
-    virtual void bindRow(CFileInfoItemWidget *row, QListWidgetItem *item);
+    // Connects a new row to the list, once: a row reports for the item it
+    // shows at the time (itemOfRow). The base connects check, rename, name
+    // click and onChoiseFile.
+    virtual void bindRow(CFileInfoItemWidget *row);
+    // An item for a document (as addDocumentItem) that is in no list yet;
+    // it is in the id map already.
+    QListWidgetItem *makeDocumentItem(const DocumentRecord &record);
     // Applies the base roles of a record to an item.
     static void writeRecordRoles(QListWidgetItem *item, const DocumentRecord &record);
     void scheduleRowRefresh();
@@ -195,7 +199,8 @@ private:
     void showColumnHeader();
     void applyProportionalWidth();
     void removeHeaderColumns();
-    void dropRow(QListWidgetItem *item);
+    // fillRow, then the item's check.
+    void showItem(CFileInfoItemWidget *row, QListWidgetItem *item);
     void setItemChecked(QListWidgetItem *item, bool checked, bool notify);
     int checkedCount() const;
     QList<QListWidgetItem *> checkedItems() const;
@@ -217,8 +222,8 @@ private:
     int m_columnCount = 0;
     int m_viewMode = 0;
     QMap<qint64, QListWidgetItem *> m_items;
-    // The made rows and their items.
-    QHash<const QObject *, QListWidgetItem *> m_rows;
+    // The row widgets: made for the rows near the view, kept and refilled.
+    LazyRowWidgets *m_rowWidgets = nullptr;
     bool m_checkAll = false;
     bool m_recSendMode = false;
     QMutex m_rowLock;
@@ -231,8 +236,6 @@ private:
     QTimer *m_resizeGuard = nullptr;
     QTimer *m_rowTimer = nullptr;
     bool m_openOnClick = true;
-    // Rows scrolled away, hidden, waiting to be filled again.
-    QList<QPointer<CFileInfoItemWidget>> m_spareRows;
     ExplorerOpeners m_openers;
     IFileProvider *m_provider = nullptr;
     QPointer<QMessageBox> m_duplicateBox;

@@ -8,6 +8,8 @@
 #include <data/organisation/cusermanager.h>
 #include <widgets/ctools.h>
 #include <widgets/inputs/clineedit.h>
+#include <widgets/lists/lazyrowwidgets.h>
+#include <widgets/lists/rowpictures.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QKeyEvent>
@@ -25,14 +27,6 @@ const char kNameStyle[]
 const char kNameUnderEditorStyle[] = "QLabel{color:rgb(255,255,255)}";
 const char kNameAfterEditStyle[] = "QLabel{color:rgb(102,102,102)}";
 const char kEditablePermissionTip[] = "点击图标更改权限设置";
-
-// The elided label shows the whole text at once (clipped) until it has cut it
-// to its width, so a row made while scrolling never shows its placeholder.
-void showElided(CElidedLabel *label, const QString &text)
-{
-    label->setText(text);
-    label->setElidedText(text);
-}
 
 void setStyleSheetIfChanged(QWidget *widget, const QString &style)
 {
@@ -117,11 +111,13 @@ CFileInfoItemWidget::CFileInfoItemWidget(QWidget *parent)
 
 CFileInfoItemWidget::~CFileInfoItemWidget() = default;
 
+// The type icon as its own pixmap, not a style sheet per row: a new sheet
+// would polish the cell again each time a kept row shows another document.
 void CFileInfoItemWidget::setFileIcon(int fileType)
 {
     m_fileType = fileType;
-    setStyleSheetIfChanged(
-        ui->labelIcon, QStringLiteral("QLabel{image: url(:%1);border:none;}").arg(fileTypeIcon(fileType)));
+    const QString path = fileTypeIcon(fileType);
+    rowpictures::show(ui->labelIcon, path.isEmpty() ? QString() : QLatin1Char(':') + path);
 }
 
 void CFileInfoItemWidget::setFileName(const QString &name)
@@ -133,6 +129,17 @@ void CFileInfoItemWidget::setFileName(const QString &name)
 void CFileInfoItemWidget::setCustomName(const QString &name)
 {
     setFileName(name);
+}
+
+// The elided label shows the whole text at once (clipped) until it has cut it
+// to its width, so a row made while scrolling never shows its placeholder.
+// The width it was cut for is kept: a kept row refilled at the same width
+// needs no second cut once laid out (each cut measures the whole text).
+void CFileInfoItemWidget::showElided(CElidedLabel *label, const QString &text)
+{
+    label->setText(text);
+    label->setElidedText(text);
+    (label == ui->labelFileName ? m_nameCutWidth : m_firstCutWidth) = label->width();
 }
 
 QString CFileInfoItemWidget::fileName() const
@@ -170,16 +177,16 @@ void CFileInfoItemWidget::setColumnText(int key, const QString &text)
 {
     switch (key) {
     case FirstColumn:
-        ui->labelFirst->show();
+        showCell(ui->labelFirst);
         showElided(ui->labelFirst, text);
         break;
     case SecondColumn:
     case ThirdColumn:
-        cellLabel(key)->show();
+        showCell(cellLabel(key));
         cellLabel(key)->setText(text);
         break;
     case ControlColumn:
-        ui->btnControl->show();
+        showCell(ui->btnControl);
         ui->btnControl->setText(text);
         break;
     default:
@@ -238,34 +245,34 @@ void CFileInfoItemWidget::setNameCellWidth(int width)
 void CFileInfoItemWidget::setVersion(int version)
 {
     if (version <= 1) {
-        ui->versionBtn->hide();
+        hideCell(ui->versionBtn);
         return;
     }
     ui->versionBtn->setText(QStringLiteral("(第%1版)").arg(version));
-    ui->versionBtn->show();
+    showCell(ui->versionBtn);
 }
 
 void CFileInfoItemWidget::setPermission(int level)
 {
     m_permission = level;
     if (level == 1) {
-        ui->GroupSetting->show();
+        showCell(ui->GroupSetting);
         ui->GroupSetting->setEnabled(true);
         ui->GroupSetting->setToolTip(QStringLiteral("你只有查看权限"));
         ui->GroupSetting->setCursor(Qt::ArrowCursor);
         setHoverControlsEnabled(false);
     } else {
-        ui->GroupSetting->hide();
+        hideCell(ui->GroupSetting);
     }
 }
 
 void CFileInfoItemWidget::setPermissionEditable(bool editable)
 {
     if (!editable) {
-        ui->GroupSetting->hide();
+        hideCell(ui->GroupSetting);
         return;
     }
-    ui->GroupSetting->show();
+    showCell(ui->GroupSetting);
     ui->GroupSetting->setEnabled(true);
     ui->GroupSetting->setToolTip(QString::fromUtf8(kEditablePermissionTip));
 }
@@ -274,7 +281,10 @@ void CFileInfoItemWidget::setEditingState(bool visible, bool lockedByMe, qint64 
 {
     m_lockedByMe = lockedByMe;
     m_editingUserId = userId;
-    ui->pushButtonLock->setVisible(visible);
+    if (visible)
+        showCell(ui->pushButtonLock);
+    else
+        hideCell(ui->pushButtonLock);
     if (!visible || userId == 0)
         return;
     QString tip = QStringLiteral("文件正在被编辑！");
@@ -362,7 +372,7 @@ QWidget *CFileInfoItemWidget::colorTagCell() const
     return ui->widget_tag;
 }
 
-QWidget *CFileInfoItemWidget::colorTagDot() const
+QLabel *CFileInfoItemWidget::colorTagDot() const
 {
     return ui->label_tag;
 }
@@ -439,18 +449,45 @@ void CFileInfoItemWidget::resetForReuse()
     m_nameClicked = false;
     m_namePressed = false;
     m_tagPressed = false;
-    setPermission(0);
-    setVersion(0);
-    setEditingState(false, false, 0, true);
+    m_permission = 0;
+    m_lockedByMe = false;
+    m_editingUserId = 0;
     showHoverControls(false);
     m_hoverControls = false;
+    // Shown until finishReuse, unless the next fill shows them again.
+    m_unclaimed.clear();
     for (QWidget *cell : {static_cast<QWidget *>(ui->labelFirst), static_cast<QWidget *>(ui->labelSecond),
-             static_cast<QWidget *>(ui->labelThird), static_cast<QWidget *>(ui->btnControl), ui->widget_tag})
-        cell->hide();
+             static_cast<QWidget *>(ui->labelThird), static_cast<QWidget *>(ui->btnControl), ui->widget_tag,
+             static_cast<QWidget *>(ui->GroupSetting), static_cast<QWidget *>(ui->versionBtn),
+             static_cast<QWidget *>(ui->pushButtonLock)}) {
+        if (!cell->isHidden())
+            m_unclaimed.append(cell);
+    }
     ui->labelThird->setToolTip(QString());
     ui->checkBox->setChecked(false);
     applyCheckedLook(false);
     m_layoutPending = true;
+}
+
+void CFileInfoItemWidget::finishReuse()
+{
+    for (QWidget *cell : qAsConst(m_unclaimed))
+        cell->hide();
+    m_unclaimed.clear();
+    // Sized now, not at its next paint, which would paint it twice.
+    layoutPendingColumns();
+}
+
+void CFileInfoItemWidget::showCell(QWidget *cell)
+{
+    m_unclaimed.removeOne(cell);
+    cell->show();
+}
+
+void CFileInfoItemWidget::hideCell(QWidget *cell)
+{
+    m_unclaimed.removeOne(cell);
+    cell->hide();
 }
 
 void CFileInfoItemWidget::setNameClicked(bool clicked)
@@ -616,12 +653,18 @@ void CFileInfoItemWidget::layoutPendingColumns()
         m_layoutPending = false;
         layoutColumns();
         // Inside a list only: a row standing alone as a window would be
-        // grown to its cells' fixed widths by the activation.
-        if (layout() && !isWindow())
+        // grown to its cells' fixed widths by the activation. The cells'
+        // own layouts follow the new widths at once too, not after a paint.
+        if (layout() && !isWindow()) {
             layout()->activate();
+            LazyRowWidgets::settle(this);
+        }
         for (CElidedLabel *label : {ui->labelFileName, ui->labelFirst}) {
-            if (label->isVisible() && !label->toolTip().isEmpty())
+            int &cutWidth = label == ui->labelFileName ? m_nameCutWidth : m_firstCutWidth;
+            if (label->isVisible() && !label->toolTip().isEmpty() && label->width() != cutWidth) {
                 label->setElidedText(label->toolTip());
+                cutWidth = label->width();
+            }
         }
     }
 }

@@ -22,6 +22,7 @@
 namespace Ui {
 class CFileInfoItemWidget;
 }
+class CElidedLabel;
 class CLineEdit;
 class QLabel;
 
@@ -71,8 +72,14 @@ public:
     bool isNameClicked() const { return m_nameClicked; }
     void setNameClicked(bool clicked);
     // Back to a new row's state (no document, nothing shown beyond the
-    // name cell), for a list filling a kept row with another document.
+    // name cell), for a list filling a kept row with another document: its
+    // state and marks go at once, while the cells it showed stay until
+    // finishReuse, which hides those the new fill did not show again (a
+    // cell hidden and shown again costs the row a layout and its cells'
+    // show events, more than the rest of a refill), and sizes its cells for
+    // the new document.
     virtual void resetForReuse();
+    void finishReuse();
 
     // ISelectAbleItem
     void setSelected(bool selected, bool notify) override;
@@ -121,21 +128,30 @@ protected:
 
     // The colour-tag cell, for rows that show a tag.
     QWidget *colorTagCell() const;
-    QWidget *colorTagDot() const;
+    QLabel *colorTagDot() const;
     // The layout of the cells, for rows that size them differently.
     QList<int> columnList() const { return m_columns; }
     void sizeColumns(int reserved);
+    // Shows or hides a cell, which a kept row's finishReuse then leaves as it is.
+    void showCell(QWidget *cell);
+    void hideCell(QWidget *cell);
 
     std::unique_ptr<Ui::CFileInfoItemWidget> ui;
 
 private:
     void layoutPendingColumns();
+    void showElided(CElidedLabel *label, const QString &text);
     void applyCheckedLook(bool checked);
     void showHoverControls(bool show);
     QLabel *cellLabel(int key) const;
     QWidget *cellWidget(int key) const;
 
     CLineEdit *m_editor = nullptr;
+    // The cells shown before a refill that it has not shown again.
+    QList<QWidget *> m_unclaimed;
+    // The widths the name and first cell were last cut for.
+    int m_nameCutWidth = -1;
+    int m_firstCutWidth = -1;
     qint64 m_fileId = 0;
     qint64 m_groupId = 0;
     int m_fileType = 0;

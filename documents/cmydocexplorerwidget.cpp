@@ -51,9 +51,9 @@ void CMyDocExplorerWidget::fillNow()
         2);
 }
 
-CFileInfoItemWidget *CMyDocExplorerWidget::createRow()
+CFileInfoItemWidget *CMyDocExplorerWidget::createRow(QWidget *parent)
 {
-    return new CYpFileInfoItemWidget;
+    return new CYpFileInfoItemWidget(parent);
 }
 
 void CMyDocExplorerWidget::fillRow(CFileInfoItemWidget *shown, QListWidgetItem *item)
@@ -71,9 +71,9 @@ void CMyDocExplorerWidget::fillRow(CFileInfoItemWidget *shown, QListWidgetItem *
     row->applyColumns(kRowColumns);
 }
 
-void CMyDocExplorerWidget::bindRow(CFileInfoItemWidget *row, QListWidgetItem *item)
+void CMyDocExplorerWidget::bindRow(CFileInfoItemWidget *row)
 {
-    CExplorerWidget::bindRow(row, item);
+    CExplorerWidget::bindRow(row);
     connect(row, &CFileInfoItemWidget::signal_hovercontrolclicked, this,
         &CMyDocExplorerWidget::signal_hovercontrolclicked);
 }

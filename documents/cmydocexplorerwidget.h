@@ -38,9 +38,9 @@ public slots:
 
 protected:
     void fillNow() override;
-    CFileInfoItemWidget *createRow() override;
+    CFileInfoItemWidget *createRow(QWidget *parent) override;
     void fillRow(CFileInfoItemWidget *row, QListWidgetItem *item) override;
-    void bindRow(CFileInfoItemWidget *row, QListWidgetItem *item) override;
+    void bindRow(CFileInfoItemWidget *row) override;
 
 private:
     void updateItem(QListWidgetItem *item, const DocumentRecord &record);

@@ -4,6 +4,9 @@
 
 #include <core/iconhelpers.h>
 
+#include <widgets/lists/rowpictures.h>
+
+#include <QLabel>
 #include <QPointer>
 
 CYpFileInfoItemWidget::CYpFileInfoItemWidget(QWidget *parent)
@@ -22,10 +25,22 @@ CSelectColorWidget *CYpFileInfoItemWidget::sharedPicker()
 void CYpFileInfoItemWidget::setColorTag(int tag)
 {
     m_colorTag = tag;
-    // Restyling the dot polishes it again: only for another colour.
-    if (colorTagDot()->styleSheet() != colorTagStyle(tag))
-        colorTagDot()->setStyleSheet(colorTagStyle(tag));
-    colorTagCell()->show();
+    QLabel *dot = colorTagDot();
+    // The form's dot gives way to the tag's picture once; a new colour is a
+    // new pixmap, not a new style sheet (which would polish the dot again).
+    if (!dot->styleSheet().isEmpty())
+        dot->setStyleSheet(QString());
+    rowpictures::show(dot, tagPicture(tag));
+    showCell(colorTagCell());
+}
+
+QString CYpFileInfoItemWidget::tagPicture(int tag)
+{
+    // The picture the tag's style sheet names ("url(...)").
+    const QString style = colorTagStyle(tag);
+    const int from = style.indexOf(QLatin1String("url("));
+    const int to = from < 0 ? -1 : style.indexOf(QLatin1Char(')'), from);
+    return to < 0 ? QString() : style.mid(from + 4, to - from - 4);
 }
 
 void CYpFileInfoItemWidget::updateContent()

@@ -20,6 +20,8 @@ public:
 
     // The picker shared by every cloud-drive row (made on first use).
     static CSelectColorWidget *sharedPicker();
+    // The resource path of a tag's dot picture (empty for none).
+    static QString tagPicture(int tag);
 
 public slots:
     void updateContent() override;

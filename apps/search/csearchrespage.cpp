@@ -292,9 +292,13 @@ void CSearchResPage::sortRows(Qt::SortOrder order)
 
 QListWidgetItem *CSearchResPage::appendRow(RowMaker make, const QString &sortText)
 {
-    auto *item = new QListWidgetItem(QStringLiteral("     %1").arg(sortText), m_list);
+    // Written before it joins the list: data set on an item of a list (its
+    // text, too, when the item is made with its list) makes the list look
+    // the item up through all its rows.
+    auto *item = new QListWidgetItem(QStringLiteral("     %1").arg(sortText));
     item->setForeground(Qt::transparent);
     item->setSizeHint(QSize(0, m_rowHeight));
+    m_list->addItem(item);
     m_rowMakers.insert(item, std::move(make));
     return item;
 }

@@ -38,16 +38,24 @@ void showTitle(Highlighter *highlighter, QTextEdit *title, const QString &keywor
     title->setPlainText(text);
 }
 
+// A new style sheet polishes its widget again (the title's also lays its
+// text out anew): a kept row shown for another task sets one only when the
+// task's state differs from the last one it showed.
 void showTaskState(QLabel *icon, QTextEdit *title, bool completed)
 {
-    icon->setStyleSheet(
-        QStringLiteral("QLabel{image: url(:/style/blue/team/team_task_xinjian_unfinished_%1.png);"
-                       " background-color: rgba(255, 255, 255, 0);}")
-            .arg(completed ? QLatin1Char('a') : QLatin1Char('n')));
-    title->setStyleSheet(QStringLiteral("QTextEdit{font-family:\"微软雅黑\"; font-size:14px; color:%1;"
-                                        " background:transparent; border:none;%2}")
-                             .arg(completed ? QStringLiteral("#999999") : QStringLiteral("#666666"),
-                                 completed ? QStringLiteral(" text-decoration: line-through;") : QString()));
+    const QString iconStyle
+        = QStringLiteral("QLabel{image: url(:/style/blue/team/team_task_xinjian_unfinished_%1.png);"
+                         " background-color: rgba(255, 255, 255, 0);}")
+              .arg(completed ? QLatin1Char('a') : QLatin1Char('n'));
+    if (icon->styleSheet() != iconStyle)
+        icon->setStyleSheet(iconStyle);
+    const QString titleStyle
+        = QStringLiteral("QTextEdit{font-family:\"微软雅黑\"; font-size:14px; color:%1;"
+                         " background:transparent; border:none;%2}")
+              .arg(completed ? QStringLiteral("#999999") : QStringLiteral("#666666"),
+                  completed ? QStringLiteral(" text-decoration: line-through;") : QString());
+    if (title->styleSheet() != titleStyle)
+        title->setStyleSheet(titleStyle);
 }
 
 QString rowStyle(const QString &name, const QString &border)

@@ -59,8 +59,8 @@ CDownloadWidget::CDownloadWidget(QWidget *parent, std::function<qint64()> clock)
 
     m_visible = new CVisibleRowWidgets(
         ui->treeWidget, kRowHeight,
-        [this] {
-            auto *row = new CDownloadFileItemWidget;
+        [this](QWidget *viewport) {
+            auto *row = new CDownloadFileItemWidget(viewport);
             connect(row, &CDownloadFileItemWidget::signal_delItem, this, &CDownloadWidget::onDelItem);
             connect(row, &CDownloadFileItemWidget::signal_reload, this, &CDownloadWidget::onReload);
             return row;

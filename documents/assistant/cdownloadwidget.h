@@ -9,9 +9,11 @@
 //
 // Rows are tree items carrying the download in item data; row widgets exist
 // for the rows in view only (CVisibleRowWidgets), so 10,000 records show at
-// once. Deleting a row deletes its record and stops a transfer that still
-// runs; the groups' buttons do so for a whole group; files on disk are never
-// touched. GUI thread only.
+// once. Groups and rows are all kRowHeight high, and the tree knows it
+// (uniformRowHeights): it finds the row at a position, and a row's place, at
+// once rather than by adding up the heights of every row above. Deleting a row deletes its record and stops a
+// transfer that still runs; the groups' buttons do so for a whole group; files on disk are never touched. GUI
+// thread only.
 #pragma once
 
 #include <core/cdownloadfiledb.h>

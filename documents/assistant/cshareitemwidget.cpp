@@ -6,6 +6,7 @@
 #include <core/formathelpers.h>
 #include <core/iconhelpers.h>
 #include <data/documents/csharecenter.h>
+#include <widgets/lists/rowpictures.h>
 
 #include <QClipboard>
 #include <QEvent>
@@ -50,16 +51,21 @@ CShareItemWidget::CShareItemWidget(QWidget *parent)
 
 CShareItemWidget::~CShareItemWidget() = default;
 
+// A new sheet polishes the whole row again: only a change of look sets one
+// (a kept row is filled for link after link).
 void CShareItemWidget::applyBackground(bool selected)
 {
-    ui->widget->setStyleSheet(kRowStyle.arg(selected ? QStringLiteral("#f8f8f8") : QStringLiteral("#ffffff"))
-        + QStringLiteral("QWidget#widget:hover{background: #f8f8f8;}"));
+    const QString style = kRowStyle.arg(selected ? QStringLiteral("#f8f8f8") : QStringLiteral("#ffffff"))
+        + QStringLiteral("QWidget#widget:hover{background: #f8f8f8;}");
+    if (ui->widget->styleSheet() != style)
+        ui->widget->setStyleSheet(style);
 }
 
 void CShareItemWidget::setFileType(int type)
 {
     m_type = type;
-    ui->labelFileType->setStyleSheet(QStringLiteral("QLabel{image: url(:%1);}").arg(fileTypeIcon(type)));
+    const QString path = fileTypeIcon(type);
+    rowpictures::show(ui->labelFileType, path.isEmpty() ? QString() : QLatin1Char(':') + path);
 }
 
 void CShareItemWidget::setDate(const QDateTime &date)
@@ -79,7 +85,9 @@ void CShareItemWidget::setLockState(bool on)
     m_lock = on;
     ui->labelLock->setVisible(on);
     ui->btnLock->setToolTip(on ? QStringLiteral("取消访问密码") : QStringLiteral("开启访问密码"));
-    ui->btnLock->setState(on ? 1 : 0);
+    // Each state is a style sheet of its own: set only for a change.
+    if (ui->btnLock->state() != (on ? 1 : 0))
+        ui->btnLock->setState(on ? 1 : 0);
     ui->btnCopy->setToolTip(on ? QStringLiteral("复制链接和密码") : QStringLiteral("复制链接"));
 }
 

@@ -38,8 +38,8 @@ CShareLinkExplorerWidget::CShareLinkExplorerWidget(QWidget *parent)
 
     m_visible = new CVisibleRowWidgets(
         ui->listWidget, kRowHeight,
-        [this] {
-            auto *row = new CShareItemWidget;
+        [this](QWidget *viewport) {
+            auto *row = new CShareItemWidget(viewport);
             connect(row, &CShareItemWidget::signal_delete, this, &CShareLinkExplorerWidget::onDeleteItem);
             connect(row, &CShareItemWidget::signal_checkstatechanged, this, [this, row](int state) {
                 if (QListWidgetItem *item = m_items.value(row->shareId()))

@@ -1,7 +1,8 @@
 #include "cvisiblerowwidgets.h"
 
+#include <widgets/lists/lazyrowwidgets.h>
+
 #include <QAbstractItemModel>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QScrollBar>
 #include <QSet>
@@ -21,11 +22,13 @@ CVisibleRowWidgets::CVisibleRowWidgets(
     m_timer->setSingleShot(true);
     m_timer->setInterval(0);
     connect(m_timer, &QTimer::timeout, this, &CVisibleRowWidgets::refreshNow);
-    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &CVisibleRowWidgets::scheduleRefresh);
+    // A scroll refills the widgets before the view paints the rows.
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &CVisibleRowWidgets::refreshNow);
     connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CVisibleRowWidgets::scheduleRefresh);
     QAbstractItemModel *model = view->model();
     connect(model, &QAbstractItemModel::rowsInserted, this, &CVisibleRowWidgets::scheduleRefresh);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &CVisibleRowWidgets::scheduleRefresh);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &CVisibleRowWidgets::scheduleRefresh);
     connect(model, &QAbstractItemModel::layoutChanged, this, &CVisibleRowWidgets::scheduleRefresh);
     connect(model, &QAbstractItemModel::modelReset, this, &CVisibleRowWidgets::scheduleRefresh);
     if (auto *tree = qobject_cast<QTreeView *>(view)) {
@@ -35,16 +38,44 @@ CVisibleRowWidgets::CVisibleRowWidgets(
     view->viewport()->installEventFilter(this);
 }
 
-CVisibleRowWidgets::~CVisibleRowWidgets()
-{
-    for (const QPointer<QWidget> &spare : qAsConst(m_spare))
-        delete spare.data();
-}
+// The widgets are the viewport's children and go with it.
+CVisibleRowWidgets::~CVisibleRowWidgets() = default;
 
 QWidget *CVisibleRowWidgets::widgetFor(const QModelIndex &index) const
 {
-    QWidget *row = index.isValid() ? m_view->indexWidget(index) : nullptr;
-    return row && m_made.contains(row) ? row : nullptr;
+    if (!index.isValid())
+        return nullptr;
+    for (auto it = m_made.cbegin(); it != m_made.cend(); ++it) {
+        if (it.value() == index)
+            return it.key();
+    }
+    return nullptr;
+}
+
+QWidget *CVisibleRowWidgets::takeWidget()
+{
+    while (!m_spare.isEmpty()) {
+        if (QWidget *row = m_spare.takeLast().data())
+            return row;
+    }
+    QWidget *row = m_make(m_view->viewport());
+    if (!row)
+        return nullptr;
+    if (row->parentWidget() != m_view->viewport())
+        row->setParent(m_view->viewport());
+    connect(row, &QObject::destroyed, this,
+        [this](QObject *gone) { m_made.remove(static_cast<QWidget *>(gone)); });
+    return row;
+}
+
+void CVisibleRowWidgets::putAside(QWidget *row)
+{
+    row->hide();
+    if (m_spare.size() >= kSpareRows) {
+        row->deleteLater();
+        return;
+    }
+    m_spare.append(row);
 }
 
 QWidget *CVisibleRowWidgets::ensure(const QModelIndex &index)
@@ -53,54 +84,39 @@ QWidget *CVisibleRowWidgets::ensure(const QModelIndex &index)
         return nullptr;
     if (QWidget *row = widgetFor(index))
         return row;
-    QWidget *row = nullptr;
-    while (!row && !m_spare.isEmpty())
-        row = m_spare.takeLast().data();
-    if (!row)
-        row = m_make();
+    QWidget *row = takeWidget();
     if (!row)
         return nullptr;
     m_fill(row, index);
     m_made.insert(row, QPersistentModelIndex(index));
-    m_view->setIndexWidget(index, row);
-    row->show();
+    LazyRowWidgets::placeOver(m_view, index, row);
+    LazyRowWidgets::settle(row);
     return row;
 }
 
 void CVisibleRowWidgets::release(const QModelIndex &index)
 {
-    QPointer<QWidget> row = widgetFor(index);
+    QWidget *row = widgetFor(index);
     if (!row)
         return;
-    m_made.remove(row.data());
-    m_view->setIndexWidget(index, nullptr);
-    if (!row)
-        return;
-    row->hide();
-    if (m_spare.size() >= kSpareRows) {
-        row->deleteLater();
-        return;
-    }
-    // The view let go of the row with a deferred delete: keep it instead.
-    QCoreApplication::removePostedEvents(row.data(), QEvent::DeferredDelete);
-    m_spare.append(row);
+    m_made.remove(row);
+    putAside(row);
 }
 
 void CVisibleRowWidgets::releaseAll()
 {
-    const auto made = m_made;
-    for (auto it = made.cbegin(); it != made.cend(); ++it) {
-        if (it.value().isValid())
-            release(it.value());
-        else
-            m_made.remove(it.key());
-    }
+    const QList<QWidget *> made = m_made.keys();
+    m_made.clear();
+    for (QWidget *row : made)
+        putAside(row);
 }
 
 void CVisibleRowWidgets::refill(const QModelIndex &index)
 {
-    if (QWidget *row = widgetFor(index))
+    if (QWidget *row = widgetFor(index)) {
         m_fill(row, index);
+        LazyRowWidgets::settle(row);
+    }
 }
 
 void CVisibleRowWidgets::scheduleRefresh()
@@ -134,7 +150,7 @@ QModelIndex CVisibleRowWidgets::first() const
 void CVisibleRowWidgets::refreshNow()
 {
     m_timer->stop();
-    QSet<QPersistentModelIndex> wanted;
+    QList<QModelIndex> wanted;
     QModelIndex index = first();
     for (int i = 0; i < kMarginRows && index.isValid(); ++i) {
         const QModelIndex above = previous(index);
@@ -146,25 +162,60 @@ void CVisibleRowWidgets::refreshNow()
     const int count = viewHeight / m_rowHeight + 2 + 2 * kMarginRows;
     for (int i = 0; i < count && index.isValid(); ++i, index = next(index))
         if (!m_wants || m_wants(index))
-            wanted.insert(QPersistentModelIndex(index));
+            wanted.append(index);
 
-    const auto made = m_made;
-    for (auto it = made.cbegin(); it != made.cend(); ++it) {
-        if (!it.value().isValid()) {
-            // Its row went with the widget still set: the view deletes it.
-            m_made.remove(it.key());
-            continue;
+    // The widgets of rows gone or no longer wanted go to the wanted rows
+    // that have none, without being hidden and shown again; those left over
+    // are put aside.
+    QSet<QPersistentModelIndex> shown;
+    QList<QWidget *> free;
+    for (auto it = m_made.begin(); it != m_made.end();) {
+        bool keep = false;
+        if (it.value().isValid()) {
+            for (const QModelIndex &want : qAsConst(wanted)) {
+                if (it.value() == want) {
+                    keep = true;
+                    break;
+                }
+            }
         }
-        if (!wanted.contains(it.value()))
-            release(it.value());
+        if (keep) {
+            shown.insert(it.value());
+            ++it;
+        } else {
+            free.append(it.key());
+            it = m_made.erase(it);
+        }
     }
-    for (const QPersistentModelIndex &row : qAsConst(wanted))
-        ensure(row);
+    QList<QWidget *> filled;
+    for (const QModelIndex &want : qAsConst(wanted)) {
+        if (shown.contains(QPersistentModelIndex(want)))
+            continue;
+        QWidget *row = free.isEmpty() ? takeWidget() : free.takeLast();
+        if (!row)
+            continue;
+        m_fill(row, want);
+        m_made.insert(row, QPersistentModelIndex(want));
+        filled.append(row);
+    }
+    for (QWidget *row : qAsConst(free))
+        putAside(row);
+    for (auto it = m_made.cbegin(); it != m_made.cend(); ++it)
+        LazyRowWidgets::placeOver(m_view, it.value(), it.key());
+    for (QWidget *row : qAsConst(filled))
+        LazyRowWidgets::settle(row);
 }
 
 bool CVisibleRowWidgets::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if (watched == m_view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        // The widths follow the view at once; which rows are in view, once
+        // the view has laid them out again.
+        if (event->type() == QEvent::Resize) {
+            for (auto it = m_made.cbegin(); it != m_made.cend(); ++it)
+                LazyRowWidgets::placeOver(m_view, it.value(), it.key());
+        }
         scheduleRefresh();
+    }
     return QObject::eventFilter(watched, event);
 }

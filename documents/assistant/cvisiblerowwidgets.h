@@ -1,16 +1,23 @@
 // Row widgets for the rows in view only, on a list or tree view whose rows
 // are items (QListWidget, QTreeWidget). Making and styling a row widget
 // costs far more than filling one, so a list of 10,000 rows gets widgets for
-// the rows on screen and a few around them; widgets of rows scrolled away
-// are kept aside and filled again for the rows that come into view.
+// the rows on screen and a few around them; the widgets of rows that leave
+// the view go to the rows coming into view and are filled again there, so a
+// view holds about a screen and its margins of widgets however it scrolls.
+//
+// The widgets are children of the view's viewport that this helper places
+// over their rows (LazyRowWidgets::placeOver), not item widgets of the view:
+// the view would lay out every row again for each widget it is given and
+// delete each one it gives back. A scroll refills them at once, before the
+// view paints, and lays each one out before it is painted.
 //
 // Whatever a list reads of a row (its key, state, check) lives in the item,
 // so nothing is lost when its widget goes back to the spare pool. A row
-// widget is made once by `make` (connect its signals there: it reports by
-// what it was last filled with) and filled by `fill` each time it is given
-// to a row. Widgets are never deleted while one of their own handlers runs:
-// a row taken away goes back to the pool hidden, or is deleted later.
-// GUI thread only.
+// widget is made once by `make` in the viewport it is given (connect its
+// signals there: it reports by what it was last filled with) and filled by
+// `fill` each time it is given to a row. Widgets are never deleted while one
+// of their own handlers runs: a row taken away goes back to the pool hidden,
+// or is deleted later. GUI thread only.
 #pragma once
 
 #include <QHash>
@@ -32,7 +39,7 @@ public:
     static constexpr int kMarginRows = 5; // made beyond the rows in view, each side
     static constexpr int kSpareRows = 40;
 
-    using Make = std::function<QWidget *()>;
+    using Make = std::function<QWidget *(QWidget *viewport)>;
     using Fill = std::function<void(QWidget *row, const QModelIndex &index)>;
     using Wants = std::function<bool(const QModelIndex &index)>;
 
@@ -64,6 +71,10 @@ private:
     QModelIndex next(const QModelIndex &index) const;
     QModelIndex previous(const QModelIndex &index) const;
     QModelIndex first() const;
+    // A widget for a row: a kept one, or a new one.
+    QWidget *takeWidget();
+    // Hides a widget taken from its row and keeps it (or lets it go).
+    void putAside(QWidget *row);
 
     QAbstractItemView *m_view;
     int m_rowHeight;

@@ -15,9 +15,9 @@ CTeamWJExplorer::CTeamWJExplorer(QWidget *parent)
         &CTeamWJExplorer::onResponseUpdateFileColorTag);
 }
 
-CFileInfoItemWidget *CTeamWJExplorer::createRow()
+CFileInfoItemWidget *CTeamWJExplorer::createRow(QWidget *parent)
 {
-    return new CGsFileInfoItemWidget;
+    return new CGsFileInfoItemWidget(parent);
 }
 
 void CTeamWJExplorer::fillExtra(CFileInfoItemWidget *row, const DocumentRecord &record)
@@ -26,21 +26,16 @@ void CTeamWJExplorer::fillExtra(CFileInfoItemWidget *row, const DocumentRecord &
 }
 
 // Folders ahead of files, each group newest first.
-void CTeamWJExplorer::sortRows()
+QString CTeamWJExplorer::sortText(const QListWidgetItem *item) const
 {
-    CListWidget *list = listWidget();
-    for (int i = 0; i < list->count(); ++i) {
-        QListWidgetItem *item = list->item(i);
-        if (!isDocumentItem(item))
-            continue;
-        item->setText(QStringLiteral("     %1_%2")
-                          .arg(item->data(explorerrole::FileType).toInt() == 0 ? 1 : 0)
-                          .arg(item->data(explorerrole::Date).toDateTime().toMSecsSinceEpoch(), 16, 10,
-                              QLatin1Char('0')));
-    }
-    list->sortItems(Qt::DescendingOrder);
-    if (isCheckAll())
-        updateOperationButtons();
+    return QStringLiteral("     %1_%2")
+        .arg(item->data(explorerrole::FileType).toInt() == 0 ? 1 : 0)
+        .arg(item->data(explorerrole::Date).toDateTime().toMSecsSinceEpoch(), 16, 10, QLatin1Char('0'));
+}
+
+Qt::SortOrder CTeamWJExplorer::sortOrder() const
+{
+    return Qt::DescendingOrder;
 }
 
 void CTeamWJExplorer::onResponseUpdateFileColorTag(qlonglong arcId, int tag)

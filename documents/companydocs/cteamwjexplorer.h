@@ -21,8 +21,9 @@ public slots:
     void onResponseUpdateFileColorTag(qlonglong arcId, int tag);
 
 protected:
-    CFileInfoItemWidget *createRow() override;
+    CFileInfoItemWidget *createRow(QWidget *parent) override;
     QList<int> rowColumns() const override { return kRowColumns; }
     void fillExtra(CFileInfoItemWidget *row, const DocumentRecord &record) override;
-    void sortRows() override;
+    QString sortText(const QListWidgetItem *item) const override;
+    Qt::SortOrder sortOrder() const override;
 };

@@ -128,9 +128,9 @@ void COwnerDocExplorer::showMarks(CFileInfoItemWidget *row, const DocumentRecord
         row->setPermission(record.privType == kViewOnly ? kViewOnly : 0);
 }
 
-void COwnerDocExplorer::bindRow(CFileInfoItemWidget *row, QListWidgetItem *item)
+void COwnerDocExplorer::bindRow(CFileInfoItemWidget *row)
 {
-    CDeferredFillExplorer::bindRow(row, item);
+    CDeferredFillExplorer::bindRow(row);
     connect(row, &CFileInfoItemWidget::signal_showGroupSetting, this,
         &COwnerDocExplorer::signal_showGroupSetting);
 }

@@ -48,7 +48,7 @@ signals:
 protected:
     void fillNow() override;
     void fillRow(CFileInfoItemWidget *row, QListWidgetItem *item) override;
-    void bindRow(CFileInfoItemWidget *row, QListWidgetItem *item) override;
+    void bindRow(CFileInfoItemWidget *row) override;
 
     // The stretching cells of every row of this list.
     virtual QList<int> rowColumns() const = 0;

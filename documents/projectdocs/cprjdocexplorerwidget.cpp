@@ -9,7 +9,7 @@ CPrjDocExplorerWidget::CPrjDocExplorerWidget(QWidget *parent)
 {
 }
 
-CFileInfoItemWidget *CPrjDocExplorerWidget::createRow()
+CFileInfoItemWidget *CPrjDocExplorerWidget::createRow(QWidget *parent)
 {
-    return new CXmFileInfoItemWidget;
+    return new CXmFileInfoItemWidget(parent);
 }

@@ -17,6 +17,6 @@ public:
     void setProjectAdmin(bool admin) { setAdmin(admin); }
 
 protected:
-    CFileInfoItemWidget *createRow() override;
+    CFileInfoItemWidget *createRow(QWidget *parent) override;
     QList<int> rowColumns() const override { return kRowColumns; }
 };

@@ -153,6 +153,14 @@ private slots:
         QCOMPARE(row.statusIcon()->styleSheet().contains(QStringLiteral("unfinished_a.png")), struck);
         QCOMPARE(row.titleEdit()->styleSheet().contains(QStringLiteral("line-through")), struck);
         QCOMPARE(row.titleEdit()->styleSheet().contains(QStringLiteral("#999999")), struck);
+        // A row kept for another task, of the other state, and back.
+        for (const int next : {status == 1 ? 0 : 1, status}) {
+            row.setData(QStringLiteral("阶段"),
+                taskRecord(2, QStringLiteral("接口联调"), next, category, owner, QStringLiteral("第一阶段")));
+            QCOMPARE(row.statusIcon()->styleSheet().contains(QStringLiteral("unfinished_a.png")), next == 1);
+            QCOMPARE(row.titleEdit()->styleSheet().contains(QStringLiteral("line-through")), next == 1);
+            QCOMPARE(row.titleEdit()->styleSheet().contains(QStringLiteral("#666666")), next != 1);
+        }
     }
 
     void onlyTheClickedRowOfATaskOpensIt_data()

@@ -68,6 +68,7 @@ private slots:
     void checkAllChecksRowsAddedLater();
     void anotherFolderStartsEmpty();
     void headerOrderHoldsAfterEveryFill();
+    void aRefreshMovesOnlyTheRowsWhoseKeyChanged();
     void emptiedFolderShowsTheEmptyDrivePage();
     void checkedStoredFileIdsFollowRowOrder();
     void colourPickerIsSharedAndToggled();
@@ -211,6 +212,59 @@ void TestCloudDriveList::headerOrderHoldsAfterEveryFill()
             docMap(43, QStringLiteral("中.txt"), 6, 0, 500),
             docMap(44, QStringLiteral("巨.txt"), 6, 0, 99999)});
     QCOMPARE(order(), (QList<qint64> {44, 42, 43, 41}));
+    // A kept document that grew moves, among new ones.
+    serveAndFill(list,
+        {docMap(41, QStringLiteral("小.txt"), 6, 0, 10), docMap(42, QStringLiteral("大.txt"), 6, 0, 9000),
+            docMap(43, QStringLiteral("中.txt"), 6, 0, 500000),
+            docMap(44, QStringLiteral("巨.txt"), 6, 0, 99999),
+            docMap(45, QStringLiteral("新.txt"), 6, 0, 700)});
+    QCOMPARE(order(), (QList<qint64> {43, 44, 42, 45, 41}));
+}
+
+// A refresh of the same folder moves the rows whose key changed to their
+// new places and leaves the others where they were: rows of one key never
+// change places among themselves (a full sort would shuffle them), and a
+// list put out of order in between is put back in order.
+void TestCloudDriveList::aRefreshMovesOnlyTheRowsWhoseKeyChanged()
+{
+    CMyDocExplorerWidget list;
+    list.setFillDelay(0);
+    list.resize(1000, 500);
+    list.setHeaderColumns({{2, QStringLiteral("修改时间"), 0}, {3, QStringLiteral("大小"), 90}}, false);
+    list.show();
+    auto *bySize = list.findChild<CButtonWidget *>(QStringLiteral("label_1"));
+    QTest::mousePress(bySize->findChild<QWidget *>(QStringLiteral("widget")), Qt::LeftButton);
+    QTest::mousePress(bySize->findChild<QWidget *>(QStringLiteral("widget")), Qt::LeftButton);
+    QCOMPARE(list.sortKey(), 3);
+    auto docs = [](qint64 grown) {
+        QVariantList list;
+        for (qint64 id = 100; id < 160; ++id)
+            list << docMap(id, QStringLiteral("同名.txt"), 6, 0, id == grown ? 99999 : 700);
+        return list;
+    };
+    auto order = [&] {
+        QList<qint64> ids;
+        for (int i = 0; i < list.listWidget()->count(); ++i)
+            ids << list.listWidget()->item(i)->data(explorerrole::Id).toLongLong();
+        return ids;
+    };
+    serveAndFill(list, docs(0));
+    QList<qint64> before = order();
+    QCOMPARE(before.size(), 60);
+    serveAndFill(list, docs(131));
+    before.removeOne(131);
+    before.prepend(131);
+    QCOMPARE(order(), before);
+    // Out of order in between: the next fill sorts.
+    DocumentRecord outOfOrder;
+    outOfOrder.fromMap(docMap(170, QStringLiteral("巨.txt"), 6, 0, 9999999));
+    list.addDocumentItem(outOfOrder);
+    QCOMPARE(order().last(), 170);
+    QVariantList more = docs(131);
+    more << docMap(170, QStringLiteral("巨.txt"), 6, 0, 9999999);
+    serveAndFill(list, more);
+    QCOMPARE(order().first(), 170);
+    QCOMPARE(order().at(1), 131);
 }
 
 void TestCloudDriveList::emptiedFolderShowsTheEmptyDrivePage()

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -291,6 +292,48 @@ private slots:
         DownloadFileInfo gone;
         QVERIFY(!CDownLoadFileDB::instance()->item(QStringLiteral("missing"), gone));
         QCOMPARE(m_list->keys(1).size(), 2); // the row stays until deleted
+    }
+
+    // The row widgets are the list's own, placed over the tree's rows: they
+    // sit where the tree puts an item widget, and a scroll gives the rows
+    // coming into view theirs before the tree paints (no turn of the loop).
+    void rowsSitWhereTheTreePutsItemWidgetsAndFollowAScrollAtOnce()
+    {
+        m_list = std::make_unique<CDownloadWidget>(nullptr, [this] { return m_now; });
+        for (int i = 0; i < 400; ++i)
+            m_list->onAddDownLoadItem(record(QStringLiteral("key%1").arg(i, 3, 10, QLatin1Char('0')), i % 4));
+        m_list->resize(450, 600);
+        m_list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_list.get()));
+        QTRY_VERIFY(m_list->rowWidgetCount() > 0);
+        QTreeWidget *tree = m_list->tree();
+        QScrollBar *bar = tree->verticalScrollBar();
+        const QStringList keys = m_list->keys(0) + m_list->keys(1);
+        for (const int value : {bar->maximum() / 2, bar->maximum(), 0, bar->maximum() / 3}) {
+            bar->setValue(value);
+            int shown = 0;
+            for (const QString &key : keys) {
+                const QRect place = tree->visualItemRect(m_list->itemOfKey(key));
+                if (!place.intersects(tree->viewport()->rect()))
+                    continue;
+                auto *row = m_list->rowWidget(key);
+                QVERIFY2(row, qPrintable(key));
+                QCOMPARE(row->info().strKey, key);
+                QVERIFY(row->isVisible());
+                QVERIFY(place.contains(row->geometry().center()));
+                ++shown;
+            }
+            QVERIFY(shown >= 8);
+            QVERIFY2(m_list->rowWidgetCount() < 30, qPrintable(QString::number(m_list->rowWidgetCount())));
+        }
+        // Where the tree would put an item widget of the same kind.
+        const QString key = m_list->keys(0).at(m_list->keys(0).size() / 3);
+        tree->scrollToItem(m_list->itemOfKey(key), QAbstractItemView::PositionAtCenter);
+        QTRY_VERIFY(m_list->rowWidget(key));
+        auto *probe = new CDownloadFileItemWidget;
+        tree->setItemWidget(m_list->itemOfKey(key), 0, probe);
+        QTRY_COMPARE(m_list->rowWidget(key)->geometry(), probe->geometry());
+        tree->removeItemWidget(m_list->itemOfKey(key), 0);
     }
 
     void tenThousandRecordsMakeWidgetsOnlyInView()

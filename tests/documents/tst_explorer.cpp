@@ -77,6 +77,8 @@ private slots:
     void selectionCountsRowsThatAreNotMade();
     void checkStateSurvivesScrollingAway();
     void scrollingFillsKeptRowsWithTheirOwnDocument();
+    void aRowBeingRenamedKeepsItsEditorWhileTheListScrolls();
+    void rowsCoverTheirItemsAsTheListResizes();
     void lastCheckedRowChecksTheCheckAllBox();
     void emptyListReportsNothingSelected();
     void sortButtonsResetEachOther();
@@ -444,6 +446,81 @@ void TestExplorer::scrollingFillsKeptRowsWithTheirOwnDocument()
     QList<qint64> ids;
     list.selectedIds(top, ids);
     QCOMPARE(ids, (QList<qint64> {1}));
+}
+
+// The row widgets are refilled for whatever comes into view; the one whose
+// name is being edited stays with its document, editor and typed text
+// included, and commits for it.
+void TestExplorer::aRowBeingRenamedKeepsItsEditorWhileTheListScrolls()
+{
+    CExplorerWidget list;
+    list.resize(900, 400);
+    list.show();
+    for (int i = 1; i <= 600; ++i)
+        list.addDocumentItem(record(i, QStringLiteral("文件%1.docx").arg(i), 2));
+    list.refreshRows();
+    QListWidgetItem *first = list.itemOf(1);
+    clickCheckBox(list, first);
+    list.renameCurrentItem();
+    QPointer<CFileInfoItemWidget> row = list.rowWidget(first);
+    QVERIFY(row);
+    auto *editor = row->findChild<CLineEdit *>(QStringLiteral("renameEditor"));
+    QVERIFY(editor->isVisible());
+    editor->setText(QStringLiteral("周报"));
+    QScrollBar *bar = list.listWidget()->verticalScrollBar();
+    for (const int value : {bar->maximum(), bar->maximum() / 2, bar->pageStep() * 3}) {
+        bar->setValue(value);
+        QCOMPARE(list.rowWidget(first), row.data());
+        QCOMPARE(row->fileId(), 1);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text(), QStringLiteral("周报"));
+        // Every other made row shows its own document.
+        for (int i = 0; i < list.listWidget()->count(); ++i) {
+            QListWidgetItem *item = list.listWidget()->item(i);
+            if (CFileInfoItemWidget *shown = list.rowWidget(item))
+                QCOMPARE(shown->fileId(), item->data(explorerrole::Id).toLongLong());
+        }
+    }
+    bar->setValue(0);
+    QSignalSpy finished(&list, &CExplorerWidget::signal_editingfinished);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toMap().value(QStringLiteral("Id")).toLongLong(), 1);
+    QCOMPARE(first->data(explorerrole::Title).toString(), QStringLiteral("周报.docx"));
+    // Renamed, the row goes with the others again.
+    bar->setValue(bar->maximum());
+    QVERIFY(list.rowWidget(first) != row.data() || !row);
+}
+
+// The rows are placed over their items by the list itself: they take the
+// view's width when it changes, and the cells follow.
+void TestExplorer::rowsCoverTheirItemsAsTheListResizes()
+{
+    CExplorerWidget list;
+    list.resize(1000, 400);
+    list.show();
+    for (int i = 1; i <= 40; ++i)
+        list.addDocumentItem(record(i, QStringLiteral("文件%1.docx").arg(i), 2));
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QWidget *viewport = list.listWidget()->viewport();
+    for (const int width : {760, 1200}) {
+        const int before = viewport->width();
+        list.resize(width, 400);
+        QTRY_VERIFY(viewport->width() != before);
+        int rows = 0;
+        for (int i = 0; i < list.listWidget()->count(); ++i) {
+            QListWidgetItem *item = list.listWidget()->item(i);
+            CFileInfoItemWidget *row = list.rowWidget(item);
+            if (!row)
+                continue;
+            ++rows;
+            QTRY_COMPARE(row->geometry(), list.listWidget()->visualItemRect(item));
+            QCOMPARE(row->width(), viewport->width());
+            QTRY_COMPARE(
+                row->findChild<QWidget *>(QStringLiteral("widget_2"))->maximumWidth(), row->width() / 2 - 76);
+        }
+        QVERIFY(rows > 5);
+    }
 }
 
 void TestExplorer::lastCheckedRowChecksTheCheckAllBox()

@@ -32,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -96,6 +97,7 @@ private slots:
     void rowMarksFollowLocksOwnersAndAdministrators();
     void rowCellsFollowTheRowWidth_data();
     void rowCellsFollowTheRowWidth();
+    void keptRowsShowTheMarksOfTheirOwnDocument();
     void tabOpensAtTheTopAndPagesUntilTheHubHasNoMore();
     void answersForAnotherFolderAreIgnored();
     void failedPageEndsTheWaitAndRetries_data();
@@ -291,6 +293,64 @@ void TestProjectDocs::rowCellsFollowTheRowWidth()
     const QList<int> columns = company ? CTeamWJExplorer::kRowColumns : CPrjDocExplorerWidget::kRowColumns;
     for (int i = 1; i < columns.size() - 1; ++i)
         QCOMPARE(cells->itemAt(columns.at(i))->widget()->maximumWidth(), middleWidth);
+}
+
+// Rows scrolled away are filled again for the documents coming into view:
+// a kept row must show the lock, permission and version marks of its new
+// document only, whatever the one it showed before had.
+void TestProjectDocs::keptRowsShowTheMarksOfTheirOwnDocument()
+{
+    const QString me = QString::number(servicetest::kUserId);
+    QVariantList rows;
+    QHash<qint64, QVariantMap> byId;
+    for (int i = 0; i < 400; ++i) {
+        QVariantMap fields;
+        if (i % 5 == 1)
+            fields.insert(QStringLiteral("lockPerId"), i % 10 == 1 ? me : QStringLiteral("77"));
+        fields.insert(QStringLiteral("authorityType"), i % 3 == 0 ? 1 : 0);
+        if (i % 7 == 2) {
+            fields.insert(QStringLiteral("privType"), 4);
+            fields.insert(QStringLiteral("version"), 3);
+        }
+        const QVariantMap row
+            = doc(500 + i, QStringLiteral("资料-%1.docx").arg(i), i % 11 == 4 ? 0 : 2, kRoot, fields);
+        rows << row;
+        byId.insert(500 + i, row);
+    }
+    CPrjDocExplorerWidget list;
+    list.setFillDelay(0);
+    list.resize(900, 500);
+    list.setProjectAdmin(true);
+    list.show();
+    fillList(list, kRoot, rows);
+    QCOMPARE(list.documentCount(), 400);
+    QScrollBar *bar = list.listWidget()->verticalScrollBar();
+    int checked = 0;
+    for (const int value : {bar->pageStep() / 2, bar->pageStep() * 3, bar->maximum() / 2, bar->maximum(),
+             bar->maximum() / 3, 7 * 45, 0}) {
+        bar->setValue(value);
+        for (int n = 0; n < list.listWidget()->count(); ++n) {
+            QListWidgetItem *item = list.listWidget()->item(n);
+            CFileInfoItemWidget *row = list.rowWidget(item);
+            if (!row)
+                continue;
+            const QVariantMap record = byId.value(row->fileId());
+            QCOMPARE(row->fileId(), item->data(explorerrole::Id).toLongLong());
+            const bool file = record.value(QStringLiteral("atype")).toInt() != 0;
+            const QByteArray what = QByteArray::number(row->fileId());
+            QVERIFY2(part(row, "pushButtonLock")->isVisibleTo(row)
+                    == (file && record.contains(QStringLiteral("lockPerId"))),
+                what.constData());
+            QVERIFY2(part(row, "GroupSetting")->isVisibleTo(row)
+                    == (file && record.value(QStringLiteral("authorityType")).toInt() != 0),
+                what.constData());
+            QVERIFY2(part(row, "versionBtn")->isVisibleTo(row)
+                    == (record.value(QStringLiteral("privType")).toInt() == 4),
+                what.constData());
+            ++checked;
+        }
+    }
+    QVERIFY(checked > 50);
 }
 
 void TestProjectDocs::tabOpensAtTheTopAndPagesUntilTheHubHasNoMore()

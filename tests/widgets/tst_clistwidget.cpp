@@ -75,6 +75,8 @@ private slots:
     void doubleClickBeforeItemSignal();
     void insertDescendingPutsRowsInTheirPlaces_data();
     void insertDescendingPutsRowsInTheirPlaces();
+    void insertSortedPutsRowsWhereSortItemsWould_data();
+    void insertSortedPutsRowsWhereSortItemsWould();
     void loadingRowTakesTheRowsHeightInAListOfOneHeight();
 
     void loadingBasePages();
@@ -144,6 +146,79 @@ void TestListWidget::insertDescendingPutsRowsInTheirPlaces()
         QVERIFY2(previousShown || !thisShown, qPrintable(origins.join(QLatin1Char(','))));
         if (previousShown == thisShown)
             QVERIFY(origins.at(i - 1) < origins.at(i));
+    }
+}
+
+void TestListWidget::insertSortedPutsRowsWhereSortItemsWould_data()
+{
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<bool>("ascending");
+    QTest::newRow("a list filled anew, newest first")
+        << QStringList() << QStringList {"     0-0002", "     0-0009", "     0-0005"} << false;
+    QTest::newRow("between and around, ascending")
+        << QStringList {"b", "d", "f"} << QStringList {"e", "a", "g", "c"} << true;
+    QTest::newRow("between and around, descending")
+        << QStringList {"8", "5", "2"} << QStringList {"6", "1", "9", "3"} << false;
+    // The order the list sorts by is the locale's, not that of the code points.
+    QTest::newRow("letters of both cases")
+        << QStringList {"a", "C"} << QStringList {"B", "b", "c", "A"} << true;
+    QTest::newRow("equal texts keep the order they came in")
+        << QStringList {"5", "5"} << QStringList {"5", "7", "5", "3"} << false;
+    QTest::newRow("folder group before files, by title")
+        << QStringList {"     1-资料", "     0-计划.docx"}
+        << QStringList {"     0-报告.docx", "     1-合同", "     0-预算.xlsx"} << false;
+}
+
+// A fill puts its new rows where the list's own sort would put them, so that
+// no sort follows it; rows of one text keep the order they came in.
+void TestListWidget::insertSortedPutsRowsWhereSortItemsWould()
+{
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, added);
+    QFETCH(bool, ascending);
+    const Qt::SortOrder order = ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
+    CListWidget list;
+    CListWidget sorted;
+    for (int i = 0; i < shown.size(); ++i) {
+        auto *item = new QListWidgetItem(shown.at(i), &list);
+        item->setData(Qt::UserRole + 1, QStringLiteral("shown %1").arg(i));
+        new QListWidgetItem(shown.at(i), &sorted);
+    }
+    list.sortItems(order);
+    QVERIFY(list.isSorted(order));
+    QList<QListWidgetItem *> items;
+    for (int i = 0; i < added.size(); ++i) {
+        auto *item = new QListWidgetItem(added.at(i));
+        item->setData(Qt::UserRole + 1, QStringLiteral("added %1").arg(i));
+        items << item;
+        new QListWidgetItem(added.at(i), &sorted);
+    }
+    list.insertSorted(items, order);
+    sorted.sortItems(order);
+    QStringList texts;
+    QStringList expected;
+    QStringList origins;
+    for (int row = 0; row < list.count(); ++row) {
+        texts << list.item(row)->text();
+        expected << sorted.item(row)->text();
+        origins << list.item(row)->data(Qt::UserRole + 1).toString();
+    }
+    QCOMPARE(texts, expected);
+    QVERIFY(list.isSorted(order));
+    for (int i = 1; i < origins.size(); ++i) {
+        if (texts.at(i) != texts.at(i - 1))
+            continue;
+        const bool previousShown = origins.at(i - 1).startsWith(QLatin1String("shown"));
+        const bool thisShown = origins.at(i).startsWith(QLatin1String("shown"));
+        QVERIFY2(previousShown || !thisShown, qPrintable(origins.join(QLatin1Char(','))));
+        if (previousShown == thisShown)
+            QVERIFY(origins.at(i - 1) < origins.at(i));
+    }
+    // Out of order it says so, whichever way round.
+    if (list.count() >= 3) {
+        list.insertItem(0, list.takeItem(list.count() - 1));
+        QVERIFY(!list.isSorted(order));
     }
 }
 

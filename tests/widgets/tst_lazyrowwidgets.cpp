@@ -1,10 +1,14 @@
 // Row widgets kept and refilled as a list scrolls: each one sits where the
 // view puts an item widget (whatever the list's item style), shows its own
 // row after any jump, is made anew only for a row of another kind, and is
-// kept, not lost, when its row goes or the list is emptied.
+// kept, not lost, when its row goes or the list is emptied. Short jumps take
+// the widgets of far rows rather than making more; a refilled widget is laid
+// out before the view paints it; a pinned widget keeps its row.
 #include <support/testregistry.h>
+#include <widgets/lists/clistwidget.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -96,6 +100,10 @@ private slots:
     void aJumpRefillsTheWidgetsItLeaves();
     void goneRowsKeepTheirWidgetsForNewRows();
     void hiddenRowHidesItsWidget();
+    void shortJumpsRefillTheWidgetsOfFarRows();
+    void aRowMadeOnDemandGoesOnceFarUnlessPinned();
+    void aRefilledWidgetIsLaidOutBeforeThePaint();
+    void aWidgetDeletedElsewhereIsForgotten();
 };
 
 void TestLazyRowWidgets::keptWidgetsSitWhereTheViewPutsItemWidgets_data()
@@ -259,6 +267,139 @@ void TestLazyRowWidgets::hiddenRowHidesItsWidget()
     QVERIFY(second->isHidden());
     QCOMPARE(third->geometry().top(), kept.list.visualItemRect(kept.list.item(2)).top());
     QCOMPARE(third->geometry().top(), kRowHeight);
+}
+
+// Jumps of a few rows at a time used to keep every widget within the rows
+// kept and make new ones for the rows coming into view: a list scrolled by
+// the wheel held some 70 widgets, each made and styled during a scroll.
+void TestLazyRowWidgets::shortJumpsRefillTheWidgetsOfFarRows()
+{
+    KeptRows kept(5000);
+    QVERIFY(QTest::qWaitForWindowExposed(&kept.list));
+    QScrollBar *bar = kept.list.verticalScrollBar();
+    for (int step = 0; step < 200 && bar->value() < bar->maximum(); ++step) {
+        bar->setValue(bar->value() + 7 * kRowHeight);
+        QCOMPARE(kept.wrongRows(), QStringList());
+    }
+    // The view (ten rows, eleven cut), its margins and those the top adds.
+    const int screen = 11 + 3 * LazyRowWidgets::kAround;
+    QVERIFY2(kept.made <= screen, qPrintable(QString::number(kept.made)));
+    QCOMPARE(kept.rows->madeCount() + kept.rows->spareCount(), kept.made);
+    for (int step = 0; step < 50; ++step) {
+        bar->setValue(bar->value() - 13 * kRowHeight);
+        QCOMPARE(kept.wrongRows(), QStringList());
+    }
+    QVERIFY2(kept.made <= screen, qPrintable(QString::number(kept.made)));
+}
+
+void TestLazyRowWidgets::aRowMadeOnDemandGoesOnceFarUnlessPinned()
+{
+    KeptRows kept(3000);
+    QVERIFY(QTest::qWaitForWindowExposed(&kept.list));
+    QListWidgetItem *far = kept.list.item(2000);
+    QWidget *widget = kept.rows->ensure(far);
+    QVERIFY(widget);
+    QCOMPARE(kept.rows->ensure(far), widget);
+    QCOMPARE(kept.rows->itemOf(widget), far);
+    QCOMPARE(static_cast<QLabel *>(widget)->text(), far->text());
+    QCOMPARE(widget->geometry().top(), kept.list.visualItemRect(far).top());
+    // A loading row keeps the widget its list gives it.
+    auto *loading = new QListWidgetItem;
+    loading->setData(CListWidget::LoadingRowRole, true);
+    kept.list.addItem(loading);
+    QVERIFY(!kept.rows->ensure(loading));
+
+    kept.rows->refresh();
+    QVERIFY(!kept.rows->widget(far));
+    QVERIFY(!kept.rows->itemOf(widget) || kept.rows->itemOf(widget) != far);
+
+    QWidget *pinned = kept.rows->ensure(far);
+    kept.rows->setPinned([pinned](QWidget *candidate) { return candidate == pinned; });
+    QScrollBar *bar = kept.list.verticalScrollBar();
+    for (const int value : {bar->maximum(), 0, bar->maximum() / 3}) {
+        bar->setValue(value);
+        QCOMPARE(kept.rows->widget(far), pinned);
+        QCOMPARE(static_cast<QLabel *>(pinned)->text(), far->text());
+        QCOMPARE(pinned->geometry().top(), kept.list.visualItemRect(far).top());
+        QCOMPARE(kept.wrongRows(), QStringList());
+    }
+    kept.rows->setPinned({});
+    kept.rows->refresh();
+    QVERIFY(!kept.rows->widget(far));
+}
+
+// Each widget shows its row's text in a cell of its own layout that is as
+// wide as the text: a refill changes the text, which the cell's layout
+// follows only once it runs. The view paints right after a scroll, so the
+// cells must be laid out by then, not by the layout requests the event loop
+// sends later (which made every row paint twice per scroll).
+void TestLazyRowWidgets::aRefilledWidgetIsLaidOutBeforeThePaint()
+{
+    QListWidget list;
+    list.resize(400, 10 * kRowHeight + 2 * list.frameWidth());
+    for (int i = 0; i < 3000; ++i) {
+        auto *item = new QListWidgetItem(QStringLiteral("行 %1 ").arg(i) + QString(i % 7, QLatin1Char('x')));
+        item->setSizeHint(QSize(0, kRowHeight));
+        list.addItem(item);
+    }
+    auto *rows = new LazyRowWidgets(&list, kRowHeight, [&list](QListWidgetItem *item) {
+        auto *row = new QWidget(list.viewport());
+        auto *rowLayout = new QHBoxLayout(row);
+        auto *cell = new QWidget(row);
+        auto *cellLayout = new QHBoxLayout(cell);
+        cellLayout->setContentsMargins(0, 0, 0, 0);
+        auto *label = new QLabel(item->text(), cell);
+        label->setObjectName(QStringLiteral("text"));
+        cellLayout->addWidget(label);
+        rowLayout->addWidget(cell);
+        rowLayout->addStretch();
+        return row;
+    });
+    rows->setRefill([](QWidget *widget, QListWidgetItem *item) {
+        widget->findChild<QLabel *>(QStringLiteral("text"))->setText(item->text());
+        return true;
+    });
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    rows->refresh();
+    QScrollBar *bar = list.verticalScrollBar();
+    for (const int value : {bar->maximum() / 2, bar->maximum() / 2 + 3 * kRowHeight, bar->maximum()}) {
+        bar->setValue(value);
+        QHash<QListWidgetItem *, QRect> placed;
+        for (QListWidgetItem *item : rows->madeItems()) {
+            auto *label = rows->widget(item)->findChild<QLabel *>(QStringLiteral("text"));
+            QCOMPARE(label->text(), item->text());
+            placed.insert(item, label->geometry());
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QListWidgetItem *item : rows->madeItems())
+            QCOMPARE(rows->widget(item)->findChild<QLabel *>(QStringLiteral("text"))->geometry(),
+                placed.value(item));
+    }
+}
+
+void TestLazyRowWidgets::aWidgetDeletedElsewhereIsForgotten()
+{
+    KeptRows kept(200);
+    QVERIFY(QTest::qWaitForWindowExposed(&kept.list));
+    QListWidgetItem *first = kept.list.item(0);
+    const int made = kept.rows->madeCount();
+    delete kept.rows->widget(first);
+    QVERIFY(!kept.rows->widget(first));
+    QCOMPARE(kept.rows->madeCount(), made - 1);
+    kept.rows->refresh();
+    QVERIFY(kept.rows->widget(first));
+    QCOMPARE(kept.wrongRows(), QStringList());
+    // A kept widget deleted while between rows is not handed out again.
+    QScrollBar *bar = kept.list.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const QList<QLabel *> labels = kept.list.viewport()->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (label->isHidden())
+            delete label;
+    }
+    bar->setValue(0);
+    QCOMPARE(kept.wrongRows(), QStringList());
 }
 
 ORV_TEST_CLASS(TestLazyRowWidgets);

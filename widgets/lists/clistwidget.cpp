@@ -213,6 +213,60 @@ void CListWidget::insertDescending(const QList<QListWidgetItem *> &items)
         doItemsLayout();
 }
 
+namespace {
+
+// Whether text `a` goes before text `b` in a list sorted in `order`, as
+// QListWidget::sortItems compares item texts.
+bool sortsBefore(const QString &a, const QString &b, Qt::SortOrder order)
+{
+    const int compared = a.localeAwareCompare(b);
+    return order == Qt::AscendingOrder ? compared < 0 : compared > 0;
+}
+
+} // namespace
+
+void CListWidget::insertSorted(const QList<QListWidgetItem *> &items, Qt::SortOrder order)
+{
+    QVector<QPair<QString, QListWidgetItem *>> sorted;
+    sorted.reserve(items.size());
+    for (QListWidgetItem *item : items)
+        sorted.append({item->text(), item});
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [order](const QPair<QString, QListWidgetItem *> &a, const QPair<QString, QListWidgetItem *> &b) {
+            return sortsBefore(a.first, b.first, order);
+        });
+    int from = 0;
+    for (const auto &entry : qAsConst(sorted)) {
+        int low = from;
+        int high = count();
+        // Not before the last row: its place is the end, as for every row
+        // after it.
+        if (low < high && !sortsBefore(entry.first, this->item(high - 1)->text(), order))
+            low = high;
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (sortsBefore(entry.first, this->item(middle)->text(), order))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        insertItem(low, entry.second);
+        from = low + 1;
+    }
+}
+
+bool CListWidget::isSorted(Qt::SortOrder order) const
+{
+    QString previous;
+    for (int row = 0; row < count(); ++row) {
+        QString text = item(row)->text();
+        if (row > 0 && sortsBefore(text, previous, order))
+            return false;
+        previous = std::move(text);
+    }
+    return true;
+}
+
 void CListWidget::onSliderChanged(int value)
 {
     if (value != m_vScrollBar->maximum() || !m_loadMoreEnabled || m_loadingRow || m_failureRow || value <= 0)

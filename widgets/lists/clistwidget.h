@@ -41,6 +41,16 @@ public:
     // came in; then the list is laid out. Call it while no row has a widget:
     // with row widgets the view lays every row out after each insertion.
     void insertDescending(const QList<QListWidgetItem *> &items);
+    // The same for a list in the order sortItems(order) gives (texts in the
+    // locale's order): items in no list yet go after the rows of a text
+    // not after their own, so rows of one text keep the order they came in
+    // (each text is read once). A list filled anew in the right order then
+    // needs no sortItems, which reads every row's text many times. The rows
+    // end in order when they were in order before (isSorted).
+    void insertSorted(const QList<QListWidgetItem *> &items, Qt::SortOrder order);
+    // Every row's text in the order sortItems(order) gives (equal texts in
+    // any order).
+    bool isSorted(Qt::SortOrder order) const;
 
 signals:
     void reachedBottom();

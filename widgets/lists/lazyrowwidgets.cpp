@@ -3,10 +3,27 @@
 #include <widgets/lists/clistwidget.h>
 
 #include <QAbstractItemDelegate>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
+#include <QVector>
+
+#include <algorithm>
+
+namespace {
+
+// The style options a view gives its delegate (protected in the view).
+struct ViewOptions : QAbstractItemView
+{
+    static QStyleOptionViewItem of(const QAbstractItemView *view)
+    {
+        return (view->*&ViewOptions::viewOptions)();
+    }
+};
+
+} // namespace
 
 LazyRowWidgets::LazyRowWidgets(QListWidget *list, int rowHeight, Factory factory)
     : QObject(list)
@@ -45,6 +62,11 @@ void LazyRowWidgets::setRefill(Refill refill)
     connect(model, &QAbstractItemModel::dataChanged, this, &LazyRowWidgets::refreshSoon);
 }
 
+void LazyRowWidgets::setPinned(std::function<bool(QWidget *widget)> pinned)
+{
+    m_pinned = std::move(pinned);
+}
+
 void LazyRowWidgets::refreshSoon()
 {
     // Once after a burst of changes, laid out as the view lays them out.
@@ -56,8 +78,13 @@ void LazyRowWidgets::refreshSoon()
 
 bool LazyRowWidgets::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::Resize)
+    // At once for the rows in view, and again once the view has laid its
+    // items out for the new size (the places it gives now may be those of
+    // the old one).
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize) {
         refresh();
+        refreshSoon();
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -95,10 +122,15 @@ void LazyRowWidgets::refresh()
     const int last = qMin(count - 1, bottom + kAround + below);
     // Kept widgets that leave their rows now go to the rows that come into
     // view without being hidden and shown again (taken from the end of the
-    // spares first); those left over are hidden below.
+    // spares first); those left over are hidden below. The rows of the made
+    // widgets are looked up once: after a sort the list finds an item's row
+    // by a search through all its rows.
+    QHash<QListWidgetItem *, int> rows;
+    rows.reserve(m_made.size() + last - first + 1);
     for (auto it = m_made.begin(); it != m_made.end();) {
         const int row = m_list->row(it.key());
-        if (row >= top - kKeep && row <= bottom + kKeep) {
+        if ((row >= top - kKeep && row <= bottom + kKeep) || (m_pinned && m_pinned(it.value()))) {
+            rows.insert(it.key(), row);
             ++it;
             continue;
         }
@@ -108,6 +140,9 @@ void LazyRowWidgets::refresh()
             release(it.key(), it.value());
         it = m_made.erase(it);
     }
+    if (m_refill)
+        takeFarWidgets(first, last, rows);
+    QList<QWidget *> filled;
     for (int row = first; row <= last; ++row) {
         QListWidgetItem *item = m_list->item(row);
         // A paging list's loading row keeps the widget the list gave it.
@@ -117,7 +152,10 @@ void LazyRowWidgets::refresh()
         if (!widget)
             continue;
         m_made.insert(item, widget);
-        if (!m_refill)
+        rows.insert(item, row);
+        if (m_refill)
+            filled.append(widget);
+        else
             m_list->setItemWidget(item, widget);
     }
     if (!m_refill)
@@ -127,7 +165,43 @@ void LazyRowWidgets::refresh()
             spare->hide();
     }
     for (auto it = m_made.constBegin(); it != m_made.constEnd(); ++it)
-        place(it.key(), it.value());
+        place(rows.value(it.key(), -1), it.value());
+    for (QWidget *widget : qAsConst(filled))
+        settle(widget);
+}
+
+// static
+void LazyRowWidgets::settle(QWidget *widget)
+{
+    const QList<QWidget *> parts = widget->findChildren<QWidget *>();
+    for (int i = parts.size() - 1; i >= 0; --i)
+        QCoreApplication::sendPostedEvents(parts.at(i), QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(widget, QEvent::LayoutRequest);
+}
+
+void LazyRowWidgets::takeFarWidgets(int first, int last, const QHash<QListWidgetItem *, int> &rows)
+{
+    int missing = 0;
+    for (int row = first; row <= last; ++row) {
+        QListWidgetItem *item = m_list->item(row);
+        if (!m_made.contains(item) && !item->data(CListWidget::LoadingRowRole).toBool())
+            ++missing;
+    }
+    if (missing <= m_spare.size())
+        return;
+    // Farthest from the rows wanted first.
+    QVector<QPair<int, QListWidgetItem *>> far;
+    for (auto it = m_made.constBegin(); it != m_made.constEnd(); ++it) {
+        const int row = rows.value(it.key(), -1);
+        if ((row < first || row > last) && !(m_pinned && m_pinned(it.value())))
+            far.append({row < first ? first - row : row - last, it.key()});
+    }
+    std::sort(far.begin(), far.end(),
+        [](const QPair<int, QListWidgetItem *> &a, const QPair<int, QListWidgetItem *> &b) {
+            return a.first > b.first;
+        });
+    for (int i = 0; i < far.size() && missing > m_spare.size(); ++i)
+        m_spare.append(m_made.take(far.at(i).second));
 }
 
 QWidget *LazyRowWidgets::widgetFor(QListWidgetItem *item)
@@ -139,27 +213,68 @@ QWidget *LazyRowWidgets::widgetFor(QListWidgetItem *item)
         }
     }
     QWidget *widget = m_factory(item);
-    if (widget && m_refill && widget->parentWidget() != m_list->viewport())
+    if (!widget)
+        return nullptr;
+    if (m_refill && widget->parentWidget() != m_list->viewport())
         widget->setParent(m_list->viewport());
+    connect(widget, &QObject::destroyed, this, &LazyRowWidgets::widgetGone);
     return widget;
 }
 
-void LazyRowWidgets::place(QListWidgetItem *item, QWidget *widget) const
+void LazyRowWidgets::widgetGone(QObject *widget)
 {
-    // Where the view puts an item widget: the item's text area as its
-    // delegate and style sheet make it.
-    const QModelIndex index = m_list->model()->index(m_list->row(item), 0);
-    QStyleOptionViewItem option;
-    option.initFrom(m_list);
-    option.state &= ~QStyle::State_HasFocus;
-    option.font = m_list->font();
-    option.widget = m_list;
-    option.rect = m_list->visualRect(index);
+    for (auto it = m_made.begin(); it != m_made.end(); ++it) {
+        if (it.value() == widget) {
+            m_made.erase(it);
+            break;
+        }
+    }
+    m_spare.removeAll(static_cast<QWidget *>(widget));
+}
+
+QWidget *LazyRowWidgets::ensure(QListWidgetItem *item)
+{
+    if (!item || m_list->row(item) < 0 || item->data(CListWidget::LoadingRowRole).toBool())
+        return nullptr;
+    if (QWidget *made = m_made.value(item))
+        return made;
+    QWidget *widget = widgetFor(item);
+    if (!widget)
+        return nullptr;
+    m_made.insert(item, widget);
+    if (m_refill) {
+        place(m_list->row(item), widget);
+        settle(widget);
+    } else
+        m_list->setItemWidget(item, widget);
+    return widget;
+}
+
+QListWidgetItem *LazyRowWidgets::itemOf(const QObject *widget) const
+{
+    for (auto it = m_made.constBegin(); it != m_made.constEnd(); ++it) {
+        if (it.value() == widget)
+            return it.key();
+    }
+    return nullptr;
+}
+
+void LazyRowWidgets::place(int row, QWidget *widget) const
+{
+    placeOver(m_list, m_list->model()->index(row, 0), widget);
+}
+
+// static
+void LazyRowWidgets::placeOver(QAbstractItemView *view, const QModelIndex &index, QWidget *widget)
+{
+    // The options the view itself gives its delegate for an item widget.
+    QStyleOptionViewItem option = ViewOptions::of(view);
+    option.rect = index.isValid() ? view->visualRect(index) : QRect();
     if (!option.rect.isValid()) {
         widget->hide();
         return;
     }
-    m_list->itemDelegate(index)->updateEditorGeometry(widget, option, index);
+    view->itemDelegate(index)->updateEditorGeometry(widget, option, index);
     widget->show();
 }
 

@@ -10,10 +10,16 @@
 // With a refill (setRefill), a widget that leaves the rows kept is hidden
 // and kept for the next row that comes into view, which the refill fills
 // again: a jump through a long list then refills a screen of widgets rather
-// than making and styling them anew. Such widgets are plain children of the
+// than making and styling them anew. Rows coming into view that find no
+// kept widget take those of made rows farthest from the view before any is
+// made, so a list holds about a view and its margins of widgets however it
+// scrolls (a jump shorter than the rows kept would otherwise make widgets
+// for every row it brings into view). Such widgets are plain children of the
 // viewport that this helper places where the view would put an item widget
 // (the view would delete a widget taken off its row, and lay out every row
-// again for each one it is given).
+// again for each one it is given). A list whose rows hold editors pins the
+// widget of a row being edited (setPinned): it keeps its row wherever the
+// view goes. A kept widget that is deleted elsewhere is forgotten.
 //
 // GUI thread only.
 #pragma once
@@ -24,8 +30,10 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QListWidget;
 class QListWidgetItem;
+class QModelIndex;
 class QWidget;
 
 class LazyRowWidgets : public QObject
@@ -51,6 +59,9 @@ public:
     // first refresh). The factory then makes its widgets with the viewport
     // as their parent.
     void setRefill(Refill refill);
+    // With a refill: a made widget for which `pinned` holds stays on its
+    // row however far the view goes (a row being renamed keeps its editor).
+    void setPinned(std::function<bool(QWidget *widget)> pinned);
     // Makes the widgets of the rows now in view; call after rows changed.
     void refresh();
     // Forgets a row that is about to be deleted (its widget goes with it).
@@ -63,11 +74,29 @@ public:
     void releaseAll();
     // The row's widget when one is made, else null.
     QWidget *widget(QListWidgetItem *item) const;
+    // The row's widget, made (or refilled) and placed now when it has none,
+    // also for a row out of view (a refresh lets it go again once the row is
+    // far from the view); null for a loading row or when the factory makes
+    // none.
+    QWidget *ensure(QListWidgetItem *item);
+    // The row a made widget shows, or null (a kept widget between rows).
+    QListWidgetItem *itemOf(const QObject *widget) const;
     // The rows that have a widget now, in no order.
     QList<QListWidgetItem *> madeItems() const { return m_made.keys(); }
     int madeCount() const { return m_made.size(); }
     // Hidden widgets kept for refilling.
     int spareCount() const { return m_spare.size(); }
+
+    // What every list with row widgets of its own placing shares: puts a
+    // widget where `view` puts the item widget of `index` (the item's text
+    // area as its delegate and style sheet make it), shown, or hides it
+    // when the row has no place (hidden, collapsed, gone).
+    static void placeOver(QAbstractItemView *view, const QModelIndex &index, QWidget *widget);
+    // Lays a refilled widget out now, its innermost layouts first, as the
+    // event loop would after the view painted it: the view then paints it
+    // once, as it ends up, rather than once more for each layout that the
+    // refill put out of date.
+    static void settle(QWidget *widget);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -79,14 +108,20 @@ private:
     // or kept for refilling).
     void release(QListWidgetItem *item, QWidget *widget);
     QWidget *widgetFor(QListWidgetItem *item);
-    // Puts a kept widget where the view puts the row's item widget.
-    void place(QListWidgetItem *item, QWidget *widget) const;
+    // Rows of [first, last] that have no widget take those of made rows
+    // outside it (farthest first) before the factory makes any.
+    void takeFarWidgets(int first, int last, const QHash<QListWidgetItem *, int> &rows);
+    // Drops a widget deleted elsewhere from the made and kept ones.
+    void widgetGone(QObject *widget);
+    // Puts a kept widget where the view puts the item widget of the row.
+    void place(int row, QWidget *widget) const;
     void refreshSoon();
 
     QListWidget *m_list;
     const int m_rowHeight;
     Factory m_factory;
     Refill m_refill;
+    std::function<bool(QWidget *)> m_pinned;
     QHash<QListWidgetItem *, QWidget *> m_made;
     QList<QWidget *> m_spare;
     bool m_refreshQueued = false;

@@ -1,0 +1,20 @@
+#include "coveredrowdelegate.h"
+
+#include <QApplication>
+
+CoveredRowDelegate::CoveredRowDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+void CoveredRowDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem panel = option;
+    initStyleOption(&panel, index);
+    panel.text.clear();
+    panel.features &= ~QStyleOptionViewItem::HasDisplay;
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &panel, painter, widget);
+}

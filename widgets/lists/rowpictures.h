@@ -1,0 +1,22 @@
+// Pictures of list rows: a picture of the resources as a style sheet's
+// `image` draws it in a cell (cut down to fit, smoothly, never enlarged),
+// made once per picture and cell size. A row that shows it as its label's
+// pixmap needs no style sheet of its own, which would polish the cell again
+// each time a kept row is filled with another record. GUI thread only.
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+class QLabel;
+
+namespace rowpictures {
+
+// The picture of `resource` (":/..."; empty: none) for a cell of `size`.
+QPixmap picture(const QString &resource, const QSize &size);
+
+// Shows the picture in `label` centred, as an image of its style sheet
+// would be, at the label's minimum size (the cells of rows are fixed).
+void show(QLabel *label, const QString &resource);
+
+} // namespace rowpictures
