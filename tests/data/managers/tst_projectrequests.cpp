@@ -1,6 +1,7 @@
 // CProjectManager's single-project requests end to end: details, the create,
 // modify and copy replies, hand-over, may-I-enter, dynamics, outline,
 // document tree, pinning, template import and state notices.
+#include <support/queuedspy.h>
 #include <support/service/servicefixture.h>
 
 #include <core/methodtype.h>
@@ -465,7 +466,7 @@ void TestProjectRequests::templateImportOutcome()
     if (answered)
         m_service.answer(kImportPath, "null", code, message);
     QSignalSpy outcome(projects(), &CProjectManager::signal_response_importtemplate);
-    QSignalSpy listed(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getprojectdoc);
+    orvtest::QueuedSpy listed(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getprojectdoc);
     const QVariantMap info {
         {QStringLiteral("taskId"), Q_INT64_C(801)}, {QStringLiteral("parentId"), Q_INT64_C(7700)}};
     const QVariantMap first = projects()->ImportTemplate(info, QVariantList {9});
