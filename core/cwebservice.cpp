@@ -287,7 +287,7 @@ void CWebService::watchReply(QNetworkReply *reply, int type, int timeoutMs, bool
 
 void CWebService::setReplyTimeoutFactory(ReplyTimeoutFactory factory)
 {
-    QMutexLocker locker(&m_timeoutFactoryLock);
+    std::lock_guard<std::mutex> locker(m_timeoutFactoryLock);
     m_timeoutFactory = std::move(factory);
 }
 
@@ -297,7 +297,7 @@ void CWebService::armTimeout(QNetworkReply *reply, int timeoutMs)
         return;
     CReplyTimeout *timeout = nullptr;
     {
-        QMutexLocker locker(&m_timeoutFactoryLock);
+        std::lock_guard<std::mutex> locker(m_timeoutFactoryLock);
         if (m_timeoutFactory)
             timeout = m_timeoutFactory(timeoutMs, reply);
     }

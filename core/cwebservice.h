@@ -57,6 +57,7 @@
 #include <QVector>
 
 #include <functional>
+#include <mutex>
 
 class CHeaderWatch;
 class CReplyTimeout;
@@ -293,7 +294,9 @@ private:
 
     QAtomicInt m_requestTimeoutMs {kDefaultRequestTimeoutMs};
     QAtomicInt m_transferTimeoutMs {kDefaultTransferTimeoutMs};
-    QMutex m_timeoutFactoryLock;
+    // A standard mutex: a test's factory is set on its thread and called on
+    // the network thread, a hand-over ThreadSanitizer sees only under it.
+    std::mutex m_timeoutFactoryLock;
     ReplyTimeoutFactory m_timeoutFactory; // guarded by m_timeoutFactoryLock
     QAtomicInt m_headerPollMs {0};
     CHeaderWatch *m_headerWatch = nullptr; // made on the network thread at first use

@@ -10,7 +10,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QMutexLocker>
 #include <QThread>
 
 namespace {
@@ -54,7 +53,7 @@ CBitMapManager::CBitMapManager()
 
 void CBitMapManager::resetForTesting()
 {
-    QMutexLocker locker(&m_cacheLock);
+    std::lock_guard<std::mutex> locker(m_cacheLock);
     m_cache.clear();
     m_token.clear();
     m_pixmaps.clear();
@@ -62,7 +61,7 @@ void CBitMapManager::resetForTesting()
 
 bool CBitMapManager::lookupOrInsert(qint64 id, const QImage &placeholder, Entry &out)
 {
-    QMutexLocker locker(&m_cacheLock);
+    std::lock_guard<std::mutex> locker(m_cacheLock);
     const auto it = m_cache.constFind(id);
     if (it != m_cache.constEnd()) {
         out = it.value();
@@ -112,7 +111,7 @@ void CBitMapManager::requestBitMap(qint64 id, const QString &baseAddress, int wi
 {
     QVariantMap headers;
     {
-        QMutexLocker locker(&m_cacheLock);
+        std::lock_guard<std::mutex> locker(m_cacheLock);
         headers.insert(kTokenKey, m_token);
     }
     headers.insert(kPidKey, QString::number(id));
@@ -124,7 +123,7 @@ void CBitMapManager::requestBitMap(qint64 id, const QString &baseAddress, int wi
 
 void CBitMapManager::setProxyUserToken(const QString &token)
 {
-    QMutexLocker locker(&m_cacheLock);
+    std::lock_guard<std::mutex> locker(m_cacheLock);
     m_token = token;
 }
 
@@ -136,7 +135,7 @@ void CBitMapManager::onResponseGetBitMap(qint64 id, const QVariantMap &dataMap)
     const QImage image = boundedpicture::readData(
         dataMap.value(kDataKey).toByteArray(), QSize(kMaxCachedSide, kMaxCachedSide));
     {
-        QMutexLocker locker(&m_cacheLock);
+        std::lock_guard<std::mutex> locker(m_cacheLock);
         Entry &entry = m_cache[id];
         // A reply that is no picture (an error envelope, an empty body) never
         // replaces a picture already read; otherwise it leaves an empty

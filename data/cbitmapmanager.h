@@ -15,19 +15,21 @@
 // which belongs to the GUI thread). pixmap() and getPixmap() are called on the
 // GUI thread and turn the cached image into a pixmap there; the converted
 // pixmaps are kept in a GUI-thread-only map and redone when the image changed.
-// cacheLock guards the image cache and the token; every access takes it and
-// only copies leave the cache. The default pictures are made in the
+// cacheLock (a standard mutex, so that ThreadSanitizer sees the hand-over)
+// guards the image cache and the token; every access takes it and only
+// copies leave the cache. The default pictures are made in the
 // constructor (GUI thread) and never change.
 #pragma once
 
 #include <QHash>
 #include <QImage>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QPixmap>
 #include <QString>
 #include <QVariantMap>
+
+#include <mutex>
 
 class CBitMapManager : public QObject
 {
@@ -78,7 +80,7 @@ private:
     bool lookupOrInsert(qint64 id, const QImage &placeholder, Entry &out);
     QPixmap toPixmap(qint64 id, const Entry &entry);
 
-    mutable QMutex m_cacheLock; // guards m_cache, m_generation and m_token
+    mutable std::mutex m_cacheLock; // guards m_cache, m_generation and m_token
     QMap<qint64, Entry> m_cache;
     quint64 m_generation = 0;
     QString m_token;

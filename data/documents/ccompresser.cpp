@@ -4,20 +4,19 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMutexLocker>
 
 CCompresser::CCompresser() = default;
 
 void CCompresser::addTask(const QString &key, const QString &zipPath, const QString &sourcePath)
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     m_pending.append({zipPath, sourcePath, key});
-    m_wake.wakeAll();
+    m_wake.notify_all();
 }
 
 bool CCompresser::removeTask(const QString &key)
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     for (int i = 0; i < m_pending.size(); ++i) {
         if (m_pending.at(i).key == key) {
             m_pending.removeAt(i);
@@ -29,9 +28,9 @@ bool CCompresser::removeTask(const QString &key)
 
 void CCompresser::stop()
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     m_stop = true;
-    m_wake.wakeAll();
+    m_wake.notify_all();
 }
 
 bool CCompresser::compressFolder(const QString &zipPath, const QString &sourcePath)
@@ -44,21 +43,20 @@ bool CCompresser::compressFolder(const QString &zipPath, const QString &sourcePa
 
 void CCompresser::run()
 {
-    while (!m_stop) {
+    std::unique_lock<std::mutex> locker(m_lock);
+    for (;;) {
+        m_wake.wait(locker, [this] { return m_stop || !m_pending.isEmpty(); });
+        if (m_stop)
+            break;
         QList<CompressTask> working;
-        {
-            QMutexLocker locker(&m_lock);
-            // New tasks wake the loop at once; without any it looks again
-            // once a second.
-            if (m_pending.isEmpty() && !m_stop)
-                m_wake.wait(&m_lock, 1000);
-            working.swap(m_pending);
-        }
+        working.swap(m_pending);
+        locker.unlock();
         while (!working.isEmpty() && !m_stop) {
             const CompressTask task = working.takeFirst();
             compressFolder(task.zipPath, task.sourcePath);
             if (!m_stop)
                 emit signal_response_finish(task.key);
         }
+        locker.lock();
     }
 }

@@ -5,16 +5,17 @@
 // Threads: addTask, removeTask and stop run on any thread; run() and the
 // working list belong to the packing thread. m_lock guards the pending list
 // and the wake-up condition; the stop flag is atomic. signal_response_finish
-// is emitted on the packing thread.
+// is emitted on the packing thread. The lock and the condition are standard
+// ones, whose ordering ThreadSanitizer sees (it cannot see Qt's QMutex).
 #pragma once
 
 #include <QList>
-#include <QMutex>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 struct CompressTask
 {
@@ -46,8 +47,8 @@ protected:
     void run() override;
 
 private:
-    QMutex m_lock;
-    QWaitCondition m_wake;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
     QList<CompressTask> m_pending;
     std::atomic<bool> m_stop {false};
 };

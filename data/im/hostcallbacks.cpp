@@ -5,11 +5,15 @@
 #include <data/im/cmessagemanager.h>
 #include <data/im/csessionmanager.h>
 #include <data/organisation/cusermanager.h>
+#include <platform/kitbase/uimessageloop.h>
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QThread>
 
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -34,6 +38,41 @@ bool onGuiThread()
     return !app || QThread::currentThread() == app->thread();
 }
 
+// The queue through which calls from other threads reach the GUI thread: the
+// kit's own GUI-thread loop, whose tasks pass under a standard lock and whose
+// queued call only wakes that thread. Made on the GUI thread as each
+// application starts and quit as it ends, which drops the tasks not run (a
+// waiting caller then gets its fallback). Never deleted: a late caller may
+// still hold it, and a quit queue refuses its posts.
+std::atomic<kitbase::UiMessageLoop *> g_guiQueue {nullptr};
+
+void quitGuiQueue()
+{
+    if (kitbase::UiMessageLoop *queue = g_guiQueue.load(std::memory_order_acquire))
+        queue->Quit();
+}
+
+void makeGuiQueue()
+{
+    kitbase::UiMessageLoop *queue = g_guiQueue.load(std::memory_order_acquire);
+    if (!queue || queue->IsQuitting())
+        g_guiQueue.store(new kitbase::UiMessageLoop, std::memory_order_release);
+    qAddPostRoutine(quitGuiQueue);
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(makeGuiQueue)
+
+namespace {
+
+// False when the task was not queued (no application, or it is ending).
+bool postToGui(kitbase::Closure task)
+{
+    kitbase::UiMessageLoop *queue = g_guiQueue.load(std::memory_order_acquire);
+    return queue && queue->PostTask(std::move(task));
+}
+
 // Runs fn on the GUI thread: at once there, else posted with its copies.
 template <typename Fn>
 void onGui(Fn fn)
@@ -41,19 +80,56 @@ void onGui(Fn fn)
     if (onGuiThread())
         fn();
     else
-        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
+        postToGui(std::move(fn));
 }
 
-// As onGui, waiting for the result when called from another thread.
+// As onGui, waiting for the result when called from another thread. The wait
+// ends when the task has run or when the queue dropped it unrun (the
+// application ended): the result is then `fallback`.
 template <typename Result, typename Fn>
-Result onGuiWaiting(Fn fn)
+Result onGuiWaiting(Fn fn, Result fallback)
 {
     if (onGuiThread())
         return fn();
-    Result result {};
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [&result, &fn] { result = fn(); }, Qt::BlockingQueuedConnection);
-    return result;
+    struct Reply
+    {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false; // guarded by mutex
+        Result result; // guarded by mutex
+    };
+    // Held by the task's copies only: the last one to go, run or not, ends the wait.
+    class Ender
+    {
+    public:
+        explicit Ender(std::shared_ptr<Reply> reply)
+            : m_reply(std::move(reply))
+        {
+        }
+        ~Ender()
+        {
+            std::lock_guard<std::mutex> lock(m_reply->mutex);
+            m_reply->done = true;
+            m_reply->ended.notify_all();
+        }
+        Reply &reply() const { return *m_reply; }
+
+    private:
+        std::shared_ptr<Reply> m_reply;
+    };
+    auto reply = std::make_shared<Reply>();
+    reply->result = fallback;
+    {
+        auto ender = std::make_shared<Ender>(reply);
+        postToGui([fn = std::move(fn), ender]() mutable {
+            Result result = fn();
+            std::lock_guard<std::mutex> lock(ender->reply().mutex);
+            ender->reply().result = std::move(result);
+        });
+    }
+    std::unique_lock<std::mutex> lock(reply->mutex);
+    reply->ended.wait(lock, [&reply] { return reply->done; });
+    return reply->result;
 }
 
 } // namespace
@@ -167,12 +243,14 @@ void onImSelectCloudFile(const std::string &)
 bool onImShowContactCard(const std::string &accountId)
 {
     const qint64 personId = idOf(accountId);
-    return onGuiWaiting<bool>([personId] {
-        if (!g_shell)
-            return false;
-        g_shell->showContactCard(personId);
-        return true;
-    });
+    return onGuiWaiting(
+        [personId] {
+            if (!g_shell)
+                return false;
+            g_shell->showContactCard(personId);
+            return true;
+        },
+        false);
 }
 
 void onImShowTeamInfo(const std::string &teamId, const std::string &teamCustom)
@@ -253,7 +331,7 @@ void onImUploadFiles(const std::string &sessionId, const std::string &uploadKey,
 int onImCheckUploadFile(const std::string &path)
 {
     const QString localPath = fromUtf8(path);
-    return onGuiWaiting<int>([localPath] { return g_shell ? g_shell->checkUploadFile(localPath) : 4; });
+    return onGuiWaiting([localPath] { return g_shell ? g_shell->checkUploadFile(localPath) : 4; }, 4);
 }
 
 void onImRecentSessions(const RecentSessionRecordList &persons, const RecentSessionRecordList &teams)

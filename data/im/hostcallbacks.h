@@ -14,10 +14,14 @@
 //
 // Threads: the kit calls them on its user-interface thread, which is the Qt
 // GUI thread. A call from any other thread is posted to the GUI thread with
-// copies of its arguments; the two callbacks with a result
+// copies of its arguments, through a queue of the kit's base library
+// (kitbase::UiMessageLoop) that hands them over under a standard lock, which
+// ThreadSanitizer sees; the two callbacks with a result
 // (onImShowContactCard, onImCheckUploadFile) then wait for it, so the GUI
-// thread must never wait on the thread that calls them. The shell pointer is
-// set and read on the GUI thread only.
+// thread must never wait on the thread that calls them. Once the application
+// ends, a waiting call returns what it returns without a shell (false, 4)
+// and later calls from other threads are dropped. The shell pointer is set
+// and read on the GUI thread only.
 #pragma once
 
 #include <data/im/imhostrecords.h>

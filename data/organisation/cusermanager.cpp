@@ -14,7 +14,6 @@
 #include <data/logcategories.h>
 
 #include <QDebug>
-#include <QMutexLocker>
 
 namespace {
 
@@ -74,7 +73,7 @@ void CUserManager::connectSignals()
 void CUserManager::resetForTesting()
 {
     {
-        QMutexLocker locker(&m_userLock);
+        std::lock_guard<std::mutex> locker(m_userLock);
         m_userInfo = UserInfo();
         m_inviteFriendCode.clear();
     }
@@ -127,14 +126,14 @@ void CUserManager::readInviteFriendCode(const QVariantMap &reply)
     const QVariantMap data = readerutil::toObject(reply.value(kDataKey));
     if (!data.contains(QStringLiteral("inviteFriendCode")))
         return;
-    QMutexLocker locker(&m_userLock);
+    std::lock_guard<std::mutex> locker(m_userLock);
     m_inviteFriendCode = data.value(QStringLiteral("inviteFriendCode")).toString();
 }
 
 void CUserManager::setUserInfo(const UserInfo &info)
 {
     {
-        QMutexLocker locker(&m_userLock);
+        std::lock_guard<std::mutex> locker(m_userLock);
         m_userInfo = info;
     }
     CBitMapManager::instance()->setProxyUserToken(info.proxyUserToken);
@@ -152,19 +151,19 @@ void CUserManager::replaySysMessages()
 
 UserInfo CUserManager::currentUserInfo() const
 {
-    QMutexLocker locker(&m_userLock);
+    std::lock_guard<std::mutex> locker(m_userLock);
     return m_userInfo;
 }
 
 QString CUserManager::inviteFriendCode() const
 {
-    QMutexLocker locker(&m_userLock);
+    std::lock_guard<std::mutex> locker(m_userLock);
     return m_inviteFriendCode;
 }
 
 qint64 CUserManager::currentUserId() const
 {
-    QMutexLocker locker(&m_userLock);
+    std::lock_guard<std::mutex> locker(m_userLock);
     return m_userInfo.curUser.id;
 }
 
@@ -176,7 +175,7 @@ bool CUserManager::isCurrentUser(qint64 personId) const
 bool CUserManager::personById(qint64 personId, PersonBean &out, bool includeSelf) const
 {
     if (includeSelf) {
-        QMutexLocker locker(&m_userLock);
+        std::lock_guard<std::mutex> locker(m_userLock);
         if (personId == m_userInfo.curUser.id) {
             out = m_userInfo.curUser;
             return true;
@@ -437,7 +436,7 @@ void CUserManager::onResponseGetUserInfo(const QVariant &, const QVariantMap &da
         return;
     PersonBean self;
     {
-        QMutexLocker locker(&m_userLock);
+        std::lock_guard<std::mutex> locker(m_userLock);
         m_userInfo.fromMap(readerutil::toObject(dataMap.value(kDataKey)));
         self = m_userInfo.curUser;
     }

@@ -19,7 +19,8 @@
 // Threads and locks: the manager lives on the GUI thread, where it is made on
 // first use (no lock) and where its replies arrive. userInfo and the
 // invitation code are also read from the document hub's and the download
-// worker's threads, so they are guarded by userLock: setUserInfo,
+// worker's threads, so they are guarded by userLock (a standard mutex, whose
+// ordering ThreadSanitizer sees, unlike Qt's QMutex): setUserInfo,
 // onResponseGetUserInfo and readInviteFriendCode write under it;
 // currentUserInfo, currentUserId, isCurrentUser and inviteFriendCode read
 // under it. No other lock is taken and no call leaves the manager while it is
@@ -36,10 +37,11 @@
 
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QVariant>
 #include <QVariantMap>
+
+#include <mutex>
 
 class CUserManager : public QObject, public IDataProvider, public IUserDirectory
 {
@@ -218,7 +220,7 @@ private:
     void makeNewFriendsGroup();
     void sendAliases() const;
 
-    mutable QMutex m_userLock; // guards m_userInfo and m_inviteFriendCode
+    mutable std::mutex m_userLock; // guards m_userInfo and m_inviteFriendCode
     UserInfo m_userInfo;
     QString m_inviteFriendCode;
 

@@ -10,8 +10,12 @@
 // while it is being replaced. A worker thread's message meant for QtTest's own
 // handler is handed to the main thread and logged there, where QtTest's state
 // is consistent; handlers that tests install themselves are called at once.
+//
+// Both locks are standard ones and the hand-over carries nothing through Qt's
+// event queue (a call by name to an object of the main thread only wakes it),
+// so ThreadSanitizer sees the ordering; it cannot see Qt's own locks.
 #include <QCoreApplication>
-#include <QMutex>
+#include <QObject>
 #include <QThread>
 #include <QtGlobal>
 
@@ -22,9 +26,10 @@
 
 namespace {
 
-QRecursiveMutex &handlerLock()
+// Recursive: a handler may log.
+std::recursive_mutex &handlerLock()
 {
-    static QRecursiveMutex lock;
+    static std::recursive_mutex lock;
     return lock;
 }
 
@@ -43,7 +48,7 @@ bool isQtTestHandler(QtMessageHandler handler)
 
 void callCurrent(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    QMutexLocker locker(&handlerLock());
+    std::lock_guard<std::recursive_mutex> locker(handlerLock());
     if (g_current)
         g_current(type, context, message);
 }
@@ -86,26 +91,54 @@ void logPending()
     }
 }
 
+// Lives on the main thread; each call by name logs what is waiting.
+class PendingLogger : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void logPending() { ::logPending(); }
+};
+
+// Set under pendingLock(); never destroyed, so that a worker may post to it
+// after releasing the lock.
+PendingLogger *g_logger = nullptr;
+
+// Made as the application starts, so that it belongs to the main thread.
+void makeLogger()
+{
+    std::lock_guard<std::mutex> locker(pendingLock());
+    if (!g_logger)
+        g_logger = new PendingLogger;
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(makeLogger)
+
+namespace {
+
 void serializedHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     QCoreApplication *app = QCoreApplication::instance();
     bool forward = false;
     {
-        QMutexLocker locker(&handlerLock());
+        std::lock_guard<std::recursive_mutex> locker(handlerLock());
         forward = type != QtFatalMsg && app && QThread::currentThread() != app->thread() && g_currentIsQtTest;
     }
-    if (!forward) {
-        callCurrent(type, context, message);
-        return;
-    }
-    // The context points at the caller's strings: keep copies for the
-    // hand-over. The queue has a lock of its own (a standard one, which
-    // ThreadSanitizer sees, unlike the ordering inside Qt's event queue).
-    {
+    PendingLogger *logger = nullptr;
+    if (forward) {
+        // The context points at the caller's strings: keep copies for the
+        // hand-over.
         std::lock_guard<std::mutex> locker(pendingLock());
-        pending().push_back({type, context.file, context.line, context.function, context.category, message});
+        logger = g_logger;
+        if (logger)
+            pending().push_back(
+                {type, context.file, context.line, context.function, context.category, message});
     }
-    QMetaObject::invokeMethod(app, &logPending, Qt::QueuedConnection);
+    if (logger)
+        QMetaObject::invokeMethod(logger, "logPending", Qt::QueuedConnection);
+    else
+        callCurrent(type, context, message);
 }
 
 using InstallFunction = QtMessageHandler (*)(QtMessageHandler);
@@ -124,7 +157,7 @@ QtMessageHandler qInstallMessageHandler(QtMessageHandler handler)
     // Before the lock: a thread loading a library holds the loader's lock and
     // may be logging, that is waiting for handlerLock().
     const bool isQtTest = isQtTestHandler(handler);
-    QMutexLocker locker(&handlerLock());
+    std::lock_guard<std::recursive_mutex> locker(handlerLock());
     if (!g_default) {
         const InstallFunction install = qtInstall();
         if (!install)
@@ -137,3 +170,5 @@ QtMessageHandler qInstallMessageHandler(QtMessageHandler handler)
     g_currentIsQtTest = handler && isQtTest;
     return previous;
 }
+
+#include "serializedmessages.moc"

@@ -6,6 +6,7 @@
 
 #include <core/methodtype.h>
 #include <data/documents/cdocumentcenter.h>
+#include <support/queuedspy.h>
 #include <support/testregistry.h>
 
 #include <QtTest>
@@ -302,8 +303,8 @@ private slots:
     {
         m_fixture.answer(QStringLiteral("/tc/taskService/addArcFolder"), "[1]");
         CDocumentCenter *hub = CDocumentCenter::instance();
-        QSignalSpy answered(hub, &CDocumentCenter::signal_response_createfolder);
-        QSignalSpy refused(hub, &CDocumentCenter::signal_request_refused);
+        orvtest::QueuedSpy answered(hub, &CDocumentCenter::signal_response_createfolder);
+        orvtest::QueuedSpy refused(hub, &CDocumentCenter::signal_request_refused);
         NewFolderRequest folder;
         folder.parentId = 9;
         folder.name = QStringLiteral("f");

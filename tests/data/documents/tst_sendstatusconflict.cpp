@@ -6,6 +6,7 @@
 #include <data/documents/cconflictmanager.h>
 #include <data/documents/cdocumentstatusmanager.h>
 #include <data/documents/csendmanager.h>
+#include <support/queuedspy.h>
 #include <support/testregistry.h>
 
 #include <QJsonDocument>
@@ -27,7 +28,7 @@ private slots:
     {
         const QString path = QStringLiteral("/tc/sendReceiveService/sendOnlineArc");
         m_fixture.answer(path, "[]");
-        QSignalSpy replies(CWebService::instance(), &CWebService::signal_response_sendonlinefile);
+        orvtest::QueuedSpy replies(CWebService::instance(), &CWebService::signal_response_sendonlinefile);
         CSendManager::instance()->sendDocuments({});
         CSendManager::instance()->sendDocuments({1, 2, 9007199254740993});
         QVERIFY(replies.wait(5000));
@@ -57,7 +58,7 @@ private slots:
 
         // A failure keeps the record.
         m_fixture.server.route("POST", path, Answer::envelope("500", QVariant(), "x"));
-        QSignalSpy replies(CWebService::instance(), &CWebService::signal_response_getprojectsstatus);
+        orvtest::QueuedSpy replies(CWebService::instance(), &CWebService::signal_response_getprojectsstatus);
         CDocumentStatusManager::instance()->GetProjectStatus(0, 50);
         QVERIFY(replies.wait(5000));
         QCOMPARE(updated.size(), 2);
@@ -69,7 +70,7 @@ private slots:
         const QString path = QStringLiteral("/tc/SystemService/findConflict");
         m_fixture.answer(
             path, R"([{"id": 3, "urlType": 1, "urlResourcesId": 42, "userPid": 7, "equipment": "pc"}])");
-        QSignalSpy replies(CWebService::instance(), &CWebService::signal_checkconflict);
+        orvtest::QueuedSpy replies(CWebService::instance(), &CWebService::signal_checkconflict);
         CConflictManager::instance()->findConflict(1, 42);
         QVERIFY(replies.wait(5000));
         const QVariantMap tag = replies.first().first().toMap();

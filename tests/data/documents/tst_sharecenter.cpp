@@ -6,10 +6,10 @@
 
 #include <core/methodtype.h>
 #include <data/documents/csharecenter.h>
+#include <support/queuedspy.h>
 #include <support/testregistry.h>
 
 #include <QJsonDocument>
-#include <QSignalSpy>
 #include <QtTest>
 
 using namespace doctest;
@@ -61,7 +61,7 @@ private slots:
         m_fixture.answer(kList,
             R"({"count": 3, "list": [{"id": 501, "title": "a", "isPas": 1, "shareType": 1}, "bad row",
                 {"id": 502, "title": "b", "shareType": 2}]})");
-        QSignalSpy listed(centre, &CShareCenter::signal_response_getsharelinklist);
+        orvtest::QueuedSpy listed(centre, &CShareCenter::signal_response_getsharelinklist);
         centre->getShareLinkList();
         QVERIFY(listed.wait(5000));
         const auto request = m_fixture.requestsTo(kList).first();
@@ -75,7 +75,7 @@ private slots:
 
         // Files of a link not held yet: stored, and the link node made for them.
         m_fixture.answer(kFiles, R"({"count": 2, "list": [{"id": 71, "title": "x.doc", "atype": 2}]})");
-        QSignalSpy docs(centre, &CShareCenter::signal_response_getsharedoc);
+        orvtest::QueuedSpy docs(centre, &CShareCenter::signal_response_getsharedoc);
         centre->getShareLinkFilesByRange(777, 0, 25);
         QVERIFY(docs.wait(5000));
         QCOMPARE(docs.first().first().toLongLong(), 777);
@@ -134,7 +134,7 @@ private slots:
             {QStringLiteral("folder"), kFolder}};
         m_fixture.answerEnvelope(paths.value(request), envelope);
         CShareCenter *centre = CShareCenter::instance();
-        QSignalSpy refused(centre, &CShareCenter::signal_request_refused);
+        orvtest::QueuedSpy refused(centre, &CShareCenter::signal_request_refused);
         if (request == QLatin1String("list"))
             centre->getShareLinkList();
         else if (request == QLatin1String("create"))
@@ -170,7 +170,8 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, shown);
         m_fixture.answer(kCreate, "null", 500, message);
-        QSignalSpy failed(CShareCenter::instance(), &CShareCenter::signal_response_createsharelinkErr);
+        orvtest::QueuedSpy failed(
+            CShareCenter::instance(), &CShareCenter::signal_response_createsharelinkErr);
         CShareCenter::instance()->createShareLink(shareLink({5}, true, 1));
         QVERIFY(failed.wait(5000));
         QCOMPARE(failed.first().first().toString(), shown);
@@ -185,7 +186,7 @@ private slots:
         m_fixture.answer(kFolder,
             R"({"count": 3, "list": [{"id": 81, "parentId": 71, "title": "a.doc", "atype": 2}, "bad row",
                 {"id": 82, "parentId": 71, "title": "sub", "atype": 1}]})");
-        QSignalSpy docs(centre, &CShareCenter::signal_response_getsharedoc);
+        orvtest::QueuedSpy docs(centre, &CShareCenter::signal_response_getsharedoc);
         centre->getShareDocByRange(71, 0, 25);
         QVERIFY(docs.wait(5000));
         QCOMPARE(docs.last().first().toLongLong(), 71);
@@ -236,16 +237,16 @@ private slots:
     {
         CShareCenter *centre = CShareCenter::instance();
         m_fixture.answer(kList, R"({"count": 1, "list": [{"id": 551, "title": "合同", "isPas": 0}]})");
-        QSignalSpy listed(centre, &CShareCenter::signal_response_getsharelinklist);
+        orvtest::QueuedSpy listed(centre, &CShareCenter::signal_response_getsharelinklist);
         centre->getShareLinkList();
         QVERIFY(listed.wait(5000));
         m_fixture.answer(kFiles, R"({"count": 1, "list": [{"id": 561, "title": "x.doc"}]})");
-        QSignalSpy docs(centre, &CShareCenter::signal_response_getsharedoc);
+        orvtest::QueuedSpy docs(centre, &CShareCenter::signal_response_getsharedoc);
         centre->getShareLinkFilesByRange(551, 0, 25);
         QVERIFY(docs.wait(5000));
 
         m_fixture.answer(kPassword, R"({"id": 551, "title": "合同", "isPas": 1, "pas": "k3x9"})");
-        QSignalSpy updated(centre, &CShareCenter::signal_response_updatesharelink);
+        orvtest::QueuedSpy updated(centre, &CShareCenter::signal_response_updatesharelink);
         centre->updateShareLinkState(551, true);
         QVERIFY(updated.wait(5000));
         QCOMPARE(updated.first().first().toLongLong(), 551);
@@ -274,8 +275,8 @@ private slots:
         m_fixture.answer(kCreate,
             ServiceFixture::json(QVariantMap {{"id", 901}, {"title", "方案.docx"}, {"isPas", 1},
                 {"pas", "ab12"}, {"shareType", 2}, {"url", "https://share.example/s/901"}}));
-        QSignalSpy created(centre, &CShareCenter::signal_response_createsharelink);
-        QSignalSpy failed(centre, &CShareCenter::signal_response_createsharelinkErr);
+        orvtest::QueuedSpy created(centre, &CShareCenter::signal_response_createsharelink);
+        orvtest::QueuedSpy failed(centre, &CShareCenter::signal_response_createsharelinkErr);
         centre->createShareLink(shareLink({5, 6}, true, 2));
         QVERIFY(created.wait(5000));
         QCOMPARE(created.first().first().toLongLong(), 901);
@@ -306,13 +307,13 @@ private slots:
     {
         CShareCenter *centre = CShareCenter::instance();
         m_fixture.answer(kList, R"({"count": 2, "list": [{"id": 601}, {"id": 602}]})");
-        QSignalSpy listed(centre, &CShareCenter::signal_response_getsharelinklist);
+        orvtest::QueuedSpy listed(centre, &CShareCenter::signal_response_getsharelinklist);
         centre->getShareLinkList();
         QVERIFY(listed.wait(5000));
 
         // Refused: the links stay.
         m_fixture.server.route("POST", kCancel, Answer::envelope("500", QVariant(), "no").withDelay(100));
-        QSignalSpy answered(centre, &CShareCenter::signal_response_cancelsharelist);
+        orvtest::QueuedSpy answered(centre, &CShareCenter::signal_response_cancelsharelist);
         centre->cancelShareList({601, 602});
         QVERIFY(centre->shareLinks().contains(601));
         QVERIFY(centre->isCancelPending(601));

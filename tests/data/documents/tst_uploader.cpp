@@ -9,6 +9,7 @@
 #include <core/cuserdata.h>
 #include <data/documents/ccompresser.h>
 #include <data/documents/cuploader.h>
+#include <support/queuedspy.h>
 #include <support/testregistry.h>
 
 #include <JlCompress.h>
@@ -112,7 +113,7 @@ private slots:
         writeFile(a + QStringLiteral("/1.txt"), "1");
         writeFile(b + QStringLiteral("/2.txt"), "2");
         auto *packer = new CCompresser;
-        QSignalSpy finished(packer, &CCompresser::signal_response_finish);
+        orvtest::QueuedSpy finished(packer, &CCompresser::signal_response_finish);
         packer->start();
         packer->addTask(QStringLiteral("ka"), m_dir.filePath(QStringLiteral("a.zip")), a);
         packer->addTask(QStringLiteral("kb"), m_dir.filePath(QStringLiteral("b.zip")), b);
@@ -120,6 +121,32 @@ private slots:
         QCOMPARE(finished.at(0).first().toString(), QStringLiteral("ka"));
         QCOMPARE(finished.at(1).first().toString(), QStringLiteral("kb"));
         QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("b.zip"))));
+        packer->stop();
+        QVERIFY(packer->wait(5000));
+        delete packer;
+    }
+
+    // A task taken back before it started is never packed; taking back one
+    // that is not waiting says so.
+    void removedTaskIsNeverPacked()
+    {
+        const QStringList keys {QStringLiteral("ka"), QStringLiteral("kb"), QStringLiteral("kc")};
+        auto *packer = new CCompresser;
+        orvtest::QueuedSpy finished(packer, &CCompresser::signal_response_finish);
+        for (const QString &key : keys) {
+            const QString source = m_dir.filePath(key);
+            writeFile(source + QStringLiteral("/1.txt"), key.toUtf8());
+            packer->addTask(key, m_dir.filePath(key + QStringLiteral(".zip")), source);
+        }
+        QVERIFY(packer->removeTask(QStringLiteral("kb")));
+        QVERIFY(!packer->removeTask(QStringLiteral("kb")));
+        QVERIFY(!packer->removeTask(QStringLiteral("kz")));
+        packer->start();
+        QTRY_COMPARE(finished.size(), 2);
+        QCOMPARE(finished.at(0).first().toString(), QStringLiteral("ka"));
+        QCOMPARE(finished.at(1).first().toString(), QStringLiteral("kc"));
+        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("kc.zip"))));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("kb.zip"))));
         packer->stop();
         QVERIFY(packer->wait(5000));
         delete packer;

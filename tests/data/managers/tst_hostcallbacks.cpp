@@ -3,6 +3,7 @@
 // main window exists, and calls from another thread landing on the GUI
 // thread.
 #include "fakehostshell.h"
+#include <support/queuedspy.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
 
@@ -343,7 +344,8 @@ void TestHostCallbacks::fromAnotherThread()
         shown = onImShowContactCard("2001");
         checked = onImCheckUploadFile("/tmp/a.sh");
     });
-    QSignalSpy finished(kit, &QThread::finished);
+    // Recorded under the spy's lock after the thread's last write.
+    orvtest::QueuedSpy finished(kit, SIGNAL(finished()));
     kit->start();
     QVERIFY(finished.wait());
     QVERIFY(shown);

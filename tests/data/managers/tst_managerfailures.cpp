@@ -2,6 +2,7 @@
 // manager that sent it: each manager passes the failure of its own kinds on
 // through its signal_request_failed with the kind and the caller's tag, so a
 // page waiting on it can stop waiting. Other managers stay silent.
+#include <support/queuedspy.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
 
@@ -22,7 +23,6 @@
 #include <data/projects/cprojectmanager.h>
 #include <data/projects/cxmmbmanager.h>
 
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <functional>
@@ -118,11 +118,13 @@ private slots:
         for (const Sender &other : senders())
             silent.insert(other.manager());
         silent.remove(own);
-        std::vector<std::unique_ptr<QSignalSpy>> others;
-        for (QObject *manager : qAsConst(silent))
-            others.push_back(
-                std::make_unique<QSignalSpy>(manager, SIGNAL(signal_request_failed(int, QVariant, int))));
-        QSignalSpy failed(own, SIGNAL(signal_request_failed(int, QVariant, int)));
+        std::vector<std::unique_ptr<orvtest::QueuedSpy>> others;
+        for (QObject *manager : qAsConst(silent)) {
+            others.push_back(std::make_unique<orvtest::QueuedSpy>(
+                manager, SIGNAL(signal_request_failed(int, QVariant, int))));
+            QVERIFY(others.back()->isValid());
+        }
+        orvtest::QueuedSpy failed(own, SIGNAL(signal_request_failed(int, QVariant, int)));
         QVERIFY(failed.isValid());
 
         sender.send();

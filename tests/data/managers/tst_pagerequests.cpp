@@ -3,6 +3,7 @@
 // go out as the service reads them: path, every header of their own, the
 // token where the service wants it, and the body. The answers reach the
 // page through the manager's signal with the page's tag.
+#include <support/queuedspy.h>
 #include <support/service/servicefixture.h>
 
 #include <core/methodtype.h>
@@ -19,7 +20,6 @@
 #include <support/testregistry.h>
 
 #include <QJsonDocument>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <functional>
@@ -590,7 +590,8 @@ void TestPageRequests::answerReachesThePage()
             manager = candidate;
     }
     QVERIFY(manager);
-    QSignalSpy answered(manager, signal.constData());
+    orvtest::QueuedSpy answered(manager, signal.constData());
+    QVERIFY(answered.isValid());
     call();
     QVERIFY(answered.wait());
     QCOMPARE(answered.count(), 1);

@@ -1,6 +1,7 @@
 // CProjectManager's single-project requests end to end: details, the create,
 // modify and copy replies, hand-over, may-I-enter, dynamics, outline,
 // document tree, pinning, template import and state notices.
+#include <support/queuedspy.h>
 #include <support/service/servicefixture.h>
 
 #include <core/methodtype.h>
@@ -469,7 +470,7 @@ void TestProjectRequests::templateImportOutcome()
     if (answered)
         m_service.answer(kImportPath, "null", code, message);
     QSignalSpy outcome(projects(), &CProjectManager::signal_response_importtemplate);
-    QSignalSpy listed(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getprojectdoc);
+    orvtest::QueuedSpy listed(CDocumentCenter::instance(), &CDocumentCenter::signal_response_getprojectdoc);
     const QVariantMap first = projects()->ImportTemplate(801, 7700, {9});
     const QVariantMap second = projects()->ImportTemplate(801, 7700, {10});
     QVERIFY(first != second);

@@ -7,12 +7,11 @@
 #include <data/organisation/cusermanager.h>
 #include <support/testregistry.h>
 
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTcpSocket>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
 namespace servicetest {
@@ -194,21 +193,19 @@ ReplyBarrier::~ReplyBarrier()
     m_context->deleteLater();
 }
 
+int ReplyBarrier::count() const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->counted;
+}
+
 bool ReplyBarrier::waitFor(int n, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (m_state->counted.load() < n) {
-        const qint64 left = timeoutMs - timer.elapsed();
-        if (left <= 0)
+    {
+        std::unique_lock<std::mutex> lock(m_state->mutex);
+        if (!m_state->wake.waitUntil(
+                lock, [&] { return m_state->counted >= n; }, timeoutMs))
             return false;
-        QEventLoop loop;
-        QTimer::singleShot(int(left), &loop, &QEventLoop::quit);
-        m_state->loop = &loop;
-        // A count that came before the loop ran already posted its wake-up.
-        if (m_state->counted.load() < n)
-            loop.exec();
-        m_state->loop = nullptr;
     }
     // The object's signals were queued before the count moved.
     QCoreApplication::processEvents();

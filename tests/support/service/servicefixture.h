@@ -16,9 +16,8 @@
 
 #include <core/cwebservice.h>
 #include <support/loopbackserver.h>
+#include <support/loopwake.h>
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QMap>
 #include <QObject>
 #include <QSet>
@@ -26,8 +25,8 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <atomic>
 #include <memory>
+#include <mutex>
 
 class QTcpSocket;
 
@@ -154,31 +153,28 @@ public:
         // The state outlives the barrier until the context is gone; each
         // count wakes the waiting (GUI) thread.
         QObject::connect(CWebService::instance(), signal, m_context, [state = m_state] {
+            std::lock_guard<std::mutex> lock(state->mutex);
             ++state->counted;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [state] { state->wake(); }, Qt::QueuedConnection);
+            state->wake.wake();
         });
     }
     ~ReplyBarrier();
     ReplyBarrier(const ReplyBarrier &) = delete;
     ReplyBarrier &operator=(const ReplyBarrier &) = delete;
 
-    int count() const { return m_state->counted.load(); }
+    int count() const;
     // Waits (running the event loop) until n replies have passed, then
     // delivers what the object queued for this thread. False on timeout.
     bool waitFor(int n, int timeoutMs = 5000);
 
 private:
+    // Counted on the object's thread under a standard mutex, which
+    // ThreadSanitizer sees.
     struct State
     {
-        std::atomic<int> counted {0};
-        // Set while waitFor runs; used only on the waiting thread.
-        QEventLoop *loop = nullptr;
-        void wake()
-        {
-            if (loop)
-                loop->quit();
-        }
+        std::mutex mutex;
+        int counted = 0; // guarded by mutex
+        orvtest::LoopWake wake; // guarded by mutex
     };
 
     QObject *m_context;
