@@ -609,15 +609,21 @@ bool CDepartmentManager::findTaskMember(qint64 companyId, qint64 personId, TaskM
     return false;
 }
 
-bool CDepartmentManager::projectDepartmentList(qint64, QList<MemberGroupBean> &out) const
+bool CDepartmentManager::projectDepartmentList(qint64 companyId, QList<MemberGroupBean> &out) const
 {
-    out = m_projectDepartments;
+    const auto found = m_projectDepartments.constFind(companyId);
+    if (found == m_projectDepartments.constEnd()) {
+        out.clear();
+        return false;
+    }
+    out = found.value();
     return true;
 }
 
-bool CDepartmentManager::projectDepartmentById(qint64, qint64 departmentId, MemberGroupBean &out) const
+bool CDepartmentManager::projectDepartmentById(
+    qint64 companyId, qint64 departmentId, MemberGroupBean &out) const
 {
-    for (const MemberGroupBean &department : m_projectDepartments) {
+    for (const MemberGroupBean &department : m_projectDepartments.value(companyId)) {
         if (department.id == departmentId) {
             out = department;
             return true;

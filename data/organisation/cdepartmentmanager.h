@@ -29,6 +29,7 @@
 #include <data/idataprovider.h>
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -226,7 +227,8 @@ private:
     QMap<qint64, QPair<int, int>> m_projectProgress;
     QMap<qint64, QSet<qint64>> m_companyProjectIds;
     QMap<qint64, TaskBo> m_companyProjects;
-    QList<MemberGroupBean> m_projectDepartments;
+    // Per company; a request keeps the last answer until its own arrives.
+    QHash<qint64, QList<MemberGroupBean>> m_projectDepartments;
     TaskBoPage m_projectPage;
     QMap<qint64, WorkShiftBean> m_workShifts;
     QMap<qint64, QList<TaskMemberBean>> m_taskMembers;

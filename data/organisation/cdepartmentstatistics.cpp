@@ -98,7 +98,6 @@ void CDepartmentManager::FindTaskAssess(qint64 companyId, qint64 personEdId)
 
 void CDepartmentManager::FindProjectDepartmentList(qint64 companyId, int start, int pageSize)
 {
-    m_projectDepartments.clear();
     QVariantMap headers = companyHeaders(companyId);
     if (start != 0 || pageSize != 0) {
         headers.insert(QStringLiteral("start"), decimal(start));
@@ -317,13 +316,14 @@ void CDepartmentManager::onResponseGetGsxmBmList(const QVariant &tag, const QVar
     if (!replyOk(dataMap))
         return;
     const qint64 companyId = readerutil::toInt64(tag);
-    m_projectDepartments.clear();
-    readerutil::forEachObject(replyData(dataMap).value(kListKey), [this](const QVariantMap &element) {
+    QList<MemberGroupBean> &departments = m_projectDepartments[companyId];
+    departments.clear();
+    readerutil::forEachObject(replyData(dataMap).value(kListKey), [&departments](const QVariantMap &element) {
         MemberGroupBean department;
         QMap<qint64, PersonBean> persons;
         department.fromMap(element, persons);
         CUserManager::instance()->mergePersons(persons, true);
-        m_projectDepartments.append(department);
+        departments.append(department);
     });
     emit signal_response_getgsxmbmlist(companyId);
 }

@@ -303,33 +303,41 @@ void TestDepartmentStatistics::projectDepartments()
     m_service.answer(
         kProjectDepartmentsPath, fixtureBytes(QStringLiteral("organisation/project_departments.json")));
     QSignalSpy spy(departments(), &CDepartmentManager::signal_response_getgsxmbmlist);
+    departments()->resetForTesting();
+    QList<MemberGroupBean> list;
+    QVERIFY(!departments()->projectDepartmentList(kCompany, list));
     departments()->FindProjectDepartmentList(kCompany, 0, 0);
     QVERIFY(spy.wait());
     QCOMPARE(spy.at(0).at(0).toLongLong(), kCompany);
-    QList<MemberGroupBean> list;
-    QVERIFY(departments()->projectDepartmentList(0, list));
+    QVERIFY(departments()->projectDepartmentList(kCompany, list));
     QCOMPARE(list.size(), 2);
     MemberGroupBean department;
-    QVERIFY(departments()->projectDepartmentById(0, 702, department));
+    QVERIFY(departments()->projectDepartmentById(kCompany, 702, department));
     QCOMPARE(department.name, QStringLiteral("二部"));
-    QVERIFY(!departments()->projectDepartmentById(0, 703, department));
+    QVERIFY(!departments()->projectDepartmentById(kCompany, 703, department));
+    // Another company's departments are its own.
+    QVERIFY(!departments()->projectDepartmentList(kCompany + 1, list));
+    QVERIFY(!departments()->projectDepartmentById(kCompany + 1, 702, department));
     PersonBean person;
     QVERIFY(CUserManager::instance()->personById(2101, person, true));
 
-    // The request empties the list; a failed reply leaves it empty.
+    // A request keeps the last answer while it runs, and a failed reply
+    // keeps it too: the page shows what it had, not an empty list.
     m_service.answer(kProjectDepartmentsPath, "null", 500);
     ReplyWatcher reply(&CWebService::signal_response_getgsxmbmlist);
     departments()->FindProjectDepartmentList(kCompany, 0, 10);
-    QVERIFY(departments()->projectDepartmentList(0, list));
-    QVERIFY(list.isEmpty());
+    QVERIFY(departments()->projectDepartmentList(kCompany, list));
+    QCOMPARE(list.size(), 2);
     QTRY_COMPARE(reply.count, 1);
     QCOMPARE(spy.count(), 1);
+    QVERIFY(departments()->projectDepartmentList(kCompany, list));
+    QCOMPARE(list.size(), 2);
 
-    // An empty list still tells the page.
+    // An empty list replaces it and still tells the page.
     m_service.answer(kProjectDepartmentsPath, R"({"list":[]})");
     departments()->FindProjectDepartmentList(kCompany, 0, 0);
     QVERIFY(spy.wait());
-    QVERIFY(departments()->projectDepartmentList(0, list));
+    QVERIFY(departments()->projectDepartmentList(kCompany, list));
     QVERIFY(list.isEmpty());
 }
 
