@@ -104,10 +104,10 @@ void walkDocumentLists(QWidget *mainWindow)
     QSignalSpy listed(hub, &CDocumentCenter::signal_response_getdocument);
     hub->requestSortedFolderDocuments(
         1, 10000003, CUserManager::instance()->currentUserId(), CMyDocExplorerWidget::kRootFolderId, 0, 100);
-    QVERIFY(listed.wait(10000));
+    QVERIFY(listed.wait(kReplyWaitMs));
     QSignalSpy filled(list, &CMyDocExplorerWidget::signal_filled);
     list->loadItems(CMyDocExplorerWidget::kRootFolderId);
-    QVERIFY(filled.wait(10000));
+    QVERIFY(filled.wait(kReplyWaitMs));
     QCOMPARE(filled.last().at(0).toInt(), 35);
     QVERIFY(orvtest::saveWindowShot(list, QStringLiteral("e2e_14_cloud_drive_list")));
 

@@ -109,7 +109,7 @@ void walkHrPages(CTeamWorkTablePage *bench, QWidget *window, const QString &name
     // tab that opens it comes with the project statistics page).
     QSignalSpy projects(CWebService::instance(), &CWebService::signal_response_gettdxmgklist);
     CDepartmentManager::instance()->FindTeamTaskGeneralize(companyId, 0, 0);
-    QVERIFY(projects.wait(10000));
+    QVERIFY(projects.wait(kReplyWaitMs));
     const QVariantList list = projects.first()
                                   .at(1)
                                   .toMap()

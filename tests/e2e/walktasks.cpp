@@ -95,7 +95,7 @@ void walkGanttTab(CMainWindow *main)
     QSignalSpy stored(CSummaryManager::instance(), &CSummaryManager::signal_response_updaterwitem);
     group->child(row, 3)->setData(end, KGantt::EndTimeRole);
     chart->onTimeOut();
-    QVERIFY(stored.wait(10000));
+    QVERIFY(stored.wait(kReplyWaitMs));
     QCOMPARE(stored.first().at(1).toLongLong(), qint64(4110014));
     QVERIFY(stored.first().at(2).toBool());
     // Later by whole days (the seed's dates are midnight at UTC+8, the
@@ -168,9 +168,9 @@ void walkTasksTab(CMainWindow *main)
     QSignalSpy reloaded(CSummaryManager::instance(), &CSummaryManager::signal_response_getrwjhlist);
     QVERIFY(to->dropCard(from, data, QPoint(20, 5)));
     QCOMPARE(to->item(0)->data(CDropListWidget::kTaskIdRole).toLongLong(), moved);
-    QVERIFY(reloaded.wait(10000));
+    QVERIFY(reloaded.wait(kReplyWaitMs));
     board->reloadIfSet();
-    QVERIFY(reloaded.wait(10000));
+    QVERIFY(reloaded.wait(kReplyWaitMs));
     auto keptPlace = [&] {
         CTaskWidget *column = board->columnOf(4200003);
         return column && !column->isDirty() && column->list()->count() > 0

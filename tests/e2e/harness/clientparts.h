@@ -9,6 +9,12 @@ class QWidget;
 
 namespace e2etest {
 
+// How long a walk waits for the local service's answer to a request: the
+// client's own request time-out and a margin. The local service answers one
+// request at a time, so on a loaded machine an answer may wait behind a
+// page's burst of requests for seconds.
+constexpr int kReplyWaitMs = 35000;
+
 // The seeded account of the local service and its password.
 extern const QString kSeededAccount;
 extern const QString kSeededPassword;
