@@ -132,21 +132,40 @@ void TestLazyRowWidgets::keptWidgetsSitWhereTheViewPutsItemWidgets()
     placed.show();
     QVERIFY(QTest::qWaitForWindowExposed(&kept.list));
     QVERIFY(QTest::qWaitForWindowExposed(&placed));
+    const auto sitAlike = [&] {
+        QTRY_VERIFY(kept.rows->madeCount() > 0);
+        for (QListWidgetItem *item : kept.rows->madeItems()) {
+            const int row = kept.list.row(item);
+            auto *own = new QWidget;
+            placed.setItemWidget(placed.item(row), own);
+            QTRY_COMPARE(kept.rows->widget(item)->geometry(), own->geometry());
+        }
+    };
     for (const int scrolled : {0, 37 * kRowHeight + 13}) {
         for (const int width : {400, 560}) {
             kept.list.resize(width, kept.list.height());
             placed.resize(width, placed.height());
             kept.list.verticalScrollBar()->setValue(scrolled);
             placed.verticalScrollBar()->setValue(scrolled);
-            QTRY_VERIFY(kept.rows->madeCount() > 0);
-            for (QListWidgetItem *item : kept.rows->madeItems()) {
-                const int row = kept.list.row(item);
-                auto *own = new QWidget;
-                placed.setItemWidget(placed.item(row), own);
-                QTRY_COMPARE(kept.rows->widget(item)->geometry(), own->geometry());
-            }
+            sitAlike();
+            if (QTest::currentTestFailed())
+                return;
         }
     }
+    // Rows that come in above the view move the rows in view and their
+    // widgets with them.
+    for (int i = 0; i < 3; ++i) {
+        for (QListWidget *list : {&kept.list, &placed}) {
+            auto *item = new QListWidgetItem(QStringLiteral("new row %1").arg(i));
+            item->setSizeHint(QSize(0, kRowHeight));
+            item->setData(kKindRole, "plain");
+            list->insertItem(30, item);
+        }
+    }
+    // As a list does after it changed its rows (and the queued refresh
+    // would): rows in view without widgets take those of far rows.
+    kept.rows->refresh();
+    sitAlike();
 }
 
 void TestLazyRowWidgets::jumpsRefillKeptWidgetsWithTheirOwnRows_data()

@@ -19,7 +19,10 @@
 // (the view would delete a widget taken off its row, and lay out every row
 // again for each one it is given). A list whose rows hold editors pins the
 // widget of a row being edited (setPinned): it keeps its row wherever the
-// view goes. A kept widget that is deleted elsewhere is forgotten.
+// view goes. A kept widget that is deleted elsewhere is forgotten. A kept
+// widget that stays on its row is moved with it, not placed anew: the row's
+// text area (which the delegate finds by measuring the row's text) only
+// moves while the row keeps its size and data.
 //
 // GUI thread only.
 #pragma once
@@ -27,6 +30,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QRect>
 
 #include <functional>
 
@@ -113,9 +117,23 @@ private:
     void takeFarWidgets(int first, int last, const QHash<QListWidgetItem *, int> &rows);
     // Drops a widget deleted elsewhere from the made and kept ones.
     void widgetGone(QObject *widget);
-    // Puts a kept widget where the view puts the item widget of the row.
-    void place(int row, QWidget *widget) const;
+    // Puts a kept widget where the view puts the item widget of the row
+    // (the item at `row`).
+    void place(QListWidgetItem *item, QWidget *widget, int row);
+    // Puts a widget over the item at `rect` (the item's place in the view).
+    static void placeAt(
+        QAbstractItemView *view, const QModelIndex &index, const QRect &rect, QWidget *widget);
     void refreshSoon();
+
+    // Where a kept widget was last put: for its row of that rect, at that
+    // offset from the row's corner and at that size.
+    struct Placement
+    {
+        QListWidgetItem *item = nullptr;
+        QRect rect;
+        QPoint offset;
+        QSize size;
+    };
 
     QListWidget *m_list;
     const int m_rowHeight;
@@ -124,5 +142,6 @@ private:
     std::function<bool(QWidget *)> m_pinned;
     QHash<QListWidgetItem *, QWidget *> m_made;
     QList<QWidget *> m_spare;
+    QHash<QWidget *, Placement> m_placed;
     bool m_refreshQueued = false;
 };
