@@ -189,8 +189,8 @@ void walkRecentChats(DeskWalk &walk)
     const auto complete = [&] {
         listed.clear();
         for (int i = 0; i < recent->listWidget()->count(); ++i) {
-            auto *row = qobject_cast<CNewMessageItem *>(
-                recent->listWidget()->itemWidget(recent->listWidget()->item(i)));
+            CNewMessageItem *row = recent->rowWidget(
+                recent->listWidget()->item(i)->data(CNewMessageWidget::kKeyRole).toLongLong());
             if (row && row->isVisibleTo(recent))
                 listed << row->name();
         }
