@@ -463,7 +463,7 @@ private slots:
         // Row widgets exist only near the view.
         int made = 0;
         for (int row = 0; row < list->count(); ++row)
-            made += list->itemWidget(list->item(row)) ? 1 : 0;
+            made += view->rowWidget(list->item(row)->data(CDepartmentWidget::kIdRole).toLongLong()) ? 1 : 0;
         QVERIFY(made < list->count());
     }
 
