@@ -1,7 +1,6 @@
 #include <company/statistics/ckqtablewidget.h>
 
 #include <company/hr/hrforms.h>
-#include <company/hr/sortkeyitem.h>
 #include <company/workspace/cteamemptypage.h>
 #include <core/cwebservice.h>
 #include <core/records/readerutil.h>
@@ -9,6 +8,7 @@
 #include <widgets/controls/celidedlabel.h>
 #include <widgets/deferredwork.h>
 #include <widgets/lists/lazyrowwidgets.h>
+#include <widgets/lists/sortkeyitem.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

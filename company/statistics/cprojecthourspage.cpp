@@ -2,7 +2,6 @@
 
 #include <company/hr/hrforms.h>
 #include <company/hr/hrtabs.h>
-#include <company/hr/sortkeyitem.h>
 #include <company/statistics/cxmjditemwidget.h>
 #include <company/teampages/cteampagefactory.h>
 #include <company/workspace/cteamemptypage.h>
@@ -13,6 +12,7 @@
 #include <widgets/filters/cperiodfilter.h>
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/lazyrowwidgets.h>
+#include <widgets/lists/sortkeyitem.h>
 
 #include <QComboBox>
 #include <QDate>

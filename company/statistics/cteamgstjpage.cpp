@@ -3,7 +3,6 @@
 #include <company/hr/cgstjwidget.h>
 #include <company/hr/hourbar.h>
 #include <company/hr/hrforms.h>
-#include <company/hr/sortkeyitem.h>
 #include <company/teampages/cteampagefactory.h>
 #include <company/workspace/cteampagewidget.h>
 #include <core/cwebservice.h>
@@ -19,6 +18,7 @@
 #include <widgets/filters/cperiodfilter.h>
 #include <widgets/lists/lazyrowwidgets.h>
 #include <widgets/lists/nofocusdelegate.h>
+#include <widgets/lists/sortkeyitem.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QComboBox>
