@@ -104,6 +104,7 @@ private slots:
     void aRowMadeOnDemandGoesOnceFarUnlessPinned();
     void aRefilledWidgetIsLaidOutBeforeThePaint();
     void aWidgetDeletedElsewhereIsForgotten();
+    void widgetsGoneWithTheViewportAreNoRowsAnyMore();
 };
 
 void TestLazyRowWidgets::keptWidgetsSitWhereTheViewPutsItemWidgets_data()
@@ -419,6 +420,24 @@ void TestLazyRowWidgets::aWidgetDeletedElsewhereIsForgotten()
     }
     bar->setValue(0);
     QCOMPARE(kept.wrongRows(), QStringList());
+}
+
+void TestLazyRowWidgets::widgetsGoneWithTheViewportAreNoRowsAnyMore()
+{
+    // A list being destroyed deletes its viewport (and the kept widgets in
+    // it) before it empties its rows: an owner that lets the widgets go as
+    // the rows are emptied touches none of them.
+    auto *kept = new KeptRows(100);
+    QVERIFY(QTest::qWaitForWindowExposed(&kept->list));
+    QTRY_VERIFY(kept->rows->madeCount() > 0);
+    LazyRowWidgets *rows = kept->rows;
+    int leftOver = -1;
+    QObject::connect(kept->list.model(), &QAbstractItemModel::modelAboutToBeReset, rows, [&] {
+        rows->forgetAll();
+        leftOver = rows->madeCount() + rows->spareCount();
+    });
+    delete kept;
+    QCOMPARE(leftOver, 0);
 }
 
 ORV_TEST_CLASS(TestLazyRowWidgets);

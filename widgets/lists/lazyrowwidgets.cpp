@@ -236,11 +236,11 @@ QWidget *LazyRowWidgets::widgetFor(QListWidgetItem *item)
 
 void LazyRowWidgets::widgetGone(QObject *widget)
 {
-    for (auto it = m_made.begin(); it != m_made.end(); ++it) {
-        if (it.value() == widget) {
-            m_made.erase(it);
-            break;
-        }
+    for (auto it = m_made.begin(); it != m_made.end();) {
+        if (it.value() == widget)
+            it = m_made.erase(it);
+        else
+            ++it;
     }
     m_spare.removeAll(static_cast<QWidget *>(widget));
     m_placed.remove(static_cast<QWidget *>(widget));

@@ -115,7 +115,8 @@ private:
     // Rows of [first, last] that have no widget take those of made rows
     // outside it (farthest first) before the factory makes any.
     void takeFarWidgets(int first, int last, const QHash<QListWidgetItem *, int> &rows);
-    // Drops a widget deleted elsewhere from the made and kept ones.
+    // Drops a widget deleted elsewhere (or with the viewport, which a list
+    // being destroyed deletes before its rows) from the made and kept ones.
     void widgetGone(QObject *widget);
     // Puts a kept widget where the view puts the item widget of the row
     // (the item at `row`).
