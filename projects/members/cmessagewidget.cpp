@@ -3,18 +3,40 @@
 #include <projects/members/cmessagewidgetitem.h>
 #include <projects/members/ctimelinerowwidgets.h>
 
-#include <QHBoxLayout>
+#include <widgets/lists/sortkeyitem.h>
+#include <widgets/windowlooks/translucency.h>
+
 #include <QLabel>
 #include <QListWidget>
-#include <QVBoxLayout>
+#include <QPainter>
 
 #include <algorithm>
-#include <widgets/windowlooks/translucency.h>
 
 namespace {
 
 const QString kSortPrefix(8, QLatin1Char(' '));
+constexpr int kDateIndent = 30;
+constexpr int kDateHeight = 30;
 const QSize kRowSize(709, 124);
+
+// The heading's date in its own colour: a style sheet of a list above would
+// reset a colour given by palette.
+class DayLabel : public QLabel
+{
+public:
+    DayLabel(const QString &text, QWidget *parent)
+        : QLabel(text, parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(QColor(51, 51, 51));
+        painter.drawText(contentsRect(), int(alignment()) | Qt::TextForceLeftToRight, text());
+    }
+};
 
 QString recordTimeText(const BehSummaryBean &record)
 {
@@ -31,21 +53,36 @@ CMessageWidget::CMessageWidget(const QString &dayText, QWidget *parent)
 {
     setObjectName(QStringLiteral("MessageWidget"));
     resize(540, 60);
+    // A page shows a heading per day: it is dressed without a style sheet
+    // of its own (each would be parsed and polished per heading) and placed
+    // without layouts (each would be laid out as the heading shows); like its
+    // children, it paints no background.
     translucency::makeTranslucent(this);
-    setStyleSheet(QStringLiteral("background:transparent;"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(30);
-    auto *line = new QWidget(this);
-    line->setObjectName(QStringLiteral("widget"));
-    auto *lineLayout = new QHBoxLayout(line);
-    lineLayout->setContentsMargins(30, 0, 0, 0);
-    m_date = new QLabel(dayText, line);
+    m_line = new QWidget(this);
+    m_line->setObjectName(QStringLiteral("widget"));
+    m_date = new DayLabel(dayText, m_line);
     m_date->setObjectName(QStringLiteral("labelDate"));
-    m_date->setFixedHeight(30);
-    m_date->setStyleSheet(QStringLiteral("font-family:\"微软雅黑\";font-size:14px;color:rgb(51,51,51);"));
-    lineLayout->addWidget(m_date);
-    layout->addWidget(line);
+    m_date->setFixedHeight(kDateHeight);
+    QFont font = m_date->font();
+    font.setFamily(QStringLiteral("微软雅黑"));
+    font.setPixelSize(14);
+    m_date->setFont(font);
+    placeChildren();
+}
+
+void CMessageWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeChildren();
+}
+
+void CMessageWidget::placeChildren()
+{
+    // The line spans the heading; the date sits in it after a 30 px margin,
+    // centred in height.
+    m_line->setGeometry(rect());
+    m_date->setGeometry(
+        kDateIndent, (height() - kDateHeight) / 2, qMax(0, width() - kDateIndent), kDateHeight);
 }
 
 void CMessageWidget::setListWidget(QListWidget *list)
@@ -98,7 +135,9 @@ void CMessageWidget::addCreateItem(const QString &createTime, qint64 creatorId, 
 void CMessageWidget::placeRow(const QString &time, const QString &name, const QString &message,
     const QString &action, qint64 userId, const QString &createTime)
 {
-    auto *item = new QListWidgetItem(kSortPrefix + createTime);
+    // Sorted by the page with the day headings: compared by a collation key
+    // made once, not in the locale at every comparison.
+    auto *item = new SortKeyItem(kSortPrefix + createTime);
     item->setForeground(Qt::transparent);
     item->setSizeHint(kRowSize);
     item->setData(CTimelineRowWidgets::TimeRole, time);

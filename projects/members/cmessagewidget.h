@@ -53,11 +53,16 @@ public:
     CMessageWidgetItem *rowWidget(QListWidgetItem *item) const;
     QString dayText() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void placeChildren();
     void placeRow(const QString &time, const QString &name, const QString &message, const QString &action,
         qint64 userId, const QString &createTime);
     void forgetRows(int first, int last);
 
+    QWidget *m_line;
     QLabel *m_date;
     QSet<qint64> m_ids;
     QPointer<QListWidget> m_list;
