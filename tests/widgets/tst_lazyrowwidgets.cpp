@@ -105,6 +105,7 @@ private slots:
     void aRefilledWidgetIsLaidOutBeforeThePaint();
     void aWidgetDeletedElsewhereIsForgotten();
     void widgetsGoneWithTheViewportAreNoRowsAnyMore();
+    void rowsOfTheirOwnWidthsSitAsItemWidgetsDo();
 };
 
 void TestLazyRowWidgets::keptWidgetsSitWhereTheViewPutsItemWidgets_data()
@@ -438,6 +439,65 @@ void TestLazyRowWidgets::widgetsGoneWithTheViewportAreNoRowsAnyMore()
     });
     delete kept;
     QCOMPARE(leftOver, 0);
+}
+
+void TestLazyRowWidgets::rowsOfTheirOwnWidthsSitAsItemWidgetsDo()
+{
+    // Rows of differing heights and widths, some wider than a list without
+    // a horizontal scroll bar: the view gives its item widgets the widest
+    // row's width, so the kept widgets take it too, also once a wider row
+    // comes.
+    const auto fill = [](QListWidget &list, int count, int from) {
+        for (int i = from; i < from + count; ++i) {
+            auto *item = new QListWidgetItem(QStringLiteral("row %1").arg(i));
+            item->setSizeHint(i % 3 == 0 ? QSize(800, 60) : QSize(709, 124));
+            item->setData(kKindRole, i % 3 == 0 ? "heading" : "plain");
+            list.addItem(item);
+        }
+    };
+    QListWidget kept;
+    QListWidget placed;
+    for (QListWidget *list : {&kept, &placed}) {
+        list->resize(700, 500);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        fill(*list, 30, 0);
+        list->show();
+    }
+    auto *rows = new LazyRowWidgets(&kept, [&kept](QListWidgetItem *item) -> QWidget * {
+        if (item->data(kKindRole).toString() != QLatin1String("plain"))
+            return nullptr;
+        return new QLabel(item->text(), kept.viewport());
+    });
+    rows->setRefill([](QWidget *widget, QListWidgetItem *item) {
+        if (item->data(kKindRole).toString() != QLatin1String("plain"))
+            return false;
+        static_cast<QLabel *>(widget)->setText(item->text());
+        return true;
+    });
+    rows->refresh();
+    QVERIFY(QTest::qWaitForWindowExposed(&kept));
+    const auto sitAlike = [&] {
+        QTRY_VERIFY(rows->madeCount() > 0);
+        // The view's own item widgets follow its layout.
+        placed.doItemsLayout();
+        for (QListWidgetItem *item : rows->madeItems()) {
+            QListWidgetItem *twin = placed.item(kept.row(item));
+            if (!placed.itemWidget(twin))
+                placed.setItemWidget(twin, new QWidget);
+            QTRY_COMPARE(rows->widget(item)->geometry(), placed.itemWidget(twin)->geometry());
+        }
+    };
+    sitAlike();
+    if (QTest::currentTestFailed())
+        return;
+    for (QListWidget *list : {&kept, &placed}) {
+        auto *wider = new QListWidgetItem(QStringLiteral("wider"));
+        wider->setSizeHint(QSize(900, 60));
+        wider->setData(kKindRole, "heading");
+        list->addItem(wider);
+    }
+    sitAlike();
 }
 
 ORV_TEST_CLASS(TestLazyRowWidgets);

@@ -52,18 +52,55 @@ void LazyRowWidgets::setRefill(Refill refill)
 {
     m_refill = std::move(refill);
     m_list->viewport()->installEventFilter(this);
+    connect(m_list->horizontalScrollBar(), &QScrollBar::valueChanged, this, &LazyRowWidgets::refresh);
     // Kept widgets are not the view's: follow its rows and layout here.
     QAbstractItemModel *model = m_list->model();
-    connect(model, &QAbstractItemModel::rowsInserted, this, &LazyRowWidgets::refreshSoon);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &LazyRowWidgets::refreshSoon);
-    connect(model, &QAbstractItemModel::rowsMoved, this, &LazyRowWidgets::refreshSoon);
-    connect(model, &QAbstractItemModel::layoutChanged, this, &LazyRowWidgets::refreshSoon);
-    connect(model, &QAbstractItemModel::modelReset, this, &LazyRowWidgets::refreshSoon);
-    connect(model, &QAbstractItemModel::dataChanged, this, [this] {
-        // A row's new data may give it another text area.
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        noteWidths(first, last);
+        refreshSoon();
+    });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        m_widest = -1;
         m_placed.clear();
         refreshSoon();
     });
+    connect(model, &QAbstractItemModel::rowsMoved, this, &LazyRowWidgets::refreshSoon);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &LazyRowWidgets::refreshSoon);
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        m_widest = -1;
+        m_placed.clear();
+        refreshSoon();
+    });
+    connect(model, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+            // A row's new data may give it another text area or width.
+            m_placed.clear();
+            noteWidths(topLeft.row(), bottomRight.row());
+            refreshSoon();
+        });
+}
+
+void LazyRowWidgets::noteWidths(int first, int last)
+{
+    if (m_rowHeight > 0 || m_widest < 0)
+        return;
+    const int before = m_widest;
+    for (int row = first; row <= last; ++row) {
+        if (QListWidgetItem *item = m_list->item(row))
+            m_widest = qMax(m_widest, item->sizeHint().width());
+    }
+    // Every kept widget widens with the widest row.
+    if (m_widest != before)
+        m_placed.clear();
+}
+
+int LazyRowWidgets::widestRow()
+{
+    if (m_widest < 0) {
+        m_widest = 0;
+        noteWidths(0, m_list->count() - 1);
+    }
+    return m_widest;
 }
 
 void LazyRowWidgets::setPinned(std::function<bool(QWidget *widget)> pinned)
@@ -317,7 +354,15 @@ void LazyRowWidgets::place(QListWidgetItem *item, QWidget *widget, int row)
             placed = m_placed.insert(widget, Placement());
         // Where the view puts an item widget: the item's text area as its
         // delegate and style sheet make it.
-        placeAt(m_list, index, rect, widget);
+        // Rows of their own widths in a list without a horizontal scroll
+        // bar: the view gives item widgets the widest row's width (it lays
+        // them out before it cuts its contents to the viewport's width,
+        // which the rect shows).
+        QRect area = rect;
+        if (m_rowHeight == 0 && m_list->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+            && m_list->flow() == QListView::TopToBottom && !m_list->isWrapping())
+            area.setWidth(qMax(rect.width(), widestRow() - 2 * m_list->spacing()));
+        placeAt(m_list, index, area, widget);
     }
     placed->item = item;
     placed->rect = rect;

@@ -125,6 +125,10 @@ private:
     static void placeAt(
         QAbstractItemView *view, const QModelIndex &index, const QRect &rect, QWidget *widget);
     void refreshSoon();
+    // The widest size hint of the rows (rows of differing heights only):
+    // followed as rows come and change, found again after removals.
+    void noteWidths(int first, int last);
+    int widestRow();
 
     // Where a kept widget was last put: for its row of that rect, at that
     // offset from the row's corner and at that size.
@@ -144,5 +148,6 @@ private:
     QHash<QListWidgetItem *, QWidget *> m_made;
     QList<QWidget *> m_spare;
     QHash<QWidget *, Placement> m_placed;
+    int m_widest = -1;
     bool m_refreshQueued = false;
 };
