@@ -106,6 +106,7 @@ private slots:
     void aWidgetDeletedElsewhereIsForgotten();
     void widgetsGoneWithTheViewportAreNoRowsAnyMore();
     void rowsOfTheirOwnWidthsSitAsItemWidgetsDo();
+    void aFitRefillsTheKeptWidgetThatChangesLeast();
 };
 
 void TestLazyRowWidgets::keptWidgetsSitWhereTheViewPutsItemWidgets_data()
@@ -214,18 +215,25 @@ void TestLazyRowWidgets::aJumpRefillsTheWidgetsItLeaves_data()
 {
     QTest::addColumn<double>("from");
     QTest::addColumn<double>("to");
-    // Fractions of the scroll range.
-    QTest::newRow("the first jump, from the top") << 0.0 << 0.5;
-    QTest::newRow("from the top to the end") << 0.0 << 1.0;
-    QTest::newRow("from the end to the top") << 1.0 << 0.0;
-    QTest::newRow("from the end to the middle") << 1.0 << 0.4;
+    QTest::addColumn<int>("keep");
+    // Fractions of the scroll range (of 5,000 rows, 10 in view); rows kept
+    // beyond the view (0: as many as by default).
+    QTest::newRow("the first jump, from the top") << 0.0 << 0.5 << 0;
+    QTest::newRow("from the top to the end") << 0.0 << 1.0 << 0;
+    QTest::newRow("from the end to the top") << 1.0 << 0.0 << 0;
+    QTest::newRow("from the end to the middle") << 1.0 << 0.4 << 0;
+    QTest::newRow("20 rows down, keeping only the rows made") << 0.0 << 0.004 << int(LazyRowWidgets::kAround);
+    QTest::newRow("20 rows up, keeping only the rows made") << 0.5 << 0.496 << int(LazyRowWidgets::kAround);
 }
 
 void TestLazyRowWidgets::aJumpRefillsTheWidgetsItLeaves()
 {
     QFETCH(double, from);
     QFETCH(double, to);
+    QFETCH(int, keep);
     KeptRows kept(5000);
+    if (keep > 0)
+        kept.rows->setKeep(keep);
     QVERIFY(QTest::qWaitForWindowExposed(&kept.list));
     QScrollBar *bar = kept.list.verticalScrollBar();
     bar->setValue(int(from * bar->maximum()));
@@ -498,6 +506,38 @@ void TestLazyRowWidgets::rowsOfTheirOwnWidthsSitAsItemWidgetsDo()
         list->addItem(wider);
     }
     sitAlike();
+}
+
+void TestLazyRowWidgets::aFitRefillsTheKeptWidgetThatChangesLeast()
+{
+    // Rows of two looks, one after the other: a kept widget shows another
+    // look only after a restyle, which the fit counts.
+    KeptRows kept(5000);
+    int restyled = 0;
+    int refilled = 0;
+    const auto lookOf = [](QListWidgetItem *item) { return item->listWidget()->row(item) % 2; };
+    kept.rows->setRefill([&](QWidget *widget, QListWidgetItem *item) {
+        if (widget->property("look").isValid() && widget->property("look").toInt() != lookOf(item))
+            ++restyled;
+        ++refilled;
+        widget->setProperty("look", lookOf(item));
+        static_cast<QLabel *>(widget)->setText(item->text());
+        return true;
+    });
+    kept.rows->setFit([&](QWidget *widget, QListWidgetItem *item) {
+        return widget->property("look").isValid() && widget->property("look").toInt() != lookOf(item) ? 1 : 0;
+    });
+    QVERIFY(QTest::qWaitForWindowExposed(&kept.list));
+    QScrollBar *bar = kept.list.verticalScrollBar();
+    int jumps = 0;
+    for (int step = 1; step <= 20; ++step, ++jumps) {
+        bar->setValue(step * bar->maximum() / 20 + (step % 3) * kRowHeight);
+        QCOMPARE(kept.wrongRows(), QStringList());
+    }
+    // As many of each look leave as come: at most one restyle a jump, not
+    // one for every other row refilled.
+    QVERIFY2(restyled <= jumps, qPrintable(QString::number(restyled)));
+    QVERIFY(refilled > 10 * jumps);
 }
 
 ORV_TEST_CLASS(TestLazyRowWidgets);

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -46,6 +47,16 @@ LazyRowWidgets::LazyRowWidgets(QListWidget *list, Factory factory)
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &LazyRowWidgets::refresh);
     connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LazyRowWidgets::refresh);
+}
+
+void LazyRowWidgets::setFit(Fit fit)
+{
+    m_fit = std::move(fit);
+}
+
+void LazyRowWidgets::setKeep(int rows)
+{
+    m_keep = qMax(int(kAround), rows);
 }
 
 void LazyRowWidgets::setRefill(Refill refill)
@@ -164,12 +175,12 @@ void LazyRowWidgets::refresh()
     // The rows whose widgets stay, by item, with their numbers: a row's
     // number is not asked of the list, which after insertions or a sort
     // finds an item's row by a search through all its rows (only a pinned
-    // widget's row, far from the view, is asked). Kept widgets that leave
-    // their rows now go to the rows that come into view without being
-    // hidden and shown again (taken from the end of the spares first);
-    // those left over are hidden below.
-    const int keepFirst = qMax(0, top - kKeep);
-    const int keepLast = qMin(count - 1, bottom + kKeep);
+    // widget's row, far from the view, is asked); never fewer than those
+    // made now. Kept widgets that leave their rows now go to the rows that
+    // come into view without being hidden and shown again (taken from the
+    // end of the spares first); those left over are hidden below.
+    const int keepFirst = qMax(0, qMin(first, top - m_keep));
+    const int keepLast = qMin(count - 1, qMax(last, bottom + m_keep));
     QHash<QListWidgetItem *, int> rows;
     rows.reserve(qMax(0, keepLast - keepFirst + 1));
     for (int row = keepFirst; row <= keepLast; ++row)
@@ -254,6 +265,23 @@ void LazyRowWidgets::takeFarWidgets(int first, int last, const QHash<QListWidget
 QWidget *LazyRowWidgets::widgetFor(QListWidgetItem *item)
 {
     if (m_refill) {
+        // The kept widget that changes least for the row, when that can be
+        // told: restyling a part costs as much as making a small widget.
+        if (m_fit) {
+            int best = -1;
+            int bestCost = std::numeric_limits<int>::max();
+            for (int i = m_spare.size() - 1; i >= 0 && bestCost > 0; --i) {
+                const int cost = m_fit(m_spare.at(i), item);
+                if (cost >= 0 && cost < bestCost) {
+                    best = i;
+                    bestCost = cost;
+                }
+            }
+            if (best >= 0 && m_refill(m_spare.at(best), item)) {
+                m_placed.remove(m_spare.at(best));
+                return m_spare.takeAt(best);
+            }
+        }
         for (int i = m_spare.size() - 1; i >= 0; --i) {
             if (m_refill(m_spare.at(i), item)) {
                 // Refilled, it may have another size or text area.

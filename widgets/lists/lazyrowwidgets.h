@@ -48,6 +48,9 @@ public:
     // Shows the row's record in a kept widget; false when the widget, made
     // for another kind of row, cannot show this one.
     using Refill = std::function<bool(QWidget *widget, QListWidgetItem *item)>;
+    // What refilling a kept widget with the row would change (0 nothing to
+    // restyle, more the more), or -1 when it cannot show the row.
+    using Fit = std::function<int(QWidget *widget, QListWidgetItem *item)>;
 
     // Rows made beyond the view on each side (with a refill, twice as many
     // on the one side at either end of the list), and the distance (in
@@ -66,6 +69,13 @@ public:
     // With a refill: a made widget for which `pinned` holds stays on its
     // row however far the view goes (a row being renamed keeps its editor).
     void setPinned(std::function<bool(QWidget *widget)> pinned);
+    // The distance (in rows, kKeep unless set; at least kAround) at which a
+    // made widget leaves its row. With a refill, a shorter one leaves more
+    // widgets free for the rows a jump brings into view, so fewer are made
+    // anew while the list scrolls; kAround keeps only those just made.
+    void setKeep(int rows);
+    // Refills the kept widget of the least cost first (else the last kept).
+    void setFit(Fit fit);
     // Makes the widgets of the rows now in view; call after rows changed.
     void refresh();
     // Forgets a row that is about to be deleted (its widget goes with it).
@@ -145,9 +155,11 @@ private:
     Factory m_factory;
     Refill m_refill;
     std::function<bool(QWidget *)> m_pinned;
+    Fit m_fit;
     QHash<QListWidgetItem *, QWidget *> m_made;
     QList<QWidget *> m_spare;
     QHash<QWidget *, Placement> m_placed;
     int m_widest = -1;
+    int m_keep = kKeep;
     bool m_refreshQueued = false;
 };
