@@ -12,6 +12,7 @@
 #include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
 #include <widgets/lists/cloadingbasewidget.h>
+#include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
 #include <QDateTime>
@@ -101,6 +102,8 @@ CTeamBmXmPage::CTeamBmXmPage(QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cards cover their rows, whose texts are only sort keys.
+    m_list->setItemDelegate(new CoveredRowDelegate(m_list));
     m_frame->setDataWidget(m_list);
     m_frame->setNoDataInfo(QStringLiteral("image: url(:/style/blue/wushuju/Fill_icon.png);"),
         QStringLiteral(":/style/blue/gif/loading_100.gif"), QStringLiteral("暂无项目"));
@@ -114,6 +117,13 @@ CTeamBmXmPage::CTeamBmXmPage(QWidget *parent)
         if (row)
             fillRow(row, item);
         return row != nullptr;
+    });
+    // The cards are heavy to make: a jump refills those it leaves, each
+    // row taking the card that shows most of its looks already.
+    m_lazy->setKeep(LazyRowWidgets::kAround);
+    m_lazy->setFit([this](QWidget *widget, QListWidgetItem *item) {
+        auto *row = qobject_cast<CTeamProjectItem *>(widget);
+        return row ? row->restylesFor(m_projects.value(item->data(kIdRole).toLongLong())) : -1;
     });
 
     m_debounce.length = kDebounceMs;
