@@ -18,6 +18,7 @@
 #include <data/requestended.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/lists/clistwidget.h>
+#include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
 #include <QDebug>
@@ -66,6 +67,10 @@ CProjectNotifyWidget::CProjectNotifyWidget(QWidget *parent)
     m_rows->setRefill([this](QWidget *widget, QListWidgetItem *item) {
         return fillRowWidget(static_cast<CNewsItemWidget *>(widget), item);
     });
+    // A jump refills the widgets it leaves rather than making new ones; the
+    // sort-key texts under them are not painted.
+    m_rows->setKeep(LazyRowWidgets::kAround);
+    ui->listWidget->setItemDelegate(new CoveredRowDelegate(ui->listWidget));
     connect(CMessageDB::instance(), &CMessageDB::signal_getprojectmessage, this,
         &CProjectNotifyWidget::onResponseGetProjectMessage);
     connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_updatedocstatus, this,

@@ -14,6 +14,7 @@
 #include <projects/csummarymanager.h>
 #include <widgets/ctools.h>
 #include <widgets/lists/clistwidget.h>
+#include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
 #include <QPushButton>
@@ -35,6 +36,10 @@ CTaskDynamicWidget::CTaskDynamicWidget(QWidget *parent)
         fillRowWidget(static_cast<CNewsItemWidget *>(widget), item);
         return true;
     });
+    // A jump refills the widgets it leaves rather than making new ones; the
+    // sort-key texts under them are not painted.
+    m_rows->setKeep(LazyRowWidgets::kAround);
+    ui->listWidget->setItemDelegate(new CoveredRowDelegate(ui->listWidget));
 
     CSummaryManager *tasks = CSummaryManager::instance();
     connect(CMessageDB::instance(), &CMessageDB::signal_gettaskdynamicmessage, this,

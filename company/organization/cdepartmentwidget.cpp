@@ -4,6 +4,7 @@
 #include <company/organization/cdpmemberitemwidget.h>
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
+#include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
 #include <QListWidget>
@@ -62,6 +63,9 @@ CDepartmentWidget::CDepartmentWidget(QWidget *parent)
         auto *row = qobject_cast<CDpMemberItemWidget *>(widget);
         return row && fillRowWidget(row, item);
     });
+    m_lazyRows->setKeep(LazyRowWidgets::kAround);
+    // The sort texts under the rows are not painted.
+    m_list->setItemDelegate(new CoveredRowDelegate(m_list));
     connect(m_header, &CDepartmentIteamWidget::signal_controlclicked, this,
         &CDepartmentWidget::onBmSettingClicked);
     connect(

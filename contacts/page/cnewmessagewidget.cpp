@@ -10,6 +10,7 @@
 #include <widgets/ctools.h>
 #include <widgets/layoutnow.h>
 #include <widgets/lists/clistwidget.h>
+#include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
 #include <QCoreApplication>
@@ -143,6 +144,9 @@ CNewMessageWidget::CNewMessageWidget(QWidget *parent)
             fillRowWidget(row, item);
         return row != nullptr;
     });
+    m_rowWidgets->setKeep(LazyRowWidgets::kAround);
+    // The rows' times (their sort keys) under the rows are not painted.
+    m_list->setItemDelegate(new CoveredRowDelegate(m_list));
     connect(m_list, &CListWidget::reachedBottom, this, &CNewMessageWidget::onReachedBottom);
     connect(m_list, &QListWidget::itemClicked, this, &CNewMessageWidget::on_listWidget_itemClicked);
     connect(m_btnOpen, &QPushButton::clicked, this, &CNewMessageWidget::onBtnDkTxlClicked);

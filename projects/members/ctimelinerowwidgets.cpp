@@ -57,6 +57,8 @@ CTimelineRowWidgets::CTimelineRowWidgets(QListWidget *list)
         fillRow(row, item);
         return true;
     });
+    // A jump refills the widgets it leaves rather than making new ones.
+    m_rows->setKeep(LazyRowWidgets::kAround);
     // Rows the page removes or clears take their widgets back to the kept
     // ones before they are deleted.
     QAbstractItemModel *model = m_list->model();
