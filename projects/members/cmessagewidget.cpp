@@ -6,7 +6,6 @@
 #include <widgets/lists/sortkeyitem.h>
 #include <widgets/windowlooks/translucency.h>
 
-#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 
@@ -18,25 +17,6 @@ const QString kSortPrefix(8, QLatin1Char(' '));
 constexpr int kDateIndent = 30;
 constexpr int kDateHeight = 30;
 const QSize kRowSize(709, 124);
-
-// The heading's date in its own colour: a style sheet of a list above would
-// reset a colour given by palette.
-class DayLabel : public QLabel
-{
-public:
-    DayLabel(const QString &text, QWidget *parent)
-        : QLabel(text, parent)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(QColor(51, 51, 51));
-        painter.drawText(contentsRect(), int(alignment()) | Qt::TextForceLeftToRight, text());
-    }
-};
 
 QString recordTimeText(const BehSummaryBean &record)
 {
@@ -50,39 +30,31 @@ QString recordTimeText(const BehSummaryBean &record)
 
 CMessageWidget::CMessageWidget(const QString &dayText, QWidget *parent)
     : QWidget(parent)
+    , m_dayText(dayText)
 {
     setObjectName(QStringLiteral("MessageWidget"));
     resize(540, 60);
-    // A page shows a heading per day: it is dressed without a style sheet
-    // of its own (each would be parsed and polished per heading) and placed
-    // without layouts (each would be laid out as the heading shows); like its
-    // children, it paints no background.
+    // A page shows a heading per day: it is one widget that paints its date
+    // (children, a layout and a style sheet of its own would each be made,
+    // polished and laid out for every heading); like a plain widget, it
+    // paints no background. The colour is painted, not given by palette,
+    // which a style sheet of a list above would reset.
     translucency::makeTranslucent(this);
-    m_line = new QWidget(this);
-    m_line->setObjectName(QStringLiteral("widget"));
-    m_date = new DayLabel(dayText, m_line);
-    m_date->setObjectName(QStringLiteral("labelDate"));
-    m_date->setFixedHeight(kDateHeight);
-    QFont font = m_date->font();
-    font.setFamily(QStringLiteral("微软雅黑"));
-    font.setPixelSize(14);
-    m_date->setFont(font);
-    placeChildren();
+    QFont dateFont = font();
+    dateFont.setFamily(QStringLiteral("微软雅黑"));
+    dateFont.setPixelSize(14);
+    setFont(dateFont);
 }
 
-void CMessageWidget::resizeEvent(QResizeEvent *event)
+void CMessageWidget::paintEvent(QPaintEvent *event)
 {
-    QWidget::resizeEvent(event);
-    placeChildren();
-}
-
-void CMessageWidget::placeChildren()
-{
-    // The line spans the heading; the date sits in it after a 30 px margin,
-    // centred in height.
-    m_line->setGeometry(rect());
-    m_date->setGeometry(
-        kDateIndent, (height() - kDateHeight) / 2, qMax(0, width() - kDateIndent), kDateHeight);
+    Q_UNUSED(event)
+    // After a 30 px margin, centred in height.
+    QPainter painter(this);
+    painter.setPen(QColor(51, 51, 51));
+    painter.drawText(
+        QRect(kDateIndent, (height() - kDateHeight) / 2, qMax(0, width() - kDateIndent), kDateHeight),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight, m_dayText);
 }
 
 void CMessageWidget::setListWidget(QListWidget *list)
@@ -108,7 +80,7 @@ void CMessageWidget::forgetRows(int first, int last)
 
 QString CMessageWidget::dayText() const
 {
-    return m_date->text();
+    return m_dayText;
 }
 
 bool CMessageWidget::addMessageItem(const BehSummaryBean &record)

@@ -24,7 +24,6 @@
 #include <QWidget>
 
 class CMessageWidgetItem;
-class QLabel;
 class QListWidget;
 class QListWidgetItem;
 
@@ -54,16 +53,14 @@ public:
     QString dayText() const;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    void placeChildren();
     void placeRow(const QString &time, const QString &name, const QString &message, const QString &action,
         qint64 userId, const QString &createTime);
     void forgetRows(int first, int last);
 
-    QWidget *m_line;
-    QLabel *m_date;
+    QString m_dayText;
     QSet<qint64> m_ids;
     QPointer<QListWidget> m_list;
     QList<QListWidgetItem *> m_rows;
