@@ -45,6 +45,8 @@ void TestCoveredRowDelegate::itemsShowTheirBackgroundButNotTheirText()
         list.setStyleSheet(QStringLiteral("QListWidget{background:white;border:none;}"
                                           "QListWidget::item{color:black;}"
                                           "QListWidget::item:selected{background:rgb(30,120,200);}"));
+        // Without focus: the covered-row delegate leaves out a focus frame.
+        list.setFocusPolicy(Qt::NoFocus);
         if (covered)
             list.setItemDelegate(new CoveredRowDelegate(&list));
         auto *item = new QListWidgetItem(text, &list);
