@@ -110,10 +110,13 @@ int main(int argc, char **argv)
 
     CTeamGSTJPage rankingPage;
     rankingPage.resize(1100, 800);
+    // The page asks for the departments (the members) again, and for the
+    // figures.
+    QSignalSpy rankingMembers(manager, &CDepartmentManager::signal_response_getdepartmentlist);
     rankingPage.setTeamId(kCompany);
     QSignalSpy rankingRows(CWebService::instance(), &CWebService::signal_response_gettdgstjlist);
     rankingPage.activate();
-    if (!answered({&rankingRows}))
+    if (!answered({&rankingMembers, &rankingRows}))
         return 1;
     measure(QStringLiteral("work-hour ranking"), names, &rankingPage, rankingPage.list(), [&rankingPage] {
         return rankingPage.list()->count() == kRows && rankingPage.rowWidget(0)
