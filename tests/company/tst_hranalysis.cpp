@@ -395,6 +395,33 @@ private slots:
         QCOMPARE(card.selectedMemberIds(), ascending);
     }
 
+    void aMemberWhoLeftTheDepartmentLosesTheirRow()
+    {
+        QVERIFY(loadDetail(kOwned));
+        CTeamPageWidget::setCurrentTeam(kOwned);
+        QVERIFY(loadDepartments(kOwned));
+        QList<MemberGroupBean> departments;
+        QVERIFY(CDepartmentManager::instance()->departmentList(kOwned, departments));
+        CCydtDptWidget card;
+        card.resize(900, 400);
+        card.setDepartment(departments.first());
+        card.show();
+        card.setExpanded(true);
+        QCOMPARE(card.shownOrder(), QList<qint64>({1005, 1001, 1006, 1002, 1008}));
+        QTRY_VERIFY(card.memberRow(1006));
+        MemberGroupBean changed = departments.first();
+        changed.memberList.removeAll(1006);
+        card.updateDepartment(changed);
+        QCOMPARE(card.shownOrder(), QList<qint64>({1005, 1001, 1002, 1008}));
+        QCOMPARE(card.memberCount(), 4);
+        QVERIFY(!card.memberRow(1006));
+        // The rows left show their own members.
+        for (qint64 id : card.shownOrder()) {
+            QTRY_VERIFY(card.memberRow(id));
+            QCOMPARE(card.memberRow(id)->personId(), id);
+        }
+    }
+
     void aCardOpensToItsRowsUpToFour_data()
     {
         QTest::addColumn<int>("members");
