@@ -8,6 +8,7 @@
 
 #include <QListWidget>
 #include <QPainter>
+#include <QVector>
 
 #include <algorithm>
 
@@ -133,18 +134,30 @@ void CMessageWidget::sortItems()
         m_rows.clear();
     if (m_rows.isEmpty())
         return;
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-        [](const QListWidgetItem *a, const QListWidgetItem *b) { return a->text() > b->text(); });
-    for (int i = 0; i < m_rows.size(); ++i) {
+    // Each text read once (a row's text is a search through its data and a
+    // copy), newest first.
+    QVector<QPair<QString, QListWidgetItem *>> ordered;
+    ordered.reserve(m_rows.size());
+    for (QListWidgetItem *item : qAsConst(m_rows))
+        ordered.append({item->text(), item});
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const QPair<QString, QListWidgetItem *> &a, const QPair<QString, QListWidgetItem *> &b) {
+            return a.first > b.first;
+        });
+    for (int i = 0; i < ordered.size(); ++i) {
         int position = CMessageWidgetItem::Middle;
-        if (m_rows.size() == 1)
+        if (ordered.size() == 1)
             position = CMessageWidgetItem::Only;
         else if (i == 0)
             position = CMessageWidgetItem::First;
-        else if (i == m_rows.size() - 1)
+        else if (i == ordered.size() - 1)
             position = CMessageWidgetItem::Last;
-        QListWidgetItem *item = m_rows.at(i);
-        item->setData(CTimelineRowWidgets::PositionRole, position);
+        QListWidgetItem *item = ordered.at(i).second;
+        m_rows[i] = item;
+        // Most rows keep theirs: a value set again would tell the view the
+        // row changed.
+        if (item->data(CTimelineRowWidgets::PositionRole).toInt() != position)
+            item->setData(CTimelineRowWidgets::PositionRole, position);
         if (CMessageWidgetItem *row = rowWidget(item))
             row->setLinePosition(position);
     }
