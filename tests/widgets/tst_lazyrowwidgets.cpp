@@ -337,6 +337,11 @@ void TestLazyRowWidgets::aRowMadeOnDemandGoesOnceFarUnlessPinned()
     loading->setData(CListWidget::LoadingRowRole, true);
     kept.list.addItem(loading);
     QVERIFY(!kept.rows->ensure(loading));
+    // Nor does a row that is not the list's (taken from it, or never in it).
+    QListWidgetItem *taken = kept.list.takeItem(kept.list.count() - 2);
+    QVERIFY(taken);
+    QVERIFY(!kept.rows->ensure(taken));
+    delete taken;
 
     kept.rows->refresh();
     QVERIFY(!kept.rows->widget(far));
