@@ -1,6 +1,6 @@
-// The company list and the company switcher with 10,000 companies against a
-// plain QListView over the same names: time from the list reply to the
-// rows shown, and one scroll through the list.
+// The company list and the company switcher with 10,000 companies
+// (ORV_BENCH_ROWS) against a plain QListView over the same names: time from
+// the list reply to the rows shown, and one scroll through the list.
 #include <company/workspace/cteamhomepage.h>
 #include <company/workspace/cteamswitchwidget.h>
 #include <core/serviceurls.h>
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kCompanies = 10000;
+const int kCompanies = orvbench::rows();
 
 } // namespace
 

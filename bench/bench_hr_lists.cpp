@@ -1,7 +1,8 @@
 // The HR analysis lists against a plain QListView over the same rows: the
-// member dynamics page with 10,000 members in 20 departments (shown, the
-// first card opened and scrolled through), and a member's 1,000 projects
-// in the work dynamics dialog's project page (shown and scrolled through).
+// member dynamics page with 10,000 members (ORV_BENCH_ROWS) in 20
+// departments (shown, the first card opened and scrolled through), and a
+// member's as many projects in the work dynamics dialog's project page
+// (shown and scrolled through).
 #include <company/hr/ccydtdptwidget.h>
 #include <company/hr/ccyxmpagewidget.h>
 #include <company/hr/cteamcydtpage.h>
@@ -19,9 +20,9 @@
 
 namespace {
 
-constexpr int kMembers = 10000;
 constexpr int kDepartments = 20;
-constexpr int kProjects = 1000;
+const int kMembers = qMax(kDepartments, orvbench::rows()) / kDepartments * kDepartments;
+const int kProjects = orvbench::rows();
 constexpr qint64 kCompany = 501;
 constexpr qint64 kPerson = 3000001;
 

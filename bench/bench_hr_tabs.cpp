@@ -2,7 +2,10 @@
 // or ORV_BENCH_ROWS): 10,000 projects in the work dynamics page, 10,000
 // members in the work-hour ranking and in the attendance table (shown, then
 // scrolled through); and 10,000 projects in the project statistics'
-// progress tab, shown, scrolled and filtered by state.
+// progress tab, shown, scrolled and filtered by state. Each page has its
+// answers before it shows (as the other list benchmarks): "shown" is the
+// page's own work from the answers to the rows shown, not the loopback
+// server's (which answers in this thread) nor the trip.
 #include <company/statistics/ckqtablewidget.h>
 #include <company/statistics/cprojecthourspage.h>
 #include <company/statistics/cteamgstjpage.h>
@@ -38,6 +41,16 @@ orvbench::ListTiming measure(
             QCoreApplication::processEvents();
         return list;
     });
+}
+
+// Runs the event loop until each spy saw its signal; false after 30 s.
+bool answered(std::initializer_list<QSignalSpy *> spies)
+{
+    for (QSignalSpy *spy : spies) {
+        if (spy->isEmpty() && !spy->wait(30000))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -88,14 +101,23 @@ int main(int argc, char **argv)
     CTeamGZDTPage dynamics;
     dynamics.resize(1100, 800);
     dynamics.setTeamId(kCompany);
+    QSignalSpy dynamicsRows(CWebService::instance(), &CWebService::signal_response_gettdxmgklist);
     dynamics.activate();
+    if (!answered({&dynamicsRows}))
+        return 1;
     measure(QStringLiteral("work dynamics"), names, &dynamics, dynamics.list(),
         [&dynamics] { return dynamics.list()->count() == kRows; });
 
     CTeamGSTJPage rankingPage;
     rankingPage.resize(1100, 800);
+    // The page asks for the departments (the members) again, and for the
+    // figures.
+    QSignalSpy rankingMembers(manager, &CDepartmentManager::signal_response_getdepartmentlist);
     rankingPage.setTeamId(kCompany);
+    QSignalSpy rankingRows(CWebService::instance(), &CWebService::signal_response_gettdgstjlist);
     rankingPage.activate();
+    if (!answered({&rankingMembers, &rankingRows}))
+        return 1;
     measure(QStringLiteral("work-hour ranking"), names, &rankingPage, rankingPage.list(), [&rankingPage] {
         return rankingPage.list()->count() == kRows && rankingPage.rowWidget(0)
             && rankingPage.list()->item(0)->text() != QStringLiteral("0");
@@ -106,15 +128,21 @@ int main(int argc, char **argv)
     attendancePage.setTeamId(kCompany);
     // The bench's user administers nothing: the table asks as a member
     // would, so the rows are asked for straight from the table.
+    QSignalSpy attendanceRows(CWebService::instance(), &CWebService::signal_response_getkqtjlist);
     attendancePage.table()->expectReply(
         manager->ListTaskAttendanceStatistics(kCompany, QDate::currentDate(), 0, 0, 0));
+    if (!answered({&attendanceRows}))
+        return 1;
     measure(QStringLiteral("attendance table"), names, &attendancePage, attendancePage.table()->list(),
         [&attendancePage] { return attendancePage.table()->list()->count() == kRows; });
 
     CTeamXMJDPage progress;
     progress.resize(1100, 800);
     progress.setTeamId(kCompany);
+    QSignalSpy progressRows(CWebService::instance(), &CWebService::signal_response_gettdxmgklist);
     progress.activate();
+    if (!answered({&progressRows}))
+        return 1;
     const orvbench::ListTiming plain = measure(QStringLiteral("project progress"), names, &progress,
         progress.list(), [&progress] { return progress.list()->count() == kRows; });
     // Each state button rebuilds the rows in place: a third of them stay.

@@ -1,7 +1,8 @@
 // The organisation chart's department view and the company members dialog
-// over a department of 10,000 members, against a plain QListView over the
-// same names: time to show, one scroll through, and (for the view, which
-// adds its rows 20 at a time at the end of the list) loading every row.
+// over a department of 10,000 members (ORV_BENCH_ROWS), against a plain
+// QListView over the same names: time to show, one scroll through, and (for
+// the view, which adds its rows 20 at a time as the list is scrolled to its
+// end) the first further batch, the last one and loading every row.
 #include <company/organization/cdepartmentwidget.h>
 #include <company/organization/cteammemberswidget.h>
 #include <core/serviceurls.h>
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kMembers = 10000;
+const int kMembers = orvbench::rows();
 constexpr qint64 kCompany = 501;
 constexpr qint64 kDepartment = 11;
 
@@ -68,12 +69,21 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     QScrollBar *bar = view.memberList()->verticalScrollBar();
+    QElapsedTimer batch;
+    double firstMs = -1;
+    double lastMs = 0;
     while (view.rowCount() < kMembers) {
+        batch.start();
         bar->setValue(bar->maximum());
         QCoreApplication::processEvents();
+        lastMs = orvbench::elapsedMs(batch);
+        if (firstMs < 0)
+            firstMs = lastMs;
     }
-    orvbench::report("department view: every row loaded by scrolling", kMembers, orvbench::elapsedMs(timer),
-        plain.shownMs);
+    const double allMs = orvbench::elapsedMs(timer);
+    orvbench::report("department view: a further batch of 20", kMembers, qMax(0.0, firstMs), plain.shownMs);
+    orvbench::report("department view: the last batch", kMembers, lastMs, plain.shownMs);
+    orvbench::report("department view: every row loaded by scrolling", kMembers, allMs, plain.shownMs);
 
     CTeamMembersWidget dialog;
     orvbench::showBeside(QStringLiteral("company members dialog"), names, QSize(900, 800), [&dialog] {

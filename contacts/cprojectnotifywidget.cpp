@@ -6,6 +6,7 @@
 
 #include <app/openers/windowopeners.h>
 #include <contacts/logcategories.h>
+#include <contacts/unshownrecords.h>
 #include <core/cnavigatemanager.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
@@ -18,6 +19,7 @@
 #include <data/requestended.h>
 #include <widgets/cwidgetmanager.h>
 #include <widgets/lists/clistwidget.h>
+#include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
 #include <QDebug>
@@ -66,6 +68,10 @@ CProjectNotifyWidget::CProjectNotifyWidget(QWidget *parent)
     m_rows->setRefill([this](QWidget *widget, QListWidgetItem *item) {
         return fillRowWidget(static_cast<CNewsItemWidget *>(widget), item);
     });
+    // A jump refills the widgets it leaves rather than making new ones; the
+    // sort-key texts under them are not painted.
+    m_rows->setKeep(LazyRowWidgets::kAround);
+    ui->listWidget->setItemDelegate(new CoveredRowDelegate(ui->listWidget));
     connect(CMessageDB::instance(), &CMessageDB::signal_getprojectmessage, this,
         &CProjectNotifyWidget::onResponseGetProjectMessage);
     connect(CDocumentCenter::instance(), &CDocumentCenter::signal_response_updatedocstatus, this,
@@ -150,10 +156,9 @@ void CProjectNotifyWidget::reloadPage(int, int)
     ui->stackedWidget->setCurrentIndex(0);
     const QMap<qint64, BehSummaryBean> records = CMessageDB::instance()->projectBehaviours();
     QList<QListWidgetItem *> fresh;
-    for (auto it = records.cbegin(); it != records.cend(); ++it) {
-        if (m_shownRows.contains(it.key()))
-            continue;
-        const BehSummaryBean &record = it.value();
+    // Only the records not shown yet are looked at.
+    for (const qint64 key : unshownRecords(records, m_shownRows)) {
+        const BehSummaryBean &record = *records.constFind(key);
         auto *item
             = new QListWidgetItem(QStringLiteral("     %1").arg(recordTime(record).toMSecsSinceEpoch()));
         item->setForeground(QColor(Qt::transparent));
@@ -175,11 +180,10 @@ void CProjectNotifyWidget::reloadPage(int, int)
         fresh.append(item);
     }
     // The new rows go to their places, newest first, without sorting the
-    // rows already shown (the widgets in view are filled again below).
-    if (!fresh.isEmpty()) {
-        m_rows->releaseAll();
+    // rows already shown; the row widgets are not the list's item widgets,
+    // so those of rows still in view stay theirs.
+    if (!fresh.isEmpty())
         ui->listWidget->insertDescending(fresh);
-    }
     if (ui->listWidget->count() == 0)
         ui->stackedWidget->setCurrentIndex(1);
     // The reviews may have come with this report: the rows already shown

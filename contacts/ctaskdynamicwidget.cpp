@@ -6,6 +6,7 @@
 
 #include <app/home/taskinfoopener.h>
 #include <app/openers/windowopeners.h>
+#include <contacts/unshownrecords.h>
 #include <core/cwebservice.h>
 #include <core/methodtype.h>
 #include <data/im/cmessagedb.h>
@@ -14,6 +15,7 @@
 #include <projects/csummarymanager.h>
 #include <widgets/ctools.h>
 #include <widgets/lists/clistwidget.h>
+#include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
 #include <QPushButton>
@@ -35,6 +37,10 @@ CTaskDynamicWidget::CTaskDynamicWidget(QWidget *parent)
         fillRowWidget(static_cast<CNewsItemWidget *>(widget), item);
         return true;
     });
+    // A jump refills the widgets it leaves rather than making new ones; the
+    // sort-key texts under them are not painted.
+    m_rows->setKeep(LazyRowWidgets::kAround);
+    ui->listWidget->setItemDelegate(new CoveredRowDelegate(ui->listWidget));
 
     CSummaryManager *tasks = CSummaryManager::instance();
     connect(CMessageDB::instance(), &CMessageDB::signal_gettaskdynamicmessage, this,
@@ -124,10 +130,9 @@ void CTaskDynamicWidget::reloadPage(int, int)
     ui->stackedWidget->setCurrentIndex(0);
     const QMap<qint64, ActionBean> records = CMessageDB::instance()->taskDynamics();
     QList<QListWidgetItem *> fresh;
-    for (auto it = records.cbegin(); it != records.cend(); ++it) {
-        if (m_shownRows.contains(it.key()))
-            continue;
-        const ActionBean &record = it.value();
+    // Only the records not shown yet are looked at.
+    for (const qint64 key : unshownRecords(records, m_shownRows)) {
+        const ActionBean &record = *records.constFind(key);
         const qint64 time = record.createDate.isValid() ? record.createDate.toMSecsSinceEpoch() : 0;
         auto *item = new QListWidgetItem(QStringLiteral("     %1").arg(time));
         item->setForeground(QColor(Qt::transparent));
@@ -143,11 +148,10 @@ void CTaskDynamicWidget::reloadPage(int, int)
         fresh.append(item);
     }
     // The new rows go to their places, newest first, without sorting the
-    // rows already shown (the widgets in view are filled again below).
-    if (!fresh.isEmpty()) {
-        m_rows->releaseAll();
+    // rows already shown; the row widgets are not the list's item widgets,
+    // so those of rows still in view stay theirs.
+    if (!fresh.isEmpty())
         ui->listWidget->insertDescending(fresh);
-    }
     if (ui->listWidget->count() == 0)
         ui->stackedWidget->setCurrentIndex(1);
     m_rows->refresh();

@@ -151,15 +151,16 @@ void CCydtDptMemberItemWidget::refresh()
         return;
     const qint64 company = CTeamPageWidget::currentTeamId;
     CTeamManager *teams = CTeamManager::instance();
-    if (!teams->myTeamRole(company)) {
-        m_assign->hide();
-        if (!CUserManager::instance()->isCurrentUser(m_personId)) {
-            m_hours->hide();
-            m_dynamics->hide();
-        }
-    }
-    if (teams->isTeamAdmin(company, m_personId))
-        m_assign->setEnabled(false);
+    // Each way: a row widget is refilled for other members.
+    const bool administers = teams->myTeamRole(company);
+    const bool own = administers || CUserManager::instance()->isCurrentUser(m_personId);
+    if (m_assign->isHidden() == administers)
+        m_assign->setVisible(administers);
+    if (m_hours->isHidden() == own)
+        m_hours->setVisible(own);
+    if (m_dynamics->isHidden() == own)
+        m_dynamics->setVisible(own);
+    m_assign->setEnabled(!teams->isTeamAdmin(company, m_personId));
     m_name->setElidedText(person.displayName());
     m_icon->setUserId(person.id);
     m_person = person;

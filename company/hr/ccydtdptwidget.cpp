@@ -7,7 +7,9 @@
 #include <data/organisation/cusermanager.h>
 #include <widgets/showwidgetbyname.h>
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QLayout>
 #include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -18,10 +20,8 @@ namespace {
 
 constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kRowHeight = CCydtDptMemberItemWidget::kRowHeight;
-// Rows made beyond the view on each side, and the distance (in rows) at
-// which a made row is released again.
+// Rows made beyond the view on each side.
 constexpr int kAround = 3;
-constexpr int kKeep = 20;
 
 } // namespace
 
@@ -75,6 +75,9 @@ CCydtDptWidget::CCydtDptWidget(QWidget *parent)
     connect(m_tree, &QTreeWidget::itemCollapsed, this, &CCydtDptWidget::onItemCollapsed);
     connect(m_tree, &QTreeWidget::itemExpanded, this, &CCydtDptWidget::onItemExpanded);
     connect(m_tree->verticalScrollBar(), &QScrollBar::valueChanged, this, &CCydtDptWidget::placeRows);
+    // The rows follow the tree's width as item widgets would.
+    connect(m_tree->header(), &QHeaderView::sectionResized, this, &CCydtDptWidget::placeRows);
+    m_tree->viewport()->installEventFilter(this);
 }
 
 void CCydtDptWidget::setDepartment(const MemberGroupBean &department)
@@ -164,27 +167,51 @@ void CCydtDptWidget::removeMember(qint64 personId)
     if (!item)
         return;
     if (CCydtDptMemberItemWidget *row = m_rows.take(personId)) {
-        m_tree->removeItemWidget(item, 0);
-        Q_UNUSED(row)
+        row->hide();
+        m_spare.append(row);
     }
     m_departmentItem->removeChild(item);
     delete item;
     m_selected.remove(personId);
 }
 
-CCydtDptMemberItemWidget *CCydtDptWidget::makeRow(QTreeWidgetItem *item, qint64 personId)
+CCydtDptMemberItemWidget *CCydtDptWidget::makeRow(qint64 personId)
 {
-    auto *row = new CCydtDptMemberItemWidget;
+    // Made inside the tree's viewport: the tree places it over its row.
+    auto *row = new CCydtDptMemberItemWidget(m_tree->viewport());
+    connect(row, &CCydtDptMemberItemWidget::signal_checkstatechanged, this,
+        [this, row](bool checked) { onItemCheckStateChanged(row->personId(), checked); });
+    connect(row, &CCydtDptMemberItemWidget::signal_loading, this, [this, row](bool loaded) {
+        if (row->personId() == m_firstAdded)
+            emit signal_loading(loaded);
+    });
+    // Laid out at the row's width before the texts go in: they are cut to
+    // the widths they keep.
+    row->resize(qMax(m_tree->viewport()->width(), row->width()), kRowHeight);
+    if (row->layout())
+        row->layout()->activate();
+    fillRow(row, personId);
+    return row;
+}
+
+void CCydtDptWidget::fillRow(CCydtDptMemberItemWidget *row, qint64 personId)
+{
     row->setMember(personId);
     row->setBatchMode(m_batch);
     row->setSelected(m_selected.contains(personId), false);
-    connect(row, &CCydtDptMemberItemWidget::signal_checkstatechanged, this,
-        [this, personId](bool checked) { onItemCheckStateChanged(personId, checked); });
-    if (personId == m_firstAdded)
-        connect(row, &CCydtDptMemberItemWidget::signal_loading, this, &CCydtDptWidget::signal_loading);
-    m_tree->setItemWidget(item, 0, row);
-    m_rows.insert(personId, row);
-    return row;
+}
+
+CCydtDptMemberItemWidget *CCydtDptWidget::rowFor(qint64 personId)
+{
+    // A kept row shows the member once it knows them; a member not known
+    // yet gets a new row (which shows them as they arrive).
+    PersonBean person;
+    if (!m_spare.isEmpty() && CUserManager::instance()->personById(personId, person, true)) {
+        CCydtDptMemberItemWidget *row = m_spare.takeLast();
+        fillRow(row, personId);
+        return row;
+    }
+    return makeRow(personId);
 }
 
 void CCydtDptWidget::placeRows()
@@ -196,22 +223,47 @@ void CCydtDptWidget::placeRows()
     const int shown = qMax(height() - kCollapsedHeight, kRowHeight);
     const int first = qMax(0, (top - kCollapsedHeight) / kRowHeight - kAround);
     const int last = qMin(count - 1, (top + shown) / kRowHeight + kAround);
+    // The rows made now; the widgets of others go back to be refilled for
+    // them (a widget made and styled costs many refills).
+    QHash<qint64, QTreeWidgetItem *> wanted;
+    wanted.reserve(qMax(0, last - first + 1));
+    for (int i = first; i <= last; ++i) {
+        QTreeWidgetItem *item = m_departmentItem->child(i);
+        wanted.insert(item->data(0, kIdRole).toLongLong(), item);
+    }
     for (auto it = m_rows.begin(); it != m_rows.end();) {
-        QTreeWidgetItem *item = m_members.value(it.key());
-        const int index = item ? m_departmentItem->indexOfChild(item) : -1;
-        if (index >= first - kKeep && index <= last + kKeep) {
+        if (wanted.contains(it.key())) {
             ++it;
             continue;
         }
-        if (item)
-            m_tree->removeItemWidget(item, 0);
+        m_spare.append(it.value());
         it = m_rows.erase(it);
     }
-    for (int i = first; i <= last; ++i) {
-        QTreeWidgetItem *item = m_departmentItem->child(i);
-        const qint64 id = item->data(0, kIdRole).toLongLong();
-        if (!m_rows.contains(id))
-            makeRow(item, id);
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        if (!m_rows.contains(it.key()))
+            m_rows.insert(it.key(), rowFor(it.key()));
+    }
+    for (CCydtDptMemberItemWidget *spare : qAsConst(m_spare)) {
+        if (!spare->isHidden())
+            spare->hide();
+    }
+    // Where the tree would put an item widget: over the row.
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        CCydtDptMemberItemWidget *row = m_rows.value(it.key());
+        const QRect rect = m_tree->visualItemRect(it.value());
+        if (row->geometry() != rect) {
+            const bool widthChanged = row->width() != rect.width();
+            row->setGeometry(rect);
+            // Texts cut to another width are cut again now, not a moment
+            // after the row shows.
+            if (widthChanged) {
+                if (row->layout())
+                    row->layout()->activate();
+                row->refresh();
+            }
+        }
+        if (row->isHidden())
+            row->show();
     }
 }
 
@@ -277,10 +329,24 @@ void CCydtDptWidget::onItemExpanded(QTreeWidgetItem *item)
     placeRows();
 }
 
+bool CCydtDptWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // After the tree has laid out its (hidden) header for the new width.
+    if (watched == m_tree->viewport() && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &CCydtDptWidget::placeRows, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
 void CCydtDptWidget::onItemCollapsed(QTreeWidgetItem *item)
 {
     Q_UNUSED(item)
     setFixedHeight(kCollapsedHeight);
+    // The rows went out of view with the card's children.
+    for (CCydtDptMemberItemWidget *row : qAsConst(m_rows)) {
+        row->hide();
+        m_spare.append(row);
+    }
+    m_rows.clear();
 }
 
 void CCydtDptWidget::onSelectClicked(int on)

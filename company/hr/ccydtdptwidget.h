@@ -5,8 +5,11 @@
 //
 // Member rows are widgets only while in view (and a few around): a card of
 // hundreds of members makes none until it is opened and then only those it
-// shows. The selection of batch mode is kept by person id, so it outlives
-// the row widgets.
+// shows. The widgets are children of the tree's viewport placed over their
+// rows, not the tree's item widgets (each item widget given lays the tree
+// out again), and those that leave the view are refilled for the rows that
+// come into it. The selection of batch mode is kept by person id, so it
+// outlives the row widgets.
 //
 // GUI thread only.
 #pragma once
@@ -62,15 +65,22 @@ public slots:
     void onItemExpanded(QTreeWidgetItem *item);
     void onItemCollapsed(QTreeWidgetItem *item);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // "0_" (the creator) or "1_" and the member's name: the row's sort text.
     static QString sortText(int sortGroup, qint64 personId);
     void addMember(const QString &text, qint64 personId);
     void removeMember(qint64 personId);
     void updateSelection();
-    // Makes the rows in view (and a few around) and drops far ones.
+    // Gives the rows in view (and a few around) their widgets and takes
+    // back those of the others.
     void placeRows();
-    CCydtDptMemberItemWidget *makeRow(QTreeWidgetItem *item, qint64 personId);
+    CCydtDptMemberItemWidget *makeRow(qint64 personId);
+    void fillRow(CCydtDptMemberItemWidget *row, qint64 personId);
+    // A kept row widget refilled for the member, else a new one.
+    CCydtDptMemberItemWidget *rowFor(qint64 personId);
 
     QTreeWidget *m_tree;
     QTreeWidgetItem *m_departmentItem = nullptr;
@@ -79,6 +89,8 @@ private:
     qint64 m_creatorId = 0;
     QHash<qint64, QTreeWidgetItem *> m_members;
     QHash<qint64, CCydtDptMemberItemWidget *> m_rows;
+    // Row widgets kept for the rows that come into view, hidden.
+    QList<CCydtDptMemberItemWidget *> m_spare;
     QSet<qint64> m_selected;
     qint64 m_firstAdded = 0;
     bool m_batch = false;

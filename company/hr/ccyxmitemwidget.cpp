@@ -281,13 +281,18 @@ void CCyxmItemWidget::showChildren()
 
 void CCyxmItemWidget::onExpandClicked()
 {
-    m_expanded = !m_expanded;
+    setExpanded(!m_expanded);
+    emit signal_expand(m_projectId, m_expanded ? 1 : 0);
+}
+
+void CCyxmItemWidget::setExpanded(bool expanded)
+{
+    m_expanded = expanded;
     if (m_expanded)
         showChildren();
-    if (m_childCount > 0)
+    if (m_childCount > 0 || !m_expanded)
         m_childPage->setVisible(m_expanded);
     hrforms::setStatus(m_arrow, m_expanded ? QStringLiteral("close") : QStringLiteral("open"));
-    emit signal_expand(m_projectId, m_expanded ? 1 : 0);
 }
 
 void CCyxmItemWidget::onBtnXmpjClicked()

@@ -73,6 +73,8 @@ public:
     void setAssessBean(const MemberAssessBean &assessment);
     int childCount() const { return m_childCount; }
     bool isExpanded() const { return m_expanded; }
+    // Opens or closes the card without telling the list (which knows).
+    void setExpanded(bool expanded);
 
     QLabel *titleLabel() const { return m_title; }
     QLabel *managerLabel() const { return m_manager; }

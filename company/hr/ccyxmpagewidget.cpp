@@ -35,6 +35,24 @@ CCyxmPageWidget::CCyxmPageWidget(QWidget *parent)
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_list);
     m_lazy = new LazyRowWidgets(m_list, [this](QListWidgetItem *item) { return makeCard(item); });
+    // Cards that scroll away are refilled for the rows coming into view as
+    // soon as they leave the cards made; a row takes a card of its project's
+    // state where there is one (a state restyles the card's icon).
+    m_lazy->setRefill([this](QWidget *widget, QListWidgetItem *item) {
+        auto *card = qobject_cast<CCyxmItemWidget *>(widget);
+        if (card)
+            fillCard(card, item);
+        return card != nullptr;
+    });
+    m_lazy->setKeep(LazyRowWidgets::kAround);
+    m_lazy->setFit([this](QWidget *widget, QListWidgetItem *item) {
+        auto *card = qobject_cast<CCyxmItemWidget *>(widget);
+        if (!card)
+            return -1;
+        const QString state
+            = QString::number(m_projects.value(item->data(kIdRole).toLongLong()).summaryBean.tstate);
+        return card->stateLabel()->property("status").toString() == state ? 0 : 1;
+    });
 }
 
 void CCyxmPageWidget::setMember(qint64 companyId, qint64 personId)
@@ -54,11 +72,9 @@ void CCyxmPageWidget::reload()
     QMap<qint64, TaskBo> projects;
     if (!CDepartmentManager::instance()->gzdtCyxmList(m_companyId, m_personId, projects))
         return;
-    while (m_list->count() > 0) {
-        QListWidgetItem *item = m_list->item(0);
-        m_lazy->forget(item);
-        delete item;
-    }
+    // The cards go back to be refilled; the rows go at once.
+    m_lazy->forgetAll();
+    m_list->clear();
     m_rows.clear();
     m_projects.clear();
     QList<TaskBo> ordered = projects.values();
@@ -90,15 +106,25 @@ int CCyxmPageWidget::itemHeight(qint64 id, bool expanded) const
 
 QWidget *CCyxmPageWidget::makeCard(QListWidgetItem *item)
 {
-    const qint64 id = item->data(kIdRole).toLongLong();
-    auto *card = new CCyxmItemWidget;
+    // Made inside the view: a card moved there later is styled twice.
+    auto *card = new CCyxmItemWidget(m_list->viewport());
     card->setEvaluationMode(false);
+    fillCard(card, item);
+    connect(card, &CCyxmItemWidget::signal_expand, this, &CCyxmPageWidget::onItemExpand);
+    return card;
+}
+
+void CCyxmPageWidget::fillCard(CCyxmItemWidget *card, QListWidgetItem *item)
+{
+    const qint64 id = item->data(kIdRole).toLongLong();
+    // Closed first: a card kept from an open one shows no other project's
+    // sub-projects.
+    if (card->isExpanded())
+        card->setExpanded(false);
     card->setProjectId(id);
     card->setProject(m_projects.value(id));
     if (item->data(kExpandedRole).toBool())
-        card->onExpandClicked();
-    connect(card, &CCyxmItemWidget::signal_expand, this, &CCyxmPageWidget::onItemExpand);
-    return card;
+        card->setExpanded(true);
 }
 
 void CCyxmPageWidget::onItemExpand(qint64 id, int expand)

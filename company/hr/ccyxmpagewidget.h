@@ -3,8 +3,9 @@
 // sub-projects, filtered by project state. It reads the department manager's
 // cache of the member's projects; the dialog tells it when to reload.
 //
-// Cards are widgets only while in view (and a few around); a card's open
-// state is kept on its list item, so a card made again comes back as it was.
+// Cards are widgets only while in view (and a few around), refilled for the
+// rows that come into view; a card's open state is kept on its list item, so
+// a card shown again comes back as it was.
 //
 // GUI thread only.
 #pragma once
@@ -14,6 +15,7 @@
 #include <QHash>
 #include <QWidget>
 
+class CCyxmItemWidget;
 class LazyRowWidgets;
 class QListWidget;
 class QListWidgetItem;
@@ -38,6 +40,8 @@ public slots:
 
 private:
     QWidget *makeCard(QListWidgetItem *item);
+    // Shows the row's project in a card, new or kept from another row.
+    void fillCard(CCyxmItemWidget *card, QListWidgetItem *item);
     int itemHeight(qint64 id, bool expanded) const;
 
     qint64 m_companyId = 0;

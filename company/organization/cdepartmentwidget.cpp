@@ -4,6 +4,7 @@
 #include <company/organization/cdpmemberitemwidget.h>
 #include <data/organisation/cteammanager.h>
 #include <data/organisation/cusermanager.h>
+#include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
 #include <QListWidget>
@@ -55,6 +56,16 @@ CDepartmentWidget::CDepartmentWidget(QWidget *parent)
 
     m_lazyRows = new LazyRowWidgets(
         m_list, kRowHeight, [this](QListWidgetItem *item) { return makeRowWidget(item); });
+    // Row widgets that scroll away are kept and show the rows coming into
+    // view; they are not the list's item widgets, so a batch of new rows is
+    // inserted without a layout of the whole list for each one.
+    m_lazyRows->setRefill([this](QWidget *widget, QListWidgetItem *item) {
+        auto *row = qobject_cast<CDpMemberItemWidget *>(widget);
+        return row && fillRowWidget(row, item);
+    });
+    m_lazyRows->setKeep(LazyRowWidgets::kAround);
+    // The sort texts under the rows are not painted.
+    m_list->setItemDelegate(new CoveredRowDelegate(m_list));
     connect(m_header, &CDepartmentIteamWidget::signal_controlclicked, this,
         &CDepartmentWidget::onBmSettingClicked);
     connect(
@@ -112,16 +123,22 @@ void CDepartmentWidget::reloadMembers(const MemberGroupBean &department)
         it = m_rows.erase(it);
     }
     int added = 0;
-    for (qint64 id : qAsConst(m_department.memberList)) {
+    m_nextMember = m_department.memberList.size();
+    for (int i = 0; i < m_department.memberList.size(); ++i) {
+        const qint64 id = m_department.memberList.at(i);
         if (QListWidgetItem *item = m_rows.value(id)) {
-            item->setText(memberSortText(m_company, id));
+            const QString text = memberSortText(m_company, id);
+            // A text set again would tell the view its row changed.
+            if (item->text() != text)
+                item->setText(text);
             if (auto *row = qobject_cast<CDpMemberItemWidget *>(m_lazyRows->widget(item))) {
                 row->setTeamId(m_teamId);
                 row->setDepartmentManager(m_department.managerId);
             }
         } else if (added < kBatch) {
             addMemberRow(id);
-            ++added;
+            if (++added == kBatch)
+                m_nextMember = i + 1;
         }
     }
     sortRows();
@@ -129,18 +146,19 @@ void CDepartmentWidget::reloadMembers(const MemberGroupBean &department)
 
 void CDepartmentWidget::loadMoreMembers()
 {
-    if (m_rows.size() >= m_department.memberList.size())
-        return;
+    // Goes on where the last batch stopped: a batch costs the same however
+    // many rows are shown.
     int added = 0;
-    for (qint64 id : qAsConst(m_department.memberList)) {
-        if (added >= kBatch)
-            break;
+    while (added < kBatch && m_nextMember < m_department.memberList.size()) {
+        const qint64 id = m_department.memberList.at(m_nextMember++);
         if (m_rows.contains(id))
             continue;
         addMemberRow(id);
         ++added;
     }
-    sortRows();
+    // Each new row went to its sorted place.
+    if (added > 0)
+        m_lazyRows->refresh();
 }
 
 int CDepartmentWidget::sortedRow(const QString &text) const
@@ -177,11 +195,24 @@ void CDepartmentWidget::removeMemberRow(QListWidgetItem *item)
 
 QWidget *CDepartmentWidget::makeRowWidget(QListWidgetItem *item)
 {
-    auto *row = new CDpMemberItemWidget(m_list);
-    row->setTeamId(m_teamId);
-    row->setMember(item->data(kIdRole).toLongLong(), m_department.managerId);
+    // Made inside the view, styled by the list's sheet.
+    auto *row = new CDpMemberItemWidget(m_list->viewport());
+    fillRowWidget(row, item);
     connect(row, &CDpMemberItemWidget::signal_settingclicked, this, &CDepartmentWidget::onCySettingClicked);
     return row;
+}
+
+bool CDepartmentWidget::fillRowWidget(CDpMemberItemWidget *row, QListWidgetItem *item) const
+{
+    const qint64 personId = item->data(kIdRole).toLongLong();
+    // A kept widget shows another member until it is given this one: one
+    // whose person is not known yet is left as it is, and a new row is made.
+    PersonBean person;
+    if (row->personId() != 0 && !CUserManager::instance()->personById(personId, person, true))
+        return false;
+    row->setTeamId(m_teamId);
+    row->setMember(personId, m_department.managerId);
+    return true;
 }
 
 void CDepartmentWidget::sortRows()

@@ -1,8 +1,10 @@
 // The department view of the organisation chart: the header row of the
 // shown department and its members below, in the company handed down by the
 // page. Member rows are list items added 20 at a time (20 more each time the
-// list is scrolled to its end); their row widgets exist only for the rows in
-// view and a few around them, so a department of any size shows at once.
+// list is scrolled to its end, going on where the last batch stopped); their
+// row widgets exist only for the rows in view and a few around them, so a
+// department of any size shows at once, and those that scroll away are kept
+// and show the rows coming into view.
 // The rows sort the person in charge first, then the administrators, then
 // everybody else, each group by name. Rows are kept by person id across
 // reloads.
@@ -63,12 +65,17 @@ private:
     int sortedRow(const QString &text) const;
     void removeMemberRow(QListWidgetItem *item);
     QWidget *makeRowWidget(QListWidgetItem *item);
+    // Shows the row's member in a row widget, new or kept from another row;
+    // false when a kept one cannot show the member.
+    bool fillRowWidget(CDpMemberItemWidget *row, QListWidgetItem *item) const;
     void sortRows();
 
     qint64 m_teamId = 0;
     TaskBo m_company;
     MemberGroupBean m_department;
     QHash<qint64, QListWidgetItem *> m_rows;
+    // The member list's next member without a row, where a batch goes on.
+    int m_nextMember = 0;
     CDepartmentIteamWidget *m_header;
     QListWidget *m_list;
     LazyRowWidgets *m_lazyRows;

@@ -43,7 +43,12 @@ CDpMemberItemWidget::CDpMemberItemWidget(QWidget *parent)
     : QWidget(parent)
 {
     setFixedHeight(kRowHeight);
-    if (!parent || !parent->styleSheet().contains(QLatin1String("#label_zw")))
+    // A row inside a list that carries the rows' sheet (on the list, the row
+    // in its viewport) takes it from there.
+    bool styledAbove = false;
+    for (QWidget *above = parent; above && !styledAbove; above = above->parentWidget())
+        styledAbove = above->styleSheet().contains(QLatin1String("#label_zw"));
+    if (!styledAbove)
         setStyleSheet(styleSheetText());
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -162,14 +167,18 @@ void CDpMemberItemWidget::showPerson(const PersonBean &person)
 void CDpMemberItemWidget::updateRoleBadges()
 {
     m_managerBadge->setVisible(m_personId == m_departmentManagerId);
-    m_roleBadge->hide();
     TaskBo company;
-    if (CTeamManager::instance()->teamById(company, m_teamId) && company.isAdmin(m_personId)) {
-        const bool inCharge = company.managerId() == m_personId;
-        m_roleBadge->setProperty("status", inCharge ? "superadmin" : "admin");
-        m_roleBadge->setToolTip(inCharge ? QStringLiteral("公司负责人") : QStringLiteral("公司管理员"));
-        m_roleBadge->show();
-    }
+    const bool admin = CTeamManager::instance()->teamById(company, m_teamId) && company.isAdmin(m_personId);
+    m_roleBadge->setVisible(admin);
+    if (!admin)
+        return;
+    const bool inCharge = company.managerId() == m_personId;
+    const QString status = inCharge ? QStringLiteral("superadmin") : QStringLiteral("admin");
+    m_roleBadge->setToolTip(inCharge ? QStringLiteral("公司负责人") : QStringLiteral("公司管理员"));
+    // Styled again only for another look (a row widget is refilled often).
+    if (m_roleBadge->property("status").toString() == status)
+        return;
+    m_roleBadge->setProperty("status", status);
     m_roleBadge->style()->unpolish(m_roleBadge);
     m_roleBadge->style()->polish(m_roleBadge);
 }

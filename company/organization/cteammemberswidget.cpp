@@ -99,6 +99,16 @@ CTeamMembersWidget::CTeamMembersWidget(QWidget *parent)
     m_closeTimer->setSingleShot(true);
     m_lazyRows = new LazyRowWidgets(
         m_list, kRowHeight, [this](QListWidgetItem *item) { return makeRowWidget(item); });
+    // Rows that scroll away are refilled for the rows coming into view
+    // instead of being given back to the list (each widget given to the list
+    // or taken from it lays every row out again).
+    m_lazyRows->setRefill([this](QWidget *widget, QListWidgetItem *item) {
+        auto *row = qobject_cast<CSelectPersonItemWidget *>(widget);
+        if (row)
+            fillRowWidget(row, item);
+        return row != nullptr;
+    });
+    m_lazyRows->setKeep(LazyRowWidgets::kAround);
     connect(m_closeTimer, &QTimer::timeout, this, &QWidget::close);
     connect(m_selectAll, &QCheckBox::clicked, this, &CTeamMembersWidget::onCheckAllStateChanged);
     connect(m_deleteButton, &QPushButton::clicked, this, &CTeamMembersWidget::onDeleteClicked);
@@ -144,12 +154,20 @@ void CTeamMembersWidget::setDepartmentId(qint64 teamId, qint64 departmentId)
 
 QWidget *CTeamMembersWidget::makeRowWidget(QListWidgetItem *item)
 {
-    auto *row = new CSelectPersonItemWidget(m_list);
+    auto *row = new CSelectPersonItemWidget(m_list->viewport());
+    fillRowWidget(row, item);
+    // The row the widget shows now: a kept widget is refilled for others.
+    connect(row, &CSelectPersonItemWidget::signal_checkstatechanged, this, [this, row](bool checked) {
+        if (QListWidgetItem *shown = m_lazyRows->itemOf(row))
+            setRowChecked(m_list->row(shown), checked);
+    });
+    return row;
+}
+
+void CTeamMembersWidget::fillRowWidget(CSelectPersonItemWidget *row, QListWidgetItem *item)
+{
     row->setPersonId(item->data(kIdRole).toLongLong());
     row->setSelected(item->data(kCheckedRole).toBool());
-    connect(row, &CSelectPersonItemWidget::signal_checkstatechanged, this,
-        [this, item](bool checked) { setRowChecked(m_list->row(item), checked); });
-    return row;
 }
 
 void CTeamMembersWidget::setRowChecked(int row, bool checked)

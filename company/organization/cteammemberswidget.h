@@ -16,6 +16,7 @@
 
 #include <QList>
 
+class CSelectPersonItemWidget;
 class LazyRowWidgets;
 class QCheckBox;
 class QListWidget;
@@ -59,6 +60,8 @@ public slots:
 
 private:
     QWidget *makeRowWidget(QListWidgetItem *item);
+    // Shows the row's member in a row widget, new or kept from another row.
+    void fillRowWidget(CSelectPersonItemWidget *row, QListWidgetItem *item);
     void updateSelectionState();
 
     qint64 m_teamId = 0;

@@ -12,6 +12,7 @@
 #include <widgets/controls/celidedlabel.h>
 #include <widgets/ctools.h>
 #include <widgets/lists/cloadingbasewidget.h>
+#include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
 #include <QDateTime>
@@ -21,6 +22,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -101,6 +103,8 @@ CTeamBmXmPage::CTeamBmXmPage(QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The cards cover their rows, whose texts are only sort keys.
+    m_list->setItemDelegate(new CoveredRowDelegate(m_list));
     m_frame->setDataWidget(m_list);
     m_frame->setNoDataInfo(QStringLiteral("image: url(:/style/blue/wushuju/Fill_icon.png);"),
         QStringLiteral(":/style/blue/gif/loading_100.gif"), QStringLiteral("暂无项目"));
@@ -114,6 +118,13 @@ CTeamBmXmPage::CTeamBmXmPage(QWidget *parent)
         if (row)
             fillRow(row, item);
         return row != nullptr;
+    });
+    // The cards are heavy to make: a jump refills those it leaves, each
+    // row taking the card that shows most of its looks already.
+    m_lazy->setKeep(LazyRowWidgets::kAround);
+    m_lazy->setFit([this](QWidget *widget, QListWidgetItem *item) {
+        auto *row = qobject_cast<CTeamProjectItem *>(widget);
+        return row ? row->restylesFor(m_projects.value(item->data(kIdRole).toLongLong())) : -1;
     });
 
     m_debounce.length = kDebounceMs;
@@ -274,36 +285,45 @@ void CTeamBmXmPage::refreshView()
         ids.insert(id);
         records.append(project);
     }
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (ids.contains(it.key())) {
-            ++it;
-            continue;
-        }
-        m_lazy->forget(it.value());
-        delete it.value();
-        m_projects.remove(it.key());
-        it = m_rows.erase(it);
+    // A card out of view that was open stays open; those in view show their
+    // project anew, closed.
+    QSet<qint64> open;
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+        if (it.value()->data(kExpandedRole).toBool() && !m_lazy->widget(it.value()))
+            open.insert(it.key());
     }
+    // The rows are made anew in the answer's order, each with its strips and
+    // height before it joins the list: no sort (of texts, in the locale) and
+    // no change signal per row. The kept cards are refilled.
+    QScrollBar *bar = m_list->verticalScrollBar();
+    const int scrolled = bar->value();
+    m_lazy->forgetAll();
+    m_list->clear();
+    m_rows.clear();
+    m_projects.clear();
+    QDate before;
     for (int p = 0; p < records.size(); ++p) {
         const TaskBo &project = records.at(p);
         const qint64 id = project.summaryBean.id;
         m_projects.insert(id, project);
-        QListWidgetItem *item = m_rows.value(id);
-        if (item) {
-            if (auto *row = qobject_cast<CTeamProjectItem *>(m_lazy->widget(item))) {
-                row->setProject(project);
-                item->setData(kExpandedRole, false);
-            }
-        } else {
-            item = new QListWidgetItem;
-            item->setData(kIdRole, id);
-            m_list->addItem(item);
-            m_rows.insert(id, item);
-        }
-        item->setText(QString::asprintf("%05d", p));
+        auto *item = new QListWidgetItem;
+        item->setData(kIdRole, id);
+        const QDate created = project.summaryBean.createDate.date();
+        const bool year = p == 0 || created.year() != before.year();
+        item->setData(kYearRole, year);
+        item->setData(kMonthRole, year || created.month() != before.month());
+        if (open.contains(id))
+            item->setData(kExpandedRole, true);
+        item->setSizeHint(QSize(0, rowHeight(item)));
+        before = created;
+        m_list->addItem(item);
+        m_rows.insert(id, item);
     }
-    m_list->sortItems(Qt::AscendingOrder);
-    arrangeHeights();
+    if (scrolled > 0) {
+        // The view lays its rows out later: now, so that the place is there.
+        m_list->doItemsLayout();
+        bar->setValue(scrolled);
+    }
     m_lazy->refresh();
     m_frame->setNoDataInfo(QStringLiteral("image: url(:/style/blue/wushuju/Fill_icon.png);"),
         QStringLiteral(":/style/blue/gif/loading_100.gif"), QStringLiteral("暂无项目"));
@@ -324,24 +344,6 @@ int CTeamBmXmPage::rowHeight(const QListWidgetItem *item) const
     if (item->data(kExpandedRole).toBool())
         height += CTeamCProjectItem::kRowHeight * project.subList.size();
     return height;
-}
-
-void CTeamBmXmPage::arrangeHeights()
-{
-    QDate before;
-    for (int i = 0; i < m_list->count(); ++i) {
-        QListWidgetItem *item = m_list->item(i);
-        const QDate created
-            = m_projects.value(item->data(kIdRole).toLongLong()).summaryBean.createDate.date();
-        const bool year = i == 0 || created.year() != before.year();
-        const bool month = year || created.month() != before.month();
-        item->setData(kYearRole, year);
-        item->setData(kMonthRole, month);
-        item->setSizeHint(QSize(0, rowHeight(item)));
-        if (auto *row = qobject_cast<CTeamProjectItem *>(m_lazy->widget(item)))
-            row->setHeadersVisible(year, month);
-        before = created;
-    }
 }
 
 QWidget *CTeamBmXmPage::makeRow(QListWidgetItem *item)

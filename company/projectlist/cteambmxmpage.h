@@ -84,7 +84,6 @@ protected:
 private:
     void requestProjects(bool useFilter);
     void refreshView();
-    void arrangeHeights();
     int rowHeight(const QListWidgetItem *item) const;
     void updateTitle();
     QWidget *makeRow(QListWidgetItem *item);

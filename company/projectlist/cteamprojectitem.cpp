@@ -51,6 +51,51 @@ QString managerOf(const TaskBo &project)
                                                      : project.summaryBean.managerName;
 }
 
+// The looks a project gives a card: its state picture, its importance bar
+// and whether its time ran out (the days and the progress bar).
+struct CardLooks
+{
+    QString state;
+    QString level;
+    QString time;
+};
+
+CardLooks looksOf(const TaskBo &project)
+{
+    const TaskSummaryBean &summary = project.summaryBean;
+    CardLooks looks;
+    switch (summary.tstate) {
+    case 0:
+    case 3:
+        looks.state = QStringLiteral("runing");
+        break;
+    case 1:
+    case 2:
+        looks.state = QStringLiteral("finish");
+        break;
+    case 4:
+    case 5:
+        looks.state = QStringLiteral("stop");
+        break;
+    default:
+        break;
+    }
+    static const char *const kLevels[] = {"normal", "general", "exigence"};
+    if (summary.important >= 0 && summary.important <= 2)
+        looks.level = QLatin1String(kLevels[summary.important]);
+    bool overdue = false;
+    remainingDaysText(summary.tstate, summary.daysRemaining, overdue);
+    looks.time = overdue ? QStringLiteral("outTime") : QStringLiteral("normal");
+    return looks;
+}
+
+// Whether a label of a status shows another one (an empty wanted status
+// leaves the label as it is).
+bool restyles(const QWidget *widget, const QString &wanted)
+{
+    return !wanted.isEmpty() && widget->property("status").toString() != wanted;
+}
+
 } // namespace
 
 // ------------------------------------------------------------ sub-project row
@@ -367,25 +412,11 @@ void CTeamProjectItem::setProject(const TaskBo &project)
     m_picture->setEnabled(enterable);
     m_project = project;
 
-    switch (summary.tstate) {
-    case 0:
-    case 3:
-        hrforms::setStatus(m_state, QStringLiteral("runing"));
-        break;
-    case 1:
-    case 2:
-        hrforms::setStatus(m_state, QStringLiteral("finish"));
-        break;
-    case 4:
-    case 5:
-        hrforms::setStatus(m_state, QStringLiteral("stop"));
-        break;
-    default:
-        break;
-    }
-    static const char *const kLevels[] = {"normal", "general", "exigence"};
-    if (summary.important >= 0 && summary.important <= 2)
-        hrforms::setStatus(m_level, QLatin1String(kLevels[summary.important]));
+    const CardLooks looks = looksOf(project);
+    if (!looks.state.isEmpty())
+        hrforms::setStatus(m_state, looks.state);
+    if (!looks.level.isEmpty())
+        hrforms::setStatus(m_level, looks.level);
 
     hrforms::setElided(m_title, summary.title);
     hrforms::setElided(m_manager, managerOf(project));
@@ -394,10 +425,13 @@ void CTeamProjectItem::setProject(const TaskBo &project)
 
     bool overdue = false;
     m_days->setText(remainingDaysText(summary.tstate, summary.daysRemaining, overdue));
-    const QString look = overdue ? QStringLiteral("outTime") : QStringLiteral("normal");
-    hrforms::setStatus(m_days, look);
-    hrforms::setStatus(m_progress, look);
+    hrforms::setStatus(m_days, looks.time);
+    hrforms::setStatus(m_progress, looks.time);
+    // A new value repaints the bar at once: a refilled row is painted with
+    // the rest of the list instead.
+    m_progress->setUpdatesEnabled(false);
     m_progress->setValue(overdue ? 100 : qBound(0, summary.progress, 100));
+    m_progress->setUpdatesEnabled(true);
     const bool dated = summary.endDate.isValid();
     m_progress->setVisible(dated);
     m_days->setVisible(dated);
@@ -411,6 +445,18 @@ void CTeamProjectItem::setProject(const TaskBo &project)
         m_childPage->hide();
         m_expanded = false;
     }
+}
+
+int CTeamProjectItem::restylesFor(const TaskBo &project) const
+{
+    const CardLooks looks = looksOf(project);
+    int count = 0;
+    count += restyles(m_state, looks.state) ? 1 : 0;
+    count += restyles(m_level, looks.level) ? 1 : 0;
+    count += restyles(m_days, looks.time) ? 2 : 0;
+    if (!project.subList.isEmpty())
+        count += restyles(m_toggle, QStringLiteral("open")) ? 1 : 0;
+    return count;
 }
 
 void CTeamProjectItem::syncSubProjects()

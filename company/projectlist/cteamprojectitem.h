@@ -71,6 +71,9 @@ public:
     static QString listStyle();
 
     void setProject(const TaskBo &project);
+    // How many of its parts the card would style anew to show `project`:
+    // the list gives a row the kept card that shows most of its looks.
+    int restylesFor(const TaskBo &project) const;
     void setExpanded(bool expanded);
     bool isExpanded() const { return m_expanded; }
     // The row's height without its sub-project page.

@@ -1,14 +1,15 @@
 #include <company/statistics/ckqtablewidget.h>
 
 #include <company/hr/hrforms.h>
-#include <company/hr/sortkeyitem.h>
 #include <company/workspace/cteamemptypage.h>
 #include <core/cwebservice.h>
 #include <core/records/readerutil.h>
 #include <data/organisation/cteammanager.h>
 #include <widgets/controls/celidedlabel.h>
 #include <widgets/deferredwork.h>
+#include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
+#include <widgets/lists/sortkeyitem.h>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -214,6 +215,8 @@ CKqTableWidget::CKqTableWidget(QWidget *parent)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The row widgets cover their rows, whose texts are only sort keys.
+    m_list->setItemDelegate(new CoveredRowDelegate(m_list));
     m_stack->addWidget(m_list);
     m_stack->addWidget(new CTeamEmptyPage(m_stack));
     column->addWidget(m_stack);
@@ -227,6 +230,8 @@ CKqTableWidget::CKqTableWidget(QWidget *parent)
         fillRow(row, item);
         return true;
     });
+    // A jump refills the widgets it leaves rather than making new ones.
+    m_lazy->setKeep(LazyRowWidgets::kAround);
     connect(CWebService::instance(), &CWebService::signal_response_getkqtjlist, this,
         &CKqTableWidget::onResponseGetKqtjList);
 }

@@ -2,7 +2,6 @@
 
 #include <company/hr/hrforms.h>
 #include <company/hr/hrtabs.h>
-#include <company/hr/sortkeyitem.h>
 #include <company/statistics/cxmjditemwidget.h>
 #include <company/teampages/cteampagefactory.h>
 #include <company/workspace/cteamemptypage.h>
@@ -12,7 +11,9 @@
 #include <widgets/deferredwork.h>
 #include <widgets/filters/cperiodfilter.h>
 #include <widgets/lists/clistwidget.h>
+#include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
+#include <widgets/lists/sortkeyitem.h>
 
 #include <QComboBox>
 #include <QDate>
@@ -92,6 +93,8 @@ CProjectHoursPage::CProjectHoursPage(bool dynamicsMode, QWidget *parent)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The row widgets cover their rows, whose texts are only sort keys.
+    m_list->setItemDelegate(new CoveredRowDelegate(m_list));
     m_stack->addWidget(m_list);
     m_stack->addWidget(new CTeamEmptyPage(m_stack));
     listColumn->addWidget(m_stack);
@@ -106,6 +109,8 @@ CProjectHoursPage::CProjectHoursPage(bool dynamicsMode, QWidget *parent)
         fillRow(row, item);
         return true;
     });
+    // A jump refills the widgets it leaves rather than making new ones.
+    m_lazy->setKeep(LazyRowWidgets::kAround);
 
     // Connected once filled, so that filling asks nothing.
     hrtabs::connectTabs(m_states, this, &CProjectHoursPage::onBtttonClicked);

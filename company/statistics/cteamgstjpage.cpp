@@ -3,7 +3,6 @@
 #include <company/hr/cgstjwidget.h>
 #include <company/hr/hourbar.h>
 #include <company/hr/hrforms.h>
-#include <company/hr/sortkeyitem.h>
 #include <company/teampages/cteampagefactory.h>
 #include <company/workspace/cteampagewidget.h>
 #include <core/cwebservice.h>
@@ -17,8 +16,9 @@
 #include <widgets/datawidgets/avatars/clabel.h>
 #include <widgets/deferredwork.h>
 #include <widgets/filters/cperiodfilter.h>
+#include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
-#include <widgets/lists/nofocusdelegate.h>
+#include <widgets/lists/sortkeyitem.h>
 #include <widgets/showwidgetbyname.h>
 
 #include <QComboBox>
@@ -192,7 +192,8 @@ CTeamGSTJPage::CTeamGSTJPage(QWidget *parent)
     m_list = new QListWidget(frame);
     m_list->setObjectName(QStringLiteral("listWidget"));
     m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setItemDelegate(new NoFocusDelegate(m_list));
+    // The row widgets cover their rows, whose texts are only sort keys.
+    m_list->setItemDelegate(new CoveredRowDelegate(m_list));
     m_list->setStyleSheet(
         QStringLiteral("QListWidget,QListWidget::item,QListWidget::item:hover,QListWidget::item:selected{"
                        "background:rgb(249,249,252);}"
@@ -215,6 +216,8 @@ CTeamGSTJPage::CTeamGSTJPage(QWidget *parent)
         fillRow(row, item);
         return true;
     });
+    // A jump refills the widgets it leaves rather than making new ones.
+    m_lazy->setKeep(LazyRowWidgets::kAround);
 
     // The ranking's months start at January.
     m_period->monthBox()->setCurrentIndex(0);

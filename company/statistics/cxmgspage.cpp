@@ -1,7 +1,6 @@
 #include <company/statistics/cxmgspage.h>
 
 #include <company/hr/hrforms.h>
-#include <company/hr/sortkeyitem.h>
 #include <company/statistics/cgrxmgsitemwidget.h>
 #include <company/workspace/cteampagewidget.h>
 #include <core/cwebservice.h>
@@ -10,6 +9,7 @@
 #include <data/organisation/cdepartmentmanager.h>
 #include <widgets/deferredwork.h>
 #include <widgets/lists/clistwidget.h>
+#include <widgets/lists/sortkeyitem.h>
 
 #include <QHBoxLayout>
 #include <QLabel>

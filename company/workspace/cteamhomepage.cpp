@@ -64,6 +64,15 @@ CTeamHomePage::CTeamHomePage(QWidget *parent)
     connect(m_list, &QListWidget::itemClicked, this, &CTeamHomePage::onItemClicked);
     m_cards
         = new LazyRowWidgets(m_list, kCardHeight, [this](QListWidgetItem *item) { return makeCard(item); });
+    // Cards that scroll away are refilled for the rows coming into view as
+    // soon as they leave the cards made.
+    m_cards->setRefill([this](QWidget *widget, QListWidgetItem *item) {
+        auto *card = qobject_cast<CTeamItem *>(widget);
+        if (card)
+            fillCard(card, item);
+        return card != nullptr;
+    });
+    m_cards->setKeep(LazyRowWidgets::kAround);
     ui->gsWidget->setNoDataInfo(QStringLiteral("image: url(:/style/blue/team/icon.png);"),
         QStringLiteral(":/style/blue/gif/loading_60.gif"), QStringLiteral("您还没有加入公司"));
     ui->gsWidget->showLoadingPage();
@@ -180,7 +189,10 @@ void CTeamHomePage::rebuild()
             ++it;
             continue;
         }
+        // The company's card goes with it.
+        QWidget *card = m_cards->widget(it.value());
         m_cards->forget(it.value());
+        delete card;
         delete it.value();
         it = m_items.erase(it);
     }
@@ -225,12 +237,24 @@ void CTeamHomePage::refreshCounts()
 
 QWidget *CTeamHomePage::makeCard(QListWidgetItem *item)
 {
-    auto *card = new CTeamItem(m_list);
+    // Made inside the view: a card moved there later is styled twice.
+    auto *card = new CTeamItem(m_list->viewport());
+    fillCard(card, item);
+    return card;
+}
+
+void CTeamHomePage::fillCard(CTeamItem *card, QListWidgetItem *item) const
+{
     TaskSummaryBean summary;
     summary.id = item->data(kIdRole).toLongLong();
     summary.title = item->data(kTitleRole).toString();
     summary.managerName = item->data(kManagerRole).toString();
     card->setTeam(summary);
     card->setCount(CXsglManager::instance()->pendingApprovalCount(summary.id));
-    return card;
+}
+
+CTeamItem *CTeamHomePage::cardOf(int row) const
+{
+    QListWidgetItem *item = m_list->item(row);
+    return item ? static_cast<CTeamItem *>(m_cards->widget(item)) : nullptr;
 }

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class CTeamItem;
 class LazyRowWidgets;
 class QListWidget;
 class QListWidgetItem;
@@ -42,6 +43,8 @@ public:
     bool failureShown() const;
 
     QListWidget *listWidget() const;
+    // The card of the row while it has one (near the view), else null.
+    CTeamItem *cardOf(int row) const;
 
 signals:
     void signal_goteamclicked(qint64 teamId);
@@ -60,6 +63,8 @@ private:
     void rebuild();
     void refreshCounts();
     QWidget *makeCard(QListWidgetItem *item);
+    // Shows the row's company in a card, new or kept from another row.
+    void fillCard(CTeamItem *card, QListWidgetItem *item) const;
 
     std::unique_ptr<Ui::CTeamHomePage> ui;
     QListWidget *m_list;

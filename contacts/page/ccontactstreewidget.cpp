@@ -368,9 +368,14 @@ void CContactsTreeWidget::syncGroupRows()
             removeGroupRow(key);
     }
     QPointer<CContactsTreeWidget> alive(this);
+    bool reorder = false;
     for (const TeamRelationData &group : groups) {
         if (QTreeWidgetItem *row = m_groupRows.value(group.teamId)) {
-            row->setText(0, groupSortKey(group));
+            const QString key = groupSortKey(group);
+            if (row->text(0) != key) {
+                row->setText(0, key);
+                reorder = true;
+            }
             // The row's new member rows yield: the tree may be gone after them.
             if (CLxrFzItemWidget *widget = groupWidget(group.teamId))
                 widget->setGroup(row, group);
@@ -379,13 +384,18 @@ void CContactsTreeWidget::syncGroupRows()
             continue;
         }
         addGroupRow(group);
+        reorder = true;
         if (!alive)
             return;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (!alive)
             return;
     }
-    sortItems(0, Qt::DescendingOrder);
+    // The groups among themselves, and only when one came or changed its
+    // place (each group sorts its own members): a sort of the whole tree
+    // compares every contact in the locale again.
+    if (reorder)
+        m_categoryRows.value(kContactsCategory)->sortChildren(0, Qt::DescendingOrder);
 }
 
 void CContactsTreeWidget::addGroupRow(const TeamRelationData &group)

@@ -60,6 +60,9 @@ public:
     void refreshMemberWidgets();
     // A member row is about to be deleted.
     void forgetMemberWidget(QTreeWidgetItem *member) { m_madeMembers.remove(member); }
+    // Whether the member row has its widget now (asking the tree looks the
+    // row up through its group's rows).
+    bool hasMemberWidget(QTreeWidgetItem *member) const { return m_madeMembers.contains(member); }
     int memberWidgetCount() const { return m_madeMembers.size(); }
     void selectRow(qint64 key);
     void closeChatOfItem(QTreeWidgetItem *item);

@@ -180,12 +180,13 @@ void CLxrFzItemWidget::syncMembers()
     // by the tree only while they are in view, so even a group of thousands
     // shows at once and nothing needs to yield in between.
     QList<QTreeWidgetItem *> added;
+    bool reorder = false;
     for (qint64 id : group.memberIds) {
         PersonBean person;
         if (!users->personById(id, person, true))
             continue;
         if (m_members.contains(id)) {
-            updateMemberRow(person);
+            reorder = updateMemberRow(person) || reorder;
             continue;
         }
         QTreeWidgetItem *member = newMemberRow(person);
@@ -194,7 +195,10 @@ void CLxrFzItemWidget::syncMembers()
     }
     if (!added.isEmpty())
         m_item->addChildren(added);
-    m_tree->sortItems(0, Qt::DescendingOrder);
+    // Only this group's rows, and only when one came or changed its place:
+    // a sort of the whole tree compares every contact in the locale again.
+    if (reorder || !added.isEmpty())
+        m_item->sortChildren(0, Qt::DescendingOrder);
     m_tree->refreshMemberWidgets();
 }
 
@@ -221,22 +225,26 @@ CPersonItemWidget *CLxrFzItemWidget::makeMemberWidget(QTreeWidgetItem *member)
     return widget;
 }
 
-void CLxrFzItemWidget::updateMemberRow(const PersonBean &person)
+bool CLxrFzItemWidget::updateMemberRow(const PersonBean &person)
 {
     QTreeWidgetItem *member = m_members.value(person.id);
     if (!member || !m_tree)
-        return;
-    if (auto *widget = qobject_cast<CPersonItemWidget *>(m_tree->itemWidget(member, 0)))
-        widget->setPersonInfo(person);
+        return false;
+    if (m_tree->hasMemberWidget(member)) {
+        if (auto *widget = qobject_cast<CPersonItemWidget *>(m_tree->itemWidget(member, 0)))
+            widget->setPersonInfo(person);
+    }
     // Setting an unchanged text still repaints: skip it on large groups.
     const QString text = memberSortText(person);
-    if (member->text(0) != text)
-        member->setText(0, text);
+    if (member->text(0) == text)
+        return false;
+    member->setText(0, text);
+    return true;
 }
 
 void CLxrFzItemWidget::removeMemberRow(QTreeWidgetItem *member)
 {
-    if (m_tree) {
+    if (m_tree && m_tree->hasMemberWidget(member)) {
         m_tree->forgetMemberWidget(member);
         if (QWidget *widget = m_tree->itemWidget(member, 0)) {
             m_tree->removeItemWidget(member, 0);

@@ -75,7 +75,8 @@ protected:
 private:
     void syncMembers();
     static QTreeWidgetItem *newMemberRow(const PersonBean &person);
-    void updateMemberRow(const PersonBean &person);
+    // True when the member's sort text changed.
+    bool updateMemberRow(const PersonBean &person);
     void removeMemberRow(QTreeWidgetItem *member);
     void updateArrow();
     void applyState();

@@ -111,7 +111,10 @@ void CNewMessageItem::setUnreadCount(int count)
         m_control->hide();
         return;
     }
-    m_control->setStyleSheet(QString::fromUtf8(kBadgeStyle));
+    // A sheet set again would style the control again.
+    const QString badge = QString::fromUtf8(kBadgeStyle);
+    if (m_control->styleSheet() != badge)
+        m_control->setStyleSheet(badge);
     m_control->setText(count > 99 ? QStringLiteral("99+") : QString::number(count));
     m_control->setFixedWidth(count > 99 ? 30 : 16);
     m_control->show();
@@ -120,12 +123,17 @@ void CNewMessageItem::setUnreadCount(int count)
 
 void CNewMessageItem::setSelected(bool selected)
 {
+    // The row is styled again only when its state changes: a row widget
+    // kept for other rows is refilled with its state every time.
+    const bool changed = selected != m_selected;
     m_selected = selected;
     if (!selected) {
-        m_row->setStyleSheet(m_rowStyle);
+        if (changed)
+            m_row->setStyleSheet(m_rowStyle);
         return;
     }
-    m_row->setStyleSheet(QStringLiteral("QWidget#widget{background-color: #ebecf0;}"));
+    if (changed)
+        m_row->setStyleSheet(QStringLiteral("QWidget#widget{background-color: #ebecf0;}"));
     setUnreadCount(0);
     CMessageManager::instance()->clearMessage(m_key == 1 ? 6 : m_kind, m_key);
 }

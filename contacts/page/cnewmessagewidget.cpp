@@ -10,6 +10,7 @@
 #include <widgets/ctools.h>
 #include <widgets/layoutnow.h>
 #include <widgets/lists/clistwidget.h>
+#include <widgets/lists/coveredrowdelegate.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
 #include <QCoreApplication>
@@ -134,6 +135,18 @@ CNewMessageWidget::CNewMessageWidget(QWidget *parent)
     // stay quick to load, sort and scroll.
     m_rowWidgets = new LazyRowWidgets(
         m_list, kRowHeight, [this](QListWidgetItem *item) { return makeRowWidget(item); });
+    // Widgets that scroll away (or that a load moves out of view) are kept
+    // and show the rows coming into view: a load neither remakes the rows in
+    // view nor lays the list out once per row it inserts.
+    m_rowWidgets->setRefill([this](QWidget *widget, QListWidgetItem *item) {
+        auto *row = qobject_cast<CNewMessageItem *>(widget);
+        if (row)
+            fillRowWidget(row, item);
+        return row != nullptr;
+    });
+    m_rowWidgets->setKeep(LazyRowWidgets::kAround);
+    // The rows' times (their sort keys) under the rows are not painted.
+    m_list->setItemDelegate(new CoveredRowDelegate(m_list));
     connect(m_list, &CListWidget::reachedBottom, this, &CNewMessageWidget::onReachedBottom);
     connect(m_list, &QListWidget::itemClicked, this, &CNewMessageWidget::on_listWidget_itemClicked);
     connect(m_btnOpen, &QPushButton::clicked, this, &CNewMessageWidget::onBtnDkTxlClicked);
@@ -287,9 +300,9 @@ void CNewMessageWidget::insertLoadedRows()
 {
     if (m_loadedRows.isEmpty())
         return;
-    // Without row widgets the list takes the insertions without a layout
-    // each; those in view are made again at once.
-    m_rowWidgets->releaseAll();
+    // The row widgets are not the view's item widgets: the list takes the
+    // insertions without a layout each, and the widgets of rows still in
+    // view stay theirs.
     m_list->insertDescending(m_loadedRows);
     m_loadedRows.clear();
     m_rowWidgets->refresh();
@@ -394,27 +407,33 @@ QListWidgetItem *CNewMessageWidget::createRow(
 
 QWidget *CNewMessageWidget::makeRowWidget(QListWidgetItem *item)
 {
+    // Made inside the view: a row moved there later is styled twice.
+    auto *row = new CNewMessageItem(m_list->viewport());
+    fillRowWidget(row, item);
+    connect(row, &CNewMessageItem::signal_delete, this, &CNewMessageWidget::onDeleteItem);
+    return row;
+}
+
+void CNewMessageWidget::fillRowWidget(CNewMessageItem *row, QListWidgetItem *item) const
+{
     const int kind = item->data(kKindRole).toInt();
     const qint64 key = item->data(kKeyRole).toLongLong();
-    auto *row = new CNewMessageItem;
     row->setKind(kind);
     row->setId(key);
     const int category = kind == kPerson && key == 1 ? kAccountOne : kind;
-    if (key != 1 || category == kAccountOne)
-        row->setUnreadCount(CMessageManager::instance()->message(category, key).count);
+    row->setUnreadCount(
+        key != 1 || category == kAccountOne ? CMessageManager::instance()->message(category, key).count : 0);
     row->setSelected(key == m_selectedKey);
     // Laid out with its badge before the texts go in: they are cut to the
     // widths they keep.
     layOutNow(row);
     row->setName(item->data(kNameRole).toString());
     const QString head = item->data(kHeadRole).toString();
-    if (kind == kPerson)
-        row->setUserId(key);
+    // A kept widget may have shown a person before: a group row has none.
+    row->setUserId(kind == kPerson ? key : 0);
     if (!head.isEmpty())
         row->setHeadImage(head);
     row->setMessageText(item->data(kTextRole).toString());
-    connect(row, &CNewMessageItem::signal_delete, this, &CNewMessageWidget::onDeleteItem);
-    return row;
 }
 
 void CNewMessageWidget::setRowName(qint64 key, const QString &name)

@@ -13,7 +13,9 @@
 // Loads are deferred to the next paint while the page shows (one 100 ms
 // timer for any number of requests) and add at most 31 new rows each; a
 // further load (scrolling to the bottom) adds the next ones. Rows are bare
-// list items whose widgets are made only while in view. A load goes on in
+// list items whose widgets are made only while in view; widgets that leave
+// the view are kept and refilled for the rows coming into it (they are
+// children of the list's viewport, not its item widgets). A load goes on in
 // the session list where the last one stopped (from the start again once
 // the list of sessions changed or groups arrived), puts its new rows in
 // their sorted places at once and sorts the whole list only when a walk
@@ -117,6 +119,8 @@ private:
     bool resolveGroup(const SessionRecord &record, TaskBo &out) const;
     QListWidgetItem *createRow(int kind, qint64 key, qint64 teamId, const QString &name, const QString &text);
     QWidget *makeRowWidget(QListWidgetItem *item);
+    // Shows the row in a row widget, new or kept from another row.
+    void fillRowWidget(CNewMessageItem *row, QListWidgetItem *item) const;
     void setRowName(qint64 key, const QString &name);
     void setRowText(qint64 key, const QString &text);
     void refreshBadges(int category);

@@ -152,19 +152,28 @@ void CWdqzItemWidget::syncGroupRows(const QMap<qint64, TaskBo> &groups, const QM
     }
     QPointer<CWdqzItemWidget> alive(this);
     const QPointer<CContactsTreeWidget> tree(m_tree);
+    bool reorder = false;
     for (const TaskBo &group : qAsConst(all)) {
         if (QTreeWidgetItem *row = m_rows.value(group.summaryBean.id)) {
             if (auto *widget = qobject_cast<CQzItemWidget *>(m_tree->itemWidget(row, 0)))
                 widget->setGroup(group);
-            row->setText(0, groupSortText(group));
+            const QString text = groupSortText(group);
+            if (row->text(0) != text) {
+                row->setText(0, text);
+                reorder = true;
+            }
             continue;
         }
         addGroupRow(group);
+        reorder = true;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (!alive || !tree)
             return;
     }
-    tree->sortItems(0, Qt::DescendingOrder);
+    // Only these rows, and only when one came or changed its place: a sort
+    // of the whole tree compares every contact in the locale again.
+    if (reorder && m_item)
+        m_item->sortChildren(0, Qt::DescendingOrder);
 }
 
 void CWdqzItemWidget::addGroupRow(const TaskBo &group)

@@ -3,17 +3,20 @@
 #include <projects/members/cmessagewidgetitem.h>
 #include <projects/members/ctimelinerowwidgets.h>
 
-#include <QHBoxLayout>
-#include <QLabel>
+#include <widgets/lists/sortkeyitem.h>
+#include <widgets/windowlooks/translucency.h>
+
 #include <QListWidget>
-#include <QVBoxLayout>
+#include <QPainter>
+#include <QVector>
 
 #include <algorithm>
-#include <widgets/windowlooks/translucency.h>
 
 namespace {
 
 const QString kSortPrefix(8, QLatin1Char(' '));
+constexpr int kDateIndent = 30;
+constexpr int kDateHeight = 30;
 const QSize kRowSize(709, 124);
 
 QString recordTimeText(const BehSummaryBean &record)
@@ -28,24 +31,31 @@ QString recordTimeText(const BehSummaryBean &record)
 
 CMessageWidget::CMessageWidget(const QString &dayText, QWidget *parent)
     : QWidget(parent)
+    , m_dayText(dayText)
 {
     setObjectName(QStringLiteral("MessageWidget"));
     resize(540, 60);
+    // A page shows a heading per day: it is one widget that paints its date
+    // (children, a layout and a style sheet of its own would each be made,
+    // polished and laid out for every heading); like a plain widget, it
+    // paints no background. The colour is painted, not given by palette,
+    // which a style sheet of a list above would reset.
     translucency::makeTranslucent(this);
-    setStyleSheet(QStringLiteral("background:transparent;"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(30);
-    auto *line = new QWidget(this);
-    line->setObjectName(QStringLiteral("widget"));
-    auto *lineLayout = new QHBoxLayout(line);
-    lineLayout->setContentsMargins(30, 0, 0, 0);
-    m_date = new QLabel(dayText, line);
-    m_date->setObjectName(QStringLiteral("labelDate"));
-    m_date->setFixedHeight(30);
-    m_date->setStyleSheet(QStringLiteral("font-family:\"微软雅黑\";font-size:14px;color:rgb(51,51,51);"));
-    lineLayout->addWidget(m_date);
-    layout->addWidget(line);
+    QFont dateFont = font();
+    dateFont.setFamily(QStringLiteral("微软雅黑"));
+    dateFont.setPixelSize(14);
+    setFont(dateFont);
+}
+
+void CMessageWidget::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    // After a 30 px margin, centred in height.
+    QPainter painter(this);
+    painter.setPen(QColor(51, 51, 51));
+    painter.drawText(
+        QRect(kDateIndent, (height() - kDateHeight) / 2, qMax(0, width() - kDateIndent), kDateHeight),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight, m_dayText);
 }
 
 void CMessageWidget::setListWidget(QListWidget *list)
@@ -71,7 +81,7 @@ void CMessageWidget::forgetRows(int first, int last)
 
 QString CMessageWidget::dayText() const
 {
-    return m_date->text();
+    return m_dayText;
 }
 
 bool CMessageWidget::addMessageItem(const BehSummaryBean &record)
@@ -98,7 +108,9 @@ void CMessageWidget::addCreateItem(const QString &createTime, qint64 creatorId, 
 void CMessageWidget::placeRow(const QString &time, const QString &name, const QString &message,
     const QString &action, qint64 userId, const QString &createTime)
 {
-    auto *item = new QListWidgetItem(kSortPrefix + createTime);
+    // Sorted by the page with the day headings: compared by a collation key
+    // made once, not in the locale at every comparison.
+    auto *item = new SortKeyItem(kSortPrefix + createTime);
     item->setForeground(Qt::transparent);
     item->setSizeHint(kRowSize);
     item->setData(CTimelineRowWidgets::TimeRole, time);
@@ -122,18 +134,30 @@ void CMessageWidget::sortItems()
         m_rows.clear();
     if (m_rows.isEmpty())
         return;
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-        [](const QListWidgetItem *a, const QListWidgetItem *b) { return a->text() > b->text(); });
-    for (int i = 0; i < m_rows.size(); ++i) {
+    // Each text read once (a row's text is a search through its data and a
+    // copy), newest first.
+    QVector<QPair<QString, QListWidgetItem *>> ordered;
+    ordered.reserve(m_rows.size());
+    for (QListWidgetItem *item : qAsConst(m_rows))
+        ordered.append({item->text(), item});
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const QPair<QString, QListWidgetItem *> &a, const QPair<QString, QListWidgetItem *> &b) {
+            return a.first > b.first;
+        });
+    for (int i = 0; i < ordered.size(); ++i) {
         int position = CMessageWidgetItem::Middle;
-        if (m_rows.size() == 1)
+        if (ordered.size() == 1)
             position = CMessageWidgetItem::Only;
         else if (i == 0)
             position = CMessageWidgetItem::First;
-        else if (i == m_rows.size() - 1)
+        else if (i == ordered.size() - 1)
             position = CMessageWidgetItem::Last;
-        QListWidgetItem *item = m_rows.at(i);
-        item->setData(CTimelineRowWidgets::PositionRole, position);
+        QListWidgetItem *item = ordered.at(i).second;
+        m_rows[i] = item;
+        // Most rows keep theirs: a value set again would tell the view the
+        // row changed.
+        if (item->data(CTimelineRowWidgets::PositionRole).toInt() != position)
+            item->setData(CTimelineRowWidgets::PositionRole, position);
         if (CMessageWidgetItem *row = rowWidget(item))
             row->setLinePosition(position);
     }

@@ -24,7 +24,6 @@
 #include <QWidget>
 
 class CMessageWidgetItem;
-class QLabel;
 class QListWidget;
 class QListWidgetItem;
 
@@ -53,12 +52,15 @@ public:
     CMessageWidgetItem *rowWidget(QListWidgetItem *item) const;
     QString dayText() const;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void placeRow(const QString &time, const QString &name, const QString &message, const QString &action,
         qint64 userId, const QString &createTime);
     void forgetRows(int first, int last);
 
-    QLabel *m_date;
+    QString m_dayText;
     QSet<qint64> m_ids;
     QPointer<QListWidget> m_list;
     QList<QListWidgetItem *> m_rows;

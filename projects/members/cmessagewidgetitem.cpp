@@ -6,12 +6,24 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 
-const char *const kWhiteLine = "background-color: rgb(255, 255, 255);border:none;";
-const char *const kGreyLine = "background-color: rgb(229, 229, 229);border:none;";
+// The row's looks in one sheet: a row (made again for every row that comes
+// into view in a long timeline) parses one sheet, not one per child. The
+// segments and the dot follow the row's place in its day by property.
+const char kRowStyle[]
+    = "QWidget{font-family:\"微软雅黑\";}"
+      "QLabel#labelDate,QLabel#labelName{font-size:14px;color:rgb(102,102,102);}"
+      "QWidget#widget_6{background-color:rgb(245,245,245);}"
+      "QLabel#labelMessage{font-size:10pt;color:rgb(136,136,136);}"
+      "QPushButton#btnAction{color:rgb(71,170,235);border:none;}"
+      "QFrame#lineUp,QFrame#lineDown{background-color:rgb(255,255,255);border:none;}"
+      "QFrame#lineUp[shown=\"true\"],QFrame#lineDown[shown=\"true\"]{background-color:rgb(229,229,229);}"
+      "QLabel#labelTag{image:url(:style/blue/team/team_task_xinjian_dynamic_pot_n.png);}"
+      "QLabel#labelTag[end=\"true\"]{image:url(:style/blue/team/team_task_xinjian_dynamic_overpot_n.png);}";
 
 QFrame *newLine(QWidget *parent, const char *name)
 {
@@ -19,8 +31,22 @@ QFrame *newLine(QWidget *parent, const char *name)
     line->setObjectName(QLatin1String(name));
     line->setFrameShape(QFrame::VLine);
     line->setMaximumWidth(2);
-    line->setStyleSheet(QLatin1String(kGreyLine));
+    line->setProperty("shown", true);
     return line;
+}
+
+// Sets a look property; a widget styled already is styled again.
+void setLook(QWidget *widget, const char *name, bool on)
+{
+    const QVariant now = widget->property(name);
+    if (now.isValid() && now.toBool() == on)
+        return;
+    widget->setProperty(name, on);
+    if (widget->testAttribute(Qt::WA_WState_Polished)) {
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+        widget->update();
+    }
 }
 
 } // namespace
@@ -30,7 +56,7 @@ CMessageWidgetItem::CMessageWidgetItem(const QString &time, QWidget *parent)
 {
     setObjectName(QStringLiteral("CMessageWidgetItem"));
     resize(709, 124);
-    setStyleSheet(QStringLiteral("QWidget{font-family:\"微软雅黑\";}"));
+    setStyleSheet(QString::fromUtf8(kRowStyle));
     auto *outer = new QHBoxLayout(this);
     outer->setSpacing(0);
     outer->setContentsMargins(30, 0, 0, 0);
@@ -77,14 +103,12 @@ CMessageWidgetItem::CMessageWidgetItem(const QString &time, QWidget *parent)
     m_date = new QLabel(time, header);
     m_date->setObjectName(QStringLiteral("labelDate"));
     m_date->setFixedWidth(50);
-    m_date->setStyleSheet(QStringLiteral("font-size:14px;color:rgb(102,102,102);"));
     m_icon = new CLabel(header);
     m_icon->setObjectName(QStringLiteral("labelIcon"));
     m_icon->setFixedSize(24, 24);
     m_icon->setScaledContents(true);
     m_name = new QLabel(header);
     m_name->setObjectName(QStringLiteral("labelName"));
-    m_name->setStyleSheet(QStringLiteral("font-size:14px;color:rgb(102,102,102);"));
     headerLayout->addWidget(m_date);
     headerLayout->addWidget(m_icon);
     headerLayout->addWidget(m_name, 1);
@@ -96,13 +120,11 @@ CMessageWidgetItem::CMessageWidgetItem(const QString &time, QWidget *parent)
     auto *box = new QWidget(body);
     box->setObjectName(QStringLiteral("widget_6"));
     box->setAttribute(Qt::WA_StyledBackground, true);
-    box->setStyleSheet(QStringLiteral("QWidget#widget_6{background-color:rgb(245,245,245);}"));
     auto *boxLayout = new QHBoxLayout(box);
     boxLayout->setContentsMargins(20, 0, 0, 0);
     m_message = new QLabel(box);
     m_message->setObjectName(QStringLiteral("labelMessage"));
     m_message->setWordWrap(false);
-    m_message->setStyleSheet(QStringLiteral("font-size:10pt;color:rgb(136,136,136);"));
     boxLayout->addWidget(m_message);
     bodyLayout->addWidget(box);
     contentLayout->addWidget(header);
@@ -112,13 +134,17 @@ CMessageWidgetItem::CMessageWidgetItem(const QString &time, QWidget *parent)
     m_action->setObjectName(QStringLiteral("btnAction"));
     m_action->setMaximumWidth(20);
     m_action->setCursor(Qt::PointingHandCursor);
-    m_action->setStyleSheet(QStringLiteral("QPushButton{color:rgb(71,170,235);border:none;}"));
 
     outer->addWidget(column);
     outer->addWidget(content, 1);
     outer->addWidget(m_action);
     applyLinePosition();
     connect(m_action, &QPushButton::clicked, this, &CMessageWidgetItem::onBtnActionClicked);
+}
+
+void CMessageWidgetItem::setTime(const QString &time)
+{
+    m_date->setText(time);
 }
 
 void CMessageWidgetItem::setTexts(const QString &name, const QString &message, const QString &actionText)
@@ -151,13 +177,9 @@ void CMessageWidgetItem::setLinePosition(int position)
 
 void CMessageWidgetItem::applyLinePosition()
 {
-    const bool up = m_position == Middle || m_position == Last;
-    const bool down = m_position == First || m_position == Middle;
-    m_lineUp->setStyleSheet(QLatin1String(up ? kGreyLine : kWhiteLine));
-    m_lineDown->setStyleSheet(QLatin1String(down ? kGreyLine : kWhiteLine));
-    m_tag->setStyleSheet(endDotShown()
-            ? QStringLiteral("image:url(:style/blue/team/team_task_xinjian_dynamic_overpot_n.png);")
-            : QStringLiteral("image:url(:style/blue/team/team_task_xinjian_dynamic_pot_n.png);"));
+    setLook(m_lineUp, "shown", m_position == Middle || m_position == Last);
+    setLook(m_lineDown, "shown", m_position == First || m_position == Middle);
+    setLook(m_tag, "end", endDotShown());
 }
 
 void CMessageWidgetItem::onBtnActionClicked() { }
@@ -184,12 +206,12 @@ QString CMessageWidgetItem::actionText() const
 
 bool CMessageWidgetItem::lineUpShown() const
 {
-    return m_lineUp->styleSheet() == QLatin1String(kGreyLine);
+    return m_lineUp->property("shown").toBool();
 }
 
 bool CMessageWidgetItem::lineDownShown() const
 {
-    return m_lineDown->styleSheet() == QLatin1String(kGreyLine);
+    return m_lineDown->property("shown").toBool();
 }
 
 bool CMessageWidgetItem::endDotShown() const

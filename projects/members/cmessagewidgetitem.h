@@ -21,6 +21,7 @@ public:
 
     explicit CMessageWidgetItem(const QString &time, QWidget *parent = nullptr);
 
+    void setTime(const QString &time);
     void setTexts(const QString &name, const QString &message, const QString &actionText);
     void setUserId(qint64 id);
     qint64 userId() const { return m_userId; }

@@ -1,26 +1,28 @@
 #include <projects/members/ctimelinerowwidgets.h>
 
 #include <projects/members/cmessagewidgetitem.h>
+#include <widgets/lists/lazyrowwidgets.h>
 
-#include <QEvent>
 #include <QListWidget>
-#include <QScrollBar>
-#include <QTimer>
 
 namespace {
 
 const char kObjectName[] = "timelineRowWidgets";
 
-CMessageWidgetItem *makeRow(QListWidgetItem *item)
+bool isTimelineRow(const QListWidgetItem *item)
 {
-    auto *row = new CMessageWidgetItem(item->data(CTimelineRowWidgets::TimeRole).toString());
+    return item->data(CTimelineRowWidgets::TimeRole).isValid();
+}
+
+void fillRow(CMessageWidgetItem *row, const QListWidgetItem *item)
+{
+    row->setTime(item->data(CTimelineRowWidgets::TimeRole).toString());
     row->setTexts(item->data(CTimelineRowWidgets::NameRole).toString(),
         item->data(CTimelineRowWidgets::MessageRole).toString(),
         item->data(CTimelineRowWidgets::ActionRole).toString());
     row->setUserId(item->data(CTimelineRowWidgets::UserRole).toLongLong());
     row->setSortKey(item->text().trimmed());
     row->setLinePosition(item->data(CTimelineRowWidgets::PositionRole).toInt());
-    return row;
 }
 
 } // namespace
@@ -36,64 +38,57 @@ CTimelineRowWidgets *CTimelineRowWidgets::of(QListWidget *list)
 CTimelineRowWidgets::CTimelineRowWidgets(QListWidget *list)
     : QObject(list)
     , m_list(list)
-    , m_timer(new QTimer(this))
 {
     setObjectName(QLatin1String(kObjectName));
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_timer->setSingleShot(true);
-    m_timer->setInterval(0);
-    connect(m_timer, &QTimer::timeout, this, &CTimelineRowWidgets::refresh);
-    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &CTimelineRowWidgets::refresh);
-    connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CTimelineRowWidgets::refreshSoon);
+    // Rows of differing heights: the day headings are lower.
+    m_rows = new LazyRowWidgets(m_list, [this](QListWidgetItem *item) -> QWidget * {
+        if (!isTimelineRow(item))
+            return nullptr;
+        // Made inside the view: a row moved there later is styled twice.
+        auto *row = new CMessageWidgetItem(QString(), m_list->viewport());
+        fillRow(row, item);
+        return row;
+    });
+    m_rows->setParent(this);
+    m_rows->setRefill([](QWidget *widget, QListWidgetItem *item) {
+        auto *row = qobject_cast<CMessageWidgetItem *>(widget);
+        if (!row || !isTimelineRow(item))
+            return false;
+        fillRow(row, item);
+        return true;
+    });
+    // A jump refills the widgets it leaves rather than making new ones.
+    m_rows->setKeep(LazyRowWidgets::kAround);
+    // Rows the page removes or clears take their widgets back to the kept
+    // ones before they are deleted.
     QAbstractItemModel *model = m_list->model();
-    connect(model, &QAbstractItemModel::layoutChanged, this, &CTimelineRowWidgets::refreshSoon);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &CTimelineRowWidgets::refreshSoon);
     connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
         [this](const QModelIndex &, int first, int last) { forgetRows(first, last); });
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_made.clear(); });
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_rows->forgetAll(); });
 }
 
 void CTimelineRowWidgets::forgetRows(int first, int last)
 {
     for (int row = first; row <= last; ++row)
-        m_made.remove(m_list->item(row));
+        m_rows->forget(m_list->item(row));
 }
 
 void CTimelineRowWidgets::refreshSoon()
 {
-    m_timer->start();
+    QMetaObject::invokeMethod(m_rows, &LazyRowWidgets::refresh, Qt::QueuedConnection);
 }
 
 void CTimelineRowWidgets::refresh()
 {
-    const int height = m_list->viewport()->height();
-    for (auto it = m_made.begin(); it != m_made.end();) {
-        const QRect rect = m_list->visualItemRect(*it);
-        if (rect.bottom() >= -kKeepPixels && rect.top() <= height + kKeepPixels) {
-            ++it;
-            continue;
-        }
-        m_list->removeItemWidget(*it);
-        it = m_made.erase(it);
-    }
-    const int count = m_list->count();
-    if (count == 0)
-        return;
-    const QModelIndex top = m_list->indexAt(QPoint(1, 1));
-    const int first = qMax(0, (top.isValid() ? top.row() : 0) - kAroundRows);
-    int below = 0;
-    for (int row = first; row < count && below <= kAroundRows; ++row) {
-        QListWidgetItem *item = m_list->item(row);
-        if (m_list->visualItemRect(item).top() >= height)
-            ++below;
-        if (!item->data(TimeRole).isValid() || m_made.contains(item))
-            continue;
-        m_list->setItemWidget(item, makeRow(item));
-        m_made.insert(item);
-    }
+    m_rows->refresh();
 }
 
 CMessageWidgetItem *CTimelineRowWidgets::widget(QListWidgetItem *item) const
 {
-    return m_made.contains(item) ? qobject_cast<CMessageWidgetItem *>(m_list->itemWidget(item)) : nullptr;
+    return qobject_cast<CMessageWidgetItem *>(m_rows->widget(item));
+}
+
+int CTimelineRowWidgets::madeCount() const
+{
+    return m_rows->madeCount();
 }

@@ -1,20 +1,22 @@
 // The row widgets of an activity timeline's list, made only for the rows in
-// view and a few around them and released again once far out of view, so
-// that a timeline of thousands of activities shows at once. A timeline row
-// is a list item that carries its texts in item data (CMessageWidget puts
-// them there); other items (the day headings) keep the widgets the page set.
-// One per list, made on first use (of).
+// view and a few around them, so that a timeline of thousands of activities
+// shows at once. Widgets that leave the view are kept and refilled for the
+// timeline rows that come into it: they are children of the list's viewport
+// placed where an item widget would sit, not the list's item widgets (each
+// item widget given costs the view a layout of every row). A timeline row is
+// a list item that carries its texts in item data (CMessageWidget puts them
+// there); other items (the day headings) keep the widgets the page set. One
+// per list, made on first use (of).
 //
 // GUI thread only.
 #pragma once
 
 #include <QObject>
-#include <QSet>
 
 class CMessageWidgetItem;
+class LazyRowWidgets;
 class QListWidget;
 class QListWidgetItem;
-class QTimer;
 
 class CTimelineRowWidgets : public QObject
 {
@@ -29,8 +31,6 @@ public:
         UserRole,
         PositionRole,
     };
-    static constexpr int kAroundRows = 5;
-    static constexpr int kKeepPixels = 2000;
 
     static CTimelineRowWidgets *of(QListWidget *list);
 
@@ -39,13 +39,12 @@ public:
     void refresh();
     // The row's widget when one is made, else null.
     CMessageWidgetItem *widget(QListWidgetItem *item) const;
-    int madeCount() const { return m_made.size(); }
+    int madeCount() const;
 
 private:
     explicit CTimelineRowWidgets(QListWidget *list);
     void forgetRows(int first, int last);
 
     QListWidget *m_list;
-    QTimer *m_timer;
-    QSet<QListWidgetItem *> m_made;
+    LazyRowWidgets *m_rows;
 };

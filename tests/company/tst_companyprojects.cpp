@@ -257,6 +257,44 @@ private slots:
         QVERIFY(orvtest::saveWindowShot(widget.get(), QStringLiteral("company_projects")));
     }
 
+    void aNewAnswerClosesTheCardsInViewAndKeepsOthersOpen()
+    {
+        // 300 projects, a month every 7, every fifth with two sub-projects.
+        QJsonArray many;
+        for (int i = 0; i < 300; ++i)
+            many.append(project(1000 + i, QStringLiteral("项目%1").arg(i),
+                msOf(2026, 12, 1) - qint64(i / 7) * 31 * 86400000LL, i % 5 == 0 ? 2 : 0));
+        m_service.answer(kProjectsPath, page(many));
+        auto widget = openWidget(false);
+        CTeamBmXmPage *bm = widget->departmentPage();
+        QListWidget *list = bm->list();
+        QTRY_COMPARE(list->count(), 300);
+        QTRY_VERIFY(bm->rowOf(1000));
+        const int closedHeight = bm->itemOf(1000)->sizeHint().height();
+        QTest::mousePress(bm->rowOf(1000)->toggle(), Qt::LeftButton);
+        const int openHeight = bm->itemOf(1000)->sizeHint().height();
+        QVERIFY(openHeight > closedHeight);
+        // Out of view, and another card opened in view.
+        QScrollBar *bar = list->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QTRY_VERIFY(bm->rowOf(1295));
+        QVERIFY(!bm->rowOf(1000));
+        const int lastClosed = bm->itemOf(1295)->sizeHint().height();
+        QTest::mousePress(bm->rowOf(1295)->toggle(), Qt::LeftButton);
+        QVERIFY(bm->itemOf(1295)->sizeHint().height() > lastClosed);
+        QSignalSpy answered(
+            CDepartmentManager::instance(), &CDepartmentManager::signal_response_getgsxmbmxmlist);
+        bm->onResponseSxChanged();
+        QVERIFY(answered.wait());
+        QTRY_VERIFY(!bm->rebuildPending() && list->count() == 300 && bm->rowOf(1295));
+        QCOMPARE(bm->itemOf(1000)->sizeHint().height(), openHeight);
+        QCOMPARE(bm->itemOf(1295)->sizeHint().height(), lastClosed);
+        QVERIFY(!bm->rowOf(1295)->isExpanded());
+        bar->setValue(0);
+        QTRY_VERIFY(bm->rowOf(1000));
+        QVERIFY(bm->rowOf(1000)->isExpanded());
+    }
+
     void scrolledRowsShowTheirOwnProjectsStripsAndSubProjects()
     {
         // 300 projects, a month every 7, every fifth with two sub-projects.

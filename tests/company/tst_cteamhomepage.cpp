@@ -68,8 +68,7 @@ private slots:
         QMap<qint64, QString> expected {{kOwned, QStringLiteral("12")}, {kMember, QStringLiteral("99+")}};
         for (int row = 0; row < list->count(); ++row) {
             const qint64 id = list->item(row)->data(CTeamHomePage::kIdRole).toLongLong();
-            auto *badge
-                = list->itemWidget(list->item(row))->findChild<QLabel *>(QStringLiteral("labelNumber"));
+            auto *badge = m_page->cardOf(row)->findChild<QLabel *>(QStringLiteral("labelNumber"));
             if (expected.contains(id)) {
                 QTRY_COMPARE(badge->text(), expected.value(id));
                 QVERIFY(badge->isVisible());
@@ -88,7 +87,7 @@ private slots:
                     QVariantMap {{"id", 601}, {"name", "<b>粗体</b>公司"}, {"pname", "<i>某人</i>"}}}));
         m_page->activate();
         QTRY_COMPARE(m_page->listWidget()->count(), 1);
-        QWidget *card = m_page->listWidget()->itemWidget(m_page->listWidget()->item(0));
+        QWidget *card = m_page->cardOf(0);
         auto *name = card->findChild<QLabel *>(QStringLiteral("labelName"));
         QCOMPARE(name->textFormat(), Qt::PlainText);
         QCOMPARE(name->toolTip(), QStringLiteral("<b>粗体</b>公司"));
@@ -108,7 +107,8 @@ private slots:
     {
         m_page->activate();
         QTRY_COMPARE(m_page->listWidget()->count(), 3);
-        QPointer<QWidget> card = m_page->listWidget()->itemWidget(m_page->listWidget()->item(0));
+        QPointer<QWidget> card = m_page->cardOf(0);
+        QVERIFY(card);
         const qint64 id = m_page->listWidget()->item(0)->data(CTeamHomePage::kIdRole).toLongLong();
         CTeamManager::instance()->removeTeam(id);
         m_page->markDirty();

@@ -463,7 +463,7 @@ private slots:
         // Row widgets exist only near the view.
         int made = 0;
         for (int row = 0; row < list->count(); ++row)
-            made += list->itemWidget(list->item(row)) ? 1 : 0;
+            made += view->rowWidget(list->item(row)->data(CDepartmentWidget::kIdRole).toLongLong()) ? 1 : 0;
         QVERIFY(made < list->count());
     }
 
@@ -480,6 +480,42 @@ private slots:
         view->setDepartment(department);
         QCOMPARE(view->rowCount(), 1);
         QCOMPARE(view->memberList()->item(0), kept);
+    }
+
+    void aRowOfAMemberNotKnownYetShowsNoOtherMember()
+    {
+        auto page = openPage(kOwned, 3);
+        QMetaObject::invokeMethod(page.get(), "onResponseBmClicked", Q_ARG(qint64, 11));
+        CDepartmentWidget *view = page->departmentView();
+        QTRY_COMPARE(view->rowCount(), CDepartmentWidget::kBatch);
+        // Thirty members the user manager does not know (yet): their rows
+        // sort first among the members.
+        MemberGroupBean department;
+        QVERIFY(CDepartmentManager::instance()->departmentMembers(kOwned, 11, department));
+        const int known = department.memberList.size();
+        for (int i = 0; i < 30; ++i)
+            department.memberList << 9100000 + i;
+        view->setDepartment(department);
+        QScrollBar *bar = view->memberList()->verticalScrollBar();
+        while (view->rowCount() < known + 30) {
+            QTRY_VERIFY(bar->maximum() > 0);
+            bar->setValue(bar->maximum());
+        }
+        for (const int value : {bar->maximum(), 0, bar->maximum() / 2, 0}) {
+            bar->setValue(value);
+            for (int row = 0; row < view->memberList()->count(); ++row) {
+                const qint64 id
+                    = view->memberList()->item(row)->data(CDepartmentWidget::kIdRole).toLongLong();
+                CDpMemberItemWidget *widget = view->rowWidget(id);
+                if (!widget || id < 9100000)
+                    continue;
+                // Not a kept row showing someone else: the row as made.
+                QCOMPARE(
+                    widget->findChild<QLabel *>(QStringLiteral("labelName"))->text(), QStringLiteral("姓名"));
+                QCOMPARE(widget->findChild<QLabel *>(QStringLiteral("labelAccount"))->text(),
+                    QStringLiteral("账号"));
+            }
+        }
     }
 
     void theMenuAndBadgesFollowTheRoles_data()

@@ -16,6 +16,7 @@
 #include <company/workspace/cteampagewidget.h>
 #include <data/organisation/cdepartmentmanager.h>
 #include <data/organisation/cteammanager.h>
+#include <data/organisation/cusermanager.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/controls/cstatebutton.h>
@@ -26,6 +27,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -329,6 +331,95 @@ private slots:
         QCOMPARE(header->selectButton()->toolTip(), QStringLiteral("批量操作"));
         QVERIFY(!card.memberRow(1008)->checkBox()->isVisible());
         QVERIFY(header->assignButton()->isVisible());
+    }
+
+    void rowsScrolledThroughShowTheirMembersAndSelections()
+    {
+        // Forty known people; every third chosen in batch mode.
+        QMap<qint64, PersonBean> people;
+        MemberGroupBean group;
+        group.id = 41;
+        group.name = QStringLiteral("大部门");
+        for (int i = 0; i < 40; ++i) {
+            PersonBean person;
+            person.id = 2100 + i;
+            person.pname = QStringLiteral("成员%1").arg(i, 2, 10, QLatin1Char('0'));
+            person.occupationName = QStringLiteral("岗位%1").arg(i);
+            people.insert(person.id, person);
+            group.memberList << person.id;
+        }
+        CUserManager::instance()->mergePersons(people, false);
+        CCydtDptWidget card;
+        card.resize(900, 400);
+        card.setDepartment(group);
+        card.show();
+        card.setExpanded(true);
+        QTest::mouseClick(card.header()->selectButton(), Qt::LeftButton);
+        QTRY_VERIFY(card.memberRow(2100));
+        card.memberRow(2100)->checkBox()->click();
+        QSet<qint64> chosen {2100};
+        QScrollBar *bar = card.tree()->verticalScrollBar();
+        for (const int value : {bar->maximum() / 3, bar->maximum(), bar->maximum() / 2, 0}) {
+            bar->setValue(value);
+            for (qint64 id : card.shownOrder()) {
+                CCydtDptMemberItemWidget *row = card.memberRow(id);
+                if (row && id % 3 == 0 && !row->isSelected()) {
+                    row->checkBox()->click();
+                    chosen.insert(id);
+                }
+            }
+        }
+        QVERIFY(card.madeRowCount() < 20);
+        for (const int value : {bar->maximum(), 0, bar->maximum() / 2}) {
+            bar->setValue(value);
+            int shown = 0;
+            for (qint64 id : card.shownOrder()) {
+                CCydtDptMemberItemWidget *row = card.memberRow(id);
+                if (!row)
+                    continue;
+                ++shown;
+                QCOMPARE(row->personId(), id);
+                QCOMPARE(row->findChild<QLabel *>(QStringLiteral("labelPro"))->toolTip(),
+                    QStringLiteral("职位：岗位%1").arg(id - 2100));
+                QCOMPARE(row->isSelected(), chosen.contains(id));
+                QVERIFY(row->checkBox()->isVisibleTo(row));
+                QTRY_COMPARE(row->geometry(),
+                    card.tree()->visualItemRect(
+                        card.tree()->topLevelItem(0)->child(card.shownOrder().indexOf(id))));
+            }
+            QVERIFY(shown > 0);
+        }
+        QList<qint64> ascending(chosen.cbegin(), chosen.cend());
+        std::sort(ascending.begin(), ascending.end());
+        QVERIFY(ascending.size() > 5);
+        QCOMPARE(card.selectedMemberIds(), ascending);
+    }
+
+    void aMemberWhoLeftTheDepartmentLosesTheirRow()
+    {
+        QVERIFY(loadDetail(kOwned));
+        CTeamPageWidget::setCurrentTeam(kOwned);
+        QVERIFY(loadDepartments(kOwned));
+        QList<MemberGroupBean> departments;
+        QVERIFY(CDepartmentManager::instance()->departmentList(kOwned, departments));
+        CCydtDptWidget card;
+        card.resize(900, 400);
+        card.setDepartment(departments.first());
+        card.show();
+        card.setExpanded(true);
+        QCOMPARE(card.shownOrder(), QList<qint64>({1005, 1001, 1006, 1002, 1008}));
+        QTRY_VERIFY(card.memberRow(1006));
+        MemberGroupBean changed = departments.first();
+        changed.memberList.removeAll(1006);
+        card.updateDepartment(changed);
+        QCOMPARE(card.shownOrder(), QList<qint64>({1005, 1001, 1002, 1008}));
+        QCOMPARE(card.memberCount(), 4);
+        QVERIFY(!card.memberRow(1006));
+        // The rows left show their own members.
+        for (qint64 id : card.shownOrder()) {
+            QTRY_VERIFY(card.memberRow(id));
+            QCOMPARE(card.memberRow(id)->personId(), id);
+        }
     }
 
     void aCardOpensToItsRowsUpToFour_data()

@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QtTest>
@@ -150,6 +151,62 @@ private slots:
         page.setStateFilter(3);
         QCOMPARE(list->count(), 1);
         QCOMPARE(list->item(0)->data(CCyxmPageWidget::kIdRole).toLongLong(), Q_INT64_C(33));
+    }
+
+    void aCardScrolledAwayComesBackAsItWasAndItsWidgetShowsOthersClosed()
+    {
+        // Sixty projects, every third with two sub-projects, newest first.
+        QVariantList projects;
+        for (int i = 0; i < 60; ++i) {
+            QVariantList children;
+            if (i % 3 == 0) {
+                for (int c = 0; c < 2; ++c)
+                    children << project(5000 + 10 * i + c, QStringLiteral("子项目%1-%2").arg(i).arg(c), 2,
+                        QStringLiteral("2026-01-01"), 0, 0);
+            }
+            projects << project(1000 + i, QStringLiteral("项目%1").arg(i), 2 + i % 3,
+                QDate(2026, 1, 1).addDays(i).toString(Qt::ISODate), i % 4, i % 5, children);
+        }
+        m_service.answer(
+            kTrendsPath, servicetest::ServiceFixture::json(QVariantMap {{QStringLiteral("list"), projects}}));
+        QSignalSpy answered(
+            CDepartmentManager::instance(), &CDepartmentManager::signal_response_getgzdtcyxmlist);
+        CDepartmentManager::instance()->FindWorkTrends(kOwned, kPerson);
+        QVERIFY(answered.wait());
+        CCyxmPageWidget page;
+        page.resize(700, 600);
+        page.show();
+        page.setMember(kOwned, kPerson);
+        page.reload();
+        QListWidget *list = page.list();
+        QCOMPARE(list->count(), 60);
+        // The newest, with sub-projects, opened.
+        QCOMPARE(list->item(0)->data(CCyxmPageWidget::kIdRole).toLongLong(), Q_INT64_C(1059));
+        auto *open = qobject_cast<CCyxmItemWidget *>(page.cardAt(2));
+        QVERIFY(open && open->childCount() == 2);
+        QTest::mousePress(open->arrow(), Qt::LeftButton);
+        QVERIFY(open->isExpanded());
+        const int openHeight = list->item(2)->sizeHint().height();
+        QCOMPARE(openHeight, 107 + 72 * 2 + 30);
+        QScrollBar *bar = list->verticalScrollBar();
+        for (const int value : {bar->maximum(), bar->maximum() / 2, 0}) {
+            bar->setValue(value);
+            // Every card in view shows its row: its title, and open only if
+            // it is the card opened.
+            for (int row = 0; row < list->count(); ++row) {
+                auto *card = qobject_cast<CCyxmItemWidget *>(page.cardAt(row));
+                if (!card)
+                    continue;
+                const qint64 id = list->item(row)->data(CCyxmPageWidget::kIdRole).toLongLong();
+                QCOMPARE(card->titleLabel()->toolTip(), QStringLiteral("项目%1").arg(id - 1000));
+                QCOMPARE(card->isExpanded(), row == 2);
+                QCOMPARE(card->childPage()->isVisibleTo(card), row == 2);
+                QCOMPARE(card->childCount(), (id - 1000) % 3 == 0 ? 2 : 0);
+            }
+        }
+        QTRY_VERIFY(page.cardAt(2));
+        QVERIFY(qobject_cast<CCyxmItemWidget *>(page.cardAt(2))->isExpanded());
+        QCOMPARE(list->item(2)->sizeHint().height(), openHeight);
     }
 
     void completionIsTruncatedToWholePercent_data()

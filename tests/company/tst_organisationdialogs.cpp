@@ -5,6 +5,7 @@
 
 #include <company/organization/cdepartmentsettingwidget.h>
 #include <company/organization/cdptselectwidget.h>
+#include <company/organization/cselectpersonitemwidget.h>
 #include <company/organization/ctditemselectwidget.h>
 #include <company/organization/cteamaddmemberwidget.h>
 #include <company/organization/cteammemberswidget.h>
@@ -356,9 +357,8 @@ private slots:
         QCOMPARE(list->count(), rows);
         for (int row = 0; row < first.size(); ++row)
             QCOMPARE(list->item(row)->data(CTeamMembersWidget::kIdRole).toLongLong(), first.at(row));
-        int made = 0;
-        for (int row = 0; row < list->count(); ++row)
-            made += list->itemWidget(list->item(row)) ? 1 : 0;
+        // Row widgets, in the list's viewport, only near the view.
+        const int made = list->viewport()->findChildren<CSelectPersonItemWidget *>().size();
         QVERIFY(made > 0);
         if (rows > 20)
             QVERIFY(made < rows);
@@ -385,6 +385,51 @@ private slots:
         QCOMPARE(all->text(), QStringLiteral("全选"));
         QVERIFY(!dialog.deleteButton()->isEnabled());
         QVERIFY(!dialog.moveToButton()->isEnabled());
+    }
+
+    // Row widgets that scroll away are refilled for other rows: each shows
+    // its own row's member and check, and a click checks the row it shows.
+    void refilledRowsCheckTheirOwnMembers()
+    {
+        QVERIFY(loadDetail(kOwned));
+        QVERIFY(loadDepartments(kOwned));
+        CTeamMembersWidget dialog;
+        dialog.setDepartmentId(kOwned, 11);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QListWidget *list = dialog.listWidget();
+        const auto rowWidgetAt = [list](int row) -> CSelectPersonItemWidget * {
+            const QRect rect = list->visualItemRect(list->item(row));
+            for (auto *widget : list->viewport()->findChildren<CSelectPersonItemWidget *>()) {
+                if (widget->isVisible() && rect.contains(widget->geometry().center()))
+                    return widget;
+            }
+            return nullptr;
+        };
+        dialog.setRowChecked(0, true);
+        const int last = list->count() - 1;
+        list->scrollToBottom();
+        QTRY_VERIFY(rowWidgetAt(last));
+        CSelectPersonItemWidget *bottom = rowWidgetAt(last);
+        QCOMPARE(bottom->personId(), list->item(last)->data(CTeamMembersWidget::kIdRole).toLongLong());
+        QVERIFY(!bottom->isSelected());
+        bottom->checkBox()->click();
+        QVERIFY(list->item(last)->data(CTeamMembersWidget::kCheckedRole).toBool());
+        QCOMPARE(dialog.selectAllBox()->text(), QStringLiteral("已选择2个"));
+        for (int row = 1; row < last; ++row)
+            QVERIFY(!list->item(row)->data(CTeamMembersWidget::kCheckedRole).toBool());
+        list->scrollToTop();
+        QTRY_VERIFY(rowWidgetAt(0));
+        for (int row = 0; row < 3; ++row) {
+            CSelectPersonItemWidget *widget = rowWidgetAt(row);
+            QVERIFY(widget);
+            QCOMPARE(widget->personId(), list->item(row)->data(CTeamMembersWidget::kIdRole).toLongLong());
+            QCOMPARE(widget->isSelected(), row == 0);
+        }
+        rowWidgetAt(1)->checkBox()->click();
+        QVERIFY(list->item(1)->data(CTeamMembersWidget::kCheckedRole).toBool());
+        QVERIFY(!list->item(2)->data(CTeamMembersWidget::kCheckedRole).toBool());
+        QCOMPARE(dialog.selectAllBox()->text(), QStringLiteral("已选择3个"));
     }
 
     void withOneDepartmentNobodyCanBeMoved()

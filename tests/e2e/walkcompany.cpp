@@ -10,6 +10,7 @@
 #include <company/organization/cdepartmentiteamwidget.h>
 #include <company/organization/cdepartmentsettingwidget.h>
 #include <company/organization/cdepartmentwidget.h>
+#include <company/organization/cdpmemberitemwidget.h>
 #include <company/organization/ctditemselectwidget.h>
 #include <company/organization/cteamaddmemberwidget.h>
 #include <company/organization/cteammemberswidget.h>
@@ -205,12 +206,11 @@ void walkOrganisationChart(CMainWindow *main)
     QTRY_COMPARE(view->rowCount(), CDepartmentWidget::kBatch);
     QTRY_COMPARE(view->header()->nameLabel()->text(), QStringLiteral("内容运营部(45)"));
     // The shot once the first row's account is in (its labels elide late).
-    QTRY_VERIFY(view->memberList()->itemWidget(view->memberList()->item(0))
-        && view->memberList()
-                ->itemWidget(view->memberList()->item(0))
-                ->findChild<QLabel *>(QStringLiteral("labelAccount"))
-                ->text()
-            != QStringLiteral("账号"));
+    const auto firstRow = [view] {
+        return view->rowWidget(view->memberList()->item(0)->data(CDepartmentWidget::kIdRole).toLongLong());
+    };
+    QTRY_VERIFY(firstRow()
+        && firstRow()->findChild<QLabel *>(QStringLiteral("labelAccount"))->text() != QStringLiteral("账号"));
     QVERIFY(orvtest::saveWindowShot(window, QStringLiteral("e2e_10_organisation_chart")));
 
     view->header()->operationButton()->click();

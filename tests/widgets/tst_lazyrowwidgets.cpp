@@ -104,6 +104,9 @@ private slots:
     void aRowMadeOnDemandGoesOnceFarUnlessPinned();
     void aRefilledWidgetIsLaidOutBeforeThePaint();
     void aWidgetDeletedElsewhereIsForgotten();
+    void widgetsGoneWithTheViewportAreNoRowsAnyMore();
+    void rowsOfTheirOwnWidthsSitAsItemWidgetsDo();
+    void aFitRefillsTheKeptWidgetThatChangesLeast();
 };
 
 void TestLazyRowWidgets::keptWidgetsSitWhereTheViewPutsItemWidgets_data()
@@ -132,21 +135,40 @@ void TestLazyRowWidgets::keptWidgetsSitWhereTheViewPutsItemWidgets()
     placed.show();
     QVERIFY(QTest::qWaitForWindowExposed(&kept.list));
     QVERIFY(QTest::qWaitForWindowExposed(&placed));
+    const auto sitAlike = [&] {
+        QTRY_VERIFY(kept.rows->madeCount() > 0);
+        for (QListWidgetItem *item : kept.rows->madeItems()) {
+            const int row = kept.list.row(item);
+            auto *own = new QWidget;
+            placed.setItemWidget(placed.item(row), own);
+            QTRY_COMPARE(kept.rows->widget(item)->geometry(), own->geometry());
+        }
+    };
     for (const int scrolled : {0, 37 * kRowHeight + 13}) {
         for (const int width : {400, 560}) {
             kept.list.resize(width, kept.list.height());
             placed.resize(width, placed.height());
             kept.list.verticalScrollBar()->setValue(scrolled);
             placed.verticalScrollBar()->setValue(scrolled);
-            QTRY_VERIFY(kept.rows->madeCount() > 0);
-            for (QListWidgetItem *item : kept.rows->madeItems()) {
-                const int row = kept.list.row(item);
-                auto *own = new QWidget;
-                placed.setItemWidget(placed.item(row), own);
-                QTRY_COMPARE(kept.rows->widget(item)->geometry(), own->geometry());
-            }
+            sitAlike();
+            if (QTest::currentTestFailed())
+                return;
         }
     }
+    // Rows that come in above the view move the rows in view and their
+    // widgets with them.
+    for (int i = 0; i < 3; ++i) {
+        for (QListWidget *list : {&kept.list, &placed}) {
+            auto *item = new QListWidgetItem(QStringLiteral("new row %1").arg(i));
+            item->setSizeHint(QSize(0, kRowHeight));
+            item->setData(kKindRole, "plain");
+            list->insertItem(30, item);
+        }
+    }
+    // As a list does after it changed its rows (and the queued refresh
+    // would): rows in view without widgets take those of far rows.
+    kept.rows->refresh();
+    sitAlike();
 }
 
 void TestLazyRowWidgets::jumpsRefillKeptWidgetsWithTheirOwnRows_data()
@@ -193,18 +215,25 @@ void TestLazyRowWidgets::aJumpRefillsTheWidgetsItLeaves_data()
 {
     QTest::addColumn<double>("from");
     QTest::addColumn<double>("to");
-    // Fractions of the scroll range.
-    QTest::newRow("the first jump, from the top") << 0.0 << 0.5;
-    QTest::newRow("from the top to the end") << 0.0 << 1.0;
-    QTest::newRow("from the end to the top") << 1.0 << 0.0;
-    QTest::newRow("from the end to the middle") << 1.0 << 0.4;
+    QTest::addColumn<int>("keep");
+    // Fractions of the scroll range (of 5,000 rows, 10 in view); rows kept
+    // beyond the view (0: as many as by default).
+    QTest::newRow("the first jump, from the top") << 0.0 << 0.5 << 0;
+    QTest::newRow("from the top to the end") << 0.0 << 1.0 << 0;
+    QTest::newRow("from the end to the top") << 1.0 << 0.0 << 0;
+    QTest::newRow("from the end to the middle") << 1.0 << 0.4 << 0;
+    QTest::newRow("20 rows down, keeping only the rows made") << 0.0 << 0.004 << int(LazyRowWidgets::kAround);
+    QTest::newRow("20 rows up, keeping only the rows made") << 0.5 << 0.496 << int(LazyRowWidgets::kAround);
 }
 
 void TestLazyRowWidgets::aJumpRefillsTheWidgetsItLeaves()
 {
     QFETCH(double, from);
     QFETCH(double, to);
+    QFETCH(int, keep);
     KeptRows kept(5000);
+    if (keep > 0)
+        kept.rows->setKeep(keep);
     QVERIFY(QTest::qWaitForWindowExposed(&kept.list));
     QScrollBar *bar = kept.list.verticalScrollBar();
     bar->setValue(int(from * bar->maximum()));
@@ -308,6 +337,11 @@ void TestLazyRowWidgets::aRowMadeOnDemandGoesOnceFarUnlessPinned()
     loading->setData(CListWidget::LoadingRowRole, true);
     kept.list.addItem(loading);
     QVERIFY(!kept.rows->ensure(loading));
+    // Nor does a row that is not the list's (taken from it, or never in it).
+    QListWidgetItem *taken = kept.list.takeItem(kept.list.count() - 2);
+    QVERIFY(taken);
+    QVERIFY(!kept.rows->ensure(taken));
+    delete taken;
 
     kept.rows->refresh();
     QVERIFY(!kept.rows->widget(far));
@@ -400,6 +434,115 @@ void TestLazyRowWidgets::aWidgetDeletedElsewhereIsForgotten()
     }
     bar->setValue(0);
     QCOMPARE(kept.wrongRows(), QStringList());
+}
+
+void TestLazyRowWidgets::widgetsGoneWithTheViewportAreNoRowsAnyMore()
+{
+    // A list being destroyed deletes its viewport (and the kept widgets in
+    // it) before it empties its rows: an owner that lets the widgets go as
+    // the rows are emptied touches none of them.
+    auto *kept = new KeptRows(100);
+    QVERIFY(QTest::qWaitForWindowExposed(&kept->list));
+    QTRY_VERIFY(kept->rows->madeCount() > 0);
+    LazyRowWidgets *rows = kept->rows;
+    int leftOver = -1;
+    QObject::connect(kept->list.model(), &QAbstractItemModel::modelAboutToBeReset, rows, [&] {
+        rows->forgetAll();
+        leftOver = rows->madeCount() + rows->spareCount();
+    });
+    delete kept;
+    QCOMPARE(leftOver, 0);
+}
+
+void TestLazyRowWidgets::rowsOfTheirOwnWidthsSitAsItemWidgetsDo()
+{
+    // Rows of differing heights and widths, some wider than a list without
+    // a horizontal scroll bar: the view gives its item widgets the widest
+    // row's width, so the kept widgets take it too, also once a wider row
+    // comes.
+    const auto fill = [](QListWidget &list, int count, int from) {
+        for (int i = from; i < from + count; ++i) {
+            auto *item = new QListWidgetItem(QStringLiteral("row %1").arg(i));
+            item->setSizeHint(i % 3 == 0 ? QSize(800, 60) : QSize(709, 124));
+            item->setData(kKindRole, i % 3 == 0 ? "heading" : "plain");
+            list.addItem(item);
+        }
+    };
+    QListWidget kept;
+    QListWidget placed;
+    for (QListWidget *list : {&kept, &placed}) {
+        list->resize(700, 500);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        fill(*list, 30, 0);
+        list->show();
+    }
+    auto *rows = new LazyRowWidgets(&kept, [&kept](QListWidgetItem *item) -> QWidget * {
+        if (item->data(kKindRole).toString() != QLatin1String("plain"))
+            return nullptr;
+        return new QLabel(item->text(), kept.viewport());
+    });
+    rows->setRefill([](QWidget *widget, QListWidgetItem *item) {
+        if (item->data(kKindRole).toString() != QLatin1String("plain"))
+            return false;
+        static_cast<QLabel *>(widget)->setText(item->text());
+        return true;
+    });
+    rows->refresh();
+    QVERIFY(QTest::qWaitForWindowExposed(&kept));
+    const auto sitAlike = [&] {
+        QTRY_VERIFY(rows->madeCount() > 0);
+        // The view's own item widgets follow its layout.
+        placed.doItemsLayout();
+        for (QListWidgetItem *item : rows->madeItems()) {
+            QListWidgetItem *twin = placed.item(kept.row(item));
+            if (!placed.itemWidget(twin))
+                placed.setItemWidget(twin, new QWidget);
+            QTRY_COMPARE(rows->widget(item)->geometry(), placed.itemWidget(twin)->geometry());
+        }
+    };
+    sitAlike();
+    if (QTest::currentTestFailed())
+        return;
+    for (QListWidget *list : {&kept, &placed}) {
+        auto *wider = new QListWidgetItem(QStringLiteral("wider"));
+        wider->setSizeHint(QSize(900, 60));
+        wider->setData(kKindRole, "heading");
+        list->addItem(wider);
+    }
+    sitAlike();
+}
+
+void TestLazyRowWidgets::aFitRefillsTheKeptWidgetThatChangesLeast()
+{
+    // Rows of two looks, one after the other: a kept widget shows another
+    // look only after a restyle, which the fit counts.
+    KeptRows kept(5000);
+    int restyled = 0;
+    int refilled = 0;
+    const auto lookOf = [](QListWidgetItem *item) { return item->listWidget()->row(item) % 2; };
+    kept.rows->setRefill([&](QWidget *widget, QListWidgetItem *item) {
+        if (widget->property("look").isValid() && widget->property("look").toInt() != lookOf(item))
+            ++restyled;
+        ++refilled;
+        widget->setProperty("look", lookOf(item));
+        static_cast<QLabel *>(widget)->setText(item->text());
+        return true;
+    });
+    kept.rows->setFit([&](QWidget *widget, QListWidgetItem *item) {
+        return widget->property("look").isValid() && widget->property("look").toInt() != lookOf(item) ? 1 : 0;
+    });
+    QVERIFY(QTest::qWaitForWindowExposed(&kept.list));
+    QScrollBar *bar = kept.list.verticalScrollBar();
+    int jumps = 0;
+    for (int step = 1; step <= 20; ++step, ++jumps) {
+        bar->setValue(step * bar->maximum() / 20 + (step % 3) * kRowHeight);
+        QCOMPARE(kept.wrongRows(), QStringList());
+    }
+    // As many of each look leave as come: at most one restyle a jump, not
+    // one for every other row refilled.
+    QVERIFY2(restyled <= jumps, qPrintable(QString::number(restyled)));
+    QVERIFY(refilled > 10 * jumps);
 }
 
 ORV_TEST_CLASS(TestLazyRowWidgets);

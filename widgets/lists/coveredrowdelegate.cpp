@@ -1,6 +1,7 @@
-#include "coveredrowdelegate.h"
+#include <widgets/lists/coveredrowdelegate.h>
 
 #include <QApplication>
+#include <QStyle>
 
 CoveredRowDelegate::CoveredRowDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
@@ -14,6 +15,7 @@ void CoveredRowDelegate::paint(
     initStyleOption(&panel, index);
     panel.text.clear();
     panel.features &= ~QStyleOptionViewItem::HasDisplay;
+    panel.state &= ~QStyle::State_HasFocus;
     const QWidget *widget = option.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &panel, painter, widget);

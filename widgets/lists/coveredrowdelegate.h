@@ -2,7 +2,8 @@
 // their items: it paints an item's panel (background, hover, selection) as
 // the styled delegate does, but not its text, which such lists keep only as
 // a sort key (shaping it for every row at every paint costs more than the
-// rest of the frame). Sizes and editor places are the styled delegate's.
+// rest of the frame), nor its focus frame, which the row widget covers
+// too. Sizes and editor places are the styled delegate's.
 // GUI thread only.
 #pragma once
 

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -48,18 +49,69 @@ LazyRowWidgets::LazyRowWidgets(QListWidget *list, Factory factory)
     connect(m_list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &LazyRowWidgets::refresh);
 }
 
+void LazyRowWidgets::setFit(Fit fit)
+{
+    m_fit = std::move(fit);
+}
+
+void LazyRowWidgets::setKeep(int rows)
+{
+    m_keep = qMax(int(kAround), rows);
+}
+
 void LazyRowWidgets::setRefill(Refill refill)
 {
     m_refill = std::move(refill);
     m_list->viewport()->installEventFilter(this);
+    connect(m_list->horizontalScrollBar(), &QScrollBar::valueChanged, this, &LazyRowWidgets::refresh);
     // Kept widgets are not the view's: follow its rows and layout here.
     QAbstractItemModel *model = m_list->model();
-    connect(model, &QAbstractItemModel::rowsInserted, this, &LazyRowWidgets::refreshSoon);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, &LazyRowWidgets::refreshSoon);
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        noteWidths(first, last);
+        refreshSoon();
+    });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        m_widest = -1;
+        m_placed.clear();
+        refreshSoon();
+    });
     connect(model, &QAbstractItemModel::rowsMoved, this, &LazyRowWidgets::refreshSoon);
     connect(model, &QAbstractItemModel::layoutChanged, this, &LazyRowWidgets::refreshSoon);
-    connect(model, &QAbstractItemModel::modelReset, this, &LazyRowWidgets::refreshSoon);
-    connect(model, &QAbstractItemModel::dataChanged, this, &LazyRowWidgets::refreshSoon);
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        m_widest = -1;
+        m_placed.clear();
+        refreshSoon();
+    });
+    connect(model, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+            // A row's new data may give it another text area or width.
+            m_placed.clear();
+            noteWidths(topLeft.row(), bottomRight.row());
+            refreshSoon();
+        });
+}
+
+void LazyRowWidgets::noteWidths(int first, int last)
+{
+    if (m_rowHeight > 0 || m_widest < 0)
+        return;
+    const int before = m_widest;
+    for (int row = first; row <= last; ++row) {
+        if (QListWidgetItem *item = m_list->item(row))
+            m_widest = qMax(m_widest, item->sizeHint().width());
+    }
+    // Every kept widget widens with the widest row.
+    if (m_widest != before)
+        m_placed.clear();
+}
+
+int LazyRowWidgets::widestRow()
+{
+    if (m_widest < 0) {
+        m_widest = 0;
+        noteWidths(0, m_list->count() - 1);
+    }
+    return m_widest;
 }
 
 void LazyRowWidgets::setPinned(std::function<bool(QWidget *widget)> pinned)
@@ -120,17 +172,23 @@ void LazyRowWidgets::refresh()
     const int above = m_refill ? qMax(0, bottom + kAround - (count - 1)) : 0;
     const int first = qMax(0, top - kAround - above);
     const int last = qMin(count - 1, bottom + kAround + below);
-    // Kept widgets that leave their rows now go to the rows that come into
-    // view without being hidden and shown again (taken from the end of the
-    // spares first); those left over are hidden below. The rows of the made
-    // widgets are looked up once: after a sort the list finds an item's row
-    // by a search through all its rows.
+    // The rows whose widgets stay, by item, with their numbers: a row's
+    // number is not asked of the list, which after insertions or a sort
+    // finds an item's row by a search through all its rows (only a pinned
+    // widget's row, far from the view, is asked); never fewer than those
+    // made now. Kept widgets that leave their rows now go to the rows that
+    // come into view without being hidden and shown again (taken from the
+    // end of the spares first); those left over are hidden below.
+    const int keepFirst = qMax(0, qMin(first, top - m_keep));
+    const int keepLast = qMin(count - 1, qMax(last, bottom + m_keep));
     QHash<QListWidgetItem *, int> rows;
-    rows.reserve(m_made.size() + last - first + 1);
+    rows.reserve(qMax(0, keepLast - keepFirst + 1));
+    for (int row = keepFirst; row <= keepLast; ++row)
+        rows.insert(m_list->item(row), row);
     for (auto it = m_made.begin(); it != m_made.end();) {
-        const int row = m_list->row(it.key());
-        if ((row >= top - kKeep && row <= bottom + kKeep) || (m_pinned && m_pinned(it.value()))) {
-            rows.insert(it.key(), row);
+        if (!rows.contains(it.key()) && m_pinned && m_pinned(it.value()))
+            rows.insert(it.key(), m_list->row(it.key()));
+        if (rows.contains(it.key())) {
             ++it;
             continue;
         }
@@ -165,7 +223,7 @@ void LazyRowWidgets::refresh()
             spare->hide();
     }
     for (auto it = m_made.constBegin(); it != m_made.constEnd(); ++it)
-        place(rows.value(it.key(), -1), it.value());
+        place(it.key(), it.value(), rows.value(it.key(), -1));
     for (QWidget *widget : qAsConst(filled))
         settle(widget);
 }
@@ -207,9 +265,29 @@ void LazyRowWidgets::takeFarWidgets(int first, int last, const QHash<QListWidget
 QWidget *LazyRowWidgets::widgetFor(QListWidgetItem *item)
 {
     if (m_refill) {
+        // The kept widget that changes least for the row, when that can be
+        // told: restyling a part costs as much as making a small widget.
+        if (m_fit) {
+            int best = -1;
+            int bestCost = std::numeric_limits<int>::max();
+            for (int i = m_spare.size() - 1; i >= 0 && bestCost > 0; --i) {
+                const int cost = m_fit(m_spare.at(i), item);
+                if (cost >= 0 && cost < bestCost) {
+                    best = i;
+                    bestCost = cost;
+                }
+            }
+            if (best >= 0 && m_refill(m_spare.at(best), item)) {
+                m_placed.remove(m_spare.at(best));
+                return m_spare.takeAt(best);
+            }
+        }
         for (int i = m_spare.size() - 1; i >= 0; --i) {
-            if (m_refill(m_spare.at(i), item))
+            if (m_refill(m_spare.at(i), item)) {
+                // Refilled, it may have another size or text area.
+                m_placed.remove(m_spare.at(i));
                 return m_spare.takeAt(i);
+            }
         }
     }
     QWidget *widget = m_factory(item);
@@ -223,13 +301,14 @@ QWidget *LazyRowWidgets::widgetFor(QListWidgetItem *item)
 
 void LazyRowWidgets::widgetGone(QObject *widget)
 {
-    for (auto it = m_made.begin(); it != m_made.end(); ++it) {
-        if (it.value() == widget) {
-            m_made.erase(it);
-            break;
-        }
+    for (auto it = m_made.begin(); it != m_made.end();) {
+        if (it.value() == widget)
+            it = m_made.erase(it);
+        else
+            ++it;
     }
     m_spare.removeAll(static_cast<QWidget *>(widget));
+    m_placed.remove(static_cast<QWidget *>(widget));
 }
 
 QWidget *LazyRowWidgets::ensure(QListWidgetItem *item)
@@ -243,7 +322,7 @@ QWidget *LazyRowWidgets::ensure(QListWidgetItem *item)
         return nullptr;
     m_made.insert(item, widget);
     if (m_refill) {
-        place(m_list->row(item), widget);
+        place(item, widget, m_list->row(item));
         settle(widget);
     } else
         m_list->setItemWidget(item, widget);
@@ -259,23 +338,66 @@ QListWidgetItem *LazyRowWidgets::itemOf(const QObject *widget) const
     return nullptr;
 }
 
-void LazyRowWidgets::place(int row, QWidget *widget) const
-{
-    placeOver(m_list, m_list->model()->index(row, 0), widget);
-}
-
 // static
 void LazyRowWidgets::placeOver(QAbstractItemView *view, const QModelIndex &index, QWidget *widget)
 {
-    // The options the view itself gives its delegate for an item widget.
-    QStyleOptionViewItem option = ViewOptions::of(view);
-    option.rect = index.isValid() ? view->visualRect(index) : QRect();
-    if (!option.rect.isValid()) {
+    const QRect rect = index.isValid() ? view->visualRect(index) : QRect();
+    if (!rect.isValid()) {
         widget->hide();
         return;
     }
-    view->itemDelegate(index)->updateEditorGeometry(widget, option, index);
+    placeAt(view, index, rect, widget);
     widget->show();
+}
+
+// static
+void LazyRowWidgets::placeAt(
+    QAbstractItemView *view, const QModelIndex &index, const QRect &rect, QWidget *widget)
+{
+    // The options the view itself gives its delegate for an item widget.
+    QStyleOptionViewItem option = ViewOptions::of(view);
+    option.rect = rect;
+    view->itemDelegate(index)->updateEditorGeometry(widget, option, index);
+}
+
+void LazyRowWidgets::place(QListWidgetItem *item, QWidget *widget, int row)
+{
+    const QModelIndex index = m_list->model()->index(row, 0);
+    const QRect rect = m_list->visualRect(index);
+    if (!rect.isValid()) {
+        m_placed.remove(widget);
+        widget->hide();
+        return;
+    }
+    auto placed = m_placed.find(widget);
+    if (placed != m_placed.end() && placed->item == item && placed->rect.size() == rect.size()
+        && placed->size == widget->size()) {
+        // The same row, moved by a scroll or by rows above it: its text area
+        // moves with it (a scroll has moved the viewport's children already).
+        const QPoint target = rect.topLeft() + placed->offset;
+        if (widget->pos() != target)
+            widget->move(target);
+    } else {
+        if (placed == m_placed.end())
+            placed = m_placed.insert(widget, Placement());
+        // Where the view puts an item widget: the item's text area as its
+        // delegate and style sheet make it.
+        // Rows of their own widths in a list without a horizontal scroll
+        // bar: the view gives item widgets the widest row's width (it lays
+        // them out before it cuts its contents to the viewport's width,
+        // which the rect shows).
+        QRect area = rect;
+        if (m_rowHeight == 0 && m_list->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+            && m_list->flow() == QListView::TopToBottom && !m_list->isWrapping())
+            area.setWidth(qMax(rect.width(), widestRow() - 2 * m_list->spacing()));
+        placeAt(m_list, index, area, widget);
+    }
+    placed->item = item;
+    placed->rect = rect;
+    placed->offset = widget->pos() - rect.topLeft();
+    placed->size = widget->size();
+    if (widget->isHidden())
+        widget->show();
 }
 
 void LazyRowWidgets::release(QListWidgetItem *item, QWidget *widget)

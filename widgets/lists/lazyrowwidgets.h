@@ -19,7 +19,10 @@
 // (the view would delete a widget taken off its row, and lay out every row
 // again for each one it is given). A list whose rows hold editors pins the
 // widget of a row being edited (setPinned): it keeps its row wherever the
-// view goes. A kept widget that is deleted elsewhere is forgotten.
+// view goes. A kept widget that is deleted elsewhere is forgotten. A kept
+// widget that stays on its row is moved with it, not placed anew: the row's
+// text area (which the delegate finds by measuring the row's text) only
+// moves while the row keeps its size and data.
 //
 // GUI thread only.
 #pragma once
@@ -27,6 +30,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QRect>
 
 #include <functional>
 
@@ -44,6 +48,9 @@ public:
     // Shows the row's record in a kept widget; false when the widget, made
     // for another kind of row, cannot show this one.
     using Refill = std::function<bool(QWidget *widget, QListWidgetItem *item)>;
+    // What refilling a kept widget with the row would change (0 nothing to
+    // restyle, more the more), or -1 when it cannot show the row.
+    using Fit = std::function<int(QWidget *widget, QListWidgetItem *item)>;
 
     // Rows made beyond the view on each side (with a refill, twice as many
     // on the one side at either end of the list), and the distance (in
@@ -62,6 +69,13 @@ public:
     // With a refill: a made widget for which `pinned` holds stays on its
     // row however far the view goes (a row being renamed keeps its editor).
     void setPinned(std::function<bool(QWidget *widget)> pinned);
+    // The distance (in rows, kKeep unless set; at least kAround) at which a
+    // made widget leaves its row. With a refill, a shorter one leaves more
+    // widgets free for the rows a jump brings into view, so fewer are made
+    // anew while the list scrolls; kAround keeps only those just made.
+    void setKeep(int rows);
+    // Refills the kept widget of the least cost first (else the last kept).
+    void setFit(Fit fit);
     // Makes the widgets of the rows now in view; call after rows changed.
     void refresh();
     // Forgets a row that is about to be deleted (its widget goes with it).
@@ -111,18 +125,41 @@ private:
     // Rows of [first, last] that have no widget take those of made rows
     // outside it (farthest first) before the factory makes any.
     void takeFarWidgets(int first, int last, const QHash<QListWidgetItem *, int> &rows);
-    // Drops a widget deleted elsewhere from the made and kept ones.
+    // Drops a widget deleted elsewhere (or with the viewport, which a list
+    // being destroyed deletes before its rows) from the made and kept ones.
     void widgetGone(QObject *widget);
-    // Puts a kept widget where the view puts the item widget of the row.
-    void place(int row, QWidget *widget) const;
+    // Puts a kept widget where the view puts the item widget of the row
+    // (the item at `row`).
+    void place(QListWidgetItem *item, QWidget *widget, int row);
+    // Puts a widget over the item at `rect` (the item's place in the view).
+    static void placeAt(
+        QAbstractItemView *view, const QModelIndex &index, const QRect &rect, QWidget *widget);
     void refreshSoon();
+    // The widest size hint of the rows (rows of differing heights only):
+    // followed as rows come and change, found again after removals.
+    void noteWidths(int first, int last);
+    int widestRow();
+
+    // Where a kept widget was last put: for its row of that rect, at that
+    // offset from the row's corner and at that size.
+    struct Placement
+    {
+        QListWidgetItem *item = nullptr;
+        QRect rect;
+        QPoint offset;
+        QSize size;
+    };
 
     QListWidget *m_list;
     const int m_rowHeight;
     Factory m_factory;
     Refill m_refill;
     std::function<bool(QWidget *)> m_pinned;
+    Fit m_fit;
     QHash<QListWidgetItem *, QWidget *> m_made;
     QList<QWidget *> m_spare;
+    QHash<QWidget *, Placement> m_placed;
+    int m_widest = -1;
+    int m_keep = kKeep;
     bool m_refreshQueued = false;
 };

@@ -81,6 +81,7 @@ private slots:
     void aSessionAddedBehindTheLoadsGetsItsRowAtTheNextLoad();
     void aPushedListMovesShownRowsToTheirNewTimes();
     void theLoadingRowIsAsHighAsTheRows();
+    void rowsScrolledAwayAndBackShowTheirOwnBadgesAndNames();
     void screenshot();
 
 private:
@@ -525,6 +526,50 @@ void TestNewMessageWidget::aPushedListMovesShownRowsToTheirNewTimes()
     QTRY_COMPARE(shownKeys(shown.list, &newestFirst).first(), qint64(3001));
     QVERIFY(newestFirst);
     QCOMPARE(shown.list->rowCount(), 40);
+}
+
+void TestNewMessageWidget::rowsScrolledAwayAndBackShowTheirOwnBadgesAndNames()
+{
+    // Account one and a person with unread messages among 93 others: the
+    // row widgets are refilled for other rows as the list scrolls.
+    QVERIFY(m_data.loadContacts());
+    for (int i = 0; i < 3; ++i)
+        chatMessage(1);
+    for (int i = 0; i < 2; ++i)
+        chatMessage(2001);
+    RecentSessionRecordList sessions = people(3001, 91);
+    sessions.push_back(personSession(1, 1765843200000 + 900 * 60000, "系统通知"));
+    sessions.push_back(personSession(2001, 1765843200000 + 901 * 60000, "好"));
+    ShownList shown;
+    CSessionManager::instance()->setRecentSessions(sessions, {});
+    CListWidget *rows = shown.list->listWidget();
+    while (shown.list->rowCount() < 93) {
+        const int before = shown.list->rowCount();
+        emit rows->reachedBottom();
+        QTRY_VERIFY(shown.list->rowCount() > before);
+    }
+    QScrollBar *bar = rows->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    for (const int value : {bar->maximum(), bar->maximum() / 2, 0}) {
+        bar->setValue(value);
+        QCoreApplication::processEvents();
+        for (int row = 0; row < rows->count(); ++row) {
+            const qint64 key = rows->item(row)->data(CNewMessageWidget::kKeyRole).toLongLong();
+            CNewMessageItem *widget = shown.list->rowWidget(key);
+            if (!widget)
+                continue;
+            QCOMPARE(widget->id(), key);
+            QCOMPARE(widget->badgeShown(), key == 1 || key == 2001);
+            if (key == 1)
+                QCOMPARE(widget->badgeText(), QStringLiteral("3"));
+            else if (key == 2001)
+                QCOMPARE(widget->badgeText(), QStringLiteral("2"));
+            else
+                QCOMPARE(widget->name(), QStringLiteral("陌生人"));
+        }
+    }
+    QTRY_VERIFY(shown.list->rowWidget(2001));
+    QCOMPARE(shown.list->rowWidget(2001)->name(), QStringLiteral("王磊"));
 }
 
 void TestNewMessageWidget::theLoadingRowIsAsHighAsTheRows()

@@ -142,6 +142,13 @@ namespace {
 
 using namespace e2etest;
 
+// The widget of the recent chats' row at `row`, while it has one (the rows
+// near the view).
+CNewMessageItem *recentRowAt(CNewMessageWidget *recent, int row)
+{
+    return recent->rowWidget(recent->listWidget()->item(row)->data(CNewMessageWidget::kKeyRole).toLongLong());
+}
+
 // 唐雪梅's application to join 总经办部门群 arrives after the messaging
 // login and opens the 群提醒 window over the main window; its 同意 button
 // answers it and closes it. First, as a person answers it before going on:
@@ -189,8 +196,7 @@ void walkRecentChats(DeskWalk &walk)
     const auto complete = [&] {
         listed.clear();
         for (int i = 0; i < recent->listWidget()->count(); ++i) {
-            auto *row = qobject_cast<CNewMessageItem *>(
-                recent->listWidget()->itemWidget(recent->listWidget()->item(i)));
+            CNewMessageItem *row = recentRowAt(recent, i);
             if (row && row->isVisibleTo(recent))
                 listed << row->name();
         }
@@ -365,8 +371,7 @@ dvz_comp::SessionForm *openRecentChat(DeskWalk &walk, const QString &name)
     CNewMessageItem *row = nullptr;
     d.waitFor([&] {
         for (int i = 0; i < recent->listWidget()->count() && !row; ++i) {
-            auto *item = qobject_cast<CNewMessageItem *>(
-                recent->listWidget()->itemWidget(recent->listWidget()->item(i)));
+            CNewMessageItem *item = recentRowAt(recent, i);
             if (item && item->isVisible() && item->name().startsWith(name))
                 row = item;
         }
@@ -536,8 +541,7 @@ CNewMessageItem *recentRow(CContactsPageWidget *page, const QString &name)
 {
     CNewMessageWidget *recent = page->sessionPage();
     for (int i = 0; i < recent->listWidget()->count(); ++i) {
-        auto *item = qobject_cast<CNewMessageItem *>(
-            recent->listWidget()->itemWidget(recent->listWidget()->item(i)));
+        CNewMessageItem *item = recentRowAt(recent, i);
         if (item && item->name().startsWith(name))
             return item;
     }

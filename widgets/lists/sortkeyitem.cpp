@@ -1,4 +1,4 @@
-#include <company/hr/sortkeyitem.h>
+#include <widgets/lists/sortkeyitem.h>
 
 #include <QCollator>
 #include <QListWidget>
@@ -24,15 +24,22 @@ SortKeyItem::SortKeyItem(const QString &key)
 void SortKeyItem::setSortText(const QString &key)
 {
     setText(key);
-    m_key = collator().sortKey(key);
+    m_key.reset();
+}
+
+const QCollatorSortKey &SortKeyItem::sortKey() const
+{
+    if (!m_key)
+        m_key = collator().sortKey(text());
+    return *m_key;
 }
 
 bool SortKeyItem::operator<(const QListWidgetItem &other) const
 {
     const auto *keyed = dynamic_cast<const SortKeyItem *>(&other);
-    if (!keyed || !m_key || !keyed->m_key)
+    if (!keyed)
         return QListWidgetItem::operator<(other);
-    return m_key->compare(*keyed->m_key) < 0;
+    return sortKey().compare(keyed->sortKey()) < 0;
 }
 
 void SortKeyItem::replaceRows(QListWidget *list, QVector<SortKeyItem *> rows, Qt::SortOrder order)

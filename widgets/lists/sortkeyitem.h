@@ -1,6 +1,8 @@
 // A list row whose invisible text is its sort key, compared in the user's
 // locale as QListWidget::sortItems does, but through a collation key made
-// once per text: sorting 10,000 rows then costs no locale comparison each.
+// once per text, at its first comparison: sorting 10,000 rows then costs no
+// locale comparison each, and rows never compared cost no key. Compared with
+// a plain item, it compares as one.
 // A list whose keys change is best filled anew with replaceRows: a text
 // set on a row already in a list costs the view a change signal (some
 // 15 µs a row), setting its data before it joins the list nothing.
@@ -22,7 +24,7 @@ class SortKeyItem : public QListWidgetItem
 public:
     explicit SortKeyItem(const QString &key = QString());
 
-    // Sets the item's text and its collation key.
+    // Sets the item's text (its collation key follows).
     void setSortText(const QString &key);
 
     bool operator<(const QListWidgetItem &other) const override;
@@ -34,5 +36,7 @@ public:
     static void replaceRows(QListWidget *list, QVector<SortKeyItem *> rows, Qt::SortOrder order);
 
 private:
-    std::optional<QCollatorSortKey> m_key;
+    const QCollatorSortKey &sortKey() const;
+
+    mutable std::optional<QCollatorSortKey> m_key;
 };
