@@ -252,6 +252,34 @@ private slots:
         QCOMPARE(page.cards().size(), 3);
     }
 
+    // Details answers of the company (a workbench visit brings several)
+    // ask nothing of the member dynamics: they carry nothing it shows. Its
+    // departments are asked for when it is activated.
+    void detailsAnswersAskNoDepartments()
+    {
+        QVERIFY(loadDetail(kOwned));
+        CTeamPageWidget::setCurrentTeam(kOwned);
+        CTeamCYDTPage page;
+        page.resize(900, 600);
+        page.show();
+        page.setTeamId(kOwned);
+        page.activate();
+        QTRY_COMPARE(page.cards().size(), 1);
+        QVERIFY(servicetest::settleReplies(m_service));
+        const int asked = m_service.server.requestsTo(kDepartmentsPath).size();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(loadDetail(kOwned));
+        page.hide();
+        QVERIFY(loadDetail(kOwned));
+        QVERIFY(servicetest::settleReplies(m_service));
+        QCOMPARE(m_service.server.requestsTo(kDepartmentsPath).size(), asked);
+        page.show();
+        page.activate();
+        QVERIFY(servicetest::settleReplies(m_service));
+        QCOMPARE(m_service.server.requestsTo(kDepartmentsPath).size(), asked + 1);
+        QCOMPARE(page.cards().size(), 1);
+    }
+
     void rowsPutTheCreatorFirstAndShowButtonsByTheViewersRole_data()
     {
         QTest::addColumn<qint64>("company");
