@@ -98,9 +98,7 @@ QListWidget *CDocTreeTab::activeList() const
 
 QListWidget *CDocTreeTab::shownList() const
 {
-    if (m_form.lists->currentIndex() == 0)
-        return pickerlist::shownList(m_form.firstList, m_form.secondList);
-    return pickerlist::shownList(m_form.secondList, m_form.firstList);
+    return pickerlist::shownList(m_form.lists, m_form.firstList, m_form.secondList);
 }
 
 void CDocTreeTab::reload()

@@ -74,9 +74,7 @@ QListWidget *CMyDocWidget::activeList() const
 
 QListWidget *CMyDocWidget::shownList() const
 {
-    if (ui->stackedWidget_2->currentIndex() == 0)
-        return pickerlist::shownList(ui->MyDocList, ui->MyDocList_2);
-    return pickerlist::shownList(ui->MyDocList_2, ui->MyDocList);
+    return pickerlist::shownList(ui->stackedWidget_2, ui->MyDocList, ui->MyDocList_2);
 }
 
 void CMyDocWidget::reload()

@@ -78,9 +78,9 @@ void checkedIds(QListWidget *list, QList<qint64> &out)
     }
 }
 
-QListWidget *shownList(QListWidget *onPage, QListWidget *other)
+QListWidget *shownList(const QStackedWidget *lists, QListWidget *first, QListWidget *second)
 {
-    return onPage->currentRow() >= 0 ? onPage : other;
+    return lists->currentIndex() == 0 ? first : second;
 }
 
 QList<DirPathNode> pathNodes(const QList<QPair<qint64, QString>> &entries)

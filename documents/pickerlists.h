@@ -41,8 +41,10 @@ void uncheckOthers(QListWidget *list, const QObject *keep);
 void takeCheckedRow(
     QListWidget *first, QListWidget *second, const QObject *row, QListWidget *shown, bool fileMode);
 void checkedIds(QListWidget *list, QList<qint64> &out);
-// Of a page's two lists, the one with a current row (the first by default).
-QListWidget *shownList(QListWidget *onPage, QListWidget *other);
+// Of a page's two lists, the one in view: `first` on page 0 of `lists`,
+// else `second`. Never the other one, whose checks belong to the folder
+// just left.
+QListWidget *shownList(const QStackedWidget *lists, QListWidget *first, QListWidget *second);
 QList<DirPathNode> pathNodes(const QList<QPair<qint64, QString>> &entries);
 
 // The picker's empty stack (page 0 loading, page 1 "暂无数据噢") tells why

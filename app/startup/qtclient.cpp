@@ -5,7 +5,10 @@
 #include <core/cconfigmanager.h>
 #include <core/processobjects.h>
 #include <data/dataobjects.h>
+#include <data/documents/cofficehelper.h>
 #include <platform/os/singleinstance.h>
+#include <widgets/ctools.h>
+#include <widgets/dialogs/cofficetipwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
 #include <widgets/showwidgetbyname.h>
 
@@ -110,6 +113,23 @@ int acquireSingleInstance(const char *key)
     return os::acquireInstanceLock(QByteArray(key)) ? 0 : -1;
 }
 
+void installOfficeDialogs()
+{
+    COfficeHelper::UiFunctions dialogs;
+    dialogs.showLoading = [] { CTools::showLoading(); };
+    dialogs.closeLoading = [] { CTools::closeLoading(); };
+    dialogs.showOfficeTip = [](bool notEditable, bool tooLarge, const QUrl &page) {
+        auto *tip = qobject_cast<COfficeTipWidget *>(
+            ShowWidgetByName<COfficeTipWidget>(QStringLiteral("COfficeTipWidget")));
+        if (!tip)
+            return;
+        // A document that cannot be edited online is of an old format.
+        tip->setTipMode(notEditable, tooLarge);
+        tip->setUrl(page.toString(QUrl::FullyEncoded));
+    };
+    COfficeHelper::setUiFunctions(dialogs);
+}
+
 CQtClientSession::CQtClientSession()
     : m_translator(std::make_unique<QTranslator>())
 {
@@ -124,6 +144,7 @@ CQtClientSession::CQtClientSession()
 
     m_config = std::make_unique<CConfigManager>();
     m_config->loadConfig();
+    installOfficeDialogs();
 
     m_loginWindow = ShowWidgetByName<CLoginWidget>(QStringLiteral("CLoginWidget"));
     showCrashNotice(MainThread::instance().takeCrashNotice(), m_loginWindow);

@@ -38,12 +38,17 @@ int acquireSingleInstance(const char *key);
 // Qt's translations folder's; empty when neither has it.
 QString chineseTranslationPath();
 
+// Gives the online-office check (COfficeHelper) its widgets: the loading
+// dialog while the check travels and the tip for a document that cannot be
+// edited online or is large. The session installs them.
+void installOfficeDialogs();
+
 class CQtClientSession
 {
 public:
-    // The IM window toolkit, translator, style, configuration, login window
-    // and, at the first start after a crash, the crash notice over it; a
-    // QApplication must exist.
+    // The IM window toolkit, translator, style, configuration, the office
+    // check's dialogs, login window and, at the first start after a crash,
+    // the crash notice over it; a QApplication must exist.
     CQtClientSession();
     // Destroys the configuration manager, then the translator.
     ~CQtClientSession();

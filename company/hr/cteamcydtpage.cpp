@@ -4,7 +4,6 @@
 #include <app/mainwindow/guide/cbubguidwidget.h>
 #include <company/hr/ccydtdptwidget.h>
 #include <data/organisation/cdepartmentmanager.h>
-#include <data/organisation/cteammanager.h>
 #include <widgets/deferredwork.h>
 
 #include <QScrollArea>
@@ -48,8 +47,6 @@ CTeamCYDTPage::CTeamCYDTPage(QWidget *parent)
 
     connect(CDepartmentManager::instance(), &CDepartmentManager::signal_response_getdepartmentlist, this,
         &CTeamCYDTPage::onResponseGetDepartmentList);
-    connect(CTeamManager::instance(), &CTeamManager::signal_response_getgsdetail, this,
-        &CTeamCYDTPage::onResponseGetProjectDetial);
     m_guidePending = CBubGuidManager::instance()->needsTeamZpxmGuide();
 }
 
@@ -71,14 +68,6 @@ void CTeamCYDTPage::onResponseGetDepartmentList(qint64 id)
 {
     if (id == teamId)
         m_sync->schedule();
-}
-
-void CTeamCYDTPage::onResponseGetProjectDetial(qint64 id)
-{
-    if (id != teamId)
-        return;
-    CDepartmentManager::instance()->GetDepartmentList(teamId);
-    m_sync->schedule();
 }
 
 void CTeamCYDTPage::syncDepartments()

@@ -7,7 +7,10 @@
 // member's assign button.
 //
 // Replies only mark the page; the cards change once, later, while the page
-// is visible. GUI thread only.
+// is visible. The department list is asked for at each activation only: a
+// company-details answer changes nothing the page shows (the frame page
+// chooses between this page and the work dynamics by the role). GUI thread
+// only.
 #pragma once
 
 #include <app/mainwindow/guide/cbubguidwidget.h>
@@ -40,7 +43,6 @@ public:
 
 public slots:
     void onResponseGetDepartmentList(qint64 id);
-    void onResponseGetProjectDetial(qint64 id);
     void onLoadFinished(bool loaded);
 
 private:

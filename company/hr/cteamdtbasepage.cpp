@@ -46,11 +46,19 @@ void CTeamDTBasePage::activate()
 
 void CTeamDTBasePage::onResponseGetProjectDetial(qint64 id)
 {
-    if (id == teamId)
-        choosePage();
+    if (id != teamId || !choosePage())
+        return;
+    // The role changed while shown: the page now in view loads; a hidden
+    // frame's page loads at its next activation.
+    if (isVisible())
+        activate();
 }
 
-void CTeamDTBasePage::choosePage()
+bool CTeamDTBasePage::choosePage()
 {
-    m_stack->setCurrentIndex(CTeamManager::instance()->myTeamRole(teamId) ? 0 : 1);
+    const int index = CTeamManager::instance()->myTeamRole(teamId) ? 0 : 1;
+    if (index == m_stack->currentIndex())
+        return false;
+    m_stack->setCurrentIndex(index);
+    return true;
 }

@@ -1,7 +1,8 @@
 // Tab 0 of the HR analysis page: the member dynamics page for administrators
 // of the company, the members' work dynamics page (from the workspace's page
 // table, key "CTeamGZDTPage") for everyone else. The choice is made again on
-// every company change and every details reply for the company.
+// every company change and every details reply for the company; a page that
+// comes into view by it while the frame is shown is activated.
 //
 // GUI thread only.
 #pragma once
@@ -30,7 +31,8 @@ public slots:
     void onResponseGetProjectDetial(qint64 id);
 
 private:
-    void choosePage();
+    // True when the page in view changed.
+    bool choosePage();
 
     QStackedWidget *m_stack;
     CTeamCYDTPage *m_members;

@@ -236,11 +236,17 @@ void CExpenseManager::onResponseUpdateApproval(const QVariant &, const QVariantM
 
 void CExpenseManager::onResponseGetTaskTrialMember(const QVariant &tag, const QVariantMap &dataMap)
 {
+    const qint64 key = bizrequest::toId(tag);
     if (!IsResponseOk(dataMap)) {
         logFailure("onResponseGetTaskTrialMember", dataMap);
+        emit signal_getTaskTrialMemberFailed(key, ResponseMessage(dataMap));
         return;
     }
-    const qint64 key = bizrequest::toId(tag);
+    if (!readerutil::isObject(replyData(dataMap))) {
+        logFailure("onResponseGetTaskTrialMember", dataMap);
+        emit signal_getTaskTrialMemberFailed(key, QString());
+        return;
+    }
     TrialMembersBean members;
     members.fromMap(readerutil::toObject(replyData(dataMap)));
     m_approverCache.insert(key, members);

@@ -63,6 +63,8 @@ void CExpenseManager::connectSignals()
         const QString lost = QStringLiteral("网络异常，请稍后重试");
         if (type == MethodType_getZmInfo) {
             emit signal_getzminfoFailed(readerutil::toInt64(tag), lost);
+        } else if (type == MethodType_TaskTrialMember) {
+            emit signal_getTaskTrialMemberFailed(readerutil::toInt64(tag), QString());
         } else if (type == MethodType_UpdateTrialState) {
             const QVariantMap asked = tag.toMap();
             QList<qint64> ids;

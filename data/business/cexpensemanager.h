@@ -140,6 +140,10 @@ signals:
     // its kind, the caller's tag and the network error code.
     void signal_request_failed(int type, const QVariant &tag, int code);
     void signal_getTaskTrialMember(qlonglong id);
+    // The approvers of the company did not come (refused, no answer, no
+    // approvers object in the answer); the cached ones stay. The service's
+    // text of a refusal, else none.
+    void signal_getTaskTrialMemberFailed(qlonglong id, const QString &message);
     void signal_gettdfylxlist(qlonglong tdid);
     void signal_deletetdfylx(qlonglong tdid);
     void signal_getxmzmlist(qlonglong xmid);

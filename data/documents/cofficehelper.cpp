@@ -169,6 +169,16 @@ COfficeHelper::COfficeHelper()
 {
     connect(CWebService::instance(), &CWebService::signal_response_checkoffice, this,
         &COfficeHelper::onResponseCheckOffice);
+    // A check that got no answer (network, time-out) ends the wait too.
+    connect(CWebService::instance(), &CWebService::signal_request_failed, this,
+        [this](int type, const QVariant &tag, int) {
+            if (type != MethodType_CheckOffice)
+                return;
+            if (uiFunctions().closeLoading)
+                uiFunctions().closeLoading();
+            if (tag.toMap().value(QStringLiteral("arcId")).toLongLong() == m_arcId)
+                datahooks::showTip(QStringLiteral("网络异常，请稍后重试"));
+        });
 }
 
 void COfficeHelper::recordOpen(int openType, qint64 arcId, const QUrl &address)
@@ -197,7 +207,7 @@ void COfficeHelper::onResponseCheckOffice(const QVariant &tag, const QVariantMap
     if (uiFunctions().closeLoading)
         uiFunctions().closeLoading();
     if (!IsResponseOk(data)) {
-        datahooks::showTip(ResponseMessage(data));
+        datahooks::showTip(ResponseMessage(data, QStringLiteral("office文件校验失败！")));
         return;
     }
     if (tag.type() != QVariant::Map) {

@@ -9,7 +9,9 @@
 // encoded and cannot add parameters of their own.
 //
 // The loading dialog and the office tip dialog are widgets; the program
-// installs them as UiFunctions at start-up (until then they only log).
+// installs them as UiFunctions at start-up (until then they only log). The
+// loading dialog shows while the check travels and ends with every answer
+// and every failure (refused, malformed, no answer); a failure says why.
 //
 // GUI thread only; the check reply arrives there queued. No lock.
 #pragma once

@@ -184,6 +184,11 @@ bool CMessageDB::lastPageRequested(int kind) const
     return kind >= 0 && kind < kKindCount && m_lastPageRequested[size_t(kind)];
 }
 
+bool CMessageDB::isReload(const QVariant &tag)
+{
+    return tag.isValid() && tag.toInt() == 0;
+}
+
 // ------------------------------------------------------------------ requests
 
 void CMessageDB::GetMessages(int kind, bool nextPage)
@@ -212,17 +217,6 @@ void CMessageDB::requestPage(int type, int start, int range)
     const int kind = kindOfPageType(type);
     if (kind == 0)
         return;
-    if (start == 0) {
-        if (kind == MessageKind_Project) {
-            m_projectAudits.clear();
-            m_projectBehaviours.clear();
-            m_behavioursExhausted = false;
-        } else if (kind == MessageKind_Share) {
-            m_shareMessages.clear();
-        } else {
-            m_taskDynamics.clear();
-        }
-    }
     m_lastPageRequested[size_t(kind)] = false;
     QVariantMap headers = datarequest::tokenHeaders();
     headers.insert(QStringLiteral("start"), datarequest::number(start));
@@ -395,7 +389,7 @@ void CMessageDB::continuePaging(int kind, int type, int before, int now, int cou
         m_lastPageRequested[size_t(kind)] = true;
 }
 
-bool CMessageDB::parseProjectAudits(const QVariantMap &dataMap)
+bool CMessageDB::parseProjectAudits(const QVariantMap &dataMap, bool reload)
 {
     const QVariantMap data = readerutil::toObject(dataMap.value(kDataKey));
     if (!data.contains(QStringLiteral("arcAuditBeanListObj"))) {
@@ -407,7 +401,11 @@ bool CMessageDB::parseProjectAudits(const QVariantMap &dataMap)
         return false;
     const QVariantMap auditObject = audits.toMap();
     const QVariant list = auditObject.value(kListKey);
-    if (list.type() != QVariant::List || list.toList().isEmpty())
+    if (list.type() != QVariant::List)
+        return false;
+    if (reload)
+        m_projectAudits.clear();
+    if (list.toList().isEmpty())
         return false;
     const int count = readerutil::toInt32(auditObject.value(kCountKey));
     const int before = m_projectAudits.size();
@@ -420,7 +418,7 @@ bool CMessageDB::parseProjectAudits(const QVariantMap &dataMap)
     return true;
 }
 
-bool CMessageDB::parseProjectBehaviours(const QVariantMap &dataMap)
+bool CMessageDB::parseProjectBehaviours(const QVariantMap &dataMap, bool reload)
 {
     const QVariantMap data = readerutil::toObject(dataMap.value(kDataKey));
     const QVariant behaviours = data.value(QStringLiteral("taskBehListObj"));
@@ -428,6 +426,10 @@ bool CMessageDB::parseProjectBehaviours(const QVariantMap &dataMap)
     if (!readerutil::isObject(behaviours) || list.type() != QVariant::List) {
         qCDebug(lcDataMessages) << kFormatError;
         return false;
+    }
+    if (reload) {
+        m_projectBehaviours.clear();
+        m_behavioursExhausted = false;
     }
     const int before = m_projectBehaviours.size();
     if (list.toList().isEmpty()) {
@@ -483,15 +485,15 @@ void CMessageDB::onResponseGetProjectMessage(const QVariant &tag, const QVariant
     }
     // Both lists are read: a page that brings review requests still brings
     // the page's notices, which would otherwise be lost until the next load.
-    const bool audits = parseProjectAudits(dataMap);
-    const bool behaviours = parseProjectBehaviours(dataMap);
+    const bool audits = parseProjectAudits(dataMap, isReload(tag));
+    const bool behaviours = parseProjectBehaviours(dataMap, isReload(tag));
     if (audits || behaviours)
         emit signal_getprojectmessage();
     else
         emit signal_request_refused(MethodType_GetProjectMessage, tag, QString());
 }
 
-void CMessageDB::onResponseGetShareMessage(const QVariant &, const QVariantMap &dataMap)
+void CMessageDB::onResponseGetShareMessage(const QVariant &tag, const QVariantMap &dataMap)
 {
     if (!IsResponseOk(dataMap)) {
         qCDebug(lcDataMessages) << kCallFailed;
@@ -504,6 +506,8 @@ void CMessageDB::onResponseGetShareMessage(const QVariant &, const QVariantMap &
         qCDebug(lcDataMessages) << kFormatError;
         return;
     }
+    if (isReload(tag))
+        m_shareMessages.clear();
     if (list.toList().isEmpty())
         return;
     const int count = readerutil::toInt32(shares.toMap().value(kCountKey));
@@ -531,6 +535,8 @@ void CMessageDB::onResponseGetTaskDynamicMessage(const QVariant &tag, const QVar
         emit signal_request_refused(MethodType_GetTaskDynamicMessage, tag, QString());
         return;
     }
+    if (isReload(tag))
+        m_taskDynamics.clear();
     if (list.toList().isEmpty())
         return;
     readerutil::forEachObject(list, [this](const QVariantMap &element) {

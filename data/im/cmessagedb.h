@@ -9,7 +9,9 @@
 // After a list reply it emits the list's signal; the pages then copy the
 // list out.
 //
-// Paging: the first page of a list (start 0) empties its cache. The
+// Paging: the first page of a list (start 0) replaces its cache when it
+// arrives well formed; until then, and when it fails or comes malformed,
+// the messages known stay. The
 // project-audit and share lists then load themselves: each reply asks for the
 // next page until the service's count is reached, and stops early when a page
 // added nothing new (the service would otherwise be asked for the same page
@@ -134,8 +136,11 @@ private:
     void deleteAllMessages(int kind);
     void deleteContactApply(int kind, qint64 id);
     void addPersonToTeam(qint64 requestId, qint64 fromId, int agree, qint64 teamId);
-    bool parseProjectAudits(const QVariantMap &dataMap);
-    bool parseProjectBehaviours(const QVariantMap &dataMap);
+    // A page request's tag is its start: 0 is a reload.
+    static bool isReload(const QVariant &tag);
+    // reload: the well-formed list replaces the cached one.
+    bool parseProjectAudits(const QVariantMap &dataMap, bool reload);
+    bool parseProjectBehaviours(const QVariantMap &dataMap, bool reload);
     // After a reply of an automatically paged list: asks for the next page
     // unless the list is complete, the last page was asked for already, or
     // the reply added nothing.

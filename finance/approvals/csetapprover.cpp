@@ -4,6 +4,7 @@
 #include <data/organisation/cusermanager.h>
 #include <finance/approvals/csetapproverwidget.h>
 #include <finance/bookkeeping/financeframe.h>
+#include <widgets/controls/creadfailurerow.h>
 #include <widgets/ctools.h>
 #include <widgets/datawidgets/avatars/cparticipantitem.h>
 #include <widgets/dialogs/dialogframe.h>
@@ -66,7 +67,12 @@ CSetApprover::CSetApprover(QWidget *parent)
     m_stack->addWidget(
         makePage(kClaimsPage, QStringLiteral("1.只有设置的审批人才能审批账目报销，你可以设置两个报销审批人"),
             QStringLiteral("2.只有全部的审批人都审批通过后，提交的账目报销数据才有效")));
-    layout->addWidget(m_stack, 1);
+    layout->addWidget(m_stack);
+    // Under the tab's tips, not at the foot of the dialog.
+    m_readFailure = new CReadFailureRow(this, QMargins(40, 0, 40, 0), true);
+    layout->addWidget(m_readFailure);
+    layout->addStretch(1);
+    connect(m_readFailure, &CReadFailureRow::retryClicked, this, &CSetApprover::readApprovers);
 
     dialogframe::makeModalFrameless(this);
     m_tabs.at(kTasksPage)->hide();
@@ -80,6 +86,8 @@ CSetApprover::CSetApprover(QWidget *parent)
     CExpenseManager *manager = CExpenseManager::instance();
     connect(manager, &CExpenseManager::signal_getTaskTrialMember, this,
         &CSetApprover::onResponseGetTaskTrialMember);
+    connect(manager, &CExpenseManager::signal_getTaskTrialMemberFailed, this,
+        &CSetApprover::onResponseGetTaskTrialMemberFailed);
     connect(manager, &CExpenseManager::signal_editTask, this, &CSetApprover::onResponseEditTrialMember);
     connect(manager, &CExpenseManager::signal_editTaskFailed, this,
         &CSetApprover::onResponseEditTrialMemberFailed);
@@ -140,7 +148,25 @@ QWidget *CSetApprover::makePage(int page, const QString &first, const QString &s
 void CSetApprover::setCompanyId(qint64 companyId)
 {
     m_companyId = companyId;
+    m_readFailure->hide();
     CExpenseManager::instance()->requestListTaskTrialMember(companyId, 0);
+}
+
+void CSetApprover::readApprovers()
+{
+    m_readFailure->hide();
+    if (m_companyId != 0 && currentPage() != kTasksPage)
+        CExpenseManager::instance()->requestListTaskTrialMember(m_companyId, kindOfPage());
+}
+
+QString CSetApprover::readFailure() const
+{
+    return m_readFailure->shownReason();
+}
+
+QPushButton *CSetApprover::retryButton() const
+{
+    return m_readFailure->findChild<QPushButton *>(QStringLiteral("btnRetry"));
 }
 
 int CSetApprover::currentPage() const
@@ -168,8 +194,7 @@ void CSetApprover::showTab(int page)
     for (int i = 0; i < m_tabs.size(); ++i)
         m_tabs.at(i)->setChecked(i == page);
     m_stack->setCurrentIndex(page);
-    if (page != kTasksPage && m_companyId != 0)
-        CExpenseManager::instance()->requestListTaskTrialMember(m_companyId, page == kClaimsPage ? 1 : 0);
+    readApprovers();
 }
 
 void CSetApprover::on_GSSPBtn_clicked(bool checked)
@@ -249,6 +274,7 @@ void CSetApprover::onResponseGetTaskTrialMember(qlonglong companyId)
     // the read of this tab's kind follows.
     if (!members.trialMemberList.isEmpty() && members.trialMemberList.first().trialType != kindOfPage())
         return;
+    m_readFailure->hide();
     clearMembers(page);
     QList<qint64> ids;
     for (const TrialMemberBean &approver : members.trialMemberList) {
@@ -265,6 +291,13 @@ void CSetApprover::onResponseGetTaskTrialMember(qlonglong companyId)
         m_claimIds = ids;
     else
         m_hourIds = ids;
+}
+
+void CSetApprover::onResponseGetTaskTrialMemberFailed(qlonglong companyId, const QString &message)
+{
+    if (companyId != m_companyId || currentPage() == kTasksPage)
+        return;
+    m_readFailure->showReason(message, QStringLiteral("审批人读取失败"));
 }
 
 void CSetApprover::on_GSBtn_clicked()

@@ -4,7 +4,9 @@
 // saves its choice. The new chips show at once; once the service took them
 // the approvers are read back, and when it refuses them its message shows
 // and the stored approvers come back. An approver the users manager does
-// not know gets a chip with the name the service sent (else its id).
+// not know gets a chip with the name the service sent (else its id). When
+// the approvers cannot be read, a line under the tab says why, with 重试;
+// the chips shown stay.
 //
 // GUI thread only.
 #pragma once
@@ -13,6 +15,7 @@
 
 #include <QList>
 
+class CReadFailureRow;
 class QHBoxLayout;
 class QPushButton;
 class QStackedWidget;
@@ -37,6 +40,9 @@ public:
     QList<qint64> approverIds(int page) const { return page == kClaimsPage ? m_claimIds : m_hourIds; }
     QPushButton *tabButton(int page) const;
     QPushButton *changeButton(int page) const;
+    // Why the approvers could not be read; empty while they could.
+    QString readFailure() const;
+    QPushButton *retryButton() const;
 
 public slots:
     void on_GSSPBtn_clicked(bool checked);
@@ -46,12 +52,14 @@ public slots:
     void on_BXBtn_clicked();
     void on_btnClose_clicked();
     void onResponseGetTaskTrialMember(qlonglong companyId);
+    void onResponseGetTaskTrialMemberFailed(qlonglong companyId, const QString &message);
     void onResponseEditTrialMember(qlonglong companyId);
     void onResponseEditTrialMemberFailed(qlonglong companyId, const QString &message);
     void onResponseEditMembers(const QList<qint64> &approverIds);
 
 private:
     void showTab(int page);
+    void readApprovers();
     void openPicker();
     int kindOfPage() const;
     QHBoxLayout *membersArea(int page) const;
@@ -68,4 +76,5 @@ private:
     QHBoxLayout *m_claimMembers = nullptr;
     QPushButton *m_hourChange = nullptr;
     QPushButton *m_claimChange = nullptr;
+    CReadFailureRow *m_readFailure = nullptr;
 };

@@ -4,9 +4,15 @@
 #include <app/startup/mainthread.h>
 #include <app/startup/qtclient.h>
 #include <app/startup/switchtable.h>
+#include <core/cwebservice.h>
+#include <core/serviceurls.h>
+#include <data/documents/cofficehelper.h>
 #include <platform/os/singleinstance.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
+#include <widgets/ctools.h>
+#include <widgets/dialogs/cloadingwidget.h>
+#include <widgets/dialogs/cofficetipwidget.h>
 #include <widgets/dialogs/cwarnwidget.h>
 
 #include <QAbstractButton>
@@ -18,10 +24,23 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
+
+namespace {
+
+COfficeTipWidget *findTip()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *tip = qobject_cast<COfficeTipWidget *>(window))
+            return tip;
+    return nullptr;
+}
+
+} // namespace
 
 class TestQtClient : public QObject
 {
@@ -42,6 +61,7 @@ private slots:
     void translationFoundBesideProgramOrInQtFolder();
     void singleInstanceIsTakenOnce();
     void sessionOpensLoginWindow();
+    void sessionGivesTheOfficeCheckItsDialogs();
     void loginWindowStandsInTheMiddleOfTheScreen();
     void crashRestartSaysSoOnceOverTheLoginWindow();
 
@@ -146,6 +166,34 @@ void TestQtClient::sessionOpensLoginWindow()
             QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
     }
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}
+
+// The office check shows the loading dialog while it travels; an answer
+// that the document cannot be edited online ends it and shows the tip, and a
+// check that gets no answer ends it too.
+void TestQtClient::sessionGivesTheOfficeCheckItsDialogs()
+{
+    QVERIFY(m_fixture.start());
+    CQtClientSession session;
+    ServiceUrls::build(m_fixture.server.baseUrl());
+    const QString check = QStringLiteral("/wopi/officeOnline/officeCheck");
+    m_fixture.server.route("POST", check,
+        orvtest::Answer::envelopeRaw(200, R"({"operationType":"view","outOfBounds":false})").withDelay(100));
+    openOfficeEdit(42);
+    QVERIFY(CTools::currentLoading() && CTools::currentLoading()->isVisible());
+    QTRY_VERIFY(!CTools::currentLoading());
+    COfficeTipWidget *tip = nullptr;
+    QTRY_VERIFY((tip = findTip()) && tip->isVisible());
+    QVERIFY(QUrl(tip->url()).query().contains(QStringLiteral("arcId=42")));
+    tip->close();
+
+    const int timeout = CWebService::instance()->requestTimeout();
+    CWebService::instance()->setRequestTimeout(300);
+    const auto restore = qScopeGuard([timeout] { CWebService::instance()->setRequestTimeout(timeout); });
+    m_fixture.server.route("POST", check, orvtest::Answer::never());
+    openOfficeEdit(43);
+    QVERIFY(CTools::currentLoading());
+    QTRY_VERIFY_WITH_TIMEOUT(!CTools::currentLoading(), 15000);
 }
 
 // A login window that the window manager places finds the middle taken by a

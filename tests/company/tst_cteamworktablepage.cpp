@@ -165,6 +165,24 @@ private slots:
         QCOMPARE(m_service.server.requestsTo(outline).size(), 2);
     }
 
+    // After a visit of every work type, the details answers other parts of
+    // the client ask for (a dialog, a change notice) send nothing more: the
+    // pages shown and hidden show nothing those answers changed.
+    void detailsAnswersAfterAVisitAskNothingMore()
+    {
+        openCompany(kOwned);
+        for (int type : {2, 3, 4, 6, 7, 9, 11, 12, 14, 15, 16, 18})
+            m_bench->selectWorkType(type, 0);
+        QVERIFY(servicetest::settleReplies(m_service));
+        m_service.server.clearRequests();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(loadDetail(kOwned));
+        QVERIFY(servicetest::settleReplies(m_service));
+        QStringList asked = servicetest::sortedSentPaths(m_service);
+        asked.removeAll(kDetailPath);
+        QCOMPARE(asked, QStringList());
+    }
+
     void aHeaderKeepsTheChosenWorkType()
     {
         openCompany(kOwned);

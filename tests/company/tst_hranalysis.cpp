@@ -223,6 +223,40 @@ private slots:
         QCOMPARE(base.stack()->currentIndex(), 1);
     }
 
+    // A details answer that makes the user an administrator while the page
+    // is shown brings the member dynamics into view, and they load.
+    void aRoleThatBringsTheMemberPageIntoViewLoadsIt()
+    {
+        QVariantMap details
+            = QJsonDocument::fromJson(servicetest::fixtureBytes(QStringLiteral("company/details.json")))
+                  .toVariant()
+                  .toMap();
+        const QVariantMap owned = details.value(QStringLiteral("501")).toMap();
+        QVariantMap notMine = owned;
+        QVariantMap summary = notMine.value(QStringLiteral("summaryBean")).toMap();
+        summary.insert(QStringLiteral("manager"), 1009);
+        summary.insert(QStringLiteral("teamManager"), 1009);
+        summary.insert(QStringLiteral("adminGroups"), QStringList {QStringLiteral("1009")});
+        notMine.insert(QStringLiteral("summaryBean"), summary);
+        m_service.server.route("POST", kDetailPath, orvtest::Answer::envelope(200, notMine));
+        QVERIFY(loadDetail(kOwned));
+        CTeamPageWidget::setCurrentTeam(kOwned);
+        CTeamDTBasePage base;
+        base.resize(900, 600);
+        base.show();
+        base.setTeamId(kOwned);
+        base.activate();
+        QCOMPARE(base.stack()->currentIndex(), 1);
+        QVERIFY(servicetest::settleReplies(m_service));
+        const int asked = m_service.server.requestsTo(kDepartmentsPath).size();
+        m_service.server.route("POST", kDetailPath, orvtest::Answer::envelope(200, owned));
+        QVERIFY(loadDetail(kOwned));
+        QCOMPARE(base.stack()->currentIndex(), 0);
+        QTRY_COMPARE(base.memberPage()->cards().size(), 1);
+        QVERIFY(servicetest::settleReplies(m_service));
+        QCOMPARE(m_service.server.requestsTo(kDepartmentsPath).size(), asked + 1);
+    }
+
     // ----------------------------------------------------- member cards
 
     void theCardsFollowTheDepartmentListInPlace()
@@ -252,6 +286,34 @@ private slots:
         // The same company again keeps the cards.
         page.setTeamId(kOwned);
         QCOMPARE(page.cards().size(), 3);
+    }
+
+    // Details answers of the company (a workbench visit brings several)
+    // ask nothing of the member dynamics: they carry nothing it shows. Its
+    // departments are asked for when it is activated.
+    void detailsAnswersAskNoDepartments()
+    {
+        QVERIFY(loadDetail(kOwned));
+        CTeamPageWidget::setCurrentTeam(kOwned);
+        CTeamCYDTPage page;
+        page.resize(900, 600);
+        page.show();
+        page.setTeamId(kOwned);
+        page.activate();
+        QTRY_COMPARE(page.cards().size(), 1);
+        QVERIFY(servicetest::settleReplies(m_service));
+        const int asked = m_service.server.requestsTo(kDepartmentsPath).size();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(loadDetail(kOwned));
+        page.hide();
+        QVERIFY(loadDetail(kOwned));
+        QVERIFY(servicetest::settleReplies(m_service));
+        QCOMPARE(m_service.server.requestsTo(kDepartmentsPath).size(), asked);
+        page.show();
+        page.activate();
+        QVERIFY(servicetest::settleReplies(m_service));
+        QCOMPARE(m_service.server.requestsTo(kDepartmentsPath).size(), asked + 1);
+        QCOMPARE(page.cards().size(), 1);
     }
 
     void rowsPutTheCreatorFirstAndShowButtonsByTheViewersRole_data()

@@ -13,6 +13,7 @@
 #include <data/business/cxsglmanager.h>
 #include <data/documents/cdownloader.h>
 #include <data/documents/documenthelpers.h>
+#include <support/failedanswers.h>
 #include <support/screenshots.h>
 #include <support/showntips.h>
 #include <support/testregistry.h>
@@ -24,6 +25,7 @@
 #include <widgets/lists/ccommontablewidget.h>
 #include <widgets/lists/cflipoverwidget.h>
 #include <widgets/lists/clistwidget.h>
+#include <widgets/lists/cloadingbasewidget.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -290,6 +292,42 @@ private slots:
         QCOMPARE(shown.table.rowCount(), 4);
         QVERIFY(shown.table.list()->isVisible());
         QCOMPARE(currentTip(), tip);
+    }
+
+    // A first load that fails leaves no rows: the list's place says why and
+    // 重新加载 asks for the same page again.
+    void failedFirstLoadSaysWhyWithReload_data() { orvtest::addFailedAnswerRows(QString()); }
+    void failedFirstLoadSaysWhyWithReload()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, reason);
+        QVERIFY(start(m_service, rowsOf(4, 0, 1)));
+        const int timeout = CWebService::instance()->requestTimeout();
+        CWebService::instance()->setRequestTimeout(500);
+        const auto restore = qScopeGuard([timeout] { CWebService::instance()->setRequestTimeout(timeout); });
+        m_service.server.route("POST", kListCustomerPath, orvtest::failedAnswer(answer));
+        Shown<CXsglKplbTable> shown(kOwned);
+        shown.table.queryCustomers(QDate(), QDate(), QString(), QStringLiteral("恒通"), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.table.isLoading(), 15000);
+        CLoadingBaseWidget *frame = shown.table.commonTableWidget()->loadingWidget();
+        QVERIFY(frame->failurePageShown());
+        QVERIFY(frame->retryButton()->isVisible());
+        QCOMPARE(shown.table.rowCount(), 0);
+        const QString shownReason = frame->findChild<QLabel *>(QStringLiteral("labelinfo"))->text();
+        if (!reason.isEmpty())
+            QCOMPARE(shownReason, reason);
+        QVERIFY(!shownReason.isEmpty());
+        if (answer == orvtest::RefusedAnswer)
+            QVERIFY(orvtest::saveWindowShot(&shown.table, QStringLiteral("crm_sales_list_load_failed")));
+
+        routeCustomers(m_service, rowsOf(4, 0, 1));
+        QTest::mouseClick(frame->retryButton(), Qt::LeftButton);
+        QVERIFY(shown.table.isLoading());
+        QTRY_VERIFY(shown.table.isSettled());
+        QCOMPARE(shown.table.rowCount(), 4);
+        QVERIFY(!frame->failurePageShown());
+        const orvtest::RecordedRequest again = m_service.server.lastRequestTo(kListCustomerPath);
+        QCOMPARE(servicetest::headerText(again, "searchStr"), QStringLiteral("恒通"));
     }
 
     void rowsExistOnlyAroundTheView()

@@ -153,6 +153,7 @@ private slots:
     void confirmCopiesIntoTheShownTabsFolder();
     void driveTabBrowsesFoldersFromTheCache();
     void driveTabKeepsOneCheckOutsideFileMode();
+    void driveTabChecksComeFromTheFolderInView();
     void driveTabTakesOnlyTheAnswerForItsFolder();
     void projectTreeHoldsProjectsAndTheirTreeFolders();
     void projectTargetIsTheFolderTheListsShow();
@@ -386,6 +387,42 @@ void TestCopyTo::driveTabKeepsOneCheckOutsideFileMode()
         tab.checkedIds(ids);
         QCOMPARE(ids.size(), fileMode ? 4 : 1);
     }
+}
+
+// A row checked in a folder that was then left is no target: the checked
+// ids are those of the list in view, none while nothing is checked there.
+void TestCopyTo::driveTabChecksComeFromTheFolderInView()
+{
+    serveDrive();
+    CMyDocWidget tab;
+    tab.resize(560, 460);
+    tab.show();
+    QTRY_VERIFY(!tab.isWaiting());
+    auto *first = tab.findChild<QListWidget *>(QStringLiteral("MyDocList"));
+    auto *second = tab.findChild<QListWidget *>(QStringLiteral("MyDocList_2"));
+    qobject_cast<CMyDocItemWidget *>(first->itemWidget(listItem(first, QStringLiteral("图纸"))))
+        ->setChecked(true);
+    QList<qint64> ids;
+    tab.checkedIds(ids);
+    QCOMPARE(ids, QList<qint64> {12});
+
+    m_service.answer(pathOf(g_url_knowledgeService_findArcSummarys),
+        listing(
+            {doc(21, QStringLiteral("2026年"), 0, 11, 40), doc(23, QStringLiteral("2025年"), 0, 11, 39)}));
+    tab.on_MyDocList_itemClicked(listItem(first, QStringLiteral("合同")));
+    QTRY_VERIFY(!tab.isWaiting());
+    QCOMPARE(tab.currentFolderId(), 11);
+    QCOMPARE(titles(second), (QStringList {QStringLiteral("2026年"), QStringLiteral("2025年")}));
+    // The second list slides in.
+    QTRY_COMPARE(tab.findChild<QStackedWidget *>(QStringLiteral("stackedWidget_2"))->currentIndex(), 1);
+    ids.clear();
+    tab.checkedIds(ids);
+    QCOMPARE(ids, QList<qint64>());
+
+    qobject_cast<CMyDocItemWidget *>(second->itemWidget(listItem(second, QStringLiteral("2025年"))))
+        ->setChecked(true);
+    tab.checkedIds(ids);
+    QCOMPARE(ids, QList<qint64> {23});
 }
 
 void TestCopyTo::projectTreeHoldsProjectsAndTheirTreeFolders()

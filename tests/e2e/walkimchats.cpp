@@ -47,6 +47,31 @@ namespace {
 
 using namespace e2etest;
 
+// Waits until the account's head picture is in the logged-in account's
+// photo cache: told by the photo service, or already there. The fetch
+// crosses the SDK's thread, the GUI thread and the thread pool, so the
+// bound fits a loaded machine.
+bool waitForUserPhoto(const std::string &accid)
+{
+    dvz_comp::PhotoService *photos = dvz_comp::PhotoService::GetInstance();
+    auto cached = [photos, accid] {
+        return QString::fromStdU16String(photos->GetUserPhoto(accid))
+            .contains(QStringLiteral("/1000001/photo/"));
+    };
+    QEventLoop told;
+    const dvz_comp::UnregisterCallback unregister = photos->RegPhotoReady(
+        [&told, accid](dvz_comp::PhotoType type, const std::string &id, const std::u16string &) {
+            if (type == dvz_comp::kUser && id == accid)
+                told.quit();
+        });
+    const auto stopListening = qScopeGuard(unregister);
+    if (!cached()) {
+        QTimer::singleShot(30000, &told, &QEventLoop::quit);
+        told.exec();
+    }
+    return cached();
+}
+
 // 群提醒: the seeded applicant's request arrives after the IM login, an
 // invitation is injected; both are answered, then a team chat shows the
 // team's name and picture.
@@ -66,8 +91,7 @@ void walkTeamNotices(OffscreenWalk &walk)
         QStringLiteral("唐雪梅 申请加入群 总经办部门群"));
     QVERIFY(orvtest::saveWindowShot(application->GetHWND(), QStringLiteral("e2e_06_im_team_application")));
     // The applicant's head picture came from the service's person-icon address into the photo cache.
-    QTRY_VERIFY(QString::fromStdU16String(dvz_comp::PhotoService::GetInstance()->GetUserPhoto("1000020"))
-                    .contains(QStringLiteral("/1000001/photo/")));
+    QVERIFY(waitForUserPhoto("1000020"));
     click(application, u"btn_ask_yes");
     QTRY_VERIFY(!notice(u"6000101"));
 

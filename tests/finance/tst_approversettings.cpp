@@ -16,6 +16,7 @@
 #include <finance/approvals/csetapproverwidget.h>
 #include <finance/approvals/cteamwfqdpage.h>
 #include <finance/approvals/cteamwspdpage.h>
+#include <support/failedanswers.h>
 #include <support/screenshots.h>
 #include <support/testregistry.h>
 #include <widgets/cwidgetmanager.h>
@@ -112,6 +113,8 @@ private slots:
     void cleanup();
     void chipsOfTheTabShown();
     void refusedSaveBringsBackTheStoredApprovers();
+    void failedReadSaysWhyAndRetries_data();
+    void failedReadSaysWhyAndRetries();
     void pickerOrderAndLimit();
     void pickerRefusesALargerPreselection();
     void framePagesTabsAndCompany();
@@ -182,6 +185,45 @@ void TestApproverSettings::chipsOfTheTabShown()
     CExpenseManager::instance()->requestListTaskTrialMember(kCompany, 0);
     QVERIFY(read.wait(5000));
     QCOMPARE(dialog.chipTexts(CSetApprover::kClaimsPage), (QStringList {QStringLiteral("张晓峰")}));
+}
+
+void TestApproverSettings::failedReadSaysWhyAndRetries_data()
+{
+    orvtest::addFailedAnswerRows(QStringLiteral("审批人读取失败"));
+}
+
+// A read of the approvers that fails says why under the tab, keeps the
+// chips shown, and 重试 reads the tab's kind again.
+void TestApproverSettings::failedReadSaysWhyAndRetries()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, reason);
+    const int timeout = CWebService::instance()->requestTimeout();
+    CWebService::instance()->setRequestTimeout(500);
+    const auto restore = qScopeGuard([timeout] { CWebService::instance()->setRequestTimeout(timeout); });
+    m_service.answer(kApproverPath, approvers({approver(2001, QStringLiteral("李梦瑶"), 0)}));
+    CSetApprover dialog;
+    dialog.show();
+    QSignalSpy read(CExpenseManager::instance(), &CExpenseManager::signal_getTaskTrialMember);
+    dialog.setCompanyId(kCompany);
+    QVERIFY(read.wait(5000));
+    QCOMPARE(dialog.readFailure(), QString());
+
+    // The claims tab's read fails; the work-hour chips stay.
+    m_service.server.route("POST", kApproverPath, orvtest::failedAnswer(answer));
+    dialog.tabButton(CSetApprover::kClaimsPage)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.readFailure(), reason, 15000);
+    QVERIFY(dialog.retryButton()->isVisible());
+    QCOMPARE(dialog.chipTexts(CSetApprover::kWorkHoursPage), (QStringList {QStringLiteral("李梦瑶")}));
+    QVERIFY(orvtest::saveWindowShot(&dialog, QStringLiteral("finance_approver_settings_read_failed")));
+
+    m_service.answer(kApproverPath, approvers({approver(2003, QStringLiteral("张晓峰"), 1)}));
+    QTest::mouseClick(dialog.retryButton(), Qt::LeftButton);
+    QVERIFY(read.wait(5000));
+    QCOMPARE(servicetest::headerText(m_service.server.requestsTo(kApproverPath).last(), "trialType"),
+        QStringLiteral("1"));
+    QCOMPARE(dialog.chipTexts(CSetApprover::kClaimsPage), (QStringList {QStringLiteral("张晓峰")}));
+    QCOMPARE(dialog.readFailure(), QString());
 }
 
 void TestApproverSettings::refusedSaveBringsBackTheStoredApprovers()

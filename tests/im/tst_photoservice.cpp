@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
@@ -71,6 +72,7 @@ private slots:
     void accountIconAddressCannotBeReshaped();
     void accountDownloadsWaitForThePrefix();
     void downloadedPhotoIsCachedThenAnnounced();
+    void requestsWhileStoringJoinTheFetch();
     void failedDownloadIsToldToNobody_data();
     void failedDownloadIsToldToNobody();
     void headPicturesAreCachedSmallOrNotAtAll_data();
@@ -153,6 +155,57 @@ void TestPhotoService::downloadedPhotoIsCachedThenAnnounced()
     // A valid cached picture is told at once, without another download.
     photos->DownloadUserPhoto(card("1002", "p2.png"));
     QCOMPARE(ready.heard.size(), 2);
+    QVERIFY(im.settle());
+    QCOMPARE(dvz::Test::Calls("dvz_nos_download").size(), 1);
+}
+
+// Until a fetched picture is stored, a second fetch of the same address
+// would remove the SDK's download file from under the store; so requests
+// meanwhile (the same account again, another account with that icon) join
+// the fetch and are told when it is stored.
+void TestPhotoService::requestsWhileStoringJoinTheFetch()
+{
+    ImServiceFixture im;
+    QTemporaryDir source;
+    const QString picture = writePicture(source.path(), "p3.png", Qt::darkGreen);
+    PhotoService *photos = PhotoService::GetInstance();
+    photos->SetPhotoUrlPrefix(kPrefix);
+    dvz::Test::Seed({{"files",
+        QJsonArray {QJsonObject {
+            {"url", QString::fromStdString(photos->UserPhotoAddress("p3.png"))}, {"path", picture}}}}});
+    Ready ready;
+    // Every pool thread is held, so the store waits behind them.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    QSemaphore held;
+    QSemaphore release;
+    for (int i = 0; i < pool->maxThreadCount(); ++i)
+        pool->start([&held, &release] {
+            held.release();
+            release.acquire();
+        });
+    bool holding = true;
+    auto unhold = [&release, &holding, pool] {
+        if (std::exchange(holding, false))
+            release.release(pool->maxThreadCount());
+    };
+    const auto unholdOnFailure = qScopeGuard(unhold);
+    QVERIFY(held.tryAcquire(pool->maxThreadCount(), 30000));
+    photos->DownloadUserPhoto(card("1002", "p3.png"));
+    QVERIFY(im.settle());
+    photos->DownloadUserPhoto(card("1002", "p3.png"));
+    photos->DownloadUserPhoto(card("1004", "p3.png"));
+    QVERIFY(im.settle());
+    QCOMPARE(dvz::Test::Calls("dvz_nos_download").size(), 1);
+    QVERIFY(ready.heard.isEmpty());
+    unhold();
+    const QString cached = cachePath(im.userFolder() + "photo/", "p3.png");
+    QTRY_COMPARE(ready.heard.size(), 2);
+    ready.heard.sort();
+    QCOMPARE(ready.heard, QStringList({"0:1002:" + cached, "0:1004:" + cached}));
+    QVERIFY(PhotoService::IsImageValid(cached.toStdU16String()));
+    // Once stored, a request is answered from the cache.
+    photos->DownloadUserPhoto(card("1004", "p3.png"));
+    QCOMPARE(ready.heard.size(), 3);
     QVERIFY(im.settle());
     QCOMPARE(dvz::Test::Calls("dvz_nos_download").size(), 1);
 }

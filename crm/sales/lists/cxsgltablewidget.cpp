@@ -36,6 +36,7 @@ CXsglTableWidget::CXsglTableWidget(int tableKind, int rowWidth, QWidget *parent)
     connect(
         manager, &CXsglManager::signal_getxszykhxxlist, this, &CXsglTableWidget::onResponseGetXszyKhxxList);
     connect(manager, &CXsglManager::signal_getxszykhxxlistFailed, this, &CXsglTableWidget::onListFailed);
+    connect(m_loading, &CLoadingBaseWidget::retryRequested, this, &CXsglTableWidget::retryLastRequest);
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!m_widgetsQueued) {
             m_widgetsQueued = true;
@@ -65,6 +66,8 @@ void CXsglTableWidget::setCurrentPage(int page)
 void CXsglTableWidget::requestPage(const QDate &startDate, const QDate &endDate, const QString &labelCode,
     const QString &searchText, qint64 memberId)
 {
+    m_lastQuery = {startDate, endDate, labelCode, searchText, memberId};
+    m_hasLastQuery = true;
     const int start = (qMax(1, m_pager->currentPage()) - 1) * m_pageSize;
     CXsglManager::instance()->requestListCustomer(
         m_companyId, startDate, endDate, start, m_pageSize, labelCode, searchText, m_tableKind, memberId);
@@ -80,9 +83,21 @@ void CXsglTableWidget::beginWait()
 void CXsglTableWidget::endWait(const QString &message)
 {
     m_waiting = false;
-    m_loading->showResultPage(m_list->count() > 1);
+    const bool hasRows = m_list->count() > 1; // the header row and a customer
+    if (!hasRows && m_hasLastQuery) {
+        m_loading->showFailurePage(message.isEmpty() ? QStringLiteral("获取客户列表失败") : message);
+        return;
+    }
+    m_loading->showResultPage(hasRows);
     if (isVisible() && !message.isEmpty())
         CTools::showTip(message);
+}
+
+void CXsglTableWidget::retryLastRequest()
+{
+    if (m_hasLastQuery)
+        requestPage(m_lastQuery.startDate, m_lastQuery.endDate, m_lastQuery.labelCode, m_lastQuery.searchText,
+            m_lastQuery.memberId);
 }
 
 void CXsglTableWidget::queryCustomers(const QDate &startDate, const QDate &endDate, const QString &labelCode,

@@ -106,8 +106,10 @@ protected:
     void scheduleRefill();
     // A request of the table is out: the loading page until its answer.
     void beginWait();
-    // The request got no usable answer: the rows stay, the wait ends, and
-    // the message (when any) is shown while the table is on screen.
+    // The request got no usable answer: the wait ends. Rows shown stay, with
+    // the message (when any) as a tip while the table is on screen; without
+    // rows, the list's place says why with 重新加载, which asks for the same
+    // page again (a table that sends its own requests keeps the tip only).
     void endWait(const QString &message);
     virtual void refreshView();
     virtual void fillRows();
@@ -142,6 +144,7 @@ protected:
 private slots:
     void onListFailed(qlonglong id, int state, const QString &message);
     void onHeaderCheckChanged(bool checked);
+    void retryLastRequest();
 
 private:
     CSalesRowWidget *materialize(QListWidgetItem *item);
@@ -161,4 +164,15 @@ private:
     DeferredRefresh *m_refill;
     bool m_widgetsQueued = false;
     bool m_waiting = false;
+    // The last page asked through requestPage, for 重新加载.
+    struct PageQuery
+    {
+        QDate startDate;
+        QDate endDate;
+        QString labelCode;
+        QString searchText;
+        qint64 memberId = 0;
+    };
+    PageQuery m_lastQuery;
+    bool m_hasLastQuery = false;
 };

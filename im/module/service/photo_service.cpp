@@ -174,46 +174,64 @@ void PhotoService::StartDownload(
     const std::u16string folder = GetPhotoDir(type);
     if (folder.empty())
         return; // no account folder: nowhere to keep the picture
-    const auto key = std::make_tuple(int(type), id, url);
-    if (!m_downloading.insert(key).second)
+    const auto key = std::make_pair(int(type), url);
+    const auto under = m_downloading.find(key);
+    if (under != m_downloading.end()) {
+        under->second.insert(id);
         return;
+    }
+    m_downloading[key].insert(id);
     const std::u16string photoPath = folder + FileNameOf(url);
     const bool started = dvz::NOS::DownloadResource(
-        address, ToWeakCallback([this, type, id, url, photoPath](int code, const std::string &downloaded) {
-            OnDownloaded(type, id, url, photoPath, code, downloaded);
+        address, ToWeakCallback([this, type, url, photoPath](int code, const std::string &downloaded) {
+            OnDownloaded(type, url, photoPath, code, downloaded);
         }));
     if (!started)
         m_downloading.erase(key);
 }
 
-void PhotoService::OnDownloaded(PhotoType type, const std::string &id, const std::string &url,
-    const std::u16string &photoPath, int code, const std::string &downloaded)
+void PhotoService::OnDownloaded(PhotoType type, const std::string &url, const std::u16string &photoPath,
+    int code, const std::string &downloaded)
 {
-    m_downloading.erase(std::make_tuple(int(type), id, url));
     if (code != dvz::kDVZResSuccess) {
-        KITLOG_WAR("photo download of {0} failed: code {1}") << id << code;
+        KITLOG_WAR("photo download of {0} failed: code {1}") << url << code;
+        EndDownload(type, url, photoPath, false);
         return;
     }
     const QString source = QString::fromStdString(downloaded);
     if (source.isEmpty() || !QFileInfo::exists(source)) {
-        KITLOG_WAR("photo download of {0} left no file") << id;
+        KITLOG_WAR("photo download of {0} left no file") << url;
+        EndDownload(type, url, photoPath, false);
         return;
     }
     const QString target = Q(photoPath);
     // The picture comes from anyone: it is decoded no larger than a head is
     // shown, on a worker thread, and cached as that small PNG; a picture
-    // beyond the limits is never decoded and never cached.
-    auto stored = ToWeakCallback([this, type, id, photoPath](bool ok) {
-        if (ok)
-            m_ready.Run(type, id, photoPath);
-    });
-    kitbase::RunInWorkerPool([source, target, id, stored] {
+    // beyond the limits is never decoded and never cached. The fetch stays
+    // under way until then, so no second fetch replaces the source file.
+    auto stored
+        = ToWeakCallback([this, type, url, photoPath](bool ok) { EndDownload(type, url, photoPath, ok); });
+    kitbase::RunInWorkerPool([source, target, url, stored] {
         const bool ok = StoreHeadPicture(source, target);
         QFile::remove(source);
         if (!ok)
-            KITLOG_ERR("photo of {0} could not be read or written") << id;
+            KITLOG_ERR("photo of {0} could not be read or written") << url;
         PostTaskToUi([stored, ok] { stored(ok); });
     });
+}
+
+void PhotoService::EndDownload(
+    PhotoType type, const std::string &url, const std::u16string &photoPath, bool stored)
+{
+    const auto under = m_downloading.find(std::make_pair(int(type), url));
+    if (under == m_downloading.end())
+        return;
+    const std::set<std::string> ids = std::move(under->second);
+    m_downloading.erase(under);
+    if (!stored)
+        return;
+    for (const std::string &id : ids)
+        m_ready.Run(type, id, photoPath);
 }
 
 bool PhotoService::StoreHeadPicture(const QString &source, const QString &target)

@@ -18,7 +18,11 @@
 // when its header says it is such a picture, so no lookup decodes anything.
 //
 // A listener hears of a picture only once it is in the cache folder; a
-// failed download, decode or write is logged and told to nobody.
+// failed download, decode or write is logged and told to nobody. One icon
+// URL is fetched once at a time, until its picture is stored: the SDK keeps
+// one download file per address, so a second fetch of it while the first
+// is still being stored would take that file from under the first. Every
+// id asking for the URL meanwhile is told when the picture is stored.
 //
 // Threads: GUI thread only (kit thread 0); the SDK's answers are posted there
 // and bound to the service's weak flag.
@@ -31,10 +35,11 @@
 
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
-#include <tuple>
+#include <utility>
 
 namespace dvz_comp {
 
@@ -93,8 +98,10 @@ private:
     PhotoService() = default;
     void StartDownload(
         PhotoType type, const std::string &id, const std::string &url, const std::string &address);
-    void OnDownloaded(PhotoType type, const std::string &id, const std::string &url,
-        const std::u16string &photoPath, int code, const std::string &downloaded);
+    void OnDownloaded(PhotoType type, const std::string &url, const std::u16string &photoPath, int code,
+        const std::string &downloaded);
+    // Ends the fetch of (type, url): tells its ids when the picture is stored.
+    void EndDownload(PhotoType type, const std::string &url, const std::u16string &photoPath, bool stored);
     std::u16string DefaultPicture(const char *relative) const;
     std::u16string CachedOrDefault(PhotoType type, const std::string &url, const std::u16string &fallback);
 
@@ -103,8 +110,9 @@ private:
     std::string m_defaultsFolder;
     // Account cards that arrived before the prefix, started once it is set.
     std::list<dvz::UserNameCard> m_waitingForPrefix;
-    // Downloads under way (type, id, url): a second request for one waits for it.
-    std::set<std::tuple<int, std::string, std::string>> m_downloading;
+    // Fetches under way, from the request to the stored picture: (type, url)
+    // and the ids that asked for it; a second request joins it.
+    std::map<std::pair<int, std::string>, std::set<std::string>> m_downloading;
 };
 
 // The icon URL made safe for the path of the person-icon address: control

@@ -7,10 +7,12 @@
 #include <core/cconfigmanager.h>
 #include <data/datahooks.h>
 #include <data/documents/cofficehelper.h>
+#include <support/failedanswers.h>
 #include <support/testregistry.h>
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 #include <QtTest>
@@ -161,6 +163,27 @@ private slots:
         QCOMPARE(m_tips.first(), QStringLiteral("文件不存在"));
         QVERIFY(m_opened.isEmpty());
         QCOMPARE(m_loading, 0);
+    }
+
+    // Every way the check can fail ends the wait, says why and opens nothing.
+    void failedCheckEndsTheWait_data() { orvtest::addFailedAnswerRows(QString()); }
+    void failedCheckEndsTheWait()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, reason);
+        const int timeout = CWebService::instance()->requestTimeout();
+        CWebService::instance()->setRequestTimeout(500);
+        const auto restore = qScopeGuard([timeout] { CWebService::instance()->setRequestTimeout(timeout); });
+        m_fixture.server.route("POST", kCheck, orvtest::failedAnswer(answer));
+        openOfficeEdit(44);
+        QCOMPARE(m_loading, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_loading, 0, 15000);
+        QTRY_COMPARE(m_tips.size(), 1);
+        QVERIFY(!m_tips.first().isEmpty());
+        if (!reason.isEmpty())
+            QCOMPARE(m_tips.first(), reason);
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(m_officeTips.isEmpty());
     }
 
     void onlyTheLatestRequestDecides()

@@ -3,6 +3,7 @@
 // its end when a page brings nothing new), the paging the pages drive, mark
 // read, delete, and answering friend requests.
 #include <data/im/cmessagedb.h>
+#include <support/failedanswers.h>
 #include <support/service/servicefixture.h>
 #include <support/testregistry.h>
 
@@ -71,6 +72,8 @@ private slots:
     void pagingStopsWhenAPageAddsNothing();
     void activityPagingByThePage();
     void shareListAlwaysStartsAgain();
+    void failedReloadKeepsTheMessages_data();
+    void failedReloadKeepsTheMessages();
     void taskDynamics();
     void markRead_data();
     void markRead();
@@ -341,13 +344,65 @@ void TestMessageDB::shareListAlwaysStartsAgain()
     m_service.answer(kSharePath, pageJson(CMessageDB::MessageKind_Share, 1, 0, 3));
     ReplyWatcher reply(&CWebService::signal_response_getsharemessage);
     store()->GetMessages(CMessageDB::MessageKind_Share, true);
-    // The request empties the list at once, like a first load.
-    QVERIFY(store()->shareMessages().isEmpty());
+    // The messages stay until the first page comes; the (empty) page then
+    // replaces them, like a first load.
+    QCOMPARE(store()->shareMessages().size(), 3);
     QTRY_COMPARE(reply.count, 1);
+    QVERIFY(store()->shareMessages().isEmpty());
     QCOMPARE(startAndRange(m_service.requestsTo(kSharePath, 2).at(1)),
         qMakePair(QStringLiteral("0"), QStringLiteral("20")));
     // An empty page tells nobody.
     QCOMPARE(spy.count(), 1);
+}
+
+void TestMessageDB::failedReloadKeepsTheMessages_data()
+{
+    orvtest::addFailedAnswerRows(QString());
+}
+
+// A reload that fails (refused, broken, dropped, never answered) leaves the
+// lists as they were: the first page replaces a list only once it arrives.
+void TestMessageDB::failedReloadKeepsTheMessages()
+{
+    QFETCH(int, answer);
+    m_service.answer(kProjectPath,
+        R"({"arcAuditBeanListObj":{"count":2,"list":[{"id":1},{"id":2}]},)"
+        R"("taskBehListObj":{"count":2,"list":[{"id":11},{"id":12}]}})");
+    m_service.answer(kSharePath, pageJson(CMessageDB::MessageKind_Share, 1, 2, 2));
+    m_service.answer(kDynamicsPath, R"({"list":[{"id":801},{"id":802}]})");
+    QSignalSpy project(store(), &CMessageDB::signal_getprojectmessage);
+    QSignalSpy shares(store(), &CMessageDB::signal_getsharemessage);
+    QSignalSpy dynamics(store(), &CMessageDB::signal_gettaskdynamicmessage);
+    for (const int kind :
+        {CMessageDB::MessageKind_Project, CMessageDB::MessageKind_Share, CMessageDB::MessageKind_TaskDynamic})
+        store()->GetMessages(kind, false);
+    QTRY_VERIFY(project.count() == 1 && shares.count() == 1 && dynamics.count() == 1);
+    QVERIFY(settleReplies(m_service));
+    auto loaded = [] {
+        return store()->projectAudits().keys() == QList<qint64>({1, 2})
+            && store()->projectBehaviours().keys() == QList<qint64>({11, 12})
+            && store()->shareMessages().keys() == QList<qint64>({1, 2})
+            && store()->taskDynamics().keys() == QList<qint64>({801, 802});
+    };
+    QVERIFY(loaded());
+
+    const int timeout = CWebService::instance()->requestTimeout();
+    CWebService::instance()->setRequestTimeout(500);
+    const auto restore = qScopeGuard([timeout] { CWebService::instance()->setRequestTimeout(timeout); });
+    for (const QString &path : {kProjectPath, kSharePath, kDynamicsPath})
+        m_service.server.route("POST", path, orvtest::failedAnswer(answer));
+    QSignalSpy failed(store(), &CMessageDB::signal_request_failed);
+    ReplyWatcher projectReply(&CWebService::signal_response_getprojectmessage);
+    ReplyWatcher shareReply(&CWebService::signal_response_getsharemessage);
+    ReplyWatcher dynamicsReply(&CWebService::signal_response_gettaskdynamicmessage);
+    for (const int kind :
+        {CMessageDB::MessageKind_Project, CMessageDB::MessageKind_Share, CMessageDB::MessageKind_TaskDynamic})
+        store()->GetMessages(kind, false);
+    QVERIFY(loaded());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        projectReply.count + shareReply.count + dynamicsReply.count + failed.count(), 3, 15000);
+    QVERIFY(loaded());
+    QCOMPARE(project.count() + shares.count() + dynamics.count(), 3);
 }
 
 void TestMessageDB::taskDynamics()
