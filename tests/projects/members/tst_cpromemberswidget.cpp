@@ -60,6 +60,11 @@ void TestProMembersWidget::init()
 void TestProMembersWidget::cleanup()
 {
     setCurrentProjectId(0);
+    // The cards' head pictures may still be asked for: they are answered by
+    // this case's server, before the next case replaces it (a request left
+    // queued for a server that went ends only at its time-out, which the
+    // next case's settle would wait for).
+    QVERIFY(servicetest::settleReplies(m_service));
 }
 
 void TestProMembersWidget::showFor(CProMembersWidget &tab, const QVariantMap &record)
