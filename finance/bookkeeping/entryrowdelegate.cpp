@@ -3,6 +3,7 @@
 #include <finance/bookkeeping/czminfoitem.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -63,6 +64,34 @@ void EntryRowDelegate::prepareView(QAbstractItemView *view)
     view->viewport()->installEventFilter(new RowCursor(view));
 }
 
+QRect EntryRowDelegate::rowRect(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    // As the view places an item's widget (QStyledItemDelegate::updateEditorGeometry).
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.showDecorationSelected = true;
+    const QWidget *view = option.widget;
+    QStyle *style = view ? view->style() : QApplication::style();
+    return style->subElementRect(QStyle::SE_ItemViewItemText, &opt, view);
+}
+
+QRect EntryRowDelegate::rowRect(const QAbstractItemView *view, const QModelIndex &index) const
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.state &= ~QStyle::State_HasFocus;
+    option.font = view->font();
+    option.widget = view;
+    option.rect = view->visualRect(index);
+    return rowRect(option, index);
+}
+
+QVector<EntryRowDelegate::Cell> EntryRowDelegate::cellsIn(
+    const QAbstractItemView *view, const QModelIndex &index) const
+{
+    return cells(index, rowRect(view, index));
+}
+
 QVector<EntryRowDelegate::Cell> EntryRowDelegate::cells(const QModelIndex &index, const QRect &rowRect) const
 {
     const AccountRecordBean *entry = m_lookup ? m_lookup(index.data(m_idRole).toLongLong()) : nullptr;
@@ -110,7 +139,7 @@ bool EntryRowDelegate::helpEvent(
 {
     if (!event || !view || event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    for (const Cell &cell : cells(index, option.rect)) {
+    for (const Cell &cell : cells(index, rowRect(option, index))) {
         if (!cell.rect.contains(event->pos()) || cell.fullText.isEmpty())
             continue;
         // People's texts show as written, never as markup.

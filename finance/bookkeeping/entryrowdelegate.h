@@ -5,7 +5,8 @@
 // needs no widget per row. The list's items carry the entry id under
 // `idRole`; the owner hands out the entries by id. A press on a row is the
 // view's own `pressed` and `clicked`; the delegate only paints and answers
-// tool tips.
+// tool tips. The view's own item look is painted first and the row inside
+// the item's text area, where the view put a row widget.
 //
 // GUI thread only.
 #pragma once
@@ -38,10 +39,16 @@ public:
 
     EntryRowDelegate(int idRole, Lookup lookup, QObject *parent);
 
+    // Where a row paints: the area the view would give the row's widget.
+    QRect rowRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    QRect rowRect(const QAbstractItemView *view, const QModelIndex &index) const;
+
     // The cells of the row of `index` painted into `rowRect`; empty when the
     // entry is unknown.
     QVector<Cell> cells(const QModelIndex &index, const QRect &rowRect) const;
     static QVector<Cell> cells(const AccountRecordBean &entry, const QRect &rowRect);
+    // The cells of the row of `index` as `view` paints them.
+    QVector<Cell> cellsIn(const QAbstractItemView *view, const QModelIndex &index) const;
 
     // Lets the view show hovering and the hand over rows, as the row widgets
     // did.

@@ -59,9 +59,8 @@ QList<qint64> rowIds(CZMTJWidget &tab)
 QVector<EntryRowDelegate::Cell> paintedCells(CZMTJWidget &tab, int row)
 {
     QListWidgetItem *item = tab.list()->item(row);
-    return item
-        ? tab.rowDelegate()->cells(tab.list()->model()->index(row, 0), tab.list()->visualItemRect(item))
-        : QVector<EntryRowDelegate::Cell>();
+    return item ? tab.rowDelegate()->cellsIn(tab.list(), tab.list()->model()->index(row, 0))
+                : QVector<EntryRowDelegate::Cell>();
 }
 
 QByteArray outline(double expenditure, double income, double contract)

@@ -47,8 +47,7 @@ QStringList paintedTexts(const CZmTableWidget &table, qint64 id)
     if (!item)
         return texts;
     const QModelIndex index = table.listWidget()->model()->index(table.listWidget()->row(item), 0);
-    for (const EntryRowDelegate::Cell &cell :
-        table.rowDelegate()->cells(index, table.listWidget()->visualItemRect(item)))
+    for (const EntryRowDelegate::Cell &cell : table.rowDelegate()->cellsIn(table.listWidget(), index))
         texts << cell.text;
     return texts;
 }
@@ -325,9 +324,8 @@ void TestZmTable::namesFromTheServiceShowAsWritten()
 
     // The tool tip too shows it as written, not as bold text or a picture.
     QListWidgetItem *item = table.rowItem(1);
-    const QRect rect = table.listWidget()->visualItemRect(item);
-    const QVector<EntryRowDelegate::Cell> cells = table.rowDelegate()->cells(
-        table.listWidget()->model()->index(table.listWidget()->row(item), 0), rect);
+    const QVector<EntryRowDelegate::Cell> cells = table.rowDelegate()->cellsIn(
+        table.listWidget(), table.listWidget()->model()->index(table.listWidget()->row(item), 0));
     QWidget *viewport = table.listWidget()->viewport();
     const QPoint at = cells.at(3).rect.center();
     QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
