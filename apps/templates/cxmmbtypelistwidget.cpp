@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSet>
+#include <QVector>
 
 namespace {
 
@@ -97,6 +98,7 @@ void CXmmbTypeListWidget::clearRows()
     hideLoadingRow();
     hideFailureRow();
     m_rows.clear();
+    m_syncedIds.clear();
     clear();
 }
 
@@ -127,30 +129,47 @@ void CXmmbTypeListWidget::onTimer()
     ++m_syncCount;
     const CXmmbManager::CategoryLists &lists = CXmmbManager::instance()->templateCategories();
     const QList<TemplateCategoryInfo> categories = m_kind == 1 ? lists.system : lists.personal;
-    QSet<qint64> ids;
-    ids.reserve(categories.size());
+    // Rows of categories that went: looked for only when the answer's ids
+    // are not those of the last one (the same list asked for twice).
+    QVector<qint64> answered;
+    answered.reserve(categories.size());
     for (const TemplateCategoryInfo &category : categories)
-        ids.insert(category.id);
-    for (auto it = m_rows.begin(); it != m_rows.end();) {
-        if (ids.contains(it.key())) {
-            ++it;
-            continue;
+        answered.append(category.id);
+    if (answered != m_syncedIds) {
+        QSet<qint64> ids;
+        ids.reserve(categories.size());
+        for (const TemplateCategoryInfo &category : categories)
+            ids.insert(category.id);
+        for (auto it = m_rows.begin(); it != m_rows.end();) {
+            if (ids.contains(it.key())) {
+                ++it;
+                continue;
+            }
+            delete it.value();
+            it = m_rows.erase(it);
         }
-        delete it.value();
-        it = m_rows.erase(it);
     }
+    // A row added or renamed takes its place by one sort; an answer that
+    // changes nothing (the same list asked for twice) sorts nothing.
+    bool moved = false;
+    m_rows.reserve(categories.size());
     // Rows are added in one go: no events are processed in between, so no
     // other answer can change the lists while this one is copied in.
     for (const TemplateCategoryInfo &category : categories) {
         QListWidgetItem *item = m_rows.value(category.id);
         if (!item) {
             addCategoryRow(category.id, category.name);
+            moved = true;
             continue;
         }
-        if (item->text() != category.name)
+        if (item->text() != category.name) {
             item->setText(category.name);
+            moved = true;
+        }
     }
-    sortItems(Qt::DescendingOrder);
+    if (moved)
+        sortItems(Qt::DescendingOrder);
+    m_syncedIds = answered;
     viewport()->update();
 }
 

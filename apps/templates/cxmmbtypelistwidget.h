@@ -13,7 +13,9 @@
 
 #include <widgets/lists/clistwidget.h>
 
+#include <QHash>
 #include <QMap>
+#include <QVector>
 
 class CategoryRowDelegate;
 class QMenu;
@@ -62,7 +64,8 @@ private:
 
     int m_kind = 0;
     int m_syncCount = 0;
-    QMap<qint64, QListWidgetItem *> m_rows;
+    QHash<qint64, QListWidgetItem *> m_rows;
+    QVector<qint64> m_syncedIds; // the ids of the last answer synchronised
     QMenu *m_menu = nullptr;
     QMap<int, QAction *> m_actions;
     CategoryRowDelegate *m_delegate = nullptr;

@@ -84,6 +84,7 @@ private slots:
     void cleanup();
     void burstOfAnnouncementsGivesOneSynchronisation();
     void rowsKeepTheirIdAcrossRenameAndSortDescending();
+    void anAnswerOfAsManyIdsStillDropsTheRowsItLacks();
     void thousandsOfCategoriesArePaintedWithoutWidgets();
     void paintedCategoryLooksLikeTheRowWidget_data();
     void paintedCategoryLooksLikeTheRowWidget();
@@ -192,6 +193,25 @@ void TestTemplatePages::rowsKeepTheirIdAcrossRenameAndSortDescending()
     loadOwnCategories({{12, QStringLiteral("B 市场")}});
     QCOMPARE(rowTexts(list), QStringList {QStringLiteral("B 市场")});
     QVERIFY(!list->rowItem(11));
+}
+
+// The same answer twice changes nothing; one that repeats an id in place of
+// another still drops that other's row.
+void TestTemplatePages::anAnswerOfAsManyIdsStillDropsTheRowsItLacks()
+{
+    loadOwnCategories({{11, QStringLiteral("A 研发")}, {12, QStringLiteral("B 市场")}});
+    CXmmbTypeListWidget *list = m_page->categoryList();
+    list->setCurrentRow(1);
+    loadOwnCategories({{11, QStringLiteral("A 研发")}, {12, QStringLiteral("B 市场")}});
+    QCOMPARE(rowTexts(list), (QStringList {QStringLiteral("B 市场"), QStringLiteral("A 研发")}));
+    QCOMPARE(list->currentRow(), 1);
+    QVERIFY(servicetest::settleReplies(m_service));
+    const int before = list->syncCount();
+    m_service.answer(
+        kPersonalClasses, categories({{11, QStringLiteral("A 研发")}, {11, QStringLiteral("A 研发")}}));
+    m_page->showPage(0);
+    QTRY_VERIFY_WITH_TIMEOUT(list->syncCount() > before && !list->rowItem(12), 5000);
+    QCOMPARE(rowTexts(list), QStringList {QStringLiteral("A 研发")});
 }
 
 void TestTemplatePages::thousandsOfCategoriesArePaintedWithoutWidgets()
