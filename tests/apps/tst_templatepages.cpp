@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -88,6 +89,7 @@ private slots:
     void thousandsOfCategoriesArePaintedWithoutWidgets();
     void paintedCategoryLooksLikeTheRowWidget_data();
     void paintedCategoryLooksLikeTheRowWidget();
+    void categoryToolTipShowsTheNameAsWritten();
     void kindSwitchEmptiesTheListWithoutChoosing();
     void menuOnlyInOwnKind_data();
     void menuOnlyInOwnKind();
@@ -294,6 +296,23 @@ void TestTemplatePages::paintedCategoryLooksLikeTheRowWidget()
     painter.end();
     QTRY_COMPARE(row.grab().toImage().convertToFormat(QImage::Format_RGB32), painted);
     QCOMPARE(CategoryRowDelegate::shownName(name, painted.rect()), row.findChild<QLabel *>()->text());
+}
+
+void TestTemplatePages::categoryToolTipShowsTheNameAsWritten()
+{
+    const QString name = QStringLiteral("<b>研发</b><img src=\"x.png\">");
+    loadOwnCategories({{11, name}});
+    CXmmbTypeListWidget *list = m_page->categoryList();
+    const QModelIndex index = list->model()->index(0, 0);
+    const QRect shown = CategoryRowDelegate::nameRect(list->rowDelegate()->rowRect(list, index));
+    QWidget *viewport = list->viewport();
+    QHelpEvent help(QEvent::ToolTip, shown.center(), viewport->mapToGlobal(shown.center()));
+    QCoreApplication::sendEvent(viewport, &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().contains(name.toHtmlEscaped()), qPrintable(QToolTip::text()));
+    QCOMPARE(
+        list->shownName(11), CategoryRowDelegate::shownName(name, list->rowDelegate()->rowRect(list, index)));
+    QToolTip::hideText();
 }
 
 void TestTemplatePages::kindSwitchEmptiesTheListWithoutChoosing()

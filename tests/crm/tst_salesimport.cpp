@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QtTest>
 
 using namespace salestest;
@@ -327,6 +328,33 @@ private slots:
             QCOMPARE(cells.at(column).text, row.cell(column)->text());
             QCOMPARE(cells.at(column).toolTip, row.cell(column)->toolTip());
         }
+    }
+
+    // A cut name shows whole in its tool tip, markup as written; a column
+    // that clips its text has none.
+    void paintedRowsGiveTheWholeTextAsToolTip()
+    {
+        const QString name = QStringLiteral("<b>苏州恒通机电有限公司第一分公司</b>");
+        auto *check
+            = qobject_cast<CKhsjcfWidget *>(ShowWidgetByName<CKhsjcfWidget>(QStringLiteral("CKhsjcfWidget")));
+        QVERIFY(check);
+        check->setData(kOwned, {{"code", 411}, {"data", QVariantList {rowMap(name)}}});
+        QVERIFY(QTest::qWaitForWindowExposed(check));
+        QListWidget *list = check->list();
+        const QVector<ColumnRowDelegate::Cell> cells
+            = check->rowDelegate()->cellsIn(list, list->model()->index(0, 0));
+        QVERIFY(cells.at(0).text.endsWith(QChar(0x2026)));
+        QWidget *viewport = list->viewport();
+        const auto hover = [viewport](const QRect &cell) {
+            QHelpEvent help(QEvent::ToolTip, cell.center(), viewport->mapToGlobal(cell.center()));
+            QCoreApplication::sendEvent(viewport, &help);
+        };
+        hover(cells.at(0).rect);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(QToolTip::text().contains(name.toHtmlEscaped()), qPrintable(QToolTip::text()));
+        hover(cells.at(1).rect);
+        QTRY_VERIFY(!QToolTip::isVisible());
+        check->onBtnCloseClicked();
     }
 
     void duplicateRowElidesButClipsThePhone()

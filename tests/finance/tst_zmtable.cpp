@@ -386,6 +386,8 @@ void TestZmTable::pressOnARowOpensItsEntry()
     QTRY_COMPARE(viewport->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseMove(viewport, QPoint(second.center().x(), viewport->height() - 5));
     QTRY_COMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseMove(viewport, QPoint(second.center().x(), viewport->height() - 10));
+    QTRY_COMPARE(viewport->cursor().shape(), Qt::ArrowCursor);
 }
 
 void TestZmTable::deletingTheLastEntryShowsTheEmptyPage()
