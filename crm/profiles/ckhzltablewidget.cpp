@@ -11,7 +11,6 @@
 #include <data/business/businessrequest.h>
 
 #include <QLabel>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -77,8 +76,6 @@ CKhzlTableWidget::CKhzlTableWidget(QWidget *parent)
     m_pages->addWidget(empty);
     m_pages->setCurrentIndex(1);
 
-    // Connected before the rows' helper, so it runs first on every scroll.
-    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &CKhzlTableWidget::releaseFarRows);
     m_rows = new LazyRowWidgets(
         m_list, CTeamKHInfoItem::kRowHeight, [this](QListWidgetItem *item) { return makeRow(item); });
     m_rows->setRefill([this](QWidget *widget, QListWidgetItem *item) {
@@ -231,22 +228,6 @@ void CKhzlTableWidget::syncRows(const QList<TaskCustomerBean> &customers)
     m_pages->setCurrentIndex(m_items.isEmpty() ? 1 : 0);
     updateHeaderCheck();
     m_rows->refresh();
-}
-
-void CKhzlTableWidget::releaseFarRows()
-{
-    // The helper keeps the widgets of rows up to kKeep rows from the view,
-    // so a jump of a screen or two would make and style a new screen of
-    // rows; given back now, they are refilled for the rows coming into view.
-    const int top = m_list->verticalScrollBar()->value() / CTeamKHInfoItem::kRowHeight;
-    const int first = top - LazyRowWidgets::kAround;
-    const int last
-        = top + m_list->viewport()->height() / CTeamKHInfoItem::kRowHeight + 1 + LazyRowWidgets::kAround;
-    for (QListWidgetItem *item : m_rows->madeItems()) {
-        const int row = m_list->row(item);
-        if (row < first || row > last)
-            m_rows->forget(item);
-    }
 }
 
 QWidget *CKhzlTableWidget::makeRow(QListWidgetItem *item)

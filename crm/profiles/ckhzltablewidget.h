@@ -66,9 +66,6 @@ public slots:
     void onResponseDelKHInfoItem(qint64 customerId);
 
 private:
-    // Before the rows follow a scroll: the widgets of rows that left the
-    // window go back for refilling.
-    void releaseFarRows();
     void refreshRows();
     QWidget *makeRow(QListWidgetItem *item);
     void fillRow(CTeamKHInfoItem *row, QListWidgetItem *item) const;

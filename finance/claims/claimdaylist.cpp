@@ -6,7 +6,6 @@
 #include <widgets/lists/clistwidget.h>
 #include <widgets/lists/lazyrowwidgets.h>
 
-#include <QScrollBar>
 #include <QSet>
 
 #include <tuple>
@@ -64,32 +63,11 @@ ClaimDayList::ClaimDayList(CListWidget *list, Look look)
     m_list->setStyleSheet(m_list->styleSheet() + rows);
     m_headerDelegate = new DayHeaderDelegate(kDayRole, m_look.whiteHeaders, m_list);
     m_list->setItemDelegate(m_headerDelegate);
-    // Connected before the rows' helper, so it runs first on every scroll.
-    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, &ClaimDayList::releaseFarRows);
     auto factory = [this](QListWidgetItem *item) { return makeWidget(item); };
     // Rows of one height let the view skip measuring every item.
     m_lazy = m_look.headerHeight == kRowHeight ? new LazyRowWidgets(m_list, kRowHeight, factory)
                                                : new LazyRowWidgets(m_list, factory);
     m_lazy->setRefill([this](QWidget *widget, QListWidgetItem *item) { return refill(widget, item); });
-}
-
-void ClaimDayList::releaseFarRows()
-{
-    // The helper keeps the widgets of rows up to kKeep rows from the view,
-    // so a jump of a screen or two would make and style a new screen of
-    // rows; given back now, they are refilled for the rows coming into view.
-    const int count = m_list->count();
-    if (count == 0)
-        return;
-    const QModelIndex top = m_list->indexAt(QPoint(1, 1));
-    const QModelIndex bottom = m_list->indexAt(QPoint(1, qMax(1, m_list->viewport()->height() - 1)));
-    const int first = (top.isValid() ? top.row() : 0) - LazyRowWidgets::kAround;
-    const int last = (bottom.isValid() ? bottom.row() : count - 1) + LazyRowWidgets::kAround;
-    for (QListWidgetItem *item : m_lazy->madeItems()) {
-        const int row = m_list->row(item);
-        if (row < first || row > last)
-            m_lazy->forget(item);
-    }
 }
 
 bool ClaimDayList::refill(QWidget *widget, QListWidgetItem *item)

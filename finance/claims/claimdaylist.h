@@ -75,9 +75,6 @@ signals:
 private:
     QWidget *makeWidget(QListWidgetItem *item);
     bool refill(QWidget *widget, QListWidgetItem *item);
-    // Before the rows follow a scroll: the widgets of rows that left the
-    // window go back for refilling.
-    void releaseFarRows();
     void applyBorders(int row, QWidget *widget) const;
     void dropItem(QListWidgetItem *item);
 
