@@ -267,11 +267,12 @@ void CXsglTableWidget::fillRow(CSalesRowWidget *row, QListWidgetItem *item)
     row->setSelected(isChecked(id), false);
 }
 
-void CXsglTableWidget::placeRow(QListWidgetItem *item, QWidget *row) const
+void CXsglTableWidget::placeRow(int rowIndex, QWidget *row) const
 {
     // Where the view puts an item widget: the item's text area as its
-    // delegate and style sheet make it.
-    const QModelIndex index = m_list->model()->index(m_list->row(item), 0);
+    // delegate and style sheet make it. The caller knows the row: after a
+    // sort the list finds an item's row by a search through all its rows.
+    const QModelIndex index = m_list->model()->index(rowIndex, 0);
     QStyleOptionViewItem option;
     option.initFrom(m_list);
     option.state &= ~QStyle::State_HasFocus;
@@ -323,7 +324,7 @@ void CXsglTableWidget::ensureRowWidgets()
     for (auto it = m_made.begin(); it != m_made.end();) {
         const int row = m_list->row(it.key());
         if (row >= first && row <= last) {
-            placeRow(it.key(), it.value());
+            placeRow(row, it.value());
             ++it;
             continue;
         }
@@ -342,7 +343,7 @@ void CXsglTableWidget::ensureRowWidgets()
         else
             widget = makeRow();
         fillRow(widget, item);
-        placeRow(item, widget);
+        placeRow(row, widget);
         if (widget->isHidden())
             widget->show();
         m_made.insert(item, widget);

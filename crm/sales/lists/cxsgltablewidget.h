@@ -40,8 +40,10 @@ class CXsglTableWidget : public PagedTableFrame
 public:
     static constexpr int kPageSize = 30;
     static constexpr int kRowHeight = 50;
-    // Rows kept as widgets above and below the rows in view.
-    static constexpr int kRowsAround = 4;
+    // Rows kept as widgets above and below the rows in view. The rows coming
+    // into view are filled before the view paints, so one either side is
+    // enough; each more is one more row filled on every jump.
+    static constexpr int kRowsAround = 1;
 
     int tableKind() const { return m_tableKind; }
     qint64 companyId() const { return m_companyId; }
@@ -156,7 +158,7 @@ private:
     // Shows the customer of the item in a made row.
     void fillRow(CSalesRowWidget *row, QListWidgetItem *item);
     // Puts a row widget where the view puts the item's widget.
-    void placeRow(QListWidgetItem *item, QWidget *row) const;
+    void placeRow(int rowIndex, QWidget *row) const;
     void releaseRow(QListWidgetItem *item);
     bool isChecked(qint64 id) const;
     void updateHeaderCheck();
